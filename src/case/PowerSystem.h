@@ -34,6 +34,7 @@
 #include "case/FaultSolverHook.h"
 #include "case/LimitSet.h"
 #include "case/OPFParameters.h"
+#include "network/TSLoadModelHolder.h"
 #include "objects/KyDataModel.h"
 
 namespace ky {
@@ -140,7 +141,8 @@ class IKyCaseUnitCommitment {
 };
 class TTSGenericObject;
 class TTSGenericObjectList;
-enum class TTSGenModelFamily : std::uint8_t;
+class TTSModelClass;
+class TTSSolution;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -1802,17 +1804,47 @@ class TPowerSystem : public TKyDataModel {
 
   // ==== Transient-stability model records of the case (PowerSystemTSModels.cpp) ====
   // ---- BEGIN transient-stability records section ----
-  // The generators keep the records of the five generator families; the case finds,
-  // collects, counts and clears them. Family null: every family.
-  TTSGenericObjectList* GetTSModelListOf(TKyObject* element, TTSGenModelFamily family);
-  // Appends the records of the family (every family when null) of every generator, in
-  // generator-table order.
-  void GetTSModelRecords(const TTSGenModelFamily* family, std::vector<TTSGenericObject*>& list);
+  // The case's transient-stability object: the run options ("Transient_Options") and the
+  // section of the native case file (made on first use).
+  TTSSolution& TSSolution() const;
+  // The system-wide load characteristic and load relay lists.
+  TTSLoadModelLists& SystemTSLoadModels() { return TSLoadModelListsOf(systemTSLoadModels_); }
+  const TTSLoadModelLists* GetSystemTSLoadModels() const { return systemTSLoadModels_.get(); }
+  // The model class whose ModelType equals the name (both trimmed, any case) among the
+  // groups of the base class (all groups without one), in the order machine models,
+  // exciters, governors, stabilizers, other generator models, DC line models, load
+  // characteristics, load relays; null when none.
+  const TTSModelClass* FindTSModelClassByName(const TTSModelClass* baseClass,
+                                              std::string_view name) const;
+  // A record of the class of that name for the element, with its defaults (the last class of
+  // that name in the registry's order); null when no class has the name. Not added to a list.
+  std::unique_ptr<TTSGenericObject> CreateTSModelByName(TKyObject* element, std::string_view name);
+  // The list an element keeps for records of the class: a generator's list of the family, a
+  // DC line's list, the load model lists of a load, bus, owner, zone or area, or the case's
+  // system-wide lists (element null); null for anything else.
+  TTSGenericObjectList* GetTSModelListOf(TKyObject* element, const TTSModelClass& modelClass);
+  // Appends the case's records of the class (a family base: every record of the family; any
+  // other class: records of exactly that class), owner by owner in the case's order.
+  void GetTSModelRecords(const TTSModelClass& modelClass, std::vector<TTSGenericObject*>& list) const;
+  // The load characteristic (load relay) records of the class: with Kind null and AllPlaces,
+  // or Kind TBus or TBusLoad, bus by bus the records of its loads (Kind null or TBusLoad)
+  // and its own (Kind null or TBus); then owners, zones and areas (Kind null with AllPlaces,
+  // or the matching kind); finally the system-wide ones whenever Kind is null.
+  void GetLoadCharacteristicRecords(const TTSModelClass& modelClass, std::vector<TTSGenericObject*>& list,
+                                    bool allPlaces, const TKyObjectClass* kind) const;
+  void GetLoadRelayRecords(const TTSModelClass& modelClass, std::vector<TTSGenericObject*>& list,
+                           bool allPlaces, const TKyObjectClass* kind) const;
   bool HasTSModelRecords() const;
+  // Empties every list of records of the case.
   void ClearTSModelRecords();
   // The machine, exciter, governor and stabilizer lists keep at most one active record
-  // (the first); the others are made inactive and, with Log, logged.
+  // (the first); the others are made not active and, with Log, logged.
   void KeepOneActiveTSModelPerGenerator(bool log);
+  // The native case file's block of load characteristic records: an int32 count and the
+  // framed records. The reader skips (and logs) records of model ids it does not know;
+  // false with the reason when the block is damaged.
+  bool WriteLoadCharacteristicRecords(TKyStream& stream, int version, std::string& errorText) const;
+  bool ReadLoadCharacteristicRecords(TKyStream& stream, int version, std::string& errorText);
   // ---- END transient-stability records section ----
 
   // ==== References to objects that go (PowerSystemReferences.cpp) ====
@@ -2132,6 +2164,11 @@ class TPowerSystem : public TKyDataModel {
   // ---- Renumbering members (PowerSystemRenumbering.cpp) ----
   std::shared_ptr<TBusNumberSwapList> busSwapList_;
   std::shared_ptr<TBusGroupSwapList> groupSwapList_;
+
+  // ---- Transient-stability members (PowerSystemTSModels.cpp) ----
+  // Made on first use; a shared pointer so that its type may stay incomplete here.
+  mutable std::shared_ptr<TTSSolution> tsSolution_;
+  TTSLoadModelListsHolder systemTSLoadModels_;
 
  private:
   void FreeSortedNameLists();

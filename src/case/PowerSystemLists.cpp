@@ -68,6 +68,7 @@
 #include "network/schedules/TimeSchedule.h"
 #include "objects/KyObjectHooks.h"
 #include "options/ApplicationClass.h"
+#include "stability/records/TSSolution.h"
 
 namespace ky {
 
@@ -333,6 +334,14 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     // ---- Interfaces, their elements, nomograms, directions ----
   } else if (IsInterfaceFamilyClass(cls)) {
     return InterfaceFamilyList(*this, cls, filterKind, filter);
+
+    // ---- Transient stability: the options and the model records ----
+  } else if (IsClass(cls, TTSSolution::StaticClass())) {
+    out.Offer(&TSSolution());
+  } else if (const auto* model = dynamic_cast<const TTSModelClass*>(&cls)) {
+    std::vector<TTSGenericObject*> records;
+    GetTSModelRecords(*model, records);
+    out.OfferAll(records);
 
     // ---- The result records of the analyses that registered them ----
   } else if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls)) {

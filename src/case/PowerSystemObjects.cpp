@@ -21,6 +21,8 @@
 #include "case/PowerSystem.h"
 #include "case/CaseObjectTypes.h"
 #include "case/TransientModelClasses.h"
+#include "stability/records/TSModelLists.h"
+#include "stability/records/TSSolution.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
 #include "case/Direction.h"
@@ -229,7 +231,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
   for (const TSpecificObjectBidClass* bid : SpecificObjectBidClasses()) list.push_back(bid);
   // The records of the stored base case.
   for (const TKyObjectClass* record : BaseCaseRecordClasses()) list.push_back(record);
-  // The transient-stability model classes the stability records installed.
+  // The transient-stability options and the model classes the stability records installed.
+  list.push_back(&TTSSolution::StaticClass());
   ListTransientModelClasses(list);
   // The result records of the analyses that registered them.
   ListProvidedObjectClasses(list);
@@ -316,6 +319,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
     if (&cls == c || cls.InheritsFrom(*c)) return kLevelGroup;
   if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls))
     return provider->ClassAuthorityLevel(cls);
+  // The transient-stability options and model records.
+  if (&cls == &TTSSolution::StaticClass() || dynamic_cast<const TTSModelClass*>(&cls)) return kLevelGroup;
 
   return inherited;
 }
@@ -400,6 +405,10 @@ class TRecordRules {
       text.append(" can not be edited this way");
       return Refuse(std::move(text));
     }
+    // The case's transient-stability options, whatever the keys; model records by their
+    // element.
+    if (IsClass(cls, TTSSolution::StaticClass())) return &ps_.TSSolution();
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(&cls)) return TSModelRecord(*model);
     if (IsClass(cls, TIsland::StaticClass())) return Refuse(IslandText("Island", "island"));
     if (IsClass(cls, TSubnet::StaticClass())) return Refuse(IslandText("Subnet", "subnet"));
     if (IsClass(cls, TSuperbus::StaticClass()))
@@ -605,6 +614,24 @@ class TRecordRules {
       branch->SetIsTransformer(true);
     }
     return branch;
+  }
+
+  // A generator's model record of the class: found in the generator's list of its family by
+  // its model type, else made with its defaults (generators are never made for it).
+  TKyObject* TSModelRecord(const TTSModelClass& cls) {
+    if (cls.Attachment() != TTSAttachment::Gen || !cls.Info().Make) return nullptr;
+    TBus* bus = BusByKey(0);
+    TGen* gen = bus ? bus->FindGen(KeyID(Key(1))) : nullptr;
+    if (!gen) return nullptr;
+    TTSGenericObjectList* list = ps_.GetTSModelListOf(gen, cls);
+    if (!list) return nullptr;
+    if (TTSGenericObject* found = list->FindByModelType(cls.ModelType()))
+      if (&found->Class() == &cls) return found;
+    if (!MayCreate()) return nullptr;
+    std::unique_ptr<TTSGenericObject> record = cls.Create(&ps_, true, gen);
+    TTSGenericObject* made = record.get();
+    if (!list->AddModel(record, false)) return nullptr;
+    return Made(made);
   }
 
   // A GE motor by its bus and its circuit ID (the first 2 characters, trimmed).

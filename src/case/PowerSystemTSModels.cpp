@@ -1,12 +1,23 @@
-// The transient-stability model records the case's generators keep: their lists by
-// family, and the case-wide collection, test and clearing of them.
+// The transient-stability model records of the case: the lists that generators, DC lines,
+// loads, buses, owners, zones, areas and the case keep, and the case-wide look-up,
+// creation, collection, test and clearing of records, and the options object.
 #include <string>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/TransientModelClasses.h"
+#include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
-#include "ui/LogSink.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Zone.h"
+#include "stability/records/TSModelLists.h"
+#include "stability/records/TSSolution.h"
 
 namespace ky {
 
@@ -16,24 +27,159 @@ constexpr TTSGenModelFamily kFamilies[] = {TTSGenModelFamily::Machine, TTSGenMod
                                            TTSGenModelFamily::Governor, TTSGenModelFamily::Stabilizer,
                                            TTSGenModelFamily::Other};
 
-}  // namespace
+// The groups in the order of the case's look-ups.
+constexpr TTSModelClassGroup kLookupOrder[] = {
+    TTSModelClassGroup::Machine,    TTSModelClassGroup::Exciter,
+    TTSModelClassGroup::Governor,   TTSModelClassGroup::Stabilizer,
+    TTSModelClassGroup::OtherGenerator, TTSModelClassGroup::DCLine,
+    TTSModelClassGroup::LoadCharacteristic, TTSModelClassGroup::LoadRelay};
 
-TTSGenericObjectList* TPowerSystem::GetTSModelListOf(TKyObject* element, TTSGenModelFamily family) {
-  auto* gen = dynamic_cast<TGen*>(element);
-  return gen ? &gen->TSModels().Of(family) : nullptr;
+const TTSModelClass& GroupBase(TTSModelClassGroup group) {
+  switch (group) {
+    case TTSModelClassGroup::Machine: return TTSGenericMachineModelClass();
+    case TTSModelClassGroup::Exciter: return TTSGenericExciter::StaticClass();
+    case TTSModelClassGroup::Governor: return TTSGenericGovernor::StaticClass();
+    case TTSModelClassGroup::Stabilizer: return TTSGenericStabilizer::StaticClass();
+    case TTSModelClassGroup::OtherGenerator: return TTSGenericGenOtherModel::StaticClass();
+    case TTSModelClassGroup::LoadCharacteristic: return TTSGenericLoadCharacteristicModel::StaticClass();
+    case TTSModelClassGroup::LoadRelay: return TTSGenericLoadRelayModel::StaticClass();
+    case TTSModelClassGroup::DCLine: break;
+  }
+  return TTSGenericDCLineModel::StaticClass();
 }
 
-void TPowerSystem::GetTSModelRecords(const TTSGenModelFamily* family,
-                                     std::vector<TTSGenericObject*>& list) {
-  for (const TGen* gen : gens_) {
-    const TGenTSModelLists* lists = gen->GetTSModels();
-    if (!lists) continue;
-    for (TTSGenModelFamily f : kFamilies) {
-      if (family && *family != f) continue;
-      const TTSGenericObjectList& records = lists->Of(f);
-      for (int i = 0; i < records.GetCount(); ++i) list.push_back(records.GetItem(i));
+bool IsEveryClass(const TTSModelClass& cls) { return &cls == &TTSGenericObject::StaticClass(); }
+
+// The records of the class from one list: all of them for the list's own base (or for the
+// record base), those of exactly the class otherwise.
+void Collect(const TTSGenericObjectList* list, const TTSModelClass& cls,
+             std::vector<TTSGenericObject*>& out) {
+  if (!list) return;
+  if (IsEveryClass(cls)) list->GetRecordsOfClass(list->ItemClass(), out);
+  else if (cls.InheritsFrom(list->ItemClass())) list->GetRecordsOfClass(cls, out);
+}
+
+void CollectLoadModels(const TPowerSystem& ps, const TTSModelClass& cls,
+                       std::vector<TTSGenericObject*>& out, bool allPlaces,
+                       const TKyObjectClass* kind, bool relays) {
+  auto listOf = [relays](const TTSLoadModelLists* lists) -> const TTSGenericObjectList* {
+    if (!lists) return nullptr;
+    return relays ? static_cast<const TTSGenericObjectList*>(&lists->Relays) : &lists->Characteristics;
+  };
+  const bool loads = (!kind && allPlaces) || kind == &TBusLoad::StaticClass();
+  const bool buses = (!kind && allPlaces) || kind == &TBus::StaticClass();
+  if (loads || buses) {
+    for (const TBus* bus : ps.Buses()) {
+      if (loads)
+        for (const TBusLoad* load : bus->Loads()) Collect(listOf(load->GetTSLoadModels()), cls, out);
+      if (buses) Collect(listOf(bus->GetTSLoadModels()), cls, out);
     }
   }
+  if ((!kind && allPlaces) || kind == &TOwnerObject::StaticClass())
+    for (int i = 0; i < ps.Owners().Count(); ++i)
+      Collect(listOf(ps.Owners().GetOwner(i)->GetTSLoadModels()), cls, out);
+  if ((!kind && allPlaces) || kind == &TZone::StaticClass())
+    for (const TZone* zone : ps.Zones()) Collect(listOf(zone->GetTSLoadModels()), cls, out);
+  if ((!kind && allPlaces) || kind == &TArea::StaticClass())
+    for (const TArea* area : ps.Areas()) Collect(listOf(area->GetTSLoadModels()), cls, out);
+  if (!kind) Collect(listOf(ps.GetSystemTSLoadModels()), cls, out);
+}
+
+// Every load-model list pair of the case.
+template <class Visit>
+void ForEachLoadModelLists(const TPowerSystem& ps, Visit visit) {
+  for (const TBus* bus : ps.Buses()) {
+    for (const TBusLoad* load : bus->Loads()) visit(load->GetTSLoadModels());
+    visit(bus->GetTSLoadModels());
+  }
+  for (int i = 0; i < ps.Owners().Count(); ++i) visit(ps.Owners().GetOwner(i)->GetTSLoadModels());
+  for (const TZone* zone : ps.Zones()) visit(zone->GetTSLoadModels());
+  for (const TArea* area : ps.Areas()) visit(area->GetTSLoadModels());
+  visit(ps.GetSystemTSLoadModels());
+}
+
+}  // namespace
+
+TTSSolution& TPowerSystem::TSSolution() const {
+  if (!tsSolution_) tsSolution_ = std::make_shared<TTSSolution>(const_cast<TPowerSystem*>(this));
+  return *tsSolution_;
+}
+
+const TTSModelClass* TPowerSystem::FindTSModelClassByName(const TTSModelClass* baseClass,
+                                                          std::string_view name) const {
+  const std::string wanted = AsciiUpperText(TrimBlankView(name));
+  const bool all = !baseClass || IsEveryClass(*baseClass);
+  for (const TTSModelClassGroup group : kLookupOrder) {
+    if (!all && !baseClass->InheritsFrom(GroupBase(group))) continue;
+    std::vector<const TKyObjectClass*> classes;
+    ListTransientModelClassesOf(group, classes);
+    for (const TKyObjectClass* cls : classes) {
+      const auto* model = dynamic_cast<const TTSModelClass*>(cls);
+      if (model && AsciiUpperText(TrimBlankView(model->ModelType())) == wanted) return model;
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TTSGenericObject> TPowerSystem::CreateTSModelByName(TKyObject* element,
+                                                                    std::string_view name) {
+  std::vector<const TKyObjectClass*> classes;
+  ListTransientModelClasses(classes);
+  std::unique_ptr<TTSGenericObject> made;
+  for (const TKyObjectClass* cls : classes) {
+    const auto* model = dynamic_cast<const TTSModelClass*>(cls);
+    if (model && AsciiSameText(model->ModelType(), name)) made = model->Create(this, true, element);
+  }
+  return made;
+}
+
+TTSGenericObjectList* TPowerSystem::GetTSModelListOf(TKyObject* element, const TTSModelClass& modelClass) {
+  auto loadList = [&modelClass](TTSLoadModelLists& lists) -> TTSGenericObjectList* {
+    if (modelClass.InheritsFrom(lists.Characteristics.ItemClass())) return &lists.Characteristics;
+    if (modelClass.InheritsFrom(lists.Relays.ItemClass())) return &lists.Relays;
+    return nullptr;
+  };
+  if (!element) return loadList(SystemTSLoadModels());
+  if (auto* gen = dynamic_cast<TGen*>(element)) {
+    for (TTSGenModelFamily family : kFamilies) {
+      TTSGenericObjectList& list = gen->TSModels().Of(family);
+      if (modelClass.InheritsFrom(list.ItemClass())) return &list;
+    }
+    return nullptr;
+  }
+  if (auto* line = dynamic_cast<TDCLine*>(element))
+    return modelClass.InheritsFrom(line->TSModels().ItemClass()) ? &line->TSModels() : nullptr;
+  if (auto* load = dynamic_cast<TBusLoad*>(element)) return loadList(load->TSLoadModels());
+  if (auto* bus = dynamic_cast<TBus*>(element)) return loadList(bus->TSLoadModels());
+  if (auto* owner = dynamic_cast<TOwnerObject*>(element)) return loadList(owner->TSLoadModels());
+  if (auto* zone = dynamic_cast<TZone*>(element)) return loadList(zone->TSLoadModels());
+  if (auto* area = dynamic_cast<TArea*>(element)) return loadList(area->TSLoadModels());
+  return nullptr;
+}
+
+void TPowerSystem::GetTSModelRecords(const TTSModelClass& modelClass,
+                                     std::vector<TTSGenericObject*>& list) const {
+  for (const TGen* gen : gens_)
+    if (const TGenTSModelLists* lists = gen->GetTSModels())
+      for (TTSGenModelFamily family : kFamilies) Collect(&lists->Of(family), modelClass, list);
+  for (const TDCLine* line : DCLines()) Collect(&line->TSModels(), modelClass, list);
+  const bool every = IsEveryClass(modelClass);
+  if (every || modelClass.InheritsFrom(TTSGenericLoadCharacteristicModel::StaticClass()))
+    GetLoadCharacteristicRecords(modelClass, list, true, nullptr);
+  if (every || modelClass.InheritsFrom(TTSGenericLoadRelayModel::StaticClass()))
+    GetLoadRelayRecords(modelClass, list, true, nullptr);
+}
+
+void TPowerSystem::GetLoadCharacteristicRecords(const TTSModelClass& modelClass,
+                                                std::vector<TTSGenericObject*>& list, bool allPlaces,
+                                                const TKyObjectClass* kind) const {
+  CollectLoadModels(*this, modelClass, list, allPlaces, kind, false);
+}
+
+void TPowerSystem::GetLoadRelayRecords(const TTSModelClass& modelClass,
+                                       std::vector<TTSGenericObject*>& list, bool allPlaces,
+                                       const TKyObjectClass* kind) const {
+  CollectLoadModels(*this, modelClass, list, allPlaces, kind, true);
 }
 
 bool TPowerSystem::HasTSModelRecords() const {
@@ -41,37 +187,69 @@ bool TPowerSystem::HasTSModelRecords() const {
     if (const TGenTSModelLists* lists = gen->GetTSModels())
       for (TTSGenModelFamily f : kFamilies)
         if (lists->Of(f).GetCount() > 0) return true;
-  return false;
+  for (const TDCLine* line : DCLines())
+    if (line->TSModels().GetCount() > 0) return true;
+  bool any = false;
+  ForEachLoadModelLists(*this, [&any](const TTSLoadModelLists* lists) {
+    if (lists && (lists->Characteristics.GetCount() > 0 || lists->Relays.GetCount() > 0)) any = true;
+  });
+  return any;
 }
 
 void TPowerSystem::ClearTSModelRecords() {
   for (TGen* gen : gens_)
     if (gen->GetTSModels())
       for (TTSGenModelFamily f : kFamilies) gen->TSModels().Of(f).Clear();
+  for (TDCLine* line : DCLines()) line->TSModels().Clear();
+  ForEachLoadModelLists(*this, [](const TTSLoadModelLists* lists) {
+    if (!lists) return;
+    auto* changeable = const_cast<TTSLoadModelLists*>(lists);
+    changeable->Characteristics.Clear();
+    changeable->Relays.Clear();
+  });
 }
 
 void TPowerSystem::KeepOneActiveTSModelPerGenerator(bool log) {
   for (TGen* gen : gens_) {
     if (!gen->GetTSModels()) continue;
-    for (TTSGenModelFamily f : kFamilies) {
-      if (f == TTSGenModelFamily::Other) continue;
-      TTSGenericObjectList& records = gen->TSModels().Of(f);
-      bool seen = false;
-      for (int i = 0; i < records.GetCount(); ++i) {
-        TTSGenericObject* record = records.GetItem(i);
-        if (!record->GetActive()) continue;
-        if (!seen) {
-          seen = true;
-          continue;
-        }
-        record->SetActive(false);
-        if (log)
-          AddMessageToLog(UTF8ToWide("Generator " + gen->GetDescription(2, false) + ": model " +
-                                     record->GetModelType() + " made inactive; only one may be active"),
-                          false);
-      }
-    }
+    for (TTSGenModelFamily f : kFamilies)
+      if (f != TTSGenModelFamily::Other) gen->TSModels().Of(f).EnforceOneActive(log, nullptr);
   }
+}
+
+bool TPowerSystem::WriteLoadCharacteristicRecords(TKyStream& stream, int version,
+                                                  std::string& errorText) const {
+  std::vector<TTSGenericObject*> records;
+  GetTSModelRecords(TTSGenericLoadCharacteristicModel::StaticClass(), records);
+  if (!stream.WriteValue(static_cast<std::int32_t>(records.size()))) {
+    errorText = "the stream did not take the load characteristic records";
+    return false;
+  }
+  for (const TTSGenericObject* record : records)
+    if (!record->WriteModelRecord(stream, version, &errorText)) return false;
+  return true;
+}
+
+bool TPowerSystem::ReadLoadCharacteristicRecords(TKyStream& stream, int version, std::string& errorText) {
+  std::int32_t count = 0;
+  if (!stream.ReadValue(count)) {
+    errorText = "the load characteristic records end before their count";
+    return false;
+  }
+  // Each framed record takes at least its id and its size.
+  if (count < 0 || static_cast<std::int64_t>(count) * 4 > stream.Remaining()) {
+    errorText = "the load characteristic records claim " + std::to_string(count) +
+                " records, which do not fit in the bytes left";
+    return false;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<TTSGenericObject> record;
+    if (!ReadFramedModelRecord(
+            stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); },
+            [](int id) { LogUnknownTSModel("load characteristic", id); }, record, errorText))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace ky

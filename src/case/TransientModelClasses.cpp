@@ -26,4 +26,8 @@ void ListTransientModelClasses(std::vector<const TKyObjectClass*>& list) {
     if (const TTSModelClassLister f = lister.load()) f(list);
 }
 
+void ListTransientModelClassesOf(TTSModelClassGroup group, std::vector<const TKyObjectClass*>& list) {
+  if (const TTSModelClassLister f = Listers()[static_cast<std::size_t>(group)].load()) f(list);
+}
+
 }  // namespace ky

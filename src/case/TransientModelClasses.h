@@ -30,5 +30,7 @@ TTSModelClassLister SetTransientModelClassLister(TTSModelClassGroup group, TTSMo
 // Appends every installed group's classes: machine models, exciters, governors, stabilizers,
 // other generator models, load characteristic models, load relay models, DC line models.
 void ListTransientModelClasses(std::vector<const TKyObjectClass*>& list);
+// Appends the classes of one group (none while its list operation is not installed).
+void ListTransientModelClassesOf(TTSModelClassGroup group, std::vector<const TKyObjectClass*>& list);
 
 }  // namespace ky

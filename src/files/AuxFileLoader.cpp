@@ -13,6 +13,7 @@
 #include "objects/ScriptRunner.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "stability/records/StabilityRecords.h"
 
 namespace ky {
 
@@ -134,6 +135,8 @@ void RegisterAuxFileServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     SetAuxScriptRunner(&RunSectionStatements);
+    // The model record types of transient stability are object types of the case.
+    RegisterStabilityRecords();
     RegisterDataModelClass({"TPowerSystem", [](TKyClassList& list) {
                               const TPowerSystem probe("");
                               probe.GetObjectClasses(list);

@@ -50,6 +50,8 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSSolution.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyDataObject.h"
@@ -596,10 +598,12 @@ bool WriteGens(TNativeCaseWriteContext& c) {
 bool ReadGens(TNativeCaseReadContext& c) {
   std::int32_t count = 0;
   if (!ReadCount(c, count, "generator")) return false;
+  c.GensInFileOrder.emplace();
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int64_t start = c.Stream.Position();
     std::string reason;
     TGen* gen = TGen::ReadIntoCase(c.Stream, c.Version, false, c.Case, &reason);
+    c.GensInFileOrder->push_back(gen);
     if (gen) continue;
     if (!LeaveOut(c, start, reason, [&c](std::string& damage) {
           std::int32_t bus = 0;
@@ -1211,6 +1215,17 @@ bool ReadTitleLineCount(TNativeCaseReadContext& c) {
   return true;
 }
 
+// ---- Transient stability: the options and the model records of the case ----
+
+bool WriteTransientStability(TNativeCaseWriteContext& c) {
+  return c.Case.TSSolution().WriteTSOptions(c.Stream, c.Version, c.ErrorText);
+}
+
+bool ReadTransientStability(TNativeCaseReadContext& c) {
+  return c.Case.TSSolution().ReadTSOptions(c.Stream, c.Version, c.ErrorText,
+                                           c.GensInFileOrder ? &*c.GensInFileOrder : nullptr);
+}
+
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
                        std::function<bool(TNativeCaseWriteContext&)> write = {},
                        std::function<bool(TNativeCaseReadContext&)> read = {}) {
@@ -1296,6 +1311,10 @@ void RegisterNativeCaseFileBlocks() {
       return count > 0 ? std::to_string(count) + " supplemental data records" : std::string();
     });
     RegisterNativeCaseBlock(Block(block::GridLayouts, "grid layouts", 0, WriteGridLayouts, ReadGridLayouts));
+    // The section's model records are read through the family readers.
+    RegisterStabilityRecords();
+    RegisterNativeCaseBlock(Block(block::TransientStability, "transient stability records", 0,
+                                  WriteTransientStability, ReadTransientStability));
     RegisterNativeCaseBlock(Block(block::UserDefinedDisplays, "user-defined displays", 0,
                                   WriteUserDefinedDisplays, ReadUserDefinedDisplays));
 
@@ -1306,7 +1325,6 @@ void RegisterNativeCaseFileBlocks() {
       int FirstVersion;
     };
     static const TLaterBlock later[] = {
-        {block::TransientStability, "transient stability records", 0},
         {block::AdvancedFilters, "advanced filters", 0},
         {block::WindowExtras, "window extras", 0},
         {block::CalculatedFields, "calculated fields", 0},

@@ -314,7 +314,9 @@ bool ReadBlocks(TKyMemoryViewStream& file, TNativeCaseReadContext& context,
     if (!block || !block->Read) continue;
     TKyMemoryViewStream payload(file.Memory() + start, static_cast<std::size_t>(length));
     TNativeCaseReadContext blockContext(payload, context.Case, context.Version, context.Log);
+    blockContext.GensInFileOrder = context.GensInFileOrder;
     const bool ok = block->Read(blockContext);
+    if (blockContext.GensInFileOrder) context.GensInFileOrder = std::move(blockContext.GensInFileOrder);
     for (auto& action : blockContext.AfterReadActions()) context.AfterRead(std::move(action));
     for (auto& action : blockContext.SuccessActions()) context.OnSuccess(std::move(action));
     result.Warnings += blockContext.Warnings();

@@ -42,6 +42,7 @@
 namespace ky {
 
 class IKyLogSink;
+class TGen;
 class TKyStream;
 class TPowerSystem;
 class TStudyTrans;
@@ -166,6 +167,11 @@ class TNativeCaseReadContext {
   // A record left out: logged, and counted.
   void Warn(const std::string& text);
   int Warnings() const { return warnings_; }
+  // The generators in the order of the file's generator block, null for one left out (later
+  // blocks that follow that order, such as the transient-stability section, skip its part);
+  // not set until the generator block is read.
+  std::optional<std::vector<TGen*>> GensInFileOrder;
+
   // A fix-up that needs every block read first (links by number across blocks).
   void AfterRead(std::function<void()> action) { afterRead_.push_back(std::move(action)); }
   // A change outside the case (process-wide settings), made only when the whole read

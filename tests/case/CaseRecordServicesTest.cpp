@@ -7,48 +7,38 @@
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/GenTSModels.h"
+#include "network/TestModelRecords.h"
 #include "network/interfaces/Interface.h"
 
 namespace ky {
 namespace case_record_services_test {
-
-// A model record of the exciter family (or of the machine family) with a type name.
-template <class TFamily>
-class TFakeModel : public TFamily {
- public:
-  explicit TFakeModel(std::string type) : type_(std::move(type)) {}
-  int GetModelId() const override { return 1; }
-  std::string GetModelType() const override { return type_; }
-  void Rescale(double) override {}
-  bool WriteToStream(TKyStream&, int) const override { return true; }
-
- private:
-  std::string type_;
-};
 
 TEST(TSModelRecordsTest, CollectedByFamilyAndCleared) {
   TOPFSystem ps("Models");
   TGen* a = test::AddTestGen(ps, test::AddTestBus(ps, 1), "1", 0.5F);
   TGen* b = test::AddTestGen(ps, test::AddTestBus(ps, 2), "1", 0.5F);
   EXPECT_FALSE(ps.HasTSModelRecords());
-  a->AddModel(std::make_unique<TFakeModel<TTSGenericExciter>>("EXST1"));
-  b->AddModel(std::make_unique<TFakeModel<TTSGenericExciter>>("IEEET1"));
-  b->AddModel(std::make_unique<TFakeModel<TTSGenericMachineModel>>("GENROU"));
-  b->AddModel(std::make_unique<TFakeModel<TTSGenericMachineModel>>("GENCLS"));
-  EXPECT_EQ(ps.GetTSModelListOf(b, TTSGenModelFamily::Machine)->GetCount(), 2);
-  EXPECT_EQ(ps.GetTSModelListOf(ps.GetBusByNumber(1), TTSGenModelFamily::Machine), nullptr);
+  const TTSModelClass& exst1 = test::TestModelClass<TTSGenericExciter>("EXST1", 2001);
+  const TTSModelClass& ieeet1 = test::TestModelClass<TTSGenericExciter>("IEEET1", 2002);
+  a->AddModel(exst1.Create(&ps, true, a));
+  b->AddModel(ieeet1.Create(&ps, true, b));
+  b->AddModel(TGENROUMachineModel::StaticClass().Create(&ps, true, b));
+  b->AddModel(TGENCLSMachineModel::StaticClass().Create(&ps, true, b));
+  const TTSModelClass& machines = TTSGenericMachineModelClass();
+  EXPECT_EQ(ps.GetTSModelListOf(b, machines)->GetCount(), 2);
+  EXPECT_EQ(ps.GetTSModelListOf(ps.GetBusByNumber(1), machines), nullptr);
   std::vector<TTSGenericObject*> exciters;
-  const TTSGenModelFamily family = TTSGenModelFamily::Exciter;
-  ps.GetTSModelRecords(&family, exciters);
+  ps.GetTSModelRecords(TTSGenericExciter::StaticClass(), exciters);
   ASSERT_EQ(exciters.size(), 2U);
-  EXPECT_EQ(exciters[0]->GetModelType(), "EXST1");
-  std::vector<TTSGenericObject*> all;
-  ps.GetTSModelRecords(nullptr, all);
-  EXPECT_EQ(all.size(), 4U);
+  EXPECT_EQ(exciters[0]->ModelType(), "EXST1");
+  // Any other class: records of exactly that class.
+  std::vector<TTSGenericObject*> rou;
+  ps.GetTSModelRecords(TGENROUMachineModel::StaticClass(), rou);
+  EXPECT_EQ(rou.size(), 1U);
   // One active machine model per generator: the first stays active.
   ps.KeepOneActiveTSModelPerGenerator(false);
-  EXPECT_TRUE(b->TSModels().Machines.GetItem(0)->GetActive());
-  EXPECT_FALSE(b->TSModels().Machines.GetItem(1)->GetActive());
+  EXPECT_TRUE(b->TSModels().Machines.GetItem(0)->IsActive());
+  EXPECT_FALSE(b->TSModels().Machines.GetItem(1)->IsActive());
   ps.ClearTSModelRecords();
   EXPECT_FALSE(ps.HasTSModelRecords());
 }

@@ -32,6 +32,7 @@
 #include "oneline/io/OnelineWindowExtras.h"
 #include "options/ApplicationOptions.h"
 #include "script/ScriptCommands.h"
+#include "stability/records/StabilityRecords.h"
 
 namespace ky {
 
@@ -51,6 +52,9 @@ int RunProgramStartup() {
   // Cases own their model expressions and criteria from the first case on.
   RegisterExpressionServices();
   RegisterForeignCaseFormats();
+  // The transient-stability model records: the readers of their families and their
+  // object types.
+  RegisterStabilityRecords();
   RegisterAuxFileServices();
   // Cases own their custom case information displays; the grid types' layouts are made.
   RegisterGridDisplayServices();

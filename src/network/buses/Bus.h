@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "network/PSElement.h"
+#include "network/TSLoadModelHolder.h"
 #include "network/ge/GERecords.h"
 #include "objects/BCKyObject.h"
 #include "options/QVCurveConstraints.h"
@@ -1373,6 +1374,12 @@ class TBus : public TPSElement {
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
                    const std::string& extraText, int location) override;
 
+ public:
+  // ---- Transient-stability load models ----
+  // The element's load characteristic and load relay lists (made on first use).
+  TTSLoadModelLists& TSLoadModels() { return TSLoadModelListsOf(tsLoadModels_); }
+  const TTSLoadModelLists* GetTSLoadModels() const { return tsLoadModels_.get(); }
+
  private:
   // The stream constructor's defaults.
   explicit TBus(TPowerSystem* ownerCase);
@@ -1380,6 +1387,8 @@ class TBus : public TPSElement {
   bool ReadRecord(TKyStream& stream, int version, std::string* errorText);
   bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
 
+  // The load model lists.
+  TTSLoadModelListsHolder tsLoadModels_;
   // Keys and grouping.
   std::int32_t busNum_ = 0;
   std::string busName_;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "network/buses/PSShuntObjectWithOPFReserve.h"
+#include "network/TSLoadModelHolder.h"
 #include "network/ge/GEDeviceRecords.h"
 
 namespace ky {
@@ -407,6 +408,11 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   }
   void SetGELoad(std::unique_ptr<TGELoad> record) { geLoad_ = std::move(record); }
 
+  // ---- Transient-stability load models ----
+  // The element's load characteristic and load relay lists (made on first use).
+  TTSLoadModelLists& TSLoadModels() { return TSLoadModelListsOf(tsLoadModels_); }
+  const TTSLoadModelLists* GetTSLoadModels() const { return tsLoadModels_.get(); }
+
  private:
   std::int32_t sequenceNumber_ = 0;
   std::unique_ptr<TGELoad> geLoad_;
@@ -453,6 +459,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // The bus number and ID the load was thrown over from (0: not thrown over).
   std::int32_t throwOverFromBus_ = 0;
   std::string throwOverFromID_;
+  TTSLoadModelListsHolder tsLoadModels_;
 };
 
 }  // namespace ky

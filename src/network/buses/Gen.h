@@ -744,6 +744,12 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // are unchanged then.
   bool ReadModelRecords(TKyStream& stream, int version, TPowerSystem& ownerCase,
                         std::string* errorText);
+  // The same in two steps, so that a reader of many blocks changes the generators only once
+  // all are read: the block into fresh lists (Present marks the lists the block gives
+  // records for), then those lists take the place of the generator's.
+  bool ReadModelBlock(TKyStream& stream, int version, TPowerSystem& ownerCase,
+                      TGenTSModelLists& read, std::array<bool, 5>& present, std::string* errorText);
+  void ApplyModelBlock(TGenTSModelLists& read, const std::array<bool, 5>& present);
   void CollectModelUsage(TTSModelUsage& usage, bool machines, bool exciters, bool governors,
                          bool stabilizers, bool others) const;
   bool IsClassicalWithoutInertia() const;

@@ -928,7 +928,7 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
     case f::TSGenOtherName: {
       const TTSGenericObject* record =
           tsModels_ ? tsModels_->Others.GetItem(location) : nullptr;
-      if (record && !record->GetActive()) return refuse("Other model is inactive");
+      if (record && !record->IsActive()) return refuse("Other model is inactive");
       break;
     }
     default:

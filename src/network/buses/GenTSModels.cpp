@@ -6,6 +6,7 @@
 
 #include "foundation/KyStream.h"
 #include "network/buses/Gen.h"
+#include "stability/records/MachineModels.h"
 
 namespace ky {
 
@@ -40,91 +41,20 @@ void SetError(std::string* errorText, std::string text) {
 }  // namespace
 
 bool TTSGenModelFamilyOf(const TTSGenericObject& record, TTSGenModelFamily& family) {
-  if (dynamic_cast<const TTSGenericMachineModel*>(&record))
+  const TKyObjectClass& cls = record.Class();
+  if (cls.InheritsFrom(TTSGenericMachineModelClass()))
     family = TTSGenModelFamily::Machine;
-  else if (dynamic_cast<const TTSGenericExciter*>(&record))
+  else if (cls.InheritsFrom(TTSGenericExciter::StaticClass()))
     family = TTSGenModelFamily::Exciter;
-  else if (dynamic_cast<const TTSGenericGovernor*>(&record))
+  else if (cls.InheritsFrom(TTSGenericGovernor::StaticClass()))
     family = TTSGenModelFamily::Governor;
-  else if (dynamic_cast<const TTSGenericStabilizer*>(&record))
+  else if (cls.InheritsFrom(TTSGenericStabilizer::StaticClass()))
     family = TTSGenModelFamily::Stabilizer;
-  else if (dynamic_cast<const TTSGenericGenOtherModel*>(&record))
+  else if (cls.InheritsFrom(TTSGenericGenOtherModel::StaticClass()))
     family = TTSGenModelFamily::Other;
   else
     return false;
   return true;
-}
-
-// ---------------------------------------------------------------------------------------
-// The list
-
-TTSGenericObject* TTSGenericObjectList::GetItem(int index) const {
-  if (index < 0 || index >= GetCount()) return nullptr;
-  return items_[static_cast<std::size_t>(index)].get();
-}
-
-TTSGenericObject* TTSGenericObjectList::GetActiveModel() const {
-  for (const auto& r : items_)
-    if (r->GetActive()) return r.get();
-  return nullptr;
-}
-
-TTSGenericObject* TTSGenericObjectList::GetFirstInactiveModel() const {
-  for (const auto& r : items_)
-    if (!r->GetActive()) return r.get();
-  return nullptr;
-}
-
-bool TTSGenericObjectList::Add(std::unique_ptr<TTSGenericObject> record) {
-  if (!record) return false;
-  const std::string type = record->GetModelType();
-  for (auto& r : items_) {
-    if (r->GetModelType() == type) {
-      r = std::move(record);
-      return true;
-    }
-  }
-  items_.push_back(std::move(record));
-  return true;
-}
-
-bool TTSGenericObjectList::Remove(const TTSGenericObject* record) {
-  for (auto it = items_.begin(); it != items_.end(); ++it) {
-    if (it->get() == record) {
-      items_.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
-
-TTSGenericObject* TTSGenericObjectList::FindByModelType(std::string_view modelType) const {
-  for (const auto& r : items_)
-    if (r->GetModelType() == modelType) return r.get();
-  return nullptr;
-}
-
-bool TTSGenericObjectList::Contains(const TTSGenericObject* record) const {
-  for (const auto& r : items_)
-    if (r.get() == record) return true;
-  return false;
-}
-
-bool TTSGenericObjectList::SetActiveModel(const TTSGenericObject* record) {
-  if (!Contains(record)) return false;
-  for (auto& r : items_) r->SetActive(r.get() == record);
-  return true;
-}
-
-int TTSGenericObjectList::DeactivateAll() {
-  int count = 0;
-  for (auto& r : items_) {
-    if (r->GetActive()) {
-      ++count;
-      r->SetActive(false);
-    }
-  }
-  return count;
 }
 
 TTSGenericObjectList& TGenTSModelLists::Of(TTSGenModelFamily family) {
@@ -146,6 +76,8 @@ void SetTSModelReader(TTSGenModelFamily family, TTSModelReader reader) {
   Readers()[Index(family)] = std::move(reader);
 }
 
+const TTSModelReader& GetTSModelReader(TTSGenModelFamily family) { return Readers()[Index(family)]; }
+
 void SetTSGenResultSource(TTSGenResultSource source) { ResultSource() = std::move(source); }
 
 bool GetTSGenResult(const TGen& generator, TTSGenResult& result) {
@@ -164,13 +96,15 @@ TGenTSModelLists& TGen::TSModels() {
 bool TGen::AddModel(std::unique_ptr<TTSGenericObject> record) {
   TTSGenModelFamily family{};
   if (!record || !TTSGenModelFamilyOf(*record, family)) return false;
+  if (!record->GetOwner()) record->SetOwner(this);
+  if (!record->GetSystem()) record->SetSystem(GetCase());
   return TSModels().Of(family).Add(std::move(record));
 }
 
 void TGen::RemoveModel(const TTSGenericObject* record) {
   TTSGenModelFamily family{};
   if (!record || !tsModels_ || !TTSGenModelFamilyOf(*record, family)) return;
-  tsModels_->Of(family).Remove(record);
+  tsModels_->Of(family).RemoveModel(record);
 }
 
 TTSGenericObject* TGen::FindModelByType(std::string_view modelType) const {
@@ -185,13 +119,16 @@ bool TGen::SetActiveModel(const TTSGenericObject* record) {
   if (!record || !tsModels_ || !TTSGenModelFamilyOf(*record, family) ||
       family == TTSGenModelFamily::Other)
     return false;
-  return tsModels_->Of(family).SetActiveModel(record);
+  TTSGenericObjectList& list = tsModels_->Of(family);
+  if (!list.Contains(record)) return false;
+  list.EnforceOneActive(false, const_cast<TTSGenericObject*>(record));
+  return true;
 }
 
 int TGen::DeactivateAllModels() {
   if (!tsModels_) return 0;
   int count = 0;
-  for (TTSGenModelFamily family : kFamilies) count += tsModels_->Of(family).DeactivateAll();
+  for (TTSGenModelFamily family : kFamilies) count += tsModels_->Of(family).DeactivateActive(true);
   return count;
 }
 
@@ -211,23 +148,13 @@ bool TGen::WriteModelRecords(TKyStream& stream, int version, std::string* errorT
   }
   // Written into a buffer first so that a record that fails leaves the stream untouched.
   TKyMemoryStream buffer;
-  auto writeList = [&](const TTSGenericObjectList& list, std::size_t k) {
-    for (int i = 0; i < list.GetCount(); ++i) {
-      if (!list.GetItem(i)->WriteToStream(buffer, version)) {
-        SetError(errorText, std::string("a ") + kFamilyNames[k] + " record (" +
-                                list.GetItem(i)->GetModelType() + ") could not be written");
-        return false;
-      }
-    }
-    return true;
-  };
   for (std::size_t k = 0; k < 4; ++k)
     buffer.WriteValue(static_cast<std::uint8_t>(lists.Of(kFamilies[k]).GetCount()));
   for (std::size_t k = 0; k < 4; ++k)
-    if (!writeList(lists.Of(kFamilies[k]), k)) return false;
+    if (!lists.Of(kFamilies[k]).WriteRecords(buffer, version, errorText)) return false;
   if (withOthers) {
     buffer.WriteValue(static_cast<std::uint8_t>(lists.Others.GetCount()));
-    if (!writeList(lists.Others, 4)) return false;
+    if (!lists.Others.WriteRecords(buffer, version, errorText)) return false;
   }
   const auto size = static_cast<std::size_t>(buffer.Size());
   if (!stream.WriteExact(buffer.Memory(), size)) {
@@ -237,8 +164,10 @@ bool TGen::WriteModelRecords(TKyStream& stream, int version, std::string* errorT
   return true;
 }
 
-bool TGen::ReadModelRecords(TKyStream& stream, int version, TPowerSystem& ownerCase,
-                            std::string* errorText) {
+bool TGen::ReadModelBlock(TKyStream& stream, int version, TPowerSystem& ownerCase,
+                          TGenTSModelLists& read, std::array<bool, KyTSGenModelFamilyCount>& present,
+                          std::string* errorText) {
+  present.fill(false);
   if (version < KyGenTSVersionModelBlock) return true;
   std::array<std::uint8_t, KyTSGenModelFamilyCount> counts{};
   for (std::size_t k = 0; k < 4; ++k) {
@@ -247,45 +176,47 @@ bool TGen::ReadModelRecords(TKyStream& stream, int version, TPowerSystem& ownerC
       return false;
     }
   }
-  // Read into fresh lists; the generator's lists change only when the whole block is read.
-  TGenTSModelLists read;
   auto readList = [&](std::size_t k) {
     if (counts[k] == 0) return true;
+    present[k] = true;
     const TTSModelReader& reader = Readers()[k];
     if (!reader) {
       SetError(errorText, std::string("no reader for ") + kFamilyNames[k] + " records");
       return false;
     }
-    for (int i = 0; i < counts[k]; ++i) {
-      std::unique_ptr<TTSGenericObject> record =
-          reader(stream, version, ownerCase, *this, errorText);
-      TTSGenModelFamily family{};
-      if (!record || !TTSGenModelFamilyOf(*record, family) || family != kFamilies[k]) {
-        if (record) SetError(errorText, std::string("a record read as ") + kFamilyNames[k] +
-                                            " belongs to another family");
-        else if (errorText && errorText->empty())
-          *errorText = std::string("a ") + kFamilyNames[k] + " record is damaged";
-        return false;
-      }
-      read.Of(family).Add(std::move(record));
+    std::string reason;
+    if (!reader(stream, version, counts[k], ownerCase, *this, read.Of(kFamilies[k]), reason)) {
+      SetError(errorText, reason.empty() ? std::string("a ") + kFamilyNames[k] + " record is damaged"
+                                         : reason);
+      return false;
     }
     return true;
   };
   for (std::size_t k = 0; k < 4; ++k)
     if (!readList(k)) return false;
-  const bool withOthers = version >= KyGenTSVersionOtherModels;
-  if (withOthers) {
+  if (version >= KyGenTSVersionOtherModels) {
     if (!stream.ReadValue(counts[4])) {
       SetError(errorText, "the generator's model block ends early");
       return false;
     }
     if (!readList(4)) return false;
   }
-  TGenTSModelLists& lists = TSModels();
-  for (std::size_t k = 0; k < KyTSGenModelFamilyCount; ++k) {
-    if (k == 4 && !withOthers) continue;
-    if (counts[k] != 0) lists.Of(kFamilies[k]).Swap(read.Of(kFamilies[k]));
-  }
+  return true;
+}
+
+void TGen::ApplyModelBlock(TGenTSModelLists& read,
+                           const std::array<bool, KyTSGenModelFamilyCount>& present) {
+  for (std::size_t k = 0; k < KyTSGenModelFamilyCount; ++k)
+    if (present[k]) TSModels().Of(kFamilies[k]).Swap(read.Of(kFamilies[k]));
+}
+
+bool TGen::ReadModelRecords(TKyStream& stream, int version, TPowerSystem& ownerCase,
+                            std::string* errorText) {
+  // Read into fresh lists; the generator's lists change only when the whole block is read.
+  TGenTSModelLists read;
+  std::array<bool, KyTSGenModelFamilyCount> present{};
+  if (!ReadModelBlock(stream, version, ownerCase, read, present, errorText)) return false;
+  ApplyModelBlock(read, present);
   return true;
 }
 
@@ -300,21 +231,21 @@ void TGen::CollectModelUsage(TTSModelUsage& usage, bool machines, bool exciters,
     const TTSGenericObjectList& list = tsModels_->Of(kFamilies[k]);
     for (int i = 0; i < list.GetCount(); ++i) {
       const TTSGenericObject* r = list.GetItem(i);
-      const int id = r->GetModelId();
+      const int id = r->KyModelID();
       if (id < 1 || id >= size) continue;
       const auto at = static_cast<std::size_t>(id);
-      usage.ClassTable[at] = r->GetModelType();
-      ++(r->GetActive() ? usage.ActiveCounts : usage.InactiveCounts)[at];
+      usage.ClassTable[at] = r->ModelType();
+      ++(r->IsActive() ? usage.ActiveCounts : usage.InactiveCounts)[at];
     }
   }
 }
 
 bool TGen::IsClassicalWithoutInertia() const {
   if (!tsModels_) return false;
-  const auto* machine =
-      dynamic_cast<const TTSGenericMachineModel*>(tsModels_->Machines.GetActiveModel());
-  return machine && machine->IsClassicalModel() && machine->GetInertia() == 0 &&
-         machine->GetDamping() == 0;
+  const TTSGenericObject* machine = tsModels_->Machines.GetActiveModel();
+  if (!machine || &machine->Class() != &TGENCLSMachineModel::StaticClass()) return false;
+  const auto& values = static_cast<const TGENCLSMachineModel*>(machine)->Values();
+  return values.H == 0 && values.D == 0;
 }
 
 void TGen::RescaleModelsToGenMVABase() {
@@ -322,12 +253,15 @@ void TGen::RescaleModelsToGenMVABase() {
   double machineBase = 0;
   const TTSGenericObjectList& machines = tsModels_->Machines;
   for (int i = 0; i < machines.GetCount(); ++i)
-    if (machines.GetItem(i)->GetMVABase() > 0) machineBase = machines.GetItem(i)->GetMVABase();
+    if (const auto* m = dynamic_cast<const TTSGenericMachineModel*>(machines.GetItem(i)))
+      if (m->GetCardMVABase() > 0) machineBase = m->GetCardMVABase();
   if (machineBase <= 0 || mvaBase_ <= 0) return;
   const double ratio = static_cast<double>(mvaBase_) / machineBase;
   for (std::size_t k = 0; k < 4; ++k) {
     const TTSGenericObjectList& list = tsModels_->Of(kFamilies[k]);
-    for (int i = 0; i < list.GetCount(); ++i) list.GetItem(i)->Rescale(ratio);
+    for (int i = 0; i < list.GetCount(); ++i)
+      if (auto* record = dynamic_cast<TTSBusShuntObject*>(list.GetItem(i)))
+        record->RescaleToGenMVABase(ratio);
   }
 }
 
@@ -337,7 +271,7 @@ void TGen::SetFaultDataFromMachineModel(bool isolateZeroSequence) {
       dynamic_cast<const TTSGenericMachineModel*>(tsModels_->Machines.GetActiveModel());
   double r = 0;
   double x = 0;
-  if (!machine || !machine->GetSourceImpedance(r, x)) return;
+  if (!machine || !machine->GetFaultImpedance(r, x)) return;
   TGenSC record;
   if (fault_) {
     record = *fault_;
@@ -362,10 +296,10 @@ std::string TGen::ModelNameOf(TTSGenModelFamily family, int index) const {
   const TTSGenericObjectList& list = tsModels_->Of(family);
   if (family == TTSGenModelFamily::Other) {
     const TTSGenericObject* r = list.GetItem(index);
-    return r ? r->GetModelType() : std::string();
+    return r ? r->ModelType() : std::string();
   }
-  if (const TTSGenericObject* r = list.GetActiveModel()) return r->GetModelType();
-  if (const TTSGenericObject* r = list.GetFirstInactiveModel()) return r->GetModelType();
+  if (const TTSGenericObject* r = list.GetActiveModel()) return r->ModelType();
+  if (const TTSGenericObject* r = list.GetFirstInactive()) return r->ModelType();
   return {};
 }
 

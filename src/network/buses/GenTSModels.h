@@ -1,13 +1,11 @@
 // The transient-stability model records that a generator owns, and their lists.
 //
 // A generator keeps five lists: machine models, exciters, governors, stabilizers and other
-// models. A record goes into the list of its family, which its class decides
-// (TTSGenericMachineModel and descendants are machines, and so on). Each list may hold
-// several records of which the active one is used.
-//
-// The record classes of the model families come with the transient-stability records; what
-// the generator needs of a record is the small interface of TTSGenericObject below. Their
-// stream forms are read through the family readers registered with SetTSModelReader.
+// models. A record goes into the list of its family, which its class decides (records of
+// TTSGenericMachineModel and its descendants are machines, and so on); the record base,
+// the family bases and the lists are those of the transient-stability records
+// (stability/records/TSModelLists.h). Their stream forms are read through the family
+// readers registered with SetTSModelReader.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "stability/records/TSModelLists.h"
 
 namespace ky {
 
@@ -31,86 +31,8 @@ inline constexpr int KyTSGenModelFamilyCount = 5;
 inline constexpr int KyGenTSVersionModelBlock = 166;  // machine to stabilizer counts
 inline constexpr int KyGenTSVersionOtherModels = 197;  // other-model count and records
 
-// The base of every case-side model record: what generators, buses and loads ask of it.
-class TTSGenericObject {
- public:
-  virtual ~TTSGenericObject() = default;
-  // The model id (0 none); see the dynamic model ids of the model types.
-  virtual int GetModelId() const = 0;
-  // The model type text ("GENROU", "EXST1" ...).
-  virtual std::string GetModelType() const = 0;
-  bool GetActive() const { return status_ == 1; }
-  void SetActive(bool active) { status_ = active ? 1 : 0; }
-  std::uint8_t GetStatus() const { return status_; }
-  void SetStatus(std::uint8_t status) { status_ = status; }
-  // Multiplies the record's MVA-dependent values by the ratio.
-  virtual void Rescale(double ratio) = 0;
-  // The record's MVA base; 0 when it has none.
-  virtual double GetMVABase() const { return 0; }
-  // The record's stream form of the case file version; false when it cannot be written.
-  virtual bool WriteToStream(TKyStream& stream, int version) const = 0;
-
- private:
-  std::uint8_t status_ = 1;
-};
-
-// The family bases. A record class derives from exactly one of them.
-class TTSGenericMachineModel : public TTSGenericObject {
- public:
-  // The source impedance R + jX the machine model reports; false when it reports none.
-  virtual bool GetSourceImpedance(double& r, double& x) const {
-    (void)r;
-    (void)x;
-    return false;
-  }
-  // The classical machine model (not the salient-pole one or its descendants).
-  virtual bool IsClassicalModel() const { return false; }
-  virtual double GetInertia() const { return 0; }
-  virtual double GetDamping() const { return 0; }
-};
-class TTSGenericExciter : public TTSGenericObject {};
-class TTSGenericGovernor : public TTSGenericObject {};
-class TTSGenericStabilizer : public TTSGenericObject {};
-class TTSGenericGenOtherModel : public TTSGenericObject {};
-
 // The family of a record by its class; false for a record of no generator family.
 bool TTSGenModelFamilyOf(const TTSGenericObject& record, TTSGenModelFamily& family);
-
-// An owned list of model records.
-class TTSGenericObjectList {
- public:
-  TTSGenericObjectList() = default;
-  TTSGenericObjectList(const TTSGenericObjectList&) = delete;
-  TTSGenericObjectList& operator=(const TTSGenericObjectList&) = delete;
-
-  int GetCount() const { return static_cast<int>(items_.size()); }
-  // Null outside 0 .. count - 1.
-  TTSGenericObject* GetItem(int index) const;
-  TTSGenericObject* GetActiveModel() const;
-  TTSGenericObject* GetFirstInactiveModel() const;
-  // Appends the record; a record of the same model type already present is replaced by it
-  // (freed), keeping its place. True when added.
-  bool Add(std::unique_ptr<TTSGenericObject> record);
-  // Frees the record when it is in the list; true then.
-  bool Remove(const TTSGenericObject* record);
-  TTSGenericObject* FindByModelType(std::string_view modelType) const;
-  bool Contains(const TTSGenericObject* record) const;
-  // The record becomes the only active one of the list (false when not in the list).
-  bool SetActiveModel(const TTSGenericObject* record);
-  // Every active record becomes inactive; answers how many were active.
-  int DeactivateAll();
-  void Clear() { items_.clear(); }
-  void Swap(TTSGenericObjectList& other) noexcept { items_.swap(other.items_); }
-
- private:
-  std::vector<std::unique_ptr<TTSGenericObject>> items_;
-};
-
-class TTSMachineModelList : public TTSGenericObjectList {};
-class TTSExciterList : public TTSGenericObjectList {};
-class TTSGovernorList : public TTSGenericObjectList {};
-class TTSStabilizerList : public TTSGenericObjectList {};
-class TTSGenOtherModelList : public TTSGenericObjectList {};
 
 // The five lists of one generator.
 struct TGenTSModelLists {
@@ -124,13 +46,15 @@ struct TGenTSModelLists {
   const TTSGenericObjectList& Of(TTSGenModelFamily family) const;
 };
 
-// Reads one record of the family from the case stream of the version (null with the reason
-// when the record is damaged). The transient-stability records register one reader per
-// family (machine models, exciters, governors, stabilizers, other models).
-using TTSModelReader = std::function<std::unique_ptr<TTSGenericObject>(
-    TKyStream& stream, int version, TPowerSystem& ownerCase, TGen& generator,
-    std::string* errorText)>;
+// Reads Count framed records of the family from the case stream of the version into the
+// list (false with the reason when the block is damaged; a record of a model id the family
+// does not know is skipped). The transient-stability records register one reader per family
+// (machine models, exciters, governors, stabilizers, other models).
+using TTSModelReader =
+    std::function<bool(TKyStream& stream, int version, int count, TPowerSystem& ownerCase,
+                       TGen& generator, TTSGenericObjectList& list, std::string& errorText)>;
 void SetTSModelReader(TTSGenModelFamily family, TTSModelReader reader);
+const TTSModelReader& GetTSModelReader(TTSGenModelFamily family);
 
 // The usage counts that CollectModelUsage fills, indexed by model id (1 .. size - 1).
 struct TTSModelUsage {

@@ -555,11 +555,11 @@ void TDCLine::CollectModelUsage(TTSModelUsage& usage) const {
   const int size = static_cast<int>(usage.ClassTable.size());
   for (int i = 0; i < tsModels_.GetCount(); ++i) {
     const TTSGenericObject* record = tsModels_.GetItem(i);
-    const int id = record->GetModelId();
+    const int id = record->KyModelID();
     if (id < 1 || id >= size) continue;
     const auto at = static_cast<std::size_t>(id);
-    usage.ClassTable[at] = record->GetModelType();
-    ++(record->GetStatus() == 1 ? usage.ActiveCounts : usage.InactiveCounts)[at];
+    usage.ClassTable[at] = record->ModelType();
+    ++(record->IsActive() ? usage.ActiveCounts : usage.InactiveCounts)[at];
   }
 }
 

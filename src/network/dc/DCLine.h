@@ -70,11 +70,6 @@ using TDCLineFlows = std::array<double, 4>;
 inline constexpr double KyDCConverterK = 1.3504744742356595;
 inline constexpr double KyDCConverterK3 = 0.9549296585513720;
 
-// The transient-stability model records of a DC line (the record classes come with the
-// transient-stability records).
-class TTSGenericDCLineModel : public TTSGenericObject {};
-class TTSDCLineList : public TTSGenericObjectList {};
-
 // The derivatives of the power a DC line takes from one of its terminal buses against the
 // voltage magnitudes of that bus (Own) and of the other terminal bus (Far); per unit of the
 // system MVA base per per-unit voltage.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "network/PSElement.h"
+#include "network/TSLoadModelHolder.h"
 #include "network/groups/TieLine.h"
 
 namespace ky {
@@ -523,6 +524,11 @@ class TBusGroup : public TPSElement {
               const std::string& text) override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
+  // ---- Transient-stability load models ----
+  // The element's load characteristic and load relay lists (made on first use).
+  TTSLoadModelLists& TSLoadModels() { return TSLoadModelListsOf(tsLoadModels_); }
+  const TTSLoadModelLists* GetTSLoadModels() const { return tsLoadModels_.get(); }
+
  protected:
   TBusGroup(TPowerSystem* ownerCase, std::int32_t number, std::string_view name);
 
@@ -532,6 +538,7 @@ class TBusGroup : public TPSElement {
                    const std::string& extraText, int location) override;
 
  private:
+  TTSLoadModelListsHolder tsLoadModels_;
   std::int32_t number_ = 0;
   std::string name_;
   std::int32_t tableIndex_ = 0;

@@ -22,6 +22,7 @@
 
 #include "network/ge/GERecords.h"
 #include "network/groups/PSSubsystem.h"
+#include "network/TSLoadModelHolder.h"
 
 namespace ky {
 
@@ -155,7 +156,13 @@ class TOwnerObject : public TPSSubsystem {
   std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
                                         int indent) const;
 
+  // ---- Transient-stability load models ----
+  // The element's load characteristic and load relay lists (made on first use).
+  TTSLoadModelLists& TSLoadModels() { return TSLoadModelListsOf(tsLoadModels_); }
+  const TTSLoadModelLists* GetTSLoadModels() const { return tsLoadModels_.get(); }
+
  private:
+  TTSLoadModelListsHolder tsLoadModels_;
   bool ReadRecord(TKyStream& stream, int version, std::string* errorText);
   bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
   bool ReadBlock(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,

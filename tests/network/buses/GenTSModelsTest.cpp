@@ -11,79 +11,44 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/OneGenCase.h"
+#include "network/TestModelRecords.h"
 
 namespace ky {
 namespace gen_ts_models_test {
 
-// Test records: the stream form is the model id (byte), the status (byte) and the MVA base
-// (double); Scale records what Rescale was given.
-template <class Base>
-class TTestRecord : public Base {
- public:
-  TTestRecord(int id, std::string type, double mvaBase = 0)
-      : id_(id), type_(std::move(type)), mvaBase_(mvaBase) {}
-  int GetModelId() const override { return id_; }
-  std::string GetModelType() const override { return type_; }
-  void Rescale(double ratio) override { Scale *= ratio; }
-  double GetMVABase() const override { return mvaBase_; }
-  bool WriteToStream(TKyStream& stream, int) const override {
-    return stream.WriteValue(static_cast<std::uint8_t>(id_)) &&
-           stream.WriteValue(this->GetStatus()) && stream.WriteValue(mvaBase_);
-  }
-  double Scale = 1;
+using test::TestModel;
+using test::TestModelClass;
 
- private:
-  int id_;
-  std::string type_;
-  double mvaBase_;
-};
-
-class TTestMachine : public TTestRecord<TTSGenericMachineModel> {
- public:
-  using TTestRecord::TTestRecord;
-  bool GetSourceImpedance(double& r, double& x) const override {
-    r = 0.01;
-    x = 0.2;
-    return true;
-  }
-};
-using TTestExciter = TTestRecord<TTSGenericExciter>;
-using TTestGovernor = TTestRecord<TTSGenericGovernor>;
-using TTestStabilizer = TTestRecord<TTSGenericStabilizer>;
-using TTestOther = TTestRecord<TTSGenericGenOtherModel>;
-// A record of no generator family.
-using TTestLoadModel = TTestRecord<TTSGenericObject>;
-
-template <class T>
-TTSModelReader ReaderOf(const char* type) {
-  return [type](TKyStream& s, int, TPowerSystem&, TGen&, std::string*)
-             -> std::unique_ptr<TTSGenericObject> {
-    std::uint8_t id = 0, status = 0;
-    double base = 0;
-    if (!s.ReadValue(id) || !s.ReadValue(status) || !s.ReadValue(base)) return nullptr;
-    std::string name = std::to_string(id);
-    name.insert(0, type);
-    auto r = std::make_unique<T>(id, name, base);
-    r->SetStatus(status);
-    return r;
-  };
+const TTSModelClass& Machine(const std::string& type, int id) {
+  return TestModelClass<TTSGenericMachineModel>(type, id);
 }
+const TTSModelClass& Exciter(const std::string& type, int id) { return TestModelClass<TTSGenericExciter>(type, id); }
+const TTSModelClass& Governor(const std::string& type, int id) { return TestModelClass<TTSGenericGovernor>(type, id); }
+const TTSModelClass& Stabilizer(const std::string& type, int id) {
+  return TestModelClass<TTSGenericStabilizer>(type, id);
+}
+const TTSModelClass& Other(const std::string& type, int id) { return TestModelClass<TTSGenericGenOtherModel>(type, id); }
+
+constexpr TTSGenModelFamily kFamilies[] = {TTSGenModelFamily::Machine, TTSGenModelFamily::Exciter,
+                                           TTSGenModelFamily::Governor, TTSGenModelFamily::Stabilizer,
+                                           TTSGenModelFamily::Other};
 
 class GenTSModelsTest : public test::OneGenCaseTest {
  protected:
   void SetUp() override {
     OneGenCaseTest::SetUp();
-    SetTSModelReader(TTSGenModelFamily::Machine, ReaderOf<TTestMachine>("M"));
-    SetTSModelReader(TTSGenModelFamily::Exciter, ReaderOf<TTestExciter>("E"));
-    SetTSModelReader(TTSGenModelFamily::Governor, ReaderOf<TTestGovernor>("G"));
-    SetTSModelReader(TTSGenModelFamily::Stabilizer, ReaderOf<TTestStabilizer>("S"));
-    SetTSModelReader(TTSGenModelFamily::Other, ReaderOf<TTestOther>("O"));
+    for (std::size_t k = 0; k < 5; ++k) saved_[k] = GetTSModelReader(kFamilies[k]);
+    SetTSModelReader(TTSGenModelFamily::Machine, test::TestModelReader({&Machine("M1", 1), &Machine("OLD", 11)}));
+    SetTSModelReader(TTSGenModelFamily::Exciter, test::TestModelReader({&Exciter("SHARED", 2)}));
+    SetTSModelReader(TTSGenModelFamily::Governor, test::TestModelReader({&Governor("G3", 3)}));
+    SetTSModelReader(TTSGenModelFamily::Stabilizer, test::TestModelReader({&Stabilizer("SHARED", 4)}));
+    SetTSModelReader(TTSGenModelFamily::Other, test::TestModelReader({&Other("O7", 7), &Other("KEEP", 9)}));
   }
   void TearDown() override {
-    for (auto f : {TTSGenModelFamily::Machine, TTSGenModelFamily::Exciter,
-                   TTSGenModelFamily::Governor, TTSGenModelFamily::Stabilizer,
-                   TTSGenModelFamily::Other})
-      SetTSModelReader(f, nullptr);
+    for (std::size_t k = 0; k < 5; ++k) SetTSModelReader(kFamilies[k], saved_[k]);
+  }
+  std::unique_ptr<TTSGenericObject> Record(const TTSModelClass& cls, TGen* gen = nullptr) {
+    return cls.Create(&ps_, true, gen ? gen : gen_);
   }
   std::vector<std::uint8_t> Write(int version, bool expectOk = true) {
     TKyMemoryStream s;
@@ -91,14 +56,15 @@ class GenTSModelsTest : public test::OneGenCaseTest {
     EXPECT_EQ(gen_->WriteModelRecords(s, version, &error), expectOk) << error;
     return std::vector<std::uint8_t>(s.Memory(), s.Memory() + s.Size());
   }
+  TTSModelReader saved_[5];
 };
 
 TEST_F(GenTSModelsTest, RecordsGoToTheListOfTheirClass) {
-  EXPECT_TRUE(gen_->AddModel(std::make_unique<TTestMachine>(1, "GENROU", 50)));
-  EXPECT_TRUE(gen_->AddModel(std::make_unique<TTestExciter>(2, "SHARED")));
-  EXPECT_TRUE(gen_->AddModel(std::make_unique<TTestStabilizer>(4, "SHARED")));
-  EXPECT_TRUE(gen_->AddModel(std::make_unique<TTestOther>(5, "OTHER")));
-  EXPECT_FALSE(gen_->AddModel(std::make_unique<TTestLoadModel>(6, "LOAD")));
+  EXPECT_TRUE(gen_->AddModel(Record(Machine("GENROU", 15))));
+  EXPECT_TRUE(gen_->AddModel(Record(Exciter("SHARED", 2))));
+  EXPECT_TRUE(gen_->AddModel(Record(Stabilizer("SHARED", 4))));
+  EXPECT_TRUE(gen_->AddModel(Record(Other("OTHER", 5))));
+  EXPECT_FALSE(gen_->AddModel(TestModel<TTSGenericLoadCharacteristicModel>("LOAD", 6, &ps_, gen_)));
   const TGenTSModelLists& lists = *gen_->GetTSModels();
   EXPECT_EQ(lists.Machines.GetCount(), 1);
   EXPECT_EQ(lists.Exciters.GetCount(), 1);
@@ -107,9 +73,11 @@ TEST_F(GenTSModelsTest, RecordsGoToTheListOfTheirClass) {
   // The exciter list is searched before the stabilizer list.
   EXPECT_EQ(gen_->FindModelByType("SHARED"), lists.Exciters.GetItem(0));
   // The same model type replaces the present record.
-  EXPECT_TRUE(gen_->AddModel(std::make_unique<TTestExciter>(3, "SHARED")));
+  std::unique_ptr<TTSGenericObject> replacement = Record(Exciter("SHARED", 2));
+  const TTSGenericObject* replacing = replacement.get();
+  EXPECT_TRUE(gen_->AddModel(std::move(replacement)));
   EXPECT_EQ(lists.Exciters.GetCount(), 1);
-  EXPECT_EQ(lists.Exciters.GetItem(0)->GetModelId(), 3);
+  EXPECT_EQ(lists.Exciters.GetItem(0), replacing);
 
   EXPECT_EQ(gen_->DeactivateAllModels(), 4);
   EXPECT_EQ(gen_->SGGetField(2659, 0, 0, 0), "GENROU");  // first inactive record
@@ -135,15 +103,18 @@ TEST_F(GenTSModelsTest, EmptyBlockByVersion) {
 }
 
 TEST_F(GenTSModelsTest, BlockReadsBackAndOldVersionsKeepTheOtherList) {
-  gen_->AddModel(std::make_unique<TTestMachine>(1, "M1", 50));
-  gen_->AddModel(std::make_unique<TTestGovernor>(3, "G3"));
-  gen_->AddModel(std::make_unique<TTestOther>(7, "O7"));
+  gen_->AddModel(Record(Machine("M1", 1)));
+  gen_->AddModel(Record(Governor("G3", 3)));
+  gen_->AddModel(Record(Other("O7", 7)));
   const std::vector<std::uint8_t> bytes = Write(230);
-  // Counts 1, 0, 1, 0, the two records (10 bytes each), the other count and its record.
-  ASSERT_EQ(bytes.size(), 4U + 20U + 1U + 10U);
+  // Counts 1, 0, 1, 0, the two records, the other count and its record.
+  TKyMemoryStream machine;
+  ASSERT_TRUE(gen_->GetTSModels()->Machines.GetItem(0)->WriteModelRecord(machine, 230));
+  const auto record = static_cast<std::size_t>(machine.Size());
+  ASSERT_EQ(bytes.size(), 4U + 3 * record + 1U);
   EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4)),
             (std::vector<std::uint8_t>{1, 0, 1, 0}));
-  EXPECT_EQ(bytes[24], 1);
+  EXPECT_EQ(bytes[4 + 2 * record], 1);
 
   TGen other("2", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F);
   TKyMemoryStream in;
@@ -151,15 +122,17 @@ TEST_F(GenTSModelsTest, BlockReadsBackAndOldVersionsKeepTheOtherList) {
   in.SetPosition(0);
   std::string error;
   ASSERT_TRUE(other.ReadModelRecords(in, 230, ps_, &error)) << error;
-  EXPECT_EQ(other.FindModelByType("M1")->GetModelId(), 1);
-  EXPECT_EQ(other.FindModelByType("G3")->GetModelId(), 3);
-  EXPECT_EQ(other.FindModelByType("O7")->GetModelId(), 7);
+  EXPECT_EQ(other.FindModelByType("M1")->KyModelID(), 1);
+  EXPECT_EQ(other.FindModelByType("G3")->KyModelID(), 3);
+  EXPECT_EQ(other.FindModelByType("O7")->KyModelID(), 7);
 
   // Version 196 has no other-model count: the other list stays as it is.
   const std::vector<std::uint8_t> old = Write(196);
-  ASSERT_EQ(old.size(), 24U);
+  TKyMemoryStream oldMachine;
+  ASSERT_TRUE(gen_->GetTSModels()->Machines.GetItem(0)->WriteModelRecord(oldMachine, 196));
+  ASSERT_EQ(old.size(), 4U + 2 * static_cast<std::size_t>(oldMachine.Size()));
   TGen third("3", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F);
-  third.AddModel(std::make_unique<TTestOther>(9, "KEEP"));
+  third.AddModel(Record(Other("KEEP", 9), &third));
   TKyMemoryStream in196;
   in196.WriteExact(old.data(), old.size());
   in196.SetPosition(0);
@@ -170,11 +143,7 @@ TEST_F(GenTSModelsTest, BlockReadsBackAndOldVersionsKeepTheOtherList) {
 
 TEST_F(GenTSModelsTest, DamagedOrUnwritableBlocksChangeNothing) {
   // More records than a count byte holds: refused, nothing written.
-  for (int i = 0; i < 256; ++i) {
-    std::string name = std::to_string(i);
-    name.insert(name.begin(), 'E');
-    gen_->AddModel(std::make_unique<TTestExciter>(2, name));
-  }
+  for (int i = 0; i < 256; ++i) gen_->AddModel(Record(Exciter("E" + std::to_string(i), 2)));
   TKyMemoryStream out;
   std::string error;
   EXPECT_FALSE(gen_->WriteModelRecords(out, 230, &error));
@@ -183,8 +152,8 @@ TEST_F(GenTSModelsTest, DamagedOrUnwritableBlocksChangeNothing) {
 
   // A block that ends inside a record leaves the lists as they were.
   TGen other("2", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F);
-  other.AddModel(std::make_unique<TTestMachine>(1, "OLD"));
-  const std::uint8_t truncated[] = {1, 0, 0, 0, 1, 1};
+  other.AddModel(Record(Machine("OLD", 11), &other));
+  const std::uint8_t truncated[] = {1, 0, 0, 0, 1, 0, 30, 0};
   TKyMemoryStream in;
   in.WriteExact(truncated, sizeof truncated);
   in.SetPosition(0);
@@ -193,36 +162,42 @@ TEST_F(GenTSModelsTest, DamagedOrUnwritableBlocksChangeNothing) {
 
   // A family without a reader cannot be read.
   SetTSModelReader(TTSGenModelFamily::Machine, nullptr);
-  const std::uint8_t one[] = {1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  TKyMemoryStream in2;
-  in2.WriteExact(one, sizeof one);
-  in2.SetPosition(0);
-  EXPECT_FALSE(other.ReadModelRecords(in2, 230, ps_, &error));
+  TKyMemoryStream one;
+  one.WriteValue(std::uint32_t{1});
+  ASSERT_TRUE(Record(Machine("M1", 1))->WriteModelRecord(one, 230));
+  one.SetPosition(0);
+  EXPECT_FALSE(other.ReadModelRecords(one, 230, ps_, &error));
   EXPECT_NE(other.FindModelByType("OLD"), nullptr);
 }
 
 TEST_F(GenTSModelsTest, RescaleUsageAndFaultData) {
   gen_->SetMVABase(100);
   gen_->RescaleModelsToGenMVABase();  // no machine record: nothing happens
-  auto* machine = new TTestMachine(1, "GENROU", 50);
-  auto* exciter = new TTestExciter(2, "EXST1");
-  gen_->AddModel(std::unique_ptr<TTSGenericObject>(machine));
-  gen_->AddModel(std::unique_ptr<TTSGenericObject>(exciter));
+  std::unique_ptr<TTSGenericObject> made = TGENSALMachineModel::StaticClass().Create(&ps_, true, gen_);
+  auto* machine = static_cast<TGENSALMachineModel*>(made.get());
+  gen_->AddModel(std::move(made));
+  gen_->AddModel(Record(Exciter("EXCITER2", 2)));
+  // Without a card base there is nothing to rescale by.
   gen_->RescaleModelsToGenMVABase();
-  EXPECT_EQ(machine->Scale, 2.0);
-  EXPECT_EQ(exciter->Scale, 2.0);
+  EXPECT_FLOAT_EQ(machine->Values().Xdpp, 0.18F);
+  // A machine read on a 50 MVA card: its subtransient reactance doubles on 100 MVA.
+  machine->SetCardMVABase(50);
+  gen_->RescaleModelsToGenMVABase();
+  EXPECT_FLOAT_EQ(machine->Values().Xdpp, 0.36F);
 
-  exciter->SetActive(false);
+  gen_->GetTSModels()->Exciters.GetItem(0)->SetActive(false);
   TTSModelUsage usage(3);
   gen_->CollectModelUsage(usage, true, true, true, true, true);
-  EXPECT_EQ(usage.ActiveCounts[1], 1);
   EXPECT_EQ(usage.InactiveCounts[2], 1);
-  EXPECT_EQ(usage.ClassTable[2], "EXST1");
+  EXPECT_EQ(usage.ClassTable[2], "EXCITER2");
+  TTSModelUsage wide(1100);
+  gen_->CollectModelUsage(wide, true, false, false, false, false);
+  EXPECT_EQ(wide.ActiveCounts[1010], 1);
 
   gen_->SetFaultDataFromMachineModel(true);
   ASSERT_NE(gen_->GetFaultRecord(), nullptr);
   EXPECT_FALSE(gen_->GetFaultRecord()->NeutralGrounded);
-  EXPECT_EQ(gen_->GetFaultRecord()->SeqX[0], 0.2);
+  EXPECT_FLOAT_EQ(static_cast<float>(gen_->GetFaultRecord()->SeqX[0]), 0.36F);
   EXPECT_EQ(gen_->GetFaultRecord()->SeqX[2], 100000.0);
   EXPECT_FALSE(gen_->IsClassicalWithoutInertia());
 }

@@ -1,0 +1,560 @@
+// The transient-stability options: defaults, field protocol and tagged option records.
+#include "stability/records/TSSolution.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TaggedRecordStream.h"
+#include "foundation/TextToNumber.h"
+#include "objects/BasicObj.h"
+#include "objects/FieldTypeTable.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace f = tsofield;
+
+TTSOptionValues::TTSOptionValues() : EndTime(SecondsToMinuteMicros(10.0)) {}
+
+namespace {
+
+constexpr std::string_view kObjectName = "Transient_Options";
+
+// ---- The option table ----
+
+enum class TKind : std::uint8_t { Boolean, Enumeration, Integer, Word, Double, Single, Time, TimeStep, Text };
+
+struct TOption {
+  std::uint16_t Field;
+  TKind Kind;
+  std::vector<const char*> Texts;  // enumerations: the texts in value order
+  const char* Letters = "";        // enumerations: first letter, value, ... of PutData
+};
+
+const std::vector<TOption>& Table() {
+  static const std::vector<TOption> table = {
+      {f::StartTime, TKind::Time, {}},
+      {f::EndTime, TKind::Time, {}},
+      {f::UseCyclesForTimeStep, TKind::Boolean, {}},
+      {f::TimeStep, TKind::TimeStep, {}},
+      {f::MaxItr, TKind::Integer, {}},
+      {f::ConvergenceTol, TKind::Single, {}},
+      {f::StorageOption, TKind::Enumeration, {"Parameters", "Results/Parameters", "None"}, "R1N2"},
+      {f::SaveConfirmation, TKind::Enumeration, {"Always", "Save", "Never"}, "S1N2"},
+      {f::UpdateDisplayNTimeStep, TKind::Integer, {}},
+      {f::TransferOnManualTimeStep, TKind::Boolean, {}},
+      {f::TransferOnRunUntil, TKind::Boolean, {}},
+      {f::TimeStepUpdateTransferToPF, TKind::Boolean, {}},
+      {f::TimeStepUpdateResults, TKind::Boolean, {}},
+      {f::ShowResultPageWhenDone, TKind::Boolean, {}},
+      {f::BusIDFormat,
+       TKind::Enumeration,
+       {"Name", "Number", "Name(Number)", "Number(Name)", "Name_KV", "Number_KV", "Name_KV(Number)",
+        "Number(Name_KV)"}},
+      {f::MVABaseForInputDisplay, TKind::Enumeration, {"Device", "System"}, "S1"},
+      {f::ValidationAllowUnSupportedModel, TKind::Enumeration, {"Error", "Warning", "None"}, "W1N2"},
+      {f::MaxAngleDifference, TKind::Double, {}},
+      {f::InfiniteBusModeling, TKind::Enumeration, {"None", "Slacks"}, "S1"},
+      {f::AngleReferenceOption,
+       TKind::Enumeration,
+       {"Average", "Weighted Average", "Terminal Angle", "Internal Angle", "Synchronous"},
+       "W1T2I3S4"},
+      {f::InitRefAngleAtZero, TKind::Boolean, {}},
+      {f::AngleRefGenNum, TKind::Integer, {}},
+      {f::AngleRefGenID, TKind::Text, {}},
+      {f::FastValvingOption, TKind::Enumeration, {"Frequency", "Time", "None"}, "T1N2"},
+      {f::FastValvingParameter, TKind::Double, {}},
+      {f::DefaultLoadModel, TKind::Enumeration, {"Impedance", "ZIP", "Current", "PI, QZ"}, "Z1C2P3"},
+      {f::DisplayAnglesInRadians, TKind::Boolean, {}},
+      {f::DisplayWAbsolute, TKind::Boolean, {}},
+      {f::DisplayWInHz, TKind::Boolean, {}},
+      {f::GroupResultsBy, TKind::Enumeration, {"Object/Field", "Field/Object"}, "F1"},
+      {f::ResultsUseAreaZoneFilters, TKind::Boolean, {}},
+      {f::SaveResultsForOpenDevices, TKind::Boolean, {}},
+      {f::SaveResultsOption, TKind::Enumeration, {"All", "Specified"}, "S1"},
+      {f::SaveResultsTimeStepsPerSave, TKind::Word, {}},
+      {f::ManualTimeSteps, TKind::Integer, {}},
+      {f::ManualRunUntilTime, TKind::Time, {}},
+      {f::SaveMinMaxValues, TKind::Enumeration, {"After Last Event", "Immediately", "Custom"}, "I1C2"},
+      {f::SaveMinMaxValuesTime, TKind::Time, {}},
+  };
+  return table;
+}
+
+const TOption* FindOption(std::uint16_t field) {
+  for (const TOption& o : Table())
+    if (o.Field == field) return &o;
+  return nullptr;
+}
+
+// The value of an option field, by its kind.
+void* Member(TTSOptionValues& v, std::uint16_t field) {
+  switch (field) {
+    case f::StartTime: return &v.StartTime;
+    case f::EndTime: return &v.EndTime;
+    case f::UseCyclesForTimeStep: return &v.UseCyclesForTimeStep;
+    case f::TimeStep: return &v.TimeStep;
+    case f::MaxItr: return &v.MaxItr;
+    case f::ConvergenceTol: return &v.ConvergenceTol;
+    case f::StorageOption: return &v.StorageOption;
+    case f::SaveConfirmation: return &v.SaveConfirmation;
+    case f::UpdateDisplayNTimeStep: return &v.UpdateDisplayNTimeStep;
+    case f::TransferOnManualTimeStep: return &v.TransferOnManualTimeStep;
+    case f::TransferOnRunUntil: return &v.TransferOnRunUntil;
+    case f::TimeStepUpdateTransferToPF: return &v.TimeStepUpdateTransferToPF;
+    case f::TimeStepUpdateResults: return &v.TimeStepUpdateResults;
+    case f::ShowResultPageWhenDone: return &v.ShowResultPageWhenDone;
+    case f::BusIDFormat: return &v.BusIDFormat;
+    case f::MVABaseForInputDisplay: return &v.MVABaseForInputDisplay;
+    case f::ValidationAllowUnSupportedModel: return &v.ValidationAllowUnSupportedModel;
+    case f::MaxAngleDifference: return &v.MaxAngleDifference;
+    case f::InfiniteBusModeling: return &v.InfiniteBusModeling;
+    case f::AngleReferenceOption: return &v.AngleReferenceOption;
+    case f::InitRefAngleAtZero: return &v.InitRefAngleAtZero;
+    case f::AngleRefGenNum: return &v.AngleRefGenNum;
+    case f::AngleRefGenID: return &v.AngleRefGenID;
+    case f::FastValvingOption: return &v.FastValvingOption;
+    case f::FastValvingParameter: return &v.FastValvingParameter;
+    case f::DefaultLoadModel: return &v.DefaultLoadModel;
+    case f::DisplayAnglesInRadians: return &v.DisplayAnglesInRadians;
+    case f::DisplayWAbsolute: return &v.DisplayWAbsolute;
+    case f::DisplayWInHz: return &v.DisplayWInHz;
+    case f::GroupResultsBy: return &v.GroupResultsBy;
+    case f::ResultsUseAreaZoneFilters: return &v.ResultsUseAreaZoneFilters;
+    case f::SaveResultsForOpenDevices: return &v.SaveResultsForOpenDevices;
+    case f::SaveResultsOption: return &v.SaveResultsOption;
+    case f::SaveResultsTimeStepsPerSave: return &v.SaveResultsTimeStepsPerSave;
+    case f::ManualTimeSteps: return &v.ManualTimeSteps;
+    case f::ManualRunUntilTime: return &v.ManualRunUntilTime;
+    case f::SaveMinMaxValues: return &v.SaveMinMaxValues;
+    case f::SaveMinMaxValuesTime: return &v.SaveMinMaxValuesTime;
+    default: return nullptr;
+  }
+}
+
+const void* Member(const TTSOptionValues& v, std::uint16_t field) {
+  return Member(const_cast<TTSOptionValues&>(v), field);
+}
+
+std::uint8_t EnumValue(const TTSOptionValues& v, const TOption& o) {
+  const std::uint8_t value = *static_cast<const std::uint8_t*>(Member(v, o.Field));
+  return o.Field == f::BusIDFormat ? static_cast<std::uint8_t>(value & 0x7F) : value;
+}
+
+void SetEnumValue(TTSOptionValues& v, const TOption& o, std::uint8_t value) {
+  auto* member = static_cast<std::uint8_t*>(Member(v, o.Field));
+  if (o.Field == f::BusIDFormat) *member = static_cast<std::uint8_t>((*member & 0x80) | (value & 0x7F));
+  else *member = value;
+}
+
+std::string EnumText(const TOption& o, std::uint8_t value) {
+  if (value < o.Texts.size()) return o.Texts[value];
+  return std::to_string(value);
+}
+
+// The text of a double with at least Decimals decimals, more when that many do not give
+// the value back.
+std::string DoubleText(int width, int decimals, double value) {
+  int d = std::clamp(decimals, 0, 15);
+  if (!std::isfinite(value)) return FormatRealWithDecimalsDot(width, d, value);
+  for (;; ++d) {
+    std::string text = FormatRealWithDecimalsDot(width, d, value);
+    if (d >= 15) return text;
+    const std::optional<double> back = WholeTextToReal(TrimBlankView(text));
+    if (back && *back == value) return text;
+  }
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+std::u16string StoredOr(std::u16string stored, std::u16string_view prefix, std::u16string standIn) {
+  if (stored.compare(0, prefix.size(), prefix) == 0) return standIn;
+  return stored;
+}
+
+class TTSOptionsClass : public TKyObjectClass {
+ public:
+  using TKyObjectClass::TKyObjectClass;
+  std::u16string objectPathPretty() const override { return u"Transient Stability"; }
+  std::u16string SGGetFieldAvail(std::uint16_t t, int l, int& highest,
+                                 const IKyObjectDataModel*) const override {
+    highest = 0;
+    if (!FindOption(t) || l != 0) return {};
+    return StoredOr(GetFieldCaption(kObjectName, KyObjectFieldVariableName(t, 0)), u"FLD::",
+                    FieldTypeCaption(t));
+  }
+  std::u16string SGGetColHeader(std::uint16_t t, int l, const IKyObjectDataModel*) const override {
+    if (!FindOption(t) || l != 0) return FieldTypeCaption(t);
+    return StoredOr(GetFieldHeader(kObjectName, KyObjectFieldVariableName(t, 0)), u"HDR::",
+                    FieldTypeCaption(t));
+  }
+  std::u16string sgGetFieldDescription(std::uint16_t t, int l) const override {
+    if (!FindOption(t) || l != 0) return TKyObjectClass::sgGetFieldDescription(t, l);
+    const std::u16string text = GetFieldDescription(kObjectName, KyObjectFieldVariableName(t, 0));
+    if (text.compare(0, 5, u"DSC::") == 0 || text.compare(0, 5, u"FLD::") == 0)
+      return FieldTypeCaption(t);
+    return text;
+  }
+  void addFileFormatFields(TSGFieldList& list) const override {
+    for (const TOption& o : Table()) list.AddField(o.Field, 0);
+  }
+  TSGFieldList NewExtraFieldList() const override {
+    TSGFieldList list;
+    list.AddField(f::UseCyclesForTimeStep, 0);
+    return list;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+TTSSolution::TTSSolution(TPowerSystem* ownerCase) : case_(ownerCase) {}
+
+TTSSolution::~TTSSolution() = default;
+
+const TKyObjectClass& TTSSolution::StaticClass() {
+  static const TTSOptionsClass cls(TKyObjectClassSpec{"TTransient_Options", nullptr, {}, {}, {}});
+  return cls;
+}
+
+const TKyObjectClass& TTSSolution::Class() const { return StaticClass(); }
+
+IKyObjectDataModel* TTSSolution::GetDataModel() const { return case_; }
+
+std::uint8_t BusIDFormatFromText(const std::string& text) {
+  const std::size_t name = text.find("NAME");
+  const std::size_t number = text.find("NUM");
+  const bool kv = text.find("KV") != std::string::npos;
+  int format = 2;
+  if (name != std::string::npos && number == std::string::npos) format = 4;
+  else if (name == std::string::npos && number != std::string::npos) format = 5;
+  else if (name != std::string::npos && number != std::string::npos) format = name < number ? 6 : 7;
+  if (!kv && format >= 4) format -= 4;
+  return static_cast<std::uint8_t>(format);
+}
+
+// ---- Times and bases ----
+
+double TTSSolution::Frequency() {
+  const double frequency = static_cast<double>(TTesSimulationOptions::getFreqModel());
+  return frequency > 0 ? frequency : 60.0;
+}
+
+void TTSSolution::SetStartTimeCycles(double cycles) {
+  options_.StartTime = SecondsToMinuteMicros(cycles / Frequency());
+}
+
+void TTSSolution::SetEndTimeCycles(double cycles) {
+  options_.EndTime = SecondsToMinuteMicros(cycles / Frequency());
+}
+
+double TTSSolution::TimeStepInUnit() const {
+  return options_.UseCyclesForTimeStep ? options_.TimeStep / 1000.0 : options_.TimeStep / 1e6;
+}
+
+double TTSSolution::TimeStepSeconds() const {
+  return options_.UseCyclesForTimeStep ? options_.TimeStep / (Frequency() * 1000.0)
+                                       : options_.TimeStep / 1e6;
+}
+
+double TTSSolution::TimeStepCycles() const {
+  return options_.UseCyclesForTimeStep ? options_.TimeStep / 1000.0
+                                       : Frequency() * options_.TimeStep / 1e6;
+}
+
+std::string TTSSolution::TimeStepCaption() const {
+  return options_.UseCyclesForTimeStep ? "Time Step (cycles)" : "Time Step (seconds)";
+}
+
+double TTSSolution::TimeForDisplay(const MinuteMicroTime& time) const {
+  const double seconds = MinuteMicrosToSeconds(time);
+  return options_.ShowTimesInCycles == 1 ? seconds * Frequency() : seconds;
+}
+
+double TTSSolution::SystemOverMachineFactor(double machineBase) const {
+  if (options_.MVABaseForInputDisplay != 1 || machineBase == 0) return 1.0;
+  return GetSBase() / machineBase;
+}
+
+double TTSSolution::MachineOverSystemFactor(double machineBase) const {
+  if (options_.MVABaseForInputDisplay != 1 || machineBase == 0) return 1.0;
+  const double system = GetSBase();
+  return system != 0 ? machineBase / system : 1.0;
+}
+
+double TTSSolution::BaseForDisplay(const TTSGenericObject* record) const {
+  if (options_.MVABaseForInputDisplay == 1 || !record) return GetSBase();
+  return record->MachineMVABase();
+}
+
+std::string TTSSolution::BaseCaption(const TTSGenericObject* record) const {
+  const bool system = options_.MVABaseForInputDisplay == 1 || !record;
+  const std::string base = Trimmed(FormatRealWithDecimals(0, 1, BaseForDisplay(record)));
+  return (system ? "PU values shown/entered using system base of "
+                 : "PU values shown/entered using device base of ") +
+         base + " MVA";
+}
+
+// ---- Option records ----
+
+bool TTSSolution::WriteOptionRecords(TKyStream& s) const {
+  const TTSOptionValues& v = options_;
+  const float frequency = static_cast<float>(Frequency());
+  const float base = GetSBase();
+  const bool ok =
+      WriteTaggedByte(5000, s, v.StorageOption) && WriteTaggedByte(5001, s, v.InfiniteBusModeling) &&
+      WriteTagged8Bytes(9000, s, v.StartTime) && WriteTagged8Bytes(9001, s, v.EndTime) &&
+      WriteTagged8Bytes(9002, s, v.LastRunTime) && WriteTaggedInteger(3000, s, v.TimeStep) &&
+      WriteTaggedSingle(1000, s, frequency) && WriteTaggedSingle(1001, s, base) &&
+      WriteTaggedWord(8000, s, v.SaveResultsTimeStepsPerSave) &&
+      WriteTaggedByte(5002, s, v.SaveResultsOption) && WriteTaggedDouble(7000, s, v.LastRunStarted) &&
+      WriteTaggedSingle(1002, s, v.AccumulatedRunTime) &&
+      WriteTaggedBoolean(4000, s, v.DisplayAnglesInRadians) &&
+      WriteTaggedBoolean(4001, s, v.DisplayWAbsolute) &&
+      WriteTaggedByte(5003, s, v.AngleReferenceOption) &&
+      WriteTaggedDouble(7001, s, v.MaxAngleDifference) &&
+      WriteTaggedInteger(3001, s, v.AngleRefGenNum) &&
+      WriteTaggedString(6000, s, Trimmed(v.AngleRefGenID)) &&
+      WriteTaggedBoolean(4002, s, v.InitRefAngleAtZero) && WriteTaggedDouble(7002, s, 100000000.0) &&
+      WriteTaggedDouble(7003, s, 20.0) && WriteTaggedByte(5004, s, v.MVABaseForInputDisplay) &&
+      WriteTaggedByte(5005, s, v.BusIDFormat) && WriteTaggedInteger(3002, s, v.UpdateDisplayNTimeStep) &&
+      WriteTaggedBoolean(4003, s, v.ShowResultPageWhenDone) &&
+      WriteTaggedInteger(3003, s, v.ManualTimeSteps) && WriteTagged8Bytes(9003, s, v.ManualRunUntilTime) &&
+      WriteTaggedBoolean(4004, s, v.TransferOnManualTimeStep) &&
+      WriteTaggedBoolean(4005, s, v.TransferOnRunUntil) && WriteTaggedByte(5006, s, v.SaveConfirmation) &&
+      WriteTaggedByte(5007, s, v.ValidationAllowUnSupportedModel) &&
+      WriteTaggedBoolean(4006, s, v.UseCyclesForTimeStep) &&
+      WriteTaggedBoolean(4007, s, v.TimeStepUpdateTransferToPF) &&
+      WriteTaggedBoolean(4008, s, v.TimeStepUpdateResults) && WriteTaggedByte(5008, s, v.FastValvingOption) &&
+      WriteTaggedDouble(7004, s, v.FastValvingParameter) &&
+      WriteTaggedBoolean(4009, s, v.SaveResultsForOpenDevices) &&
+      WriteTaggedByte(5009, s, v.DefaultLoadModel) && WriteTaggedByte(5010, s, v.NetworkSolution) &&
+      WriteTaggedSingle(1003, s, TTesSolutionOptions::getMinVoltSLoad()) &&
+      WriteTaggedSingle(1004, s, TTesSolutionOptions::getMinVoltILoad()) &&
+      WriteTaggedSingle(7005, s, v.ConvergenceTol) && WriteTaggedSingle(7006, s, v.JacobianRefreshMismatch) &&
+      WriteTaggedInteger(3004, s, v.MaxItr) && WriteTaggedInteger(3005, s, v.JacobianRefreshIteration) &&
+      WriteTaggedByte(5011, s, v.GroupResultsBy) && WriteTaggedBoolean(4010, s, v.DisplayWInHz) &&
+      WriteTaggedBoolean(4011, s, v.ResultsUseAreaZoneFilters) &&
+      WriteTaggedSingle(1005, s, v.FrequencyMeasurementTime) && WriteTaggedBoolean(4012, s, false) &&
+      WriteTaggedBoolean(4013, s, v.UseVoltageExtrapolation) && WriteTaggedSingle(1006, s, v.InnerLoopScalar) &&
+      WriteTaggedByte(5012, s, v.SaveMinMaxValues) && WriteTagged8Bytes(9004, s, v.SaveMinMaxValuesTime) &&
+      WriteTaggedByte(5013, s, v.ShowTimesInCycles) && WriteTaggedByte(5014, s, v.ResultEventLogging) &&
+      WriteTaggedBoolean(4014, s, v.TransferImmediatelyForEvents) &&
+      WriteTaggedBoolean(4015, s, v.RunInRealTime) && WriteTaggedSingle(1007, s, v.RealTimeSlowdown) &&
+      WriteTaggedSingle(1008, s, v.NewtonRecheckInterval) &&
+      WriteTaggedBoolean(4017, s, v.IgnoreSpeedEffects);
+  return ok && s.WriteValue(std::uint16_t{0});
+}
+
+bool TTSSolution::ReadOptionRecords(TKyStream& stream, TTSOptionValues& v, std::string& errorText) {
+  v = TTSOptionValues();
+  TTaggedBlockReader r(stream, {{7005, 4}, {7006, 4}});
+  while (r.Next()) {
+    bool ok = true;
+    switch (r.Tag()) {
+      case 5000: ok = r.ReadByte(v.StorageOption); break;
+      case 5001: ok = r.ReadByte(v.InfiniteBusModeling); break;
+      case 9000: ok = r.Read8Bytes(v.StartTime); break;
+      case 9001: ok = r.Read8Bytes(v.EndTime); break;
+      case 9002: ok = r.Read8Bytes(v.LastRunTime); break;
+      case 3000: ok = r.ReadInteger(v.TimeStep); break;
+      case 8000: ok = r.ReadWord(v.SaveResultsTimeStepsPerSave); break;
+      case 5002: ok = r.ReadByte(v.SaveResultsOption); break;
+      case 7000: ok = r.ReadDouble(v.LastRunStarted); break;
+      case 1002: ok = r.ReadSingle(v.AccumulatedRunTime); break;
+      case 4000: ok = r.ReadBoolean(v.DisplayAnglesInRadians); break;
+      case 4001: ok = r.ReadBoolean(v.DisplayWAbsolute); break;
+      case 5003: ok = r.ReadByte(v.AngleReferenceOption); break;
+      case 7001: ok = r.ReadDouble(v.MaxAngleDifference); break;
+      case 3001: ok = r.ReadInteger(v.AngleRefGenNum); break;
+      case 6000: ok = r.ReadString(v.AngleRefGenID); break;
+      case 4002: ok = r.ReadBoolean(v.InitRefAngleAtZero); break;
+      case 5004: ok = r.ReadByte(v.MVABaseForInputDisplay); break;
+      case 5005: ok = r.ReadByte(v.BusIDFormat); break;
+      case 3002: ok = r.ReadInteger(v.UpdateDisplayNTimeStep); break;
+      case 4003: ok = r.ReadBoolean(v.ShowResultPageWhenDone); break;
+      case 3003: ok = r.ReadInteger(v.ManualTimeSteps); break;
+      case 9003: ok = r.Read8Bytes(v.ManualRunUntilTime); break;
+      case 4004: ok = r.ReadBoolean(v.TransferOnManualTimeStep); break;
+      case 4005: ok = r.ReadBoolean(v.TransferOnRunUntil); break;
+      case 5006: ok = r.ReadByte(v.SaveConfirmation); break;
+      case 5007: ok = r.ReadByte(v.ValidationAllowUnSupportedModel); break;
+      case 4006: ok = r.ReadBoolean(v.UseCyclesForTimeStep); break;
+      case 4007: ok = r.ReadBoolean(v.TimeStepUpdateTransferToPF); break;
+      case 4008: ok = r.ReadBoolean(v.TimeStepUpdateResults); break;
+      case 5008: ok = r.ReadByte(v.FastValvingOption); break;
+      case 7004: ok = r.ReadDouble(v.FastValvingParameter); break;
+      case 4009: ok = r.ReadBoolean(v.SaveResultsForOpenDevices); break;
+      case 5009: ok = r.ReadByte(v.DefaultLoadModel); break;
+      case 5010: ok = r.ReadByte(v.NetworkSolution); break;
+      case 7005: ok = r.ReadSingle(v.ConvergenceTol); break;
+      case 7006: ok = r.ReadSingle(v.JacobianRefreshMismatch); break;
+      case 3004: ok = r.ReadInteger(v.MaxItr); break;
+      case 3005: ok = r.ReadInteger(v.JacobianRefreshIteration); break;
+      case 5011: ok = r.ReadByte(v.GroupResultsBy); break;
+      case 4010: ok = r.ReadBoolean(v.DisplayWInHz); break;
+      case 4011: ok = r.ReadBoolean(v.ResultsUseAreaZoneFilters); break;
+      case 1005: ok = r.ReadSingle(v.FrequencyMeasurementTime); break;
+      case 4013: ok = r.ReadBoolean(v.UseVoltageExtrapolation); break;
+      case 1006: ok = r.ReadSingle(v.InnerLoopScalar); break;
+      case 5012: ok = r.ReadByte(v.SaveMinMaxValues); break;
+      case 9004: ok = r.Read8Bytes(v.SaveMinMaxValuesTime); break;
+      case 5013: ok = r.ReadByte(v.ShowTimesInCycles); break;
+      case 5014: ok = r.ReadByte(v.ResultEventLogging); break;
+      case 4014: ok = r.ReadBoolean(v.TransferImmediatelyForEvents); break;
+      case 4015: ok = r.ReadBoolean(v.RunInRealTime); break;
+      case 1007: ok = r.ReadSingle(v.RealTimeSlowdown); break;
+      case 1008: ok = r.ReadSingle(v.NewtonRecheckInterval); break;
+      case 4017: ok = r.ReadBoolean(v.IgnoreSpeedEffects); break;
+      default: break;  // written values the options do not keep, and unknown tags
+    }
+    if (!ok) break;
+  }
+  if (r.Failed()) {
+    errorText = "the option records are damaged: " + r.ErrorText();
+    return false;
+  }
+  return true;
+}
+
+// ---- Field protocol ----
+
+std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t width,
+                                        std::uint8_t decimals, int reserved) const {
+  const TOption* o = FindOption(t);
+  if (!o || l != 0) return TKyObject::SGGetFieldText(t, l, width, decimals, reserved);
+  const void* m = Member(options_, t);
+  switch (o->Kind) {
+    case TKind::Boolean: return KyBooleanToYesNo(*static_cast<const bool*>(m));
+    case TKind::Enumeration: return EnumText(*o, EnumValue(options_, *o));
+    case TKind::Integer: return BlankPadLeft(std::to_string(*static_cast<const std::int32_t*>(m)), width);
+    case TKind::Word: return BlankPadLeft(std::to_string(*static_cast<const std::uint16_t*>(m)), width);
+    case TKind::Double: return DoubleText(width, decimals, *static_cast<const double*>(m));
+    case TKind::Single: return KyTSSingleText(width, decimals, *static_cast<const float*>(m));
+    case TKind::Time:
+      return DoubleText(width, decimals, MinuteMicrosToSeconds(*static_cast<const MinuteMicroTime*>(m)));
+    case TKind::TimeStep: return DoubleText(width, decimals, TimeStepInUnit());
+    case TKind::Text: return Trimmed(*static_cast<const std::string*>(m));
+  }
+  return {};
+}
+
+long double TTSSolution::SGGetValue(std::uint16_t t, int l, int mode, bool& valid) const {
+  const TOption* o = FindOption(t);
+  if (!o || l != 0) return TKyObject::SGGetValue(t, l, mode, valid);
+  const void* m = Member(options_, t);
+  valid = true;
+  switch (o->Kind) {
+    case TKind::Integer: return *static_cast<const std::int32_t*>(m);
+    case TKind::Word: return *static_cast<const std::uint16_t*>(m);
+    case TKind::Double: return *static_cast<const double*>(m);
+    case TKind::Single: return *static_cast<const float*>(m);
+    case TKind::Time: return MinuteMicrosToSeconds(*static_cast<const MinuteMicroTime*>(m));
+    case TKind::TimeStep: return TimeStepInUnit();
+    default: valid = false; return 0;
+  }
+}
+
+int TTSSolution::EnterAuthorityLevel(std::uint16_t t, int l) const {
+  if (FindOption(t) && l == 0) return KyAuthorityEditable;
+  return TKyObject::EnterAuthorityLevel(t, l);
+}
+
+bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const std::string& extraText,
+                              int l) {
+  const TOption* o = FindOption(t);
+  if (!o || l != 0) return TKyObject::PutDataText(t, value, extraText, l);
+  void* m = Member(options_, t);
+  switch (o->Kind) {
+    case TKind::Boolean: *static_cast<bool*>(m) = TextToBoolean(TrimBlankView(value)); break;
+    case TKind::Enumeration: {
+      if (t == f::BusIDFormat) {
+        // The texts this field writes read back as they are; other texts by their words.
+        const std::string_view given = TrimBlankView(value);
+        std::uint8_t chosen = BusIDFormatFromText(std::string(given));
+        for (std::size_t k = 0; k < o->Texts.size(); ++k)
+          if (given == o->Texts[k]) chosen = static_cast<std::uint8_t>(k);
+        SetEnumValue(options_, *o, chosen);
+        break;
+      }
+      const std::string text = AsciiUpperText(TrimBlankView(value));
+      std::uint8_t chosen = 0;
+      for (const char* p = o->Letters; p[0] && p[1]; p += 2)
+        if (!text.empty() && text.front() == p[0]) chosen = static_cast<std::uint8_t>(p[1] - '0');
+      SetEnumValue(options_, *o, chosen);
+      break;
+    }
+    case TKind::Integer: {
+      auto* n = static_cast<std::int32_t*>(m);
+      *n = ShortStrToIntDef(value, *n);
+      break;
+    }
+    case TKind::Word: {
+      auto* n = static_cast<std::uint16_t*>(m);
+      const std::int32_t read = ShortStrToIntDef(value, *n);
+      if (read >= 0 && read <= 0xFFFF) *n = static_cast<std::uint16_t>(read);
+      break;
+    }
+    case TKind::Double: {
+      auto* d = static_cast<double*>(m);
+      *d = DotOrLocaleStrToRealDef(value, *d);
+      break;
+    }
+    case TKind::Single: {
+      auto* d = static_cast<float*>(m);
+      *d = static_cast<float>(DotOrLocaleStrToRealDef(value, *d));
+      break;
+    }
+    case TKind::Time: {
+      auto* time = static_cast<MinuteMicroTime*>(m);
+      bool ok = false;
+      const double seconds = DotOrLocaleStrToRealCheck(value, ok, 0);
+      if (ok && std::isfinite(seconds) && std::fabs(seconds) < 1e9) *time = SecondsToMinuteMicros(seconds);
+      break;
+    }
+    case TKind::TimeStep: {
+      bool ok = false;
+      const double step = DotOrLocaleStrToRealCheck(value, ok, 0);
+      const double scaled = std::nearbyint(step * (options_.UseCyclesForTimeStep ? 1000.0 : 1e6));
+      if (ok && std::isfinite(scaled) && std::fabs(scaled) <= std::numeric_limits<std::int32_t>::max())
+        options_.TimeStep = static_cast<std::int32_t>(scaled);
+      break;
+    }
+    case TKind::Text: *static_cast<std::string*>(m) = Trimmed(value); break;
+  }
+  return true;
+}
+
+bool TTSSolution::Toggle(std::uint16_t t, int l, bool forceOn, bool forceOff, bool& ask,
+                         std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  const TOption* o = FindOption(t);
+  if (!o || l != 0) return TKyObject::Toggle(t, l, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  ask = false;
+  if (o->Kind == TKind::Boolean) {
+    yesCaption = u"&Yes";
+    noCaption = u"&No";
+    auto* b = static_cast<bool*>(Member(options_, t));
+    *b = KyToggledBoolean(*b, forceOn, forceOff);
+    return true;
+  }
+  if (o->Kind != TKind::Enumeration) return false;
+  const std::uint8_t present = EnumValue(options_, *o);
+  const auto count = static_cast<std::uint8_t>(o->Texts.size());
+  const auto next = static_cast<std::uint8_t>(present + 1 >= count ? 0 : present + 1);
+  yesCaption = UTF8ToWide(EnumText(*o, present));
+  noCaption = UTF8ToWide(EnumText(*o, next));
+  SetEnumValue(options_, *o, next);
+  return true;
+}
+
+}  // namespace ky

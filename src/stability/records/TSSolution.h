@@ -1,0 +1,232 @@
+// TTSSolution, the case's transient-stability object: the run options (object type
+// "Transient_Options" in auxiliary files, scripts and grids), the validation and summary
+// rows of a run, and the transient-stability section of the native case file.
+//
+// The options travel as tagged records (foundation/TaggedRecordStream.h): one record per
+// option in a fixed order, ended by tag 0; tags 7005 and 7006 carry a 4-byte single
+// although they lie in the 7000s, and the time options carry a minute-microsecond time as
+// their 8 bytes. A reader skips a tag it does not know by its width.
+//
+// The section (WriteTSOptions / ReadTSOptions), after the case's elements:
+//   1. the option records, ended by tag 0;
+//   2. from version 166, per generator in case order, its model block (GenTSModels.h);
+//   3. from version 208, an int32 count and the framed load characteristic records;
+//   4. from version 217, per DC line a count byte and its framed DC line model records;
+//   5. tagged blocks (events, result selections, stored results, a paused run's snapshot,
+//      the plot list), ended by a 16-bit 0. These blocks carry no length and this program
+//      keeps none of them yet: the writer writes none, and a file that holds one is
+//      refused, naming the block.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/DateTime.h"
+#include "objects/KyObject.h"
+#include "stability/records/TSModelLists.h"
+
+namespace ky {
+
+class TGen;
+class TKyStream;
+class TPowerSystem;
+
+// The option field types.
+namespace tsofield {
+inline constexpr std::uint16_t MaxItr = 599;
+inline constexpr std::uint16_t ConvergenceTol = 600;
+inline constexpr std::uint16_t EndTime = 626;
+inline constexpr std::uint16_t StartTime = 627;
+inline constexpr std::uint16_t TimeStep = 1396;
+inline constexpr std::uint16_t StorageOption = 2907;
+inline constexpr std::uint16_t SaveConfirmation = 2908;
+inline constexpr std::uint16_t UpdateDisplayNTimeStep = 2909;
+inline constexpr std::uint16_t TransferOnManualTimeStep = 2910;
+inline constexpr std::uint16_t TransferOnRunUntil = 2911;
+inline constexpr std::uint16_t TimeStepUpdateTransferToPF = 2912;
+inline constexpr std::uint16_t TimeStepUpdateResults = 2913;
+inline constexpr std::uint16_t ShowResultPageWhenDone = 2914;
+inline constexpr std::uint16_t BusIDFormat = 2915;
+inline constexpr std::uint16_t MVABaseForInputDisplay = 2916;
+inline constexpr std::uint16_t ValidationAllowUnSupportedModel = 2917;
+inline constexpr std::uint16_t MaxAngleDifference = 2918;
+inline constexpr std::uint16_t InfiniteBusModeling = 2919;
+inline constexpr std::uint16_t AngleReferenceOption = 2920;
+inline constexpr std::uint16_t InitRefAngleAtZero = 2921;
+inline constexpr std::uint16_t AngleRefGenNum = 2922;
+inline constexpr std::uint16_t AngleRefGenID = 2923;
+inline constexpr std::uint16_t FastValvingOption = 2924;
+inline constexpr std::uint16_t FastValvingParameter = 2925;
+inline constexpr std::uint16_t DefaultLoadModel = 2926;
+inline constexpr std::uint16_t DisplayAnglesInRadians = 2927;
+inline constexpr std::uint16_t DisplayWAbsolute = 2928;
+inline constexpr std::uint16_t DisplayWInHz = 2929;
+inline constexpr std::uint16_t GroupResultsBy = 2930;
+inline constexpr std::uint16_t ResultsUseAreaZoneFilters = 2931;
+inline constexpr std::uint16_t SaveResultsForOpenDevices = 2932;
+inline constexpr std::uint16_t SaveResultsOption = 2933;
+inline constexpr std::uint16_t SaveResultsTimeStepsPerSave = 2934;
+inline constexpr std::uint16_t ManualTimeSteps = 2935;
+inline constexpr std::uint16_t ManualRunUntilTime = 2936;
+inline constexpr std::uint16_t UseCyclesForTimeStep = 2937;
+inline constexpr std::uint16_t SaveMinMaxValues = 2941;
+inline constexpr std::uint16_t SaveMinMaxValuesTime = 2942;
+}  // namespace tsofield
+
+// The values of the options; a fresh value holds the factory defaults.
+struct TTSOptionValues {
+  MinuteMicroTime StartTime{0, 0};
+  MinuteMicroTime EndTime{0, 0};  // 10 s (set by the defaults)
+  MinuteMicroTime LastRunTime{0, 0};
+  MinuteMicroTime ManualRunUntilTime{0, 0};
+  MinuteMicroTime SaveMinMaxValuesTime{0, 0};
+  // Microseconds, or thousandths of a cycle with UseCyclesForTimeStep.
+  std::int32_t TimeStep = 20000;
+  bool UseCyclesForTimeStep = false;
+  std::int32_t MaxItr = 25;
+  float ConvergenceTol = 0.001F;
+  std::uint8_t StorageOption = 0;
+  std::uint8_t SaveConfirmation = 0;
+  std::int32_t UpdateDisplayNTimeStep = 10;
+  bool TransferOnManualTimeStep = true;
+  bool TransferOnRunUntil = true;
+  bool TimeStepUpdateTransferToPF = false;
+  bool TimeStepUpdateResults = false;
+  bool ShowResultPageWhenDone = true;
+  // The low 7 bits hold the format.
+  std::uint8_t BusIDFormat = 0;
+  std::uint8_t MVABaseForInputDisplay = 0;
+  std::uint8_t ValidationAllowUnSupportedModel = 0;
+  double MaxAngleDifference = 1080;
+  std::uint8_t InfiniteBusModeling = 0;
+  std::uint8_t AngleReferenceOption = 0;
+  bool InitRefAngleAtZero = false;
+  std::int32_t AngleRefGenNum = 0;
+  std::string AngleRefGenID;
+  std::uint8_t FastValvingOption = 0;
+  double FastValvingParameter = 0.1;
+  std::uint8_t DefaultLoadModel = 0;
+  bool DisplayAnglesInRadians = false;
+  bool DisplayWAbsolute = false;
+  bool DisplayWInHz = false;
+  std::uint8_t GroupResultsBy = 0;
+  bool ResultsUseAreaZoneFilters = false;
+  bool SaveResultsForOpenDevices = false;
+  std::uint8_t SaveResultsOption = 0;
+  std::uint16_t SaveResultsTimeStepsPerSave = 1;
+  std::int32_t ManualTimeSteps = 1;
+  std::uint8_t SaveMinMaxValues = 0;
+  // Options without a field of their own.
+  std::uint8_t ShowTimesInCycles = 0;          // 5013
+  std::uint8_t ResultEventLogging = 0;         // 5014
+  bool TransferImmediatelyForEvents = true;    // 4014
+  bool RunInRealTime = false;                  // 4015
+  float RealTimeSlowdown = 5;                  // 1007
+  bool UseVoltageExtrapolation = false;        // 4013
+  float InnerLoopScalar = 1;                   // 1006
+  bool IgnoreSpeedEffects = false;             // 4017
+  float NewtonRecheckInterval = 0.5F;          // 1008
+  float JacobianRefreshMismatch = 20;          // 7006
+  std::int32_t JacobianRefreshIteration = 3;   // 3005
+  float FrequencyMeasurementTime = 0.04F;      // 1005
+  std::uint8_t NetworkSolution = 0;            // 5010
+  double LastRunStarted = 0;                   // 7000
+  float AccumulatedRunTime = 0;                // 1002
+  bool LogValidationSummary = true;            // not stored
+
+  TTSOptionValues();
+};
+
+class TTSSolution : public TKyObject {
+ public:
+  explicit TTSSolution(TPowerSystem* ownerCase);
+  ~TTSSolution() override;
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  TPowerSystem* GetCase() const { return case_; }
+  TTSOptionValues& Options() { return options_; }
+  const TTSOptionValues& Options() const { return options_; }
+  // The factory defaults of every option.
+  void SetFactoryDefaults() { options_ = TTSOptionValues(); }
+
+  // ---- Rows of a run ----
+  TKyTSValidationObjectVector& Errors() { return errors_; }
+  TKyTSValidationObjectVector& Warnings() { return warnings_; }
+  TKyTSValidationObjectVector& Others() { return others_; }
+  TTSModelSummaryVector& ModelSummary() { return summary_; }
+
+  // ---- Times and bases ----
+  // The system frequency of the simulation options (60 when it is not positive).
+  static double Frequency();
+  double StartTimeSeconds() const { return MinuteMicrosToSeconds(options_.StartTime); }
+  double EndTimeSeconds() const { return MinuteMicrosToSeconds(options_.EndTime); }
+  double StartTimeCycles() const { return StartTimeSeconds() * Frequency(); }
+  double EndTimeCycles() const { return EndTimeSeconds() * Frequency(); }
+  void SetStartTimeCycles(double cycles);
+  void SetEndTimeCycles(double cycles);
+  // The time step in its own unit (cycles or seconds), in seconds and in cycles.
+  double TimeStepInUnit() const;
+  double TimeStepSeconds() const;
+  double TimeStepCycles() const;
+  std::string TimeStepCaption() const;
+  // A time as seconds, or as cycles when the cycles display option is 1.
+  double TimeForDisplay(const MinuteMicroTime& time) const;
+  std::uint8_t GetMVABaseForInputDisplay() const { return options_.MVABaseForInputDisplay; }
+  // B / M and M / B for a machine base M (each 1 unless the option is "System" and M is
+  // not 0).
+  double SystemOverMachineFactor(double machineBase) const;
+  double MachineOverSystemFactor(double machineBase) const;
+  // The base values of a record are shown on: the system base with the option "System" or
+  // without a record, else the record's machine base.
+  double BaseForDisplay(const TTSGenericObject* record) const;
+  std::string BaseCaption(const TTSGenericObject* record) const;
+
+  // ---- Native case file ----
+  // The option records, ended by tag 0.
+  bool WriteOptionRecords(TKyStream& stream) const;
+  // Reads option records into Values (the factory defaults first) up to tag 0; false with
+  // the reason when the block is damaged.
+  static bool ReadOptionRecords(TKyStream& stream, TTSOptionValues& values, std::string& errorText);
+  // The whole section; false with the reason.
+  bool WriteTSOptions(TKyStream& stream, int version, std::string& errorText) const;
+  // Reads the section into the case: the options, the generators' model blocks, the load and
+  // DC line model records. Nothing of the case changes unless the whole section reads. The
+  // generators' blocks are in the order of GensInFileOrder when given (a null entry: a
+  // generator the case left out, whose block is skipped), else in the case's order.
+  bool ReadTSOptions(TKyStream& stream, int version, std::string& errorText,
+                     const std::vector<TGen*>* gensInFileOrder = nullptr);
+
+  // ---- Field protocol ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  IKyObjectDataModel* GetDataModel() const override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
+ private:
+  TPowerSystem* case_;
+  TTSOptionValues options_;
+  TKyTSValidationObjectVector errors_;
+  TKyTSValidationObjectVector warnings_;
+  TKyTSValidationObjectVector others_;
+  TTSModelSummaryVector summary_;
+};
+
+// The format of TSOBusIDFormat from a text: the upper-case words "NAME", "NUM" and "KV" as
+// given (no case folding): NAME alone 4, NUM alone 5, both 6 (NAME first) or 7, neither 2;
+// without KV 4 less for 4 .. 7.
+std::uint8_t BusIDFormatFromText(const std::string& text);
+
+}  // namespace ky

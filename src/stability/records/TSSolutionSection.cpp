@@ -1,0 +1,176 @@
+// The transient-stability section of the native case file.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+
+namespace {
+
+// The tagged blocks after the records; none of them carries a length.
+const char* BlockName(std::uint16_t tag) {
+  switch (tag) {
+    case 1000: return "events";
+    case 1200: return "generator result selections";
+    case 1202: return "bus result selections";
+    case 1204: return "load result selections";
+    case 1206: return "AC line result selections";
+    case 1208: return "DC line result selections";
+    case 1220: return "area result selections";
+    case 1222: return "zone result selections";
+    case 2000: return "stored results";
+    case 2005: return "snapshot of a paused run";
+    case 2010: return "plot list";
+    default: return nullptr;
+  }
+}
+
+constexpr int kMaxDCLineRecords = 255;
+
+// Skips one generator's model block (count bytes and framed records, each by its size).
+bool SkipGenModelBlock(TKyStream& stream, int version, std::string& errorText) {
+  std::array<std::uint8_t, KyTSGenModelFamilyCount> counts{};
+  const std::size_t lists = version >= KyTSVersionOtherModels ? 5 : 4;
+  auto skip = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      std::unique_ptr<TTSGenericObject> record;
+      if (!ReadFramedModelRecord(
+              stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); }, [](int) {},
+              record, errorText))
+        return false;
+    }
+    return true;
+  };
+  for (std::size_t k = 0; k < 4; ++k)
+    if (!stream.ReadValue(counts[k])) {
+      errorText = "the block ends early";
+      return false;
+    }
+  for (std::size_t k = 0; k < 4; ++k)
+    if (!skip(counts[k])) return false;
+  if (lists == 5) {
+    if (!stream.ReadValue(counts[4])) {
+      errorText = "the block ends early";
+      return false;
+    }
+    if (!skip(counts[4])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& errorText) const {
+  if (!WriteOptionRecords(stream)) {
+    errorText = "the stream did not take the transient stability options";
+    return false;
+  }
+  if (version >= KyTSVersionGenModelBlock)
+    for (const TGen* gen : case_->Gens())
+      if (!gen->WriteModelRecords(stream, version, &errorText)) return false;
+  if (version >= KyTSVersionLoadModels && !case_->WriteLoadCharacteristicRecords(stream, version, errorText))
+    return false;
+  if (version >= KyTSVersionDCLineModels) {
+    for (const TDCLine* line : case_->DCLines()) {
+      const TTSGenericObjectList& list = line->TSModels();
+      if (list.GetCount() > kMaxDCLineRecords) {
+        errorText = "a DC line has more than 255 model records, which the case file cannot hold";
+        return false;
+      }
+      if (!stream.WriteValue(static_cast<std::uint8_t>(list.GetCount())) ||
+          !list.WriteRecords(stream, version, &errorText)) {
+        if (errorText.empty()) errorText = "the stream did not take the DC line model records";
+        return false;
+      }
+    }
+  }
+  if (!stream.WriteValue(std::uint16_t{0})) {
+    errorText = "the stream did not take the end of the transient stability section";
+    return false;
+  }
+  return true;
+}
+
+bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& errorText,
+                                const std::vector<TGen*>* gensInFileOrder) {
+  TTSOptionValues options;
+  if (!ReadOptionRecords(stream, options, errorText)) return false;
+
+  // The generators' blocks are read into fresh lists and take their places at the end.
+  struct TGenBlock {
+    TGen* Gen;
+    TGenTSModelLists Lists;
+    std::array<bool, KyTSGenModelFamilyCount> Present{};
+  };
+  std::vector<std::unique_ptr<TGenBlock>> blocks;
+  if (version >= KyTSVersionGenModelBlock) {
+    const std::vector<TGen*> caseOrder =
+        gensInFileOrder ? std::vector<TGen*>() : std::vector<TGen*>(case_->Gens().begin(), case_->Gens().end());
+    for (TGen* gen : gensInFileOrder ? *gensInFileOrder : caseOrder) {
+      if (!gen) {
+        std::string reason;
+        if (!SkipGenModelBlock(stream, version, reason)) {
+          errorText = "the model records of a generator left out: " + reason;
+          return false;
+        }
+        continue;
+      }
+      auto block = std::make_unique<TGenBlock>();
+      block->Gen = gen;
+      std::string reason;
+      if (!gen->ReadModelBlock(stream, version, *case_, block->Lists, block->Present, &reason)) {
+        errorText = "the model records of generator " + gen->whoAmI(2, 0) + ": " + reason;
+        return false;
+      }
+      blocks.push_back(std::move(block));
+    }
+  }
+  if (version >= KyTSVersionLoadModels && !case_->ReadLoadCharacteristicRecords(stream, version, errorText))
+    return false;
+  // A DC line whose count is not 0 loses the records it had.
+  std::vector<TDCLine*> emptied;
+  if (version >= KyTSVersionDCLineModels) {
+    for (TDCLine* line : case_->DCLines()) {
+      std::uint8_t count = 0;
+      if (!stream.ReadValue(count)) {
+        errorText = "the DC line model records of " + line->whoAmI(2, 0) + " end early";
+        return false;
+      }
+      for (int i = 0; i < count; ++i) {
+        std::unique_ptr<TTSGenericObject> record;
+        if (!ReadFramedModelRecord(
+                stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); },
+                [](int id) { LogUnknownTSModel("DC line", id); }, record, errorText))
+          return false;
+      }
+      if (count != 0) emptied.push_back(line);
+    }
+  }
+  std::uint16_t tag = 0;
+  if (!stream.ReadValue(tag)) {
+    errorText = "the transient stability section ends before its last block";
+    return false;
+  }
+  if (tag != 0) {
+    const char* name = BlockName(tag);
+    errorText = name ? std::string("the section holds the ") + name + " (block " + std::to_string(tag) +
+                           "), which this program does not read yet"
+                     : "the section holds an unknown block " + std::to_string(tag);
+    return false;
+  }
+
+  options_ = std::move(options);
+  for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
+  for (TDCLine* line : emptied) line->TSModels().Clear();
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,388 @@
+// The machine model records: framed binary records by case version against hand-built
+// bytes, the readers of a generator's lists, the range checks, the class-level answers and
+// the machine cards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
+#include "network/OneGenCase.h"
+#include "network/buses/GenTSModels.h"
+#include "stability/records/MachineModels.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSModelLists.h"
+
+namespace ky {
+namespace machine_records_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian pieces of a hand-built record.
+struct TBytes {
+  Bytes Data;
+  template <class T>
+  TBytes& Put(T value) {
+    std::uint8_t raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    Data.insert(Data.end(), raw, raw + sizeof(T));
+    return *this;
+  }
+  TBytes& Text16(const std::string& text) {
+    Put(static_cast<std::uint16_t>(text.size()));
+    Data.insert(Data.end(), text.begin(), text.end());
+    return *this;
+  }
+  TBytes& Singles(std::initializer_list<float> values) {
+    for (float v : values) Put(v);
+    return *this;
+  }
+};
+
+// The framed record: id, size (16-bit before 230), body.
+Bytes Framed(std::uint16_t id, int version, const Bytes& body) {
+  TBytes out;
+  out.Put(id);
+  if (version >= 230)
+    out.Put(static_cast<std::uint32_t>(body.size()));
+  else
+    out.Put(static_cast<std::uint16_t>(body.size()));
+  out.Data.insert(out.Data.end(), body.begin(), body.end());
+  return out.Data;
+}
+
+Bytes Written(const TTSGenericObject& record, int version) {
+  TKyMemoryStream s;
+  std::string error;
+  EXPECT_TRUE(record.WriteModelRecord(s, version, &error)) << error;
+  return Bytes(s.Memory(), s.Memory() + s.Size());
+}
+
+class MachineRecordsTest : public test::OneGenCaseTest {
+ protected:
+  void SetUp() override {
+    OneGenCaseTest::SetUp();
+    RegisterStabilityRecords();
+    gen_->SetMVABase(100);
+  }
+  std::unique_ptr<TTSGenericObject> Make(const TTSModelClass& cls) {
+    return cls.Create(&ps_, true, gen_);
+  }
+  // Reads Count framed machine records into a fresh list; false with the reason.
+  bool ReadList(const Bytes& bytes, int version, int count, TTSMachineModelList& list,
+                std::string& error) {
+    TKyMemoryStream s(bytes);
+    return ReadMachineModelList(s, version, count, ps_, *gen_, list, error) && s.Position() == s.Size();
+  }
+};
+
+// The GENCLS record with its defaults, built from the record layout: common header (active),
+// bus number and ID, from 181 the device flags (singles only) and the counts 0 and 6, the
+// reserved word, H D Rcomp Xcomp Xdp Ra, from 187 the card factor and code.
+TEST_F(MachineRecordsTest, GenclsRecordMatchesHandBuiltBytesAtEveryVersion) {
+  const std::unique_ptr<TTSGenericObject> record = Make(TGENCLSMachineModel::StaticClass());
+  for (const int version : {180, 181, 186, 187, 229, 230}) {
+    SCOPED_TRACE(version);
+    TBytes body;
+    body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text16("1");
+    if (version >= 181) body.Put(std::uint16_t{4}).Put(std::int32_t{0}).Put(std::int32_t{6});
+    body.Put(std::int32_t{0}).Singles({3.0F, 0.0F, 0.0F, 0.0F, 0.2F, 0.0F});
+    if (version >= 187) body.Put(0.9F).Text16("  ");
+    const Bytes expected = Framed(1005, version, body.Data);
+    EXPECT_EQ(Written(*record, version), expected);
+    EXPECT_EQ(record->TxStreamRecordSize(version), static_cast<std::int64_t>(body.Data.size()));
+
+    TTSMachineModelList list;
+    std::string error;
+    ASSERT_TRUE(ReadList(expected, version, 1, list, error)) << error;
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(Written(*list.GetItem(0), version), expected);
+    const auto& values = static_cast<const TGENCLSMachineModel*>(list.GetItem(0))->Values();
+    // Versions before the card fields read none and apply no defaults.
+    EXPECT_EQ(values.MCardFactor, version >= 187 ? 0.9F : 0.0F);
+    EXPECT_EQ(values.MCardCode, version >= 187 ? "  " : "");
+  }
+}
+
+// Every machine class writes, reads back and writes the same bytes; values that are not
+// defaults survive.
+TEST_F(MachineRecordsTest, EveryMachineClassRoundTripsAtEveryVersion) {
+  std::vector<const TTSModelClass*> classes;
+  ListMachineModelClasses(classes);
+  ASSERT_FALSE(classes.empty());
+  for (const TTSModelClass* cls : classes) {
+    const std::unique_ptr<TTSGenericObject> record = Make(*cls);
+    ASSERT_NE(record, nullptr) << cls->ModelType();
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.125 * i + 0.01);
+    record->SetActive(false);
+    for (const int version : {180, 181, 186, 187, 229, 230}) {
+      SCOPED_TRACE(cls->ModelType() + " " + std::to_string(version));
+      const Bytes bytes = Written(*record, version);
+      TTSMachineModelList list;
+      std::string error;
+      ASSERT_TRUE(ReadList(bytes, version, 1, list, error)) << error;
+      ASSERT_EQ(list.GetCount(), 1);
+      const TTSGenericObject& back = *list.GetItem(0);
+      EXPECT_EQ(&back.Class(), cls);
+      EXPECT_FALSE(back.IsActive());
+      for (int i = 1; i <= cls->NumberOfAllParameters(); ++i)
+        EXPECT_EQ(back.GetParameterValue(i), record->GetParameterValue(i)) << i;
+      EXPECT_EQ(Written(back, version), bytes);
+    }
+  }
+}
+
+TEST_F(MachineRecordsTest, GentpfWritesXqppBeforeAccelAndId1014IsGensae) {
+  const std::unique_ptr<TTSGenericObject> tpf = Make(TGENTPFMachineModel::StaticClass());
+  auto& v = static_cast<TGENTPFMachineModel&>(*tpf).Values();
+  v.XqppTPF = 0.125F;
+  v.Accel = 0.75F;
+  const Bytes bytes = Written(*tpf, 230);
+  // The last four singles are Xqpp, Accel (GENTPF has no GENCC part).
+  float tail[2];
+  std::memcpy(tail, bytes.data() + bytes.size() - 8, 8);
+  EXPECT_EQ(tail[0], 0.125F);
+  EXPECT_EQ(tail[1], 0.75F);
+
+  const Bytes sae = Written(*Make(TGENSAEMachineModel::StaticClass()), 230);
+  EXPECT_EQ(sae[0] | (sae[1] << 8), 1014);
+  TTSMachineModelList list;
+  std::string error;
+  ASSERT_TRUE(ReadList(sae, 230, 1, list, error)) << error;
+  EXPECT_EQ(list.GetItem(0)->ModelType(), "GENSAE");
+}
+
+// An unknown id is skipped by its size; the records around it are read.
+TEST_F(MachineRecordsTest, UnknownIdIsSkippedBetweenKnownRecords) {
+  Bytes bytes = Written(*Make(TGENCLSMachineModel::StaticClass()), 230);
+  const Bytes unknown = Framed(1234, 230, Bytes{1, 0, 9, 9, 9});
+  bytes.insert(bytes.end(), unknown.begin(), unknown.end());
+  const Bytes rou = Written(*Make(TGENROUMachineModel::StaticClass()), 230);
+  bytes.insert(bytes.end(), rou.begin(), rou.end());
+  TTSMachineModelList list;
+  std::string error;
+  ASSERT_TRUE(ReadList(bytes, 230, 3, list, error)) << error;
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetItem(0)->ModelType(), "GENCLS");
+  EXPECT_EQ(list.GetItem(1)->ModelType(), "GENROU");
+}
+
+// Damaged blocks: cut at every byte, a size larger than the bytes left, a size that does
+// not match what the record reads. Each is refused and the generator keeps its records.
+TEST_F(MachineRecordsTest, DamagedBlocksAreRefusedAndChangeNothing) {
+  gen_->AddModel(Make(TGENROUMachineModel::StaticClass()));
+  TKyMemoryStream out;
+  std::string error;
+  ASSERT_TRUE(gen_->WriteModelRecords(out, 230, &error)) << error;
+  const Bytes block(out.Memory(), out.Memory() + out.Size());
+
+  TGen other("2", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F);
+  other.AddModel(Make(TGENCLSMachineModel::StaticClass()));
+  for (std::size_t cut = 0; cut < block.size(); ++cut) {
+    TKyMemoryStream in(Bytes(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut)));
+    error.clear();
+    EXPECT_FALSE(other.ReadModelRecords(in, 230, ps_, &error)) << cut;
+    EXPECT_FALSE(error.empty()) << cut;
+    ASSERT_EQ(other.TSModels().Machines.GetCount(), 1) << cut;
+    EXPECT_EQ(other.TSModels().Machines.GetItem(0)->ModelType(), "GENCLS") << cut;
+  }
+
+  // The record's size field sits after the four counts and the 16-bit id.
+  struct TSizeCase {
+    const char* Name;
+    std::int64_t Delta;
+  };
+  for (const TSizeCase& c : {TSizeCase{"huge", 1'000'000'000}, TSizeCase{"negative", -2'000'000'000},
+                             TSizeCase{"one more", 1}, TSizeCase{"one less", -1}}) {
+    SCOPED_TRACE(c.Name);
+    Bytes damaged = block;
+    std::int32_t size = 0;
+    std::memcpy(&size, damaged.data() + 6, 4);
+    size = static_cast<std::int32_t>(size + c.Delta);
+    std::memcpy(damaged.data() + 6, &size, 4);
+    if (c.Delta == 1) damaged.push_back(0);  // the byte the size claims is there
+    TKyMemoryStream in(damaged);
+    EXPECT_FALSE(other.ReadModelRecords(in, 230, ps_, &error));
+    EXPECT_EQ(other.TSModels().Machines.GetItem(0)->ModelType(), "GENCLS");
+  }
+}
+
+// ---- Range checks ----
+
+struct TRangeCase {
+  const char* Name;
+  double Value;
+  double TimeStep;
+  int Multiple;
+  bool ZeroAllowed;
+  bool AutoCorrect;
+  bool HasLower;
+  bool HasUpper;
+  double Lower;
+  double Upper;
+  bool LowerUsual;
+  int Result;
+  const char* Message;  // the whole message, or its start when it ends with '*'
+  double ValueAfter;
+};
+
+TEST_F(MachineRecordsTest, CheckParameterRangeCases) {
+  const TRangeCase cases[] = {
+      {"zero, 4 time steps", 0, 0.005, 4, false, false, false, false, 0, 0, false, 1,
+       "Parameter H must be 4 times the time step (0 not allowed)", 0},
+      {"zero, 4 time steps, corrected", 0, 0.005, 4, false, true, false, false, 0, 0, false, 3,
+       "Parameter H must be 4 times the time step (0 not allowed); auto-corrected to *", 0.02},
+      {"zero, upper bound 0, nothing to correct to", 0, 0, 0, false, true, false, true, 0, 0, false, 1,
+       "Parameter H must be < *", 0},
+      {"zero with no requirement is an error, never corrected", 0, 0, 0, false, true, false, false, 0,
+       0, false, 1, "Parameter H must be  (0 not allowed)", 0},
+      {"zero allowed", 0, 0, 0, true, false, true, true, 1, 2, false, 0, "", 0},
+      {"within the lower tolerance", 0.9999995, 0, 0, true, false, true, false, 1, 0, false, 0, "",
+       0.9999995},
+      {"just above the upper bound", 1.0000001, 0, 0, true, false, false, true, 0, 1, false, 1,
+       "Parameter H must be  < *", 1.0000001},
+      {"usual lower bound, zero nearer", 0.1, 0, 0, true, true, true, false, 0.5, 0, true, 3,
+       "Parameter H is usually > *; autocorrected to *", 0},
+      {"below the lower and above the upper: lower only", 1.5, 0, 0, true, false, true, true, 2, 1,
+       false, 1, "Parameter H must be  > *", 1.5},
+      {"usual lower bound, not corrected", 0.1, 0, 0, false, false, true, false, 0.5, 0, true, 2,
+       "Parameter H is usually > *", 0.1},
+  };
+  const std::unique_ptr<TTSGenericObject> record = Make(TGENCLSMachineModel::StaticClass());
+  for (const TRangeCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    record->SetParameterValue(1, c.Value);
+    bool notZero = false;
+    std::string message;
+    const int result = record->CheckParameterRange(
+        1, 1816, 0, c.Value, c.TimeStep, static_cast<std::uint8_t>(c.Multiple), c.ZeroAllowed,
+        c.AutoCorrect, c.HasLower, c.HasUpper, c.Lower, c.Upper, notZero, message, c.LowerUsual,
+        false);
+    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(notZero, !c.ZeroAllowed);
+    const std::string pattern = c.Message;
+    if (!pattern.empty() && pattern.back() == '*') {
+      // Pieces between the stars appear in order.
+      std::size_t at = 0;
+      std::size_t from = 0;
+      while (from < pattern.size()) {
+        const std::size_t star = pattern.find('*', from);
+        const std::string piece = pattern.substr(from, star - from);
+        const std::size_t found = message.find(piece, at);
+        EXPECT_NE(found, std::string::npos) << message << " lacks " << piece;
+        if (found == std::string::npos) break;
+        if (from == 0) {
+          EXPECT_EQ(found, 0U) << message;
+        }
+        at = found + piece.size();
+        from = star == std::string::npos ? pattern.size() : star + 1;
+      }
+    } else {
+      EXPECT_EQ(message, pattern);
+    }
+    EXPECT_NEAR(record->GetParameterValue(1), c.ValueAfter, 1e-7);
+  }
+}
+
+// Tdop of the GENSAL line: a lower bound of two time steps replaces a smaller one and is an
+// error; otherwise a short Tdop is a warning.
+TEST_F(MachineRecordsTest, TimeConstantChecksFollowTheTimeStep) {
+  const std::unique_ptr<TTSGenericObject> record = Make(TGENROUMachineModel::StaticClass());
+  const TTSModelClass& cls = TGENROUMachineModel::StaticClass();
+  int tdop = 0;
+  for (int i = 1; i <= cls.NumberOfAllParameters(); ++i)
+    if (cls.ParameterName(i) == "Tdop") tdop = i;
+  ASSERT_GT(tdop, 0);
+  int sub = 0;
+  const std::uint16_t field = cls.ParameterByIndex(tdop, false, sub);
+  struct TCase {
+    double Value;
+    double Step;
+    int Result;
+  };
+  for (const TCase& c : {TCase{0.35, 0.2, 1}, TCase{0.1, 0.01, 2}, TCase{5, 0.01, 0}}) {
+    bool notZero = false;
+    std::string message;
+    EXPECT_EQ(record->ParameterCheck(tdop, field, sub, c.Value, c.Step, false, notZero, message), c.Result)
+        << c.Value << " " << c.Step << ": " << message;
+  }
+}
+
+// ---- Class-level answers ----
+
+TEST_F(MachineRecordsTest, ClassesAnswerWithoutRecords) {
+  std::vector<const TTSModelClass*> classes;
+  ListMachineModelClasses(classes);
+  for (const TTSModelClass* cls : classes) {
+    SCOPED_TRACE(cls->ModelType());
+    EXPECT_EQ(cls->objectName(), "MachineModel_" + cls->ModelType());
+    EXPECT_EQ(MachineModelClassOfId(cls->KyModelID()), cls);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) {
+      int sub = -1;
+      const std::uint16_t field = cls->ParameterByIndex(i, false, sub);
+      EXPECT_NE(field, 0) << i;
+      int count = 0;
+      // The map goes both ways, for the records that keep their own fields too.
+      EXPECT_EQ(cls->HasParameter(field, sub, count), i) << i;
+      EXPECT_GE(count, sub) << i;
+    }
+  }
+  int count = 0;
+  EXPECT_EQ(TGENTRAMachineModel::StaticClass().HasParameter(
+                TGENTRAMachineModel::StaticClass().ParameterByIndex(2, false, count), 1, count),
+            0);
+  const auto catalogue = BuildModelCatalogue(classes);
+  ASSERT_EQ(catalogue.size(), classes.size());
+  EXPECT_EQ(&catalogue.front()->ModelClass(), classes.front());
+}
+
+// ---- Machine cards ----
+
+TEST_F(MachineRecordsTest, MachineCardsReadAndWrite) {
+  // MC card: EMWS 1500 (columns 17-22) and MVA 100 (29-32); Ra 0.0020 and Xdp 0.3000 with
+  // implied decimals (33-36, 37-41).
+  const std::string mc = std::string("MC") + " " + "B1      " + " 138" + "1" + "  1500" + "      " +
+                         " 100" + "  20" + " 3000";
+  auto record = Make(TGENCLSMachineModel::StaticClass());
+  auto& gencls = static_cast<TGENCLSMachineModel&>(*record);
+  ASSERT_TRUE(gencls.ReadBPAMachineCard(mc, false));
+  EXPECT_FLOAT_EQ(gencls.Values().H, 15.0F);
+  EXPECT_FLOAT_EQ(gencls.Values().Ra, 0.002F);
+  EXPECT_FLOAT_EQ(gencls.Values().Xdp, 0.3F);
+  // On a generator of 200 MVA the card's values are doubled and H halved.
+  gen_->SetMVABase(200);
+  ASSERT_TRUE(gencls.ReadBPAMachineCard(mc, false));
+  EXPECT_FLOAT_EQ(gencls.Values().H, 7.5F);
+  EXPECT_FLOAT_EQ(gencls.Values().Ra, 0.004F);
+  EXPECT_FLOAT_EQ(gencls.Values().Xdp, 0.6F);
+  // A card MVA of 0 gives no ratio: refused, nothing read.
+  std::string zero = mc;
+  zero.replace(28, 4, "   0");
+  EXPECT_FALSE(gencls.ReadBPAMachineCard(zero, false));
+  EXPECT_FLOAT_EQ(gencls.Values().H, 7.5F);
+
+  // Written cards read back equal to the card's precision.
+  gen_->SetMVABase(100);
+  auto rou = Make(TGENROUMachineModel::StaticClass());
+  auto& machine = static_cast<TGENCLSMachineModel&>(*rou);
+  std::vector<std::string> lines;
+  ASSERT_EQ(machine.WriteBPACards(lines), 2);
+  auto back = Make(TGENROUMachineModel::StaticClass());
+  auto& read = static_cast<TGENCLSMachineModel&>(*back);
+  for (int i = 1; i <= rou->ModelClass().NumberOfAllParameters(); ++i) read.SetParameterValue(i, 0);
+  ASSERT_TRUE(read.ReadBPAMCard(lines[0]));
+  ASSERT_TRUE(read.ReadBPAMachineCard(lines[1], false));
+  const auto& a = machine.Values();
+  const auto& b = read.Values();
+  for (const auto& [x, y] : {std::pair{a.H, b.H}, {a.Xd, b.Xd}, {a.Xq, b.Xq}, {a.Xdp, b.Xdp},
+                             {a.Xqp, b.Xqp}, {a.Xdpp, b.Xdpp}, {a.Tdop, b.Tdop}, {a.Tdopp, b.Tdopp},
+                             {a.Tqopp, b.Tqopp}, {a.Xl, b.Xl}, {a.Tqop, b.Tqop}})
+    EXPECT_NEAR(x, y, 0.01);
+}
+
+}  // namespace machine_records_test
+}  // namespace ky
