@@ -263,8 +263,8 @@ TEST_F(NativeCaseFileTest, BlocksAreWrittenInRegistryOrderWithEmptyPlacesKept) {
   for (const auto& [id, payload] : file.Blocks) ids.push_back(id);
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
   // Later owners' blocks are there, empty.
-  ASSERT_NE(file.Find(native_case_block::TransientStability), nullptr);
-  EXPECT_TRUE(file.Find(native_case_block::TransientStability)->empty());
+  ASSERT_NE(file.Find(native_case_block::Plots), nullptr);
+  EXPECT_TRUE(file.Find(native_case_block::Plots)->empty());
   EXPECT_TRUE(file.Find(native_case_block::OPFState)->empty());
   // A block of a version after the file's is not written.
   const TFileBlocks old = TFileBlocks::Parse(Save(source_, 134), HeaderSize(source_));
