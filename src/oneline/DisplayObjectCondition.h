@@ -51,7 +51,7 @@ class TDOCScreenObjectManager : public TKyObject, private IReferenceNotification
 
   // The advanced filter (a filter that is freed drops out by itself).
   TKyObject* Filter() const { return filter_; }
-  void SetFilter(TKyObject* filter);
+  void SetFilter(TKyObject* filter) override;
 
   TSGFieldList FieldList;
   bool RestrictToFields = false;

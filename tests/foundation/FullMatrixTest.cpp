@@ -383,7 +383,7 @@ TEST(FullMatrix, EigenDecomposeGivesVectorsThatSatisfyTheDefinitions) {
   ASSERT_EQ(left.ColCount(), n);
 
   using C = std::complex<double>;
-  auto column = [n](const TKyFullMatrix& v, int i, bool pairFirst, bool pairSecond) {
+  auto column = [&](const TKyFullMatrix& v, int i, bool pairFirst, bool pairSecond) {
     std::vector<C> x(static_cast<std::size_t>(n));
     for (int k = 1; k <= n; ++k) {
       if (pairFirst)

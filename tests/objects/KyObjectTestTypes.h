@@ -107,18 +107,18 @@ inline const TKyObjectClass& TTestGen::ClassInfo() {
     s.Fields.push_back(KyTextField(FtBusName, &TTestGen::name));
     s.Fields.push_back(KyBooleanField(FtGenAGCAble, &TTestGen::agc));
     s.Fields.push_back(KyTextField(FtExpPassword, &TTestGen::password));
-    TKyFieldDef custom;
-    custom.FieldType = FtCustomSingle;
-    custom.ValueType = TKyFieldValueType::Real;
-    custom.HighestLocation = 2;
-    custom.AllowsAnyLocation = true;
-    custom.GetReal = [](const TKyObject& o, int loc) {
+    TKyFieldDef customField;
+    customField.FieldType = FtCustomSingle;
+    customField.ValueType = TKyFieldValueType::Real;
+    customField.HighestLocation = 2;
+    customField.AllowsAnyLocation = true;
+    customField.GetReal = [](const TKyObject& o, int loc) {
       const auto& g = static_cast<const TTestGen&>(o);
       auto it = g.custom.find(loc);
       return it == g.custom.end() ? 0.0 : it->second;
     };
-    custom.SetReal = [](TKyObject& o, int loc, double v) { static_cast<TTestGen&>(o).custom[loc] = v; };
-    s.Fields.push_back(std::move(custom));
+    customField.SetReal = [](TKyObject& o, int loc, double v) { static_cast<TTestGen&>(o).custom[loc] = v; };
+    s.Fields.push_back(std::move(customField));
     s.PrimaryKeyFields = {{FtBusNum, 0}, {FtGenID, 0}};
     s.SecondaryKeyFields = {{FtBusName, 0}, {FtGenID, 0}};
     return s;

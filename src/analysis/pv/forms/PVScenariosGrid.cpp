@@ -46,7 +46,7 @@ void TKyPVScenariosGrid::SetResultSet(TKyPVResultListContainerSet* set) {
 void TKyPVScenariosGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   const int w = 75;
-  const auto width = [w](double factor) { return static_cast<int>(std::lround(w * factor)); };
+  const auto width = [&](double factor) { return static_cast<int>(std::lround(w * factor)); };
   if (role_ == KyPVScenariosOverview) {
     layout.AddColumn(0, 0, false, 40, 0, 0);
     layout.AddColumn(907, 0, false, width(3), 2, 8);
