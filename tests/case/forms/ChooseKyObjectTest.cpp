@@ -111,7 +111,7 @@ TEST_F(ChooseKyObjectTest, BranchFromEitherEndAndAsAPair) {
     EXPECT_EQ(chooser.GetSelectedObject(), branch);
   }
 
-  ky::testing::WhenModal([this](QWidget* modal) {
+  ky::testing::WhenModal([](QWidget* modal) {
     auto* pair = dynamic_cast<TfrmReturnObject*>(modal);
     ASSERT_NE(pair, nullptr);
     EXPECT_TRUE(pair->SecondListShown());
