@@ -29,11 +29,8 @@ namespace {
 constexpr std::uint16_t kHasSecond = 1;
 constexpr std::uint16_t kHasIntegers = 2;
 constexpr std::uint16_t kHasSingles = 4;
-constexpr std::uint16_t kFieldOwnerNum = 304;
 constexpr std::uint16_t kFieldOwnerName = 305;
-constexpr std::uint16_t kFieldZoneNum = 36;
 constexpr std::uint16_t kFieldZoneName = 37;
-constexpr std::uint16_t kFieldAreaNum = 33;
 constexpr std::uint16_t kFieldAreaName = 34;
 
 std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
@@ -868,7 +865,6 @@ std::string TTSLoadModelObject::TextRecord(int version) const {
 
 namespace {
 
-const char* const kOrdinals[] = {"First", "Second", "Third", "Fourth"};
 
 std::string OwnerTypeName(const TKyObject* owner) {
   return owner ? owner->Class().objectName() : std::string("System");
