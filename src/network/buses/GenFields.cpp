@@ -20,6 +20,7 @@
 #include "network/buses/GenTSModels.h"
 #include "network/groups/OwnerObject.h"
 #include "objects/BasicObj.h"
+#include "network/ElementFieldText.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
@@ -279,6 +280,12 @@ void MarkModified(const TGen& gen) {
   }
 }
 
+// The field-type table's caption stands in for a text the caption store lacks; a secondary
+// text (a variable with ":1") then stays empty.
+std::u16string OwnStandIn(std::uint16_t fieldType, const std::string& variable) {
+  return variable.find(':') == std::string::npos ? FieldTypeCaption(fieldType) : std::u16string();
+}
+
 // The caption, header or description text of an own field at a location through the
 // look-up (object type "Gen", variable name).
 template <class Lookup>
@@ -395,7 +402,7 @@ std::u16string TGenClass::SGGetColHeader(std::uint16_t fieldType, int location,
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (FindOwn(fieldType))
     return OwnFieldText(fieldType, location,
-                        [](const std::string& v) { return GetFieldHeader(kGenType, v); });
+                        [fieldType](const std::string& v) { return StoredFieldTextOr(1, kGenType, v, OwnStandIn(fieldType, v)); });
   return TPSShuntObjectWithOPFReserveClass::SGGetColHeader(fieldType, location, model);
 }
 

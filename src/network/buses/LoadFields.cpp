@@ -20,6 +20,7 @@
 #include "network/groups/OwnerObject.h"
 #include "network/buses/SwitchedShunt.h"
 #include "objects/BasicObj.h"
+#include "network/ElementFieldText.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
@@ -181,10 +182,10 @@ std::u16string TBusLoadClass::SGGetColHeader(std::uint16_t fieldType, int locati
   if (IsGERecordField(TGELoad::Prototype(), fieldType)) return TGELoad::Prototype().ColHeader(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (IsBidField(fieldType))
-    return GetFieldHeader(kLoadType, Var(fieldType)) + PointNumber(location, true);
+    return StoredFieldTextOr(1, kLoadType, Var(fieldType), FieldTypeCaption(fieldType)) + PointNumber(location, true);
   if (IsPhaseField(fieldType))
-    return GetFieldHeader(kLoadType, Var(fieldType)) + PhaseSuffix(location);
-  if (IsOwnField(fieldType)) return GetFieldHeader(kLoadType, Var(fieldType));
+    return StoredFieldTextOr(1, kLoadType, Var(fieldType), FieldTypeCaption(fieldType)) + PhaseSuffix(location);
+  if (IsOwnField(fieldType)) return StoredFieldTextOr(1, kLoadType, Var(fieldType), FieldTypeCaption(fieldType));
   return TPSShuntObjectClass::SGGetColHeader(fieldType, location, model);
 }
 

@@ -17,6 +17,7 @@
 #include "network/FaultFieldValues.h"
 #include "network/buses/SwitchedShunt.h"
 #include "objects/BasicObj.h"
+#include "network/ElementFieldText.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
@@ -221,13 +222,13 @@ std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int 
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
     // Location k: the k-th step value of the last PV (QV) run.
-    if (location < 1) return GetFieldHeader(kShuntType, Var(fieldType));
+    if (location < 1) return StoredFieldTextOr(1, kShuntType, Var(fieldType), FieldTypeCaption(fieldType));
     float step = 0;
     if (!RunParameterAt(fieldType == f::PVTrackLimits, location, step)) return {};
     return UTF8ToWide(FormatRealWithDecimals(5, 2, step));
   }
   if (OwnHighest(fieldType) >= 0)
-    return GetFieldHeader(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
+    return StoredFieldTextOr(1, kShuntType, Var(fieldType), FieldTypeCaption(fieldType)) + LocationSuffix(fieldType, location);
   return TPSShuntObjectClass::SGGetColHeader(fieldType, location, model);
 }
 

@@ -4,13 +4,17 @@
 
 #include "case/OPFSystem.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenVarLim.h"
 #include "network/buses/GenBid.h"
 #include "network/OneGenCase.h"
 #include "objects/KyObject.h"
+#include "objects/SGFieldList.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
@@ -22,6 +26,23 @@ constexpr std::uint16_t kGenMW = 93, kGenParFac = 99, kGenIOB = 104, kGenCostMod
                         kGenVoltSet = 100, kGenCostCurvePoints = 251;
 
 using GenFieldsTest = test::OneGenCaseTest;
+
+// Every file field of generators, loads and switched shunts has a column header and a
+// caption a user can read: where the caption store has no text, the field table's caption
+// stands in, never the store's key.
+TEST(DeviceFieldTextsTest, EveryFileFieldHasAReadableHeader) {
+  test::TProgramCaptions captions;
+  const TKyObjectClass* classes[] = {&TGen::StaticClass(), &TBusLoad::StaticClass(), &TSwitchedSHunt::StaticClass()};
+  for (const TKyObjectClass* cls : classes) {
+    TSGFieldList list;
+    cls->addFileFormatFields(list);
+    ASSERT_GT(list.Items().size(), 5U) << cls->objectName();
+    for (const TSGFieldTypeBusLoc& f : list.Items()) {
+      const std::u16string header = cls->SGGetColHeader(f.FieldType, f.Location, nullptr);
+      EXPECT_NE(header.rfind(u"HDR::", 0), 0U) << cls->objectName() << " field " << f.FieldType;
+    }
+  }
+}
 
 TEST_F(GenFieldsTest, MWEntryIsStoredPerUnit) {
   const double base = GetDisplaySBase();
