@@ -176,8 +176,9 @@ void RegisterQVObjectTypes() {
     return curve && ReadQVPointsSubData(*curve, source, log);
   };
   RegisterAuxSubDataHandler(std::move(h));
-  // A curve that diverged writes the word in its values.
-  for (std::uint16_t field = 0; field <= 2000; ++field)
+  // A curve that diverged writes the word in its values (the reserve field is numbered
+  // above the vital ones).
+  for (std::uint16_t field = 0; field <= qvfield::QRes; ++field)
     if (IsOwnValueField(field)) AddAuxNumberFieldWord(TQVCurveRecord::StaticClass(), field, "DIVERGED");
 }
 

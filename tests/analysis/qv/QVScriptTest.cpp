@@ -12,6 +12,7 @@
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVTestCases.h"
 #include "case/CTGSet.h"
+#include "files/AuxNumberWords.h"
 #include "case/contingency/CTGRecords.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -193,6 +194,9 @@ TEST_F(QVCurveObjects, AWrittenFileLoadsBackThroughTheAuxiliaryLoader) {
   ASSERT_NE(FindQVResult(*c_.Bus2, outage_), nullptr);
   EXPECT_TRUE(FindQVResult(*c_.Bus2, outage_)->Diverged());
   EXPECT_EQ(FindQVResult(*c_.Bus2, outage_)->FieldText(qvfield::Qmin, 0, 9, 2), "DIVERGED");
+  // Every value field a diverged curve writes the word into takes it back, the reserve too.
+  for (std::uint16_t field : {qvfield::Qmin, qvfield::QRes})
+    EXPECT_TRUE(IsAuxNumberFieldWord(TQVCurveRecord::StaticClass(), field, "DIVERGED")) << field;
 
   text = written;
   for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, key.size(), "\"NOSUCH\"");
