@@ -303,11 +303,9 @@ void TKyLoadLinearBenefitGrid::UpdateExtraMenuItems() {
 }
 
 void TKyLoadLinearBenefitGrid::ClearBenefitCurve() {
-  const TKyGridRect& s = Selection();
-  if (s.Top < 1 || s.Bottom > RecordCount()) return;
   bool changed = false;
-  for (int row = s.Top; row <= s.Bottom; ++row) {
-    auto* load = dynamic_cast<TBusLoad*>(GetRecord(row));
+  for (TKyObject* record : SelectedRecordsWithinRows()) {
+    auto* load = dynamic_cast<TBusLoad*>(record);
     if (!load || !load->GetBenefitCurve()) continue;
     TGenBid* head = load->GetBenefitCurve();
     head->SetMW(0);

@@ -150,16 +150,11 @@ void TKyBusStringGrid::UpdateExtraMenuItems() {
   TKyElementStringGrid::UpdateExtraMenuItems();
   const TBus* bus = CurrentBus();
   Enable(MenuItem(kSubstationItem), bus && bus->GetSubstation());
-  TKyMenuItem* merge = MenuItem(kMergeItem);
-  TKyMenuItem* path = shortestPath_ ? MenuItem(kShortestPathItem) : nullptr;
-  TKyMenuItem* move = MenuItem(kMoveItem);
-  TKyMenuItem* split = MenuItem(kSplitItem);
-  Enable(merge, false);
-  Enable(path, bus != nullptr);
+  if (shortestPath_) Enable(MenuItem(kShortestPathItem), bus != nullptr);
   const bool edit = bus && EditAllowed();
-  Enable(move, edit);
-  Enable(split, edit);
-  if (edit) Enable(merge, true);
+  Enable(MenuItem(kMergeItem), edit);
+  Enable(MenuItem(kMoveItem), edit);
+  Enable(MenuItem(kSplitItem), edit);
 }
 
 void TKyBusStringGrid::ShowBusDialog(int busNumber, int busIndex, TPowerSystem& ps, void* onelineForm) {
