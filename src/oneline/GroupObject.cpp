@@ -65,6 +65,15 @@ const TKyObjectClass& CommonClass(const std::vector<TScreenObject*>& objects,
   return *cls;
 }
 
+// The first poke member that holds the point (what a click in run mode goes to).
+TPokeObject* PokeMemberAt(const std::vector<TScreenObject*>& members, double x, double y) {
+  for (TScreenObject* member : members) {
+    auto* poke = dynamic_cast<TPokeObject*>(member);
+    if (poke && poke->ContainsPoint(x, y)) return poke;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const TKyObjectClass& TMultiplePokeObject::StaticClass() {
@@ -418,29 +427,15 @@ bool TMultiplePokeObject::ContainsPoint(double x, double y) const {
 void TMultiplePokeObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   TPokeObject::MouseDown(button, shift, px, py);
   if (IsEditMode() || !Window) return;
-  const double x = Window->PixelToX(px);
-  const double y = Window->PixelToY(py);
-  for (TScreenObject* member : members_) {
-    auto* poke = dynamic_cast<TPokeObject*>(member);
-    if (poke && poke->ContainsPoint(x, y)) {
-      poke->MouseDown(button, shift, px, py);
-      break;
-    }
-  }
+  if (TPokeObject* poke = PokeMemberAt(members_, Window->PixelToX(px), Window->PixelToY(py)))
+    poke->MouseDown(button, shift, px, py);
 }
 
 void TMultiplePokeObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   TPokeObject::MouseUp(button, shift, px, py);
   if (IsEditMode() || !Window) return;
-  const double x = Window->PixelToX(px);
-  const double y = Window->PixelToY(py);
-  for (TScreenObject* member : members_) {
-    auto* poke = dynamic_cast<TPokeObject*>(member);
-    if (poke && poke->ContainsPoint(x, y)) {
-      poke->MouseUp(button, shift, px, py);
-      break;
-    }
-  }
+  if (TPokeObject* poke = PokeMemberAt(members_, Window->PixelToX(px), Window->PixelToY(py)))
+    poke->MouseUp(button, shift, px, py);
 }
 
 // ---- Formats ----

@@ -55,6 +55,20 @@ void WriteWindowRecords(TOnelineWriter& writer, const TNWin& window, int formatI
   }
 }
 
+// Calls F for every object of the list and, after each group, for every object the group
+// holds at any depth.
+template <class F>
+void ForEachObjectAndMember(const TScreenLList& objects, F&& f) {
+  objects.ForEach([&](TScreenObject* o) {
+    f(o);
+    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
+      std::vector<TScreenObject*> members;
+      group->CollectMembers(nullptr, members, 0);
+      for (TScreenObject* m : members) f(m);
+    }
+  });
+}
+
 }  // namespace
 
 TOnelineClipboardBuffer& OnelineClipboard() {
@@ -385,14 +399,7 @@ void TNWin::WriteDBaseTableNames(TOnelineWriter& writer) {
   auto note = [&used](const TScreenObject* o) {
     if (o->ShapeFileTable) used.push_back(o->ShapeFileTable);
   };
-  objects_->ForEach([&](TScreenObject* o) {
-    note(o);
-    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
-      std::vector<TScreenObject*> members;
-      group->CollectMembers(nullptr, members, 0);
-      for (const TScreenObject* m : members) note(m);
-    }
-  });
+  ForEachObjectAndMember(*objects_, note);
   for (const TUndoStackRec& entry : undoStack_->Entries())
     if (entry.Object) note(entry.Object);
   // Objects refer to tables by position: unused tables go before the positions are taken.
@@ -463,14 +470,7 @@ void TNWin::BuildKeyIndex() {
   auto add = [this](TScreenObject* o) {
     keyIndex_->emplace_back(AsciiUpperText(TrimCopy(o->GetIdentifierText())), o);
   };
-  objects_->ForEach([&](TScreenObject* o) {
-    add(o);
-    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
-      std::vector<TScreenObject*> members;
-      group->CollectMembers(nullptr, members, 0);
-      for (TScreenObject* m : members) add(m);
-    }
-  });
+  ForEachObjectAndMember(*objects_, add);
   std::stable_sort(keyIndex_->begin(), keyIndex_->end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
@@ -501,14 +501,7 @@ std::vector<TScreenObject*> TNWin::FindObjectsByIdentifier(std::string_view text
   auto test = [&](TScreenObject* o) {
     if (AsciiUpperText(TrimCopy(o->GetIdentifierText())) == key) found.push_back(o);
   };
-  objects_->ForEach([&](TScreenObject* o) {
-    test(o);
-    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
-      std::vector<TScreenObject*> members;
-      group->CollectMembers(nullptr, members, 0);
-      for (TScreenObject* m : members) test(m);
-    }
-  });
+  ForEachObjectAndMember(*objects_, test);
   return found;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/UndoStack.h"
@@ -15,13 +16,6 @@
 namespace ky {
 
 namespace {
-
-constexpr std::uint16_t kSOSize = 231;
-constexpr std::uint16_t kSOWidth = 232;
-constexpr std::uint16_t kSOID1 = 233;
-constexpr std::uint16_t kSOFillColor = 486;
-constexpr std::uint16_t kSOUseFillColor = 544;
-constexpr std::uint16_t kSOImmobile = 1224;
 
 constexpr std::int32_t kFlagsFrom = 36978;
 constexpr std::int32_t kFillFrom = 35744;
@@ -43,17 +37,17 @@ const TKyObjectClass& TPokeObject::StaticClass() {
     spec.ClassName = "TPokeObject";
     spec.Parent = &TScreenObject::StaticClass();
     TKyFieldDef size;
-    size.FieldType = kSOSize;
+    size.FieldType = KyFieldTypeSOSize;
     size.ValueType = TKyFieldValueType::Real;
     size.GetReal = [](const TKyObject& o, int) { return static_cast<const T&>(o).GetSize(); };
     spec.Fields.push_back(std::move(size));
     TKyFieldDef width;
-    width.FieldType = kSOWidth;
+    width.FieldType = KyFieldTypeSOWidth;
     width.ValueType = TKyFieldValueType::Real;
     width.GetReal = [](const TKyObject& o, int) { return static_cast<const T&>(o).GetWidth(); };
     spec.Fields.push_back(std::move(width));
     TKyFieldDef device;
-    device.FieldType = kSOID1;
+    device.FieldType = KyFieldTypeSOID1;
     device.ValueType = TKyFieldValueType::Text;
     device.AuthorityLevel = KyAuthorityNever;
     device.GetText = [](const TKyObject& o, int) {
@@ -62,14 +56,14 @@ const TKyObjectClass& TPokeObject::StaticClass() {
     };
     spec.Fields.push_back(std::move(device));
     TKyFieldDef fill;
-    fill.FieldType = kSOFillColor;
+    fill.FieldType = KyFieldTypeSOFillColor;
     fill.ValueType = TKyFieldValueType::Integer;
     fill.GetInteger = [](const TKyObject& o, int) {
       return static_cast<std::int64_t>(static_cast<const T&>(o).GetFillColor());
     };
     spec.Fields.push_back(std::move(fill));
     TKyFieldDef useFill;
-    useFill.FieldType = kSOUseFillColor;
+    useFill.FieldType = KyFieldTypeSOUseFillColor;
     useFill.ValueType = TKyFieldValueType::Text;
     useFill.AuthorityLevel = KyAuthorityNever;
     useFill.GetText = [](const TKyObject& o, int) {
@@ -77,7 +71,7 @@ const TKyObjectClass& TPokeObject::StaticClass() {
     };
     spec.Fields.push_back(std::move(useFill));
     TKyFieldDef immobile;
-    immobile.FieldType = kSOImmobile;
+    immobile.FieldType = KyFieldTypeSOImmobile;
     immobile.ValueType = TKyFieldValueType::Boolean;
     immobile.GetBoolean = [](const TKyObject& o, int) { return static_cast<const T&>(o).GetImmobilized(); };
     spec.Fields.push_back(std::move(immobile));
@@ -608,10 +602,10 @@ int TPokeObject::FindHandleAt(int px, int py, TOnelineCursor* cursor) {
 
 int TPokeObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   switch (fieldType) {
-    case kSOSize: return SupportsFormatKind(KyFormatSize) ? KyAuthorityEditable : KyAuthorityNever;
-    case kSOWidth: return SupportsFormatKind(KyFormatWidth) ? KyAuthorityEditable : KyAuthorityNever;
-    case kSOFillColor: return KyAuthorityEditable;
-    case kSOImmobile: return KyAuthorityEditable;
+    case KyFieldTypeSOSize: return SupportsFormatKind(KyFormatSize) ? KyAuthorityEditable : KyAuthorityNever;
+    case KyFieldTypeSOWidth: return SupportsFormatKind(KyFormatWidth) ? KyAuthorityEditable : KyAuthorityNever;
+    case KyFieldTypeSOFillColor: return KyAuthorityEditable;
+    case KyFieldTypeSOImmobile: return KyAuthorityEditable;
     default: return TScreenObject::EnterAuthorityLevel(fieldType, location);
   }
 }
@@ -619,27 +613,27 @@ int TPokeObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) cons
 bool TPokeObject::PutDataText(std::uint16_t fieldType, const std::string& value,
                               const std::string& extraText, int location) {
   switch (fieldType) {
-    case kSOSize:
-    case kSOWidth:
-    case kSOFillColor:
-    case kSOImmobile:
+    case KyFieldTypeSOSize:
+    case KyFieldTypeSOWidth:
+    case KyFieldTypeSOFillColor:
+    case KyFieldTypeSOImmobile:
       if (Window) Window->ClearUndo();
       break;
     default:
       return TScreenObject::PutDataText(fieldType, value, extraText, location);
   }
   switch (fieldType) {
-    case kSOSize:
+    case KyFieldTypeSOSize:
       if (!SupportsFormatKind(KyFormatSize)) return false;
       SetSize(DotOrLocaleStrToRealDef(value, GetSize()));
       SetPokeRegion();
       return true;
-    case kSOWidth:
+    case KyFieldTypeSOWidth:
       if (!SupportsFormatKind(KyFormatWidth)) return false;
       SetWidth(DotOrLocaleStrToRealDef(value, GetWidth()));
       SetPokeRegion();
       return true;
-    case kSOFillColor:
+    case KyFieldTypeSOFillColor:
       FillColor = ShortStrToIntDef(value, FillColor);
       return true;
     default:

@@ -8,6 +8,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "ui/MessageSink.h"
@@ -16,13 +17,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kSOZoomHigh = 225;
-constexpr std::uint16_t kSOZoomLow = 226;
-constexpr std::uint16_t kSOZoomCond = 227;
-constexpr std::uint16_t kSLName = 1186;
-constexpr std::uint16_t kSLShown = 1187;
 constexpr std::uint16_t kSOSLAnimationLayer = 1557;
-constexpr std::uint16_t kSelectableInEditMode = 1766;
 
 constexpr std::int32_t kListCodeBefore = 39062;
 constexpr std::int32_t kFlagsFrom = 39066;
@@ -98,27 +93,27 @@ const TKyObjectClass& TScreenLayer::StaticClass() {
     spec.ClassName = "TScreenLayer";
     spec.Parent = &TKyObject::StaticClass();
     TKyFieldDef high;
-    high.FieldType = kSOZoomHigh;
+    high.FieldType = KyFieldTypeSOZoomHigh;
     high.ValueType = TKyFieldValueType::Real;
     high.GetReal = [](const TKyObject& o, int) { return static_cast<const T&>(o).HighZoom * 100; };
     spec.Fields.push_back(std::move(high));
     TKyFieldDef low;
-    low.FieldType = kSOZoomLow;
+    low.FieldType = KyFieldTypeSOZoomLow;
     low.ValueType = TKyFieldValueType::Real;
     low.GetReal = [](const TKyObject& o, int) { return static_cast<const T&>(o).LowZoom * 100; };
     spec.Fields.push_back(std::move(low));
     TKyFieldDef cond;
-    cond.FieldType = kSOZoomCond;
+    cond.FieldType = KyFieldTypeSOZoomCond;
     cond.ValueType = TKyFieldValueType::Boolean;
     cond.GetBoolean = [](const TKyObject& o, int) { return static_cast<const T&>(o).UseZoomRange; };
     spec.Fields.push_back(std::move(cond));
     TKyFieldDef name;
-    name.FieldType = kSLName;
+    name.FieldType = KyFieldTypeSLName;
     name.ValueType = TKyFieldValueType::Text;
     name.GetText = [](const TKyObject& o, int) { return static_cast<const T&>(o).Name; };
     spec.Fields.push_back(std::move(name));
     TKyFieldDef shown;
-    shown.FieldType = kSLShown;
+    shown.FieldType = KyFieldTypeSLShown;
     shown.ValueType = TKyFieldValueType::Boolean;
     shown.GetBoolean = [](const TKyObject& o, int) { return static_cast<const T&>(o).Shown; };
     spec.Fields.push_back(std::move(shown));
@@ -130,13 +125,13 @@ const TKyObjectClass& TScreenLayer::StaticClass() {
     };
     spec.Fields.push_back(std::move(animation));
     TKyFieldDef selectable;
-    selectable.FieldType = kSelectableInEditMode;
+    selectable.FieldType = KyFieldTypeSelectableInEditMode;
     selectable.ValueType = TKyFieldValueType::Boolean;
     selectable.GetBoolean = [](const TKyObject& o, int) {
       return static_cast<const T&>(o).SelectableInEditMode;
     };
     spec.Fields.push_back(std::move(selectable));
-    spec.PrimaryKeyFields = {{kSLName, 0}};
+    spec.PrimaryKeyFields = {{KyFieldTypeSLName, 0}};
     return spec;
   }());
   return cls;
@@ -238,14 +233,14 @@ int TScreenLayer::EnterAuthorityLevel(std::uint16_t fieldType, int location) con
   const int level = TKyObject::EnterAuthorityLevel(fieldType, location);
   if (level == KyAuthorityNever) return level;
   switch (fieldType) {
-    case kSLShown:
+    case KyFieldTypeSLShown:
       return IsDefaultLayer() ? KyAuthorityNever : KyAuthorityEditable;
-    case kSOZoomHigh:
-    case kSOZoomLow:
-    case kSOZoomCond:
-    case kSLName:
+    case KyFieldTypeSOZoomHigh:
+    case KyFieldTypeSOZoomLow:
+    case KyFieldTypeSOZoomCond:
+    case KyFieldTypeSLName:
     case kSOSLAnimationLayer:
-    case kSelectableInEditMode:
+    case KyFieldTypeSelectableInEditMode:
       return IsDefaultLayer() || IsMeasurementLayer() ? KyAuthorityNever : KyAuthorityEditable;
     default:
       return level;
@@ -256,12 +251,12 @@ int TScreenLayer::CheckValidity(int mode, std::uint16_t fieldType, int location,
                                 std::string& reason) const {
   if (IsDefaultLayer()) {
     switch (fieldType) {
-      case kSOZoomHigh:
-      case kSOZoomLow:
-      case kSOZoomCond:
-      case kSLName:
-      case kSLShown:
-      case kSelectableInEditMode:
+      case KyFieldTypeSOZoomHigh:
+      case KyFieldTypeSOZoomLow:
+      case KyFieldTypeSOZoomCond:
+      case KyFieldTypeSLName:
+      case KyFieldTypeSLShown:
+      case KyFieldTypeSelectableInEditMode:
         reason = "Default Layer can not be modified";
         return 0;
       default:
@@ -289,20 +284,20 @@ bool TScreenLayer::PutDataText(std::uint16_t fieldType, const std::string& value
                                const std::string& extraText, int location) {
   const bool modifiable = !IsDefaultLayer();
   switch (fieldType) {
-    case kSOZoomHigh:
-    case kSOZoomLow: {
+    case KyFieldTypeSOZoomHigh:
+    case KyFieldTypeSOZoomLow: {
       if (!modifiable) return false;
-      double& zoom = fieldType == kSOZoomHigh ? HighZoom : LowZoom;
+      double& zoom = fieldType == KyFieldTypeSOZoomHigh ? HighZoom : LowZoom;
       bool ok = false;
       const double percent = DotOrLocaleStrToRealCheck(value, ok, 0);
       if (ok) zoom = percent / 100;
       return true;
     }
-    case kSOZoomCond:
+    case KyFieldTypeSOZoomCond:
       if (!modifiable) return false;
       UseZoomRange = TextToBoolean(value);
       return true;
-    case kSLName: {
+    case KyFieldTypeSLName: {
       if (!modifiable) return false;
       const std::string name = TrimCopy(value);
       if (name == TrimCopy(Name)) return true;
@@ -317,7 +312,7 @@ bool TScreenLayer::PutDataText(std::uint16_t fieldType, const std::string& value
       }
       return true;
     }
-    case kSLShown:
+    case KyFieldTypeSLShown:
       if (!modifiable) return false;
       ChangeShown(TextToBoolean(value), false);
       return true;
@@ -325,7 +320,7 @@ bool TScreenLayer::PutDataText(std::uint16_t fieldType, const std::string& value
       if (!modifiable) return false;
       AnimationLevel = static_cast<std::int16_t>(ShortStrToIntDef(value, -1));
       return true;
-    case kSelectableInEditMode:
+    case KyFieldTypeSelectableInEditMode:
       if (modifiable) ChangeSelectable(TextToBoolean(value));
       return true;
     default:
@@ -341,14 +336,14 @@ bool TScreenLayer::Toggle(std::uint16_t fieldType, int location, bool forceOn, b
   noCaption = u"&No";
   if (IsDefaultLayer()) return false;
   switch (fieldType) {
-    case kSOZoomCond:
+    case KyFieldTypeSOZoomCond:
       if (IsMeasurementLayer()) return false;
       UseZoomRange = KyToggledBoolean(UseZoomRange, forceOn, forceOff);
       return true;
-    case kSLShown:
+    case KyFieldTypeSLShown:
       ChangeShown(KyToggledBoolean(Shown, forceOn, forceOff), true);
       return true;
-    case kSelectableInEditMode:
+    case KyFieldTypeSelectableInEditMode:
       ChangeSelectable(KyToggledBoolean(SelectableInEditMode, forceOn, forceOff));
       return true;
     default:

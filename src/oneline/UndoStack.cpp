@@ -180,8 +180,7 @@ bool TUndoFormatGroup::Undo(TScreenObject*& object, std::string& error) {
 TUndoStack::~TUndoStack() { Clear(); }
 
 std::int64_t TUndoStack::GetMemoryLimit() const {
-  memoryLimit_ = static_cast<std::int64_t>(TTesEnvironmentOptions::getUndoMemLimit()) * kMegabyte;
-  return memoryLimit_;
+  return static_cast<std::int64_t>(TTesEnvironmentOptions::getUndoMemLimit()) * kMegabyte;
 }
 
 void TUndoStack::FreeEntry(TUndoStackRec& entry) {
@@ -247,7 +246,6 @@ void TUndoStack::Rewire(TScreenObject* replaced, TScreenObject* object) {
 
 std::uint8_t TUndoStack::Pop(TScreenObject*& object, std::int32_t& groupId,
                              std::unique_ptr<TUndoFormatGeneric>& payload) {
-  GetMemoryLimit();
   object = nullptr;
   payload.reset();
   if (entries_.empty()) return 0;

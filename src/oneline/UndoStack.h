@@ -252,7 +252,6 @@ class TUndoStack {
   std::deque<TUndoStackRec> entries_;  // oldest first
   std::int32_t nextGroupId_ = 0;
   std::int64_t totalSize_ = 0;
-  mutable std::int64_t memoryLimit_ = 0;
   int capacity_;
   bool disabled_;
 };
