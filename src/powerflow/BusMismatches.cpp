@@ -92,7 +92,9 @@ struct TBusStates {
   std::vector<double> V;
   std::vector<std::int16_t> Type;
   std::vector<std::uint8_t> Connected;
-  std::vector<std::uint8_t> Plain;
+  // The plain marks by position: the kernel's inside a solution loop, else OwnPlain.
+  const std::uint8_t* Plain = nullptr;
+  std::vector<std::uint8_t> OwnPlain;
 };
 
 // With StorePrevious every bus also keeps its present voltage as the one the values are
@@ -106,10 +108,8 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
   states.V.resize(n);
   states.Type.resize(n);
   states.Connected.resize(n);
-  if (kernel)
-    states.Plain = kernel->Plain;
-  else
-    states.Plain.resize(n);
+  if (!kernel) states.OwnPlain.resize(n);
+  states.Plain = kernel ? kernel->Plain.data() : states.OwnPlain.data();
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i < n; ++i) {
     TBus* bus = buses[i - 1];
@@ -119,7 +119,7 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
     states.V[i] = bus->GetVoltPU();
     states.Type[i] = bus->GetBusType();
     states.Connected[i] = bus->IsConnected();
-    if (!kernel) states.Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
+    if (!kernel) states.OwnPlain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
   }
   return states;
 }

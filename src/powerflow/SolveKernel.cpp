@@ -21,7 +21,6 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
   BusCount = ps.BusCount();
   const auto n = U(BusCount) + 1;
   Plain.assign(n, 0);
-  Connected.assign(n, 0);
   LoadStart.assign(n + 1, 0);
   Loads.clear();
   NonPlain.clear();
@@ -29,7 +28,6 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
   for (std::size_t i = 1; i < n; ++i) {
     const TBus* bus = buses[i - 1];
     Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
-    Connected[i] = bus->IsConnected();
     if (!Plain[i]) NonPlain.push_back(static_cast<std::int32_t>(i));
     LoadStart[i] = static_cast<std::int32_t>(Loads.size());
     for (const TBusLoad* load : bus->Loads()) {

@@ -2,9 +2,9 @@
 // one solution loop runs, gathered into compact arrays when the loop begins so that each
 // pass over the network walks them instead of the bus and load objects: which buses are
 // plain (no generator and no switched shunt: they hold no voltage and share no regulation),
-// which are energised, and every load's parts, scales and reduction thresholds. The values a
-// pass computes from them are those of the objects' own functions, by the same arithmetic
-// (TBusLoad::PartsAt, TBusLoad::DerivativeAt).
+// and every load's parts, scales and reduction thresholds. The values a pass computes from
+// them are those of the objects' own functions, by the same arithmetic (TBusLoad::PartsAt,
+// TBusLoad::DerivativeAt).
 //
 // The solution loop makes the kernel of its case the thread's active one for its life
 // (TSolveKernelScope) and gathers it again after anything that may have changed the case
@@ -51,7 +51,6 @@ struct TSolveKernel {
   int BusCount = 0;
   // By bus position (index 0 unused).
   std::vector<std::uint8_t> Plain;
-  std::vector<std::uint8_t> Connected;
   std::vector<std::int32_t> LoadStart;
   std::vector<TLoad> Loads;
   // The positions of the buses that are not plain, in table order.
