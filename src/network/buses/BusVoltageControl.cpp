@@ -50,6 +50,11 @@ bool IsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusType
 
 bool IsAVRGen(const TGen* gen) { return gen->IsOnline(false) && gen->GetAVR(); }
 
+// A voltage-holding unit with line-drop compensation (not at a var limit when asked).
+bool IsLDCGen(const TGen* gen, bool notAtLimitOnly) {
+  return IsAVRGen(gen) && gen->UsesLDC() && (!notAtLimitOnly || !gen->GetAtVarLimit());
+}
+
 // The var limits with the mean rule: a maximum below the minimum counts as their mean.
 void VarLimitsOf(const TGen* gen, double& max, double& min) {
   max = gen->GetMvarMax();
@@ -1055,16 +1060,14 @@ bool TBus::ReleaseRemoteRegLimits() {
 std::vector<TGen*> TBus::GetLDCGens(bool notAtLimitOnly) const {
   std::vector<TGen*> gens;
   for (TGen* gen : generators_)
-    if (IsAVRGen(gen) && gen->UsesLDC() && (!notAtLimitOnly || !gen->GetAtVarLimit()))
-      gens.push_back(gen);
+    if (IsLDCGen(gen, notAtLimitOnly)) gens.push_back(gen);
   return gens;
 }
 
 bool TBus::HasLDCGens(bool notAtLimitOnly) const {
   if (generators_.empty() || (case_ && case_->GetLineDropCompOff())) return false;
-  return std::any_of(generators_.begin(), generators_.end(), [notAtLimitOnly](const TGen* gen) {
-    return IsAVRGen(gen) && gen->UsesLDC() && (!notAtLimitOnly || !gen->GetAtVarLimit());
-  });
+  return std::any_of(generators_.begin(), generators_.end(),
+                     [notAtLimitOnly](const TGen* gen) { return IsLDCGen(gen, notAtLimitOnly); });
 }
 
 double TBus::GetLDCControlledVoltage() const {

@@ -319,9 +319,16 @@ bool TIsland::HasReserveControlsForGroup(const TKyObject* group, int reserveKind
   return false;
 }
 
-double TIsland::GetLosses(bool dcMode) const {
-  return GetGenTotal(1) - GetDCExports(0, dcMode) - GetLoadTotal(1, dcMode) - GetShuntTotal(1);
+namespace {
+
+// The island's losses with its load total already taken.
+double LossesWithLoad(const TIsland& island, bool dcMode, double load) {
+  return island.GetGenTotal(1) - island.GetDCExports(0, dcMode) - load - island.GetShuntTotal(1);
 }
+
+}  // namespace
+
+double TIsland::GetLosses(bool dcMode) const { return LossesWithLoad(*this, dcMode, GetLoadTotal(1, dcMode)); }
 
 std::int32_t TIsland::GetMinBusNumber() const {
   std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
@@ -357,9 +364,7 @@ double TIsland::GetGenerationNeeded(bool useEstimate, bool dcMode) const {
 void TIsland::UpdateLossFraction(bool dcMode) {
   if (dcMode) return;
   const double load = GetLoadTotal(1, false);
-  // GetLosses(false) with the load total just taken.
-  LossFraction =
-      load > 0 ? static_cast<float>((GetGenTotal(1) - GetDCExports(0, false) - load - GetShuntTotal(1)) / load) : 0.0F;
+  LossFraction = load > 0 ? static_cast<float>(LossesWithLoad(*this, false, load) / load) : 0.0F;
 }
 
 void TIsland::RestoreLossFraction() {

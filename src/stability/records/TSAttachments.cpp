@@ -20,6 +20,7 @@
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
@@ -32,8 +33,6 @@ constexpr std::uint16_t kHasSingles = 4;
 constexpr std::uint16_t kFieldOwnerName = 305;
 constexpr std::uint16_t kFieldZoneName = 37;
 constexpr std::uint16_t kFieldAreaName = 34;
-
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
 
 TTSChooseObjectHook& ChooseHook() {
   static TTSChooseObjectHook hook;
@@ -131,7 +130,7 @@ void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& to
 
 std::string ValuesMessage(const std::string& errors) {
   if (errors.empty()) return {};
-  return "Incorrect numeric values for the following elements: " + Trimmed(errors) +
+  return "Incorrect numeric values for the following elements: " + TrimCopy(errors) +
          ". Zero was assumed for such values.";
 }
 
@@ -185,7 +184,7 @@ bool CheckGenTextRecord(TPowerSystem& ps, const TTSModelClass* cls, int version,
     message = "Bus identifier must be an integer. " + tokens[0] + " was entered.";
     return false;
   }
-  const std::string id = Trimmed(tokens[2]).substr(0, 2);
+  const std::string id = TrimCopy(tokens[2]).substr(0, 2);
   generator = ps.GetGenByBusAndID(bus, id);
   if (!generator) {
     message = "Generator " + tokens[0] + " " + tokens[2] + " not found.";
@@ -205,9 +204,9 @@ bool CheckLoadTextRecord(TPowerSystem& ps, const TTSModelClass* cls, int version
     message = "Element identifier must be an integer. " + tokens[0] + " was entered.";
     return false;
   }
-  const std::string model = AsciiUpperText(TrimBlankView(tokens[1]));
+  const std::string model = UpperTrim(tokens[1]);
   const std::string scope = model.size() >= 2 ? model.substr(model.size() - 2) : std::string();
-  const std::string id = Trimmed(tokens[2]);
+  const std::string id = TrimCopy(tokens[2]);
   bool found = false;
   if (scope == "BL") {
     if (id == "*") {
@@ -635,7 +634,7 @@ std::unique_ptr<TTSGenericObject> TTSGenObject::CreateFromTextRecord(
     if (!TokenInteger(tokens, 3, second)) errors += TokenError(tokens, 3);
     record->SetSecondBusNumber(second);
     if (cls.SecondElementIsBusDevice()) {
-      record->SetSecondID(tokens.size() > 4 ? Trimmed(tokens[4]) : std::string());
+      record->SetSecondID(tokens.size() > 4 ? TrimCopy(tokens[4]) : std::string());
       p = 4;
     } else {
       p = 3;
@@ -652,11 +651,11 @@ std::string TTSGenObject::TextRecord(int version) const {
   if (version <= 29 || !gen) return {};
   const TTSModelClass& cls = ModelClass();
   std::string text = "  " + std::to_string(GetBusNumber()) + " '" + cls.ModelTypeInGEorPTI() +
-                     "' " + Trimmed(GetDeviceID());
+                     "' " + TrimCopy(GetDeviceID());
   if (cls.CanHaveSecondKyObjectClass()) {
     text += " " + std::to_string(GetSecondBusNumber());
     if (cls.SecondElementIsBusDevice()) {
-      const std::string id = Trimmed(GetSecondID());
+      const std::string id = TrimCopy(GetSecondID());
       text += " " + (id.empty() ? std::string("0") : id);
     }
   }
@@ -743,7 +742,7 @@ bool TTSLoadModelObject::ReadOwnerPart(TKyStream& stream, int version, TPowerSys
     }
   }
   switch (kind) {
-    case KyTSOwnerLoad: owner = ps.GetLoadByBusAndID(number, Trimmed(id)); break;
+    case KyTSOwnerLoad: owner = ps.GetLoadByBusAndID(number, TrimCopy(id)); break;
     case KyTSOwnerBus: owner = ps.GetBusByNumber(number); break;
     case KyTSOwnerOwner: owner = ps.Owners().FindOwner(number & 0xFFFF); break;
     case KyTSOwnerZone: owner = ps.GetZoneByNumber(number); break;
@@ -855,7 +854,7 @@ std::string TTSLoadModelObject::TextRecord(int version) const {
     case KyTSOwnerArea: suffix = "AR"; break;
     default: suffix = "AL"; break;
   }
-  const std::string id = OwnerKind() == KyTSOwnerLoad ? Trimmed(OwnerLoadID()) : std::string("*");
+  const std::string id = OwnerKind() == KyTSOwnerLoad ? TrimCopy(OwnerLoadID()) : std::string("*");
   std::string text = "  " + std::to_string(OwnerNumber()) + " '" +
                      ModelClass().ModelTypeInGEorPTI() + suffix + "' " + id;
   WriteExtraObjectsToText(text, " ", version);
@@ -914,11 +913,11 @@ bool TTSLoadModelObject::PutDataText(std::uint16_t t, const std::string& value,
   if (t == tsfield::WhoAmI) {
     if (l < 0 || l >= NumberOfExtraObjects()) return false;
     TKyObject* object = nullptr;
-    if (auto* ps = GetSystem()) object = ps->FindObjectByIdentifier(Trimmed(value));
+    if (auto* ps = GetSystem()) object = ps->FindObjectByIdentifier(TrimCopy(value));
     if (object) {
       SetExtraObject(l, object);
     } else {
-      const std::string text = Trimmed(value);
+      const std::string text = TrimCopy(value);
       if (!text.empty() && (text[0] == 'N' || text[0] == 'n')) SetExtraObject(l, nullptr);
     }
     return true;

@@ -20,6 +20,7 @@
 #include "network/dc/DCLine.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
 #include "stability/records/TSEngineClasses.h"
 #include "stability/records/TSModelLists.h"
@@ -34,10 +35,6 @@ constexpr std::uint16_t kFlagActive = 1;
 constexpr std::uint16_t kFlagName = 2;
 constexpr std::uint16_t kFlagGEForm = 4;
 constexpr double kZeroTolerance = 1e-6;
-
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
-std::string UpperTrimmed(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
 // "Text" of the fixed-width real formatter with trailing zeros dropped (check messages).
 std::string BoundText(int width, int decimals, double value) {
@@ -815,8 +812,8 @@ void TTSGenericObject::SetSecondID(const std::string& id) {
     return;
   }
   const auto* device = dynamic_cast<const TPSShuntObject*>(secondElement_);
-  const std::string key = Trimmed(id).substr(0, 2);
-  if (device && device->GetBusNumber() == secondBusNumber_ && AsciiSameText(Trimmed(device->GetID()), key))
+  const std::string key = TrimCopy(id).substr(0, 2);
+  if (device && device->GetBusNumber() == secondBusNumber_ && AsciiSameText(TrimCopy(device->GetID()), key))
     return;
   secondElement_ = nullptr;
   if (!system_) return;
@@ -1028,7 +1025,7 @@ bool TTSGenericObject::PutDataText(std::uint16_t t, const std::string& value,
   }
   switch (t) {
     case tsfield::DeviceStatus: {
-      const std::string text = UpperTrimmed(value);
+      const std::string text = UpperTrim(value);
       if (text.empty()) return true;
       if (text.front() == 'A') MakeActiveInList();
       else SetActive(false);
@@ -1037,7 +1034,7 @@ bool TTSGenericObject::PutDataText(std::uint16_t t, const std::string& value,
     case tsfield::SecondGenNum:
       SetSecondBusNumber(ShortStrToIntDef(value, GetSecondBusNumber()));
       return true;
-    case tsfield::SecondGenID: SetSecondID(Trimmed(value)); return true;
+    case tsfield::SecondGenID: SetSecondID(TrimCopy(value)); return true;
     case tsfield::AllLabels:
     case tsfield::Label: return true;
     default: return TKyObject::PutDataText(t, value, extraText, l);

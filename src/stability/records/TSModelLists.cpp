@@ -21,6 +21,7 @@
 #include "network/groups/Zone.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -41,8 +42,6 @@ TTSModelInfo FamilyInfo(std::string kind, int id, TTSAttachment attachment,
   info.Make = std::move(make);
   return info;
 }
-
-std::string UpperTrimmed(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
 }  // namespace
 
@@ -130,9 +129,9 @@ bool TTSGenericObjectList::RemoveModel(const TTSGenericObject* record) {
 }
 
 TTSGenericObject* TTSGenericObjectList::FindByModelType(std::string_view name) const {
-  const std::string wanted = UpperTrimmed(name);
+  const std::string wanted = UpperTrim(name);
   for (const auto& r : items_)
-    if (UpperTrimmed(r->ModelType()) == wanted) return r.get();
+    if (UpperTrim(r->ModelType()) == wanted) return r.get();
   return nullptr;
 }
 

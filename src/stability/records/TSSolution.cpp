@@ -16,6 +16,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -174,8 +175,6 @@ std::string DoubleText(int width, int decimals, double value) {
   }
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 std::u16string StoredOr(std::u16string stored, std::u16string_view prefix, std::u16string standIn) {
   if (stored.compare(0, prefix.size(), prefix) == 0) return standIn;
   return stored;
@@ -299,7 +298,7 @@ double TTSSolution::BaseForDisplay(const TTSGenericObject* record) const {
 
 std::string TTSSolution::BaseCaption(const TTSGenericObject* record) const {
   const bool system = options_.MVABaseForInputDisplay == 1 || !record;
-  const std::string base = Trimmed(FormatRealWithDecimals(0, 1, BaseForDisplay(record)));
+  const std::string base = TrimCopy(FormatRealWithDecimals(0, 1, BaseForDisplay(record)));
   return (system ? "PU values shown/entered using system base of "
                  : "PU values shown/entered using device base of ") +
          base + " MVA";
@@ -324,7 +323,7 @@ bool TTSSolution::WriteOptionRecords(TKyStream& s) const {
       WriteTaggedByte(5003, s, v.AngleReferenceOption) &&
       WriteTaggedDouble(7001, s, v.MaxAngleDifference) &&
       WriteTaggedInteger(3001, s, v.AngleRefGenNum) &&
-      WriteTaggedString(6000, s, Trimmed(v.AngleRefGenID)) &&
+      WriteTaggedString(6000, s, TrimCopy(v.AngleRefGenID)) &&
       WriteTaggedBoolean(4002, s, v.InitRefAngleAtZero) && WriteTaggedDouble(7002, s, 100000000.0) &&
       WriteTaggedDouble(7003, s, 20.0) && WriteTaggedByte(5004, s, v.MVABaseForInputDisplay) &&
       WriteTaggedByte(5005, s, v.BusIDFormat) && WriteTaggedInteger(3002, s, v.UpdateDisplayNTimeStep) &&
@@ -444,7 +443,7 @@ std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t wid
     case TKind::Time:
       return DoubleText(width, decimals, MinuteMicrosToSeconds(*static_cast<const MinuteMicroTime*>(m)));
     case TKind::TimeStep: return DoubleText(width, decimals, TimeStepInUnit());
-    case TKind::Text: return Trimmed(*static_cast<const std::string*>(m));
+    case TKind::Text: return TrimCopy(*static_cast<const std::string*>(m));
   }
   return {};
 }
@@ -487,7 +486,7 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
         SetEnumValue(options_, *o, chosen);
         break;
       }
-      const std::string text = AsciiUpperText(TrimBlankView(value));
+      const std::string text = UpperTrim(value);
       std::uint8_t chosen = 0;
       for (const char* p = o->Letters; p[0] && p[1]; p += 2)
         if (!text.empty() && text.front() == p[0]) chosen = static_cast<std::uint8_t>(p[1] - '0');
@@ -530,7 +529,7 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
         options_.TimeStep = static_cast<std::int32_t>(scaled);
       break;
     }
-    case TKind::Text: *static_cast<std::string*>(m) = Trimmed(value); break;
+    case TKind::Text: *static_cast<std::string*>(m) = TrimCopy(value); break;
   }
   return true;
 }
