@@ -90,6 +90,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QAction* Command(std::string_view name) const;
   // The state the ribbon rules read, taken from the program now.
   TKyRibbonSnapshot RibbonSnapshot() const;
+  // The status-bar and time-step hooks the ribbon rules call back into.
+  TKyRibbonHooks RibbonHooks();
   // Refreshes a section of the ribbon (0 or above 10: all); Guard marks the control values
   // written as the program's, so their handlers do not write them back.
   void UpdateRibbonState(int section, bool guard);

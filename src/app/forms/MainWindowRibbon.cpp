@@ -424,13 +424,17 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   return s;
 }
 
-void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
-  if (closing_ || !commands_) return;
-  updatingRibbon_ = guard;
+TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   TKyRibbonHooks hooks;
   hooks.StatusBar = [this] { UpdateStatusBar(); };
   hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
-  ::ky::UpdateRibbonState(ribbonModel_, section, RibbonSnapshot(), hooks);
+  return hooks;
+}
+
+void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
+  if (closing_ || !commands_) return;
+  updatingRibbon_ = guard;
+  ::ky::UpdateRibbonState(ribbonModel_, section, RibbonSnapshot(), RibbonHooks());
   ribbon_->Sync();
   updatingRibbon_ = false;
 }
@@ -438,10 +442,7 @@ void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
 void TKyMainWindow::SetUpRibbon() {
   if (closing_ || !commands_) return;
   updatingRibbon_ = true;
-  TKyRibbonHooks hooks;
-  hooks.StatusBar = [this] { UpdateStatusBar(); };
-  hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
-  ::ky::SetUpRibbon(ribbonModel_, RibbonSnapshot(), hooks);
+  ::ky::SetUpRibbon(ribbonModel_, RibbonSnapshot(), RibbonHooks());
   SetLegacyMenusShown(KyProgramSettings().ShowLegacyMenus);
   ribbon_->Sync();
   updatingRibbon_ = false;
@@ -766,11 +767,10 @@ void TKyMainWindow::LimitHeightToRibbon(bool restoreMaximised) {
   const bool wasMaximised = restoreMaximised && isMaximized();
   if (wasMaximised) showNormal();
   // The ribbon, the docked bars and the status bar, without a client area.
-  const int frame = frameGeometry().height() - geometry().height();
   const int strip = GetClientMarginTop() + GetClientMarginBottom();
   mdi_->setMinimumHeight(0);
   resize(width(), strip);
-  setMaximumHeight(strip + 0 * frame);
+  setMaximumHeight(strip);
   if (wasMaximised) showMaximized();
 }
 

@@ -159,54 +159,27 @@ const TKyRibbonModel::TItemState* TKyRibbonModel::Item(std::string_view name) co
   return const_cast<TKyRibbonModel*>(this)->Item(name);
 }
 
-void TKyRibbonModel::Enable(std::string_view name, bool enabled) {
-  if (TItemState* item = Item(name); item && item->Enabled != enabled) {
-    item->Enabled = enabled;
+template <typename T>
+void TKyRibbonModel::SetItemField(std::string_view name, T TItemState::*field, T value) {
+  if (TItemState* item = Item(name); item && item->*field != value) {
+    item->*field = std::move(value);
     Touch();
   }
 }
 
-void TKyRibbonModel::SetVisible(std::string_view name, int visible) {
-  if (TItemState* item = Item(name); item && item->Visible != visible) {
-    item->Visible = visible;
-    Touch();
-  }
-}
-
-void TKyRibbonModel::SetDown(std::string_view name, bool down) {
-  if (TItemState* item = Item(name); item && item->Down != down) {
-    item->Down = down;
-    Touch();
-  }
-}
-
+void TKyRibbonModel::Enable(std::string_view name, bool enabled) { SetItemField(name, &TItemState::Enabled, enabled); }
+void TKyRibbonModel::SetVisible(std::string_view name, int visible) { SetItemField(name, &TItemState::Visible, visible); }
+void TKyRibbonModel::SetDown(std::string_view name, bool down) { SetItemField(name, &TItemState::Down, down); }
 void TKyRibbonModel::SetCaption(std::string_view name, std::u16string caption) {
-  if (TItemState* item = Item(name); item && item->Caption != caption) {
-    item->Caption = std::move(caption);
-    Touch();
-  }
+  SetItemField(name, &TItemState::Caption, std::move(caption));
 }
-
 void TKyRibbonModel::SetHint(std::string_view name, std::u16string hint) {
-  if (TItemState* item = Item(name); item && item->Hint != hint) {
-    item->Hint = std::move(hint);
-    Touch();
-  }
+  SetItemField(name, &TItemState::Hint, std::move(hint));
 }
-
 void TKyRibbonModel::SetText(std::string_view name, std::u16string text) {
-  if (TItemState* item = Item(name); item && item->Text != text) {
-    item->Text = std::move(text);
-    Touch();
-  }
+  SetItemField(name, &TItemState::Text, std::move(text));
 }
-
-void TKyRibbonModel::SetItemIndex(std::string_view name, int index) {
-  if (TItemState* item = Item(name); item && item->ItemIndex != index) {
-    item->ItemIndex = index;
-    Touch();
-  }
-}
+void TKyRibbonModel::SetItemIndex(std::string_view name, int index) { SetItemField(name, &TItemState::ItemIndex, index); }
 
 bool TKyRibbonModel::HasCategory(std::string_view name) const {
   return categories_.count(AsciiUpperText(std::string(name))) != 0;

@@ -124,6 +124,9 @@ class TKyRibbonModel {
 
  private:
   void Touch() { ++revision_; }
+  // Writes one field of a known item and counts the change when the value moved.
+  template <typename T>
+  void SetItemField(std::string_view name, T TItemState::*field, T value);
 
   const TKyRibbonData& data_;
   std::vector<TItemState> items_;  // in the data's order

@@ -6,6 +6,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 
 namespace ky {
@@ -21,21 +22,17 @@ constexpr const char* kItemsOfSelection[] = {
     "SelectionFont1", "Selection1", "SelectionAppearance", "dxBarButtonFormatObjects", "dxBarButtonFormatField",
     "dxBarBtnLevelLayer", "dxBarBtnSetSelectedField", "dxBarBtnCopyFormat", "SendtoBack2", "BringtoFront2"};
 
+// The contour limit spin edits, from the maximum down to the minimum.
+constexpr const char* kContourLimits[] = {"dxBarSpinEditContourMaximum", "dxBarSpinEditContourBreakHigh",
+                                          "dxBarSpinEditContourNominal", "dxBarSpinEditContourBreakLow",
+                                          "dxBarSpinEditContourMinimum"};
+
 // A number to Digits significant digits, as short text ("12.35", "100").
 std::u16string SignificantText(double value, int digits) {
   const double rounded = RoundToSignificantDigits(digits, value);
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
   return UTF8ToWide(std::string(buffer, end.ptr));
-}
-
-int RoundHalfEven(double value) {
-  const double down = std::floor(value);
-  const double fraction = value - down;
-  if (fraction > 0.5) return static_cast<int>(down) + 1;
-  if (fraction < 0.5) return static_cast<int>(down);
-  const int whole = static_cast<int>(down);
-  return whole % 2 == 0 ? whole : whole + 1;
 }
 
 void SelectionRules(TKyRibbonModel& m, const TKyRibbonSnapshot& s, bool insertRules, bool nonInsertRules) {
@@ -124,12 +121,9 @@ void OnelineOptionRule(TKyRibbonModel& m, const TKyOnelineOptionValues& o) {
 }
 
 void ContourRule(TKyRibbonModel& m, const TKyContourValues& c) {
-  static const char* const kLimits[] = {"dxBarSpinEditContourMaximum", "dxBarSpinEditContourBreakHigh",
-                                        "dxBarSpinEditContourNominal", "dxBarSpinEditContourBreakLow",
-                                        "dxBarSpinEditContourMinimum"};
   for (std::size_t i = 0; i < 5; ++i) {
-    m.SetText(kLimits[i], SignificantText(c.Limits[i], 7));
-    m.Enable(kLimits[i], c.LimitUsed[i]);
+    m.SetText(kContourLimits[i], SignificantText(c.Limits[i], 7));
+    m.Enable(kContourLimits[i], c.LimitUsed[i]);
   }
   m.SetText("dxBarSpinEditContourBrightness", UTF8ToWide(std::to_string(ContourBrightnessShown(c.Brightness))));
   m.SetText("dxBarSpinEditContourResolution", UTF8ToWide(std::to_string(ContourResolutionShown(c.Resolution))));
@@ -140,10 +134,7 @@ void ContourRule(TKyRibbonModel& m, const TKyContourValues& c) {
 }
 
 void ContourLimitRule(TKyRibbonModel& m, const TKyContourValues& c) {
-  static const char* const kLimits[] = {"dxBarSpinEditContourMaximum", "dxBarSpinEditContourBreakHigh",
-                                        "dxBarSpinEditContourNominal", "dxBarSpinEditContourBreakLow",
-                                        "dxBarSpinEditContourMinimum"};
-  for (std::size_t i = 0; i < 5; ++i) m.Enable(kLimits[i], c.LimitUsed[i]);
+  for (std::size_t i = 0; i < 5; ++i) m.Enable(kContourLimits[i], c.LimitUsed[i]);
 }
 
 void TimeStepRule(TKyRibbonModel& m, const TKyRibbonSnapshot& s, const TKyRibbonHooks& hooks) {
@@ -342,7 +333,7 @@ TKyUndoCaption UndoCaptionOf(const TKyUndoSnapshot& undo) {
 
 std::u16string ZoomLevelText(double zoom) { return SignificantText(zoom * 100.0, 4) + u"%"; }
 
-int EmphasisPercent(int amount) { return RoundHalfEven(amount / 255.0 * 100.0); }
+int EmphasisPercent(int amount) { return RoundHalfEvenToInt32(amount / 255.0 * 100.0); }
 
 int ContourResolutionShown(double resolution) { return static_cast<int>(std::lround((resolution - 100.0) / 19.0)); }
 

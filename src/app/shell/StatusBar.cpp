@@ -1,12 +1,12 @@
 #include "app/shell/StatusBar.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 
@@ -17,16 +17,6 @@ namespace {
 constexpr const char* kSection = "MainForm";
 
 std::u16string Caption(const char* key) { return GetBmcText(kSection, key); }
-
-// Round to the nearest integer, halves to even.
-int RoundHalfEven(double value) {
-  const double down = std::floor(value);
-  const double fraction = value - down;
-  if (fraction > 0.5) return static_cast<int>(down) + 1;
-  if (fraction < 0.5) return static_cast<int>(down);
-  const int even = static_cast<int>(down);
-  return even % 2 == 0 ? even : even + 1;
-}
 
 std::u16string Trimmed(const std::string& text) { return UTF8ToWide(std::string(TrimBlankView(text))); }
 
@@ -47,7 +37,7 @@ std::vector<TKyStatusPanel> LayoutStatusPanels(TKyStatusTexts& texts, int barWid
   int carried = 0;
   for (int i = 0; i < 8; ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
-    const int share = RoundHalfEven(static_cast<double>(barWidth) * KyStatusShares[at] / 100.0);
+    const int share = RoundHalfEvenToInt32(static_cast<double>(barWidth) * KyStatusShares[at] / 100.0);
     if (texts.Text[at].empty()) {
       carried += share;
       continue;
