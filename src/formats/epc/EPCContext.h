@@ -260,6 +260,9 @@ class TEPCExtraFields {
   bool AtEnd();
 
  private:
+  // Keeps the word just read as the first that is no number (a later one is not kept).
+  void NoteGarbled(const std::string& word);
+
   std::string_view line_;
   std::size_t at_ = 0;
   int words_ = 0;
