@@ -1054,14 +1054,10 @@ std::optional<bool> KyAskAppendToExisting(const std::string& fileName) {
   return choice == 1;
 }
 
-std::optional<bool> TCustomAuxFileData::ChooseAuxFileOutput(const std::string& fileName) {
-  return KyAskAppendToExisting(fileName);
-}
-
 bool TCustomAuxFileData::OpenAuxFileForOutput(std::ofstream& file, const std::string& fileName,
                                               std::string& errorText) {
   errorText.clear();
-  const std::optional<bool> append = ChooseAuxFileOutput(fileName);
+  const std::optional<bool> append = KyAskAppendToExisting(fileName);
   if (!append) return false;
   const std::ios::openmode mode = std::ios::out | std::ios::binary | (*append ? std::ios::app : std::ios::trunc);
   errno = 0;
@@ -1081,7 +1077,7 @@ bool TCustomAuxFileData::WriteAuxFileOutput(const std::string& fileName,
                                             const std::function<bool(std::ostream& out, std::string& errorText)>& write,
                                             std::string& errorText) {
   errorText.clear();
-  const std::optional<bool> append = ChooseAuxFileOutput(fileName);
+  const std::optional<bool> append = KyAskAppendToExisting(fileName);
   if (!append) return false;
   std::ostringstream text;
   if (*append) text << '\n';

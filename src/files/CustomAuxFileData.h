@@ -172,9 +172,6 @@ class TCustomAuxFileData {
   // reason, or with an empty error text when cancelled.
   static bool OpenAuxFileForOutput(std::ofstream& file, const std::string& fileName,
                                    std::string& errorText);
-  // The question of OpenAuxFileForOutput alone: false to overwrite (also for a file that
-  // does not exist), true to append, none when cancelled.
-  static std::optional<bool> ChooseAuxFileOutput(const std::string& fileName);
   // Asks as OpenAuxFileForOutput, then writes what Write gives through a temporary file (an
   // append after an empty line), so that a write that fails leaves the old file as it was.
   // False with the reason naming the file, or with an empty error text when cancelled.

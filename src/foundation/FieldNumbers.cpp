@@ -107,6 +107,12 @@ std::optional<std::int32_t> StrictIntText(std::string_view text) {
 
 bool IsBlankFieldText(std::string_view text) { return TrimBlanks(text).empty(); }
 
+bool BeginsLikeNumberText(std::string_view text) {
+  if (text.empty()) return false;
+  const char first = text.front();
+  return IsDigit(first) || first == '-' || first == '+' || first == '.';
+}
+
 std::string NotANumberText(const TFieldPlace& place, std::string_view text) {
   return Where(place) + ": \"" + Shown(text) + "\" is not a number.";
 }

@@ -36,6 +36,9 @@ std::optional<double> StrictRealText(std::string_view text);
 std::optional<std::int32_t> StrictIntText(std::string_view text);
 // True when the text is empty or holds only blanks and tabs.
 bool IsBlankFieldText(std::string_view text);
+// True when the text begins as a number does (a digit, a sign or a point): such a text that
+// is no number is a number garbled, never a keyword or a header.
+bool BeginsLikeNumberText(std::string_view text);
 
 // '<file>, line <n>: <record> record, <field>: "<text>" is not a number.' (control
 // characters of the text shown as \xNN; a long text cut).

@@ -8,6 +8,7 @@
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "formats/epc/EPCContext.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -135,7 +136,7 @@ void ReadEPCBusData(TEPCReadContext& c, std::string& keyword) {
     if (r.Tokens.empty()) return;
     if (r.IsComment()) continue;
     const std::optional<std::int32_t> lead = EPCInt(r[0]);
-    if (!lead && EPCLooksLikeNumber(r[0])) {
+    if (!lead && BeginsLikeNumberText(r[0])) {
       c.StopAtNumber(r, 0);
       return;
     }

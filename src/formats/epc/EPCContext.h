@@ -58,8 +58,6 @@ std::string EPCUnquote(std::string_view token);
 // A whole integer or real ('.' as separator); none when the token does not convert.
 std::optional<std::int32_t> EPCInt(std::string_view token);
 std::optional<double> EPCReal(std::string_view token);
-// True when the token begins as a number does (a digit, a sign or a point): no keyword does.
-bool EPCLooksLikeNumber(std::string_view token);
 
 // A field that must hold a number and does not: the read stops with the text (the record
 // kind and the field; the frame adds the file and the line).
@@ -262,6 +260,9 @@ class TEPCExtraFields {
   bool AtEnd();
 
  private:
+  // Keeps the word just read as the first that is no number (a later one is not kept).
+  void NoteGarbled(const std::string& word);
+
   std::string_view line_;
   std::size_t at_ = 0;
   int words_ = 0;

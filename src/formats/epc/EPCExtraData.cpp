@@ -57,10 +57,7 @@ std::int32_t TEPCExtraFields::Int(std::int32_t def) {
   const std::string word = Word();
   if (IsBlankFieldText(word)) return def;
   if (const std::optional<std::int32_t> value = StrictIntText(word)) return *value;
-  if (garbledField_ < 0) {
-    garbledField_ = words_ - 1;
-    garbledWord_ = word;
-  }
+  NoteGarbled(word);
   return def;
 }
 
@@ -68,11 +65,14 @@ double TEPCExtraFields::Real(double def) {
   const std::string word = Word();
   if (IsBlankFieldText(word)) return def;
   if (const std::optional<double> value = StrictRealText(word)) return *value;
-  if (garbledField_ < 0) {
-    garbledField_ = words_ - 1;
-    garbledWord_ = word;
-  }
+  NoteGarbled(word);
   return def;
+}
+
+void TEPCExtraFields::NoteGarbled(const std::string& word) {
+  if (garbledField_ >= 0) return;
+  garbledField_ = words_ - 1;
+  garbledWord_ = word;
 }
 
 std::string TEPCExtraFields::GarbledText(std::string_view recordKind) const {

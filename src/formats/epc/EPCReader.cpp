@@ -120,12 +120,6 @@ std::optional<double> EPCReal(std::string_view token) {
   return StrictRealText(token);
 }
 
-bool EPCLooksLikeNumber(std::string_view token) {
-  if (token.empty()) return false;
-  const char first = token.front();
-  return (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
-}
-
 // ---- Context ----
 
 TEPCReadContext::TEPCReadContext(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options)
@@ -154,7 +148,7 @@ bool TEPCReadContext::NextDataRecord(bool continuation, int minTokens, TEPCRecor
     r = Next(continuation);
     if (r.Tokens.empty()) return false;
     if (r.IsComment()) continue;
-    if (!(deleteMark && r[0] == "!") && !EPCInt(r[0]) && EPCLooksLikeNumber(r[0])) {
+    if (!(deleteMark && r[0] == "!") && !EPCInt(r[0]) && BeginsLikeNumberText(r[0])) {
       // A record whose number is garbled: no keyword begins like a number.
       StopAtNumber(r, 0);
       return false;

@@ -90,15 +90,6 @@ std::optional<double> RealOf(std::string_view text) {
   return value;
 }
 
-// True when a key text begins as a number does: such a text that is no number is a number
-// garbled, while a word (the next section's header without the terminator before it) ends
-// the section.
-bool BeginsLikeNumber(std::string_view text) {
-  if (text.empty()) return false;
-  const char c = text.front();
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
-}
-
 // ---- Sections ----
 
 struct TSectionInfo {
@@ -186,9 +177,10 @@ class TParser {
     text = TrimBlankView(text);
     if (text.empty()) return 0;
     if (std::optional<std::int32_t> value = StrictIntText(text)) return value;
-    if (BeginsLikeNumber(text) && fieldError_.empty())
+    if (!BeginsLikeNumberText(text))
+      Warn(line, LogPieces("KYS_Log_IEEENotANumber", {std::string(text)}));
+    else if (fieldError_.empty())
       fieldError_ = NotANumberText(Place(line, "number"), text);
-    if (!BeginsLikeNumber(text)) Warn(line, LogPieces("KYS_Log_IEEENotANumber", {std::string(text)}));
     return std::nullopt;
   }
 
