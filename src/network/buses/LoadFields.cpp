@@ -84,6 +84,8 @@ bool IsOwnField(std::uint16_t t) {
 }
 
 std::string Var(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
+// The column header of an own field: the stored text, else the field table's caption.
+std::u16string OwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kLoadType, Var(t), FieldTypeCaption(t)); }
 
 std::u16string PhaseSuffix(int location) {
   static const char16_t* const suffix[] = {u" A", u" B", u" C"};
@@ -182,10 +184,10 @@ std::u16string TBusLoadClass::SGGetColHeader(std::uint16_t fieldType, int locati
   if (IsGERecordField(TGELoad::Prototype(), fieldType)) return TGELoad::Prototype().ColHeader(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (IsBidField(fieldType))
-    return StoredFieldTextOr(1, kLoadType, Var(fieldType), FieldTypeCaption(fieldType)) + PointNumber(location, true);
+    return OwnHeader(fieldType) + PointNumber(location, true);
   if (IsPhaseField(fieldType))
-    return StoredFieldTextOr(1, kLoadType, Var(fieldType), FieldTypeCaption(fieldType)) + PhaseSuffix(location);
-  if (IsOwnField(fieldType)) return StoredFieldTextOr(1, kLoadType, Var(fieldType), FieldTypeCaption(fieldType));
+    return OwnHeader(fieldType) + PhaseSuffix(location);
+  if (IsOwnField(fieldType)) return OwnHeader(fieldType);
   return TPSShuntObjectClass::SGGetColHeader(fieldType, location, model);
 }
 
