@@ -171,6 +171,7 @@ bool TLinearContingencyScreening::EnsureFactored(bool& refactor) {
     ready_ = calc_.Prepare(ps_, phaseShifters, false) && solver_.Prepare(ps_, phaseShifters, false);
     phaseShifters_ = phaseShifters;
     topologyKey_ = LinearCaseCode(ps_);
+    topology_.Build(ps_);
     refactor = false;
   }
   return ready_;
@@ -284,7 +285,7 @@ void ResetResults(TPowerSystem& ps, TCtgRec& record) {
 
 bool TLinearContingencyScreening::ApplyLinearForm(TCtgRec& record, bool& refactor) {
   if (!EnsureFactored(refactor)) return false;
-  BuildLinearActions(ps_, record, actions_, topologyKey_);
+  BuildLinearActions(ps_, record, actions_, topologyKey_, &topology_);
   record.SetApplied(1);
   injectionAngles_.clear();
   if (actions_.HasEffect) solver_.SolveInjection(actions_.InjectionChange, injectionAngles_);

@@ -95,6 +95,7 @@ class TLinearContingencyScreening {
   TLinearContingency actions_;
   std::vector<double> injectionAngles_;
   double topologyKey_ = 0;
+  TLinearTopology topology_;
 };
 
 }  // namespace ky
