@@ -301,7 +301,7 @@ const std::vector<TDCSensitivitySolver::TFlowTerm>& TLinearContingencyScreening:
   if (termLines_ != lines) {
     termLines_ = lines;
     terms_.clear();
-    for (const TTRLine* b : lines) terms_.push_back(calc_.Solver().FlowTermOf(*b));
+    for (const TTRLine* b : lines) terms_.push_back(b ? calc_.Solver().FlowTermOf(*b) : TDCSensitivitySolver::TFlowTerm());
   }
   return terms_;
 }
@@ -340,8 +340,11 @@ void TLinearContingencyScreening::KeepInjectionFlows(TCtgRec& record, const std:
                                                      const std::function<bool(std::size_t)>& monitored) {
   if (!actions_.HasEffect) return;
   auto flows = std::make_unique<std::vector<float>>(lines.size(), 0.0F);
+  // The injection solver's matrix is laid out as the factor calculator's: the same terms.
+  const std::vector<TDCSensitivitySolver::TFlowTerm>& terms = FlowTerms(lines);
   for (std::size_t l = 0; l < lines.size(); ++l)
-    if (lines[l] && monitored(l)) (*flows)[l] = static_cast<float>(InjectionFlow(*lines[l]));
+    if (lines[l] && monitored(l))
+      (*flows)[l] = static_cast<float>(TDCSensitivitySolver::FlowChangeAnyStatus(terms[l], injectionAngles_));
   record.InjectionChangeFlows = std::move(flows);
 }
 
@@ -584,6 +587,7 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
   };
 
   const std::vector<TLineFacts>& facts = LineFacts(monitoring, lines);
+  const std::vector<TDCSensitivitySolver::TFlowTerm>& terms = FlowTerms(lines);
   for (std::size_t m = 0; m < facts.size(); ++m) {
     const TFastMonLine& e = *monitoring.Lines()[m];
     TTRLine* b = e.Branch;
@@ -592,7 +596,9 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
     const auto sw = std::find(switched.begin(), switched.end(), b);
     if (sw == switched.end()) {
       if (!fact.Closed) continue;
-      double c = injectionFlow(*b);
+      double c = actions_.HasEffect && fact.Index >= 0
+                     ? TDCSensitivitySolver::FlowChangeAnyStatus(terms[static_cast<std::size_t>(fact.Index)], injectionAngles_)
+                     : injectionFlow(*b);
       if (fact.Index >= 0)
         for (std::size_t i = 0; i < n; ++i) c += f.Y[i] * f.OnLines[i][static_cast<std::size_t>(fact.Index)];
       check(*b, e, e.MWFrom + c, e.MWTo - c, false, fact.Reactance);
