@@ -542,6 +542,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Branch, LineShunt, Transformer", "TimeDomainSelectedXF", kNever, R_TIMESTEP},
     {"Bus", "TSSaveAll TSSaveBusDeg TSSaveBusVPU", kNever, R_TIMESTEP},
     // Older versions:
+    {"Load", "OPFOperatingResourceMax", 196, R_OLDER},
     {"MutualImpedance", "(objects)", 37, R_OLDER},
     {"3WXFormer", "3WXFMagetizingB 3WXFMagetizingG CustomSingle CustomString ObjectMemo XFMVABase", 165, R_OLDER},
     {"3WXFormer", "CustomInteger", 196, R_OLDER},
@@ -735,6 +736,7 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
   std::filesystem::remove(file);
   ASSERT_TRUE(read) << error;
   static const std::vector<TKnownLoss> notHeld = {
+    {"Branch, Transformer, MTDCBus, MTDCConverter, MTDCTransmissionLine", "GE*", kNever, R_GE},
     {"AreaContingencyReserveBid, AreaOperatingReserveBid, AreaRegulatingReserveBid, Bus Hub, CTGElementBlock, ConnStatus, Contingency, GEMotor, ImportExportBidCurve, LineShunt, MWTransaction, MachineModel_GENCC, MachineModel_GENCLS, MachineModel_GENDCO, MachineModel_GENROE, MachineModel_GENROU, MachineModel_GENSAE, MachineModel_GENSAL, MachineModel_GENSDO, MachineModel_GENTPF, MachineModel_GENTRA, MachineModel_Generic, MutualImpedance, PartPoint, SchedSubscription, StudyMWTransactions, StudyMWTransactionsBid, SuperAreaContingencyReserveBid, SuperAreaOperatingReserveBid, SuperAreaRegulatingReserveBid, SupplementalData, XFCorrection, ZoneContingencyReserveBid, ZoneOperatingReserveBid, ZoneRegulatingReserveBid", "(objects)", kNever, R_AUX_TYPES},
     {"3WXFormer", "Selected", kNever, R_SELECTION},
     {"3WXFormer", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo XFMVABase", kNever, R_AUX_FIELDS},
