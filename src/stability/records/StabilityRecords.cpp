@@ -6,6 +6,7 @@
 #include "case/TransientModelClasses.h"
 #include "foundation/KyStream.h"
 #include "network/buses/GenTSModels.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 
 namespace ky {
@@ -44,6 +45,7 @@ void RegisterStabilityRecords() {
     SetTSModelReader(TTSGenModelFamily::Stabilizer, SkippingReader("stabilizer"));
     SetTSModelReader(TTSGenModelFamily::Other, ReadOtherModelList);
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::LoadCharacteristic, ListLoadCharacteristicGroup);
     return true;
   }();
   (void)registered;

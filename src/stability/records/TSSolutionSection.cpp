@@ -9,6 +9,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/dc/DCLine.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -76,7 +77,7 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
   if (version >= KyTSVersionGenModelBlock)
     for (const TGen* gen : case_->Gens())
       if (!gen->WriteModelRecords(stream, version, &errorText)) return false;
-  if (version >= KyTSVersionLoadModels && !case_->WriteLoadCharacteristicRecords(stream, version, errorText))
+  if (version >= KyTSVersionLoadModels && !WriteLoadCharacteristicModelsToCase(stream, version, *case_, errorText))
     return false;
   if (version >= KyTSVersionDCLineModels) {
     for (const TDCLine* line : case_->DCLines()) {
@@ -133,7 +134,9 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
       blocks.push_back(std::move(block));
     }
   }
-  if (version >= KyTSVersionLoadModels && !case_->ReadLoadCharacteristicRecords(stream, version, errorText))
+  TTSLoadCharacteristicBlock loadModels;
+  if (version >= KyTSVersionLoadModels &&
+      !ReadLoadCharacteristicModelsFromCase(stream, version, *case_, loadModels, errorText))
     return false;
   // A DC line whose count is not 0 loses the records it had.
   std::vector<TDCLine*> emptied;
@@ -169,6 +172,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
 
   options_ = std::move(options);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
+  ApplyLoadCharacteristicModels(*case_, loadModels);
   for (TDCLine* line : emptied) line->TSModels().Clear();
   return true;
 }
