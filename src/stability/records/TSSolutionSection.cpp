@@ -35,6 +35,7 @@ const char* BlockName(std::uint16_t tag) {
 }
 
 constexpr int kMaxDCLineRecords = 255;
+constexpr std::uint16_t kEventsTag = 1000;
 
 // Skips one generator's model block (count bytes and framed records, each by its size).
 bool SkipGenModelBlock(TKyStream& stream, int version, std::string& errorText) {
@@ -92,6 +93,11 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
         return false;
       }
     }
+  }
+  if (events_.Count() > 0 &&
+      (!stream.WriteValue(kEventsTag) || !events_.SaveToStream(stream, version))) {
+    errorText = "the stream did not take the transient stability events";
+    return false;
   }
   if (!stream.WriteValue(std::uint16_t{0})) {
     errorText = "the stream did not take the end of the transient stability section";
@@ -162,6 +168,14 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
     errorText = "the transient stability section ends before its last block";
     return false;
   }
+  TTSEventObjectVector events;
+  if (tag == kEventsTag) {
+    if (!events.ReadFromStream(stream, *case_, version, errorText)) return false;
+    if (!stream.ReadValue(tag)) {
+      errorText = "the transient stability section ends before its last block";
+      return false;
+    }
+  }
   if (tag != 0) {
     const char* name = BlockName(tag);
     errorText = name ? std::string("the section holds the ") + name + " (block " + std::to_string(tag) +
@@ -171,6 +185,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   }
 
   options_ = std::move(options);
+  events_.TakeFrom(events);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
   ApplyLoadCharacteristicModels(*case_, loadModels);
   for (TDCLine* line : emptied) line->TSModels().Clear();
