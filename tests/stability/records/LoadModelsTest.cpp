@@ -16,6 +16,7 @@
 #include "network/buses/BusLoad.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSSolution.h"
 #include "support/TestLogSinks.h"
 
 namespace ky {
