@@ -8,6 +8,7 @@
 #include "network/buses/GenTSModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/OtherModels.h"
 
 namespace ky {
 
@@ -46,6 +47,7 @@ void RegisterStabilityRecords() {
     SetTSModelReader(TTSGenModelFamily::Other, ReadOtherModelList);
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
     SetTransientModelClassLister(TTSModelClassGroup::LoadCharacteristic, ListLoadCharacteristicGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
     return true;
   }();
   (void)registered;
