@@ -6,6 +6,7 @@
 #include "case/TransientModelClasses.h"
 #include "foundation/KyStream.h"
 #include "network/buses/GenTSModels.h"
+#include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
@@ -48,6 +49,7 @@ void RegisterStabilityRecords() {
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
     SetTransientModelClassLister(TTSModelClassGroup::LoadCharacteristic, ListLoadCharacteristicGroup);
     SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);
     return true;
   }();
   (void)registered;

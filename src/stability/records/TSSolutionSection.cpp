@@ -9,6 +9,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/dc/DCLine.h"
+#include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/TSSolution.h"
 
@@ -144,8 +145,9 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   if (version >= KyTSVersionLoadModels &&
       !ReadLoadCharacteristicModelsFromCase(stream, version, *case_, loadModels, errorText))
     return false;
-  // A DC line whose count is not 0 loses the records it had.
-  std::vector<TDCLine*> emptied;
+  // A DC line whose count is not 0 loses the records it had: its records are read into a
+  // fresh list that takes the place of its own at the end.
+  std::vector<std::pair<TDCLine*, std::unique_ptr<TTSDCLineList>>> dcLists;
   if (version >= KyTSVersionDCLineModels) {
     for (TDCLine* line : case_->DCLines()) {
       std::uint8_t count = 0;
@@ -153,14 +155,14 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
         errorText = "the DC line model records of " + line->whoAmI(2, 0) + " end early";
         return false;
       }
-      for (int i = 0; i < count; ++i) {
-        std::unique_ptr<TTSGenericObject> record;
-        if (!ReadFramedModelRecord(
-                stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); },
-                [](int id) { LogUnknownTSModel("DC line", id); }, record, errorText))
-          return false;
+      if (count == 0) continue;
+      auto list = std::make_unique<TTSDCLineList>();
+      std::string reason;
+      if (!ReadDCLineModelsFromCase(stream, version, count, *case_, *line, *list, reason)) {
+        errorText = "the DC line model records of " + line->whoAmI(2, 0) + ": " + reason;
+        return false;
       }
-      if (count != 0) emptied.push_back(line);
+      dcLists.emplace_back(line, std::move(list));
     }
   }
   std::uint16_t tag = 0;
@@ -188,7 +190,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   events_.TakeFrom(events);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
   ApplyLoadCharacteristicModels(*case_, loadModels);
-  for (TDCLine* line : emptied) line->TSModels().Clear();
+  for (auto& [line, list] : dcLists) line->TSModels().Swap(*list);
   return true;
 }
 
