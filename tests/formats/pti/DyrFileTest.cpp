@@ -28,6 +28,20 @@ namespace dyr_file_test {
 
 std::string SharedData() { return KY_SHARED_DATA_DIR; }
 
+// The blank-separated words of a line.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    at = line.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    const std::size_t end = line.find(' ', at);
+    words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? line.size() : end;
+  }
+  return words;
+}
+
 class DyrFileTest : public test::RawCaseFixture {
  protected:
   void SetUp() override {
@@ -87,6 +101,9 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
       {"system scope", "0 'CLODAL' 1 20 30 0 20 0 1 0 0 /\n", true, ""},
       {"all loads at a bus", "5 'IEELBL' '*' 0 1 0 1 0 0 0 0 2 1 0 2 1 0 /\n", true, ""},
       {"load M1 retried as 1", "5 'EXTLBL' 'M1' 0.05 1.2 0.8 0.05 1.2 0.8 /\n", true, ""},
+      {"a text among the values", "5 'CLODBL' '1' 25 abc 0 20 0 1 0 0 /\n", true,
+       "Warning: CLODBL at bus 5 id 1, Incorrect numeric values for the following elements: [Entry#4=abc]. Zero "
+       "was assumed for such values."},
       {"scope suffix on a machine", "1 'GENCLSAR' 1 3 0 /\n", false,
        "Error: Unknown dynamic model class GENCLSAR at bus 1 id 1"},
   };
@@ -131,8 +148,27 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   EXPECT_NE(ps.SystemTSLoadModels().Characteristics.FindByModelType("CLOD"), nullptr);
   EXPECT_NE(ps.GetBusByNumber(5)->TSLoadModels().Characteristics.FindByModelType("IEEL"), nullptr);
   EXPECT_NE(ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("EXTL"), nullptr);
-  EXPECT_EQ(result.Records, 8);
+  EXPECT_EQ(result.Records, 9);
   EXPECT_EQ(result.Refused, 6);
+  const TTSGenericObject* clod = ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("CLOD");
+  ASSERT_NE(clod, nullptr);
+  EXPECT_EQ(clod->GetParameterValue(2), 0);
+  EXPECT_EQ(clod->GetParameterValue(1), 25);
+
+  // A long record breaks its line after parameters 7 and 16.
+  std::unique_ptr<TTSGenericObject> cim6 = TCIM6LoadCharacteristicModel::StaticClass().Create(&ps, true, ps.GetBusByNumber(5));
+  const std::string text = DYRRecordText(ps, KyDYRVersion, *cim6);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+    next = text.find('\n', at);
+    lines.push_back(text.substr(at, next - at));
+  }
+  ASSERT_EQ(lines.size(), 3U) << text;
+  // The first line holds the keys, the integer and parameters 2 to 7.
+  EXPECT_NE(lines[0].find("'CIM6BL' *"), std::string::npos) << lines[0];
+  EXPECT_EQ(Words(lines[0]).size(), 3U + 7U);
+  EXPECT_EQ(Words(lines[1]).size(), 9U);
+  EXPECT_EQ(Words(lines[2]).size(), 8U + 1U);  // and the "/"
 }
 
 // The shared files into their RAW cases: each record becomes a record or is logged; the

@@ -50,6 +50,36 @@ TEST(DCLineModelsTest, SheetAndHeaders) {
   EXPECT_EQ(record->GetParameterValue(21), 90);
 }
 
+// A DC line record of a model with 3 singles: header 2, the empty key part and counts 14,
+// the values 12: 28 bytes.
+TEST(DCLineModelsTest, RecordOfThreeSinglesHas28Bytes) {
+  TDCCase c;
+  TTSModelInfo info;
+  info.ModelType = "THREE";
+  info.ModelId = 7099;
+  info.KindName = "DC Line Model";
+  info.Attachment = TTSAttachment::DCLine;
+  info.SingleParameters = 3;
+  info.Parameters = {{1831, 0, "a"}, {1831, 1, "b"}, {1831, 2, "c"}};
+  static const TTSModelClass* three = nullptr;
+  info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
+    struct TThree : TTSGenericDCLineModel {
+      using TTSGenericDCLineModel::TTSGenericDCLineModel;
+      const TKyObjectClass& Class() const override { return *three; }
+    };
+    return std::make_unique<TThree>(s, o);
+  };
+  static const TTSModelClass cls(TKyObjectClassSpec{"TThreeDCLineModel", &TTSGenericDCLineModel::StaticClass(), {}, {}, {}},
+                                 info);
+  three = &cls;
+  const std::unique_ptr<TTSGenericObject> record = cls.Create(&c.Ps, true, c.Line);
+  EXPECT_EQ(record->TxStreamRecordSize(230), 28);
+  TKyMemoryStream out;
+  std::string error;
+  ASSERT_TRUE(record->WriteModelRecord(out, 230, &error)) << error;
+  EXPECT_EQ(out.Size(), 2U + 4U + 28U);
+}
+
 // Cards written and read back keep every value to the card's precision; the control-mode
 // letter P gives 1, any other letter or a blank 0; a garbled number is refused.
 TEST(DCLineModelsTest, DCardsReadAndWrite) {

@@ -14,6 +14,7 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/Zone.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSSolution.h"
@@ -204,6 +205,29 @@ TEST(LoadModelsTest, OwnerPartsAt213And214MatchHandBuiltBytes) {
     ASSERT_TRUE(target.Read(expected, version, error)) << error;
     ASSERT_EQ(target.Load->TSLoadModels().Characteristics.GetCount(), 1);
     EXPECT_EQ(target.Block(version), expected);
+  }
+}
+
+// A record on zone 1: owner kind 4 and the zone number without an ID; from 214 the zone
+// number again with an empty ID after the header.
+TEST(LoadModelsTest, ZoneOwnerPartMatchesHandBuiltBytes) {
+  TLoadCase c;
+  TZone* zone = c.Ps.GetZoneByNumber(1);
+  ASSERT_NE(zone, nullptr);
+  c.Add(TLDFRLoadCharacteristicModel::StaticClass(), zone);
+  for (const int version : {213, 214}) {
+    SCOPED_TRACE(version);
+    Bytes body = {4, 0, 1, 0, 0, 0, 1, 0};  // kind 4, zone 1, active
+    if (version >= 214) body.insert(body.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+    body.insert(body.end(), {0, 0, 0, 0, 4, 0, 0, 0});
+    body.insert(body.end(), 16, 0);
+    Bytes expected = {1, 0, 0, 0, 0x82, 0x14, static_cast<std::uint8_t>(body.size()), 0};
+    expected.insert(expected.end(), body.begin(), body.end());
+    EXPECT_EQ(c.Block(version), expected);
+    TLoadCase target;
+    std::string error;
+    ASSERT_TRUE(target.Read(expected, version, error)) << error;
+    EXPECT_NE(target.Ps.GetZoneByNumber(1)->TSLoadModels().Characteristics.FindByModelType("LDFR"), nullptr);
   }
 }
 
