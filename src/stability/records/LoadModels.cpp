@@ -10,6 +10,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "options/SimulationOptions.h"
+#include "stability/records/RelayModels.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -318,12 +319,14 @@ void ListLoadCharacteristicGroup(std::vector<const TKyObjectClass*>& list) {
 
 // ---- The case file's block ----
 
-bool WriteLoadCharacteristicModelsToCase(TKyStream& stream, int version, const TPowerSystem& ps,
-                                         std::string& errorText) {
+namespace {
+
+bool WriteLoadModelRecords(TKyStream& stream, int version, const TPowerSystem& ps, const TTSModelClass& family,
+                           std::string& errorText) {
   std::vector<TTSGenericObject*> records;
-  ps.GetTSModelRecords(TTSGenericLoadCharacteristicModel::StaticClass(), records);
+  ps.GetTSModelRecords(family, records);
   if (!stream.WriteValue(static_cast<std::int32_t>(records.size()))) {
-    errorText = "the stream did not take the load characteristic records";
+    errorText = "the stream did not take the " + family.ModelKindName() + " records";
     return false;
   }
   for (const TTSGenericObject* record : records)
@@ -331,18 +334,18 @@ bool WriteLoadCharacteristicModelsToCase(TKyStream& stream, int version, const T
   return true;
 }
 
-bool ReadLoadCharacteristicModelsFromCase(TKyStream& stream, int version, TPowerSystem& ps,
-                                          TTSLoadCharacteristicBlock& block, std::string& errorText) {
-  block.Entries.clear();
+bool ReadLoadModelRecords(TKyStream& stream, int version, TPowerSystem& ps,
+                          const TTSModelClass* (*classOf)(int), const char* family,
+                          TTSLoadCharacteristicBlock& block, std::string& errorText) {
   std::int32_t count = 0;
   if (!stream.ReadValue(count)) {
-    errorText = "the load characteristic records end before their count";
+    errorText = std::string("the ") + family + " records end before their count";
     return false;
   }
   if (count <= 0) return true;
   // Each framed record takes at least its id and its size.
   if (static_cast<std::int64_t>(count) * 4 > stream.Remaining()) {
-    errorText = "the load characteristic records claim " + std::to_string(count) +
+    errorText = std::string("the ") + family + " records claim " + std::to_string(count) +
                 " records, which do not fit in the bytes left";
     return false;
   }
@@ -351,10 +354,10 @@ bool ReadLoadCharacteristicModelsFromCase(TKyStream& stream, int version, TPower
     std::uint16_t id = 0;
     std::vector<std::uint8_t> body;
     if (!ReadModelRecordFrame(stream, version, id, body, errorText)) return false;
-    const TTSModelClass* cls = LoadCharacteristicClassOfId(id);
+    const TTSModelClass* cls = classOf(id);
     if (!cls) {
       // The skip ends at the end of the frame, owner part included.
-      LogUnknownTSModel("load characteristic", id);
+      LogUnknownTSModel(family, id);
       continue;
     }
     TKyMemoryViewStream view(body.data(), body.size());
@@ -371,6 +374,29 @@ bool ReadLoadCharacteristicModelsFromCase(TKyStream& stream, int version, TPower
     block.Entries.push_back(std::move(entry));
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteLoadCharacteristicModelsToCase(TKyStream& stream, int version, const TPowerSystem& ps,
+                                         std::string& errorText) {
+  return WriteLoadModelRecords(stream, version, ps, TTSGenericLoadCharacteristicModel::StaticClass(), errorText);
+}
+
+bool ReadLoadCharacteristicModelsFromCase(TKyStream& stream, int version, TPowerSystem& ps,
+                                          TTSLoadCharacteristicBlock& block, std::string& errorText) {
+  block.Entries.clear();
+  return ReadLoadModelRecords(stream, version, ps, LoadCharacteristicClassOfId, "load characteristic", block,
+                              errorText);
+}
+
+bool WriteLoadRelayModelsToCase(TKyStream& stream, int version, const TPowerSystem& ps, std::string& errorText) {
+  return WriteLoadModelRecords(stream, version, ps, TTSGenericLoadRelayModel::StaticClass(), errorText);
+}
+
+bool ReadLoadRelayModelsFromCase(TKyStream& stream, int version, TPowerSystem& ps, TTSLoadCharacteristicBlock& block,
+                                 std::string& errorText) {
+  return ReadLoadModelRecords(stream, version, ps, LoadRelayClassOfId, "load relay", block, errorText);
 }
 
 void ApplyLoadCharacteristicModels(TPowerSystem& ps, TTSLoadCharacteristicBlock& block) {

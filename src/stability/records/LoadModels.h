@@ -90,6 +90,11 @@ struct TTSLoadCharacteristicBlock {
 };
 bool ReadLoadCharacteristicModelsFromCase(TKyStream& stream, int version, TPowerSystem& ps,
                                           TTSLoadCharacteristicBlock& block, std::string& errorText);
+// The load relay records in the same form (the section carries them under a tag of their
+// own with a length); the block read appends to Block.
+bool WriteLoadRelayModelsToCase(TKyStream& stream, int version, const TPowerSystem& ps, std::string& errorText);
+bool ReadLoadRelayModelsFromCase(TKyStream& stream, int version, TPowerSystem& ps, TTSLoadCharacteristicBlock& block,
+                                 std::string& errorText);
 // Attaches the records to their owners' lists (a record of the same model type there is
 // replaced); logs each record whose owner was missing.
 void ApplyLoadCharacteristicModels(TPowerSystem& ps, TTSLoadCharacteristicBlock& block);

@@ -10,6 +10,7 @@
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
+#include "stability/records/RelayModels.h"
 
 namespace ky {
 
@@ -50,6 +51,7 @@ void RegisterStabilityRecords() {
     SetTransientModelClassLister(TTSModelClassGroup::LoadCharacteristic, ListLoadCharacteristicGroup);
     SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::LoadRelay, ListLoadRelayGroup);
     return true;
   }();
   (void)registered;

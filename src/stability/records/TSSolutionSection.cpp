@@ -37,6 +37,8 @@ const char* BlockName(std::uint16_t tag) {
 
 constexpr int kMaxDCLineRecords = 255;
 constexpr std::uint16_t kEventsTag = 1000;
+// The load relay records, with a length (this program's own block).
+constexpr std::uint16_t kRelaysTag = 1100;
 
 // Skips one generator's model block (count bytes and framed records, each by its size).
 bool SkipGenModelBlock(TKyStream& stream, int version, std::string& errorText) {
@@ -93,6 +95,18 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
         if (errorText.empty()) errorText = "the stream did not take the DC line model records";
         return false;
       }
+    }
+  }
+  std::vector<TTSGenericObject*> relays;
+  case_->GetTSModelRecords(TTSGenericLoadRelayModel::StaticClass(), relays);
+  if (!relays.empty()) {
+    // The relay block carries its length, so that a reader without relays can pass it.
+    TKyMemoryStream block;
+    if (!WriteLoadRelayModelsToCase(block, version, *case_, errorText)) return false;
+    if (!stream.WriteValue(kRelaysTag) || !stream.WriteValue(static_cast<std::int32_t>(block.Size())) ||
+        !stream.WriteExact(block.Memory(), static_cast<std::size_t>(block.Size()))) {
+      errorText = "the stream did not take the load relay records";
+      return false;
     }
   }
   if (events_.Count() > 0 &&
@@ -169,6 +183,28 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   if (!stream.ReadValue(tag)) {
     errorText = "the transient stability section ends before its last block";
     return false;
+  }
+  if (tag == kRelaysTag) {
+    std::int32_t length = 0;
+    if (!stream.ReadValue(length) || length < 0 || length > stream.Remaining()) {
+      errorText = "the load relay block of the section claims more bytes than are left";
+      return false;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    if (length > 0 && !stream.ReadExact(bytes.data(), bytes.size())) {
+      errorText = "the load relay block of the section ends early";
+      return false;
+    }
+    TKyMemoryViewStream view(bytes.data(), bytes.size());
+    if (!ReadLoadRelayModelsFromCase(view, version, *case_, loadModels, errorText)) return false;
+    if (view.Remaining() != 0) {
+      errorText = "the load relay block of the section holds bytes after its records";
+      return false;
+    }
+    if (!stream.ReadValue(tag)) {
+      errorText = "the transient stability section ends before its last block";
+      return false;
+    }
   }
   TTSEventObjectVector events;
   if (tag == kEventsTag) {
