@@ -1,6 +1,8 @@
 // The load relay model records: their sheet and the transfer-trip elements of LDS3 and LVS3.
 #include "stability/records/RelayModels.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -293,6 +296,76 @@ bool TLVS3LoadRelayModel::ReadFromCaseStream(TKyStream& stream, int version, std
     if (!GetExtraObject(k + 1)) branches_[k] = TBranchKey{};
   }
   return true;
+}
+
+// ---- Text records ----
+
+namespace {
+
+std::optional<std::int32_t> TokenNumber(const std::vector<std::string>& tokens, std::size_t index) {
+  if (index >= tokens.size()) return std::nullopt;
+  return WholeTextToInt(TrimBlankView(tokens[index]));
+}
+
+std::string TokenID(const std::vector<std::string>& tokens, std::size_t index) {
+  const std::string id = index < tokens.size() ? TrimCopy(tokens[index]) : std::string();
+  return id.substr(0, std::min<std::size_t>(2, id.size()));
+}
+
+}  // namespace
+
+int TLDS3LoadRelayModel::ReadExtraObjectsFromText(TPowerSystem& ps, int, std::string& message,
+                                                  const std::vector<std::string>& tokens) {
+  bus_ = 0;
+  id_.clear();
+  const std::string invalid = "Invalid transfer trip generator specified.  Transfer Trip Generator ignored";
+  const std::optional<std::int32_t> bus = TokenNumber(tokens, 3);
+  if (!bus) {
+    message = invalid;
+    return 4;
+  }
+  if (*bus <= 0) return 4;
+  const std::string id = TokenID(tokens, 4);
+  TBus* found = ps.GetBusByNumber(*bus);
+  TKyObject* object = !found ? nullptr : id == "-1" ? static_cast<TKyObject*>(found) : found->FindGen(id);
+  if (!object) {
+    message = invalid;
+    return 4;
+  }
+  SetExtraObject(1, object);
+  return 4;
+}
+
+void TLDS3LoadRelayModel::WriteExtraObjectsToText(std::string& text, const std::string&, int) const {
+  text += "  " + std::to_string(bus_) + "  " + (id_.empty() ? std::string("-1") : "'" + id_ + "'");
+}
+
+int TLVS3LoadRelayModel::ReadExtraObjectsFromText(TPowerSystem& ps, int, std::string& message,
+                                                  const std::vector<std::string>& tokens) {
+  static const char* const kInvalid[] = {
+      "Invalid first transfer trip branch specified.  Transfer Trip ignored",
+      "Invalid second transfer trip branch specified.  Transfer Trip ignored"};
+  for (int k = 0; k < 2; ++k) {
+    branches_[k] = TBranchKey{};
+    const auto at = static_cast<std::size_t>(3 + 3 * k);
+    const std::optional<std::int32_t> from = TokenNumber(tokens, at);
+    const std::optional<std::int32_t> to = TokenNumber(tokens, at + 1);
+    std::string problem;
+    if (!from || !to) {
+      problem = kInvalid[k];
+    } else if (*from > 0 && *to > 0) {
+      TTRLine* line = ps.FindBranch(*from, *to, TokenID(tokens, at + 2));
+      if (line) SetExtraObject(k + 1, line);
+      else problem = kInvalid[k];
+    }
+    if (!problem.empty()) message = message.empty() ? problem : message + " " + problem;
+  }
+  return 8;
+}
+
+void TLVS3LoadRelayModel::WriteExtraObjectsToText(std::string& text, const std::string&, int) const {
+  for (const TBranchKey& key : branches_)
+    text += "  " + std::to_string(key.From) + "  " + std::to_string(key.To) + "  '" + key.Circuit + "'";
 }
 
 // ---- Class lists ----

@@ -40,7 +40,8 @@ KY_TS_RELAY_CLASS(TLSDT9LoadRelayModel)
 
 // LDS3: its transfer-trip object is a generator or a bus (or none). Binary record after the
 // load-model body: int32 bus number (0 none), the generator ID (int32 length and UTF-8
-// bytes; empty for a bus or none).
+// bytes; empty for a bus or none). Text records: tokens 3 and 4, the bus number and the ID
+// ("-1" for a bus or none).
 class TLDS3LoadRelayModel : public TTSLoadRelayRecord {
  public:
   using TTSLoadRelayRecord::TTSLoadRelayRecord;
@@ -53,6 +54,9 @@ class TLDS3LoadRelayModel : public TTSLoadRelayRecord {
   bool WriteTxStreamRecord(TKyStream& stream, int version) const override;
   std::int64_t TxStreamRecordSize(int version) const override;
   bool ReadFromCaseStream(TKyStream& stream, int version, std::string& errorText) override;
+  int ReadExtraObjectsFromText(TPowerSystem& ps, int version, std::string& message,
+                               const std::vector<std::string>& tokens) override;
+  void WriteExtraObjectsToText(std::string& text, const std::string& separator, int version) const override;
 
  private:
   std::int32_t bus_ = 0;  // 0: none
@@ -61,6 +65,8 @@ class TLDS3LoadRelayModel : public TTSLoadRelayRecord {
 
 // LVS3: up to two transfer-trip branches. Binary record after the load-model body, per
 // branch: int32 from bus, int32 to bus (0, 0 for none), the circuit (int32 length, bytes).
+// Text records: tokens 3 to 8, from bus, to bus and circuit of each branch (an empty circuit
+// written as '').
 class TLVS3LoadRelayModel : public TTSLoadRelayRecord {
  public:
   using TTSLoadRelayRecord::TTSLoadRelayRecord;
@@ -73,6 +79,9 @@ class TLVS3LoadRelayModel : public TTSLoadRelayRecord {
   bool WriteTxStreamRecord(TKyStream& stream, int version) const override;
   std::int64_t TxStreamRecordSize(int version) const override;
   bool ReadFromCaseStream(TKyStream& stream, int version, std::string& errorText) override;
+  int ReadExtraObjectsFromText(TPowerSystem& ps, int version, std::string& message,
+                               const std::vector<std::string>& tokens) override;
+  void WriteExtraObjectsToText(std::string& text, const std::string& separator, int version) const override;
 
  private:
   struct TBranchKey {
