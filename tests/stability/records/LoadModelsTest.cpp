@@ -182,6 +182,28 @@ TEST(LoadModelsTest, MotorAnswers) {
   EXPECT_EQ(data.Xm, 4);
 }
 
+// One active model per list: an active CLOD and an active MOTORW both stay (MOTORW may
+// coexist); of two active plain characteristics the second is made not active and logged.
+TEST(LoadModelsTest, OneActiveCharacteristicBesideMotors) {
+  TLoadCase c;
+  TTSGenericObject& clod = c.Add(TCLODLoadCharacteristicModel::StaticClass(), c.Load);
+  TTSGenericObject& motor = c.Add(TMOTORWLoadCharacteristicModel::StaticClass(), c.Load);
+  TTSGenericObjectList& list = c.Load->TSLoadModels().Characteristics;
+  list.EnforceOneActive(true, nullptr);
+  EXPECT_TRUE(clod.IsActive());
+  EXPECT_TRUE(motor.IsActive());
+  TTSGenericObject& extl = c.Add(TEXTLLoadCharacteristicModel::StaticClass(), c.Load);
+  extl.SetActive(true);
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  list.EnforceOneActive(true, nullptr);
+  SetKyLogSink(previous);
+  EXPECT_TRUE(clod.IsActive());
+  EXPECT_TRUE(motor.IsActive());
+  EXPECT_FALSE(extl.IsActive());
+  EXPECT_EQ(log.Count("Disconnecting"), 1);
+}
+
 // The owner part of a record on load "1" at bus 1: before 214 a length byte and 2
 // characters; from 214 a 16-bit length, and the owner block after the header.
 TEST(LoadModelsTest, OwnerPartsAt213And214MatchHandBuiltBytes) {
