@@ -73,7 +73,7 @@ class DyrFileTest : public test::RawCaseFixture {
   }
 };
 
-// The records of the Part's edge cases, each read into the 9-bus case, with the line it
+// Records of every kind, each read into the 9-bus case, with the line it
 // logs (empty: no line starting with "Error" or "Warning").
 TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   struct TCase {

@@ -52,7 +52,7 @@ struct TEventCase {
   }
 };
 
-// The parser over the Part's cases: result, action, sub-code, option, values, warning.
+// The parser over its cases: result, action, sub-code, option, values, warning.
 TEST(TSEventsTest, ParserCases) {
   const TKyObjectClass* bus = &TBus::StaticClass();
   const TKyObjectClass* branch = &TTRLine::StaticClass();
