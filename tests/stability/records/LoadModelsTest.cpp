@@ -211,11 +211,12 @@ TEST(LoadModelsTest, OwnerPartsAt213And214MatchHandBuiltBytes) {
   c.Add(TLDFRLoadCharacteristicModel::StaticClass(), c.Load);
   for (const int version : {213, 214}) {
     SCOPED_TRACE(version);
+    // The load's ID as the case keeps it: "1 ".
     Bytes body = {1, 0, 1, 0, 0, 0};  // kind 1, bus 1
-    if (version < 214) body.insert(body.end(), {1, '1', 0});
-    else body.insert(body.end(), {1, 0, '1'});
+    if (version < 214) body.insert(body.end(), {2, '1', ' '});
+    else body.insert(body.end(), {2, 0, '1', ' '});
     body.insert(body.end(), {1, 0});  // active
-    if (version >= 214) body.insert(body.end(), {1, 0, 0, 0, 1, 0, '1', 0, 0});
+    if (version >= 214) body.insert(body.end(), {1, 0, 0, 0, 2, 0, '1', ' ', 0, 0});
     body.insert(body.end(), {0, 0, 0, 0, 4, 0, 0, 0});  // NI 0, NS 4
     body.insert(body.end(), 16, 0);                     // four zero singles
     Bytes expected = {1, 0, 0, 0, 0x82, 0x14, static_cast<std::uint8_t>(body.size()), 0};

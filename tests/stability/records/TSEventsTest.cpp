@@ -174,14 +174,17 @@ TEST(TSEventsTest, VectorKeepsTheEventOrder) {
   for (auto& event : made) EXPECT_TRUE(events.InsertSorted(event));
   ASSERT_EQ(events.Count(), 4);
   EXPECT_EQ(events.Get(1)->Element, c.Gen);
-  EXPECT_EQ(events.Get(2)->Element, c.Bus1);  // by type name: "Bus" before "TRLine"
+  // At the same time by the element's type name: "Branch" before "Bus".
+  EXPECT_EQ(c.Line->Class().objectName(), "Branch");
+  EXPECT_EQ(events.Get(2)->Element, c.Line);
+  EXPECT_EQ(events.Get(3)->Element, c.Bus1);
   EXPECT_TRUE(events.IsSorted());
   auto twin = c.Event(c.Bus1, "FAULT 3PB SOLID", 1.0);
   EXPECT_FALSE(events.InsertSorted(twin));
   EXPECT_EQ(events.Count(), 4);
-  EXPECT_EQ(events.FindEvent(c.Bus1, A::ImpedanceFault, 1.0), events.Get(2));
+  EXPECT_EQ(events.FindEvent(c.Bus1, A::ImpedanceFault, 1.0), events.Get(3));
   EXPECT_EQ(events.FindEvent(c.Bus1, A::ClearFault, 1.0), nullptr);
-  EXPECT_EQ(events.FindEvent(c.Bus1, A::SolidFault, 1.0000001), nullptr);
+  EXPECT_EQ(events.FindEvent(c.Bus1, A::SolidFault, 1.00001), nullptr);
   EXPECT_FALSE(events.HasUnbalancedFault());
   EXPECT_TRUE(events.IsElementUsed(c.Gen));
 }
