@@ -1840,6 +1840,11 @@ class TPowerSystem : public TKyDataModel {
   // The machine, exciter, governor and stabilizer lists keep at most one active record
   // (the first); the others are made not active and, with Log, logged.
   void KeepOneActiveTSModelPerGenerator(bool log);
+  // The native case file's block of load characteristic records: an int32 count and the
+  // framed records. The reader skips (and logs) records of model ids it does not know;
+  // false with the reason when the block is damaged.
+  bool WriteLoadCharacteristicRecords(TKyStream& stream, int version, std::string& errorText) const;
+  bool ReadLoadCharacteristicRecords(TKyStream& stream, int version, std::string& errorText);
   // ---- END transient-stability records section ----
 
   // ==== References to objects that go (PowerSystemReferences.cpp) ====

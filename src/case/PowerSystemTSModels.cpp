@@ -16,6 +16,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
 
@@ -215,6 +216,18 @@ void TPowerSystem::KeepOneActiveTSModelPerGenerator(bool log) {
     for (TTSGenModelFamily f : kFamilies)
       if (f != TTSGenModelFamily::Other) gen->TSModels().Of(f).EnforceOneActive(log, nullptr);
   }
+}
+
+bool TPowerSystem::WriteLoadCharacteristicRecords(TKyStream& stream, int version,
+                                                  std::string& errorText) const {
+  return WriteLoadCharacteristicModelsToCase(stream, version, *this, errorText);
+}
+
+bool TPowerSystem::ReadLoadCharacteristicRecords(TKyStream& stream, int version, std::string& errorText) {
+  TTSLoadCharacteristicBlock block;
+  if (!ReadLoadCharacteristicModelsFromCase(stream, version, *this, block, errorText)) return false;
+  ApplyLoadCharacteristicModels(*this, block);
+  return true;
 }
 
 }  // namespace ky

@@ -16,6 +16,7 @@
 #include "objects/KyObjectText.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/TSRecordParts.h"
 #include "stability/records/TSSolution.h"
 #include "ui/LogSink.h"
 

@@ -11,6 +11,7 @@
 #include "foundation/StringClass.h"
 #include "options/SimulationOptions.h"
 #include "stability/records/RelayModels.h"
+#include "stability/records/TSRecordParts.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -153,6 +154,30 @@ void CIMData(const TTSGenericObject& r, TTSInductionMotorData& d) {
 
 }  // namespace
 
+// ---- The family's record base ----
+
+namespace {
+std::uint16_t gChangeStamp = 0;
+int gReading = 0;
+}  // namespace
+
+TTSLoadCharacteristicRecord::TTSLoadCharacteristicRecord(TPowerSystem* system, TKyObject* owner)
+    : TTSGenericLoadCharacteristicModel(system, owner) {
+  if (gReading == 0) ++gChangeStamp;
+}
+
+TTSLoadCharacteristicRecord::~TTSLoadCharacteristicRecord() { ++gChangeStamp; }
+
+bool TTSLoadCharacteristicRecord::GetInductionMotorData(TTSInductionMotorData& data) const {
+  data = TTSInductionMotorData{};
+  return false;
+}
+
+std::uint16_t TTSLoadCharacteristicRecord::ChangeStamp() { return gChangeStamp; }
+
+TTSLoadCharacteristicRecord::TReadingScope::TReadingScope() { ++gReading; }
+TTSLoadCharacteristicRecord::TReadingScope::~TReadingScope() { --gReading; }
+
 #define KY_TS_LOAD_DESCRIPTOR(Cls, Parent, Id)                                                  \
   const TTSModelClass& Cls::StaticClass() {                                                     \
     static const TTSModelClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}}, \
@@ -162,17 +187,17 @@ void CIMData(const TTSGenericObject& r, TTSInductionMotorData& d) {
   const TKyObjectClass& Cls::Class() const { return StaticClass(); }                           \
   void Cls::SetDefaultValues() { SetSheetDefaults(*this); }
 
-KY_TS_LOAD_DESCRIPTOR(TCIMGenericLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5010)
+KY_TS_LOAD_DESCRIPTOR(TCIMGenericLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5010)
 KY_TS_LOAD_DESCRIPTOR(TCIM5LoadCharacteristicModel, TCIMGenericLoadCharacteristicModel, 5015)
 KY_TS_LOAD_DESCRIPTOR(TCIM6LoadCharacteristicModel, TCIMGenericLoadCharacteristicModel, 5020)
 KY_TS_LOAD_DESCRIPTOR(TCIMWLoadCharacteristicModel, TCIMGenericLoadCharacteristicModel, 5025)
-KY_TS_LOAD_DESCRIPTOR(TCLODLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5100)
-KY_TS_LOAD_DESCRIPTOR(TEXTLLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5150)
-KY_TS_LOAD_DESCRIPTOR(TIEELLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5200)
-KY_TS_LOAD_DESCRIPTOR(TLDFRLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5250)
-KY_TS_LOAD_DESCRIPTOR(TKyDLightLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5260)
-KY_TS_LOAD_DESCRIPTOR(TGEWSCCLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5300)
-KY_TS_LOAD_DESCRIPTOR(TMOTORWLoadCharacteristicModel, TTSGenericLoadCharacteristicModel, 5320)
+KY_TS_LOAD_DESCRIPTOR(TCLODLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5100)
+KY_TS_LOAD_DESCRIPTOR(TEXTLLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5150)
+KY_TS_LOAD_DESCRIPTOR(TIEELLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5200)
+KY_TS_LOAD_DESCRIPTOR(TLDFRLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5250)
+KY_TS_LOAD_DESCRIPTOR(TKyDLightLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5260)
+KY_TS_LOAD_DESCRIPTOR(TGEWSCCLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5300)
+KY_TS_LOAD_DESCRIPTOR(TMOTORWLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5320)
 
 #undef KY_TS_LOAD_DESCRIPTOR
 
@@ -231,7 +256,7 @@ bool TCIMWLoadCharacteristicModel::GetInductionMotorData(TTSInductionMotorData& 
 
 #define KY_TS_NO_MOTOR(Cls)                                                   \
   bool Cls::GetInductionMotorData(TTSInductionMotorData& d) const {           \
-    return TTSGenericLoadCharacteristicModel::GetInductionMotorData(d);       \
+    return TTSLoadCharacteristicRecord::GetInductionMotorData(d);       \
   }
 
 KY_TS_NO_MOTOR(TCLODLoadCharacteristicModel)
@@ -254,17 +279,17 @@ bool TMOTORWLoadCharacteristicModel::GetInductionMotorData(TTSInductionMotorData
   // A zero denominator leaves no finite circuit: the base's answer (the window then starts
   // from plain values).
   auto finite = [](double v) { return std::isfinite(v); };
-  if (xm == 0 || lp - xa == 0 || tpo == 0) return TTSGenericLoadCharacteristicModel::GetInductionMotorData(d);
+  if (xm == 0 || lp - xa == 0 || tpo == 0) return TTSLoadCharacteristicRecord::GetInductionMotorData(d);
   const double x1 = 1 / (1 / (lp - xa) - 1 / xm);
   const double r1 = (x1 + xm) / (tpo * w0);
   double x2 = 0, r2 = 0;
   if (!singleCage) {
-    if (lpp - xa == 0 || x1 == 0) return TTSGenericLoadCharacteristicModel::GetInductionMotorData(d);
+    if (lpp - xa == 0 || x1 == 0) return TTSLoadCharacteristicRecord::GetInductionMotorData(d);
     x2 = 1 / (1 / (lpp - xa) - 1 / xm - 1 / x1);
     r2 = (x1 * xm / (x1 + xm) + x2) / (tppo * w0);
   }
   if (!finite(x1) || !finite(r1) || !finite(x2) || !finite(r2))
-    return TTSGenericLoadCharacteristicModel::GetInductionMotorData(d);
+    return TTSLoadCharacteristicRecord::GetInductionMotorData(d);
   d = TTSInductionMotorData{};
   d.Ra = GetParameterValue(4);
   d.Xa = xa;
@@ -349,7 +374,7 @@ bool ReadLoadModelRecords(TKyStream& stream, int version, TPowerSystem& ps,
                 " records, which do not fit in the bytes left";
     return false;
   }
-  const TTSGenericLoadCharacteristicModel::TReadingScope reading;
+  const TTSLoadCharacteristicRecord::TReadingScope reading;
   for (std::int32_t i = 0; i < count; ++i) {
     std::uint16_t id = 0;
     std::vector<std::uint8_t> body;
@@ -363,8 +388,7 @@ bool ReadLoadModelRecords(TKyStream& stream, int version, TPowerSystem& ps,
     TKyMemoryViewStream view(body.data(), body.size());
     TTSLoadCharacteristicBlock::TEntry entry;
     std::string reason;
-    if (!TTSLoadModelObject::ReadOwnerPart(view, version, ps, entry.Owner, entry.OwnerFound, reason,
-                                           &entry.OwnerText)) {
+    if (!ReadLoadModelOwnerPart(view, version, ps, entry.Owner, entry.OwnerFound, reason, entry.OwnerText)) {
       errorText = "the " + cls->KindAndTypeText() + " record (model id " + std::to_string(id) +
                   ") is damaged: " + reason;
       return false;

@@ -17,6 +17,38 @@ namespace ky {
 class TKyStream;
 class TPowerSystem;
 
+// The equivalent circuit and mechanical load of an induction motor record (per unit).
+struct TTSInductionMotorData {
+  int MotorType = 1;  // 1-based
+  double LoadScalar = 1;
+  double Ra = 0, Xa = 0, Xm = 0, X1 = 0, R1 = 0, X2 = 0, R2 = 0;
+  double A = 0, B = 0, D = 0, E = 0;
+};
+
+// The base of the load characteristic models below.
+class TTSLoadCharacteristicRecord : public TTSGenericLoadCharacteristicModel {
+ public:
+  // Every record made outside the case file reader, and every record destroyed, moves the
+  // family's change stamp on.
+  TTSLoadCharacteristicRecord(TPowerSystem* system, TKyObject* owner);
+  ~TTSLoadCharacteristicRecord() override;
+
+  // True for an induction motor record, with its data; the base answers false with motor
+  // type 1, load scalar 1 and every other value 0.
+  virtual bool GetInductionMotorData(TTSInductionMotorData& data) const;
+
+  // The family's 16-bit change stamp (0 at start, wraps); grids that remember another value
+  // refill.
+  static std::uint16_t ChangeStamp();
+  // While one lives, records made do not move the stamp (the case file reader).
+  struct TReadingScope {
+    TReadingScope();
+    ~TReadingScope();
+    TReadingScope(const TReadingScope&) = delete;
+    TReadingScope& operator=(const TReadingScope&) = delete;
+  };
+};
+
 #define KY_TS_LOAD_CLASS(Name, Parent)                                     \
   class Name : public Parent {                                             \
    public:                                                                 \
@@ -30,22 +62,22 @@ class TPowerSystem;
     bool GetInductionMotorData(TTSInductionMotorData& data) const override; \
   };
 
-KY_TS_LOAD_CLASS(TCIMGenericLoadCharacteristicModel, TTSGenericLoadCharacteristicModel)
+KY_TS_LOAD_CLASS(TCIMGenericLoadCharacteristicModel, TTSLoadCharacteristicRecord)
 KY_TS_LOAD_CLASS(TCIM5LoadCharacteristicModel, TCIMGenericLoadCharacteristicModel)
 KY_TS_LOAD_CLASS(TCIM6LoadCharacteristicModel, TCIMGenericLoadCharacteristicModel)
 KY_TS_LOAD_CLASS(TCIMWLoadCharacteristicModel, TCIMGenericLoadCharacteristicModel)
-KY_TS_LOAD_CLASS(TCLODLoadCharacteristicModel, TTSGenericLoadCharacteristicModel)
-KY_TS_LOAD_CLASS(TEXTLLoadCharacteristicModel, TTSGenericLoadCharacteristicModel)
-KY_TS_LOAD_CLASS(TIEELLoadCharacteristicModel, TTSGenericLoadCharacteristicModel)
-KY_TS_LOAD_CLASS(TLDFRLoadCharacteristicModel, TTSGenericLoadCharacteristicModel)
-KY_TS_LOAD_CLASS(TKyDLightLoadCharacteristicModel, TTSGenericLoadCharacteristicModel)
-KY_TS_LOAD_CLASS(TGEWSCCLoadCharacteristicModel, TTSGenericLoadCharacteristicModel)
+KY_TS_LOAD_CLASS(TCLODLoadCharacteristicModel, TTSLoadCharacteristicRecord)
+KY_TS_LOAD_CLASS(TEXTLLoadCharacteristicModel, TTSLoadCharacteristicRecord)
+KY_TS_LOAD_CLASS(TIEELLoadCharacteristicModel, TTSLoadCharacteristicRecord)
+KY_TS_LOAD_CLASS(TLDFRLoadCharacteristicModel, TTSLoadCharacteristicRecord)
+KY_TS_LOAD_CLASS(TKyDLightLoadCharacteristicModel, TTSLoadCharacteristicRecord)
+KY_TS_LOAD_CLASS(TGEWSCCLoadCharacteristicModel, TTSLoadCharacteristicRecord)
 
 #undef KY_TS_LOAD_CLASS
 
-class TMOTORWLoadCharacteristicModel : public TTSGenericLoadCharacteristicModel {
+class TMOTORWLoadCharacteristicModel : public TTSLoadCharacteristicRecord {
  public:
-  using TTSGenericLoadCharacteristicModel::TTSGenericLoadCharacteristicModel;
+  using TTSLoadCharacteristicRecord::TTSLoadCharacteristicRecord;
   static const TTSModelClass& StaticClass();
   const TKyObjectClass& Class() const override;
   void SetDefaultValues() override;

@@ -205,7 +205,8 @@ class TGENTRAMachineModel : public TTSGenericSynchMachineModel {
 // False with the reason when the block is damaged.
 bool ReadMachineModelList(TKyStream& stream, int version, int count, TPowerSystem& ps,
                           TGen& generator, TTSGenericObjectList& list, std::string& errorText);
-// The same for the other-model list.
+// The same for the other-model list (no other-model class is known to this program yet:
+// every record is skipped and logged).
 bool ReadOtherModelList(TKyStream& stream, int version, int count, TPowerSystem& ps,
                         TGen& generator, TTSGenericObjectList& list, std::string& errorText);
 // The machine class of a model id; null when unknown.
@@ -213,7 +214,7 @@ const TTSModelClass* MachineModelClassOfId(int modelId);
 
 // The classes offered when a user adds a machine model, in the order of the choosers.
 void ListMachineModelClasses(std::vector<const TTSModelClass*>& list);
-// The other-model classes offered (COMP, COMPCC, IEEEVC, REMCMP, OEL1, LCFB1).
+// The other-model classes offered (none yet).
 void ListOtherModelClasses(std::vector<const TTSModelClass*>& list);
 
 }  // namespace ky

@@ -22,6 +22,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "stability/records/TSModelLists.h"
+#include "stability/records/TSRecordParts.h"
 
 namespace ky {
 
@@ -721,8 +722,13 @@ std::string TTSLoadModelObject::OwnerLoadID() const {
 }
 
 bool TTSLoadModelObject::ReadOwnerPart(TKyStream& stream, int version, TPowerSystem& ps,
-                                       TKyObject*& owner, bool& found, std::string& errorText,
-                                       std::string* ownerText) {
+                                       TKyObject*& owner, bool& found, std::string& errorText) {
+  std::string ownerText;
+  return ReadLoadModelOwnerPart(stream, version, ps, owner, found, errorText, ownerText);
+}
+
+bool ReadLoadModelOwnerPart(TKyStream& stream, int version, TPowerSystem& ps, TKyObject*& owner, bool& found,
+                            std::string& errorText, std::string& ownerText) {
   owner = nullptr;
   found = true;
   std::uint16_t kind = 0;
@@ -754,9 +760,9 @@ bool TTSLoadModelObject::ReadOwnerPart(TKyStream& stream, int version, TPowerSys
       return false;
     }
   }
-  if (ownerText) {
+  {
     static const char* const kKinds[] = {"", "load", "bus", "owner", "zone", "area"};
-    *ownerText = kind == KyTSOwnerLoad ? "load '" + TrimCopy(id) + "' at bus " + std::to_string(number)
+    ownerText = kind == KyTSOwnerLoad ? "load '" + TrimCopy(id) + "' at bus " + std::to_string(number)
                                        : std::string(kKinds[kind]) + " " + std::to_string(number);
   }
   switch (kind) {

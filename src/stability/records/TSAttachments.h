@@ -47,16 +47,6 @@ inline constexpr std::uint16_t KyTSOwnerArea = 5;
 
 // ---- Text records (PTI dynamics records of version 30) ----
 
-// The entry of a token that is no number in the collected text of a record's warning:
-// "[Entry#" + index + "=" + token + "] " (the token "blank" when missing; " (invalid DASH)"
-// inside the bracket for a token that starts with an en dash).
-std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index);
-// A finite real token ('.' the only decimal separator); false otherwise.
-bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value);
-// "Incorrect numeric values for the following elements: " + the trimmed collected text +
-// ". Zero was assumed for such values."; empty for no errors.
-std::string TSTextValuesMessage(const std::string& errors);
-
 // The check of a generator-attached text record: tokens 0 the bus number, 1 the model name,
 // 2 the device ID, then the values (at least MinParameters, or the record class's own count
 // of text-record values when a class is given; at most MaxParameters). True with the
@@ -211,11 +201,9 @@ class TTSLoadModelObject : public TTSGenericObject {
   std::int32_t OwnerNumber() const;
   std::string OwnerLoadID() const;
   // Reads the owner part of a body and finds the owner (null for the system, and for an
-  // owner the case lacks: Found is then false; OwnerText, when given, names the owner the
-  // part holds, "bus 5", "load '1' at bus 5"). False with the reason when damaged.
+  // owner the case lacks: Found is then false). False with the reason when damaged.
   static bool ReadOwnerPart(TKyStream& stream, int version, TPowerSystem& ps,
-                            TKyObject*& owner, bool& found, std::string& errorText,
-                            std::string* ownerText = nullptr);
+                            TKyObject*& owner, bool& found, std::string& errorText);
 
   static std::unique_ptr<TTSGenericObject> CreateFromTextRecord(
       const TTSModelClass& cls, TPowerSystem& ps, bool& ok, std::string& message,

@@ -24,6 +24,7 @@
 #include "options/SolutionOptions.h"
 #include "stability/records/TSEngineClasses.h"
 #include "stability/records/TSModelLists.h"
+#include "stability/records/TSRecordParts.h"
 #include "stability/records/TSSolution.h"
 #include "ui/LogSink.h"
 

@@ -418,12 +418,6 @@ std::string KyTSSingleText(int width, int decimals, float value);
 // and the body. Make gives the record of the id, or null for an id it does not know: the
 // body is then skipped and Unknown is called with the id. A record that reads other than
 // its size is an error. False with the reason; Record is null after a skipped record.
-// The frame alone: the model id and the body (its size checked against the bytes left).
-bool ReadModelRecordFrame(TKyStream& stream, int version, std::uint16_t& id,
-                          std::vector<std::uint8_t>& body, std::string& errorText);
-// Reads the rest of a body into the record; a body that reads other than its size is an
-// error. False with the reason.
-bool ReadModelRecordBody(TTSGenericObject& record, TKyStream& body, int version, std::string& errorText);
 using TTSRecordMaker = std::function<std::unique_ptr<TTSGenericObject>(int modelId)>;
 bool ReadFramedModelRecord(TKyStream& stream, int version, const TTSRecordMaker& make,
                            const std::function<void(int modelId)>& unknown,

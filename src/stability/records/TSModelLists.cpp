@@ -62,28 +62,6 @@ KY_TS_FAMILY_BASE(TTSGenericStabilizer, TTSGenObject, "Stabilizer", 4000, TTSAtt
 KY_TS_FAMILY_BASE(TTSGenericGenOtherModel, TTSGenObject, "Gen Other Model", 1800, TTSAttachment::Gen)
 KY_TS_FAMILY_BASE(TTSGenericLoadCharacteristicModel, TTSLoadModelObject, "Load Characteristic", 5000,
                   TTSAttachment::Load)
-
-namespace {
-std::uint16_t gLoadCharacteristicStamp = 0;
-int gLoadCharacteristicReading = 0;
-}  // namespace
-
-TTSGenericLoadCharacteristicModel::TTSGenericLoadCharacteristicModel(TPowerSystem* system, TKyObject* owner)
-    : TTSLoadModelObject(system, owner) {
-  if (gLoadCharacteristicReading == 0) ++gLoadCharacteristicStamp;
-}
-
-TTSGenericLoadCharacteristicModel::~TTSGenericLoadCharacteristicModel() { ++gLoadCharacteristicStamp; }
-
-bool TTSGenericLoadCharacteristicModel::GetInductionMotorData(TTSInductionMotorData& data) const {
-  data = TTSInductionMotorData{};
-  return false;
-}
-
-std::uint16_t TTSGenericLoadCharacteristicModel::ChangeStamp() { return gLoadCharacteristicStamp; }
-
-TTSGenericLoadCharacteristicModel::TReadingScope::TReadingScope() { ++gLoadCharacteristicReading; }
-TTSGenericLoadCharacteristicModel::TReadingScope::~TReadingScope() { --gLoadCharacteristicReading; }
 KY_TS_FAMILY_BASE(TTSGenericLoadRelayModel, TTSLoadModelObject, "Load Relay", 6000, TTSAttachment::Load)
 
 #undef KY_TS_FAMILY_BASE

@@ -54,37 +54,11 @@ class TTSGenericGenOtherModel : public TTSGenObject {
   const TKyObjectClass& Class() const override;
 };
 
-// The equivalent circuit and mechanical load of an induction motor record (per unit).
-struct TTSInductionMotorData {
-  int MotorType = 1;  // 1-based
-  double LoadScalar = 1;
-  double Ra = 0, Xa = 0, Xm = 0, X1 = 0, R1 = 0, X2 = 0, R2 = 0;
-  double A = 0, B = 0, D = 0, E = 0;
-};
-
 class TTSGenericLoadCharacteristicModel : public TTSLoadModelObject {
  public:
-  // Every record made outside the case file reader, and every record destroyed, moves the
-  // family's change stamp on.
-  TTSGenericLoadCharacteristicModel(TPowerSystem* system, TKyObject* owner);
-  ~TTSGenericLoadCharacteristicModel() override;
+  using TTSLoadModelObject::TTSLoadModelObject;
   static const TTSModelClass& StaticClass();
   const TKyObjectClass& Class() const override;
-
-  // True for an induction motor record, with its data; the base answers false with motor
-  // type 1, load scalar 1 and every other value 0.
-  virtual bool GetInductionMotorData(TTSInductionMotorData& data) const;
-
-  // The family's 16-bit change stamp (0 at start, wraps); grids that remember another value
-  // refill.
-  static std::uint16_t ChangeStamp();
-  // While one lives, records made do not move the stamp (the case file reader).
-  struct TReadingScope {
-    TReadingScope();
-    ~TReadingScope();
-    TReadingScope(const TReadingScope&) = delete;
-    TReadingScope& operator=(const TReadingScope&) = delete;
-  };
 };
 
 class TTSGenericLoadRelayModel : public TTSLoadModelObject {

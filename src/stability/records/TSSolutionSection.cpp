@@ -81,7 +81,7 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
   if (version >= KyTSVersionGenModelBlock)
     for (const TGen* gen : case_->Gens())
       if (!gen->WriteModelRecords(stream, version, &errorText)) return false;
-  if (version >= KyTSVersionLoadModels && !WriteLoadCharacteristicModelsToCase(stream, version, *case_, errorText))
+  if (version >= KyTSVersionLoadModels && !case_->WriteLoadCharacteristicRecords(stream, version, errorText))
     return false;
   if (version >= KyTSVersionDCLineModels) {
     for (const TDCLine* line : case_->DCLines()) {

@@ -134,7 +134,7 @@ TEST(LoadModelsTest, ClassesAnswerTheirSheet) {
 // (single cage), a CIM record's own values, and a MOTORW whose circuit has no finite answer.
 TEST(LoadModelsTest, MotorAnswers) {
   TLoadCase c;
-  auto& clod = static_cast<TTSGenericLoadCharacteristicModel&>(c.Add(TCLODLoadCharacteristicModel::StaticClass(), c.Load));
+  auto& clod = static_cast<TTSLoadCharacteristicRecord&>(c.Add(TCLODLoadCharacteristicModel::StaticClass(), c.Load));
   clod.SetParameterValue(1, 0);
   clod.SetParameterValue(2, 0);
   EXPECT_FALSE(clod.HasMotorPart());
@@ -173,7 +173,7 @@ TEST(LoadModelsTest, MotorAnswers) {
   motorw.GEDYD_SetMissingParameterDefault(12);
   EXPECT_EQ(motorw.GetParameterValue(12), 0.2F);
 
-  auto& cim5 = static_cast<TTSGenericLoadCharacteristicModel&>(
+  auto& cim5 = static_cast<TTSLoadCharacteristicRecord&>(
       c.Add(TCIM5LoadCharacteristicModel::StaticClass(), c.Load));
   ASSERT_TRUE(cim5.GetInductionMotorData(data));
   EXPECT_EQ(data.D, 1);
