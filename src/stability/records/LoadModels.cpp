@@ -374,7 +374,8 @@ bool ReadLoadModelRecords(TKyStream& stream, int version, TPowerSystem& ps,
                 " records, which do not fit in the bytes left";
     return false;
   }
-  const TTSLoadCharacteristicRecord::TReadingScope reading;
+  const TTSLoadCharacteristicRecord::TReadingScope readingCharacteristics;
+  const TTSLoadRelayRecord::TReadingScope readingRelays;
   for (std::int32_t i = 0; i < count; ++i) {
     std::uint16_t id = 0;
     std::vector<std::uint8_t> body;

@@ -190,6 +190,23 @@ KY_TS_RELAY_DESCRIPTOR(TLSDT9LoadRelayModel, 6130)
 
 #undef KY_TS_RELAY_DESCRIPTOR
 
+namespace {
+std::uint16_t gChangeStamp = 0;
+int gReading = 0;
+}  // namespace
+
+TTSLoadRelayRecord::TTSLoadRelayRecord(TPowerSystem* system, TKyObject* owner)
+    : TTSGenericLoadRelayModel(system, owner) {
+  if (gReading == 0) ++gChangeStamp;
+}
+
+TTSLoadRelayRecord::~TTSLoadRelayRecord() { ++gChangeStamp; }
+
+std::uint16_t TTSLoadRelayRecord::ChangeStamp() { return gChangeStamp; }
+
+TTSLoadRelayRecord::TReadingScope::TReadingScope() { ++gReading; }
+TTSLoadRelayRecord::TReadingScope::~TReadingScope() { --gReading; }
+
 void TTSLoadRelayRecord::SetDefaultValues() {
   for (int i = 1; i <= ModelClass().NumberOfAllParameters(); ++i) SetParameterValue(i, 0);
 }

@@ -13,10 +13,22 @@ namespace ky {
 
 class TTSLoadRelayRecord : public TTSGenericLoadRelayModel {
  public:
-  using TTSGenericLoadRelayModel::TTSGenericLoadRelayModel;
+  // Every record made outside the case file reader, and every record destroyed, moves the
+  // family's 16-bit change stamp on (wrapping: compare stamps with "not equal").
+  TTSLoadRelayRecord(TPowerSystem* system, TKyObject* owner);
+  ~TTSLoadRelayRecord() override;
   void SetDefaultValues() override;
   // True for the voltage relays (LVS3, LVSH, LSDT2).
   bool IsVoltageRelay() const;
+
+  static std::uint16_t ChangeStamp();
+  // While one lives, records made do not move the stamp (the case file reader).
+  struct TReadingScope {
+    TReadingScope();
+    ~TReadingScope();
+    TReadingScope(const TReadingScope&) = delete;
+    TReadingScope& operator=(const TReadingScope&) = delete;
+  };
 };
 
 #define KY_TS_RELAY_CLASS(Name)                          \

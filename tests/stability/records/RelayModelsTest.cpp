@@ -93,6 +93,10 @@ TEST(RelayModelsTest, ClassesAnswerTheirSheet) {
     EXPECT_EQ(c.Add(*cls).IsVoltageRelay(), k.Voltage);
   }
   EXPECT_EQ(TDLSHLoadRelayModel::StaticClass().ParameterName(4), "f2");
+  // A relay made and freed moves the stamp on by 2.
+  const std::uint16_t stamp = TTSLoadRelayRecord::ChangeStamp();
+  TDLSHLoadRelayModel::StaticClass().Create(&c.Ps, true, c.Load).reset();
+  EXPECT_EQ(static_cast<std::uint16_t>(TTSLoadRelayRecord::ChangeStamp() - stamp), 2);
   EXPECT_EQ(TLSDT9LoadRelayModel::StaticClass().MinNumberOfSingleParameters(), 6);
   EXPECT_EQ(TLSDT1LoadRelayModel::StaticClass().GEDYD_GetIndexFromGEIndex(13), 2);
   EXPECT_EQ(TLSDT1LoadRelayModel::StaticClass().GEDYD_GetIndexFromGEIndex(1), 3);
