@@ -113,22 +113,12 @@ const TSheet& SheetOf(int id) {
 template <class T>
 TTSModelInfo LoadInfo(int id) {
   const TSheet& sheet = SheetOf(id);
-  TTSModelInfo info;
-  info.ModelType = sheet.Type;
-  info.KindName = "Load Characteristic";
-  info.ModelId = sheet.Id;
-  info.Support = sheet.Support;
-  info.FullySupported = sheet.Fully;
-  info.EngineClass = sheet.Engine;
-  info.Attachment = TTSAttachment::Load;
+  TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Load Characteristic", sheet.Id, sheet.Support, sheet.Fully,
+                                         sheet.Engine, TTSAttachment::Load, sheet.Integers,
+                                         static_cast<int>(sheet.Rows.size()) - sheet.Integers);
   info.CanBeActiveWithOthers = id == 5250 || id == 5320;
-  info.IntegerParameters = sheet.Integers;
-  info.SingleParameters = static_cast<int>(sheet.Rows.size()) - sheet.Integers;
   info.MinSingleParameters = sheet.MinSingles;
   for (const TRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
-  info.Make = [](TPowerSystem* s, TKyObject* o) {
-    return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o));
-  };
   return info;
 }
 
@@ -150,6 +140,14 @@ void CIMData(const TTSGenericObject& r, TTSInductionMotorData& d) {
   d.R2 = r.GetParameterValue(7);
   d.X2 = r.GetParameterValue(8);
   d.LoadScalar = r.GetParameterValue(14);
+}
+
+// CIM6 and CIMW: the mechanical load A, B, D, E from parameters 19 to 22.
+void CIMLoadTorque(const TTSGenericObject& r, TTSInductionMotorData& d) {
+  d.A = r.GetParameterValue(19);
+  d.B = r.GetParameterValue(20);
+  d.D = r.GetParameterValue(21);
+  d.E = r.GetParameterValue(22);
 }
 
 }  // namespace
@@ -238,19 +236,13 @@ bool TCIM5LoadCharacteristicModel::GetInductionMotorData(TTSInductionMotorData& 
 
 bool TCIM6LoadCharacteristicModel::GetInductionMotorData(TTSInductionMotorData& d) const {
   CIMData(*this, d);
-  d.A = GetParameterValue(19);
-  d.B = GetParameterValue(20);
-  d.D = GetParameterValue(21);
-  d.E = GetParameterValue(22);
+  CIMLoadTorque(*this, d);
   return true;
 }
 
 bool TCIMWLoadCharacteristicModel::GetInductionMotorData(TTSInductionMotorData& d) const {
   CIMData(*this, d);
-  d.A = GetParameterValue(19);
-  d.B = GetParameterValue(20);
-  d.D = GetParameterValue(21);
-  d.E = GetParameterValue(22);
+  CIMLoadTorque(*this, d);
   return true;
 }
 

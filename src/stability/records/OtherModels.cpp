@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "stability/records/TSRecordParts.h"
+
 namespace ky {
 
 namespace {
@@ -80,22 +82,11 @@ const TSheet& SheetOf(int id) {
 template <class T>
 TTSModelInfo OtherInfo(int id) {
   const TSheet& sheet = SheetOf(id);
-  TTSModelInfo info;
-  info.ModelType = sheet.Type;
-  info.KindName = "Gen Other Model";
-  info.ModelId = sheet.Id;
-  info.Support = sheet.Support;
-  info.FullySupported = sheet.Fully;
-  info.EngineClass = sheet.Engine;
-  info.Attachment = TTSAttachment::Gen;
-  info.IntegerParameters = sheet.Integers;
-  info.SingleParameters = sheet.Singles;
+  TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Gen Other Model", sheet.Id, sheet.Support, sheet.Fully,
+                                         sheet.Engine, TTSAttachment::Gen, sheet.Integers, sheet.Singles);
   info.Parameters = sheet.Parameters;
   info.GEPositions = sheet.GEPositions;
   info.GEMinParameters = sheet.GEMin;
-  info.Make = [](TPowerSystem* s, TKyObject* o) {
-    return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o));
-  };
   return info;
 }
 

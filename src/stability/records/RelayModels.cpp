@@ -15,6 +15,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "objects/KyObjectText.h"
+#include "stability/records/TSRecordParts.h"
 
 namespace ky {
 
@@ -134,22 +135,13 @@ const TKyObjectClass* BusClass() { return &TBus::StaticClass(); }
 template <class T>
 TTSModelInfo RelayInfo(int id) {
   const TSheet& sheet = SheetOf(id);
-  TTSModelInfo info;
-  info.ModelType = sheet.Type;
-  info.KindName = "Load Relay";
-  info.ModelId = sheet.Id;
-  info.Support = sheet.Support;
-  info.FullySupported = false;
-  info.Attachment = TTSAttachment::Load;
-  info.IntegerParameters = sheet.Integers;
-  info.SingleParameters = static_cast<int>(sheet.Parameters.size()) - sheet.Integers;
+  TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Load Relay", sheet.Id, sheet.Support, false, "",
+                                         TTSAttachment::Load, sheet.Integers,
+                                         static_cast<int>(sheet.Parameters.size()) - sheet.Integers);
   info.MinSingleParameters = sheet.MinSingles;
   info.Parameters = sheet.Parameters;
   info.GEPositions = sheet.GEPositions;
   if (id == 6110) info.SecondObjectClass = BusClass;
-  info.Make = [](TPowerSystem* s, TKyObject* o) {
-    return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o));
-  };
   return info;
 }
 

@@ -1,18 +1,41 @@
-// Pieces of the record readers that the family readers share: the frame of a record read
-// apart from its body, the owner part of a load-model body, and the token helpers of text
-// records.
+// Pieces that the record families share: the descriptor of a model kept in the parameter
+// vectors, the frame of a record read apart from its body, the owner part of a load-model
+// body, and the token helpers of text records.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "stability/records/TSGenericObject.h"
 
 namespace ky {
 
 class TKyObject;
 class TKyStream;
 class TPowerSystem;
-class TTSGenericObject;
+
+// The descriptor of a model whose parameters are kept in the vectors, with its records made
+// as T.
+template <class T>
+TTSModelInfo VectorModelInfo(const char* type, const char* kind, int id, unsigned support, bool fully,
+                             const char* engine, TTSAttachment attachment, int integers, int singles) {
+  TTSModelInfo info;
+  info.ModelType = type;
+  info.KindName = kind;
+  info.ModelId = id;
+  info.Support = support;
+  info.FullySupported = fully;
+  info.EngineClass = engine;
+  info.Attachment = attachment;
+  info.IntegerParameters = integers;
+  info.SingleParameters = singles;
+  info.Make = [](TPowerSystem* s, TKyObject* o) {
+    return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o));
+  };
+  return info;
+}
 
 // The frame alone: the model id and the body (its size checked against the bytes left).
 bool ReadModelRecordFrame(TKyStream& stream, int version, std::uint16_t& id, std::vector<std::uint8_t>& body,

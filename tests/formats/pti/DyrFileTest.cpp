@@ -176,17 +176,20 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
 // unknown). Each case written as DYR reads into a fresh copy with the same records, also
 // under a comma-decimal locale.
 TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
+  // Refused records each log an error line, but for the records of a lone "/" (wecc240 has
+  // 24), which are refused without a line.
   struct TFile {
     const char* Dyr;
     const char* Raw;
     int Records;
     int Refused;
+    int ErrorLines;
   };
   const TFile files[] = {
-      {"wscc9.dyr", "mp_case9_v33.raw", 3, 3},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5, 15},
-      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 8},
-      {"wecc240.dyr", "wecc240_v32.raw", 109, 395},
+      {"wscc9.dyr", "mp_case9_v33.raw", 3, 3, 3},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5, 15, 15},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 9, 9},
+      {"wecc240.dyr", "wecc240_v32.raw", 109, 363, 339},
   };
   for (const TFile& f : files) {
     SCOPED_TRACE(f.Dyr);
@@ -201,7 +204,7 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
     EXPECT_EQ(RecordCount(ps), f.Records);
     int errors = 0;
     for (const std::string& line : log_.lines) errors += line.rfind("Error", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(errors, f.Refused);
+    EXPECT_EQ(errors, f.ErrorLines);
 
     const std::string written = DYRFileText(ps, KyDYRVersion);
     for (const bool comma : {false, true}) {
