@@ -11,6 +11,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "support/TestCaptions.h"
 
 namespace ky {
 namespace bus_merge_test {
@@ -102,6 +103,7 @@ TEST_F(MergeCase, ANewNumberMakesABusAtTheMeanVoltage) {
 }
 
 TEST_F(MergeCase, RefusedMergesLeaveTheCaseAlone) {
+  test::TProgramCaptions captions;
   TOPFSystem other("Other");
   TBus* stranger = test::AddTestBus(other, 8);
   struct TRow {
