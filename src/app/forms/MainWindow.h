@@ -46,6 +46,7 @@ class TKyCommandRegistry;
 class TKyProgram;
 class TKyRegistry;
 class TKyRibbon;
+class TKySolveStepDriver;
 
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   Q_OBJECT
@@ -158,6 +159,20 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The auto-save timer from the environment option (minutes; 0 off).
   void ApplyAutoSaveInterval();
 
+  // ---- Solving the case ----
+  // The solution driver of the single solutions and of Solve and Animate.
+  TKySolveStepDriver& Solver() const { return *solver_; }
+  // Single Solution: Run mode first (nothing when the switch is refused), then one solution
+  // without ramp limits and without the OPF. The decoupled one solves by the fast decoupled
+  // method and leaves the options' method as it was.
+  void SingleSolution();
+  void SingleSolutionDecoupled();
+  // Solve and Animate runs solve steps whenever the program is idle (at least every 250 ms)
+  // until Stop, the end time or a failed step.
+  void StartSolveAndAnimate();
+  void StopSolveAndAnimate();
+  // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
+  void MergeBusesCommand();
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
@@ -177,6 +192,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void CaseCommandDone();
   void BindCaseInformationCommands();
   void BindWindowCommands();
+  void BindSolutionCommands();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
   void MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
@@ -218,6 +234,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QPointer<TKyClockForm> clock_;
   std::vector<QPointer<QWidget>> caseTools_;
   TKyDataModelList::TModelGoingHandler previousGoing_;
+  std::unique_ptr<TKySolveStepDriver> solver_;
+  QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
 };
 
 // The reason the program cannot start, in a message box that stays on top (with a display).

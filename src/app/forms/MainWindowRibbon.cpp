@@ -42,6 +42,7 @@
 #include "app/shell/OptionPersistence.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProgramSettings.h"
+#include "app/shell/SolveStep.h"
 #include "app/shell/StartupRegistrations.h"
 #include "app/shell/WindowArrangement.h"
 #include "case/PowerSystem.h"
@@ -316,6 +317,7 @@ void TKyMainWindow::BuildCommands() {
   }
   BindCaseInformationCommands();
   BindWindowCommands();
+  BindSolutionCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
   SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
@@ -407,6 +409,7 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   const TPowerSystem* ps = GetPowerSystem();
   s.CaseOpen = ps != nullptr;
   s.FreeFloatingWindows = FloatingWindows();
+  s.AnimationState = solver_ && solver_->Running() ? 1 : 0;
   s.Undo.MemoryLimitMB = TTesEnvironmentOptions::getUndoMemLimit();
   QWidget* active = QApplication::activeWindow();
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
@@ -491,6 +494,12 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t, std:
     case kMsgRecomputeMaximisedBounds:
       KyRootFormShown();
       break;
+    case KyMsgStartSolveAndAnimate:
+      StartSolveAndAnimate();
+      break;
+    case KyMsgStopSolveAndAnimate:
+      StopSolveAndAnimate();
+      break;
     case KyMsgExitProgram:
       // A script's ExitProgram: the window closes once the script has ended.
       if (!exitRequested_) {
@@ -511,6 +520,7 @@ void TKyMainWindow::UpdateStatusBar() {
   state.Mode = program_.Modes().Mode();
   const TPowerSystem* ps = GetPowerSystem();
   state.HasCase = ps != nullptr;
+  state.AnimationState = solver_ && solver_->Running() ? 1 : 0;
   if (ps) {
     state.ViewMode = ps->GetModelMode();
     state.ViewModeCaption = GetModeCaption(*ps);

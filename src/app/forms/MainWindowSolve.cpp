@@ -1,0 +1,146 @@
+// The main window's solution commands: the single solutions, Solve and Animate with its idle
+// steps, Stop, the two restore commands and Merge Buses (the solve step itself is core:
+// app/shell/SolveStep.h).
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QTimer>
+
+#include <vector>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/AppModes.h"
+#include "app/shell/Program.h"
+#include "app/shell/SolveStep.h"
+#include "case/PowerSystem.h"
+#include "case/forms/MergeBusDialog.h"
+#include "foundation/CaptionLookup.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+// The colour of the windows while the blackout message shows.
+const QColor kBlackoutGrey(0x64, 0x64, 0x64);
+
+}  // namespace
+
+void TKyMainWindow::BindSolutionCommands() {
+  TKySolveStepHooks hooks;
+  hooks.RefreshDiagrams = [this] { RefreshDisplays(false); };
+  hooks.StatusChanged = [this](int status) {
+    program_.Session().SetSimulationStatus(status);
+    RefreshTitle();
+  };
+  hooks.RestoreCommands = [this](bool state, bool solution) {
+    if (QAction* a = Command("mnuLastSystemState")) a->setEnabled(state);
+    if (QAction* a = Command("mnuRestoreLastSolution")) a->setEnabled(solution);
+  };
+  hooks.PlayEnabled = [this](bool enabled) {
+    if (QAction* a = Command("Play1")) a->setEnabled(enabled);
+  };
+  hooks.AnimationChanged = [this] {
+    if (solver_ && !solver_->Running() && animation_) animation_->stop();
+    UpdateRibbonState(0, false);
+    UpdateStatusBar();
+  };
+  // The visible windows turn dark grey while the user reads the blackout message.
+  hooks.BlackoutWindows = [this](bool dark) {
+    std::vector<QWidget*> windows;
+    for (QMdiSubWindow* frame : mdi_->subWindowList())
+      if (frame->widget() && frame->isVisible()) windows.push_back(frame->widget());
+    for (QWidget* window : windows) {
+      if (dark) {
+        window->setProperty("paletteBeforeBlackout", QVariant::fromValue(window->palette()));
+        QPalette grey = window->palette();
+        grey.setColor(QPalette::Window, kBlackoutGrey);
+        grey.setColor(QPalette::Base, kBlackoutGrey);
+        window->setPalette(grey);
+      } else if (window->property("paletteBeforeBlackout").isValid()) {
+        window->setPalette(window->property("paletteBeforeBlackout").value<QPalette>());
+        window->setProperty("paletteBeforeBlackout", QVariant());
+      }
+    }
+  };
+  solver_ = std::make_unique<TKySolveStepDriver>(std::move(hooks));
+  animation_ = new QTimer(this);
+  connect(animation_, &QTimer::timeout, this, [this] {
+    // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
+    if (!solver_->Tick()) animation_->stop();
+  });
+
+  TKyCommandRegistry& c = Commands();
+  c.Bind("SingleSolution1", [this] { SingleSolution(); });
+  c.Bind("SingleSolutionDecoupledNewton1", [this] { SingleSolutionDecoupled(); });
+  c.Bind("Play1", [this] { StartSolveAndAnimate(); });
+  c.Bind("Pause1", [this] { StopSolveAndAnimate(); });
+  c.Bind("mnuLastSystemState", [this] {
+    if (solver_->RestoreStateBeforeAttempt()) RefreshAllDisplays();
+  });
+  c.Bind("mnuRestoreLastSolution", [this] {
+    if (solver_->RestoreLastSolution()) {
+      solver_->SolveStep(true, 1);
+      RefreshAllDisplays();
+    }
+  });
+  c.Bind("dxBarBtnMergeBuses", [this] { MergeBusesCommand(); });
+  for (const char* name : {"mnuLastSystemState", "mnuRestoreLastSolution"})
+    if (QAction* a = Command(name)) a->setEnabled(false);
+}
+
+void TKyMainWindow::SingleSolution() {
+  if (program_.Modes().Mode() != 1) program_.Modes().EnterRunMode();
+  if (program_.Modes().Mode() != 1) return;  // the switch was refused
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  if (solver_->Case() != ps) solver_->SetCase(ps);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  solver_->SolveStep(true, 1);
+  QApplication::restoreOverrideCursor();
+  UpdateRibbonState(0, false);
+  UpdateStatusBar();
+}
+
+void TKyMainWindow::SingleSolutionDecoupled() {
+  if (!GetPowerSystem()) return;
+  const int kept = TTesSolutionOptions::getSolutionMethod();
+  std::string message;
+  TTesSolutionOptions::setSolutionMethod(3, message);
+  SingleSolution();
+  TTesSolutionOptions::setSolutionMethod(kept, message);
+}
+
+void TKyMainWindow::StartSolveAndAnimate() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || program_.Modes().Mode() != 1) return;
+  if (solver_->Case() != ps) solver_->SetCase(ps);
+  solver_->Start();
+  animation_->start(0);
+}
+
+void TKyMainWindow::StopSolveAndAnimate() {
+  animation_->stop();
+  solver_->Stop();
+}
+
+void TKyMainWindow::MergeBusesCommand() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  std::vector<TBus*> buses;
+  auto* dialog = new TMergeBusDlg(this, *ps);
+  dialog->LoadFromBuses(buses);
+  dialog->exec();
+  AddMessageToLog(GetLogText("MainForm", dialog->Merged() ? "KYS_Log_SelectedBusesMergedSuccess"
+                                                          : "KYS_Log_SelectedBusesNotMerged"),
+                  true);
+  delete dialog;
+}
+
+}  // namespace ky
