@@ -163,9 +163,6 @@ enum class TKyFuelCostRescaleAnswer : std::uint8_t { Ask, YesToAll, NoToAll };
 
 // The message that makes the main window refresh every open display (WM_USER + 106).
 inline constexpr std::uint32_t KyMsgRefreshAllDisplays = 1024 + 106;
-// The main window's Solve and Animate: start it, stop it.
-inline constexpr std::uint32_t KyMsgStartSolveAndAnimate = 1024 + 121;
-inline constexpr std::uint32_t KyMsgStopSolveAndAnimate = 1024 + 122;
 
 // The way core code sends a message to the main window. The application shell installs a
 // handler; without one the message goes nowhere.

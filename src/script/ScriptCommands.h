@@ -6,6 +6,7 @@
 // statements with a message that names what is missing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@
 #include "objects/ScriptRunner.h"
 
 namespace ky {
+
+// The main window's Solve and Animate, started and stopped by the script command Animate
+// (WM_USER + 121, + 122).
+inline constexpr std::uint32_t KyMsgStartSolveAndAnimate = 1024 + 121;
+inline constexpr std::uint32_t KyMsgStopSolveAndAnimate = 1024 + 122;
 
 class IKyLogSink;
 class TPowerSystem;

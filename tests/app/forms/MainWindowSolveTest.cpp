@@ -18,6 +18,7 @@
 #include "app/shell/Program.h"
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
+#include "script/ScriptCommands.h"
 #include "case/forms/MergeBusDialog.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
