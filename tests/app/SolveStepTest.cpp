@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/CaseMessages.h"
 #include "app/shell/SolveStep.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
@@ -173,6 +174,20 @@ TEST_F(SolveStepTest, ErrorsBeforeRunningStopWithTheirMessageAndNoBlackout) {
   EXPECT_EQ(driver.SimulationStatus(), 4);
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_EQ(sink_.boxes[0].DialogType, KyDlgError);
+}
+
+TEST(FaultRequestTest, ALineIsTakenFromTheNearerEnd) {
+  const struct {
+    int Given;
+    bool FromBus;
+    int Percent;
+  } rows[] = {{30, true, 30}, {80, false, 20}, {50, true, 50}, {100, false, 0}, {0, true, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Given);
+    const TKyFaultLineChoice choice = FaultLineChoice(row.Given);
+    EXPECT_EQ(choice.FromBus, row.FromBus);
+    EXPECT_EQ(choice.Percent, row.Percent);
+  }
 }
 
 }  // namespace solve_step_test

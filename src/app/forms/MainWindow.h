@@ -47,6 +47,7 @@ class TKyProgram;
 class TKyRegistry;
 class TKyRibbon;
 class TKySolveStepDriver;
+class TKyObject;
 
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   Q_OBJECT
@@ -171,6 +172,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // until Stop, the end time or a failed step.
   void StartSolveAndAnimate();
   void StopSolveAndAnimate();
+  // Fault Analysis: the one fault form of the case (a minimised one restored), Solve and
+  // Animate stopped. The fault request of a oneline preselects a bus, or a line from the
+  // nearer end.
+  QWidget* ShowFaultForm();
+  void RequestFault(TKyObject* element, int percent);
   // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
   void MergeBusesCommand();
   QMdiArea* MdiArea() const { return mdi_; }

@@ -86,6 +86,10 @@ constexpr std::uint32_t kMsgRefreshRibbonSection = 1024 + 109;
 constexpr std::uint32_t kMsgRecomputeMaximisedBounds = 1024 + 113;
 constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
 constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
+constexpr std::uint32_t kMsgStopAnimation = 1024 + 143;
+constexpr std::uint32_t kMsgSolveSingle = 1024 + 151;
+constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
+constexpr std::uint32_t kMsgFaultRequest = 1024 + 157;
 
 // Raised while WM_USER+106 runs.
 bool gRefreshingDisplays = false;
@@ -272,9 +276,6 @@ void TKyMainWindow::BuildCommands() {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
   });
   // The case's tool windows are modeless: they go with the case.
-  c.Bind("ShortCircuitAnalysis1", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFaultForm(this, *ps));
-  });
   c.Bind("mnuMoveBusEquipment", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowEquipmentTransfer(this, *ps));
   });
@@ -473,7 +474,7 @@ void TKyMainWindow::RefreshAllDisplays() {
   gRefreshingDisplays = false;
 }
 
-void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t, std::intptr_t lParam) {
+void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case kMsgRefreshBeforeCapture:
       RefreshDisplays(false);
@@ -493,6 +494,19 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t, std:
       break;
     case kMsgRecomputeMaximisedBounds:
       KyRootFormShown();
+      break;
+    case kMsgSolveSingle:
+      SingleSolution();
+      break;
+    case kMsgSolveStep:
+      if (solver_->Case() != GetPowerSystem()) solver_->SetCase(GetPowerSystem());
+      solver_->SolveStep(wParam != 0, static_cast<int>(lParam & 0xFF));
+      break;
+    case kMsgStopAnimation:
+      StopSolveAndAnimate();
+      break;
+    case kMsgFaultRequest:
+      RequestFault(reinterpret_cast<TKyObject*>(lParam), static_cast<int>(wParam));
       break;
     case KyMsgStartSolveAndAnimate:
       StartSolveAndAnimate();

@@ -12,12 +12,16 @@
 
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
+#include "analysis/fault/forms/FaultForm.h"
 #include "app/shell/AppModes.h"
+#include "app/shell/CaseMessages.h"
 #include "app/shell/Program.h"
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "case/forms/MergeBusDialog.h"
 #include "foundation/CaptionLookup.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
@@ -91,6 +95,7 @@ void TKyMainWindow::BindSolutionCommands() {
     }
   });
   c.Bind("dxBarBtnMergeBuses", [this] { MergeBusesCommand(); });
+  c.Bind("ShortCircuitAnalysis1", [this] { ShowFaultForm(); });
   for (const char* name : {"mnuLastSystemState", "mnuRestoreLastSolution"})
     if (QAction* a = Command(name)) a->setEnabled(false);
 }
@@ -128,6 +133,36 @@ void TKyMainWindow::StartSolveAndAnimate() {
 void TKyMainWindow::StopSolveAndAnimate() {
   animation_->stop();
   solver_->Stop();
+}
+
+QWidget* TKyMainWindow::ShowFaultForm() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return nullptr;
+  TFaultForm* form = nullptr;
+  for (QWidget* window : CaseToolWindows())
+    if (auto* open = qobject_cast<TFaultForm*>(window)) form = open;
+  if (!form) {
+    form = KyShowFaultForm(this, *ps);
+    ShowCaseToolWindow(form);
+    if (solver_->Running()) StopSolveAndAnimate();  // the form's first showing stops the animation
+  } else if (form->isMinimized()) {
+    form->showNormal();
+  } else {
+    form->show();
+    form->raise();
+  }
+  return form;
+}
+
+void TKyMainWindow::RequestFault(TKyObject* element, int percent) {
+  auto* form = qobject_cast<TFaultForm*>(ShowFaultForm());
+  if (!form || !element) return;
+  if (const auto* bus = dynamic_cast<const TBus*>(element)) {
+    form->SelectFaultedBus(bus);
+  } else if (const auto* line = dynamic_cast<const TTRLine*>(element)) {
+    const TKyFaultLineChoice choice = FaultLineChoice(percent);
+    form->SelectBranchPosition(choice.FromBus ? line->GetFromBus() : line->GetToBus(), line, choice.Percent);
+  }
 }
 
 void TKyMainWindow::MergeBusesCommand() {

@@ -21,6 +21,7 @@
 #include "script/ScriptCommands.h"
 #include "case/forms/MergeBusDialog.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SimulationOptions.h"
@@ -174,6 +175,21 @@ TEST_F(MainWindowSolveTest, TheMergeDialogMergesTheListedBusesAndTheCommandLogsI
   });
   Command("dxBarBtnMergeBuses")->trigger();
   EXPECT_TRUE(Logged(u"The selected buses were not merged."));
+}
+
+// A oneline's fault request opens the one fault form of the case, whatever asks how often.
+TEST_F(MainWindowSolveTest, FaultRequestsReachTheOneFaultForm) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  TTRLine* line = ps->FindBranch(1, 2, "1");
+  ASSERT_NE(line, nullptr);
+  SendMainWindowMessage(1024 + 157, 80, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(line)));
+  SendMainWindowMessage(1024 + 157, 0, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(ps->GetBusByNumber(3))));
+  Command("ShortCircuitAnalysis1")->trigger();
+  int forms = 0;
+  for (QWidget* window : window_->CaseToolWindows()) forms += window->inherits("ky::TFaultForm") ? 1 : 0;
+  EXPECT_EQ(forms, 1);
 }
 
 }  // namespace main_window_solve_test
