@@ -1,8 +1,10 @@
-// The main window's solution commands: the single solutions, Solve and Animate with its idle
-// steps, Stop, the two restore commands and Merge Buses (the solve step itself is core:
+// The main window's solution and case commands: the single solutions, Solve and Animate
+// with its idle steps, Stop, the two restore commands, Merge Buses, the fault form, Truncate
+// Bus Names and Load Auxiliary (the solve step itself is core:
 // app/shell/SolveStep.h).
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
@@ -14,6 +16,7 @@
 #include "app/forms/Ribbon.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "app/shell/AppModes.h"
+#include "app/shell/CaseCommands.h"
 #include "app/shell/CaseMessages.h"
 #include "app/shell/Program.h"
 #include "app/shell/SolveStep.h"
@@ -96,6 +99,20 @@ void TKyMainWindow::BindSolutionCommands() {
   });
   c.Bind("dxBarBtnMergeBuses", [this] { MergeBusesCommand(); });
   c.Bind("ShortCircuitAnalysis1", [this] { ShowFaultForm(); });
+  c.Bind("dxBarBtnTruncateBusNames", [this] {
+    if (TruncateBusNamesCommand(program_.Session())) RefreshAllDisplays();
+  });
+  c.Bind("LoadAuxFile", [this] {
+    const QString name = QFileDialog::getOpenFileName(this, tr("Load Auxiliary"),
+                                                      QString::fromStdString(program_.Session().CurrentFolder()),
+                                                      tr("Korvantine Auxiliary Files (*.aux);;Other Files (*)"));
+    if (name.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadAuxiliaryCommand(program_.Session(), name.toStdString(), GetKyLogSink());
+    QApplication::restoreOverrideCursor();
+    CaseCommandDone();
+    RefreshAllDisplays();
+  });
   for (const char* name : {"mnuLastSystemState", "mnuRestoreLastSolution"})
     if (QAction* a = Command(name)) a->setEnabled(false);
 }

@@ -1,0 +1,21 @@
+// Case commands of the main window that need no window of their own: Truncate Bus Names
+// (the width asked through the message sink) and Load Auxiliary (a new empty case first
+// when none is open).
+#pragma once
+
+#include <string>
+
+namespace ky {
+
+class IKyLogSink;
+class TKyCaseSession;
+
+// Asks the width (8 offered); a text that is no whole number, or a width no bus name
+// passes, is told to the user and changes nothing. True when names were shortened.
+bool TruncateBusNamesCommand(TKyCaseSession& session);
+
+// Loads the auxiliary file into the session's case with the log; without a case a new empty
+// one is made first. False when the file could not be read (already reported).
+bool LoadAuxiliaryCommand(TKyCaseSession& session, const std::string& fileName, IKyLogSink* log);
+
+}  // namespace ky
