@@ -88,5 +88,14 @@ TEST_F(CaseCommandsTest, LoadAuxiliaryWithoutACaseMakesOneAndTruncateTellsWhatIt
   for (const TBus* bus : ps->Buses()) EXPECT_LE(bus->GetName().size(), 3U) << bus->GetName();
 }
 
+TEST_F(CaseCommandsTest, AppendReadsAFileIntoTheOpenCaseOnly) {
+  const std::string raw = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(raw));
+  EXPECT_FALSE(AppendCaseCommand(program_->Session(), raw, 2, nullptr));  // no case
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  ASSERT_TRUE(AppendCaseCommand(program_->Session(), raw, 2, nullptr));
+  EXPECT_EQ(program_->Session().Case()->BusCount(), 30);  // 1 to 14 replaced, 15 to 30 added
+}
+
 }  // namespace case_commands_test
 }  // namespace ky

@@ -106,6 +106,9 @@ void CloseWindowsOfClasses(const QWidget* main, const QMdiArea* area, const char
   }
 }
 
+
+}  // namespace
+
 int TypeOfExtension(const std::string& fileName) {
   const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
   if (extension == ".RAW" || extension == ".RWD") return 2;
@@ -114,8 +117,6 @@ int TypeOfExtension(const std::string& fileName) {
   if (extension == ".AUX") return 17;
   return 0;
 }
-
-}  // namespace
 
 TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings,
                              const TKyRegistry* machineSettings)

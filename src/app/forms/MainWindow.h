@@ -244,6 +244,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
 };
 
+// The case file type of a file name's extension, as the open dialog takes it (".RAW" 2,
+// ".EPC" 8, ".CF" 9, ".AUX" 17, others the native case 0).
+int TypeOfExtension(const std::string& fileName);
 // The reason the program cannot start, in a message box that stays on top (with a display).
 void ShowStartFailure(int argc, char** argv, const std::string& text);
 

@@ -102,6 +102,17 @@ void TKyMainWindow::BindSolutionCommands() {
   c.Bind("dxBarBtnTruncateBusNames", [this] {
     if (TruncateBusNamesCommand(program_.Session())) RefreshAllDisplays();
   });
+  c.Bind("AppendSubsystem1", [this] {
+    if (!GetPowerSystem()) return;
+    const QString name = QFileDialog::getOpenFileName(
+        this, tr("Append Case"), QString::fromStdString(program_.Session().CurrentFolder()),
+        tr("PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;Korvantine Auxiliary Data (*.aux)"));
+    if (name.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AppendCaseCommand(program_.Session(), name.toStdString(), TypeOfExtension(name.toStdString()), GetKyLogSink());
+    QApplication::restoreOverrideCursor();
+    RefreshAllDisplays();
+  });
   c.Bind("LoadAuxFile", [this] {
     const QString name = QFileDialog::getOpenFileName(this, tr("Load Auxiliary"),
                                                       QString::fromStdString(program_.Session().CurrentFolder()),

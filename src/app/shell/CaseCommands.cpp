@@ -3,10 +3,12 @@
 #include "app/shell/CaseSession.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyGenericDataModel.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -48,6 +50,18 @@ bool LoadAuxiliaryCommand(TKyCaseSession& session, const std::string& fileName, 
   if (!session.Case() && !session.NewCase()) return false;
   TKyGenericDataModel* model = session.Case();
   return LoadAuxFileWithMessages(session.Resolve(fileName), model, log, nullptr, KyCreateWithoutAsking, true);
+}
+
+bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int fileType, IKyLogSink* log) {
+  TPowerSystem* ps = session.Case();
+  if (!ps || fileType < 0 || fileType > 255) return false;
+  int warnings = 0;
+  std::string error;
+  const bool ok = AppendCaseDispatch(session.Resolve(fileName), static_cast<std::uint8_t>(fileType), *ps, log, warnings, error);
+  if (!error.empty()) AddMessageToLog(UTF8ToWide(error), true);
+  AddMessageToLog(GetLogText(kUnit, ok ? "KYS_Log_CaseLoadCompletedNoErrors" : "KYS_Log_CaseLoadIncompleteErrors"), true);
+  if (ok) ps->SetModified(true);
+  return ok;
 }
 
 }  // namespace ky
