@@ -82,6 +82,13 @@ TEST_F(MainWindowSolveTest, SingleSolutionsSolveAsThePowerFlowDoes) {
   TPowerSystem* ps = Open();
   ASSERT_NE(ps, nullptr);
   ASSERT_EQ(program_->Modes().Mode(), 0);
+  // A case the check refuses stays in Edit mode and nothing is solved.
+  TBus* first = ps->Buses().front();
+  first->SetTableIndex(99);
+  Command("SingleSolution1")->trigger();
+  first->SetTableIndex(1);
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+  EXPECT_EQ(window_->Solver().SolutionCount(), 0U);
   Command("SingleSolution1")->trigger();
   EXPECT_EQ(program_->Modes().Mode(), 1);  // Run mode first
   ASSERT_EQ(ps->GetSolutionStatus(), 0);
