@@ -411,6 +411,10 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   s.CaseOpen = ps != nullptr;
   s.FreeFloatingWindows = FloatingWindows();
   s.AnimationState = solver_ && solver_->Running() ? 1 : 0;
+  s.AnimationStopped = !solver_ || solver_->Stopped();
+  s.RestoreStateEnabled = solver_ && solver_->RestoreStateEnabled();
+  s.RestoreSolutionEnabled = solver_ && solver_->RestoreSolutionEnabled();
+  s.PlayEnabled = !solver_ || solver_->PlayEnabled();
   s.Undo.MemoryLimitMB = TTesEnvironmentOptions::getUndoMemLimit();
   QWidget* active = QApplication::activeWindow();
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();

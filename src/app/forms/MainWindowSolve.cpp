@@ -22,6 +22,7 @@
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "case/forms/MergeBusDialog.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -46,13 +47,8 @@ void TKyMainWindow::BindSolutionCommands() {
     program_.Session().SetSimulationStatus(status);
     RefreshTitle();
   };
-  hooks.RestoreCommands = [this](bool state, bool solution) {
-    if (QAction* a = Command("mnuLastSystemState")) a->setEnabled(state);
-    if (QAction* a = Command("mnuRestoreLastSolution")) a->setEnabled(solution);
-  };
-  hooks.PlayEnabled = [this](bool enabled) {
-    if (QAction* a = Command("Play1")) a->setEnabled(enabled);
-  };
+  // The ribbon rules read the restore commands' state from the driver.
+  hooks.RestoreCommands = [this](bool, bool) { UpdateRibbonState(11, false); };
   hooks.AnimationChanged = [this] {
     if (solver_ && !solver_->Running() && animation_) animation_->stop();
     UpdateRibbonState(0, false);
@@ -124,8 +120,6 @@ void TKyMainWindow::BindSolutionCommands() {
     CaseCommandDone();
     RefreshAllDisplays();
   });
-  for (const char* name : {"mnuLastSystemState", "mnuRestoreLastSolution"})
-    if (QAction* a = Command(name)) a->setEnabled(false);
 }
 
 void TKyMainWindow::SingleSolution() {

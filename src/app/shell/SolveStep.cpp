@@ -142,7 +142,6 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     if (result >= 1 && result <= 9) {
       Stop();
       playEnabled_ = false;
-      if (hooks_.PlayEnabled) hooks_.PlayEnabled(false);
       if (TTesEnvironmentOptions::getShowBlackouts() && !TTesSolutionOptions::getDoOneIteration()) BlackoutOccurred();
     }
     if (result == 0) {
@@ -249,7 +248,6 @@ void TKySolveStepDriver::BlackoutOccurred() {
   SetSimulationStatus(6);
   if (hooks_.BlackoutWindows) hooks_.BlackoutWindows(true);
   playEnabled_ = false;
-  if (hooks_.PlayEnabled) hooks_.PlayEnabled(false);
   KyMessageDlg(Msg("KYS_Msg_SystemCanNoLongerSupplyLoad") + Msg("KYS_Msg_BlackoutSimulationMustBeRestarted"),
                KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
   if (hooks_.BlackoutWindows) hooks_.BlackoutWindows(false);

@@ -35,12 +35,11 @@ struct TKySolveStepHooks {
   // The area's present cost per hour (its generators' and transactions' cost when none).
   std::function<double(TArea& area)> HourlyCost;
   // Window reactions: redraw the case's diagrams, a new simulation status, the two restore
-  // commands, the Play command, the ribbon after a change of the animation state, the
-  // windows greyed (true) and back (false) around the blackout message.
+  // commands, the ribbon after a change of the animation state, the windows greyed (true)
+  // and back (false) around the blackout message.
   std::function<void()> RefreshDiagrams;
   std::function<void(int status)> StatusChanged;
   std::function<void(bool restoreState, bool restoreSolution)> RestoreCommands;
-  std::function<void(bool enabled)> PlayEnabled;
   std::function<void()> AnimationChanged;
   std::function<void(bool dark)> BlackoutWindows;
 };

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kHelpContext = 606;
 
-TKyLongUpDownEdit* NumberEdit(QWidget* parent, int value) {
+TKyLongUpDownEdit* MakeNumberEdit(QWidget* parent, int value) {
   auto* edit = new TKyLongUpDownEdit(parent);
   edit->SetMinValue(1);
   edit->SetMaxValue(2147483647);
@@ -60,16 +60,16 @@ TMergeBusDlg::TMergeBusDlg(QWidget* owner, TPowerSystem& ownerCase) : TRootDialo
 
   auto* propertyBox = new QGroupBox("New Bus Properties", this);
   auto* setAs = new QPushButton("Set new bus properties same as selected bus", propertyBox);
-  number_ = NumberEdit(propertyBox, 1);
+  number_ = MakeNumberEdit(propertyBox, 1);
   nominalKV_ = new TKyRealUpDownEdit(propertyBox);
   nominalKV_->SetDecimals(3);
   nominalKV_->SetMaxValue(9999999.0);
   nominalKV_->SetIncrement(1.0);
   nominalKV_->SetValue(138.0);
   name_ = new QLineEdit("new bus", propertyBox);
-  area_ = NumberEdit(propertyBox, 1);
-  zone_ = NumberEdit(propertyBox, 1);
-  substation_ = NumberEdit(propertyBox, 1);
+  area_ = MakeNumberEdit(propertyBox, 1);
+  zone_ = MakeNumberEdit(propertyBox, 1);
+  substation_ = MakeNumberEdit(propertyBox, 1);
   auto withFind = [propertyBox](TKyLongUpDownEdit* edit, QPushButton*& find) {
     auto* row = new QHBoxLayout;
     row->addWidget(edit, 1);

@@ -20,6 +20,7 @@
 #include "case/PowerSystem.h"
 #include "script/ScriptCommands.h"
 #include "case/forms/MergeBusDialog.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -62,6 +63,7 @@ class MainWindowSolveTest : public ::testing::Test {
     EXPECT_TRUE(test::SharedDataFile(file));
     std::string error;
     EXPECT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+    window_->RefreshAllDisplays();  // the ribbon follows the case, as after the open command
     return GetPowerSystem();
   }
   bool Logged(const std::u16string& text) const {
