@@ -32,9 +32,9 @@ constexpr int kHelpContext = 606;
 
 TKyLongUpDownEdit* MakeNumberEdit(QWidget* parent, int value) {
   auto* edit = new TKyLongUpDownEdit(parent);
-  edit->SetMinValue(1);
   edit->SetMaxValue(2147483647);
-  edit->SetValue(value);
+  edit->SetValue(value);  // shown before the lower bound moves the position without showing it
+  edit->SetMinValue(1);
   return edit;
 }
 
