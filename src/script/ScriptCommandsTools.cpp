@@ -121,7 +121,7 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   RegisterMoveScriptCommand(classes);
   Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");
   RegisterSplitBusScriptCommand(classes);
-  Unavailable(classes, {"MergeBuses"}, "merging buses");
+  RegisterMergeBusesScriptCommand(classes);
   Unavailable(classes, {"MergeLineTerminals"}, "merging line terminals");
   Unavailable(classes, {"TapTransmissionLine"}, "tapping transmission lines");
   RegisterInternalBusRenumberingScriptCommands(classes);

@@ -40,6 +40,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/ScalingOptions.h"
 #include "options/SolutionOptions.h"
+#include "objects/StatusText.h"
 
 namespace ky {
 
@@ -767,7 +768,7 @@ namespace {
 
 std::string StatusName(bool closed) { return closed ? "Closed" : "Open"; }
 
-bool IsClosedText(std::string_view text) { return UpperTrim(text) == "CLOSED"; }
+bool IsClosedText(std::string_view text) { return StatusTextIsClosed(text); }
 
 }  // namespace
 
