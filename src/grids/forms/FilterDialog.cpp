@@ -33,7 +33,11 @@
 #include "grids/FilterList.h"
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/KyGridContainerForm.h"
+#include "grids/ModelCriteria.h"
+#include "grids/ModelCriteriaGrids.h"
 #include "grids/ModelExpression.h"
+#include "grids/forms/ModelConditionDialog.h"
+#include "grids/forms/ModelFilterDialog.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
@@ -962,6 +966,21 @@ TfrmFilter::~TfrmFilter() {
   if (list_ && listenerId_) list_->RemoveDeletionListener(listenerId_);
 }
 
+void TfrmFilter::SetPrimaryClass(const TKyObjectClass* cls) {
+  primary_ = cls;
+  const QString typeName = cls ? QString::fromStdString(cls->objectName()) : QString();
+  setWindowTitle(FormText(kFormSection, mode_ == KyFilterDialogModeSort ? "KYS_Cap_SortOrderFor" : "KYS_Cap_AdvancedFiltersFor") +
+                 typeName);
+  SetFilterClass(cls);
+  LoadFilter(nullptr);
+}
+
+void TfrmFilter::HideOwnButtons() {
+  for (QWidget* w : {static_cast<QWidget*>(btnFilter), static_cast<QWidget*>(btnRemove),
+                     static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(btnHelp), panFilterNames})
+    w->hide();
+}
+
 const std::vector<TKyFieldAddress>* TfrmFilter::RowColumnFields() const {
   return columnFields_.empty() || filterClass_ != primary_ ? nullptr : &columnFields_;
 }
@@ -1373,6 +1392,39 @@ void RegisterFilterDialogs() {
     dialog.LoadFilter(filter);
     dialog.exec();
   };
+  const auto editCondition = [](TKyGenericDataModel* model, TModelCondition* condition) {
+    TKyClassList classes;
+    if (model) model->GetAuxObjectClasses(classes);
+    TfrmModelCondition dialog(QApplication::activeWindow(), model, TfrmReturnKyObject::Factory(), classes,
+                              ModelConditionsOf(model), &KyFilterList());
+    dialog.LoadCondition(condition);
+    dialog.exec();
+  };
+  KyModelCriteriaGridHooks().EditModelCondition = editCondition;
+  KyModelCriteriaGridHooks().EditModelFilter = [editCondition](TKyGenericDataModel* model, TModelFilter* filter) {
+    TfrmModelFilter dialog(QApplication::activeWindow(), model, ModelConditionsOf(model), ModelFiltersOf(model));
+    dialog.ModifyModelConditions = [model, editCondition] { editCondition(model, nullptr); };
+    dialog.FindModelCondition = [model, &dialog]() -> TModelCondition* {
+      return dynamic_cast<TModelCondition*>(TfrmReturnKyObject::ChooseObject(
+          TfrmReturnKyObject::Factory(), model, &TModelCondition::StaticClass(), nullptr, &dialog));
+    };
+    dialog.LoadFilter(filter);
+    dialog.exec();
+  };
+  for (const auto& [id, key] : {std::pair<int, const char*>{68, "ModelConditions"}, {85, "ModelConditionsCTG"}})
+    RegisterCaseInfoDisplay(id, key, &TModelCondition::StaticClass(),
+                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              return new TKyStringGridContainerForm(
+                                  static_cast<QWidget*>(owner), KyMakeGrid<TModelConditionGrid>(model),
+                                  Q(KyDataModelGridCaption(model, GetBmcText("ModelConditionKyGrid", "KYS_BMC_ModelConditions"))));
+                            });
+  for (const auto& [id, key] : {std::pair<int, const char*>{69, "ModelFilters"}, {86, "ModelFiltersCTG"}})
+    RegisterCaseInfoDisplay(id, key, &TModelFilter::StaticClass(),
+                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              return new TKyStringGridContainerForm(
+                                  static_cast<QWidget*>(owner), KyMakeGrid<TModelFilterGrid>(model),
+                                  Q(KyDataModelGridCaption(model, GetBmcText("ModelFilterKyGrid", "KYS_BMC_ModelFilters"))));
+                            });
   RegisterCaseInfoDisplay(61, "AdvancedFilters", &TFilter::StaticClass(),
                           [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
                             return new TKyStringGridContainerForm(

@@ -171,6 +171,11 @@ class TfrmFilter : public TRootDialogForm {
   const TKyObjectClass* FilterClass() const { return filterClass_; }
   // The chosen named filter; null when none.
   TFilter* ChosenFilter() const;
+  // Makes the class the one the dialog edits filters of (an embedded editor whose owner
+  // switches element types), with an empty filter loaded.
+  void SetPrimaryClass(const TKyObjectClass* cls);
+  // Hides the dialog's own buttons and names so that another form can embed it.
+  void HideOwnButtons();
   // A row's Find chose a field outside the column fields.
   void ShowAllFields();
   void SetFieldComparisons(bool on);
@@ -268,8 +273,9 @@ std::optional<TKyObject*> KyShowFilterDialog(QWidget* owner, const TKyObjectClas
                                              TKyObject* present, TKyGenericDataModel* model,
                                              int mode = KyFilterDialogModeFilter);
 
-// Installs the filter dialog behind the filter grids' Insert and Show Dialog and registers
-// the two grid windows (advanced filters, filter conditions) as case information displays.
+// Installs the filter, model condition and model filter dialogs behind their grids' Insert
+// and Show Dialog and registers the grid windows (advanced filters, filter conditions, model
+// conditions, model filters) as case information displays.
 void RegisterFilterDialogs();
 
 }  // namespace ky
