@@ -27,7 +27,9 @@
 #include "foundation/TextToNumber.h"
 #include "grids/Condition.h"
 #include "grids/ExpressionServices.h"
+#include "grids/BGCalculatedField.h"
 #include "grids/CaseInfoDisplays.h"
+#include "grids/ExpressionGrids.h"
 #include "grids/Filter.h"
 #include "grids/FilterGrids.h"
 #include "grids/FilterList.h"
@@ -36,6 +38,7 @@
 #include "grids/ModelCriteria.h"
 #include "grids/ModelCriteriaGrids.h"
 #include "grids/ModelExpression.h"
+#include "grids/forms/CalculatedFieldDialog.h"
 #include "grids/forms/ModelConditionDialog.h"
 #include "grids/forms/ModelFilterDialog.h"
 #include "objects/FieldTypeTable.h"
@@ -1424,6 +1427,32 @@ void RegisterFilterDialogs() {
                               return new TKyStringGridContainerForm(
                                   static_cast<QWidget*>(owner), KyMakeGrid<TModelFilterGrid>(model),
                                   Q(KyDataModelGridCaption(model, GetBmcText("ModelFilterKyGrid", "KYS_BMC_ModelFilters"))));
+                            });
+  KyExpressionGridHooks().EditCalculatedField = [](TKyGenericDataModel* model, TBGCalculatedField* field) {
+    if (!model) return;
+    TfrmBusGroupCalculatedField dialog(QApplication::activeWindow(), model, KyLinkableObjectClasses(*model),
+                                       KyProgramCalculatedFields());
+    dialog.ShowCalculatedField(field);
+    dialog.exec();
+  };
+  RegisterCaseInfoDisplay(63, "BusGroupCalculatedField", &TBGCalculatedField::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            return new TKyStringGridContainerForm(
+                                static_cast<QWidget*>(owner), KyMakeGrid<TBGCalculatedFieldGrid>(model),
+                                Q(KyDataModelGridCaption(model, GetBmcText("BusGroupCalcFieldKyGrid", "KYS_BMC_BusGroupCalculatedFields"))));
+                          });
+  RegisterCaseInfoDisplay(66, "CustomExpressions", &TCustomExpression::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            return new TKyStringGridContainerForm(
+                                static_cast<QWidget*>(owner), KyMakeGrid<TCustomExpressionGrid>(model),
+                                Q(KyDataModelGridCaption(model, GetBmcText("ExpressionKyGrid", "KYS_BMC_CustomExpressions"))));
+                          });
+  for (const auto& [id, key] : {std::pair<int, const char*>{67, "CustomModelExpressions"}, {81, "CustomModelExpressionsCTG"}})
+    RegisterCaseInfoDisplay(id, key, &TCustomExpressionObject::StaticClass(),
+                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              return new TKyStringGridContainerForm(
+                                  static_cast<QWidget*>(owner), KyMakeGrid<TCustomExpressionObjectGrid>(model),
+                                  Q(KyDataModelGridCaption(model, GetBmcText("expressionobject", "KYS_BMC_CustomModelExpressions"))));
                             });
   RegisterCaseInfoDisplay(61, "AdvancedFilters", &TFilter::StaticClass(),
                           [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
