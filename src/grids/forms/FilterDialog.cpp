@@ -27,20 +27,9 @@
 #include "foundation/TextToNumber.h"
 #include "grids/Condition.h"
 #include "grids/ExpressionServices.h"
-#include "grids/BGCalculatedField.h"
-#include "grids/CaseInfoDisplays.h"
-#include "grids/ExpressionGrids.h"
 #include "grids/Filter.h"
-#include "grids/FilterGrids.h"
 #include "grids/FilterList.h"
-#include "grids/forms/CaseGridForms.h"
-#include "grids/forms/KyGridContainerForm.h"
-#include "grids/ModelCriteria.h"
-#include "grids/ModelCriteriaGrids.h"
 #include "grids/ModelExpression.h"
-#include "grids/forms/CalculatedFieldDialog.h"
-#include "grids/forms/ModelConditionDialog.h"
-#include "grids/forms/ModelFilterDialog.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
@@ -49,7 +38,6 @@
 #include "ui/forms/ChooseBaseObject.h"
 #include "ui/forms/FieldChooser.h"
 #include "ui/forms/MultChoice.h"
-#include "ui/forms/ObjectTypeChooser.h"
 
 namespace ky {
 
@@ -1383,89 +1371,6 @@ std::optional<TKyObject*> KyShowFilterDialog(QWidget* owner, const TKyObjectClas
   const int result = dialog.exec();
   if (result != KyResultOK && result != KyResultNo) return std::nullopt;
   return dialog.GetResult();
-}
-
-void RegisterFilterDialogs() {
-  KyFilterGridHooks().ChooseObjectType = [](TKyGenericDataModel* model) -> const TKyObjectClass* {
-    int treeIndex = 0;
-    return ChooseObjectType(model, QApplication::activeWindow(), treeIndex);
-  };
-  KyFilterGridHooks().EditFilter = [](TKyGenericDataModel* model, const TKyObjectClass& cls, TFilter* filter) {
-    TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), &cls, KyFilterDialogModeFilter, 2007, model);
-    dialog.LoadFilter(filter);
-    dialog.exec();
-  };
-  const auto editCondition = [](TKyGenericDataModel* model, TModelCondition* condition) {
-    TKyClassList classes;
-    if (model) model->GetAuxObjectClasses(classes);
-    TfrmModelCondition dialog(QApplication::activeWindow(), model, TfrmReturnKyObject::Factory(), classes,
-                              ModelConditionsOf(model), &KyFilterList());
-    dialog.LoadCondition(condition);
-    dialog.exec();
-  };
-  KyModelCriteriaGridHooks().EditModelCondition = editCondition;
-  KyModelCriteriaGridHooks().EditModelFilter = [editCondition](TKyGenericDataModel* model, TModelFilter* filter) {
-    TfrmModelFilter dialog(QApplication::activeWindow(), model, ModelConditionsOf(model), ModelFiltersOf(model));
-    dialog.ModifyModelConditions = [model, editCondition] { editCondition(model, nullptr); };
-    dialog.FindModelCondition = [model, &dialog]() -> TModelCondition* {
-      return dynamic_cast<TModelCondition*>(TfrmReturnKyObject::ChooseObject(
-          TfrmReturnKyObject::Factory(), model, &TModelCondition::StaticClass(), nullptr, &dialog));
-    };
-    dialog.LoadFilter(filter);
-    dialog.exec();
-  };
-  for (const auto& [id, key] : {std::pair<int, const char*>{68, "ModelConditions"}, {85, "ModelConditionsCTG"}})
-    RegisterCaseInfoDisplay(id, key, &TModelCondition::StaticClass(),
-                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                              return new TKyStringGridContainerForm(
-                                  static_cast<QWidget*>(owner), KyMakeGrid<TModelConditionGrid>(model),
-                                  Q(KyDataModelGridCaption(model, GetBmcText("ModelConditionKyGrid", "KYS_BMC_ModelConditions"))));
-                            });
-  for (const auto& [id, key] : {std::pair<int, const char*>{69, "ModelFilters"}, {86, "ModelFiltersCTG"}})
-    RegisterCaseInfoDisplay(id, key, &TModelFilter::StaticClass(),
-                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                              return new TKyStringGridContainerForm(
-                                  static_cast<QWidget*>(owner), KyMakeGrid<TModelFilterGrid>(model),
-                                  Q(KyDataModelGridCaption(model, GetBmcText("ModelFilterKyGrid", "KYS_BMC_ModelFilters"))));
-                            });
-  KyExpressionGridHooks().EditCalculatedField = [](TKyGenericDataModel* model, TBGCalculatedField* field) {
-    if (!model) return;
-    TfrmBusGroupCalculatedField dialog(QApplication::activeWindow(), model, KyLinkableObjectClasses(*model),
-                                       KyProgramCalculatedFields());
-    dialog.ShowCalculatedField(field);
-    dialog.exec();
-  };
-  RegisterCaseInfoDisplay(63, "BusGroupCalculatedField", &TBGCalculatedField::StaticClass(),
-                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                            return new TKyStringGridContainerForm(
-                                static_cast<QWidget*>(owner), KyMakeGrid<TBGCalculatedFieldGrid>(model),
-                                Q(KyDataModelGridCaption(model, GetBmcText("BusGroupCalcFieldKyGrid", "KYS_BMC_BusGroupCalculatedFields"))));
-                          });
-  RegisterCaseInfoDisplay(66, "CustomExpressions", &TCustomExpression::StaticClass(),
-                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                            return new TKyStringGridContainerForm(
-                                static_cast<QWidget*>(owner), KyMakeGrid<TCustomExpressionGrid>(model),
-                                Q(KyDataModelGridCaption(model, GetBmcText("ExpressionKyGrid", "KYS_BMC_CustomExpressions"))));
-                          });
-  for (const auto& [id, key] : {std::pair<int, const char*>{67, "CustomModelExpressions"}, {81, "CustomModelExpressionsCTG"}})
-    RegisterCaseInfoDisplay(id, key, &TCustomExpressionObject::StaticClass(),
-                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                              return new TKyStringGridContainerForm(
-                                  static_cast<QWidget*>(owner), KyMakeGrid<TCustomExpressionObjectGrid>(model),
-                                  Q(KyDataModelGridCaption(model, GetBmcText("expressionobject", "KYS_BMC_CustomModelExpressions"))));
-                            });
-  RegisterCaseInfoDisplay(61, "AdvancedFilters", &TFilter::StaticClass(),
-                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                            return new TKyStringGridContainerForm(
-                                static_cast<QWidget*>(owner), KyMakeGrid<TKyFilterListGrid>(model),
-                                Q(KyDataModelGridCaption(model, GetBmcText("FilterKyGrid", "KYS_BMC_AdvancedFilters"))));
-                          });
-  RegisterCaseInfoDisplay(62, "FiltersConditions", &TCondition::StaticClass(),
-                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                            return new TKyStringGridContainerForm(
-                                static_cast<QWidget*>(owner), KyMakeGrid<TKyFilterConditionListGrid>(model),
-                                Q(KyDataModelGridCaption(model, GetBmcText("ConditionKyGrid", "KYS_BMC_FiltersConditions"))));
-                          });
 }
 
 }  // namespace ky
