@@ -31,6 +31,7 @@
 #include "grids/FilterList.h"
 #include "grids/ModelExpression.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyDataModel.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
@@ -1295,7 +1296,14 @@ void TfrmFilter::btnRenameFilterClick() {
       Notify(Pieces(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName", {UTF8ToWide(name)}));
       continue;
     }
+    // Filters and model conditions that use the filter follow the new name, so that they
+    // do not lose it.
+    const std::string oldName = chosen->GetName();
     chosen->SetName(name);
+    if (auto* dataModel = dynamic_cast<TKyDataModel*>(model_))
+      dataModel->RenameFilterReferences(oldName, name);
+    else
+      list_->RenameFilterReferences(oldName, name);
     WriteFilter(*chosen);
     FillNames();
     LoadFilter(chosen);

@@ -115,6 +115,21 @@ TEST_F(FilterDialogTest, SaveAsRefusesANameTakenInOtherLetterCaseAndAsksAgain) {
   EXPECT_EQ(KyFilterList().FindByName(&Bus(), "High")->Condition(0)->SubDataLine(' '), "BusNomVolt > 100.00000");
 }
 
+TEST_F(FilterDialogTest, RenameRefusesATakenNameAndCarriesTheReferencesAlong) {
+  TFilter* high = AddFilter("High", {"BusNomVolt > 100"});
+  TFilter* user = AddFilter("User", {"_UseAnotherFilter meets High"});
+  AddFilter("Other", {"BusNum > 1"});
+  TfrmFilter dialog(nullptr, &KyFilterList(), &Bus(), KyFilterDialogModeFilter, 2007, ps_.get());
+  dialog.LoadFilter(high);
+  answers_.inputs = {"OTHER", "Tall"};
+  dialog.btnRenameFilter->click();
+  EXPECT_EQ(answers_.prompts.size(), 2U);
+  EXPECT_EQ(high->GetName(), "Tall");
+  EXPECT_EQ(user->Condition(0)->GetText(0), "Tall");
+  EXPECT_FALSE(user->InError());
+  EXPECT_EQ(dialog.cbFilterName->currentText(), QStringLiteral("Tall"));
+}
+
 TEST_F(FilterDialogTest, ACircularFilterShowsItsErrorAndFilterCannotCloseTheDialog) {
   TFilter* a = AddFilter("A", {"_UseAnotherFilter meets B"});
   AddFilter("B", {"_UseAnotherFilter meets A"});
