@@ -421,7 +421,7 @@ void TConditionForm::FillValueBox(int slot) {
         items = ValueFieldCaptions();
       } else if (model_) {
         if (const TCustomExpressionObjectList* list = ModelExpressionsOf(*model_))
-          for (int i = 0; i < list->Count(); ++i) items << QString::fromStdString(list->Item(i)->Name());
+          for (int i = 0; i < list->Count(); ++i) items << QString::fromStdString(list->Item(i)->ObjectType());
       }
       box->addItems(items);
       box->setPlaceholderText(kind == KyValueKindField ? kChooseAField : kChooseAnExpression);

@@ -25,6 +25,7 @@
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/forms/ModelConditionDialog.h"
+#include "grids/forms/ModelExpressionDialog.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "grids/forms/ModelFilterDialog.h"
 #include "ui/MessageSink.h"
@@ -81,6 +82,11 @@ void RegisterFilterDialogs() {
                                   static_cast<QWidget*>(owner), KyMakeGrid<TModelFilterGrid>(model),
                                   Q(KyDataModelGridCaption(model, GetBmcText("ModelFilterKyGrid", "KYS_BMC_ModelFilters"))));
                             });
+  KyExpressionGridHooks().EditModelExpression = [](TKyGenericDataModel* model, TCustomExpressionObject* expression) {
+    TfrmExpressionObject dialog(QApplication::activeWindow(), model);
+    if (expression) dialog.ShowExpression(expression);
+    dialog.exec();
+  };
   KyExpressionGridHooks().EditCalculatedField = [](TKyGenericDataModel* model, TBGCalculatedField* field) {
     if (!model) return;
     TfrmBusGroupCalculatedField dialog(QApplication::activeWindow(), model, KyLinkableObjectClasses(*model),
