@@ -22,6 +22,7 @@
 #include "grids/ModelExpression.h"
 #include "grids/forms/CalculatedFieldDialog.h"
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/CustomExpressionDialog.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/forms/ModelConditionDialog.h"
@@ -82,6 +83,12 @@ void RegisterFilterDialogs() {
                                   static_cast<QWidget*>(owner), KyMakeGrid<TModelFilterGrid>(model),
                                   Q(KyDataModelGridCaption(model, GetBmcText("ModelFilterKyGrid", "KYS_BMC_ModelFilters"))));
                             });
+  KyExpressionGridHooks().EditCustomExpression = [](TKyGenericDataModel* model, const TKyObjectClass& cls,
+                                                    TCustomExpression* expression, TKyStringGrid*) {
+    TfrmExpression dialog(QApplication::activeWindow(), cls, KyProgramCustomExpressions(), {}, model);
+    if (expression) dialog.ShowExpression(expression);
+    dialog.exec();
+  };
   KyExpressionGridHooks().EditModelExpression = [](TKyGenericDataModel* model, TCustomExpressionObject* expression) {
     TfrmExpressionObject dialog(QApplication::activeWindow(), model);
     if (expression) dialog.ShowExpression(expression);
