@@ -23,6 +23,9 @@ struct TKyFilterGridHooks {
   // The filter dialog, modal, over the program's filter list for the class with the filter
   // loaded (null: an empty filter).
   std::function<void(TKyGenericDataModel* model, const TKyObjectClass& cls, TFilter* filter)> EditFilter;
+  // A record grid's Advanced Filter (sort false) or Advanced Sort (true): the filter dialog
+  // over the grid's class, its answer set as the grid's row filter or advanced sort.
+  std::function<void(TKyStringGrid& grid, bool sort)> EditGridFilter;
 };
 TKyFilterGridHooks& KyFilterGridHooks();
 

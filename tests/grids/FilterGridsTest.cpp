@@ -8,6 +8,7 @@
 #include "grids/Filter.h"
 #include "grids/FilterGrids.h"
 #include "grids/FilterList.h"
+#include "grids/KyGridMenu.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
@@ -141,6 +142,28 @@ TEST_F(FilterGridsTest, InsertAndShowDialogOpenTheFilterDialogForTheRightClass) 
   conditions->DoInsert();
   using TOpened = std::vector<std::pair<const TKyObjectClass*, TFilter*>>;
   EXPECT_EQ(opened, (TOpened{{&TBus::StaticClass(), nullptr}, {&TBus::StaticClass(), high}, {&TBus::StaticClass(), high}}));
+}
+
+}  // namespace filter_grids_test
+}  // namespace ky
+
+namespace ky {
+namespace filter_grids_test {
+
+TEST_F(FilterGridsTest, ARecordGridsAdvancedFilterAndSortOpenTheFilterDialog) {
+  std::vector<bool> asked;
+  KyFilterGridHooks().EditGridFilter = [&](TKyStringGrid& grid, bool sort) {
+    EXPECT_EQ(grid.GetRecordClass(), &TBus::StaticClass());
+    asked.push_back(sort);
+  };
+  auto grid = Make<TKyDataModelStringGrid>(80, nullptr, &TBus::StaticClass(), nullptr, ps_.get());
+  for (const char* key : {"KYS_PMI_AdvancedFilter", "KYS_PMI_AdvancedSort"}) {
+    TKyMenuItem* item = grid->LocalMenu().Find(key);
+    ASSERT_NE(item, nullptr) << key;
+    ASSERT_TRUE(item->Command) << key;
+    item->Command();
+  }
+  EXPECT_EQ(asked, (std::vector<bool>{false, true}));
 }
 
 }  // namespace filter_grids_test

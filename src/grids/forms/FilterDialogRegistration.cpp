@@ -16,6 +16,7 @@
 #include "grids/Filter.h"
 #include "grids/FilterGrids.h"
 #include "grids/FilterList.h"
+#include "grids/KyStringGrid.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/ModelCriteria.h"
 #include "grids/ModelCriteriaGrids.h"
@@ -49,6 +50,33 @@ void RegisterFilterDialogs() {
     TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), &cls, KyFilterDialogModeFilter, 2007, model);
     dialog.LoadFilter(filter);
     dialog.exec();
+  };
+  KyFilterGridHooks().EditGridFilter = [](TKyStringGrid& grid, bool sort) {
+    const TKyObjectClass* cls = grid.GetRecordClass();
+    TKyStringGridCust* layout = grid.Layout();
+    if (!cls || !layout) return;
+    if (!sort) {
+      TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), cls, KyFilterDialogModeFilter, 2007,
+                        grid.GetDataModel());
+      dialog.LoadFilter(grid.GetFilter());
+      const int result = dialog.exec();
+      if (result == KyResultNo) grid.ClearFilter();
+      if (result != KyResultOK) return;
+      if (auto* chosen = dynamic_cast<TFilter*>(dialog.GetResult())) grid.SetFilterByName(chosen->GetNameForClass(cls));
+      return;
+    }
+    TFilter working(cls, "");
+    if (const TFilter* present = layout->AdvancedSort()) working.Assign(*present);
+    TfrmFilter dialog(QApplication::activeWindow(), nullptr, cls, KyFilterDialogModeSort, 2008, grid.GetDataModel());
+    dialog.LoadFilter(&working);
+    if (dialog.exec() != KyResultOK) return;
+    dialog.GetResult();
+    auto definition = std::make_unique<TFilter>(cls, "");
+    definition->Assign(working);
+    layout->SetAdvancedSort(std::move(definition));
+    layout->SetSort(KySortAdvanced, 0, layout->GetSortDirection());
+    grid.ResortRecords();
+    grid.RefreshDisplay();
   };
   const auto editCondition = [](TKyGenericDataModel* model, TModelCondition* condition) {
     TKyClassList classes;

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 
 #include "grids/BGCalculatedField.h"
@@ -24,19 +23,6 @@ namespace ky {
 namespace calculated_field_dialog_test {
 
 using expression_test_case::ExpressionCaseTest;
-
-class TNameSink : public test::TQueuedAnswerSink {
- public:
-  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
-    ++asked;
-    if (names.empty()) return std::nullopt;
-    std::string name = names.front();
-    names.pop_front();
-    return name;
-  }
-  std::deque<std::string> names;
-  int asked = 0;
-};
 
 class CalculatedFieldDialogTest : public ExpressionCaseTest {
  protected:
@@ -55,7 +41,7 @@ class CalculatedFieldDialogTest : public ExpressionCaseTest {
     return std::make_unique<TfrmBusGroupCalculatedField>(nullptr, ps_.get(), KyLinkableObjectClasses(*ps_),
                                                          KyProgramCalculatedFields());
   }
-  TNameSink sink_;
+  test::TQueuedInputSink sink_;
   IKyMessageSink* previous_ = nullptr;
 };
 
@@ -69,7 +55,7 @@ TEST_F(CalculatedFieldDialogTest, CountSavesWithoutAFieldAndOtherOperationsNeedO
   }
   EXPECT_FALSE(dialog->panNoFields->isHidden());
   dialog->rbOperation[2]->setChecked(true);  // Sum
-  sink_.names = {"Total"};
+  sink_.inputs = {"Total"};
   dialog->btnSaveAsClick();
   EXPECT_EQ(sink_.asked, 0) << "refused before the name is asked";
   ASSERT_EQ(sink_.boxes.size(), 1U);
@@ -88,7 +74,7 @@ TEST_F(CalculatedFieldDialogTest, SaveAsRefusesANameTakenInOtherLetterCase) {
                    "FilterPre])\n{\n\"Low\" \"Bus\" \"BusPUVolt\" \"min\" \"AND\" \"NO\"\n}\n"));
   auto dialog = Dialog();
   dialog->rbOperation[7]->setChecked(true);
-  sink_.names = {"  lOW ", "Count"};
+  sink_.inputs = {"  lOW ", "Count"};
   dialog->btnSaveAsClick();
   EXPECT_EQ(sink_.asked, 2);
   ASSERT_EQ(sink_.boxes.size(), 1U);

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 
 #include "grids/Condition.h"
@@ -31,20 +30,6 @@ constexpr const char* kCriteria =
     "\"High\" \"Bus 2\" \"Bus\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   BusPUVolt > 1.01\n   </SUBDATA>\n}\n"
     "DATA (ModelFilter, [FilterName FilterLogic])\n{\n\"Only\" \"AND\"\n   <SUBDATA ModelCondition>\n"
     "   \"High\"\n   </SUBDATA>\n}\n";
-
-// Boxes answered OK (or from the queue) and names from a queue.
-class TNameSink : public test::TQueuedAnswerSink {
- public:
-  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
-    ++asked;
-    if (names.empty()) return std::nullopt;
-    std::string name = names.front();
-    names.pop_front();
-    return name;
-  }
-  std::deque<std::string> names;
-  int asked = 0;
-};
 
 void Render(QWidget& window) {
   const char* folder = std::getenv("KY_RENDER_DIR");
@@ -72,7 +57,7 @@ class ModelConditionDialogTest : public ExpressionCaseTest {
                                                 TKyClassList{&TBus::StaticClass(), &TGen::StaticClass()},
                                                 &Conditions(), &KyFilterList());
   }
-  TNameSink sink_;
+  test::TQueuedInputSink sink_;
   IKyMessageSink* previous_ = nullptr;
 };
 
@@ -85,7 +70,7 @@ TEST_F(ModelConditionDialogTest, SaveAsRefusesANameTakenInOtherLetterCaseAndWrit
   row.cbFieldType->setCurrentText(row.CaptionOfField({3, 0}));
   row.cbConditionType->setCurrentText(QString::fromUtf8(KyConditionOperatorDisplayText(KyOpLessThan).data()));
   row.cbEditValue->setEditText(QStringLiteral("0.99"));
-  sink_.names = {"hIGH", "Sagging"};
+  sink_.inputs = {"hIGH", "Sagging"};
   dialog->btnSaveAsClick();
   EXPECT_EQ(sink_.asked, 2);
   ASSERT_FALSE(sink_.boxes.empty());

@@ -17,7 +17,6 @@
 #include <QTableWidget>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 
 #include "grids/ExpressionServices.h"
@@ -31,19 +30,6 @@ namespace model_expression_dialog_test {
 
 using expression_test_case::ExpressionCaseTest;
 
-class TNameSink : public test::TQueuedAnswerSink {
- public:
-  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
-    ++asked;
-    if (names.empty()) return std::nullopt;
-    std::string name = names.front();
-    names.pop_front();
-    return name;
-  }
-  std::deque<std::string> names;
-  int asked = 0;
-};
-
 class ModelExpressionDialogTest : public ExpressionCaseTest {
  protected:
   void SetUp() override {
@@ -56,7 +42,7 @@ class ModelExpressionDialogTest : public ExpressionCaseTest {
     ExpressionCaseTest::TearDown();
   }
   TCustomExpressionObjectList& List() { return *ModelExpressionsOf(*ps_); }
-  TNameSink sink_;
+  test::TQueuedInputSink sink_;
   IKyMessageSink* previous_ = nullptr;
 };
 
@@ -71,7 +57,7 @@ TEST_F(ModelExpressionDialogTest, SaveWithoutANameActsAsSaveAsAndRefusesATakenNa
   EXPECT_FALSE(dialog.panNoExpressions->isHidden());
   EXPECT_EQ(dialog.VariableBoxes[0]->text(), QStringLiteral("Choose a Model Field"));
   dialog.memoFormula->setPlainText(QStringLiteral("  2*3  "));
-  sink_.names = {"Six"};
+  sink_.inputs = {"Six"};
   dialog.btnSaveClick();
   EXPECT_EQ(sink_.asked, 1);
   TCustomExpressionObject* six = List().FindByName("Six");
@@ -79,7 +65,7 @@ TEST_F(ModelExpressionDialogTest, SaveWithoutANameActsAsSaveAsAndRefusesATakenNa
   EXPECT_EQ(six->Formula(), "2*3");
   EXPECT_EQ(dialog.ChosenExpression(), six);
   // Save As again with the name in other letter case asks again.
-  sink_.names = {"SIX", "Seven"};
+  sink_.inputs = {"SIX", "Seven"};
   dialog.memoFormula->setPlainText(QStringLiteral("7"));
   dialog.btnSaveAsClick();
   EXPECT_EQ(sink_.asked, 3);
