@@ -5,6 +5,7 @@
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Polyline.h"
 
 namespace ky {
 
@@ -52,6 +53,12 @@ void RegisterOnelineObjectClasses() {
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TPokeObject>(&window, 0, 0, 0.0, 0.0), reader);
                   }});
+  table.Register({KyOnelineCodeLine, &TLine::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TLine>(&window, KyObjectModeIdle, 0, 1, 0), reader);
+                  }});
+  RegisterDrawnDisplayClass(TLine::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLine>(&window, window.Mode, 0, 1, 0);
+  });
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TMultiplePokeObject>(&window, 0, 0.0, 0.0),

@@ -57,6 +57,7 @@ class TOnelineFileCodeTable {
 
 // Codes of the base window.
 inline constexpr std::int16_t KyOnelineCodeBasicPoint = 10000;
+inline constexpr std::int16_t KyOnelineCodeLine = 10006;
 inline constexpr std::int16_t KyOnelineCodeScreenObject = 10008;
 inline constexpr std::int16_t KyOnelineCodePokeObject = 10010;
 inline constexpr std::int16_t KyOnelineCodeWindowText = 10022;
