@@ -6,6 +6,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
+#include "oneline/Shapes.h"
 
 namespace ky {
 
@@ -58,6 +59,22 @@ void RegisterOnelineObjectClasses() {
                   }});
   RegisterDrawnDisplayClass(TLine::StaticClass(), [](TNWin& window) {
     return std::make_unique<TLine>(&window, window.Mode, 0, 1, 0);
+  });
+  table.Register({KyOnelineCodeRectangle, &TRectangleObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TRectangleObject>(&window, KyObjectModeIdle, 0, 0, 0, 0, 1, 5),
+                                          reader);
+                  }});
+  table.Register({KyOnelineCodeEllipse, &TEllipseObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TEllipseObject>(&window, KyObjectModeIdle, 0, 0, 0, 0, 1, 5),
+                                          reader);
+                  }});
+  RegisterDrawnDisplayClass(TRectangleObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TRectangleObject>(&window, window.Mode, 0, 0, 10, 10, 1, 5);
+  });
+  RegisterDrawnDisplayClass(TEllipseObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TEllipseObject>(&window, window.Mode, 0, 0, 10, 10, 1, 5);
   });
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
