@@ -7,6 +7,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
 #include "oneline/Shapes.h"
+#include "oneline/TextObject.h"
 
 namespace ky {
 
@@ -75,6 +76,12 @@ void RegisterOnelineObjectClasses() {
   });
   RegisterDrawnDisplayClass(TEllipseObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TEllipseObject>(&window, window.Mode, 0, 0, 10, 10, 1, 5);
+  });
+  table.Register({KyOnelineCodeText, &TTextObject::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TTextObject>(&window, KyObjectModeIdle, 0, 0, ""), reader);
+                  }});
+  RegisterDrawnDisplayClass(TTextObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TTextObject>(&window, window.Mode, 0, 0, "");
   });
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {

@@ -61,6 +61,7 @@ inline constexpr std::int16_t KyOnelineCodeLine = 10006;
 inline constexpr std::int16_t KyOnelineCodeScreenObject = 10008;
 inline constexpr std::int16_t KyOnelineCodeRectangle = 10012;
 inline constexpr std::int16_t KyOnelineCodeEllipse = 10013;
+inline constexpr std::int16_t KyOnelineCodeText = 10015;
 inline constexpr std::int16_t KyOnelineCodePokeObject = 10010;
 inline constexpr std::int16_t KyOnelineCodeWindowText = 10022;
 inline constexpr std::int16_t KyOnelineCodeGroupObject = 10030;

@@ -554,6 +554,14 @@ class TNWin : public TBWin {
   bool Printing = false;
   bool PaintingBlinkColors = false;
   int ScreenHeightPixels = 1080;
+  // Drawing into a picture (copy, export) rather than onto the screen.
+  bool DrawingPicture = false;
+  // New texts take these; records older than font scaling multiply sizes by the scale.
+  std::string DefaultFontName = "Arial";
+  std::uint8_t DefaultFontStyle = 0;
+  std::uint16_t DefaultFontSize = 12;
+  std::int32_t DefaultFontColor = 0;
+  double LegacyFontScale = 1.0;
   const IKyOnelineCondition* HighlightCondition = nullptr;
   bool HighlightOn = false;
   std::uint8_t HighlightAlpha = 180;

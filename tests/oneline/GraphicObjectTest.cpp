@@ -2,29 +2,12 @@
 // changes, and resizing through the handles.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "OnelineTestSupport.h"
 #include "oneline/GraphicObject.h"
 
 namespace ky::graphic_test {
 
 using namespace ky::oneline_test;
-
-// The poke object's part of a record dated Code: written at the newest format index not
-// later than the code, with the code put in its place (codes from 35744).
-std::vector<std::uint8_t> PokePartDated(TNWin& window, std::int32_t code) {
-  int index = 0;
-  for (int i = 0; i <= KyOnelineCurrentFormatIndex; ++i)
-    if (OnelineVersionByIndex(i) <= code) index = i;
-  TPokeObject poke(&window, KyObjectModeIdle, 0, 1, 2);
-  std::vector<std::uint8_t> bytes = RecordBytes(poke, index);
-  std::memcpy(bytes.data() + 16, &code, sizeof code);  // after X, Y, thickness, colour, flags
-  // The oldest written record still has the zoom byte (from 35904) and the anchored byte
-  // (from 35923); older records have neither.
-  if (code < 35904) bytes.erase(bytes.begin() + 20, bytes.begin() + 22);
-  return bytes;
-}
 
 std::unique_ptr<TGraphicObject> ReadGraphic(TNWin& window, const std::vector<std::uint8_t>& bytes,
                                             bool& ok) {
