@@ -8,6 +8,7 @@
 #include "oneline/Polyline.h"
 #include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
+#include "oneline/ValueField.h"
 
 namespace ky {
 
@@ -83,6 +84,21 @@ void RegisterOnelineObjectClasses() {
   RegisterDrawnDisplayClass(TTextObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TTextObject>(&window, window.Mode, 0, 0, "");
   });
+  table.Register({KyOnelineCodeValueField, &TAnalogObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TAnalogObject>(&window, KyObjectModeIdle, 0, 0, "", 0, 0), reader);
+                  }});
+  table.Register({KyOnelineCodeSpinField, &TSpinAnalogObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TSpinAnalogObject>(&window, KyObjectModeIdle, 0, 0, "", 0, 0),
+                                          reader);
+                  }});
+  // Written from format index 83 on (older formats have no such field).
+  table.Register({KyOnelineCodeSupplementalDataField, &TKySupplementalDataFieldObject::StaticClass(), 83,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(
+                        std::make_unique<TKySupplementalDataFieldObject>(&window, KyObjectModeIdle, 0, 0, "", 0, 0), reader);
+                  }});
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TMultiplePokeObject>(&window, 0, 0.0, 0.0),
