@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "oneline/DocumentLink.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -99,6 +100,13 @@ void RegisterOnelineObjectClasses() {
                     return ReadRecordInto(
                         std::make_unique<TKySupplementalDataFieldObject>(&window, KyObjectModeIdle, 0, 0, "", 0, 0), reader);
                   }});
+  table.Register({KyOnelineCodeDocumentLink, &THTMLLinkObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<THTMLLinkObject>(&window, KyObjectModeIdle, 0, 0), reader);
+                  }});
+  RegisterDrawnDisplayClass(THTMLLinkObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<THTMLLinkObject>(&window, window.Mode, 0, 0);
+  });
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TMultiplePokeObject>(&window, 0, 0.0, 0.0),
