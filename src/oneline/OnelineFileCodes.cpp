@@ -8,6 +8,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
 #include "oneline/Shapes.h"
+#include "oneline/TextBox.h"
 #include "oneline/TextObject.h"
 #include "oneline/ValueField.h"
 
@@ -106,6 +107,13 @@ void RegisterOnelineObjectClasses() {
                   }});
   RegisterDrawnDisplayClass(THTMLLinkObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<THTMLLinkObject>(&window, window.Mode, 0, 0);
+  });
+  // Written from format index 1 on.
+  table.Register({KyOnelineCodeTextBox, &TTextBoxObject::StaticClass(), 1, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TTextBoxObject>(&window, KyObjectModeIdle, 0, 0), reader);
+                  }});
+  RegisterDrawnDisplayClass(TTextBoxObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TTextBoxObject>(&window, window.Mode, 0, 0);
   });
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {

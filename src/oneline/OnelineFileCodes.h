@@ -63,6 +63,7 @@ inline constexpr std::int16_t KyOnelineCodeRectangle = 10012;
 inline constexpr std::int16_t KyOnelineCodeEllipse = 10013;
 inline constexpr std::int16_t KyOnelineCodeText = 10015;
 inline constexpr std::int16_t KyOnelineCodeDocumentLink = 10016;
+inline constexpr std::int16_t KyOnelineCodeTextBox = 10017;
 inline constexpr std::int16_t KyOnelineCodeValueField = 10020;
 inline constexpr std::int16_t KyOnelineCodeSpinField = 10021;
 inline constexpr std::int16_t KyOnelineCodeSupplementalDataField = 10025;
