@@ -6,6 +6,7 @@
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Picture.h"
 #include "oneline/Polyline.h"
 #include "oneline/Shapes.h"
 #include "oneline/TextBox.h"
@@ -115,6 +116,9 @@ void RegisterOnelineObjectClasses() {
   RegisterDrawnDisplayClass(TTextBoxObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TTextBoxObject>(&window, window.Mode, 0, 0);
   });
+  table.Register({KyOnelineCodePicture, &TImageObject::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TImageObject>(&window, KyObjectModeIdle, 0, 0), reader);
+                  }});
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TMultiplePokeObject>(&window, 0, 0.0, 0.0),

@@ -59,6 +59,7 @@ class TOnelineFileCodeTable {
 inline constexpr std::int16_t KyOnelineCodeBasicPoint = 10000;
 inline constexpr std::int16_t KyOnelineCodeLine = 10006;
 inline constexpr std::int16_t KyOnelineCodeScreenObject = 10008;
+inline constexpr std::int16_t KyOnelineCodePicture = 10011;
 inline constexpr std::int16_t KyOnelineCodeRectangle = 10012;
 inline constexpr std::int16_t KyOnelineCodeEllipse = 10013;
 inline constexpr std::int16_t KyOnelineCodeText = 10015;

@@ -1,5 +1,7 @@
 #include "oneline/forms/QtCanvas.h"
 
+#include "oneline/Picture.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -134,6 +136,24 @@ void TKyQtCanvas::FillRegion(const TKyRegion& region) {
   path.setFillRule(Qt::OddEvenFill);
   for (const auto& polygon : region.Polygons()) path.addPolygon(QPolygonF(ToPolygon(polygon)));
   painter_.fillPath(path, painter_.brush());
+}
+
+void InstallQtImageDecoder() {
+  SetKyImageDecoder([](const std::vector<std::uint8_t>& bytes, TKyImage& image) {
+    const QImage decoded = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    if (decoded.isNull() || static_cast<qint64>(decoded.width()) * decoded.height() > 64ll * 1024 * 1024) return false;
+    const QImage rgb = decoded.convertToFormat(QImage::Format_RGB32);
+    image.Width = rgb.width();
+    image.Height = rgb.height();
+    image.Pixels.assign(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height), 0);
+    for (int y = 0; y < image.Height; ++y)
+      for (int x = 0; x < image.Width; ++x) {
+        const QRgb p = rgb.pixel(x, y);
+        image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)] =
+            qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16);
+      }
+    return true;
+  });
 }
 
 QString KyBundledFontFamily() {

@@ -50,6 +50,10 @@ class TKyOffscreenCanvas {
   std::unique_ptr<TKyQtCanvas> canvas_;
 };
 
+// Installs the picture decoder of the diagrams (BMP, JPEG, GIF, ICO, PNG through Qt's
+// image readers; pictures larger than 64 megapixels are refused).
+void InstallQtImageDecoder();
+
 // The family name of the bundled font (loaded once).
 QString KyBundledFontFamily();
 

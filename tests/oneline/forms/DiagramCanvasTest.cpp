@@ -3,6 +3,7 @@
 // rendered (saved as a picture when KY_FORM_IMAGES names a folder).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "oneline/DashedDrawing.h"
 #include "oneline/DocumentLink.h"
 #include "oneline/OnelineTestSupport.h"
+#include "oneline/Picture.h"
 #include "oneline/Polyline.h"
 #include "oneline/Shapes.h"
 #include "oneline/TextBox.h"
@@ -37,6 +39,25 @@ TEST(DiagramCanvasTest, APictureCutOnTheLeftDrawsOnlyItsVisibleColumns) {
   EXPECT_EQ(image.pixelColor(74, 50), QColor(0, 0, 255));
   EXPECT_TRUE(IsWhite(image, 75, 50));
   for (int x = 0; x < 100; ++x) EXPECT_NE(image.pixelColor(x, 50), QColor(0, 255, 0)) << x;
+}
+
+TEST(DiagramCanvasTest, EmbeddedPicturesDecodeThroughTheInstalledDecoder) {
+  InstallQtImageDecoder();
+  QImage source(4, 2, QImage::Format_RGB32);
+  source.fill(QColor(255, 0, 0));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  source.save(&buffer, "PNG");
+  auto window = NewWindow();
+  TImageObject picture(window.get(), KyObjectModeIdle, 0, 100);
+  picture.SetPicture(std::vector<std::uint8_t>(png.begin(), png.end()), TImageObject::Bitmap);
+  EXPECT_EQ(picture.Pixels.Width, 4);
+  EXPECT_EQ(picture.Pixels.At(3, 1), 0x0000FF);
+  EXPECT_DOUBLE_EQ(picture.Width, 4);
+  picture.SetPicture({1, 2, 3}, TImageObject::Bitmap);  // no picture: no pixels
+  EXPECT_EQ(picture.Pixels.Width, 0);
+  SetKyImageDecoder(nullptr);
 }
 
 TEST(DiagramCanvasTest, RotatedTextStaysInsideItsCorners) {
