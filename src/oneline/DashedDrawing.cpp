@@ -54,6 +54,20 @@ void DashedPath(TKyCanvas& canvas, const std::vector<TIntPoint>& points) {
   }
 }
 
+// The ordered box of an ellipse with its half sizes and centre.
+struct TEllipseBox {
+  std::int32_t X1, Y1, X2, Y2;
+  double Rx, Ry, Cx, Cy;
+};
+
+TEllipseBox EllipseBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const double rx = (x2 - x1) / 2.0;
+  const double ry = (y2 - y1) / 2.0;
+  return {x1, y1, x2, y2, rx, ry, x1 + rx, y1 + ry};
+}
+
 }  // namespace
 
 void DashPatternOf(std::uint8_t style, std::int32_t width, std::vector<double>& dashes, double& gap) {
@@ -183,12 +197,12 @@ void BuildEllipsePoints(std::vector<TIntPoint>& points, std::vector<double>* ang
                         std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   points.clear();
   if (angles != nullptr) angles->clear();
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  const double rx = (x2 - x1) / 2.0;
-  const double ry = (y2 - y1) / 2.0;
-  const double cx = x1 + rx;
-  const double cy = y1 + ry;
+  const TEllipseBox box = EllipseBox(x1, y1, x2, y2);
+  x1 = box.X1;
+  y1 = box.Y1;
+  x2 = box.X2;
+  y2 = box.Y2;
+  const double rx = box.Rx, ry = box.Ry, cx = box.Cx, cy = box.Cy;
   if (rx == 0) {
     points = {{Round(cx), y1}, {Round(cx), y2}};
     return;
@@ -236,12 +250,8 @@ void BuildArcPoints(std::vector<TIntPoint>& points, std::int32_t x1, std::int32_
     points = ring;
     return;
   }
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  const double rx = (x2 - x1) / 2.0;
-  const double ry = (y2 - y1) / 2.0;
-  const double cx = x1 + rx;
-  const double cy = y1 + ry;
+  const TEllipseBox box = EllipseBox(x1, y1, x2, y2);
+  const double rx = box.Rx, ry = box.Ry, cx = box.Cx, cy = box.Cy;
   auto onEllipse = [&](double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);

@@ -30,6 +30,21 @@ TIntRect PixelBox(const TNWin& window, const TPokeObject& o) {
   return {window.XToPixel(o.XMIN), window.YToPixel(o.YMAX), window.XToPixel(o.XMAX), window.YToPixel(o.YMIN)};
 }
 
+// The shape in its pixel box: dashed by the program for wide styled pens (or printing),
+// else by the device.
+void DrawShape(TGraphicObject& shape, TKyCanvas& canvas, bool erase,
+               void (*dashed)(TKyCanvas&, std::int32_t, std::int32_t, std::int32_t, std::int32_t),
+               void (TKyCanvas::*device)(const TIntRect&)) {
+  if (!shape.Window) return;
+  shape.SetPokeRegion();
+  shape.PrepareCanvas(canvas, erase);
+  const TIntRect r = PixelBox(*shape.Window, shape);
+  if (NeedsDashedDrawing(canvas.Pen(), shape.Window->Printing))
+    dashed(canvas, r.Left, r.Top, r.Right, r.Bottom);
+  else
+    (canvas.*device)(r);
+}
+
 double NormalAngle(double a) {
   const double turn = 2 * std::numbers::pi;
   a = std::fmod(a, turn);
@@ -68,14 +83,7 @@ bool TRectangleObject::ContainsPoint(double x, double y) const {
 }
 
 void TRectangleObject::Draw(TKyCanvas& canvas, bool erase) {
-  if (!Window) return;
-  SetPokeRegion();
-  PrepareCanvas(canvas, erase);
-  const TIntRect r = PixelBox(*Window, *this);
-  if (NeedsDashedDrawing(canvas.Pen(), Window->Printing))
-    DrawDashedRectangle(canvas, r.Left, r.Top, r.Right, r.Bottom);
-  else
-    canvas.Rectangle(r);
+  DrawShape(*this, canvas, erase, DrawDashedRectangle, &TKyCanvas::Rectangle);
 }
 
 // ---- Ellipse ----
@@ -117,14 +125,7 @@ bool TEllipseObject::ContainsPoint(double x, double y) const {
 }
 
 void TEllipseObject::Draw(TKyCanvas& canvas, bool erase) {
-  if (!Window) return;
-  SetPokeRegion();
-  PrepareCanvas(canvas, erase);
-  const TIntRect r = PixelBox(*Window, *this);
-  if (NeedsDashedDrawing(canvas.Pen(), Window->Printing))
-    DrawDashedEllipse(canvas, r.Left, r.Top, r.Right, r.Bottom);
-  else
-    canvas.Ellipse(r);
+  DrawShape(*this, canvas, erase, DrawDashedEllipse, &TKyCanvas::Ellipse);
 }
 
 // ---- Arc ----
