@@ -196,6 +196,11 @@ void TKyPoutStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   KyAddLayoutColumn(layout, "BusPout", 0, std::max(defaultColumnWidth_, 75), 2);
 }
 
+void TKyPoutStringGrid::ApplyLayout(bool fillHeaders) {
+  TKyStringGridPS::ApplyLayout(fillHeaders);
+  SetColWidth(0, 0);
+}
+
 void TKyPoutStringGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Find"}, true);

@@ -93,6 +93,8 @@ class TKyPoutStringGrid : public TKyStringGridPS {
   int DefaultFontSize() const override;
   int DefaultRowHeight() const override;
   void SetDefaultData(TKyStringGridCust& layout) override;
+  // The row numbers are not shown.
+  void ApplyLayout(bool fillHeaders) override;
   void SetLocalMenuOptions() override;
   void AddLocalMenuItems() override;
   bool PrepareLocalMenu() override;
