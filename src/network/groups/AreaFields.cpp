@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/groups/AreaAGCCheck.h"
 #include "network/groups/BusGroupFieldIds.h"
 #include "network/groups/BusGroupFields.h"
 #include "network/ElementFieldRow.h"
@@ -256,7 +257,7 @@ bool TArea::PutDataText(std::uint16_t t, const std::string& value, const std::st
       if (!status) return false;
       const std::uint8_t before = GetAGCStatus();
       EnterAGCStatus(*status);
-      if (IsRunMode() && GetAGCStatus() != before) CheckIslandSpan(ShowPutDataMessages());
+      if (IsRunMode() && KyCheckAGCOnWrite() && GetAGCStatus() != before) CheckIslandSpan(ShowPutDataMessages());
       return accept();
     }
     case fSAName: {
