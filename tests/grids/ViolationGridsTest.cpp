@@ -8,6 +8,7 @@
 #include "grids/CaseGridTestSupport.h"
 #include "grids/ViolationGrids.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 
