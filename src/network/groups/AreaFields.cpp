@@ -198,8 +198,11 @@ bool TArea::AnswerGroupField(std::uint16_t t, int loc, int kind, TGroupFieldAnsw
       return true;
     }
     case fMWTRSched: {
+      // No transaction toward the other area shows nothing, not 0.
       const TArea* other = GetCase() ? GetCase()->GetArea(loc) : nullptr;
-      a = other && other != this ? A::Number(GetStudyTransactionMW(other) * sb) : A::NoResult();
+      a = other && other != this && !GetLastStudyTransactionName(other).empty()
+              ? A::Number(GetStudyTransactionMW(other) * sb)
+              : A::NoResult();
       return true;
     }
     case fConvergenceTol: a = A::Number(GetAGCTolerance() * sb); return true;
