@@ -13,6 +13,7 @@
 
 #include "grids/CaseGridTestSupport.h"
 #include "grids/PowerFlowList.h"
+#include "grids/forms/RenderSupport.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "ui/CircularListBoxGeneric.h"
 
@@ -21,13 +22,7 @@ namespace power_flow_list_forms_test {
 
 using namespace case_grid_test;
 
-void Render(QWidget& window, const char* name) {
-  const char* folder = std::getenv("KY_RENDER_DIR");
-  if (!folder || !*folder) return;
-  window.show();
-  QApplication::processEvents();
-  window.grab().save(QString::fromStdString((std::filesystem::path(folder) / (std::string(name) + ".png")).string()));
-}
+using grid_forms_test::Render;
 
 int BusLines(const TCircularListBoxGeneric& lines) {
   int n = 0;
