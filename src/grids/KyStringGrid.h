@@ -216,6 +216,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return 1; }
   int ColWidth(int col) const;
+  // Sets a column's width on the control (until the layout is applied again).
+  void SetColWidth(int col, int width);
   // The control's default column width in pixels.
   int DefaultColWidth() const { return defaultColWidth_; }
   int RowHeight() const { return rowHeight_; }

@@ -284,7 +284,6 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
       // Edit-mode tools of later issues
       "InterfacesAutoInsert", "MergeLineTerminals", "TapTransmissionLine",
-      "AutoInsertTieLineTransactions",
       // transfer capability analysis
       "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",
