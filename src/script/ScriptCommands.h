@@ -44,6 +44,7 @@ void RegisterMoveScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>&
 void RegisterInternalBusRenumberingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // SplitBus, in the place of the Edit-mode tools.
 void RegisterSplitBusScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterMergeLineTerminalsScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.

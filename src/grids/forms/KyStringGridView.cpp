@@ -16,6 +16,7 @@
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
 #include "grids/forms/CopySendSpecial.h"
+#include "grids/forms/GridOptionsDialog.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/MenuItemHelpers.h"
 #include "ui/forms/SearchText.h"
@@ -332,13 +333,16 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_SearchforText")) item->Command = [this] { DoSearchText(); };
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_GetColumnMetrics")) item->Command = [this] { DoColumnMetrics(); };
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_Jpeg")) item->Command = [this] { SaveAsImage(3); };
+  if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_DisplayColumnOptions"))
+    item->Command = [this] { ShowGridOptionsDialog(grid_, this); };
   ApplySizes();
 }
 
 TKyStringGridView::~TKyStringGridView() {
   grid_.CopySendSpecialCommand = nullptr;
   grid_.PrintCommand = nullptr;
-  for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics", "KYS_PMI_Jpeg"})
+  for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics", "KYS_PMI_Jpeg",
+                          "KYS_PMI_DisplayColumnOptions"})
     if (TKyMenuItem* item = grid_.MenuItem(key)) item->Command = nullptr;
   if (grid_.View() == this) grid_.SetView(nullptr);
 }
