@@ -56,7 +56,7 @@ TEST(GridDrawColours, ColourArithmeticAndTags) {
   } cases[] = {
       {KyReadOnlyTint(0x00FFFFFF), 0x00EAFFFF},
       {KyContrastColor(0x000000FF), 0x00FFFF00},
-      {KyContrastColor(0x00808081), 0x00FF0000},
+      {KyContrastColor(0x00818080), 0x0000FFFF},
       {KyInverseColor(0x00102030), 0x00EFDFCF},
       {KyBlendColor(0x00FFFFFF, 0x00000000, 255), 0x00000000},
       {KyResolveColor(0x00FF5959), 0x00FF5959},
@@ -108,8 +108,10 @@ TEST_F(GridDrawTest, CellColoursFollowTheCellKinds) {
   EXPECT_NE(grid_->CellStyle(grid_->Column(kVolt), 1).Background, 0x00FFFFFFu);
   EXPECT_EQ(grid_->CellStyle(grid_->Column(kVolt), 3).Background, 0x00FFFFFFu);
   // Headers of selected columns are marked; the key column's header has the key colour.
-  EXPECT_TRUE(grid_->CellStyle(1, 0).SelectedHeader);
-  EXPECT_EQ(grid_->CellStyle(1, 0).Background, KySelectedHeaderColor);
+  EXPECT_TRUE(grid_->CellStyle(3, 0).SelectedHeader);
+  EXPECT_EQ(grid_->CellStyle(3, 0).Background, KySelectedHeaderColor);
+  EXPECT_EQ(grid_->CellStyle(1, 0).Background, KySelectedKeyFieldHeaderColor());
+  EXPECT_EQ(grid_->CellStyle(4, 0).Background, KyResolveColor(TKyCaseInfoOptions::getCaseInfoHeadingBackgroundColor()));
   // A disabled grid paints in the inactive colours.
   grid_->Enabled = false;
   EXPECT_EQ(grid_->CellStyle(grid_->Column(kVolt), 3).Text,
@@ -199,12 +201,12 @@ TEST_F(GridDrawTest, ZoomOutsideItsRangeIsLimitedWithAMessage) {
 
 TEST_F(GridDrawTest, DroppedFieldsLandInReverseAndHeaderMovesFollowTheDropPlace) {
   auto fields = LayoutFields();
-  grid_->AddFieldsAtColumn({{kText, 7}, {kText, 8}, {kText, 9}}, 4);
+  grid_->AddFieldsAtColumn({{kName, 7}, {kName, 8}, {kName, 9}}, 4);
   auto now = LayoutFields();
   ASSERT_EQ(now.size(), fields.size() + 3);
-  EXPECT_EQ(now[4], (std::pair<std::uint16_t, int>{kText, 9}));
-  EXPECT_EQ(now[5], (std::pair<std::uint16_t, int>{kText, 8}));
-  EXPECT_EQ(now[6], (std::pair<std::uint16_t, int>{kText, 7}));
+  EXPECT_EQ(now[4], (std::pair<std::uint16_t, int>{kName, 9}));
+  EXPECT_EQ(now[5], (std::pair<std::uint16_t, int>{kName, 8}));
+  EXPECT_EQ(now[6], (std::pair<std::uint16_t, int>{kName, 7}));
   EXPECT_EQ(grid_->Layout()->GetColumnWidth(4), 80);
   EXPECT_EQ(grid_->Layout()->GetColumnDecimals(4), 3);
   grid_->RefreshDisplay();

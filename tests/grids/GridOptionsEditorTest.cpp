@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "grids/EditTestSupport.h"
 #include "grids/Filter.h"
@@ -138,7 +139,9 @@ TEST_F(GridOptionsEditorTest, SavedCustomSettingsReadBackEqual) {
   ASSERT_FALSE(layout_->SameDisplayAs(written));
   std::stringstream text;
   text << std::ifstream(file).rdbuf();
-  TKyGenericDataModel* model = &model_;
+  // A case reads the program's layouts.
+  TPowerSystem reader("Reader");
+  TKyGenericDataModel* model = &reader;
   ASSERT_TRUE(LoadAuxDataText(text.str(), model, error, nullptr)) << error << text.str();
   EXPECT_TRUE(layout_->SameDisplayAs(written)) << text.str();
   EXPECT_EQ(layout_->FrozenColumns(), 2);
