@@ -632,6 +632,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void SetRecords(const std::vector<TKyObject*>& records);
   void NotifyStructure();
   void NotifyInvalidate();
+  // Shows through another layout (not owned), the grid's own layout dropped.
+  void ReplaceLayout(TKyStringGridCust* layout);
 
   // The column width given at construction (at zoom 1); in matrix layout the width of the
   // matrix columns.

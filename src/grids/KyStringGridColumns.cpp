@@ -60,6 +60,13 @@ void TKyStringGrid::RemoveDraggedColumn() {
   layout_->SetCustomized(true);
 }
 
+void TKyStringGrid::ReplaceLayout(TKyStringGridCust* layout) {
+  if (layout_ && layout_ != layout) CaptureVisualState();
+  layout_ = layout;
+  if (layout != ownedLayout_.get()) ownedLayout_.reset();
+  MarkRecordsChanged();
+}
+
 void TKyStringGrid::EndHeaderDrag() {
   DropColumn = -1;
   DragColumn = -1;
