@@ -38,8 +38,10 @@ void TKyCustomGridObjectListGrid::ShowSheet(TCustomGridObjectMatrix* sheet) {
   info_.Rows().DiscardPendingRows(sheet_);
   SetRecords({});
   sheet_ = sheet;
-  // The sheet is the grid's layout.
+  // The sheet is the grid's layout; without one (a sheet about to go) nothing is shown
+  // until the next sheet.
   ReplaceLayout(sheet);
+  if (!sheet) return;
   if (sheet && !sheet->Customized()) SetDefaultData(*sheet);
   ApplyLayout(true);
   if (sheet) KyCustomCaseInfoSettings().LastSheetName = sheet->Name();

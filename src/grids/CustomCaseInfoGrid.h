@@ -39,7 +39,8 @@ class TKyCustomGridObjectListGrid : public TKyDataModelStringGrid {
   ~TKyCustomGridObjectListGrid() override;
 
   TCustomGridObjectMatrix* Sheet() const { return sheet_; }
-  // Shows another sheet (its layout filled with the defaults when not customised).
+  // Shows another sheet (its layout filled with the defaults when not customised); null
+  // leaves the present one without showing another.
   void ShowSheet(TCustomGridObjectMatrix* sheet);
 
   void SetDefaultData(TKyStringGridCust& layout) override;

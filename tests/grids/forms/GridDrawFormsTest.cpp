@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "grids/EditTestSupport.h"
@@ -95,7 +96,8 @@ TEST_F(GridDrawFormsTest, ThePictureShowsTheColoursOfEachCellKind) {
   view.setCurrentIndex(view.model()->index(1, colour));
   QApplication::processEvents();
   const QImage image = view.grab().toImage();
-  image.save(QString::fromStdString((std::filesystem::temp_directory_path() / "ky_grid_cells.png").string()));
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
+    image.save(QString::fromStdString((std::filesystem::path(folder) / "grid_cells.png").string()));
   auto option = [](std::int32_t value) { return KyResolveColor(value); };
   // Enterable text, toggle text, limit text.
   EXPECT_TRUE(HasColour(image, CellRect(view, grid_->Column(kVolt), 1), option(TKyCaseInfoOptions::getCaseInfoEnterColor())));
@@ -138,7 +140,8 @@ TEST_F(GridDrawFormsTest, TheOptionsWindowRemovesZoomsAndPutsBackOnCancel) {
     TKyStringGridOptions dialog(nullptr, 0, *grid_);
     dialog.show();
     QApplication::processEvents();
-    dialog.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / "ky_grid_options.png").string()));
+    if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
+      dialog.grab().save(QString::fromStdString((std::filesystem::path(folder) / "grid_options.png").string()));
     ASSERT_EQ(dialog.lisShowFields->count(), columns - 1);
     dialog.SelectEntries(1, 2);
     QTest::mouseClick(dialog.btnRemove, Qt::LeftButton);
