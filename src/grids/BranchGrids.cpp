@@ -10,6 +10,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -361,6 +362,169 @@ void TKyCutLineStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   KyAddLayoutColumn(layout, "LineMVR", 0, 65, 1);
   KyAddLayoutColumn(layout, "LineStatus", 0, dw, 1);
   KyAddLayoutColumn(layout, "LineLimMVA", 0, dw, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Transformers
+
+TKyXFStringGrid::TKyXFStringGrid(TPowerSystem* ps, bool phaseShiftersOnly, bool ltcOnly, TKyStringGridCust* layout,
+                                 int defaultColumnWidth)
+    : TKyBasicLineStringGrid(ps, defaultColumnWidth, layout),
+      phaseShiftersOnly_(phaseShiftersOnly),
+      ltcOnly_(ltcOnly) {
+  FindDeviceType = 10;
+  HelpContext = 2051;
+}
+
+bool TKyXFStringGrid::IncludeRecord(TTRLine& branch) const {
+  if (!branch.XFData()) return false;
+  if (!ltcOnly_ && !phaseShiftersOnly_) return true;
+  return (ltcOnly_ && branch.IsLTC()) || (phaseShiftersOnly_ && branch.IsPhaseShifter());
+}
+
+void TKyXFStringGrid::RefreshData() {
+  // Branches added, removed or renumbered without a notice reaching the grid still reload it.
+  if (TPowerSystem* ps = GetPowerSystem()) {
+    const double signature = ps->BranchSignature();
+    if (signature != BranchSignature) {
+      BranchSignature = signature;
+      MarkRecordsChanged();
+    }
+  }
+  TKyBasicLineStringGrid::RefreshData();
+}
+
+void TKyXFStringGrid::SetLocalMenuOptions() {
+  TKyBasicLineStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert"}, false);
+}
+
+void TKyXFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int dw = defaultColumnWidth_;
+  KyAddLayoutColumn(layout, "", 0, 0, 0, 0);
+  for (int end = 0; end <= 1; ++end) {
+    KyAddLayoutColumn(layout, "BusNum", end, 65, 1, 9);
+    KyAddLayoutColumn(layout, "BusName", end, 70, 1, 9);
+  }
+  KyAddLayoutColumn(layout, "LineCircuit", 0, 40, 1, 9);
+  KyAddLayoutColumn(layout, "LineXFType", 0, 45, 1, 9);
+  if (layout.GridTypeID() == KyGridTimeDomainTransformer) {
+    KyAddLayoutColumn(layout, "TimeDomainSelectedXF", 0, dw, 2, 8);
+    return;
+  }
+  KyAddLayoutColumn(layout, "LineStatus", 0, dw, 1, 9);
+  KyAddLayoutColumn(layout, "LineTap", 0, dw, 5, 9);
+  KyAddLayoutColumn(layout, "LinePhase", 0, dw, 5, 9);
+  KyAddLayoutColumn(layout, "XFAuto", 0, dw, 1, 9);
+  KyAddLayoutColumn(layout, "XFRegBus", 0, dw, 1, 9);
+  for (const char* field : {"XFRegValue", "XFRegError", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep"})
+    KyAddLayoutColumn(layout, field, 0, dw, 5, 9);
+}
+
+// ---------------------------------------------------------------------------------------
+// Line shunts
+
+TKyLineShuntStringGrid::TKyLineShuntStringGrid(TPowerSystem* ps, TTRLine* branch, TWorkingList* workingList,
+                                               TKyStringGridCust* layout)
+    : TKyStringGridPS(75, layout, &TLineShunts::StaticClass(), ps), branch_(branch), workingList_(workingList) {
+  HelpContext = 2071;
+}
+
+std::vector<TKyObject*> TKyLineShuntStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  TPowerSystem* ps = GetPowerSystem();
+  if (workingList_) {
+    // The dialog's working list: in Edit mode whatever the area/zone display filter.
+    const bool areaZone = IsRunMode() && UsesAreaZoneFilter();
+    for (const auto& shunt : *workingList_)
+      if (shunt && ObjectMeetsFilter(*shunt, GetFilter(), areaZone, false)) records.push_back(shunt.get());
+    return records;
+  }
+  if (!ps) return records;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch())
+    for (const auto& shunt : b->LineShunts())
+      if (shunt && ObjectMeetsFilter(*shunt, GetFilter(), UsesAreaZoneFilter(), false)) records.push_back(shunt.get());
+  return records;
+}
+
+bool TKyLineShuntStringGrid::PrefilterActive() const { return !workingList_ && TKyStringGridPS::PrefilterActive(); }
+
+void TKyLineShuntStringGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Find", "KYS_PMI_Insert", "KYS_PMI_Delete"}, true);
+  ShowLocalMenuItems({"KYS_PMI_Paste"}, !workingList_);
+  if (workingList_) ShowLocalMenuItems({"KYS_PMI_Embed", "KYS_PMI_Release"}, false);
+}
+
+bool TKyLineShuntStringGrid::PrepareLocalMenu() {
+  const bool open = TKyStringGridPS::PrepareLocalMenu();
+  ShowLocalMenuItems({"KYS_PMI_PantoObjectonOpenOnelines"}, false);
+  if (workingList_) ShowLocalMenuItems({"KYS_PMI_Plot"}, false);
+  return open;
+}
+
+void TKyLineShuntStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int dw = defaultColumnWidth_;
+  KyAddLayoutColumn(layout, "", 0, 0, 0, 0);
+  if (!workingList_) {
+    KyAddLayoutColumn(layout, "BusNum", 0, dw, 2);
+    KyAddLayoutColumn(layout, "BusNum", 1, dw, 2);
+    KyAddLayoutColumn(layout, "LineCircuit", 0, dw, 2);
+  }
+  KyAddLayoutColumn(layout, "BusNum", 2, dw, 2);
+  KyAddLayoutColumn(layout, "LineShuntID", 0, dw, 2);
+  KyAddLayoutColumn(layout, "LineShuntMW", 2, dw, 2);
+  KyAddLayoutColumn(layout, "LineShuntMVR", 2, dw, 2);
+  KyAddLayoutColumn(layout, "LineShuntStatus", 0, dw, 2);
+}
+
+void TKyLineShuntStringGrid::DoInsert() {
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::LineShuntInformation);
+  request.Case = GetPowerSystem();
+  request.Record = branch_;
+  // Position 1: the dialog serves a branch dialog's working list.
+  request.Position = workingList_ ? 1 : 0;
+  KyShowCaseDialog(request);
+  RefreshDisplay();
+}
+
+void TKyLineShuntStringGrid::DoShowDialog() {
+  auto* shunt = dynamic_cast<TLineShunts*>(GetRecord(CurrentRow()));
+  if (!shunt) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::LineShuntInformation);
+  request.Case = GetPowerSystem();
+  request.Record = shunt;
+  request.Records = {shunt->GetBranch()};
+  request.Position = workingList_ ? 1 : 0;
+  KyShowCaseDialog(request);
+  RefreshDisplay();
+}
+
+bool TKyLineShuntStringGrid::DeleteRecord(TKyObject* record) {
+  auto* shunt = dynamic_cast<TLineShunts*>(record);
+  if (!shunt) return false;
+  if (!workingList_) {
+    TPowerSystem* ps = GetPowerSystem();
+    return ps && ps->RemoveLineShunt(shunt);
+  }
+  // Two shunts of one ID are told apart by their end.
+  const std::string id = shunt->GetID().substr(0, 2);
+  const bool fromEnd = shunt->IsAtFromEnd();
+  for (auto it = workingList_->begin(); it != workingList_->end(); ++it) {
+    if (*it && (*it)->GetID().substr(0, 2) == id && (*it)->IsAtFromEnd() == fromEnd) {
+      workingList_->erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TKyLineShuntStringGrid::NotifyContainerForm() {
+  if (!workingList_) TKyStringGridPS::NotifyContainerForm();
 }
 
 }  // namespace ky

@@ -15,13 +15,17 @@
 
 namespace ky {
 
+class TLineShunts;
 class TTRLine;
 
 // Grid ids of the branch layouts.
 inline constexpr int KyGridBranchRun = 10;
 inline constexpr int KyGridBranchEdit = 11;
 inline constexpr int KyGridTimeDomainBranch = 182;
+inline constexpr int KyGridTransformer = 12;
+inline constexpr int KyGridTimeDomainTransformer = 194;
 inline constexpr int KyGridCutLine = 197;
+inline constexpr int KyGridLineShunt = 261;
 inline constexpr int KyGridBranchLineOnly = 400;
 inline constexpr int KyGridBranchTransformerOnly = 401;
 inline constexpr int KyGridBranchSeriesCapOnly = 402;
@@ -35,6 +39,7 @@ inline constexpr std::string_view BranchOptions = "Branch Options";
 inline constexpr std::string_view AutoTapLine = "Auto Tap Transmission Line";
 inline constexpr std::string_view LineVoltageProfile = "Line Voltage Profile";
 inline constexpr std::string_view NewInterfaceFromBranches = "Create Interface From Selection";
+inline constexpr std::string_view LineShuntInformation = "Line Shunt Information";
 }  // namespace case_dialog
 
 class TKyBasicLineStringGrid : public TKyStringGridPS {
@@ -133,6 +138,52 @@ class TKyCutLineStringGrid : public TKyStringGridPS {
   bool isAreaGrid_;
   std::vector<TKyCutArc>* arcs_ = nullptr;
   std::vector<TTRLine*> cutLines_;
+};
+
+// The transformers of the case (branches with transformer data), optionally only the LTC
+// transformers or the phase shifters. The list reloads whenever the case's branch signature
+// changed since the last refresh.
+class TKyXFStringGrid : public TKyBasicLineStringGrid {
+ public:
+  TKyXFStringGrid(TPowerSystem* ps, bool phaseShiftersOnly = false, bool ltcOnly = false,
+                  TKyStringGridCust* layout = nullptr, int defaultColumnWidth = 75);
+  std::string PasteID() const override { return "Transformer Records"; }
+  bool IncludeRecord(TTRLine& branch) const override;
+  void RefreshData() override;
+  void SetLocalMenuOptions() override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+
+ private:
+  bool phaseShiftersOnly_;
+  bool ltcOnly_;
+};
+
+// The line shunts of the case, or (ForLineDialog) the working list of the branch a branch
+// dialog edits: there inserts, edits and deletions change the working list only, and the
+// dialog applies it when accepted.
+class TKyLineShuntStringGrid : public TKyStringGridPS {
+ public:
+  using TWorkingList = std::vector<std::unique_ptr<TLineShunts>>;
+  TKyLineShuntStringGrid(TPowerSystem* ps, TTRLine* branch, TWorkingList* workingList = nullptr,
+                         TKyStringGridCust* layout = nullptr);
+  bool ForLineDialog() const { return workingList_ != nullptr; }
+  bool PrefilterActive() const override;
+  void SetLocalMenuOptions() override;
+  bool PrepareLocalMenu() override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // Case-wide: the case removes the shunt from its branch. Line dialog: the first working
+  // shunt of the same ID at the same end goes. False when none was found.
+  bool DeleteRecord(TKyObject* record) override;
+  void NotifyContainerForm() override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TTRLine* branch_;
+  TWorkingList* workingList_;
 };
 
 }  // namespace ky

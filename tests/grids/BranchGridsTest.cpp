@@ -5,7 +5,9 @@
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridTestSupport.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
+#include "network/branches/XFormer.h"
 #include "network/branches/TRLine.h"
 #include "objects/FieldTypeTable.h"
 
@@ -134,6 +136,45 @@ TEST_F(BranchGridsTest, BranchCommandsReachTheirDialogs) {
   EXPECT_TRUE(grid->ShowLongLineVoltageProfile().empty());
   EXPECT_EQ(grid->BusIndexOfCell(grid->FindColumn(*FindFieldTypeByVariableName("BusNum"), 1), grid->FindRecordRow(Branch(1, 2))),
             Bus(2)->GetTableIndex());
+}
+
+TEST_F(BranchGridsTest, TheTransformerGridReloadsOnANewBranchSignature) {
+  Branch(2, 3)->SetXFData(std::make_unique<TXFormer>(KyXFTypeLTC, Branch(2, 3), Bus(3), 0.9, 1.1, 0.95, 1.05, 0.00625,
+                                                     0.0F, 0.0F));
+  auto all = Make<TKyXFStringGrid>(ps_.get());
+  EXPECT_EQ(Ends(*all), (std::vector<std::pair<int, int>>{{2, 3}}));
+  EXPECT_EQ(all->PasteID(), "Transformer Records");
+  auto shifters = Make<TKyXFStringGrid>(ps_.get(), true, false);
+  EXPECT_EQ(shifters->RecordCount(), 0);
+  auto ltc = Make<TKyXFStringGrid>(ps_.get(), false, true);
+  EXPECT_EQ(ltc->RecordCount(), 1);
+  // A transformer made and a branch added without a change notice: the signature reloads.
+  Branch(3, 4)->SetXFData(std::make_unique<TXFormer>(0, Branch(3, 4), nullptr, 0, 0, 0, 0, 0, 0.0F, 0.0F));
+  all->RefreshData();
+  EXPECT_EQ(all->RecordCount(), 1);
+  ASSERT_TRUE(Load("DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineR LineX LineC LineAMVA LineAMVA:1 "
+                   "LineAMVA:2])\n{\n2 4 \"1\" \"Closed\" 0.01 0.1 0 100 100 100\n}\n"));
+  all->RefreshData();
+  EXPECT_EQ(Ends(*all), (std::vector<std::pair<int, int>>{{2, 3}, {3, 4}}));
+}
+
+TEST_F(BranchGridsTest, WorkingLineShuntsOfOneIDAreToldApartByTheirEnd) {
+  TKyLineShuntStringGrid::TWorkingList working;
+  working.push_back(std::make_unique<TLineShunts>(Branch(1, 2), 0.0F, 0.1F, true, 1, "1"));
+  working.push_back(std::make_unique<TLineShunts>(Branch(1, 2), 0.0F, 0.2F, false, 1, "1"));
+  auto grid = Make<TKyLineShuntStringGrid>(ps_.get(), Branch(1, 2), &working);
+  ASSERT_EQ(grid->RecordCount(), 2);
+  const int toEnd = working[1]->IsAtFromEnd() ? 1 : 2;
+  TKyObject* record = grid->GetRecord(toEnd);
+  ASSERT_TRUE(grid->DeleteRecord(record));
+  ASSERT_EQ(working.size(), 1u);
+  EXPECT_TRUE(working[0]->IsAtFromEnd());
+  EXPECT_FLOAT_EQ(working[0]->GetB(), 0.1F);
+  // The line dialog's layout has no branch key columns; the case-wide one lists the case's.
+  EXPECT_EQ(ColumnNames(*grid->Layout()).front(), "BusNum:2");
+  auto caseWide = Make<TKyLineShuntStringGrid>(ps_.get(), nullptr);
+  EXPECT_EQ(caseWide->RecordCount(), 0);
+  EXPECT_EQ(ColumnNames(*caseWide->Layout()).front(), "BusNum");
 }
 
 }  // namespace branch_grids_test

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "grids/EditTestSupport.h"
 #include "grids/Filter.h"
@@ -169,6 +170,40 @@ TEST_F(GridDrawTest, TheGridWideDisabledStateCarriesItsReason) {
   grid_->SetGridDisabled(true, "results of another case");
   EXPECT_TRUE(grid_->GetGridDisabled(text));
   EXPECT_EQ(text, "results of another case");
+}
+
+// A grid whose value colours fail.
+class TFailingColourGrid : public TEditGrid {
+ public:
+  using TEditGrid::TEditGrid;
+  int GetCellColor(int, int row) const override {
+    if (row >= 1) throw std::runtime_error("colour map gone");
+    return -1;
+  }
+  void RefreshData() override {
+    ++refreshes;
+    TEditGrid::RefreshData();
+  }
+  int refreshes = 0;
+};
+
+TEST_F(GridDrawTest, AFailedCellIsPlainAndTheRefreshWaitsForTheEndOfThePaint) {
+  TFailingColourGrid grid(&model_);
+  grid.AfterConstruction();
+  grid.RefreshData();
+  grid.RecoverOnDrawError = true;
+  const int before = grid.refreshes;
+  const TKyCellStyle style = grid.CellStyle(grid.Column(kVolt), 1);
+  EXPECT_EQ(style.Background, 0x00FFFFFFu);
+  EXPECT_EQ(grid.refreshes, before);
+  EXPECT_TRUE(grid.RelinkPending());
+  grid.RecoverAfterPaint();
+  EXPECT_EQ(grid.refreshes, before + 1);
+  EXPECT_FALSE(grid.RelinkPending());
+  // Without the flag a failure is only swallowed.
+  grid.RecoverOnDrawError = false;
+  grid.CellStyle(grid.Column(kVolt), 1);
+  EXPECT_FALSE(grid.RelinkPending());
 }
 
 // ---- Column mouse actions and zoom ----
