@@ -19,19 +19,14 @@
 #include "grids/forms/BranchGridForms.h"
 #include "grids/forms/CustomCaseInfoForm.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/RenderSupport.h"
 
 namespace ky {
 namespace custom_branch_forms_test {
 
 using namespace case_grid_test;
 
-void Render(QWidget& window, const char* name) {
-  const char* folder = std::getenv("KY_RENDER_DIR");
-  if (!folder || !*folder) return;
-  window.show();
-  QApplication::processEvents();
-  window.grab().save(QString::fromStdString((std::filesystem::path(folder) / (std::string(name) + ".png")).string()));
-}
+using test::Render;
 
 using CustomAndBranchFormsTest = CaseGridTest;
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "grids/GridTestSupport.h"
+#include "grids/forms/RenderSupport.h"
 #include "grids/forms/FieldSelectionDialogs.h"
 
 namespace ky {
@@ -21,13 +22,7 @@ namespace field_selection_dialogs_test {
 
 using namespace grid_test_support;
 
-void Render(QWidget& window, const char* name) {
-  const char* folder = std::getenv("KY_RENDER_DIR");
-  if (!folder || !*folder) return;
-  window.show();
-  QApplication::processEvents();
-  window.grab().save(QString::fromStdString((std::filesystem::path(folder) / (std::string(name) + ".png")).string()));
-}
+using test::Render;
 
 class FieldSelectionDialogsTest : public ::testing::Test {
  protected:
