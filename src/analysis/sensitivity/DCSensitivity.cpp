@@ -123,6 +123,22 @@ double TDCSensitivitySolver::FlowChangeAnyStatus(const TTRLine& branch,
   return b.GetDCAngleFlowChange(1, true, PhaseChange(branch, angles), angles, b.GetFromBus());
 }
 
+TDCSensitivitySolver::TFlowTerm TDCSensitivitySolver::FlowTermOf(const TTRLine& branch) const {
+  TFlowTerm term;
+  const TBus* from = branch.GetFromBus();
+  const TBus* other = from ? branch.GetOtherBus(from) : nullptr;
+  if (!from || !branch.GetToBus() || !other || branch.GetX() == 0) return term;
+  term.From = static_cast<std::size_t>(from->GetTableIndex());
+  term.To = static_cast<std::size_t>(other->GetTableIndex());
+  if (phaseShifters_ && branch.GetXFType() == KyXFTypePhase && branch.XFData()) {
+    const int row = branch.XFData()->GetAngleRow();
+    if (row > 0 && row <= dim_) term.Phase = Slot(row);
+  }
+  term.Susceptance = branch.GetDCSusceptance(1);
+  term.Active = true;
+  return term;
+}
+
 double TDCSensitivitySolver::LeavingChange(const TBus& bus, const std::vector<double>& angles) const {
   double sum = 0;
   if (!ps_) return 0;

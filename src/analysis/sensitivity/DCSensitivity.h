@@ -12,6 +12,7 @@
 // factorisation still fits.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace ky {
@@ -49,6 +50,27 @@ class TDCSensitivitySolver {
   double FlowChange(const TTRLine& branch, const std::vector<double>& angles) const;
   // The same whatever the branch's status (the flow an open branch would carry).
   double FlowChangeAnyStatus(const TTRLine& branch, const std::vector<double>& angles) const;
+  // What FlowChangeAnyStatus reads of a branch, taken once for a run that asks for the same
+  // branches after every solve (valid while this matrix and the branches stay as they are):
+  // the angle positions of its ends and of its phase-shifter row, and its DC susceptance.
+  struct TFlowTerm {
+    std::size_t From = 0;
+    std::size_t To = 0;
+    std::size_t Phase = kNoPhaseRow;
+    double Susceptance = 0;
+    bool Active = false;
+  };
+  static constexpr std::size_t kNoPhaseRow = static_cast<std::size_t>(-1);
+  TFlowTerm FlowTermOf(const TTRLine& branch) const;
+  // FlowChangeAnyStatus of the term's branch.
+  static double FlowChangeAnyStatus(const TFlowTerm& term, const std::vector<double>& angles) {
+    if (!term.Active) return 0;
+    const std::size_t n = angles.size();
+    const double phase = term.Phase < n ? angles[term.Phase] : 0.0;
+    const double from = term.From < n ? angles[term.From] : 0.0;
+    const double to = term.To < n ? angles[term.To] : 0.0;
+    return (from - to - phase) * term.Susceptance;
+  }
   // The change of the power leaving the bus through its closed AC branches.
   double LeavingChange(const TBus& bus, const std::vector<double>& angles) const;
   // The angle-row change of a phase shifter (0 without a row in this matrix).

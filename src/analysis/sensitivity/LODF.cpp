@@ -38,8 +38,15 @@ bool TLODFCalculator::ComputeOutageAngles(const TTRLine* k, int mode) {
 
 double TLODFCalculator::LODFValue(const TTRLine& l, bool& ok) const {
   ok = true;
-  if (!k_) return 0;
-  const double f = solver_.FlowChangeAnyStatus(l, angles_);
+  return k_ ? Factor(l, solver_.FlowChangeAnyStatus(l, angles_), ok) : 0.0;
+}
+
+double TLODFCalculator::LODFValue(const TTRLine& l, const TDCSensitivitySolver::TFlowTerm& term, bool& ok) const {
+  ok = true;
+  return k_ ? Factor(l, TDCSensitivitySolver::FlowChangeAnyStatus(term, angles_), ok) : 0.0;
+}
+
+double TLODFCalculator::Factor(const TTRLine& l, double f, bool& ok) const {
   double x = x_;
   if (mode_ == KyLODFOutage) {
     if (&l == k_) return -1.0;

@@ -34,6 +34,9 @@ class TLODFCalculator {
   // The factor of branch l for the present k (l = k: -1 for an outage, 1 / (1 + x) for a
   // closure). Ok false when the outage islands the system.
   double LODFValue(const TTRLine& l, bool& ok) const;
+  // The same with l's terms taken before (Solver().FlowTermOf(l)).
+  double LODFValue(const TTRLine& l, const TDCSensitivitySolver::TFlowTerm& term, bool& ok) const;
+  const TDCSensitivitySolver& Solver() const { return solver_; }
   // The factor of k's own post-change flow: 1 / (1 - x) (outage), -1 / (x + 1) (closure).
   double OutageSelfFactor(bool& ok) const;
   // True when the outage of k splits the system (its own unit pair flows only through k).
@@ -45,6 +48,9 @@ class TLODFCalculator {
   const TTRLine* Branch() const { return k_; }
 
  private:
+  // The factor of l for its flow change F.
+  double Factor(const TTRLine& l, double f, bool& ok) const;
+
   TDCSensitivitySolver solver_;
   TPowerSystem* ps_ = nullptr;
   const TTRLine* k_ = nullptr;

@@ -38,22 +38,19 @@ bool IsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusType
 
 class TBuilder {
  public:
-  TBuilder(TPowerSystem& ps, TLinearContingency& out, bool knownNotToIsolate)
-      : ps_(ps), out_(out), islanding_(knownNotToIsolate ? 2 : 0) {
-    const int n = ps.BusCount();
-    energized_.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 1; i <= n; ++i) energized_[Slot(ps.GetBus(i))] = ps.GetBus(i)->IsConnected() ? 1 : 0;
-    branchesAt_.assign(static_cast<std::size_t>(n) + 1, {});
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
-      closed_[b] = b->IsClosed();
-      if (b->GetFromBus()) branchesAt_[Slot(b->GetFromBus())].push_back(b);
-      if (b->GetToBus()) branchesAt_[Slot(b->GetToBus())].push_back(b);
-    }
+  TBuilder(TPowerSystem& ps, TLinearContingency& out, bool knownNotToIsolate, const TLinearTopology* topology)
+      : ps_(ps), out_(out), topo_(topology && topology->Built() ? *topology : own_), islanding_(knownNotToIsolate ? 2 : 0) {
+    if (&topo_ == &own_) own_.Build(ps, false);
+    energized_ = topo_.Energized();
+    closed_ = topo_.Closed();
     out_ = TLinearContingency();
-    out_.InjectionChange.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    out_.InjectionChange.assign(energized_.size(), 0.0);
   }
 
   void Run(const std::vector<TCTGElement*>& actions) {
+    // A lone branch outage meets the gathered topology with only that branch changed.
+    lone_ = actions.size() == 1 && actions[0]->ObjectKind == ctg_kind::Branch && actions[0]->Action == ctg_action::Open &&
+            dynamic_cast<TTRLine*>(actions[0]->TheObject) != nullptr;
     for (TCTGElement* a : actions) SwitchLists(*a);
     for (TCTGElement* a : actions) FindIsolated(*a);
     if (islanding_ == 0) islanding_ = 2;
@@ -67,10 +64,15 @@ class TBuilder {
  private:
   static std::size_t Slot(const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex()); }
   bool Energized(const TBus* bus) const { return bus && energized_[Slot(bus)] == 1; }
+  // The branch's linear status (a branch outside the case starts open).
+  std::uint8_t& Closed(const TTRLine* b) {
+    const int n = topo_.Number(b);
+    return n >= 0 ? closed_[static_cast<std::size_t>(n)] : outside_[b];
+  }
 
   void OpenBranch(TTRLine* b) {
-    if (closed_[b] && b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
-    closed_[b] = false;
+    if (Closed(b) && b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
+    Closed(b) = 0;
   }
   template <class T>
   static void AddOnce(std::vector<T*>& list, T* item) {
@@ -100,8 +102,8 @@ class TBuilder {
       if (a.Action == ctg_action::Open) {
         OpenBranch(b);
       } else if (a.Action == ctg_action::Close) {
-        if (!closed_[b] && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
-        closed_[b] = true;
+        if (!Closed(b) && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
+        Closed(b) = 1;
       }
     }
     if (a.ObjectKind == ctg_kind::Branch) {
@@ -110,15 +112,15 @@ class TBuilder {
       if (a.Action == ctg_action::Open) {
         OpenBranch(b);
       } else if (a.Action == ctg_action::Close) {
-        if (!closed_[b] && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
-        closed_[b] = true;
+        if (!Closed(b) && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
+        Closed(b) = 1;
       }
     } else if (a.ObjectKind == ctg_kind::Bus && a.Action == ctg_action::Open) {
       auto* bus = dynamic_cast<TBus*>(a.TheObject);
       if (!bus || !bus->IsConnected() || !Energized(bus)) return;
       AddOnce(out_.IsolatedBuses, bus);
       energized_[Slot(bus)] = 0;
-      for (TTRLine* b : branchesAt_[Slot(bus)]) OpenBranch(b);
+      for (TTRLine* b : topo_.BranchesAt(bus)) OpenBranch(b);
     }
   }
 
@@ -131,8 +133,8 @@ class TBuilder {
     seen[Slot(start)] = 1;
     bool slack = IsSlack(start);
     for (std::size_t k = 0; k < reached.size(); ++k) {
-      for (TTRLine* b : branchesAt_[Slot(reached[k])]) {
-        if (!closed_[b]) continue;
+      for (TTRLine* b : topo_.BranchesAt(reached[k])) {
+        if (!Closed(b)) continue;
         met.push_back(b);
         TBus* other = b->GetOtherBus(reached[k]);
         if (!other || seen[Slot(other)] || !Energized(other)) continue;
@@ -156,13 +158,19 @@ class TBuilder {
     if (a.ObjectKind == ctg_kind::Branch) {
       if (auto* b = dynamic_cast<TTRLine*>(a.TheObject)) opened.push_back(b);
     } else if (a.ObjectKind == ctg_kind::Bus) {
-      if (auto* bus = dynamic_cast<TBus*>(a.TheObject)) opened = branchesAt_[Slot(bus)];
+      if (auto* bus = dynamic_cast<TBus*>(a.TheObject)) opened = topo_.BranchesAt(bus);
     } else {
       opened = GroupBranches(a);
     }
-    for (TTRLine* b : opened)
-      for (TBus* end : {b->GetFromBus(), b->GetToBus()})
-        if (end) SearchFrom(end);
+    for (TTRLine* b : opened) {
+      const int number = topo_.Number(b);
+      for (int end = 0; end < 2; ++end) {
+        TBus* bus = end == 0 ? b->GetFromBus() : b->GetToBus();
+        // A search from an end whose side keeps a slack bus would find nothing.
+        if (!bus || (lone_ && topo_.HasBridges() && number >= 0 && topo_.EndKeepsSlack(number, end))) continue;
+        SearchFrom(bus);
+      }
+    }
   }
 
   void CollectSwitched(TCTGElement& a, bool branchPass) {
@@ -180,7 +188,7 @@ class TBuilder {
     if (a.ObjectKind != ctg_kind::Bus || a.Action != ctg_action::Open) return;
     auto* bus = dynamic_cast<TBus*>(a.TheObject);
     if (!bus || !bus->IsConnected()) return;
-    for (TTRLine* b : branchesAt_[Slot(bus)])
+    for (TTRLine* b : topo_.BranchesAt(bus))
       if (b->IsClosed() && Energized(b->GetOtherBus(bus))) AddOnce(out_.SwitchedBranches, b);
   }
 
@@ -455,6 +463,7 @@ class TBuilder {
   // cannot place is spread over every area's units; what nobody can take stays with the
   // slack.
   void DistributeMakeUp() {
+    if (std::all_of(accumulator_.begin(), accumulator_.end(), [](const auto& entry) { return entry.second == 0; })) return;
     struct TUnit {
       TGen* Gen;
       double Factor;
@@ -515,9 +524,12 @@ class TBuilder {
 
   TPowerSystem& ps_;
   TLinearContingency& out_;
+  TLinearTopology own_;
+  const TLinearTopology& topo_;
   std::vector<std::uint8_t> energized_;
-  std::unordered_map<const TTRLine*, bool> closed_;
-  std::vector<std::vector<TTRLine*>> branchesAt_;
+  std::vector<std::uint8_t> closed_;
+  std::unordered_map<const TTRLine*, std::uint8_t> outside_;
+  bool lone_ = false;
   std::map<const TArea*, double> accumulator_;
   std::vector<TGen*> keptOut_;
   int islanding_ = 0;
@@ -545,11 +557,115 @@ std::vector<TCTGElement*> ActionsInForce(TPowerSystem& ps, const TCTGRecNaked& r
 
 }  // namespace
 
-void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingency& out, double topologyKey) {
+std::size_t TLinearTopology::Slot(const TBus* bus) const { return static_cast<std::size_t>(bus->GetTableIndex()); }
+
+int TLinearTopology::Number(const TTRLine* branch) const {
+  const auto it = number_.find(branch);
+  return it == number_.end() ? -1 : it->second;
+}
+
+void TLinearTopology::Build(TPowerSystem& ps, bool bridges) {
+  const int n = ps.BusCount();
+  energized_.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i) energized_[Slot(ps.GetBus(i))] = ps.GetBus(i)->IsConnected() ? 1 : 0;
+  branchesAt_.assign(static_cast<std::size_t>(n) + 1, {});
+  branches_.clear();
+  closed_.clear();
+  number_.clear();
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    number_.emplace(b, static_cast<int>(branches_.size()));
+    branches_.push_back(b);
+    closed_.push_back(b->IsClosed() ? 1 : 0);
+    if (b->GetFromBus()) branchesAt_[Slot(b->GetFromBus())].push_back(b);
+    if (b->GetToBus()) branchesAt_[Slot(b->GetToBus())].push_back(b);
+  }
+  keepsSlack_.clear();
+  if (bridges) FindBridges(ps);
+  built_ = true;
+}
+
+// One depth-first walk of the closed branches between energized buses (the network a search
+// for lost buses walks) numbers each bus, finds the lowest number reachable below it without
+// its tree branch, and counts the slack buses below it: a tree branch to a bus whose lowest
+// reachable number lies below it is a bridge, and each side keeps a slack bus when its count
+// does. Any other branch leaves each end in its island, which keeps a slack bus when the island
+// has one.
+void TLinearTopology::FindBridges(TPowerSystem& ps) {
+  const std::size_t slots = energized_.size();
+  std::vector<int> order(slots, -1), low(slots, 0), slackBelow(slots, 0), island(slots, -1), treeBranch(slots, -1);
+  std::vector<int> islandSlack;
+  auto slack = [](const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack ? 1 : 0; };
+  // The walk's stack: the bus and the position of its next branch.
+  std::vector<std::pair<TBus*, std::size_t>> stack;
+  int counter = 0;
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    TBus* root = ps.GetBus(i);
+    if (!energized_[Slot(root)] || order[Slot(root)] >= 0) continue;
+    const int id = static_cast<int>(islandSlack.size());
+    islandSlack.push_back(0);
+    order[Slot(root)] = low[Slot(root)] = counter++;
+    island[Slot(root)] = id;
+    slackBelow[Slot(root)] = slack(root);
+    stack.emplace_back(root, 0);
+    while (!stack.empty()) {
+      auto& [bus, next] = stack.back();
+      const std::size_t u = Slot(bus);
+      const std::vector<TTRLine*>& at = branchesAt_[u];
+      if (next < at.size()) {
+        TTRLine* b = at[next++];
+        const int number = Number(b);
+        TBus* other = b->GetOtherBus(bus);
+        if (!closed_[static_cast<std::size_t>(number)] || !other || other == bus || !energized_[Slot(other)] ||
+            number == treeBranch[u])
+          continue;
+        const std::size_t v = Slot(other);
+        if (order[v] >= 0) {
+          low[u] = std::min(low[u], order[v]);
+          continue;
+        }
+        order[v] = low[v] = counter++;
+        island[v] = id;
+        slackBelow[v] = slack(other);
+        treeBranch[v] = number;
+        stack.emplace_back(other, 0);
+        continue;
+      }
+      if (stack.size() == 1) islandSlack[static_cast<std::size_t>(id)] = slackBelow[u];
+      stack.pop_back();
+      if (stack.empty()) continue;
+      const std::size_t parent = Slot(stack.back().first);
+      low[parent] = std::min(low[parent], low[u]);
+      slackBelow[parent] += slackBelow[u];
+    }
+  }
+  keepsSlack_.assign(2 * branches_.size(), 1);
+  for (std::size_t k = 0; k < branches_.size(); ++k) {
+    const TTRLine* b = branches_[k];
+    const TBus* ends[2] = {b->GetFromBus(), b->GetToBus()};
+    for (std::size_t e = 0; e < 2; ++e) {
+      const TBus* bus = ends[e];
+      if (!bus || !energized_[Slot(bus)]) continue;
+      const std::size_t u = Slot(bus);
+      const int total = islandSlack[static_cast<std::size_t>(island[u])];
+      const TBus* other = ends[1 - e];
+      int side = total;
+      if (other && energized_[Slot(other)] && treeBranch[Slot(other)] == static_cast<int>(k) &&
+          low[Slot(other)] > order[u]) {
+        side = total - slackBelow[Slot(other)];  // this end is the parent of a bridge
+      } else if (treeBranch[u] == static_cast<int>(k) && other && low[u] > order[Slot(other)]) {
+        side = slackBelow[u];  // this end is the child of a bridge
+      }
+      keepsSlack_[2 * k + e] = side > 0 ? 1 : 0;
+    }
+  }
+}
+
+void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingency& out, double topologyKey,
+                        const TLinearTopology* topology) {
   const std::vector<TCTGElement*> inForce = ActionsInForce(ps, record);
   auto* rec = dynamic_cast<TCtgRec*>(&record);
   const bool known = rec && topologyKey != 0 && rec->IslandingKey == topologyKey && rec->IslandingState == 2;
-  TBuilder builder(ps, out, known);
+  TBuilder builder(ps, out, known, topology);
   builder.Run(inForce);
   if (!rec) return;
   rec->Branches = out.SwitchedBranches;
@@ -565,7 +681,7 @@ void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingen
 }
 
 void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& container, TLinearContingency& out) {
-  TBuilder builder(ps, out, false);
+  TBuilder builder(ps, out, false, nullptr);
   builder.Run(ActionsInForce(ps, container));
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace ky {
@@ -41,12 +42,50 @@ struct TLinearContingency {
   bool HasEffect = false;
 };
 
+// What the linear form of every contingency of a run reads of the case's topology, gathered
+// once: the buses' energized marks, the branches at each bus and their statuses, and for each
+// branch end whether the buses on that end's side still reach a slack bus when that branch
+// alone opens (false only past a bridge of the closed network, or in an island without a
+// slack). The case's topology (statuses, terminals, bus types) must stay as it was when built.
+class TLinearTopology {
+ public:
+  // Without Bridges the end marks are left out (HasBridges false).
+  void Build(TPowerSystem& ps, bool bridges = true);
+  bool Built() const { return built_; }
+  bool HasBridges() const { return !keepsSlack_.empty(); }
+
+  std::size_t Slot(const TBus* bus) const;
+  // The branch's position in the case's branch list (-1 for a branch outside it).
+  int Number(const TTRLine* branch) const;
+  const std::vector<std::uint8_t>& Energized() const { return energized_; }
+  const std::vector<std::uint8_t>& Closed() const { return closed_; }
+  const std::vector<TTRLine*>& BranchesAt(const TBus* bus) const { return branchesAt_[Slot(bus)]; }
+  // End 0 is the from bus, 1 the to bus.
+  bool EndKeepsSlack(int branch, int end) const {
+    return keepsSlack_[2 * static_cast<std::size_t>(branch) + static_cast<std::size_t>(end)] != 0;
+  }
+
+ private:
+  void FindBridges(TPowerSystem& ps);
+
+  bool built_ = false;
+  std::vector<std::uint8_t> energized_;
+  std::vector<std::uint8_t> closed_;
+  std::vector<std::vector<TTRLine*>> branchesAt_;
+  std::vector<TTRLine*> branches_;
+  std::unordered_map<const TTRLine*, int> number_;
+  std::vector<std::uint8_t> keepsSlack_;
+};
+
 // Builds the linear form of the record's actions in force (with the case's global actions).
 // A contingency record keeps the model (its switched branches, lost buses, status-changed
 // branches, lost MW and islanding state; its injection-change flows are freed). With a
 // TopologyKey (a signature of the case's topology, LinearCaseCode) a record found before not
 // to isolate buses under the same key skips the search for lost buses; 0 always searches.
-void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingency& out, double topologyKey = 0);
+// Topology, when given and built, is the run's gathered topology of the case (else it is
+// gathered for this record alone).
+void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingency& out, double topologyKey = 0,
+                        const TLinearTopology* topology = nullptr);
 // The same for a container that keeps nothing (always searching for lost buses).
 void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& container, TLinearContingency& out);
 

@@ -171,6 +171,12 @@ bool TLinearContingencyScreening::EnsureFactored(bool& refactor) {
     ready_ = calc_.Prepare(ps_, phaseShifters, false) && solver_.Prepare(ps_, phaseShifters, false);
     phaseShifters_ = phaseShifters;
     topologyKey_ = LinearCaseCode(ps_);
+    topology_.Build(ps_);
+    termLines_.clear();
+    terms_.clear();
+    factLines_.clear();
+    factEntries_.clear();
+    facts_.clear();
     refactor = false;
   }
   return ready_;
@@ -183,8 +189,11 @@ namespace {
 // when Store. False when a factor could not be computed.
 class TFactorBuilder {
  public:
-  TFactorBuilder(TLODFCalculator& calc, const std::vector<TTRLine*>& lines, int& computed)
-      : calc_(calc), lines_(lines), computed_(computed) {}
+  // Terms: the lines' flow terms of the calculator's matrix, by line (none: read from the
+  // branches).
+  TFactorBuilder(TLODFCalculator& calc, const std::vector<TTRLine*>& lines, int& computed,
+                 const std::vector<TDCSensitivitySolver::TFlowTerm>* terms = nullptr)
+      : calc_(calc), lines_(lines), computed_(computed), terms_(terms) {}
 
   bool Build(const std::vector<TTRLine*>& switched, bool useStored, bool store, bool angles, TFactors& f) {
     const std::size_t n = switched.size();
@@ -206,7 +215,11 @@ class TFactorBuilder {
         ++computed_;
         bool ok = true;
         f.OnLines[i].resize(lines_.size());
-        for (std::size_t l = 0; l < lines_.size(); ++l) f.OnLines[i][l] = calc_.LODFValue(*lines_[l], ok);
+        if (terms_ && terms_->size() == lines_.size()) {
+          for (std::size_t l = 0; l < lines_.size(); ++l) f.OnLines[i][l] = calc_.LODFValue(*lines_[l], (*terms_)[l], ok);
+        } else {
+          for (std::size_t l = 0; l < lines_.size(); ++l) f.OnLines[i][l] = calc_.LODFValue(*lines_[l], ok);
+        }
         for (std::size_t j = 0; j < n; ++j) f.OnSwitched[i][j] = calc_.LODFValue(*switched[j], ok);
         if (angles) {
           f.Angles[i] = calc_.Angles();
@@ -248,6 +261,7 @@ class TFactorBuilder {
   TLODFCalculator& calc_;
   const std::vector<TTRLine*>& lines_;
   int& computed_;
+  const std::vector<TDCSensitivitySolver::TFlowTerm>* terms_;
 };
 
 // The run flags of the DC monitoring come back to their initial state on every path.
@@ -282,9 +296,36 @@ void ResetResults(TPowerSystem& ps, TCtgRec& record) {
 
 }  // namespace
 
+const std::vector<TDCSensitivitySolver::TFlowTerm>& TLinearContingencyScreening::FlowTerms(
+    const std::vector<TTRLine*>& lines) {
+  if (termLines_ != lines) {
+    termLines_ = lines;
+    terms_.clear();
+    for (const TTRLine* b : lines) terms_.push_back(b ? calc_.Solver().FlowTermOf(*b) : TDCSensitivitySolver::TFlowTerm());
+  }
+  return terms_;
+}
+
+const std::vector<TLinearContingencyScreening::TLineFacts>& TLinearContingencyScreening::LineFacts(
+    const TFastMonitoring& monitoring, const std::vector<TTRLine*>& lines) {
+  const auto& entries = monitoring.Lines();
+  bool same = factLines_ == lines && factEntries_.size() == entries.size();
+  for (std::size_t m = 0; same && m < entries.size(); ++m) same = factEntries_[m] == entries[m].get();
+  if (same) return facts_;
+  factLines_ = lines;
+  factEntries_.clear();
+  facts_.clear();
+  for (const auto& e : entries) {
+    const TTRLine* b = e->Branch;
+    factEntries_.push_back(e.get());
+    facts_.push_back({IndexedIn(b, lines) ? b->GetLODFIndex() : -1, b->IsClosed(), b->GetDCReactance()});
+  }
+  return facts_;
+}
+
 bool TLinearContingencyScreening::ApplyLinearForm(TCtgRec& record, bool& refactor) {
   if (!EnsureFactored(refactor)) return false;
-  BuildLinearActions(ps_, record, actions_, topologyKey_);
+  BuildLinearActions(ps_, record, actions_, topologyKey_, &topology_);
   record.SetApplied(1);
   injectionAngles_.clear();
   if (actions_.HasEffect) solver_.SolveInjection(actions_.InjectionChange, injectionAngles_);
@@ -299,8 +340,11 @@ void TLinearContingencyScreening::KeepInjectionFlows(TCtgRec& record, const std:
                                                      const std::function<bool(std::size_t)>& monitored) {
   if (!actions_.HasEffect) return;
   auto flows = std::make_unique<std::vector<float>>(lines.size(), 0.0F);
+  // The injection solver's matrix is laid out as the factor calculator's: the same terms.
+  const std::vector<TDCSensitivitySolver::TFlowTerm>& terms = FlowTerms(lines);
   for (std::size_t l = 0; l < lines.size(); ++l)
-    if (lines[l] && monitored(l)) (*flows)[l] = static_cast<float>(InjectionFlow(*lines[l]));
+    if (lines[l] && monitored(l))
+      (*flows)[l] = static_cast<float>(TDCSensitivitySolver::FlowChangeAnyStatus(terms[l], injectionAngles_));
   record.InjectionChangeFlows = std::move(flows);
 }
 
@@ -335,7 +379,7 @@ bool TLinearContingencyScreening::ScreenContingencyDC(TCtgRec& record, bool& ref
   TCTGSet* set = record.Set();
   const bool keep = set && TCTGOptions::getCTGStoreLODFS() != 0 && set->GetLODFStored();
   TFactors f;
-  TFactorBuilder builder(calc_, lines, computed_);
+  TFactorBuilder builder(calc_, lines, computed_, &FlowTerms(lines));
   if (!builder.Build(switched, keep, keep, updateAngles, f)) {
     record.SetApplied(0);
     return false;
@@ -474,7 +518,7 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
   const std::vector<TTRLine*>& switched = actions_.SwitchedBranches;
   const std::size_t n = switched.size();
   TFactors f;
-  TFactorBuilder builder(calc_, lines, computed_);
+  TFactorBuilder builder(calc_, lines, computed_, &FlowTerms(lines));
   if (!builder.Build(switched, false, false, false, f) || !TFactorBuilder::Solve(SwitchedFlows(), f)) {
     record.SetApplied(0);
     return false;
@@ -497,7 +541,7 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
   double rankReactance = 0;
   // One branch with its estimated end flows (per unit MW); Closing: a switched branch being
   // closed (no base-case rule, base value 0).
-  auto check = [&](TTRLine& b, const TFastMonLine& e, double fromMW, double toMW, bool closing) {
+  auto check = [&](TTRLine& b, const TFastMonLine& e, double fromMW, double toMW, bool closing, double reactance) {
     double fromValue = std::fabs(fromMW);
     double toValue = std::fabs(toMW);
     if (measure == 1 || measure == 2) {
@@ -510,7 +554,7 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
     double value = atFrom ? fromValue : toValue;
     double limit = displayBase != 0 ? e.RatingPercent / displayBase : 0.0;
     if (limit > 0) rankLoading += (value / limit) * (value / limit);
-    rankReactance += value * value * b.GetDCReactance();
+    rankReactance += value * value * reactance;
     double base = closing ? 0.0 : std::max(std::fabs(e.MWFrom), std::fabs(e.MWTo));
     const TBus* from = b.GetFromBus();
     const TBus* to = b.GetToBus();
@@ -542,18 +586,26 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
     v->SetFlag(TLimitViol::kIsChange, changeFlag);
   };
 
-  for (const auto& e : monitoring.Lines()) {
-    TTRLine* b = e->Branch;
-    if (!e->RunMonitorStatus) continue;
+  const std::vector<TLineFacts>& facts = LineFacts(monitoring, lines);
+  const std::vector<TDCSensitivitySolver::TFlowTerm>& terms = FlowTerms(lines);
+  for (std::size_t m = 0; m < facts.size(); ++m) {
+    const TFastMonLine& e = *monitoring.Lines()[m];
+    TTRLine* b = e.Branch;
+    if (!e.RunMonitorStatus) continue;
+    const TLineFacts& fact = facts[m];
     const auto sw = std::find(switched.begin(), switched.end(), b);
     if (sw == switched.end()) {
-      if (!b->IsClosed()) continue;
-      const double c = change(*b);
-      check(*b, *e, e->MWFrom + c, e->MWTo - c, false);
-    } else if (!b->IsClosed()) {
+      if (!fact.Closed) continue;
+      double c = actions_.HasEffect && fact.Index >= 0
+                     ? TDCSensitivitySolver::FlowChangeAnyStatus(terms[static_cast<std::size_t>(fact.Index)], injectionAngles_)
+                     : injectionFlow(*b);
+      if (fact.Index >= 0)
+        for (std::size_t i = 0; i < n; ++i) c += f.Y[i] * f.OnLines[i][static_cast<std::size_t>(fact.Index)];
+      check(*b, e, e.MWFrom + c, e.MWTo - c, false, fact.Reactance);
+    } else if (!fact.Closed) {
       const auto i = static_cast<std::size_t>(sw - switched.begin());
       const double c = f.Y[i] * f.OnSwitched[i][i];
-      check(*b, *e, c, -c, true);
+      check(*b, e, c, -c, true, fact.Reactance);
     }
   }
 

@@ -31,6 +31,8 @@
 namespace ky {
 
 class TCTGSet;
+class TFastMonitoring;
+class TFastMonLine;
 class TCtgRec;
 class TPowerSystem;
 class TTRLine;
@@ -95,6 +97,22 @@ class TLinearContingencyScreening {
   TLinearContingency actions_;
   std::vector<double> injectionAngles_;
   double topologyKey_ = 0;
+  TLinearTopology topology_;
+  // The flow terms of the monitored lines on the factored matrix, gathered once per run.
+  const std::vector<TDCSensitivitySolver::TFlowTerm>& FlowTerms(const std::vector<TTRLine*>& lines);
+  std::vector<TTRLine*> termLines_;
+  std::vector<TDCSensitivitySolver::TFlowTerm> terms_;
+  // What the fast screening reads of each fast-monitored line, gathered once per run: its
+  // position in the monitored-line list (-1 outside it), status and DC reactance.
+  struct TLineFacts {
+    std::int32_t Index = -1;
+    bool Closed = false;
+    double Reactance = 0;
+  };
+  const std::vector<TLineFacts>& LineFacts(const TFastMonitoring& monitoring, const std::vector<TTRLine*>& lines);
+  std::vector<TTRLine*> factLines_;
+  std::vector<const TFastMonLine*> factEntries_;
+  std::vector<TLineFacts> facts_;
 };
 
 }  // namespace ky

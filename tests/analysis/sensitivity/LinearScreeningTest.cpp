@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/LinearActions.h"
 #include "analysis/sensitivity/LinearScreening.h"
 #include "analysis/sensitivity/LinearViolationChain.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
@@ -623,6 +624,45 @@ TEST_F(LinearScreeningTest, TheViolationChainHoldsWhatTheBaseCaseRuleKeepsForThe
   ps_->SetSCOPFActive(false);
   TLinearViolationChain inactive(*ps_, TBaseCaseRule{}, TBaseCaseRule{});
   EXPECT_FALSE(inactive.ListedNearLimit(record, *loaded));
+}
+
+// The run's gathered topology (with its bridges) gives every single outage the linear form
+// found by searching the case: the radial chains and parallel circuits of the 118-bus case,
+// in the case as read and with a tie of two parts opened in the base case.
+TEST_F(LinearScreeningTest, TheRunsTopologyGivesEveryOutageTheFormOfASearch) {
+  auto compareAll = [&](int& islanding) {
+    TLinearTopology topology;
+    topology.Build(*ps_);
+    const double key = 1.0;
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) {
+      TCtgRec& record = Record({Text(b) + "OPEN"});
+      TLinearContingency searched;
+      TLinearContingency gathered;
+      BuildLinearActions(*ps_, record, searched);
+      BuildLinearActions(*ps_, record, gathered, key, &topology);
+      SCOPED_TRACE(Text(b));
+      EXPECT_EQ(gathered.SwitchedBranches, searched.SwitchedBranches);
+      EXPECT_EQ(gathered.IsolatedBuses, searched.IsolatedBuses);
+      EXPECT_EQ(gathered.StatusChangedBranches, searched.StatusChangedBranches);
+      EXPECT_EQ(gathered.InjectionChange, searched.InjectionChange);
+      EXPECT_EQ(gathered.LoadMW, searched.LoadMW);
+      EXPECT_EQ(gathered.GenMW, searched.GenMW);
+      EXPECT_EQ(gathered.HasEffect, searched.HasEffect);
+      if (!searched.IsolatedBuses.empty()) ++islanding;
+    }
+  };
+  int islanding = 0;
+  compareAll(islanding);
+  EXPECT_GT(islanding, 5);
+  // Buses 9 and 10 hang on 8-9; with 8-30 open in the base case, the transformer from bus 5
+  // alone carries 8, 9 and 10.
+  TTRLine* tie = Branch(8, 30);
+  ASSERT_NE(tie, nullptr);
+  tie->SetStatus(0);
+  DCFlows(*ps_);
+  islanding = 0;
+  compareAll(islanding);
+  EXPECT_GT(islanding, 5);
 }
 
 }  // namespace linear_screening_test
