@@ -454,7 +454,6 @@ void TKyLineShuntStringGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Find", "KYS_PMI_Insert", "KYS_PMI_Delete"}, true);
   ShowLocalMenuItems({"KYS_PMI_Paste"}, !workingList_);
-  if (workingList_) ShowLocalMenuItems({"KYS_PMI_Embed", "KYS_PMI_Release"}, false);
 }
 
 bool TKyLineShuntStringGrid::PrepareLocalMenu() {
