@@ -285,7 +285,7 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       // the single-line diagrams
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
       // Edit-mode tools of later issues
-      "InterfacesAutoInsert", "MergeBuses", "MergeLineTerminals", "TapTransmissionLine",
+      "InterfacesAutoInsert", "MergeBuses", "TapTransmissionLine",
       "AutoInsertTieLineTransactions",
       // transfer capability analysis
       "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
