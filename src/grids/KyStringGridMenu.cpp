@@ -125,7 +125,7 @@ void TKyStringGrid::BuildLocalMenu() {
   add(*saveAs, "KYS_PMI_CSVCommadelimited", [this] { SaveAsCSV(); });
   add(*saveAs, "KYS_PMI_CSVonlyselectedrecordscolumns", [this] { SaveSelectedAsCSV(); });
   saveAs->AddSeparator();
-  add(*saveAs, "KYS_PMI_HTML", nullptr);
+  add(*saveAs, "KYS_PMI_HTML", [this] { SaveAsHtml(); });
   add(*saveAs, "KYS_PMI_Bitmap", nullptr);
   add(*saveAs, "KYS_PMI_Jpeg", nullptr);
   TKyMenuItem* load = add(m, "KYS_PMI_Load", nullptr);

@@ -48,9 +48,10 @@ void RegisterScaleScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>
 void RegisterCombineScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterMoveScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterInternalBusRenumberingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
-// SplitBus and MergeBuses, in the place of the Edit-mode tools.
+// SplitBus, MergeBuses and MergeLineTerminals, in the place of the Edit-mode tools.
 void RegisterSplitBusScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterMergeBusesScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterMergeLineTerminalsScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.

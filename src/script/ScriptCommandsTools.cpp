@@ -139,7 +139,7 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");
   RegisterSplitBusScriptCommand(classes);
   RegisterMergeBusesScriptCommand(classes);
-  Unavailable(classes, {"MergeLineTerminals"}, "merging line terminals");
+  RegisterMergeLineTerminalsScriptCommand(classes);
   Unavailable(classes, {"TapTransmissionLine"}, "tapping transmission lines");
   RegisterInternalBusRenumberingScriptCommands(classes);
   RegisterAppendCaseScriptCommand(classes);

@@ -283,7 +283,7 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       // the single-line diagrams
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
       // Edit-mode tools of later issues
-      "InterfacesAutoInsert", "MergeLineTerminals", "TapTransmissionLine",
+      "InterfacesAutoInsert", "TapTransmissionLine",
       // transfer capability analysis
       "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",

@@ -284,5 +284,22 @@ TEST_F(EquivalencingScriptTest, MergeBusesKeepsAListedNumberOrMakesTheSuggestedB
   EXPECT_EQ(ps->BusCount(), 116);
 }
 
+TEST_F(EquivalencingScriptTest, MergeLineTerminalsMergesTheSelectedBranchesToBusIntoItsFromBus) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  TTRLine* branch = ps->FirstBranch();
+  ASSERT_NE(branch, nullptr);
+  const int from = branch->GetFromBus()->GetBusNum();
+  const int to = branch->GetToBus()->GetBusNum();
+  const int buses = ps->BusCount();
+  branch->SetSelected(true);
+  EXPECT_FALSE(Run("MergeLineTerminals(\"No Such Filter\");"));
+  EXPECT_EQ(ps->BusCount(), buses);
+  ASSERT_TRUE(Run("MergeLineTerminals(SELECTED);")) << error_;
+  EXPECT_EQ(ps->BusCount(), buses - 1);
+  EXPECT_NE(ps->GetBusByNumber(from), nullptr);
+  EXPECT_EQ(ps->GetBusByNumber(to), nullptr);
+}
+
 }  // namespace equivalencing_script_test
 }  // namespace ky
