@@ -47,7 +47,6 @@ inline constexpr int MSLineSecond = 162;
 
 // The element dialogs the lists open beside those of the element grids.
 namespace case_dialog {
-inline constexpr std::string_view BranchOptions = "Branch Options";
 inline constexpr std::string_view MSLineOptions = "Multi-Section Line Options";
 inline constexpr std::string_view MSLineInformation = "Multi-Section Line Information";
 }  // namespace case_dialog
