@@ -142,7 +142,7 @@ bool TKyPlotList::Owns(TKyPlotRelatedObject* object) const {
                      [&](const auto& p) { return p.get() == plot; });
 }
 
-void TKyPlotList::Remove(TKyPlotRelatedObject* object, bool notify) {
+void TKyPlotList::Unlink(TKyPlotRelatedObject* object, bool notify) {
   TKyPlot* plot = object->GetPlot();
   if (object->Level() == TKyPlotLevel::Plot) {
     if (notify && displays_) displays_->ClosePlotDisplays(plot);
@@ -166,7 +166,7 @@ void TKyPlotList::Remove(TKyPlotRelatedObject* object, bool notify) {
 
 bool TKyPlotList::DeletePlotObject(TKyPlotRelatedObject* object, bool notify) {
   if (!Owns(object)) return false;
-  Remove(object, notify);
+  Unlink(object, notify);
   return true;
 }
 
@@ -217,7 +217,7 @@ void TKyPlotList::DeletePlotObjects(const std::vector<TKyPlotRelatedObject*>& li
       if (std::find(list.begin(), list.end(), o) != list.end()) ownerGoes = true;
     if (!ownerGoes) addOnce(removed, object);
   }
-  for (auto it = removed.rbegin(); it != removed.rend(); ++it) Remove(*it, false);
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it) Unlink(*it, false);
   if (!displays_) return;
   for (TKyPlot* plot : rebuilt) displays_->RebuildPlotDisplays(plot);
   for (TKySubPlot* subPlot : refresh) displays_->RefreshSubPlotCharts(subPlot);
@@ -241,6 +241,82 @@ TKyPlotRelatedObject* TKyPlotList::GetSelectedObject() const {
   for (const auto& plot : plots_)
     if (TKyPlotRelatedObject* found = visit(visit, plot.get())) return found;
   return plots_.empty() ? nullptr : plots_.front().get();
+}
+
+// ---------------------------------------------------------------------------------------
+// The data model's plot hooks
+
+TKyObject* TKyPlotList::FindPlot(std::string_view plot) const { return FindPlotByName(plot); }
+
+TKyObject* TKyPlotList::FindSubPlot(std::string_view plot, int subPlot) const {
+  TKyPlot* p = FindPlotByName(plot);
+  return p ? p->FindSubPlot(subPlot) : nullptr;
+}
+
+TKyObject* TKyPlotList::FindAxisGroup(std::string_view plot, int subPlot, int group) const {
+  TKyPlot* p = FindPlotByName(plot);
+  TKySubPlot* s = p ? p->FindSubPlot(subPlot) : nullptr;
+  return s ? s->FindAxisGroup(group) : nullptr;
+}
+
+TKyObject* TKyPlotList::FindSeries(std::string_view plot, int subPlot, int group,
+                                   std::uint16_t fieldType, int location) const {
+  auto* g = static_cast<TKyVertAxisGroup*>(FindAxisGroup(plot, subPlot, group));
+  return g ? g->FindSeries(nullptr, fieldType, location) : nullptr;
+}
+
+TKyObject* TKyPlotList::MakePlot(std::string_view plot) {
+  TKyPlot* p = FindPlotByName(plot);
+  return p ? p : NewPlot(plot);
+}
+
+TKyObject* TKyPlotList::MakeSubPlot(std::string_view plot, int subPlot) {
+  auto* p = static_cast<TKyPlot*>(MakePlot(plot));
+  TKySubPlot* s = p->FindSubPlot(subPlot);
+  return s ? s : p->AddSubPlotNumbered(subPlot);
+}
+
+TKyObject* TKyPlotList::MakeAxisGroup(std::string_view plot, int subPlot, int group) {
+  auto* s = static_cast<TKySubPlot*>(MakeSubPlot(plot, subPlot));
+  TKyVertAxisGroup* g = s->FindAxisGroup(group);
+  return g ? g : s->AddAxisGroupNumbered(group);
+}
+
+TKyObject* TKyPlotList::MakeSeries(std::string_view plot, int subPlot, int group,
+                                   std::uint16_t fieldType, int location) {
+  if (!CanPlot(fieldType, location)) return nullptr;
+  return AddSeries(static_cast<TKyVertAxisGroup*>(MakeAxisGroup(plot, subPlot, group)), nullptr,
+                   location, fieldType);
+}
+
+bool TKyPlotList::CanPlot(std::uint16_t fieldType, int location) const {
+  return family_->AcceptsSeries(nullptr, fieldType, location);
+}
+
+bool TKyPlotList::Remove(TKyObject* record) {
+  return DeletePlotObject(dynamic_cast<TKyPlotRelatedObject*>(record), true);
+}
+
+std::vector<TKyObject*> TKyPlotList::Records(TKyPlotRecordKind kind) const {
+  const TKyPlotLevel level = kind == TKyPlotRecordKind::Plot      ? TKyPlotLevel::Plot
+                             : kind == TKyPlotRecordKind::SubPlot ? TKyPlotLevel::SubPlot
+                             : kind == TKyPlotRecordKind::VertAxisGroup
+                                 ? TKyPlotLevel::AxisGroup
+                                 : TKyPlotLevel::Series;
+  std::vector<TKyObject*> out;
+  auto visit = [&](auto&& self, TKyPlotRelatedObject* o) -> void {
+    if (o->Level() == level) {
+      out.push_back(o);
+      return;
+    }
+    for (TKyPlotRelatedObject* child : o->Children()) self(self, child);
+  };
+  for (const auto& plot : plots_) visit(visit, plot.get());
+  return out;
+}
+
+void TKyPlotList::RebuildPlotWindows() {
+  if (displays_) displays_->RebuildPlotDisplays(nullptr);
 }
 
 }  // namespace ky

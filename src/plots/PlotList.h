@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/KyDataModelHooks.h"
 #include "plots/PlotModel.h"
 
 namespace ky {
@@ -41,11 +42,12 @@ class IKyPlotFilterAccess {
                                                 std::string& errorText) const = 0;
 };
 
-class TKyPlotList {
+// Also the plot list a data model owns: auxiliary data reach it by plot name and numbers.
+class TKyPlotList : public IKyPlotList {
  public:
   explicit TKyPlotList(TKyGenericDataModel* dataModel,
                        const TKyPlotFamily* family = nullptr);
-  ~TKyPlotList();
+  ~TKyPlotList() override;
   TKyPlotList(const TKyPlotList&) = delete;
   TKyPlotList& operator=(const TKyPlotList&) = delete;
 
@@ -106,13 +108,29 @@ class TKyPlotList {
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText = nullptr) const;
   bool LoadFromStream(TKyStream& stream, int version, std::string& errorText);
 
+  // ---- The data model's plot hooks ----
+  TKyObject* FindPlot(std::string_view plot) const override;
+  TKyObject* FindSubPlot(std::string_view plot, int subPlot) const override;
+  TKyObject* FindAxisGroup(std::string_view plot, int subPlot, int group) const override;
+  TKyObject* FindSeries(std::string_view plot, int subPlot, int group, std::uint16_t fieldType,
+                        int location) const override;
+  TKyObject* MakePlot(std::string_view plot) override;
+  TKyObject* MakeSubPlot(std::string_view plot, int subPlot) override;
+  TKyObject* MakeAxisGroup(std::string_view plot, int subPlot, int group) override;
+  TKyObject* MakeSeries(std::string_view plot, int subPlot, int group, std::uint16_t fieldType,
+                        int location) override;
+  bool CanPlot(std::uint16_t fieldType, int location) const override;
+  bool Remove(TKyObject* record) override;
+  std::vector<TKyObject*> Records(TKyPlotRecordKind kind) const override;
+  void RebuildPlotWindows() override;
+
   // Whether the object belongs to a plot of this list.
   bool Owns(TKyPlotRelatedObject* object) const;
 
  private:
   friend class TKyPlot;
   void Append(std::unique_ptr<TKyPlot> plot) { plots_.push_back(std::move(plot)); }
-  void Remove(TKyPlotRelatedObject* object, bool notify);
+  void Unlink(TKyPlotRelatedObject* object, bool notify);
 
   TKyGenericDataModel* dataModel_;
   const TKyPlotFamily* family_;

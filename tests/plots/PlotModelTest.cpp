@@ -173,6 +173,26 @@ TEST(PlotList, NamesAndFindOrCreateByTexts) {
   EXPECT_EQ(s->GetChartTitle(), s->FieldCaption() + ", 3");
 }
 
+TEST(PlotList, TheDataModelHooksFindMakeListAndRemoveRecords) {
+  TKyPlotList list(nullptr);
+  IKyPlotList& hooks = list;
+  EXPECT_EQ(hooks.FindSeries("P", 1, 2, 9, 0), nullptr);
+  TKyObject* series = hooks.MakeSeries("P", 1, 2, 9, 0);
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(hooks.FindSeries("p", 1, 2, 9, 0), series);
+  EXPECT_EQ(hooks.MakeSeries("P", 1, 2, 9, 0), series);  // found, not doubled
+  EXPECT_EQ(hooks.MakeSeries("P", 1, 2, 0, 0), nullptr);  // field 0 cannot be plotted
+  EXPECT_EQ(hooks.MakePlot("p"), hooks.FindPlot("P"));
+  hooks.MakeAxisGroup("P", 3, 1);
+  EXPECT_EQ(hooks.Records(TKyPlotRecordKind::SubPlot).size(), 2u);
+  EXPECT_EQ(hooks.Records(TKyPlotRecordKind::VertAxisGroup).size(), 2u);
+  EXPECT_EQ(hooks.Records(TKyPlotRecordKind::Series), (std::vector<TKyObject*>{series}));
+  EXPECT_TRUE(hooks.Remove(series));
+  EXPECT_TRUE(hooks.Records(TKyPlotRecordKind::Series).empty());
+  TKyObject stranger;
+  EXPECT_FALSE(hooks.Remove(&stranger));
+}
+
 class TCountingDisplays : public IKyPlotDisplays {
  public:
   void ClosePlotDisplays(TKyPlot* plot) override { closed.push_back(plot); }
