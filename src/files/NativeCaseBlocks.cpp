@@ -995,7 +995,22 @@ bool ReadInjectionGroups(TNativeCaseReadContext& c) {
     return false;
   TPowerSystem* ownerCase = &c.Case;
   IKyLogSink* log = c.Log;
-  c.AfterRead([ownerCase, log] { ownerCase->RelinkInjectionGroupPoints(log ? log : GetKyLogSink()); });
+  // The points link quietly; the validation then names each point that still names nothing
+  // and each group that holds itself, once.
+  c.AfterRead([ownerCase, log] {
+    ownerCase->RelinkInjectionGroupPoints(nullptr);
+    std::vector<std::string> problems;
+    ownerCase->ValidateInjectionGroups(problems);
+    IKyLogSink* sink = log ? log : GetKyLogSink();
+    if (!sink) return;
+    // A file of many broken points logs the first ones and a count of the rest.
+    constexpr std::size_t kMostLines = 10;
+    for (std::size_t k = 0; k < problems.size() && k < kMostLines; ++k) sink->AddLine(UTF8ToWide(problems[k]), false);
+    if (problems.size() > kMostLines)
+      sink->AddLine(UTF8ToWide("... and " + std::to_string(problems.size() - kMostLines) +
+                               " more problems of injection groups."),
+                    false);
+  });
   return true;
 }
 

@@ -719,7 +719,11 @@ TEST(NativeCaseDCAndGroups, RecordsOpenBackAsSaved) {
   EXPECT_EQ(back.MTDCCount(), 1);
   EXPECT_EQ(back.FactsDevices().size(), 1u);
   ASSERT_EQ(back.InjectionGroupCount(), 2);
-  for (const std::string& line : log.lines) ADD_FAILURE() << line;
+  // The read validates the groups: the point naming no device is named, once, and nothing else.
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0],
+            "Injection group \"Outer\": the participation point \"GEN\" 9 \"7\" 1 \"SPECIFIED\" \"NO\" names "
+            "nothing the case holds.");
   // The points come back; the unlinked one with its line but without a factor (its record
   // keeps none).
   for (int g = 0; g < 2; ++g) {
@@ -753,6 +757,24 @@ TEST(NativeCaseDCAndGroups, RecordsOpenBackAsSaved) {
   ASSERT_NE(old.GetInjectionGroup(1)->GetElementSet(), nullptr);
   EXPECT_EQ(old.GetInjectionGroup(1)->GetElementSet()->GetName(), "Outer");
   EXPECT_TRUE(old.GetInjectionGroup(1)->GetElementSet()->Areas().empty());
+}
+
+// A read names the groups that hold themselves (through their groups) once, without the
+// warning of the group points it links.
+TEST(NativeCaseDCAndGroups, ReadingNamesCircularGroupsOnce) {
+  TOPFSystem source("Circular");
+  test::BuildMixedNetwork(source);
+  test::AddMixedRecords(source);
+  TInjectionGroup* inner = source.FindInjectionGroupByName("Inner");
+  TInjectionGroup* outer = source.FindInjectionGroupByName("Outer");
+  ASSERT_TRUE(inner && outer);
+  inner->AddOrUpdatePoint(outer, KyPointGroup, true, KyPFSpecified, 1);
+  TOPFSystem back("Back");
+  test::TRecordingLog log;
+  ASSERT_EQ(Open(Save(source, KyCaseFileVersion), back, &log).Code, KyCaseReadOK);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Injection group \"Inner\" holds itself through its groups.",
+                                                 "Injection group \"Outer\" holds itself through its groups."}));
+  EXPECT_TRUE(back.FindInjectionGroupByName("Inner")->IsCircular());
 }
 
 }  // namespace native_case_file_test

@@ -59,7 +59,7 @@ std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(te
 
 // Does the case keep anything this block stores?
 bool CaseHasSequenceData(const TPowerSystem& ps) {
-  if (FaultSolverOf(ps)) return true;
+  if (FaultSolverOf(ps) || ps.MutualImpedances().Count() > 0) return true;
   for (const TBus* bus : ps.Buses()) {
     if (bus->GetFaultLoadData() || bus->GetFaultShuntData()) return true;
     for (const TGen* gen : bus->Generators())
@@ -159,11 +159,12 @@ bool WriteFaultBlock(TNativeCaseWriteContext& c) {
     Put<std::uint8_t>(s, static_cast<std::uint8_t>(count));
     for (int j = 0; j < count; ++j) PutF(s, d->BlockB0[static_cast<std::size_t>(j)]);
   }
-  // Mutual couplings, in list order.
-  const int mutualCount = solver ? solver->MutualList().Count() : 0;
+  // Mutual couplings, in list order: the case keeps them, with or without a fault solver.
+  const TSCMutualImpList& mutuals = ps.MutualImpedances();
+  const int mutualCount = mutuals.Count();
   Put<std::int32_t>(s, mutualCount);
   for (int k = 0; k < mutualCount; ++k) {
-    const TMutualImpSC& m = *solver->MutualList().GetItem(k);
+    const TMutualImpSC& m = *mutuals.GetItem(k);
     Put<std::int32_t>(s, m.Line1From);
     Put<std::int32_t>(s, m.Line1To);
     Put<std::int32_t>(s, m.Line2From);
@@ -328,6 +329,10 @@ void RegisterFaultAnalysis() {
     block.Write = WriteFaultBlock;
     block.Read = ReadFaultBlock;
     RegisterNativeCaseBlock(std::move(block));
+    // Files before the block cannot keep the sequence data: a save says so.
+    RegisterNativeCaseLeftOut(native_case_block::FaultSolver, [](TPowerSystem& ps) {
+      return CaseHasSequenceData(ps) ? std::string("the fault sequence data and mutual impedances") : std::string();
+    });
     return true;
   }();
   (void)registered;

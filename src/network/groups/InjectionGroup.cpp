@@ -448,7 +448,7 @@ bool TInjectionGroup::CheckCircularReference() {
 
 void TInjectionGroup::ReportProblems(std::vector<std::string>& messages) const {
   const std::string name = "Injection group \"" + TrimCopy(GetName()) + "\"";
-  if (ContainsGroup(this)) messages.push_back(name + " holds itself through its groups.");
+  if (IsCircular() || ContainsGroup(this)) messages.push_back(name + " holds itself through its groups.");
   for (const auto& point : Points())
     if (point && !point->GetDevice())
       messages.push_back(name + ": the participation point " + TrimCopy(point->GetText(0)) +

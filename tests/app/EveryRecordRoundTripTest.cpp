@@ -1,0 +1,826 @@
+// The property every save must keep: a case holding objects of every object type the case
+// registers, with every field a user can set given a value other than the one it had, is
+// saved to the native file (the present version and every older save code) and to an
+// auxiliary file, opened into a new case, and compared field by field through the field
+// protocol (the fields a caller may write, by the field table's marks). What differs must be
+// named in the tables below with its reason: what an older version cannot hold, and what no
+// file carries yet. A new object type fails here until its records travel or the table of
+// types that are no records names it. The copy through the native stream keeps what the
+// present version keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppStartup.h"
+#include "case/OPFSystem.h"
+#include "case/TransientModelClasses.h"
+#include "files/CaseCopy.h"
+#include "files/CaseFileDispatch.h"
+#include "files/NativeCaseFixture.h"
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/MixedCase.h"
+#include "network/buses/Gen.h"
+#include "network/records/ConnStatus.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/ModeFlags.h"
+#include "options/EnvironmentOptions.h"
+#include "stability/records/TSGenericObject.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace every_record_round_trip_test {
+
+// The case: every element kind of the native case tests, the DC, FACTS and injection group
+// records, the composite branches and their contingencies.
+void BuildEveryTypeCase(TPowerSystem& ps) {
+  test::BuildEveryKindCase(ps);
+  test::LoadIntoCase(ps, R"(
+DATA (Gen [BusNum GenID GenStatus GenMW GenMVR GenAGCAble GenMWMin GenMWMax GenAVRAble GenVoltSet GenMVRMin GenMVRMax], CREATE)
+{
+3 "1" "Closed" 30 2 "YES" 0 60 "YES" 0.99 -10 10
+}
+DATA (Load [BusNum LoadID LoadStatus LoadSMW LoadSMVR], CREATE)
+{
+2 "1" "Closed" 15 4
+}
+DATA (Shunt [BusNum ShuntID SSStatus SSNMVR SSRegNum SSCMode SSVHigh SSVLow], CREATE)
+{
+2 "1" "Closed" 5 2 "Fixed" 1.05 0.95
+}
+)");
+  test::AddMixedRecords(ps);
+  test::AddCompositeBranches(ps);
+  // The records the element kinds above do not bring: filters and their conditions,
+  // contingency blocks and exceptions, mutual couplings, motors, reserve bids, time-step
+  // schedules and their subscriptions, and interface elements of the remaining kinds.
+  ps.ConnStatusList().Add(std::make_unique<TConnStatus>(&ps, 4, 1, 2, "1"));
+  // A record of every machine model the stability records registered, on the first generator.
+  TGen* gen = ps.GetGenByBusAndID(1, "1");
+  ASSERT_NE(gen, nullptr);
+  std::vector<const TKyObjectClass*> models;
+  ListTransientModelClasses(models);
+  for (const TKyObjectClass* cls : models)
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls); model && model->Attachment() == TTSAttachment::Gen)
+      if (std::unique_ptr<TTSGenericObject> record = model->Create(&ps, true, gen)) gen->AddModel(std::move(record));
+  test::LoadIntoCase(ps, R"(
+DATA (Interface, [FGName IntNum FGLimA FGLimA:1 FGLimA:2 IntMonDir IntMonDir:1 FGFlowOffset LSName IntMonEle], CREATE)
+{
+"Kinds" 9 50 0 0 "FROM -> TO" "NO" 0 "Default" "YES"
+   <SUBDATA InterfaceElement>
+     "GEN 5 A"
+   </SUBDATA>
+"Kinds2" 10 50 0 0 "FROM -> TO" "NO" 0 "Default" "YES"
+   <SUBDATA InterfaceElement>
+     "LOAD 4 1"
+   </SUBDATA>
+"Kinds3" 11 50 0 0 "FROM -> TO" "NO" 0 "Default" "YES"
+   <SUBDATA InterfaceElement>
+     "MSLINE 5 6 M"
+   </SUBDATA>
+"Kinds4" 12 50 0 0 "FROM -> TO" "NO" 0 "Default" "YES"
+   <SUBDATA InterfaceElement>
+     "BRANCHCLOSE 3 4 A"
+   </SUBDATA>
+"Kinds5" 13 50 0 0 "FROM -> TO" "NO" 0 "Default" "YES"
+   <SUBDATA InterfaceElement>
+     "DCLINE 1 2 1"
+   </SUBDATA>
+"Kinds6" 14 50 0 0 "FROM -> TO" "NO" 0 "Default" "YES"
+   <SUBDATA InterfaceElement>
+     "INJECTIONGROUP 'Inner'"
+   </SUBDATA>
+}
+DATA (Filter, [ObjectType FilterName FilterLogic FilterPre Enabled])
+{
+"Bus" "High Volt" "AND" "NO" "YES"
+   <SUBDATA Condition>
+   BusNomVolt >= 300
+   </SUBDATA>
+}
+DATA (CTGElementBlock, [CTGLabel])
+{
+"Trip gen"
+   <SUBDATA CTGElement>
+     "GEN 3 1 OPEN"
+   </SUBDATA>
+}
+DATA (ContingencyMonitoringException, [CTGLabel, LimViolID, CTGMonExceptStatus])
+{
+"Lose 3W", "Branch '5' '6' '1'", "Exclude"
+}
+DATA (MutualImpedance, [BusNum BusNum:1 LineCircuit BusNum:2 BusNum:3 LineCircuit:1 LineR LineX], CREATE)
+{
+1 2 "1" 2 3 "1" 0.01 0.1
+}
+DATA (LineShunt, [BusNum BusNum:1 BusNum:2 LineCircuit LineShuntID LineShuntMW:2 LineShuntMVR:2 LineShuntStatus], CREATE)
+{
+1 2 1 "1" "s1" 0.5 12 "Closed"
+}
+DATA (GEMotor, [BusNum, GECircuitID, GEMotorBase], CREATE)
+{
+4, "m3", 50
+}
+DATA (AreaRegulatingReserveBid, [AreaNum GenericMW GenericCostMWh])
+{
+1 20 12
+}
+DATA (AreaOperatingReserveBid, [AreaNum GenericMW GenericCostMWh])
+{
+1 25 13
+}
+DATA (AreaContingencyReserveBid, [AreaNum GenericMW GenericCostMWh])
+{
+2 30 14
+}
+DATA (SuperAreaRegulatingReserveBid, [SAName GenericMW GenericCostMWh])
+{
+"Pool" 20 12
+}
+DATA (SuperAreaOperatingReserveBid, [SAName GenericMW GenericCostMWh])
+{
+"Pool" 25 13
+}
+DATA (SuperAreaContingencyReserveBid, [SAName GenericMW GenericCostMWh])
+{
+"Pool" 30 14
+}
+DATA (ZoneRegulatingReserveBid, [ZoneNum GenericMW GenericCostMWh])
+{
+1 20 12
+}
+DATA (ZoneOperatingReserveBid, [ZoneNum GenericMW GenericCostMWh])
+{
+1 25 13
+}
+DATA (ZoneContingencyReserveBid, [ZoneNum GenericMW GenericCostMWh])
+{
+5 30 14
+}
+DATA (TSSchedule, [SchedName, SchedSuffix, SchedType, SchedPeriodic, SchedInterpolate], AUXDEF)
+{
+"AreaLoad" "" "Numeric" "NO" "NO"
+   <SUBDATA SchedPoint>
+   "2026-06-01 13:20:00" "0" 300 "NO" "" ""
+   </SUBDATA>
+}
+DATA (SchedSubscription, [SchedSubscName, ObjectType, SOID1, SOID2, SOIDString, SchedField, SchedName, SchedActive], AUXDEF)
+{
+"daily" "Area" 1 0 "" "OPFBGLoadMW" "AreaLoad" "YES"
+}
+)");
+}
+
+// The registered types that are no records of their own, each with the reason; every other
+// registered type must have an object in the case above and travel through every file.
+const std::map<std::string, std::string>& TypesNotStored() {
+  static const std::map<std::string, std::string> types = [] {
+    std::map<std::string, std::string> t;
+    auto add = [&t](const char* reason, std::initializer_list<const char*> names) {
+      for (const char* name : names) t[name] = reason;
+    };
+    add("a view of the branches between two areas or zones",
+        {"AreaTieLine", "ZoneTieLine"});
+    add("a view of the nomograms as the interfaces they make", {"NomogramInterface"});
+    add("a view of the interface elements of one kind with the fields of the element named",
+        {"InterfaceElementBranch", "InterfaceElementBranchOpen", "InterfaceElementBranchClose",
+         "InterfaceElementDCLine", "InterfaceElementGen", "InterfaceElementLoad",
+         "InterfaceElementInjectionGroup", "InterfaceElementMSLine", "InterfaceElementInterface"});
+    add("a view of the participation points of one kind with the fields of the device named",
+        {"PartPointGen", "PartPointLoad", "PartPointShunt", "PartPointInjectionGroup"});
+    add("held inside its owner's record, the case lists no objects of its own",
+        {"InterfaceAElement", "InterfaceBElement", "SchedPoint", "LimitCost", "GlobalContingencyActions",
+         "PostPowerFlowActions", "ContingencyMonitoringException"});
+    add("the points of import and export curves read from older files, turned into the bids of today",
+        {"ImportBidCurve", "ExportBidCurve"});
+    add("computed from the network's topology at each solution",
+        {"Island", "Superbus", "Subnet", "TransmissionCorridor"});
+    add("a result of an analysis, made again by its run",
+        {"OPFVariable", "MonitoredElement", "BusDataKey", "MWMarginalCostValues", "MvarMarginalCostValues",
+         "LPOPFMarginalControls", "KyLPOPFCTGViol", "ViolationCTG", "WhatOccurredDuringContingency",
+         "KyPVResultListContainer", "KyPVResultObject", "PVBusInadequateVoltages", "QVCurve", "OPFSolutionSummary"});
+    add("the working list of the renumbering tool", {"BusNumberSwap", "BusGroupSwapRec"});
+    add("a record of the stored base case, a copy a tool takes, compared with the case; not saved",
+        {"RemovedOwner"});
+    add("a display setting of the program's grids and diagrams, kept with the grid layouts and the program's settings",
+        {"AuxFileExportFormatData", "AuxFileExportFormatDisplay", "KMLExportFormat", "DataGrid",
+         "UserDefinedDataGrid", "ColorMap"});
+    return t;
+  }();
+  return types;
+}
+
+bool IsStoredType(const TKyObjectClass& cls) {
+  const std::string name = cls.objectName();
+  return !TypesNotStored().count(name) && !name.starts_with("BaseCase");
+}
+
+// One field given a new value.
+struct TSetField {
+  std::string Type;
+  std::string Field;
+  std::string Before;
+  std::string After;
+};
+
+std::string FieldText(const TKyObject& o, std::uint16_t type, int location) {
+  return std::string(TrimBlankView(o.SGGetField(type, location, 20, 9)));
+}
+
+bool IsKeyField(const TKyObjectClass& cls, std::uint16_t type, int location) {
+  for (const auto& keys : {cls.GetPrimaryKeyFields(), cls.GetSecondaryKeyFields()})
+    for (const TKyFieldAddress& k : keys)
+      if (k.FieldType == type && k.Location == location) return true;
+  return false;
+}
+
+// Texts to try for a field: numbers moved away from the present value, the other word of a
+// pair, then a few words.
+std::vector<std::string> Candidates(std::uint16_t type, const std::string& present) {
+  const std::uint16_t kind = KyFieldCapRec(type).Kind;
+  bool number = false;
+  const double value = ShortStrToRealCheck(present, number, 0);
+  std::vector<std::string> out;
+  if (kind == KyFieldKindInteger) {
+    const long long n = number ? static_cast<long long>(value) : 0;
+    for (long long d : {1, -1, 2, 3}) out.push_back(std::to_string(n + d));
+  } else if (kind == KyFieldKindReal || kind == KyFieldKindNumericRange) {
+    const double v = number ? value : 0;
+    for (double w : {v + 0.5, v - 0.5, v * 2 + 0.25, 0.75, 1.25, 3.0})
+      out.push_back(FormatRealWithDecimalsDot(0, 6, w));
+  }
+  const std::string upper = AsciiUpperText(present);
+  const std::map<std::string, std::string> pairs{{"YES", "NO"}, {"NO", "YES"}, {"OPEN", "Closed"},
+                                                 {"CLOSED", "Open"}, {"TRUE", "FALSE"}, {"FALSE", "TRUE"}};
+  if (const auto p = pairs.find(upper); p != pairs.end()) out.push_back(p->second);
+  for (const char* word : {"YES", "NO", "Closed", "Open", "2", "1", "X"}) out.emplace_back(word);
+  if (kind == KyFieldKindText || kind == KyFieldKindComplexText) out.push_back(present + "Z");
+  return out;
+}
+
+// Every field of the first object of each type that the user may set in Edit mode, other than
+// its keys, is given a value other than the one it has.
+std::vector<TSetField> SetEveryField(TPowerSystem& ps) {
+  std::vector<TSetField> set;
+  TKyClassList classes;
+  ps.GetObjectClasses(classes);
+  std::set<const TKyObjectClass*> seen;
+  const int most = ps.GetMaxAuthorityLevel();
+  for (const TKyObjectClass* cls : classes) {
+    if (!cls || !seen.insert(cls).second || !IsStoredType(*cls)) continue;
+    const auto objects = ps.GetObjectList(*cls);
+    if (!objects || objects->empty()) continue;
+    TKyObject& object = *objects->front();
+    for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+      const auto type = static_cast<std::uint16_t>(ft);
+      int highest = 0;
+      if (cls->SGGetFieldAvail(type, 0, highest, &ps).empty()) continue;
+      for (int loc = 0; loc <= std::min(highest, 8); ++loc) {
+        const int level = object.EnterAuthorityLevel(type, loc);
+        if (level < most || IsKeyField(*cls, type, loc)) continue;
+        const std::string before = FieldText(object, type, loc);
+        for (const std::string& text : Candidates(type, before)) {
+          if (!object.PutData(type, text, loc)) continue;
+          const std::string after = FieldText(object, type, loc);
+          if (after == before) continue;
+          set.push_back({cls->objectName(), KyObjectFieldVariableName(type, loc), before, after});
+          break;
+        }
+      }
+    }
+  }
+  return set;
+}
+
+// The types the case registers that hold no object.
+std::vector<std::string> TypesWithoutObjects(TPowerSystem& ps) {
+  std::vector<std::string> out;
+  TKyClassList classes;
+  ps.GetObjectClasses(classes);
+  for (const TKyObjectClass* cls : classes) {
+    if (!cls || !IsStoredType(*cls)) continue;
+    const auto objects = ps.GetObjectList(*cls);
+    if (!objects || objects->empty()) out.push_back(cls->objectName());
+  }
+  return out;
+}
+
+// The fields a file is meant to keep, by the field table's own marks: every field of every
+// object that a caller may write (read-only fields are computed: totals, counts, flows).
+// Keyed "Type#n Field:location".
+using TFieldTexts = std::map<std::string, std::string>;
+
+TFieldTexts StoredFieldTexts(TPowerSystem& ps) {
+  TFieldTexts texts;
+  TKyClassList classes;
+  ps.GetObjectClasses(classes);
+  std::set<const TKyObjectClass*> seen;
+  for (const TKyObjectClass* cls : classes) {
+    if (!cls || !seen.insert(cls).second || !IsStoredType(*cls)) continue;
+    const auto objects = ps.GetObjectList(*cls);
+    if (!objects) continue;
+    std::vector<std::pair<std::uint16_t, int>> fields;
+    for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+      int highest = 0;
+      if (cls->SGGetFieldAvail(static_cast<std::uint16_t>(ft), 0, highest, &ps).empty()) continue;
+      for (int loc = 0; loc <= std::min(highest, 20); ++loc) fields.emplace_back(ft, loc);
+    }
+    int n = 0;
+    for (const TKyObject* o : *objects) {
+      const std::string prefix = cls->objectName() + "#" + std::to_string(n++) + " ";
+      texts[cls->objectName() + "#count"] = std::to_string(objects->size());
+      for (const auto& [ft, loc] : fields)
+        if (o->EnterAuthorityLevel(ft, loc) != KyAuthorityNever)
+          texts[prefix + KyObjectFieldVariableName(ft, loc)] = FieldText(*o, ft, loc);
+    }
+  }
+  return texts;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  return test::SameFieldText("=" + a, "=" + b);
+}
+
+// What a file lost: "Type (objects)" when the count of the type's objects differs, else
+// "Type Field" for each field of the type whose text differs in any object.
+std::set<std::string> Losses(const TFieldTexts& before, const TFieldTexts& after) {
+  auto typeOf = [](const std::string& key) { return key.substr(0, key.find('#')); };
+  std::set<std::string> countLost;
+  for (const auto& [key, text] : before)
+    if (key.ends_with("#count")) {
+      const auto other = after.find(key);
+      if (other == after.end() || other->second != text) countLost.insert(typeOf(key));
+    }
+  for (const auto& [key, text] : after)
+    if (key.ends_with("#count") && !before.count(key)) countLost.insert(typeOf(key));
+  std::set<std::string> lost;
+  for (const std::string& type : countLost) lost.insert(type + " (objects)");
+  for (const auto& [key, text] : before) {
+    const std::string type = typeOf(key);
+    if (countLost.count(type) || key.ends_with("#count")) continue;
+    const auto other = after.find(key);
+    if (other == after.end() || !SameText(text, other->second))
+      lost.insert(type + " " + key.substr(key.rfind(' ') + 1));
+  }
+  return lost;
+}
+
+std::vector<std::uint8_t> Save(TPowerSystem& ps, int version, TNativeCaseForm form) {
+  TKyMemoryStream stream;
+  std::string error;
+  EXPECT_TRUE(WriteBinaryCase(stream, ps, version, form, error)) << "v" << version << ": " << error;
+  return stream.Bytes();
+}
+
+bool Open(const std::vector<std::uint8_t>& bytes, TPowerSystem& ps, std::string& error) {
+  TKyMemoryStream stream(bytes);
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  test::TCountingLog log;
+  options.Log = &log;
+  TNativeCaseReadResult result;
+  const bool ok = ReadBinaryCase(stream, ps, options, result);
+  error = result.ErrorText;
+  return ok;
+}
+
+// Every save code of the native file (the standard and the edition forms), once per version
+// and form; the type that asks the user for a version is one of the others.
+std::vector<std::pair<int, TNativeCaseForm>> EverySaveCode() {
+  std::vector<std::pair<int, TNativeCaseForm>> codes;
+  for (int type = 0; type < 256; ++type) {
+    if (!IsNativeCaseFileType(type)) continue;
+    const int version = BinaryCaseVersionOfFileType(type);
+    const std::optional<TNativeCaseForm> form = NativeCaseFormOfFileType(type);
+    if (version <= 0 || !form) continue;
+    if (std::find(codes.begin(), codes.end(), std::pair{version, *form}) == codes.end())
+      codes.emplace_back(version, *form);
+  }
+  return codes;
+}
+
+class EveryRecordRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    previousLog_ = SetKyLogSink(&quiet_);
+    SetRunMode(false);
+    savedUnlinked_ = TTesEnvironmentOptions::getSaveUnlinked();
+    TTesEnvironmentOptions::setSaveUnlinked(true);
+    BuildEveryTypeCase(source_);
+    set_ = SetEveryField(source_);
+    // Owner numbers given above name owners the case makes, as any case read has them.
+    source_.Owners().LinkOwnedElements(false);
+    before_ = StoredFieldTexts(source_);
+  }
+  void TearDown() override {
+    TTesEnvironmentOptions::setSaveUnlinked(savedUnlinked_);
+    SetKyLogSink(previousLog_);
+  }
+
+  test::TCountingLog quiet_;
+  IKyLogSink* previousLog_ = nullptr;
+  bool savedUnlinked_ = false;
+  TOPFSystem source_{"Every type"};
+  std::vector<TSetField> set_;
+  TFieldTexts before_;
+};
+
+TEST_F(EveryRecordRoundTrip, TheCaseHoldsEveryRegisteredTypeWithItsFieldsSet) {
+  for (const std::string& type : TypesWithoutObjects(source_)) ADD_FAILURE() << "no object of " << type;
+  EXPECT_GT(set_.size(), 500u);
+}
+
+// Losses a file may show: types are a list separated by commas, fields a list of words, "*" any type or field, a
+// field ending in "*" every field of that start, a field without location every location,
+// "(objects)" the objects themselves (their number differs). Each row names the first native
+// file version that keeps it (kNever: no file keeps it yet) and the reason.
+constexpr int kNever = 1 << 30;
+struct TKnownLoss {
+  const char* Type;
+  const char* Field;
+  int KeptFrom;
+  const char* Reason;
+};
+
+constexpr const char* R_SELECTION = "the selection mark belongs to the session: no record carries it";
+constexpr const char* R_TIMESTEP = "a time-step result choice: the case records do not carry it yet";
+constexpr const char* R_PVQV = "a PV or QV monitoring choice: the case records do not carry it yet";
+constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring choice: the case records do not carry it yet";
+constexpr const char* R_CUSTOM = "custom fields and memos of these records: their records do not carry them yet";
+constexpr const char* R_GE = "extra data of an imported format kept beside the element: the case records do not carry it yet";
+constexpr const char* R_OPEN = "not carried by the record yet";
+constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file, not in the case file";
+constexpr const char* R_OLDER = "the records of older versions have no place for it";
+constexpr const char* R_AUX_TYPES = "the auxiliary file of a case writes the element and group types only";
+constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
+
+bool Matches(const TKnownLoss& row, const std::string& lost) {
+  // Type names may hold blanks, field names never do.
+  const std::size_t blank = lost.rfind(' ');
+  const std::string type = lost.substr(0, blank);
+  const std::string field = lost.substr(blank + 1);
+  auto words = [](std::string_view list) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(list)};
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  bool typeNamed = false;
+  for (std::string_view rest = row.Type; !rest.empty() && !typeNamed;) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    const std::string name = TrimCopy(std::string(rest.substr(0, comma)));
+    typeNamed = name == "*" || name == type;
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+  }
+  if (!typeNamed) return false;
+  for (const std::string& pattern : words(row.Field)) {
+    if (pattern == "*" ? field != "(objects)"
+        : pattern.ends_with('*') ? field.starts_with(pattern.substr(0, pattern.size() - 1))
+                                 : field == pattern || field.starts_with(pattern + ":"))
+      return true;
+  }
+  return false;
+}
+
+bool IsKnownLoss(const std::vector<TKnownLoss>& table, const std::string& lost, int version) {
+  return std::any_of(table.begin(), table.end(),
+                     [&](const TKnownLoss& row) { return version < row.KeptFrom && Matches(row, lost); });
+}
+
+// What the native case file loses, at the present version and at the older save codes.
+const std::vector<TKnownLoss>& NativeFileLosses() {
+  static const std::vector<TKnownLoss> table = {
+    {"PartPoint", "(objects)", kNever, R_OPEN},
+    {"SchedSubscription", "(objects)", kNever, R_TIMESTEP_FILE},
+    {"TSSchedule", "(objects)", kNever, R_TIMESTEP_FILE},
+    {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_CUSTOM},
+    {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", kNever, R_GE},
+    {"MTDCBus, StudyMWTransactions", "GEType", kNever, R_GE},
+    {"MTDCConverter", "GEBusName GEBusVolt GETransformerRX", kNever, R_GE},
+    {"MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "GENormStatus", kNever, R_GE},
+    {"MTDCTransmissionLine", "GEaLoss", kNever, R_GE},
+    {"StudyMWTransactions", "GECircuitID GEFlag GEProjectID GETransactionName", kNever, R_GE},
+    {"Branch, LineShunt, Transformer", "MonBranchPLoss MonBranchQLoss", kNever, R_MONITOR},
+    {"Interface", "IntFirmATC IntNonfirmATC IntRevFirmATC IntRevNonFirmATC InterfaceMonPTDF MonInterfacePLoss MonInterfaceQLoss", kNever, R_MONITOR},
+    {"3WXFormer", "Tap3W", kNever, R_OPEN},
+    {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_OPEN},
+    {"Area, Zone", "DCLossMultiplier", kNever, R_OPEN},
+    {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_OPEN},
+    {"Bus", "BusScale", kNever, R_OPEN},
+    {"DCTransmissionLine", "DCLAlpha DCLGamma", kNever, R_OPEN},
+    {"FactsDevice", "FACTSName", kNever, R_OPEN},
+    {"Gen", "GenSeqR GenSeqX", kNever, R_OPEN},
+    {"Gen, Load, Shunt, StudyMWTransactions", "AreaName AreaNum", kNever, R_OPEN},
+    {"LimitSet", "LSLowVSuspectCutoff", kNever, R_OPEN},
+    {"Load, Shunt", "ZoneName ZoneNum", kNever, R_OPEN},
+    {"Shunt", "DesiredVoltage", kNever, R_OPEN},
+    {"StudyMWTransactions", "GenBidMW GenBidMWHR MWTREnabled MWTRExportTransmissionCharge MWTRID MWTRImportTransmissionCharge MWTRMaxMW MWTRMinMW MWTROPFAutoPrice MWTROPFDispatchable MWTRSched", kNever, R_OPEN},
+    {"SuperArea", "SAScale", kNever, R_OPEN},
+    {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},
+    {"Bus", "PVMonBusSensVP PVMonBusShunt PVMonBusVoltageKV PVmonBusAngle PVmonBusVoltage pvMonVQSense qvBusMaxVolt qvBusMinVolt qvBusStepSize", kNever, R_PVQV},
+    {"Contingency", "QVAutoplot", kNever, R_PVQV},
+    {"Gen", "PVMonGenMVR PVMonGenMVRReserve PVMonGenMW", kNever, R_PVQV},
+    {"InjectionGroup", "PVMonGrpGenMVR PVMonGrpGenMW PVMonGrpLoadMVR PVMonGrpLoadMW PVMonGrpSShuntMVR PVMonGrpSShuntMW PVMonGrpVarReserve", kNever, R_PVQV},
+    {"Interface", "PVFGMonMVAFlow PVFGMonMVRFlow PVFGMonMWFlow", kNever, R_PVQV},
+    {"Shunt", "PVMonShuntActP PVMonShuntActQ PVMonShuntNomP PVMonShuntNomQ PVMonShuntRegErr PVMonShuntRegVal", kNever, R_PVQV},
+    {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, LineShunt, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
+    {"Area, Branch, Bus, Bus Hub, Gen, InjectionGroup, Interface, LineShunt, Owner, Substation, SuperArea, Transformer, Zone", "TimeDomainSelected", kNever, R_TIMESTEP},
+    {"Branch, LineShunt, Transformer", "TimeDomainSelectedXF", kNever, R_TIMESTEP},
+    {"Bus", "TSSaveAll TSSaveBusDeg TSSaveBusVPU", kNever, R_TIMESTEP},
+    // Older versions:
+    {"Load", "OPFOperatingResourceMax", 196, R_OLDER},
+    {"MutualImpedance", "(objects)", 37, R_OLDER},
+    {"3WXFormer", "3WXFMagetizingB 3WXFMagetizingG CustomSingle CustomString ObjectMemo XFMVABase", 165, R_OLDER},
+    {"3WXFormer", "CustomInteger", 196, R_OLDER},
+    {"3WXFormer", "OwnPercent OwnerNum", 26, R_OLDER},
+    {"3WXFormer", "AllLabels", 42, R_OLDER},
+    {"Area", "CustomSingle CustomString MargCostReference ObjectMemo", 103, R_OLDER},
+    {"Area", "AreaInjGrpSlackEnforceAGC AreaInjGrpSlackEnforcePosLoad AreaInjGrpSlackPowerFactor UseConstantPF", 165, R_OLDER},
+    {"Area", "CustomInteger OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue", 196, R_OLDER},
+    {"Area", "PVCQPowerFactMult", 230, R_OLDER},
+    {"Area", "AreaLPOPFUseMargLoss OPFAreaDCLineMW OPFAreaInterfaceLim OPFAreaLineLim OPFAreaVoltLim OPFAreaXFPS OPFAreaXFTaps", 26, R_OLDER},
+    {"AreaContingencyReserveBid", "(objects)", 196, R_OLDER},
+    {"AreaOperatingReserveBid", "(objects)", 196, R_OLDER},
+    {"AreaRegulatingReserveBid", "(objects)", 196, R_OLDER},
+    {"BidCurve", "(objects)", 61, R_OLDER},
+    {"Branch", "CustomSingle CustomString LineAMVA LineC LineG LineR LineTap LineX NormLineStatus ObjectMemo OwnPercent XFAuto XFFixedTap XFMVABase XFNominalKV XFRegBus XFRegMax XFRegMin XFStep XFTapMax XFTapMin", 103, R_OLDER},
+    {"Branch", "GEDateIn GEDateOut GEExtraOwners GELongID GENormStatus GEProjectID GESection GEType GEXFWindingRX GEaLoss", 134, R_OLDER},
+    {"Branch", "GECompensatingRX GEXFUnits XFTableNum XfrmerMagnetizingB XfrmerMagnetizingG", 165, R_OLDER},
+    {"Branch", "CustomInteger", 196, R_OLDER},
+    {"Branch", "MarketPowerSelected", 230, R_OLDER},
+    {"Branch", "LineMCMVA LineMonEle OPFAreaXFPS OwnerNum", 26, R_OLDER},
+    {"Branch", "BranchSeqB BranchSeqC BranchSeqG BranchSeqR BranchSeqX FAOpenInZeroSequence LineLPEnforceMVAEquality XFConfiguration XFOPFRegEnforceLimits", 37, R_OLDER},
+    {"Branch", "AllLabels", 42, R_OLDER},
+    {"Bus", "BusMWMCCongestion BusMWMCEnergy BusMWMCLosses BusMvarMCCongestion BusMvarMCLosses BusName_NomVolt BusNum CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"Bus", "BusVoltCtgLimHigh BusVoltCtgLimLow BusVoltLim BusVoltLimHigh BusVoltLimLow Datum Latitude LatitudeString Longitude LongitudeString", 134, R_OLDER},
+    {"Bus", "CustomInteger", 196, R_OLDER},
+    {"Bus", "Priority", 230, R_OLDER},
+    {"Bus", "BusMCMVAR BusMCMW BusMCVolt OwnerNum", 26, R_OLDER},
+    {"Bus", "BusLongName BusMonEle LSName", 37, R_OLDER},
+    {"Bus", "AllLabels", 42, R_OLDER},
+    {"Bus Hub", "CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"Bus Hub", "CustomInteger", 196, R_OLDER},
+    {"Bus Hub", "AllLabels", 42, R_OLDER},
+    {"Contingency", "CTGUseMonExcept CtgFileName", 230, R_OLDER},
+    {"DCTransmissionLine", "DCLLPIncludeMarginalLosses DCLMaxSetVL DCLMinSetVL DCLSetPointSpecifiedEnd DCLTransmissionCharge", 134, R_OLDER},
+    {"DCTransmissionLine", "CustomSingle CustomString ObjectMemo", 165, R_OLDER},
+    {"DCTransmissionLine", "CustomInteger", 196, R_OLDER},
+    {"DCTransmissionLine", "DCName GEBusName", 230, R_OLDER},
+    {"DCTransmissionLine", "AllLabels", 42, R_OLDER},
+    {"Direction", "CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"Direction", "CustomInteger", 196, R_OLDER},
+    {"Direction", "AllLabels", 42, R_OLDER},
+    {"FactsDevice", "AllLabels", 42, R_OLDER},
+    {"GEMotor", "(objects)", 134, R_OLDER},
+    {"Gen", "CustomSingle CustomString GenCostModel GenCostMultiplier GenExtraFuelCost GenExtraOMCost GenNeutralGrounded GenUnitType GenVariableOM ObjectMemo", 103, R_OLDER},
+    {"Gen", "GenParFac", 134, R_OLDER},
+    {"Gen", "CustomInteger OPFOperatingResourceMax OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice", 196, R_OLDER},
+    {"Gen", "GenWindControlMode GenWindPowerFactor", 230, R_OLDER},
+    {"Gen", "GenLPMW OwnPercent OwnerNum", 26, R_OLDER},
+    {"Gen", "GenNeutralToGroundR GenNeutralToGroundX GenSeqR GenSeqX", 37, R_OLDER},
+    {"Gen", "AllLabels GenFuelType GenOPFFastStart", 42, R_OLDER},
+    {"Gen", "CTGMakeUpGen GenUseLDCRCC GenXLDCRCC", 61, R_OLDER},
+    {"ImportExportBidCurve", "(objects)", 134, R_OLDER},
+    {"InjectionGroup", "CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"InjectionGroup", "CustomInteger", 196, R_OLDER},
+    {"InjectionGroup", "AllLabels", 42, R_OLDER},
+    {"Interface", "CustomSingle CustomString FGLimA ObjectMemo", 103, R_OLDER},
+    {"Interface", "FGFlowOffset", 134, R_OLDER},
+    {"Interface", "CustomInteger", 196, R_OLDER},
+    {"Interface", "IntMonEle IntNum", 26, R_OLDER},
+    {"Interface", "IntLPEnforceMWEquality IntMonDir", 37, R_OLDER},
+    {"Interface", "AllLabels", 42, R_OLDER},
+    {"InterfaceElement", "(objects)", 165, R_OLDER},
+    {"LimitSet", "LSInterfacePercent LSUseLimitCost", 103, R_OLDER},
+    {"LimitSet", "LSCtgPUHigh", 165, R_OLDER},
+    {"LineShunt", "(objects)", 165, R_OLDER},
+    {"LineShunt", "CustomInteger", 196, R_OLDER},
+    {"LineShunt", "MarketPowerSelected", 230, R_OLDER},
+    {"Load", "CustomSingle CustomString GenCostMultiplier GenExtraOMCost LoadBenefitModel ObjectMemo", 103, R_OLDER},
+    {"Load", "CustomInteger OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice", 196, R_OLDER},
+    {"Load", "OwnerNum", 26, R_OLDER},
+    {"Load", "AllLabels", 42, R_OLDER},
+    {"Load", "GenAGCAble GenBidMW GenBidMWHR GenFixedCost GenMWMax GenMWMin", 61, R_OLDER},
+    {"LoadBid", "(objects)", 61, R_OLDER},
+    {"MTDCBus", "GEAreaZoneOwner GEBus GEBusName GEBusVolt GEDCVolt GEDateIn GEDateOut GEExtraOwners GEProjectID", 134, R_OLDER},
+    {"MTDCBus", "AllLabels", 42, R_OLDER},
+    {"MTDCBus", "OwnerName OwnerNum", 61, R_OLDER},
+    {"MTDCConverter", "GEBus GEBusName GEBusVolt GECircuitID GEDCControlFlag GEDCVdiode GEDCVminComm GEDateIn GEDateOut GEExtraOwners GEIrate GELongID GEProjectID GETransformerRX GEVoltMaxMin GEXsmooth GEaLoss", 134, R_OLDER},
+    {"MTDCConverter", "AllLabels", 42, R_OLDER},
+    {"MTDCConverter", "DCModeSwitchVolt MTDCConvStatus MTDCFixedACTap MTDCMaxConvCurrent", 61, R_OLDER},
+    {"MTDCRecord", "CustomSingle CustomString ObjectMemo", 165, R_OLDER},
+    {"MTDCRecord", "CustomInteger", 196, R_OLDER},
+    {"MTDCRecord", "DCName", 230, R_OLDER},
+    {"MTDCRecord", "AllLabels", 42, R_OLDER},
+    {"MTDCTransmissionLine", "GEAreaZoneOwner GEBus GEDCLineXC GEDateIn GEDateOut GEExtraOwners GELineLength GELineRating GELongID GEProjectID", 134, R_OLDER},
+    {"MTDCTransmissionLine", "AllLabels", 42, R_OLDER},
+    {"MachineModel_GENCC", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENCLS", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENDCO", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENROE", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENROU", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENSAE", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENSAL", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENSDO", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENTPF", "(objects)", 196, R_OLDER},
+    {"MachineModel_GENTRA", "(objects)", 196, R_OLDER},
+    {"MachineModel_Generic", "(objects)", 196, R_OLDER},
+    {"MultiSectionLine", "CustomSingle CustomString ObjectMemo", 165, R_OLDER},
+    {"MultiSectionLine", "CustomInteger", 196, R_OLDER},
+    {"MultiSectionLine", "MSLineName", 26, R_OLDER},
+    {"MultiSectionLine", "AllLabels", 42, R_OLDER},
+    {"Nomogram", "CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"Nomogram", "CustomInteger", 196, R_OLDER},
+    {"Nomogram", "AllLabels", 42, R_OLDER},
+    {"Owner", "BGDisplayFilter CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"Owner", "CustomInteger", 196, R_OLDER},
+    {"Owner", "AllLabels", 42, R_OLDER},
+    {"Owner", "OwnerName", 61, R_OLDER},
+    {"Shunt", "DesiredVoltage", 103, R_OLDER},
+    {"Shunt", "SSInnerPFLoop", 134, R_OLDER},
+    {"Shunt", "CustomSingle CustomString ObjectMemo", 165, R_OLDER},
+    {"Shunt", "CustomInteger", 196, R_OLDER},
+    {"Shunt", "SSSeqBlockMvarPerStep", 37, R_OLDER},
+    {"Shunt", "AllLabels", 42, R_OLDER},
+    {"Shunt", "ContinuousElementSusceptance FullCapacitySwitch SSNMW UseContinuousElement UseVdesiredHigh", 61, R_OLDER},
+    {"StudyMWTransactionsBid", "(objects)", 134, R_OLDER},
+    {"Substation", "CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"Substation", "Datum Latitude LatitudeString Longitude LongitudeString", 134, R_OLDER},
+    {"Substation", "CustomInteger OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue", 196, R_OLDER},
+    {"SuperArea", "CustomSingle CustomString MargCostReference ObjectMemo", 103, R_OLDER},
+    {"SuperArea", "CustomInteger", 196, R_OLDER},
+    {"SuperArea", "ConvergenceTol SALPOPFUseMargLoss", 26, R_OLDER},
+    {"SuperAreaContingencyReserveBid", "(objects)", 196, R_OLDER},
+    {"SuperAreaOperatingReserveBid", "(objects)", 196, R_OLDER},
+    {"SuperAreaRegulatingReserveBid", "(objects)", 196, R_OLDER},
+    {"SupplementalData", "(objects)", 196, R_OLDER},
+    {"Transformer", "CustomSingle CustomString LineAMVA LineC LineG LineR LineTap LineX NormLineStatus ObjectMemo OwnPercent XFAuto XFFixedTap XFMVABase XFNominalKV XFRegBus XFRegMax XFRegMin XFStep XFTapMax XFTapMin", 103, R_OLDER},
+    {"Transformer", "GEDateIn GEDateOut GEExtraOwners GELongID GENormStatus GEProjectID GESection GEType GEXFWindingRX GEaLoss", 134, R_OLDER},
+    {"Transformer", "GECompensatingRX GEXFUnits XFTableNum XfrmerMagnetizingB XfrmerMagnetizingG", 165, R_OLDER},
+    {"Transformer", "CustomInteger", 196, R_OLDER},
+    {"Transformer", "MarketPowerSelected", 230, R_OLDER},
+    {"Transformer", "LineMCMVA LineMonEle OPFAreaXFPS OwnerNum", 26, R_OLDER},
+    {"Transformer", "BranchSeqB BranchSeqC BranchSeqG BranchSeqR BranchSeqX FAOpenInZeroSequence LineLPEnforceMVAEquality XFConfiguration XFOPFRegEnforceLimits", 37, R_OLDER},
+    {"Transformer", "AllLabels", 42, R_OLDER},
+    {"XFCorrection", "XFCorTableName", 165, R_OLDER},
+    {"Zone", "CustomSingle CustomString ObjectMemo", 103, R_OLDER},
+    {"Zone", "CustomInteger OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue", 196, R_OLDER},
+    {"ZoneContingencyReserveBid", "(objects)", 196, R_OLDER},
+    {"ZoneOperatingReserveBid", "(objects)", 196, R_OLDER},
+    {"ZoneRegulatingReserveBid", "(objects)", 196, R_OLDER},
+  };
+  return table;
+}
+
+// Reports the losses of a file of the version that the table does not name (or, with
+// KY_DUMP_LOSSES set, prints them as rows to add).
+void ExpectOnlyKnownLosses(const std::set<std::string>& losses, const std::vector<TKnownLoss>& table,
+                           int version, const char* file) {
+  for (const std::string& lost : losses) {
+    if (IsKnownLoss(table, lost, version)) continue;
+    if (std::getenv("KY_DUMP_LOSSES")) {
+      const std::size_t blank = lost.rfind(' ');
+      std::cout << "    {\"" << lost.substr(0, blank) << "\", \"" << lost.substr(blank + 1) << "\", " << version
+                << ", \"\"},\n";
+    } else {
+      ADD_FAILURE() << lost << " is lost by " << file << " of version " << version;
+    }
+  }
+}
+
+TEST_F(EveryRecordRoundTrip, ThePresentVersionKeepsEveryFieldButTheNamedOnes) {
+  TOPFSystem back("Back");
+  std::string error;
+  ASSERT_TRUE(Open(Save(source_, KyCaseFileVersion, TNativeCaseForm::Standard), back, error)) << error;
+  ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(back)), NativeFileLosses(), KyCaseFileVersion,
+                        "the native file");
+}
+
+TEST_F(EveryRecordRoundTrip, EverySaveCodeLosesOnlyWhatItsVersionCannotHold) {
+  for (const auto& [version, form] : EverySaveCode()) {
+    SCOPED_TRACE("version " + std::to_string(version) + (form == TNativeCaseForm::Edition ? " (edition)" : ""));
+    TOPFSystem back("Back");
+    std::string error;
+    ASSERT_TRUE(Open(Save(source_, version, form), back, error)) << error;
+    // A file before the fault block says it leaves the couplings out.
+    const std::vector<std::string> leftOut = NativeCaseLeftOut(source_, version);
+    EXPECT_EQ(std::count(leftOut.begin(), leftOut.end(), "the fault sequence data and mutual impedances"),
+              version < 36 ? 1 : 0);
+    ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(back)), NativeFileLosses(), version, "the native file");
+  }
+}
+
+// The auxiliary file of the whole case, read into a new case: what it cannot hold is named.
+TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
+  const std::string file = test::UniqueTempPath("every-record").string() + ".aux";
+  std::uint8_t type = 17;
+  std::string error;
+  ASSERT_TRUE(SaveCaseFile(type, file, source_, &error, &quiet_)) << error;
+  TOPFSystem back("Back");
+  int warnings = 0;
+  const bool read = AppendCaseDispatch(file, 17, back, &quiet_, warnings, error);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(read) << error;
+  static const std::vector<TKnownLoss> notHeld = {
+    {"Branch, Transformer, MTDCBus, MTDCConverter, MTDCTransmissionLine", "GE*", kNever, R_GE},
+    {"AreaContingencyReserveBid, AreaOperatingReserveBid, AreaRegulatingReserveBid, Bus Hub, CTGElementBlock, ConnStatus, Contingency, GEMotor, ImportExportBidCurve, LineShunt, MWTransaction, MachineModel_GENCC, MachineModel_GENCLS, MachineModel_GENDCO, MachineModel_GENROE, MachineModel_GENROU, MachineModel_GENSAE, MachineModel_GENSAL, MachineModel_GENSDO, MachineModel_GENTPF, MachineModel_GENTRA, MachineModel_Generic, MutualImpedance, PartPoint, SchedSubscription, StudyMWTransactions, StudyMWTransactionsBid, SuperAreaContingencyReserveBid, SuperAreaOperatingReserveBid, SuperAreaRegulatingReserveBid, SupplementalData, XFCorrection, ZoneContingencyReserveBid, ZoneOperatingReserveBid, ZoneRegulatingReserveBid", "(objects)", kNever, R_AUX_TYPES},
+    {"3WXFormer", "Selected", kNever, R_SELECTION},
+    {"3WXFormer", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo XFMVABase", kNever, R_AUX_FIELDS},
+    {"ATC_Options", "Selected", kNever, R_SELECTION},
+    {"Area", "Selected", kNever, R_SELECTION},
+    {"Area", "AreaInjGrpSlackEnforceAGC AreaInjGrpSlackEnforcePosLoad AreaInjGrpSlackPowerFactor BGDisplayFilter BGReportLimMaxKV BGReportLimMinKV BGReportLimits BGScale BusSlack CustomInteger CustomSingle CustomString OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue ObjectMemo PVCQPowerFactMult SchedValue TimeDomainSelected UseConstantPF", kNever, R_AUX_FIELDS},
+    {"Branch", "Selected", kNever, R_SELECTION},
+    {"Branch", "AllLabels BranchSeqB BranchSeqC BranchSeqG BranchSeqR BranchSeqX CustomInteger CustomSingle CustomString FAOpenInZeroSequence LineMVR LineMW LineTap MarketPowerSelected ObjectMemo OwnPercent XFConfiguration XFGroundPathR XFGroundPathX XFRLDCRCC XFUseLDCRCC XFXLDCRCC", kNever, R_AUX_FIELDS},
+    {"Bus", "Selected", kNever, R_SELECTION},
+    {"Bus", "AllLabels BusScale BusVoltLimHigh BusVoltLimLow CustomInteger CustomSingle CustomString HubNum LSName ObjectMemo PVMonBusSensVP Priority TSSaveAll TSSaveBusDeg TSSaveBusVPU", kNever, R_AUX_FIELDS},
+    {"CaseInfo_Options", "Selected", kNever, R_SELECTION},
+    {"Ctg_AutoInsert_Options", "Selected", kNever, R_SELECTION},
+    {"Ctg_Options", "Selected", kNever, R_SELECTION},
+    {"DCTransmissionLine", "Selected", kNever, R_SELECTION},
+    {"DCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString GEBusName ObjectMemo", kNever, R_AUX_FIELDS},
+    {"Direction", "Selected", kNever, R_SELECTION},
+    {"Direction", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
+    {"Equiv_Options", "Selected", kNever, R_SELECTION},
+    {"FactsDevice", "Selected", kNever, R_SELECTION},
+    {"FactsDevice", "AllLabels CustomInteger CustomSingle CustomString FACTSName ObjectMemo", kNever, R_AUX_FIELDS},
+    {"Fault_Options", "Selected", kNever, R_SELECTION},
+    {"Gen", "Selected", kNever, R_SELECTION},
+    {"Gen", "AllLabels CustomInteger CustomSingle CustomString GenCostModel GenFixedCost GenNeutralGrounded GenNeutralToGroundR GenNeutralToGroundX GenParFac GenSeqR GenSeqX OPFOperatingResourceMax OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice ObjectMemo", kNever, R_AUX_FIELDS},
+    {"IG_AutoInsert_Options", "Selected", kNever, R_SELECTION},
+    {"InjectionGroup", "Selected", kNever, R_SELECTION},
+    {"InjectionGroup", "AllLabels BGScale CustomInteger CustomSingle CustomString ObjectMemo TimeDomainSelected", kNever, R_AUX_FIELDS},
+    {"Interface", "Selected", kNever, R_SELECTION},
+    {"Interface", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
+    {"InterfaceElement", "Selected", kNever, R_SELECTION},
+    {"LODF_Options", "Selected", kNever, R_SELECTION},
+    {"Limit_Monitoring_Options", "Selected", kNever, R_SELECTION},
+    {"Load", "Selected", kNever, R_SELECTION},
+    {"Load", "AllLabels CustomInteger CustomSingle CustomString GenCostMultiplier GenExtraOMCost GenFixedCost GenMWMax GenMWMin LoadBenefitModel OPFOperatingResourceMax OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice ObjectMemo", kNever, R_AUX_FIELDS},
+    {"MTDCBus", "Selected", kNever, R_SELECTION},
+    {"MTDCBus", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
+    {"MTDCConverter", "Selected", kNever, R_SELECTION},
+    {"MTDCConverter", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt ObjectMemo", kNever, R_AUX_FIELDS},
+    {"MTDCRecord", "Selected", kNever, R_SELECTION},
+    {"MTDCRecord", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
+    {"MTDCTransmissionLine", "Selected", kNever, R_SELECTION},
+    {"MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
+    {"MessLog_Options", "Selected", kNever, R_SELECTION},
+    {"MultiSectionLine", "Selected", kNever, R_SELECTION},
+    {"MultiSectionLine", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
+    {"Nomogram", "Selected", kNever, R_SELECTION},
+    {"Nomogram", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
+    {"OPF_Options", "Selected", kNever, R_SELECTION},
+    {"Owner", "Selected", kNever, R_SELECTION},
+    {"Owner", "AllLabels BGDisplayFilter BGScale CustomInteger CustomSingle CustomString ObjectMemo TimeDomainSelected", kNever, R_AUX_FIELDS},
+    {"PTDF_Options", "Selected", kNever, R_SELECTION},
+    {"PVCurve_Options", "Selected", kNever, R_SELECTION},
+    {"QVCurve_Options", "Selected", kNever, R_SELECTION},
+    {"ReactiveCapability", "Selected", kNever, R_SELECTION},
+    {"Scale_Options", "Selected", kNever, R_SELECTION},
+    {"Schedule", "SchedValue", kNever, R_AUX_FIELDS},
+    {"Shunt", "Selected", kNever, R_SELECTION},
+    {"Shunt", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo SSBlockMVarPerStep SSInnerPFLoop SSSeqBlockMvarPerStep", kNever, R_AUX_FIELDS},
+    {"Substation", "Selected", kNever, R_SELECTION},
+    {"Substation", "CustomInteger CustomSingle CustomString OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue ObjectMemo TimeDomainSelected", kNever, R_AUX_FIELDS},
+    {"SuperArea", "Selected", kNever, R_SELECTION},
+    {"SuperArea", "AreaEDIncludeLossPF BGAGC BGLambda ConvergenceTol CustomInteger CustomSingle CustomString MargCostReference ObjectMemo SALPOPFUseMargLoss SAScale TimeDomainSelected", kNever, R_AUX_FIELDS},
+    {"TLR_Options", "Selected", kNever, R_SELECTION},
+    {"Tes_Environment_Options", "Selected", kNever, R_SELECTION},
+    {"Tes_Misc_Options", "Selected", kNever, R_SELECTION},
+    {"Tes_Simulation_Options", "Selected", kNever, R_SELECTION},
+    {"Tes_Solution_Options", "Selected", kNever, R_SELECTION},
+    {"Transformer", "Selected", kNever, R_SELECTION},
+    {"Transformer", "AllLabels BranchSeqB BranchSeqC BranchSeqG BranchSeqR BranchSeqX CustomInteger CustomSingle CustomString FAOpenInZeroSequence LineMVR LineMW LineTap MarketPowerSelected ObjectMemo OwnPercent XFConfiguration XFGroundPathR XFGroundPathX XFRLDCRCC XFUseLDCRCC XFXLDCRCC", kNever, R_AUX_FIELDS},
+    {"Transient_Options", "ConvergenceTol EndTime MaxItr StartTime TSOAngleRefGenID TSOAngleRefGenNum TSOBusIDFormat TSODefaultLoadModel TSODisplayAnglesInRadians TSODisplayWAbsolute TSODisplayWInHz TSOFastValvingOption TSOFastValvingParameter TSOInitRefAngleAtZero TSOManualRunUntilTime TSOManualTimeSteps TSOMaxAngleDifference TSOResultsUseAreaZoneFilters TSOSaveConfirmation TSOSaveMinMaxValues TSOSaveMinMaxValuesTime TSOSaveResultsForOpenDevices TSOSaveResultsTimeStepsPerSave TSOShowResultPageWhenDone TSOStorageOption TSOTimeStepUpdateResults TSOTimeStepUpdateTransferToPF TSOTransferOnManualTimeStep TSOTransferOnRunUntil TSOUpdateDisplayNTimeStep TSOValidationAllowUnSupportedModel TimeStep UseCyclesForTimeStep", kNever, R_AUX_FIELDS},
+    {"UC_Options", "Selected", kNever, R_SELECTION},
+    {"Zone", "Selected", kNever, R_SELECTION},
+    {"Zone", "BGDisplayFilter BGReportLimMaxKV BGReportLimMinKV BGReportLimits BGScale CustomInteger CustomSingle CustomString OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue ObjectMemo SchedValue TimeDomainSelected", kNever, R_AUX_FIELDS},
+  };
+  ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(back)), notHeld, 0, "the auxiliary file");
+}
+
+// The copy goes through the native stream of the present version: it keeps what that file keeps.
+TEST_F(EveryRecordRoundTrip, ACopyThroughTheStreamKeepsWhatThePresentVersionKeeps) {
+  std::string error;
+  std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(source_, &error);
+  ASSERT_TRUE(copy) << error;
+  ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(*copy)), NativeFileLosses(), KyCaseFileVersion,
+                        "the copy through the stream");
+}
+
+}  // namespace every_record_round_trip_test
+}  // namespace ky
