@@ -223,6 +223,62 @@ void TKyPlotList::DeletePlotObjects(const std::vector<TKyPlotRelatedObject*>& li
   for (TKySubPlot* subPlot : refresh) displays_->RefreshSubPlotCharts(subPlot);
 }
 
+namespace {
+
+constexpr const char* kDropSeriesHere = "Add objects/field combinations here";
+
+void FillGroupNodes(const TKyVertAxisGroup& group, TKyPlotTreeNode& node) {
+  const int count = group.SeriesCount();
+  if (count > kKyMaxSeriesNodes) {
+    node.Children.push_back({"... (" + std::to_string(count) + ")" + "PlotSeries", 2,
+                             const_cast<TKyVertAxisGroup*>(&group), group.Expanded, {}});
+  } else if (count == 0) {
+    node.Children.push_back({kDropSeriesHere, 3, nullptr, false, {}});
+  } else {
+    for (const auto& series : group.Series())
+      node.Children.push_back({series->GetCaption(" _ "), 3, series.get(), series->Expanded, {}});
+  }
+}
+
+void FillSubPlotNodes(const TKySubPlot& sub, TKyPlotTreeNode& node) {
+  for (const auto& group : sub.AxisGroups()) {
+    if (sub.AxisGroupCount() > 1) {
+      TKyPlotTreeNode child{"PlotVertAxisGroup " + std::to_string(group->Number), 2,
+                            group.get(), group->Expanded, {}};
+      FillGroupNodes(*group, child);
+      node.Children.push_back(std::move(child));
+    } else {
+      FillGroupNodes(*group, node);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<TKyPlotTreeNode> TKyPlotList::FillTreeNodes() const {
+  std::vector<TKyPlotTreeNode> nodes;
+  if (plots_.empty()) {
+    nodes.push_back({"Add plots here", 0, nullptr, true, {{kDropSeriesHere, 3, nullptr, false, {}}}});
+    return nodes;
+  }
+  for (const auto& plot : plots_) {
+    TKyPlotTreeNode root{plot->Name, 0, plot.get(), plot->Expanded, {}};
+    for (const auto& sub : plot->SubPlots()) {
+      if (plot->SubPlotCount() > 1) {
+        std::string text = "SubPlot " + std::to_string(sub->Number);
+        if (sub->ObjectType) text += " (" + sub->ObjectType->objectName() + ")";
+        TKyPlotTreeNode child{std::move(text), 1, sub.get(), sub->Expanded, {}};
+        FillSubPlotNodes(*sub, child);
+        root.Children.push_back(std::move(child));
+      } else {
+        FillSubPlotNodes(*sub, root);
+      }
+    }
+    nodes.push_back(std::move(root));
+  }
+  return nodes;
+}
+
 void TKyPlotList::SetSelectedObject(const TKyPlotRelatedObject* object) {
   auto visit = [&](auto&& self, TKyPlotRelatedObject* o) -> void {
     o->Focused = o == object;

@@ -43,6 +43,20 @@ class IKyPlotFilterAccess {
 };
 
 // Also the plot list a data model owns: auxiliary data reach it by plot name and numbers.
+// One node of the designer's tree: its text, image (0 plot, 1 sub-plot, 2 axis group or a
+// summary of many series, 3 series or a place to drop them), the object it stands for (none
+// for a placeholder) and whether it is expanded.
+struct TKyPlotTreeNode {
+  std::string Text;
+  int Image = 0;
+  TKyPlotRelatedObject* Data = nullptr;
+  bool Expanded = false;
+  std::vector<TKyPlotTreeNode> Children;
+};
+
+// An axis group with more series than this shows one summary node.
+inline constexpr int kKyMaxSeriesNodes = 100;
+
 class TKyPlotList : public IKyPlotList {
  public:
   explicit TKyPlotList(TKyGenericDataModel* dataModel,
@@ -100,6 +114,10 @@ class TKyPlotList : public IKyPlotList {
   // Deletes every entry, the last first. Each sub-plot whose charts showed a deleted axis
   // group or series is refreshed once, and each plot that lost a sub-plot is rebuilt once.
   void DeletePlotObjects(const std::vector<TKyPlotRelatedObject*>& list);
+
+  // The designer's tree: a placeholder for an empty list, else one root per plot, a node
+  // per sub-plot and per axis group only where there is more than one.
+  std::vector<TKyPlotTreeNode> FillTreeNodes() const;
 
   void SetSelectedObject(const TKyPlotRelatedObject* object);
   TKyPlotRelatedObject* GetSelectedObject() const;

@@ -148,11 +148,22 @@ bool TKyPlotRelatedObject::MoveChildrenHere(const std::vector<TKyPlotRelatedObje
 // ---------------------------------------------------------------------------------------
 // Series
 
+namespace {
+
+// The family of the plot that holds the series; the plain family while it has no owner.
+const TKyPlotFamily& FamilyOf(const TKyVertAxisGroup* group) {
+  const TKySubPlot* sub = group ? group->SubPlot() : nullptr;
+  const TKyPlot* plot = sub ? sub->Plot() : nullptr;
+  return plot ? plot->PlotFamily() : KyDefaultPlotFamily();
+}
+
+}  // namespace
+
 TKyPlotSeries::TKyPlotSeries(TKyObject* object, TKyVertAxisGroup* axisGroup,
                              TKyGenericDataModel* dataModel, int location,
                              std::uint16_t fieldType)
     : FieldType(fieldType), Location(location), DataModel(dataModel), axisGroup_(axisGroup) {
-  if (axisGroup_ && axisGroup_->GetPlot()->PlotFamily().HasObject()) Object = object;
+  if (FamilyOf(axisGroup_).HasObject()) Object = object;
   if (axisGroup_) axisGroup_->series_.emplace_back(this);
 }
 
@@ -169,7 +180,7 @@ std::string TKyPlotSeries::FieldCaption() const {
 
 std::string TKyPlotSeries::GetCaption(std::string_view separator) const {
   std::string caption = FieldCaption();
-  if (Object && axisGroup_->GetPlot()->PlotFamily().HasObject()) {
+  if (Object && FamilyOf(axisGroup_).HasObject()) {
     caption += separator;
     caption += Object->GetIdentifierText();
   }
@@ -178,14 +189,14 @@ std::string TKyPlotSeries::GetCaption(std::string_view separator) const {
 
 std::string TKyPlotSeries::GetChartTitle() const {
   std::string title = GetCaption(", ");
-  if (axisGroup_->Number != 1) title += ", " + std::to_string(axisGroup_->Number);
+  if (axisGroup_ && axisGroup_->Number != 1) title += ", " + std::to_string(axisGroup_->Number);
   return title;
 }
 
 bool TKyPlotSeries::SameSeriesAs(const TKyObject* object, std::uint16_t fieldType,
                                  int location) const {
   return FieldType == fieldType && Location == location &&
-         (Object == object || !axisGroup_->GetPlot()->PlotFamily().HasObject());
+         (Object == object || !FamilyOf(axisGroup_).HasObject());
 }
 
 // ---------------------------------------------------------------------------------------

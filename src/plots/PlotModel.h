@@ -74,6 +74,8 @@ inline constexpr std::int32_t kKyPlotPalette[13] = {
     0xFF0000, 0x0000FF, 0x008000, 0x808080, 0x800000, 0x000080, 0x800080,
     0x808000, 0x000000, 0xFFFF00, 0xFF00FF, 0x00FF00, 0xC0C0C0};
 
+// Objects made with an owner are taken by it: make them with new or through the owner's
+// Add operations, never on the stack.
 class TKyPlotRelatedObject : public TKyObject {
  public:
   bool Moved = false;

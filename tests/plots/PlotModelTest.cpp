@@ -193,6 +193,40 @@ TEST(PlotList, TheDataModelHooksFindMakeListAndRemoveRecords) {
   EXPECT_FALSE(hooks.Remove(&stranger));
 }
 
+TEST(PlotList, TheDesignerTreeHidesSingleLevelsAndSummarisesLongGroups) {
+  TKyPlotList list(nullptr);
+  std::vector<TKyPlotTreeNode> empty = list.FillTreeNodes();
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_EQ(empty[0].Text, "Add plots here");
+  ASSERT_EQ(empty[0].Children.size(), 1u);
+  EXPECT_EQ(empty[0].Children[0].Text, "Add objects/field combinations here");
+
+  TKyPlot* plot = list.AddPlot("P");
+  plot->Expanded = true;
+  TKySubPlot* one = plot->SubPlots()[0].get();
+  TKyVertAxisGroup* big = one->AxisGroups()[0].get();
+  for (int i = 1; i <= 101; ++i) big->AddSeries(nullptr, static_cast<std::uint16_t>(i), nullptr, 0);
+  TKySubPlot* two = plot->AddSubPlot();
+  two->SetObjectType(&TKyObject::StaticClass(), nullptr);
+  two->AddAxisGroup();
+  std::vector<TKyPlotTreeNode> nodes = list.FillTreeNodes();
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_TRUE(nodes[0].Expanded);
+  ASSERT_EQ(nodes[0].Children.size(), 2u);
+  // One axis group: its series hang under the sub-plot; 101 give one summary node.
+  const TKyPlotTreeNode& first = nodes[0].Children[0];
+  EXPECT_EQ(first.Text, "SubPlot 1");
+  ASSERT_EQ(first.Children.size(), 1u);
+  EXPECT_EQ(first.Children[0].Text, "... (101)PlotSeries");
+  EXPECT_EQ(first.Children[0].Data, big);
+  // Two empty axis groups: a node each with a place to drop series.
+  const TKyPlotTreeNode& second = nodes[0].Children[1];
+  EXPECT_EQ(second.Text, "SubPlot 2 (" + TKyObject::StaticClass().objectName() + ")");
+  ASSERT_EQ(second.Children.size(), 2u);
+  EXPECT_EQ(second.Children[1].Text, "PlotVertAxisGroup 2");
+  EXPECT_EQ(second.Children[1].Children[0].Data, nullptr);
+}
+
 class TCountingDisplays : public IKyPlotDisplays {
  public:
   void ClosePlotDisplays(TKyPlot* plot) override { closed.push_back(plot); }
