@@ -620,7 +620,4 @@ bool TKyGEMotorStringGrid::DeleteRecord(TKyObject* record) {
 // ---------------------------------------------------------------------------------------
 // AC branches
 
-TKyLineStringGrid::TKyLineStringGrid(TPowerSystem* ps, int defaultColumnWidth, TKyStringGridCust* layout)
-    : TKyStringGridPS(defaultColumnWidth, layout, &TTRLine::StaticClass(), ps) {}
-
 }  // namespace ky

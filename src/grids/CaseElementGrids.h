@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
 
 namespace ky {
@@ -381,13 +382,6 @@ class TKyGEMotorStringGrid : public TKyElementStringGrid {
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
-};
-
-// ---- AC branches (the analysis grids build on it) ----
-
-class TKyLineStringGrid : public TKyStringGridPS {
- public:
-  explicit TKyLineStringGrid(TPowerSystem* ps, int defaultColumnWidth = 75, TKyStringGridCust* layout = nullptr);
 };
 
 }  // namespace ky

@@ -43,6 +43,7 @@ void RegisterCaseGridLayouts() {
   make("DCTransmissionLine", KyGridDCLine, &TDCLine::StaticClass());
   make("ContingencyViolation", KyGridContingencyViolation, &TLimitViol::StaticClass());
   make("BusShortestPath", KyGridBusShortestPath, bus);
+  make("", KyGridPowerFlowList, bus);
   make("EquivBus", KyGridEquivBus, bus);
   make("ScaleBus", KyGridScaleBus, bus);
   make("Select", KyGridSelect, bus);

@@ -34,6 +34,7 @@ inline constexpr int KyGridGen = 6;
 inline constexpr int KyGridShunt = 8;
 inline constexpr int KyGridDCLine = 13;
 inline constexpr int KyGridContingencyViolation = 39;
+inline constexpr int KyGridPowerFlowList = 67;
 inline constexpr int KyGridBusShortestPath = 74;
 inline constexpr int KyGridEquivBus = 77;
 inline constexpr int KyGridScaleBus = 83;

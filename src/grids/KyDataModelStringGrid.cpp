@@ -7,6 +7,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "grids/ExpressionGrids.h"
 #include "grids/KyGridFrontEnd.h"
 #include "objects/BasicObj.h"
 #include "objects/KyDataModel.h"
@@ -143,6 +144,13 @@ void TKyGenericDataModelStringGrid::AfterPaste(int pasted, int created) {
 
 void TKyGenericDataModelStringGrid::BeforeDeleteRecords(std::vector<TKyObject*>& records) {
   if (dataModel_) dataModel_->MarkObjectsForDeletion(records);
+}
+
+void TKyGenericDataModelStringGrid::DoDefineExpression() {
+  if (dataModel_ && gridRecordClass_ && KyExpressionGridHooks().EditCustomExpression) {
+    KyExpressionGridHooks().EditCustomExpression(dataModel_, *gridRecordClass_, nullptr, this);
+    RefreshDisplay();
+  }
 }
 
 bool TKyGenericDataModelStringGrid::DeleteRecord(TKyObject* record) {

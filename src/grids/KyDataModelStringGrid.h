@@ -54,6 +54,8 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   // The key kind of the last pasted row: 0 primary key, 1 secondary key, 2 label.
   int LastPasteKeyKind = 0;
 
+  // Define Expression: the custom expression dialog for the grid's record class.
+  void DoDefineExpression() override;
   void BeforeDeleteRecords(std::vector<TKyObject*>& records) override;
   bool DeleteRecord(TKyObject* record) override;
   void CellEdited(int col, int row) override;

@@ -43,6 +43,20 @@ struct TKySpreadsheetChoice {
   bool AlwaysCreate = false;
 };
 
+// The table attributes of a grid saved as HTML; kept for the program run (0, unchecked and
+// Default at start). Numbers of 0 are not written. Alignments: 0 default, then left, right,
+// centre (horizontal) or top, middle, bottom (vertical).
+struct TKyHtmlTableFormat {
+  int Border = 0;
+  int CellSpacing = 0;
+  int CellPadding = 0;
+  int Width = 0;
+  bool WidthPercent = false;
+  std::string Caption;
+  int HorizontalAlign = 0;
+  int VerticalAlign = 0;
+};
+
 // The answer of a grid's file save with options (ChooseGridSaveFile).
 struct TKyGridSaveChoice {
   std::string FileName;
@@ -64,6 +78,11 @@ class IKyGridFrontEnd {
   virtual std::optional<TKyGridSaveChoice> ChooseGridSaveFile(const std::string& filter,
                                                               const std::string& defaultExtension,
                                                               int filterIndex, bool options);
+  // The table format dialog preset with the kept values; none when cancelled. The base
+  // answers the values unchanged.
+  virtual std::optional<TKyHtmlTableFormat> ChooseHtmlTableFormat(const TKyHtmlTableFormat& format) {
+    return format;
+  }
   // The clipboard's Unicode text as UTF-8.
   virtual TKyClipboardRead ReadClipboardText(std::string& text) = 0;
   virtual void WriteClipboardText(const std::string& text) = 0;

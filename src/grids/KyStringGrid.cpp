@@ -441,6 +441,12 @@ int TKyStringGrid::ColWidth(int col) const {
                                                                : defaultColWidth_;
 }
 
+void TKyStringGrid::SetColWidth(int col, int width) {
+  if (col < 0 || col >= static_cast<int>(colWidths_.size())) return;
+  colWidths_[static_cast<std::size_t>(col)] = std::max(width, 0);
+  NotifyStructure();
+}
+
 int TKyStringGrid::FindColumn(std::uint16_t fieldType, int location) const {
   if (!layout_) return -1;
   for (int c = 1; c < layout_->ColumnCount(); ++c)

@@ -30,8 +30,10 @@
 #include <vector>
 
 #include "foundation/KyVector.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/KyStringGridDraw.h"
 #include "objects/KyObject.h"
 #include "ui/Persistent.h"
 
@@ -216,6 +218,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return 1; }
   int ColWidth(int col) const;
+  // Sets a column's width on the control (until the layout is applied again).
+  void SetColWidth(int col, int width);
   // The control's default column width in pixels.
   int DefaultColWidth() const { return defaultColWidth_; }
   int RowHeight() const { return rowHeight_; }
@@ -446,6 +450,14 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void ShowWhyDisabled();
   virtual std::u16string GetPrintTitle() const { return {}; }
 
+  // ---- HTML export (KyStringGridHtml.cpp) ----
+  // The grid as an HTML table (the selected block, or every column and record), cell texts
+  // escaped, limit, toggle and enterable cells in their colours.
+  std::string BuildHtmlTable(const TKyHtmlTableFormat& format, bool selectionOnly);
+  // The Save As HTML command: format dialog, file, the selection question, the file written
+  // safely. False when nothing was written.
+  bool SaveAsHtml();
+
   // ---- Paste (KyStringGridPaste.cpp) ----
   // Reads the clipboard and checks (DoPaste false: the first three lines) or pastes it.
   bool ReadClipboardForPaste(bool doPaste, int& pasted, int& notPasted, std::u16string& reason);
@@ -553,6 +565,61 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   int FillAnchorCol = -1;
   int FillAnchorRow = -1;
 
+  // ---- Drawing (KyStringGridDraw.cpp) ----
+  // How a cell is to be painted (texts of rows not yet filled are made first). Failures are
+  // swallowed: a cell that cannot be judged is plain.
+  TKyCellStyle CellStyle(int col, int row);
+  // The alignment of a cell's text: numbers and row numbers right, headers centred.
+  virtual int CellDrawKind(int col, int row) const;
+  // A colour a cell's value asks for (a contour colour); -1 for none.
+  virtual int GetCellColor(int /*col*/, int /*row*/) const { return -1; }
+  // The sort marker of a header cell: its direction and level (-1 for a plain sort); false
+  // when the column is not sorted.
+  bool SortMarkerOf(int col, int& direction, int& level) const;
+  bool IsSortColumn(int col) const;
+  // Listing grids never mark selected headers.
+  virtual bool IsListingGrid() const { return false; }
+  // The grid-wide disabled state: every cell answers the reason while it is set.
+  bool GetGridDisabled(std::string& text) const;
+  void SetGridDisabled(bool disabled, const std::string& text);
+  // The control is enabled (a disabled control paints in the inactive colours).
+  bool Enabled = true;
+  int SortMarkerWidth() const;
+  // The header texts wrapped to their columns (when the options say so) and the height of
+  // the header row that shows the tallest; Width measures a text in the grid's font.
+  std::vector<std::string> HeaderLines(int col, const std::function<int(const std::string&)>& width);
+  int UpdateHeaderRowHeight(const std::function<int(const std::string&)>& width);
+  int HeaderRowHeight() const { return headerRowHeight_ > 0 ? headerRowHeight_ : rowHeight_; }
+  int HeaderLineCount = 1;
+  // A field dragged over the header: the position a drop inserts at and the column dragged.
+  int DropColumn = -1;
+  int DragColumn = -1;
+  // A failed paint is recovered later (never inside the paint): set by subclasses.
+  bool RecoverOnDrawError = false;
+  bool RelinkPending() const { return relinkPending_; }
+  // Refreshes a grid whose paint failed; called by the view after painting.
+  void RecoverAfterPaint();
+
+  // ---- Column mouse actions and zoom (KyStringGridColumns.cpp) ----
+  // Column 0 = columns may be added, removed and moved; 1 = display options only; 2 = the
+  // column set is fixed.
+  int ColumnEditMode = 0;
+  bool NoColumnResize = false;
+  // A column border dragged or fitted: the width (at least 8 pixels) and the layout's width
+  // at zoom 1; the layout is marked modified.
+  void ResizeColumn(int col, int width);
+  // Fields inserted at a column, each at the same index (the last ends up first).
+  void AddFieldsAtColumn(const std::vector<std::pair<std::uint16_t, int>>& fields, int col);
+  // A header dropped at DropColumn: the dragged column moves there (nothing when it is its
+  // own place or before the first movable column). True when it moved.
+  bool DropDraggedColumn(int dragColumn, int dropColumn);
+  void RemoveDraggedColumn();
+  void EndHeaderDrag();
+  // The decimals of the selected numeric columns one up or down; false (a beep) when the
+  // first numeric column of the selection would go negative or there is none.
+  bool IncreaseDecimals();
+  bool DecreaseDecimals();
+
   // Writes a log line of the grid.
   virtual void LogMessage(const std::u16string& text, int level);
 
@@ -567,6 +634,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void SetRecords(const std::vector<TKyObject*>& records);
   void NotifyStructure();
   void NotifyInvalidate();
+  // Shows through another layout (not owned), the grid's own layout dropped.
+  void ReplaceLayout(TKyStringGridCust* layout);
 
   // The column width given at construction (at zoom 1); in matrix layout the width of the
   // matrix columns.
@@ -642,6 +711,11 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool pasting_ = false;
   bool editingOn_ = false;
   int rightClickRow_ = -1;
+  bool gridDisabled_ = false;
+  std::string gridDisabledReason_;
+  int headerRowHeight_ = 0;
+  bool relinkPending_ = false;
+  bool StepDecimals(int step);
 };
 
 // Shift-state bits of the grid's key and mouse handlers.

@@ -109,13 +109,6 @@ std::string TKyStringGrid::ToggleMenuText(bool yes) {
   return caption.size() > 11 ? WideToUTF8(caption.substr(11, 20)) : std::string();
 }
 
-void TKyStringGrid::SetZoom(double zoom) {
-  if (!Layout() || !(zoom > 0) || !std::isfinite(zoom)) return;
-  Layout()->SetZoomLevel(zoom);
-  ApplyLayout(true);
-  NotifyInvalidate();
-}
-
 // ---------------------------------------------------------------------------------------
 // Keys
 

@@ -4,6 +4,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/FilterGrids.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGrid.h"
 #include "objects/FieldTypeTable.h"
@@ -124,7 +125,7 @@ void TKyStringGrid::BuildLocalMenu() {
   add(*saveAs, "KYS_PMI_CSVCommadelimited", [this] { SaveAsCSV(); });
   add(*saveAs, "KYS_PMI_CSVonlyselectedrecordscolumns", [this] { SaveSelectedAsCSV(); });
   saveAs->AddSeparator();
-  add(*saveAs, "KYS_PMI_HTML", nullptr);
+  add(*saveAs, "KYS_PMI_HTML", [this] { SaveAsHtml(); });
   add(*saveAs, "KYS_PMI_Bitmap", nullptr);
   add(*saveAs, "KYS_PMI_Jpeg", nullptr);
   TKyMenuItem* load = add(m, "KYS_PMI_Load", nullptr);
@@ -155,8 +156,12 @@ void TKyStringGrid::BuildLocalMenu() {
     add(m, "KYS_PMI_AdvancedColumnFilter", nullptr);
     add(m, "KYS_PMI_AdvancedColumnSort", nullptr);
   } else {
-    add(m, "KYS_PMI_AdvancedFilter", nullptr);
-    add(m, "KYS_PMI_AdvancedSort", nullptr);
+    add(m, "KYS_PMI_AdvancedFilter", [this] {
+      if (KyFilterGridHooks().EditGridFilter) KyFilterGridHooks().EditGridFilter(*this, false);
+    });
+    add(m, "KYS_PMI_AdvancedSort", [this] {
+      if (KyFilterGridHooks().EditGridFilter) KyFilterGridHooks().EditGridFilter(*this, true);
+    });
   }
   add(m, "KYS_PMI_DefineExpression", [this] { DoDefineExpression(); });
   add(m, "KYS_PMI_RefreshDisplay", [this] { RefreshDisplay(); });

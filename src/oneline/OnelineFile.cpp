@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -14,6 +15,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -110,11 +112,20 @@ bool TNWin::SaveToFile(const std::string& fileName, int formatIndex, int setting
   WriteWindowSettings(writer, settings, formatIndex);
   objects_->BuildPositionIndex();
   WriteWindowRecords(writer, *this, formatIndex);
+  int dropped = 0;
   objects_->ForEach([&](TScreenObject* o) {
+    if (!o->KeptInFiles()) ++dropped;
     WriteObjectRecord(writer, *o, formatIndex);
     if (memory) EnsureRoom(*memory, kRoomPerObject);
   });
   objects_->ResetPositionIndex();
+  // Objects the file has no record for (arcs) are not saved silently: one counted line.
+  if (dropped > 0) {
+    WideString text = GetLogText("GraphObj", "KYS_Log_ObjectsNotKeptInDiagramFile:1");
+    text += UTF8ToWide(std::to_string(dropped));
+    text += GetLogText("GraphObj", "KYS_Log_ObjectsNotKeptInDiagramFile:2");
+    AddMessageToLog(text, false);
+  }
 
   bool ok = !writer.Failed();
   std::string error = writer.ErrorText();

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "oneline/DocumentLink.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Picture.h"
+#include "oneline/Polyline.h"
+#include "oneline/Shapes.h"
+#include "oneline/TextBox.h"
+#include "oneline/TextObject.h"
+#include "oneline/ValueField.h"
 
 namespace ky {
 
@@ -51,6 +58,66 @@ void RegisterOnelineObjectClasses() {
   table.Register({KyOnelineCodePokeObject, &TPokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TPokeObject>(&window, 0, 0, 0.0, 0.0), reader);
+                  }});
+  table.Register({KyOnelineCodeLine, &TLine::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TLine>(&window, KyObjectModeIdle, 0, 1, 0), reader);
+                  }});
+  RegisterDrawnDisplayClass(TLine::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLine>(&window, window.Mode, 0, 1, 0);
+  });
+  table.Register({KyOnelineCodeRectangle, &TRectangleObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TRectangleObject>(&window, KyObjectModeIdle, 0, 0, 0, 0, 1, 5),
+                                          reader);
+                  }});
+  table.Register({KyOnelineCodeEllipse, &TEllipseObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TEllipseObject>(&window, KyObjectModeIdle, 0, 0, 0, 0, 1, 5),
+                                          reader);
+                  }});
+  RegisterDrawnDisplayClass(TRectangleObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TRectangleObject>(&window, window.Mode, 0, 0, 10, 10, 1, 5);
+  });
+  RegisterDrawnDisplayClass(TEllipseObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TEllipseObject>(&window, window.Mode, 0, 0, 10, 10, 1, 5);
+  });
+  table.Register({KyOnelineCodeText, &TTextObject::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TTextObject>(&window, KyObjectModeIdle, 0, 0, ""), reader);
+                  }});
+  RegisterDrawnDisplayClass(TTextObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TTextObject>(&window, window.Mode, 0, 0, "");
+  });
+  table.Register({KyOnelineCodeValueField, &TAnalogObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TAnalogObject>(&window, KyObjectModeIdle, 0, 0, "", 0, 0), reader);
+                  }});
+  table.Register({KyOnelineCodeSpinField, &TSpinAnalogObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TSpinAnalogObject>(&window, KyObjectModeIdle, 0, 0, "", 0, 0),
+                                          reader);
+                  }});
+  // Written from format index 83 on (older formats have no such field).
+  table.Register({KyOnelineCodeSupplementalDataField, &TKySupplementalDataFieldObject::StaticClass(), 83,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(
+                        std::make_unique<TKySupplementalDataFieldObject>(&window, KyObjectModeIdle, 0, 0, "", 0, 0), reader);
+                  }});
+  table.Register({KyOnelineCodeDocumentLink, &THTMLLinkObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<THTMLLinkObject>(&window, KyObjectModeIdle, 0, 0), reader);
+                  }});
+  RegisterDrawnDisplayClass(THTMLLinkObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<THTMLLinkObject>(&window, window.Mode, 0, 0);
+  });
+  // Written from format index 1 on.
+  table.Register({KyOnelineCodeTextBox, &TTextBoxObject::StaticClass(), 1, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TTextBoxObject>(&window, KyObjectModeIdle, 0, 0), reader);
+                  }});
+  RegisterDrawnDisplayClass(TTextBoxObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TTextBoxObject>(&window, window.Mode, 0, 0);
+  });
+  table.Register({KyOnelineCodePicture, &TImageObject::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TImageObject>(&window, KyObjectModeIdle, 0, 0), reader);
                   }});
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {

@@ -57,7 +57,17 @@ class TOnelineFileCodeTable {
 
 // Codes of the base window.
 inline constexpr std::int16_t KyOnelineCodeBasicPoint = 10000;
+inline constexpr std::int16_t KyOnelineCodeLine = 10006;
 inline constexpr std::int16_t KyOnelineCodeScreenObject = 10008;
+inline constexpr std::int16_t KyOnelineCodePicture = 10011;
+inline constexpr std::int16_t KyOnelineCodeRectangle = 10012;
+inline constexpr std::int16_t KyOnelineCodeEllipse = 10013;
+inline constexpr std::int16_t KyOnelineCodeText = 10015;
+inline constexpr std::int16_t KyOnelineCodeDocumentLink = 10016;
+inline constexpr std::int16_t KyOnelineCodeTextBox = 10017;
+inline constexpr std::int16_t KyOnelineCodeValueField = 10020;
+inline constexpr std::int16_t KyOnelineCodeSpinField = 10021;
+inline constexpr std::int16_t KyOnelineCodeSupplementalDataField = 10025;
 inline constexpr std::int16_t KyOnelineCodePokeObject = 10010;
 inline constexpr std::int16_t KyOnelineCodeWindowText = 10022;
 inline constexpr std::int16_t KyOnelineCodeGroupObject = 10030;

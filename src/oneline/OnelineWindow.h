@@ -548,6 +548,20 @@ class TNWin : public TBWin {
   // Handle colours: resizable pen and brush, fixed pen and brush, and the current handle.
   std::array<std::int32_t, 5> HandleColors{0xC0C0C0, 0xFFFFFF, 0, 0xFFFFFF, 0x00FF00};
   std::int32_t BackgroundColor = 0xFFFFFF;
+  // Drawing state of the paint pass: printing (or exporting a picture), the blink pass that
+  // paints blinking objects in their blink colour, and the screen height that sizes the
+  // pick tolerance.
+  bool Printing = false;
+  bool PaintingBlinkColors = false;
+  int ScreenHeightPixels = 1080;
+  // Drawing into a picture (copy, export) rather than onto the screen.
+  bool DrawingPicture = false;
+  // New texts take these; records older than font scaling multiply sizes by the scale.
+  std::string DefaultFontName = "Arial";
+  std::uint8_t DefaultFontStyle = 0;
+  std::uint16_t DefaultFontSize = 12;
+  std::int32_t DefaultFontColor = 0;
+  double LegacyFontScale = 1.0;
   const IKyOnelineCondition* HighlightCondition = nullptr;
   bool HighlightOn = false;
   std::uint8_t HighlightAlpha = 180;

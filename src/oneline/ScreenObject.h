@@ -244,6 +244,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual bool IsGraphicObject() const { return false; }
   // Adds itself to the vector.
   void AddToVector(std::vector<TScreenObject*>& list) { list.push_back(this); }
+  // Whether the diagram file keeps objects of the class (saving tells the user of those
+  // it drops).
+  virtual bool KeptInFiles() const { return true; }
   // Marked by its class while a file is read: the window deletes it after loading.
   bool RemoveAfterLoad = false;
 

@@ -6,6 +6,7 @@
 // statements with a message that names what is missing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@
 #include "objects/ScriptRunner.h"
 
 namespace ky {
+
+// The main window's Solve and Animate, started and stopped by the script command Animate
+// (WM_USER + 121, + 122).
+inline constexpr std::uint32_t KyMsgStartSolveAndAnimate = 1024 + 121;
+inline constexpr std::uint32_t KyMsgStopSolveAndAnimate = 1024 + 122;
 
 class IKyLogSink;
 class TPowerSystem;
@@ -42,8 +48,10 @@ void RegisterScaleScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>
 void RegisterCombineScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterMoveScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterInternalBusRenumberingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
-// SplitBus, in the place of the Edit-mode tools.
+// SplitBus, MergeBuses and MergeLineTerminals, in the place of the Edit-mode tools.
 void RegisterSplitBusScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterMergeBusesScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterMergeLineTerminalsScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.

@@ -107,6 +107,26 @@ class TSolvePowerFlow final : public TScriptCommandClass {
   }
 };
 
+// ---- Animate [(YES|NO)] ----
+// Starts (YES, the default) or stops the main window's Solve and Animate; without a main
+// window nothing happens.
+
+class TAnimate final : public TScriptCommandClass {
+ public:
+  TAnimate() : TScriptCommandClass("Animate", TScriptModeRule::Run, 0, 1) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptYesNoArgument(arguments, 0, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    SendMainWindowMessage(ScriptYesNoArgument(arguments, 0, true) ? KyMsgStartSolveAndAnimate : KyMsgStopSolveAndAnimate,
+                          0, 0);
+    return true;
+  }
+};
+
 // ---- InitializePrimalLP, SolvePrimalLP, SolveSinglePrimalLPOuterLoop ----
 
 // The LP OPF on the open case: initialised (binding marks cleared, initial power flow), or
@@ -502,7 +522,7 @@ void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionCl
     classes.push_back(std::make_unique<TUnavailableScriptCommand>(std::move(word), std::move(missing)));
   };
   const std::string sensitivities = "sensitivity analysis";
-  unavailable("Animate", "flow animation");
+  classes.push_back(std::make_unique<TAnimate>());
   unavailable("CalculatePTDF", sensitivities);
   unavailable("CalculatePTDFMultipleDirections", sensitivities);
   unavailable("CalculateLODF", sensitivities);

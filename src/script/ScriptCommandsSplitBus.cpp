@@ -1,9 +1,14 @@
-// The script command SplitBus: a new bus beside an existing one, named by its number.
+// The script commands SplitBus (a new bus beside an existing one, named by its number) and
+// MergeBuses (listed buses into one).
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/tools/BusMerge.h"
 #include "case/tools/SplitBus.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "script/ScriptAction.h"
@@ -51,7 +56,65 @@ class TSplitBus final : public TScriptCommandClass {
   static int Number(const std::string& text) { return ShortStrToLongIntDef(TrimBlankView(text), 0); }
 };
 
+// MergeBuses(remaining bus number, bus number, bus number, ...): the listed bus of the
+// remaining number stays, else a new bus of that number (0: the suggested one) is made with
+// the first listed bus's area, zone, substation and nominal voltage, named by its number.
+class TMergeBuses final : public TScriptCommandClass {
+ public:
+  TMergeBuses() : TScriptCommandClass("MergeBuses", TScriptModeRule::Edit, 2, 100000) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+      if (Number(arguments[i]) < (i == 0 ? 0 : 1)) {
+        errorText = "\"" + arguments[i] + "\" is not a bus number.";
+        return false;
+      }
+    return true;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    TBusMergeRequest request;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      TBus* bus = ps->GetBusByNumber(Number(arguments[i]));
+      if (!bus) {
+        errorText = ScriptActionPrefix(objectName()) + "bus " + std::string(TrimBlankView(arguments[i])) + " does not exist.";
+        return false;
+      }
+      if (std::find(request.Buses.begin(), request.Buses.end(), bus) == request.Buses.end()) request.Buses.push_back(bus);
+    }
+    const TBus* first = request.Buses.front();
+    request.Number = Number(arguments[0]) > 0 ? Number(arguments[0]) : SuggestMergedBusNumber(*ps, request.Buses);
+    if (const TBus* kept = ps->GetBusByNumber(request.Number);
+        kept && std::find(request.Buses.begin(), request.Buses.end(), kept) != request.Buses.end())
+      first = kept;
+    request.Name = first->GetBusNum() == request.Number ? first->GetName() : std::to_string(request.Number);
+    request.NominalKV = first->GetNomVolt();
+    request.Area = first->GetAreaNum();
+    request.Zone = first->GetZoneNum();
+    request.Substation = first->GetSubstation() ? first->GetSubstation()->GetNumber() : 0;
+    TBus* remaining = nullptr;
+    std::u16string message;
+    const TBusMergeOutcome outcome = MergeBusList(*ps, request, remaining, message);
+    if (outcome != TBusMergeOutcome::Merged) {
+      errorText = ScriptActionPrefix(objectName()) +
+                  (message.empty() ? std::string("the buses cannot be merged.") : WideToUTF8(message));
+      return false;
+    }
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+    return true;
+  }
+
+ private:
+  static int Number(const std::string& text) { return ShortStrToLongIntDef(TrimBlankView(text), -1); }
+};
+
 }  // namespace
+
+void RegisterMergeBusesScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  classes.push_back(std::make_unique<TMergeBuses>());
+}
 
 void RegisterSplitBusScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   classes.push_back(std::make_unique<TSplitBus>());

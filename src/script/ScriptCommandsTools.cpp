@@ -7,6 +7,7 @@
 #include "analysis/timestep/TimeStepRun.h"
 #include "grids/SpreadsheetSend.h"
 #include "case/PowerSystem.h"
+#include "case/tools/TieLineTransactions.h"
 #include "foundation/StringClass.h"
 #include "objects/ModeFlags.h"
 #include "script/ScriptAction.h"
@@ -106,6 +107,22 @@ class TTimeStepAction final : public TScriptCommandClass {
   TKind kind_;
 };
 
+// AutoInsertTieLineTransactions: the study transactions of the case replaced by one per
+// pair of areas joined by tie lines.
+class TAutoInsertTieLineTransactions final : public TScriptCommandClass {
+ public:
+  TAutoInsertTieLineTransactions() : TScriptCommandClass("AutoInsertTieLineTransactions", TScriptModeRule::Edit, 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
+    auto* ps = dynamic_cast<TPowerSystem*>(model);
+    if (!ps) {
+      errorText = "needs a case.";
+      return false;
+    }
+    AutoInsertTieLineTransactions(*ps);
+    return true;
+  }
+};
+
 void Unavailable(std::vector<std::unique_ptr<TScriptActionClass>>& classes,
                  std::initializer_list<std::string_view> words, const std::string& missing) {
   for (std::string_view word : words)
@@ -121,12 +138,12 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   RegisterMoveScriptCommand(classes);
   Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");
   RegisterSplitBusScriptCommand(classes);
-  Unavailable(classes, {"MergeBuses"}, "merging buses");
-  Unavailable(classes, {"MergeLineTerminals"}, "merging line terminals");
+  RegisterMergeBusesScriptCommand(classes);
+  RegisterMergeLineTerminalsScriptCommand(classes);
   Unavailable(classes, {"TapTransmissionLine"}, "tapping transmission lines");
   RegisterInternalBusRenumberingScriptCommands(classes);
   RegisterAppendCaseScriptCommand(classes);
-  Unavailable(classes, {"AutoInsertTieLineTransactions"}, "automatic insertion of tie-line transactions");
+  classes.push_back(std::make_unique<TAutoInsertTieLineTransactions>());
 }
 
 void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {

@@ -130,8 +130,9 @@ class TEditModel : public TKyGenericDataModel {
 class TEditGrid : public TKyDataModelStringGrid {
  public:
   explicit TEditGrid(TEditModel* model, std::vector<std::uint16_t> columns = {kNumber, kName, kVolt, kKVolt,
-                                                                             KyFieldTypeSelected, kColor, kAngle})
-      : TKyDataModelStringGrid(75, nullptr, &TEditRecord::StaticClass(), nullptr, model),
+                                                                             KyFieldTypeSelected, kColor, kAngle},
+                     TKyStringGridCust* layout = nullptr)
+      : TKyDataModelStringGrid(75, layout, &TEditRecord::StaticClass(), nullptr, model),
         columns_(std::move(columns)) {}
   void SetDefaultData(TKyStringGridCust& layout) override {
     InitCustDefaults(layout);

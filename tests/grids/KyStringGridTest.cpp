@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "grids/GridTestSupport.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/Filter.h"
 #include "grids/KyStringGrid.h"

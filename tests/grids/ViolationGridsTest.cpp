@@ -7,7 +7,9 @@
 #include "case/contingency/LimitViol.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/ViolationGrids.h"
+#include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,21 @@ inline std::vector<std::uint8_t> RecordBytes(TScreenObject& object, int formatIn
   TOnelineWriter writer(stream);
   object.WriteToStream(writer, formatIndex);
   return stream.Bytes();
+}
+
+// The poke object's part of a record dated Code: written at the newest format index not
+// later than the code, with the code put in its place (codes from 35744).
+inline std::vector<std::uint8_t> PokePartDated(TNWin& window, std::int32_t code) {
+  int index = 0;
+  for (int i = 0; i <= KyOnelineCurrentFormatIndex; ++i)
+    if (OnelineVersionByIndex(i) <= code) index = i;
+  TPokeObject poke(&window, KyObjectModeIdle, 0, 1, 2);
+  std::vector<std::uint8_t> bytes = RecordBytes(poke, index);
+  std::memcpy(bytes.data() + 16, &code, sizeof code);  // after X, Y, thickness, colour, flags
+  // The oldest written record still has the zoom byte (from 35904) and the anchored byte
+  // (from 35923); older records have neither.
+  if (code < 35904) bytes.erase(bytes.begin() + 20, bytes.begin() + 22);
+  return bytes;
 }
 
 // Little-endian bytes built item by item (hand-made record fixtures).

@@ -280,13 +280,10 @@ TEST_F(CaseRecordCommandsTest, TSAFilesAreReadWithTheirCountsBounded) {
 TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
   test::RegisterScriptServices();
   const std::set<std::string> waiting = {
-      // the animation of flows on single-line diagrams
-      "Animate",
       // the single-line diagrams
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
       // Edit-mode tools of later issues
-      "InterfacesAutoInsert", "MergeBuses", "MergeLineTerminals", "TapTransmissionLine",
-      "AutoInsertTieLineTransactions",
+      "InterfacesAutoInsert", "TapTransmissionLine",
       // transfer capability analysis
       "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",

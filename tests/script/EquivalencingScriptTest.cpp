@@ -265,5 +265,41 @@ TEST_F(EquivalencingScriptTest, SplitBusMakesABusNamedByItsNumber) {
   EXPECT_EQ(ps->BusCount(), 119);
 }
 
+TEST_F(EquivalencingScriptTest, MergeBusesKeepsAListedNumberOrMakesTheSuggestedBus) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  ASSERT_NE(ps->FindBranch(2, 12, "1"), nullptr);
+  ASSERT_TRUE(Run("MergeBuses(1, 1, 2);")) << error_;
+  EXPECT_EQ(ps->GetBusByNumber(2), nullptr);
+  EXPECT_EQ(ps->FindBranch(1, 2, "1"), nullptr);
+  EXPECT_NE(ps->FindBranch(1, 12, "1"), nullptr);
+  // 0: the first free number above the smallest listed (3 .. 118 run on to 119).
+  ASSERT_TRUE(Run("MergeBuses(0, 3, 5);")) << error_;
+  ASSERT_NE(ps->GetBusByNumber(119), nullptr);
+  EXPECT_EQ(ps->GetBusByNumber(119)->GetName(), "119");
+  EXPECT_EQ(ps->BusCount(), 116);
+  // Refused: a number an unlisted bus has, a bus the case lacks.
+  EXPECT_FALSE(Run("MergeBuses(4, 6, 7);"));
+  EXPECT_FALSE(Run("MergeBuses(9, 6, 7777);"));
+  EXPECT_EQ(ps->BusCount(), 116);
+}
+
+TEST_F(EquivalencingScriptTest, MergeLineTerminalsMergesTheSelectedBranchesToBusIntoItsFromBus) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  TTRLine* branch = ps->FirstBranch();
+  ASSERT_NE(branch, nullptr);
+  const int from = branch->GetFromBus()->GetBusNum();
+  const int to = branch->GetToBus()->GetBusNum();
+  const int buses = ps->BusCount();
+  branch->SetSelected(true);
+  EXPECT_FALSE(Run("MergeLineTerminals(\"No Such Filter\");"));
+  EXPECT_EQ(ps->BusCount(), buses);
+  ASSERT_TRUE(Run("MergeLineTerminals(SELECTED);")) << error_;
+  EXPECT_EQ(ps->BusCount(), buses - 1);
+  EXPECT_NE(ps->GetBusByNumber(from), nullptr);
+  EXPECT_EQ(ps->GetBusByNumber(to), nullptr);
+}
+
 }  // namespace equivalencing_script_test
 }  // namespace ky

@@ -40,4 +40,19 @@ class TQueuedAnswerSink : public TBoxOnlySink {
   std::deque<int> answers;
 };
 
+// Records every box and answers from a queue like TQueuedAnswerSink; the input queries are
+// answered from a queue of texts (cancelled when it is empty) and counted.
+class TQueuedInputSink : public TQueuedAnswerSink {
+ public:
+  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
+    ++asked;
+    if (inputs.empty()) return std::nullopt;
+    std::string text = inputs.front();
+    inputs.pop_front();
+    return text;
+  }
+  std::deque<std::string> inputs;
+  int asked = 0;
+};
+
 }  // namespace ky::test

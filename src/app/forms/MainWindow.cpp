@@ -36,6 +36,7 @@
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
 #include "app/shell/WindowPlacement.h"
+#include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "case/CaseIdentification.h"
 #include "case/forms/CaseSummaryDialogs.h"
@@ -105,6 +106,9 @@ void CloseWindowsOfClasses(const QWidget* main, const QMdiArea* area, const char
   }
 }
 
+
+}  // namespace
+
 int TypeOfExtension(const std::string& fileName) {
   const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
   if (extension == ".RAW" || extension == ".RWD") return 2;
@@ -113,8 +117,6 @@ int TypeOfExtension(const std::string& fileName) {
   if (extension == ".AUX") return 17;
   return 0;
 }
-
-}  // namespace
 
 TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings,
                              const TKyRegistry* machineSettings)
@@ -165,6 +167,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));
   for (const QPointer<QWidget>& tool : caseTools_) delete tool.data();
   delete clock_.data();
@@ -268,6 +271,8 @@ std::vector<QWidget*> TKyMainWindow::CaseToolWindows() const {
 
 void TKyMainWindow::CaseGoing(int slot) {
   if (slot != KyFullCaseSlot) return;
+  if (animation_) animation_->stop();
+  if (solver_) solver_->SetCase(nullptr);
   // Freed at once: the case goes as soon as this returns, and a window freed later would
   // still point at it. Besides the tracked tools, every open window the main window owns
   // shows the case (grids, network tools, economics windows), except the message log; a
@@ -298,6 +303,7 @@ void TKyMainWindow::ModeChanged(int mode) {
   RefreshModeButtons();
   UpdateStatusBar();
   if (mode == 0) {
+    if (solver_ && solver_->Running()) StopSolveAndAnimate();
     CloseWindowsOfClasses(this, mdi_, kRunModeWindowClasses);
     if (clock_) clock_->hide();
     return;
@@ -399,6 +405,8 @@ void TKyMainWindow::ShowMessageLog(bool show) {
 }
 
 void TKyMainWindow::CaseCommandDone() {
+  // A case that came or went starts the solution driver afresh.
+  if (solver_ && solver_->Case() != GetPowerSystem()) solver_->SetCase(GetPowerSystem());
   RefreshTitle();
   UpdateRibbonState(0, false);
   UpdateStatusBar();

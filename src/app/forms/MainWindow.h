@@ -46,6 +46,8 @@ class TKyCommandRegistry;
 class TKyProgram;
 class TKyRegistry;
 class TKyRibbon;
+class TKySolveStepDriver;
+class TKyObject;
 
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   Q_OBJECT
@@ -158,6 +160,25 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The auto-save timer from the environment option (minutes; 0 off).
   void ApplyAutoSaveInterval();
 
+  // ---- Solving the case ----
+  // The solution driver of the single solutions and of Solve and Animate.
+  TKySolveStepDriver& Solver() const { return *solver_; }
+  // Single Solution: Run mode first (nothing when the switch is refused), then one solution
+  // without ramp limits and without the OPF. The decoupled one solves by the fast decoupled
+  // method and leaves the options' method as it was.
+  void SingleSolution();
+  void SingleSolutionDecoupled();
+  // Solve and Animate runs solve steps whenever the program is idle (at least every 250 ms)
+  // until Stop, the end time or a failed step.
+  void StartSolveAndAnimate();
+  void StopSolveAndAnimate();
+  // Fault Analysis: the one fault form of the case (a minimised one restored), Solve and
+  // Animate stopped. The fault request of a oneline preselects a bus, or a line from the
+  // nearer end.
+  QWidget* ShowFaultForm();
+  void RequestFault(TKyObject* element, int percent);
+  // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
+  void MergeBusesCommand();
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
@@ -177,6 +198,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void CaseCommandDone();
   void BindCaseInformationCommands();
   void BindWindowCommands();
+  void BindSolutionCommands();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
   void MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
@@ -218,8 +240,13 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QPointer<TKyClockForm> clock_;
   std::vector<QPointer<QWidget>> caseTools_;
   TKyDataModelList::TModelGoingHandler previousGoing_;
+  std::unique_ptr<TKySolveStepDriver> solver_;
+  QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
 };
 
+// The case file type of a file name's extension, as the open dialog takes it (".RAW" 2,
+// ".EPC" 8, ".CF" 9, ".AUX" 17, others the native case 0).
+int TypeOfExtension(const std::string& fileName);
 // The reason the program cannot start, in a message box that stays on top (with a display).
 void ShowStartFailure(int argc, char** argv, const std::string& text);
 

@@ -42,6 +42,7 @@
 #include "app/shell/OptionPersistence.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProgramSettings.h"
+#include "app/shell/SolveStep.h"
 #include "app/shell/StartupRegistrations.h"
 #include "app/shell/WindowArrangement.h"
 #include "case/PowerSystem.h"
@@ -85,6 +86,10 @@ constexpr std::uint32_t kMsgRefreshRibbonSection = 1024 + 109;
 constexpr std::uint32_t kMsgRecomputeMaximisedBounds = 1024 + 113;
 constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
 constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
+constexpr std::uint32_t kMsgStopAnimation = 1024 + 143;
+constexpr std::uint32_t kMsgSolveSingle = 1024 + 151;
+constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
+constexpr std::uint32_t kMsgFaultRequest = 1024 + 157;
 
 // Raised while WM_USER+106 runs.
 bool gRefreshingDisplays = false;
@@ -271,9 +276,6 @@ void TKyMainWindow::BuildCommands() {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
   });
   // The case's tool windows are modeless: they go with the case.
-  c.Bind("ShortCircuitAnalysis1", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFaultForm(this, *ps));
-  });
   c.Bind("mnuMoveBusEquipment", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowEquipmentTransfer(this, *ps));
   });
@@ -316,6 +318,7 @@ void TKyMainWindow::BuildCommands() {
   }
   BindCaseInformationCommands();
   BindWindowCommands();
+  BindSolutionCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
   SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
@@ -407,6 +410,11 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   const TPowerSystem* ps = GetPowerSystem();
   s.CaseOpen = ps != nullptr;
   s.FreeFloatingWindows = FloatingWindows();
+  s.AnimationState = solver_ && solver_->Running() ? 1 : 0;
+  s.AnimationStopped = !solver_ || solver_->Stopped();
+  s.RestoreStateEnabled = solver_ && solver_->RestoreStateEnabled();
+  s.RestoreSolutionEnabled = solver_ && solver_->RestoreSolutionEnabled();
+  s.PlayEnabled = !solver_ || solver_->PlayEnabled();
   s.Undo.MemoryLimitMB = TTesEnvironmentOptions::getUndoMemLimit();
   QWidget* active = QApplication::activeWindow();
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
@@ -470,7 +478,7 @@ void TKyMainWindow::RefreshAllDisplays() {
   gRefreshingDisplays = false;
 }
 
-void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t, std::intptr_t lParam) {
+void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case kMsgRefreshBeforeCapture:
       RefreshDisplays(false);
@@ -490,6 +498,25 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t, std:
       break;
     case kMsgRecomputeMaximisedBounds:
       KyRootFormShown();
+      break;
+    case kMsgSolveSingle:
+      SingleSolution();
+      break;
+    case kMsgSolveStep:
+      if (solver_->Case() != GetPowerSystem()) solver_->SetCase(GetPowerSystem());
+      solver_->SolveStep(wParam != 0, static_cast<int>(lParam & 0xFF));
+      break;
+    case kMsgStopAnimation:
+      StopSolveAndAnimate();
+      break;
+    case kMsgFaultRequest:
+      RequestFault(reinterpret_cast<TKyObject*>(lParam), static_cast<int>(wParam));
+      break;
+    case KyMsgStartSolveAndAnimate:
+      StartSolveAndAnimate();
+      break;
+    case KyMsgStopSolveAndAnimate:
+      StopSolveAndAnimate();
       break;
     case KyMsgExitProgram:
       // A script's ExitProgram: the window closes once the script has ended.
@@ -511,6 +538,7 @@ void TKyMainWindow::UpdateStatusBar() {
   state.Mode = program_.Modes().Mode();
   const TPowerSystem* ps = GetPowerSystem();
   state.HasCase = ps != nullptr;
+  state.AnimationState = solver_ && solver_->Running() ? 1 : 0;
   if (ps) {
     state.ViewMode = ps->GetModelMode();
     state.ViewModeCaption = GetModeCaption(*ps);

@@ -26,7 +26,9 @@
 #include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
 #include "grids/GridDisplayServices.h"
+#include "grids/ValueMapping.h"
 #include "objects/ExplorerNodeTable.h"
+#include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/io/OnelineWindowExtras.h"
@@ -58,6 +60,8 @@ int RunProgramStartup() {
   RegisterAuxFileServices();
   // Cases own their custom case information displays; the grid types' layouts are made.
   RegisterGridDisplayServices();
+  // Entered status texts mean what the grids' status mapping says.
+  SetStatusTextMapper(&KyMapStatusText);
   RegisterSupplementalDataLayouts();
   RegisterCaseGridLayouts();
   RegisterScriptCommands();

@@ -249,10 +249,12 @@ void FullRefresh(TKyRibbonModel& m, const TKyRibbonSnapshot& s, const TKyRibbonH
     m.SetCaption("Play1", RibbonCaption(realTime ? "KYS_Cap_StartAnimation" : "KYS_Cap_SolveAndAnimate"));
     m.SetCaption("Pause1", RibbonCaption(realTime ? "KYS_Cap_StopAnimation" : "KYS_Cap_StopSolutionAnimation"));
     if (s.CaseOpen) {
-      m.Enable("Play1", s.AnimationStopped);
+      m.Enable("Play1", s.AnimationStopped && s.PlayEnabled);
       m.Enable("Pause1", !s.AnimationStopped);
       m.Enable("SingleSolution1", s.AnimationState == 0);
     }
+    m.Enable("mnuLastSystemState", s.CaseOpen && s.RestoreStateEnabled);
+    m.Enable("mnuRestoreLastSolution", s.CaseOpen && s.RestoreSolutionEnabled);
   } else {
     m.EnableCategory("Simulation", false);
     m.Enable("SingleSolution1", s.CaseOpen);

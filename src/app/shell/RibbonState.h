@@ -69,6 +69,12 @@ struct TKyRibbonSnapshot {
   bool CaseOpen = false;
   bool FreeFloatingWindows = false;
   bool AnimationStopped = true;
+  // The two restore commands as the last solve step left them (snapshot there, not disabled
+  // by its option, result 1 to 10).
+  bool RestoreStateEnabled = false;
+  bool RestoreSolutionEnabled = false;
+  // False after a failed animation step until the case is set up again.
+  bool PlayEnabled = true;
   int AnimationState = 0;
   // The active diagram.
   bool HasActiveOneline = false;

@@ -20,6 +20,7 @@
 #include "grids/KyStringGrid.h"
 #include "grids/SpreadsheetSend.h"
 #include "grids/forms/ColorDataFillDialog.h"
+#include "grids/forms/FilterDialog.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/SGFieldList.h"
 #include "ui/MessageSink.h"
@@ -138,8 +139,8 @@ bool TKyQtGridFrontEnd::SpreadsheetAvailable(int) { return true; }
 
 namespace {
 
-// The program's advanced filters as the choosers' filter panels offer them. The filter
-// dialog itself is not built yet: defining a filter from a chooser opens nothing.
+// The program's advanced filters as the choosers' filter panels offer them; Define Filter
+// opens the filter dialog over the program's filter list.
 class TKyGridChooserFilterServices : public IKyChooserFilterServices {
  public:
   std::vector<TKyChooserItem> FilterNames(const TKyObjectClass& cls) override {
@@ -151,9 +152,9 @@ class TKyGridChooserFilterServices : public IKyChooserFilterServices {
       items.push_back({UTF8ToWide(names[i]), filters[i]});
     return items;
   }
-  std::optional<TKyObject*> ShowFilterDialog(QWidget*, const TKyObjectClass&, bool, TKyObject*,
-                                             TKyGenericDataModel*) override {
-    return std::nullopt;
+  std::optional<TKyObject*> ShowFilterDialog(QWidget* owner, const TKyObjectClass& cls, bool,
+                                             TKyObject* present, TKyGenericDataModel* model) override {
+    return KyShowFilterDialog(owner, cls, present, model);
   }
   std::u16string FilterNameForClass(TKyObject* filter, const TKyObjectClass& cls) override {
     const auto* advanced = dynamic_cast<const TFilter*>(filter);
@@ -168,6 +169,7 @@ void InstallQtGridFrontEnd() {
   SetKyGridFrontEnd(&frontEnd);
   static TKyGridChooserFilterServices filterServices;
   SetChooserFilterServices(&filterServices);
+  RegisterFilterDialogs();
 }
 
 // ---------------------------------------------------------------------------------------

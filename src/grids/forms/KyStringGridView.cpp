@@ -8,14 +8,21 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QFileInfo>
+#include <QImage>
 
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
 #include "grids/forms/CopySendSpecial.h"
+#include "grids/forms/GridOptionsDialog.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/MenuItemHelpers.h"
 #include "ui/forms/SearchText.h"
 #include "objects/FieldTypeTable.h"
+#include "options/CaseInfoOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -34,7 +41,123 @@ QFont GridFont(const TKyStringGrid& grid) {
   return font;
 }
 
+QColor Colour(TKyColor c) { return QColor::fromRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+int Zoomed(double zoom, int pixels) { return static_cast<int>(std::lround(zoom * pixels)); }
+
+// The edges, markers and frame the drawing rules ask for.
+void PaintEdges(QPainter& p, const QRect& r, const TKyCellStyle& s) {
+  if (s.BottomEdge && !s.Current) {
+    p.setPen(Colour(s.EdgeColour));
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  }
+  if (s.RightEdge && !s.Current) {
+    p.setPen(Colour(s.EdgeColour));
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  }
+  if (s.DropMarkers) {
+    QPen pen(Colour(s.MarkerColour));
+    pen.setWidth(2);
+    p.setPen(pen);
+    if (s.DropMarkers & KyDropMarkerRight) p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    if (s.DropMarkers & KyDropMarkerLeft) p.drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
+    if (s.DropMarkers & KyDropMarkerFrame) p.drawRect(r.adjusted(1, 1, -1, -1));
+  }
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Cell painting
+
+void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const int row = index.row() + 1;
+  const int col = index.column();
+  const TKyCellStyle s = grid_.CellStyle(col, row);
+  const QRect r = option.rect;
+  const double zoom = grid_.Zoom();
+  p->save();
+  p->fillRect(r, Colour(s.Background));
+  // Room for text: a drawn edge takes one pixel.
+  QRect text = r.adjusted(0, 0, s.RightEdge ? -1 : 0, s.BottomEdge ? -1 : 0);
+  if (s.ColourCell && s.ColourValue >= 0) {
+    p->fillRect(text, Colour(static_cast<TKyColor>(s.ColourValue)));
+  } else if (s.ColourCell) {
+    p->setPen(Colour(s.NoneColour));
+    p->drawText(text.adjusted(Zoomed(zoom, 2), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("none"));
+  } else if (!(s.ValueColoured && grid_.Font().Height < 4)) {
+    const QString value = QString::fromUtf8(grid_.CellText(row, col).c_str());
+    const int margin = Zoomed(zoom, 2);
+    Qt::Alignment align = Qt::AlignLeft;
+    if (s.Align == KyAlignRight) align = Qt::AlignRight;
+    else if (s.Align == KyAlignCentre) align = Qt::AlignHCenter;
+    p->setPen(Colour(s.Text));
+    p->drawText(text.adjusted(margin, 0, -margin, 0), align | Qt::AlignVCenter, value.trimmed());
+  }
+  if (s.FillRange) {
+    QPen pen(s.ColourCell && s.ColourValue >= 0 ? Colour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))
+                                                 : Colour(grid_.Font().Color));
+    pen.setStyle(Qt::DotLine);
+    p->setPen(pen);
+    for (int x : {r.left(), r.left() + 1, r.right() - 1, r.right()}) p->drawLine(x, r.top(), x, r.bottom());
+  }
+  PaintEdges(*p, r, s);
+  if (s.Current) {
+    QPen pen(Colour(s.FrameColour));
+    pen.setWidth(2);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(r.adjusted(1, 1, -1, -1));
+    if (s.FillHandle)
+      p->fillRect(QRect(r.right() - 4, r.bottom() - 4, 5, 5),
+                  Colour(KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor())));
+  }
+  p->restore();
+}
+
+TKyGridHeaderView::TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
+
+void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const {
+  const TKyCellStyle s = grid_.CellStyle(col, 0);
+  p->save();
+  p->fillRect(r, Colour(s.Background));
+  int room = r.width();
+  // Sort triangle at the right end.
+  if (s.SortDirection >= 0) {
+    const int w = grid_.SortMarkerWidth();
+    const TKySortMarker m = KySortMarkerGeometry(r.left(), r.top(), r.right(), w, s.SortDirection, s.SortLevel);
+    p->setPen(Qt::NoPen);
+    p->setBrush(Colour(grid_.Font().Color));
+    const QPoint tri[3] = {{m.X1, m.Y1}, {m.X2, m.Y2}, {m.X3, m.Y1}};
+    p->drawPolygon(tri, 3);
+    if (m.Bars) {
+      p->setPen(Colour(grid_.Font().Color));
+      p->drawLine(m.X1 - 1, m.Y1, m.X1 - 1, m.Y2);
+      p->drawLine(m.X3 + 1, m.Y1, m.X3 + 1, m.Y2);
+    }
+    room -= w;
+  }
+  const QFontMetrics metrics(font());
+  if (!s.KeyTag.empty()) {
+    const QString tag = QString::fromStdString(s.KeyTag);
+    const int w = metrics.horizontalAdvance(tag);
+    if (w < room) {
+      p->setPen(Colour(s.MarkerColour));
+      p->drawText(QRect(r.left() + room - w, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter, tag);
+      room -= w + Zoomed(grid_.Zoom(), 2);
+    }
+  }
+  const auto lines = grid_.HeaderLines(col, [&](const std::string& t) {
+    return metrics.horizontalAdvance(QString::fromUtf8(t.c_str()));
+  });
+  QString text;
+  for (const std::string& line : lines) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(line.c_str());
+  p->setPen(Colour(s.Text));
+  p->drawText(QRect(r.left() + 2, r.top(), std::max(room - 4, 1), r.height()), Qt::AlignHCenter | Qt::AlignVCenter, text);
+  PaintEdges(*p, r, s);
+  p->restore();
+}
 
 // ---------------------------------------------------------------------------------------
 // Model
@@ -151,12 +274,34 @@ void TKyInplaceEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyl
 
 TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), model_(new TKyStringGridModel(grid, this)) {
+  setHorizontalHeader(new TKyGridHeaderView(grid, this));
   setModel(model_);
+  setShowGrid(false);
   verticalHeader()->hide();
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setSortIndicatorShown(false);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-  setItemDelegate(new TKyInplaceEditorDelegate(*this));
+  setItemDelegate(new TKyGridCellDelegate(*this, grid));
+  // A border dragged: the grid keeps the width (at least 8 pixels) in its layout.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (applyingSizes_ || grid_.NoColumnResize) return;
+    grid_.ResizeColumn(section, size);
+    if (size < 8) {
+      applyingSizes_ = true;
+      setColumnWidth(section, grid_.ColWidth(section));
+      applyingSizes_ = false;
+    }
+  });
+  // A header dragged to another place moves the layout's column (the view's own order is
+  // put back: the grid rebuilds its columns).
+  horizontalHeader()->setSectionsMovable(grid.ColumnEditMode != 2);
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    if (applyingSizes_) return;
+    applyingSizes_ = true;
+    horizontalHeader()->moveSection(to, from);
+    applyingSizes_ = false;
+    grid_.DropDraggedColumn(from, to > from ? to + 1 : to);
+  });
   setSelectionMode(grid.RangeSelect ? QAbstractItemView::ContiguousSelection
                                     : QAbstractItemView::SingleSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TKyStringGridView::HeaderClicked);
@@ -187,13 +332,17 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
   // The local-menu commands of this view.
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_SearchforText")) item->Command = [this] { DoSearchText(); };
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_GetColumnMetrics")) item->Command = [this] { DoColumnMetrics(); };
+  if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_Jpeg")) item->Command = [this] { SaveAsImage(3); };
+  if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_DisplayColumnOptions"))
+    item->Command = [this] { ShowGridOptionsDialog(grid_, this); };
   ApplySizes();
 }
 
 TKyStringGridView::~TKyStringGridView() {
   grid_.CopySendSpecialCommand = nullptr;
   grid_.PrintCommand = nullptr;
-  for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics"})
+  for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics", "KYS_PMI_Jpeg",
+                          "KYS_PMI_DisplayColumnOptions"})
     if (TKyMenuItem* item = grid_.MenuItem(key)) item->Command = nullptr;
   if (grid_.View() == this) grid_.SetView(nullptr);
 }
@@ -414,10 +563,39 @@ void TKyStringGridView::HeaderClicked(int section) {
 }
 
 void TKyStringGridView::ApplySizes() {
+  applyingSizes_ = true;
   setFont(GridFont(grid_));
+  horizontalHeader()->setFont(GridFont(grid_));
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(std::max(grid_.RowHeight(), 1));
+  horizontalHeader()->setMinimumSectionSize(1);
   for (int c = 0; c < grid_.ColCount(); ++c) setColumnWidth(c, grid_.ColWidth(c));
+  const QFontMetrics metrics(horizontalHeader()->font());
+  const int height = grid_.UpdateHeaderRowHeight(
+      [&](const std::string& t) { return metrics.horizontalAdvance(QString::fromUtf8(t.c_str())); });
+  horizontalHeader()->setFixedHeight(std::max(height, metrics.height() + 4));
+  applyingSizes_ = false;
+}
+
+void TKyStringGridView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  // A paint that failed refreshes the grid afterwards, never inside the paint.
+  if (grid_.RelinkPending()) QMetaObject::invokeMethod(this, [this] { grid_.RecoverAfterPaint(); }, Qt::QueuedConnection);
+}
+
+bool TKyStringGridView::SaveGridPicture(const std::string& fileName, int quality) {
+  const QImage picture = viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  return picture.save(QString::fromStdString(fileName), nullptr, quality);
+}
+
+void TKyStringGridView::SaveAsImage(int filterIndex) {
+  std::optional<TKyGridSaveChoice> choice = KyGridFrontEnd().ChooseGridSaveFile(
+      "Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg", filterIndex == 1 ? ".bmp" : ".jpg", filterIndex == 1 ? 1 : 2, false);
+  if (!choice) return;
+  std::string name = choice->FileName;
+  if (QFileInfo(QString::fromStdString(name)).suffix().isEmpty()) name += choice->FilterIndex == 1 ? ".bmp" : ".jpg";
+  if (!SaveGridPicture(name))
+    KyMessageDlg(u"The picture could not be written to " + UTF8ToWide(name), KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
 void TKyStringGridView::GridStructureChanged() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QMenu>
@@ -77,6 +78,34 @@ class TKyInplaceEditorDelegate : public QStyledItemDelegate {
   QAbstractScrollArea& grid_;
 };
 
+// Paints every data cell as the grid's drawing rules decide (colours, colour fields, the
+// current cell's frame and fill handle, fill ranges, edges); editors as above.
+class TKyGridCellDelegate : public TKyInplaceEditorDelegate {
+  Q_OBJECT
+
+ public:
+  TKyGridCellDelegate(QAbstractScrollArea& view, TKyStringGrid& grid) : TKyInplaceEditorDelegate(view), grid_(grid) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  TKyStringGrid& grid_;
+};
+
+// The header row painted by the same rules: key and required colours, selected headers,
+// wrapped texts, key tags, sort triangles and the markers of a header drag.
+class TKyGridHeaderView : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  TKyStringGrid& grid_;
+};
+
 class TKyStringGridView : public QTableView, public IKyGridView {
   Q_OBJECT
 
@@ -91,6 +120,10 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   // grid with the window's values) and the column metrics of the selection.
   TfrmSearchText& DoSearchText();
   void DoColumnMetrics();
+  // The visible grid as a picture (Save As JPEG); the suffix of the name picks the format,
+  // a name without one gets the chosen filter's. False when it could not be written.
+  bool SaveGridPicture(const std::string& fileName, int quality = 80);
+  void SaveAsImage(int filterIndex);
   TKyStringGridModel& Model() const { return *model_; }
 
   // The local menu as the grid prepared it (visible items only).
@@ -124,11 +157,13 @@ class TKyStringGridView : public QTableView, public IKyGridView {
  private:
   void HeaderClicked(int section);
   void ApplySizes();
+  void paintEvent(QPaintEvent* event) override;
 
   TKyStringGrid& grid_;
   TKyStringGridModel* model_;
   TfrmSearchText* search_ = nullptr;
   bool moving_ = false;
+  bool applyingSizes_ = false;
 };
 
 }  // namespace ky

@@ -40,6 +40,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/ScalingOptions.h"
 #include "options/SolutionOptions.h"
+#include "objects/StatusText.h"
 
 namespace ky {
 
@@ -767,7 +768,7 @@ namespace {
 
 std::string StatusName(bool closed) { return closed ? "Closed" : "Open"; }
 
-bool IsClosedText(std::string_view text) { return UpperTrim(text) == "CLOSED"; }
+bool IsClosedText(std::string_view text) { return StatusTextIsClosed(text); }
 
 }  // namespace
 
@@ -827,7 +828,9 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
     case BusPout: {
       double p = 0;
       double q = 0;
-      text = Mutable(*this).GetFlowReportLine(mode, location == 0, p, q, false);
+      // Location 0 or an odd row code (81): seen from the from bus; 82: from the to bus.
+      const bool atFrom = location == 0 || location % 2 != 0;
+      text = Mutable(*this).GetFlowReportLine(mode, atFrom, p, q, false);
       return true;
     }
     case BusObjectOnline: text = KyBooleanToYesNo(IsEnergizedGuarded()); return true;

@@ -28,6 +28,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
+#include "objects/StatusText.h"
 
 namespace ky {
 
@@ -1050,7 +1051,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     case f::GenMWOrgMin: SetMWMin(static_cast<float>(number(GetOrgMWMin() * base) / base)); break;
     case f::GenMWOrgMax: SetMWMax(static_cast<float>(number(GetOrgMWMax() * base) / base)); break;
     case f::GenStatus:
-      ChangeStatus(UpperTrim(value) == "CLOSED" ? 1 : 0);
+      ChangeStatus(StatusTextIsClosed(value) ? 1 : 0);
       MarkStructureIfOffAtSlack(*this);
       break;
     case f::GenMW: {

@@ -28,6 +28,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
+#include "objects/StatusText.h"
 
 namespace ky {
 
@@ -533,7 +534,7 @@ bool TBusLoad::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetMvar(false, number(MvarOf(*this, kind) * base));
       break;
     case f::LoadStatus:
-      SetStatus(UpperTrim(value) == "CLOSED" ? 1 : 0);
+      SetStatus(StatusTextIsClosed(value) ? 1 : 0);
       break;
     case f::GenMWMin:
       genMWMin_ = static_cast<float>(number(genMWMin_ * base) / base);

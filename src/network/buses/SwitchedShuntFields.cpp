@@ -23,6 +23,7 @@
 #include "objects/SGFieldList.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
+#include "objects/StatusText.h"
 
 namespace ky {
 
@@ -480,7 +481,7 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
     }
     case f::SSStatus:
       if (!ps) return false;
-      ChangeStatus(UpperTrim(value) == "CLOSED" ? 1 : 0);
+      ChangeStatus(StatusTextIsClosed(value) ? 1 : 0);
       break;
     case f::SSCMode: {
       const std::string t = UpperTrim(value);

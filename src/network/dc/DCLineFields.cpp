@@ -366,8 +366,11 @@ std::string TDCLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_t 
       return ByKind(kind, bc != nullptr, KyBooleanToYesNo(isOPFControl_),
                     bc ? KyBooleanToYesNo(bc->IsOPFControl) : "");
     case fBusPout: {
-      // Location 1 is the line seen from the rectifier bus, 0 from the inverter bus.
-      const TBus* near = location == 1 ? rectifier_ : location == 0 ? inverter_ : nullptr;
+      // Location 1 (row code 121) is the line seen from the rectifier bus, 0 (122) from the
+      // inverter bus.
+      const TBus* near = location == 1 || location == 121 ? rectifier_
+                         : location == 0 || location == 122 ? inverter_
+                                                              : nullptr;
       return near ? FlowText(near, kind) : std::string();
     }
     case fGEBusName: return EndOf(location) ? GetGEBusName(location) : std::string();

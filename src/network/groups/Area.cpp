@@ -9,6 +9,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/AreaAGCCheck.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
 #include "network/NamedElementClass.h"
@@ -344,7 +345,18 @@ bool TArea::SharesIslandWith(const TArea* other) const {
   return false;
 }
 
+namespace {
+bool checkAGCOnWrite = true;
+int islandChecks = 0;
+}  // namespace
+
+bool KyCheckAGCOnWrite() { return checkAGCOnWrite; }
+TKyAGCCheckOnWriteOff::TKyAGCCheckOnWriteOff() : previous_(checkAGCOnWrite) { checkAGCOnWrite = false; }
+TKyAGCCheckOnWriteOff::~TKyAGCCheckOnWriteOff() { checkAGCOnWrite = previous_; }
+int KyAreaIslandCheckCount() { return islandChecks; }
+
 void TArea::CheckIslandSpan(bool showMessage) {
+  ++islandChecks;
   if (agcAutoOff_) {
     agcAutoOff_ = 0;
     agcStatus_ = savedAGCStatus_;

@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/groups/AreaAGCCheck.h"
 #include "network/groups/BusGroupFieldIds.h"
 #include "network/groups/BusGroupFields.h"
 #include "network/ElementFieldRow.h"
@@ -197,8 +198,11 @@ bool TArea::AnswerGroupField(std::uint16_t t, int loc, int kind, TGroupFieldAnsw
       return true;
     }
     case fMWTRSched: {
+      // No transaction toward the other area shows nothing, not 0.
       const TArea* other = GetCase() ? GetCase()->GetArea(loc) : nullptr;
-      a = other && other != this ? A::Number(GetStudyTransactionMW(other) * sb) : A::NoResult();
+      a = other && other != this && !GetLastStudyTransactionName(other).empty()
+              ? A::Number(GetStudyTransactionMW(other) * sb)
+              : A::NoResult();
       return true;
     }
     case fConvergenceTol: a = A::Number(GetAGCTolerance() * sb); return true;
@@ -256,7 +260,7 @@ bool TArea::PutDataText(std::uint16_t t, const std::string& value, const std::st
       if (!status) return false;
       const std::uint8_t before = GetAGCStatus();
       EnterAGCStatus(*status);
-      if (IsRunMode() && GetAGCStatus() != before) CheckIslandSpan(ShowPutDataMessages());
+      if (IsRunMode() && KyCheckAGCOnWrite() && GetAGCStatus() != before) CheckIslandSpan(ShowPutDataMessages());
       return accept();
     }
     case fSAName: {

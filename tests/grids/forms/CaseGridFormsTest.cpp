@@ -24,6 +24,7 @@
 #include "grids/KyGridFrontEnd.h"
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/RenderSupport.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/GenBid.h"
 #include "objects/FieldTypeTable.h"
@@ -34,14 +35,7 @@ namespace case_grid_forms_test {
 
 using namespace case_grid_test;
 
-// Draws the window into KY_RENDER_DIR/<name>.png when the variable is set.
-void Render(QWidget& window, const char* name) {
-  const char* folder = std::getenv("KY_RENDER_DIR");
-  if (!folder || !*folder) return;
-  window.show();
-  QApplication::processEvents();
-  window.grab().save(QString::fromStdString((std::filesystem::path(folder) / (std::string(name) + ".png")).string()));
-}
+using grid_forms_test::Render;
 
 // The submenu whose first item has the key.
 QMenu* SubmenuStartingWith(QMenu& menu, const QString& key) {

@@ -21,6 +21,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/FilterList.h"
+#include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -124,6 +125,15 @@ TKyRadialLineForm::TKyRadialLineForm(QWidget* owner, TPowerSystem& ps) : TRootDi
   connect(selectLines_, &QPushButton::clicked, this, [this] {
     if (SelectLinesDialog) SelectLinesDialog(*this);
   });
+  // The filter dialog for AC branches unless the program installs another.
+  DefineFilterDialog = [](TKyRadialLineForm& form) {
+    TFilter* present =
+        KyFilterList().FindByName(&TTRLine::StaticClass(), form.LineFilters()->currentText().toStdString());
+    const std::optional<TKyObject*> chosen = KyShowFilterDialog(&form, TTRLine::StaticClass(), present, &form.ps_);
+    auto* filter = chosen ? dynamic_cast<TFilter*>(*chosen) : nullptr;
+    form.FillLineFilterCombo(filter ? QString::fromStdString(filter->GetNameForClass(&TTRLine::StaticClass()))
+                                    : form.LineFilters()->currentText());
+  };
   connect(defineFilter_, &QPushButton::clicked, this, [this] {
     if (DefineFilterDialog) DefineFilterDialog(*this);
   });

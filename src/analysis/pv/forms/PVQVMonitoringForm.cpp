@@ -17,6 +17,7 @@
 #include "case/PowerSystem.h"
 #include "grids/FilterList.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
@@ -130,6 +131,15 @@ TfrmPVQVMonitoring::TfrmPVQVMonitoring(QWidget* parent, QWidget* host, TPowerSys
     connect(track_[i], &QCheckBox::toggled, this, [this, i](bool on) {
       filters_[i]->setEnabled(on);
       define_[i]->setEnabled(on);
+    });
+    // "Define...": the filter dialog for the kind's objects, the chosen filter selected after.
+    connect(define_[i], &QPushButton::clicked, this, [this, i, k] {
+      const TKyObjectClass& cls = TTrackedLimits::KindClass(k);
+      TFilter* present = KyFilterList().FindByName(&cls, filters_[i]->currentText().toStdString());
+      const std::optional<TKyObject*> chosen = KyShowFilterDialog(this, cls, present, ps_);
+      FillFilterCombo(k);
+      if (auto* filter = chosen ? dynamic_cast<TFilter*>(*chosen) : nullptr)
+        filters_[i]->setCurrentIndex(filters_[i]->findText(QString::fromStdString(filter->GetName())));
     });
     FillFilterCombo(k);
   }

@@ -1,0 +1,203 @@
+// The main window's solution and case commands: the single solutions, Solve and Animate
+// with its idle steps, Stop, the two restore commands, Merge Buses, the fault form, Truncate
+// Bus Names and Load Auxiliary (the solve step itself is core:
+// app/shell/SolveStep.h).
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QTimer>
+
+#include <vector>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "analysis/fault/forms/FaultForm.h"
+#include "app/shell/AppModes.h"
+#include "app/shell/CaseCommands.h"
+#include "app/shell/CaseMessages.h"
+#include "app/shell/Program.h"
+#include "app/shell/SolveStep.h"
+#include "case/PowerSystem.h"
+#include "case/forms/MergeBusDialog.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+// The colour of the windows while the blackout message shows.
+const QColor kBlackoutGrey(0x64, 0x64, 0x64);
+
+}  // namespace
+
+void TKyMainWindow::BindSolutionCommands() {
+  TKySolveStepHooks hooks;
+  hooks.RefreshDiagrams = [this] { RefreshDisplays(false); };
+  hooks.StatusChanged = [this](int status) {
+    program_.Session().SetSimulationStatus(status);
+    RefreshTitle();
+  };
+  // The ribbon rules read the restore commands' state from the driver.
+  hooks.RestoreCommands = [this](bool, bool) { UpdateRibbonState(11, false); };
+  hooks.AnimationChanged = [this] {
+    if (solver_ && !solver_->Running() && animation_) animation_->stop();
+    UpdateRibbonState(0, false);
+    UpdateStatusBar();
+  };
+  // The visible windows turn dark grey while the user reads the blackout message.
+  hooks.BlackoutWindows = [this](bool dark) {
+    std::vector<QWidget*> windows;
+    for (QMdiSubWindow* frame : mdi_->subWindowList())
+      if (frame->widget() && frame->isVisible()) windows.push_back(frame->widget());
+    for (QWidget* window : windows) {
+      if (dark) {
+        window->setProperty("paletteBeforeBlackout", QVariant::fromValue(window->palette()));
+        QPalette grey = window->palette();
+        grey.setColor(QPalette::Window, kBlackoutGrey);
+        grey.setColor(QPalette::Base, kBlackoutGrey);
+        window->setPalette(grey);
+      } else if (window->property("paletteBeforeBlackout").isValid()) {
+        window->setPalette(window->property("paletteBeforeBlackout").value<QPalette>());
+        window->setProperty("paletteBeforeBlackout", QVariant());
+      }
+    }
+  };
+  solver_ = std::make_unique<TKySolveStepDriver>(std::move(hooks));
+  animation_ = new QTimer(this);
+  connect(animation_, &QTimer::timeout, this, [this] {
+    // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
+    if (!solver_->Tick()) animation_->stop();
+  });
+
+  TKyCommandRegistry& c = Commands();
+  c.Bind("SingleSolution1", [this] { SingleSolution(); });
+  c.Bind("SingleSolutionDecoupledNewton1", [this] { SingleSolutionDecoupled(); });
+  c.Bind("Play1", [this] { StartSolveAndAnimate(); });
+  c.Bind("Pause1", [this] { StopSolveAndAnimate(); });
+  c.Bind("mnuLastSystemState", [this] {
+    if (solver_->RestoreStateBeforeAttempt()) RefreshAllDisplays();
+  });
+  c.Bind("mnuRestoreLastSolution", [this] {
+    if (solver_->RestoreLastSolution()) {
+      solver_->SolveStep(true, 1);
+      RefreshAllDisplays();
+    }
+  });
+  c.Bind("dxBarBtnMergeBuses", [this] { MergeBusesCommand(); });
+  c.Bind("ShortCircuitAnalysis1", [this] { ShowFaultForm(); });
+  c.Bind("dxBarBtnTruncateBusNames", [this] {
+    if (TruncateBusNamesCommand(program_.Session())) RefreshAllDisplays();
+  });
+  c.Bind("AppendSubsystem1", [this] {
+    if (!GetPowerSystem()) return;
+    const QString name = QFileDialog::getOpenFileName(
+        this, tr("Append Case"), QString::fromStdString(program_.Session().CurrentFolder()),
+        tr("PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;Korvantine Auxiliary Data (*.aux)"));
+    if (name.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AppendCaseCommand(program_.Session(), name.toStdString(), TypeOfExtension(name.toStdString()), GetKyLogSink());
+    QApplication::restoreOverrideCursor();
+    RefreshAllDisplays();
+  });
+  c.Bind("LoadAuxFile", [this] {
+    const QString name = QFileDialog::getOpenFileName(this, tr("Load Auxiliary"),
+                                                      QString::fromStdString(program_.Session().CurrentFolder()),
+                                                      tr("Korvantine Auxiliary Files (*.aux);;Other Files (*)"));
+    if (name.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadAuxiliaryCommand(program_.Session(), name.toStdString(), GetKyLogSink());
+    QApplication::restoreOverrideCursor();
+    CaseCommandDone();
+    RefreshAllDisplays();
+  });
+}
+
+void TKyMainWindow::SingleSolution() {
+  if (program_.Modes().Mode() != 1) program_.Modes().EnterRunMode();
+  if (program_.Modes().Mode() != 1) return;  // the switch was refused
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  if (solver_->Case() != ps) solver_->SetCase(ps);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  solver_->SolveStep(true, 1);
+  QApplication::restoreOverrideCursor();
+  UpdateRibbonState(0, false);
+  UpdateStatusBar();
+}
+
+void TKyMainWindow::SingleSolutionDecoupled() {
+  if (!GetPowerSystem()) return;
+  const int kept = TTesSolutionOptions::getSolutionMethod();
+  std::string message;
+  TTesSolutionOptions::setSolutionMethod(3, message);
+  SingleSolution();
+  TTesSolutionOptions::setSolutionMethod(kept, message);
+}
+
+void TKyMainWindow::StartSolveAndAnimate() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || program_.Modes().Mode() != 1) return;
+  if (solver_->Case() != ps) solver_->SetCase(ps);
+  solver_->Start();
+  animation_->start(0);
+}
+
+void TKyMainWindow::StopSolveAndAnimate() {
+  animation_->stop();
+  solver_->Stop();
+}
+
+QWidget* TKyMainWindow::ShowFaultForm() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return nullptr;
+  TFaultForm* form = nullptr;
+  for (QWidget* window : CaseToolWindows())
+    if (auto* open = qobject_cast<TFaultForm*>(window)) form = open;
+  if (!form) {
+    form = KyShowFaultForm(this, *ps);
+    ShowCaseToolWindow(form);
+    if (solver_->Running()) StopSolveAndAnimate();  // the form's first showing stops the animation
+  } else if (form->isMinimized()) {
+    form->showNormal();
+  } else {
+    form->show();
+    form->raise();
+  }
+  return form;
+}
+
+void TKyMainWindow::RequestFault(TKyObject* element, int percent) {
+  auto* form = qobject_cast<TFaultForm*>(ShowFaultForm());
+  if (!form || !element) return;
+  if (const auto* bus = dynamic_cast<const TBus*>(element)) {
+    form->SelectFaultedBus(bus);
+  } else if (const auto* line = dynamic_cast<const TTRLine*>(element)) {
+    const TKyFaultLineChoice choice = FaultLineChoice(percent);
+    form->SelectBranchPosition(choice.FromBus ? line->GetFromBus() : line->GetToBus(), line, choice.Percent);
+  }
+}
+
+void TKyMainWindow::MergeBusesCommand() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  std::vector<TBus*> buses;
+  auto* dialog = new TMergeBusDlg(this, *ps);
+  dialog->LoadFromBuses(buses);
+  dialog->exec();
+  AddMessageToLog(GetLogText("MainForm", dialog->Merged() ? "KYS_Log_SelectedBusesMergedSuccess"
+                                                          : "KYS_Log_SelectedBusesNotMerged"),
+                  true);
+  delete dialog;
+}
+
+}  // namespace ky

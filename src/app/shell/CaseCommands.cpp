@@ -1,0 +1,67 @@
+#include "app/shell/CaseCommands.h"
+
+#include "app/shell/CaseSession.h"
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "objects/KyGenericDataModel.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kUnit = "MainForm";
+
+std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+
+void Tell(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
+
+}  // namespace
+
+bool TruncateBusNamesCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps) {
+    Tell(Msg("KYS_Msg_NoPowerSysIsAvailable"));
+    return false;
+  }
+  const std::optional<std::string> answer =
+      KyInputQuery(Msg("KYS_Msg_TruncateBusNames"), Msg("KYS_Msg_EnterNumberOfCharsToTruncate"), "8");
+  if (!answer) return false;
+  const std::optional<int> width = WholeTextToInt(TrimBlankView(*answer));
+  if (!width) {
+    Tell(Msg("KYS_Msg_InvalidIntegerEntered") + UTF8ToWide(*answer));
+    return false;
+  }
+  if (!ps->HasBusNameLongerThan(*width)) {
+    Tell(Msg("KYS_Msg_NoNamesOfLengthWereFound:1") + UTF8ToWide(*answer) + Msg("KYS_Msg_NoNamesOfLengthWereFound:2"));
+    return false;
+  }
+  ps->ShortenBusNames(*width, nullptr);
+  ps->SetModified(true);
+  return true;
+}
+
+bool LoadAuxiliaryCommand(TKyCaseSession& session, const std::string& fileName, IKyLogSink* log) {
+  if (!session.Case() && !session.NewCase()) return false;
+  TKyGenericDataModel* model = session.Case();
+  return LoadAuxFileWithMessages(session.Resolve(fileName), model, log, nullptr, KyCreateWithoutAsking, true);
+}
+
+bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int fileType, IKyLogSink* log) {
+  TPowerSystem* ps = session.Case();
+  if (!ps || fileType < 0 || fileType > 255) return false;
+  int warnings = 0;
+  std::string error;
+  const bool ok = AppendCaseDispatch(session.Resolve(fileName), static_cast<std::uint8_t>(fileType), *ps, log, warnings, error);
+  if (!error.empty()) AddMessageToLog(UTF8ToWide(error), true);
+  AddMessageToLog(GetLogText(kUnit, ok ? "KYS_Log_CaseLoadCompletedNoErrors" : "KYS_Log_CaseLoadIncompleteErrors"), true);
+  if (ok) ps->SetModified(true);
+  return ok;
+}
+
+}  // namespace ky

@@ -1,0 +1,426 @@
+#include "grids/GroupGrids.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/KyGridMenu.h"
+#include "grids/KyStringGridCust.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/AreaAGCCheck.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
+#include "objects/ModeFlags.h"
+#include "objects/FieldTypeTable.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+void Enable(TKyMenuItem* item, bool enabled) {
+  if (item) item->Enabled = enabled;
+}
+
+// The default columns: the empty fixed column, then the fields at location 0.
+void AddColumns(TKyStringGridCust& layout, std::initializer_list<TKyDefaultColumn> columns, int width) {
+  KyAddDefaultColumns(layout, columns, width, true);
+}
+
+}  // namespace
+
+int KyGroupNumberFromText(std::string_view text) {
+  const std::string t = Trimmed(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+  return error == std::errc() && end == t.data() + t.size() ? value : 0;
+}
+
+std::u16string KyGroupNotEmptyWarning(const TBusGroup& group, bool zone) {
+  std::string text = std::string(zone ? "Zone " : "Area ") + Trimmed(group.GetName());
+  text += group.MemberCount() > 0
+              ? " still has buses inside it."
+              : " has no buses assigned to it, but it still has specific loads, gens, or shunts assigned to it.";
+  text += "\n";
+  text += zone ? "Zones must be completely empty before they can be deleted."
+               : "Areas must be completely empty before they can be deleted.";
+  return UTF8ToWide(text);
+}
+
+// ---------------------------------------------------------------------------------------
+// Areas and zones
+
+TKyBusGroupStringGrid::TKyBusGroupStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout,
+                                             const TKyObjectClass* cls, bool zone)
+    : TKyElementStringGrid(columnWidth, layout, cls, ps, nullptr), zone_(zone) {
+}
+
+void TKyBusGroupStringGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste"}, true);
+}
+
+void TKyBusGroupStringGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  const std::string_view section = zone_ ? "LisRZone" : "LisRArea";
+  const std::string prompt = zone_ ? "KYS_Msg_CreateaNewZoneEnternewzonenumber" : "KYS_Msg_CreateaNewAreaEnternewareanumber";
+  const std::optional<std::string> answer =
+      KyInputQuery(GetMsgText(section, prompt + ":2"), GetMsgText(section, prompt + ":1"), "");
+  if (!answer || Trimmed(*answer).empty()) return;
+  const int number = KyGroupNumberFromText(*answer);
+  if (number <= 0) {
+    const std::string key = zone_ ? "KYS_Msg_ZonenumberisnotavalidzonenumberPleaseenteranintege"
+                                  : "KYS_Msg_AreanumberisnotavalidareanumberPleaseenteranintege";
+    KyMessageDlg(GetMsgText(section, key + ":1") + UTF8ToWide(*answer) + GetMsgText(section, key + ":2") + u"\n" +
+                     GetMsgText(section, key + ":3"),
+                 KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    return;
+  }
+  const bool taken = zone_ ? ps->GetZoneByNumber(number) != nullptr : ps->GetAreaByNumber(number) != nullptr;
+  if (taken) {
+    const std::string key = zone_ ? "KYS_Msg_Zonenumberalreadyexists" : "KYS_Msg_Areanumberalreadyexists";
+    KyMessageDlg(GetMsgText(section, key + ":1") + UTF8ToWide(std::to_string(number)) + GetMsgText(section, key + ":2"),
+                 KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    return;
+  }
+  if (zone_)
+    ps->AddZone(nullptr, number, false, std::to_string(number));
+  else
+    ps->AddArea(nullptr, number, 0.01, 0, nullptr, 0, std::to_string(number));
+  RefreshDisplay();
+}
+
+bool TKyBusGroupStringGrid::DeleteRecord(TKyObject* record) {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* group = dynamic_cast<TBusGroup*>(record);
+  if (!ps || !group) return false;
+  const bool deleted = zone_ ? ps->DeleteZone(static_cast<TZone*>(group)) : ps->DeleteArea(static_cast<TArea*>(group));
+  if (deleted) return true;
+  KyMessageDlg(KyGroupNotEmptyWarning(*group, zone_), KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+  return false;
+}
+
+void TKyBusGroupStringGrid::DoQuickPowerFlowList() {
+  TPowerSystem* ps = GetPowerSystem();
+  const TKyCaseGridHooks& hooks = KyCaseGridHooks();
+  if (!ps || !hooks.ShowBusInQuickList) return;
+  for (TKyObject* record : SelectedRecordsWithinRows())
+    if (const auto* group = dynamic_cast<const TBusGroup*>(record))
+      for (TBus* bus : group->GetBusList())
+        if (bus && bus->GetTableIndex() > 0) hooks.ShowBusInQuickList(*ps, *bus);
+}
+
+void TKyBusGroupStringGrid::DeleteAllEmpty() {
+  if (TPowerSystem* ps = GetPowerSystem()) {
+    if (zone_)
+      ps->DeleteEmptyZones();
+    else
+      ps->DeleteEmptyAreas();
+  }
+  RefreshDisplay();
+}
+
+TKyAreaStringGrid::TKyAreaStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyBusGroupStringGrid(ps, columnWidth, layout, &TArea::StaticClass(), false) {
+  HelpContext = 2035;
+}
+
+std::vector<TKyObject*> TKyAreaStringGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (TArea* area : ps->Areas()) list.push_back(area);
+  return list;
+}
+
+void TKyAreaStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int d = defaultColumnWidth_;
+  const std::string& name = layout.LayoutName();
+  if (name == "EquivArea") {
+    AddColumns(layout, {{"AreaNum"}, {"AreaName"}, {"BGEquiv", 0, 90, 2}, {"BGNumBuses", 0, KyDefaultWidth, 0}}, d);
+  } else if (name == "ScaleArea") {
+    AddColumns(layout, {{"AreaNum"}, {"AreaName"}, {"BGScale", 0, 50, 2}}, d);
+  } else if (name == "AreaDCLossMult") {
+    AddColumns(layout, {{"AreaNum"}, {"AreaName"}, {"DCLossMultiplier", 0, 105, 4}}, d);
+  } else {
+    AddColumns(layout,
+               {{"AreaNum"}, {"AreaName"}, {"BGAGC"}, {"BGGenMW"}, {"BGLoadMW"}, {"BGShuntMW"}, {"BGTotSchedMW"},
+                {"BGIntMW"}, {"BGACE"}, {"BGLambda"}, {"BGLossMW"}, {"BGAutoSS"}, {"BGAutoXF"}, {"BusSlack"},
+                {"AreaUnSpecifiedStudyMW"}},
+               d);
+  }
+}
+
+void TKyAreaStringGrid::AddLocalMenuItems() {
+  TKyBusGroupStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_DeleteAllEmptyAreas", GetPmiText("Lisrarea", "KYS_PMI_DeleteAllEmptyAreas"),
+                   [this] { DeleteAllEmpty(); });
+}
+
+bool TKyAreaStringGrid::PrepareLocalMenu() {
+  const bool shown = TKyBusGroupStringGrid::PrepareLocalMenu();
+  const TKyMenuItem* del = MenuItem("KYS_PMI_Delete");
+  Enable(MenuItem("KYS_PMI_DeleteAllEmptyAreas"), del && del->Enabled);
+  return shown;
+}
+
+int TKyAreaStringGrid::BusIndexOfCell(int /*col*/, int row) const {
+  const auto* area = dynamic_cast<const TArea*>(GetRecord(row));
+  if (!area) return 0;
+  const TBus* bus = area->GetSlackBus() ? area->GetSlackBus() : area->GetFirstBus();
+  return bus ? std::max(bus->GetTableIndex(), 0) : 0;
+}
+
+void TKyAreaStringGrid::DoShowDialog() {
+  auto* area = dynamic_cast<TArea*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!area || !ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = "Area Dialog";
+  request.Case = ps;
+  request.Record = area;
+  request.Position = ps->FindAreaIndex(area->GetNumber());
+  request.Modal = false;
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+void TKyAreaStringGrid::SetColumnToAll(bool setYes, int col, bool setNo) {
+  static const std::optional<std::uint16_t> agc = FindFieldTypeByVariableName("BGAGC");
+  agcChecks_ = 0;
+  if (!IsRunMode() || !agc || FieldTypeOfColumn(col) != *agc) {
+    TKyBusGroupStringGrid::SetColumnToAll(setYes, col, setNo);
+    return;
+  }
+  {
+    // The check on every write is back on when the scope ends, whatever the writes did.
+    TKyAGCCheckOnWriteOff off;
+    TKyBusGroupStringGrid::SetColumnToAll(setYes, col, setNo);
+  }
+  if (TPowerSystem* ps = GetPowerSystem())
+    for (TArea* area : ps->Areas()) {
+      area->CheckIslandSpan(false);
+      ++agcChecks_;
+    }
+}
+
+TKyZoneStringGrid::TKyZoneStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyBusGroupStringGrid(ps, columnWidth, layout, &TZone::StaticClass(), true) {
+  HelpContext = 2036;
+}
+
+std::vector<TKyObject*> TKyZoneStringGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (TZone* zone : ps->Zones()) list.push_back(zone);
+  return list;
+}
+
+void TKyZoneStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int d = defaultColumnWidth_;
+  const std::string& name = layout.LayoutName();
+  if (name == "EquivZone") {
+    AddColumns(layout, {{"ZoneNum"}, {"ZoneName"}, {"BGEquiv", 0, 90, 2}, {"BGNumBuses", 0, KyDefaultWidth, 0}}, d);
+  } else if (name == "ScaleZone") {
+    AddColumns(layout, {{"ZoneNum"}, {"ZoneName"}, {"BGScale", 0, 50, 2}}, d);
+  } else if (name == "ZoneDCLossMult") {
+    AddColumns(layout, {{"ZoneNum"}, {"ZoneName"}, {"DCLossMultiplier", 0, 105, 4}}, d);
+  } else {
+    TKyDefaultColumn loadMvar{"BGLoadMVR"};
+    TKyDefaultColumn genMvar{"BGGenMVR"};
+    TKyDefaultColumn lossMW{"BGLossMW"};
+    TKyDefaultColumn lossMvar{"BGLossMVR"};
+    TKyDefaultColumn intMvar{"BGIntMVR"};
+    for (TKyDefaultColumn* c : {&loadMvar, &genMvar, &lossMW, &lossMvar, &intMvar}) c->ACOnly = true;
+    AddColumns(layout,
+               {{"ZoneNum"}, {"ZoneName"}, {"BGLoadMW"}, loadMvar, {"BGGenMW"}, genMvar, lossMW, lossMvar,
+                {"BGIntMW"}, intMvar, {"SchedValue"}},
+               d);
+  }
+}
+
+void TKyZoneStringGrid::AddLocalMenuItems() {
+  TKyBusGroupStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_DeleteAllEmptyZones", GetPmiText("LisRZone", "KYS_PMI_DeleteAllEmptyZones"),
+                   [this] { DeleteAllEmpty(); });
+}
+
+void TKyZoneStringGrid::DoShowDialog() {
+  auto* zone = dynamic_cast<TZone*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!zone || !ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = IsRunMode() ? "Zone Information" : "Zone Options";
+  request.Case = ps;
+  request.Record = zone;
+  request.Position = ps->FindZoneIndex(zone->GetNumber());
+  request.Modal = !IsRunMode();
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+// ---------------------------------------------------------------------------------------
+// Owners
+
+std::optional<std::string> KyRefuseOwnerNumber(const TPowerSystem& ps, int number) {
+  if (number < 1 || number > 65535) return std::string("KYS_Msg_InvalidOwnerNumberError");
+  if (ps.Owners().FindOwner(number)) return std::string("KYS_Msg_ThatOwnerExistsPleaseEnteraNewNumberError");
+  return std::nullopt;
+}
+
+int KyNextFreeOwnerNumber(const TPowerSystem& ps) {
+  int largest = 0;
+  for (int i = 0; i < ps.Owners().Count(); ++i)
+    if (const TOwnerObject* owner = ps.Owners().GetOwner(i)) largest = std::max(largest, owner->GetNumber());
+  return largest + 1;
+}
+
+TOwnerObject* KyInsertOwner(TPowerSystem& ps, int number, std::string_view name) {
+  if (KyRefuseOwnerNumber(ps, number)) return nullptr;
+  return ps.Owners().InsertOwner(std::make_unique<TOwnerObject>(&ps, name, number));
+}
+
+TKyOwnerGrid::TKyOwnerGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TOwnerObject::StaticClass(), ps, nullptr) {
+  HelpContext = 2062;
+}
+
+std::vector<TKyObject*> TKyOwnerGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (int i = 0; i < ps->Owners().Count(); ++i) list.push_back(ps->Owners().GetOwner(i));
+  return list;
+}
+
+void TKyOwnerGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int d = defaultColumnWidth_;
+  AddColumns(layout,
+             {{"OwnerNum"}, {"OwnerName", 0, 120, 2}, {"NumBusesOwned", 0, 70, 0}, {"NumLoadsOwned", 0, 70, 0},
+              {"NumGensOwned", 0, 70, 1}, {"BGMinBusNum", 0, KyDefaultWidth, 2, 6}, {"BGMaxBusNum", 0, KyDefaultWidth, 2, 6},
+              {"GenMW", 0, KyDefaultWidth, 2, 7}, {"GenMVR", 0, KyDefaultWidth, 2, 7}, {"GenMWMax", 0, KyDefaultWidth, 2, 7},
+              {"LoadMW", 0, KyDefaultWidth, 2, 7}, {"LoadMVR", 0, KyDefaultWidth, 2, 7}, {"NumItemsOwned", 0, KyDefaultWidth, 1},
+              {"NumLinesOwned", 0, KyDefaultWidth, 1}, {"ObjectMemo", 0, KyDefaultWidth, 0, 0}},
+             d);
+}
+
+void TKyOwnerGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste"}, true);
+  if (TKyMenuItem* del = MenuItem("KYS_PMI_Delete")) del->Caption = GetPmiText("lisowner", "KYS_PMI_DeleteEmptyOwners");
+}
+
+void TKyOwnerGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = "New Owner";
+  request.Case = ps;
+  request.Position = KyNextFreeOwnerNumber(*ps);
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+void TKyOwnerGrid::DoShowDialog() {
+  auto* owner = dynamic_cast<TOwnerObject*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!owner || !ps || (MouseDownShift & KyShiftKey)) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = "Owner Dialog";
+  request.Case = ps;
+  request.Record = owner;
+  request.Position = ps->Owners().IndexOfOwner(owner->GetNumber());
+  request.Modal = false;
+  KyShowCaseDialog(request);
+}
+
+bool TKyOwnerGrid::DeleteRecord(TKyObject* record) {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* owner = dynamic_cast<TOwnerObject*>(record);
+  if (!ps || !owner || owner->GetMemberCount() > 0) return false;
+  return ps->DeleteOwnerObject(owner) > 0;
+}
+
+void TKyOwnerGrid::AfterDelete() {
+  if (TPowerSystem* ps = GetPowerSystem()) ps->Owners().LinkOwnedElements(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Substations
+
+TKySubstationStringGrid::TKySubstationStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TSubstation::StaticClass(), ps, nullptr) {
+  HelpContext = 2041;
+}
+
+std::vector<TKyObject*> TKySubstationStringGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (TPowerSystem* ps = GetPowerSystem()) {
+    TSubstationList& subs = ps->Substations();
+    for (int i = 0; i < subs.Count(); ++i)
+      if (TSubstation* s = subs.GetSubstation(i)) list.push_back(s);
+  }
+  return list;
+}
+
+void TKySubstationStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  AddColumns(layout,
+             {{"SubNum"}, {"SubName"}, {"SubID"}, {"AreaName"}, {"ZoneName"}, {"BGNumBuses"},
+              {"BusNomVolt", 0, 100, 1, 6}, {"BGGenMW"}, {"BGGenMVR"}, {"BGLoadMW"}, {"BGLoadMVR"}, {"BGShuntMW"},
+              {"BGShuntMVR"}},
+             defaultColumnWidth_);
+}
+
+void TKySubstationStringGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste", KyPmiSubstationViewOneline}, true);
+}
+
+void TKySubstationStringGrid::RefreshData() {
+  UpdateMismatchesIfShown();
+  if (TPowerSystem* ps = GetPowerSystem()) seenChanges_ = ps->Substations().GetChangeCount();
+  TKyElementStringGrid::RefreshData();
+}
+
+bool TKySubstationStringGrid::DataIsStale() const {
+  TPowerSystem* ps = GetPowerSystem();
+  return !ps || ps->Substations().GetChangeCount() > seenChanges_;
+}
+
+void TKySubstationStringGrid::GridEntered() {
+  if (!DataIsStale()) return;
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+void TKySubstationStringGrid::DoShowDialog() {
+  auto* sub = dynamic_cast<TSubstation*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!sub || !ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(IsRunMode() ? case_dialog::SubstationInformation : case_dialog::SubstationDesign);
+  request.Case = ps;
+  request.Record = sub;
+  request.Modal = !IsRunMode();
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+int TKySubstationStringGrid::BusIndexOfCell(int /*col*/, int row) const {
+  const auto* sub = dynamic_cast<const TSubstation*>(GetRecord(row));
+  const TBus* bus = sub ? sub->GetFirstBus() : nullptr;
+  return bus ? std::max(bus->GetTableIndex(), 0) : 0;
+}
+
+}  // namespace ky

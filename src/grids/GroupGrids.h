@@ -1,0 +1,135 @@
+// The grids of the case's large groups: areas, zones, owners and substations. Each lists
+// its table in table order through the element grid pipeline (group test, own test, display
+// filter, layout sort). Areas and zones are inserted by number and deleted only when empty
+// (a warning names the one kept); owners are deleted only when they own nothing, without a
+// message; the substation grid rebuilds when it is entered after the substation list
+// changed behind it (a script inserted one).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "grids/CaseElementGrids.h"
+
+namespace ky {
+
+class TArea;
+class TBusGroup;
+class TOwnerObject;
+class TZone;
+
+// The number typed into a group's insert prompt: the integer, 0 for a text that is none.
+int KyGroupNumberFromText(std::string_view text);
+
+// The warning shown when a non-empty area or zone is kept: "Area " or "Zone " + the trimmed
+// name + why, a line break and the rule.
+std::u16string KyGroupNotEmptyWarning(const TBusGroup& group, bool zone);
+
+// The common part of the area and zone grids.
+class TKyBusGroupStringGrid : public TKyElementStringGrid {
+ public:
+  TKyBusGroupStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout, const TKyObjectClass* cls,
+                        bool zone);
+  void SetLocalMenuOptions() override;
+  // Asks for the number of the new group; refuses numbers that are no positive integer and
+  // numbers the case has, with a message; else the case makes the group.
+  void DoInsert() override;
+  // The case deletes an empty group; a non-empty one stays, with the warning.
+  bool DeleteRecord(TKyObject* record) override;
+  // The buses of the selected groups, each appended to the quick list.
+  void DoQuickPowerFlowList() override;
+  // The case deletes every empty group.
+  void DeleteAllEmpty();
+
+ protected:
+  bool zone_;
+};
+
+class TKyAreaStringGrid : public TKyBusGroupStringGrid {
+ public:
+  explicit TKyAreaStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Area Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  bool PrepareLocalMenu() override;
+  // The slack bus of the area, else its first bus, else none.
+  int BusIndexOfCell(int col, int row) const override;
+  void DoShowDialog() override;
+  // In Run mode a BGAGC column set to all runs the AGC island check once per area after
+  // the writes; the check on every single write is off meanwhile and on again afterwards,
+  // also when a write fails.
+  void SetColumnToAll(bool setYes, int col, bool setNo) override;
+  // The number of AGC island checks the last set-to-all ran (one per area).
+  int AGCChecksOfLastSetToAll() const { return agcChecks_; }
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+
+ private:
+  int agcChecks_ = 0;
+};
+
+class TKyZoneStringGrid : public TKyBusGroupStringGrid {
+ public:
+  explicit TKyZoneStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Zone Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  void DoShowDialog() override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+};
+
+// ---- Owners ----
+
+// Whether a new owner may take the number: 1 to 65535 and not yet in the case; otherwise
+// the reason's caption key.
+std::optional<std::string> KyRefuseOwnerNumber(const TPowerSystem& ps, int number);
+// The owner's number for a new owner: 1 for none, else one past the largest.
+int KyNextFreeOwnerNumber(const TPowerSystem& ps);
+// Makes and inserts the owner (number order); null when the number is refused.
+TOwnerObject* KyInsertOwner(TPowerSystem& ps, int number, std::string_view name);
+
+class TKyOwnerGrid : public TKyElementStringGrid {
+ public:
+  explicit TKyOwnerGrid(TPowerSystem* ps, int columnWidth = 85, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Owner Data"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // An owner that still owns anything stays, without a message.
+  bool DeleteRecord(TKyObject* record) override;
+  // Owned elements are linked to their owners by number again.
+  void AfterDelete() override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+};
+
+// ---- Substations ----
+
+class TKySubstationStringGrid : public TKyElementStringGrid {
+ public:
+  explicit TKySubstationStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Substation Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void RefreshData() override;
+  void DoShowDialog() override;
+  int BusIndexOfCell(int col, int row) const override;
+  // Stale when there is no case or the substation list changed since the last rebuild.
+  bool DataIsStale() const;
+  // The grid was entered: a stale list is rebuilt.
+  void GridEntered();
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+
+ private:
+  int seenChanges_ = -1;
+};
+
+}  // namespace ky

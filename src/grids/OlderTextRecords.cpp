@@ -1,0 +1,363 @@
+#include "grids/OlderTextRecords.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/SGFieldList.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+
+// ---- Reading a line of words and quoted names ----
+
+struct TWords {
+  std::vector<std::string> Items;
+  bool Valid = true;
+};
+
+TWords SplitWords(std::string_view line) {
+  TWords words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '\'') {
+      const std::size_t end = line.find('\'', i + 1);
+      if (end == std::string_view::npos) {
+        words.Valid = false;
+        return words;
+      }
+      words.Items.emplace_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+    words.Items.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+std::optional<int> Integer(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The data lines of the file with their line numbers: inside <DATA> ... </DATA> when tagged,
+// all lines otherwise; blank lines and "//" comments left out.
+bool DataLines(const std::string& fileName, std::vector<std::pair<int, std::string>>& lines, std::string& errorText) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    errorText = "Cannot open " + fileName;
+    return false;
+  }
+  std::vector<std::pair<int, std::string>> all;
+  std::string line;
+  int number = 0;
+  bool tagged = false;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string t(TrimBlankView(line));
+    if (t.empty() || t.rfind("//", 0) == 0) continue;
+    if (AsciiUpperText(t) == "<HEADER>") tagged = true;
+    all.emplace_back(number, line);
+  }
+  bool inData = !tagged;
+  for (auto& [n, text] : all) {
+    const std::string upper = AsciiUpperText(std::string(TrimBlankView(text)));
+    if (tagged && upper == "<DATA>") {
+      inData = true;
+      continue;
+    }
+    if (tagged && upper == "</DATA>") {
+      inData = false;
+      continue;
+    }
+    if (inData) lines.emplace_back(n, text);
+  }
+  return true;
+}
+
+std::string LineError(const std::string& fileName, int line, std::string_view why) {
+  return fileName + ", line " + std::to_string(line) + ": " + std::string(why);
+}
+
+}  // namespace
+
+std::string KyOlderTextKindName(int kind) {
+  switch (kind) {
+    case KyOlderTextDisplayFilters: return "display filters";
+    case KyOlderTextBusSubstations: return "bus substation records";
+    case KyOlderTextSuperAreas: return "superarea records";
+    default: return {};
+  }
+}
+
+bool WriteFilterSettingsSection(TPowerSystem& ps, std::ostream& out, std::string& errorText) {
+  TCustomAuxFileData::WriteBanner(out, "THE FOLLOWING SECTION AREA/ZONE/OWNER FILTER SETTINGS");
+  const auto section = [&](const TKyObjectClass& cls, std::vector<TKyObject*> objects,
+                           std::initializer_list<std::string_view> names) {
+    TSGFieldList fields;
+    for (std::string_view name : names)
+      if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(name)) fields.AddField(*field, 0);
+    TAuxWriteOptions options;
+    options.OnlyKeyFields = true;
+    options.WithSubData = false;
+    return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, objects, &fields, cls);
+  };
+  std::vector<TKyObject*> areas(ps.Areas().begin(), ps.Areas().end());
+  std::vector<TKyObject*> zones(ps.Zones().begin(), ps.Zones().end());
+  std::vector<TKyObject*> owners;
+  for (int i = 0; i < ps.Owners().Count(); ++i) owners.push_back(ps.Owners().GetOwner(i));
+  return section(TArea::StaticClass(), areas, {"AreaNum", "AreaName", "BGDisplayFilter"}) &&
+         section(TZone::StaticClass(), zones, {"ZoneNum", "ZoneName", "BGDisplayFilter"}) &&
+         section(TOwnerObject::StaticClass(), owners, {"OwnerNum", "OwnerName", "BGDisplayFilter"});
+}
+
+int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out) {
+  int lines = 0;
+  for (const TArea* area : ps.Areas()) {
+    out << "AREA " << Quoted(area->GetName()) << (area->GetFilterIncluded() ? " 1" : " 0") << '\n';
+    ++lines;
+  }
+  for (const TZone* zone : ps.Zones()) {
+    out << "ZONE " << Quoted(zone->GetName()) << (zone->GetFilterIncluded() ? " 1" : " 0") << '\n';
+    ++lines;
+  }
+  return lines;
+}
+
+int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out) {
+  for (int i = 0; i < ps.SuperAreaCount(); ++i) {
+    const TSuperArea* sa = ps.GetSuperArea(i);
+    out << "SUPERAREA " << Quoted(sa->GetName()) << "  " << IntToStrWidth(sa->GetAGCStatus(), 2) << "   0     0\n";
+    out << "  CONTAINS\n";
+    for (const TArea* area : sa->Areas()) out << "  AREA " << Quoted(area->GetName()) << '\n';
+    out << "  END\n";
+  }
+  return ps.SuperAreaCount();
+}
+
+int WriteBusSubstationsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy) {
+  const bool busByName = (identifyBy / 10) % 10 == 1;
+  const int subBy = identifyBy % 10;
+  out << (busByName ? "NAME " : "NUMBER ") << (subBy == 1 ? "NAME" : subBy == 2 ? "SUBID" : "NUMBER") << '\n';
+  int count = 0;
+  for (const TBus* bus : ps.Buses()) {
+    const TSubstation* sub = bus ? bus->GetSubstation() : nullptr;
+    if (!sub) continue;
+    out << (busByName ? Quoted(bus->GetName().substr(0, 8)) : IntToStrWidth(bus->GetBusNum(), 5))
+        << IntToStrWidth(sub->GetNumber(), 12) << ' ' << Quoted(sub->GetName()) << ' ' << Quoted(sub->GetSubID())
+        << '\n';
+    ++count;
+  }
+  return count;
+}
+
+int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, int identifyBy, int askStyle, int kind,
+                          std::string& errorText, bool plain) {
+  const std::string name = KyOlderTextKindName(kind);
+  if (name.empty()) {
+    errorText = "No older text records of kind " + std::to_string(kind);
+    return -1;
+  }
+  bool append = false;
+  std::error_code ec;
+  if (std::filesystem::exists(fileName, ec)) {
+    if (askStyle == KyAskOverwriteAppendCancel) {
+      // Yes overwrites, No appends.
+      const int answer = KyMessageDlg(UTF8ToWide("The file " + fileName + " exists. Overwrite it (Yes) or append to it (No)?"),
+                                      KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultYes, false);
+      if (answer == KyResultCancel) return 0;
+      append = answer == KyResultNo;
+    } else {
+      const int answer = KyMessageDlg(UTF8ToWide("The file " + fileName + " exists. Overwrite it?"), KyDlgConfirmation,
+                                      KyBtnYes | KyBtnNo, 0, KyResultYes, false);
+      if (answer != KyResultYes) return 0;
+    }
+  }
+  std::ostringstream out;
+  if (!plain) out << "<HEADER>\n" << AsciiUpperText(name) << "\n</HEADER>\n<DATA>\n";
+  int count = 0;
+  if (kind == KyOlderTextDisplayFilters)
+    count = WriteDisplayFiltersOld(ps, out);
+  else if (kind == KyOlderTextSuperAreas)
+    count = WriteSuperAreasOld(ps, out);
+  else
+    count = WriteBusSubstationsOld(ps, out, identifyBy);
+  if (!plain) out << "</DATA>\n";
+  if (!WriteTextFileSafely(fileName, out.str(), append, errorText)) return -1;
+  AddMessageToLog(UTF8ToWide(std::to_string(count) + " " + name) +
+                      GetLogText("TextFiles", "KYS_Log_recordswerewrittentofile") + UTF8ToWide(fileName + "."),
+                  true);
+  return count;
+}
+
+int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+  std::vector<std::pair<int, std::string>> lines;
+  if (!DataLines(fileName, lines, errorText)) return -1;
+  // Every line is read and checked first; the changes are made when the whole file reads.
+  std::vector<std::function<void()>> changes;
+  int records = 0;
+  if (kind == KyOlderTextDisplayFilters) {
+    for (const auto& [n, text] : lines) {
+      const TWords w = SplitWords(text);
+      const std::string what = w.Items.empty() ? std::string() : AsciiUpperText(w.Items[0]);
+      if (!w.Valid || w.Items.size() != 3 || (what != "AREA" && what != "ZONE") ||
+          (w.Items[2] != "0" && w.Items[2] != "1")) {
+        errorText = LineError(fileName, n, "expected AREA or ZONE, a quoted name and 1 or 0");
+        return -1;
+      }
+      TBusGroup* group = what == "AREA" ? static_cast<TBusGroup*>(ps.GetAreaByName(w.Items[1]))
+                                        : static_cast<TBusGroup*>(ps.GetZoneByName(w.Items[1]));
+      if (!group) {
+        errorText = LineError(fileName, n, "the case has no " + AsciiLowerText(what) + " named " + Quoted(w.Items[1]));
+        return -1;
+      }
+      const bool shown = w.Items[2] == "1";
+      changes.push_back([group, shown] { group->SetFilterIncluded(shown); });
+      ++records;
+    }
+  } else if (kind == KyOlderTextSuperAreas) {
+    std::string current;
+    int status = 0;
+    std::vector<TArea*> members;
+    bool inside = false;
+    for (const auto& [n, text] : lines) {
+      const TWords w = SplitWords(text);
+      const std::string what = w.Items.empty() ? std::string() : AsciiUpperText(w.Items[0]);
+      if (!w.Valid) {
+        errorText = LineError(fileName, n, "a quoted name is not closed");
+        return -1;
+      }
+      if (what == "SUPERAREA" && w.Items.size() >= 2 && !inside) {
+        current = w.Items[1];
+        const std::optional<int> s = w.Items.size() >= 3 ? Integer(w.Items[2]) : std::optional<int>(0);
+        if (!s || *s < 0 || *s > 5) {
+          errorText = LineError(fileName, n, "the AGC status is no number from 0 to 5");
+          return -1;
+        }
+        status = *s;
+        members.clear();
+      } else if (what == "CONTAINS" && !current.empty()) {
+        inside = true;
+      } else if (what == "AREA" && inside && w.Items.size() == 2) {
+        TArea* area = ps.GetAreaByName(w.Items[1]);
+        if (!area) {
+          errorText = LineError(fileName, n, "the case has no area named " + Quoted(w.Items[1]));
+          return -1;
+        }
+        members.push_back(area);
+      } else if (what == "END" && inside) {
+        inside = false;
+        changes.push_back([&ps, name = current, status, members] {
+          int index = 0;
+          TSuperArea* sa = ps.FindSuperAreaByName(name, index);
+          if (!sa) sa = ps.AddSuperArea(new TSuperArea(static_cast<std::uint8_t>(status), &ps, name));
+          if (!sa) return;
+          sa->SetAGCStatus(static_cast<std::uint8_t>(status));
+          for (TArea* area : members) sa->AddArea(area);
+        });
+        current.clear();
+        ++records;
+      } else {
+        errorText = LineError(fileName, n, "unexpected line in a super area record");
+        return -1;
+      }
+    }
+    if (inside || !current.empty()) {
+      errorText = fileName + ": the last super area record has no END";
+      return -1;
+    }
+  } else if (kind == KyOlderTextBusSubstations) {
+    bool busByName = false;
+    int subBy = 0;
+    bool header = true;
+    for (const auto& [n, text] : lines) {
+      const TWords w = SplitWords(text);
+      if (header) {
+        if (!w.Valid || w.Items.size() != 2) {
+          errorText = LineError(fileName, n, "expected how buses and substations are named");
+          return -1;
+        }
+        const std::string bus = AsciiUpperText(w.Items[0]);
+        const std::string sub = AsciiUpperText(w.Items[1]);
+        if ((bus != "NUMBER" && bus != "NAME") || (sub != "NUMBER" && sub != "NAME" && sub != "SUBID")) {
+          errorText = LineError(fileName, n, "expected NUMBER or NAME, then NUMBER, NAME or SUBID");
+          return -1;
+        }
+        busByName = bus == "NAME";
+        subBy = sub == "NAME" ? 1 : sub == "SUBID" ? 2 : 0;
+        header = false;
+        continue;
+      }
+      const std::optional<int> subNumber = w.Items.size() == 4 ? Integer(w.Items[1]) : std::nullopt;
+      if (!w.Valid || !subNumber) {
+        errorText = LineError(fileName, n, "expected a bus, a substation number, name and ID");
+        return -1;
+      }
+      TBus* bus = nullptr;
+      if (busByName) {
+        for (TBus* b : ps.Buses())
+          if (b && b->GetName().substr(0, 8) == w.Items[0]) {
+            bus = b;
+            break;
+          }
+      } else if (const std::optional<int> number = Integer(w.Items[0])) {
+        bus = ps.GetBusByNumber(*number);
+      }
+      if (!bus) {
+        errorText = LineError(fileName, n, "the case has no bus " + w.Items[0]);
+        return -1;
+      }
+      changes.push_back([&ps, bus, number = *subNumber, name = w.Items[2], id = w.Items[3], subBy] {
+        if (subBy == 1)
+          ps.SetBusSubstationByName(bus, number, 0, id, name);
+        else if (subBy == 2)
+          ps.SetBusSubstationByID(bus, number, 0, id, name);
+        else
+          ps.SetBusSubstationByNumber(bus, number, false, 0, id, name);
+      });
+      ++records;
+    }
+  } else {
+    errorText = "No older text records of kind " + std::to_string(kind);
+    return -1;
+  }
+  for (const std::function<void()>& change : changes) change();
+  if (!changes.empty()) ps.SetModified(true);
+  return records;
+}
+
+}  // namespace ky

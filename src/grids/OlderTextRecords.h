@@ -1,0 +1,58 @@
+// The older text records of area, zone and owner display filters (kind 7), bus substation
+// assignments (kind 14) and super areas (kind 15), which the group grids export and import,
+// and the filter settings section of an auxiliary file.
+//
+// A file of a kind is, unless written plain:
+//
+//   <HEADER>
+//   DISPLAY FILTERS                (the kind's name upper-cased)
+//   </HEADER>
+//   <DATA>
+//   AREA 'North' 1                 (kind 7: AREA or ZONE, the name, 1 shown or 0)
+//   SUPERAREA 'West'   0   0     0 (kind 15: the name, the AGC status, then the members:
+//     CONTAINS                      "  AREA 'name'" lines up to "  END")
+//   NUMBER NUMBER                  (kind 14: how buses and substations are named, then per
+//     17          3 'Sub 3' 'S3'    bus its number or quoted name and its substation's
+//   </DATA>                         number, quoted name and quoted ID)
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace ky {
+
+class TPowerSystem;
+
+inline constexpr int KyOlderTextDisplayFilters = 7;
+inline constexpr int KyOlderTextBusSubstations = 14;
+inline constexpr int KyOlderTextSuperAreas = 15;
+
+// "display filters", "bus substation records", "superarea records"; empty for another kind.
+std::string KyOlderTextKindName(int kind);
+
+// The filter settings section: the banner, then DATA blocks of areas, zones and owners with
+// their numbers, names and display filter flags, each followed by an empty line.
+bool WriteFilterSettingsSection(TPowerSystem& ps, std::ostream& out, std::string& errorText);
+
+// The records of the kinds; the number of lines (kind 7) or records written.
+int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out);
+int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out);
+// IdentifyBy: the tens digit names buses (0 by number, 1 by name), the units digit
+// substations (0 by number, 1 by name, 2 by ID).
+int WriteBusSubstationsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy);
+
+// Ask styles for an existing file.
+inline constexpr int KyAskOverwriteAppendCancel = 0;
+inline constexpr int KyAskOverwriteYesNo = 1;
+// Writes the kind's records to the file (tagged unless Plain), asking first about an
+// existing file (Overwrite / Append / Cancel, or an overwrite Yes / No). The number of
+// records written; 0 when cancelled; -1 with the reason when the file cannot be written.
+int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, int identifyBy, int askStyle,
+                          int kind, std::string& errorText, bool plain = false);
+
+// Reads a file of the kind into the case. A line that cannot be read, or names an area,
+// zone or bus the case does not have, is refused naming its line; the case is changed only
+// when the whole file reads. The number of records read; -1 with the reason on failure.
+int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
+
+}  // namespace ky

@@ -1,0 +1,199 @@
+// The start-up installation of the filter, criteria, calculated field and model field
+// dialogs behind their grids, the choosers' Define Filter, the grids' cell field and font
+// choosers, and the registration of the grid windows as case information displays.
+#include <QApplication>
+#include <QFontDialog>
+#include <QSpinBox>
+#include <QCheckBox>
+
+#include "foundation/CaptionLookup.h"
+#include "grids/BGCalculatedField.h"
+#include "grids/CaseInfoDisplays.h"
+#include "grids/Condition.h"
+#include "grids/CustomCaseInfo.h"
+#include "grids/CustomExpression.h"
+#include "grids/ExpressionGrids.h"
+#include "grids/Filter.h"
+#include "grids/FilterGrids.h"
+#include "grids/FilterList.h"
+#include "grids/KyStringGrid.h"
+#include "grids/KyStringGridCust.h"
+#include "grids/ModelCriteria.h"
+#include "grids/ModelCriteriaGrids.h"
+#include "grids/ModelExpression.h"
+#include "grids/forms/CalculatedFieldDialog.h"
+#include "grids/forms/CaseGridForms.h"
+#include "grids/forms/CustomExpressionDialog.h"
+#include "grids/forms/FilterDialog.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "grids/forms/ModelConditionDialog.h"
+#include "grids/forms/ModelExpressionDialog.h"
+#include "grids/forms/ModelFieldDialog.h"
+#include "grids/forms/ModelFilterDialog.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/ObjectTypeChooser.h"
+
+namespace ky {
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+void RegisterFilterDialogs() {
+  KyFilterGridHooks().ChooseObjectType = [](TKyGenericDataModel* model) -> const TKyObjectClass* {
+    int treeIndex = 0;
+    return ChooseObjectType(model, QApplication::activeWindow(), treeIndex);
+  };
+  KyFilterGridHooks().EditFilter = [](TKyGenericDataModel* model, const TKyObjectClass& cls, TFilter* filter) {
+    TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), &cls, KyFilterDialogModeFilter, 2007, model);
+    dialog.LoadFilter(filter);
+    dialog.exec();
+  };
+  KyFilterGridHooks().EditGridFilter = [](TKyStringGrid& grid, bool sort) {
+    const TKyObjectClass* cls = grid.GetRecordClass();
+    TKyStringGridCust* layout = grid.Layout();
+    if (!cls || !layout) return;
+    if (!sort) {
+      TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), cls, KyFilterDialogModeFilter, 2007,
+                        grid.GetDataModel());
+      dialog.LoadFilter(grid.GetFilter());
+      const int result = dialog.exec();
+      if (result == KyResultNo) grid.ClearFilter();
+      if (result != KyResultOK) return;
+      if (auto* chosen = dynamic_cast<TFilter*>(dialog.GetResult())) grid.SetFilterByName(chosen->GetNameForClass(cls));
+      return;
+    }
+    TFilter working(cls, "");
+    if (const TFilter* present = layout->AdvancedSort()) working.Assign(*present);
+    TfrmFilter dialog(QApplication::activeWindow(), nullptr, cls, KyFilterDialogModeSort, 2008, grid.GetDataModel());
+    dialog.LoadFilter(&working);
+    if (dialog.exec() != KyResultOK) return;
+    dialog.GetResult();
+    auto definition = std::make_unique<TFilter>(cls, "");
+    definition->Assign(working);
+    layout->SetAdvancedSort(std::move(definition));
+    layout->SetSort(KySortAdvanced, 0, layout->GetSortDirection());
+    grid.ResortRecords();
+    grid.RefreshDisplay();
+  };
+  const auto editCondition = [](TKyGenericDataModel* model, TModelCondition* condition) {
+    TKyClassList classes;
+    if (model) model->GetAuxObjectClasses(classes);
+    TfrmModelCondition dialog(QApplication::activeWindow(), model, TfrmReturnKyObject::Factory(), classes,
+                              ModelConditionsOf(model), &KyFilterList());
+    dialog.LoadCondition(condition);
+    dialog.exec();
+  };
+  KyModelCriteriaGridHooks().EditModelCondition = editCondition;
+  KyModelCriteriaGridHooks().EditModelFilter = [editCondition](TKyGenericDataModel* model, TModelFilter* filter) {
+    TfrmModelFilter dialog(QApplication::activeWindow(), model, ModelConditionsOf(model), ModelFiltersOf(model));
+    dialog.ModifyModelConditions = [model, editCondition] { editCondition(model, nullptr); };
+    dialog.FindModelCondition = [model, &dialog]() -> TModelCondition* {
+      return dynamic_cast<TModelCondition*>(TfrmReturnKyObject::ChooseObject(
+          TfrmReturnKyObject::Factory(), model, &TModelCondition::StaticClass(), nullptr, &dialog));
+    };
+    dialog.LoadFilter(filter);
+    dialog.exec();
+  };
+  for (const auto& [id, key] : {std::pair<int, const char*>{68, "ModelConditions"}, {85, "ModelConditionsCTG"}})
+    RegisterCaseInfoDisplay(id, key, &TModelCondition::StaticClass(),
+                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              return new TKyStringGridContainerForm(
+                                  static_cast<QWidget*>(owner), KyMakeGrid<TModelConditionGrid>(model),
+                                  Q(KyDataModelGridCaption(model, GetBmcText("ModelConditionKyGrid", "KYS_BMC_ModelConditions"))));
+                            });
+  for (const auto& [id, key] : {std::pair<int, const char*>{69, "ModelFilters"}, {86, "ModelFiltersCTG"}})
+    RegisterCaseInfoDisplay(id, key, &TModelFilter::StaticClass(),
+                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              return new TKyStringGridContainerForm(
+                                  static_cast<QWidget*>(owner), KyMakeGrid<TModelFilterGrid>(model),
+                                  Q(KyDataModelGridCaption(model, GetBmcText("ModelFilterKyGrid", "KYS_BMC_ModelFilters"))));
+                            });
+  KyExpressionGridHooks().EditCustomExpression = [](TKyGenericDataModel* model, const TKyObjectClass& cls,
+                                                    TCustomExpression* expression, TKyStringGrid*) {
+    TfrmExpression dialog(QApplication::activeWindow(), cls, KyProgramCustomExpressions(), {}, model);
+    if (expression) dialog.ShowExpression(expression);
+    dialog.exec();
+  };
+  KyExpressionGridHooks().EditModelExpression = [](TKyGenericDataModel* model, TCustomExpressionObject* expression) {
+    TfrmExpressionObject dialog(QApplication::activeWindow(), model);
+    if (expression) dialog.ShowExpression(expression);
+    dialog.exec();
+  };
+  KyExpressionGridHooks().EditCalculatedField = [](TKyGenericDataModel* model, TBGCalculatedField* field) {
+    if (!model) return;
+    TfrmBusGroupCalculatedField dialog(QApplication::activeWindow(), model, KyLinkableObjectClasses(*model),
+                                       KyProgramCalculatedFields());
+    dialog.ShowCalculatedField(field);
+    dialog.exec();
+  };
+  RegisterCaseInfoDisplay(63, "BusGroupCalculatedField", &TBGCalculatedField::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            return new TKyStringGridContainerForm(
+                                static_cast<QWidget*>(owner), KyMakeGrid<TBGCalculatedFieldGrid>(model),
+                                Q(KyDataModelGridCaption(model, GetBmcText("BusGroupCalcFieldKyGrid", "KYS_BMC_BusGroupCalculatedFields"))));
+                          });
+  RegisterCaseInfoDisplay(66, "CustomExpressions", &TCustomExpression::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            return new TKyStringGridContainerForm(
+                                static_cast<QWidget*>(owner), KyMakeGrid<TCustomExpressionGrid>(model),
+                                Q(KyDataModelGridCaption(model, GetBmcText("ExpressionKyGrid", "KYS_BMC_CustomExpressions"))));
+                          });
+  for (const auto& [id, key] : {std::pair<int, const char*>{67, "CustomModelExpressions"}, {81, "CustomModelExpressionsCTG"}})
+    RegisterCaseInfoDisplay(id, key, &TCustomExpressionObject::StaticClass(),
+                            [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              return new TKyStringGridContainerForm(
+                                  static_cast<QWidget*>(owner), KyMakeGrid<TCustomExpressionObjectGrid>(model),
+                                  Q(KyDataModelGridCaption(model, GetBmcText("expressionobject", "KYS_BMC_CustomModelExpressions"))));
+                            });
+  SetKyCellFieldChooser([](TKyGenericDataModel* model, const TKyCellFieldChoice& present) -> std::optional<TKyCellFieldChoice> {
+    TKyClassList classes;
+    if (model) model->GetAuxObjectClasses(classes);
+    TfrmModelField dialog(QApplication::activeWindow(), model, TfrmReturnKyObject::Factory(), classes, false, true);
+    if (present.Object)
+      dialog.Preset(present.Object, present.FieldType, present.Location, present.Digits, present.Decimals);
+    if (dialog.exec() != KyResultOK) return std::nullopt;
+    const std::optional<TKyFieldAddress> field = dialog.ResultField();
+    if (!field) return std::nullopt;
+    TKyCellFieldChoice chosen;
+    chosen.Object = dialog.ResultObject();
+    chosen.FieldType = field->FieldType;
+    chosen.Location = field->Location;
+    chosen.Digits = dialog.TotalDigits->value();
+    chosen.Decimals = dialog.DecimalPlaces->value();
+    chosen.IncludeUnits = dialog.cbIncludeUnits->isChecked();
+    return chosen;
+  });
+  SetKyFontChooser([](const TKyFontChoice& present) -> std::optional<TKyFontChoice> {
+    QFont font(QString::fromStdString(present.Name), present.Size);
+    font.setBold(present.Styles & 1);
+    font.setItalic(present.Styles & 2);
+    font.setUnderline(present.Styles & 4);
+    font.setStrikeOut(present.Styles & 8);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+    if (!ok) return std::nullopt;
+    TKyFontChoice answer = present;
+    answer.Name = chosen.family().toStdString();
+    answer.Size = chosen.pointSize() > 0 ? chosen.pointSize() : present.Size;
+    answer.Styles = static_cast<std::uint8_t>((chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) |
+                                              (chosen.underline() ? 4 : 0) | (chosen.strikeOut() ? 8 : 0));
+    return answer;
+  });
+  RegisterCaseInfoDisplay(61, "AdvancedFilters", &TFilter::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            return new TKyStringGridContainerForm(
+                                static_cast<QWidget*>(owner), KyMakeGrid<TKyFilterListGrid>(model),
+                                Q(KyDataModelGridCaption(model, GetBmcText("FilterKyGrid", "KYS_BMC_AdvancedFilters"))));
+                          });
+  RegisterCaseInfoDisplay(62, "FiltersConditions", &TCondition::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            return new TKyStringGridContainerForm(
+                                static_cast<QWidget*>(owner), KyMakeGrid<TKyFilterConditionListGrid>(model),
+                                Q(KyDataModelGridCaption(model, GetBmcText("ConditionKyGrid", "KYS_BMC_FiltersConditions"))));
+                          });
+}
+
+}  // namespace ky

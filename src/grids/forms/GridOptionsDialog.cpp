@@ -1,0 +1,419 @@
+#include "grids/forms/GridOptionsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "grids/KyDataModelStringGrid.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/KyStringGrid.h"
+#include "options/CaseInfoOptions.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/FieldChooser.h"
+
+namespace ky {
+
+namespace {
+
+// Process-wide choices of the window, kept while the program runs.
+bool ShowColumnHeaders = false;
+
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high) {
+  auto* box = new QSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(low, high);
+  return box;
+}
+
+}  // namespace
+
+TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGrid& grid)
+    : TRootDialogNonKyForm(owner), grid_(grid), editor_(grid) {
+  setObjectName(QStringLiteral("KyStringGridOptions"));
+  setWindowTitle(tr("Display/Column Options"));
+  auto* main = new QVBoxLayout(this);
+  PageControl1 = new QTabWidget(this);
+  main->addWidget(PageControl1, 1);
+
+  // ---- Column Options ----
+  auto* columns = new QWidget(PageControl1);
+  auto* columnsLayout = new QHBoxLayout(columns);
+  auto* available = new QGroupBox(tr("Available Fields"), columns);
+  auto* availableLayout = new QVBoxLayout(available);
+  TreeViewAvailFields = new QTreeWidget(available);
+  TreeViewAvailFields->setObjectName(QStringLiteral("TreeViewAvailFields"));
+  TreeViewAvailFields->setHeaderHidden(true);
+  TreeViewAvailFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  TreeViewAvailFields->setItemDelegate(new TKyFieldNodeDelegate(TreeViewAvailFields));
+  availableLayout->addWidget(TreeViewAvailFields, 1);
+  cbShowVariableNames = new QCheckBox(tr("Show Variable Names"), available);
+  cbHighlightKeys = new QCheckBox(tr("Highlight"), available);
+  auto* treeOptions = new QHBoxLayout;
+  treeOptions->addWidget(cbShowVariableNames);
+  treeOptions->addWidget(cbHighlightKeys);
+  availableLayout->addLayout(treeOptions);
+  columnsLayout->addWidget(available, 1);
+
+  auto* middle = new QVBoxLayout;
+  btnAdd = new QPushButton(tr("Add ->"), columns);
+  btnRemove = new QPushButton(tr("<- Remove"), columns);
+  btnMoveUp = new QPushButton(tr("Move Up"), columns);
+  btnMoveDown = new QPushButton(tr("Move Down"), columns);
+  spFrozenColumns = Spin(columns, "spFrozenColumns", 0, 2000);
+  middle->addStretch();
+  for (QPushButton* b : {btnAdd, btnRemove, btnMoveUp, btnMoveDown}) middle->addWidget(b);
+  middle->addSpacing(12);
+  middle->addWidget(new QLabel(tr("Frozen\nColumns"), columns));
+  middle->addWidget(spFrozenColumns);
+  middle->addStretch();
+  columnsLayout->addLayout(middle);
+
+  auto* shown = new QGroupBox(tr("Show these fields in this order"), columns);
+  auto* shownLayout = new QVBoxLayout(shown);
+  lisShowFields = new QListWidget(shown);
+  lisShowFields->setObjectName(QStringLiteral("lisShowFields"));
+  lisShowFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  shownLayout->addWidget(lisShowFields, 1);
+  auto* values = new QGridLayout;
+  ROD = Spin(shown, "ROD", 0, 32);
+  Digits = Spin(shown, "Digits", 0, 255);
+  ColumnWidth = Spin(shown, "ColumnWidth", 1, 5000);
+  values->addWidget(new QLabel(tr("Dec Places"), shown), 0, 0);
+  values->addWidget(ROD, 1, 0);
+  values->addWidget(new QLabel(tr("Total Digits"), shown), 0, 1);
+  values->addWidget(Digits, 1, 1);
+  values->addWidget(new QLabel(tr("Col Width"), shown), 0, 2);
+  values->addWidget(ColumnWidth, 1, 2);
+  shownLayout->addLayout(values);
+  cbShowColumnHeader = new QCheckBox(tr("Show Column Headers"), shown);
+  cbRemoveTrailingZerosAfterDecimal = new QCheckBox(tr("Remove trailing zeros after decimal point"), shown);
+  shownLayout->addWidget(cbShowColumnHeader);
+  shownLayout->addWidget(cbRemoveTrailingZerosAfterDecimal);
+  columnsLayout->addWidget(shown, 1);
+  PageControl1->addTab(columns, tr("Column Options"));
+
+  // ---- Display Options ----
+  auto* display = new QWidget(PageControl1);
+  auto* displayLayout = new QVBoxLayout(display);
+  AutoSizeAllCols = new QPushButton(tr("Auto Size all Column Widths"), display);
+  displayLayout->addWidget(AutoSizeAllCols);
+  auto* font = new QGroupBox(tr("Custom Font and Row Height"), display);
+  auto* fontLayout = new QGridLayout(font);
+  CustomFont = new QCheckBox(tr("Use Custom Font/Row Height"), font);
+  RowHeight = Spin(font, "RowHeight", 2, 1024);
+  SetAsDefault = new QPushButton(tr("Set as Default"), font);
+  FontCustom = new QPushButton(tr("Change Custom Font"), font);
+  fontLayout->addWidget(CustomFont, 0, 0, 1, 2);
+  fontLayout->addWidget(new QLabel(tr("Row Height"), font), 1, 0);
+  fontLayout->addWidget(RowHeight, 1, 1);
+  fontLayout->addWidget(SetAsDefault, 2, 0);
+  fontLayout->addWidget(FontCustom, 2, 1);
+  displayLayout->addWidget(font);
+  auto* zoom = new QHBoxLayout;
+  cbZoomLevel = new QComboBox(display);
+  cbZoomLevel->setObjectName(QStringLiteral("cbZoomLevel"));
+  cbZoomLevel->setEditable(true);
+  cbZoomLevel->addItems({QStringLiteral("200%"), QStringLiteral("100%"), QStringLiteral("75%"),
+                         QStringLiteral("50%"), QStringLiteral("25%")});
+  zoom->addWidget(new QLabel(tr("Zoom"), display));
+  zoom->addWidget(cbZoomLevel, 1);
+  displayLayout->addLayout(zoom);
+  auto* note = new QLabel(tr("Note:  These values are not changed when resetting to the default values."), display);
+  note->setWordWrap(true);
+  displayLayout->addWidget(note);
+  btnAdvancedFilter = new QPushButton(tr("Advanced Filter ..."), display);
+  UseDisplayFilters = new QCheckBox(tr("Use Area/Zone Filters"), display);
+  displayLayout->addWidget(btnAdvancedFilter);
+  displayLayout->addWidget(UseDisplayFilters);
+  displayLayout->addStretch();
+  PageControl1->addTab(display, tr("Display Options"));
+
+  // ---- Defaults and buttons ----
+  DefaultBox = new QGroupBox(this);
+  auto* defaults = new QHBoxLayout(DefaultBox);
+  ResetToDefault = new QPushButton(tr("Reset to Factory Defaults"), DefaultBox);
+  NonDefault = new QCheckBox(tr("Non Default Values"), DefaultBox);
+  NonDefault->setEnabled(false);
+  SaveSGCustomSettings = new QPushButton(tr("Save Custom Settings"), DefaultBox);
+  defaults->addWidget(ResetToDefault);
+  defaults->addWidget(NonDefault);
+  defaults->addWidget(SaveSGCustomSettings);
+  main->addWidget(DefaultBox);
+  auto* buttons = new QHBoxLayout;
+  OK = new QPushButton(tr("OK"), this);
+  Save = new QPushButton(tr("Save"), this);
+  Cancel = new QPushButton(tr("Cancel"), this);
+  auto* help = new QPushButton(tr("Help"), this);
+  buttons->addStretch();
+  for (QPushButton* b : {OK, Save, Cancel, help}) buttons->addWidget(b);
+  main->addLayout(buttons);
+  OK->setDefault(true);
+
+  // The field tree of the record class.
+  if (const TKyObjectClass* cls = grid.GetRecordClass())
+    BuildFieldTree(nodes_, TreeViewAvailFields, *cls, KyAllFieldKinds, grid.GetDataModel());
+  DefaultBox->setVisible(dynamic_cast<TKyGenericDataModelStringGrid*>(&grid) != nullptr);
+  SaveSGCustomSettings->setEnabled(grid.Layout() && !grid.Layout()->Name().empty());
+  btnAdvancedFilter->setEnabled(grid.UsesDisplayFilter());
+  cbShowColumnHeader->setChecked(ShowColumnHeaders);
+
+  if (type == 1) {
+    PageControl1->removeTab(0);
+    SetAsDefault->setEnabled(false);
+    AutoSizeAllCols->hide();
+  } else if (type == 2) {
+    for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnRemove),
+                       static_cast<QWidget*>(btnMoveUp), static_cast<QWidget*>(btnMoveDown),
+                       static_cast<QWidget*>(available), static_cast<QWidget*>(DefaultBox)})
+      w->hide();
+  }
+
+  // ---- Handlers ----
+  connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+  connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(); });
+  connect(btnMoveUp, &QPushButton::clicked, this, [this] {
+    std::vector<int> selected = SelectedEntries();
+    if (editor_.MoveUp(selected)) {
+      LoadFromGrid();
+      SelectEntries(selected.front(), static_cast<int>(selected.size()));
+    }
+  });
+  connect(btnMoveDown, &QPushButton::clicked, this, [this] {
+    std::vector<int> selected = SelectedEntries();
+    if (editor_.MoveDown(selected)) {
+      LoadFromGrid();
+      SelectEntries(selected.front(), static_cast<int>(selected.size()));
+    }
+  });
+  connect(lisShowFields, &QListWidget::itemSelectionChanged, this, [this] {
+    if (loading_) return;
+    FillColumnValues();
+    UpdateMoveButtons();
+  });
+  auto columnValue = [this](QSpinBox* box, void (TKyGridOptionsEditor::*set)(const std::vector<int>&, int)) {
+    connect(box, &QSpinBox::valueChanged, this, [this, set](int value) {
+      if (loading_) return;
+      (editor_.*set)(SelectedEntries(), value);
+      editor_.Save();
+    });
+  };
+  columnValue(ColumnWidth, &TKyGridOptionsEditor::SetColumnWidths);
+  columnValue(Digits, &TKyGridOptionsEditor::SetColumnDigits);
+  columnValue(ROD, &TKyGridOptionsEditor::SetColumnDecimals);
+  connect(spFrozenColumns, &QSpinBox::valueChanged, this, [this](int value) {
+    if (!loading_) editor_.SetFrozenColumns(value);
+  });
+  connect(cbShowColumnHeader, &QCheckBox::toggled, this, [this](bool on) {
+    ShowColumnHeaders = on;
+    LoadFromGrid();
+  });
+  connect(cbRemoveTrailingZerosAfterDecimal, &QCheckBox::toggled, this, [this](bool on) {
+    if (loading_ || !grid_.Layout()) return;
+    grid_.Layout()->SetRemoveTrailingZeros(on);
+    grid_.NotifyModelChanged(1);
+    editor_.Save();
+  });
+  connect(UseDisplayFilters, &QCheckBox::toggled, this, [this](bool on) {
+    if (!loading_) grid_.SetUseAreaZoneFilter(on, true);
+  });
+  connect(AutoSizeAllCols, &QPushButton::clicked, this, [this] {
+    grid_.AutoSizeColumns();
+    LoadFromGrid();
+  });
+  connect(RowHeight, &QSpinBox::valueChanged, this, [this](int value) {
+    if (loading_ || !grid_.Layout()) return;
+    if (grid_.DefaultRowHeight() != value) CustomFont->setChecked(true);
+    grid_.Layout()->SetNonDefaultFont(CustomFont->isChecked());
+    grid_.Layout()->SetRowHeight(value);
+    grid_.ApplyLayout(true);
+  });
+  connect(CustomFont, &QCheckBox::toggled, this, [this](bool on) {
+    if (loading_ || !grid_.Layout()) return;
+    grid_.Layout()->SetNonDefaultFont(on);
+    grid_.ApplyLayout(true);
+  });
+  connect(FontCustom, &QPushButton::clicked, this, [this] {
+    TKyStringGridCust* layout = grid_.Layout();
+    if (!layout) return;
+    QFont start(QString::fromStdString(layout->NonDefaultFont() ? layout->FontName() : grid_.DefaultFontName()));
+    start.setPointSize(std::max(layout->NonDefaultFont() ? layout->FontSize() : grid_.DefaultFontSize(), 1));
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, start, this);
+    if (!ok) return;
+    layout->SetFontName(chosen.family().toStdString());
+    layout->SetFontSize(chosen.pointSize());
+    layout->SetFontStyles(static_cast<std::uint8_t>((chosen.bold() ? KyFontBold : 0) |
+                                                    (chosen.italic() ? KyFontItalic : 0) |
+                                                    (chosen.underline() ? KyFontUnderline : 0) |
+                                                    (chosen.strikeOut() ? KyFontStrikeOut : 0)));
+    if (chosen.family().toStdString() != grid_.DefaultFontName() || chosen.pointSize() != grid_.DefaultFontSize() ||
+        layout->FontStyles() != TKyCaseInfoOptions::getFontStyles()) {
+      layout->SetNonDefaultFont(true);
+      CustomFont->setChecked(true);
+    }
+    grid_.ApplyLayout(true);
+  });
+  connect(cbZoomLevel, &QComboBox::textActivated, this, [this] { ApplyZoomText(); });
+  if (cbZoomLevel->lineEdit())
+    connect(cbZoomLevel->lineEdit(), &QLineEdit::editingFinished, this, [this] { ApplyZoomText(); });
+  connect(btnAdvancedFilter, &QPushButton::clicked, this, [this] {
+    if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_AdvancedFilter"); item && item->Command) item->Command();
+    UseDisplayFilters->setEnabled(grid_.GetFilter() == nullptr);
+  });
+  connect(ResetToDefault, &QPushButton::clicked, this, [this] {
+    if (KyMessageDlg(GetMsgText("KySGOpt", "KYS_Msg_Restoredisplaytodefaultsettings"), KyDlgConfirmation,
+                     KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultYes, false) != KyResultYes ||
+        !grid_.Layout())
+      return;
+    grid_.SetDefaultData(*grid_.Layout());
+    editor_.Save();
+    LoadFromGrid();
+  });
+  connect(SaveSGCustomSettings, &QPushButton::clicked, this, [this] {
+    const std::optional<std::string> file = KyGridFrontEnd().ChooseSaveFile("Auxiliary Files (*.aux)|*.aux", ".aux");
+    if (!file) return;
+    std::string error;
+    if (!editor_.SaveCustomSettings(*file, error))
+      KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  });
+  connect(OK, &QPushButton::clicked, this, [this] {
+    editor_.Save();
+    accept();
+  });
+  connect(Save, &QPushButton::clicked, this, [this] { editor_.Save(); });
+  connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+  // Closing the window any other way than OK or Save puts the layout back.
+  connect(this, &QDialog::rejected, this, [this] { editor_.Cancel(); });
+
+  LoadFromGrid();
+  // The entry of the grid's current column.
+  const int current = std::clamp(grid.CurrentCol() - editor_.Offset(), 0, std::max(lisShowFields->count() - 1, 0));
+  SelectEntries(current, 1);
+  resize(760, 520);
+}
+
+TKyStringGridOptions::~TKyStringGridOptions() = default;
+
+std::vector<int> TKyStringGridOptions::SelectedEntries() const {
+  std::vector<int> out;
+  for (int i = 0; i < lisShowFields->count(); ++i)
+    if (lisShowFields->item(i)->isSelected()) out.push_back(i);
+  return out;
+}
+
+void TKyStringGridOptions::SelectEntries(int first, int count) {
+  lisShowFields->clearSelection();
+  for (int i = first; i < first + count && i < lisShowFields->count(); ++i)
+    if (i >= 0) lisShowFields->item(i)->setSelected(true);
+  if (first >= 0 && first < lisShowFields->count()) lisShowFields->setCurrentRow(first, QItemSelectionModel::NoUpdate);
+  FillColumnValues();
+  UpdateMoveButtons();
+}
+
+void TKyStringGridOptions::LoadFromGrid() {
+  loading_ = true;
+  TKyStringGridCust* layout = grid_.Layout();
+  const std::vector<int> selected = SelectedEntries();
+  lisShowFields->clear();
+  const auto entries = editor_.Entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    QString text = QString::fromStdU16String(entries[i].Text);
+    if (ShowColumnHeaders)
+      text = QString::fromStdU16String(grid_.GetColHeader(static_cast<int>(i) + editor_.Offset())) +
+             QStringLiteral(" | ") + text;
+    auto* item = new QListWidgetItem(text, lisShowFields);
+    if (entries[i].Special) item->setBackground(QColor(Qt::lightGray));
+  }
+  for (int s : selected)
+    if (s < lisShowFields->count()) lisShowFields->item(s)->setSelected(true);
+  if (layout) {
+    spFrozenColumns->setRange(editor_.Offset(), std::max(grid_.ColCount() - 1, editor_.Offset()));
+    spFrozenColumns->setValue(grid_.FixedCols());
+    cbRemoveTrailingZerosAfterDecimal->setChecked(layout->RemoveTrailingZeros());
+    UseDisplayFilters->setChecked(layout->UseDisplayFilter());
+    UseDisplayFilters->setEnabled(grid_.GetFilter() == nullptr);
+    NonDefault->setChecked(layout->Customized());
+    CustomFont->setChecked(layout->NonDefaultFont());
+    RowHeight->setValue(layout->NonDefaultFont() ? layout->RowHeight() : grid_.DefaultRowHeight());
+    cbZoomLevel->setEditText(QString::number(std::lround(grid_.Zoom() * 100)) + QStringLiteral("%"));
+  }
+  loading_ = false;
+  FillColumnValues();
+}
+
+void TKyStringGridOptions::FillColumnValues() {
+  TKyStringGridCust* layout = grid_.Layout();
+  const bool saved = loading_;
+  loading_ = true;
+  const std::vector<int> selected = SelectedEntries();
+  if (lisShowFields->count() == 0 || !layout) {
+    ROD->setValue(2);
+    Digits->setValue(8);
+    ColumnWidth->setValue(grid_.DefaultColWidth());
+  }
+  for (int s : selected) {
+    const int c = s + editor_.Offset();
+    ROD->setValue(layout->GetColumnDecimals(c));
+    Digits->setValue(layout->GetColumnDigits(c));
+    ColumnWidth->setValue(layout->GetColumnWidth(c));
+  }
+  loading_ = saved;
+}
+
+void TKyStringGridOptions::UpdateMoveButtons() {
+  int first = 0;
+  int last = 0;
+  const bool block = TKyGridOptionsEditor::GetSelectionBlock(SelectedEntries(), first, last);
+  btnMoveUp->setEnabled(block && first > 0);
+  btnMoveDown->setEnabled(block && last + 1 < lisShowFields->count());
+}
+
+void TKyStringGridOptions::btnAddClick() {
+  TSGFieldList fields = GetSelectedTreeFields(TreeViewAvailFields);
+  if (fields.Empty()) return;
+  std::vector<std::pair<std::uint16_t, int>> list;
+  for (const TSGFieldTypeBusLoc& f : fields.Items()) list.push_back({f.FieldType, f.Location});
+  const int at = lisShowFields->currentRow() >= 0 ? lisShowFields->currentRow() : lisShowFields->count();
+  const int added = editor_.AddFields(list, at, ColumnWidth->value(), ROD->value(), Digits->value());
+  TreeViewAvailFields->clearSelection();
+  LoadFromGrid();
+  SelectEntries(at, added);
+}
+
+void TKyStringGridOptions::btnRemoveClick() {
+  editor_.RemoveEntries(SelectedEntries());
+  LoadFromGrid();
+  UpdateMoveButtons();
+}
+
+void TKyStringGridOptions::CancelClick() { reject(); }
+
+void TKyStringGridOptions::ApplyZoomText() {
+  editor_.ApplyZoomText(cbZoomLevel->currentText().toStdString());
+  cbZoomLevel->setEditText(QString::number(std::lround(grid_.Zoom() * 100)) + QStringLiteral("%"));
+  if (cbZoomLevel->lineEdit()) cbZoomLevel->lineEdit()->selectAll();
+}
+
+void ShowGridOptionsDialog(TKyStringGrid& grid, QWidget* owner) {
+  TKyStringGridOptions dialog(owner, grid.ColumnEditMode, grid);
+  dialog.exec();
+}
+
+}  // namespace ky

@@ -1,0 +1,27 @@
+#include "objects/StatusText.h"
+
+#include <utility>
+
+namespace ky {
+
+namespace {
+
+TKyStatusTextMapper gMapper = nullptr;
+
+}  // namespace
+
+TKyStatusTextMapper SetStatusTextMapper(TKyStatusTextMapper mapper) { return std::exchange(gMapper, mapper); }
+
+bool StatusTextIsClosed(std::string_view text) {
+  // Blanks around the text never mattered to the readers that pass it.
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (gMapper) return gMapper(text) == "Closed";
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case 'T': case 't': case 'Y': case 'y': case 'C': case 'c': case '1': return true;
+    default: return false;
+  }
+}
+
+}  // namespace ky

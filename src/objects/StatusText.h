@@ -1,0 +1,18 @@
+// Whether an entered status text (a grid cell, an auxiliary file, a script) means closed. The
+// grids' status mapping decides once the program has installed it; before that, and in the
+// library's own tests, a text whose first character is T, Y, C or 1 (either case) is closed,
+// any other text open, as the standard mapping has it. Blanks around the text are ignored.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ky {
+
+// The mapping of a text to "Closed" or "Open".
+using TKyStatusTextMapper = std::string (*)(std::string_view text);
+// Answers the mapper it replaces (null: the standard rule).
+TKyStatusTextMapper SetStatusTextMapper(TKyStatusTextMapper mapper);
+bool StatusTextIsClosed(std::string_view text);
+
+}  // namespace ky

@@ -1,0 +1,187 @@
+#include "oneline/Picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "foundation/ColorHelpers.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/SafeFileWrite.h"
+#include "oneline/DashedDrawing.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::int32_t kAdjustFrom = OnelineVersionFromDate(2004, 9, 23);  // 38990
+constexpr std::int32_t kFileNameFrom = OnelineVersionFromDate(2005, 9, 1);  // 39340
+
+TKyImageDecoder& Decoder() {
+  static TKyImageDecoder decoder;
+  return decoder;
+}
+
+const char* Extension(TImageObject::TFormat format) {
+  switch (format) {
+    case TImageObject::Metafile: return ".emf";
+    case TImageObject::Icon: return ".ico";
+    case TImageObject::Jpeg: return ".jpg";
+    case TImageObject::Gif: return ".gif";
+    default: return ".bmp";
+  }
+}
+
+}  // namespace
+
+void SetKyImageDecoder(TKyImageDecoder decoder) { Decoder() = std::move(decoder); }
+
+const TKyObjectClass& TImageObject::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TImageObject";
+        spec.Parent = &TGraphicObject::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(TGraphicObject::StaticClass()).FormatKinds() |
+                                 (1u << 8) | (1u << 9) | (1u << 21) | (1u << 22) | (1u << 27),
+                             nullptr, "Picture"});
+  return cls;
+}
+const TKyObjectClass& TImageObject::Class() const { return StaticClass(); }
+
+TImageObject::TImageObject(TNWin* window, int mode, double x, double y)
+    : TGraphicObject(window, mode, 0, x, y, 0, 0, 0, 6) {}
+
+std::unique_ptr<TScreenObject> TImageObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TImageObject(*this));
+}
+
+std::int64_t TImageObject::GetInstanceSize() const {
+  return static_cast<std::int64_t>(sizeof(TImageObject)) + 8ll * Pixels.Width * Pixels.Height +
+         static_cast<std::int64_t>(Encoded.size());
+}
+
+void TImageObject::SetPicture(std::vector<std::uint8_t> bytes, TFormat format) {
+  Encoded = std::move(bytes);
+  Format = format;
+  Pixels = TKyImage{};
+  if (Decoder() && !Decoder()(Encoded, Pixels)) Pixels = TKyImage{};
+  if (Window) {
+    Width = Pixels.Width * Window->XUnitsPerPixel();
+    Height = Pixels.Height * Window->YUnitsPerPixel();
+  }
+  SetPokeRegion();
+}
+
+TIntRect TImageObject::CropRectangle(int width, int height) const {
+  return {RoundHalfEvenToInt32(width * CropLeft), RoundHalfEvenToInt32(height * CropTop),
+          RoundHalfEvenToInt32(width * (1 - CropRight)), RoundHalfEvenToInt32(height * (1 - CropBottom))};
+}
+
+TKyImage TImageObject::Adjusted() const {
+  TKyImage image = Pixels;
+  if (IsCropped() && image.Width > 0) {
+    TKyImage part;
+    CopyBitmapRect(image, &part, CropRectangle(image.Width, image.Height));
+    image = std::move(part);
+  }
+  if ((Brightness != 50 || Contrast != 50) && image.Width > 0) {
+    TPixelBuffer buffer(image.Width, image.Height, 24);
+    for (int y = 0; y < image.Height; ++y)
+      for (int x = 0; x < image.Width; ++x) buffer.SetPixel(x, y, static_cast<TKyColor>(image.At(x, y)));
+    if (Brightness != 50) AdjustBrightness(&buffer, Brightness);
+    if (Contrast != 50) AdjustContrast(&buffer, Contrast);
+    for (int y = 0; y < image.Height; ++y)
+      for (int x = 0; x < image.Width; ++x)
+        image.Pixels[static_cast<std::size_t>(y * image.Width + x)] = static_cast<std::int32_t>(buffer.GetPixel(x, y));
+  }
+  return image;
+}
+
+void TImageObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (!Window) return;
+  SetPokeRegion();
+  const double right = X + GetScaledWidth();
+  const double bottom = Y - GetScaledHeight();
+  const TIntRect rect{Window->XToPixel(X), Window->YToPixel(Y), Window->XToPixel(right), Window->YToPixel(bottom)};
+  if (erase) {
+    canvas.SetPen({Window->BackgroundColor, 1, KyPenClear, false});
+    canvas.SetBrush({Window->BackgroundColor, false});
+    canvas.Rectangle(rect);
+    return;
+  }
+  if (Pixels.Width <= 0 || Pixels.Height <= 0) return;
+  // Only the visible source pixels are copied, so a picture zoomed far in stays cheap.
+  StretchDrawVisible(&canvas, Window, Adjusted(), X, right, bottom, Y);
+}
+
+bool TImageObject::BeforeAuxWrite(const std::filesystem::path& auxFolder, std::string& error) {
+  std::error_code ec;
+  // Only the name's last part counts: a stored path never leads outside the folder.
+  std::filesystem::path target;
+  const std::filesystem::path stored = std::filesystem::path(FileName).filename();
+  if (!stored.empty() && stored != "." && stored != ".." && !std::filesystem::exists(auxFolder / stored, ec))
+    target = auxFolder / stored;
+  for (int n = 1; target.empty(); ++n) {
+    const std::filesystem::path candidate = auxFolder / ("Image_" + std::to_string(n) + Extension(Format));
+    if (!std::filesystem::exists(candidate, ec)) target = candidate;
+  }
+  if (!WriteFileSafely(target.string(),
+                       std::string_view(reinterpret_cast<const char*>(Encoded.data()), Encoded.size()), error))
+    return false;
+  FileName = target.filename().string();
+  return true;
+}
+
+void TImageObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  TGraphicObject::WriteToStream(writer, formatIndex);
+  const std::int32_t c = VersionCode;
+  writer.Byte(Format);
+  const bool hasName = c >= kFileNameFrom && !FileName.empty();
+  writer.Byte(static_cast<std::uint8_t>((TransparentBackground ? 1 : 0) | (hasName ? 2 : 0)));
+  if (c >= kAdjustFrom) {
+    writer.Byte(Transparency);
+    for (float v : {CropLeft, CropRight, CropTop, CropBottom}) writer.Single(v);
+    writer.Byte(Brightness);
+    writer.Byte(Contrast);
+  }
+  if (hasName) writer.ShortString(FileName);
+  writer.Int32(static_cast<std::int32_t>(Encoded.size()));
+  for (std::uint8_t b : Encoded) writer.Byte(b);
+}
+
+bool TImageObject::ReadRecord(TOnelineReader& reader) {
+  if (!TGraphicObject::ReadRecord(reader)) return false;
+  const std::int32_t c = VersionCode;
+  Format = static_cast<TFormat>(reader.Byte());
+  const std::uint8_t flags = reader.Byte();
+  TransparentBackground = (flags & 1) != 0;
+  Transparency = 0;
+  CropLeft = CropRight = CropTop = CropBottom = 0;
+  Brightness = Contrast = 50;
+  if (c >= kAdjustFrom) {
+    Transparency = reader.Byte();
+    for (float* v : {&CropLeft, &CropRight, &CropTop, &CropBottom}) *v = reader.Single();
+    Brightness = reader.Byte();
+    Contrast = reader.Byte();
+  }
+  FileName.clear();
+  if (c >= kFileNameFrom && (flags & 2) != 0) FileName = reader.ShortString();
+  const std::int32_t n = reader.Int32();
+  if (n < 0 || n > KyMaxEmbeddedPictureBytes) {
+    reader.Fail("embedded picture of " + std::to_string(n) + " bytes");
+    return false;
+  }
+  if (!reader.CheckCount(n, 1, "embedded picture")) return false;
+  Encoded.resize(static_cast<std::size_t>(n));
+  for (std::uint8_t& b : Encoded) b = reader.Byte();
+  if (reader.Failed()) return false;
+  Pixels = TKyImage{};
+  if (Decoder() && !Decoder()(Encoded, Pixels)) Pixels = TKyImage{};
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,815 @@
+#include "oneline/Polyline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/Geometry.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/TextToNumber.h"
+#include "foundation/StringClass.h"
+#include "oneline/DashedDrawing.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
+#include "options/SolutionOptionBlock.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::int32_t kFlowKindFrom = OnelineVersionFromDate(1996, 1, 1);    // 35744
+constexpr std::int32_t kLongCountFrom = OnelineVersionFromDate(2006, 7, 26);  // 39675
+constexpr int kLongCountIndex = 81;
+
+std::int32_t Round(double v) { return RoundHalfEvenToInt32(v); }
+
+std::string Trim(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+const char* const kProjectionNames[] = {"Simple Conic", "Albers Conic", "Mercator", "x,y"};
+
+void Warn(IKyLogSink* log, const char* key, const std::string& typeName, const std::string& extra = {}) {
+  if (log == nullptr) return;
+  const std::string k = key;
+  WideString text = GetLogText("GraphObj", k + ":1");
+  text += UTF8ToWide(typeName);
+  text += GetLogText("GraphObj", k + ":2");
+  text += UTF8ToWide(extra);
+  log->AddLine(text, false);
+}
+
+}  // namespace
+
+const TKyObjectClass& TLine::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TLine";
+        spec.Parent = &TGraphicObject::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{((KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth)) &
+                                 ~((1u << KyFormatSize) | (1u << KyFormatWidth) |
+                                   (1u << KyFormatOrientation) | (1u << KyFormatAnchored)),
+                             nullptr, "Line"});
+  return cls;
+}
+
+const TKyObjectClass& TLine::Class() const { return StaticClass(); }
+
+TLine::TLine(TNWin* window, int mode, std::int32_t deviceNumber, std::int16_t thickness, std::int32_t colour)
+    : TGraphicObject(window, mode, deviceNumber, 0, 0, 0, 0, thickness, 6) {
+  Color = colour;
+  SetFlowSymbols(KyFlowNone, 1, 1, 0);
+  StackLevel = KyStackLevelBackground;
+}
+
+std::unique_ptr<TScreenObject> TLine::CreateCopy() const {
+  auto copy = std::unique_ptr<TLine>(new TLine(*this));
+  copy->GroupMoveMarks = 0;
+  return copy;
+}
+
+std::int64_t TLine::GetInstanceSize() const {
+  return static_cast<std::int64_t>(sizeof(TLine) + Vertices.size() * sizeof(TLinePoint));
+}
+
+std::uint32_t TLine::SupportedFormatKinds() const { return ScreenClass().FormatKinds(); }
+
+// ---- Vertices ----
+
+bool TLine::GetVertex(int index, double& x, double& y) const {
+  if (index < 0 || index >= VertexCount()) return false;
+  x = Vertices[static_cast<std::size_t>(index)].X;
+  y = Vertices[static_cast<std::size_t>(index)].Y;
+  return true;
+}
+
+TLinePoint& TLine::AddPoint(double x, double y) {
+  if (Vertices.empty()) {
+    X = x;
+    Y = y;
+  }
+  Vertices.push_back({x, y});
+  SetPokeRegion();
+  return Vertices.back();
+}
+
+TLinePoint& TLine::InsertPoint(int index, double x, double y) {
+  index = std::clamp(index, 0, VertexCount());
+  Vertices.insert(Vertices.begin() + index, TLinePoint{x, y});
+  if (index == 0) {
+    X = x;
+    Y = y;
+  }
+  SetPokeRegion();
+  return Vertices[static_cast<std::size_t>(index)];
+}
+
+void TLine::ReverseVertices() {
+  std::reverse(Vertices.begin(), Vertices.end());
+  if (!Vertices.empty()) {
+    X = Vertices.front().X;
+    Y = Vertices.front().Y;
+  }
+}
+
+std::vector<int> TLine::RemoveDuplicateVertices() {
+  std::vector<int> removed;
+  std::vector<TLinePoint> kept;
+  for (std::size_t i = 0; i < Vertices.size(); ++i) {
+    if (i + 1 < Vertices.size() && Vertices[i] == Vertices[i + 1])
+      removed.push_back(static_cast<int>(i));
+    else
+      kept.push_back(Vertices[i]);
+  }
+  Vertices = std::move(kept);
+  return removed;
+}
+
+// ---- Geometry ----
+
+double TLine::GetLength() const {
+  double length = 0;
+  for (std::size_t i = 1; i < Vertices.size(); ++i)
+    length += std::hypot(Vertices[i].X - Vertices[i - 1].X, Vertices[i].Y - Vertices[i - 1].Y);
+  return length;
+}
+
+TLine::TNearest TLine::GetNearestPoint(double x, double y) const {
+  TNearest best;
+  const std::size_t n = Vertices.size();
+  if (n == 0) return best;
+  const double total = GetLength();
+  const bool closed = GetFillColor() >= 0 && n > 2;
+  const std::size_t segments = n - 1 + (closed ? 1 : 0);
+  double before = 0;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const TLinePoint& a = Vertices[i];
+    const TLinePoint& b = Vertices[(i + 1) % n];
+    double fx = 0, fy = 0, t = 0;
+    bool atEnd = false;
+    const double d = PointToSegmentDistance(fx, fy, t, x, y, a.X, a.Y, b.X, b.Y, atEnd);
+    const double len = std::hypot(b.X - a.X, b.Y - a.Y);
+    if (d < best.Distance) {
+      best = {fx, fy, static_cast<int>(i), total > 0 ? (before + t * len) / total : 0, t, d};
+    }
+    before += len;
+  }
+  if (n == 1) best = {Vertices[0].X, Vertices[0].Y, -1, 0, 0, std::hypot(x - Vertices[0].X, y - Vertices[0].Y)};
+  return best;
+}
+
+void TLine::GetPointAtFraction(double fraction, double& x, double& y, double& dx, double& dy) const {
+  dx = 1;
+  dy = 0;
+  if (Vertices.empty()) {
+    x = X;
+    y = Y;
+    return;
+  }
+  const double length = GetLength();
+  x = Vertices.front().X;
+  y = Vertices.front().Y;
+  if (length <= 0 || Vertices.size() < 2) return;
+  if (fraction > 0 && fraction < 1) {
+    double before = 0;
+    for (std::size_t i = 1; i < Vertices.size(); ++i) {
+      const TLinePoint& a = Vertices[i - 1];
+      const TLinePoint& b = Vertices[i];
+      const double seg = std::hypot(b.X - a.X, b.Y - a.Y);
+      if (fraction < (before + seg) / length) {
+        const double t = seg > 0 ? (fraction - before / length) / (seg / length) : 0;
+        x = a.X + (b.X - a.X) * t;
+        y = a.Y + (b.Y - a.Y) * t;
+        dx = b.X - a.X;
+        dy = b.Y - a.Y;
+        break;
+      }
+      before += seg;
+    }
+  } else if (fraction >= 1) {
+    const TLinePoint& last = Vertices.back();
+    const TLinePoint& prev = Vertices[Vertices.size() - 2];
+    x = last.X;
+    y = last.Y;
+    dx = prev.X - last.X;
+    dy = prev.Y - last.Y;
+  } else {
+    dx = Vertices[1].X - Vertices[0].X;
+    dy = Vertices[1].Y - Vertices[0].Y;
+  }
+  const double norm = std::hypot(dx, dy);
+  if (norm > 0) {
+    dx /= norm;
+    dy /= norm;
+  }
+}
+
+std::vector<TIntPoint> TLine::BuildPixelPoints(const TIntRect& view, int& splitIndex) const {
+  std::vector<TIntPoint> points;
+  const std::size_t n = Vertices.size();
+  if (n < 2 || !Window) return points;
+  std::vector<TIntPoint> p(n);
+  for (std::size_t i = 0; i < n; ++i) p[i] = {Window->XToPixel(Vertices[i].X), Window->YToPixel(Vertices[i].Y)};
+  points.push_back(p[0]);
+  for (std::size_t i = 1; i < n; ++i) {
+    const TIntPoint prev = points.back();
+    const TIntPoint next = p[(i + 1) % n];
+    const TIntPoint three[3] = {prev, p[i], next};
+    bool keep = Window->Printing;
+    if (!keep) {
+      bool xGe = false, xLe = false, yGe = false, yLe = false;
+      for (const TIntPoint& q : three) {
+        xGe = xGe || q.X >= view.Left;
+        xLe = xLe || q.X <= view.Right;
+        yGe = yGe || q.Y >= view.Top;
+        yLe = yLe || q.Y <= view.Bottom;
+      }
+      keep = xGe && xLe && yGe && yLe && !(p[i] == prev);
+    }
+    if (keep)
+      points.push_back(p[i]);
+    else if (static_cast<int>(i) <= splitIndex)
+      --splitIndex;
+  }
+  return points;
+}
+
+void TLine::SetPokeRegion() {
+  if (Vertices.empty()) return;
+  const int m = GetPickTolerance();
+  const double mx = Window ? m * Window->XUnitsPerPixel() : 0;
+  const double my = Window ? m * Window->YUnitsPerPixel() : 0;
+  XMIN = XMAX = Vertices.front().X;
+  YMIN = YMAX = Vertices.front().Y;
+  for (const TLinePoint& v : Vertices) {
+    XMIN = std::min(XMIN, v.X - mx);
+    XMAX = std::max(XMAX, v.X + mx);
+    YMIN = std::min(YMIN, v.Y - my);
+    YMAX = std::max(YMAX, v.Y + my);
+  }
+  X = Vertices.front().X;
+  Y = Vertices.front().Y;
+}
+
+bool TLine::ContainsPoint(double x, double y) const {
+  SegmentUnderPointer = -1;
+  if (!TPokeObject::ContainsPoint(x, y) || Vertices.empty() || !Window) return false;
+  const int m = GetPickTolerance();
+  const TNearest near = GetNearestPoint(x, y);
+  if (std::abs(x - near.X) < m * Window->XUnitsPerPixel() && std::abs(y - near.Y) < m * Window->YUnitsPerPixel()) {
+    SegmentUnderPointer = near.Segment;
+    return true;
+  }
+  if (GetFillColor() >= 0) {
+    const int px = Window->XToPixel(x);
+    const int py = Window->YToPixel(y);
+    int split = -1;
+    const TKyRegion region(BuildPixelPoints({px, py, px, py}, split));
+    return region.ContainsPoint(px, py);
+  }
+  return false;
+}
+
+void TLine::MoveTo(bool /*redrawFollowers*/, bool force, double x, double y) {
+  const double dx = x - X;
+  const double dy = y - Y;
+  if (dx == 0 && dy == 0) return;
+  if (Immobilized && !force) {
+    if (Window)
+      Window->ShowHintAt(u"Immobilized. To move this object, you must change its \"Immobilized\" property to false.",
+                         Window->XToPixel(X), Window->YToPixel(Y));
+    return;
+  }
+  for (TLinePoint& v : Vertices) {
+    v.X += dx;
+    v.Y += dy;
+  }
+  X = x;
+  Y = y;
+  SetPokeRegion();
+  const std::vector<TScreenObject*> followers = GetAnchoredList();
+  for (TScreenObject* o : followers) o->AnchorMoved(this, false, dx, dy);
+}
+
+int TLine::FindVertexHandleAt(int px, int py) {
+  ActiveHandle = 0;
+  GrabbedVertex = -1;
+  if (!Window) return 0;
+  const int m = GetPickTolerance();
+  for (int i = 0; i < VertexCount(); ++i) {
+    const int vx = Window->XToPixel(Vertices[static_cast<std::size_t>(i)].X);
+    const int vy = Window->YToPixel(Vertices[static_cast<std::size_t>(i)].Y);
+    if (px >= vx - m && px < vx + m && py >= vy - m && py < vy + m) {
+      ActiveHandle = 1;
+      GrabbedVertex = i;
+    }
+  }
+  return ActiveHandle;
+}
+
+void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (Window && button == TKyMouseButton::Left && (shift & KyCtrlKey) != 0 && IsEditMode()) {
+    FindVertexHandleAt(px, py);
+    if (GrabbedVertex >= 0) {
+      // A line keeps at least two vertices.
+      if (VertexCount() >= 3) {
+        const int k = GrabbedVertex;
+        NotifyVertexDeleted(k);
+        Vertices.erase(Vertices.begin() + k);
+        Window->Modified = true;
+        SetPokeRegion();
+      }
+    } else {
+      ContainsPoint(Window->PixelToX(px), Window->PixelToY(py));
+      if (SegmentUnderPointer >= 0) {
+        double x = Window->PixelToX(px);
+        double y = Window->PixelToY(py);
+        SnapPoint(x, y);
+        const int k = SegmentUnderPointer + 1;
+        Vertices.insert(Vertices.begin() + k, TLinePoint{x, y});
+        NotifyVertexInserted(k);
+        Window->Modified = true;
+        SetPokeRegion();
+      }
+    }
+    ActiveHandle = 0;
+    GrabbedVertex = -1;
+    return;
+  }
+  TGraphicObject::MouseDown(button, shift, px, py);
+}
+
+void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
+  redraw = false;
+  if (!Window) return;
+  if (ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging) {
+    if (Immobilized) {
+      Window->ShowHintAt(
+          u"Immobilized. To move or resize this object, you must change its \"Immobilized\" property to false.",
+          px, py);
+      ActiveHandle = 0;
+      return;
+    }
+    double x = Window->PixelToX(px);
+    double y = Window->PixelToY(py);
+    SnapPoint(x, y);
+    const auto k = static_cast<std::size_t>(GrabbedVertex);
+    const TLinePoint target{x, y};
+    const bool onNeighbour = (k + 1 < Vertices.size() && Vertices[k + 1] == target) || (k > 0 && Vertices[k - 1] == target);
+    if (!onNeighbour && !(Vertices[k] == target)) {
+      Vertices[k] = target;
+      Window->Modified = true;
+      redraw = true;
+      SetPokeRegion();
+    }
+    return;
+  }
+  TPokeObject::MouseDrag(shift, px, py, redraw);
+}
+
+void TLine::ScaleY(double factor) {
+  TGraphicObject::ScaleY(factor);
+  for (TLinePoint& v : Vertices) v.Y *= factor;
+  SetPokeRegion();
+}
+
+// ---- Flow symbols ----
+
+void TLine::SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour) {
+  FlowKind = kind;
+  FlowStartSize = startSize;
+  FlowSpacing = spacing;
+  ArrowColor = arrowColour;
+  ArrowFillColor = -1;
+  UpdateSizes();
+  ArrowPenWidth = 1;
+  FixedCount = false;
+  SymbolCount = 1;
+}
+
+void TLine::UpdateSizes() {
+  FirstPhase = FlowSpacing * 0.1f;
+  SecondPhase = FlowSpacing * 0.6f;
+}
+
+float TLine::GetEffectiveSpacing() const { return ScalePhase(FlowSpacing); }
+
+float TLine::ScalePhase(float value) const {
+  const double z = GetEffectiveZoom();
+  if (MaintainDensityAboveHighZoom && z > HighZoomLevel / 100.0)
+    return static_cast<float>(value * HighZoomLevel / (z * 100.0));
+  return value;
+}
+
+void TLine::DrawFlowSymbols(TKyCanvas& canvas, float phase) {
+  if (!Window) return;
+  const double b = ScalePhase(phase);
+  const int d = Round(ScaledPixelSize(MinimumSymbolPixels, FlowStartSize, HighZoomLevel));
+  const int f = Round(ScaledPixelSize(MinimumSymbolPixels, FlowEndSize, HighZoomLevel));
+  const double length = GetLength();
+  bool meetingAhead = false;
+  double meet = 2 * length;
+  if (static_cast<long long>(d) * f < 0 || (d == 0 && f < 0) || (d >= 1 && f == 0)) {
+    meet = static_cast<double>(std::abs(d)) / (std::abs(d) + std::abs(f)) * length;
+    meetingAhead = true;
+  }
+  if (d == 0 && f == 0) return;
+  const TKyBrush savedBrush = canvas.Brush();
+  if (ArrowFillColor >= 0) canvas.SetBrush({ArrowFillColor, false});
+  canvas.SetPen({ArrowColor, ArrowPenWidth, KyPenSolid, false});
+  const std::size_t n = Vertices.size();
+  if (n >= 2) {
+    const double delta = GetEffectiveSpacing();
+    std::size_t segment = 1;
+    double cx = Vertices[0].X, cy = Vertices[0].Y;
+    double step = FixedCount && SymbolCount >= 1 ? length / (SymbolCount + 1) : (d >= 0 ? b : delta - b);
+    double position = step;
+    int drawn = 0;
+    const double wpp = Window->XUnitsPerPixel();
+    for (;;) {
+      // Walk the step along the line.
+      double rest = step;
+      for (;;) {
+        const TLinePoint& e = Vertices[segment];
+        double px = cx, py = cy;
+        if (PointAlongSegment(px, py, cx, cy, e.X, e.Y, rest)) {
+          cx = px;
+          cy = py;
+          break;
+        }
+        rest -= std::hypot(e.X - cx, e.Y - cy);
+        cx = e.X;
+        cy = e.Y;
+        if (++segment >= n) goto done;
+      }
+      if (FixedCount && drawn >= SymbolCount) break;
+      {
+        int s = d;
+        if (length > 0) {
+          const float interpolated = static_cast<float>(position / length * (f - d) + d);
+          s = Round(interpolated);
+          if (MinimumSymbolPixels >= 1 && std::abs(s) < MinimumSymbolPixels)
+            s = interpolated < 0 ? -MinimumSymbolPixels : MinimumSymbolPixels;
+        }
+        const bool skip = b >= meet && delta >= length;
+        if (s != 0 && !skip) {
+          const TIntPoint q{Window->XToPixel(cx), Window->YToPixel(cy)};
+          if (FlowKind == KyFlowCircle) {
+            canvas.Ellipse({q.X - s, q.Y - s, q.X + s, q.Y + s});
+          } else if (FlowKind == KyFlowSquare) {
+            canvas.Rectangle({q.X - s, q.Y - s, q.X + s, q.Y + s});
+          } else if (FlowKind == KyFlowArrow || FlowKind == KyFlowTriangle) {
+            // Direction: toward the segment end, turning half-way toward the neighbouring
+            // segment near a vertex.
+            const TLinePoint& a = Vertices[segment - 1];
+            const TLinePoint& e = Vertices[segment];
+            const double r = std::hypot(cx - a.X, cy - a.Y);
+            const double w = std::abs(s) * wpp;
+            const double ab = std::hypot(e.X - a.X, e.Y - a.Y);
+            auto unit = [](const TLinePoint& p1, const TLinePoint& p2, double& ux, double& uy) {
+              const double l = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
+              ux = l > 0 ? (p2.X - p1.X) / l : 0;
+              uy = l > 0 ? (p2.Y - p1.Y) / l : 0;
+            };
+            double u1x = 0, u1y = 0;
+            unit(a, e, u1x, u1y);
+            TIntPoint target{Window->XToPixel(e.X), Window->YToPixel(e.Y)};
+            if (r >= w || segment == 1) {
+              if (ab - r < w && segment + 1 < n) {
+                double u2x = 0, u2y = 0;
+                unit(e, Vertices[segment + 1], u2x, u2y);
+                const double k = 0.5 * (w - (ab - r)) / w;
+                target = {Window->XToPixel(cx + u1x + (u2x - u1x) * k), Window->YToPixel(cy + u1y + (u2y - u1y) * k)};
+              }
+            } else {
+              double u0x = 0, u0y = 0;
+              unit(Vertices[segment - 2], a, u0x, u0y);
+              const double k = 0.5 * (w - r) / w;
+              target = {Window->XToPixel(cx + u1x + (u0x - u1x) * k), Window->YToPixel(cy + u1y + (u0y - u1y) * k)};
+            }
+            const double tx = target.X - q.X;
+            const double ty = target.Y - q.Y;
+            const double tl = std::hypot(tx, ty);
+            if (tl > 0) {
+              double u = tx / tl, v = ty / tl;
+              if (s < 0) {
+                u = -u;
+                v = -v;
+              }
+              const double sa = std::abs(s);
+              const TIntPoint tip{q.X + Round(sa * u), q.Y + Round(sa * v)};
+              const TIntPoint left{q.X + Round(-sa * (u + v)), q.Y + Round(sa * (u - v))};
+              const TIntPoint right{q.X + Round(-sa * (u - v)), q.Y + Round(-sa * (u + v))};
+              const TIntPoint notch{q.X - Round(0.25 * sa * u), q.Y - Round(0.25 * sa * v)};
+              if (FlowKind == KyFlowTriangle)
+                canvas.Polygon({tip, left, right});
+              else
+                canvas.Polygon({tip, left, notch, right});
+            }
+          }
+        }
+      }
+      ++drawn;
+      step = FixedCount ? length / (SymbolCount + 1) : delta;
+      if (meetingAhead && step + position > meet) {
+        step = f >= 0 ? 2 * b - delta : delta - 2 * b;
+        while (step + position < meet) step += delta;
+        meetingAhead = false;
+      }
+      if (step <= 0) break;  // a spacing of 0 would never move on
+      position += step;
+    }
+  done:
+    if (ArrowFillColor >= 0) canvas.SetBrush({Window->BackgroundColor, false});
+  }
+  (void)savedBrush;
+}
+
+// ---- Drawing ----
+
+void TLine::DrawPath(TKyCanvas& canvas, const std::vector<TIntPoint>& points, bool polygon) const {
+  const bool printing = Window && Window->Printing;
+  if (NeedsDashedDrawing(canvas.Pen(), printing)) {
+    if (polygon) {
+      std::vector<TIntPoint> closed = points;
+      if (!closed.empty()) closed.push_back(closed.front());
+      DrawDashedPolygon(canvas, closed);
+    } else {
+      DrawDashedPolyline(canvas, points);
+    }
+  } else if (polygon) {
+    canvas.Polygon(points);
+  } else {
+    canvas.Polyline(points);
+  }
+}
+
+void TLine::Draw(TKyCanvas& canvas, bool erase) {
+  if (Vertices.size() < 2 || !Window) return;
+  const std::int32_t thickness = GetDisplayThickness();
+  if (Window->PaintingBlinkColors && Blinking) {
+    canvas.SetPen({BlinkColor, thickness + 2, KyPenSolid, false});
+  } else if (erase) {
+    canvas.SetPen({Window->BackgroundColor, thickness + 2, KyPenSolid, false});
+  } else {
+    canvas.SetPen({GetDisplayColor(), thickness, static_cast<std::uint8_t>(GetDisplayPenStyle()), InvertingDraw});
+  }
+  const std::int32_t fill = GetEffectiveFillColor();
+  const bool plain = Vertices.size() <= 10 && !erase && fill < 0 && !Window->Printing && !Window->IsEditMode() &&
+                     SplitVertex == -1;
+  if (plain) {
+    std::vector<TIntPoint> points;
+    for (const TLinePoint& v : Vertices) points.push_back({Window->XToPixel(v.X), Window->YToPixel(v.Y)});
+    DrawPath(canvas, points, false);
+  } else {
+    const bool clearBrush = Mode == KyObjectModeResizing || (!erase && PenStyle != KyPenSolid && fill < 0);
+    canvas.SetBrush({erase ? Window->BackgroundColor : std::max(fill, 0), clearBrush || (!erase && fill < 0)});
+    const TIntRect view{Window->XToPixel(Window->XMin()), Window->YToPixel(Window->YMax()),
+                        Window->XToPixel(Window->XMax()), Window->YToPixel(Window->GetViewYMin())};
+    int split = SplitVertex + 1;
+    const std::vector<TIntPoint> points = BuildPixelPoints(view, split);
+    if (fill < 0 || Mode == KyObjectModeResizing) {
+      if (SplitVertex < 1 || split < 0) {
+        DrawPath(canvas, points, false);
+      } else {
+        TKyPen pen = canvas.Pen();
+        const std::int32_t first = pen.Color;
+        pen.Color = GetDisplaySecondColor();
+        canvas.SetPen(pen);
+        DrawPath(canvas, points, false);
+        pen.Color = first;
+        canvas.SetPen(pen);
+        if (static_cast<int>(points.size()) >= split)
+          DrawPath(canvas, std::vector<TIntPoint>(points.begin(), points.begin() + split), false);
+      }
+    } else {
+      DrawPath(canvas, points, true);
+    }
+    TKyPen pen = canvas.Pen();
+    pen.Inverting = false;
+    canvas.SetPen(pen);
+    canvas.SetBrush({Window->BackgroundColor, false});
+  }
+  if (!erase && FlowKind > 0 && GetEffectiveSpacing() > 0) DrawFlowSymbols(canvas, FirstPhase);
+}
+
+// ---- Record ----
+
+void TLine::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  TGraphicObject::WriteToStream(writer, formatIndex);
+  writer.Int16(FlowKind);
+  const bool longForm = formatIndex >= kLongCountIndex || formatIndex < 0;
+  if (longForm) {
+    writer.Int32(VertexCount());
+    for (const TLinePoint& v : Vertices) {
+      writer.Double(v.X);
+      writer.Double(v.Y);
+    }
+    return;
+  }
+  const std::int32_t n = std::min(VertexCount(), KyLineShortCountLimit);
+  if (n < VertexCount()) {
+    WideString text = GetLogText("GraphObj", "KYS_Log_LineVerticesCutForOlderFormat:1");
+    text += UTF8ToWide(std::to_string(VertexCount()));
+    text += GetLogText("GraphObj", "KYS_Log_LineVerticesCutForOlderFormat:2");
+    AddMessageToLog(text, false);
+  }
+  writer.Int16(static_cast<std::int16_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    writer.Single(static_cast<float>(Vertices[static_cast<std::size_t>(i)].X));
+    writer.Single(static_cast<float>(Vertices[static_cast<std::size_t>(i)].Y));
+  }
+}
+
+bool TLine::ReadRecord(TOnelineReader& reader) {
+  if (!TGraphicObject::ReadRecord(reader)) return false;
+  const std::int32_t c = VersionCode;
+  FlowKind = c >= kFlowKindFrom ? reader.Int16() : static_cast<std::int16_t>(0);
+  if (FlowKind == 0) SetFlowSymbols(KyFlowNone, 1, 1, 0);
+  const bool longForm = c >= kLongCountFrom;
+  const std::int32_t n = longForm ? reader.Int32() : reader.Int16();
+  if (n < 0) {
+    reader.Fail("negative vertex count");
+    return false;
+  }
+  if (c < kFlowKindFrom) {
+    reader.Int16();
+    reader.Int16();
+    Mode = KyObjectModeIdle;
+  }
+  const std::int64_t perVertex = (longForm ? 16 : 8) + (c < kFlowKindFrom ? 2 : 0);
+  if (!reader.CheckCount(n, perVertex, "line vertices")) return false;
+  Vertices.clear();
+  Vertices.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (c < kFlowKindFrom) reader.Int16();
+    const double x = longForm ? reader.Double() : reader.Single();
+    const double y = longForm ? reader.Double() : reader.Single();
+    Vertices.push_back({x, y});
+  }
+  if (reader.Failed()) return false;
+  SetPokeRegion();
+  DrawingInProgress = false;
+  DragNeighbourVertex = true;
+  SplitVertex = -1;
+  GroupMoveMarks = 0;
+  return true;
+}
+
+void TLine::WriteText(std::vector<std::string>& lines) const {
+  TGraphicObject::WriteText(lines);
+  lines.push_back(OnelineTextLine("NUMPOINTS: ", IntToStrWidth(VertexCount(), 4)));
+  for (const TLinePoint& v : Vertices) {
+    lines.push_back(OnelineTextLine("X: ", FormatRealWithDecimalsDot(9, 4, v.X)));
+    lines.push_back(OnelineTextLine("Y: ", FormatRealWithDecimalsDot(9, 4, v.Y)));
+  }
+}
+
+// ---- SUBDATA vertex block ----
+
+void TLine::WriteVertexBlock(std::vector<std::string>& lines, char delimiter, int indent) const {
+  const std::string in(static_cast<std::size_t>(std::max(0, indent)), ' ');
+  const int projection = Window ? Window->MapProjection : 3;
+  const bool geographic = projection != 3;
+  lines.push_back(in + "<SUBDATA Line>");
+  lines.push_back(in + "// Coordinates are " +
+                  std::string(geographic && projection >= 0 && projection < 3 ? kProjectionNames[projection] : "x,y"));
+  std::string line = in;
+  bool first = true;
+  for (const TLinePoint& v : Vertices) {
+    double a = v.X, b = v.Y;
+    if (geographic) {
+      double lat = 0, lon = 0;
+      MapXYToLatLon(lat, lon, projection, v.X, v.Y);
+      a = lon;
+      b = lat;
+    }
+    const std::string pair = "[" + Trim(FormatRealWithDecimalsDot(0, 8, a)) + std::string(1, delimiter) + " " +
+                             Trim(FormatRealWithDecimalsDot(0, 8, b)) + "]";
+    std::string piece = first ? pair : std::string(1, delimiter) + " " + pair;
+    if (!first && line.size() + piece.size() > 80) {
+      lines.push_back(line + std::string(1, delimiter));
+      line = in;
+      piece = pair;
+    }
+    line += piece;
+    first = false;
+  }
+  if (!first) lines.push_back(line);
+  lines.push_back(in + "</SUBDATA>");
+}
+
+bool TLine::ReadVertexBlock(const std::vector<std::string>& lines, std::string delimiters, IKyLogSink* log) {
+  if (delimiters.find(' ') == std::string::npos) delimiters += ' ';
+  if (delimiters.find(',') == std::string::npos) delimiters += ',';
+  const std::string typeName = "Line";
+  const int projection = Window ? Window->MapProjection : 3;
+  const bool geographic = projection != 3;
+  std::vector<std::string> body;
+  for (const std::string& raw : lines) {
+    const std::string t = Trim(raw);
+    if (t.empty() || t.rfind("//", 0) == 0) continue;
+    std::string head = t.substr(0, 10);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    if (head == "</SUBDATA>") break;
+    body.push_back(t);
+  }
+  std::vector<TLinePoint> points;
+  bool ok = true;
+  auto toXY = [&](double first, double second, TLinePoint& p) {
+    if (!geographic) {
+      p = {first, second};
+      return true;
+    }
+    return LatLonToMapXY(p.X, p.Y, projection, second, first);
+  };
+  if (!body.empty() && body.front().find('[') != std::string::npos) {
+    bool inPair = false;
+    bool separator = false;
+    std::string pair;
+    for (const std::string& full : body) {
+      const std::string line = full.substr(0, full.find("//"));
+      for (const char ch : line) {
+        if (ch == '[') {
+          if (inPair) {
+            Warn(log, "KYS_Log_WarningforSUBDATAOpenbracketfoundinsideopenbracket", typeName);
+            return false;
+          }
+          inPair = true;
+          pair.clear();
+        } else if (ch == ']') {
+          if (!inPair) {
+            Warn(log, "KYS_Log_WarningforSUBDATAClosedbracketfoundbeforeopenbrack", typeName);
+            return false;
+          }
+          inPair = false;
+          separator = false;
+          const std::vector<std::string> tokens = SplitOptionItems(pair, delimiters);
+          if (tokens.size() != 2) {
+            Warn(log, "KYS_Log_WarningforSUBDATAInvalidcoordinatesfound", typeName);
+            return false;
+          }
+          const std::optional<double> a = WholeTextToReal(tokens[0]);
+          if (!a) {
+            Warn(log, "KYS_Log_WarningforSUBDATAInvalidxcoordinatefound", typeName);
+            return false;
+          }
+          const std::optional<double> b = WholeTextToReal(tokens[1]);
+          if (!b) {
+            Warn(log, "KYS_Log_WarningforSUBDATAInvalidycoordinatefound", typeName);
+            return false;
+          }
+          TLinePoint p;
+          if (!toXY(*a, *b, p)) {
+            Warn(log, "KYS_Log_WarningforSUBDATACannotconvertinputcoordinatestoxy", typeName);
+            return false;
+          }
+          points.push_back(p);
+        } else if (inPair) {
+          pair += ch;
+        } else if (delimiters.find(ch) != std::string::npos) {
+          if (ch != ' ' && separator) {
+            Warn(log, "KYS_Log_WarningforSUBDATAInvaliddelimeterfoundbetweencoord", typeName);
+            return false;
+          }
+          separator = true;
+        } else {
+          Warn(log, "KYS_Log_WarningforSUBDATAInvaliddelimeterfoundbetweencoord", typeName);
+          return false;
+        }
+      }
+    }
+  } else {
+    std::vector<double> numbers;
+    for (const std::string& line : body) {
+      for (const std::string& token : SplitOptionItems(line, delimiters)) {
+        const std::optional<double> v = WholeTextToReal(token);
+        if (!v) {
+          Warn(log, "KYS_Log_WarningforSUBDATANonnumericcoordinatevaluefoundonl", typeName, line);
+          return false;
+        }
+        numbers.push_back(*v);
+      }
+    }
+    if (numbers.size() == 1) {
+      Warn(log, "KYS_Log_WarningforSUBDATAOnlyonecoordinatespecifiedAtleast", typeName);
+      return false;
+    }
+    if (numbers.size() % 2 != 0) Warn(log, "KYS_Log_WarningforSUBDATAAnoddnumberofcoordinatesspecified", typeName);
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+      TLinePoint p;
+      if (toXY(numbers[i], numbers[i + 1], p))
+        points.push_back(p);
+      else
+        ok = false;
+    }
+  }
+  Vertices = std::move(points);
+  if (!Vertices.empty()) SetPokeRegion();
+  return ok;
+}
+
+}  // namespace ky

@@ -1,0 +1,136 @@
+// TLine: the polyline of a diagram (background lines, bodies of branch symbols, rubber
+// bands, measurement lines). A graphic object of orientation 6 whose shape is its list of
+// vertices; the position is the first vertex. It draws itself through the canvas with the
+// flow symbols (arrows, circles, squares, triangles) that travel along branch bodies.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "oneline/GraphicObject.h"
+
+namespace ky {
+
+class IKyLogSink;
+
+struct TLinePoint {
+  double X = 0;
+  double Y = 0;
+  bool operator==(const TLinePoint&) const = default;
+};
+
+// The most vertices a record with a 16-bit count carries.
+inline constexpr std::int32_t KyLineShortCountLimit = 32767;
+// Flow symbol kinds.
+enum TKyFlowSymbolKind : std::int16_t { KyFlowNone = 0, KyFlowArrow = 1, KyFlowCircle = 2, KyFlowSquare = 3, KyFlowTriangle = 4 };
+
+class TLine : public TGraphicObject {
+ public:
+  TLine(TNWin* window, int mode, std::int32_t deviceNumber, std::int16_t thickness, std::int32_t colour);
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::int64_t GetInstanceSize() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool IsLine() const override { return true; }
+
+  // ---- Record ----
+  bool StoresBounds() const override { return false; }
+  bool ReadRecord(TOnelineReader& reader) override;
+  // Below format index 81 the count is 16 bits and only the first 32767 vertices are kept
+  // (the log says so).
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  void WriteText(std::vector<std::string>& lines) const override;
+  // The SUBDATA vertex block: "[x, y], [x, y]" lines of at most 80 characters.
+  void WriteVertexBlock(std::vector<std::string>& lines, char delimiter, int indent) const;
+  // Reads the block's lines (up to "</SUBDATA>"); false and a warning in the log on the
+  // first error. On success the vertices are replaced.
+  bool ReadVertexBlock(const std::vector<std::string>& lines, std::string delimiters, IKyLogSink* log);
+
+  // ---- Vertices ----
+  int VertexCount() const override { return static_cast<int>(Vertices.size()); }
+  bool GetVertex(int index, double& x, double& y) const override;
+  double GetX() const override { return Vertices.empty() ? 0 : Vertices.front().X; }
+  double GetY() const override { return Vertices.empty() ? 0 : Vertices.front().Y; }
+  TLinePoint& AddPoint(double x, double y);
+  TLinePoint& InsertPoint(int index, double x, double y);
+  void ClearVertices() { Vertices.clear(); }
+  void ReverseVertices();
+  // Frees every vertex equal to the next one; answers their indices.
+  std::vector<int> RemoveDuplicateVertices();
+
+  // ---- Geometry (world units) ----
+  double GetLength() const;
+  struct TNearest {
+    double X = 0, Y = 0;
+    int Segment = -1;
+    double LineFraction = 0;
+    double SegmentFraction = 0;
+    double Distance = 1e10;
+  };
+  // The nearest point of the line (a filled line is closed).
+  TNearest GetNearestPoint(double x, double y) const;
+  // The point at a fraction of the length and the unit direction there (at the end it
+  // points back into the line).
+  void GetPointAtFraction(double fraction, double& x, double& y, double& dx, double& dy) const;
+  // The pixel points of the vertices whose neighbourhood touches the pixel rectangle, with
+  // repeated pixels dropped; SplitIndex follows the dropped vertices.
+  std::vector<TIntPoint> BuildPixelPoints(const TIntRect& view, int& splitIndex) const;
+
+  // ---- Overrides ----
+  void SetPokeRegion() override;
+  bool EnforceMinimumSize() override { return false; }
+  std::uint32_t SupportedFormatKinds() const override;
+  bool ContainsPoint(double x, double y) const override;
+  void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
+  // The vertex handle under the pixel: 1 with GrabbedVertex set, else 0.
+  int FindVertexHandleAt(int px, int py);
+  void ScaleY(double factor) override;
+
+  // ---- Flow symbols ----
+  void SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour);
+  void UpdateSizes();
+  float GetEffectiveSpacing() const;
+  float ScalePhase(float value) const;
+
+  // ---- Drawing ----
+  void Draw(TKyCanvas& canvas, bool erase);
+  void DrawFlowSymbols(TKyCanvas& canvas, float phase);
+
+  std::vector<TLinePoint> Vertices;
+  float FlowSpacing = 1;
+  float HighZoomLevel = 250;
+  std::int32_t SplitVertex = -1;
+  std::int16_t FlowKind = KyFlowNone;
+  float FlowStartSize = 1;
+  float FlowEndSize = 1;
+  std::int32_t ArrowColor = 0;
+  std::int32_t ArrowFillColor = -1;
+  std::int32_t ArrowPenWidth = 1;
+  bool FixedCount = false;
+  std::int16_t SymbolCount = 1;
+  std::int32_t GrabbedVertex = -1;
+  mutable std::int32_t SegmentUnderPointer = -1;
+  bool DrawingInProgress = false;
+  float FirstPhase = 0.1f;
+  float SecondPhase = 0.6f;
+  bool DragNeighbourVertex = true;
+  bool MaintainDensityAboveHighZoom = false;
+  std::int32_t MinimumSymbolPixels = 0;
+  bool UnlinkedHighlight = false;
+  bool ClosedRubberBand = false;
+  bool InvertingDraw = false;
+  std::uint8_t GroupMoveMarks = 0;
+
+ protected:
+  TLine(const TLine& source) = default;
+
+ private:
+  void DrawPath(TKyCanvas& canvas, const std::vector<TIntPoint>& points, bool polygon) const;
+};
+
+}  // namespace ky

@@ -1,0 +1,90 @@
+// TTextObject: a line of text placed at a point of a diagram (captions, labels, titles)
+// and the base of every object whose face is a text (value fields, document links). The
+// position is the text's top-left corner; the box is its extent, measured on the canvas
+// at every draw. A rotated text keeps its four corners (anchor, bottom-left, bottom-right,
+// top-right) in world units for hit tests and its frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "oneline/Canvas.h"
+#include "oneline/PokeObject.h"
+
+namespace ky {
+
+class TTextObject : public TPokeObject {
+ public:
+  TTextObject(TNWin* window, int mode, double x, double y, const std::string& text);
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::int64_t GetInstanceSize() const override { return sizeof(TTextObject); }
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool IsTextObject() const override { return true; }
+
+  // ---- Record ----
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  void WriteText(std::vector<std::string>& lines) const override;
+
+  // ---- Text ----
+  // The prefix and the main text; "{no text}" in Edit mode when that is blank, else empty.
+  std::string GetDisplayText() const;
+  // The main text: the text itself, "?" when empty.
+  virtual std::string FieldTextPlusSuffixText() const { return Text.empty() ? "?" : Text; }
+  virtual std::string GetPrefixText() const { return {}; }
+  virtual double GetTextScale() const { return 1.0; }
+  virtual void BeforeDrawText() {}
+  // Computes the rotated corners and the box after the text was drawn.
+  virtual void AfterDrawText(TKyCanvas& canvas, bool erase);
+  bool IsRotated() const { return Rotation != 0; }
+  void SetRotation(std::int16_t angle);
+
+  // ---- Fonts (format kinds 0-3, 25) ----
+  bool GetTextFontName(std::string& name) const override;
+  bool GetTextFontSize(std::int16_t& height) const override;
+  bool GetTextFontStyle(std::uint8_t& style) const override;
+  bool GetTextFontColor(std::int32_t& colour) const override;
+  void SetTextFontName(const std::string& name) override { FontName = name; }
+  void SetTextFontSize(std::int16_t height) override { FontSize = static_cast<std::uint16_t>(height); }
+  void SetTextFontStyle(std::uint8_t style, std::uint8_t change) override;
+  void SetTextFontColor(std::int32_t colour) override { FontColor = colour; }
+  std::int32_t GetTextRotation() const override { return Rotation; }
+  void SetTextRotation(std::int32_t value) override { SetRotation(static_cast<std::int16_t>(value)); }
+  std::int32_t GetTextSize() const override { return FontSize; }
+  void SetTextSize(std::int32_t size) override { FontSize = static_cast<std::uint16_t>(size); }
+  std::int32_t GetMinThickness() const override { return 0; }
+
+  // ---- Geometry and drawing ----
+  void SetPokeRegion() override;
+  bool ContainsPoint(double x, double y) const override;
+  // The font pixel height at the present zoom.
+  int TextPixelHeight() const;
+  // Sets the canvas font and brush; false when the text is too small to draw here.
+  bool PrepareTextCanvas(TKyCanvas& canvas, bool erase) const;
+  virtual void Draw(TKyCanvas& canvas, bool erase);
+  // Handle 1 turns the text toward the pointer.
+  void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
+
+  std::uint16_t FontSize = 12;
+  std::int16_t Rotation = 0;
+  std::string LinkClassification;
+  std::string LinkName;
+  std::string Text;
+  std::string FontName = "Arial";
+  std::uint8_t FontStyle = 0;
+  // Anchor, bottom-left, bottom-right, top-right, each x then y (rotated texts only).
+  std::optional<std::array<double, 8>> Corners;
+  bool HandleDragEnabled = true;
+  bool Blinking = false;
+  std::int32_t BlinkColor = 0x0000FF;
+
+ protected:
+  TTextObject(const TTextObject&) = default;
+};
+
+}  // namespace ky

@@ -1,0 +1,183 @@
+#include "oneline/forms/QtCanvas.h"
+
+#include "oneline/Picture.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <cmath>
+#include <numbers>
+
+namespace ky {
+
+namespace {
+
+QPolygon ToPolygon(const std::vector<TIntPoint>& points) {
+  QPolygon polygon;
+  for (const TIntPoint& p : points) polygon << QPoint(p.X, p.Y);
+  return polygon;
+}
+
+// The inclusive rectangle of the device's rule (right and bottom edges left out).
+QRect Inner(const TIntRect& r) {
+  const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
+  const int top = std::min(r.Top, r.Bottom), bottom = std::max(r.Top, r.Bottom);
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Qt angles: sixteenths of a degree, counter-clockwise from three o'clock.
+int Angle16(const QRect& r, TIntPoint p) {
+  const double cx = r.left() + r.width() / 2.0, cy = r.top() + r.height() / 2.0;
+  double a = std::atan2(-(p.Y - cy), p.X - cx) * 180 / std::numbers::pi;
+  if (a < 0) a += 360;
+  return static_cast<int>(std::lround(a * 16));
+}
+
+int Span16(int start, int end) {
+  int span = end - start;
+  if (span <= 0) span += 360 * 16;
+  return span;
+}
+
+}  // namespace
+
+QColor TKyQtCanvas::ToQColor(std::int32_t colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void TKyQtCanvas::SetPen(const TKyPen& pen) {
+  TKyCanvas::SetPen(pen);
+  if (pen.Style == KyPenClear) {
+    painter_.setPen(Qt::NoPen);
+  } else {
+    QPen qpen(ToQColor(pen.Color));
+    qpen.setWidth(std::max(1, pen.Width));
+    qpen.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    qpen.setJoinStyle(Qt::RoundJoin);
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+    qpen.setStyle(pen.Style < 5 ? styles[pen.Style] : Qt::SolidLine);
+    painter_.setPen(qpen);
+  }
+  painter_.setCompositionMode(pen.Inverting ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
+  // A styled pen draws without a brush.
+  if (pen.Style != KyPenSolid && pen.Style != KyPenClear) SetBrush({brush_.Color, true});
+}
+
+void TKyQtCanvas::SetBrush(const TKyBrush& brush) {
+  TKyCanvas::SetBrush(brush);
+  painter_.setBrush(brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Color)));
+}
+
+void TKyQtCanvas::SetFont(const TKyFont& font) {
+  TKyCanvas::SetFont(font);
+  QFont qfont(font.Name == "Arial" ? KyBundledFontFamily() : QString::fromStdString(font.Name));
+  qfont.setPixelSize(std::max(1, std::abs(font.Height)));
+  qfont.setBold((font.Style & 1) != 0);
+  qfont.setItalic((font.Style & 2) != 0);
+  qfont.setUnderline((font.Style & 4) != 0);
+  qfont.setStrikeOut((font.Style & 8) != 0);
+  qfont.setStyleStrategy(QFont::NoAntialias);
+  painter_.setFont(qfont);
+}
+
+void TKyQtCanvas::Polyline(const std::vector<TIntPoint>& points) { painter_.drawPolyline(ToPolygon(points)); }
+
+void TKyQtCanvas::Polygon(const std::vector<TIntPoint>& points) {
+  painter_.drawPolygon(ToPolygon(points), Qt::OddEvenFill);
+}
+
+void TKyQtCanvas::Rectangle(const TIntRect& rect) { painter_.drawRect(Inner(rect)); }
+
+void TKyQtCanvas::Ellipse(const TIntRect& rect) { painter_.drawEllipse(Inner(rect)); }
+
+void TKyQtCanvas::Arc(const TIntRect& rect, TIntPoint start, TIntPoint end) {
+  const QRect r = Inner(rect);
+  const int a = Angle16(r, start);
+  painter_.drawArc(r, a, Span16(a, Angle16(r, end)));
+}
+
+void TKyQtCanvas::Pie(const TIntRect& rect, TIntPoint start, TIntPoint end) {
+  const QRect r = Inner(rect);
+  const int a = Angle16(r, start);
+  painter_.drawPie(r, a, Span16(a, Angle16(r, end)));
+}
+
+void TKyQtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+  const QString qtext = QString::fromStdString(text);
+  const QFontMetrics metrics(painter_.font());
+  painter_.save();
+  painter_.setPen(ToQColor(font_.Color));
+  painter_.translate(x, y);
+  if (font_.Escapement != 0) painter_.rotate(-font_.Escapement / 10.0);
+  const QRect box(0, 0, metrics.horizontalAdvance(qtext), metrics.height());
+  if (!brush_.Clear) painter_.fillRect(box, ToQColor(brush_.Color));
+  painter_.drawText(0, metrics.ascent(), qtext);
+  painter_.restore();
+}
+
+TIntPoint TKyQtCanvas::TextExtent(const std::string& text) {
+  const QFontMetrics metrics(painter_.font());
+  return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
+void TKyQtCanvas::StretchDraw(const TIntRect& dest, const TKyImage& image, const TIntRect& source) {
+  if (image.Width <= 0 || image.Height <= 0) return;
+  QImage picture(image.Width, image.Height, QImage::Format_RGB32);
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) picture.setPixelColor(x, y, ToQColor(image.At(x, y)));
+  const QRect from(QPoint(source.Left, source.Top), QPoint(source.Right, source.Bottom));
+  painter_.drawImage(QRect(QPoint(dest.Left, dest.Top), QPoint(dest.Right - 1, dest.Bottom - 1)), picture, from);
+}
+
+void TKyQtCanvas::FillRegion(const TKyRegion& region) {
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  for (const auto& polygon : region.Polygons()) path.addPolygon(QPolygonF(ToPolygon(polygon)));
+  painter_.fillPath(path, painter_.brush());
+}
+
+void InstallQtImageDecoder() {
+  SetKyImageDecoder([](const std::vector<std::uint8_t>& bytes, TKyImage& image) {
+    const QImage decoded = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    if (decoded.isNull() || static_cast<qint64>(decoded.width()) * decoded.height() > 64ll * 1024 * 1024) return false;
+    const QImage rgb = decoded.convertToFormat(QImage::Format_RGB32);
+    image.Width = rgb.width();
+    image.Height = rgb.height();
+    image.Pixels.assign(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height), 0);
+    for (int y = 0; y < image.Height; ++y)
+      for (int x = 0; x < image.Width; ++x) {
+        const QRgb p = rgb.pixel(x, y);
+        image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)] =
+            qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16);
+      }
+    return true;
+  });
+}
+
+QString KyBundledFontFamily() {
+  static const QString family = [] {
+    const int id = QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    return families.isEmpty() ? QString("DejaVu Sans") : families.front();
+  }();
+  return family;
+}
+
+TKyOffscreenCanvas::TKyOffscreenCanvas(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+  image_.setDotsPerMeterX(3780);  // 96 dots per inch
+  image_.setDotsPerMeterY(3780);
+  image_.fill(Qt::white);
+  painter_ = std::make_unique<QPainter>(&image_);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, false);
+  canvas_ = std::make_unique<TKyQtCanvas>(*painter_);
+}
+
+const QImage& TKyOffscreenCanvas::Finish() {
+  if (painter_) painter_->end();
+  return image_;
+}
+
+}  // namespace ky

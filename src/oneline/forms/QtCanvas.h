@@ -1,0 +1,60 @@
+// The diagram canvas on a QPainter: the widget side of TKyCanvas. It keeps the core's
+// drawing rules: rectangles, ellipses, arcs and pies leave out their right and bottom
+// edges, wide pens have round caps, text is placed by its top-left corner and turned by its
+// escapement (tenths of a degree, counter-clockwise).
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include "oneline/Canvas.h"
+
+namespace ky {
+
+class TKyQtCanvas : public TKyCanvas {
+ public:
+  explicit TKyQtCanvas(QPainter& painter) : painter_(painter) {}
+
+  void SetPen(const TKyPen& pen) override;
+  void SetBrush(const TKyBrush& brush) override;
+  void SetFont(const TKyFont& font) override;
+  void Polyline(const std::vector<TIntPoint>& points) override;
+  void Polygon(const std::vector<TIntPoint>& points) override;
+  void Rectangle(const TIntRect& rect) override;
+  void Ellipse(const TIntRect& rect) override;
+  void Arc(const TIntRect& rect, TIntPoint start, TIntPoint end) override;
+  void Pie(const TIntRect& rect, TIntPoint start, TIntPoint end) override;
+  void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
+  TIntPoint TextExtent(const std::string& text) override;
+  void StretchDraw(const TIntRect& dest, const TKyImage& image, const TIntRect& source) override;
+  void FillRegion(const TKyRegion& region) override;
+
+  static QColor ToQColor(std::int32_t colour);
+
+ private:
+  QPainter& painter_;
+};
+
+// An offscreen surface for rendering diagrams in tests and exports: 96 dots per inch, no
+// antialiasing, the bundled DejaVu Sans font, white background.
+class TKyOffscreenCanvas {
+ public:
+  TKyOffscreenCanvas(int width, int height);
+  TKyCanvas& Canvas() { return *canvas_; }
+  // Ends the painting (the canvas may not be used afterwards) and answers the picture.
+  const QImage& Finish();
+
+ private:
+  QImage image_;
+  std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<TKyQtCanvas> canvas_;
+};
+
+// Installs the picture decoder of the diagrams (BMP, JPEG, GIF, ICO, PNG through Qt's
+// image readers; pictures larger than 64 megapixels are refused).
+void InstallQtImageDecoder();
+
+// The family name of the bundled font (loaded once).
+QString KyBundledFontFamily();
+
+}  // namespace ky

@@ -1,0 +1,101 @@
+// The main window's case commands without a window: Truncate Bus Names and Load Auxiliary.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "app/shell/AppStartup.h"
+#include "app/shell/CaseCommands.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "foundation/KyRegistry.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "objects/KyDataModelHolder.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace case_commands_test {
+
+namespace fs = std::filesystem;
+
+// A user who types the queued answers into input boxes.
+class TTypingSink : public test::TQueuedAnswerSink {
+ public:
+  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string& text) override {
+    offered.push_back(text);
+    if (typed.empty()) return std::nullopt;
+    std::string answer = typed.front();
+    typed.pop_front();
+    return answer;
+  }
+  std::deque<std::string> typed;
+  std::vector<std::string> offered;
+};
+
+class CaseCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    folder_ = test::UniqueTempPath("casecommands");
+    fs::create_directories(folder_);
+    program_ = std::make_unique<TKyProgram>(&registry_);
+    program_->Session().SetCurrentFolder(folder_.string());
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee14.aux", folder_ / "ieee14.aux");
+    previousSink_ = SetKyMessageSink(&sink_);
+  }
+  void TearDown() override {
+    SetKyMessageSink(previousSink_);
+    program_.reset();
+    test::ResetScriptCaseState();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  std::string LastBox() const { return sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text); }
+  test::TProgramCaptions captions_;
+  TKyRegistry registry_;
+  fs::path folder_;
+  std::unique_ptr<TKyProgram> program_;
+  TTypingSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+};
+
+TEST_F(CaseCommandsTest, LoadAuxiliaryWithoutACaseMakesOneAndTruncateTellsWhatItCannotDo) {
+  EXPECT_FALSE(TruncateBusNamesCommand(program_->Session()));
+  EXPECT_EQ(LastBox(), "No power system is available.");
+  ASSERT_EQ(program_->Session().Case(), nullptr);
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  TPowerSystem* ps = program_->Session().Case();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_EQ(ps->BusCount(), 14);
+
+  std::size_t longest = 0;
+  for (const TBus* bus : ps->Buses()) longest = std::max(longest, bus->GetName().size());
+  ASSERT_LT(longest, 40U);
+  sink_.typed = {"abc", "40"};
+  EXPECT_FALSE(TruncateBusNamesCommand(program_->Session()));
+  EXPECT_EQ(LastBox(), "Invalid integer entered: abc");
+  EXPECT_FALSE(TruncateBusNamesCommand(program_->Session()));
+  EXPECT_EQ(LastBox(), "No bus names longer than 40 characters were found.");
+  EXPECT_EQ(sink_.offered, (std::vector<std::string>{"8", "8"}));
+  // A width that names do pass shortens them.
+  sink_.typed = {"3"};
+  ASSERT_TRUE(TruncateBusNamesCommand(program_->Session()));
+  for (const TBus* bus : ps->Buses()) EXPECT_LE(bus->GetName().size(), 3U) << bus->GetName();
+}
+
+TEST_F(CaseCommandsTest, AppendReadsAFileIntoTheOpenCaseOnly) {
+  const std::string raw = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(raw));
+  EXPECT_FALSE(AppendCaseCommand(program_->Session(), raw, 2, nullptr));  // no case
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  ASSERT_TRUE(AppendCaseCommand(program_->Session(), raw, 2, nullptr));
+  EXPECT_EQ(program_->Session().Case()->BusCount(), 30);  // 1 to 14 replaced, 15 to 30 added
+}
+
+}  // namespace case_commands_test
+}  // namespace ky

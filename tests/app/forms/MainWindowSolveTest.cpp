@@ -1,0 +1,205 @@
+// The main window's solution commands on the IEEE 30-bus case: the single solutions, Solve and
+// Animate with Stop (by command and by the script's messages), and Merge Buses.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTimer>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/AppModes.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/Program.h"
+#include "app/shell/SolveStep.h"
+#include "case/PowerSystem.h"
+#include "script/ScriptCommands.h"
+#include "case/forms/MergeBusDialog.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
+#include "ui/forms/UpDownEdit.h"
+
+namespace ky {
+namespace main_window_solve_test {
+
+class MainWindowSolveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    previousSink_ = SetKyMessageSink(&sink_);
+    program_ = std::make_unique<TKyProgram>();
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);  // over the window's own
+    std::string message;
+    TTesSolutionOptions::setSolutionMethod(0, message);
+  }
+  void TearDown() override {
+    window_.reset();
+    program_.reset();
+    SetKyMessageSink(previousSink_);
+    test::ResetScriptCaseState();
+  }
+  TPowerSystem* Open() {
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+    EXPECT_TRUE(test::SharedDataFile(file));
+    std::string error;
+    EXPECT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+    window_->RefreshAllDisplays();  // the ribbon follows the case, as after the open command
+    return GetPowerSystem();
+  }
+  bool Logged(const std::u16string& text) const {
+    const auto& log = window_->LogWindow()->LogBox()->Log();
+    for (int i = 0; i < log.Count(); ++i)
+      if (log.Line(i).find(text) != std::u16string::npos) return true;
+    return false;
+  }
+  QAction* Command(std::string_view name) const { return window_->Command(name); }
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyMainWindow> window_;
+};
+
+TEST_F(MainWindowSolveTest, SingleSolutionsSolveAsThePowerFlowDoes) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_EQ(program_->Modes().Mode(), 0);
+  // A case the check refuses stays in Edit mode and nothing is solved.
+  TBus* first = ps->Buses().front();
+  first->SetTableIndex(99);
+  Command("SingleSolution1")->trigger();
+  first->SetTableIndex(1);
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+  EXPECT_EQ(window_->Solver().SolutionCount(), 0U);
+  Command("SingleSolution1")->trigger();
+  EXPECT_EQ(program_->Modes().Mode(), 1);  // Run mode first
+  ASSERT_EQ(ps->GetSolutionStatus(), 0);
+  std::vector<double> solved;
+  for (const TBus* bus : ps->Buses()) solved.push_back(bus->GetVoltPU());
+  EXPECT_TRUE(Command("mnuRestoreLastSolution")->isEnabled() == false);  // a converged result enables none
+  EXPECT_TRUE(window_->Solver().HasSolutionSnapshot());
+  // The same case solved by the power flow directly.
+  TPowerSystem* again = Open();
+  ASSERT_NE(again, nullptr);
+  bool changed = false;
+  SolvePowerFlow(0, *again, changed, false, 1, true, false, -1);
+  ASSERT_EQ(again->Buses().size(), solved.size());
+  for (std::size_t i = 0; i < solved.size(); ++i) EXPECT_DOUBLE_EQ(again->Buses()[i]->GetVoltPU(), solved[i]) << i;
+
+  // The decoupled command solves by method 3 and leaves the options' method.
+  std::string message;
+  TTesSolutionOptions::setSolutionMethod(1, message);
+  Command("SingleSolutionDecoupledNewton1")->trigger();
+  EXPECT_EQ(TTesSolutionOptions::getSolutionMethod(), 1);
+  EXPECT_TRUE(Logged(u"Starting the solution using Fast Decoupled Power Flow"));
+  EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 0);
+  TTesSolutionOptions::setSolutionMethod(0, message);
+}
+
+TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) {
+  ASSERT_NE(Open(), nullptr);
+  std::string message;
+  TTesSimulationOptions::setUseFixedTimeStep(true);
+  TTesSimulationOptions::setNeverEnds(true);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  for (const bool byMessage : {false, true}) {
+    SCOPED_TRACE(byMessage);
+    const unsigned before = window_->Solver().SolutionCount();
+    if (byMessage)
+      SendMainWindowMessage(KyMsgStartSolveAndAnimate, 0, 0);
+    else
+      Command("Play1")->trigger();
+    EXPECT_TRUE(window_->Solver().Running());
+    QElapsedTimer waited;
+    waited.start();
+    while (window_->Solver().SolutionCount() < before + 3 && waited.elapsed() < 20000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GE(window_->Solver().SolutionCount(), before + 3);
+    if (byMessage)
+      SendMainWindowMessage(KyMsgStopSolveAndAnimate, 0, 0);
+    else
+      Command("Pause1")->trigger();
+    EXPECT_FALSE(window_->Solver().Running());
+    EXPECT_EQ(program_->Session().SimulationStatus(), 4);
+    const unsigned stopped = window_->Solver().SolutionCount();
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(window_->Solver().SolutionCount(), stopped);
+  }
+  // Leaving Run mode stops it too.
+  Command("Play1")->trigger();
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  EXPECT_FALSE(window_->Solver().Running());
+}
+
+TEST_F(MainWindowSolveTest, TheMergeDialogMergesTheListedBusesAndTheCommandLogsIt) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const int buses = ps->BusCount();
+  std::vector<TBus*> list;
+  TMergeBusDlg dialog(window_.get(), *ps);
+  dialog.LoadFromBuses(list);
+  EXPECT_EQ(dialog.NumberEdit()->Value(), 31);  // the highest number plus 1
+  dialog.AddBuses({ps->GetBusByNumber(10), ps->GetBusByNumber(11), ps->GetBusByNumber(10)});
+  EXPECT_EQ(dialog.BusList()->count(), 2);
+  EXPECT_EQ(list.size(), 2U);
+  // Bus 11's line selected: its properties are taken.
+  for (int row = 0; row < dialog.BusList()->count(); ++row)
+    dialog.BusList()->item(row)->setSelected(dialog.BusList()->item(row)->text().endsWith("(11)"));
+  dialog.SetAsSelectedBus();
+  EXPECT_EQ(dialog.NumberEdit()->Value(), 11);
+  // A number an unlisted bus has is refused with its message, the dialog stays.
+  dialog.NumberEdit()->SetValue(12);
+  EXPECT_FALSE(dialog.Merge());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(ps->BusCount(), buses);
+  dialog.NumberEdit()->SetValue(11);
+  ASSERT_TRUE(dialog.Merge());
+  EXPECT_TRUE(dialog.Merged());
+  EXPECT_EQ(dialog.RemainingBus(), ps->GetBusByNumber(11));
+  EXPECT_EQ(ps->GetBusByNumber(10), nullptr);
+  EXPECT_EQ(ps->BusCount(), buses - 1);
+  // The command opens the dialog on an empty list; cancelled, it logs that nothing merged.
+  QTimer::singleShot(0, [] {
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+  });
+  Command("dxBarBtnMergeBuses")->trigger();
+  EXPECT_TRUE(Logged(u"The selected buses were not merged."));
+}
+
+// A oneline's fault request opens the one fault form of the case, whatever asks how often.
+TEST_F(MainWindowSolveTest, FaultRequestsReachTheOneFaultForm) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  TTRLine* line = ps->FindBranch(1, 2, "1");
+  ASSERT_NE(line, nullptr);
+  SendMainWindowMessage(1024 + 157, 80, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(line)));
+  SendMainWindowMessage(1024 + 157, 0, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(ps->GetBusByNumber(3))));
+  Command("ShortCircuitAnalysis1")->trigger();
+  int forms = 0;
+  for (QWidget* window : window_->CaseToolWindows()) forms += window->inherits("ky::TFaultForm") ? 1 : 0;
+  EXPECT_EQ(forms, 1);
+}
+
+}  // namespace main_window_solve_test
+}  // namespace ky

@@ -1,0 +1,118 @@
+// The grids of areas, zones, owners and substations: default layouts, insert by number,
+// deleting only empty groups, the AGC check of a set-to-all in Run mode, and the substation
+// grid rebuilding when entered after a change behind it.
+#include <gtest/gtest.h>
+
+#include "case/PowerSystem.h"
+#include "grids/CaseGridTestSupport.h"
+#include "grids/GroupGrids.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/AreaAGCCheck.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
+#include "objects/FieldTypeTable.h"
+
+namespace ky::case_grid_test {
+namespace {
+
+using GroupGridsTest = CaseGridTest;
+
+TEST_F(GroupGridsTest, TheZoneLayoutLeavesTheReactiveColumnsOutUnderTheDCApproximation) {
+  auto grid = Make<TKyZoneStringGrid>(ps_.get());
+  EXPECT_EQ(ColumnNames(*grid->Layout()),
+            (std::vector<std::string>{"ZoneNum", "ZoneName", "BGLoadMW", "BGLoadMVR", "BGGenMW", "BGGenMVR",
+                                      "BGLossMW", "BGLossMVR", "BGIntMW", "BGIntMVR", "SchedValue"}));
+  ps_->SetUseDCApprox(true, false);
+  auto dc = Make<TKyZoneStringGrid>(ps_.get());
+  EXPECT_EQ(ColumnNames(*dc->Layout()), (std::vector<std::string>{"ZoneNum", "ZoneName", "BGLoadMW", "BGGenMW",
+                                                                   "BGIntMW", "SchedValue"}));
+  ps_->SetUseDCApprox(false, false);
+  EXPECT_EQ(grid->RecordCount(), 3);
+}
+
+TEST_F(GroupGridsTest, InsertTakesOnlyANewPositiveNumber) {
+  auto grid = Make<TKyAreaStringGrid>(ps_.get());
+  struct TCase {
+    const char* Typed;
+    int Areas;
+    bool Message;
+  };
+  for (const TCase& c : {TCase{"x7", 2, true}, TCase{"0", 2, true}, TCase{"2", 2, true}, TCase{"", 2, false},
+                         TCase{" 9 ", 3, false}}) {
+    answers_.inputs.push_back(c.Typed);
+    const std::size_t before = answers_.boxes.size();
+    grid->DoInsert();
+    EXPECT_EQ(static_cast<int>(ps_->Areas().size()), c.Areas) << c.Typed;
+    EXPECT_EQ(answers_.boxes.size() > before, c.Message) << c.Typed;
+  }
+  // The refusal quotes what was typed.
+  answers_.inputs.push_back("abc");
+  grid->DoInsert();
+  EXPECT_NE(WideToUTF8(answers_.boxes.back().Text).find("abc"), std::string::npos);
+  ASSERT_NE(ps_->GetAreaByNumber(9), nullptr);
+  EXPECT_EQ(ps_->GetAreaByNumber(9)->GetName(), "9");
+}
+
+TEST_F(GroupGridsTest, DeletingKeepsTheNonEmptyAreasWithTheWarningAndDeletesTheOthers) {
+  ps_->AddArea(nullptr, 7, 0.01, 0, nullptr, 0, "Empty");
+  auto grid = Make<TKyAreaStringGrid>(ps_.get());
+  ASSERT_EQ(grid->RecordCount(), 3);
+  std::vector<TKyObject*> records{ps_->GetAreaByNumber(1), ps_->GetAreaByNumber(7)};
+  grid->DeleteRecords(records);
+  EXPECT_NE(ps_->GetAreaByNumber(1), nullptr);
+  EXPECT_EQ(ps_->GetAreaByNumber(7), nullptr);
+  ASSERT_FALSE(answers_.boxes.empty());
+  EXPECT_EQ(WideToUTF8(answers_.boxes.back().Text),
+            "Area " + ps_->GetAreaByNumber(1)->GetName() +
+                " still has buses inside it.\nAreas must be completely empty before they can be deleted.");
+}
+
+TEST_F(GroupGridsTest, SettingAGCToAllInRunModeChecksEachAreaOnce) {
+  auto grid = Make<TKyAreaStringGrid>(ps_.get());
+  const std::optional<std::uint16_t> agc = FindFieldTypeByVariableName("BGAGC");
+  ASSERT_TRUE(agc);
+  const int col = grid->FindColumn(*agc, 0);
+  ASSERT_GE(col, 1);
+  SetRunMode(true);
+  const int before = KyAreaIslandCheckCount();
+  grid->SetColumnToAll(true, col, false);
+  EXPECT_EQ(KyAreaIslandCheckCount() - before, 2);
+  EXPECT_EQ(grid->AGCChecksOfLastSetToAll(), 2);
+  EXPECT_TRUE(KyCheckAGCOnWrite());
+  SetRunMode(false);
+}
+
+TEST_F(GroupGridsTest, OwnerNumbersAndDeletingEmptyOwners) {
+  for (const auto& [number, refused] : std::vector<std::pair<int, bool>>{{0, true}, {65536, true}, {65535, false}, {-1, true}})
+    EXPECT_EQ(KyRefuseOwnerNumber(*ps_, number).has_value(), refused) << number;
+  ASSERT_NE(KyInsertOwner(*ps_, 65535, "Last"), nullptr);
+  EXPECT_EQ(KyRefuseOwnerNumber(*ps_, 65535), std::string("KYS_Msg_ThatOwnerExistsPleaseEnteraNewNumberError"));
+  ASSERT_NE(KyInsertOwner(*ps_, 20, "Spare"), nullptr);
+  Bus(1)->SetOwnerNumber(20);
+  ps_->Owners().LinkOwnedElements(false);
+  auto grid = Make<TKyOwnerGrid>(ps_.get());
+  std::vector<TKyObject*> owners;
+  for (int i = 0; i < ps_->Owners().Count(); ++i) owners.push_back(ps_->Owners().GetOwner(i));
+  const std::size_t messages = answers_.boxes.size();
+  grid->DeleteRecords(owners);
+  EXPECT_EQ(answers_.boxes.size(), messages);
+  EXPECT_NE(ps_->Owners().FindOwner(20), nullptr);
+  EXPECT_EQ(ps_->Owners().FindOwner(65535), nullptr);
+  EXPECT_GT(KyNextFreeOwnerNumber(*ps_), 20);
+}
+
+TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
+  auto grid = Make<TKySubstationStringGrid>(ps_.get());
+  const int before = grid->RecordCount();
+  EXPECT_FALSE(grid->DataIsStale());
+  ps_->AddSubstation(nullptr, 77, "", "Script");
+  EXPECT_TRUE(grid->DataIsStale());
+  grid->GridEntered();
+  EXPECT_EQ(grid->RecordCount(), before + 1);
+  EXPECT_FALSE(grid->DataIsStale());
+}
+
+}  // namespace
+}  // namespace ky::case_grid_test

@@ -1,0 +1,135 @@
+// The older text records of display filters, bus substations and super areas written and
+// read back, refusals of bad files, and the filter settings section of an auxiliary file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "case/PowerSystem.h"
+#include "grids/CaseGridTestSupport.h"
+#include "grids/OlderTextRecords.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "support/TestTempPath.h"
+
+namespace ky::case_grid_test {
+namespace {
+
+class OlderTextRecordsTest : public CaseGridTest {
+ protected:
+  void SetUp() override {
+    CaseGridTest::SetUp();
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    CaseGridTest::TearDown();
+  }
+  std::string File(const char* name) const { return (dir_ / name).string(); }
+  static std::string Read(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir_ = test::UniqueTempPath("older_text");
+};
+
+TEST_F(OlderTextRecordsTest, TheFilterSettingsSectionStartsWithItsBanner) {
+  ps_->GetAreaByNumber(2)->SetFilterIncluded(false);
+  std::ostringstream out;
+  std::string error;
+  ASSERT_TRUE(WriteFilterSettingsSection(*ps_, out, error)) << error;
+  const std::string rule = "//" + std::string(80, '-');
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind(rule + "\n// THE FOLLOWING SECTION AREA/ZONE/OWNER FILTER SETTINGS\n" + rule + "\nDATA (Area,", 0),
+            0U)
+      << text;
+  const std::size_t area = text.find("DATA (Area, [AreaNum AreaName BGDisplayFilter]");
+  const std::size_t zone = text.find("}\n\nDATA (Zone, [ZoneNum ZoneName BGDisplayFilter]");
+  EXPECT_NE(area, std::string::npos) << text;
+  EXPECT_NE(zone, std::string::npos) << text;
+  EXPECT_LT(area, zone);
+  EXPECT_NE(text.find("2 \"2\" \"NO"), std::string::npos) << text;
+}
+
+TEST_F(OlderTextRecordsTest, EachKindWrittenAndReadBackGivesTheSameGroups) {
+  // Display filters.
+  ps_->GetAreaByNumber(2)->SetFilterIncluded(false);
+  ps_->GetZoneByNumber(3)->SetFilterIncluded(false);
+  std::string error;
+  EXPECT_EQ(OpenTextFileForOutput(File("filters.txt"), *ps_, 0, KyAskOverwriteAppendCancel, KyOlderTextDisplayFilters,
+                                  error),
+            5)
+      << error;
+  EXPECT_NE(Read(File("filters.txt")).find("<HEADER>\nDISPLAY FILTERS\n</HEADER>\n<DATA>\nAREA '"), std::string::npos);
+  for (TArea* a : ps_->Areas()) a->SetFilterIncluded(true);
+  for (TZone* z : ps_->Zones()) z->SetFilterIncluded(true);
+  EXPECT_EQ(ReadOlderTextRecords(File("filters.txt"), *ps_, KyOlderTextDisplayFilters, error), 5) << error;
+  EXPECT_FALSE(ps_->GetAreaByNumber(2)->GetFilterIncluded());
+  EXPECT_TRUE(ps_->GetAreaByNumber(1)->GetFilterIncluded());
+  EXPECT_FALSE(ps_->GetZoneByNumber(3)->GetFilterIncluded());
+
+  // Super areas.
+  TSuperArea* sa = ps_->AddSuperArea(new TSuperArea(ps_.get(), "West"));
+  ASSERT_NE(sa, nullptr);
+  sa->AddArea(ps_->GetAreaByNumber(1));
+  sa->AddArea(ps_->GetAreaByNumber(2));
+  EXPECT_EQ(OpenTextFileForOutput(File("sa.txt"), *ps_, 0, KyAskOverwriteAppendCancel, KyOlderTextSuperAreas, error), 1);
+  ps_->DeleteAllSuperAreas();
+  EXPECT_EQ(ReadOlderTextRecords(File("sa.txt"), *ps_, KyOlderTextSuperAreas, error), 1) << error;
+  int index = 0;
+  TSuperArea* back = ps_->FindSuperAreaByName("West", index);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetAreaCount(), 2);
+
+  // Bus substation links.
+  ps_->SetBusSubstationByNumber(Bus(1), 10, false, 0, "S10", "Ten");
+  ps_->SetBusSubstationByNumber(Bus(4), 20, false, 0, "S20", "Twenty");
+  EXPECT_EQ(OpenTextFileForOutput(File("subs.txt"), *ps_, 0, KyAskOverwriteAppendCancel, KyOlderTextBusSubstations,
+                                  error),
+            2);
+  // Read into a fresh copy of the case.
+  ps_ = std::make_unique<TOPFSystem>("Fresh");
+  ASSERT_TRUE(Load(kSmallCase));
+  EXPECT_EQ(ReadOlderTextRecords(File("subs.txt"), *ps_, KyOlderTextBusSubstations, error), 2) << error;
+  ASSERT_NE(Bus(1)->GetSubstation(), nullptr);
+  EXPECT_EQ(Bus(1)->GetSubstation()->GetNumber(), 10);
+  EXPECT_EQ(Bus(1)->GetSubstation()->GetName(), "Ten");
+  EXPECT_EQ(Bus(4)->GetSubstation()->GetSubID(), "S20");
+  EXPECT_EQ(Bus(2)->GetSubstation(), nullptr);
+}
+
+TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
+  struct TCase {
+    int Kind;
+    const char* Text;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {KyOlderTextDisplayFilters, "AREA '1' 0\nAREA 'Nowhere' 0\n", "line 2"},
+      {KyOlderTextDisplayFilters, "AREA '1' 0\nZONE '1' maybe\n", "line 2"},
+      {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  x 'A' 'B'\n", "line 2"},
+      {KyOlderTextSuperAreas, "SUPERAREA 'S'  0   0     0\n  CONTAINS\n  AREA '1'\n", "no END"},
+  };
+  for (const TCase& c : cases) {
+    {
+      std::ofstream out(File("bad.txt"));
+      out << c.Text;
+    }
+    const bool shown = ps_->Areas().front()->GetFilterIncluded();
+    std::string error;
+    EXPECT_EQ(ReadOlderTextRecords(File("bad.txt"), *ps_, c.Kind, error), -1) << c.Text;
+    EXPECT_NE(error.find(c.Line), std::string::npos) << error;
+    EXPECT_EQ(ps_->Areas().front()->GetFilterIncluded(), shown);
+    EXPECT_EQ(ps_->SuperAreaCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace ky::case_grid_test

@@ -1,0 +1,166 @@
+// The painted grid on the offscreen platform: the colours of the drawing rules in the
+// picture (pixel checks), a border drag stored in the layout, the JPEG picture, and the
+// Display/Column Options window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "grids/EditTestSupport.h"
+#include "grids/forms/GridOptionsDialog.h"
+#include "grids/forms/KyStringGridView.h"
+#include "options/CaseInfoOptions.h"
+
+namespace ky {
+namespace grid_draw_forms_test {
+
+using namespace grid_edit_support;
+using grid_test_support::TGridEnvironment;
+
+constexpr TKyColor kContour = 0x0000C000;  // green
+
+// A record at its limit in the voltage column.
+class TLimitRecord : public TEditRecord {
+ public:
+  using TEditRecord::TEditRecord;
+  bool IsFieldAtLimit(std::uint16_t fieldType, int) const override { return fieldType == kVolt; }
+};
+
+// A grid whose angle column is contoured.
+class TContourGrid : public TEditGrid {
+ public:
+  using TEditGrid::TEditGrid;
+  int GetCellColor(int col, int row) const override {
+    return row >= 1 && FieldTypeOfColumn(col) == kAngle ? static_cast<int>(kContour) : -1;
+  }
+};
+
+QColor Q(TKyColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Whether some pixel of the rectangle is within a small distance of the colour.
+bool HasColour(const QImage& image, const QRect& rect, TKyColor colour, int tolerance = 40) {
+  const QColor want = Q(colour);
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QColor got = image.pixelColor(x, y);
+      if (std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+              std::abs(got.blue() - want.blue()) <=
+          tolerance)
+        return true;
+    }
+  return false;
+}
+
+class GridDrawFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model_.Add(1, "One", 1.01);
+    model_.records.push_back(std::make_unique<TLimitRecord>(2, "Two", 1.02));
+    model_.records.back()->color = 255;
+    model_.Add(3, "Three", 1.03);
+    grid_ = std::make_unique<TContourGrid>(&model_);
+    grid_->AfterConstruction();
+    grid_->RefreshData();
+  }
+  // The rectangle of a data cell (grid row >= 1) in the view's picture.
+  QRect CellRect(TKyStringGridView& view, int col, int row) {
+    const QRect r = view.visualRect(view.model()->index(row - 1, col));
+    return r.translated(view.viewport()->mapTo(&view, QPoint(0, 0))).adjusted(2, 2, -2, -2);
+  }
+  QRect HeaderRect(TKyStringGridView& view, int col) {
+    QHeaderView* h = view.horizontalHeader();
+    const QRect r(h->sectionViewportPosition(col), 0, h->sectionSize(col), h->height());
+    return r.translated(h->viewport()->mapTo(&view, QPoint(0, 0))).adjusted(2, 2, -2, -2);
+  }
+
+  TGridEnvironment environment_;
+  TInstalledFrontEnd installed_;
+  TEditModel model_;
+  std::unique_ptr<TContourGrid> grid_;
+};
+
+TEST_F(GridDrawFormsTest, ThePictureShowsTheColoursOfEachCellKind) {
+  TKyStringGridView view(*grid_);
+  view.resize(760, 160);
+  view.show();
+  const int colour = grid_->Column(kColor);
+  view.setCurrentIndex(view.model()->index(1, colour));
+  QApplication::processEvents();
+  const QImage image = view.grab().toImage();
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
+    image.save(QString::fromStdString((std::filesystem::path(folder) / "grid_cells.png").string()));
+  auto option = [](std::int32_t value) { return KyResolveColor(value); };
+  // Enterable text, toggle text, limit text.
+  EXPECT_TRUE(HasColour(image, CellRect(view, grid_->Column(kVolt), 1), option(TKyCaseInfoOptions::getCaseInfoEnterColor())));
+  EXPECT_TRUE(HasColour(image, CellRect(view, grid_->Column(KyFieldTypeSelected), 1),
+                        option(TKyCaseInfoOptions::getCaseInfoToggleColor())));
+  EXPECT_TRUE(HasColour(image, CellRect(view, grid_->Column(kVolt), 2), option(TKyCaseInfoOptions::getCaseInfoLimitColor())));
+  EXPECT_FALSE(HasColour(image, CellRect(view, grid_->Column(kVolt), 2), option(TKyCaseInfoOptions::getCaseInfoEnterColor()), 10));
+  // The contoured column's background; the colour field filled red, framed in its contrast.
+  EXPECT_TRUE(HasColour(image, CellRect(view, grid_->Column(kAngle), 3), kContour, 0));
+  const QRect red = CellRect(view, colour, 2);
+  EXPECT_EQ(image.pixelColor(red.center()), Q(0x000000FF));
+  EXPECT_TRUE(HasColour(image, red.adjusted(-2, -2, 2, 2), 0x00FFFF00, 0));
+  // The key column's header and the selected column's header.
+  EXPECT_TRUE(HasColour(image, HeaderRect(view, grid_->Column(kNumber)), KyKeyFieldHeaderColor(), 0));
+  EXPECT_TRUE(HasColour(image, HeaderRect(view, colour), KySelectedHeaderColor, 0));
+}
+
+TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
+  TKyStringGridView view(*grid_);
+  view.resize(600, 160);
+  view.show();
+  QApplication::processEvents();
+  const int col = grid_->Column(kName);
+  view.horizontalHeader()->resizeSection(col, 3);
+  EXPECT_EQ(grid_->ColWidth(col), 8);
+  EXPECT_EQ(view.horizontalHeader()->sectionSize(col), 8);
+  view.horizontalHeader()->resizeSection(col, 120);
+  EXPECT_EQ(grid_->Layout()->GetColumnWidth(col), 120);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_grid_picture.jpg";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(view.SaveGridPicture(file.string()));
+  QImage read(QString::fromStdString(file.string()));
+  EXPECT_EQ(read.size(), view.viewport()->size());
+  std::filesystem::remove(file);
+}
+
+TEST_F(GridDrawFormsTest, TheOptionsWindowRemovesZoomsAndPutsBackOnCancel) {
+  const int columns = grid_->Layout()->ColumnCount();
+  {
+    TKyStringGridOptions dialog(nullptr, 0, *grid_);
+    dialog.show();
+    QApplication::processEvents();
+    if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
+      dialog.grab().save(QString::fromStdString((std::filesystem::path(folder) / "grid_options.png").string()));
+    ASSERT_EQ(dialog.lisShowFields->count(), columns - 1);
+    dialog.SelectEntries(1, 2);
+    QTest::mouseClick(dialog.btnRemove, Qt::LeftButton);
+    EXPECT_EQ(grid_->Layout()->ColumnCount(), columns - 2);
+    EXPECT_EQ(dialog.lisShowFields->count(), columns - 3);
+    dialog.cbZoomLevel->setEditText(QStringLiteral("150"));
+    dialog.ApplyZoomText();
+    EXPECT_DOUBLE_EQ(grid_->Zoom(), 1.5);
+    QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+  }
+  EXPECT_EQ(grid_->Layout()->ColumnCount(), columns);
+  // OK keeps the changes.
+  TKyStringGridOptions dialog(nullptr, 0, *grid_);
+  dialog.show();
+  dialog.SelectEntries(0, 1);
+  QTest::mouseClick(dialog.btnRemove, Qt::LeftButton);
+  QTest::mouseClick(dialog.OK, Qt::LeftButton);
+  EXPECT_EQ(grid_->Layout()->ColumnCount(), columns - 1);
+}
+
+}  // namespace grid_draw_forms_test
+}  // namespace ky

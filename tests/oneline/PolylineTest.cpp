@@ -1,0 +1,219 @@
+// Polylines: geometry along the line, vertex editing, the record with its vertex count
+// limit, the SUBDATA vertex block, and drawing with flow symbols on the recording canvas.
+#include <gtest/gtest.h>
+
+#include "OnelineTestSupport.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/Polyline.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky::polyline_test {
+
+using namespace ky::oneline_test;
+
+TLine* AddLine(TNWin& window, std::vector<TLinePoint> vertices) {
+  auto* line = window.AddObject(std::make_unique<TLine>(&window, KyObjectModeIdle, 0, 1, 0));
+  for (const TLinePoint& v : vertices) line->AddPoint(v.X, v.Y);
+  return line;
+}
+
+TEST(PolylineTest, PointsAtFractionsOfTheLength) {
+  auto window = NewWindow();
+  TLine* line = AddLine(*window, {{0, 0}, {10, 0}});
+  struct TCase {
+    double Fraction, X, Y, Dx, Dy;
+  };
+  for (const TCase c : {TCase{0, 0, 0, 1, 0}, {0.25, 2.5, 0, 1, 0}, {1, 10, 0, -1, 0}}) {
+    double x = 0, y = 0, dx = 0, dy = 0;
+    line->GetPointAtFraction(c.Fraction, x, y, dx, dy);
+    EXPECT_DOUBLE_EQ(x, c.X) << c.Fraction;
+    EXPECT_DOUBLE_EQ(y, c.Y) << c.Fraction;
+    EXPECT_DOUBLE_EQ(dx, c.Dx) << c.Fraction;
+    EXPECT_DOUBLE_EQ(dy, c.Dy) << c.Fraction;
+  }
+  // One vertex: length 0, the vertex and (1, 0).
+  TLine* dot = AddLine(*window, {{3, 4}});
+  double x = 0, y = 0, dx = 0, dy = 0;
+  dot->GetPointAtFraction(0.5, x, y, dx, dy);
+  EXPECT_EQ(dot->GetLength(), 0);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(dx, 1);
+  // A filled triangle is closed for the nearest point; an open one is not.
+  TLine* triangle = AddLine(*window, {{0, 0}, {10, 0}, {10, 10}});
+  EXPECT_NEAR(triangle->GetNearestPoint(4, 6).Distance, 6, 1e-12);
+  triangle->FillColor = 0xFF;
+  EXPECT_NEAR(triangle->GetNearestPoint(4, 6).Distance, std::sqrt(2.0), 1e-12);
+  EXPECT_EQ(triangle->GetNearestPoint(4, 6).Segment, 2);
+}
+
+TEST(PolylineTest, CtrlClickDeletesAndInsertsVerticesButKeepsTwo) {
+  auto window = NewWindow();  // one unit a pixel, world y = 100 - pixel y
+  TLine* line = AddLine(*window, {{10, 50}, {60, 50}});
+  line->MouseDown(TKyMouseButton::Left, KyCtrlKey, 10, 50);  // on the first vertex
+  EXPECT_EQ(line->VertexCount(), 2);
+  line->MouseDown(TKyMouseButton::Left, KyCtrlKey, 30, 50);  // on the segment
+  ASSERT_EQ(line->VertexCount(), 3);
+  EXPECT_EQ(line->Vertices[1], (TLinePoint{30, 50}));
+  line->MouseDown(TKyMouseButton::Left, KyCtrlKey, 30, 50);  // now on a vertex of three
+  EXPECT_EQ(line->VertexCount(), 2);
+  EXPECT_TRUE(window->Modified);
+
+  // Dragging a vertex onto its neighbour leaves it where it was.
+  TLine* drag = AddLine(*window, {{10, 20}, {40, 20}, {70, 20}});
+  drag->MouseDown(TKyMouseButton::Left, 0, 40, 80);
+  drag->FindVertexHandleAt(40, 80);
+  bool redraw = false;
+  drag->MouseDrag(0, 70, 80, redraw);
+  EXPECT_EQ(drag->Vertices[1], (TLinePoint{40, 20}));
+  drag->MouseDrag(0, 50, 70, redraw);
+  EXPECT_EQ(drag->Vertices[1], (TLinePoint{50, 30}));
+  EXPECT_TRUE(redraw);
+}
+
+TEST(PolylineTest, RecordsKeepTheirVerticesAndOldFormatsCutTheCount) {
+  auto window = NewWindow();
+  TLine* line = AddLine(*window, {{1.25, 2.5}, {3, 4}});
+  line->SetFlowSymbols(KyFlowArrow, 5, 2, 0xFF);
+  bool failed = true;
+  auto read = ReadObject(*window, KyOnelineCodeLine, RecordBytes(*line, 92), &failed);
+  ASSERT_FALSE(failed);
+  auto* copy = dynamic_cast<TLine*>(read.get());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Vertices, line->Vertices);
+  EXPECT_EQ(copy->FlowKind, KyFlowArrow);
+  EXPECT_EQ(copy->Orientation, 6);
+
+  TLine big(window.get(), KyObjectModeIdle, 0, 1, 0);
+  big.Vertices.resize(40000, TLinePoint{1, 1});
+  test::TRecordingLog log;
+  IKyLogSink* saved = SetKyLogSink(&log);
+  const std::vector<std::uint8_t> old = RecordBytes(big, 80);
+  const std::vector<std::uint8_t> newer = RecordBytes(big, 81);
+  SetKyLogSink(saved);
+  ASSERT_EQ(log.lines.size(), 1u);  // the cut is told once
+  EXPECT_TRUE(log.Has("40000"));
+  auto cut = ReadObject(*window, KyOnelineCodeLine, old, &failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(dynamic_cast<TLine*>(cut.get())->VertexCount(), KyLineShortCountLimit);
+  auto whole = ReadObject(*window, KyOnelineCodeLine, newer, &failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(dynamic_cast<TLine*>(whole.get())->VertexCount(), 40000);
+
+  // A count beyond what the record holds fails.
+  std::vector<std::uint8_t> damaged = RecordBytes(*line, 92);
+  damaged.resize(damaged.size() - 8);
+  ReadObject(*window, KyOnelineCodeLine, damaged, &failed);
+  EXPECT_TRUE(failed);
+}
+
+TEST(PolylineTest, VertexBlocksReadAndRefuseWithTheirWarnings) {
+  struct TCase {
+    std::vector<std::string> Lines;
+    bool Ok;
+    std::size_t Vertices;
+    const char* Warning;
+  };
+  const std::vector<TCase> cases = {
+      {{"[1, 2], [3, 4]", "</SUBDATA>"}, true, 2, nullptr},
+      {{"// Coordinates are x,y", "[1, 2],", "[3, 4]", "</subdata>"}, true, 2, nullptr},
+      {{"[1, 2],, [3, 4]", "</SUBDATA>"}, false, 0, "invalid delimiter"},
+      {{"[1, 2] , [3, 4]", "</SUBDATA>"}, false, 0, "invalid delimiter"},
+      {{"[1, 2, 3]", "</SUBDATA>"}, false, 0, "exactly two"},
+      {{"[1, [2]", "</SUBDATA>"}, false, 0, "inside an open"},
+      {{"[a, 2]", "</SUBDATA>"}, false, 0, "invalid x"},
+      {{"1 2 3", "</SUBDATA>"}, true, 1, "odd number"},
+      {{"1", "</SUBDATA>"}, false, 0, "only one"},
+      {{"1 2 x", "</SUBDATA>"}, false, 0, "non-numeric"},
+  };
+  test::TProgramCaptions captions;
+  auto window = NewWindow();
+  for (const TCase& c : cases) {
+    TLine line(window.get(), KyObjectModeIdle, 0, 1, 0);
+    test::TRecordingLog log;
+    EXPECT_EQ(line.ReadVertexBlock(c.Lines, ",", &log), c.Ok) << c.Lines[0];
+    if (c.Ok) {
+      EXPECT_EQ(line.Vertices.size(), c.Vertices) << c.Lines[0];
+    }
+    if (c.Warning == nullptr) {
+      EXPECT_TRUE(log.lines.empty()) << c.Lines[0];
+    } else {
+      ASSERT_EQ(log.lines.size(), 1u) << c.Lines[0];
+      EXPECT_TRUE(log.Has(c.Warning)) << log.lines[0];
+    }
+  }
+  // Written blocks keep their lines within 80 characters and read back.
+  TLine line(window.get(), KyObjectModeIdle, 0, 1, 0);
+  for (int i = 0; i < 20; ++i) line.AddPoint(i * 1.5, -i * 0.25);
+  std::vector<std::string> block;
+  line.WriteVertexBlock(block, ',', 3);
+  EXPECT_EQ(block.front(), "   <SUBDATA Line>");
+  EXPECT_EQ(block[1], "   // Coordinates are x,y");
+  for (const std::string& text : block) EXPECT_LE(text.size(), 80u) << text;
+  TLine back(window.get(), KyObjectModeIdle, 0, 1, 0);
+  ASSERT_TRUE(back.ReadVertexBlock(std::vector<std::string>(block.begin() + 1, block.end()), ",", nullptr));
+  EXPECT_EQ(back.Vertices, line.Vertices);
+}
+
+// The centre and pointing sign of each arrow drawn along a horizontal line.
+std::vector<std::pair<int, int>> Arrows(const TKyRecordingCanvas& canvas) {
+  std::vector<std::pair<int, int>> arrows;
+  for (const TKyCanvasCall& call : canvas.Calls) {
+    if (call.What != TKyCanvasCall::Polygon) continue;
+    const int centre = (call.Points[0].X + call.Points[1].X) / 2;  // tip and left corner
+    arrows.push_back({centre, call.Points[0].X > centre ? 1 : -1});
+  }
+  return arrows;
+}
+
+TEST(PolylineTest, FlowSymbolsMeetInTheMiddleAndFixedCountsSpreadEvenly) {
+  auto window = NewWindow();
+  window->Mode = KyOnelineRunMode;
+  TLine* line = AddLine(*window, {{0, 50}, {100, 50}});
+  line->Mode = KyOnelineRunMode;
+  line->SetFlowSymbols(KyFlowArrow, 10, 10, 0xFF);
+  line->FlowEndSize = -10;
+  line->MinimumSymbolPixels = 4;
+  TKyRecordingCanvas canvas;
+  line->Draw(canvas, false);
+  ASSERT_EQ(canvas.Calls.front().What, TKyCanvasCall::Polyline);  // the plain path
+  const std::vector<std::pair<int, int>> counter = Arrows(canvas);
+  const std::vector<std::pair<int, int>> expected = {{1, 1},   {11, 1},  {21, 1},  {31, 1},  {41, 1},
+                                                     {59, -1}, {69, -1}, {79, -1}, {89, -1}, {99, -1}};
+  EXPECT_EQ(counter, expected);
+
+  line->FixedCount = true;
+  line->SymbolCount = 3;
+  line->FlowEndSize = 10;
+  canvas.Calls.clear();
+  line->DrawFlowSymbols(canvas, line->FirstPhase);
+  const std::vector<std::pair<int, int>> fixed = {{25, 1}, {50, 1}, {75, 1}};
+  EXPECT_EQ(Arrows(canvas), fixed);
+
+  // No sizes, no symbols.
+  line->FlowStartSize = 0;
+  line->FlowEndSize = 0;
+  line->MinimumSymbolPixels = 0;
+  canvas.Calls.clear();
+  line->DrawFlowSymbols(canvas, line->FirstPhase);
+  EXPECT_TRUE(canvas.Calls.empty());
+}
+
+TEST(PolylineTest, SplitLinesDrawTwoColoursAndOffViewVerticesAreDropped) {
+  auto window = NewWindow();
+  TLine* line = AddLine(*window, {{0, 10}, {-500, 20}, {-600, 30}, {-700, 35}, {50, 40}});
+  line->Color = 0x0000FF;
+  line->SecondColor = 0x00FF00;
+  line->SplitVertex = 2;
+  TKyRecordingCanvas canvas;
+  line->Draw(canvas, false);  // Edit mode: the clipped path
+  ASSERT_EQ(canvas.Calls.size(), 2u);
+  EXPECT_EQ(canvas.Calls[0].Pen.Color, 0x00FF00);
+  EXPECT_EQ(canvas.Calls[1].Pen.Color, 0x0000FF);
+  // Vertex 2 and both its neighbours lie left of the view: dropped, the split follows.
+  EXPECT_EQ(canvas.Calls[0].Points.size(), 4u);
+  EXPECT_EQ(canvas.Calls[1].Points.size(), 2u);
+}
+
+}  // namespace ky::polyline_test

@@ -1,0 +1,159 @@
+// The painter-backed diagram canvas on the offscreen surface: pictures draw only their
+// visible source pixels, rotated text stays inside its corners, and a sample diagram is
+// rendered (saved as a picture when KY_FORM_IMAGES names a folder).
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <cstdlib>
+#include <numbers>
+
+#include "oneline/DashedDrawing.h"
+#include "oneline/DocumentLink.h"
+#include "oneline/OnelineTestSupport.h"
+#include "oneline/Picture.h"
+#include "oneline/Polyline.h"
+#include "oneline/Shapes.h"
+#include "oneline/TextBox.h"
+#include "oneline/ValueField.h"
+#include "oneline/forms/QtCanvas.h"
+
+namespace ky::diagram_canvas_test {
+
+using namespace ky::oneline_test;
+
+bool IsWhite(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); }
+
+TEST(DiagramCanvasTest, APictureCutOnTheLeftDrawsOnlyItsVisibleColumns) {
+  auto window = NewWindow();  // 100 x 100 pixels, one unit a pixel
+  // Columns 0-49 green, 50-99 red, 100-199 blue.
+  TKyImage picture{200, 10, std::vector<std::int32_t>(2000)};
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 200; ++x) picture.Pixels[static_cast<std::size_t>(y * 200 + x)] = x < 50 ? 0x00FF00 : x < 100 ? 0x0000FF : 0xFF0000;
+  TKyOffscreenCanvas surface(100, 100);
+  StretchDrawVisible(&surface.Canvas(), window.get(), picture, -25, 75, 40, 60);
+  const QImage& image = surface.Finish();
+  EXPECT_EQ(image.pixelColor(10, 50), QColor(255, 0, 0));  // source 60
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(0, 0, 255));  // source 150
+  EXPECT_EQ(image.pixelColor(74, 50), QColor(0, 0, 255));
+  EXPECT_TRUE(IsWhite(image, 75, 50));
+  for (int x = 0; x < 100; ++x) EXPECT_NE(image.pixelColor(x, 50), QColor(0, 255, 0)) << x;
+}
+
+TEST(DiagramCanvasTest, EmbeddedPicturesDecodeThroughTheInstalledDecoder) {
+  InstallQtImageDecoder();
+  QImage source(4, 2, QImage::Format_RGB32);
+  source.fill(QColor(255, 0, 0));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  source.save(&buffer, "PNG");
+  auto window = NewWindow();
+  TImageObject picture(window.get(), KyObjectModeIdle, 0, 100);
+  picture.SetPicture(std::vector<std::uint8_t>(png.begin(), png.end()), TImageObject::Bitmap);
+  EXPECT_EQ(picture.Pixels.Width, 4);
+  EXPECT_EQ(picture.Pixels.At(3, 1), 0x0000FF);
+  EXPECT_DOUBLE_EQ(picture.Width, 4);
+  picture.SetPicture({1, 2, 3}, TImageObject::Bitmap);  // no picture: no pixels
+  EXPECT_EQ(picture.Pixels.Width, 0);
+  SetKyImageDecoder(nullptr);
+}
+
+TEST(DiagramCanvasTest, RotatedTextStaysInsideItsCorners) {
+  auto window = NewWindow();
+  TTextObject text(window.get(), KyObjectModeIdle, 30, 80, "Rotated");
+  text.FontSize = 180;  // about 16 px
+  text.SetRotation(30);
+  TKyOffscreenCanvas surface(100, 100);
+  text.Draw(surface.Canvas(), false);
+  const QImage& image = surface.Finish();
+  ASSERT_TRUE(text.Corners);
+  std::vector<TIntPoint> corners;
+  for (int i = 0; i < 4; ++i)
+    corners.push_back({window->XToPixel((*text.Corners)[static_cast<std::size_t>(2 * i)]),
+                       window->YToPixel((*text.Corners)[static_cast<std::size_t>(2 * i + 1)])});
+  // Grown by a pixel for rounding.
+  const double cx = (corners[0].X + corners[2].X) / 2.0, cy = (corners[0].Y + corners[2].Y) / 2.0;
+  for (TIntPoint& p : corners) {
+    p.X += p.X < cx ? -1 : 1;
+    p.Y += p.Y < cy ? -1 : 1;
+  }
+  const TKyRegion inside(corners);
+  int ink = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      if (IsWhite(image, x, y)) continue;
+      ++ink;
+      EXPECT_TRUE(inside.ContainsPoint(x, y)) << x << "," << y;
+    }
+  EXPECT_GT(ink, 20);
+}
+
+TEST(DiagramCanvasTest, ASampleDiagramRenders) {
+  RegisterOnelineObjectClasses();
+  auto window = std::make_unique<TNWin>(std::array<float, 4>{0, 400, 0, 300}, nullptr);
+  window->SetDrawWidth(400);
+  window->SetDrawHeight(300);
+  window->SetYPixelOffset(300);
+  window->SetXMax(400);
+  window->SetYMax(300);
+  window->Mode = KyOnelineRunMode;
+
+  TKyOffscreenCanvas surface(400, 300);
+  TKyCanvas& canvas = surface.Canvas();
+
+  TLine line(window.get(), KyOnelineRunMode, 0, 3, 0x000080);
+  for (const TLinePoint& p : {TLinePoint{20, 260}, {200, 260}, {200, 180}, {380, 180}}) line.AddPoint(p.X, p.Y);
+  line.Mode = KyOnelineRunMode;
+  line.SetFlowSymbols(KyFlowArrow, 40, 12, 0x008000);
+  line.FlowEndSize = 12;
+  line.ArrowFillColor = 0x00C000;
+  line.MinimumSymbolPixels = 6;
+  line.Draw(canvas, false);
+
+  TLine dashed(window.get(), KyOnelineRunMode, 0, 3, 0x0000C0);
+  dashed.PenStyle = KyPenDash;
+  dashed.AddPoint(20, 140);
+  dashed.AddPoint(380, 140);
+  dashed.Mode = KyOnelineRunMode;
+  dashed.Draw(canvas, false);
+
+  TRectangleObject rect(window.get(), KyOnelineRunMode, 60, 80, 60, 80, 2, 5);
+  rect.FillColor = 0xE0F0FF;
+  rect.Draw(canvas, false);
+  TEllipseObject ellipse(window.get(), KyOnelineRunMode, 170, 80, 60, 80, 2, 5);
+  ellipse.Color = 0x800000;
+  ellipse.Draw(canvas, false);
+  TArcObject arc(window.get(), KyOnelineRunMode, 270, 80, 60, 60, 2, 5, std::numbers::pi_v<float> / 4,
+                 3 * std::numbers::pi_v<float> / 4);
+  arc.FillColor = 0xC0FFC0;
+  arc.Draw(canvas, false);
+
+  TTextObject title(window.get(), KyOnelineRunMode, 20, 295, "Background graphics");
+  title.FontSize = 160;
+  title.Draw(canvas, false);
+  TSpinAnalogObject field(window.get(), KyOnelineRunMode, 230, 295, "MW", 7, 2);
+  field.Value = 123.456f;
+  field.FontSize = 160;
+  field.ShowSpin = true;
+  field.Draw(canvas, false);
+  TTextBoxObject box(window.get(), KyOnelineRunMode, 300, 130);
+  box.Width = 90;
+  box.Height = 40;
+  box.Thickness = 1;
+  box.FontSize = 110;
+  box.Lines = {"Text box", "two lines", "cut line"};
+  box.Draw(canvas, false);
+  THTMLLinkObject link(window.get(), KyOnelineRunMode, 20, 40);
+  link.Text = "Open the report";
+  link.FontSize = 140;
+  link.FontStyle = KyFontUnderline;
+  link.Draw(canvas, false);
+
+  const QImage& image = surface.Finish();
+  EXPECT_FALSE(IsWhite(image, 110, 40));  // the line's first segment (pixel y 40)
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) image.save(QString::fromUtf8(folder) + "/DiagramCanvas.png");
+}
+
+}  // namespace ky::diagram_canvas_test
