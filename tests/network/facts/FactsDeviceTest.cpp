@@ -28,6 +28,7 @@ constexpr std::uint16_t kFACTSvt = 826;
 constexpr std::uint16_t kFACTSNum = 830;
 constexpr std::uint16_t kFACTSName = 2769;
 constexpr std::uint16_t kFACTSRemoteBus = 2770;
+constexpr std::uint16_t kObjectMemo = 1115;
 
 // Device 3 from bus 1 to bus 2 in mode 1 with distinct values.
 TFactsDeviceData FixtureData() {
@@ -112,6 +113,37 @@ TEST_F(FactsDeviceTest, TheRecordByVersionLosesNameMasterNameAndRemoteBus) {
     EXPECT_EQ(BytesOf(again), DeviceRecord(v));
   }
   EXPECT_EQ(ps_.FactsDevices().size(), 5u);
+}
+
+TEST_F(FactsDeviceTest, FromTheNamesVersionTheRecordKeepsNamesRemoteBusAndMemo) {
+  TFactsDevice* device = Fixture();
+  device->SetMasterName("Master");
+  ASSERT_TRUE(device->PutData(kFACTSRemoteBus, "12"));
+  ASSERT_TRUE(device->PutData(kObjectMemo, "series part rebuilt"));
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TKyMemoryStream out;
+  std::string error;
+  ASSERT_TRUE(device->SaveToStream(out, KyFactsVersionNames, &error)) << error;
+  SetKyLogSink(previous);
+  EXPECT_EQ(log.Count("FACTS device 3"), 0);
+  const std::vector<std::uint8_t> whole = BytesOf(out);
+
+  TFactsDevice* back = Read(whole, KyFactsVersionNames, &error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_EQ(back->GetName(), "FACTS3");
+  EXPECT_EQ(back->GetMasterName(), "Master");
+  EXPECT_EQ(back->Data().RemoteBus, 12);
+  EXPECT_EQ(back->GetMemo(), "series part rebuilt");
+  TKyMemoryStream again;
+  ASSERT_TRUE(back->SaveToStream(again, KyFactsVersionNames, nullptr));
+  EXPECT_EQ(BytesOf(again), whole);
+  // A record cut anywhere in the new part is refused.
+  const std::size_t oldPart = DeviceRecord(230).size() - EmptyLabels(230).size();
+  for (std::size_t cut = oldPart; cut + EmptyLabels(KyFactsVersionNames).size() < whole.size(); ++cut) {
+    EXPECT_EQ(Read({whole.begin(), whole.begin() + static_cast<long>(cut)}, KyFactsVersionNames, &error), nullptr)
+        << cut;
+  }
 }
 
 TEST_F(FactsDeviceTest, DamagedRecordsAreRefused) {
