@@ -526,7 +526,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"FactsDevice", "FACTSName", 231, R_OLDER},
     {"Gen", "GenSeqR GenSeqX", kNever, R_OPEN},
     {"Gen, Load, Shunt, StudyMWTransactions", "AreaName AreaNum", kNever, R_OPEN},
-    {"LimitSet", "LSLowVSuspectCutoff", kNever, R_OPEN},
+    {"LimitSet", "LSLowVSuspectCutoff", 231, R_OLDER},
     {"Load, Shunt", "ZoneName ZoneNum", kNever, R_OPEN},
     {"Shunt", "DesiredVoltage", kNever, R_OPEN},
     {"StudyMWTransactions", "GenBidMW GenBidMWHR MWTREnabled MWTRExportTransmissionCharge MWTRID MWTRImportTransmissionCharge MWTRMaxMW MWTRMinMW MWTROPFAutoPrice MWTROPFDispatchable MWTRSched", kNever, R_OPEN},
