@@ -530,7 +530,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Load, Shunt", "ZoneName ZoneNum", kNever, R_OPEN},
     {"Shunt", "DesiredVoltage", kNever, R_OPEN},
     {"StudyMWTransactions", "GenBidMW GenBidMWHR MWTREnabled MWTRExportTransmissionCharge MWTRID MWTRImportTransmissionCharge MWTRMaxMW MWTRMinMW MWTROPFAutoPrice MWTROPFDispatchable MWTRSched", kNever, R_OPEN},
-    {"SuperArea", "SAScale", kNever, R_OPEN},
+    {"SuperArea", "SAScale", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},
     {"Bus", "PVMonBusSensVP PVMonBusShunt PVMonBusVoltageKV PVmonBusAngle PVmonBusVoltage pvMonVQSense qvBusMaxVolt qvBusMinVolt qvBusStepSize", kNever, R_PVQV},
     {"Contingency", "QVAutoplot", kNever, R_PVQV},
