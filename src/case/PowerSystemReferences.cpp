@@ -31,6 +31,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "stability/records/TSSolution.h"
 
 namespace ky {
 
@@ -94,6 +95,8 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   if (ctgSet_) ctgSet_->ObjectDeleted(object);
   if (compareSet_) compareSet_->ObjectDeleted(object);
   ForgetInCaseRecords(object);
+  // Transient-stability events that name the object are kept unlinked.
+  if (tsSolution_) tsSolution_->Events().ElementDeleted(object);
 
   if (auto* bus = dynamic_cast<TBus*>(object)) {
     std::erase(shuntRegulatedBuses_, bus);

@@ -16,6 +16,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
 
@@ -219,36 +220,13 @@ void TPowerSystem::KeepOneActiveTSModelPerGenerator(bool log) {
 
 bool TPowerSystem::WriteLoadCharacteristicRecords(TKyStream& stream, int version,
                                                   std::string& errorText) const {
-  std::vector<TTSGenericObject*> records;
-  GetTSModelRecords(TTSGenericLoadCharacteristicModel::StaticClass(), records);
-  if (!stream.WriteValue(static_cast<std::int32_t>(records.size()))) {
-    errorText = "the stream did not take the load characteristic records";
-    return false;
-  }
-  for (const TTSGenericObject* record : records)
-    if (!record->WriteModelRecord(stream, version, &errorText)) return false;
-  return true;
+  return WriteLoadCharacteristicModelsToCase(stream, version, *this, errorText);
 }
 
 bool TPowerSystem::ReadLoadCharacteristicRecords(TKyStream& stream, int version, std::string& errorText) {
-  std::int32_t count = 0;
-  if (!stream.ReadValue(count)) {
-    errorText = "the load characteristic records end before their count";
-    return false;
-  }
-  // Each framed record takes at least its id and its size.
-  if (count < 0 || static_cast<std::int64_t>(count) * 4 > stream.Remaining()) {
-    errorText = "the load characteristic records claim " + std::to_string(count) +
-                " records, which do not fit in the bytes left";
-    return false;
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    std::unique_ptr<TTSGenericObject> record;
-    if (!ReadFramedModelRecord(
-            stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); },
-            [](int id) { LogUnknownTSModel("load characteristic", id); }, record, errorText))
-      return false;
-  }
+  TTSLoadCharacteristicBlock block;
+  if (!ReadLoadCharacteristicModelsFromCase(stream, version, *this, block, errorText)) return false;
+  ApplyLoadCharacteristicModels(*this, block);
   return true;
 }
 

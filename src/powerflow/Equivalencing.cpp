@@ -27,6 +27,7 @@
 #include "options/ScalingOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/YBusReduction.h"
+#include "stability/records/TSSolution.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -159,6 +160,8 @@ TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLo
   // what they take at their study terminals stays there as constant-power load.
   const std::vector<std::pair<TBus*, TComplex>> dcTerminals = CrossingDCTerminalFlows(ps);
 
+  // The simulation events name elements that may go with the external system.
+  ps.TSSolution().Events().Clear();
   summary.BusesRemoved = ps.RemoveExternalSystem();
   for (const auto& [bus, s] : dcTerminals) AddEquivalentLoad(bus, circuit, s);
 
@@ -367,6 +370,7 @@ int DeleteExternalSystem(TPowerSystem& ps, bool /*removeFromOnelines*/) {
   TEmptyGroups groups;
   const bool deleteEmpty = TEquivOptions::getDeleteEmptyBusGroups();
   if (deleteEmpty) groups.Remember(ps);
+  ps.TSSolution().Events().Clear();
   const int removed = ps.RemoveExternalSystem();
   if (deleteEmpty) groups.DeleteNew(ps);
   const std::string count = std::to_string(removed);

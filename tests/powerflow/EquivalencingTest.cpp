@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "options/ScalingOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/Equivalencing.h"
+#include "stability/records/TSSolution.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -53,8 +55,12 @@ class EquivalencingTest : public ::testing::Test {
 
 TEST_F(EquivalencingTest, RadialChainsGoPassByPass) {
   TEquivOptions::setLMS_IgnoreRadial(true);
+  // The simulation events go with an equivalent (they may name elements that go).
+  auto event = std::make_unique<TTSEventObject>(&ps_.TSSolution().Events(), 0, 0, TTSEventAction::ClearFault, B(14), 1.0);
+  ASSERT_TRUE(ps_.TSSolution().Events().InsertSorted(event));
   std::string error;
   ASSERT_TRUE(BuildEquivalent(ps_, false, error)) << error;
+  EXPECT_EQ(ps_.TSSolution().Events().Count(), 0);
   EXPECT_EQ(ps_.BusCount(), 4);
   for (int n : {10, 11, 12, 13, 14}) EXPECT_EQ(B(n), nullptr) << n;
   EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});

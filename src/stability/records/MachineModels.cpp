@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
+#include "stability/records/OtherModels.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
@@ -807,7 +808,7 @@ bool ReadMachineModelList(TKyStream& stream, int version, int count, TPowerSyste
 bool ReadOtherModelList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
                         TTSGenericObjectList& list, std::string& errorText) {
   return ReadFramedList(stream, version, count, ps, generator, list,
-                        [](int) -> const TTSModelClass* { return nullptr; }, "other generator",
+                        OtherModelClassOfId, "other generator",
                         errorText);
 }
 
@@ -821,6 +822,9 @@ void ListMachineModelClasses(std::vector<const TTSModelClass*>& list) {
   list.insert(list.end(), std::begin(classes), std::end(classes));
 }
 
-void ListOtherModelClasses(std::vector<const TTSModelClass*>&) {}
+void ListOtherModelClasses(std::vector<const TTSModelClass*>& list) {
+  // The limiters (MNLEX1 to MNLEX3, MAXEX1, MAXEX2) are not offered.
+  for (const int id : {1805, 1810, 1815, 1820, 1900, 1920}) list.push_back(OtherModelClassOfId(id));
+}
 
 }  // namespace ky

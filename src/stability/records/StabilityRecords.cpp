@@ -6,7 +6,11 @@
 #include "case/TransientModelClasses.h"
 #include "foundation/KyStream.h"
 #include "network/buses/GenTSModels.h"
+#include "stability/records/DCLineModels.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/OtherModels.h"
+#include "stability/records/RelayModels.h"
 
 namespace ky {
 
@@ -44,6 +48,10 @@ void RegisterStabilityRecords() {
     SetTSModelReader(TTSGenModelFamily::Stabilizer, SkippingReader("stabilizer"));
     SetTSModelReader(TTSGenModelFamily::Other, ReadOtherModelList);
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::LoadCharacteristic, ListLoadCharacteristicGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::LoadRelay, ListLoadRelayGroup);
     return true;
   }();
   (void)registered;

@@ -22,6 +22,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "stability/records/TSModelLists.h"
+#include "stability/records/TSRecordParts.h"
 
 namespace ky {
 
@@ -69,7 +70,9 @@ bool ReadValues(TKyStream& stream, std::int32_t count, std::vector<T>& values) {
 // An entry of a text record: "[Entry#" + index + "=" + text + "] ", the text "blank" for a
 // missing token, " (invalid DASH)" inside the bracket for a token that starts with the en
 // dash of the Windows code page.
-std::string TokenError(const std::vector<std::string>& tokens, std::size_t index) {
+}  // namespace
+
+std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index) {
   std::string text = index < tokens.size() ? tokens[index] : std::string("blank");
   std::string error = "[Entry#" + std::to_string(index) + "=" + text;
   if (index < tokens.size() && !text.empty() &&
@@ -78,6 +81,8 @@ std::string TokenError(const std::vector<std::string>& tokens, std::size_t index
   error += "] ";
   return error;
 }
+
+namespace {
 
 bool TokenInteger(const std::vector<std::string>& tokens, std::size_t index, std::int32_t& value) {
   if (index >= tokens.size()) return false;
@@ -94,13 +99,17 @@ bool TokenInteger(const std::vector<std::string>& tokens, std::size_t index, std
   return false;
 }
 
-bool TokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value) {
+}  // namespace
+
+bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value) {
   if (index >= tokens.size()) return false;
   const std::optional<double> real = WholeTextToReal(TrimBlankView(tokens[index]));
   if (!real || !std::isfinite(*real)) return false;
   value = *real;
   return true;
 }
+
+namespace {
 
 // The values of a text record from position P on into the record: the integers, then the
 // floating-point values up to the class's fewest; failed tokens leave 0 and are listed.
@@ -112,7 +121,7 @@ void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& to
     if (cls.IsParameterSkippedInTextRecord(i)) continue;
     ++p;
     std::int32_t value = 0;
-    if (!TokenInteger(tokens, p, value)) errors += TokenError(tokens, p);
+    if (!TokenInteger(tokens, p, value)) errors += TSTextTokenError(tokens, p);
     record.SetParameterValue(i, value);
   }
   for (int i = ni + 1; i <= cls.MinNumberOfAllParameters(); ++i) {
@@ -120,19 +129,23 @@ void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& to
     ++p;
     if (p >= tokens.size()) continue;
     double value = 0;
-    if (!TokenReal(tokens, p, value)) {
-      errors += TokenError(tokens, p);
+    if (!TSTextTokenReal(tokens, p, value)) {
+      errors += TSTextTokenError(tokens, p);
       value = 0;
     }
     record.SetParameterValue(i, value);
   }
 }
 
-std::string ValuesMessage(const std::string& errors) {
+}  // namespace
+
+std::string TSTextValuesMessage(const std::string& errors) {
   if (errors.empty()) return {};
   return "Incorrect numeric values for the following elements: " + TrimCopy(errors) +
          ". Zero was assumed for such values.";
 }
+
+namespace {
 
 // The values of a record as text-record columns.
 void WriteTextValues(const TTSGenericObject& record, std::string& text) {
@@ -631,7 +644,7 @@ std::unique_ptr<TTSGenericObject> TTSGenObject::CreateFromTextRecord(
   std::size_t p = 2;
   if (cls.CanHaveSecondKyObjectClass()) {
     std::int32_t second = 0;
-    if (!TokenInteger(tokens, 3, second)) errors += TokenError(tokens, 3);
+    if (!TokenInteger(tokens, 3, second)) errors += TSTextTokenError(tokens, 3);
     record->SetSecondBusNumber(second);
     if (cls.SecondElementIsBusDevice()) {
       record->SetSecondID(tokens.size() > 4 ? TrimCopy(tokens[4]) : std::string());
@@ -641,7 +654,7 @@ std::unique_ptr<TTSGenericObject> TTSGenObject::CreateFromTextRecord(
     }
   }
   ReadTextValues(*record, tokens, p, errors);
-  message = ValuesMessage(errors);
+  message = TSTextValuesMessage(errors);
   ok = true;
   return record;
 }
@@ -710,6 +723,12 @@ std::string TTSLoadModelObject::OwnerLoadID() const {
 
 bool TTSLoadModelObject::ReadOwnerPart(TKyStream& stream, int version, TPowerSystem& ps,
                                        TKyObject*& owner, bool& found, std::string& errorText) {
+  std::string ownerText;
+  return ReadLoadModelOwnerPart(stream, version, ps, owner, found, errorText, ownerText);
+}
+
+bool ReadLoadModelOwnerPart(TKyStream& stream, int version, TPowerSystem& ps, TKyObject*& owner, bool& found,
+                            std::string& errorText, std::string& ownerText) {
   owner = nullptr;
   found = true;
   std::uint16_t kind = 0;
@@ -740,6 +759,11 @@ bool TTSLoadModelObject::ReadOwnerPart(TKyStream& stream, int version, TPowerSys
       errorText = "the load model record ends inside its load ID";
       return false;
     }
+  }
+  {
+    static const char* const kKinds[] = {"", "load", "bus", "owner", "zone", "area"};
+    ownerText = kind == KyTSOwnerLoad ? "load '" + TrimCopy(id) + "' at bus " + std::to_string(number)
+                                       : std::string(kKinds[kind]) + " " + std::to_string(number);
   }
   switch (kind) {
     case KyTSOwnerLoad: owner = ps.GetLoadByBusAndID(number, TrimCopy(id)); break;
@@ -837,7 +861,7 @@ std::unique_ptr<TTSGenericObject> TTSLoadModelObject::CreateFromTextRecord(
   const int last = load->ReadExtraObjectsFromText(ps, version, extra, tokens);
   std::string errors;
   ReadTextValues(*record, tokens, static_cast<std::size_t>(std::max(last, 2)), errors);
-  message = ValuesMessage(errors);
+  message = TSTextValuesMessage(errors);
   if (!extra.empty()) message = message.empty() ? extra : extra + " " + message;
   ok = true;
   return record;

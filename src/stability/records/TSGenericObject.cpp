@@ -24,6 +24,7 @@
 #include "options/SolutionOptions.h"
 #include "stability/records/TSEngineClasses.h"
 #include "stability/records/TSModelLists.h"
+#include "stability/records/TSRecordParts.h"
 #include "stability/records/TSSolution.h"
 #include "ui/LogSink.h"
 
@@ -903,11 +904,9 @@ bool TTSGenericObject::WriteModelRecord(TKyStream& stream, int version,
   return ok || fail("the stream did not take the " + KindAndTypeText() + " record");
 }
 
-bool ReadFramedModelRecord(TKyStream& stream, int version, const TTSRecordMaker& make,
-                           const std::function<void(int modelId)>& unknown,
-                           std::unique_ptr<TTSGenericObject>& record, std::string& errorText) {
-  record.reset();
-  std::uint16_t id = 0;
+bool ReadModelRecordFrame(TKyStream& stream, int version, std::uint16_t& id,
+                          std::vector<std::uint8_t>& body, std::string& errorText) {
+  id = 0;
   std::int64_t size = 0;
   if (!stream.ReadValue(id)) {
     errorText = "a model record ends before its model id";
@@ -933,28 +932,44 @@ bool ReadFramedModelRecord(TKyStream& stream, int version, const TTSRecordMaker&
                 " bytes where " + std::to_string(stream.Remaining()) + " are left";
     return false;
   }
-  std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
+  body.assign(static_cast<std::size_t>(size), 0);
   if (size > 0 && !stream.ReadExact(body.data(), body.size())) {
     errorText = "the record of model id " + std::to_string(id) + " ends early";
     return false;
   }
+  return true;
+}
+
+bool ReadModelRecordBody(TTSGenericObject& record, TKyStream& body, int version, std::string& errorText) {
+  const int id = record.KyModelID();
+  std::string reason;
+  if (!record.ReadFromCaseStream(body, version, reason)) {
+    errorText = "the " + record.KindAndTypeText() + " record (model id " + std::to_string(id) +
+                ") is damaged: " + reason;
+    return false;
+  }
+  if (body.Remaining() != 0) {
+    errorText = "the " + record.KindAndTypeText() + " record (model id " + std::to_string(id) +
+                ") holds " + std::to_string(body.Remaining()) + " bytes after its values";
+    return false;
+  }
+  return true;
+}
+
+bool ReadFramedModelRecord(TKyStream& stream, int version, const TTSRecordMaker& make,
+                           const std::function<void(int modelId)>& unknown,
+                           std::unique_ptr<TTSGenericObject>& record, std::string& errorText) {
+  record.reset();
+  std::uint16_t id = 0;
+  std::vector<std::uint8_t> body;
+  if (!ReadModelRecordFrame(stream, version, id, body, errorText)) return false;
   std::unique_ptr<TTSGenericObject> made = make ? make(id) : nullptr;
   if (!made) {
     if (unknown) unknown(id);
     return true;
   }
   TKyMemoryViewStream view(body.data(), body.size());
-  std::string reason;
-  if (!made->ReadFromCaseStream(view, version, reason)) {
-    errorText = "the " + made->KindAndTypeText() + " record (model id " + std::to_string(id) +
-                ") is damaged: " + reason;
-    return false;
-  }
-  if (view.Remaining() != 0) {
-    errorText = "the " + made->KindAndTypeText() + " record (model id " + std::to_string(id) +
-                ") holds " + std::to_string(view.Remaining()) + " bytes after its values";
-    return false;
-  }
+  if (!ReadModelRecordBody(*made, view, version, errorText)) return false;
   record = std::move(made);
   return true;
 }

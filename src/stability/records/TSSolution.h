@@ -25,6 +25,7 @@
 
 #include "foundation/DateTime.h"
 #include "objects/KyObject.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
@@ -158,6 +159,9 @@ class TTSSolution : public TKyObject {
   TKyTSValidationObjectVector& Warnings() { return warnings_; }
   TKyTSValidationObjectVector& Others() { return others_; }
   TTSModelSummaryVector& ModelSummary() { return summary_; }
+  // The events of a run, in the event order.
+  TTSEventObjectVector& Events() { return events_; }
+  const TTSEventObjectVector& Events() const { return events_; }
 
   // ---- Times and bases ----
   // The system frequency of the simulation options (60 when it is not positive).
@@ -194,7 +198,7 @@ class TTSSolution : public TKyObject {
   // The whole section; false with the reason.
   bool WriteTSOptions(TKyStream& stream, int version, std::string& errorText) const;
   // Reads the section into the case: the options, the generators' model blocks, the load and
-  // DC line model records. Nothing of the case changes unless the whole section reads. The
+  // DC line model records and the events (block 1000). Nothing of the case changes unless the whole section reads. The
   // generators' blocks are in the order of GensInFileOrder when given (a null entry: a
   // generator the case left out, whose block is skipped), else in the case's order.
   bool ReadTSOptions(TKyStream& stream, int version, std::string& errorText,
@@ -222,6 +226,7 @@ class TTSSolution : public TKyObject {
   TKyTSValidationObjectVector warnings_;
   TKyTSValidationObjectVector others_;
   TTSModelSummaryVector summary_;
+  TTSEventObjectVector events_;
 };
 
 // The format of TSOBusIDFormat from a text: the upper-case words "NAME", "NUM" and "KV" as

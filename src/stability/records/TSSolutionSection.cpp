@@ -9,6 +9,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/dc/DCLine.h"
+#include "stability/records/DCLineModels.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -34,6 +36,9 @@ const char* BlockName(std::uint16_t tag) {
 }
 
 constexpr int kMaxDCLineRecords = 255;
+constexpr std::uint16_t kEventsTag = 1000;
+// The load relay records, with a length (this program's own block).
+constexpr std::uint16_t kRelaysTag = 1100;
 
 // Skips one generator's model block (count bytes and framed records, each by its size).
 bool SkipGenModelBlock(TKyStream& stream, int version, std::string& errorText) {
@@ -92,6 +97,23 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
       }
     }
   }
+  std::vector<TTSGenericObject*> relays;
+  case_->GetTSModelRecords(TTSGenericLoadRelayModel::StaticClass(), relays);
+  if (!relays.empty()) {
+    // The relay block carries its length, so that a reader without relays can pass it.
+    TKyMemoryStream block;
+    if (!WriteLoadRelayModelsToCase(block, version, *case_, errorText)) return false;
+    if (!stream.WriteValue(kRelaysTag) || !stream.WriteValue(static_cast<std::int32_t>(block.Size())) ||
+        !stream.WriteExact(block.Memory(), static_cast<std::size_t>(block.Size()))) {
+      errorText = "the stream did not take the load relay records";
+      return false;
+    }
+  }
+  if (events_.Count() > 0 &&
+      (!stream.WriteValue(kEventsTag) || !events_.SaveToStream(stream, version))) {
+    errorText = "the stream did not take the transient stability events";
+    return false;
+  }
   if (!stream.WriteValue(std::uint16_t{0})) {
     errorText = "the stream did not take the end of the transient stability section";
     return false;
@@ -133,10 +155,13 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
       blocks.push_back(std::move(block));
     }
   }
-  if (version >= KyTSVersionLoadModels && !case_->ReadLoadCharacteristicRecords(stream, version, errorText))
+  TTSLoadCharacteristicBlock loadModels;
+  if (version >= KyTSVersionLoadModels &&
+      !ReadLoadCharacteristicModelsFromCase(stream, version, *case_, loadModels, errorText))
     return false;
-  // A DC line whose count is not 0 loses the records it had.
-  std::vector<TDCLine*> emptied;
+  // A DC line whose count is not 0 loses the records it had: its records are read into a
+  // fresh list that takes the place of its own at the end.
+  std::vector<std::pair<TDCLine*, std::unique_ptr<TTSDCLineList>>> dcLists;
   if (version >= KyTSVersionDCLineModels) {
     for (TDCLine* line : case_->DCLines()) {
       std::uint8_t count = 0;
@@ -144,20 +169,50 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
         errorText = "the DC line model records of " + line->whoAmI(2, 0) + " end early";
         return false;
       }
-      for (int i = 0; i < count; ++i) {
-        std::unique_ptr<TTSGenericObject> record;
-        if (!ReadFramedModelRecord(
-                stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); },
-                [](int id) { LogUnknownTSModel("DC line", id); }, record, errorText))
-          return false;
+      if (count == 0) continue;
+      auto list = std::make_unique<TTSDCLineList>();
+      std::string reason;
+      if (!ReadDCLineModelsFromCase(stream, version, count, *case_, *line, *list, reason)) {
+        errorText = "the DC line model records of " + line->whoAmI(2, 0) + ": " + reason;
+        return false;
       }
-      if (count != 0) emptied.push_back(line);
+      dcLists.emplace_back(line, std::move(list));
     }
   }
   std::uint16_t tag = 0;
   if (!stream.ReadValue(tag)) {
     errorText = "the transient stability section ends before its last block";
     return false;
+  }
+  if (tag == kRelaysTag) {
+    std::int32_t length = 0;
+    if (!stream.ReadValue(length) || length < 0 || length > stream.Remaining()) {
+      errorText = "the load relay block of the section claims more bytes than are left";
+      return false;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    if (length > 0 && !stream.ReadExact(bytes.data(), bytes.size())) {
+      errorText = "the load relay block of the section ends early";
+      return false;
+    }
+    TKyMemoryViewStream view(bytes.data(), bytes.size());
+    if (!ReadLoadRelayModelsFromCase(view, version, *case_, loadModels, errorText)) return false;
+    if (view.Remaining() != 0) {
+      errorText = "the load relay block of the section holds bytes after its records";
+      return false;
+    }
+    if (!stream.ReadValue(tag)) {
+      errorText = "the transient stability section ends before its last block";
+      return false;
+    }
+  }
+  TTSEventObjectVector events;
+  if (tag == kEventsTag) {
+    if (!events.ReadFromStream(stream, *case_, version, errorText)) return false;
+    if (!stream.ReadValue(tag)) {
+      errorText = "the transient stability section ends before its last block";
+      return false;
+    }
   }
   if (tag != 0) {
     const char* name = BlockName(tag);
@@ -168,8 +223,10 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   }
 
   options_ = std::move(options);
+  events_.TakeFrom(events);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
-  for (TDCLine* line : emptied) line->TSModels().Clear();
+  ApplyLoadCharacteristicModels(*case_, loadModels);
+  for (auto& [line, list] : dcLists) line->TSModels().Swap(*list);
   return true;
 }
 

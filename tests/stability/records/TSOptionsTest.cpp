@@ -112,6 +112,20 @@ TEST(TSOptionsTest, BusIdFormatFromText) {
     EXPECT_EQ(BusIDFormatFromText(c.Text), c.Format) << c.Text;
 }
 
+// With cycles for the time step, the entry "0.5" stores 500 (thousandths of a cycle) and
+// reads 0.5; the option switched back reads the same number as 0.0005 seconds.
+TEST(TSOptionsTest, CyclesTimeStepEntry) {
+  TOPFSystem ps("Options");
+  TTSSolution& solution = ps.TSSolution();
+  solution.Options().UseCyclesForTimeStep = true;
+  ASSERT_TRUE(solution.PutData(tsofield::TimeStep, "0.5"));
+  EXPECT_EQ(solution.Options().TimeStep, 500);
+  EXPECT_DOUBLE_EQ(solution.TimeStepInUnit(), 0.5);
+  solution.Options().UseCyclesForTimeStep = false;
+  EXPECT_EQ(solution.Options().TimeStep, 500);
+  EXPECT_DOUBLE_EQ(solution.TimeStepInUnit(), 0.0005);
+}
+
 // A case of two generators, the first with a machine record that is not all defaults.
 struct TTwoGenCase {
   TOPFSystem Ps{"Section"};

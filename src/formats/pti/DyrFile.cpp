@@ -1,0 +1,329 @@
+// PTI dynamics data files: the record splitter, the choice of record class, the six machine
+// models with their own token order, and the writer.
+#include "formats/pti/DyrFile.h"
+
+#include <array>
+#include <utility>
+
+#include "case/PowerSystem.h"
+#include "foundation/FileStringList.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
+#include "objects/KyObjectText.h"
+#include "stability/records/LoadModels.h"
+#include "stability/records/MachineModels.h"
+#include "stability/records/TSRecordParts.h"
+#include "stability/records/TSSolution.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+void Log(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
+
+// ---- Splitting records ----
+
+// The tokens of one line appended to the record's: blanks and commas separate, quotes
+// group (the enclosing pair is dropped), "/" outside quotes ends the record and drops the
+// rest of the line. True when the line ended the record.
+bool AppendLineTokens(std::string_view line, std::vector<std::string>& tokens) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '/') return true;
+    if (c == '\'' || c == '"') {
+      const std::size_t close = line.find(c, i + 1);
+      const std::size_t end = close == std::string_view::npos ? line.size() : close;
+      tokens.push_back(TrimCopy(line.substr(i + 1, end - i - 1)));
+      i = close == std::string_view::npos ? line.size() : close + 1;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',' &&
+           line[end] != '/' && line[end] != '\'' && line[end] != '"' && line[end] != '\r')
+      ++end;
+    tokens.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return false;
+}
+
+std::string Joined(const std::vector<std::string>& tokens) {
+  std::string text;
+  for (const std::string& token : tokens) text += token;
+  return text;
+}
+
+// ---- The six machine models with their own token order ----
+
+using V = TTSSynchValues;
+using TMember = float V::*;
+
+struct TDedicated {
+  const char* Name;
+  const TTSModelClass& (*Class)();
+  std::vector<TMember> Positions;  // from token 3 on
+};
+
+const std::vector<TMember> kSalPositions = {&V::Tdop, &V::Tdopp, &V::Tqopp, &V::H,  &V::D,   &V::Xd,
+                                            &V::Xq,   &V::Xdp,   &V::Xdpp,  &V::Xl, &V::S10, &V::S12};
+const std::vector<TMember> kRouPositions = {&V::Tdop, &V::Tdopp, &V::Tqop, &V::Tqopp, &V::H,  &V::D,   &V::Xd,
+                                            &V::Xq,   &V::Xdp,   &V::Xqp,  &V::Xdpp,  &V::Xl, &V::S10, &V::S12};
+
+const std::vector<TDedicated>& DedicatedModels() {
+  static const std::vector<TDedicated> models = [] {
+    std::vector<TMember> dco = kRouPositions;
+    dco.push_back(&V::Ta);
+    return std::vector<TDedicated>{
+        {"GENCLS", &TGENCLSMachineModel::StaticClass, {&V::H, &V::D}},
+        {"GENSAL", &TGENSALMachineModel::StaticClass, kSalPositions},
+        {"GENSAE", &TGENSAEMachineModel::StaticClass, kSalPositions},
+        {"GENROU", &TGENROUMachineModel::StaticClass, kRouPositions},
+        {"GENROE", &TGENROEMachineModel::StaticClass, kRouPositions},
+        {"GENDCO", &TGENDCOMachineModel::StaticClass, dco},
+    };
+  }();
+  return models;
+}
+
+const TDedicated* DedicatedModel(std::string_view name) {
+  for (const TDedicated& model : DedicatedModels())
+    if (AsciiSameText(model.Name, name)) return &model;
+  return nullptr;
+}
+
+// Builds a machine of a dedicated model: the check with the model's count as both bounds,
+// defaults, then each token into its field (a token that is no number gives 0 and is named
+// in the message).
+std::unique_ptr<TTSGenericObject> CreateDedicated(const TDedicated& model, TPowerSystem& ps, int version,
+                                                  const std::vector<std::string>& tokens, std::string& message,
+                                                  TGen*& gen) {
+  const int count = static_cast<int>(model.Positions.size());
+  if (!CheckGenTextRecord(ps, nullptr, version, message, gen, count, count, tokens)) return nullptr;
+  std::unique_ptr<TTSGenericObject> record = model.Class().Create(&ps, true, gen);
+  auto& machine = static_cast<TTSGenericSynchMachineModel&>(*record);
+  std::string errors;
+  for (std::size_t k = 0; k < model.Positions.size(); ++k) {
+    const std::size_t p = k + 3;
+    double value = 0;
+    if (!TSTextTokenReal(tokens, p, value)) {
+      errors += TSTextTokenError(tokens, p);
+      value = 0;
+    }
+    machine.Values().*model.Positions[k] = static_cast<float>(value);
+  }
+  message = TSTextValuesMessage(errors);
+  return record;
+}
+
+std::string DedicatedText(const TDedicated& model, const TTSGenericSynchMachineModel& machine, int version) {
+  const auto* gen = dynamic_cast<const TGen*>(machine.GetOwner());
+  if (!gen || version < KyDYRVersion) return {};
+  std::string id = TrimCopy(gen->GetID());
+  id.resize(std::max<std::size_t>(id.size(), 2), ' ');
+  std::string text = "  " + std::to_string(gen->GetBusNumber()) + " '" + model.Name + "' " + id;
+  const std::size_t count = model.Positions.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const float value = model.Positions[k] == &V::H ? static_cast<float>(machine.GetInertia())
+                                                    : machine.Values().*model.Positions[k];
+    text += "  " + FormatRealWithDecimalsDot(8, 6, value);
+    if (k + 3 == 9 && k + 1 < count && count > 2) text += "\n";
+  }
+  return text + "  /\n";
+}
+
+// Names whose record of this program is a different model.
+std::string MappedName(const std::string& name) {
+  static const std::array<std::pair<const char*, const char*>, 6> kMap = {{{"EXDC2", "EXDC2_PTI"},
+                                                                           {"SEXS", "SEXS_PTI"},
+                                                                           {"ESAC8B", "ESAC8B_PTI"},
+                                                                           {"GAST", "GAST_PTI"},
+                                                                           {"IEEEG3", "IEEEG3_PTI"},
+                                                                           {"EXST1", "EXST1_PTI"}}};
+  for (const auto& [from, to] : kMap)
+    if (name == from) return to;
+  return name;
+}
+
+bool IsLoadModelClass(const TTSModelClass& cls) { return cls.InheritsFrom(TTSLoadModelObject::StaticClass()); }
+
+}  // namespace
+
+std::string DescribeDYRRecord(const std::string& modelName, const std::vector<std::string>& tokens) {
+  const std::string bus = tokens.empty() ? std::string() : tokens[0];
+  if (modelName.rfind("USR", 0) == 0 && bus == "0") return modelName;
+  return modelName + " at bus " + bus + " id " + (tokens.size() > 2 ? tokens[2] : std::string());
+}
+
+bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<std::string>& tokens,
+                              const std::string& modelName, std::vector<TDYRMadeRecord>* made) {
+  const std::string description = DescribeDYRRecord(modelName, tokens);
+  std::string message;
+  std::unique_ptr<TTSGenericObject> record;
+  TTSGenericObjectList* list = nullptr;
+  bool ok = false;
+  if (const TDedicated* dedicated = DedicatedModel(modelName)) {
+    TGen* gen = nullptr;
+    record = CreateDedicated(*dedicated, ps, version, tokens, message, gen);
+    if (record) {
+      list = &gen->TSModels().Machines;
+      ok = true;
+    }
+  } else {
+    const std::string name = MappedName(modelName);
+    const TTSModelClass* cls = ps.FindTSModelClassByName(nullptr, name);
+    if (!cls && name.size() > 2) {
+      const std::string suffix = name.substr(name.size() - 2);
+      if (suffix == "BL" || suffix == "OW" || suffix == "ZN" || suffix == "AR" || suffix == "AL") {
+        cls = ps.FindTSModelClassByName(nullptr, name.substr(0, name.size() - 2));
+        if (cls && !IsLoadModelClass(*cls)) cls = nullptr;
+      }
+    }
+    if (!cls) {
+      Log("Error: Unknown dynamic model class " + description);
+      return false;
+    }
+    if (cls->Attachment() == TTSAttachment::Gen) {
+      record = TTSGenObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
+      if (record && ok) {
+        record->SetGEForm(0);
+        list = ps.GetTSModelListOf(record->GetOwner(), *cls);
+      }
+    } else if (IsLoadModelClass(*cls)) {
+      record = TTSLoadModelObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
+      if (record && ok) list = ps.GetTSModelListOf(record->GetOwner(), *cls);
+    } else {
+      // DC line models have no DYR form this program reads: say so instead of dropping them.
+      Log("Error: " + description + ", DC line models are not read from DYR files. Model was not read.");
+      return false;
+    }
+    ok = ok && record && list;
+  }
+  if (!ok) {
+    Log("Error: " + description + ", " + message);
+    return false;
+  }
+  if (!message.empty()) Log("Warning: " + description + ", " + message);
+  if (made) made->push_back({list, std::move(record)});
+  else list->Add(std::move(record));
+  return true;
+}
+
+bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int version,
+                 TDYRReadResult& result) {
+  result = TDYRReadResult{};
+  Log("Reading DYR PTI Raw Data Format Case");
+  if (version != KyDYRVersion) {
+    // Reading nothing is no success: the caller learns that the file was not read.
+    result.ErrorText = "DYR files of version " + std::to_string(version) + " are not read (only version 30)";
+    Log(result.ErrorText);
+    return false;
+  }
+  std::vector<TDYRMadeRecord> made;
+  bool allRead = true;
+  std::int32_t at = 0;
+  while (at < lines.Count() && !result.Aborted) {
+    std::vector<std::string> tokens;
+    bool complete = false;
+    std::string lastLine;
+    while (!complete && at < lines.Count()) {
+      lastLine = std::string(lines.Strings(at++));
+      complete = AppendLineTokens(lastLine, tokens);
+    }
+    bool recordRead = true;
+    if (!complete) {
+      if (tokens.empty()) break;  // blank lines after the last record
+      result.Aborted = true;
+      recordRead = false;
+      result.ErrorText = "There is a problem with the file format.  File terminates before reading complete record on line " +
+                         lastLine;
+      Log(result.ErrorText);
+    } else if (tokens.size() < 3) {
+      recordRead = false;
+      if (!tokens.empty()) Log("Incomplete number of parameters in line " + Joined(tokens));
+    } else {
+      const std::string name = AsciiUpperText(TrimCopy(tokens[1]));
+      recordRead = CreateModelFromDYRRecord(ps, version, tokens, name, &made);
+    }
+    if (recordRead) ++result.Records;
+    else if (complete) ++result.Refused;
+    allRead = allRead && recordRead;
+    if ((stopOnError && !recordRead) || result.Aborted) {
+      result.Aborted = true;
+      if (result.ErrorText.empty()) result.ErrorText = "a record was refused (line " + std::to_string(at) + ")";
+      Log("Abort Reading DYR PTI Data Format Due to Errors");
+    }
+  }
+  if (result.Aborted) return false;
+  for (TDYRMadeRecord& record : made) record.List->Add(std::move(record.Record));
+  Log("Done Reading DYR PTI Data Format");
+  return allRead;
+}
+
+bool ReadDYRCaseFile(const std::string& fileName, bool stopOnError, TPowerSystem& ps, int version,
+                     TDYRReadResult& result) {
+  TFileStringList lines;
+  std::string error;
+  if (!lines.LoadFromFile(fileName, &error)) {
+    result = TDYRReadResult{};
+    result.ErrorText = error;
+    return false;
+  }
+  return ReadDYRFile(lines, stopOnError, ps, version, result);
+}
+
+std::string DYRRecordText(const TPowerSystem& ps, int version, const TTSGenericObject& record) {
+  (void)ps;
+  const TTSModelClass& cls = record.ModelClass();
+  if (const TDedicated* dedicated = DedicatedModel(cls.ModelType());
+      dedicated && &dedicated->Class() == &cls)
+    return DedicatedText(*dedicated, static_cast<const TTSGenericSynchMachineModel&>(record), version);
+  if (const auto* gen = dynamic_cast<const TTSGenObject*>(&record))
+    return cls.ModelSupport(KyTSProgramPTI) || cls.ModelSupport(KyTSProgramBPA) ? gen->TextRecord(version)
+                                                                                : std::string();
+  if (const auto* load = dynamic_cast<const TTSLoadModelObject*>(&record)) return load->TextRecord(version);
+  return {};
+}
+
+std::string DYRFileText(const TPowerSystem& ps, int version) {
+  std::string text;
+  std::vector<TTSGenericObject*> loads;
+  ps.GetTSModelRecords(TTSGenericLoadCharacteristicModel::StaticClass(), loads);
+  for (const TTSGenericObject* record : loads) text += DYRRecordText(ps, version, *record);
+  const bool infiniteBus = ps.TSSolution().Options().InfiniteBusModeling != 0;
+  for (const TGen* gen : ps.Gens()) {
+    if (infiniteBus && gen->GetBus() && gen->GetBus()->GetBusType() == 3) {
+      const std::unique_ptr<TTSGenericObject> classical =
+          TGENCLSMachineModel::StaticClass().Create(const_cast<TPowerSystem*>(&ps), true, const_cast<TGen*>(gen));
+      static_cast<TGENCLSMachineModel&>(*classical).Values().H = 0;
+      text += DYRRecordText(ps, version, *classical);
+      continue;
+    }
+    const TGenTSModelLists* lists = gen->GetTSModels();
+    if (!lists) continue;
+    for (const TTSGenModelFamily family : {TTSGenModelFamily::Machine, TTSGenModelFamily::Exciter,
+                                           TTSGenModelFamily::Governor, TTSGenModelFamily::Stabilizer})
+      if (const TTSGenericObject* active = lists->Of(family).GetActiveModel())
+        text += DYRRecordText(ps, version, *active);
+    const TTSGenericObjectList& others = lists->Of(TTSGenModelFamily::Other);
+    for (int i = 0; i < others.GetCount(); ++i)
+      if (others.GetItem(i)->IsActive()) text += DYRRecordText(ps, version, *others.GetItem(i));
+  }
+  return text;
+}
+
+bool WriteDYRCaseFile(const std::string& fileName, const TPowerSystem& ps, int version,
+                      std::string& errorText) {
+  return WriteFileSafely(fileName, DYRFileText(ps, version), errorText);
+}
+
+}  // namespace ky

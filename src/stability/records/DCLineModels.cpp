@@ -1,0 +1,174 @@
+// The DC line model records: the BPA_D sheet, its D cards and the case file reader.
+//
+// D card (columns 1-based): 1-3 "D  ", 4-11 the end's bus name, 12-15 the converter base kV,
+// then TC 16-20 (4 implied decimals), TV 21-25 (4), T1 26-30 (4), T2 31-35 (4), T3 36-40 (4),
+// KA 41-45 (2), the control mode letter 46 ("P" 1, anything else 0), IMAX 47-50 (3),
+// IMARGIN 51-56 (1), ALPHASTOP 57-61 (1), TD 62-66 (4), blanks 67-71, VLIM 72-74 (3), blanks
+// 75-79, MSU 80.
+#include "stability/records/DCLineModels.h"
+
+#include <utility>
+
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/dc/DCLine.h"
+#include "objects/KyObjectText.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint16_t kMode = 167, kMSU = 2838, kTc = 1808, kTV = 1843, kT = 1831, kKa = 1797, kImax = 1027,
+                        kMargin = 814, kAlphaMin = 515, kTd = 1950, kVlim = 1974;
+
+struct TRow {
+  std::uint16_t FieldType;
+  int SubIndex;
+  const char* Name;
+  float Default;
+};
+
+const std::vector<TRow>& Rows() {
+  static const std::vector<TRow> rows = {
+      {kMode, 0, "ControlMode_r", 0}, {kMode, 1, "ControlMode_i", 0}, {kMSU, 0, "MSU_r", 0},
+      {kMSU, 1, "MSU_i", 0},          {kTc, 0, "TC_r", 0},            {kTc, 1, "TC_i", 0},
+      {kTV, 0, "TV_r", 0.09F},        {kTV, 1, "TV_i", 0.09F},        {kT, 0, "T1_r", 0.03F},
+      {kT, 1, "T1_i", 0.03F},         {kT, 2, "T2_r", 4.6F},          {kT, 3, "T2_i", 4.6F},
+      {kT, 4, "T3_r", 0},             {kT, 5, "T3_i", 0},             {kKa, 0, "KA_r", 249},
+      {kKa, 1, "KA_i", 249},          {kImax, 0, "IMAX_r", 1.5F},     {kImax, 1, "IMAX_i", 1.5F},
+      {kMargin, 0, "IMARGIN_r", 0.1F}, {kMargin, 1, "IMARGIN_i", 0.1F}, {kAlphaMin, 0, "ALPHASTOP_r", 90},
+      {kAlphaMin, 1, "ALPHASTOP_i", 90}, {kTd, 0, "TD_r", 0.05F},     {kTd, 1, "TD_i", 0.05F},
+      {kVlim, 0, "VLIM_r", 0.7F},     {kVlim, 1, "VLIM_i", 0.7F}};
+  return rows;
+}
+
+// One numeric field of the card: columns, implied decimals and the rectifier's parameter.
+struct TCardField {
+  int Start;
+  int Width;
+  int Decimals;
+  int Index;
+};
+constexpr TCardField kCardFields[] = {{16, 5, 4, 5},  {21, 5, 4, 7},  {26, 5, 4, 9},  {31, 5, 4, 11},
+                                      {36, 5, 4, 13}, {41, 5, 2, 15}, {47, 4, 3, 17}, {51, 6, 1, 19},
+                                      {57, 5, 1, 21}, {62, 5, 4, 23}, {72, 3, 3, 25}, {80, 1, 0, 3}};
+
+std::string Columns(const std::string& card, int start, int width) {
+  const auto from = static_cast<std::size_t>(start - 1);
+  if (from >= card.size()) return {};
+  return card.substr(from, static_cast<std::size_t>(width));
+}
+
+std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+
+}  // namespace
+
+const TTSModelClass& TBPADDCLineModel::StaticClass() {
+  static const TTSModelClass cls(
+      TKyObjectClassSpec{"TBPADDCLineModel", &TTSGenericDCLineModel::StaticClass(), {}, {}, {}}, [] {
+        TTSModelInfo info;
+        info.ModelType = "BPA_D";
+        info.KindName = "DC Line Model";
+        info.ModelId = 7010;
+        info.Support = KyTSSupportOwn | KyTSSupportBPA;
+        info.FullySupported = true;
+        info.EngineClass = "TTxDCLine_BPAD";
+        info.Attachment = TTSAttachment::DCLine;
+        info.IntegerParameters = 4;
+        info.SingleParameters = 22;
+        for (const TRow& row : Rows()) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+        info.Make = [](TPowerSystem* s, TKyObject* o) {
+          return std::unique_ptr<TTSGenericObject>(std::make_unique<TBPADDCLineModel>(s, o));
+        };
+        return info;
+      }());
+  return cls;
+}
+
+const TKyObjectClass& TBPADDCLineModel::Class() const { return StaticClass(); }
+
+void TBPADDCLineModel::SetDefaultValues() {
+  for (std::size_t i = 0; i < Rows().size(); ++i) SetParameterValue(static_cast<int>(i) + 1, Rows()[i].Default);
+}
+
+bool TBPADDCLineModel::ReadBPADCard(const std::string& card, bool rectifier, std::string& errorText) {
+  const int shift = rectifier ? 0 : 1;
+  std::vector<std::pair<int, double>> values;
+  for (const TCardField& f : kCardFields) {
+    const std::string text = Columns(card, f.Start, f.Width);
+    if (TrimBlankView(text).empty()) {
+      values.emplace_back(f.Index + shift, 0.0);
+      continue;
+    }
+    // A garbled number is refused rather than read as 0.
+    const std::string trimmed(TrimBlankView(text));
+    if (!WholeTextToReal(trimmed)) {
+      errorText = "the D card's columns " + std::to_string(f.Start) + "-" + std::to_string(f.Start + f.Width - 1) +
+                  " hold \"" + trimmed + "\", which is no number";
+      return false;
+    }
+    values.emplace_back(f.Index + shift, ShortStrToRealImplied(text, f.Decimals));
+  }
+  const std::string mode = Columns(card, 46, 1);
+  for (const auto& [index, value] : values) SetParameterValue(index, value);
+  SetParameterValue(1 + shift, mode == "P" ? 1 : 0);
+  return true;
+}
+
+int TBPADDCLineModel::WriteBPACards(std::vector<std::string>& lines) const {
+  const auto* line = dynamic_cast<const TDCLine*>(GetOwner());
+  for (int end = 0; end < 2; ++end) {
+    auto number = [&](int start) {
+      for (const TCardField& f : kCardFields)
+        if (f.Start == start) return CardNumber(f.Width, GetParameterValue(f.Index + end));
+      return std::string();
+    };
+    std::string card = "D  ";
+    card += LeftJustifyText(line ? line->GetGEBusName(end).substr(0, 8) : std::string(), 8);
+    card += CardNumber(4, line ? line->GetConverterBaseKV(end) : 0.0);
+    for (const int start : {16, 21, 26, 31, 36, 41}) card += number(start);
+    card += GetParameterValue(1 + end) > 0.5 ? "P" : "I";
+    for (const int start : {47, 51, 57, 62}) card += number(start);
+    card += Blanks(5);
+    card += number(72);
+    card += Blanks(5);
+    card += number(80);
+    lines.push_back(card);
+  }
+  return 2;
+}
+
+const TTSModelClass* DCLineModelClassOfId(int modelId) {
+  switch (modelId) {
+    case 7000: return &TTSGenericDCLineModel::StaticClass();
+    case 7010: return &TBPADDCLineModel::StaticClass();
+    default: return nullptr;
+  }
+}
+
+void ListDCLineModelClasses(std::vector<const TTSModelClass*>& list) { list.push_back(&TBPADDCLineModel::StaticClass()); }
+
+void ListDCLineModelGroup(std::vector<const TKyObjectClass*>& list) {
+  for (const int id : {7000, 7010}) list.push_back(DCLineModelClassOfId(id));
+}
+
+bool ReadDCLineModelsFromCase(TKyStream& stream, int version, int count, TPowerSystem& ps, TDCLine& line,
+                              TTSGenericObjectList& list, std::string& errorText) {
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<TTSGenericObject> record;
+    if (!ReadFramedModelRecord(
+            stream, version,
+            [&ps, &line](int id) -> std::unique_ptr<TTSGenericObject> {
+              const TTSModelClass* cls = DCLineModelClassOfId(id);
+              return cls ? cls->Create(&ps, false, &line) : nullptr;
+            },
+            [](int id) { LogUnknownTSModel("dc line model", id); }, record, errorText))
+      return false;
+    if (record) list.Add(std::move(record));
+  }
+  return true;
+}
+
+}  // namespace ky

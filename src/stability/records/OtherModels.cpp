@@ -1,0 +1,174 @@
+// The other generator model records: their sheet, checks and GE record defaults.
+#include "stability/records/OtherModels.h"
+
+#include <utility>
+
+#include "stability/records/TSRecordParts.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint16_t kKf = 1799, kTf = 1810, kX = 1830, kR = 1935, kXe = 1871, kB = 1881, kFlag = 1896,
+                        kRembus = 1938, kXc = 1991, kRc = 2563, kKm = 2318, kVm = 2336, kIfdref = 2324,
+                        kTmax = 2342, kMelmax = 2732, kKmel = 2733, kQo = 2734, kRadius = 2735,
+                        kEfdRated = 2736, kEfd = 2737, kKmx = 2738, kVlow = 2739, kEfdDes = 2741,
+                        kEfdIfd = 2742, kTime = 2743, kIfdmax = 3010, kTpickup = 3011, kRunBack = 3012,
+                        kTset = 3013, kIfcont = 3014, kFbf = 1983, kPbf = 3015, kDb = 1889, kErr = 2482,
+                        kBias = 2721, kKp = 1801, kKi = 1800, kTpelec = 1961, kIpmax = 2314, kPmwset = 1931;
+
+constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
+constexpr unsigned kOwnGE = KyTSSupportOwn | KyTSSupportGE;
+
+struct TSheet {
+  const char* Type;
+  int Id;
+  unsigned Support;
+  bool Fully;
+  const char* Engine;
+  int Integers;
+  int Singles;
+  std::vector<TTSParameter> Parameters;
+  std::vector<int> GEPositions = {};
+  int GEMin = -1;
+};
+
+std::vector<TTSParameter> MNLEXCore() {
+  return {{kKf, 2, "Kf2"}, {kTf, 2, "Tf2"}, {kKm, 0, "Km"}, {kVm, 0, ""}, {kMelmax, 0, "Melmax"}};
+}
+
+std::vector<TTSParameter> With(std::vector<TTSParameter> rows, std::initializer_list<TTSParameter> more) {
+  rows.insert(rows.end(), more);
+  return rows;
+}
+
+const TSheet& SheetOf(int id) {
+  static const std::vector<TSheet> sheets = {
+      {"COMP", 1805, kOwnPTI, true, "TTxGenOther_Comp", 0, 1, {{kXe, 0, "Xe"}}},
+      {"COMPCC", 1810, kOwnPTI, false, "TTxGenOther_CompCC", 0, 4,
+       {{kR, 1, "R1"}, {kX, 1, "X1"}, {kR, 2, "R2"}, {kX, 2, "X2"}}},
+      {"IEEEVC", 1815, kOwnPTI, true, "TTxGenOther_IEEEVC", 0, 2, {{kRc, 0, "Rc"}, {kXc, 0, "Xc"}}},
+      {"REMCMP", 1820, kOwnPTI, false, "TTxGenOther_REMCMP", 1, 0, {{kRembus, 0, "Remote bus"}}},
+      {"MNLEX1", 1855, kOwnPTI, false, "TTxGenOther_MNLEX1", 0, 6, With(MNLEXCore(), {{kKmel, 0, "K,mel"}})},
+      {"MNLEX2", 1860, kOwnPTI, false, "TTxGenOther_MNLEX2", 0, 7,
+       With(MNLEXCore(), {{kQo, 0, "Qo"}, {kRadius, 0, "Radius"}})},
+      {"MNLEX3", 1865, kOwnPTI, false, "TTxGenOther_MNLEX3", 0, 7, With(MNLEXCore(), {{kQo, 0, "Qo"}, {kB, 0, "B"}})},
+      {"MAXEX1", 1885, kOwnPTI, false, "TTxGenOther_MAXEX1", 0, 10,
+       {{kEfdRated, 0, "Efd,rated"}, {kEfd, 1, "Efd1"}, {kTime, 1, "Time1"}, {kEfd, 2, "Efd2"}, {kTime, 2, "Time2"},
+        {kEfd, 3, "Efd3"}, {kTime, 3, "Time3"}, {kEfdDes, 0, "EfdDes"}, {kKmx, 0, "Kmx"}, {kVlow, 0, "Vlow"}}},
+      // One integer and ten floating-point values, but ten fields: index 1 (the integer) is
+      // Efd or Ifd rated and index 11 has no field, as the record has always been laid out.
+      {"MAXEX2", 1890, kOwnPTI, false, "TTxGenOther_MAXEX2", 1, 10,
+       {{kEfdRated, 0, "Efd or Ifd rated"}, {kEfdIfd, 1, "Efd1 or IFd1"}, {kTime, 1, "Time1"},
+        {kEfdIfd, 2, "Efd2 or Ifd2"}, {kTime, 2, "Time2"}, {kEfdIfd, 3, "Efd3 or Ifd3"}, {kTime, 3, "Time3"},
+        {kEfdDes, 0, "EfdDes or IfdDes"}, {kKmx, 0, "Kmx"}, {kVlow, 0, "Vlow"}}},
+      {"OEL1", 1900, kOwnGE, false, "", 1, 7,
+       {{kFlag, 0, "Vfdflag"}, {kIfdref, 0, "Ifdset"}, {kIfdmax, 0, "Ifdmax"}, {kTpickup, 0, "Tpickup"},
+        {kRunBack, 0, "RunBack"}, {kTmax, 0, "Tmax"}, {kTset, 0, "Tset"}, {kIfcont, 0, "Ifcont"}},
+       {2, 3, 4, 5, 6, 7, 8, 1},
+       6},
+      // Eleven fields over ten stored values (Pmwset has an index but no value) and a GE
+      // position map that fills parameters 8 and 9 twice: kept as the record has them.
+      {"LCFB1", 1920, kOwnGE, false, "", 3, 7,
+       {{kFlag, 0, "Vfdflag"}, {kFbf, 0, ""}, {kPbf, 0, ""}, {kDb, 0, ""}, {kErr, 0, ""}, {kBias, 0, ""},
+        {kKp, 0, ""}, {kKi, 0, ""}, {kTpelec, 0, ""}, {kIpmax, 0, ""}, {kPmwset, 0, ""}},
+       {1, 4, 5, 6, 7, 8, 8, 9, 9, 10, 11}},
+  };
+  for (const TSheet& sheet : sheets)
+    if (sheet.Id == id) return sheet;
+  return sheets.front();
+}
+
+template <class T>
+TTSModelInfo OtherInfo(int id) {
+  const TSheet& sheet = SheetOf(id);
+  TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Gen Other Model", sheet.Id, sheet.Support, sheet.Fully,
+                                         sheet.Engine, TTSAttachment::Gen, sheet.Integers, sheet.Singles);
+  info.Parameters = sheet.Parameters;
+  info.GEPositions = sheet.GEPositions;
+  info.GEMinParameters = sheet.GEMin;
+  return info;
+}
+
+}  // namespace
+
+#define KY_TS_OTHER_DESCRIPTOR(Cls, Id)                                                                  \
+  const TTSModelClass& Cls::StaticClass() {                                                              \
+    static const TTSModelClass cls(                                                                      \
+        TKyObjectClassSpec{#Cls, &TTSGenericGenOtherModel::StaticClass(), {}, {}, {}}, OtherInfo<Cls>(Id)); \
+    return cls;                                                                                          \
+  }                                                                                                      \
+  const TKyObjectClass& Cls::Class() const { return StaticClass(); }
+
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_Comp, 1805)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_CompCC, 1810)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_IEEEVC, 1815)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_REMCMP, 1820)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_MNLEX1, 1855)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_MNLEX2, 1860)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_MNLEX3, 1865)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_MAXEX1, 1885)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_MAXEX2, 1890)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_OEL1, 1900)
+KY_TS_OTHER_DESCRIPTOR(TTSGenOther_LCFB1, 1920)
+
+#undef KY_TS_OTHER_DESCRIPTOR
+
+void TTSOtherGenModel::SetDefaultValues() {
+  // Every default is 0; LCFB1's 0.02 falls on an integer parameter, which holds 0.
+  for (int i = 1; i <= ModelClass().NumberOfAllParameters(); ++i) SetParameterValue(i, 0);
+  if (KyModelID() == 1920) SetParameterValue(3, 0.02);
+}
+
+int TTSOtherGenModel::ParameterCheck(int index, std::uint16_t t, int sub, double value, double timeStep,
+                                     bool autoCorrect, bool& notZero, std::string& message) {
+  notZero = false;
+  message.clear();
+  const int id = KyModelID();
+  if (id != 1855 && id != 1860 && id != 1865) return KyTSCheckInRange;
+  if (t == kTf && sub == 2)
+    return CheckParameterRange(index, t, sub, value, timeStep, 2, false, autoCorrect, false, false, 0, 0, notZero,
+                               message, false, false);
+  if (t == kVm)
+    return CheckParameterRange(index, t, sub, value, timeStep, 2, true, autoCorrect, false, false, 0, 0, notZero,
+                               message, false, false);
+  return KyTSCheckInRange;
+}
+
+std::string TTSOtherGenModel::GEDYD_SetMissingParameterDefault(int geIndex) {
+  if (KyModelID() != 1900) return {};
+  if (geIndex == 7) {
+    SetParameterValue(8, 0);
+    return " [ifcont=0]";
+  }
+  if (geIndex == 8) {
+    SetParameterValue(1, 0);
+    return " [vfdflag=0]";
+  }
+  return {};
+}
+
+const TTSModelClass* OtherModelClassOfId(int modelId) {
+  switch (modelId) {
+    case 1800: return &TTSGenericGenOtherModel::StaticClass();
+    case 1805: return &TTSGenOther_Comp::StaticClass();
+    case 1810: return &TTSGenOther_CompCC::StaticClass();
+    case 1815: return &TTSGenOther_IEEEVC::StaticClass();
+    case 1820: return &TTSGenOther_REMCMP::StaticClass();
+    case 1855: return &TTSGenOther_MNLEX1::StaticClass();
+    case 1860: return &TTSGenOther_MNLEX2::StaticClass();
+    case 1865: return &TTSGenOther_MNLEX3::StaticClass();
+    case 1885: return &TTSGenOther_MAXEX1::StaticClass();
+    case 1890: return &TTSGenOther_MAXEX2::StaticClass();
+    case 1900: return &TTSGenOther_OEL1::StaticClass();
+    case 1920: return &TTSGenOther_LCFB1::StaticClass();
+    default: return nullptr;
+  }
+}
+
+void ListOtherModelGroup(std::vector<const TKyObjectClass*>& list) {
+  for (const int id : {1800, 1805, 1810, 1815, 1820, 1855, 1860, 1865, 1885, 1890, 1900, 1920})
+    list.push_back(OtherModelClassOfId(id));
+}
+
+}  // namespace ky

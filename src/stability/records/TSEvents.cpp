@@ -1,0 +1,540 @@
+// Transient-stability events: the action text and its parser, the event order, the record
+// and the sorted vector.
+#include "stability/records/TSEvents.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "objects/KyObjectText.h"
+
+namespace ky {
+
+namespace {
+
+enum class TKind : std::uint8_t { None = 0, Bus = 1, Gen = 2, Load = 3, Shunt = 4, Branch = 5, DCLine = 6 };
+
+TKind KindOf(const TKyObject* element) {
+  if (!element) return TKind::None;
+  if (dynamic_cast<const TBus*>(element)) return TKind::Bus;
+  if (dynamic_cast<const TGen*>(element)) return TKind::Gen;
+  if (dynamic_cast<const TBusLoad*>(element)) return TKind::Load;
+  if (dynamic_cast<const TSwitchedSHunt*>(element)) return TKind::Shunt;
+  if (dynamic_cast<const TTRLine*>(element)) return TKind::Branch;
+  if (dynamic_cast<const TDCLine*>(element)) return TKind::DCLine;
+  return TKind::None;
+}
+
+bool IsFault(TTSEventAction a) {
+  return a == TTSEventAction::SolidFault || a == TTSEventAction::ImpedanceFault ||
+         a == TTSEventAction::AdmittanceFault;
+}
+
+// Numbers of the action text: rounded to significant digits, shortest form.
+std::string Number(int digits, double value) { return FormatRealRoundTrip(RoundToSignificantDigits(digits, value)); }
+
+// The tokens of an action text: blanks and tabs separate, "//" ends the text, single quotes
+// group a token (the enclosing pair is dropped, a doubled quote inside is one quote).
+std::vector<std::string> Tokens(std::string_view text) {
+  std::vector<std::string> tokens;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') break;
+    std::string token;
+    if (c == '\'') {
+      ++i;
+      while (i < text.size()) {
+        if (text[i] == '\'') {
+          if (i + 1 < text.size() && text[i + 1] == '\'') {
+            token += '\'';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        token += text[i++];
+      }
+    } else {
+      while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n' &&
+             !(text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/'))
+        token += text[i++];
+    }
+    token = TrimCopy(token);
+    if (!token.empty()) tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+std::optional<double> Real(const std::vector<std::string>& tokens, std::size_t index) {
+  if (index >= tokens.size()) return std::nullopt;
+  const std::optional<double> value = WholeTextToReal(TrimBlankView(tokens[index]));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+char First(const std::vector<std::string>& tokens, std::size_t index) {
+  if (index >= tokens.size() || tokens[index].empty()) return '\0';
+  return AsciiUpperText(TrimBlankView(tokens[index]))[0];
+}
+
+bool Compatible(TTSEventAction a, TTSEventAction b) {
+  auto n = [](TTSEventAction x) { return static_cast<int>(x); };
+  if (a == b) return true;
+  if (IsFault(a) && IsFault(b)) return true;
+  const int lo = std::min(n(a), n(b)), hi = std::max(n(a), n(b));
+  return (lo == 7 && hi == 8) || (lo == 9 && hi == 10);
+}
+
+}  // namespace
+
+// ---- The event ----
+
+TTSEventObject::TTSEventObject(TTSEventObjectVector* owner, std::int32_t subOption, std::uint16_t subCode,
+                               TTSEventAction action, TKyObject* element, double seconds)
+    : Element(element), Action(action), SubCode(subCode), SubOption(subOption), owner_(owner) {
+  SetTime(seconds);
+}
+
+void TTSEventObject::SetTime(double seconds) {
+  EventTime = SecondsToMinuteMicros(seconds);
+  NormalizeMinuteMicroTime(EventTime);
+}
+
+double TTSEventObject::GetValue(int index) const {
+  return index >= 1 && index <= 3 ? values_[index - 1] : 0.0;
+}
+
+void TTSEventObject::SetValue(int index, double value) {
+  if (index >= 1 && index <= 3) values_[index - 1] = value;
+}
+
+void TTSEventObject::GetKeys(std::int32_t& first, std::int32_t& second, std::string& text) const {
+  first = 0;
+  second = 0;
+  text.clear();
+  switch (KindOf(Element)) {
+    case TKind::Bus: first = static_cast<const TBus*>(Element)->GetBusNum(); break;
+    case TKind::Gen:
+    case TKind::Load:
+    case TKind::Shunt: {
+      const auto* device = dynamic_cast<const TPSShuntObject*>(Element);
+      first = device->GetBusNumber();
+      text = device->GetID();
+      break;
+    }
+    case TKind::Branch: {
+      const auto* line = static_cast<const TTRLine*>(Element);
+      first = line->GetFromBus() ? line->GetFromBus()->GetBusNum() : 0;
+      second = line->GetToBus() ? line->GetToBus()->GetBusNum() : 0;
+      text = line->GetCircuit();
+      break;
+    }
+    case TKind::DCLine: {
+      const auto* line = static_cast<const TDCLine*>(Element);
+      first = line->GetRectifierBus() ? line->GetRectifierBus()->GetBusNum() : 0;
+      second = line->GetInverterBus() ? line->GetInverterBus()->GetBusNum() : 0;
+      text = std::string(1, line->GetCircuitID());
+      break;
+    }
+    case TKind::None: break;
+  }
+}
+
+std::string TTSEventObject::ActionText() const {
+  const TKind kind = KindOf(Element);
+  const bool branch = kind == TKind::Branch;
+  const bool busOrBranch = kind == TKind::Bus || branch;
+  const bool gen = kind == TKind::Gen;
+  switch (Action) {
+    case TTSEventAction::SolidFault:
+    case TTSEventAction::ImpedanceFault:
+    case TTSEventAction::AdmittanceFault: {
+      if (!busOrBranch) return {};
+      std::string text = "FAULT";
+      if (branch) text += " " + Number(4, values_[0]);
+      switch (SubCode) {
+        case KyTSFault3Phase: text += " 3PB"; break;
+        case KyTSFaultSLG: text += " SLG"; break;
+        case KyTSFaultLL: text += " LL "; break;
+        case KyTSFaultDLG: text += " DLG"; break;
+        case KyTSFault1PhaseOpen:
+          if (!branch) return {};
+          text += " 1PhaseOpen";
+          break;
+        default: return {};
+      }
+      if (Action == TTSEventAction::SolidFault) return text + " SOLID";
+      text += Action == TTSEventAction::ImpedanceFault ? " IMPEDANCE" : " ADMITTANCE";
+      const double a = branch ? values_[1] : values_[0];
+      const double b = branch ? values_[2] : values_[1];
+      return text + " " + Number(5, a) + " " + Number(5, b);
+    }
+    case TTSEventAction::ClearFault: return busOrBranch ? "CLEARFAULT" : "";
+    case TTSEventAction::Open:
+    case TTSEventAction::Close: {
+      if (kind == TKind::None || kind == TKind::Bus) return {};
+      std::string text = Action == TTSEventAction::Open ? "OPEN" : "CLOSE";
+      if (!branch) return text;
+      if (SubCode == KyTSEventBranch) {
+        static const char* const kEnds[] = {" BOTH", " FROM", " TO"};
+        if (SubOption < 0 || SubOption > 2) return {};
+        return text + kEnds[SubOption];
+      }
+      if (SubCode == KyTSFault1PhaseOpen) return text + " 1Phase";
+      return {};
+    }
+    case TTSEventAction::RampValue:
+    case TTSEventAction::RampPercent:
+      if (!gen) return {};
+      return "RAMP " + Number(5, values_[0]) + (Action == TTSEventAction::RampValue ? " MW" : " %") + " " +
+             Number(5, values_[1]);
+    case TTSEventAction::SetpointValue:
+    case TTSEventAction::SetpointPercent:
+      if (!gen) return {};
+      return "SET " + Number(5, values_[0]) + (Action == TTSEventAction::SetpointValue ? " MW" : " %");
+    default: return {};
+  }
+}
+
+bool TTSEventObject::IsUnbalancedFault() const {
+  const TKind kind = KindOf(Element);
+  return (kind == TKind::Bus || kind == TKind::Branch) && IsFault(Action) &&
+         (SubCode == KyTSFaultSLG || SubCode == KyTSFaultLL || SubCode == KyTSFaultDLG ||
+          SubCode == KyTSFault1PhaseOpen);
+}
+
+int TTSEventObject::Compare(const TTSEventObject& other) const {
+  auto cmp = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
+  if (int c = cmp(EventTime.Minutes, other.EventTime.Minutes)) return c;
+  if (int c = cmp(EventTime.Micros, other.EventTime.Micros)) return c;
+  const std::string name = Element ? Element->Class().objectName() : std::string();
+  const std::string otherName = other.Element ? other.Element->Class().objectName() : std::string();
+  if (int c = name.compare(otherName)) return c < 0 ? -1 : 1;
+  std::int32_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+  std::string at, bt;
+  GetKeys(a1, a2, at);
+  other.GetKeys(b1, b2, bt);
+  if (int c = cmp(a1, b1)) return c;
+  if (int c = cmp(a2, b2)) return c;
+  if (int c = at.compare(bt)) return c < 0 ? -1 : 1;
+  return cmp(static_cast<int>(Action), static_cast<int>(other.Action));
+}
+
+bool TTSEventObject::Matches(const TKyObject* element, TTSEventAction action, double seconds) const {
+  MinuteMicroTime t = SecondsToMinuteMicros(seconds);
+  NormalizeMinuteMicroTime(t);
+  return t.Minutes == EventTime.Minutes && t.Micros == EventTime.Micros && element == Element &&
+         Compatible(action, Action);
+}
+
+bool TTSEventObject::SaveToStream(TKyStream& stream, int version) const {
+  std::int32_t first = 0, second = 0;
+  std::string text;
+  GetKeys(first, second, text);
+  if (NamedFromToBus && KindOf(Element) == TKind::Branch) second = -second;
+  if (version >= KyTSEventVersionFlags && !stream.WriteValue(static_cast<std::uint16_t>(Enabled ? 1 : 0)))
+    return false;
+  if (!stream.WriteValue(EventTime.Micros) || !stream.WriteValue(EventTime.Minutes) ||
+      !stream.WriteValue(static_cast<std::uint8_t>(KindOf(Element))) || !stream.WriteValue(first) ||
+      !stream.WriteValue(second) || text.size() > 0xFFFF ||
+      !stream.WriteValue(static_cast<std::uint16_t>(text.size())) ||
+      (!text.empty() && !stream.WriteExact(text.data(), text.size())) ||
+      !stream.WriteValue(static_cast<std::uint8_t>(Action)))
+    return false;
+  for (const double v : values_)
+    if (!stream.WriteValue(v)) return false;
+  if (version >= KyTSEventVersionSubCodes && (!stream.WriteValue(SubCode) || !stream.WriteValue(SubOption)))
+    return false;
+  return true;
+}
+
+std::unique_ptr<TTSEventObject> TTSEventObject::CreateFromStream(TKyStream& stream, TTSEventObjectVector* owner,
+                                                                 const TPowerSystem& ps, int version,
+                                                                 std::string& errorText) {
+  std::uint16_t flags = 1;
+  MinuteMicroTime time;
+  std::uint8_t kind = 0, action = 0;
+  std::int32_t first = 0, second = 0;
+  std::uint16_t length = 0;
+  auto early = [&errorText]() {
+    errorText = "an event record ends early";
+    return nullptr;
+  };
+  if (version >= KyTSEventVersionFlags && !stream.ReadValue(flags)) return early();
+  if (!stream.ReadValue(time.Micros) || !stream.ReadValue(time.Minutes) || !stream.ReadValue(kind) ||
+      !stream.ReadValue(first) || !stream.ReadValue(second) || !stream.ReadValue(length))
+    return early();
+  if (length > stream.Remaining()) return early();
+  std::string text(length, '\0');
+  if (length > 0 && !stream.ReadExact(text.data(), length)) return early();
+  double values[3] = {0, 0, 0};
+  if (!stream.ReadValue(action) || !stream.ReadValue(values[0]) || !stream.ReadValue(values[1]) ||
+      !stream.ReadValue(values[2]))
+    return early();
+  std::uint16_t subCode = 0;
+  std::int32_t subOption = 0;
+  if (version >= KyTSEventVersionSubCodes && (!stream.ReadValue(subCode) || !stream.ReadValue(subOption)))
+    return early();
+  if (kind > static_cast<std::uint8_t>(TKind::DCLine)) {
+    errorText = "an event record names element kind " + std::to_string(kind);
+    return nullptr;
+  }
+  if (action > static_cast<std::uint8_t>(TTSEventAction::OpenedForUnderVoltage)) {
+    errorText = "an event record holds action " + std::to_string(action);
+    return nullptr;
+  }
+  const bool fromTo = second < 0;
+  if (fromTo) second = second == INT32_MIN ? INT32_MAX : -second;
+  const std::string id = TrimCopy(text);
+  TKyObject* element = nullptr;
+  switch (static_cast<TKind>(kind)) {
+    case TKind::Bus: element = ps.GetBusByNumber(first); break;
+    case TKind::Gen: element = ps.GetGenByBusAndID(first, id); break;
+    case TKind::Load:
+      if (TBus* bus = ps.GetBusByNumber(first)) element = bus->FindLoadWithID(id);
+      break;
+    case TKind::Shunt:
+      if (TBus* bus = ps.GetBusByNumber(first)) element = bus->FindSwitchedShunt(id);
+      break;
+    case TKind::Branch: element = ps.FindBranch(first, second, id); break;
+    case TKind::DCLine: element = ps.FindDCLine(first, second, id.empty() ? std::string() : id.substr(0, 1)); break;
+    case TKind::None: break;
+  }
+  auto event = std::make_unique<TTSEventObject>(owner, subOption, subCode, static_cast<TTSEventAction>(action),
+                                                element, 0.0);
+  event->EventTime = time;
+  event->Enabled = (flags & 1) != 0;
+  event->NamedFromToBus = fromTo;
+  for (int i = 0; i < 3; ++i) event->values_[i] = values[i];
+  if (version <= KyTSEventVersionGenMVA && event->SubCode == 561) event->SubCode = KyTSGenSBus;
+  if (IsFault(event->Action) && event->SubCode == 0) event->SubCode = KyTSFault3Phase;
+  return event;
+}
+
+// ---- Parsing ----
+
+bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass, std::string& warning,
+                      TTSEventAct& act) {
+  act = TTSEventAct{};
+  warning.clear();
+  const std::vector<std::string> tokens = Tokens(text);
+  if (tokens.empty()) {
+    warning = "Warning: A blank action was specified";
+    return false;
+  }
+  const std::string t(text);
+  const bool isBus = elementClass == &TBus::StaticClass();
+  const bool isBranch = elementClass == &TTRLine::StaticClass();
+  const bool isGen = elementClass == &TGen::StaticClass();
+  const bool isDevice = isGen || elementClass == &TBusLoad::StaticClass() ||
+                        elementClass == &TSwitchedSHunt::StaticClass() || elementClass == &TDCLine::StaticClass();
+  const std::string keyword = AsciiUpperText(TrimBlankView(tokens[0]));
+  auto fail = [&warning, &t](const std::string& what) {
+    warning = what + t;
+    return false;
+  };
+  const std::string notEnough = "Warning: not enough parameters for action : ";
+  if (keyword == "FAULT") {
+    if (!isBus && !isBranch) return false;
+    bool ok = true;
+    std::size_t p = 1;
+    if (isBranch) {
+      p = 2;
+      if (const std::optional<double> location = Real(tokens, 1)) {
+        act.Values[0] = std::clamp(*location, 0.0, 100.0);
+      } else {
+        ok = fail("Warning: invalid location specified for action : ");
+      }
+    }
+    if (tokens.size() < p + 2) return fail(notEnough);
+    if (!ok) return false;
+    switch (First(tokens, p)) {
+      case '3': act.SubCode = KyTSFault3Phase; break;
+      case 'S': act.SubCode = KyTSFaultSLG; break;
+      case 'L': act.SubCode = KyTSFaultLL; break;
+      case 'D': act.SubCode = KyTSFaultDLG; break;
+      case '1':
+        if (isBus) return fail("Warning: fault type 1PhaseOpen is not allowed for buses: ");
+        act.SubCode = KyTSFault1PhaseOpen;
+        break;
+      default:
+        return fail(
+            "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): ");
+    }
+    switch (First(tokens, p + 1)) {
+      case 'S': act.Action = TTSEventAction::SolidFault; break;
+      case 'I': act.Action = TTSEventAction::ImpedanceFault; break;
+      case 'A': act.Action = TTSEventAction::AdmittanceFault; break;
+      default:
+        return fail(
+            "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): ");
+    }
+    if (act.Action != TTSEventAction::SolidFault) {
+      if (tokens.size() < p + 4) return fail(notEnough);
+      const std::optional<double> a = Real(tokens, p + 2);
+      if (!a) return fail("Warning: invalid R/G value for action : ");
+      const std::optional<double> b = Real(tokens, p + 3);
+      if (!b) return fail("Warning: invalid X/B value for action : ");
+      act.Values[1] = *a;
+      act.Values[2] = *b;
+      if (isBus) {
+        act.Values[0] = *a;
+        act.Values[1] = *b;
+        act.Values[2] = 0;
+      }
+    }
+    return true;
+  }
+  if (keyword == "CLEARFAULT") {
+    if (!isBus && !isBranch) return false;
+    act.Action = TTSEventAction::ClearFault;
+    return true;
+  }
+  if (keyword == "OPEN" || keyword == "CLOSE") {
+    act.Action = keyword == "OPEN" ? TTSEventAction::Open : TTSEventAction::Close;
+    if (isDevice) return true;
+    if (!isBranch) {
+      act.Action = TTSEventAction::None;
+      return false;
+    }
+    if (tokens.size() < 2) return fail(notEnough);
+    switch (First(tokens, 1)) {
+      case 'B': act.SubCode = KyTSEventBranch; act.SubOption = 0; break;
+      case 'F': act.SubCode = KyTSEventBranch; act.SubOption = 1; break;
+      case 'T': act.SubCode = KyTSEventBranch; act.SubOption = 2; break;
+      case '1': act.SubCode = KyTSFault1PhaseOpen; act.SubOption = 0; break;
+      default:
+        return fail("Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): ");
+    }
+    return true;
+  }
+  if (keyword == "SET" || keyword == "RAMP") {
+    if (!isGen) return false;
+    const bool ramp = keyword == "RAMP";
+    if (tokens.size() < (ramp ? 4U : 3U)) return fail(notEnough);
+    const char unit = First(tokens, 2);
+    if (unit != 'M' && unit != 'P' && unit != '%')
+      return fail("Warning: invalid units specified for action (must be MW or %): ");
+    const std::optional<double> value = Real(tokens, 1);
+    if (!value) return fail("Warning: invalid value specified for action : ");
+    act.Values[0] = *value;
+    if (ramp) {
+      const std::optional<double> end = Real(tokens, 3);
+      if (!end) return fail("Warning: invalid endtime specified for action : ");
+      act.Values[1] = *end;
+    }
+    act.SubCode = KyTSGenSBus;
+    const bool mw = unit == 'M';
+    act.Action = ramp ? (mw ? TTSEventAction::RampValue : TTSEventAction::RampPercent)
+                      : (mw ? TTSEventAction::SetpointValue : TTSEventAction::SetpointPercent);
+    return true;
+  }
+  return true;
+}
+
+// ---- The vector ----
+
+TTSEventObject* TTSEventObjectVector::Get(int index) const {
+  return index >= 1 && index <= Count() ? events_[static_cast<std::size_t>(index - 1)].get() : nullptr;
+}
+
+bool TTSEventObjectVector::InsertSorted(std::unique_ptr<TTSEventObject>& event) {
+  const auto at = std::lower_bound(events_.begin(), events_.end(), event,
+                                   [](const auto& a, const auto& b) { return a->Compare(*b) < 0; });
+  if (at != events_.end() && (*at)->Compare(*event) == 0) return false;
+  event->SetOwner(this);
+  events_.insert(at, std::move(event));
+  return true;
+}
+
+void TTSEventObjectVector::TakeFrom(TTSEventObjectVector& other) {
+  events_ = std::move(other.events_);
+  other.events_.clear();
+  for (const auto& event : events_) event->SetOwner(this);
+  Modified = false;
+}
+
+void TTSEventObjectVector::Sort() {
+  std::stable_sort(events_.begin(), events_.end(), [](const auto& a, const auto& b) { return a->Compare(*b) < 0; });
+  Modified = false;
+}
+
+bool TTSEventObjectVector::IsSorted() {
+  Modified = false;
+  for (std::size_t i = 1; i < events_.size(); ++i)
+    if (events_[i - 1]->Compare(*events_[i]) > 0) return false;
+  return true;
+}
+
+TTSEventObject* TTSEventObjectVector::FindEvent(const TKyObject* element, TTSEventAction action, double seconds) const {
+  for (const auto& event : events_)
+    if (event->Matches(element, action, seconds)) return event.get();
+  return nullptr;
+}
+
+bool TTSEventObjectVector::HasUnbalancedFault() const {
+  return std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e->IsUnbalancedFault(); });
+}
+
+bool TTSEventObjectVector::IsElementUsed(const TKyObject* element) const {
+  return std::any_of(events_.begin(), events_.end(), [element](const auto& e) { return e->Element == element; });
+}
+
+void TTSEventObjectVector::ElementDeleted(const TKyObject* element) {
+  for (const auto& event : events_)
+    if (event->Element == element) event->Element = nullptr;
+}
+
+bool TTSEventObjectVector::SaveToStream(TKyStream& stream, int version) const {
+  if (!stream.WriteValue(static_cast<std::int32_t>(events_.size())) || !stream.WriteValue(std::uint16_t{0}))
+    return false;
+  for (const auto& event : events_)
+    if (!event->SaveToStream(stream, version)) return false;
+  return true;
+}
+
+bool TTSEventObjectVector::ReadFromStream(TKyStream& stream, const TPowerSystem& ps, int version,
+                                          std::string& errorText) {
+  events_.clear();
+  std::int32_t count = 0;
+  std::uint16_t ignored = 0;
+  if (!stream.ReadValue(count) || !stream.ReadValue(ignored)) {
+    errorText = "the events end before their count";
+    return false;
+  }
+  // The smallest record: time, kind, keys, text length, action and three values.
+  constexpr std::int64_t kSmallest = 8 + 1 + 8 + 2 + 1 + 24;
+  if (count < 0 || static_cast<std::int64_t>(count) * kSmallest > stream.Remaining()) {
+    errorText = "the events claim " + std::to_string(count) + " records, which do not fit in the bytes left";
+    return false;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<TTSEventObject> event = TTSEventObject::CreateFromStream(stream, this, ps, version, errorText);
+    if (!event) {
+      events_.clear();
+      return false;
+    }
+    events_.push_back(std::move(event));
+  }
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,148 @@
+// The timed events of a transient-stability run: faults on buses and branches, their
+// clearing, opening and closing of elements, and set-point steps and ramps of generators.
+// The case's options object keeps them in one sorted vector; the native case file and the
+// engine input stream carry them with one record.
+//
+// An event's one-line action text ("FAULT 50 SLG IMPEDANCE 0.01 0.05", "OPEN FROM",
+// "RAMP 50 % 2.5") is its user-visible form: ParseTSEventText reads it for an element class
+// and ActionText writes it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/DateTime.h"
+
+namespace ky {
+
+class TKyObject;
+class TKyObjectClass;
+class TKyStream;
+class TPowerSystem;
+class TTSEventObjectVector;
+
+// Action codes.
+enum class TTSEventAction : std::uint8_t {
+  None = 0,
+  SolidFault = 1,
+  ImpedanceFault = 2,
+  AdmittanceFault = 3,
+  ClearFault = 4,
+  Open = 5,
+  Close = 6,
+  RampValue = 7,
+  RampPercent = 8,
+  SetpointValue = 9,
+  SetpointPercent = 10,
+  OpenedForUnderVoltage = 11,
+};
+
+// Sub-codes (field types).
+inline constexpr std::uint16_t KyTSFault3Phase = 2839;
+inline constexpr std::uint16_t KyTSFaultSLG = 2840;
+inline constexpr std::uint16_t KyTSFaultLL = 2841;
+inline constexpr std::uint16_t KyTSFaultDLG = 2842;
+inline constexpr std::uint16_t KyTSFault1PhaseOpen = 2843;
+inline constexpr std::uint16_t KyTSEventBranch = 2786;
+inline constexpr std::uint16_t KyTSGenSBus = 2763;
+
+// Record versions.
+inline constexpr int KyTSEventVersionFlags = 207;    // the flag word (enabled)
+inline constexpr int KyTSEventVersionSubCodes = 211;  // sub-code and sub-option
+inline constexpr int KyTSEventVersionGenMVA = 214;    // up to here sub-code 561 means 2763
+
+// The parsed form of an action text.
+struct TTSEventAct {
+  TTSEventAction Action = TTSEventAction::None;
+  std::uint16_t SubCode = 0;
+  std::int32_t SubOption = 0;
+  double Values[3] = {0, 0, 0};
+};
+
+class TTSEventObject {
+ public:
+  TTSEventObject(TTSEventObjectVector* owner, std::int32_t subOption, std::uint16_t subCode,
+                 TTSEventAction action, TKyObject* element, double seconds);
+
+  // Reads one record (below) and finds its element in the case (null when not found: the
+  // event is kept unlinked). Null with the reason when the record is damaged.
+  static std::unique_ptr<TTSEventObject> CreateFromStream(TKyStream& stream, TTSEventObjectVector* owner,
+                                                          const TPowerSystem& ps, int version,
+                                                          std::string& errorText);
+  // The record: from 207 the flags (1 enabled); microseconds and minutes; element kind (1
+  // bus, 2 generator, 3 load, 4 switched shunt, 5 branch, 6 DC line, 0 none); the two key
+  // numbers (the second negated for a branch named from its to end); the key text (16-bit
+  // length); the action; the three values; from 211 the sub-code and sub-option.
+  virtual bool SaveToStream(TKyStream& stream, int version) const;
+  virtual ~TTSEventObject() = default;
+
+  bool Enabled = true;
+  MinuteMicroTime EventTime;
+  bool NamedFromToBus = false;
+  TKyObject* Element = nullptr;
+  TTSEventAction Action = TTSEventAction::None;
+  std::uint16_t SubCode = 0;
+  std::int32_t SubOption = 0;
+
+  double GetTime() const { return MinuteMicrosToSeconds(EventTime); }
+  void SetTime(double seconds);
+  // Index 1 to 3; any other index reads 0 and writes nothing.
+  double GetValue(int index) const;
+  void SetValue(int index, double value);
+  // The numbers and text that name the element in files (see the record).
+  void GetKeys(std::int32_t& first, std::int32_t& second, std::string& text) const;
+  std::string ActionText() const;
+  bool IsUnbalancedFault() const;
+  // The event order: time, element type name, key numbers, key text, action; <0, 0, >0.
+  int Compare(const TTSEventObject& other) const;
+  // The same time to the microsecond, the same element and a compatible action (equal, both
+  // faults, both ramps or both set-points).
+  bool Matches(const TKyObject* element, TTSEventAction action, double seconds) const;
+  TTSEventObjectVector* Owner() const { return owner_; }
+  void SetOwner(TTSEventObjectVector* owner) { owner_ = owner; }
+
+ private:
+  double values_[3] = {0, 0, 0};
+  TTSEventObjectVector* owner_ = nullptr;
+};
+
+// Parses an action text for an element of the class; false with the warning (which ends
+// with the text) when it does not fit. An unknown keyword is no error: action None.
+bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass, std::string& warning,
+                      TTSEventAct& act);
+
+class TTSEventObjectVector {
+ public:
+  int Count() const { return static_cast<int>(events_.size()); }
+  // Index 1 .. Count.
+  TTSEventObject* Get(int index) const;
+  bool Modified = false;
+
+  // Inserts in the event order; an event equal to one already there is not inserted (false;
+  // the caller keeps it).
+  bool InsertSorted(std::unique_ptr<TTSEventObject>& event);
+  void Sort();
+  bool IsSorted();
+  void Clear() { events_.clear(); }
+  // Replaces the events by those of Other (which is left empty).
+  void TakeFrom(TTSEventObjectVector& other);
+  TTSEventObject* FindEvent(const TKyObject* element, TTSEventAction action, double seconds) const;
+  bool HasUnbalancedFault() const;
+  bool IsElementUsed(const TKyObject* element) const;
+  // Events of an element that goes are kept unlinked.
+  void ElementDeleted(const TKyObject* element);
+
+  // int32 count, two zero bytes, each record.
+  bool SaveToStream(TKyStream& stream, int version) const;
+  // Reads such a block into this (empty) vector in the stored order; false with the reason
+  // (the vector then empty). The count is bounded by the bytes left.
+  bool ReadFromStream(TKyStream& stream, const TPowerSystem& ps, int version, std::string& errorText);
+
+ private:
+  std::vector<std::unique_ptr<TTSEventObject>> events_;
+};
+
+}  // namespace ky

@@ -1,0 +1,62 @@
+// Pieces that the record families share: the descriptor of a model kept in the parameter
+// vectors, the frame of a record read apart from its body, the owner part of a load-model
+// body, and the token helpers of text records.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stability/records/TSGenericObject.h"
+
+namespace ky {
+
+class TKyObject;
+class TKyStream;
+class TPowerSystem;
+
+// The descriptor of a model whose parameters are kept in the vectors, with its records made
+// as T.
+template <class T>
+TTSModelInfo VectorModelInfo(const char* type, const char* kind, int id, unsigned support, bool fully,
+                             const char* engine, TTSAttachment attachment, int integers, int singles) {
+  TTSModelInfo info;
+  info.ModelType = type;
+  info.KindName = kind;
+  info.ModelId = id;
+  info.Support = support;
+  info.FullySupported = fully;
+  info.EngineClass = engine;
+  info.Attachment = attachment;
+  info.IntegerParameters = integers;
+  info.SingleParameters = singles;
+  info.Make = [](TPowerSystem* s, TKyObject* o) {
+    return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o));
+  };
+  return info;
+}
+
+// The frame alone: the model id and the body (its size checked against the bytes left).
+bool ReadModelRecordFrame(TKyStream& stream, int version, std::uint16_t& id, std::vector<std::uint8_t>& body,
+                          std::string& errorText);
+// Reads the rest of a body into the record; a body that reads other than its size is an
+// error. False with the reason.
+bool ReadModelRecordBody(TTSGenericObject& record, TKyStream& body, int version, std::string& errorText);
+
+// The owner part of a load-model body (see TTSLoadModelObject::ReadOwnerPart); OwnerText
+// names the owner the part holds ("bus 5", "load '1' at bus 5").
+bool ReadLoadModelOwnerPart(TKyStream& stream, int version, TPowerSystem& ps, TKyObject*& owner, bool& found,
+                            std::string& errorText, std::string& ownerText);
+
+// The entry of a token that is no number in the collected text of a record's warning:
+// "[Entry#" + index + "=" + token + "] " (the token "blank" when missing; " (invalid DASH)"
+// inside the bracket for a token that starts with an en dash).
+std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index);
+// A finite real token ('.' the only decimal separator); false otherwise.
+bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value);
+// "Incorrect numeric values for the following elements: " + the trimmed collected text +
+// ". Zero was assumed for such values."; empty for no errors.
+std::string TSTextValuesMessage(const std::string& errors);
+
+}  // namespace ky

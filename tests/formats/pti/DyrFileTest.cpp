@@ -1,0 +1,277 @@
+// PTI dynamics data files: records read into a RAW case (the split over lines, the six
+// machine models with their own token order, the load-model scopes, refused records and
+// their log lines), the shared DYR files with their counts, the writer read back (also under
+// a comma-decimal locale), and damaged files that leave the case unchanged.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/FileStringList.h"
+#include "foundation/LocaleSettings.h"
+#include "formats/pti/DyrFile.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawCaseFixture.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
+#include "network/groups/Area.h"
+#include "stability/records/LoadModels.h"
+#include "stability/records/MachineModels.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+namespace dyr_file_test {
+
+std::string SharedData() { return KY_SHARED_DATA_DIR; }
+
+// The blank-separated words of a line.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    at = line.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    const std::size_t end = line.find(' ', at);
+    words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? line.size() : end;
+  }
+  return words;
+}
+
+class DyrFileTest : public test::RawCaseFixture {
+ protected:
+  void SetUp() override {
+    test::RawCaseFixture::SetUp();
+    RegisterStabilityRecords();
+    ASSERT_TRUE(test::SharedDataFile(SharedData() + "/cases/dyr"));
+  }
+  // A RAW case of the shared folder.
+  void ReadRaw(const std::string& name, TPowerSystem& ps) {
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + name, nullptr, 0, ps, &log_, warnings, error))
+        << error;
+  }
+  bool ReadText(const std::string& text, TPowerSystem& ps, TDYRReadResult& result, bool stopOnError = false,
+                int version = KyDYRVersion) {
+    TFileStringList lines;
+    EXPECT_TRUE(lines.LoadFromText(text, "test.dyr"));
+    return ReadDYRFile(lines, stopOnError, ps, version, result);
+  }
+  static int RecordCount(const TPowerSystem& ps) {
+    std::vector<TTSGenericObject*> records;
+    ps.GetTSModelRecords(TTSGenericObject::StaticClass(), records);
+    return static_cast<int>(records.size());
+  }
+  static const TGENCLSMachineModel* Machine(const TPowerSystem& ps, int bus, const char* type) {
+    const TGen* gen = ps.GetGenByBusAndID(bus, "1");
+    return gen ? dynamic_cast<const TGENCLSMachineModel*>(gen->FindModelByType(type)) : nullptr;
+  }
+};
+
+// Records of every kind, each read into the 9-bus case, with the line it
+// logs (empty: no line starting with "Error" or "Warning").
+TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    bool Read;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {"split over three lines, text after / ignored",
+       "  1 'GENROU' 1  8.96 0.03 0.31\n 0.05 4.728 0 0.73 0.4845 0.304 0.4845\n 0.2 0.15 0 0 / tail 99\n", true, ""},
+      {"GENCLS replaces an earlier GENCLS", "1 'GENCLS' 1 2 1 /\n1 'GENCLS' 1 3.5 0 /\n", true, ""},
+      {"GENROU with 13 values",
+       "1 'GENROU' 1  8.96 0.03 0.31 0.05 4.728 0 0.73 0.4845 0.304 0.4845 0.2 0.15 0 /\n", false,
+       "Error: GENROU at bus 1 id 1, Incorrect number of parameters for element. Model was not read."},
+      {"GENSAL with Xd x", "2 'GENSAL' 1 5 0.05 0.06 3 0 x 1.0 0.3 0.2 0.1 0.1 0.3 /\n", true,
+       "Warning: GENSAL at bus 2 id 1, Incorrect numeric values for the following elements: [Entry#8=x]. Zero "
+       "was assumed for such values."},
+      {"no generator", "4 'GENCLS' 1 3 0 /\n", false, "Error: GENCLS at bus 4 id 1, Generator 4 1 not found."},
+      {"bus not a number", "A 'GENCLS' 1 3 0 /\n", false,
+       "Error: GENCLS at bus A id 1, Bus identifier must be an integer. A was entered."},
+      {"unknown model", "1 'XYZ12' 1 3 0 /\n", false, "Error: Unknown dynamic model class XYZ12 at bus 1 id 1"},
+      {"too few tokens", "1 'GENCLS' /\n", false, "Incomplete number of parameters in line 1GENCLS"},
+      {"area scope", "1 'CLODAR' 1 20 30 0 20 0 1 0 0 /\n", true, ""},
+      {"system scope", "0 'CLODAL' 1 20 30 0 20 0 1 0 0 /\n", true, ""},
+      {"all loads at a bus", "5 'IEELBL' '*' 0 1 0 1 0 0 0 0 2 1 0 2 1 0 /\n", true, ""},
+      {"load M1 retried as 1", "5 'EXTLBL' 'M1' 0.05 1.2 0.8 0.05 1.2 0.8 /\n", true, ""},
+      {"a text among the values", "5 'CLODBL' '1' 25 abc 0 20 0 1 0 0 /\n", true,
+       "Warning: CLODBL at bus 5 id 1, Incorrect numeric values for the following elements: [Entry#4=abc]. Zero "
+       "was assumed for such values."},
+      {"scope suffix on a machine", "1 'GENCLSAR' 1 3 0 /\n", false,
+       "Error: Unknown dynamic model class GENCLSAR at bus 1 id 1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOPFSystem ps("Case9");
+    ReadRaw("mp_case9_v33.raw", ps);
+    log_.Clear();
+    TDYRReadResult result;
+    EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
+    EXPECT_FALSE(result.Aborted);
+    std::string logged;
+    for (const std::string& line : log_.lines)
+      if (line.rfind("Error", 0) == 0 || line.rfind("Warning", 0) == 0 || line.rfind("Incomplete", 0) == 0)
+        logged = line;
+    EXPECT_EQ(logged, c.Line);
+    EXPECT_TRUE(log_.Has("Done Reading DYR PTI Data Format"));
+  }
+
+  // The values of the records that were read.
+  TOPFSystem ps("Case9");
+  ReadRaw("mp_case9_v33.raw", ps);
+  std::string all;
+  for (const TCase& c : cases) all += c.Text;
+  TDYRReadResult result;
+  EXPECT_FALSE(ReadText(all, ps, result));
+  const TGENCLSMachineModel* rou = Machine(ps, 1, "GENROU");
+  ASSERT_NE(rou, nullptr);
+  EXPECT_EQ(rou->Values().Tdop, 8.96F);
+  EXPECT_EQ(rou->Values().H, 4.728F);
+  EXPECT_EQ(rou->Values().S12, 0.0F);
+  const TGENCLSMachineModel* cls = Machine(ps, 1, "GENCLS");
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(cls->Values().H, 3.5F);
+  EXPECT_EQ(cls->Values().D, 0.0F);
+  EXPECT_EQ(ps.GetGenByBusAndID(1, "1")->TSModels().Machines.GetCount(), 2);
+  const TGENCLSMachineModel* sal = Machine(ps, 2, "GENSAL");
+  ASSERT_NE(sal, nullptr);
+  EXPECT_EQ(sal->Values().Xd, 0.0F);
+  EXPECT_EQ(sal->Values().Xq, 1.0F);
+  EXPECT_NE(ps.GetAreaByNumber(1)->TSLoadModels().Characteristics.FindByModelType("CLOD"), nullptr);
+  EXPECT_NE(ps.SystemTSLoadModels().Characteristics.FindByModelType("CLOD"), nullptr);
+  EXPECT_NE(ps.GetBusByNumber(5)->TSLoadModels().Characteristics.FindByModelType("IEEL"), nullptr);
+  EXPECT_NE(ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("EXTL"), nullptr);
+  EXPECT_EQ(result.Records, 9);
+  EXPECT_EQ(result.Refused, 6);
+  const TTSGenericObject* clod = ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("CLOD");
+  ASSERT_NE(clod, nullptr);
+  EXPECT_EQ(clod->GetParameterValue(2), 0);
+  EXPECT_EQ(clod->GetParameterValue(1), 25);
+
+  // A long record breaks its line after parameters 7 and 16.
+  std::unique_ptr<TTSGenericObject> cim6 = TCIM6LoadCharacteristicModel::StaticClass().Create(&ps, true, ps.GetBusByNumber(5));
+  const std::string text = DYRRecordText(ps, KyDYRVersion, *cim6);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+    next = text.find('\n', at);
+    lines.push_back(text.substr(at, next - at));
+  }
+  ASSERT_EQ(lines.size(), 3U) << text;
+  // The first line holds the keys, the integer and parameters 2 to 7.
+  EXPECT_NE(lines[0].find("'CIM6BL' *"), std::string::npos) << lines[0];
+  EXPECT_EQ(Words(lines[0]).size(), 3U + 7U);
+  EXPECT_EQ(Words(lines[1]).size(), 9U);
+  EXPECT_EQ(Words(lines[2]).size(), 8U + 1U);  // and the "/"
+}
+
+// The shared files into their RAW cases: each record becomes a record or is logged; the
+// counts are pinned (models of families this program does not build yet are logged as
+// unknown). Each case written as DYR reads into a fresh copy with the same records, also
+// under a comma-decimal locale.
+TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
+  // Refused records each log an error line, but for the records of a lone "/" (wecc240 has
+  // 24), which are refused without a line.
+  struct TFile {
+    const char* Dyr;
+    const char* Raw;
+    int Records;
+    int Refused;
+    int ErrorLines;
+  };
+  const TFile files[] = {
+      {"wscc9.dyr", "mp_case9_v33.raw", 3, 3, 3},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5, 15, 15},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 9, 9},
+      {"wecc240.dyr", "wecc240_v32.raw", 109, 363, 339},
+  };
+  for (const TFile& f : files) {
+    SCOPED_TRACE(f.Dyr);
+    TOPFSystem ps("Shared");
+    ReadRaw(f.Raw, ps);
+    log_.Clear();
+    TDYRReadResult result;
+    ReadDYRCaseFile(SharedData() + "/cases/dyr/" + f.Dyr, false, ps, KyDYRVersion, result);
+    EXPECT_FALSE(result.Aborted) << result.ErrorText;
+    EXPECT_EQ(result.Records, f.Records);
+    EXPECT_EQ(result.Refused, f.Refused);
+    EXPECT_EQ(RecordCount(ps), f.Records);
+    int errors = 0;
+    for (const std::string& line : log_.lines) errors += line.rfind("Error", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(errors, f.ErrorLines);
+
+    const std::string written = DYRFileText(ps, KyDYRVersion);
+    for (const bool comma : {false, true}) {
+      TFormatSettings settings;
+      if (comma) {
+        settings.DecimalSeparator = ',';
+        settings.ThousandSeparator = '.';
+      }
+      const TScopedFormatSettings scoped(settings);
+      TOPFSystem copy("Copy");
+      ReadRaw(f.Raw, copy);
+      TDYRReadResult again;
+      EXPECT_TRUE(ReadText(DYRFileText(ps, KyDYRVersion), copy, again)) << comma;
+      EXPECT_EQ(RecordCount(copy), f.Records) << comma;
+      EXPECT_EQ(DYRFileText(copy, KyDYRVersion), written) << comma;
+    }
+  }
+}
+
+// The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.
+TEST_F(DyrFileTest, SlackWithInfiniteBusModellingWritesOnlyAClassicalMachine) {
+  TOPFSystem ps("Case9");
+  ReadRaw("mp_case9_v33.raw", ps);
+  TDYRReadResult result;
+  ASSERT_TRUE(ReadText("1 'GENCLS' 1 3 0 /\n1 'GENROU' 1 8.96 0.03 0.31 0.05 4.728 0 0.73 0.4845 0.304 0.4845 0.2 "
+                       "0.15 0 0 /\n",
+                       ps, result));
+  ps.TSSolution().Options().InfiniteBusModeling = 1;
+  const std::string text = DYRFileText(ps, KyDYRVersion);
+  EXPECT_EQ(text, "  1 'GENCLS' 1   0.000000  0.000000  /\n");
+  ps.TSSolution().Options().InfiniteBusModeling = 0;
+  EXPECT_NE(DYRFileText(ps, KyDYRVersion).find("'GENCLS'"), std::string::npos);
+}
+
+// Damaged files: a file cut at every byte reads what its complete records hold or, when it
+// ends inside a record, logs the problem and the abort, reads nothing and logs no "Done".
+// Another version is refused unread; StopOnError stops at the first refused record.
+TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
+  const std::string text =
+      "1 'GENCLS' 1 3 0 /\n2 'GENROU' 1 6 0.03 0.535 0.05 2.56 0 2.2395\n 2.161 0.2995 0.49225 0.225 0.15 0 0 /\n";
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    TOPFSystem ps("Case9");
+    ReadRaw("mp_case9_v33.raw", ps);
+    log_.Clear();
+    TDYRReadResult result;
+    const bool read = ReadText(text.substr(0, cut), ps, result);
+    if (result.Aborted) {
+      EXPECT_FALSE(read) << cut;
+      EXPECT_EQ(RecordCount(ps), 0) << cut;
+      EXPECT_TRUE(log_.Has("File terminates before reading complete record on line")) << cut;
+      EXPECT_TRUE(log_.Has("Abort Reading DYR PTI Data Format Due to Errors")) << cut;
+      EXPECT_FALSE(log_.Has("Done Reading")) << cut;
+    } else {
+      EXPECT_EQ(RecordCount(ps), result.Records) << cut;
+    }
+  }
+  TOPFSystem ps("Case9");
+  ReadRaw("mp_case9_v33.raw", ps);
+  TDYRReadResult result;
+  EXPECT_FALSE(ReadText(text, ps, result, false, 29));
+  EXPECT_EQ(RecordCount(ps), 0);
+  EXPECT_FALSE(ReadText("4 'GENCLS' 1 3 0 /\n" + text, ps, result, true));
+  EXPECT_TRUE(result.Aborted);
+  EXPECT_EQ(RecordCount(ps), 0);
+  EXPECT_TRUE(ReadText(text, ps, result));
+  EXPECT_EQ(RecordCount(ps), 2);
+}
+
+}  // namespace dyr_file_test
+}  // namespace ky

@@ -1,0 +1,182 @@
+// The load relay model records: the class sheet, the transfer-trip elements of LDS3 and
+// LVS3 in their binary records, and the relay block of the case file section.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "stability/records/LoadModels.h"
+#include "stability/records/RelayModels.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+namespace relay_models_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Buses 1, 2 and 3, lines 1-2 and 2-3, generator "1" at bus 1, load "1" at bus 2.
+struct TRelayCase {
+  TOPFSystem Ps{"Relays"};
+  TBus* Bus1;
+  TBus* Bus2;
+  TTRLine* Line23;
+  TGen* Gen;
+  TBusLoad* Load;
+  TRelayCase() {
+    RegisterStabilityRecords();
+    Bus1 = test::AddTestBus(Ps, 1);
+    Bus2 = test::AddTestBus(Ps, 2);
+    TBus* bus3 = test::AddTestBus(Ps, 3);
+    test::AddTestLine(Ps, Bus1, Bus2, 0.1);
+    Line23 = test::AddTestLine(Ps, Bus2, bus3, 0.1);
+    Gen = test::AddTestGen(Ps, Bus1, "1", 0.5F);
+    Load = Bus2->AddLoad(new TBusLoad("1", 1, Bus2, 1, 1, 1, 0.5F, 0, 0, 0, 0, 1.0F, 1.0F), false);
+  }
+  TTSLoadRelayRecord& Add(const TTSModelClass& cls) {
+    std::unique_ptr<TTSGenericObject> record = cls.Create(&Ps, true, Load);
+    auto& made = static_cast<TTSLoadRelayRecord&>(*record);
+    Load->TSLoadModels().Relays.Add(std::move(record));
+    return made;
+  }
+  Bytes Section() const {
+    TKyMemoryStream out;
+    std::string error;
+    EXPECT_TRUE(Ps.TSSolution().WriteTSOptions(out, 230, error)) << error;
+    return Bytes(out.Memory(), out.Memory() + out.Size());
+  }
+};
+
+TEST(RelayModelsTest, ClassesAnswerTheirSheet) {
+  struct TCase {
+    int Id;
+    const char* Type;
+    int Integers;
+    int Singles;
+    bool Voltage;
+  };
+  const TCase cases[] = {{6010, "DLSH", 0, 13, false}, {6020, "LDS3", 1, 21, false}, {6030, "LDSH", 0, 10, false},
+                         {6040, "LDST", 0, 12, false}, {6050, "LVS3", 1, 22, true},   {6060, "LVSH", 0, 10, true},
+                         {6100, "LSDT1", 0, 14, false}, {6110, "LSDT2", 1, 14, true}, {6120, "LSDT8", 0, 17, false},
+                         {6130, "LSDT9", 0, 38, false}};
+  std::vector<const TTSModelClass*> offered;
+  ListLoadRelayModelClasses(offered);
+  ASSERT_EQ(offered.size(), std::size(cases));
+  TRelayCase c;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& k = cases[i];
+    SCOPED_TRACE(k.Type);
+    const TTSModelClass* cls = LoadRelayClassOfId(k.Id);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(offered[i], cls);
+    EXPECT_EQ(cls->ModelType(), k.Type);
+    EXPECT_EQ(cls->ModelKindName(), "Load Relay");
+    EXPECT_EQ(cls->NumberOfIntegerParameters(), k.Integers);
+    EXPECT_EQ(cls->NumberOfSingleParameters(), k.Singles);
+    EXPECT_FALSE(cls->FullySupported());
+    EXPECT_TRUE(cls->TxDynamicModelObjectClass().empty());
+    for (int p = 1; p <= k.Integers + k.Singles; ++p) {
+      int sub = 0;
+      int count = 0;
+      const std::uint16_t field = cls->ParameterByIndex(p, false, sub);
+      EXPECT_EQ(cls->HasParameter(field, sub, count), p) << p;
+    }
+    EXPECT_EQ(c.Add(*cls).IsVoltageRelay(), k.Voltage);
+  }
+  EXPECT_EQ(TDLSHLoadRelayModel::StaticClass().ParameterName(4), "f2");
+  // A relay made and freed moves the stamp on by 2.
+  const std::uint16_t stamp = TTSLoadRelayRecord::ChangeStamp();
+  TDLSHLoadRelayModel::StaticClass().Create(&c.Ps, true, c.Load).reset();
+  EXPECT_EQ(static_cast<std::uint16_t>(TTSLoadRelayRecord::ChangeStamp() - stamp), 2);
+  EXPECT_EQ(TLSDT9LoadRelayModel::StaticClass().MinNumberOfSingleParameters(), 6);
+  EXPECT_EQ(TLSDT1LoadRelayModel::StaticClass().GEDYD_GetIndexFromGEIndex(13), 2);
+  EXPECT_EQ(TLSDT1LoadRelayModel::StaticClass().GEDYD_GetIndexFromGEIndex(1), 3);
+  EXPECT_EQ(TLSDT2LoadRelayModel::StaticClass().GEDYD_GetIndexFromGEIndex(1), 1);
+  EXPECT_EQ(TLSDT2LoadRelayModel::StaticClass().CanHaveSecondKyObjectClass(), &TBus::StaticClass());
+}
+
+// LDS3 tripping a bus writes the bus number and an empty ID; LVS3 with only its second
+// branch writes 0, 0 and an empty circuit for the first; both read back to their elements
+// through the section, which carries the relays under their own tag with a length.
+TEST(RelayModelsTest, TransferTripElementsReadBack) {
+  TRelayCase source;
+  TTSLoadRelayRecord& lds3 = source.Add(TLDS3LoadRelayModel::StaticClass());
+  lds3.SetExtraObject(1, source.Bus1);
+  lds3.SetParameterValue(2, 59.5);
+  TKyMemoryStream one;
+  ASSERT_TRUE(lds3.WriteTxStreamRecord(one, 230));
+  const Bytes body(one.Memory(), one.Memory() + one.Size());
+  ASSERT_GE(body.size(), 8U);
+  EXPECT_EQ(Bytes(body.end() - 8, body.end()), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(lds3.TxStreamRecordSize(230), static_cast<std::int64_t>(body.size()));
+
+  TTSLoadRelayRecord& lvs3 = source.Add(TLVS3LoadRelayModel::StaticClass());
+  lvs3.SetExtraObject(2, source.Line23);
+  TKyMemoryStream two;
+  ASSERT_TRUE(lvs3.WriteTxStreamRecord(two, 230));
+  const Bytes lvs3Body(two.Memory(), two.Memory() + two.Size());
+  const Bytes tail = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, '1'};
+  EXPECT_EQ(Bytes(lvs3Body.end() - static_cast<std::ptrdiff_t>(tail.size()), lvs3Body.end()), tail);
+
+  const Bytes section = source.Section();
+  TKyMemoryStream relayBlock;
+  std::string blockError;
+  ASSERT_TRUE(WriteLoadRelayModelsToCase(relayBlock, 230, source.Ps, blockError)) << blockError;
+  // Tag 1100 and the length stand before the block, which the end tag follows.
+  const std::size_t tagAt = section.size() - 2 - static_cast<std::size_t>(relayBlock.Size()) - 6;
+  ASSERT_EQ(section[tagAt], 0x4C);
+  ASSERT_EQ(section[tagAt + 1], 0x04);
+  TRelayCase target;
+  TKyMemoryStream in(section);
+  std::string error;
+  ASSERT_TRUE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << error;
+  const TTSGenericObjectList& relays = target.Load->TSLoadModels().Relays;
+  ASSERT_EQ(relays.GetCount(), 2);
+  const auto* back3 = dynamic_cast<const TLDS3LoadRelayModel*>(relays.FindByModelType("LDS3"));
+  ASSERT_NE(back3, nullptr);
+  EXPECT_EQ(back3->GetExtraObject(1), target.Bus1);
+  EXPECT_EQ(back3->GetParameterValue(2), 59.5F);
+  const auto* backV = dynamic_cast<const TLVS3LoadRelayModel*>(relays.FindByModelType("LVS3"));
+  ASSERT_NE(backV, nullptr);
+  EXPECT_EQ(backV->GetExtraObject(1), nullptr);
+  EXPECT_EQ(backV->GetExtraObject(2), target.Line23);
+  EXPECT_EQ(target.Section(), section);
+
+  // A generator as the object reads back to it; one the target lacks gives none.
+  TGen* second = test::AddTestGen(source.Ps, source.Bus1, "2", 0.1F);
+  for (TGen* gen : {source.Gen, second}) {
+    lds3.SetExtraObject(1, gen);
+    TKyMemoryStream block;
+    ASSERT_TRUE(WriteLoadRelayModelsToCase(block, 230, source.Ps, error)) << error;
+    TRelayCase other;
+    TKyMemoryStream in2(Bytes(block.Memory(), block.Memory() + block.Size()));
+    TTSLoadCharacteristicBlock read;
+    ASSERT_TRUE(ReadLoadRelayModelsFromCase(in2, 230, other.Ps, read, error)) << error;
+    ApplyLoadCharacteristicModels(other.Ps, read);
+    const auto* made =
+        dynamic_cast<const TLDS3LoadRelayModel*>(other.Load->TSLoadModels().Relays.FindByModelType("LDS3"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetExtraObject(1), gen == second ? nullptr : static_cast<TKyObject*>(other.Gen));
+  }
+
+  // A relay block whose length claims more than is left is refused; the case keeps nothing.
+  Bytes damaged = section;
+  const std::int32_t huge = 0x7FFFFFF0;
+  std::memcpy(damaged.data() + tagAt + 2, &huge, 4);
+  TRelayCase third;
+  TKyMemoryStream in3(damaged);
+  EXPECT_FALSE(third.Ps.TSSolution().ReadTSOptions(in3, 230, error));
+  EXPECT_EQ(third.Load->TSLoadModels().Relays.GetCount(), 0);
+}
+
+}  // namespace relay_models_test
+}  // namespace ky

@@ -1,0 +1,311 @@
+// Transient-stability events: the action-text parser and writer, the event order, the
+// event record at every version, and the events block of the case file section.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSEvents.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+namespace ts_events_test {
+
+using Bytes = std::vector<std::uint8_t>;
+using A = TTSEventAction;
+
+// Buses 1 and 2, line 1-2 circuit "1", generator "1" at bus 1, load "1" at bus 2.
+struct TEventCase {
+  TOPFSystem Ps{"Events"};
+  TBus* Bus1;
+  TBus* Bus2;
+  TTRLine* Line;
+  TGen* Gen;
+  TBusLoad* Load;
+  TEventCase() {
+    RegisterStabilityRecords();
+    Bus1 = test::AddTestBus(Ps, 1);
+    Bus2 = test::AddTestBus(Ps, 2);
+    Line = test::AddTestLine(Ps, Bus1, Bus2, 0.1);
+    Gen = test::AddTestGen(Ps, Bus1, "1", 0.5F);
+    Load = Bus2->AddLoad(new TBusLoad("1", 1, Bus2, 1, 1, 1, 0.5F, 0, 0, 0, 0, 1.0F, 1.0F), false);
+  }
+  std::unique_ptr<TTSEventObject> Event(TKyObject* element, const std::string& text, double seconds) {
+    TTSEventAct act;
+    std::string warning;
+    EXPECT_TRUE(ParseTSEventText(text, &element->Class(), warning, act)) << text << ": " << warning;
+    auto event = std::make_unique<TTSEventObject>(&Ps.TSSolution().Events(), act.SubOption, act.SubCode,
+                                                  act.Action, element, seconds);
+    for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
+    return event;
+  }
+};
+
+// The parser over its cases: result, action, sub-code, option, values, warning.
+TEST(TSEventsTest, ParserCases) {
+  const TKyObjectClass* bus = &TBus::StaticClass();
+  const TKyObjectClass* branch = &TTRLine::StaticClass();
+  const TKyObjectClass* gen = &TGen::StaticClass();
+  struct TCase {
+    const char* Text;
+    const TKyObjectClass* Class;
+    bool Ok;
+    A Action;
+    std::uint16_t SubCode;
+    std::int32_t Option;
+    double V1, V2, V3;
+    const char* Warning;  // without the text, which every warning ends with
+  };
+  const TCase cases[] = {
+      {"FAULT 150 3PB SOLID", branch, true, A::SolidFault, 2839, 0, 100, 0, 0, ""},
+      {"FAULT -5 3PB SOLID", branch, true, A::SolidFault, 2839, 0, 0, 0, 0, ""},
+      {"FAULT x 3PB SOLID", branch, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: invalid location specified for action : "},
+      {"FAULT x 3PB", branch, false, A::None, 0, 0, 0, 0, 0, "Warning: not enough parameters for action : "},
+      {"fault slg impedance 0.01 0.1", bus, true, A::ImpedanceFault, 2840, 0, 0.01, 0.1, 0, ""},
+      {"FAULT 50 DLG ADMITTANCE 2 -3", branch, true, A::AdmittanceFault, 2842, 0, 50, 2, -3, ""},
+      {"FAULT 1PhaseOpen SOLID", bus, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: fault type 1PhaseOpen is not allowed for buses: "},
+      {"FAULT 20 SINGLE SOLID", branch, true, A::SolidFault, 2840, 0, 20, 0, 0, ""},
+      {"FAULT 20 Q SOLID", branch, false, A::None, 0, 0, 20, 0, 0,
+       "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): "},
+      {"FAULT LL Z", bus, false, A::None, 2841, 0, 0, 0, 0,
+       "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): "},
+      {"FAULT LL IMPEDANCE r 1", bus, false, A::ImpedanceFault, 2841, 0, 0, 0, 0,
+       "Warning: invalid R/G value for action : "},
+      {"FAULT 3PB SOLID // a comment", bus, true, A::SolidFault, 2839, 0, 0, 0, 0, ""},
+      {"FAULT 3PB SOLID", gen, false, A::None, 0, 0, 0, 0, 0, ""},
+      {"CLEARFAULT", branch, true, A::ClearFault, 0, 0, 0, 0, 0, ""},
+      {"OPEN", branch, false, A::Open, 0, 0, 0, 0, 0, "Warning: not enough parameters for action : "},
+      {"OPEN FROM", branch, true, A::Open, 2786, 1, 0, 0, 0, ""},
+      {"CLOSE 1Phase", branch, true, A::Close, 2843, 0, 0, 0, 0, ""},
+      {"OPEN SIDEWAYS", branch, false, A::Open, 0, 0, 0, 0, 0,
+       "Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): "},
+      {"OPEN", gen, true, A::Open, 0, 0, 0, 0, 0, ""},
+      {"OPEN", bus, false, A::None, 0, 0, 0, 0, 0, ""},
+      {"RAMP 50 % 2.5", gen, true, A::RampPercent, 2763, 0, 50, 2.5, 0, ""},
+      {"RAMP 50 MW 2.5", gen, true, A::RampValue, 2763, 0, 50, 2.5, 0, ""},
+      {"RAMP 50 MW", gen, false, A::None, 0, 0, 0, 0, 0, "Warning: not enough parameters for action : "},
+      {"RAMP 50 KV 2", gen, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: invalid units specified for action (must be MW or %): "},
+      {"SET 20 PERCENT", gen, true, A::SetpointPercent, 2763, 0, 20, 0, 0, ""},
+      {"SET x MW", gen, false, A::None, 0, 0, 0, 0, 0, "Warning: invalid value specified for action : "},
+      {"TRIP 1", bus, true, A::None, 0, 0, 0, 0, 0, ""},
+      {"   ", bus, false, A::None, 0, 0, 0, 0, 0, "Warning: A blank action was specified"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TTSEventAct act;
+    std::string warning;
+    EXPECT_EQ(ParseTSEventText(c.Text, c.Class, warning, act), c.Ok);
+    if (c.Ok) {
+      EXPECT_EQ(act.Action, c.Action);
+      EXPECT_EQ(act.SubCode, c.SubCode);
+      EXPECT_EQ(act.SubOption, c.Option);
+      EXPECT_DOUBLE_EQ(act.Values[0], c.V1);
+      EXPECT_DOUBLE_EQ(act.Values[1], c.V2);
+      EXPECT_DOUBLE_EQ(act.Values[2], c.V3);
+    }
+    const std::string expected = *c.Warning == '\0' ? std::string()
+                                 : std::string(c.Warning) == "Warning: A blank action was specified"
+                                     ? std::string(c.Warning)
+                                     : std::string(c.Warning) + c.Text;
+    EXPECT_EQ(warning, expected);
+  }
+}
+
+// The action text of every action and sub-code parses back to the same event.
+TEST(TSEventsTest, ActionTextsParseBackToTheSameEvent) {
+  TEventCase c;
+  struct TRow {
+    TKyObject* Element;
+    const char* Text;
+  };
+  const TRow rows[] = {
+      {c.Bus1, "FAULT 3PB SOLID"},          {c.Bus1, "FAULT SLG IMPEDANCE 0.01 0.1"},
+      {c.Bus1, "FAULT LL  ADMITTANCE 2 3"}, {c.Bus1, "FAULT DLG SOLID"},
+      {c.Line, "FAULT 37.5 1PhaseOpen SOLID"}, {c.Line, "FAULT 100 SLG IMPEDANCE 0.5 1.25"},
+      {c.Line, "FAULT 0 3PB ADMITTANCE 1 -2"}, {c.Bus1, "CLEARFAULT"},
+      {c.Line, "CLEARFAULT"},               {c.Line, "OPEN BOTH"},
+      {c.Line, "OPEN FROM"},                {c.Line, "CLOSE TO"},
+      {c.Line, "CLOSE 1Phase"},             {c.Gen, "OPEN"},
+      {c.Load, "CLOSE"},                    {c.Gen, "RAMP 50 MW 2.5"},
+      {c.Gen, "RAMP 12.25 % 3"},            {c.Gen, "SET 80 MW"},
+      {c.Gen, "SET 95 %"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Text);
+    const std::unique_ptr<TTSEventObject> event = c.Event(row.Element, row.Text, 1.0);
+    const std::string text = event->ActionText();
+    EXPECT_EQ(text, row.Text);
+    TTSEventAct back;
+    std::string warning;
+    ASSERT_TRUE(ParseTSEventText(text, &row.Element->Class(), warning, back)) << warning;
+    EXPECT_EQ(back.Action, event->Action);
+    EXPECT_EQ(back.SubCode, event->SubCode);
+    EXPECT_EQ(back.SubOption, event->SubOption);
+    for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(back.Values[i - 1], event->GetValue(i)) << i;
+  }
+  // An element of another kind than the action's gives no text.
+  TTSEventObject odd(nullptr, 0, 0, A::RampValue, c.Bus1, 0);
+  EXPECT_EQ(odd.ActionText(), "");
+}
+
+// The vector: sorted insertion, no equal twins, compatible actions in FindEvent.
+TEST(TSEventsTest, VectorKeepsTheEventOrder) {
+  TEventCase c;
+  TTSEventObjectVector& events = c.Ps.TSSolution().Events();
+  std::vector<std::unique_ptr<TTSEventObject>> made;
+  made.push_back(c.Event(c.Line, "CLEARFAULT", 1.1));
+  made.push_back(c.Event(c.Line, "FAULT 50 3PB SOLID", 1.0));
+  made.push_back(c.Event(c.Bus1, "FAULT 3PB SOLID", 1.0));
+  made.push_back(c.Event(c.Gen, "OPEN", 0.5));
+  for (auto& event : made) EXPECT_TRUE(events.InsertSorted(event));
+  ASSERT_EQ(events.Count(), 4);
+  EXPECT_EQ(events.Get(1)->Element, c.Gen);
+  // At the same time by the element's type name: "Branch" before "Bus".
+  EXPECT_EQ(c.Line->Class().objectName(), "Branch");
+  EXPECT_EQ(events.Get(2)->Element, c.Line);
+  EXPECT_EQ(events.Get(3)->Element, c.Bus1);
+  EXPECT_TRUE(events.IsSorted());
+  auto twin = c.Event(c.Bus1, "FAULT 3PB SOLID", 1.0);
+  EXPECT_FALSE(events.InsertSorted(twin));
+  EXPECT_EQ(events.Count(), 4);
+  EXPECT_EQ(events.FindEvent(c.Bus1, A::ImpedanceFault, 1.0), events.Get(3));
+  EXPECT_EQ(events.FindEvent(c.Bus1, A::ClearFault, 1.0), nullptr);
+  EXPECT_EQ(events.FindEvent(c.Bus1, A::SolidFault, 1.00001), nullptr);
+  EXPECT_FALSE(events.HasUnbalancedFault());
+  EXPECT_TRUE(events.IsElementUsed(c.Gen));
+}
+
+// Records at every version: the fields each version carries come back; a branch event named
+// from its to end stores the to bus negated; 61.5 s is 1 minute and 1,500,000 microseconds;
+// an element the case lacks leaves the event unlinked; the section reopens with its events.
+TEST(TSEventsTest, RecordsReadBackAtEveryVersion) {
+  TEventCase c;
+  auto fromTo = c.Event(c.Line, "OPEN TO", 61.5);
+  fromTo->NamedFromToBus = true;
+  fromTo->Enabled = false;
+  TKyMemoryStream one;
+  ASSERT_TRUE(fromTo->SaveToStream(one, 230));
+  Bytes bytes(one.Memory(), one.Memory() + one.Size());
+  Bytes expected = {0, 0};  // flags: not enabled
+  const std::int32_t head[] = {1500000, 1};
+  expected.insert(expected.end(), reinterpret_cast<const std::uint8_t*>(head),
+                  reinterpret_cast<const std::uint8_t*>(head) + 8);
+  expected.insert(expected.end(), {5, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1, 0, '1', 5});
+  expected.insert(expected.end(), 24, 0);
+  expected.insert(expected.end(), {0xE2, 0x0A, 2, 0, 0, 0});
+  EXPECT_EQ(bytes, expected);
+
+  TTSEventObjectVector& events = c.Ps.TSSolution().Events();
+  std::vector<std::unique_ptr<TTSEventObject>> made;
+  made.push_back(std::move(fromTo));
+  made.push_back(c.Event(c.Bus1, "FAULT SLG IMPEDANCE 0.01 0.1", 0.1));
+  made.push_back(c.Event(c.Gen, "RAMP 50 % 2.5", 2));
+  made.push_back(c.Event(c.Load, "OPEN", 3));
+  for (auto& event : made) ASSERT_TRUE(events.InsertSorted(event));
+  for (const int version : {206, 207, 211, 214, 230}) {
+    SCOPED_TRACE(version);
+    TKyMemoryStream out;
+    ASSERT_TRUE(events.SaveToStream(out, version));
+    TKyMemoryStream in(Bytes(out.Memory(), out.Memory() + out.Size()));
+    TTSEventObjectVector back;
+    std::string error;
+    ASSERT_TRUE(back.ReadFromStream(in, c.Ps, version, error)) << error;
+    ASSERT_EQ(back.Count(), 4);
+    for (int i = 1; i <= 4; ++i) {
+      const TTSEventObject& a = *events.Get(i);
+      const TTSEventObject& b = *back.Get(i);
+      EXPECT_EQ(b.Element, a.Element) << i;
+      EXPECT_EQ(b.EventTime.Minutes, a.EventTime.Minutes) << i;
+      EXPECT_EQ(b.EventTime.Micros, a.EventTime.Micros) << i;
+      EXPECT_EQ(b.Action, a.Action) << i;
+      EXPECT_EQ(b.NamedFromToBus, a.NamedFromToBus) << i;
+      EXPECT_EQ(b.Enabled, version >= 207 ? a.Enabled : true) << i;
+      const bool subCodes = version >= 211;
+      EXPECT_EQ(b.SubOption, subCodes ? a.SubOption : 0) << i;
+      // Before 211 a fault gets the three-phase sub-code.
+      const std::uint16_t sub = subCodes ? a.SubCode : (a.Action == A::ImpedanceFault ? 2839 : 0);
+      EXPECT_EQ(b.SubCode, sub) << i;
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(b.GetValue(k), a.GetValue(k)) << i;
+    }
+    EXPECT_EQ(back.Get(1)->EventTime.Micros, 100000);
+  }
+
+  // The section of the case file reopens with its events.
+  TKyMemoryStream section;
+  std::string error;
+  ASSERT_TRUE(c.Ps.TSSolution().WriteTSOptions(section, 230, error)) << error;
+  const Bytes sectionBytes(section.Memory(), section.Memory() + section.Size());
+  TEventCase target;
+  TKyMemoryStream in(sectionBytes);
+  ASSERT_TRUE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << error;
+  ASSERT_EQ(target.Ps.TSSolution().Events().Count(), 4);
+  EXPECT_EQ(target.Ps.TSSolution().Events().Get(4)->Element, target.Line);
+  TKyMemoryStream again;
+  ASSERT_TRUE(target.Ps.TSSolution().WriteTSOptions(again, 230, error));
+  EXPECT_EQ(Bytes(again.Memory(), again.Memory() + again.Size()), sectionBytes);
+
+  // A load the case lacks leaves its event unlinked.
+  TEventCase other;
+  ASSERT_TRUE(other.Bus2->DeleteLoad(other.Load));
+  TKyMemoryStream in2(sectionBytes);
+  ASSERT_TRUE(other.Ps.TSSolution().ReadTSOptions(in2, 230, error)) << error;
+  EXPECT_EQ(other.Ps.TSSolution().Events().Get(3)->Element, nullptr);
+  EXPECT_EQ(other.Ps.TSSolution().Events().Get(3)->ActionText(), "");
+}
+
+// Damaged event blocks (cut at every byte, hostile counts and text lengths) are refused and
+// the case keeps its events.
+TEST(TSEventsTest, DamagedBlocksChangeNothing) {
+  TEventCase c;
+  auto event = c.Event(c.Gen, "SET 80 MW", 1);
+  ASSERT_TRUE(c.Ps.TSSolution().Events().InsertSorted(event));
+  TKyMemoryStream out;
+  std::string error;
+  ASSERT_TRUE(c.Ps.TSSolution().WriteTSOptions(out, 230, error)) << error;
+  const Bytes bytes(out.Memory(), out.Memory() + out.Size());
+  TEventCase target;
+  auto kept = target.Event(target.Bus1, "CLEARFAULT", 5);
+  ASSERT_TRUE(target.Ps.TSSolution().Events().InsertSorted(kept));
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    TKyMemoryStream in(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    EXPECT_FALSE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << cut;
+  }
+  // The event block sits before the final tag: count, two bytes, then the record.
+  const std::size_t blockEnd = bytes.size() - 2;
+  const std::size_t record = blockEnd - (2 + 8 + 1 + 8 + 2 + 1 + 1 + 24 + 6);
+  struct THostile {
+    const char* Name;
+    std::size_t At;
+    std::vector<std::uint8_t> Value;
+  };
+  for (const THostile& h : {THostile{"count", record - 6, {0xFF, 0xFF, 0xFF, 0x7F}},
+                            THostile{"negative count", record - 6, {0xFF, 0xFF, 0xFF, 0xFF}},
+                            THostile{"text length", record + 2 + 8 + 1 + 8, {0xFF, 0xFF}},
+                            THostile{"kind", record + 2 + 8, {9}}}) {
+    SCOPED_TRACE(h.Name);
+    Bytes damaged = bytes;
+    std::copy(h.Value.begin(), h.Value.end(), damaged.begin() + static_cast<std::ptrdiff_t>(h.At));
+    TKyMemoryStream in(damaged);
+    EXPECT_FALSE(target.Ps.TSSolution().ReadTSOptions(in, 230, error));
+    EXPECT_FALSE(error.empty());
+  }
+  ASSERT_EQ(target.Ps.TSSolution().Events().Count(), 1);
+  EXPECT_EQ(target.Ps.TSSolution().Events().Get(1)->Element, target.Bus1);
+}
+
+}  // namespace ts_events_test
+}  // namespace ky
