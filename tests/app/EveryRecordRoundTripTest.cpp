@@ -591,6 +591,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Gen", "CustomInteger OPFOperatingResourceMax OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice", 196, R_OLDER},
     {"Gen", "GenWindControlMode GenWindPowerFactor", 230, R_OLDER},
     {"Gen", "GenLPMW OwnPercent OwnerNum", 26, R_OLDER},
+    {"Gen, Load, Shunt", "AreaName AreaNum ZoneName ZoneNum", 53, R_OLDER},
     {"Gen", "GenNeutralToGroundR GenNeutralToGroundX GenSeqR GenSeqX", 37, R_OLDER},
     {"Gen", "AllLabels GenFuelType GenOPFFastStart", 42, R_OLDER},
     {"Gen", "CTGMakeUpGen GenUseLDCRCC GenXLDCRCC", 61, R_OLDER},
