@@ -25,6 +25,10 @@ namespace ky {
 
 namespace {
 
+// From this version each DC bus, converter and line keeps its custom fields and memo (the
+// element part, before its labels).
+constexpr int kVersionPartUserData = 231;
+
 // Variant type codes.
 constexpr std::uint16_t kVariantI2 = 2;
 constexpr std::uint16_t kVariantI4 = 3;
@@ -126,6 +130,8 @@ bool TMTDCBus::SaveToStream(TKyStream& stream, int version, std::string* errorTe
     w.PutByte((geFlag_ != 0 ? kFlagGE : 0) | (geRecord_ ? kFlagGERecord : 0));
     if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
   }
+  if (version >= kVersionPartUserData && !TPSElement::SaveToStream(buffer, version, errorText))
+    return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText,
                              "Multi-terminal DC bus " + std::to_string(number_));
@@ -191,6 +197,8 @@ bool TMTDCConverter::SaveToStream(TKyStream& stream, int version, std::string* e
     w.PutByte(geRecord_ ? kFlagGERecord : 0);
     if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
   }
+  if (version >= kVersionPartUserData && !TPSElement::SaveToStream(buffer, version, errorText))
+    return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
 }
@@ -287,6 +295,8 @@ bool TMTDCLine::SaveToStream(TKyStream& stream, int version, std::string* errorT
     w.PutByte(flags);
     if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
   }
+  if (version >= kVersionPartUserData && !TPSElement::SaveToStream(buffer, version, errorText))
+    return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
 }
@@ -399,7 +409,10 @@ bool TMultiTerminalDC::ReadRecord(TKyStream& stream, int version, std::string* e
     return in.Fail("the part counts (" + std::to_string(converters) + ", " +
                    std::to_string(buses) + ", " + std::to_string(lines) +
                    ") run past the end of the record");
-  auto labels = [&](TPSElement& part) { return part.ReadLabels(stream, version, case_, errorText); };
+  auto labels = [&](TPSElement& part) {
+    if (version >= kVersionPartUserData && !part.ReadBaseRecord(stream, version, errorText)) return false;
+    return part.ReadLabels(stream, version, case_, errorText);
+  };
   for (int k = 0; k < buses; ++k) {
     std::unique_ptr<TMTDCBus> bus = TMTDCBus::CreateFromStream(stream, this, version, errorText);
     if (!bus) return false;
