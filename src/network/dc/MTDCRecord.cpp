@@ -166,6 +166,8 @@ std::unique_ptr<TMTDCBus> TMTDCBus::CreateFromStream(TKyStream& stream, TMultiTe
                                         name, second, ground, owner, voltage, 1.0);
   bus->SetGEFlag((flags & kFlagGE) != 0 ? 1 : 0);
   bus->SetGERecord(std::move(ge));
+  if (version >= kVersionPartUserData && !bus->ReadBaseRecord(stream, version, errorText))
+    return nullptr;
   return bus;
 }
 
@@ -272,6 +274,8 @@ std::unique_ptr<TMTDCConverter> TMTDCConverter::CreateFromStream(TKyStream& stre
   converter->SetDCBusNumber(0);
   converter->SetInactive(false);
   converter->SetGERecord(std::move(ge));
+  if (version >= kVersionPartUserData && !converter->ReadBaseRecord(stream, version, errorText))
+    return nullptr;
   return converter;
 }
 
@@ -322,6 +326,8 @@ std::unique_ptr<TMTDCLine> TMTDCLine::CreateFromStream(TKyStream& stream, TMulti
   line->SetGERecord(std::move(ge));
   line->SetGEFlag((flags & kFlagGE) != 0 ? 1 : 0);
   line->SetMeteredEnd((flags & kFlagMeteredAtTo) != 0 ? 0 : 1);
+  if (version >= kVersionPartUserData && !line->ReadBaseRecord(stream, version, errorText))
+    return nullptr;
   return line;
 }
 
@@ -409,10 +415,7 @@ bool TMultiTerminalDC::ReadRecord(TKyStream& stream, int version, std::string* e
     return in.Fail("the part counts (" + std::to_string(converters) + ", " +
                    std::to_string(buses) + ", " + std::to_string(lines) +
                    ") run past the end of the record");
-  auto labels = [&](TPSElement& part) {
-    if (version >= kVersionPartUserData && !part.ReadBaseRecord(stream, version, errorText)) return false;
-    return part.ReadLabels(stream, version, case_, errorText);
-  };
+  auto labels = [&](TPSElement& part) { return part.ReadLabels(stream, version, case_, errorText); };
   for (int k = 0; k < buses; ++k) {
     std::unique_ptr<TMTDCBus> bus = TMTDCBus::CreateFromStream(stream, this, version, errorText);
     if (!bus) return false;
