@@ -521,7 +521,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Bus Hub, InjectionGroup, Owner", "BGScale", kNever, R_OPEN},
     {"Area, Zone", "BGScale DCLossMultiplier", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_OPEN},
-    {"Bus", "BusScale", 231, R_OLDER},
+    {"Bus", "BusScale", kNever, R_OPEN},
     {"DCTransmissionLine", "DCLAlpha DCLGamma", kNever, R_OPEN},
     {"FactsDevice", "FACTSName", 231, R_OLDER},
     {"Gen", "GenSeqR GenSeqX", kNever, R_OPEN},

@@ -497,7 +497,6 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
   if (FlagBit(y, 6)) w.Put(longitude_);
   if (FlagBit(y, 7) && !w.PutText16(datum_)) return refuse("its datum is longer than 65535 bytes");
   if (version >= KyBusVersionPriority) w.Put(priority_);
-  if (version >= KyBusVersionScale) w.Put(static_cast<std::uint8_t>(GetBusScale() ? 1 : 0));
 
   if (!stream.WriteExact(w.Bytes().data(), w.Bytes().size())) {
     SetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
@@ -718,11 +717,6 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   }
   priority_ = 0;
   if (version >= KyBusVersionPriority && !r.Get(priority_, "priority")) return false;
-  if (version >= KyBusVersionScale) {
-    std::uint8_t scale = 0;
-    if (!r.Get(scale, "scale mark")) return false;
-    SetBusScale(scale != 0);
-  }
   return true;
 }
 

@@ -79,7 +79,6 @@ inline constexpr int KyBusVersionReservedBytes = 156;
 inline constexpr int KyBusVersionAreaZone32 = 173;
 inline constexpr int KyBusVersionFrequency = 209;
 inline constexpr int KyBusVersionPriority = 218;
-inline constexpr int KyBusVersionScale = 231;  // the scale mark
 
 // Latitude and longitude of a bus whose position is not given.
 inline constexpr double KyBusNoLatitude = 100.0;

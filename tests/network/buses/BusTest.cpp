@@ -70,7 +70,6 @@ std::unique_ptr<TBus> StandardBus() {
   bus->SetDatum("WGS84");
   bus->SetPriority(7);
   bus->SetFrequencyDeviation(0.25F);
-  bus->SetBusScale(true);
   return bus;
 }
 
@@ -128,7 +127,6 @@ std::vector<std::uint8_t> StandardRecord(int v) {
   }
   if (v >= 124) b.Put(45.5).Put(-120.25).Text16("WGS84");
   if (v >= 218) b.Put<std::int32_t>(7);
-  if (v >= 231) b.Put<std::uint8_t>(1);  // scaled
   PutLabels(b, v);
   return b.data;
 }
@@ -160,7 +158,7 @@ std::unique_ptr<TBus> Read(const std::vector<std::uint8_t>& bytes, int version,
 const int kVersions[] = {0,   1,   2,   5,   6,   8,   9,   11,  12,  14,  15,  23,
                          24,  27,  28,  29,  30,  41,  42,  59,  60,  64,  65,  67,
                          68,  87,  88,  112, 113, 116, 117, 122, 123, 124, 126, 127,
-                         155, 156, 168, 169, 172, 173, 208, 209, 217, 218, 230, 231};
+                         155, 156, 168, 169, 172, 173, 208, 209, 217, 218, 230};
 
 TEST(BusRecordTest, VersionTableWritesHandBuiltBytesAndReadsThemBack) {
   const auto bus = StandardBus();
@@ -197,7 +195,6 @@ TEST(BusRecordTest, VersionTableWritesHandBuiltBytesAndReadsThemBack) {
     EXPECT_EQ(read->GetDatum(), v >= 124 ? "WGS84" : "");
     EXPECT_EQ(read->GetPriority(), v >= 218 ? 7 : 0);
     EXPECT_FLOAT_EQ(read->GetFrequencyDeviation(), v >= 209 ? 0.25F : 0.0F);
-    EXPECT_EQ(read->GetBusScale(), v >= 231);
     // What a version holds survives a second save in that version.
     EXPECT_EQ(Save(*read, v), expected);
   }
@@ -225,7 +222,6 @@ TEST(BusRecordTest, CurrentVersionLiteralBytes) {
       0x40, 0x00,                                            // marginal-cost flags, flags 2
       0x00, 0x00, 0x00,                                      // flags 3, no own limits
       0x00, 0x00, 0x00, 0x00,                                // priority
-      0x00,                                                  // not scaled
       0x00, 0x00, 0x00, 0x00};                               // labels
   EXPECT_EQ(Save(bus, KyCaseFileVersion), expected);
 }
