@@ -529,7 +529,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"LimitSet", "LSLowVSuspectCutoff", 231, R_OLDER},
     {"Shunt", "DesiredVoltage", kNever, R_OPEN},
     {"StudyMWTransactions", "GenBidMW GenBidMWHR MWTREnabled MWTRExportTransmissionCharge MWTRID MWTRImportTransmissionCharge MWTRMaxMW MWTRMinMW MWTROPFAutoPrice MWTROPFDispatchable MWTRSched", kNever, R_OPEN},
-    {"SuperArea", "SAScale", 231, R_OLDER},
+    {"SuperArea", "SAScale", kNever, R_OPEN},
     {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},
     {"Bus", "PVMonBusSensVP PVMonBusShunt PVMonBusVoltageKV PVmonBusAngle PVmonBusVoltage pvMonVQSense qvBusMaxVolt qvBusMinVolt qvBusStepSize", kNever, R_PVQV},
     {"Contingency", "QVAutoplot", kNever, R_PVQV},

@@ -625,13 +625,6 @@ bool TSuperArea::ReadRecord(TKyStream& stream, int version, std::string* errorTe
     lossRatio = value;
     n -= 4;
   }
-  bool scale = false;
-  if (n >= 1) {
-    std::uint8_t value = 0;
-    if (!in.Get(value, "extension")) return false;
-    scale = value != 0;
-    --n;
-  }
   if (!in.Skip(n, "extension")) return false;
   if (!ReadLabels(stream, version, case_, errorText)) return false;
 
@@ -649,7 +642,7 @@ bool TSuperArea::ReadRecord(TKyStream& stream, int version, std::string* errorTe
   refString_ = refString;
   useAreaFactors_ = useAreaFactors;
   lossRatio_ = lossRatio;
-  scale_ = scale;
+  scale_ = false;
   for (const auto& [number, factor] : found)
     if (TArea* area = case_ ? case_->GetAreaByNumber(number) : nullptr)
       AddArea(area, true, true, factor);
@@ -738,11 +731,9 @@ bool TSuperArea::WriteRecord(TKyStream& out, int version, std::string* errorText
       if (!TGenBid::WriteChain(reserve_->OperatingCurve, out, version, errorText)) return false;
     }
   }
-  const bool withScale = version >= KySuperAreaVersionScale;
-  w.PutByte(withScale ? 6 : 5);
+  w.PutByte(5);
   w.PutByte(useAreaFactors_ ? 1 : 0);
   w.Put(static_cast<float>(lossRatio_));
-  if (withScale) w.PutByte(scale_ ? 1 : 0);
   return true;
 }
 

@@ -41,7 +41,6 @@ inline constexpr int KySuperAreaVersionRefKindMapped = 144;
 inline constexpr int KySuperAreaVersionLegacyReserve = 182;  // 182-188
 inline constexpr int KySuperAreaVersionLegacyReserveOperating = 185;
 inline constexpr int KySuperAreaVersionReserveRecord = 189;
-inline constexpr int KySuperAreaVersionScale = 231;  // the scale mark in the extension
 // The capacity of the name in the native record.
 inline constexpr std::size_t KySuperAreaRecordNameLength = 20;
 

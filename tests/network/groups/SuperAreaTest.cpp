@@ -150,8 +150,7 @@ std::vector<std::uint8_t> SuperAreaRecord(const TSAFixture& f, int v) {
     defaults.SaveToStream(s, v);
     b.Append(s.Bytes());
   }
-  b.U8(v >= 231 ? 6 : 5).U8(1).F32(0.04F);
-  if (v >= 231) b.U8(1);  // scaled
+  b.U8(5).U8(1).F32(0.04F);
   b.Append(EmptyLabels(v));
   return b.Bytes();
 }
@@ -175,7 +174,6 @@ class SuperAreaRecordTest : public SuperAreaTest {
     sa->SetReferenceString("Load");
     sa->SetUseAreaFactors(true);
     sa->SetLossRatio(0.04);
-    sa->SetScale(true);
     sa->SetMemo(f.memo);
     return sa;
   }
@@ -223,7 +221,7 @@ TEST_F(SuperAreaRecordTest, EveryVersionThresholdRoundTripsByteForByte) {
     EXPECT_EQ(back->GetReferenceString(), v >= 91 ? "Load" : "");
     EXPECT_TRUE(back->GetUseAreaFactors());
     EXPECT_FLOAT_EQ(static_cast<float>(back->GetLossRatio()), 0.04F);
-    EXPECT_EQ(back->GetScale(), v >= 231);
+    EXPECT_FALSE(back->GetScale());
     if (v >= 43) {
       EXPECT_EQ(Written(*back, v), expected);
     }
