@@ -463,6 +463,7 @@ constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring ch
 constexpr const char* R_CUSTOM = "custom fields and memos of these records: their records do not carry them yet";
 constexpr const char* R_GE = "extra data of an imported format kept beside the element: the case records do not carry it yet";
 constexpr const char* R_OPEN = "not carried by the record yet";
+constexpr const char* R_SCALE = "the scale marks are a working choice of scaling: a bus read from a file starts unmarked and the groups follow their buses";
 constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file, not in the case file";
 constexpr const char* R_OLDER = "the records of older versions have no place for it";
 constexpr const char* R_AUX_TYPES = "the auxiliary file of a case writes the element and group types only";
@@ -518,10 +519,10 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Branch, LineShunt, Transformer", "MonBranchPLoss MonBranchQLoss", kNever, R_MONITOR},
     {"Interface", "IntFirmATC IntNonfirmATC IntRevFirmATC IntRevNonFirmATC InterfaceMonPTDF MonInterfacePLoss MonInterfaceQLoss", kNever, R_MONITOR},
     {"3WXFormer", "Tap3W", kNever, R_OPEN},
-    {"Bus Hub, InjectionGroup, Owner", "BGScale", kNever, R_OPEN},
-    {"Area, Zone", "BGScale DCLossMultiplier", 231, R_OLDER},
+    {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_SCALE},
+    {"Area, Zone", "DCLossMultiplier", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_OPEN},
-    {"Bus", "BusScale", kNever, R_OPEN},
+    {"Bus", "BusScale", kNever, R_SCALE},
     {"DCTransmissionLine", "DCLAlpha DCLGamma", kNever, R_OPEN},
     {"FactsDevice", "FACTSName", 231, R_OLDER},
     {"Gen", "GenSeqR GenSeqX", kNever, R_OPEN},
@@ -529,7 +530,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"LimitSet", "LSLowVSuspectCutoff", 231, R_OLDER},
     {"Shunt", "DesiredVoltage", kNever, R_OPEN},
     {"StudyMWTransactions", "GenBidMW GenBidMWHR MWTREnabled MWTRExportTransmissionCharge MWTRID MWTRImportTransmissionCharge MWTRMaxMW MWTRMinMW MWTROPFAutoPrice MWTROPFDispatchable MWTRSched", kNever, R_OPEN},
-    {"SuperArea", "SAScale", kNever, R_OPEN},
+    {"SuperArea", "SAScale", kNever, R_SCALE},
     {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},
     {"Bus", "PVMonBusSensVP PVMonBusShunt PVMonBusVoltageKV PVmonBusAngle PVmonBusVoltage pvMonVQSense qvBusMaxVolt qvBusMinVolt qvBusStepSize", kNever, R_PVQV},
     {"Contingency", "QVAutoplot", kNever, R_PVQV},

@@ -36,7 +36,7 @@ std::string RightAlignedNumber(std::int32_t number, int width) {
 constexpr int kVersionElementPart = 17;
 constexpr int kVersionLegacyReserve = 182;
 constexpr int kVersionReserveRecord = 189;
-constexpr int kVersionScaleAndDCLoss = 231;  // the scale mark and the DC loss multiplier
+constexpr int kVersionDCLossMultiplier = 231;
 
 }  // namespace
 
@@ -104,13 +104,11 @@ bool TBusGroup::ReadGroupPart(TKyStream& stream, int version, std::string* error
   } else if (version >= kVersionLegacyReserve && !reserve_->ReadLegacy(stream, this, errorText)) {
     return false;
   }
-  if (version >= kVersionScaleAndDCLoss) {
+  if (version >= kVersionDCLossMultiplier) {
     TElementRecordReader in(stream, errorText, "Group record of " + whoAmI(2, 0));
-    std::uint8_t scale = 0;
     float multiplier = 1;
-    if (!in.Get(scale, "scale mark") || !in.Get(multiplier, "DC loss multiplier")) return false;
+    if (!in.Get(multiplier, "DC loss multiplier")) return false;
     if (!(multiplier > 0 && multiplier < 2)) return in.Fail("the DC loss multiplier is not between 0 and 2");
-    scale_ = scale != 0;
     dcLossMultiplier_ = multiplier;
   }
   return true;
@@ -124,9 +122,8 @@ bool TBusGroup::SaveGroupPart(TKyStream& stream, int version, std::string* error
   else if (version >= kVersionLegacyReserve)
     ok = reserve_->SaveLegacy(stream);
   if (!ok && errorText) *errorText = "The reserve data of " + whoAmI(2, 0) + " could not be written.";
-  if (ok && version >= kVersionScaleAndDCLoss) {
+  if (ok && version >= kVersionDCLossMultiplier) {
     TElementRecordWriter w(stream, errorText, "Group record of " + whoAmI(2, 0));
-    w.PutByte(scale_ ? 1 : 0);
     w.Put(dcLossMultiplier_);
   }
   return ok;

@@ -28,7 +28,6 @@ constexpr std::uint16_t kFACTSvt = 826;
 constexpr std::uint16_t kFACTSNum = 830;
 constexpr std::uint16_t kFACTSName = 2769;
 constexpr std::uint16_t kFACTSRemoteBus = 2770;
-constexpr std::uint16_t kObjectMemo = 1115;
 
 // Device 3 from bus 1 to bus 2 in mode 1 with distinct values.
 TFactsDeviceData FixtureData() {
@@ -119,7 +118,7 @@ TEST_F(FactsDeviceTest, FromTheNamesVersionTheRecordKeepsNamesRemoteBusAndMemo) 
   TFactsDevice* device = Fixture();
   device->SetMasterName("Master");
   ASSERT_TRUE(device->PutData(kFACTSRemoteBus, "12"));
-  ASSERT_TRUE(device->PutData(kObjectMemo, "series part rebuilt"));
+  device->SetMemo("series part rebuilt");
   test::TRecordingLog log;
   IKyLogSink* previous = SetKyLogSink(&log);
   TKyMemoryStream out;

@@ -115,16 +115,16 @@ TEST_F(ZoneRecordTest, EveryVersionThresholdRoundTripsByteForByte) {
   }
 }
 
-TEST_F(ZoneRecordTest, TheScaleMarkAndDCLossMultiplierTravelFromTheirVersion) {
+TEST_F(ZoneRecordTest, TheDCLossMultiplierTravelsFromItsVersion) {
   TFixture f;
   TZone* zone = MakeZone(f);
-  zone->SetScale(true);
+  zone->SetScale(true);  // a working mark of scaling: not kept
   zone->SetDCLossMultiplier(1.25F);
   for (int v : {230, KyCaseFileVersion}) {
     SCOPED_TRACE(v);
     auto back = Read(Written(*zone, v), v);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetScale(), v > 230);
+    EXPECT_FALSE(back->GetScale());
     EXPECT_EQ(back->GetDCLossMultiplier(), v > 230 ? 1.25F : 1.0F);
   }
   // A multiplier outside (0, 2) is refused with its name.
