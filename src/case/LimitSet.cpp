@@ -13,7 +13,8 @@
 //   contingency block);
 //   V >= 75: LSUseLimitCost (byte) and the limit-cost curve (LimitCost.h);
 //   V >= 137 (or bit 4 in 134-136): the contingency voltage limits (singles) and bus limit
-//   columns (bytes); otherwise the base-case values stand for them.
+//   columns (bytes); otherwise the base-case values stand for them;
+//   V >= 231: LSLowVSuspectCutoff (single).
 #include "case/LimitSet.h"
 
 #include <cmath>
@@ -272,6 +273,9 @@ std::unique_ptr<TLimitSet> TLimitSet::CreateFromStream(TKyStream& stream, int ve
     set->SetCtgPULimits(set->puLow_, set->puHigh_);
     set->SetCtgBusRateSets(set->busLowRateSet_, set->busHighRateSet_);
   }
+  if (version >= KyLimitSetVersionSuspectCutoff &&
+      !in.Get(set->lowVSuspectCutoff_, "low voltage suspect cutoff"))
+    return nullptr;
   return set;
 }
 
@@ -308,6 +312,7 @@ bool TLimitSet::SaveToStream(TKyStream& stream, int version, std::string* errorT
     out.PutByte(static_cast<unsigned>(ctgBusLowRateSet_));
     out.PutByte(static_cast<unsigned>(ctgBusHighRateSet_));
   }
+  if (version >= KyLimitSetVersionSuspectCutoff) out.Put(lowVSuspectCutoff_);
   return WriteBufferedRecord(stream, buffer, errorText, subject);
 }
 

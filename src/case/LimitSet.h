@@ -57,6 +57,7 @@ inline constexpr int KyLimitSetVersionBusRateSets = 113;
 inline constexpr int KyLimitSetVersionCtgFlagFirst = 134;  // 134-136: flag bit 4 announces
 inline constexpr int KyLimitSetVersionCtgFlagLast = 136;   // the contingency block
 inline constexpr int KyLimitSetVersionCtgVoltages = 137;
+inline constexpr int KyLimitSetVersionSuspectCutoff = 231;
 
 // LSAmpMVA and LSEndMonitor values.
 inline constexpr std::uint8_t KyLimitAmpMVA = 0;  // amp limits as MVA at the present voltage

@@ -575,6 +575,13 @@ bool ReadBuses(TNativeCaseReadContext& c) {
     else if (bus->GetBusTypeCode() == KyBusTypeSlack)
       c.Case.AddSlackBus(bus);
   }
+  // Generators, loads and shunts read their own area and zone numbers: once every device is
+  // read, each is linked to its own groups (no group is made for a number the file lacks).
+  TPowerSystem* ownerCase = &c.Case;
+  c.AfterRead([ownerCase] {
+    ownerCase->RelinkBusAreas(false);
+    ownerCase->RelinkBusZones(false);
+  });
   return true;
 }
 

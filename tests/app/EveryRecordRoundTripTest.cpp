@@ -463,6 +463,7 @@ constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring ch
 constexpr const char* R_CUSTOM = "custom fields and memos of these records: their records do not carry them yet";
 constexpr const char* R_GE = "extra data of an imported format kept beside the element: the case records do not carry it yet";
 constexpr const char* R_OPEN = "not carried by the record yet";
+constexpr const char* R_SCALE = "the scale marks are a working choice of scaling: a bus read from a file starts unmarked and the groups follow their buses";
 constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file, not in the case file";
 constexpr const char* R_OLDER = "the records of older versions have no place for it";
 constexpr const char* R_AUX_TYPES = "the auxiliary file of a case writes the element and group types only";
@@ -507,7 +508,8 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"PartPoint", "(objects)", kNever, R_OPEN},
     {"SchedSubscription", "(objects)", kNever, R_TIMESTEP_FILE},
     {"TSSchedule", "(objects)", kNever, R_TIMESTEP_FILE},
-    {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_CUSTOM},
+    {"StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_CUSTOM},
+    {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine", "CustomInteger CustomSingle CustomString ObjectMemo", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", kNever, R_GE},
     {"MTDCBus, StudyMWTransactions", "GEType", kNever, R_GE},
     {"MTDCConverter", "GEBusName GEBusVolt GETransformerRX", kNever, R_GE},
@@ -517,19 +519,18 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Branch, LineShunt, Transformer", "MonBranchPLoss MonBranchQLoss", kNever, R_MONITOR},
     {"Interface", "IntFirmATC IntNonfirmATC IntRevFirmATC IntRevNonFirmATC InterfaceMonPTDF MonInterfacePLoss MonInterfaceQLoss", kNever, R_MONITOR},
     {"3WXFormer", "Tap3W", kNever, R_OPEN},
-    {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_OPEN},
-    {"Area, Zone", "DCLossMultiplier", kNever, R_OPEN},
+    {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_SCALE},
+    {"Area, Zone", "DCLossMultiplier", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_OPEN},
-    {"Bus", "BusScale", kNever, R_OPEN},
+    {"Bus", "BusScale", kNever, R_SCALE},
     {"DCTransmissionLine", "DCLAlpha DCLGamma", kNever, R_OPEN},
-    {"FactsDevice", "FACTSName", kNever, R_OPEN},
+    {"FactsDevice", "FACTSName", 231, R_OLDER},
     {"Gen", "GenSeqR GenSeqX", kNever, R_OPEN},
-    {"Gen, Load, Shunt, StudyMWTransactions", "AreaName AreaNum", kNever, R_OPEN},
-    {"LimitSet", "LSLowVSuspectCutoff", kNever, R_OPEN},
-    {"Load, Shunt", "ZoneName ZoneNum", kNever, R_OPEN},
+    {"StudyMWTransactions", "AreaName AreaNum", kNever, R_OPEN},
+    {"LimitSet", "LSLowVSuspectCutoff", 231, R_OLDER},
     {"Shunt", "DesiredVoltage", kNever, R_OPEN},
     {"StudyMWTransactions", "GenBidMW GenBidMWHR MWTREnabled MWTRExportTransmissionCharge MWTRID MWTRImportTransmissionCharge MWTRMaxMW MWTRMinMW MWTROPFAutoPrice MWTROPFDispatchable MWTRSched", kNever, R_OPEN},
-    {"SuperArea", "SAScale", kNever, R_OPEN},
+    {"SuperArea", "SAScale", kNever, R_SCALE},
     {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},
     {"Bus", "PVMonBusSensVP PVMonBusShunt PVMonBusVoltageKV PVmonBusAngle PVmonBusVoltage pvMonVQSense qvBusMaxVolt qvBusMinVolt qvBusStepSize", kNever, R_PVQV},
     {"Contingency", "QVAutoplot", kNever, R_PVQV},
@@ -591,6 +592,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Gen", "CustomInteger OPFOperatingResourceMax OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice", 196, R_OLDER},
     {"Gen", "GenWindControlMode GenWindPowerFactor", 230, R_OLDER},
     {"Gen", "GenLPMW OwnPercent OwnerNum", 26, R_OLDER},
+    {"Gen, Load, Shunt", "AreaName AreaNum ZoneName ZoneNum", 53, R_OLDER},
     {"Gen", "GenNeutralToGroundR GenNeutralToGroundX GenSeqR GenSeqX", 37, R_OLDER},
     {"Gen", "AllLabels GenFuelType GenOPFFastStart", 42, R_OLDER},
     {"Gen", "CTGMakeUpGen GenUseLDCRCC GenXLDCRCC", 61, R_OLDER},

@@ -90,6 +90,23 @@ TEST(LimitSetRecordTest, Version230ByteForByteAndBack) {
   EXPECT_FLOAT_EQ(back->GetLowVSuspectCutoff(), 0.3F);
 }
 
+TEST(LimitSetRecordTest, FromItsVersionTheSuspectCutoffFollowsTheContingencyBlock) {
+  const auto set = OddSet(nullptr);
+  set->SetLowVSuspectCutoff(0.45F);
+  TKyMemoryStream out;
+  std::string error;
+  ASSERT_TRUE(set->SaveToStream(out, KyLimitSetVersionSuspectCutoff, &error)) << error;
+  TRecordBytes expected;
+  expected.Append(OddSetBytes());
+  expected.F32(0.45F);
+  EXPECT_EQ(out.Bytes(), expected.Bytes());
+  const auto back = Read(out.Bytes(), KyLimitSetVersionSuspectCutoff, &error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_FLOAT_EQ(back->GetLowVSuspectCutoff(), 0.45F);
+  EXPECT_EQ(Read(OddSetBytes(), KyLimitSetVersionSuspectCutoff, &error), nullptr);  // cut before it
+  EXPECT_NE(error.find("suspect"), std::string::npos) << error;
+}
+
 TEST(LimitSetRecordTest, OlderVersionsFillWhatTheyLack) {
   // Version 68: no nomogram percentage, no bus columns, no cost curve, no contingency block;
   // a rating byte of 3 holds no contingency digit.

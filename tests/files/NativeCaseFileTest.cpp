@@ -741,9 +741,9 @@ TEST(NativeCaseDCAndGroups, RecordsOpenBackAsSaved) {
   ASSERT_NE(backSet, nullptr);
   EXPECT_EQ(backSet->Areas().size(), 1u);
   EXPECT_EQ(backSet->Buses().size(), 1u);
-  // Not kept by their records: a group's PV settings, a FACTS device's name, the unlinked
-  // point's factor; converter angles are single-precision.
-  std::vector<std::string> notKept = {"PVMonGrpVarReserve", "PVMonGrpGenMW", "FACTSName", "MTDCConvAngMxMn",
+  // Not kept by their records: a group's PV settings, the unlinked point's factor; converter
+  // angles are single-precision.
+  std::vector<std::string> notKept = {"PVMonGrpVarReserve", "PVMonGrpGenMW", "MTDCConvAngMxMn",
                                       "PPntParFac", "PPntUseFixedParFac"};
   notKept.insert(notKept.end(), test::kTransformerControlState.begin(), test::kTransformerControlState.end());
   for (const std::string& d :

@@ -25,6 +25,10 @@ namespace ky {
 
 namespace {
 
+// From this version each DC bus, converter and line keeps its custom fields and memo (the
+// element part, before its labels).
+constexpr int kVersionPartUserData = 231;
+
 // Variant type codes.
 constexpr std::uint16_t kVariantI2 = 2;
 constexpr std::uint16_t kVariantI4 = 3;
@@ -126,6 +130,8 @@ bool TMTDCBus::SaveToStream(TKyStream& stream, int version, std::string* errorTe
     w.PutByte((geFlag_ != 0 ? kFlagGE : 0) | (geRecord_ ? kFlagGERecord : 0));
     if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
   }
+  if (version >= kVersionPartUserData && !TPSElement::SaveToStream(buffer, version, errorText))
+    return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText,
                              "Multi-terminal DC bus " + std::to_string(number_));
@@ -160,6 +166,8 @@ std::unique_ptr<TMTDCBus> TMTDCBus::CreateFromStream(TKyStream& stream, TMultiTe
                                         name, second, ground, owner, voltage, 1.0);
   bus->SetGEFlag((flags & kFlagGE) != 0 ? 1 : 0);
   bus->SetGERecord(std::move(ge));
+  if (version >= kVersionPartUserData && !bus->ReadBaseRecord(stream, version, errorText))
+    return nullptr;
   return bus;
 }
 
@@ -191,6 +199,8 @@ bool TMTDCConverter::SaveToStream(TKyStream& stream, int version, std::string* e
     w.PutByte(geRecord_ ? kFlagGERecord : 0);
     if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
   }
+  if (version >= kVersionPartUserData && !TPSElement::SaveToStream(buffer, version, errorText))
+    return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
 }
@@ -264,6 +274,8 @@ std::unique_ptr<TMTDCConverter> TMTDCConverter::CreateFromStream(TKyStream& stre
   converter->SetDCBusNumber(0);
   converter->SetInactive(false);
   converter->SetGERecord(std::move(ge));
+  if (version >= kVersionPartUserData && !converter->ReadBaseRecord(stream, version, errorText))
+    return nullptr;
   return converter;
 }
 
@@ -287,6 +299,8 @@ bool TMTDCLine::SaveToStream(TKyStream& stream, int version, std::string* errorT
     w.PutByte(flags);
     if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
   }
+  if (version >= kVersionPartUserData && !TPSElement::SaveToStream(buffer, version, errorText))
+    return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
 }
@@ -312,6 +326,8 @@ std::unique_ptr<TMTDCLine> TMTDCLine::CreateFromStream(TKyStream& stream, TMulti
   line->SetGERecord(std::move(ge));
   line->SetGEFlag((flags & kFlagGE) != 0 ? 1 : 0);
   line->SetMeteredEnd((flags & kFlagMeteredAtTo) != 0 ? 0 : 1);
+  if (version >= kVersionPartUserData && !line->ReadBaseRecord(stream, version, errorText))
+    return nullptr;
   return line;
 }
 

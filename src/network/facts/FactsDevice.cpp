@@ -227,7 +227,7 @@ void TFactsDevice::InitShuntParts(const std::vector<std::unique_ptr<TFactsDevice
 bool TFactsDevice::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
   const std::string subject = "FACTS device record " + std::to_string(data_.Number);
   // What the record cannot keep is lost: the log says so.
-  if (!name_.empty() || !masterName_.empty() || data_.RemoteBus != 0)
+  if (version < KyFactsVersionNames && (!name_.empty() || !masterName_.empty() || data_.RemoteBus != 0))
     AddMessageToLog(UTF8ToWide("FACTS device " + std::to_string(data_.Number) +
                                ": the case file keeps neither its name, its master name nor its "
                                "remote regulation bus; they are not saved."),
@@ -254,6 +254,15 @@ bool TFactsDevice::SaveToStream(TKyStream& stream, int version, std::string* err
   if (version >= KyFactsVersionGEFlags) {
     w.PutByte(gePED_ ? kFlagGEData : 0);
     if (gePED_ && !gePED_->Write(w, version, errorText)) return false;
+  }
+  if (version >= KyFactsVersionNames) {
+    if (!w.PutText16(name_) || !w.PutText16(masterName_)) {
+      if (errorText) *errorText = subject + ": a name is too long for the file";
+      return false;
+    }
+    w.Put(data_.RemoteBus);
+    // Custom fields and the memo.
+    if (!TPSElement::SaveToStream(buffer, version, errorText)) return false;
   }
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
@@ -287,14 +296,23 @@ std::unique_ptr<TFactsDevice> TFactsDevice::CreateFromStream(TKyStream& stream,
   if (version >= KyFactsVersionGEFlags && !in.Get(flags, "flags")) return nullptr;
   std::unique_ptr<TGEPED> ped;
   if ((flags & kFlagGEData) != 0 && !(ped = ReadGERecord<TGEPED>(in, version))) return nullptr;
+  std::string name;
+  std::string masterName;
+  if (version >= KyFactsVersionNames &&
+      (!in.GetText16(name, "name") || !in.GetText16(masterName, "master name") ||
+       !in.Get(d.RemoteBus, "remote regulation bus")))
+    return nullptr;
   auto device = std::make_unique<TFactsDevice>(nullptr, d);
   device->gePED_ = std::move(ped);
   device->case_ = ownerCase;
-  device->name_.clear();
+  device->name_ = std::move(name);
+  device->masterName_ = std::move(masterName);
   const std::size_t length = std::min<std::size_t>(idBytes[0], 2);
   device->id_ = length > 0 ? static_cast<char>(idBytes[1]) : '1';
   device->keptInteger_ = kept;
   device->remotePercent_ = percent;
+  if (version >= KyFactsVersionNames && !device->ReadBaseRecord(stream, version, errorText))
+    return nullptr;
   return device;
 }
 

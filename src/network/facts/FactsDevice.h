@@ -29,6 +29,7 @@ class TSwitchedSHunt;
 inline constexpr int KyFactsVersionRemotePercent = 118;
 inline constexpr int KyFactsVersionGEFlags = 123;
 inline constexpr int KyFactsVersionSpareWord = 205;
+inline constexpr int KyFactsVersionNames = 231;  // name, master name, remote bus, custom fields
 
 // The values of a device as the PTI RAW record gives them.
 struct TFactsDeviceData {

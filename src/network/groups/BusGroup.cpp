@@ -7,6 +7,7 @@
 #include "case/PowerSystem.h"
 #include "case/TopologyGroups.h"
 #include "foundation/KyStream.h"
+#include "network/ElementRecordReader.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroupReserves.h"
@@ -35,6 +36,7 @@ std::string RightAlignedNumber(std::int32_t number, int width) {
 constexpr int kVersionElementPart = 17;
 constexpr int kVersionLegacyReserve = 182;
 constexpr int kVersionReserveRecord = 189;
+constexpr int kVersionDCLossMultiplier = 231;
 
 }  // namespace
 
@@ -97,9 +99,18 @@ std::string TBusGroup::GetQuotedKeyText(bool byName, char quote) const {
 
 bool TBusGroup::ReadGroupPart(TKyStream& stream, int version, std::string* errorText) {
   if (version >= kVersionElementPart && !ReadBaseRecord(stream, version, errorText)) return false;
-  if (version >= kVersionReserveRecord)
-    return reserve_->ReadFromStream(stream, version, this, errorText);
-  if (version >= kVersionLegacyReserve) return reserve_->ReadLegacy(stream, this, errorText);
+  if (version >= kVersionReserveRecord) {
+    if (!reserve_->ReadFromStream(stream, version, this, errorText)) return false;
+  } else if (version >= kVersionLegacyReserve && !reserve_->ReadLegacy(stream, this, errorText)) {
+    return false;
+  }
+  if (version >= kVersionDCLossMultiplier) {
+    TElementRecordReader in(stream, errorText, "Group record of " + whoAmI(2, 0));
+    float multiplier = 1;
+    if (!in.Get(multiplier, "DC loss multiplier")) return false;
+    if (!(multiplier > 0 && multiplier < 2)) return in.Fail("the DC loss multiplier is not between 0 and 2");
+    dcLossMultiplier_ = multiplier;
+  }
   return true;
 }
 
@@ -111,6 +122,10 @@ bool TBusGroup::SaveGroupPart(TKyStream& stream, int version, std::string* error
   else if (version >= kVersionLegacyReserve)
     ok = reserve_->SaveLegacy(stream);
   if (!ok && errorText) *errorText = "The reserve data of " + whoAmI(2, 0) + " could not be written.";
+  if (ok && version >= kVersionDCLossMultiplier) {
+    TElementRecordWriter w(stream, errorText, "Group record of " + whoAmI(2, 0));
+    w.Put(dcLossMultiplier_);
+  }
   return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -147,6 +148,33 @@ TEST_F(MTDCRecordTest, Version230IsWrittenByteForByteAndReadBackEqual) {
   TKyMemoryStream again;
   ASSERT_TRUE(back->SaveToStream(again, 230, &error)) << error;
   EXPECT_EQ(BytesOf(again), RecordBytes(f, 230));
+}
+
+TEST_F(MTDCRecordTest, ThePartsKeepTheirMemosFromThePresentVersion) {
+  const TFixture f;
+  TMultiTerminalDC* record = FixtureRecord(f);
+  record->Buses().GetItem(1)->SetMemo("ground grid");
+  record->Converters().GetItem(0)->SetMemo("valve hall");
+  record->Lines().GetItem(0)->SetMemo("sea cable");
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> saved;
+  for (int v : {230, KyCaseFileVersion}) {
+    TKyMemoryStream out;
+    std::string error;
+    ASSERT_TRUE(record->SaveToStream(out, v, &error)) << error;
+    saved.emplace_back(v, BytesOf(out));
+  }
+  ps_.DeleteMTDC(record);
+  for (const auto& [v, bytes] : saved) {
+    SCOPED_TRACE(v);
+    std::string error;
+    TMultiTerminalDC* back = Read(bytes, v, &error);
+    ASSERT_NE(back, nullptr) << error;
+    const bool kept = v > 230;
+    EXPECT_EQ(back->Buses().GetItem(1)->GetMemo(), kept ? "ground grid" : "");
+    EXPECT_EQ(back->Converters().GetItem(0)->GetMemo(), kept ? "valve hall" : "");
+    EXPECT_EQ(back->Lines().GetItem(0)->GetMemo(), kept ? "sea cable" : "");
+    ps_.DeleteMTDC(back);
+  }
 }
 
 TEST_F(MTDCRecordTest, OlderVersionsKeepWhatTheyHold) {

@@ -114,6 +114,37 @@ TEST_F(FactsDeviceTest, TheRecordByVersionLosesNameMasterNameAndRemoteBus) {
   EXPECT_EQ(ps_.FactsDevices().size(), 5u);
 }
 
+TEST_F(FactsDeviceTest, FromTheNamesVersionTheRecordKeepsNamesRemoteBusAndMemo) {
+  TFactsDevice* device = Fixture();
+  device->SetMasterName("Master");
+  ASSERT_TRUE(device->PutData(kFACTSRemoteBus, "12"));
+  device->SetMemo("series part rebuilt");
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TKyMemoryStream out;
+  std::string error;
+  ASSERT_TRUE(device->SaveToStream(out, KyFactsVersionNames, &error)) << error;
+  SetKyLogSink(previous);
+  EXPECT_EQ(log.Count("FACTS device 3"), 0);
+  const std::vector<std::uint8_t> whole = BytesOf(out);
+
+  TFactsDevice* back = Read(whole, KyFactsVersionNames, &error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_EQ(back->GetName(), "FACTS3");
+  EXPECT_EQ(back->GetMasterName(), "Master");
+  EXPECT_EQ(back->Data().RemoteBus, 12);
+  EXPECT_EQ(back->GetMemo(), "series part rebuilt");
+  TKyMemoryStream again;
+  ASSERT_TRUE(back->SaveToStream(again, KyFactsVersionNames, nullptr));
+  EXPECT_EQ(BytesOf(again), whole);
+  // A record cut anywhere in the new part is refused.
+  const std::size_t oldPart = DeviceRecord(230).size() - EmptyLabels(230).size();
+  for (std::size_t cut = oldPart; cut + EmptyLabels(KyFactsVersionNames).size() < whole.size(); ++cut) {
+    EXPECT_EQ(Read({whole.begin(), whole.begin() + static_cast<long>(cut)}, KyFactsVersionNames, &error), nullptr)
+        << cut;
+  }
+}
+
 TEST_F(FactsDeviceTest, DamagedRecordsAreRefused) {
   const std::vector<std::uint8_t> whole = DeviceRecord(230);
   for (std::size_t cut = 0; cut < whole.size(); ++cut) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -112,6 +113,27 @@ TEST_F(ZoneRecordTest, EveryVersionThresholdRoundTripsByteForByte) {
     EXPECT_EQ(back->GetFilterIncluded(), v < 9);
     EXPECT_EQ(Written(*back, v), expected);
   }
+}
+
+TEST_F(ZoneRecordTest, TheDCLossMultiplierTravelsFromItsVersion) {
+  TFixture f;
+  TZone* zone = MakeZone(f);
+  zone->SetScale(true);  // a working mark of scaling: not kept
+  zone->SetDCLossMultiplier(1.25F);
+  for (int v : {230, KyCaseFileVersion}) {
+    SCOPED_TRACE(v);
+    auto back = Read(Written(*zone, v), v);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->GetScale());
+    EXPECT_EQ(back->GetDCLossMultiplier(), v > 230 ? 1.25F : 1.0F);
+  }
+  // A multiplier outside (0, 2) is refused with its name.
+  std::vector<std::uint8_t> bytes = Written(*zone, KyCaseFileVersion);
+  const float bad = 5.0F;
+  std::memcpy(bytes.data() + GroupPartBytes(*zone, KyCaseFileVersion).size() - sizeof bad, &bad, sizeof bad);
+  std::string error;
+  EXPECT_EQ(Read(bytes, KyCaseFileVersion, &error), nullptr);
+  EXPECT_NE(error.find("DC loss multiplier"), std::string::npos) << error;
 }
 
 TEST_F(ZoneRecordTest, ScheduleMarkNameLengthAndNumbers) {
