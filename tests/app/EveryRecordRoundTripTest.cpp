@@ -31,12 +31,15 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/MixedCase.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
 #include "network/records/ConnStatus.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
 #include "stability/records/TSGenericObject.h"
+#include "stability/records/TSModelLists.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
 #include "ui/LogSink.h"
@@ -68,14 +71,30 @@ DATA (Shunt [BusNum ShuntID SSStatus SSNMVR SSRegNum SSCMode SSVHigh SSVLow], CR
   // contingency blocks and exceptions, mutual couplings, motors, reserve bids, time-step
   // schedules and their subscriptions, and interface elements of the remaining kinds.
   ps.ConnStatusList().Add(std::make_unique<TConnStatus>(&ps, 4, 1, 2, "1"));
-  // A record of every machine model the stability records registered, on the first generator.
+  // A record of every model the stability records registered, on the first generator, the
+  // load at bus 4 or the DC line, as the model attaches.
   TGen* gen = ps.GetGenByBusAndID(1, "1");
   ASSERT_NE(gen, nullptr);
+  TBusLoad* load = ps.GetLoadByBusAndID(4, "1");
+  ASSERT_NE(load, nullptr);
+  TDCLine* dcLine = ps.GetDCLine(1);
+  ASSERT_NE(dcLine, nullptr);
   std::vector<const TKyObjectClass*> models;
   ListTransientModelClasses(models);
-  for (const TKyObjectClass* cls : models)
-    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls); model && model->Attachment() == TTSAttachment::Gen)
+  for (const TKyObjectClass* cls : models) {
+    const auto* model = dynamic_cast<const TTSModelClass*>(cls);
+    if (!model) continue;
+    if (model->Attachment() == TTSAttachment::Gen) {
       if (std::unique_ptr<TTSGenericObject> record = model->Create(&ps, true, gen)) gen->AddModel(std::move(record));
+      continue;
+    }
+    TKyObject* owner = model->Attachment() == TTSAttachment::Load     ? static_cast<TKyObject*>(load)
+                       : model->Attachment() == TTSAttachment::DCLine ? static_cast<TKyObject*>(dcLine)
+                                                                      : nullptr;
+    TTSGenericObjectList* list = owner ? ps.GetTSModelListOf(owner, *model) : nullptr;
+    if (!list) continue;
+    if (std::unique_ptr<TTSGenericObject> record = model->Create(&ps, true, owner)) list->Add(std::move(record));
+  }
   test::LoadIntoCase(ps, R"(
 DATA (Interface, [FGName IntNum FGLimA FGLimA:1 FGLimA:2 IntMonDir IntMonDir:1 FGFlowOffset LSName IntMonEle], CREATE)
 {
@@ -468,6 +487,8 @@ constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file,
 constexpr const char* R_OLDER = "the records of older versions have no place for it";
 constexpr const char* R_AUX_TYPES = "the auxiliary file of a case writes the element and group types only";
 constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
+constexpr const char* R_AUX_STUDY_TRANSACTIONS =
+    "the schedule toward an area shows its study transactions, which the auxiliary file of a case does not carry";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
   // Type names may hold blanks, field names never do.
@@ -641,6 +662,10 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"MachineModel_GENTPF", "(objects)", 196, R_OLDER},
     {"MachineModel_GENTRA", "(objects)", 196, R_OLDER},
     {"MachineModel_Generic", "(objects)", 196, R_OLDER},
+    {"GenOtherModel_COMP, GenOtherModel_COMPCC, GenOtherModel_Generic, GenOtherModel_IEEEVC, GenOtherModel_LCFB1, GenOtherModel_MAXEX1, GenOtherModel_MAXEX2, GenOtherModel_MNLEX1, GenOtherModel_MNLEX2, GenOtherModel_MNLEX3, GenOtherModel_OEL1, GenOtherModel_REMCMP", "(objects)", 230, R_OLDER},
+    {"LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC", "(objects)", 230, R_OLDER},
+    {"DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine", "(objects)", 230, R_OLDER},
+    {"LoadRelay_LSDT2", "TSSecondGenNum", kNever, R_OPEN},
     {"MultiSectionLine", "CustomSingle CustomString ObjectMemo", 165, R_OLDER},
     {"MultiSectionLine", "CustomInteger", 196, R_OLDER},
     {"MultiSectionLine", "MSLineName", 26, R_OLDER},
@@ -739,6 +764,8 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
   ASSERT_TRUE(read) << error;
   static const std::vector<TKnownLoss> notHeld = {
     {"Branch, Transformer, MTDCBus, MTDCConverter, MTDCTransmissionLine", "GE*", kNever, R_GE},
+    {"GenOtherModel_COMP, GenOtherModel_COMPCC, GenOtherModel_Generic, GenOtherModel_IEEEVC, GenOtherModel_LCFB1, GenOtherModel_MAXEX1, GenOtherModel_MAXEX2, GenOtherModel_MNLEX1, GenOtherModel_MNLEX2, GenOtherModel_MNLEX3, GenOtherModel_OEL1, GenOtherModel_REMCMP, LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC, DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine, LoadRelay_DLSH, LoadRelay_Generic, LoadRelay_LDS3, LoadRelay_LDSH, LoadRelay_LDST, LoadRelay_LSDT1, LoadRelay_LSDT2, LoadRelay_LSDT8, LoadRelay_LSDT9, LoadRelay_LVS3, LoadRelay_LVSH", "(objects)", kNever, R_AUX_TYPES},
+    {"Area", "MWTRSched:1", kNever, R_AUX_STUDY_TRANSACTIONS},
     {"AreaContingencyReserveBid, AreaOperatingReserveBid, AreaRegulatingReserveBid, Bus Hub, CTGElementBlock, ConnStatus, Contingency, GEMotor, ImportExportBidCurve, LineShunt, MWTransaction, MachineModel_GENCC, MachineModel_GENCLS, MachineModel_GENDCO, MachineModel_GENROE, MachineModel_GENROU, MachineModel_GENSAE, MachineModel_GENSAL, MachineModel_GENSDO, MachineModel_GENTPF, MachineModel_GENTRA, MachineModel_Generic, MutualImpedance, PartPoint, SchedSubscription, StudyMWTransactions, StudyMWTransactionsBid, SuperAreaContingencyReserveBid, SuperAreaOperatingReserveBid, SuperAreaRegulatingReserveBid, SupplementalData, XFCorrection, ZoneContingencyReserveBid, ZoneOperatingReserveBid, ZoneRegulatingReserveBid", "(objects)", kNever, R_AUX_TYPES},
     {"3WXFormer", "Selected", kNever, R_SELECTION},
     {"3WXFormer", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo XFMVABase", kNever, R_AUX_FIELDS},
