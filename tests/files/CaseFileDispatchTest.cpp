@@ -10,6 +10,7 @@
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFixture.h"
 #include "foundation/KyStream.h"
+#include "network/PSElement.h"
 #include "network/groups/Zone.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SolutionOptions.h"
@@ -69,7 +70,7 @@ TEST_F(CaseFileDispatchTest, AFailedOpenKeepsThePresentCase) {
   {
     TKyMemoryStream newer;
     ASSERT_TRUE(newer.LoadFromFile(Path("good.kyb")));
-    newer.Memory()[4] = 231;
+    newer.Memory()[4] = static_cast<std::uint8_t>(KyCaseFileVersion + 1);
     ASSERT_TRUE(newer.SaveToFile(Path("newer.kyb")));
   }
   struct Row {
@@ -125,14 +126,14 @@ TEST_F(CaseFileDispatchTest, SaveTypesWriteTheirVersionsAndForms) {
     TNativeCaseForm form;
   };
   const Row rows[] = {
-      {0, std::nullopt, 0, 230, TNativeCaseForm::Standard},
+      {0, std::nullopt, 0, KyCaseFileVersion, TNativeCaseForm::Standard},
       {10, std::nullopt, 10, 11, TNativeCaseForm::Standard},
       {27, std::nullopt, 27, 134, TNativeCaseForm::Standard},
       {44, std::nullopt, 44, 230, TNativeCaseForm::Standard},
-      {43, std::nullopt, 43, 230, TNativeCaseForm::Standard},
+      {43, std::nullopt, 43, KyCaseFileVersion, TNativeCaseForm::Standard},
       {43, std::uint8_t{27}, 27, 134, TNativeCaseForm::Standard},
-      {43, std::uint8_t{2}, 43, 230, TNativeCaseForm::Standard},  // not a version: ignored
-      {28, std::nullopt, 28, 230, TNativeCaseForm::Edition},
+      {43, std::uint8_t{2}, 43, KyCaseFileVersion, TNativeCaseForm::Standard},  // not a version: ignored
+      {28, std::nullopt, 28, KyCaseFileVersion, TNativeCaseForm::Edition},
       {29, std::nullopt, 29, 134, TNativeCaseForm::Edition},
       {45, std::nullopt, 45, 230, TNativeCaseForm::Edition},
   };
