@@ -56,6 +56,7 @@
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
@@ -129,6 +130,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallKyUiFrontEnd();
   SetKyMainWindow(this, mdi_);
   InstallQtGridFrontEnd();
+  InstallQtImageDecoder();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);
