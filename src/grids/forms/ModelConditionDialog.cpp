@@ -229,7 +229,7 @@ void TfrmModelCondition::btnSaveAsClick() {
       return;
     }
     if (NameTaken(name, nullptr)) continue;
-    TModelCondition* added = list_->Add(std::make_unique<TModelCondition>(dataModel_, *answer));
+    TModelCondition* added = list_->Add(std::make_unique<TModelCondition>(dataModel_, name));
     ApplyTo(*added);
     FillNames(added);
     LoadCondition(added);
@@ -253,7 +253,7 @@ void TfrmModelCondition::btnRenameClick() {
     }
     if (list_->FindByName(name) == chosen) return;
     if (NameTaken(name, chosen)) continue;
-    chosen->SetName(*answer);
+    chosen->SetName(name);
     ApplyTo(*chosen);
     FillNames(chosen);
     LoadCondition(chosen);

@@ -435,7 +435,7 @@ void TfrmModelFilter::btnSaveAsClick() {
       return;
     }
     if (NameTaken(name, nullptr, true)) continue;
-    TModelFilter* added = list_->Add(std::make_unique<TModelFilter>(dataModel_, *answer));
+    TModelFilter* added = list_->Add(std::make_unique<TModelFilter>(dataModel_, name));
     ApplyTo(*added);
     FillNames(added);
     LoadFilter(added);
@@ -457,7 +457,7 @@ void TfrmModelFilter::btnRenameClick() {
     }
     if (list_->FindByName(name) == chosen) return;
     if (NameTaken(name, chosen, true)) continue;
-    chosen->SetName(*answer);
+    chosen->SetName(name);
     ApplyTo(*chosen);
     FillNames(chosen);
     LoadFilter(chosen);

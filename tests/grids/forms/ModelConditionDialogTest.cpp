@@ -70,13 +70,15 @@ TEST_F(ModelConditionDialogTest, SaveAsRefusesANameTakenInOtherLetterCaseAndWrit
   row.cbFieldType->setCurrentText(row.CaptionOfField({3, 0}));
   row.cbConditionType->setCurrentText(QString::fromUtf8(KyConditionOperatorDisplayText(KyOpLessThan).data()));
   row.cbEditValue->setEditText(QStringLiteral("0.99"));
-  sink_.inputs = {"hIGH", "Sagging"};
+  // The name is kept without the blanks around it.
+  sink_.inputs = {"hIGH", "  Sagging "};
   dialog->btnSaveAsClick();
   EXPECT_EQ(sink_.asked, 2);
   ASSERT_FALSE(sink_.boxes.empty());
   EXPECT_NE(WideToUTF8(sink_.boxes.front().Text).find("already exists"), std::string::npos);
   TModelCondition* sagging = Conditions().FindByName("Sagging");
   ASSERT_NE(sagging, nullptr);
+  EXPECT_EQ(sagging->Name(), "Sagging");
   EXPECT_EQ(sagging->Object(), Bus(3));
   ASSERT_EQ(sagging->Filter().ConditionCount(), 1);
   EXPECT_EQ(sagging->Filter().Condition(0)->SubDataLine(' '), "BusPUVolt < 0.99000");
