@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/ColorHelpers.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/Condition.h"
@@ -30,12 +31,9 @@ int Zoomed(double zoom, int pixels) { return static_cast<int>(std::lround(zoom *
 
 }  // namespace
 
-TKyColor KyBlendColor(TKyColor a, TKyColor b, int w) {
-  auto mix = [&](int shift) { return Channel(b, shift) + (Channel(a, shift) - Channel(b, shift)) * (255 - w) / 256; };
-  return Rgb(mix(0), mix(8), mix(16));
-}
+TKyColor KyBlendColor(TKyColor a, TKyColor b, std::uint8_t w) { return BlendColors(a, b, w); }
 
-TKyColor KyInverseColor(TKyColor c) { return Rgb(255 - Channel(c, 0), 255 - Channel(c, 8), 255 - Channel(c, 16)); }
+TKyColor KyInverseColor(TKyColor c) { return InvertColor(c); }
 
 TKyColor KyContrastColor(TKyColor c) {
   auto pick = [&](int shift) { return Channel(c, shift) <= 128 ? 255 : 0; };

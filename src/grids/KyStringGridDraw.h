@@ -17,7 +17,7 @@ class TKyStringGrid;
 
 // ---- Colour arithmetic ----
 // b + (a - b) (255 - w) / 256 per channel, the division toward zero.
-TKyColor KyBlendColor(TKyColor a, TKyColor b, int w);
+TKyColor KyBlendColor(TKyColor a, TKyColor b, std::uint8_t w);
 // Each channel 255 - value.
 TKyColor KyInverseColor(TKyColor c);
 // Each channel 255 when at most 128, else 0.
