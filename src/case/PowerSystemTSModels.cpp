@@ -126,12 +126,12 @@ std::unique_ptr<TTSGenericObject> TPowerSystem::CreateTSModelByName(TKyObject* e
                                                                     std::string_view name) {
   std::vector<const TKyObjectClass*> classes;
   ListTransientModelClasses(classes);
-  std::unique_ptr<TTSGenericObject> made;
-  for (const TKyObjectClass* cls : classes) {
-    const auto* model = dynamic_cast<const TTSModelClass*>(cls);
-    if (model && AsciiSameText(model->ModelType(), name)) made = model->Create(this, true, element);
+  // The last class of the name holds: later groups override earlier ones.
+  for (auto it = classes.rbegin(); it != classes.rend(); ++it) {
+    const auto* model = dynamic_cast<const TTSModelClass*>(*it);
+    if (model && AsciiSameText(model->ModelType(), name)) return model->Create(this, true, element);
   }
-  return made;
+  return nullptr;
 }
 
 TTSGenericObjectList* TPowerSystem::GetTSModelListOf(TKyObject* element, const TTSModelClass& modelClass) {
