@@ -50,22 +50,25 @@ TTxPolyIntegrationObject TTxPolyIntegrationObject::CreatePoly2(const std::string
   return b;
 }
 
+TTxPolyIntegrationObject TTxPolyIntegrationObject::CreateFromArrays(const std::string& name, const TTxIObject* owner,
+                                                                    int order, const double* n, const double* d,
+                                                                    int count, bool& ok) {
+  TTxPolyIntegrationObject b(name, owner, order);
+  b.SetCoefficients(std::vector<double>(n, n + count), std::vector<double>(d, d + count));
+  ok = b.NormalizeBlock();
+  return b;
+}
+
 TTxPolyIntegrationObject TTxPolyIntegrationObject::CreatePoly3(const std::string& name, const TTxIObject* owner,
                                                                int order, const double (&n)[4], const double (&d)[4],
                                                                bool& ok) {
-  TTxPolyIntegrationObject b(name, owner, order);
-  b.SetCoefficients({n[0], n[1], n[2], n[3]}, {d[0], d[1], d[2], d[3]});
-  ok = b.NormalizeBlock();
-  return b;
+  return CreateFromArrays(name, owner, order, n, d, 4, ok);
 }
 
 TTxPolyIntegrationObject TTxPolyIntegrationObject::CreatePoly4(const std::string& name, const TTxIObject* owner,
                                                                int order, const double (&n)[5], const double (&d)[5],
                                                                bool& ok) {
-  TTxPolyIntegrationObject b(name, owner, order);
-  b.SetCoefficients({n[0], n[1], n[2], n[3], n[4]}, {d[0], d[1], d[2], d[3], d[4]});
-  ok = b.NormalizeBlock();
-  return b;
+  return CreateFromArrays(name, owner, order, n, d, 5, ok);
 }
 
 TTxPolyIntegrationObject TTxPolyIntegrationObject::CreateFirstOrder(const std::string& name, const TTxIObject* owner,

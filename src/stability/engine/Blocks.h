@@ -66,6 +66,8 @@ class TTxPolyIntegrationObject {
  private:
   TTxPolyIntegrationObject(const std::string& name, const TTxIObject* owner, int order);
   void SetCoefficients(const std::vector<double>& num, const std::vector<double>& den);
+  static TTxPolyIntegrationObject CreateFromArrays(const std::string& name, const TTxIObject* owner, int order,
+                                                   const double* n, const double* d, int count, bool& ok);
 };
 
 struct TTxTimePoint {

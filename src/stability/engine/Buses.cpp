@@ -101,35 +101,32 @@ const TTxClassInfo& TTxZoneObject::ClassInfo() const {
 }
 
 template <class T>
-bool TTxGroupVector<T>::IsSortedByNumber() const {
+bool TTxNumberedVector<T>::IsSortedByNumber() const {
   return SortedByNumber(items_);
 }
 
 template <class T>
-void TTxGroupVector<T>::SortByNumber() {
+void TTxNumberedVector<T>::SortByNumber() {
   std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) { return a->Number < b->Number; });
 }
 
 template <class T>
-void TTxGroupVector<T>::SetIndexes() {
+void TTxNumberedVector<T>::SetIndexes() {
   for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->Index = static_cast<std::int32_t>(i + 1);
 }
 
 template <class T>
-T* TTxGroupVector<T>::FindByNumber(std::int32_t number) const {
+T* TTxNumberedVector<T>::FindByNumber(std::int32_t number) const {
   return BinaryFind(items_, number);
 }
 
-template class TTxGroupVector<TTxIslandObject>;
-template class TTxGroupVector<TTxAreaObject>;
-template class TTxGroupVector<TTxZoneObject>;
 
 // ---- buses ----
 
 TTxBusObject::~TTxBusObject() = default;
 
 const TTxClassInfo& TTxBusObject::ClassInfo() const {
-  static const TTxClassInfo info{100, "TXBusObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdBus, "TXBusObject", "", 0, 0, {}, {}};
   return info;
 }
 
@@ -332,14 +329,6 @@ void TTxBusObject::SetFrequencyModel(std::unique_ptr<TTxBusFreqMeasModel> model)
   if (freqModel_ != nullptr) freqModel_->AttachTo(this);
 }
 
-TTxBusObject* TTxBusVector::FindBus(std::int32_t number) const { return BinaryFind(items_, number); }
-
-bool TTxBusVector::IsSortedByNumber() const { return SortedByNumber(items_); }
-
-void TTxBusVector::SortByNumber() {
-  std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) { return a->Number < b->Number; });
-}
-
 void TTxBusVector::BindGroups(TTxGroupVector<TTxAreaObject>& areas, TTxGroupVector<TTxZoneObject>& zones) {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     TTxBusObject& bus = *items_[i];
@@ -415,7 +404,7 @@ TTxBusFreqMeasModel::TTxBusFreqMeasModel(TTxPowerSystem* powerSystem, TTxGeneric
       }()) {}
 
 const TTxClassInfo& TTxBusFreqMeasModel::Class() {
-  static const TTxClassInfo info{110, "Bus Frequency Measurement", "Bus Frequency", 1, 0,
+  static const TTxClassInfo info{TxIdBusFreqMeas, "Bus Frequency Measurement", "Bus Frequency", 1, 0,
                                  [](int i) { return i == 0 ? std::string("Frequency") : std::string(); }, {}};
   return info;
 }
@@ -520,5 +509,10 @@ bool TTxPSVoltageExtrapolationObject::Extrapolate(const TTxTime& time, TTxBusVec
   }
   return true;
 }
+
+template class TTxNumberedVector<TTxIslandObject>;
+template class TTxNumberedVector<TTxAreaObject>;
+template class TTxNumberedVector<TTxZoneObject>;
+template class TTxNumberedVector<TTxBusObject>;
 
 }  // namespace ky

@@ -59,9 +59,9 @@ class TTxZoneObject : public TTxBusGroupObject {
   const TTxClassInfo& ClassInfo() const override;
 };
 
-// A vector of groups sorted by number; owns them.
+// A vector of numbered objects (groups, buses) sorted by number; owns them.
 template <class T>
-class TTxGroupVector {
+class TTxNumberedVector {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
   T* ByIndex(int i) const { return i >= 1 && i <= Count() ? items_[static_cast<std::size_t>(i - 1)].get() : nullptr; }
@@ -75,9 +75,12 @@ class TTxGroupVector {
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
- private:
+ protected:
   std::vector<std::unique_ptr<T>> items_;
 };
+
+template <class T>
+using TTxGroupVector = TTxNumberedVector<T>;
 
 class TTxBusObject : public TTxGenericObject {
  public:
@@ -148,15 +151,9 @@ class TTxBusObject : public TTxGenericObject {
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
 };
 
-class TTxBusVector {
+class TTxBusVector : public TTxNumberedVector<TTxBusObject> {
  public:
-  int Count() const { return static_cast<int>(items_.size()); }
-  TTxBusObject* ByIndex(int i) const { return i >= 1 && i <= Count() ? items_[static_cast<std::size_t>(i - 1)].get() : nullptr; }
-  void Add(std::unique_ptr<TTxBusObject> bus) { items_.push_back(std::move(bus)); }
-  void Clear() { items_.clear(); }
-  TTxBusObject* FindBus(std::int32_t number) const;
-  bool IsSortedByNumber() const;
-  void SortByNumber();
+  TTxBusObject* FindBus(std::int32_t number) const { return FindByNumber(number); }
   void BindGroups(TTxGroupVector<TTxAreaObject>& areas, TTxGroupVector<TTxZoneObject>& zones);
   void ResetVoltages();
   bool InitializeFrequencyMeasurements(TTxIntegrationObject& integrator, TTxMessages& messages);
@@ -165,11 +162,6 @@ class TTxBusVector {
   void WriteVoltageExtremes(TKyStream& stream) const;
   bool InfiniteBusAngleRange(double& minimum, double& maximum) const;
   void SetVoltagesPolar(const std::vector<double>& magnitudes, const std::vector<double>& angles);
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
-
- private:
-  std::vector<std::unique_ptr<TTxBusObject>> items_;
 };
 
 class TTxBusFreqMeasModel : public TTxDynamicModelObject {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/KyStream.h"
+#include "foundation/NumericHelpers.h"
 
 namespace ky {
 
@@ -154,16 +155,10 @@ double ArcCosAbs(double x) {
 }
 
 double ClampWithStatus(std::uint8_t& status, double value, double min, double max) {
-  if (value >= max) {
-    status = 1;
-    return max;
-  }
-  if (value <= min) {
-    status = 2;
-    return min;
-  }
-  status = 0;
-  return value;
+  int flag = 0;
+  const double v = ClampWithFlag(flag, value, min, max);
+  status = static_cast<std::uint8_t>(flag);
+  return v;
 }
 
 double MaxComponent(const std::vector<TComplex>& v, int& index) {
@@ -207,41 +202,19 @@ bool TTxReader::Take(void* buffer, std::size_t n, const char* what) {
   return true;
 }
 
-std::uint8_t TTxReader::Byte(const char* what) {
-  std::uint8_t v;
-  Take(&v, 1, what);
+template <class T>
+T TTxReader::Value(const char* what) {
+  T v;
+  Take(&v, sizeof(T), what);
   return v;
 }
 
-std::int16_t TTxReader::I16(const char* what) {
-  std::int16_t v;
-  Take(&v, 2, what);
-  return v;
-}
-
-std::uint16_t TTxReader::U16(const char* what) {
-  std::uint16_t v;
-  Take(&v, 2, what);
-  return v;
-}
-
-std::int32_t TTxReader::I32(const char* what) {
-  std::int32_t v;
-  Take(&v, 4, what);
-  return v;
-}
-
-float TTxReader::Single(const char* what) {
-  float v;
-  Take(&v, 4, what);
-  return v;
-}
-
-double TTxReader::Double(const char* what) {
-  double v;
-  Take(&v, 8, what);
-  return v;
-}
+std::uint8_t TTxReader::Byte(const char* what) { return Value<std::uint8_t>(what); }
+std::int16_t TTxReader::I16(const char* what) { return Value<std::int16_t>(what); }
+std::uint16_t TTxReader::U16(const char* what) { return Value<std::uint16_t>(what); }
+std::int32_t TTxReader::I32(const char* what) { return Value<std::int32_t>(what); }
+float TTxReader::Single(const char* what) { return Value<float>(what); }
+double TTxReader::Double(const char* what) { return Value<double>(what); }
 
 TTxTime TTxReader::Time(const char* what) {
   TTxTime t;

@@ -103,6 +103,8 @@ class TTxReader {
 
  private:
   bool Take(void* buffer, std::size_t n, const char* what);
+  template <class T>
+  T Value(const char* what);
 
   TKyStream& stream_;
   bool failed_ = false;

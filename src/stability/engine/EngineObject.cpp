@@ -252,6 +252,36 @@ bool TTxDynamicBusShuntObject::ReadRecord(TTxReader& reader, int version) {
   return reader.Ok();
 }
 
+// ---- model ids ----
+
+TTxModelFamily TxModelFamilyOfId(std::int16_t id) {
+  struct TRange {
+    std::int16_t low, high;
+    TTxModelFamily family;
+  };
+  static constexpr TRange ranges[] = {
+      {1000, 1000, TTxModelFamily::Machine},
+      {1005, 1091, TTxModelFamily::Machine},
+      {1310, 1340, TTxModelFamily::StaticVarCompensator},
+      {1805, 1820, TTxModelFamily::Compensator},
+      {1855, 1865, TTxModelFamily::UnderExcitationLimiter},
+      {1885, 1900, TTxModelFamily::OverExcitationLimiter},
+      {1920, 1920, TTxModelFamily::TurbineLoadController},
+      {2000, 2000, TTxModelFamily::Exciter},
+      {2005, 2979, TTxModelFamily::Exciter},
+      {3000, 3000, TTxModelFamily::Governor},
+      {3002, 3946, TTxModelFamily::Governor},
+      {4000, 4000, TTxModelFamily::Stabilizer},
+      {4010, 4360, TTxModelFamily::Stabilizer},
+      {5002, 5421, TTxModelFamily::LoadModel},
+      {7000, 7000, TTxModelFamily::DCLineModel},
+      {7010, 7010, TTxModelFamily::DCLineModel},
+  };
+  for (const TRange& r : ranges)
+    if (id >= r.low && id <= r.high) return r.family;
+  return TTxModelFamily::None;
+}
+
 // ---- the factory ----
 
 void RegisterTxEngineModel(std::int16_t modelId, TTxModelMaker maker) { Makers()[modelId] = std::move(maker); }

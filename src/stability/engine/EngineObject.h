@@ -153,6 +153,44 @@ struct TTxBJacBlock {
   std::int32_t Column = 0;
 };
 
+// ---- model ids ----
+// The ids of the engine's object kinds (the model records' ids are their case-side ids).
+enum : std::int16_t {
+  TxIdGenericObject = 1,
+  TxIdDynamicModel = 2,
+  TxIdDynamicBusShunt = 5,
+  TxIdBus = 100,
+  TxIdBusFreqMeas = 110,
+  TxIdBusShunt = 200,
+  TxIdLoad = 250,
+  TxIdGen = 300,
+  TxIdBranch = 500,
+  TxIdACLine = 510,
+  TxIdDCLine = 600,
+  TxIdMTDCLine = 610,
+  TxIdMTDCConverter = 615,
+  TxIdDynamicDCLineModel = 7000,
+  TxIdDCLineBPAD = 7010,
+  TxIdCLODLoadModel = 5100,
+};
+
+// The model family an id falls in.
+enum class TTxModelFamily {
+  None,
+  Machine,                 // 1000 base, 1005-1091
+  StaticVarCompensator,    // 1310-1340
+  Compensator,             // 1805-1820
+  UnderExcitationLimiter,  // 1855-1865
+  OverExcitationLimiter,   // 1885-1900
+  TurbineLoadController,   // 1920
+  Exciter,                 // 2000 base, 2005-2979
+  Governor,                // 3000 base, 3002-3946
+  Stabilizer,              // 4000 base, 4010-4360
+  LoadModel,               // 5002-5421
+  DCLineModel,             // 7000 base, 7010
+};
+TTxModelFamily TxModelFamilyOfId(std::int16_t id);
+
 // ---- the model factory ----
 // Creates the model of a class id, owned by owner, not yet read.
 using TTxModelMaker = std::function<std::unique_ptr<TTxDynamicModelObject>(TTxPowerSystem*, TTxGenericObject*)>;

@@ -219,6 +219,34 @@ TEST(TxEngineObjectTest, ModelRecordsAreReadByIdAndSize) {
   UnregisterTxEngineModel(9001);
 }
 
+TEST(TxEngineObjectTest, ModelIdsFallInTheirFamilies) {
+  struct TRow {
+    std::int16_t id;
+    TTxModelFamily family;
+  };
+  const TRow rows[] = {
+      {1000, TTxModelFamily::Machine},   {1005, TTxModelFamily::Machine},
+      {1091, TTxModelFamily::Machine},   {1092, TTxModelFamily::None},
+      {1001, TTxModelFamily::None},      {1310, TTxModelFamily::StaticVarCompensator},
+      {1820, TTxModelFamily::Compensator}, {1855, TTxModelFamily::UnderExcitationLimiter},
+      {1900, TTxModelFamily::OverExcitationLimiter}, {1920, TTxModelFamily::TurbineLoadController},
+      {2979, TTxModelFamily::Exciter},   {3001, TTxModelFamily::None},
+      {3946, TTxModelFamily::Governor},  {4360, TTxModelFamily::Stabilizer},
+      {5100, TTxModelFamily::LoadModel}, {5422, TTxModelFamily::None},
+      {7010, TTxModelFamily::DCLineModel}, {TxIdBus, TTxModelFamily::None},
+  };
+  for (const TRow& r : rows) EXPECT_EQ(TxModelFamilyOfId(r.id), r.family) << r.id;
+  TTxBusObject bus(nullptr, nullptr);
+  EXPECT_EQ(bus.ModelID(), 100);
+  EXPECT_EQ(bus.ModelName(), "TXBusObject");
+  const TTxClassInfo& freq = TTxBusFreqMeasModel::Class();
+  EXPECT_EQ(freq.ModelID, 110);
+  EXPECT_EQ(freq.Family(), "Bus Frequency");
+  EXPECT_EQ(freq.StateNameAt(0), "Frequency");
+  EXPECT_TRUE(freq.FieldAvailable(TxFieldStateVariable, 1));
+  EXPECT_FALSE(freq.FieldAvailable(TxFieldStateVariable, 2));
+}
+
 TEST(TxBusTest, BusEdgeCases) {
   TTxSolutionObject engine(nullptr);
   TTxPowerSystem& ps = engine.PowerSystemOf();

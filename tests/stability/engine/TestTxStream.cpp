@@ -155,6 +155,23 @@ TEST(TxStreamTest, IntakeFixtures) {
          EXPECT_EQ(e.ResultSelections()[0].FieldTypes, std::vector<std::uint16_t>{2229});
          EXPECT_FALSE(e.HasEventSection());
        }},
+      {"frequency measurements of an unknown bus and of a bus without an island are consumed and logged",
+       [] {
+         TTxStreamBuilder b;
+         b.Header(230).RunOptions(10000, 0, 1).EndOptions();
+         b.Section(50, 1).Island(1);
+         b.Section(100, 2).Bus(1, "A", 1, 0, 0, 20.0F, 1.0, 0.0).Bus(2, "B", 3, 0, 0, 20.0F, 1.0, 0.0);
+         b.Section(110, 3).FreqModel(77).FreqModel(2).FreqModel(1).EndSections().EndTrailer();
+         return b.Bytes;
+       }(),
+       true,
+       [](TTxSolutionObject& e) {
+         EXPECT_NE(e.PowerSystemOf().BusByNumber(1)->FrequencyModel(), nullptr);
+         EXPECT_EQ(e.PowerSystemOf().BusByNumber(2)->FrequencyModel(), nullptr);
+         EXPECT_EQ(e.PowerSystemOf().BusByNumber(2)->Island, nullptr);
+         ASSERT_EQ(e.Messages().size(), 1u);
+         EXPECT_NE(e.Messages()[0].find("2 bus frequency"), std::string::npos);
+       }},
       {"a hostile bus count", [] {
          TTxStreamBuilder b;
          b.Header(230).RunOptions(10000, 0, 1).EndOptions().Section(100, 1 << 30);
