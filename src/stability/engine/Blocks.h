@@ -1,0 +1,140 @@
+// The building blocks of the engine's control models: a linear transfer function N(s)/D(s)
+// whose states live in the integrator's state vector (observable canonical form), and the
+// discrete blocks that keep their own memory: time-point histories, a pure delay, a
+// one-shot event time, a sample-and-hold and a backlash.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "stability/engine/EngineHelpers.h"
+
+namespace ky {
+
+class TTxIObject;
+class TTxIntegrationObject;
+class TKyDVector;
+
+class TTxPolyIntegrationObject {
+ public:
+  // Numerator K (1 + s Tn1)(1 + s Tn2)(1 + s Tn3), denominator (1 + s Td1)...(1 + s Td4).
+  static TTxPolyIntegrationObject CreateProduct(const std::string& name, const TTxIObject* owner, int order, double k,
+                                                double tn1, double tn2, double tn3, double td1, double td2,
+                                                double td3, double td4, bool& ok);
+  static TTxPolyIntegrationObject CreatePoly2(const std::string& name, const TTxIObject* owner, int order, double n0,
+                                              double n1, double n2, double d0, double d1, double d2, bool& ok);
+  static TTxPolyIntegrationObject CreatePoly3(const std::string& name, const TTxIObject* owner, int order,
+                                              const double (&n)[4], const double (&d)[4], bool& ok);
+  static TTxPolyIntegrationObject CreatePoly4(const std::string& name, const TTxIObject* owner, int order,
+                                              const double (&n)[5], const double (&d)[5], bool& ok);
+  // (K N0 + K N1 s) / (D0 + D1 s), one state.
+  static TTxPolyIntegrationObject CreateFirstOrder(const std::string& name, const TTxIObject* owner, double k,
+                                                   double n0, double n1, double d0, double d1, bool& ok);
+  // (1 + s Tn)^N / (1 + s Td)^(N M).
+  static TTxPolyIntegrationObject CreateBinomial(const std::string& name, const TTxIObject* owner, int order,
+                                                 double tn, double td, std::int32_t m, std::int32_t n, bool& ok);
+
+  // Removes common powers of s, refuses an improper function, scales a_n to 1.
+  bool NormalizeBlock();
+  // Steady state for the output y; with deriveInput the input follows from the gain.
+  void InitializeBlock(double& u, TKyDVector& x, bool deriveInput, double y) const;
+  double BlockState(int k) const;
+  double BlockOutput() const;
+  // Writes the block's state derivatives (observable canonical form) into dx.
+  void WriteDerivatives(TKyDVector& dx) const;
+
+  // Coefficient of s^i, i = 0..BlockOrder (0 outside).
+  double Num(int i) const;
+  double Den(int i) const;
+
+  std::string BlockName;
+  const TTxIObject* BlockOwner = nullptr;
+  int FirstBlockState = 0;
+  TTxIntegrationObject* BlockIntegrator = nullptr;
+  int BlockOrder = 0;
+  int DenDegree = 0;
+  int NumDegree = 0;
+  std::vector<double> NumCoefs;  // index i: coefficient of s^i
+  std::vector<double> DenCoefs;
+  double BlockInput = 0.0;
+  double BlockMin = 0.0;
+  double BlockMax = 0.0;
+  bool BlockLimited = false;
+
+ private:
+  TTxPolyIntegrationObject(const std::string& name, const TTxIObject* owner, int order);
+  void SetCoefficients(const std::vector<double>& num, const std::vector<double>& den);
+  static TTxPolyIntegrationObject CreateFromArrays(const std::string& name, const TTxIObject* owner, int order,
+                                                   const double* n, const double* d, int count, bool& ok);
+};
+
+struct TTxTimePoint {
+  TTxTime Time;
+  double Value = 0.0;
+};
+
+// Time points in non-decreasing time order.
+class TTxTimePointLL {
+ public:
+  // Appends unless the time is earlier than the last point's.
+  void AddTimePoint(const TTxTime& time, double value);
+  void ClearTimePoints() { points_.clear(); }
+  bool IsEmpty() const { return points_.empty(); }
+  int PointCount() const { return static_cast<int>(points_.size()); }
+  // Removes points earlier than the time from the front, never the last one.
+  int PurgeBefore(const TTxTime& time);
+  bool ValueAtTime(const TTxTime& time, bool purge, double& value);
+  const std::deque<TTxTimePoint>& Points() const { return points_; }
+
+ protected:
+  // Index of the last point at or before the time (-1 when none).
+  int LastAtOrBefore(const TTxTime& time) const;
+  std::deque<TTxTimePoint> points_;
+};
+
+class TTxDelayBlock : public TTxTimePointLL {
+ public:
+  explicit TTxDelayBlock(std::int32_t delayMicros) : DelayMicros(delayMicros) {}
+  void InitializeDelay(TTxIntegrationObject& integrator, double value);
+  double DelayedValue(const TTxTime& now, std::int32_t keepMicros);
+
+  std::int32_t DelayMicros = 0;
+  double DelayInput = 0.0;
+};
+
+struct TTxEventTimeObject {
+  void SetEventTime(const TTxTime& time, bool force);
+  bool EventTimeSet = false;
+  TTxTime EventTime;
+};
+
+class TTxSampleHold {
+ public:
+  explicit TTxSampleHold(double periodSeconds);
+  void StartSampling(double value);
+  void Sample(const TTxTime& time, double value);
+  double HeldValue() const { return held_; }
+  const TTxTime& NextSampleTime() const { return next_; }
+
+ private:
+  TTxTime period_;
+  TTxTime start_;
+  std::int32_t counter_ = 0;
+  TTxTime next_;
+  double held_ = 0.0;
+};
+
+class TTxBackLash {
+ public:
+  TTxBackLash(double initialOutput, double width);
+  double ApplyBacklash(double x);
+  double Output() const { return output_; }
+
+ private:
+  double halfWidth_ = 0.0;
+  double output_ = 0.0;
+};
+
+}  // namespace ky

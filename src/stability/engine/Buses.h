@@ -1,0 +1,207 @@
+// The engine's network nodes and their groups: buses with their power-flow and present
+// voltages, shunts, faults and voltage extremes; islands, areas and zones; the bus
+// frequency measurement model; and the extrapolation of bus voltages from the last three
+// solved time points.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Complex.h"
+#include "stability/engine/EngineObject.h"
+
+namespace ky {
+
+class TTxBusObject;
+class TTxBusFreqMeasModel;
+class TKyStream;
+
+class TTxBusGroupObject : public TTxGenericObject {
+ public:
+  using TTxGenericObject::TTxGenericObject;
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool FieldAvailable(int fieldType, int index) const;
+  double FieldValue(int fieldType, int index) const override;
+  void AddBus(TTxBusObject* bus) { buses_.push_back(bus); }
+  int BusCount() const { return static_cast<int>(buses_.size()); }
+  TTxBusObject* BusByIndex(int i) const;
+
+  std::int32_t Index = 0;
+  std::int32_t Number = 0;
+
+ private:
+  std::vector<TTxBusObject*> buses_;
+};
+
+class TTxIslandObject : public TTxBusGroupObject {
+ public:
+  using TTxBusGroupObject::TTxBusGroupObject;
+  const TTxClassInfo& ClassInfo() const override;
+  bool ReadRecord(TTxReader& reader, int version) override;
+
+  std::int32_t SlackBusNumber = 0;
+  float F0 = 60.0F;
+  double AngularPeriodFactor = 0.0;  // 1 / (2 pi f0)
+  bool HasInfiniteBus = false;
+};
+
+class TTxAreaObject : public TTxBusGroupObject {
+ public:
+  using TTxBusGroupObject::TTxBusGroupObject;
+  const TTxClassInfo& ClassInfo() const override;
+};
+
+class TTxZoneObject : public TTxBusGroupObject {
+ public:
+  using TTxBusGroupObject::TTxBusGroupObject;
+  const TTxClassInfo& ClassInfo() const override;
+};
+
+// A vector of numbered objects (groups, buses) sorted by number; owns them.
+template <class T>
+class TTxNumberedVector {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  T* ByIndex(int i) const { return i >= 1 && i <= Count() ? items_[static_cast<std::size_t>(i - 1)].get() : nullptr; }
+  void Add(std::unique_ptr<T> item) { items_.push_back(std::move(item)); }
+  void Clear() { items_.clear(); }
+  bool IsSortedByNumber() const;
+  void SortByNumber();
+  void SetIndexes();
+  // Binary search; null when absent or outside the first and last numbers.
+  T* FindByNumber(std::int32_t number) const;
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ protected:
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+template <class T>
+using TTxGroupVector = TTxNumberedVector<T>;
+
+class TTxBusObject : public TTxGenericObject {
+ public:
+  using TTxGenericObject::TTxGenericObject;
+  ~TTxBusObject() override;
+
+  const TTxClassInfo& ClassInfo() const override;
+  bool ReadRecord(TTxReader& reader, int version) override;
+  void SetEnabled(bool value) override;
+  bool EnabledChanged() const override { return TTxGenericObject::EnabledChanged() || FaultFlag; }
+  std::string ObjectText(int style, int width) const override;
+  bool FieldAvailable(int fieldType, int index) const;
+  double FieldValue(int fieldType, int index) const override;
+
+  void SetVoltage(const TComplex& v);
+  double GenerationP() const;
+  double GenerationQ() const;
+  double LoadP() const { return 0.0; }
+  double LoadQ() const { return 0.0; }
+  double ShuntP() const { return G * VMag * VMag; }
+  double ShuntQ() const { return -B * VMag * VMag; }
+  double AngleNoShift() const;
+  double FrequencyDeviation() const;
+  double FrequencyDeviationHz() const;
+  double NominalFrequency() const;
+  double AngularPeriodFactor() const;
+  void ShiftAngle(const TComplex& rotation, double angle);
+
+  void ApplyBoltedFault() { AddFaultAdmittance(0.0, -1e8); }
+  void ApplyFaultImpedance(double r, double x);
+  void AddFaultAdmittance(double g, double b);
+  // kind 0 line to ground, 1 line to line, 2 three phase, 3 double line to ground.
+  void ApplyUnbalancedFault(int kind, bool& accepted, double r, double x);
+  void ClearFault();
+  void TrackVoltageExtremes(bool reset, const TTxTime& time);
+  void WriteVoltage(TKyStream& stream) const;
+
+  void SetFrequencyModel(std::unique_ptr<TTxBusFreqMeasModel> model);
+  TTxBusFreqMeasModel* FrequencyModel() const { return freqModel_.get(); }
+
+  std::int32_t Number = 0;
+  std::string Name;
+  TTxIslandObject* Island = nullptr;
+  std::int32_t Area = 0;
+  std::int32_t Zone = 0;
+  float NominalKV = 0.0F;
+  float G = 0.0F;
+  float B = 0.0F;
+  TComplex V0;
+  double V0Mag = 0.0;
+  TComplex V;
+  float VMag = 0.0F;
+  bool FaultFlag = false;
+  TComplex FaultAdmittance;
+  bool InfiniteBus = false;
+  std::int32_t Index = 0;
+  bool ExtremesValid = false;
+  float VMax = 0.0F;
+  float VMin = 0.0F;
+  TTxTime VMaxTime;
+  TTxTime VMinTime;
+  bool HasFirstPair = false;
+  bool HasSecondPair = false;
+  float FirstPair[2] = {0.0F, 0.0F};
+  float SecondPair[2] = {0.0F, 0.0F};
+
+ private:
+  std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
+};
+
+class TTxBusVector : public TTxNumberedVector<TTxBusObject> {
+ public:
+  TTxBusObject* FindBus(std::int32_t number) const { return FindByNumber(number); }
+  void BindGroups(TTxGroupVector<TTxAreaObject>& areas, TTxGroupVector<TTxZoneObject>& zones);
+  void ResetVoltages();
+  bool InitializeFrequencyMeasurements(TTxIntegrationObject& integrator, TTxMessages& messages);
+  void TrackAllVoltageExtremes(bool reset, const TTxTime& time);
+  void WriteVoltages(TKyStream& stream) const;
+  void WriteVoltageExtremes(TKyStream& stream) const;
+  bool InfiniteBusAngleRange(double& minimum, double& maximum) const;
+  void SetVoltagesPolar(const std::vector<double>& magnitudes, const std::vector<double>& angles);
+};
+
+class TTxBusFreqMeasModel : public TTxDynamicModelObject {
+ public:
+  TTxBusFreqMeasModel(TTxPowerSystem* powerSystem, TTxGenericObject* owner);
+
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  TTxGenericObject* Owner() const override { return bus_; }
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) override;
+  int ComputeDerivatives(TKyDVector& dx) override;
+  double StateValue(int index, bool& valid) const override;
+  // The frequency deviation in per unit.
+  double Output() const { return block_.BlockOutput(); }
+  void AttachTo(TTxBusObject* bus) { bus_ = bus; }
+
+  std::int32_t BusNumber = 0;
+
+ private:
+  TTxBusObject* bus_ = nullptr;
+  TTxPolyIntegrationObject block_;
+};
+
+// Bus voltages at the last three solved time points (t1 newest), to predict the next.
+class TTxPSVoltageExtrapolationObject {
+ public:
+  void Clear();
+  void Store(const TTxTime& time, const TTxBusVector& buses);
+  bool Extrapolate(const TTxTime& time, TTxBusVector& buses) const;
+  int StoredCount() const;
+
+ private:
+  struct TPoint {
+    TTxTime Time;
+    bool Stored = false;
+    std::vector<TComplex> Values;  // per bus: (|V|, angle)
+  };
+  TPoint t1_, t2_, t3_;
+};
+
+}  // namespace ky

@@ -1,0 +1,288 @@
+#include "stability/engine/Integrator.h"
+
+#include <cmath>
+
+namespace ky {
+
+namespace {
+
+void SetLength(TKyDVector& v, int n) {
+  const int old = v.Count();
+  v.SetCount(n);
+  for (int i = old + 1; i <= n; ++i) v.Put(i, 0.0);
+}
+
+template <class V, class T>
+void SetLengthOf(V& v, int n, T zero) {
+  const int old = v.Count();
+  v.SetCount(n);
+  for (int i = old + 1; i <= n; ++i) v.Put(i, zero);
+}
+
+void Zero(TKyDVector& v) {
+  double* d = v.Data();
+  for (int i = 0; i < v.Count(); ++i) d[i] = 0.0;
+}
+
+}  // namespace
+
+bool TTxIObject::Initialize(TTxIntegrationObject*, TTxMessages&, bool) {
+  Status |= 1;
+  return true;
+}
+
+void TTxIObject::ZeroDerivativeRange(TKyDVector& dx) const {
+  for (int i = FirstStateIndex(); i <= LastStateIndex(); ++i) dx.Put(i, 0.0);
+}
+
+void TTxIObject::ZeroFlaggedDerivativeRange(TKyDVector& dx, const TKyBVector* flags) const {
+  if (flags == nullptr) return;
+  for (int i = FirstStateIndex(); i <= LastStateIndex(); ++i)
+    if (flags->Get(i)) dx.Put(i, 0.0);
+}
+
+void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& first, int& last) {
+  if (count < 0) count = 0;
+  models_.push_back(model);
+  first = stateCount_ + 1;
+  stateCount_ += count;
+  last = stateCount_;
+  stateOwners_.resize(static_cast<std::size_t>(stateCount_) + 1, nullptr);
+  for (int i = first; i <= last; ++i) stateOwners_[static_cast<std::size_t>(i)] = model;
+  for (TKyDVector* v : {&States, &StartStates, &K1, &K2, &K3, &K4}) SetLength(*v, stateCount_);
+  SetLengthOf(LimitedFlags, stateCount_, false);
+  SetLengthOf(AlgebraicFlags, stateCount_, false);
+  SetLengthOf(LimitStatus, stateCount_, std::uint8_t{0});
+  if (hasOutputDerivatives_) SetLength(outputDerivatives_, stateCount_);
+}
+
+double TTxIntegrationObject::GateDerivative(int i, double dx) const {
+  const std::uint8_t s = LimitStatus.Get(i);
+  if (s == 1 && dx > 0.0) return 0.0;
+  if (s == 2 && !(dx >= 0.0)) return 0.0;
+  return dx;
+}
+
+void TTxIntegrationObject::ClearStateRange(int first, int last, bool withValues) {
+  for (int i = first; i <= last; ++i) {
+    K1.Put(i, 0.0);
+    K2.Put(i, 0.0);
+    K3.Put(i, 0.0);
+    K4.Put(i, 0.0);
+    if (hasOutputDerivatives_) outputDerivatives_.Put(i, 0.0);
+    if (withValues) {
+      StartStates.Put(i, 0.0);
+      States.Put(i, 0.0);
+    }
+  }
+}
+
+TTxIObject* TTxIntegrationObject::ModelByIndex(int i) const {
+  if (i < 1 || i > ModelCount()) return nullptr;
+  return models_[static_cast<std::size_t>(i - 1)];
+}
+
+TTxIObject* TTxIntegrationObject::StateOwner(int i) const {
+  if (i < 1 || i > stateCount_) return nullptr;
+  return stateOwners_[static_cast<std::size_t>(i)];
+}
+
+double TTxIntegrationObject::OutputDerivative(int i) const {
+  return hasOutputDerivatives_ ? outputDerivatives_.Get(i) : 0.0;
+}
+
+void TTxIntegrationObject::AddLimitViolation(const TTxIObject* model, const std::string& text, double value,
+                                             double low, double high, std::uint8_t kind) {
+  limitViolations_.push_back(TTxLimitViolObject{model, value, low, high, kind, text, NowTime});
+}
+
+void TTxIntegrationObject::SaveStartStates() {
+  const double* x = States.Data();
+  double* x0 = StartStates.Data();
+  for (int i = 0; i < stateCount_; ++i) x0[i] = x[i];
+}
+
+void TTxIntegrationObject::Clear() {
+  for (TKyDVector* v : {&States, &StartStates, &K1, &K2, &K3, &K4, &outputDerivatives_}) v->Clear();
+  LimitedFlags.Clear();
+  AlgebraicFlags.Clear();
+  LimitStatus.Clear();
+  hasOutputDerivatives_ = false;
+  models_.clear();
+  stateOwners_.clear();
+  stateCount_ = 0;
+}
+
+int TTxIntegrationObject::Initialize(TTxMessages& messages) {
+  const bool ok = owner_ == nullptr || owner_->InitializeSystem(States, *this, messages);
+  Zero(K1);
+  if (Method >= 1) Zero(K2);
+  if (Method >= 2) {
+    Zero(K3);
+    Zero(K4);
+  }
+  return ok ? 1 : 0;
+}
+
+int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, const TKyBVector& algebraic) {
+  Zero(dx);
+  int error = 0;
+  for (TTxIObject* m : models_) {
+    if (error != 0) break;
+    if (m->IsActive()) error = m->UpdateAlgebraicStates(x, algebraic);
+  }
+  if (error == 0) {
+    for (TTxIObject* m : models_) {
+      if (error != 0 || !m->IsActive())
+        m->ZeroDerivativeRange(dx);
+      else
+        error = m->ComputeDerivatives(dx);
+    }
+  }
+  double* d = dx.Data();
+  for (int i = 1; i <= stateCount_; ++i)
+    if (algebraic.Get(i)) d[i - 1] = 0.0;
+  return error;
+}
+
+void TTxIntegrationObject::ApplyLimits(TKyDVector& x) {
+  for (int i = 1; i <= stateCount_; ++i) {
+    if (!LimitedFlags.Get(i)) continue;
+    TTxIObject* owner = stateOwners_[static_cast<std::size_t>(i)];
+    if (owner != nullptr && owner->IsActive()) LimitStatus.Put(i, owner->ApplyLimit(i, x));
+  }
+}
+
+void TTxIntegrationObject::ZeroBlockedDerivatives(TKyDVector& d) const {
+  for (int i = 1; i <= stateCount_; ++i) {
+    const std::uint8_t s = LimitStatus.Get(i);
+    const double v = d.Get(i);
+    if ((s == 1 && v > 0.0) || (s == 2 && v < 0.0)) d.Put(i, 0.0);
+  }
+}
+
+void TTxIntegrationObject::ComputeOutputDerivatives(bool applyLimits) {
+  if (!hasOutputDerivatives_) {
+    outputDerivatives_ = TKyDVector(stateCount_, true);
+    SetLength(outputDerivatives_, stateCount_);
+    hasOutputDerivatives_ = true;
+  }
+  EvaluateDerivatives(outputDerivatives_, States, AlgebraicFlags);
+  if (applyLimits) {
+    ApplyLimits(States);
+    ZeroBlockedDerivatives(outputDerivatives_);
+  }
+}
+
+bool TTxIntegrationObject::IsDiverged() const {
+  const double* x = States.Data();
+  for (int i = 0; i < stateCount_; ++i) {
+    if (!std::isfinite(x[i])) return true;
+    if (DivergenceLimit > 0.0 && std::fabs(x[i]) > DivergenceLimit) return true;
+  }
+  return false;
+}
+
+bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& code) {
+  const TTxTime t0 = time;
+  NowTime = t0;
+  time = TimeAddMicros(t0, h);
+  if (owner_ != nullptr) owner_->BeginStep(time);
+  code = 0;
+  StepMicros = h;
+  int f = 0;
+  int e = 0;
+  const double hs = h / 1e6;
+  const int n = stateCount_;
+  double* x = States.Data();
+  double* x0 = StartStates.Data();
+  double* k1 = K1.Data();
+  double* k2 = K2.Data();
+  double* k3 = K3.Data();
+  double* k4 = K4.Data();
+  auto solve = [&](bool final) { return owner_ != nullptr ? owner_->SolveNetwork(final) : 0; };
+
+  switch (Method) {
+    case 0:
+      f = EvaluateDerivatives(K1, States, AlgebraicFlags);
+      for (int i = 0; i < n; ++i) x[i] += hs * k1[i];
+      ApplyLimits(States);
+      e = solve(true);
+      break;
+    case 1:
+      SaveStartStates();
+      f = EvaluateDerivatives(K1, States, AlgebraicFlags);
+      for (int i = 0; i < n; ++i) x[i] += hs * k1[i];
+      ApplyLimits(States);
+      e = solve(false);
+      if (e == 0 && f == 0) {
+        NowTime = TimeAddMicros(t0, h);
+        f = EvaluateDerivatives(K2, States, AlgebraicFlags);
+        for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 2.0 * (k1[i] + k2[i]);
+        ApplyLimits(States);
+        e = solve(true);
+      }
+      break;
+    case 2: {
+      SaveStartStates();
+      f = EvaluateDerivatives(K1, States, AlgebraicFlags);
+      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 2.0 * k1[i];
+      ApplyLimits(States);
+      const auto g = static_cast<std::int32_t>(std::nearbyint(h / 2.0));
+      NowTime = TimeAddMicros(t0, g);
+      e = solve(false);
+      if (e != 0 || f != 0) break;
+      f = EvaluateDerivatives(K2, States, AlgebraicFlags);
+      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 2.0 * k2[i];
+      ApplyLimits(States);
+      e = solve(false);
+      if (e != 0 || f != 0) break;
+      f = EvaluateDerivatives(K3, States, AlgebraicFlags);
+      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs * k3[i];
+      ApplyLimits(States);
+      NowTime = TimeAddMicros(NowTime, h - g);
+      e = solve(false);
+      if (e != 0 || f != 0) break;
+      f = EvaluateDerivatives(K4, States, AlgebraicFlags);
+      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+      ApplyLimits(States);
+      e = solve(true);
+      ComputeOutputDerivatives(true);
+      break;
+    }
+    default:
+      break;
+  }
+
+  for (TTxIObject* m : models_) m->StepCompleted(time, States);
+  if (owner_ != nullptr) owner_->EndStep(time, hs);
+
+  if (f >= 1) {
+    code = 1000 + f;
+    return false;
+  }
+  if (e > 0) {
+    code = 2000 + e;
+    return false;
+  }
+  if (IsDiverged()) {
+    code = 1;
+    return false;
+  }
+  return true;
+}
+
+TTxIntegrationSolutionObject::TTxIntegrationSolutionObject()
+    : integrator_(std::make_unique<TTxIntegrationObject>(this)) {}
+
+TTxIntegrationSolutionObject::~TTxIntegrationSolutionObject() { integrator_->Clear(); }
+
+bool TTxIntegrationSolutionObject::SetStates(int count, const TKyDVector* values) {
+  if (count != integrator_->StateCount()) return false;
+  if (values != nullptr)
+    for (int i = 1; i <= values->Count() && i <= count; ++i) integrator_->States.Put(i, values->Get(i));
+  integrator_->ComputeOutputDerivatives(true);
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,252 @@
+#include "stability/engine/PowerSystem.h"
+
+#include <cmath>
+
+namespace ky {
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+
+const char* SectionName(std::uint16_t code) {
+  switch (code) {
+    case TxSectionGenerators:
+      return "generators";
+    case TxSectionLoads:
+      return "loads";
+    case TxSectionACLines:
+      return "AC lines";
+    case TxSectionDCLines:
+      return "DC lines";
+    case TxSectionMTDCLines:
+      return "multi-terminal DC lines";
+    default:
+      return "records";
+  }
+}
+
+// Reads count records of a group kind into the vector.
+template <class T>
+bool ReadGroups(TTxReader& reader, int version, std::int32_t count, std::int64_t minBytes, TTxPowerSystem* ps,
+                TTxGroupVector<T>& groups, const char* what) {
+  if (!reader.CountFits(count, minBytes, what)) return false;
+  for (std::int32_t i = 0; i < count && reader.Ok(); ++i) {
+    auto group = std::make_unique<T>(ps, nullptr);
+    if (group->ReadRecord(reader, version)) groups.Add(std::move(group));
+  }
+  if (!groups.IsSortedByNumber()) groups.SortByNumber();
+  groups.SetIndexes();
+  return reader.Ok();
+}
+
+}  // namespace
+
+TTxPowerSystem::TTxPowerSystem(TTxSolutionObject* solution) : Solution(solution) {}
+
+void TTxPowerSystem::ClearSystem() {
+  Buses.Clear();
+  Zones.Clear();
+  Areas.Clear();
+  Islands.Clear();
+  Extrapolation.Clear();
+  MatrixChanged = true;
+}
+
+bool TTxPowerSystem::ReadSections(TTxReader& reader, int version, bool factorizeNow, TTxMessages& messages) {
+  for (;;) {
+    const std::uint16_t code = reader.U16("a section code");
+    if (reader.Failed()) return false;
+    if (code == 0) break;
+    const std::int32_t count = reader.I32("a section count");
+    reader.U16("a section header");
+    if (reader.Failed()) return false;
+    switch (code) {
+      case TxSectionIslands:
+        if (!ReadGroups(reader, version, count, 12, this, Islands, "islands")) return false;
+        for (const auto& island : Islands) {
+          island->F0 = static_cast<float>(Frequency);
+          island->AngularPeriodFactor = 1.0 / (kTwoPi * Frequency);
+        }
+        break;
+      case TxSectionAreas:
+        if (!ReadGroups(reader, version, count, 8, this, Areas, "areas")) return false;
+        break;
+      case TxSectionZones:
+        if (!ReadGroups(reader, version, count, 8, this, Zones, "zones")) return false;
+        break;
+      case TxSectionBuses: {
+        if (!reader.CountFits(count, 58, "buses")) return false;
+        for (std::int32_t i = 0; i < count && reader.Ok(); ++i) {
+          auto bus = std::make_unique<TTxBusObject>(this, nullptr);
+          if (bus->ReadRecord(reader, version)) Buses.Add(std::move(bus));
+        }
+        if (reader.Failed()) return false;
+        if (!Buses.IsSortedByNumber()) Buses.SortByNumber();
+        Buses.BindGroups(Areas, Zones);
+        break;
+      }
+      case TxSectionBusFrequency:
+        if (!ReadBusFrequencyModels(reader, version, count, messages)) return false;
+        break;
+      case TxSectionGenerators:
+      case TxSectionLoads:
+      case TxSectionACLines:
+      case TxSectionDCLines:
+      case TxSectionMTDCLines:
+        if (count != 0) {
+          reader.Fail(std::string("the stream holds ") + SectionName(code) + ", which this engine does not read yet");
+          return false;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return CompleteSetUp(factorizeNow);
+}
+
+bool TTxPowerSystem::ReadBusFrequencyModels(TTxReader& reader, int version, std::int32_t count,
+                                            TTxMessages& messages) {
+  if (!reader.CountFits(count, 12, "bus frequency measurements")) return false;
+  int orphans = 0;
+  for (std::int32_t i = 0; i < count && reader.Ok(); ++i) {
+    auto model = std::make_unique<TTxBusFreqMeasModel>(this, nullptr);
+    if (!model->ReadRecord(reader, version)) return false;
+    TTxBusObject* bus = Buses.FindBus(model->BusNumber);
+    if (bus == nullptr || bus->Island == nullptr) {
+      ++orphans;
+      continue;
+    }
+    bus->SetFrequencyModel(std::move(model));
+  }
+  if (orphans > 0)
+    messages.push_back(std::to_string(orphans) +
+                       " bus frequency measurement(s) name a bus that does not exist or has no island; left out");
+  return reader.Ok();
+}
+
+bool TTxPowerSystem::CompleteSetUp(bool) {
+  for (const auto& bus : Buses)
+    if (bus->Island != nullptr) bus->Island->AddBus(bus.get());
+  MultiIsland = false;
+  for (const auto& island : Islands)
+    if (island->HasInfiniteBus) MultiIsland = true;
+  Buses.ResetVoltages();
+  TotalAngleShift = AngleShift = 0.0;
+  JacobianFactorizations = NewtonIterations1 = NewtonIterations2 = NetworkSolutions = 0;
+  LastIterationTime = TTxTime{};
+  MatrixChanged = true;
+  return true;
+}
+
+void TTxPowerSystem::SetFrequency(double hz) {
+  Frequency = hz;
+  Omega0 = kTwoPi * hz;
+}
+
+void TTxPowerSystem::SetAngleReference(std::int32_t, const std::string&) {
+  // No generator of this engine can be the reference yet: the references that need one
+  // (terminal and internal angle) fall back to the average.
+  if (AngleReference == 2 || AngleReference == 3) AngleReference = 0;
+}
+
+int TTxPowerSystem::DisabledBusCount() const {
+  int n = 0;
+  for (const auto& bus : Buses)
+    if (bus->EnabledChanged()) ++n;
+  return n;
+}
+
+double TTxPowerSystem::CurrentBaseAmps(const TTxBusObject& bus) const {
+  return bus.NominalKV != 0.0F ? SBase / bus.NominalKV * 577.35027 : 0.0;
+}
+
+void TTxPowerSystem::BusVoltageTable(std::vector<double>& magnitudes, std::vector<double>& angles) const {
+  magnitudes.clear();
+  angles.clear();
+  for (const auto& bus : Buses) {
+    magnitudes.push_back(ComplexAbs(bus->V));
+    angles.push_back(ComplexArg(bus->V));
+  }
+}
+
+void TTxPowerSystem::SetBusFault(std::int32_t busNumber, bool enabled, bool faultFlag, const TComplex& admittance) {
+  TTxBusObject* bus = BusByNumber(busNumber);
+  if (bus == nullptr) return;
+  bus->SetEnabled(enabled);
+  bus->FaultFlag = faultFlag;
+  bus->FaultAdmittance = admittance;
+  MarkMatrixChanged();
+}
+
+bool TTxPowerSystem::InitializeModels(TTxIntegrationObject& integrator, TTxMessages& messages) {
+  StepSeconds = InvTwoPiStep = InvTwoPiStepFrequency = 0.0;
+  const bool ok = Buses.InitializeFrequencyMeasurements(integrator, messages);
+  if (ReferenceAtStart) ReReferenceAngles(true);
+  InitialReferenceAngle = ReferenceAngle();
+  return ok;
+}
+
+int TTxPowerSystem::SolveNetwork(const TTxTime& time, bool) {
+  // The buses hold their voltages: without machines, loads or lines nothing drives them.
+  ++NetworkSolutions;
+  LastIterationTime = time;
+  Options.NetworkChangeLevel = 0;
+  if (MaxVoltage > 0.0)
+    for (const auto& bus : Buses)
+      if (bus->VMag > MaxVoltage) return 1;
+  return 0;
+}
+
+void TTxPowerSystem::SolveInitialNetwork(const TTxTime& time) {
+  SolveNetwork(time, true);
+  MatrixChanged = false;
+}
+
+bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const TTxTime& minMaxStartTime,
+                                bool& minMaxStarted) {
+  StepSeconds = stepSeconds;
+  InvTwoPiStep = stepSeconds > 0.0 ? 1.0 / (kTwoPi * stepSeconds) : 0.0;
+  InvTwoPiStepFrequency = Frequency != 0.0 ? InvTwoPiStep / Frequency : 0.0;
+  ReReferenceAngles(false);
+  if (minMaxStartTime <= time) {
+    Buses.TrackAllVoltageExtremes(!minMaxStarted, time);
+    minMaxStarted = true;
+  }
+  if (Options.VoltageExtrapolation != 0) Extrapolation.Store(time, Buses);
+  return true;
+}
+
+double TTxPowerSystem::ReferenceAngle() const {
+  // The generators' average (weighted or not) and the reference generator's angles: none
+  // in this engine yet, so 0.
+  return 0.0;
+}
+
+void TTxPowerSystem::ReReferenceAngles(bool initial) {
+  AngleShift = 0.0;
+  if (MultiIsland || AngleReference == 4) return;
+  if (initial) {
+    AngleShift = ReferenceAngle();
+  } else {
+    AngleShift = ReferenceAngle() - InitialReferenceAngle;
+    TotalAngleShift += AngleShift;
+  }
+  if (AngleShift == 0.0) return;
+  const TComplex r = ComplexFromPolar(1.0, -AngleShift);
+  for (const auto& bus : Buses) bus->ShiftAngle(r, -AngleShift);
+}
+
+double TTxPowerSystem::AngleSpread() const {
+  double low = 0.0;
+  double high = 0.0;
+  double busLow = 0.0;
+  double busHigh = 0.0;
+  if (Buses.InfiniteBusAngleRange(busLow, busHigh)) {
+    if (busLow < low) low = busLow;
+    if (busHigh > high) high = busHigh;
+  }
+  return high - low;
+}
+
+}  // namespace ky

@@ -1,0 +1,123 @@
+// The engine's own model of the network for one run, built from the engine input stream:
+// its islands, areas, zones and buses, the solution options, the angle reference, the
+// values the stream carries for the models, and the power system's share of every step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stability/engine/Buses.h"
+
+namespace ky {
+
+class TTxSolutionObject;
+
+struct TTxPowerSystemSolutionOptions {
+  float MinVoltSLoad = 0.7F;
+  float MinVoltILoad = 0.5F;
+  std::uint8_t NetworkMethod = 1;
+  bool RefactorJacobian = false;
+  float NewtonTolerance = 0.0F;
+  float RefactorMismatch = 0.0F;
+  std::int32_t MaxIterations = 0;
+  std::int32_t RefactorAfterIterations = 0;
+  std::uint8_t NetworkChangeLevel = 0;
+  std::uint8_t VoltageExtrapolation = 0;
+  float IntermediateToleranceFactor = 0.0F;
+  float MaxIterationInterval = 0.0F;
+};
+
+// Section codes of the engine input stream.
+enum : std::uint16_t {
+  TxSectionIslands = 50,
+  TxSectionAreas = 60,
+  TxSectionZones = 70,
+  TxSectionBuses = 100,
+  TxSectionBusFrequency = 110,
+  TxSectionGenerators = 200,
+  TxSectionLoads = 250,
+  TxSectionACLines = 500,
+  TxSectionDCLines = 600,
+  TxSectionMTDCLines = 610,
+};
+
+class TTxPowerSystem {
+ public:
+  explicit TTxPowerSystem(TTxSolutionObject* solution);
+
+  void ClearSystem();
+  // Reads the system sections up to code 0. False when the stream is damaged or holds
+  // records of a kind this engine cannot read (named in messages).
+  bool ReadSections(TTxReader& reader, int version, bool factorizeNow, TTxMessages& messages);
+  bool CompleteSetUp(bool factorizeNow);
+  void SetFrequency(double hz);
+  void SetAngleReference(std::int32_t busNumber, const std::string& id);
+
+  // ---- look-ups ----
+  int BusCount() const { return Buses.Count(); }
+  TTxBusObject* BusByIndex(int i) const { return Buses.ByIndex(i); }
+  TTxBusObject* BusByNumber(std::int32_t number) const { return Buses.FindBus(number); }
+  TTxAreaObject* AreaByNumber(std::int32_t number) const { return Areas.FindByNumber(number); }
+  TTxZoneObject* ZoneByNumber(std::int32_t number) const { return Zones.FindByNumber(number); }
+  int DisabledBusCount() const;
+  double CurrentBaseAmps(const TTxBusObject& bus) const;
+  void BusVoltageTable(std::vector<double>& magnitudes, std::vector<double>& angles) const;
+  void SetBusFault(std::int32_t busNumber, bool enabled, bool faultFlag, const TComplex& admittance);
+
+  // ---- run time ----
+  bool InitializeModels(TTxIntegrationObject& integrator, TTxMessages& messages);
+  int SolveNetwork(const TTxTime& time, bool final);
+  void SolveInitialNetwork(const TTxTime& time);
+  bool FinishStep(const TTxTime& time, double stepSeconds, const TTxTime& minMaxStartTime, bool& minMaxStarted);
+  double ReferenceAngle() const;
+  void ReReferenceAngles(bool initial);
+  double AngleSpread() const;
+  void MarkMatrixChanged() { MatrixChanged = true; }
+
+  // The negative- (kind 2) or zero-sequence (kind 0) Thevenin impedance at a bus; the
+  // network solution installs it. False when it cannot answer.
+  std::function<bool(const TTxBusObject& bus, int kind, TComplex& z)> SequenceImpedance;
+
+  TTxSolutionObject* Solution = nullptr;
+  TTxGroupVector<TTxIslandObject> Islands;
+  TTxGroupVector<TTxAreaObject> Areas;
+  TTxGroupVector<TTxZoneObject> Zones;
+  TTxBusVector Buses;
+  TTxPowerSystemSolutionOptions Options;
+  TTxPSVoltageExtrapolationObject Extrapolation;
+
+  double Frequency = 60.0;
+  double Omega0 = 2.0 * 3.14159265358979323846 * 60.0;
+  double SBase = 100.0;
+  std::uint8_t AngleReference = 0;
+  double InitialReferenceAngle = 0.0;
+  double AngleShift = 0.0;
+  double TotalAngleShift = 0.0;
+  bool ReferenceAtStart = false;
+  bool MultiIsland = false;
+  double MaxVoltage = 0.0;
+  double CurrentSourceFactor = 1.0;
+  bool SequenceNetwork = false;
+  double StepSeconds = 0.0;
+  double InvTwoPiStep = 0.0;
+  double InvTwoPiStepFrequency = 0.0;
+  std::int32_t JacobianFactorizations = 0;
+  std::int32_t NewtonIterations1 = 0;
+  std::int32_t NewtonIterations2 = 0;
+  std::int32_t NetworkSolutions = 0;
+  TTxTime LastIterationTime;
+  float FrequencyFilterT = 0.04F;
+  std::uint8_t GovernorTriggerMode = 0;
+  double GovernorTriggerThreshold = 0.0;
+  std::uint8_t SwingEquation = 0;
+  double StoredValue7001 = 0.0;
+  bool MatrixChanged = true;
+
+ private:
+  bool ReadBusFrequencyModels(TTxReader& reader, int version, std::int32_t count, TTxMessages& messages);
+};
+
+}  // namespace ky

@@ -1,0 +1,512 @@
+#include "stability/engine/SolutionObject.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <climits>
+#include <thread>
+
+#include "foundation/KyStream.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint8_t kMagic[4] = {0x3E, 0x5F, 0x61, 0x63};
+
+// Payload width of an option tag: -1 a text, 0 none.
+int OptionWidth(std::uint16_t tag) {
+  if (tag == 7005 || tag == 7006) return 4;
+  if (tag >= 1000 && tag <= 1999) return 4;
+  if (tag >= 2000 && tag <= 2999) return 2;
+  if (tag >= 3000 && tag <= 3999) return 4;
+  if (tag >= 4000 && tag <= 5999) return 1;
+  if (tag >= 6000 && tag <= 6999) return -1;
+  if (tag >= 7000 && tag <= 7999) return 8;
+  if (tag >= 8000 && tag <= 8999) return 2;
+  if (tag >= 9000 && tag <= 9999) return 8;
+  return 0;
+}
+
+bool IsSelectionTag(std::uint16_t tag) {
+  return tag == 1200 || tag == 1202 || tag == 1204 || tag == 1206 || tag == 1208 || tag == 1220 || tag == 1222;
+}
+
+double SystemNowDays() {
+  using namespace std::chrono;
+  const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+  // Days since 30 December 1899, the date-time origin of the results stream.
+  return seconds / 86400.0 + 25569.0;
+}
+
+}  // namespace
+
+std::uint32_t TTxEngineHost::TickMillis() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+double TTxEngineHost::NowDays() { return SystemNowDays(); }
+
+void TTxEngineHost::SleepMillis(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void WaitUntil(TTxEngineHost& host, int sleepMillis, double untilDays) {
+  while (host.NowDays() < untilDays) {
+    host.SleepMillis(sleepMillis);
+    host.ProcessPendingEvents();
+  }
+}
+
+TTxSolutionObject::TTxSolutionObject(TTxEngineHost* host)
+    : host_(host != nullptr ? host : &defaultHost_), powerSystem_(std::make_unique<TTxPowerSystem>(this)) {
+  StateTime = host_->NowDays();
+}
+
+TTxSolutionObject::~TTxSolutionObject() { Integrator().Clear(); }
+
+std::string TTxSolutionObject::ErrorText() const {
+  switch (LastErrorCode()) {
+    case 2001:
+      return "Excessive Voltage Value";
+    case 2002:
+      return "Power Flow Did Not Converge";
+    case TxErrorEngineUsed:
+      return "The engine has already run; starting again needs a new engine";
+    default:
+      return {};
+  }
+}
+
+void TTxSolutionObject::SetAppliedEventCount(int n) {
+  if (!hasEvents_ || n < 1 || n > static_cast<int>(events_.size())) return;
+  appliedEvents_ = n;
+}
+
+void TTxSolutionObject::ClearEngine() {
+  powerSystem_->ClearSystem();
+  events_.clear();
+  hasEvents_ = false;
+  appliedEvents_ = 0;
+  selections_.clear();
+  timePoints_.clear();
+}
+
+bool TTxSolutionObject::ReadTxInputStream(TKyStream& stream, int& status) {
+  status = 0;
+  failure_.clear();
+  if (stream.Size() - stream.Position() <= 4) return false;
+  std::uint8_t magic[4];
+  if (!stream.ReadExact(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return false;
+  ClearEngine();
+  TTxReader reader(stream);
+  Version = reader.I32("the stream version");
+  InitializeOnly = reader.I32("the initialise-only flag") != 0;
+  const std::uint16_t texts = reader.U16("the header texts");
+  if (reader.CountFits(texts, 2, "header texts"))
+    for (int i = 0; i < texts && reader.Ok(); ++i) reader.Text16("a header text");
+  bool ok = reader.Ok() && ReadOptions(reader);
+  ok = ok && powerSystem_->ReadSections(reader, Version, !InitializeOnly, messages_);
+  if (ok) powerSystem_->SetAngleReference(ReferenceBusNumber, ReferenceGeneratorId);
+  ok = ok && ReadTrailer(reader);
+  if (!ok || reader.Failed()) {
+    failure_ = reader.Failed() ? reader.FailureText() : std::string("the stream is damaged");
+    messages_.push_back("The engine input stream cannot be read: " + failure_);
+    ClearEngine();
+    return false;
+  }
+  return true;
+}
+
+bool TTxSolutionObject::ReadOptions(TTxReader& reader) {
+  TTxPowerSystem& ps = *powerSystem_;
+  TTxPowerSystemSolutionOptions& o = ps.Options;
+  for (;;) {
+    const std::uint16_t tag = reader.U16("an option tag");
+    if (reader.Failed()) return false;
+    if (tag == 0) return true;
+    const int width = OptionWidth(tag);
+    if (width == 0) continue;
+    if (width == -1) {
+      const std::string text = reader.Text16("an option text");
+      if (tag == 6000) ReferenceGeneratorId = text;
+      continue;
+    }
+    if (tag == 7005 || tag == 7006 || (tag >= 1000 && tag <= 1999)) {
+      const float v = reader.Single("an option value");
+      switch (tag) {
+        case 1000:
+          if (!(v > 0.0F) || !std::isfinite(v)) {
+            reader.Fail("the system frequency must be a positive number");
+            return false;
+          }
+          Frequency = v;
+          ps.SetFrequency(v);
+          break;
+        case 1001: ps.SBase = v; break;
+        case 1002: RunSeconds = v; break;
+        case 1003: o.MinVoltSLoad = v; break;
+        case 1004: o.MinVoltILoad = v; break;
+        case 1005: ps.FrequencyFilterT = v; break;
+        case 1006: o.IntermediateToleranceFactor = v; break;
+        case 1007: PacingFactor = v; break;
+        case 1008: o.MaxIterationInterval = v; break;
+        case 7005: o.NewtonTolerance = v; break;
+        case 7006: o.RefactorMismatch = v; break;
+        default: break;
+      }
+    } else if (tag >= 3000 && tag <= 3999) {
+      const std::int32_t v = reader.I32("an option value");
+      switch (tag) {
+        case 3000: StepSize = v; break;
+        case 3001: ReferenceBusNumber = v; break;
+        case 3002: MessageInterval = v; break;
+        case 3004: o.MaxIterations = v; break;
+        case 3005: o.RefactorAfterIterations = v; break;
+        default: break;
+      }
+    } else if (width == 1) {
+      const std::uint8_t v = reader.Byte("an option value");
+      switch (tag) {
+        case 4002: ps.ReferenceAtStart = v != 0; break;
+        case 4006: StepInCycles = v != 0; break;
+        case 4012: ps.SequenceNetwork = v != 0; break;
+        case 4013: o.VoltageExtrapolation = v; break;
+        case 4014: Kept4014 = v; break;
+        case 4015: RealTimePacing = v != 0; break;
+        case 4017: ps.SwingEquation = v; break;
+        case 5003: ps.AngleReference = v; break;
+        case 5008: ps.GovernorTriggerMode = v; break;
+        case 5010:
+          if (v <= 1) o.NetworkMethod = v;
+          break;
+        case 5012: MinMaxStartMode = v; break;
+        case 5013: Kept5013 = v; break;
+        default: break;
+      }
+    } else if (tag >= 7000 && tag <= 7999) {
+      const double v = reader.Double("an option value");
+      switch (tag) {
+        case 7000: RunStartWallClock = v; break;
+        case 7001: ps.StoredValue7001 = v; break;
+        case 7002: Integrator().DivergenceLimit = v; break;
+        case 7003: ps.MaxVoltage = v; break;
+        case 7004: ps.GovernorTriggerThreshold = v; break;
+        default: break;
+      }
+    } else if (tag >= 9000 && tag <= 9999) {
+      const TTxTime t = reader.Time("an option time");
+      switch (tag) {
+        case 9000: StartTime = t; break;
+        case 9001: EndTime = t; break;
+        case 9002: CurrentTime = t; break;
+        case 9004: MinMaxStartTime = t; break;
+        default: break;
+      }
+    } else {
+      const std::uint16_t v = reader.U16("an option value");
+      if (tag == 8000) ResultsEveryNSteps = v;
+    }
+    if (reader.Failed()) return false;
+  }
+}
+
+bool TTxSolutionObject::ReadTrailer(TTxReader& reader) {
+  for (;;) {
+    const std::uint16_t tag = reader.U16("a trailer tag");
+    if (reader.Failed()) return false;
+    if (tag == 0) return true;
+    if (tag == 1000) {
+      if (!ReadEvents(reader)) return false;
+    } else if (IsSelectionTag(tag)) {
+      if (!ReadSelections(reader, tag)) return false;
+    }
+  }
+}
+
+bool TTxSolutionObject::ReadEvents(TTxReader& reader) {
+  const std::int32_t count = reader.I32("the event count");
+  reader.Skip(2, "the event section");
+  const std::int64_t minBytes = (Version >= 207 ? 2 : 0) + 8 + 1 + 8 + 2 + 1 + 24 + (Version >= 211 ? 6 : 0);
+  if (!reader.CountFits(count, minBytes, "events")) return false;
+  hasEvents_ = true;
+  for (std::int32_t i = 0; i < count; ++i) {
+    TTxEventObject e;
+    if (Version >= 207) e.EventEnabled = (reader.U16("an event's flags") & 1) != 0;
+    e.Time = reader.Time("an event time");
+    e.EventObjectKind = reader.Byte("an event kind");
+    e.Number1 = reader.I32("an event element");
+    const std::int32_t n2 = reader.I32("an event element");
+    e.FromFarEnd = n2 < 0;
+    e.Number2 = n2 < 0 ? (n2 == INT32_MIN ? INT32_MAX : -n2) : n2;
+    e.Id = reader.Text16("an event id");
+    e.EventAction = reader.Byte("an event action");
+    e.EventValue1 = reader.Double("an event value");
+    e.EventValue2 = reader.Double("an event value");
+    e.EventValue3 = reader.Double("an event value");
+    if (Version >= 211) {
+      e.FaultCode = reader.I16("an event fault code");
+      e.FieldIndex = reader.I32("an event field index");
+    }
+    if (reader.Failed()) return false;
+    if (!e.EventEnabled) continue;
+    if (e.EventObjectKind == 1) e.EventObject = powerSystem_->BusByNumber(e.Number1);
+    events_.push_back(std::move(e));
+  }
+  return true;
+}
+
+bool TTxSolutionObject::ReadSelections(TTxReader& reader, std::uint16_t tag) {
+  const std::int32_t count = reader.I32("a result selection count");
+  reader.Skip(2, "a result selection section");
+  if (!reader.CountFits(count, 6, "result selections")) return false;
+  for (std::int32_t i = 0; i < count && reader.Ok(); ++i) {
+    TTxResultSelection s;
+    s.Tag = tag;
+    s.Number1 = reader.I32("a result selection element");
+    if (tag == 1206 || tag == 1208) s.Number2 = reader.I32("a result selection element");
+    if (tag == 1200 || tag == 1204 || tag == 1206 || tag == 1208) s.Id = reader.Text16("a result selection id");
+    for (;;) {
+      const std::uint16_t fieldType = reader.U16("a result field type");
+      if (reader.Failed() || fieldType == 0) break;
+      s.FieldTypes.push_back(fieldType);
+      s.FieldIndices.push_back(reader.U16("a result field index"));
+    }
+    selections_.push_back(std::move(s));
+  }
+  return reader.Ok();
+}
+
+// ---- running ----
+
+bool TTxSolutionObject::InitializeSystem(TKyDVector&, TTxIntegrationObject& integrator, TTxMessages& messages) {
+  if (EngineState != TxEngineCreated) return false;
+  const bool ok = powerSystem_->InitializeModels(integrator, messages);
+  EngineState = TxEngineInitialized;
+  StateTime = host_->NowDays();
+  return ok;
+}
+
+int TTxSolutionObject::SolveNetwork(bool final) {
+  return powerSystem_->SolveNetwork(Integrator().NowTime, final);
+}
+
+bool TTxSolutionObject::EndStep(const TTxTime& time, double stepSeconds) {
+  return powerSystem_->FinishStep(time, stepSeconds, MinMaxStartTime, MinMaxStarted);
+}
+
+bool TTxSolutionObject::SetStates(int count, const TKyDVector* values) {
+  const bool ok = TTxIntegrationSolutionObject::SetStates(count, values);
+  powerSystem_->MarkMatrixChanged();
+  return ok;
+}
+
+bool TTxSolutionObject::PrepareEngine() {
+  Integrator().Initialize(messages_);
+  CurrentTime = StartTime;
+  StepsTaken = 0;
+  Integrator().ComputeOutputDerivatives(true);
+  powerSystem_->SolveInitialNetwork(CurrentTime);
+  return true;
+}
+
+void TTxSolutionObject::NextStepTime(std::int32_t n, std::int32_t& micros, TTxTime& time) const {
+  if (StepInCycles) {
+    const double s = (static_cast<double>(n) + StepsTaken) * (StepSize / 1000.0) / Frequency;
+    const double whole = std::trunc(s);
+    time = TimeAddSecondsMicros(StartTime, static_cast<std::int32_t>(whole),
+                                static_cast<std::int32_t>(std::nearbyint((s - whole) * 1e6)));
+    bool overflow = false;
+    micros = TimeDiffMicrosChecked(time, CurrentTime, overflow);
+    return;
+  }
+  const std::int64_t m = static_cast<std::int64_t>(n) * StepSize;
+  micros = static_cast<std::int32_t>(m > INT32_MAX ? INT32_MAX : (m < INT32_MIN ? INT32_MIN : m));
+  time = TimeAddMicros(CurrentTime, micros);
+}
+
+void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
+  const double spread = powerSystem_->AngleSpread();
+  if (TimeIsZero(MaxAngleSpreadTime)) {
+    MaxAngleSpread = spread;
+    MaxAngleSpreadTime = time;
+  } else if (spread > MaxAngleSpread) {
+    MaxAngleSpread = spread;
+    MaxAngleSpreadTime = time;
+  }
+  if (ResultsEveryNSteps > 1 && StepsTaken % ResultsEveryNSteps != 0) return;
+  timePoints_.push_back(time);
+}
+
+bool TTxSolutionObject::Reset() {
+  Integrator().Initialize(messages_);
+  CurrentTime = StartTime;
+  StepsTaken = 0;
+  StoreTimePoint(CurrentTime);
+  RunStartWallClock = host_->NowDays();
+  RunSeconds = 0.0F;
+  if (MinMaxStartMode == 0 && !events_.empty())
+    MinMaxStartTime = TimeAddMicros(events_.back().Time, 1);
+  else if (MinMaxStartMode <= 1)
+    MinMaxStartTime = StartTime;
+  return true;
+}
+
+const TTxEventObject* TTxSolutionObject::NextDueEvent(const TTxTime& now) {
+  if (appliedEvents_ >= static_cast<int>(events_.size())) return nullptr;
+  const TTxEventObject& e = events_[static_cast<std::size_t>(appliedEvents_)];
+  // An event timed before now (a stream that breaks the time order) is applied late
+  // rather than never, so that it does not hold back every event after it.
+  if (!(e.Time <= now)) return nullptr;
+  ++appliedEvents_;
+  return &e;
+}
+
+bool TTxSolutionObject::NextEventWithin(const TTxTime& now, std::int32_t micros, std::int32_t& delta) const {
+  if (appliedEvents_ >= static_cast<int>(events_.size())) return false;
+  const TTxEventObject& e = events_[static_cast<std::size_t>(appliedEvents_)];
+  if (!(e.Time < TimeAddMicros(now, micros))) return false;
+  bool overflow = false;
+  delta = TimeDiffMicrosChecked(e.Time, now, overflow);
+  return !overflow;
+}
+
+bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkChanged) {
+  if (!event.EventEnabled || event.EventObject == nullptr) return false;
+  TTxPowerSystem& ps = *powerSystem_;
+  ps.Options.RefactorJacobian = true;
+  if (event.EventObjectKind != 1) return false;
+  auto* bus = static_cast<TTxBusObject*>(event.EventObject);
+  networkChanged = true;
+  ps.Options.NetworkChangeLevel = 2;
+  const int fc = event.FaultCode;
+  const bool unbalanced = fc >= 2840 && fc <= 2843;
+  const int kind = fc == 2840 ? 0 : fc == 2841 ? 1 : fc == 2842 ? 3 : 4;
+  bool accepted = false;
+  switch (event.EventAction) {
+    case 1:
+      if (unbalanced)
+        bus->ApplyUnbalancedFault(kind, accepted, 0.0, 0.0);
+      else
+        bus->ApplyBoltedFault();
+      break;
+    case 2:
+      if (unbalanced)
+        bus->ApplyUnbalancedFault(kind, accepted, event.EventValue1, event.EventValue2);
+      else
+        bus->ApplyFaultImpedance(event.EventValue1, event.EventValue2);
+      break;
+    case 3:
+      if (unbalanced) {
+        const TComplex z = ComplexInvert(TComplex{event.EventValue1, event.EventValue2});
+        bus->ApplyUnbalancedFault(kind, accepted, z.Re, z.Im);
+      } else if (event.EventValue1 != 0.0 || event.EventValue2 != 0.0) {
+        bus->AddFaultAdmittance(event.EventValue1, event.EventValue2);
+      }
+      break;
+    case 4:
+      bus->ClearFault();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+int TTxSolutionObject::AdvanceStep(const TTxTime& target, int& eventsApplied, int& subSteps) {
+  eventsApplied = 0;
+  subSteps = 0;
+  if (target <= CurrentTime) return 1;
+  std::int32_t h = 0;
+  TTxTime next;
+  NextStepTime(1, h, next);
+  bool overflow = false;
+  const std::int32_t left = TimeDiffMicrosChecked(target, CurrentTime, overflow);
+  if (!overflow && left < h) h = left;
+  if (h <= 0) {
+    messages_.push_back("The time step is not positive; the run stops");
+    return 1;
+  }
+  hasRun_ = true;
+  int result = 0;
+  bool cut = false;
+  do {
+    bool networkChanged = false;
+    while (const TTxEventObject* e = NextDueEvent(CurrentTime)) {
+      ApplyEvent(*e, networkChanged);
+      ++eventsApplied;
+    }
+    if (networkChanged) {
+      const int e = SolveNetwork(true);
+      if (e > 0 && result == 0) result = 2000 + e;
+    }
+    std::int32_t d = h;
+    std::int32_t delta = 0;
+    cut = NextEventWithin(CurrentTime, h, delta) && delta > 0 && delta < h;
+    if (cut) d = delta;
+    int code = 0;
+    Integrator().IntegrateStep(CurrentTime, d, code);
+    ++subSteps;
+    if (code > 0 && result == 0) result = code;
+    h -= d;
+  } while (cut && result == 0);
+  ++StepsTaken;
+  StoreTimePoint(CurrentTime);
+  return result;
+}
+
+int TTxSolutionObject::RunToTime(bool restart, const TTxTime& until, std::int32_t steps) {
+  if (restart || EngineState != TxEnginePaused) {
+    if (hasRun_) {
+      // Reset would rewind the time but not the states of the models: refused.
+      Integrator().LastError = TxErrorEngineUsed;
+      messages_.push_back(ErrorText());
+      return TxErrorEngineUsed;
+    }
+    Reset();
+  }
+  const std::uint32_t tick0 = host_->TickMillis();
+  EngineState = TxEngineRunning;
+  StateTime = host_->NowDays();
+  int stop = 0;
+  TTxTime target = until;
+  if (steps > 0) {
+    std::int32_t micros = 0;
+    NextStepTime(steps, micros, target);
+  }
+  int result = 0;
+  bool haveWall = false;
+  double wall = 0.0;
+  while (CurrentTime < target && result == 0 && stop == 0) {
+    if (RealTimePacing) {
+      if (haveWall) {
+        std::int32_t micros = 0;
+        TTxTime next;
+        NextStepTime(1, micros, next);
+        WaitUntil(*host_, 5, wall + TimeDiffSeconds(next, CurrentTime) * PacingFactor / 86400.0);
+      }
+      wall = host_->NowDays();
+      haveWall = true;
+    }
+    int eventsApplied = 0;
+    int subSteps = 0;
+    result = AdvanceStep(target, eventsApplied, subSteps);
+    if (MessageInterval > 0 && StepsTaken % MessageInterval == 0) stop = host_->Progress() != 0 ? 1 : 0;
+    host_->ProcessPendingEvents();
+  }
+  RunSeconds += static_cast<float>(static_cast<std::uint32_t>(host_->TickMillis() - tick0) / 1000.0);
+  Integrator().ComputeOutputDerivatives(true);
+  Integrator().LastError = result;
+  if (stop == 0 && EndTime <= target) {
+    EngineState = TxEngineFinished;
+    StateTime = host_->NowDays();
+    host_->Finished();
+  } else {
+    EngineState = TxEnginePaused;
+    StateTime = host_->NowDays();
+  }
+  return result;
+}
+
+}  // namespace ky

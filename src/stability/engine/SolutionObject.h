@@ -1,0 +1,166 @@
+// The engine's driver: reads the engine input stream (header, options, system sections,
+// trailer), prepares the engine, and runs the time loop step by step, applying the timed
+// events at their exact times. It talks to whoever runs it only through TTxEngineHost
+// (progress with a stop answer, the finish notice, pending-event pumping and the clocks),
+// so the loop runs headless and tests drive it with a fake clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stability/engine/Integrator.h"
+#include "stability/engine/PowerSystem.h"
+
+namespace ky {
+
+class TKyStream;
+
+// The host of a run. Every call comes from the thread that runs the engine.
+class TTxEngineHost {
+ public:
+  virtual ~TTxEngineHost() = default;
+  // Progress every message interval: 0 go on, anything else pause (1) or stop.
+  virtual int Progress() { return 0; }
+  // The run reached the end time.
+  virtual void Finished() {}
+  // Lets the application handle what is pending (input, painting).
+  virtual void ProcessPendingEvents() {}
+  // A millisecond tick (wraps at 32 bits).
+  virtual std::uint32_t TickMillis();
+  // Wall-clock date-time in days.
+  virtual double NowDays();
+  virtual void SleepMillis(int milliseconds);
+};
+
+// Sleeps in steps of sleepMillis, processing pending events, until the wall clock reaches
+// the date-time untilDays.
+void WaitUntil(TTxEngineHost& host, int sleepMillis, double untilDays);
+
+// A timed event of the stream's trailer.
+struct TTxEventObject {
+  bool EventEnabled = true;
+  TTxTime Time;
+  std::uint8_t EventObjectKind = 0;
+  std::int32_t Number1 = 0;
+  std::int32_t Number2 = 0;
+  bool FromFarEnd = false;
+  std::string Id;
+  std::uint8_t EventAction = 0;
+  double EventValue1 = 0.0;
+  double EventValue2 = 0.0;
+  double EventValue3 = 0.0;
+  std::int16_t FaultCode = 0;
+  std::int32_t FieldIndex = 0;
+  TTxGenericObject* EventObject = nullptr;
+};
+
+// A result selection of the trailer: the element's keys and its (field type, index) pairs.
+struct TTxResultSelection {
+  std::uint16_t Tag = 0;
+  std::int32_t Number1 = 0;
+  std::int32_t Number2 = 0;
+  std::string Id;
+  std::vector<std::uint16_t> FieldTypes;
+  std::vector<std::uint16_t> FieldIndices;
+};
+
+enum : std::uint8_t {
+  TxEngineCreated = 0,
+  TxEngineInitialized = 1,
+  TxEngineRunning = 2,
+  TxEnginePaused = 3,
+  TxEngineFinished = 4,
+};
+
+// Error of a run asked to start again on an engine that has already run.
+inline constexpr int TxErrorEngineUsed = 3;
+
+class TTxSolutionObject : public TTxIntegrationSolutionObject {
+ public:
+  explicit TTxSolutionObject(TTxEngineHost* host);
+  ~TTxSolutionObject() override;
+
+  // False for a stream of 4 bytes or fewer or another magic (nothing else read), and for a
+  // damaged stream (the engine is then empty and ErrorText names the damage).
+  bool ReadTxInputStream(TKyStream& stream, int& status);
+  bool PrepareEngine();
+  int RunToTime(bool restart, const TTxTime& until, std::int32_t steps);
+  bool Reset();
+  int AdvanceStep(const TTxTime& target, int& eventsApplied, int& subSteps);
+  void NextStepTime(std::int32_t n, std::int32_t& micros, TTxTime& time) const;
+
+  bool IsRunning() const { return EngineState == TxEngineRunning; }
+  double CurrentTimeSeconds() const { return TimeToSeconds(CurrentTime); }
+  std::int32_t NoStepsTaken() const { return StepsTaken; }
+  int LastErrorCode() const { return Integrator().LastError; }
+  std::string ErrorText() const;
+  TTxPowerSystem& PowerSystemOf() { return *powerSystem_; }
+  TTxMessages& Messages() { return messages_; }
+  int AppliedEventCount() const { return hasEvents_ ? appliedEvents_ : 0; }
+  void SetAppliedEventCount(int n);
+  const std::vector<TTxEventObject>& Events() const { return events_; }
+  bool HasEventSection() const { return hasEvents_; }
+  const std::vector<TTxResultSelection>& ResultSelections() const { return selections_; }
+  const std::vector<TTxTime>& TimePoints() const { return timePoints_; }
+
+  // ---- overrides of the integrator's owner ----
+  bool InitializeSystem(TKyDVector& x, TTxIntegrationObject& integrator, TTxMessages& messages) override;
+  int SolveNetwork(bool final) override;
+  bool BeginStep(const TTxTime&) override { return true; }
+  bool EndStep(const TTxTime& time, double stepSeconds) override;
+  bool SetStates(int count, const TKyDVector* values) override;
+
+  // ---- read from the stream ----
+  std::int32_t Version = 0;
+  bool InitializeOnly = false;
+  TTxTime StartTime, EndTime, CurrentTime;
+  std::int32_t StepSize = 0;
+  bool StepInCycles = false;
+  double Frequency = 60.0;
+  std::int32_t StepsTaken = 0;
+  std::uint8_t EngineState = TxEngineCreated;
+  double StateTime = 0.0;
+  std::int32_t MessageInterval = 0;
+  std::uint8_t MinMaxStartMode = 0;
+  TTxTime MinMaxStartTime;
+  bool MinMaxStarted = false;
+  std::uint8_t Kept5013 = 0;
+  std::uint8_t Kept4014 = 0;
+  bool RealTimePacing = false;
+  float PacingFactor = 1.0F;
+  std::uint16_t ResultsEveryNSteps = 1;
+  double RunStartWallClock = 0.0;
+  float RunSeconds = 0.0F;
+  double MaxAngleSpread = 0.0;
+  TTxTime MaxAngleSpreadTime;
+  std::int32_t ReferenceBusNumber = 0;
+  std::string ReferenceGeneratorId;
+
+ private:
+  bool ReadOptions(TTxReader& reader);
+  bool ReadTrailer(TTxReader& reader);
+  bool ReadEvents(TTxReader& reader);
+  bool ReadSelections(TTxReader& reader, std::uint16_t tag);
+  void StoreTimePoint(const TTxTime& time);
+  bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
+  // The next unapplied event when it is due now (the applied count then advances).
+  const TTxEventObject* NextDueEvent(const TTxTime& now);
+  bool NextEventWithin(const TTxTime& now, std::int32_t micros, std::int32_t& delta) const;
+  void ClearEngine();
+
+  TTxEngineHost* host_;
+  TTxEngineHost defaultHost_;
+  std::unique_ptr<TTxPowerSystem> powerSystem_;
+  TTxMessages messages_;
+  std::vector<TTxEventObject> events_;
+  bool hasEvents_ = false;
+  int appliedEvents_ = 0;
+  std::vector<TTxResultSelection> selections_;
+  std::vector<TTxTime> timePoints_;
+  bool hasRun_ = false;
+  std::string failure_;
+};
+
+}  // namespace ky

@@ -1,0 +1,274 @@
+// The integrator: convergence order of the three methods, algebraic and limited states,
+// registration, stage times, divergence and the error codes of a step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "stability/engine/Integrator.h"
+
+namespace ky {
+namespace {
+
+// A linear model dx/dt = A x over its own states, with optional per-state hooks.
+class TLinearModel : public TTxIObject {
+ public:
+  TLinearModel(std::vector<std::vector<double>> a, std::vector<double> x0) : a_(std::move(a)), x0_(std::move(x0)) {}
+
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override {
+    TTxIObject::Initialize(integrator, messages, attachOnly);
+    integrator_ = integrator;
+    integrator->RegisterStates(this, static_cast<int>(x0_.size()), first_, last_);
+    for (std::size_t i = 0; i < x0_.size(); ++i) integrator->SetState(first_ + static_cast<int>(i), x0_[i]);
+    return true;
+  }
+  int UpdateAlgebraicStates(TKyDVector&, const TKyBVector&) override {
+    ++algebraicCalls;
+    return algebraicError;
+  }
+  int ComputeDerivatives(TKyDVector& dx) override {
+    ++derivativeCalls;
+    for (std::size_t i = 0; i < a_.size(); ++i) {
+      double d = 0.0;
+      for (std::size_t j = 0; j < a_.size(); ++j) d += a_[i][j] * integrator_->GetState(first_ + static_cast<int>(j));
+      dx.Put(first_ + static_cast<int>(i), d + bias);
+    }
+    return derivativeError;
+  }
+  std::uint8_t ApplyLimit(int index, TKyDVector& x) override {
+    std::uint8_t status = 0;
+    x.Put(index, ClampWithStatus(status, x.Get(index), -upper, upper));
+    return status;
+  }
+  int FirstStateIndex() const override { return first_; }
+  int LastStateIndex() const override { return last_; }
+  void StepCompleted(const TTxTime&, const TKyDVector&) override { ++stepsCompleted; }
+
+  double bias = 0.0;
+  double upper = 1e30;
+  int algebraicError = 0;
+  int derivativeError = 0;
+  int algebraicCalls = 0;
+  int derivativeCalls = 0;
+  int stepsCompleted = 0;
+  int first_ = 0;
+  int last_ = 0;
+
+ private:
+  std::vector<std::vector<double>> a_;
+  std::vector<double> x0_;
+  TTxIntegrationObject* integrator_ = nullptr;
+};
+
+// The owner: records the integrator's time at every network solution.
+class TOwner : public TTxIntegrationSolutionObject {
+ public:
+  int SolveNetwork(bool final) override {
+    solveTimes.push_back(Integrator().NowTime.Micros);
+    finals.push_back(final);
+    return networkError;
+  }
+  std::vector<std::int32_t> solveTimes;
+  std::vector<bool> finals;
+  int networkError = 0;
+};
+
+double RunTo(TOwner& owner, int method, std::int32_t h, double endSeconds) {
+  TTxIntegrationObject& in = owner.Integrator();
+  in.Method = static_cast<std::uint8_t>(method);
+  TTxMessages log;
+  in.Initialize(log);
+  TTxTime t;
+  const int steps = static_cast<int>(std::lround(endSeconds * 1e6 / h));
+  for (int i = 0; i < steps; ++i) {
+    int code = 0;
+    EXPECT_TRUE(in.IntegrateStep(t, h, code));
+  }
+  return TimeToSeconds(t);
+}
+
+TEST(TxIntegratorTest, HalvingTheStepCutsTheErrorByTheOrderOfEachMethod) {
+  struct TSystem {
+    const char* name;
+    std::vector<std::vector<double>> a;
+    std::vector<double> x0;
+    std::function<std::vector<double>(double)> exact;
+  };
+  const std::vector<TSystem> systems = {
+      {"decay", {{-1.0}}, {1.0}, [](double t) { return std::vector<double>{std::exp(-t)}; }},
+      {"oscillator",
+       {{0.0, 1.0}, {-1.0, 0.0}},
+       {1.0, 0.0},
+       [](double t) { return std::vector<double>{std::cos(t), -std::sin(t)}; }},
+  };
+  const double expectedRatio[] = {2.0, 4.0, 16.0};
+  for (const TSystem& s : systems) {
+    for (int method = 0; method <= 2; ++method) {
+      double errors[2];
+      for (int k = 0; k < 2; ++k) {
+        TOwner owner;
+        TLinearModel model(s.a, s.x0);
+        TTxMessages log;
+        model.Initialize(&owner.Integrator(), log, false);
+        const double end = RunTo(owner, method, k == 0 ? 50000 : 25000, 1.0);
+        ASSERT_DOUBLE_EQ(end, 1.0);
+        const std::vector<double> exact = s.exact(end);
+        double e = 0.0;
+        for (std::size_t i = 0; i < exact.size(); ++i)
+          e = std::fmax(e, std::fabs(owner.Integrator().GetState(static_cast<int>(i) + 1) - exact[i]));
+        errors[k] = e;
+      }
+      const double ratio = errors[0] / errors[1];
+      EXPECT_NEAR(ratio, expectedRatio[method], 0.1 * expectedRatio[method]) << s.name << " method " << method;
+    }
+  }
+}
+
+TEST(TxIntegratorTest, AlgebraicStatesNeverMoveThroughIntegration) {
+  for (int method = 0; method <= 2; ++method) {
+    TOwner owner;
+    TLinearModel model({{-1.0, 0.0}, {0.0, 0.0}}, {1.0, 7.0});
+    model.bias = 5.0;  // a derivative written for the algebraic state too
+    TTxMessages log;
+    model.Initialize(&owner.Integrator(), log, false);
+    owner.Integrator().MarkAlgebraic(2);
+    RunTo(owner, method, 10000, 0.1);
+    EXPECT_EQ(owner.Integrator().GetState(2), 7.0) << "method " << method;
+    EXPECT_NE(owner.Integrator().GetState(1), 1.0);
+  }
+}
+
+TEST(TxIntegratorTest, AStateHeldAtItsLimitLeavesItOnTheFirstInwardStage) {
+  for (int method = 0; method <= 2; ++method) {
+    TOwner owner;
+    TLinearModel model({{0.0}}, {1.0});
+    model.upper = 1.0;
+    model.bias = 1.0;  // pushes further into the upper limit
+    TTxMessages log;
+    model.Initialize(&owner.Integrator(), log, false);
+    TTxIntegrationObject& in = owner.Integrator();
+    in.MarkLimited(1);
+    in.Method = static_cast<std::uint8_t>(method);
+    in.Initialize(log);
+    TTxTime t;
+    int code = 0;
+    ASSERT_TRUE(in.IntegrateStep(t, 10000, code));
+    EXPECT_EQ(in.GetState(1), 1.0);
+    EXPECT_EQ(in.GetLimitStatus(1), 1);
+    in.ComputeOutputDerivatives(true);
+    EXPECT_EQ(in.OutputDerivative(1), 0.0) << "a blocked derivative reads 0";
+    EXPECT_EQ(in.GateDerivative(1, 1.0), 0.0);
+    EXPECT_EQ(in.GateDerivative(1, -1.0), -1.0);
+
+    model.bias = -1.0;  // now points inward
+    owner.solveTimes.clear();
+    ASSERT_TRUE(in.IntegrateStep(t, 10000, code));
+    EXPECT_NEAR(in.GetState(1), 1.0 - 0.01, 1e-15) << "method " << method;
+    EXPECT_EQ(in.GetLimitStatus(1), 0);
+  }
+}
+
+TEST(TxIntegratorTest, StepEdgeCases) {
+  // A model of no states takes part in both passes and every step.
+  {
+    TOwner owner;
+    TLinearModel one({{-1.0}}, {1.0});
+    TLinearModel none({}, {});
+    TTxMessages log;
+    one.Initialize(&owner.Integrator(), log, false);
+    none.Initialize(&owner.Integrator(), log, false);
+    EXPECT_EQ(none.first_, 2);
+    EXPECT_EQ(none.last_, 1);
+    EXPECT_EQ(owner.Integrator().ModelCount(), 2);
+    RunTo(owner, 2, 10000, 0.01);
+    EXPECT_EQ(none.algebraicCalls, 5);  // four stages and the output derivatives
+    EXPECT_EQ(none.derivativeCalls, 5);
+    EXPECT_EQ(none.stepsCompleted, 1);
+  }
+  // An odd RK4 step: the midpoint rounds to t0 + 2084, the end is t0 + 4167.
+  {
+    TOwner owner;
+    TLinearModel model({{-1.0}}, {1.0});
+    TTxMessages log;
+    model.Initialize(&owner.Integrator(), log, false);
+    TTxTime t{1000, 0};
+    int code = 0;
+    ASSERT_TRUE(owner.Integrator().IntegrateStep(t, 4167, code));
+    EXPECT_EQ(owner.solveTimes, (std::vector<std::int32_t>{3084, 3084, 5167, 5167}));
+    EXPECT_EQ(owner.finals, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(t.Micros, 5167);
+  }
+  // Divergence: limit 0 never trips on a finite state, 1e8 trips at 1.5e8, a NaN always.
+  struct TDivergence {
+    double limit;
+    double state;
+    bool diverged;
+  };
+  for (const TDivergence& d : {TDivergence{0.0, 1.5e8, false}, TDivergence{1e8, 1.5e8, true},
+                               TDivergence{1e8, 0.5e8, false}, TDivergence{0.0, std::nan(""), true},
+                               TDivergence{1e8, INFINITY, true}}) {
+    TOwner owner;
+    TLinearModel model({{0.0}}, {d.state});
+    TTxMessages log;
+    model.Initialize(&owner.Integrator(), log, false);
+    owner.Integrator().DivergenceLimit = d.limit;
+    TTxTime t;
+    int code = 0;
+    EXPECT_EQ(owner.Integrator().IntegrateStep(t, 1000, code), !d.diverged) << d.limit << " " << d.state;
+    EXPECT_EQ(code, d.diverged ? 1 : 0);
+  }
+  // A network error at the first RK4 stage stops there: X = X0 + h/2 K1, code 2000 + e.
+  {
+    TOwner owner;
+    owner.networkError = 2;
+    TLinearModel model({{-1.0}}, {1.0});
+    TTxMessages log;
+    model.Initialize(&owner.Integrator(), log, false);
+    TTxTime t;
+    int code = 0;
+    EXPECT_FALSE(owner.Integrator().IntegrateStep(t, 100000, code));
+    EXPECT_EQ(code, 2002);
+    EXPECT_DOUBLE_EQ(owner.Integrator().GetState(1), 1.0 - 0.05);
+    EXPECT_EQ(owner.solveTimes.size(), 1u);
+    EXPECT_EQ(model.stepsCompleted, 1) << "models still hear of the step";
+  }
+  // A model error becomes 1000 + n and stops the other models' derivative calls.
+  {
+    TOwner owner;
+    TLinearModel bad({{-1.0}}, {1.0});
+    TLinearModel after({{-1.0}}, {1.0});
+    bad.algebraicError = 7;
+    TTxMessages log;
+    bad.Initialize(&owner.Integrator(), log, false);
+    after.Initialize(&owner.Integrator(), log, false);
+    owner.Integrator().Method = 0;
+    TTxTime t;
+    int code = 0;
+    EXPECT_FALSE(owner.Integrator().IntegrateStep(t, 1000, code));
+    EXPECT_EQ(code, 1007);
+    EXPECT_EQ(after.algebraicCalls, 0);
+    EXPECT_EQ(after.derivativeCalls, 0);
+  }
+}
+
+TEST(TxIntegratorTest, SetStatesRefusesAnotherCountAndClearStateRangeZeroesTheRange) {
+  TOwner owner;
+  TLinearModel model({{-1.0, 0.0}, {0.0, -1.0}}, {1.0, 2.0});
+  TTxMessages log;
+  model.Initialize(&owner.Integrator(), log, false);
+  TKyDVector values = TKyDVector::CreateFilled(2);
+  values.Put(1, 3.0);
+  values.Put(2, 4.0);
+  EXPECT_FALSE(owner.SetStates(3, &values));
+  ASSERT_TRUE(owner.SetStates(2, &values));
+  EXPECT_EQ(owner.Integrator().GetState(2), 4.0);
+  EXPECT_DOUBLE_EQ(owner.Integrator().OutputDerivative(2), -4.0);
+  owner.Integrator().ClearStateRange(2, 2, true);
+  EXPECT_EQ(owner.Integrator().GetState(1), 3.0);
+  EXPECT_EQ(owner.Integrator().GetState(2), 0.0);
+  EXPECT_EQ(owner.Integrator().OutputDerivative(2), 0.0);
+}
+
+}  // namespace
+}  // namespace ky
