@@ -22,7 +22,9 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "analysis/opf/OPFTableau.h"
 #include "analysis/scopf/SCOPFGrids.h"
+#include "analysis/scopf/forms/LPDialogs.h"
 #include "analysis/scopf/forms/SCOPFDialogs.h"
 #include "grids/forms/KyStringGridView.h"
 #include "ui/LogSink.h"
@@ -175,6 +177,21 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   candidates_->ShowSensitivities = [this](int index) {
     TSCOPFCtgSenseDlg dialog(this, case_, index);
     dialog.exec();
+  };
+  // The LP grids open the variable and row dialogs on the case's tableau.
+  const auto showVariable = [this](int index) {
+    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
+      TLPVariableDlg dialog(this, &case_, *tableau, index);
+      dialog.exec();
+    }
+  };
+  variables_->ShowVariable = showVariable;
+  basic_->ShowVariable = showVariable;
+  basis_->ShowRow = [this](int rowNumber) {
+    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
+      TLPRowDlg dialog(this, &case_, *tableau, rowNumber);
+      dialog.exec();
+    }
   };
   resultPages_ = new QTabWidget(pages_);
   resultPages_->addTab(new TKyStringGridView(*candidates_, resultPages_), QStringLiteral("Contingency Violations"));
