@@ -95,18 +95,12 @@ std::vector<TKyObject*> TLPReducedCostDetailGrid::SourceRecords() {
 }
 
 void TLPReducedCostDetailGrid::RefreshData() {
+  // The one empty row says why there are no rows.
+  const bool basic = variable_ && variable_->IsBasic() && tableau_ && tableau_->RowCount() > 0;
+  EmptyText1 = basic ? "Basic" : "LP has not been solved";
+  EmptyText2 = basic ? "Variable" : "";
   MarkRecordsChanged();
   TKyStringGridPS::RefreshData();
-}
-
-std::string TLPReducedCostDetailGrid::GetCellText(int row, int col) const {
-  if (row == 1 && RecordCount() == 0) {
-    const bool basic = variable_ && variable_->IsBasic() && tableau_ && tableau_->RowCount() > 0;
-    if (col == 1) return basic ? "Basic" : "LP has not been solved";
-    if (col == 2) return basic ? "Variable" : "";
-    return "";
-  }
-  return TKyStringGridPS::GetCellText(row, col);
 }
 
 void TLPReducedCostDetailGrid::SetDefaultData(TKyStringGridCust& layout) {

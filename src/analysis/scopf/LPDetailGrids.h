@@ -39,7 +39,6 @@ class TLPReducedCostDetailGrid : public TKyStringGridPS {
   void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
-  std::string GetCellText(int row, int col) const override;
   std::string PasteID() const override { return "LP Reduced Cost Details"; }
 
  protected:

@@ -116,8 +116,9 @@ TEST_F(LPDetailGridsTest, TheRowsMarginalCostByBasicVariableAndTheSensitivities)
     segments.SetVariable(v);
     segments.RefreshData();
     EXPECT_EQ(segments.RecordCount(), v->SegmentCount());
-    if (v->GetBreakPoint() >= 0 && v->GetBreakPoint() < v->SegmentCount())
+    if (v->GetBreakPoint() >= 0 && v->GetBreakPoint() < v->SegmentCount()) {
       EXPECT_EQ(segments.CurrentRow(), v->GetBreakPoint() + 1);
+    }
   }
 }
 
