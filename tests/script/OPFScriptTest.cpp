@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGListMaintenance.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
@@ -1350,6 +1351,12 @@ TEST_F(OPFScriptTest, TheSecureDispatchOfTheRingByScript) {
   int direction = 0;
   EXPECT_EQ(mustInclude.Count(), 1);
   EXPECT_TRUE(mustInclude.IsMustInclude("L8_9", const_cast<TTRLine*>(fiveSix), direction));
+  // Deleting that contingency takes its candidates, the tableau their row stood in and its
+  // must-include entries with it.
+  ASSERT_TRUE(DeleteContingency(ps, FindContingencyByName(ps, "L8_9")));
+  EXPECT_EQ(state.Tableau, nullptr);
+  EXPECT_EQ(mustInclude.Count(), 0);
+  for (const auto& v : state.SCOPF.Candidates) EXPECT_NE(v->ContingencyName, "L8_9");
   FreeModelAt(KyFullCaseSlot);
 
   ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating))) << error_;
