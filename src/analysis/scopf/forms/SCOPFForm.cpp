@@ -317,6 +317,11 @@ bool TSCOPFForm::LoadAuxClick() {
   if (!FileClass::BrowseForFile(true, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
     return false;
   lastAuxFile_ = fileName;
+  // The file replaces the case's contingencies and the SCOPF tableau: asked first.
+  const bool replaces = (case_.HasCTGSet() && case_.CTGSet().Count() > 0) || KyOPFCaseState(case_).Tableau;
+  if (replaces && KyMessageDlg(GetMsgText(kSection, "KYS_Msg_LoadAuxReplacesContingencies"), KyDlgConfirmation,
+                               KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes)
+    return false;
   std::string error;
   const bool ok = LoadSCOPFAuxFile(case_, fileName, GetKyLogSink(), error);
   if (!ok && !error.empty()) KyShowMessage(UTF8ToWide(error), false);

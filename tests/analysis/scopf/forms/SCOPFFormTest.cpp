@@ -322,6 +322,16 @@ TEST_F(SCOPFFormTest, SaveAsAuxWritesTheChosenFile) {
   // The file it wrote loads back into the case (no power flow solved yet).
   dialogs.Answer = file.string();
   EXPECT_TRUE(form.LoadAuxClick());
+  // Over contingencies of the case it asks first: No keeps them, Yes replaces them.
+  ps_.CTGSet().AddBranchOutage("Kept", *line_);
+  sink_.boxes.clear();
+  sink_.answers = {KyResultNo};
+  EXPECT_FALSE(form.LoadAuxClick());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(ps_.CTGSet().FindByName("Kept"), nullptr);
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(form.LoadAuxClick());
+  EXPECT_EQ(ps_.CTGSet().FindByName("Kept"), nullptr);
   SetKyFileDialogs(previous);
   std::filesystem::remove(file);
 }
