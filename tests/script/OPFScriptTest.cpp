@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGListMaintenance.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
@@ -196,15 +197,22 @@ class OPFScriptTest : public ::testing::Test {
   };
   static TLimitedDispatch SolveLimitedDispatch(const TPowerSystem& ps, const std::vector<TUnitCost>& units,
                                                const std::vector<double>& s, double limit) {
-    double load = 0, loadFlow = 0;
+    return SolveLimitedDispatch(ps, units, {{s, limit}});
+  }
+  // The same with |flow| <= limit for every pair of shift factors and limit (a row each).
+  static TLimitedDispatch SolveLimitedDispatch(const TPowerSystem& ps, const std::vector<TUnitCost>& units,
+                                               const std::vector<std::pair<std::vector<double>, double>>& flows) {
+    double load = 0;
+    std::vector<double> loadFlow(flows.size(), 0.0);
     for (const TBus* bus : ps.Buses()) {
       const double mw = bus->GetLoadMW(false) * GetSBase();
       load += mw;
-      loadFlow += s[static_cast<std::size_t>(bus->GetTableIndex() - 1)] * mw;
+      for (std::size_t k = 0; k < flows.size(); ++k)
+        loadFlow[k] += flows[k].first[static_cast<std::size_t>(bus->GetTableIndex() - 1)] * mw;
     }
     TLimitedDispatch out;
     std::vector<double> c1, c2, lower, upper;
-    out.Rows.resize(2);
+    out.Rows.resize(flows.size() + 1);
     for (const TUnitCost& u : units) {
       const TGen* g = ps.GetGenByBusAndID(u.Bus, u.ID);
       c1.push_back(u.C1);
@@ -212,10 +220,16 @@ class OPFScriptTest : public ::testing::Test {
       lower.push_back(g->GetMWMin() * GetSBase());
       upper.push_back(g->GetMWMax() * GetSBase());
       out.Rows[0].push_back(1);
-      out.Rows[1].push_back(s[static_cast<std::size_t>(g->GetBus()->GetTableIndex() - 1)]);
+      for (std::size_t k = 0; k < flows.size(); ++k)
+        out.Rows[k + 1].push_back(flows[k].first[static_cast<std::size_t>(g->GetBus()->GetTableIndex() - 1)]);
       out.Bound += u.C2 / 4;
     }
-    out.X = test::SolveDispatchQP(c1, c2, lower, upper, out.Rows, {load, -limit + loadFlow}, {load, limit + loadFlow});
+    std::vector<double> lo{load}, hi{load};
+    for (std::size_t k = 0; k < flows.size(); ++k) {
+      lo.push_back(-flows[k].second + loadFlow[k]);
+      hi.push_back(flows[k].second + loadFlow[k]);
+    }
+    out.X = test::SolveDispatchQP(c1, c2, lower, upper, out.Rows, lo, hi);
     for (std::size_t i = 0; i < out.X.size(); ++i)
       out.Cost += units[i].C0 + units[i].C1 * out.X[i] + units[i].C2 * out.X[i] * out.X[i];
     return out;
@@ -1280,6 +1294,77 @@ TEST_F(OPFScriptTest, TheParallelContingencyStepGivesTheSerialRun) {
     EXPECT_GE(outcomes[0].Rows, 1) << dc;
     EXPECT_EQ(outcomes[0].StoredRows > 0, !dc);
   }
+}
+
+// Line 5-6 rated 90 MW, the six ring outages, five outer loops allowed, by script in DC. The
+// plain OPF costs 5216.03 $/h and leaves a post-contingency overload; the security-constrained
+// OPF ends solved at the optimum of the quadratic program with every branch's limit under
+// every outage (outage shift factors of the case read), within the segment bound. Its one
+// binding row, 5-6 after the outage of 8-9, is priced and kept on the must-include list; each
+// outage re-applied by a plain DC power flow loads every ring line within its rating; the
+// parallel contingency set gives the same rows and cost.
+TEST_F(OPFScriptTest, TheSecureDispatchOfTheRingByScript) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [5, 6, \"1\", 90]);\n"
+                             "SetData(OPF_Options, [SCOPFMaxOuterLoopItr], [5]);\n";
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;"))) << error_;
+  EXPECT_NEAR(Cost(*GetPowerSystem(), units), 5216.03, 0.01);
+  EXPECT_GT(test::WorstExcess(*GetPowerSystem()), 1);
+  FreeModelAt(KyFullCaseSlot);
+
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolveFullSCOPF(POWERFLOW);")))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  const TKyOPFCaseState& state = KyOPFCaseState(ps);
+  EXPECT_EQ(state.Status, 0);
+  EXPECT_EQ(state.SCOPF.State, 6);
+  const double cost = Cost(ps, units);
+  {
+    std::vector<std::pair<std::vector<double>, double>> flows;
+    std::vector<const TTRLine*> outages{nullptr};
+    for (const TRingLine& r : kRingLines) outages.push_back(test::RingLine(ps, r));
+    for (const TTRLine* opened : outages)
+      for (const TTRLine* l = ps.FirstBranch(); l; l = l->NextBranch())
+        if (l != opened && l->GetRatingMVA(1) > 0)
+          flows.emplace_back(test::DenseShiftFactors(ps, *l, *l->GetFromBus(), opened), l->GetRatingMVA(1) * GetSBase());
+    const TLimitedDispatch qp = SolveLimitedDispatch(ps, units, flows);
+    ASSERT_EQ(qp.X.size(), units.size());
+    EXPECT_NEAR(qp.Cost, 5452.66, 0.01);
+    EXPECT_GE(cost, qp.Cost - 0.01);
+    EXPECT_LE(cost, qp.Cost + qp.Bound);
+  }
+  EXPECT_LE(test::WorstExcess(ps), 0.01);
+  const TTRLine* fiveSix = ps.GetBusByNumber(5)->FindBranch(ps.GetBusByNumber(6), "1");
+  const auto bindingRows = [](TPowerSystem& c) {
+    std::vector<std::string> rows;
+    for (const auto& v : KyOPFCaseState(c).SCOPF.Candidates)
+      if (v->InTableau && v->RowNumber > 0 && std::abs(v->MarginalCost) > 1e-6)
+        rows.push_back(v->ContingencyName + " | " + (v->Element ? v->Element->GetDescription(1, false) : "") +
+                       (v->MarginalCost > 0 ? " +" : " -"));
+    return rows;
+  };
+  const std::vector<std::string> serialRows = bindingRows(ps);
+  ASSERT_EQ(serialRows.size(), 1U);
+  EXPECT_EQ(serialRows[0], "L8_9 | " + fiveSix->GetDescription(1, false) + " +");
+  auto& mustInclude = const_cast<TSCOPFMustIncludeList&>(state.MustInclude);
+  int direction = 0;
+  EXPECT_EQ(mustInclude.Count(), 1);
+  EXPECT_TRUE(mustInclude.IsMustInclude("L8_9", const_cast<TTRLine*>(fiveSix), direction));
+  // Deleting that contingency takes its candidates, the tableau their row stood in and its
+  // must-include entries with it.
+  ASSERT_TRUE(DeleteContingency(ps, FindContingencyByName(ps, "L8_9")));
+  EXPECT_EQ(state.Tableau, nullptr);
+  EXPECT_EQ(mustInclude.Count(), 0);
+  for (const auto& v : state.SCOPF.Candidates) EXPECT_NE(v->ContingencyName, "L8_9");
+  FreeModelAt(KyFullCaseSlot);
+
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating))) << error_;
+  TPowerSystem& parallel = *GetPowerSystem();
+  EXPECT_TRUE(RunFullSCOPF(parallel, nullptr, 0, true, true, true, false));
+  EXPECT_EQ(bindingRows(parallel), serialRows);
+  EXPECT_NEAR(Cost(parallel, units), cost, 0.01);
+  FreeModelAt(KyFullCaseSlot);
 }
 
 // In AC the contingency run stores each violation's control sensitivities at the

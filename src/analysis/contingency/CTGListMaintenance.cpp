@@ -77,6 +77,9 @@ bool DeleteContingency(TPowerSystem& ps, TCtgRec* record) {
   // Other records compared with this one forget it.
   for (const auto& r : set.Records())
     if (r->CompareRecord == taken.get()) r->CompareRecord = nullptr;
+  // What the case keeps beside (the OPF's post-contingency candidates and rows) lets go of it
+  // while it still stands.
+  ps.ObjectDeleted(taken.get());
   taken->FreeViolations();
   return true;
 }

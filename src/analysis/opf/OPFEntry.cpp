@@ -208,6 +208,10 @@ void TKyOPFCaseState::ObjectDeleted(const TKyObject* object) {
       continue;
     }
     named = named || v->RowNumber != 0;
+    // A deleted contingency leaves the must-include list too (known by its candidates' name:
+    // the record is past its own destructor here).
+    if (static_cast<const TKyObject*>(v->Contingency) == object && !v->ContingencyName.empty())
+      MustInclude.RemoveContingency(v->ContingencyName, false);
     if (candidates.Current == v) candidates.Current = nullptr;
     it = candidates.erase(it);
   }

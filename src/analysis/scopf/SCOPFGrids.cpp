@@ -209,9 +209,12 @@ void TLPVariableGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 void TLPVariableGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
-  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll",
-                      "KYS_PMI_ShowDialog"},
-                     false);
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
+}
+
+void TLPVariableGrid::DoShowDialog() {
+  const auto* variable = dynamic_cast<const TLPVariable*>(GetRecord(CurrentRow()));
+  if (variable && ShowVariable) ShowVariable(variable->Index());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -271,11 +274,14 @@ void TPSLPConstraintGrid::ToggleTableau() {
   RefreshDisplay();
 }
 
+void TPSLPConstraintGrid::DoShowDialog() {
+  const auto* row = dynamic_cast<const TLPTabRow*>(GetRecord(CurrentRow()));
+  if (row && ShowRow) ShowRow(row->RowNumber());
+}
+
 void TPSLPConstraintGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
-  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll",
-                      "KYS_PMI_ShowDialog"},
-                     false);
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
   if (!MenuItem(kToggleTableau))
     AddLocalMenuTopItem(kToggleTableau, u"", [this] { ToggleTableau(); });
   if (!MenuItem(kShowConstraintObject))

@@ -78,6 +78,9 @@ class TLPVariableGrid : public TKyStringGridPS {
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
   std::string PasteID() const override;
+  // Show dialog: the variable dialog on the current row's variable (by its index).
+  void DoShowDialog() override;
+  std::function<void(int variableIndex)> ShowVariable;
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
@@ -104,6 +107,9 @@ class TPSLPConstraintGrid : public TKyStringGridPS {
   TKyObject* CurrentConstraintElement() const;
   // The dialog of a constraint's element (the front end sets it).
   std::function<void(TKyObject& element)> ShowConstraintObject;
+  // Show dialog: the row dialog on the current row (by its row number).
+  void DoShowDialog() override;
+  std::function<void(int rowNumber)> ShowRow;
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;

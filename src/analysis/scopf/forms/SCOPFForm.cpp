@@ -22,7 +22,9 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "analysis/opf/OPFTableau.h"
 #include "analysis/scopf/SCOPFGrids.h"
+#include "analysis/scopf/forms/LPDialogs.h"
 #include "analysis/scopf/forms/SCOPFDialogs.h"
 #include "grids/forms/KyStringGridView.h"
 #include "ui/LogSink.h"
@@ -176,6 +178,21 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     TSCOPFCtgSenseDlg dialog(this, case_, index);
     dialog.exec();
   };
+  // The LP grids open the variable and row dialogs on the case's tableau.
+  const auto showVariable = [this](int index) {
+    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
+      TLPVariableDlg dialog(this, &case_, *tableau, index);
+      dialog.exec();
+    }
+  };
+  variables_->ShowVariable = showVariable;
+  basic_->ShowVariable = showVariable;
+  basis_->ShowRow = [this](int rowNumber) {
+    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
+      TLPRowDlg dialog(this, &case_, *tableau, rowNumber);
+      dialog.exec();
+    }
+  };
   resultPages_ = new QTabWidget(pages_);
   resultPages_->addTab(new TKyStringGridView(*candidates_, resultPages_), QStringLiteral("Contingency Violations"));
   resultPages_->addTab(new TKyStringGridView(*busPrices_, resultPages_), QStringLiteral("Bus Marginal Price Details"));
@@ -300,6 +317,11 @@ bool TSCOPFForm::LoadAuxClick() {
   if (!FileClass::BrowseForFile(true, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
     return false;
   lastAuxFile_ = fileName;
+  // The file replaces the case's contingencies and the SCOPF tableau: asked first.
+  const bool replaces = (case_.HasCTGSet() && case_.CTGSet().Count() > 0) || KyOPFCaseState(case_).Tableau;
+  if (replaces && KyMessageDlg(GetMsgText(kSection, "KYS_Msg_LoadAuxReplacesContingencies"), KyDlgConfirmation,
+                               KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes)
+    return false;
   std::string error;
   const bool ok = LoadSCOPFAuxFile(case_, fileName, GetKyLogSink(), error);
   if (!ok && !error.empty()) KyShowMessage(UTF8ToWide(error), false);

@@ -251,6 +251,16 @@ TEST_F(SCOPFFormTest, ARunningRunIsAbortedNotClosed) {
   QCoreApplication::sendEvent(&form, &close);
   EXPECT_FALSE(close.isAccepted());
   EXPECT_TRUE(form.AbortRequested());
+  // Nor while the contingency step runs; in the other states it closes.
+  Run().State = 2;
+  sink_.answers = {KyResultNo};
+  QCloseEvent duringStep;
+  QCoreApplication::sendEvent(&form, &duringStep);
+  EXPECT_FALSE(duringStep.isAccepted());
+  Run().State = 8;
+  QCloseEvent building;
+  QCoreApplication::sendEvent(&form, &building);
+  EXPECT_TRUE(building.isAccepted());
   Run().State = 0;
 }
 
@@ -312,6 +322,16 @@ TEST_F(SCOPFFormTest, SaveAsAuxWritesTheChosenFile) {
   // The file it wrote loads back into the case (no power flow solved yet).
   dialogs.Answer = file.string();
   EXPECT_TRUE(form.LoadAuxClick());
+  // Over contingencies of the case it asks first: No keeps them, Yes replaces them.
+  ps_.CTGSet().AddBranchOutage("Kept", *line_);
+  sink_.boxes.clear();
+  sink_.answers = {KyResultNo};
+  EXPECT_FALSE(form.LoadAuxClick());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(ps_.CTGSet().FindByName("Kept"), nullptr);
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(form.LoadAuxClick());
+  EXPECT_EQ(ps_.CTGSet().FindByName("Kept"), nullptr);
   SetKyFileDialogs(previous);
   std::filesystem::remove(file);
 }
@@ -398,7 +418,8 @@ TEST_F(SCOPFFormTest, TheOldPagesCommandsFollowTheState) {
   for (const TRow& row : {TRow{0, false, false, false, true}, TRow{1, true, false, false, true},
                           TRow{2, false, false, true, false}, TRow{3, false, false, true, true},
                           TRow{4, true, true, false, true}, TRow{5, false, true, false, true},
-                          TRow{6, true, true, false, true}, TRow{7, false, false, false, true}}) {
+                          TRow{6, true, true, false, true}, TRow{7, false, false, false, true},
+                          TRow{8, false, false, true, false}}) {
     SCOPED_TRACE(static_cast<int>(row.State));
     Run().State = row.State;
     form.Refresh();
