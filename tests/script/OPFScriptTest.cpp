@@ -1129,7 +1129,7 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFsOuterLoopsAndRefusals) {
     FreeModelAt(KyFullCaseSlot);
   }
 
-  // Reserves are switched off for the run (and stay off), with a log line.
+  // Reserves are switched off for the run, with a log line, and the option is given back after.
   ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating))) << error_;
   TPowerSystem& ps = *GetPowerSystem();
   const test::TProgramCaptions captions;
@@ -1137,7 +1137,8 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFsOuterLoopsAndRefusals) {
   IKyLogSink* previous = SetKyLogSink(&messages);
   TOPFOptions::setOPFIncludeReserveRequirements(true);
   EXPECT_TRUE(RunFullSCOPF(ps, nullptr, 1, false, true, true, false));
-  EXPECT_FALSE(TOPFOptions::getOPFIncludeReserveRequirements());
+  EXPECT_TRUE(TOPFOptions::getOPFIncludeReserveRequirements());
+  TOPFOptions::setOPFIncludeReserveRequirements(false);
   EXPECT_TRUE(std::any_of(messages.lines.begin(), messages.lines.end(), [](const std::string& l) {
     return l.find("reserve requirements was switched off") != std::string::npos;
   }));

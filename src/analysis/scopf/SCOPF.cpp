@@ -491,8 +491,10 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
   run.Sensitivities.Hits = run.Sensitivities.Misses = 0;
   InitializeSCOPF(ps, host, baseCaseMethod, false);
   StartStopwatch(run);
-  // Reserves are not part of the security-constrained OPF: the option goes off and stays off.
-  if (TOPFOptions::getOPFIncludeReserveRequirements()) {
+  // Reserves are not part of the security-constrained OPF: the option goes off for the run and
+  // is given back at its end, so a run never changes the user's OPF settings for good.
+  const bool reservesWereIncluded = TOPFOptions::getOPFIncludeReserveRequirements();
+  if (reservesWereIncluded) {
     TOPFOptions::setOPFIncludeReserveRequirements(false);
     if (GetSolutionLogLevel() != 0) Log(Text("KYS_Log_SCOPFCurrentlyDoesNotSupportReserves"));
     Log(Text("KYS_Log_SCOPFOptionChangedToNotIncludeOPFReserves"));
@@ -565,6 +567,7 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
   StopStopwatch(run);
   run.EndTime = NowAsDateTime();
   state.FastStartPending = false;
+  if (reservesWereIncluded) TOPFOptions::setOPFIncludeReserveRequirements(true);
   return result;
 }
 
