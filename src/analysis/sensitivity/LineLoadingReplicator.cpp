@@ -10,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -40,12 +41,6 @@ double PresentMWOf(const TPSElement* device) {
   if (const auto* gen = dynamic_cast<const TGen*>(device)) return gen->GetMW(false);
   if (const auto* load = dynamic_cast<const TBusLoad*>(device)) return load->GetMW(TPowerSystem::UseDCApprox());
   return 0;
-}
-
-std::string Ascii(const std::u16string& text) {
-  std::string out;
-  for (const char16_t c : text) out.push_back(static_cast<char>(c));
-  return out;
 }
 
 int Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
@@ -265,7 +260,7 @@ TReplicatorResult RunLineLoadingReplicator(TPowerSystem& ps, const TReplicatorRe
   if (havePresent && std::fabs(desiredChange) <= tolerance)
     problems.push_back("Desired flow change is less than " +
                        TrimCopy(FormatRealWithDecimals(8, 3, tolerance * GetDisplaySBase())) + " " +
-                       Ascii(RealPowerUnitText()) + " (" + TrimCopy(FormatRealWithDecimals(8, 2, 0.01)) +
+                       WideToUTF8(RealPowerUnitText()) + " (" + TrimCopy(FormatRealWithDecimals(8, 2, 0.01)) +
                        "% of the present flow).");
   if (!problems.empty()) return result;
 
