@@ -80,21 +80,21 @@ void TInjectionAccountingObject::ApplyChange(double amount) {
   PresentMW = static_cast<float>(PresentMW + (raiseMW ? amount : -amount));
 }
 
-double TInjectionChange::InjectionChange() const {
+double TLineLoadingChange::InjectionChange() const {
   return Direction == KyInjectionRaise ? ChangeMW : -static_cast<double>(ChangeMW);
 }
 
-double TInjectionChange::DeviceMWChange() const { return IsGen ? InjectionChange() : -InjectionChange(); }
+double TLineLoadingChange::DeviceMWChange() const { return IsGen ? InjectionChange() : -InjectionChange(); }
 
-double TInjectionChange::PresentDeviceMW() const { return PresentMWOf(Device); }
+double TLineLoadingChange::PresentDeviceMW() const { return PresentMWOf(Device); }
 
-const TInjectionChange* TInjectionChangeList::GetChange(int i) const {
+const TLineLoadingChange* TLineLoadingChangeList::GetChange(int i) const {
   return i < 0 || i >= Count() ? nullptr : &items_[static_cast<std::size_t>(i)];
 }
 
-double TInjectionChangeList::TotalIncrease() const {
+double TLineLoadingChangeList::TotalIncrease() const {
   double total = 0;
-  for (const TInjectionChange& c : items_)
+  for (const TLineLoadingChange& c : items_)
     if (c.Direction == KyInjectionRaise) total += c.ChangeMW;
   return total;
 }
@@ -171,7 +171,7 @@ struct TPairing {
 
 double CalculateInjectionChanges(const std::vector<double>& factors, double present,
                                  double desiredChange, double tolerance, const TReplicatorLoadLimits& limits,
-                                 bool onlyAGC, const TInjectionGroup& group, TInjectionChangeList& changes,
+                                 bool onlyAGC, const TInjectionGroup& group, TLineLoadingChangeList& changes,
                                  std::vector<std::string>& problems, bool& stopped) {
   stopped = false;
   if (!(std::fabs(desiredChange) > 0)) return 0;
@@ -278,11 +278,11 @@ TReplicatorResult RunLineLoadingReplicator(TPowerSystem& ps, const TReplicatorRe
   return result;
 }
 
-void ImplementInjectionChanges(const TInjectionChangeList& changes) {
+void ImplementInjectionChanges(const TLineLoadingChangeList& changes) {
   TTesSolutionOptions::setChkAreaInt(false);
   TTesSolutionOptions::setChkPhaseShifters(false);
   for (int i = 0; i < changes.Count(); ++i) {
-    const TInjectionChange* c = changes.GetChange(i);
+    const TLineLoadingChange* c = changes.GetChange(i);
     if (c->ChangeMW == 0) continue;
     const double mw = c->NewDeviceMW();
     if (auto* gen = dynamic_cast<TGen*>(c->Device))

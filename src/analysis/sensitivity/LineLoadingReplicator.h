@@ -52,7 +52,7 @@ struct TInjectionAccountingObject {
 };
 
 // One result row: the MW moved at a device.
-struct TInjectionChange {
+struct TLineLoadingChange {
   TPSElement* Device = nullptr;
   bool IsGen = false;
   float ChangeMW = 0;
@@ -70,17 +70,17 @@ struct TInjectionChange {
   double NewInjection() const { return IsGen ? NewDeviceMW() : -NewDeviceMW(); }
 };
 
-class TInjectionChangeList {
+class TLineLoadingChangeList {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
   // Item I (0-based); null outside.
-  const TInjectionChange* GetChange(int i) const;
-  void Add(const TInjectionChange& change) { items_.push_back(change); }
+  const TLineLoadingChange* GetChange(int i) const;
+  void Add(const TLineLoadingChange& change) { items_.push_back(change); }
   // The MW raised (the MW lowered is the same amount).
   double TotalIncrease() const;
 
  private:
-  std::vector<TInjectionChange> items_;
+  std::vector<TLineLoadingChange> items_;
 };
 
 struct TReplicatorRequest {
@@ -101,7 +101,7 @@ struct TReplicatorResult {
   bool Calculated = false;
   double PresentFlow = 0;
   double AchievedChange = 0;
-  TInjectionChangeList Changes;
+  TLineLoadingChangeList Changes;
   // Every problem found, in order; the window shows them together.
   std::vector<std::string> Problems;
   double FlowAchieved() const { return PresentFlow + AchievedChange; }
@@ -116,7 +116,7 @@ bool GetReplicatorPresentFlow(TKyObject* device, const TBus* measuringBus, doubl
 // direction conflict or zero factor differences ended it.
 double CalculateInjectionChanges(const std::vector<double>& factors, double present,
                                  double desiredChange, double tolerance, const TReplicatorLoadLimits& limits,
-                                 bool onlyAGC, const TInjectionGroup& group, TInjectionChangeList& changes,
+                                 bool onlyAGC, const TInjectionGroup& group, TLineLoadingChangeList& changes,
                                  std::vector<std::string>& problems, bool& stopped);
 
 // The whole calculation of the window's Calculate command.
@@ -124,6 +124,6 @@ TReplicatorResult RunLineLoadingReplicator(TPowerSystem& ps, const TReplicatorRe
 
 // Writes the new device MW of every non-zero change into the case, after turning the
 // solution's area interchange and phase-shifter control off. Nothing keeps the old values.
-void ImplementInjectionChanges(const TInjectionChangeList& changes);
+void ImplementInjectionChanges(const TLineLoadingChangeList& changes);
 
 }  // namespace ky

@@ -64,7 +64,12 @@ TLineCorrectionFlow GetLineCorrectionFlow(TTRLine& branch) {
 }
 
 bool ComputeLineCorrectionSensitivities(TPowerSystem& ps, TTRLine& branch, const TBus* measuringBus) {
-  return CalculateSensitivities(ps, &branch, measuringBus == branch.GetFromBus(), KyFlowSenseMVA, false);
+  if (!CalculateSensitivities(ps, &branch, measuringBus == branch.GetFromBus(), KyFlowSenseMVA, false)) return false;
+  // The DC model gives the sensitivity of the MW flow leaving the measuring end; the MVA
+  // flow is its magnitude, which falls where that flow rises when the flow enters there.
+  if (TPowerSystem::UseDCApprox() && branch.GetMWFlowAtBus(measuringBus, true) < 0)
+    for (TBus* bus : ps.Buses()) bus->SetGenericSens(-bus->GetGenericSensP(), bus->GetGenericSensQV());
+  return true;
 }
 
 double GenActualPlusProposedMW(const TGen& gen) { return ProposedMW(gen) * GetDisplaySBase(); }

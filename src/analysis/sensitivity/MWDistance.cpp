@@ -79,6 +79,9 @@ bool GetMWDistanceLineLength(TTRLine& branch, const TMWDistanceOptions& options,
 bool CalculateMWDistance(TPowerSystem& ps, double sizeMW, const TMWDistanceOptions& options, std::string& message) {
   for (TArea* area : ps.Areas()) area->SetMWDistance(0);
   for (TZone* zone : ps.Zones()) zone->SetMWDistance(0);
+  // PTDFs are kept in 32 bits: the cutoff is compared at that width, so that a PTDF equal to
+  // the cutoff is omitted.
+  const float cutoff = static_cast<float>(options.PTDFCutoff);
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
     bool areaTie = false;
     bool zoneTie = false;
@@ -88,9 +91,9 @@ bool CalculateMWDistance(TPowerSystem& ps, double sizeMW, const TMWDistanceOptio
     if (!GetMWDistanceLineLength(*b, options, length, message)) return false;
     if (!area && !zone) continue;
     bool atFrom = true;
-    if (b->GetFromEndPTDF(b->IsEnergized()) > options.PTDFCutoff)
+    if (b->GetFromEndPTDF(b->IsEnergized()) > cutoff)
       atFrom = true;
-    else if (b->GetPTDFTo() > options.PTDFCutoff)
+    else if (b->GetPTDFTo() > cutoff)
       atFrom = false;
     else
       continue;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/LineLoadingReplicator.h"
-#include "SensitivityTestCase.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
@@ -57,7 +57,7 @@ TInjectionGroup* MakeGroup(TPowerSystem& ps, const std::vector<TGen*>& gens, con
   return group;
 }
 
-double Raised(const TInjectionChangeList& list, bool raise) {
+double Raised(const TLineLoadingChangeList& list, bool raise) {
   double sum = 0;
   for (int i = 0; i < list.Count(); ++i)
     if ((list.GetChange(i)->Direction == KyInjectionRaise) == raise) sum += list.GetChange(i)->ChangeMW;
@@ -103,14 +103,16 @@ TEST(LineLoadingReplicatorTest, PairsTheHighestFactorAgainstTheLowestWithinTheLi
       gens[i]->SetMWMin(0);
       gens[i]->SetMW(static_cast<float>(c.mw[i]));
     }
-    TInjectionChangeList list;
+    TLineLoadingChangeList list;
     std::vector<std::string> problems;
     bool stopped = false;
     const double achieved = CalculateInjectionChanges(factors, c.present, c.desired, std::fabs(c.present) * 1e-4,
                                                       {}, false, *group, list, problems, stopped);
     EXPECT_NEAR(achieved, c.achieved, 1e-6);
     ASSERT_EQ(problems.size(), c.problem.empty() ? 0U : 1U);
-    if (!c.problem.empty()) EXPECT_EQ(problems[0], c.problem);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(problems[0], c.problem);
+    }
     EXPECT_EQ(list.Count(), c.changes);
     // What is raised is lowered elsewhere, and the factors of the moves give the change.
     EXPECT_NEAR(list.TotalIncrease(), Raised(list, false), 1e-6);
@@ -126,7 +128,7 @@ TEST(LineLoadingReplicatorTest, PairsTheHighestFactorAgainstTheLowestWithinTheLi
     factors[static_cast<std::size_t>(gens[i]->GetBus()->GetTableIndex() - 1)] = 0.4 - 0.2 * static_cast<double>(i);
     gens[i]->SetMW(1);
   }
-  TInjectionChangeList list;
+  TLineLoadingChangeList list;
   std::vector<std::string> problems;
   bool stopped = false;
   CalculateInjectionChanges(factors, 1, 0.3, 1e-4, {}, false, *group, list, problems, stopped);
@@ -135,8 +137,8 @@ TEST(LineLoadingReplicatorTest, PairsTheHighestFactorAgainstTheLowestWithinTheLi
   EXPECT_EQ(list.GetChange(0)->Direction, KyInjectionRaise);
   EXPECT_EQ(list.GetChange(1)->Device, gens[3]);
   EXPECT_EQ(list.GetChange(1)->Direction, KyInjectionLower);
-  EXPECT_NEAR(list.GetChange(0)->NewDeviceMW(), 1 + 0.3 / 0.8, 1e-6);
-  EXPECT_NEAR(list.GetChange(1)->NewDeviceMW(), 1 - 0.3 / 0.8, 1e-6);
+  EXPECT_NEAR(list.GetChange(0)->NewDeviceMW(), 1 + 0.3 / 0.6, 1e-6);
+  EXPECT_NEAR(list.GetChange(1)->NewDeviceMW(), 1 - 0.3 / 0.6, 1e-6);
 }
 
 TEST(LineLoadingReplicatorTest, LoadLimitsComeFromTheLoadsOrFromMultipliersOfThePresentMW) {
@@ -170,7 +172,7 @@ TEST(LineLoadingReplicatorTest, LoadLimitsComeFromTheLoadsOrFromMultipliersOfThe
   loads[1]->SetMWMax(static_cast<float>(3 * mw1));
   for (const TLimitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TInjectionChangeList list;
+    TLineLoadingChangeList list;
     std::vector<std::string> problems;
     bool stopped = false;
     // Far more than the loads can give.
@@ -181,7 +183,7 @@ TEST(LineLoadingReplicatorTest, LoadLimitsComeFromTheLoadsOrFromMultipliersOfThe
     EXPECT_EQ(problems[0], "There are not enough injection changes available for desired flow change.");
     EXPECT_EQ(list.Count(), c.achieved == 0 ? 0 : 2);
     for (int i = 0; i < list.Count(); ++i) {
-      const TInjectionChange* change = list.GetChange(i);
+      const TLineLoadingChange* change = list.GetChange(i);
       // A load's MW moves against its injection.
       EXPECT_NEAR(change->DeviceMWChange(), -change->InjectionChange(), 1e-9);
       EXPECT_NEAR(change->NewInjection(), change->PresentInjection() + change->InjectionChange(), 1e-6);
@@ -192,7 +194,7 @@ TEST(LineLoadingReplicatorTest, LoadLimitsComeFromTheLoadsOrFromMultipliersOfThe
   loads[1]->SetStatus(0);
   for (const bool empty : {false, true}) {
     TInjectionGroup* g = empty ? MakeGroup(*ps, {}, {}) : group;
-    TInjectionChangeList list;
+    TLineLoadingChangeList list;
     std::vector<std::string> problems;
     bool stopped = false;
     EXPECT_EQ(CalculateInjectionChanges(factors, 10, 5, 1e-3, {}, false, *g, list, problems, stopped), 0.0);
@@ -207,9 +209,8 @@ TEST(LineLoadingReplicatorTest, ImplementedChangesSolveToTheDesiredFlowUnderTheD
   test::TProgramCaptions captions;
   auto ps = sensitivity_test_case::ReadCase118();
   ASSERT_NE(ps, nullptr);
-  const bool areaInt = TTesSolutionOptions::getChkAreaInt();
-  const bool shifters = TTesSolutionOptions::getChkPhaseShifters();
-  ps->SetUseDCApprox(true, false);
+  sensitivity_test_case::TDCApproximation dc(*ps);
+  ps->DetermineIslands(true, false);
   SolveDCPowerFlow(*ps, false);
   TTRLine* branch = sensitivity_test_case::MeshBranch(*ps, 5);
   ASSERT_NE(branch, nullptr);
@@ -229,7 +230,7 @@ TEST(LineLoadingReplicatorTest, ImplementedChangesSolveToTheDesiredFlowUnderTheD
     ASSERT_TRUE(GetReplicatorPresentFlow(branch, end, present));
     request.DesiredFlow = present;
     TReplicatorResult same = RunLineLoadingReplicator(*ps, request);
-    ASSERT_EQ(same.Problems.size(), 1U);
+    ASSERT_EQ(same.Problems.size(), 1U) << same.Problems[0];
     EXPECT_EQ(same.Problems[0].rfind("Desired flow change is less than ", 0), 0U) << same.Problems[0];
     EXPECT_FALSE(same.Calculated);
 
@@ -254,9 +255,6 @@ TEST(LineLoadingReplicatorTest, ImplementedChangesSolveToTheDesiredFlowUnderTheD
   const TReplicatorResult refused = RunLineLoadingReplicator(*ps, missing);
   ASSERT_EQ(refused.Problems.size(), 1U);
   EXPECT_EQ(refused.Problems[0], "Injection group not found.");
-  ps->SetUseDCApprox(false, false);
-  TTesSolutionOptions::setChkAreaInt(areaInt);
-  TTesSolutionOptions::setChkPhaseShifters(shifters);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "SensitivityTestCase.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/LineOverloadCorrection.h"
 #include "case/ProposedGenChange.h"
 #include "network/buses/Gen.h"
@@ -108,7 +108,7 @@ TEST(LineOverloadCorrectionTest, EstimatedNewFlowIsTheFlowAfterApplyingUnderTheD
   test::TProgramCaptions captions;
   auto ps = sensitivity_test_case::ReadCase118();
   ASSERT_NE(ps, nullptr);
-  ps->SetUseDCApprox(true, false);
+  sensitivity_test_case::TDCApproximation dc(*ps);
   SolveDCPowerFlow(*ps, false);
   TTRLine* branch = sensitivity_test_case::MeshBranch(*ps, 4);
   ASSERT_NE(branch, nullptr);
@@ -142,7 +142,6 @@ TEST(LineOverloadCorrectionTest, EstimatedNewFlowIsTheFlowAfterApplyingUnderTheD
   SolveDCPowerFlow(*ps, false);
   const double after = std::fabs(branch->GetMVAFlowAtBus(flow.MeasuringBus, true)) * GetDisplaySBase();
   EXPECT_NEAR(after, estimated, 1e-3);
-  ps->SetUseDCApprox(false, false);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SensitivityTestCase.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/MWDistance.h"
 #include "network/groups/Area.h"
 #include "objects/KyObjectText.h"
@@ -134,6 +134,7 @@ TEST(MWDistanceTest, LengthsAreStoredOrEstimatedFromTheTable) {
     EXPECT_EQ(length, 0.0);
   }
   // Saving puts the estimate on the branch; an entry without ohms refuses the estimate.
+  options.UseEstimates = true;
   options.SaveEstimates = true;
   double length = 0;
   std::string message;

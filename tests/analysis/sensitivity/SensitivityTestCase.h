@@ -9,6 +9,7 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 
 namespace ky {
@@ -45,6 +46,28 @@ inline TTRLine* MeshBranch(TPowerSystem& ps, int skip) {
   }
   return nullptr;
 }
+
+// The DC approximation on for one test; the solution controls that tools switch off (area
+// interchange, phase shifters) are put back with it.
+class TDCApproximation {
+ public:
+  explicit TDCApproximation(TPowerSystem& ps)
+      : ps_(ps), areaInt_(TTesSolutionOptions::getChkAreaInt()), shifters_(TTesSolutionOptions::getChkPhaseShifters()) {
+    ps_.SetUseDCApprox(true, false);
+  }
+  ~TDCApproximation() {
+    ps_.SetUseDCApprox(false, false);
+    TTesSolutionOptions::setChkAreaInt(areaInt_);
+    TTesSolutionOptions::setChkPhaseShifters(shifters_);
+  }
+  TDCApproximation(const TDCApproximation&) = delete;
+  TDCApproximation& operator=(const TDCApproximation&) = delete;
+
+ private:
+  TPowerSystem& ps_;
+  bool areaInt_;
+  bool shifters_;
+};
 
 }  // namespace sensitivity_test_case
 }  // namespace ky
