@@ -1,7 +1,11 @@
 #include "analysis/sensitivity/MWDistance.h"
 
 #include <cmath>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -107,6 +111,35 @@ bool CalculateMWDistance(TPowerSystem& ps, double sizeMW, const TMWDistanceOptio
                                                            options.DeductReductions)));
   }
   return true;
+}
+
+int LoadLineLengthsFile(TPowerSystem& ps, const std::string& fileName, std::string& errorText) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    errorText = "Cannot open " + fileName;
+    return -1;
+  }
+  std::vector<std::pair<TTRLine*, double>> lengths;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string from, to, circuit, length;
+    if (!(words >> from >> to >> circuit >> length)) continue;
+    const std::optional<int> fromNumber = WholeTextToInt(from);
+    const std::optional<int> toNumber = WholeTextToInt(to);
+    const std::optional<double> value = WholeTextToReal(length);
+    const char* field = !fromNumber ? "from bus number" : !toNumber ? "to bus number" : !value ? "length" : nullptr;
+    if (field) {
+      errorText = fileName + ", line " + std::to_string(number) + ": the " + field + " is not a number";
+      return -1;
+    }
+    if (TTRLine* branch = ps.FindBranch(*fromNumber, *toNumber, AsciiUpperText(circuit)))
+      lengths.emplace_back(branch, *value);
+  }
+  for (const auto& [branch, value] : lengths) branch->SetLength(value);
+  return static_cast<int>(lengths.size());
 }
 
 }  // namespace ky

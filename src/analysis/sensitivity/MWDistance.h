@@ -52,4 +52,11 @@ bool GetMWDistanceLineLength(TTRLine& branch, const TMWDistanceOptions& options,
 // hold what was summed so far).
 bool CalculateMWDistance(TPowerSystem& ps, double sizeMW, const TMWDistanceOptions& options, std::string& message);
 
+// Reads branch lengths from a text file: each non-empty line holds, blank-delimited, the
+// from bus number, the to bus number, the circuit and the length; a line that ends before
+// the length is skipped, and so is a branch the case does not have. A number that does not
+// read refuses the file, naming its line and field; nothing is changed then. The number of
+// lengths set; -1 with the reason.
+int LoadLineLengthsFile(TPowerSystem& ps, const std::string& fileName, std::string& errorText);
+
 }  // namespace ky
