@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/timestep/TimeStepResultsFiles.h"
+#include "case/Direction.h"
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
