@@ -21,18 +21,7 @@
 namespace ky {
 namespace {
 
-// Online generators on distinct buses, at most Count.
-std::vector<TGen*> OnlineGens(TPowerSystem& ps, std::size_t count) {
-  std::vector<TGen*> list;
-  for (TGen* g : ps.Gens()) {
-    if (list.size() == count) break;
-    if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
-    bool sameBus = false;
-    for (TGen* o : list) sameBus = sameBus || o->GetBus() == g->GetBus();
-    if (!sameBus) list.push_back(g);
-  }
-  return list;
-}
+using sensitivity_test_case::OnlineGens;
 
 // In-service loads on buses without a generator, at most Count.
 std::vector<TBusLoad*> ServedLoads(TPowerSystem& ps, std::size_t count) {

@@ -18,18 +18,16 @@
 namespace ky {
 namespace {
 
-// Online units away from the slack whose limits leave Room per unit both ways.
+// Online units away from the slack producing at least Room per unit, their limits set to
+// leave Room both ways.
 std::vector<TGen*> MovableGens(TPowerSystem& ps, std::size_t count, double room) {
   std::vector<TGen*> list;
-  for (TGen* g : ps.Gens()) {
+  for (TGen* g : sensitivity_test_case::OnlineGens(ps, ps.Gens().size())) {
     if (list.size() == count) break;
-    if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
-    bool sameBus = false;
-    for (TGen* o : list) sameBus = sameBus || o->GetBus() == g->GetBus();
-    if (sameBus) continue;
+    if (g->GetMW(false) < room) continue;
     g->SetMWMax(static_cast<float>(g->GetMW(false) + room));
-    g->SetMWMin(static_cast<float>(std::max(0.0, g->GetMW(false) - room)));
-    if (g->GetMW(false) >= room) list.push_back(g);
+    g->SetMWMin(static_cast<float>(g->GetMW(false) - room));
+    list.push_back(g);
   }
   return list;
 }

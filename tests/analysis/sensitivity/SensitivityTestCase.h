@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 
@@ -45,6 +47,19 @@ inline TTRLine* MeshBranch(TPowerSystem& ps, int skip) {
     if (degreeFrom > 2 && degreeTo > 2 && skip-- == 0) return b;
   }
   return nullptr;
+}
+
+// Online generators away from the slack, one per bus, at most Count, in table order.
+inline std::vector<TGen*> OnlineGens(TPowerSystem& ps, std::size_t count) {
+  std::vector<TGen*> list;
+  for (TGen* g : ps.Gens()) {
+    if (list.size() == count) break;
+    if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
+    bool sameBus = false;
+    for (TGen* o : list) sameBus = sameBus || o->GetBus() == g->GetBus();
+    if (!sameBus) list.push_back(g);
+  }
+  return list;
 }
 
 // The DC approximation on for one test; the solution controls that tools switch off (area
