@@ -80,6 +80,11 @@ void TInjectionAccountingObject::ApplyChange(double amount) {
   PresentMW = static_cast<float>(PresentMW + (raiseMW ? amount : -amount));
 }
 
+void TInjectionAccountingObject::MoveToLimit() {
+  const bool raiseMW = (Direction == KyInjectionRaise) == IsGen;
+  PresentMW = raiseMW ? std::max(PresentMW, MaxMW) : std::min(PresentMW, MinMW);
+}
+
 double TLineLoadingChange::InjectionChange() const {
   return Direction == KyInjectionRaise ? ChangeMW : -static_cast<double>(ChangeMW);
 }
@@ -146,8 +151,14 @@ struct TPairing {
         u = x / g;
         result = x;
       }
+      const bool rFull = u == e && r.GetRoom() <= e;
+      const bool lFull = u == e && l.GetRoom() <= e;
       r.ApplyChange(u);
       l.ApplyChange(u);
+      // A device given all its room is at its limit: the 32-bit MW must not leave a crumb of
+      // room that keeps the pairing on it.
+      if (rFull) r.MoveToLimit();
+      if (lFull) l.MoveToLimit();
     } else if (std::fabs(g) == 0) {
       stopped = true;
       problems.emplace_back("There are no remaining effective distribution factors.");

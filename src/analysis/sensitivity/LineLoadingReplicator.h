@@ -49,6 +49,8 @@ struct TInjectionAccountingObject {
   double GetRoom() const;
   bool HasRoom() const { return GetRoom() > 0; }
   void ApplyChange(double amount);
+  // Puts the MW at the limit of the present direction (no room left).
+  void MoveToLimit();
 };
 
 // One result row: the MW moved at a device.
