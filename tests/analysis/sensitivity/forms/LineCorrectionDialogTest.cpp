@@ -3,11 +3,14 @@
 // flow decrease follows the amount, and Delete in edit mode asks first.
 #include "analysis/sensitivity/forms/LineCorrectionDialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "network/groups/Area.h"
@@ -47,6 +50,11 @@ TEST_F(LineCorrectionDialogTest, TheAmountStartsAtTheSmallerOfFullCorrectionAndR
     EXPECT_TRUE(dialog.DeleteButton()->isHidden());
   }
   TLineCorrectionDialog dialog(nullptr, up_, down_, 0.3, 0.2, 40, 500, false);
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
+    dialog.show();
+    QApplication::processEvents();
+    dialog.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LineCorrectionDialog.png").string()));
+  }
   EXPECT_EQ(dialog.SensitivityEdit()->text(), QString("0.5000"));
   EXPECT_EQ(dialog.RecommendedEdit()->text(), QString("80.0"));
   EXPECT_EQ(dialog.IncreaseEdit()->text().toStdString(), up_->whoAmI(2, 0));
