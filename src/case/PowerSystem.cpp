@@ -1,6 +1,7 @@
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
+#include "case/ProposedGenChange.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "case/PowerSystemInterfaceRules.h"
@@ -193,6 +194,7 @@ TPowerSystem::~TPowerSystem() {
   // The snapshots and the contingency set refer to elements: they go first; the stored base
   // case forgets the case.
   BaseCaseCaseDestroyed(this);
+  ProposedGenChangeCaseDestroyed(this);
   FreeStateSnapshots();
   SetComparisonCTGSet(nullptr);
   ctgSet_.reset();

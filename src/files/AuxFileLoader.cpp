@@ -7,6 +7,7 @@
 
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "files/OlderTextReaderHook.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/KyDataModelHolder.h"
@@ -196,6 +197,25 @@ bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_vie
   return false;
 }
 
+namespace {
+
+std::mutex& OlderTextReaderLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+TOlderTextRecordReader& OlderTextReader() {
+  static TOlderTextRecordReader reader;
+  return reader;
+}
+
+}  // namespace
+
+void SetOlderTextRecordReader(TOlderTextRecordReader reader) {
+  const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
+  OlderTextReader() = std::move(reader);
+}
+
 bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
                  IKyLogSink* log, std::string& errorText, TAuxLoadResult* loadResult) {
   errorText.clear();
@@ -210,9 +230,26 @@ bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::
     TAuxFileLineSource source;
     if (!source.Open(folder.Name(), errorText)) return false;
     if (!IsAuxFileText(source)) {
-      errorText = LogText(kLoaderUnit, "KYS_Log_Unsupportedtextdatafile") + fileName;
-      Log(log, errorText);
-      return false;
+      TOlderTextRecordReader reader;
+      {
+        const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
+        reader = OlderTextReader();
+      }
+      auto* ps = dynamic_cast<TPowerSystem*>(model);
+      if (!reader || !ps) {
+        errorText = LogText(kLoaderUnit, "KYS_Log_Unsupportedtextdatafile") + fileName;
+        Log(log, errorText);
+        return false;
+      }
+      const int records = reader(folder.Name(), *ps, kind, errorText);
+      if (records < 0) {
+        Log(log, errorText);
+        return false;
+      }
+      if (loadResult) loadResult->Records = records;
+      Log(log, std::to_string(records) + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:1") + fileName +
+                   LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:2"));
+      return true;
     }
   }
   TAuxLoadResult result;

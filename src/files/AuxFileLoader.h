@@ -50,8 +50,8 @@ bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_vie
 inline constexpr std::uint8_t KyAuxFileKindAux = 0;
 
 // Loads an auxiliary file (DATA and SCRIPT sections) into the model and logs how many
-// records were read. An older text data file (Kind other than 0) is refused with an error
-// text: its record readers are not part of this program yet. False with an error text when
+// records were read. An older text data file (Kind other than 0) goes to the installed
+// older text reader (OlderTextReaderHook.h); without one it is refused. False with an error text when
 // the file is missing or cannot be read. Result, when given, counts the records.
 bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
                  IKyLogSink* log, std::string& errorText, TAuxLoadResult* loadResult = nullptr);

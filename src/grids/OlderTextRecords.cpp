@@ -10,7 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "case/Direction.h"
 #include "case/PowerSystem.h"
+#include "files/OlderTextReaderHook.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -18,6 +20,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
@@ -118,6 +121,7 @@ std::string LineError(const std::string& fileName, int line, std::string_view wh
 std::string KyOlderTextKindName(int kind) {
   switch (kind) {
     case KyOlderTextDisplayFilters: return "display filters";
+    case KyOlderTextDirections: return "direction records";
     case KyOlderTextBusSubstations: return "bus substation records";
     case KyOlderTextSuperAreas: return "superarea records";
     default: return {};
@@ -169,6 +173,135 @@ int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out) {
   return ps.SuperAreaCount();
 }
 
+namespace {
+
+constexpr const char* kDirectionSenses[] = {"FROM-TO", "TO-FROM", "BOTH"};
+
+// An end of a direction: its kind word and key.
+std::string DirectionEndText(const TDirection& d, int end, bool byName) {
+  const std::string name = Quoted(d.GetEndName(end));
+  const std::string number = std::to_string(d.GetEndNumber(end));
+  switch (d.GetEndKind(end)) {
+    case KyDirFileKindArea: return "AREA " + (byName ? name : number);
+    case KyDirFileKindZone: return "ZONE " + (byName ? name : number);
+    case KyDirFileKindSuperArea: return "SUPERAREA " + name;
+    case KyDirFileKindInjectionGroup: return "INJECTIONGROUP " + name;
+    case KyDirFileKindBus: return "BUS " + (byName ? name : number);
+    default: return "SLACK";
+  }
+}
+
+// The object an end line names (after FROM or TO); false when the case has none of it.
+bool DirectionEndObject(TPowerSystem& ps, const std::vector<std::string>& words, bool byName, TKyObject*& object) {
+  object = nullptr;
+  if (words.empty()) return false;
+  const std::string kind = AsciiUpperText(words[0]);
+  if (kind == "SLACK") return words.size() == 1;
+  if (words.size() != 2) return false;
+  const std::string& key = words[1];
+  // A number key that is not a number names nothing (-1 is no area, zone or bus number).
+  const int number = byName ? -1 : Integer(key).value_or(-1);
+  if (kind == "AREA")
+    object = byName ? static_cast<TKyObject*>(ps.GetAreaByName(key)) : ps.GetAreaByNumber(number);
+  else if (kind == "ZONE")
+    object = byName ? static_cast<TKyObject*>(ps.GetZoneByName(key)) : ps.GetZoneByNumber(number);
+  else if (kind == "BUS")
+    object = byName ? static_cast<TKyObject*>(ps.GetBusByName(key)) : ps.GetBusByNumber(number);
+  else if (kind == "SUPERAREA") {
+    int index = 0;
+    object = ps.FindSuperAreaByName(key, index);
+  } else if (kind == "INJECTIONGROUP")
+    object = ps.FindInjectionGroupByName(key);
+  return object != nullptr;
+}
+
+struct TDirectionRecord {
+  int Number = 0;
+  std::string Name;
+  TKyObject* Source = nullptr;
+  TKyObject* Sink = nullptr;
+  bool Include = true;
+  std::uint8_t Sense = 0;
+};
+
+// Reads the kind-13 lines; false with the line's reason.
+bool ReadDirectionLines(const std::string& fileName, const std::vector<std::pair<int, std::string>>& lines,
+                        TPowerSystem& ps, std::vector<TDirectionRecord>& records, std::string& errorText) {
+  if (lines.empty()) return true;
+  const std::string header = AsciiUpperText(std::string(TrimBlankView(lines[0].second)));
+  if (header != "BY NUMBER" && header != "BY NAME") {
+    errorText = LineError(fileName, lines[0].first, "expected BY NUMBER or BY NAME");
+    return false;
+  }
+  const bool byName = header == "BY NAME";
+  for (std::size_t i = 1; i < lines.size();) {
+    // DIRECTION, its number and the rest of the line as its name.
+    const auto& [n, text] = lines[i];
+    const std::string line(TrimBlankView(text));
+    std::istringstream head(line);
+    std::string word;
+    std::string numberText;
+    head >> word >> numberText;
+    const std::optional<int> number = Integer(numberText);
+    if (AsciiUpperText(word) != "DIRECTION" || !number) {
+      errorText = LineError(fileName, n, "expected DIRECTION, a number and a name");
+      return false;
+    }
+    std::string name;
+    std::getline(head, name);
+    TDirectionRecord record;
+    record.Number = *number;
+    record.Name = std::string(TrimBlankView(name));
+    if (i + 3 >= lines.size()) {
+      errorText = fileName + ": the last direction record is not complete";
+      return false;
+    }
+    for (int end = 0; end < 2; ++end) {
+      const auto& [en, etext] = lines[i + 1 + static_cast<std::size_t>(end)];
+      const TWords w = SplitWords(etext);
+      const char* expected = end == 0 ? "FROM" : "TO";
+      std::vector<std::string> rest(w.Items.begin() + (w.Items.empty() ? 0 : 1), w.Items.end());
+      TKyObject*& object = end == 0 ? record.Source : record.Sink;
+      if (!w.Valid || w.Items.empty() || AsciiUpperText(w.Items[0]) != expected ||
+          !DirectionEndObject(ps, rest, byName, object)) {
+        errorText = LineError(fileName, en, std::string("expected ") + expected +
+                                                " and an end the case has (AREA, ZONE, BUS, SUPERAREA, "
+                                                "INJECTIONGROUP or SLACK)");
+        return false;
+      }
+    }
+    const auto& [fn, ftext] = lines[i + 3];
+    const TWords flags = SplitWords(ftext);
+    std::uint8_t sense = 3;
+    if (flags.Valid && flags.Items.size() == 2)
+      for (std::uint8_t k = 0; k < 3; ++k)
+        if (AsciiUpperText(flags.Items[1]) == kDirectionSenses[k]) sense = k;
+    if (sense > 2 || (flags.Items[0] != "0" && flags.Items[0] != "1")) {
+      errorText = LineError(fileName, fn, "expected 1 or 0 and FROM-TO, TO-FROM or BOTH");
+      return false;
+    }
+    record.Include = flags.Items[0] == "1";
+    record.Sense = sense;
+    records.push_back(record);
+    i += 4;
+  }
+  return true;
+}
+
+}  // namespace
+
+int WriteDirectionsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy) {
+  const bool byName = identifyBy % 10 == 1;
+  out << (byName ? "BY NAME" : "BY NUMBER") << '\n';
+  for (const auto& d : ps.Directions()) {
+    out << "DIRECTION   " << d->GetNumber() << "  " << d->GetName() << '\n';
+    out << "  FROM " << DirectionEndText(*d, 1, byName) << '\n';
+    out << "  TO " << DirectionEndText(*d, 2, byName) << '\n';
+    out << (d->GetInclude() ? "1  " : "0  ") << kDirectionSenses[d->GetSense() < 3 ? d->GetSense() : 0] << '\n';
+  }
+  return ps.DirectionCount();
+}
+
 int WriteBusSubstationsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy) {
   const bool busByName = (identifyBy / 10) % 10 == 1;
   const int subBy = identifyBy % 10;
@@ -214,6 +347,8 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
     count = WriteDisplayFiltersOld(ps, out);
   else if (kind == KyOlderTextSuperAreas)
     count = WriteSuperAreasOld(ps, out);
+  else if (kind == KyOlderTextDirections)
+    count = WriteDirectionsOld(ps, out, identifyBy);
   else
     count = WriteBusSubstationsOld(ps, out, identifyBy);
   if (!plain) out << "</DATA>\n";
@@ -351,6 +486,23 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
       });
       ++records;
     }
+  } else if (kind == KyOlderTextDirections) {
+    std::vector<TDirectionRecord> read;
+    if (!ReadDirectionLines(fileName, lines, ps, read, errorText)) return -1;
+    for (const TDirectionRecord& r : read) {
+      changes.push_back([&ps, r] {
+        int index = 0;
+        TDirection* d = ps.FindDirectionByName(r.Name, index);
+        if (!d) d = ps.AddDirection(std::make_unique<TDirection>(r.Name, &ps, r.Include, r.Sink, r.Source, r.Number));
+        if (!d) return;
+        d->SetNumber(r.Number);
+        d->SetSource(r.Source);
+        d->SetSink(r.Sink);
+        d->SetInclude(r.Include);
+        d->SetSense(r.Sense);
+      });
+      ++records;
+    }
   } else {
     errorText = "No older text records of kind " + std::to_string(kind);
     return -1;
@@ -358,6 +510,12 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
   for (const std::function<void()>& change : changes) change();
   if (!changes.empty()) ps.SetModified(true);
   return records;
+}
+
+void InstallOlderTextRecordReader() {
+  SetOlderTextRecordReader([](const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+    return ReadOlderTextRecords(fileName, ps, kind, errorText);
+  });
 }
 
 }  // namespace ky

@@ -13,7 +13,13 @@
 //     CONTAINS                      "  AREA 'name'" lines up to "  END")
 //   NUMBER NUMBER                  (kind 14: how buses and substations are named, then per
 //     17          3 'Sub 3' 'S3'    bus its number or quoted name and its substation's
-//   </DATA>                         number, quoted name and quoted ID)
+//                                   number, quoted name and quoted ID)
+//   BY NUMBER                      (kind 13: how areas, zones and buses are named, then per
+//   DIRECTION   4  North to South   direction its number and name, its source and sink as
+//     FROM AREA 1                   AREA, ZONE or BUS with a number or quoted name, SUPERAREA
+//     TO SLACK                      or INJECTIONGROUP with a quoted name, or SLACK, and its
+//   1  BOTH                         include flag and sense: FROM-TO, TO-FROM or BOTH)
+//   </DATA>
 #pragma once
 
 #include <iosfwd>
@@ -24,10 +30,12 @@ namespace ky {
 class TPowerSystem;
 
 inline constexpr int KyOlderTextDisplayFilters = 7;
+inline constexpr int KyOlderTextDirections = 13;
 inline constexpr int KyOlderTextBusSubstations = 14;
 inline constexpr int KyOlderTextSuperAreas = 15;
 
-// "display filters", "bus substation records", "superarea records"; empty for another kind.
+// "display filters", "direction records", "bus substation records", "superarea records";
+// empty for another kind.
 std::string KyOlderTextKindName(int kind);
 
 // The filter settings section: the banner, then DATA blocks of areas, zones and owners with
@@ -37,6 +45,8 @@ bool WriteFilterSettingsSection(TPowerSystem& ps, std::ostream& out, std::string
 // The records of the kinds; the number of lines (kind 7) or records written.
 int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out);
 int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out);
+// IdentifyBy: the units digit names areas, zones and buses (0 by number, 1 by name).
+int WriteDirectionsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy);
 // IdentifyBy: the tens digit names buses (0 by number, 1 by name), the units digit
 // substations (0 by number, 1 by name, 2 by ID).
 int WriteBusSubstationsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy);
@@ -53,6 +63,11 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
 // Reads a file of the kind into the case. A line that cannot be read, or names an area,
 // zone or bus the case does not have, is refused naming its line; the case is changed only
 // when the whole file reads. The number of records read; -1 with the reason on failure.
+// A direction read whose name the case has is edited; another is added (replacing one
+// between the same two ends).
 int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
+
+// Lets the auxiliary file loader read the older text records of every kind above.
+void InstallOlderTextRecordReader();
 
 }  // namespace ky

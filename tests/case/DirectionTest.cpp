@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "case/Direction.h"
+#include "case/DirectionEditing.h"
 #include "foundation/KyStream.h"
 #include "network/RecordBytes.h"
 #include "network/groups/SuperArea.h"
@@ -14,6 +15,7 @@
 #include "network/interfaces/InterfaceFieldIds.h"
 #include "objects/KyObjectText.h"
 #include "options/ATCOptions.h"
+#include "support/TestCaptions.h"
 
 namespace ky::test {
 namespace direction_test {
@@ -128,6 +130,47 @@ TEST_F(DirectionTest, TheCaseList) {
   EXPECT_EQ(zone->GetSink(), Area(1));
   EXPECT_TRUE(ps_.DeleteDirection(zone));
   EXPECT_FALSE(ps_.DeleteDirection(zone));
+}
+
+// Automatic insertion of area pairs, then the dialog's saving: a name the case has edits that
+// direction; an empty name and equal ends are refused.
+TEST_F(DirectionTest, AutomaticInsertionAndSavingByName) {
+  TProgramCaptions captions;
+  EXPECT_EQ(AutoInsertDirections(ps_, 3, true, 10, 5, false), 3);
+  const int pairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
+  ASSERT_EQ(ps_.DirectionCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const TDirection* d = ps_.GetDirection(i);
+    EXPECT_EQ(d->GetSource(), Area(pairs[i][0]));
+    EXPECT_EQ(d->GetSink(), Area(pairs[i][1]));
+    EXPECT_EQ(d->GetNumber(), 10 + 5 * i);
+    EXPECT_EQ(d->GetName(), TrimCopy(Area(pairs[i][0])->GetName()) + " to " + TrimCopy(Area(pairs[i][1])->GetName()));
+    EXPECT_TRUE(d->GetInclude());
+  }
+  const std::string name = ps_.GetDirection(1)->GetName();
+  std::string message;
+  TDirection* edited = SaveDirection(ps_, name, " 42", Area(3), nullptr, false, message);
+  EXPECT_EQ(edited, ps_.GetDirection(1));
+  EXPECT_EQ(ps_.DirectionCount(), 3);
+  EXPECT_EQ(edited->GetNumber(), 42);
+  EXPECT_EQ(edited->GetSource(), Area(3));
+  EXPECT_EQ(edited->GetSink(), nullptr);
+  EXPECT_FALSE(edited->GetInclude());
+  EXPECT_EQ(SaveDirection(ps_, "New", "x", Zone(11), Area(2), true, message)->GetNumber(), 0);
+  EXPECT_EQ(ps_.DirectionCount(), 4);
+  struct TRefusal {
+    std::string name;
+    TKyObject* source;
+    TKyObject* sink;
+    std::string message;
+  };
+  for (const TRefusal& r : std::vector<TRefusal>{{"", Area(1), Area(2), "You must give the direction a name."},
+                                                 {"Same", Area(1), Area(1), "The source and sink must be different."},
+                                                 {"Both slack", nullptr, nullptr, "The source and sink must be different."}}) {
+    EXPECT_EQ(SaveDirection(ps_, r.name, "1", r.source, r.sink, true, message), nullptr);
+    EXPECT_EQ(message, r.message);
+  }
+  EXPECT_EQ(ps_.DirectionCount(), 4);
 }
 
 // Objects that leave the case leave every interface element and direction end naming them;

@@ -6,11 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "case/Direction.h"
 #include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/OlderTextRecords.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -105,6 +108,63 @@ TEST_F(OlderTextRecordsTest, EachKindWrittenAndReadBackGivesTheSameGroups) {
   EXPECT_EQ(Bus(2)->GetSubstation(), nullptr);
 }
 
+// Directions by number and by name, every kind of end, read back into a case without them and
+// through the auxiliary file loader, which edits the directions of the same names.
+TEST_F(OlderTextRecordsTest, DirectionRecordsWrittenByNumberOrByNameReadBackEqual) {
+  TSuperArea* sa = ps_->AddSuperArea(new TSuperArea(ps_.get(), "Pool"));
+  sa->AddArea(ps_->GetAreaByNumber(1));
+  TInjectionGroup* ig = ps_->GetInjectionGroup(ps_->AddInjectionGroup(std::make_unique<TInjectionGroup>("Units", ps_.get())));
+  struct TEnds {
+    TKyObject* source;
+    TKyObject* sink;
+  };
+  const std::vector<TEnds> ends{{ps_->GetAreaByNumber(1), nullptr},
+                                {ps_->GetZoneByNumber(3), ps_->GetAreaByNumber(2)},
+                                {Bus(4), sa},
+                                {ig, Bus(2)}};
+  const char* names[] = {"North to Slack", "Zone 3 to South", "Bus four 'x'", "Units to Two"};
+  auto make = [&] {
+    ps_->FreeDirections();
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      TDirection* d = ps_->AddDirection(std::make_unique<TDirection>(names[i], ps_.get(), i % 2 == 0, ends[i].sink,
+                                                                     ends[i].source, static_cast<int>(7 * i)));
+      d->SetSense(static_cast<std::uint8_t>(i % 3));
+    }
+  };
+  auto same = [&] {
+    ASSERT_EQ(ps_->DirectionCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      const TDirection* d = ps_->GetDirection(i);
+      EXPECT_EQ(d->GetName(), names[i]);
+      EXPECT_EQ(d->GetNumber(), 7 * i);
+      EXPECT_EQ(d->GetSource(), ends[static_cast<std::size_t>(i)].source);
+      EXPECT_EQ(d->GetSink(), ends[static_cast<std::size_t>(i)].sink);
+      EXPECT_EQ(d->GetInclude(), i % 2 == 0);
+      EXPECT_EQ(d->GetSense(), i % 3);
+    }
+  };
+  for (const int by : {0, 1}) {
+    SCOPED_TRACE(by == 0 ? "by number" : "by name");
+    make();
+    std::string error;
+    const std::string file = File(by == 0 ? "dir0.txt" : "dir1.txt");
+    EXPECT_EQ(OpenTextFileForOutput(file, *ps_, by, KyAskOverwriteAppendCancel, KyOlderTextDirections, error), 4) << error;
+    EXPECT_NE(Read(file).find(by == 0 ? "<DATA>\nBY NUMBER\nDIRECTION   0  North to Slack\n  FROM AREA 1\n  TO SLACK\n1  FROM-TO\n"
+                                      : "<DATA>\nBY NAME\nDIRECTION   0  North to Slack\n  FROM AREA '"),
+              std::string::npos)
+        << Read(file);
+    ps_->FreeDirections();
+    EXPECT_EQ(ReadOlderTextRecords(file, *ps_, KyOlderTextDirections, error), 4) << error;
+    same();
+    // Through the loader: the same names are edited, none added.
+    ps_->GetDirection(0)->SetNumber(99);
+    InstallOlderTextRecordReader();
+    TKyGenericDataModel* model = ps_.get();
+    EXPECT_TRUE(LoadAuxFile(file, model, KyOlderTextDirections, nullptr, error)) << error;
+    same();
+  }
+}
+
 TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
   struct TCase {
     int Kind;
@@ -116,6 +176,10 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
       {KyOlderTextDisplayFilters, "AREA '1' 0\nZONE '1' maybe\n", "line 2"},
       {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  x 'A' 'B'\n", "line 2"},
       {KyOlderTextSuperAreas, "SUPERAREA 'S'  0   0     0\n  CONTAINS\n  AREA '1'\n", "no END"},
+      {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 9\n  TO SLACK\n1  BOTH\n", "line 3"},
+      {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n  TO SLACK\n1  SIDEWAYS\n", "line 5"},
+      {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n", "not complete"},
+      {KyOlderTextDirections, "BY SIZE\n", "line 1"},
   };
   for (const TCase& c : cases) {
     {
@@ -128,6 +192,7 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
     EXPECT_NE(error.find(c.Line), std::string::npos) << error;
     EXPECT_EQ(ps_->Areas().front()->GetFilterIncluded(), shown);
     EXPECT_EQ(ps_->SuperAreaCount(), 0);
+    EXPECT_EQ(ps_->DirectionCount(), 0);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/timestep/TimeStepResultsFiles.h"
+#include "case/Direction.h"
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -247,6 +248,21 @@ TEST_F(CaseRecordCommandsTest, EachCommandActsAndRefusesABadArgument) {
       {"TIMESTEPWriteToExcel", true, 7,
        [](CaseRecordCommandsTest& t) { return "TIMESTEPWriteToExcel(\"" + t.Path("scores.xlsx") + "\")"; }, true,
        [](CaseRecordCommandsTest& t, TPowerSystem&) { EXPECT_EQ(Read(t.Path("scores.xlsx")).substr(0, 2), "PK"); }},
+      {"DirectionsAutoInsert", false, 0,
+       [](CaseRecordCommandsTest&) { return std::string("DirectionsAutoInsert(AreaToArea, YES, 10, 5)"); }, true,
+       [](CaseRecordCommandsTest&, TPowerSystem& ps) {
+         // Three areas: 1 to 2, 1 to 3, 2 to 3, numbered from 10 by 5.
+         ASSERT_EQ(ps.DirectionCount(), 3);
+         const int pairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
+         for (int i = 0; i < 3; ++i) {
+           EXPECT_EQ(ps.GetDirection(i)->GetSource(), ps.GetAreaByNumber(pairs[i][0]));
+           EXPECT_EQ(ps.GetDirection(i)->GetSink(), ps.GetAreaByNumber(pairs[i][1]));
+           EXPECT_EQ(ps.GetDirection(i)->GetNumber(), 10 + 5 * i);
+         }
+       }},
+      {"DirectionsAutoInsert refused", false, 0,
+       [](CaseRecordCommandsTest&) { return std::string("DirectionsAutoInsert(AreaToZone)"); }, false,
+       refusedWith("not \"AreaToZone\"")},
       {"TIMESTEPWriteToExcel refused", true, 7,
        [](CaseRecordCommandsTest&) { return std::string("TIMESTEPWriteToExcel(\"a?.xlsx\")"); }, false,
        refusedWith("Filename \"a?.xlsx\" is not a valid file name.")},

@@ -26,6 +26,7 @@
 #include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
 #include "grids/GridDisplayServices.h"
+#include "grids/OlderTextRecords.h"
 #include "grids/ValueMapping.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/StatusText.h"
@@ -60,6 +61,9 @@ int RunProgramStartup() {
   RegisterAuxFileServices();
   // Cases own their custom case information displays; the grid types' layouts are made.
   RegisterGridDisplayServices();
+  // Older text data files (direction records and the group records) load through the
+  // auxiliary file loader.
+  InstallOlderTextRecordReader();
   // Entered status texts mean what the grids' status mapping says.
   SetStatusTextMapper(&KyMapStatusText);
   RegisterSupplementalDataLayouts();

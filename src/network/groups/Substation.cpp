@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "case/ProposedGenChange.h"
 #include "foundation/Geometry.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -226,9 +227,8 @@ std::vector<TGen*> OnlineGens(const TSubstation& sub) {
   return gens;
 }
 
-// A generator's MW with the correction the line-correction tool keeps for it (none is kept
-// yet), per unit.
-double MWWithCorrection(const TGen& gen) { return gen.GetMW(false); }
+// A generator's MW with the change the line-correction tool proposes for it, per unit.
+double MWWithCorrection(const TGen& gen) { return gen.GetMW(false) + ProposedGenChangeOf(gen); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/LinearActions.h"
 #include "analysis/sensitivity/LinearScreening.h"
 #include "analysis/sensitivity/LinearViolationChain.h"

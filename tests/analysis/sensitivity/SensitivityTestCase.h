@@ -4,11 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 
 namespace ky {
@@ -45,6 +48,41 @@ inline TTRLine* MeshBranch(TPowerSystem& ps, int skip) {
   }
   return nullptr;
 }
+
+// Online generators away from the slack, one per bus, at most Count, in table order.
+inline std::vector<TGen*> OnlineGens(TPowerSystem& ps, std::size_t count) {
+  std::vector<TGen*> list;
+  for (TGen* g : ps.Gens()) {
+    if (list.size() == count) break;
+    if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
+    bool sameBus = false;
+    for (TGen* o : list) sameBus = sameBus || o->GetBus() == g->GetBus();
+    if (!sameBus) list.push_back(g);
+  }
+  return list;
+}
+
+// The DC approximation on for one test; the solution controls that tools switch off (area
+// interchange, phase shifters) are put back with it.
+class TDCApproximation {
+ public:
+  explicit TDCApproximation(TPowerSystem& ps)
+      : ps_(ps), areaInt_(TTesSolutionOptions::getChkAreaInt()), shifters_(TTesSolutionOptions::getChkPhaseShifters()) {
+    ps_.SetUseDCApprox(true, false);
+  }
+  ~TDCApproximation() {
+    ps_.SetUseDCApprox(false, false);
+    TTesSolutionOptions::setChkAreaInt(areaInt_);
+    TTesSolutionOptions::setChkPhaseShifters(shifters_);
+  }
+  TDCApproximation(const TDCApproximation&) = delete;
+  TDCApproximation& operator=(const TDCApproximation&) = delete;
+
+ private:
+  TPowerSystem& ps_;
+  bool areaInt_;
+  bool shifters_;
+};
 
 }  // namespace sensitivity_test_case
 }  // namespace ky
