@@ -8,6 +8,7 @@
 
 #include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
+#include "case/TransientModelClasses.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
@@ -16,6 +17,7 @@
 #include "foundation/StringClass.h"
 #include "network/ElementKeyFields.h"
 #include "objects/BasicObj.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/ApplicationOptions.h"
@@ -145,14 +147,87 @@ class TAuxKeyStyle {
   TAuxFileWriteScope scope_;
 };
 
+// The record types a whole case keeps beside its element and group types: the model
+// records of the transient stability and these, by name.
+bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
+  static const std::vector<std::string> names = {
+      "XFCorrection", "Bus Hub", "LineShunt", "GEMotor", "MutualImpedance", "ConnStatus",
+      "SupplementalData", "MWTransaction", "StudyMWTransactions", "StudyMWTransactionsBid",
+      "ImportExportBidCurve", "PartPoint", "CTGElementBlock", "Contingency",
+      "AreaRegulatingReserveBid", "AreaOperatingReserveBid", "AreaContingencyReserveBid",
+      "ZoneRegulatingReserveBid", "ZoneOperatingReserveBid", "ZoneContingencyReserveBid",
+      "SuperAreaRegulatingReserveBid", "SuperAreaOperatingReserveBid",
+      "SuperAreaContingencyReserveBid"};
+  if (std::find(names.begin(), names.end(), cls.objectName()) != names.end()) return true;
+  std::vector<const TKyObjectClass*> models;
+  ListTransientModelClasses(models);
+  return std::find(models.begin(), models.end(), &cls) != models.end();
+}
+
+// The types of a whole-case file, in the case's own registration order (groups before
+// buses, buses before their devices, the elements before the records naming them).
+TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
+  TKyClassList auxClasses;
+  ownerCase.GetAuxObjectClasses(auxClasses);
+  TKyClassList all;
+  ownerCase.GetObjectClasses(all);
+  TKyClassList ordered;
+  for (const TKyObjectClass* cls : all) {
+    if (!cls || std::find(ordered.begin(), ordered.end(), cls) != ordered.end()) continue;
+    if (std::find(auxClasses.begin(), auxClasses.end(), cls) != auxClasses.end() ||
+        IsCaseRecordTypeForAux(*cls))
+      ordered.push_back(cls);
+  }
+  return ordered;
+}
+
+// The fields a whole-case file writes of a type: every field a user may set on its records
+// that the type's file format lacks, then the file format's fields. A reader applies the columns in order, so a value that restates
+// others (a load's total MW) comes first and the values it restates last, as saved.
+TSGFieldList CaseAuxFields(const TKyObjectClass& cls, const TKyObject& first,
+                           const TPowerSystem& ownerCase) {
+  TSGFieldList format;
+  cls.addFileFormatFields(format);
+  TSGFieldList list;
+  // A bound on the locations looked at: no field offers more than a few hundred.
+  constexpr int kMostLocations = 1000;
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+    const auto type = static_cast<std::uint16_t>(ft);
+    int highest = 0;
+    if (cls.SGGetFieldAvail(type, 0, highest, &ownerCase).empty()) continue;
+    for (int location = 0; location <= std::min(highest, kMostLocations); ++location) {
+      if (format.IndexOfField(type, location) >= 0) continue;
+      if (first.EnterAuthorityLevel(type, location) == KyAuthorityNever) continue;
+      // The selection mark belongs to the session; the data an imported format keeps beside
+      // an element travel only where the type's file format names them (a blank value read
+      // back would give every element a record of that format).
+      const std::string name = KyObjectFieldVariableName(type, location);
+      if (name == "Selected" || name.starts_with("GE")) continue;
+      list.AddField(type, location);
+    }
+  }
+  for (const TSGFieldTypeBusLoc& f : format) list.AddField(f.FieldType, f.Location);
+  for (TSGFieldTypeBusLoc& f : list.Items()) f.Decimals = KyFieldFormatNotGiven;
+  return list;
+}
+
 bool WriteAux(std::uint8_t fileType, const std::string& fileName, TPowerSystem& ownerCase,
               std::string& errorText) {
   std::ostringstream text;
   {
     const TAuxKeyStyle style(fileType);
     TAuxWriteOptions options;
-    if (!TCustomAuxFileData::WriteAllDataSections(text, ownerCase, errorText, options))
-      return false;
+    for (const TKyObjectClass* cls : CaseAuxClasses(ownerCase)) {
+      std::optional<std::vector<TKyObject*>> objects = ownerCase.GetObjectList(*cls);
+      if (!objects || objects->empty()) continue;
+      // Each MW transaction read goes to the front of the case's list: written last first,
+      // they are read back in the case's order.
+      if (cls->objectName() == "MWTransaction") std::reverse(objects->begin(), objects->end());
+      const TSGFieldList fields = CaseAuxFields(*cls, *objects->front(), ownerCase);
+      if (!TCustomAuxFileData::WriteDataSection(text, ownerCase, errorText, options, *objects,
+                                                &fields, *cls))
+        return false;
+    }
   }
   return WriteFileSafely(fileName, text.str(), errorText);
 }

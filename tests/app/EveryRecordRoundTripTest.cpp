@@ -485,10 +485,12 @@ constexpr const char* R_OPEN = "not carried by the record yet";
 constexpr const char* R_SCALE = "the scale marks are a working choice of scaling: a bus read from a file starts unmarked and the groups follow their buses";
 constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file, not in the case file";
 constexpr const char* R_OLDER = "the records of older versions have no place for it";
-constexpr const char* R_AUX_TYPES = "the auxiliary file of a case writes the element and group types only";
+constexpr const char* R_AUX_NOT_MADE = "written, but read back in another number (records whose keys do not tell them apart, or that the reader does not make from their section): not examined yet";
+constexpr const char* R_AUX_LATER = "names a record the file holds in a later section (the slack bus, a hub, a limit set): read before it exists";
+constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
+constexpr const char* R_AUX_BLANK = "a blank sequence value is read back as zero";
 constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
-constexpr const char* R_AUX_STUDY_TRANSACTIONS =
-    "the schedule toward an area shows its study transactions, which the auxiliary file of a case does not carry";
+constexpr const char* R_AUX_READ = "written, but read back changed by the fields applied with it: not examined yet";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
   // Type names may hold blanks, field names never do.
@@ -763,82 +765,20 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
   std::filesystem::remove(file);
   ASSERT_TRUE(read) << error;
   static const std::vector<TKnownLoss> notHeld = {
-    {"Branch, Transformer, MTDCBus, MTDCConverter, MTDCTransmissionLine", "GE*", kNever, R_GE},
-    {"GenOtherModel_COMP, GenOtherModel_COMPCC, GenOtherModel_Generic, GenOtherModel_IEEEVC, GenOtherModel_LCFB1, GenOtherModel_MAXEX1, GenOtherModel_MAXEX2, GenOtherModel_MNLEX1, GenOtherModel_MNLEX2, GenOtherModel_MNLEX3, GenOtherModel_OEL1, GenOtherModel_REMCMP, LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC, DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine, LoadRelay_DLSH, LoadRelay_Generic, LoadRelay_LDS3, LoadRelay_LDSH, LoadRelay_LDST, LoadRelay_LSDT1, LoadRelay_LSDT2, LoadRelay_LSDT8, LoadRelay_LSDT9, LoadRelay_LVS3, LoadRelay_LVSH", "(objects)", kNever, R_AUX_TYPES},
-    {"Area", "MWTRSched:1", kNever, R_AUX_STUDY_TRANSACTIONS},
-    {"AreaContingencyReserveBid, AreaOperatingReserveBid, AreaRegulatingReserveBid, Bus Hub, CTGElementBlock, ConnStatus, Contingency, GEMotor, ImportExportBidCurve, LineShunt, MWTransaction, MachineModel_GENCC, MachineModel_GENCLS, MachineModel_GENDCO, MachineModel_GENROE, MachineModel_GENROU, MachineModel_GENSAE, MachineModel_GENSAL, MachineModel_GENSDO, MachineModel_GENTPF, MachineModel_GENTRA, MachineModel_Generic, MutualImpedance, PartPoint, SchedSubscription, StudyMWTransactions, StudyMWTransactionsBid, SuperAreaContingencyReserveBid, SuperAreaOperatingReserveBid, SuperAreaRegulatingReserveBid, SupplementalData, XFCorrection, ZoneContingencyReserveBid, ZoneOperatingReserveBid, ZoneRegulatingReserveBid", "(objects)", kNever, R_AUX_TYPES},
-    {"3WXFormer", "Selected", kNever, R_SELECTION},
-    {"3WXFormer", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo XFMVABase", kNever, R_AUX_FIELDS},
-    {"ATC_Options", "Selected", kNever, R_SELECTION},
-    {"Area", "Selected", kNever, R_SELECTION},
-    {"Area", "AreaInjGrpSlackEnforceAGC AreaInjGrpSlackEnforcePosLoad AreaInjGrpSlackPowerFactor BGDisplayFilter BGReportLimMaxKV BGReportLimMinKV BGReportLimits BGScale BusSlack CustomInteger CustomSingle CustomString OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue ObjectMemo PVCQPowerFactMult SchedValue TimeDomainSelected UseConstantPF", kNever, R_AUX_FIELDS},
-    {"Branch", "Selected", kNever, R_SELECTION},
-    {"Branch", "AllLabels BranchSeqB BranchSeqC BranchSeqG BranchSeqR BranchSeqX CustomInteger CustomSingle CustomString FAOpenInZeroSequence LineMVR LineMW LineTap MarketPowerSelected ObjectMemo OwnPercent XFConfiguration XFGroundPathR XFGroundPathX XFRLDCRCC XFUseLDCRCC XFXLDCRCC", kNever, R_AUX_FIELDS},
-    {"Bus", "Selected", kNever, R_SELECTION},
-    {"Bus", "AllLabels BusScale BusVoltLimHigh BusVoltLimLow CustomInteger CustomSingle CustomString HubNum LSName ObjectMemo PVMonBusSensVP Priority TSSaveAll TSSaveBusDeg TSSaveBusVPU", kNever, R_AUX_FIELDS},
-    {"CaseInfo_Options", "Selected", kNever, R_SELECTION},
-    {"Ctg_AutoInsert_Options", "Selected", kNever, R_SELECTION},
-    {"Ctg_Options", "Selected", kNever, R_SELECTION},
-    {"DCTransmissionLine", "Selected", kNever, R_SELECTION},
-    {"DCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString GEBusName ObjectMemo", kNever, R_AUX_FIELDS},
-    {"Direction", "Selected", kNever, R_SELECTION},
-    {"Direction", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
-    {"Equiv_Options", "Selected", kNever, R_SELECTION},
-    {"FactsDevice", "Selected", kNever, R_SELECTION},
-    {"FactsDevice", "AllLabels CustomInteger CustomSingle CustomString FACTSName ObjectMemo", kNever, R_AUX_FIELDS},
-    {"Fault_Options", "Selected", kNever, R_SELECTION},
-    {"Gen", "Selected", kNever, R_SELECTION},
-    {"Gen", "AllLabels CustomInteger CustomSingle CustomString GenCostModel GenFixedCost GenNeutralGrounded GenNeutralToGroundR GenNeutralToGroundX GenParFac GenSeqR GenSeqX OPFOperatingResourceMax OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice ObjectMemo", kNever, R_AUX_FIELDS},
-    {"IG_AutoInsert_Options", "Selected", kNever, R_SELECTION},
-    {"InjectionGroup", "Selected", kNever, R_SELECTION},
-    {"InjectionGroup", "AllLabels BGScale CustomInteger CustomSingle CustomString ObjectMemo TimeDomainSelected", kNever, R_AUX_FIELDS},
-    {"Interface", "Selected", kNever, R_SELECTION},
-    {"Interface", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
-    {"InterfaceElement", "Selected", kNever, R_SELECTION},
-    {"LODF_Options", "Selected", kNever, R_SELECTION},
-    {"Limit_Monitoring_Options", "Selected", kNever, R_SELECTION},
-    {"Load", "Selected", kNever, R_SELECTION},
-    {"Load", "AllLabels CustomInteger CustomSingle CustomString GenCostMultiplier GenExtraOMCost GenFixedCost GenMWMax GenMWMin LoadBenefitModel OPFOperatingResourceMax OPFOperatingResourceMin OPFReserveAvailable OPFReserveMaxDown OPFReserveMaxUp OPFReservePrice ObjectMemo", kNever, R_AUX_FIELDS},
-    {"MTDCBus", "Selected", kNever, R_SELECTION},
-    {"MTDCBus", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
-    {"MTDCConverter", "Selected", kNever, R_SELECTION},
-    {"MTDCConverter", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt ObjectMemo", kNever, R_AUX_FIELDS},
-    {"MTDCRecord", "Selected", kNever, R_SELECTION},
-    {"MTDCRecord", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
-    {"MTDCTransmissionLine", "Selected", kNever, R_SELECTION},
-    {"MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
-    {"MessLog_Options", "Selected", kNever, R_SELECTION},
-    {"MultiSectionLine", "Selected", kNever, R_SELECTION},
-    {"MultiSectionLine", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
-    {"Nomogram", "Selected", kNever, R_SELECTION},
-    {"Nomogram", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_AUX_FIELDS},
-    {"OPF_Options", "Selected", kNever, R_SELECTION},
-    {"Owner", "Selected", kNever, R_SELECTION},
-    {"Owner", "AllLabels BGDisplayFilter BGScale CustomInteger CustomSingle CustomString ObjectMemo TimeDomainSelected", kNever, R_AUX_FIELDS},
-    {"PTDF_Options", "Selected", kNever, R_SELECTION},
-    {"PVCurve_Options", "Selected", kNever, R_SELECTION},
-    {"QVCurve_Options", "Selected", kNever, R_SELECTION},
-    {"ReactiveCapability", "Selected", kNever, R_SELECTION},
-    {"Scale_Options", "Selected", kNever, R_SELECTION},
-    {"Schedule", "SchedValue", kNever, R_AUX_FIELDS},
-    {"Shunt", "Selected", kNever, R_SELECTION},
-    {"Shunt", "AllLabels CustomInteger CustomSingle CustomString ObjectMemo SSBlockMVarPerStep SSInnerPFLoop SSSeqBlockMvarPerStep", kNever, R_AUX_FIELDS},
-    {"Substation", "Selected", kNever, R_SELECTION},
-    {"Substation", "CustomInteger CustomSingle CustomString OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue ObjectMemo TimeDomainSelected", kNever, R_AUX_FIELDS},
-    {"SuperArea", "Selected", kNever, R_SELECTION},
-    {"SuperArea", "AreaEDIncludeLossPF BGAGC BGLambda ConvergenceTol CustomInteger CustomSingle CustomString MargCostReference ObjectMemo SALPOPFUseMargLoss SAScale TimeDomainSelected", kNever, R_AUX_FIELDS},
-    {"TLR_Options", "Selected", kNever, R_SELECTION},
-    {"Tes_Environment_Options", "Selected", kNever, R_SELECTION},
-    {"Tes_Misc_Options", "Selected", kNever, R_SELECTION},
-    {"Tes_Simulation_Options", "Selected", kNever, R_SELECTION},
-    {"Tes_Solution_Options", "Selected", kNever, R_SELECTION},
-    {"Transformer", "Selected", kNever, R_SELECTION},
-    {"Transformer", "AllLabels BranchSeqB BranchSeqC BranchSeqG BranchSeqR BranchSeqX CustomInteger CustomSingle CustomString FAOpenInZeroSequence LineMVR LineMW LineTap MarketPowerSelected ObjectMemo OwnPercent XFConfiguration XFGroundPathR XFGroundPathX XFRLDCRCC XFUseLDCRCC XFXLDCRCC", kNever, R_AUX_FIELDS},
+    {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
+    {"Area, Bus, SuperArea", "BGScale BusScale SAScale", kNever, R_SCALE},
+    {"Branch, Transformer, DCTransmissionLine, MTDCBus, MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "GE*", kNever, R_GE},
+    {"ConnStatus, DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine, ImportExportBidCurve, LineShunt, LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC, LoadRelay_DLSH, LoadRelay_Generic, LoadRelay_LDS3, LoadRelay_LDSH, LoadRelay_LDST, LoadRelay_LSDT1, LoadRelay_LSDT2, LoadRelay_LSDT8, LoadRelay_LSDT9, LoadRelay_LVS3, LoadRelay_LVSH, PartPoint, SchedSubscription, StudyMWTransactionsBid", "(objects)", kNever, R_AUX_NOT_MADE},
+    {"Area, Bus", "BusSlack HubNum LSName", kNever, R_AUX_LATER},
+    {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
+    {"Shunt", "SSBlockMVarPerStep", kNever, R_AUX_READ},
+    {"Branch", "BranchSeqB BranchSeqG", kNever, R_AUX_BLANK},
+    {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
+    {"MWTransaction", "MWTRBuy", kNever, R_AUX_READ},
+    {"SuperArea", "AreaEDIncludeLossPF BGAGC BGLambda ConvergenceTol CustomInteger CustomSingle CustomString MargCostReference ObjectMemo SALPOPFUseMargLoss TimeDomainSelected", kNever, R_AUX_READ},
     {"Transient_Options", "ConvergenceTol EndTime MaxItr StartTime TSOAngleRefGenID TSOAngleRefGenNum TSOBusIDFormat TSODefaultLoadModel TSODisplayAnglesInRadians TSODisplayWAbsolute TSODisplayWInHz TSOFastValvingOption TSOFastValvingParameter TSOInitRefAngleAtZero TSOManualRunUntilTime TSOManualTimeSteps TSOMaxAngleDifference TSOResultsUseAreaZoneFilters TSOSaveConfirmation TSOSaveMinMaxValues TSOSaveMinMaxValuesTime TSOSaveResultsForOpenDevices TSOSaveResultsTimeStepsPerSave TSOShowResultPageWhenDone TSOStorageOption TSOTimeStepUpdateResults TSOTimeStepUpdateTransferToPF TSOTransferOnManualTimeStep TSOTransferOnRunUntil TSOUpdateDisplayNTimeStep TSOValidationAllowUnSupportedModel TimeStep UseCyclesForTimeStep", kNever, R_AUX_FIELDS},
-    {"UC_Options", "Selected", kNever, R_SELECTION},
-    {"Zone", "Selected", kNever, R_SELECTION},
-    {"Zone", "BGDisplayFilter BGReportLimMaxKV BGReportLimMinKV BGReportLimits BGScale CustomInteger CustomSingle CustomString OPFBGCReserveEnforce OPFBGOReserveEnforce OPFBGRReserveEnforce OPFBGSpinPercentEnforce OPFBGSpinPercentValue ObjectMemo SchedValue TimeDomainSelected", kNever, R_AUX_FIELDS},
   };
+
   ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(back)), notHeld, 0, "the auxiliary file");
 }
 
