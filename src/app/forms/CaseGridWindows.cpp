@@ -3,6 +3,7 @@
 
 #include <QMenu>
 
+#include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "case/PowerSystem.h"
@@ -48,6 +49,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   installed = true;
   RegisterCaseGridForms();
   RegisterMutualImpedanceDisplay();
+  RegisterCTGDefinitionDialog();
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
   };

@@ -1,0 +1,89 @@
+// The contingency definition dialog on the offscreen platform: OK on a new record asks for a
+// name and a cancelled question saves nothing; a record's actions fill the definition grid and
+// a saved name reaches the case.
+#include "analysis/contingency/forms/CTGDefinitionDialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "analysis/contingency/CTGGrids.h"
+#include "case/CTGSet.h"
+#include "case/OPFSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "network/CaseBuilder.h"
+#include "options/ApplicationOptions.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace ctg_definition_dialog_test {
+
+class CTGDefinitionDialogTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterAllOptionClasses();
+    previousSink_ = SetKyMessageSink(&sink_);
+    for (int n : {1, 2, 3}) test::AddTestBus(ps_, n);
+    line_ = test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.1);
+  }
+  void TearDown() override {
+    SetKyMessageSink(previousSink_);
+    FormsTest::TearDown();
+  }
+  test::TProgramCaptions captions_;
+  test::TQueuedInputSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  TOPFSystem ps_{"Dialog"};
+  TTRLine* line_ = nullptr;
+};
+
+TEST_F(CTGDefinitionDialogTest, OKOnANewRecordAsksANameAndCancellingItSavesNothing) {
+  TCTGDefinitionDialog dialog(nullptr, ps_, false);
+  dialog.ShowRecord(nullptr);
+  EXPECT_EQ(dialog.LabelEdit()->text(), "New Contingency");
+  dialog.show();
+  dialog.accept();
+  EXPECT_EQ(sink_.asked, 1);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(ps_.CTGSet().Count(), 0);
+
+  sink_.inputs = {"Line out"};
+  dialog.Editor().WorkingCopy().Actions().AddSimpleAction(ctg_kind::Branch, line_, ctg_action::Open);
+  dialog.accept();
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_EQ(ps_.CTGSet().Count(), 1);
+  EXPECT_EQ(ps_.CTGSet().Get(0)->GetName(), "Line out");
+  EXPECT_EQ(ps_.CTGSet().Get(0)->Actions().Count(), 1);
+}
+
+TEST_F(CTGDefinitionDialogTest, ARecordFillsTheControlsAndTheGrid) {
+  TCtgRec* record = ps_.CTGSet().AddBranchOutage("Outage", *line_);
+  record->SolutionOptionNames = "MaxItr";
+  record->SolutionOptionValues = " 12";
+  record->CtgFileName = "after.aux";
+  TCTGDefinitionDialog dialog(nullptr, ps_, false);
+  dialog.ShowRecord(record);
+  EXPECT_EQ(dialog.LabelEdit()->text(), "Outage");
+  EXPECT_EQ(dialog.AuxFileEdit()->text(), "after.aux");
+  EXPECT_TRUE(dialog.UseSpecificOptions()->isChecked());
+  EXPECT_EQ(dialog.SolutionOptionsButton()->text(), "Modify Solution Options");
+  EXPECT_EQ(dialog.Grid().RecordCount(), 1);
+  dialog.IgnoreAllOptions()->setChecked(true);
+  EXPECT_FALSE(dialog.UseSpecificOptions()->isEnabled());
+  EXPECT_FALSE(dialog.SolutionOptionsButton()->isEnabled());
+  // Nothing reaches the record before a save.
+  dialog.AuxFileEdit()->setText("other.aux");
+  dialog.reject();
+  EXPECT_EQ(record->CtgFileName, "after.aux");
+  dialog.show();
+  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_definition_dialog.png";
+  EXPECT_TRUE(dialog.grab().save(png));
+}
+
+}  // namespace ctg_definition_dialog_test
+}  // namespace ky
