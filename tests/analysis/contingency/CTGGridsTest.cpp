@@ -95,6 +95,7 @@ TEST_F(CTGGridTest, InsertAndDeleteAreRefusedWhileARunIsInProgressOrPaused) {
   grid->DoInsert();
   EXPECT_EQ(definitionDialogs_, 1);
   SelectRows(*grid, 1, 1);
+  answers_.answers = {KyResultYes, KyResultYes};
   grid->DoDelete();
   ASSERT_EQ(Set().Count(), 1);
   EXPECT_EQ(Set().Get(0)->GetName(), "Second");
@@ -117,7 +118,8 @@ TEST_F(CTGGridTest, AQuickBranchOutageIsNamedLikeAnAutomaticallyInsertedOne) {
   Set().AddBranchOutage("Last", *branches_[1]);
   const auto grid = Make<TKyCTGStringGrid>(ps_.get());
   grid->SetCurrentCell(1, 1);
-  TTRLine* branch = branches_[2];
+  TTRLine* branch = branches_[0];
+  ASSERT_FALSE(branch->IsTransformer());
   editAction_ = [branch](TCTGElement& action, bool&) {
     action.TheObject = branch;
     return KyResultOK;
@@ -140,8 +142,11 @@ TEST_F(CTGGridTest, SavingAFilteredListAnsweredNoWritesOnlyTheRowsShown) {
   const auto field = FindFieldTypeByVariableName("CTGLabel");
   ASSERT_TRUE(field);
   auto filter = std::make_unique<TFilter>(&TCtgRec::StaticClass(), "Keep only");
-  filter->AddCondition(
-      std::make_unique<TCondition>(filter.get(), 1, KyOpStartsWith, *field, 0, 0.0F, 0.0F, 0, 0, "Keep", "", 0));
+  auto condition = std::make_unique<TCondition>(filter.get(), 1);
+  condition->SetField(*field, 0);
+  condition->SetOperator(KyOpStartsWith);
+  condition->SetValueFromText(0, "Keep");
+  filter->AddCondition(std::move(condition));
   const auto grid = Make<TKyCTGStringGrid>(ps_.get());
   grid->Layout()->SetRowFilter(KyFilterList().Add(std::move(filter)));
   grid->MarkRecordsChanged();

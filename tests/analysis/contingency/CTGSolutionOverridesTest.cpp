@@ -3,6 +3,7 @@
 
 #include "analysis/contingency/CTGSolutionOverrides.h"
 #include "options/SolutionOptions.h"
+#include "support/TestCaptions.h"
 
 namespace ky {
 namespace ctg_solution_overrides_test {
@@ -117,6 +118,7 @@ TEST(CTGSolutionOverrides, FactoryDefaultsRoundTripAndTheirTextsReachTheOptions)
 }
 
 TEST(CTGSolutionOverrides, NumbersThatDoNotReadAreNamedInOneMessage) {
+  const test::TProgramCaptions captions;
   O overrides;
   EXPECT_EQ(overrides.CheckNumbers(), "");
   overrides.Numbers[O::MaxIterations] = "abc";

@@ -21,6 +21,7 @@
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/FileClass.h"
+#include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
