@@ -6,6 +6,7 @@
 // Without a hook a command that needs it does nothing, so the grids work headless.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,8 +19,19 @@ namespace ky {
 class TCTGElement;
 class TCTGElementBlock;
 class TCTGElementList;
+class TCTGSpecialLimitMonitoring;
 class TCtgRec;
 class TKyViolWithCTGStringGrid;
+
+// One monitoring exception as its dialog edits it: the contingency (chosen in the dialog
+// only when Selectable), the monitored element and the status (0 include, 1 exclude, 2
+// default).
+struct TKyCTGExceptionRequest {
+  TCtgRec* Contingency = nullptr;
+  TKyObject* Element = nullptr;
+  std::uint8_t Status = 2;
+  bool ContingencySelectable = false;
+};
 
 // The layout id of the contingency list of the PV tool (three columns).
 inline constexpr int KyGridPVContingencies = 66;
@@ -57,6 +69,8 @@ struct TKyCTGGridHooks {
   std::function<void(TPowerSystem& ps)> ShowModelFilters;
   // The settings dialog of the save with related data; false on Cancel.
   std::function<bool(TCTGSaveRelatedChoices& choices)> SaveRelatedDialog;
+  // The monitoring exception dialog; the modal result.
+  std::function<int(TPowerSystem& ps, TKyCTGExceptionRequest& request)> EditException;
   // The auxiliary file to save to; none on Cancel.
   std::function<std::optional<std::string>(TPowerSystem& ps)> ChooseSaveFile;
 };
@@ -170,6 +184,34 @@ class TKyCTGStringGrid : public TKyStringGridPS {
  private:
   TKyCTGDefinitionGrid* definitions_ = nullptr;
   TKyViolWithCTGStringGrid* violations_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// The monitoring exceptions of one contingency, or of all
+
+class TCTGSpecialMonitoringGrid : public TKyStringGridPS {
+ public:
+  explicit TCTGSpecialMonitoringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+
+  // Shows the exceptions of the contingency (null: of every contingency) and refreshes.
+  void SetContingency(TCtgRec* contingency);
+  TCtgRec* Contingency() const { return contingency_; }
+
+  std::string PasteID() const override { return "Contingency Monitoring Exceptions"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void RefreshData() override;
+  void UpdateExtraMenuItems() override;
+  // A new exception of the grid's contingency, else of the current row's contingency.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  bool DeleteRecord(TKyObject* record) override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TCtgRec* contingency_ = nullptr;
+  bool newList_ = false;
 };
 
 }  // namespace ky

@@ -4,6 +4,8 @@
 #include <QMenu>
 
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
+#include "analysis/contingency/forms/CTGElementDialog.h"
+#include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "case/PowerSystem.h"
@@ -50,6 +52,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCaseGridForms();
   RegisterMutualImpedanceDisplay();
   RegisterCTGDefinitionDialog();
+  RegisterCTGSpecialMonitorDialog();
+  RegisterCTGElementDialog();
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
   };

@@ -12,6 +12,7 @@
 #include "analysis/contingency/CTGListMaintenance.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/Condition.h"
@@ -392,6 +393,47 @@ TEST_F(CTGGridTest, RenamingOntoAnotherNameIsRefusedAndDeletingTheFirstShowsTheN
   ASSERT_EQ(Set().Count(), 1);
   EXPECT_EQ(editor.WorkingCopy().GetName(), "Second");
   EXPECT_FALSE(editor.IsNew());
+}
+
+// ---- The monitoring exception grid ----
+
+TEST_F(CTGGridTest, TheExceptionGridWithoutAContingencyListsAllAndInsertsIntoTheRowsContingency) {
+  TCtgRec* first = Set().AddBranchOutage("First", *branches_[0]);
+  TCtgRec* second = Set().AddBranchOutage("Second", *branches_[1]);
+  first->MonitoringExceptions().SetException(first, branches_[2], "", 1);
+  second->MonitoringExceptions().SetException(second, branches_[3], "", 0);
+  TKyCTGExceptionRequest asked;
+  KyCTGGridHooks().EditException = [&](TPowerSystem&, TKyCTGExceptionRequest& request) {
+    asked = request;
+    request.Element = Bus(4);
+    request.Status = 1;
+    return KyResultOK;
+  };
+  const auto grid = Make<TCTGSpecialMonitoringGrid>(ps_.get());
+  grid->SetContingency(nullptr);
+  ASSERT_EQ(grid->RecordCount(), 2);
+  const auto* row = static_cast<TCTGSpecialLimitMonitoring*>(grid->GetRecord(1));
+  grid->SetCurrentCell(1, 1);
+  TCtgRec* owner = row->Contingency;
+  grid->DoInsert();
+  EXPECT_TRUE(asked.ContingencySelectable);
+  EXPECT_EQ(asked.Contingency, owner);
+  ASSERT_NE(owner->MonitoringExceptions().FindException(Bus(4)), nullptr);
+  EXPECT_EQ(owner->MonitoringExceptions().FindException(Bus(4))->Status, 1);
+  EXPECT_EQ(grid->RecordCount(), 3);
+
+  // With a contingency of its own the grid shows and inserts only its exceptions.
+  grid->SetContingency(second);
+  EXPECT_EQ(grid->RecordCount(), 1);
+  grid->DoInsert();
+  EXPECT_FALSE(asked.ContingencySelectable);
+  EXPECT_EQ(asked.Contingency, second);
+  grid->SetCurrentCell(1, 1);
+  SelectRows(*grid, 1, 1);
+  answers_.answers = {KyResultYes, KyResultYes};
+  const int before = second->MonitoringExceptions().Count();
+  grid->DoDelete();
+  EXPECT_EQ(second->MonitoringExceptions().Count(), before - 1);
 }
 
 }  // namespace ctg_grids_test
