@@ -155,7 +155,7 @@ void TCTGElementEditor::FixUnit() {
     }
 }
 
-void TCTGElementEditor::Load(const TCTGElement& action) {
+void TCTGElementEditor::FromAction(const TCTGElement& action) {
   Criteria = action.ModelCriteria;
   Comment = action.Comment;
   Type = TypeOfObjectKind(action.ObjectKind);
@@ -183,7 +183,7 @@ void TCTGElementEditor::Load(const TCTGElement& action) {
   FixUnit();
 }
 
-bool TCTGElementEditor::Write(TCTGElement& action, std::u16string& message) const {
+bool TCTGElementEditor::ToAction(TCTGElement& action, std::u16string& message) const {
   message.clear();
   if (Type != SolvePowerFlow && !Element) {
     message = GetMsgText(kSection, "KYS_Msg_NoElementHasBeenChosen");

@@ -65,9 +65,9 @@ class TCTGElementEditor {
   void FixUnit();
 
   // The action's values into the fields.
-  void Load(const TCTGElement& action);
+  void FromAction(const TCTGElement& action);
   // The fields into the action; false with the message (the dialog stays open).
-  bool Write(TCTGElement& action, std::u16string& message) const;
+  bool ToAction(TCTGElement& action, std::u16string& message) const;
 
   TType Type = Branch;
   int Action = 0;

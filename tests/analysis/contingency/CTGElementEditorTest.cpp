@@ -74,13 +74,13 @@ TEST_F(CTGElementEditorTest, AmountsAreStoredPerUnitOrAsFractionsAndShownBack) {
     editor.AmountText = c.Text;
     auto action = NewAction();
     std::u16string message;
-    ASSERT_TRUE(editor.Write(*action, message)) << WideToUTF8(message);
+    ASSERT_TRUE(editor.ToAction(*action, message)) << WideToUTF8(message);
     EXPECT_EQ(action->AmountIsAbsolute, c.Absolute);
     EXPECT_DOUBLE_EQ(action->Amount, c.Stored);
     EXPECT_EQ(action->ObjectKind, ctg_kind::Gen);
     EXPECT_EQ(action->TheObject, Gen());
     E again(*ps_, false, false);
-    again.Load(*action);
+    again.FromAction(*action);
     EXPECT_EQ(again.AmountText, c.Text);
     EXPECT_EQ(again.Unit, c.Unit);
     EXPECT_EQ(again.ValueType, E::Constant);
@@ -103,7 +103,7 @@ TEST_F(CTGElementEditorTest, ASetpointOfZeroIsRefusedExceptAsASeriesCapacitorRea
     auto action = NewAction();
     action->Comment = "kept";
     std::u16string message;
-    EXPECT_EQ(editor.Write(*action, message), c.Accepted);
+    EXPECT_EQ(editor.ToAction(*action, message), c.Accepted);
     if (!c.Accepted) {
       EXPECT_NE(WideToUTF8(message).find("setpoint voltage"), std::string::npos) << WideToUTF8(message);
       EXPECT_EQ(action->Comment, "kept");  // a refused write changes nothing
@@ -121,22 +121,22 @@ TEST_F(CTGElementEditorTest, ValueNamesAndMissingChoicesAreCheckedOnWrite) {
   action->Action = ctg_action::Set;
   action->AmountField = "NoSuchFieldOrExpression";
   E editor(*ps_, false, false);
-  editor.Load(*action);
+  editor.FromAction(*action);
   EXPECT_EQ(editor.ValueType, E::ModelExpression);
   EXPECT_EQ(editor.AmountText, "NoSuchFieldOrExpression");
   action->AmountField = "GenMW";
-  editor.Load(*action);
+  editor.FromAction(*action);
   EXPECT_EQ(editor.ValueType, E::Field);
 
   std::u16string message;
   editor.AmountText = "Choose a Field";
-  EXPECT_FALSE(editor.Write(*action, message));
+  EXPECT_FALSE(editor.ToAction(*action, message));
   EXPECT_NE(WideToUTF8(message).find("invalid field"), std::string::npos);
   editor.Element = nullptr;
-  EXPECT_FALSE(editor.Write(*action, message));
+  EXPECT_FALSE(editor.ToAction(*action, message));
   EXPECT_EQ(WideToUTF8(message), "No element has been chosen.");
   editor.SetElementType(E::SolvePowerFlow);  // needs no element
-  EXPECT_TRUE(editor.Write(*action, message));
+  EXPECT_TRUE(editor.ToAction(*action, message));
   EXPECT_EQ(action->ObjectKind, ctg_kind::SolvePowerFlow);
 }
 

@@ -46,10 +46,11 @@ constexpr const char* kActionCaptions[] = {"Open", "Close", "Move", "Change By",
 // The chooser class of an element type and action.
 const TKyObjectClass* ChooserClass(E::TType type, int action) {
   const bool switching = action == ctg_action::Open || action == ctg_action::Close || action == ctg_action::OpenCBs;
+  const TKyObjectClass* bus = &TBus::StaticClass();
   switch (type) {
-    case E::Generator: return switching ? &TGen::StaticClass() : &TBus::StaticClass();
-    case E::Load: return switching ? &TBusLoad::StaticClass() : &TBus::StaticClass();
-    case E::SwitchedShunt: return switching ? &TSwitchedSHunt::StaticClass() : &TBus::StaticClass();
+    case E::Generator: return switching ? &TGen::StaticClass() : bus;
+    case E::Load: return switching ? &TBusLoad::StaticClass() : bus;
+    case E::SwitchedShunt: return switching ? &TSwitchedSHunt::StaticClass() : bus;
     case E::Bus: return &TBus::StaticClass();
     case E::Interface: return &TInterface::StaticClass();
     case E::InjectionGroup: return &TInjectionGroup::StaticClass();
@@ -67,7 +68,7 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
                                      bool allowBlocks, bool showDelete)
     : TRootDialogNonKyForm(owner), ps_(ps), action_(action), editor_(ps, allowOpenBreakers, allowBlocks) {
   setWindowTitle("Contingency Element Dialog");
-  editor_.Load(action);
+  editor_.FromAction(action);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
 
@@ -206,7 +207,7 @@ void TCTGElementDialog::ControlsToEditor() {
 bool TCTGElementDialog::WriteAction() {
   ControlsToEditor();
   std::u16string message;
-  if (editor_.Write(action_, message)) return true;
+  if (editor_.ToAction(action_, message)) return true;
   QApplication::beep();
   KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
   return false;

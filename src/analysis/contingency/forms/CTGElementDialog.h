@@ -19,6 +19,7 @@ class QRadioButton;
 namespace ky {
 
 class TCTGElement;
+class TKyObjectClass;
 class TfrmReturnKyObject;
 
 class TCTGElementDialog : public TRootDialogNonKyForm {
