@@ -215,7 +215,7 @@ void TKyCTGDefinitionGrid::SetDescriptionStyle(int nameStyle, int fileFormat) {
 
 void TKyCTGDefinitionGrid::DoInsert() {
   TPowerSystem* ps = GetPowerSystem();
-  if (!list_ || !ps || !KyCTGGridHooks().EditAction) return;
+  if (ReadOnly || !list_ || !ps || !KyCTGGridHooks().EditAction) return;
   std::unique_ptr<TCTGElement> action = TCTGElement::New(list_->ElementClass(), ps);
   action->ObjectKind = ctg_kind::Branch;
   action->Action = ctg_action::Open;
@@ -238,7 +238,7 @@ void TKyCTGDefinitionGrid::DoShowDialog() {
              GetMsgText(kSection, "KYS_Msg_Thiscontingencyactionisunlinkedandisshownforinform:2"));
     return;
   }
-  if (!KyCTGGridHooks().EditAction) return;
+  if (ReadOnly || !KyCTGGridHooks().EditAction) return;
   // The dialog edits a copy; an edit that duplicates another action opens it again on the
   // copy as the user left it.
   std::unique_ptr<TCTGElement> copy = TCTGElement::New(list_->ElementClass(), ps);

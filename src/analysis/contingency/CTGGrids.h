@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 
 namespace ky {
@@ -62,6 +64,8 @@ struct TKyCTGGridHooks {
       EditAction;
   // The definition dialog on a contingency (null: a new one); the modal result.
   std::function<int(TPowerSystem& ps, TCtgRec* record)> EditContingency;
+  // The definition dialog on a contingency block (null: a new one); the modal result.
+  std::function<int(TPowerSystem& ps, TCTGElementBlock* block)> EditBlock;
   // The contingency blocks window, with the block to select (may be null).
   std::function<void(TPowerSystem& ps, TCTGElementBlock* block)> ShowBlocks;
   // The model condition and model filter windows of the case.
@@ -89,6 +93,10 @@ class TKyCTGDefinitionGrid : public TKyStringGridPS {
   void ShowContainer(TKyObject* object);
   TCTGElementList* List() const { return list_; }
   bool BlockSupport() const { return blockSupport_; }
+  // A read-only grid edits no cell and refuses insert, edit and delete.
+  bool ReadOnly = false;
+  int CanEditCells() const override { return ReadOnly ? 0 : TKyStringGridPS::CanEditCells(); }
+  bool ConfirmDelete() override { return !ReadOnly; }
   // Whether the order of the actions matters (the list holds a "Solve Power Flow before
   // proceeding" action): the rows then stay in list order.
   bool OrderMatters() const;
@@ -184,6 +192,87 @@ class TKyCTGStringGrid : public TKyStringGridPS {
  private:
   TKyCTGDefinitionGrid* definitions_ = nullptr;
   TKyViolWithCTGStringGrid* violations_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// The contingency blocks, and the actions of all blocks
+
+// Whether the blocks window shows its lower definitions panel, and the panel's height while
+// shown: one state for every blocks window of the process.
+struct TCTGBlocksPanelState {
+  bool Shown = true;
+  int Height = 120;
+};
+TCTGBlocksPanelState& KyCTGBlocksPanelState();
+
+class TCTGElementBlockListGrid : public TKyStringGridPS {
+ public:
+  explicit TCTGElementBlockListGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Contingency Blocks"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void RefreshData() override;
+  // The definition dialog on a new block, or on the row's block.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  bool DeleteRecord(TKyObject* record) override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
+class TCTGAllBlockElementGrid : public TKyStringGridPS {
+ public:
+  explicit TCTGAllBlockElementGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Contingency Block Elements"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void RefreshData() override;
+  // The definition dialog on a new block, or on the block that holds the row's action.
+  void DoInsert() override;
+  void DoShowDialog() override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
+// ---------------------------------------------------------------------------------------
+// The outage lists: the open elements of the case and, while AlsoCheckBusStatus is set,
+// the closed ones whose terminal bus is not energised (buses: the unenergised ones)
+
+class TKyLineOutageStringGrid : public TKyLineStringGrid {
+ public:
+  explicit TKyLineOutageStringGrid(TPowerSystem* ps) : TKyLineStringGrid(ps) {}
+  bool AlsoCheckBusStatus = true;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
+class TKyGenOutageStringGrid : public TKyGenStringGrid {
+ public:
+  explicit TKyGenOutageStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps) {}
+  bool AlsoCheckBusStatus = true;
+  bool AcceptsRecord(const TKyObject& record) const override;
+};
+
+class TKyLoadOutageStringGrid : public TKyLoadStringGrid {
+ public:
+  explicit TKyLoadOutageStringGrid(TPowerSystem* ps) : TKyLoadStringGrid(ps) {}
+  bool AlsoCheckBusStatus = true;
+  bool AcceptsRecord(const TKyObject& record) const override;
+};
+
+class TKyShuntOutageStringGrid : public TKySSStringGrid {
+ public:
+  explicit TKyShuntOutageStringGrid(TPowerSystem* ps) : TKySSStringGrid(ps) {}
+  bool AlsoCheckBusStatus = true;
+  bool AcceptsRecord(const TKyObject& record) const override;
+};
+
+class TKyBusOutageStringGrid : public TKyBusStringGrid {
+ public:
+  explicit TKyBusOutageStringGrid(TPowerSystem* ps) : TKyBusStringGrid(ps) {}
+  bool AlsoCheckBusStatus = true;
+  bool AcceptsRecord(const TKyObject& record) const override;
 };
 
 // ---------------------------------------------------------------------------------------

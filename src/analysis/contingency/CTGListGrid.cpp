@@ -108,14 +108,12 @@ void TKyCTGStringGrid::SetDefaultData(TKyStringGridCust& layout) {
     KyAddDefaultColumns(layout, {{"CTGLabel", 0, 80}, {"CTGSkip"}, {"CTGProc"}}, d, true);
     return;
   }
+  // The columns both full layouts begin with.
+  KyAddDefaultColumns(layout, {{"CTGLabel", 0, 140}, {"CTGSkip"}, {"CTGProc"}, {"CTGSolved"}, {"CtgFileName"}}, d,
+                      true);
   if (ps && ps->GetComparisonCTGSet()) {
     KyAddDefaultColumns(layout,
-                        {{"CTGLabel", 0, 140},
-                         {"CTGSkip"},
-                         {"CTGProc"},
-                         {"CTGSolved"},
-                         {"CtgFileName"},
-                         {"CTGViol"},
+                        {{"CTGViol"},
                          {"CTGViolCompare"},
                          {"CTGViolDiff"},
                          {"CTGViolMaxLine", 0, KyDefaultWidth, 1},
@@ -127,7 +125,7 @@ void TKyCTGStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                          {"CTGViolMaxVolt", 0, KyDefaultWidth, 3},
                          {"CTGViolMaxVoltCompare", 0, KyDefaultWidth, 3},
                          {"CTGViolMaxVoltDiff", 2, KyDefaultWidth, 3}},
-                        d, true);
+                        d);
     SetDVDQColumns(layout, true);
     KyAddDefaultColumns(layout,
                         {{"CTGViolMaxInterface", 0, KyDefaultWidth, 1},
@@ -137,19 +135,14 @@ void TKyCTGStringGrid::SetDefaultData(TKyStringGridCust& layout) {
     return;
   }
   KyAddDefaultColumns(layout,
-                      {{"CTGLabel", 0, 140},
-                       {"CTGSkip"},
-                       {"CTGProc"},
-                       {"CTGSolved"},
-                       {"CtgFileName"},
-                       {"LoadMW", 0, KyDefaultWidth, 2},
+                      {{"LoadMW", 0, KyDefaultWidth, 2},
                        {"GenMW", 0, KyDefaultWidth, 2},
                        {"QVAutoplot"},
                        {"CTGViol"},
                        {"CTGViolMaxLine", 0, KyDefaultWidth, 1},
                        {"CTGViolMinVolt", 0, KyDefaultWidth, 3},
                        {"CTGViolMaxVolt", 0, KyDefaultWidth, 3}},
-                      d, true);
+                      d);
   SetDVDQColumns(layout, true);
   KyAddDefaultColumns(layout, {{"CTGViolMaxInterface", 0, KyDefaultWidth, 1}}, d);
 }

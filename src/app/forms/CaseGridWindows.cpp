@@ -3,6 +3,7 @@
 
 #include <QMenu>
 
+#include "analysis/contingency/forms/CTGBlocksWindows.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
@@ -54,6 +55,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGDefinitionDialog();
   RegisterCTGSpecialMonitorDialog();
   RegisterCTGElementDialog();
+  RegisterCTGBlocksWindows();
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
   };

@@ -270,6 +270,11 @@ void TCTGDefinitionDialog::done(int result) {
 }
 
 void RegisterCTGDefinitionDialog() {
+  KyCTGGridHooks().EditBlock = [](TPowerSystem& ps, TCTGElementBlock* block) {
+    TCTGDefinitionDialog dialog(QApplication::activeWindow(), ps, true);
+    dialog.ShowRecord(block);
+    return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+  };
   KyCTGGridHooks().EditContingency = [](TPowerSystem& ps, TCtgRec* record) {
     TCTGDefinitionDialog dialog(QApplication::activeWindow(), ps, false);
     dialog.ShowRecord(record);

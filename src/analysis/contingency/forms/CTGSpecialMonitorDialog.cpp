@@ -1,6 +1,8 @@
 // The monitoring exception dialog (see CTGSpecialMonitorDialog.h).
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
@@ -43,26 +45,22 @@ TCTGSpecialMonitorDialog::TCTGSpecialMonitorDialog(QWidget* owner, TPowerSystem&
   auto* top = new QHBoxLayout;
 
   auto* left = new QVBoxLayout;
-  auto* typeBox = new QGroupBox("Monitor Type", this);
-  auto* typeLayout = new QVBoxLayout(typeBox);
-  auto* typeGroup = new QButtonGroup(this);
-  const char* typeCaptions[] = {"Bus", "Line", "Interface"};
-  for (int k = 0; k < 3; ++k) {
-    types_[k] = new QRadioButton(typeCaptions[k], typeBox);
-    typeGroup->addButton(types_[k], k);
-    typeLayout->addWidget(types_[k]);
-  }
-  left->addWidget(typeBox);
-  auto* statusBox = new QGroupBox("Monitor Status", this);
-  auto* statusLayout = new QVBoxLayout(statusBox);
-  auto* statusGroup = new QButtonGroup(this);
-  const char* statusCaptions[] = {"Include", "Exclude", "Default"};
-  for (int k = 0; k < 3; ++k) {
-    statuses_[k] = new QRadioButton(statusCaptions[k], statusBox);
-    statusGroup->addButton(statuses_[k], k);
-    statusLayout->addWidget(statuses_[k]);
-  }
-  left->addWidget(statusBox);
+  // A titled group of three radio buttons numbered 0 to 2.
+  const auto radioGroup = [this, left](const char* title, const std::array<const char*, 3>& captions,
+                                       QRadioButton* (&buttons)[3]) {
+    auto* box = new QGroupBox(title, this);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(this);
+    for (int k = 0; k < 3; ++k) {
+      buttons[k] = new QRadioButton(captions[static_cast<std::size_t>(k)], box);
+      group->addButton(buttons[k], k);
+      boxLayout->addWidget(buttons[k]);
+    }
+    left->addWidget(box);
+    return group;
+  };
+  QButtonGroup* typeGroup = radioGroup("Monitor Type", {"Bus", "Line", "Interface"}, types_);
+  radioGroup("Monitor Status", {"Include", "Exclude", "Default"}, statuses_);
   left->addStretch();
   top->addLayout(left);
 

@@ -1,0 +1,75 @@
+// The system outages and post power flow actions windows on the offscreen platform.
+#include "analysis/contingency/forms/CTGOutageWindows.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+#include "analysis/contingency/CTGGrids.h"
+#include "case/CTGSet.h"
+#include "case/OPFSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "network/CaseBuilder.h"
+#include "network/buses/Bus.h"
+#include "options/ApplicationOptions.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace ctg_outage_windows_test {
+
+class CTGOutageWindowsTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterAllOptionClasses();
+    previousSink_ = SetKyMessageSink(&sink_);
+    for (int n : {1, 2, 3}) test::AddTestBus(ps_, n);
+    test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.1);
+    gen_ = test::AddTestGen(ps_, ps_.GetBusByNumber(3), "1", 10);
+  }
+  void TearDown() override {
+    SetKyMessageSink(previousSink_);
+    FormsTest::TearDown();
+  }
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  TOPFSystem ps_{"Outages"};
+  TGen* gen_ = nullptr;
+};
+
+TEST_F(CTGOutageWindowsTest, AClosedUnitAtADeadBusIsListedOnlyWhileTheBoxIsChecked) {
+  ps_.GetBusByNumber(3)->SetBusStatus(0);
+  TfrmOutages window(nullptr, ps_);
+  ASSERT_TRUE(gen_->GetStatus());
+  window.Generators().MarkRecordsChanged();
+  window.Generators().RefreshData();
+  EXPECT_EQ(window.Generators().RecordCount(), 1);
+  EXPECT_EQ(window.Buses().RecordCount(), 1);
+  window.AlsoCheckBusStatus()->setChecked(false);
+  window.Generators().RefreshData();
+  EXPECT_EQ(window.Generators().RecordCount(), 0);
+  EXPECT_EQ(window.Buses().RecordCount(), 1);  // a dead bus is listed either way
+  window.AlsoCheckBusStatus()->setChecked(true);
+  window.Generators().RefreshData();
+  EXPECT_EQ(window.Generators().RecordCount(), 1);
+  window.show();
+  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_outages.png";
+  EXPECT_TRUE(window.grab().save(png));
+}
+
+TEST_F(CTGOutageWindowsTest, SkippingThePostPowerFlowActionsSetsTheFlagAtOnce) {
+  TfrmPostPowerFlowSolutionActions window(nullptr, ps_);
+  window.show();
+  EXPECT_TRUE(window.GridView()->isEnabled());
+  window.SkipActions()->setChecked(true);
+  EXPECT_TRUE(ps_.CTGSet().PostPowerFlowActions().Skip);
+  EXPECT_FALSE(window.GridView()->isEnabled());
+  window.SkipActions()->setChecked(false);
+  EXPECT_FALSE(ps_.CTGSet().PostPowerFlowActions().Skip);
+}
+
+}  // namespace ctg_outage_windows_test
+}  // namespace ky
