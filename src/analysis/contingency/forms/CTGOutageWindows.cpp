@@ -1,7 +1,12 @@
 // The system outages and post power flow actions windows (see CTGOutageWindows.h).
 #include "analysis/contingency/forms/CTGOutageWindows.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,6 +17,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/forms/KyStringGridView.h"
+#include "options/CTGOptions.h"
 
 namespace ky {
 
@@ -107,6 +113,94 @@ TfrmPostPowerFlowSolutionActions::TfrmPostPowerFlowSolutionActions(QWidget* owne
 TfrmPostPowerFlowSolutionActions::~TfrmPostPowerFlowSolutionActions() {
   delete view_;
   view_ = nullptr;
+}
+
+namespace {
+
+// The upper panel of the contingency definitions windows: shown, and its height.
+struct TUpperPanel {
+  bool Shown = true;
+  int Height = 134;
+};
+TUpperPanel& UpperPanel() {
+  static TUpperPanel panel;
+  return panel;
+}
+
+}  // namespace
+
+TfrmContingencySimple::TfrmContingencySimple(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyForm(owner) {
+  setWindowTitle("Contingency Definitions");
+  auto* layout = new QVBoxLayout(this);
+  definitions_ = std::make_unique<TKyCTGDefinitionGrid>(&ps, true);
+  definitions_->AfterConstruction();
+  list_ = std::make_unique<TKyCTGStringGrid>(&ps);
+  list_->AfterConstruction();
+  list_->SetLinkedGrids(definitions_.get(), nullptr);
+
+  upper_ = new QWidget(this);
+  auto* upperLayout = new QVBoxLayout(upper_);
+  upperLayout->setContentsMargins(0, 0, 0, 0);
+  hideShow_ = new QPushButton(upper_);
+  hideShow_->setFlat(true);
+  upperLayout->addWidget(hideShow_, 0, Qt::AlignLeft);
+  definitionsView_ = new TKyStringGridView(*definitions_, upper_);
+  upperLayout->addWidget(definitionsView_, 1);
+  options_ = new QWidget(upper_);
+  auto* optionsLayout = new QHBoxLayout(options_);
+  optionsLayout->setContentsMargins(0, 0, 0, 0);
+  status_ = new QComboBox(options_);
+  status_->addItems({"Verify Model Conditions and Filters", "Assume Model Conditions and Filters are TRUE",
+                     "Assume Model Conditions and Filters are FALSE"});
+  status_->setCurrentIndex(std::clamp(TCTGOptions::getActionStatus(), 0, 2));
+  auto* statusCaption = new QLabel("Conditional actions", options_);
+  statusCaption->setBuddy(status_);
+  optionsLayout->addWidget(statusCaption);
+  optionsLayout->addWidget(status_, 1);
+  upperLayout->addWidget(options_);
+  layout->addWidget(upper_);
+
+  listView_ = new TKyStringGridView(*list_, this);
+  layout->addWidget(listView_, 1);
+  auto* close = new QPushButton("Close", this);
+  layout->addWidget(close, 0, Qt::AlignRight);
+
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(hideShow_, &QPushButton::clicked, this, [this] { ToggleUpperPanel(); });
+  connect(status_, &QComboBox::currentIndexChanged, this, [](int index) {
+    std::string message;
+    TCTGOptions::setActionStatus(index, message);
+  });
+  connect(static_cast<TKyStringGridView*>(listView_), &TKyStringGridView::clicked, this,
+          [this] { list_->FollowCurrentRow(); });
+  list_->RefreshDisplay();
+  if (list_->RecordCount() > 0) list_->SetCurrentCell(1, 1);
+  list_->FollowCurrentRow();
+  ApplyPanelState();
+  resize(640, 480);
+}
+
+TfrmContingencySimple::~TfrmContingencySimple() {
+  delete listView_;  // the views before the grids they show
+  delete definitionsView_;
+}
+
+bool TfrmContingencySimple::UpperPanelShown() const { return UpperPanel().Shown; }
+
+void TfrmContingencySimple::ToggleUpperPanel() {
+  TUpperPanel& panel = UpperPanel();
+  if (panel.Shown) panel.Height = upper_->height();
+  panel.Shown = !panel.Shown;
+  ApplyPanelState();
+}
+
+void TfrmContingencySimple::ApplyPanelState() {
+  const TUpperPanel& panel = UpperPanel();
+  definitionsView_->setVisible(panel.Shown);
+  options_->setVisible(panel.Shown);
+  hideShow_->setIcon(style()->standardIcon(panel.Shown ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+  hideShow_->setText(panel.Shown ? "Hide Definition" : "Show Definition");
+  upper_->setMinimumHeight(panel.Shown ? panel.Height : hideShow_->sizeHint().height());
 }
 
 }  // namespace ky

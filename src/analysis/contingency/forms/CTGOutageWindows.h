@@ -9,6 +9,8 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
+class QComboBox;
+class QPushButton;
 class QTabWidget;
 
 namespace ky {
@@ -19,6 +21,7 @@ class TKyGenOutageStringGrid;
 class TKyLineOutageStringGrid;
 class TKyLoadOutageStringGrid;
 class TKyShuntOutageStringGrid;
+class TKyCTGStringGrid;
 class TKyStringGrid;
 class TPowerSystem;
 
@@ -67,6 +70,35 @@ class TfrmPostPowerFlowSolutionActions : public TRootDialogNonKyForm {
   std::unique_ptr<TKyCTGDefinitionGrid> grid_;
   QWidget* view_ = nullptr;
   QCheckBox* skip_ = nullptr;
+};
+
+// The window "Contingency Definitions": the actions of the current contingency above (a panel
+// whose shown state and height every such window shares), the contingencies below, and the
+// contingency option that says how model conditions and filters are taken.
+class TfrmContingencySimple : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  TfrmContingencySimple(QWidget* owner, TPowerSystem& ps);
+  ~TfrmContingencySimple() override;
+
+  void ToggleUpperPanel();
+  bool UpperPanelShown() const;
+  TKyCTGStringGrid& List() const { return *list_; }
+  TKyCTGDefinitionGrid& Definitions() const { return *definitions_; }
+  QComboBox* ConditionalActionStatus() const { return status_; }
+
+ private:
+  void ApplyPanelState();
+
+  std::unique_ptr<TKyCTGDefinitionGrid> definitions_;
+  std::unique_ptr<TKyCTGStringGrid> list_;
+  QWidget* definitionsView_ = nullptr;
+  QWidget* listView_ = nullptr;
+  QWidget* options_ = nullptr;
+  QWidget* upper_ = nullptr;
+  QPushButton* hideShow_ = nullptr;
+  QComboBox* status_ = nullptr;
 };
 
 }  // namespace ky

@@ -8,7 +8,9 @@
 #include "analysis/contingency/CTGGrids.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
+#include "network/branches/TRLine.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "options/ApplicationOptions.h"
@@ -69,6 +71,29 @@ TEST_F(CTGOutageWindowsTest, SkippingThePostPowerFlowActionsSetsTheFlagAtOnce) {
   EXPECT_FALSE(window.GridView()->isEnabled());
   window.SkipActions()->setChecked(false);
   EXPECT_FALSE(ps_.CTGSet().PostPowerFlowActions().Skip);
+}
+
+TEST_F(CTGOutageWindowsTest, TheContingencyDefinitionsWindowShowsTheCurrentContingencysActions) {
+  TTRLine* line = ps_.FirstBranch();
+  ps_.CTGSet().AddBranchOutage("First", *line);
+  TCtgRec* second = ps_.CTGSet().AddBranchOutage("Second", *line);
+  second->Actions().AddSimpleAction(ctg_kind::Gen, gen_, ctg_action::Open);
+  TfrmContingencySimple window(nullptr, ps_);
+  EXPECT_EQ(window.List().RecordCount(), 2);
+  EXPECT_EQ(window.Definitions().RecordCount(), 1);
+  window.List().SetCurrentCell(1, 2);
+  window.List().FollowCurrentRow();
+  EXPECT_EQ(window.Definitions().RecordCount(), 2);
+  const bool shown = window.UpperPanelShown();
+  window.ToggleUpperPanel();
+  {
+    TfrmContingencySimple next(nullptr, ps_);
+    EXPECT_EQ(next.UpperPanelShown(), !shown);  // the state holds for every such window
+    next.ToggleUpperPanel();
+  }
+  window.show();
+  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_contingency_definitions.png";
+  EXPECT_TRUE(window.grab().save(png));
 }
 
 }  // namespace ctg_outage_windows_test
