@@ -1,6 +1,4 @@
 // The grids of the contingency blocks and of the actions of all blocks (see CTGGrids.h).
-#include <exception>
-
 #include "analysis/contingency/CTGGrids.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
@@ -15,7 +13,7 @@ namespace ky {
 namespace {
 
 // The definition dialog on a block (null: a new one), then the grid shows the list again.
-void EditBlock(TKyStringGridPS& grid, TCTGElementBlock* block) {
+void EditBlock(TKyCTGGridBase& grid, TCTGElementBlock* block) {
   TPowerSystem* ps = grid.GetPowerSystem();
   if (!ps || !KyCTGGridHooks().EditBlock) return;
   KyCTGGridHooks().EditBlock(*ps, block);
@@ -31,7 +29,7 @@ TCTGBlocksPanelState& KyCTGBlocksPanelState() {
 }
 
 TCTGElementBlockListGrid::TCTGElementBlockListGrid(TPowerSystem* ps, TKyStringGridCust* layout)
-    : TKyStringGridPS(75, layout, &TCTGElementBlock::StaticClass(), ps) {
+    : TKyCTGGridBase(75, layout, &TCTGElementBlock::StaticClass(), ps) {
   SetDataModel(ps);
 }
 
@@ -52,14 +50,7 @@ std::vector<TKyObject*> TCTGElementBlockListGrid::SourceRecords() {
 
 void TCTGElementBlockListGrid::RefreshData() {
   ClearInitialLoad();
-  if (NeedsReload()) {
-    try {
-      SetRecords(SourceRecords());
-      ResortRecords();
-    } catch (const std::exception&) {
-      SetRecords({});
-    }
-  }
+  if (NeedsReload()) ReloadRecords();
   UpdateDisplay();
 }
 
@@ -79,7 +70,7 @@ bool TCTGElementBlockListGrid::DeleteRecord(TKyObject* record) {
 }
 
 TCTGAllBlockElementGrid::TCTGAllBlockElementGrid(TPowerSystem* ps, TKyStringGridCust* layout)
-    : TKyStringGridPS(75, layout, &TCTGElementBlockElement::StaticClass(), ps) {
+    : TKyCTGGridBase(75, layout, &TCTGElementBlockElement::StaticClass(), ps) {
   SetDataModel(ps);
 }
 
@@ -105,12 +96,7 @@ void TCTGAllBlockElementGrid::RefreshData() {
   // The actions of the blocks change without the grid: gathered afresh every time.
   MarkRecordsChanged();
   ClearInitialLoad();
-  try {
-    SetRecords(SourceRecords());
-    ResortRecords();
-  } catch (const std::exception&) {
-    SetRecords({});
-  }
+  ReloadRecords();
   UpdateDisplay();
 }
 

@@ -52,8 +52,19 @@ TKyCTGGridHooks& KyCTGGridHooks() {
   return hooks;
 }
 
+bool TKyCTGGridBase::ReloadRecords(bool sorted) {
+  try {
+    SetRecords(SourceRecords());
+    if (sorted) ResortRecords();
+    return true;
+  } catch (const std::exception&) {
+    SetRecords({});
+    return false;
+  }
+}
+
 TKyCTGDefinitionGrid::TKyCTGDefinitionGrid(TPowerSystem* ps, bool blockSupport, TKyStringGridCust* layout)
-    : TKyStringGridPS(75, layout, &TContingencyElement::StaticClass(), ps), blockSupport_(blockSupport) {
+    : TKyCTGGridBase(75, layout, &TContingencyElement::StaticClass(), ps), blockSupport_(blockSupport) {
   SetDataModel(ps);
 }
 
@@ -99,7 +110,7 @@ void TKyCTGDefinitionGrid::SetDefaultData(TKyStringGridCust& layout) {
 }
 
 void TKyCTGDefinitionGrid::InitFilterCaptions() {
-  TKyStringGridPS::InitFilterCaptions();
+  TKyCTGGridBase::InitFilterCaptions();
   if (list_) {
     EmptyText1 = "None";
     EmptyText2 = "Defined";
@@ -124,27 +135,18 @@ void TKyCTGDefinitionGrid::RefreshData() {
   }
   ClearInitialLoad();
   if (NeedsReload()) {
-    try {
-      SetRecords(SourceRecords());
-      const bool ordered = OrderMatters();
-      // Ordered lists keep list order: no layout sort, no header sort.
-      NoHeaderSort = ordered;
-      if (ordered) {
-        if (Layout()) Layout()->SetSort(0, 0, KySortLowToHigh);
-      } else {
-        ResortRecords();
-      }
-      if (OnOrderMatters) OnOrderMatters(ordered);
-    } catch (const std::exception&) {
-      list_ = nullptr;
-      SetRecords({});
-    }
+    // Ordered lists keep list order: no layout sort, no header sort.
+    const bool ordered = OrderMatters();
+    NoHeaderSort = ordered;
+    if (ordered && Layout()) Layout()->SetSort(0, 0, KySortLowToHigh);
+    if (!ReloadRecords(!ordered)) list_ = nullptr;
+    if (OnOrderMatters) OnOrderMatters(OrderMatters());
   }
   UpdateDisplay();
 }
 
 void TKyCTGDefinitionGrid::AddLocalMenuItems() {
-  TKyStringGridPS::AddLocalMenuItems();
+  TKyCTGGridBase::AddLocalMenuItems();
   TKyMenuItem* styles = AddLocalMenuItem("KYS_PMI_DisplayDescriptionsby", GetPmiText(kSection, "KYS_PMI_DisplayDescriptionsby"), nullptr);
   for (const TStyleItem& item : kStyleItems)
     styles->Add(std::string(item.Key), GetPmiText(kSection, item.Key),
@@ -174,14 +176,14 @@ void TKyCTGDefinitionGrid::AddLocalMenuItems() {
 }
 
 void TKyCTGDefinitionGrid::SetLocalMenuOptions() {
-  TKyStringGridPS::SetLocalMenuOptions();
+  TKyCTGGridBase::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_ShowDialog"}, true);
   ShowLocalMenuItems({"KYS_PMI_InsertBefore"}, false);
   if (TKyMenuItem* blocks = MenuItem(kBlocks)) blocks->Visible = blockSupport_;
 }
 
 void TKyCTGDefinitionGrid::UpdateExtraMenuItems() {
-  TKyStringGridPS::UpdateExtraMenuItems();
+  TKyCTGGridBase::UpdateExtraMenuItems();
   if (TKyMenuItem* insert = MenuItem("KYS_PMI_Insert")) insert->Enabled = list_ != nullptr;
   if (TKyMenuItem* show = MenuItem("KYS_PMI_ShowDialog")) show->Enabled = list_ && RecordCount() > 0;
   const bool ordered = OrderMatters();

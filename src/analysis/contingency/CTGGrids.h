@@ -80,10 +80,21 @@ struct TKyCTGGridHooks {
 };
 TKyCTGGridHooks& KyCTGGridHooks();
 
+// The base of the contingency grids whose records come from their own source.
+class TKyCTGGridBase : public TKyStringGridPS {
+ public:
+  using TKyStringGridPS::TKyStringGridPS;
+
+ protected:
+  // Takes the source's records, then (Sorted) the layout's sort; an error while listing
+  // leaves the grid empty and answers false.
+  bool ReloadRecords(bool sorted = true);
+};
+
 // ---------------------------------------------------------------------------------------
 // The actions of one container
 
-class TKyCTGDefinitionGrid : public TKyStringGridPS {
+class TKyCTGDefinitionGrid : public TKyCTGGridBase {
  public:
   TKyCTGDefinitionGrid(TPowerSystem* ps, bool blockSupport, TKyStringGridCust* layout = nullptr);
 
@@ -205,7 +216,7 @@ struct TCTGBlocksPanelState {
 };
 TCTGBlocksPanelState& KyCTGBlocksPanelState();
 
-class TCTGElementBlockListGrid : public TKyStringGridPS {
+class TCTGElementBlockListGrid : public TKyCTGGridBase {
  public:
   explicit TCTGElementBlockListGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
   std::string PasteID() const override { return "Contingency Blocks"; }
@@ -220,7 +231,7 @@ class TCTGElementBlockListGrid : public TKyStringGridPS {
   std::vector<TKyObject*> SourceRecords() override;
 };
 
-class TCTGAllBlockElementGrid : public TKyStringGridPS {
+class TCTGAllBlockElementGrid : public TKyCTGGridBase {
  public:
   explicit TCTGAllBlockElementGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
   std::string PasteID() const override { return "Contingency Block Elements"; }
@@ -278,7 +289,7 @@ class TKyBusOutageStringGrid : public TKyBusStringGrid {
 // ---------------------------------------------------------------------------------------
 // The monitoring exceptions of one contingency, or of all
 
-class TCTGSpecialMonitoringGrid : public TKyStringGridPS {
+class TCTGSpecialMonitoringGrid : public TKyCTGGridBase {
  public:
   explicit TCTGSpecialMonitoringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
 

@@ -1,6 +1,4 @@
 // The grid of the contingencies' monitoring exceptions (see CTGGrids.h).
-#include <exception>
-
 #include "analysis/contingency/CTGGrids.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
@@ -13,7 +11,7 @@
 namespace ky {
 
 TCTGSpecialMonitoringGrid::TCTGSpecialMonitoringGrid(TPowerSystem* ps, TKyStringGridCust* layout)
-    : TKyStringGridPS(75, layout, &TCTGSpecialLimitMonitoring::StaticClass(), ps) {
+    : TKyCTGGridBase(75, layout, &TCTGSpecialLimitMonitoring::StaticClass(), ps) {
   SetDataModel(ps);
 }
 
@@ -51,19 +49,12 @@ void TCTGSpecialMonitoringGrid::RefreshData() {
   if (newList_ || !contingency_) MarkRecordsChanged();
   newList_ = false;
   ClearInitialLoad();
-  if (NeedsReload()) {
-    try {
-      SetRecords(SourceRecords());
-      ResortRecords();
-    } catch (const std::exception&) {
-      SetRecords({});
-    }
-  }
+  if (NeedsReload()) ReloadRecords();
   UpdateDisplay();
 }
 
 void TCTGSpecialMonitoringGrid::UpdateExtraMenuItems() {
-  TKyStringGridPS::UpdateExtraMenuItems();
+  TKyCTGGridBase::UpdateExtraMenuItems();
   const bool onRow = GetRecord(CurrentRow()) != nullptr;
   if (TKyMenuItem* insert = MenuItem("KYS_PMI_Insert")) insert->Visible = insert->Enabled = true;
   for (std::string_view key : {"KYS_PMI_ShowDialog", "KYS_PMI_Delete"})

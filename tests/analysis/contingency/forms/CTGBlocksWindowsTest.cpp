@@ -9,27 +9,18 @@
 
 #include "analysis/contingency/CTGGrids.h"
 #include "case/CTGSet.h"
-#include "case/OPFSystem.h"
+#include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseInfoDisplays.h"
-#include "network/CaseBuilder.h"
-#include "options/ApplicationOptions.h"
-#include "support/TestCaptions.h"
-#include "support/TestMessageSinks.h"
-#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace ctg_blocks_windows_test {
 
-class CTGBlocksWindowsTest : public ky::testing::FormsTest {
+class CTGBlocksWindowsTest : public test::CTGFormsTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    RegisterAllOptionClasses();
-    previousSink_ = SetKyMessageSink(&sink_);
-    for (int n : {1, 2}) test::AddTestBus(ps_, n);
-    line_ = test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.1);
+    CTGFormsTest::SetUp();
     auto block = std::make_unique<TCTGElementBlock>("Block A", &ps_);
     block->Actions().AddSimpleAction(ctg_kind::Branch, line_, ctg_action::Open);
     ps_.CTGSet().Blocks().AddBlock(std::move(block));
@@ -38,14 +29,8 @@ class CTGBlocksWindowsTest : public ky::testing::FormsTest {
   }
   void TearDown() override {
     KyCTGBlocksPanelState() = saved_;
-    SetKyMessageSink(previousSink_);
-    FormsTest::TearDown();
+    CTGFormsTest::TearDown();
   }
-  test::TProgramCaptions captions_;
-  test::TQueuedAnswerSink sink_;
-  IKyMessageSink* previousSink_ = nullptr;
-  TOPFSystem ps_{"Blocks"};
-  TTRLine* line_ = nullptr;
   TCTGBlocksPanelState saved_;
 };
 

@@ -11,35 +11,14 @@
 
 #include "analysis/contingency/CTGGrids.h"
 #include "case/CTGSet.h"
-#include "case/OPFSystem.h"
+#include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGRecords.h"
-#include "network/CaseBuilder.h"
-#include "options/ApplicationOptions.h"
-#include "support/TestCaptions.h"
-#include "support/TestMessageSinks.h"
-#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace ctg_definition_dialog_test {
 
-class CTGDefinitionDialogTest : public ky::testing::FormsTest {
+class CTGDefinitionDialogTest : public test::CTGFormsTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    RegisterAllOptionClasses();
-    previousSink_ = SetKyMessageSink(&sink_);
-    for (int n : {1, 2, 3}) test::AddTestBus(ps_, n);
-    line_ = test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.1);
-  }
-  void TearDown() override {
-    SetKyMessageSink(previousSink_);
-    FormsTest::TearDown();
-  }
-  test::TProgramCaptions captions_;
-  test::TQueuedInputSink sink_;
-  IKyMessageSink* previousSink_ = nullptr;
-  TOPFSystem ps_{"Dialog"};
-  TTRLine* line_ = nullptr;
 };
 
 TEST_F(CTGDefinitionDialogTest, OKOnANewRecordAsksANameAndCancellingItSavesNothing) {

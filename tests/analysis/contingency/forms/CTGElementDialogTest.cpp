@@ -9,42 +9,24 @@
 
 #include <gtest/gtest.h>
 
-#include "case/OPFSystem.h"
+#include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGAction.h"
-#include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
-#include "options/ApplicationOptions.h"
-#include "support/TestCaptions.h"
-#include "support/TestMessageSinks.h"
-#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace ctg_element_dialog_test {
 
 using E = TCTGElementEditor;
 
-class CTGElementDialogTest : public ky::testing::FormsTest {
+class CTGElementDialogTest : public test::CTGFormsTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    RegisterAllOptionClasses();
-    previousSink_ = SetKyMessageSink(&sink_);
-    for (int n : {1, 2}) test::AddTestBus(ps_, n);
-    line_ = test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.1);
+    CTGFormsTest::SetUp();
     action_ = TCTGElement::New(TCTGElementClassKind::Contingency, &ps_);
     action_->ObjectKind = ctg_kind::Branch;
     action_->Action = ctg_action::Open;
     action_->TheObject = line_;
   }
-  void TearDown() override {
-    SetKyMessageSink(previousSink_);
-    FormsTest::TearDown();
-  }
-  test::TProgramCaptions captions_;
-  test::TQueuedAnswerSink sink_;
-  IKyMessageSink* previousSink_ = nullptr;
-  TOPFSystem ps_{"Dialog"};
-  TTRLine* line_ = nullptr;
   std::unique_ptr<TCTGElement> action_;
 };
 

@@ -7,38 +7,22 @@
 
 #include "analysis/contingency/CTGGrids.h"
 #include "case/CTGSet.h"
-#include "case/OPFSystem.h"
+#include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
-#include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
-#include "options/ApplicationOptions.h"
-#include "support/TestCaptions.h"
-#include "support/TestMessageSinks.h"
-#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace ctg_outage_windows_test {
 
-class CTGOutageWindowsTest : public ky::testing::FormsTest {
+class CTGOutageWindowsTest : public test::CTGFormsTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    RegisterAllOptionClasses();
-    previousSink_ = SetKyMessageSink(&sink_);
-    for (int n : {1, 2, 3}) test::AddTestBus(ps_, n);
-    test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.1);
+    CTGFormsTest::SetUp();
+    test::AddTestBus(ps_, 3);
     gen_ = test::AddTestGen(ps_, ps_.GetBusByNumber(3), "1", 10);
   }
-  void TearDown() override {
-    SetKyMessageSink(previousSink_);
-    FormsTest::TearDown();
-  }
-  test::TProgramCaptions captions_;
-  test::TQueuedAnswerSink sink_;
-  IKyMessageSink* previousSink_ = nullptr;
-  TOPFSystem ps_{"Outages"};
   TGen* gen_ = nullptr;
 };
 

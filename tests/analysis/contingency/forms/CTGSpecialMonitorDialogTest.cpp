@@ -7,37 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "case/CTGSet.h"
-#include "case/OPFSystem.h"
+#include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGRecords.h"
-#include "network/CaseBuilder.h"
 #include "network/interfaces/Interface.h"
-#include "options/ApplicationOptions.h"
-#include "support/TestCaptions.h"
-#include "support/TestMessageSinks.h"
-#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace ctg_special_monitor_dialog_test {
 
-class CTGSpecialMonitorDialogTest : public ky::testing::FormsTest {
+class CTGSpecialMonitorDialogTest : public test::CTGFormsTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    RegisterAllOptionClasses();
-    previousSink_ = SetKyMessageSink(&sink_);
-    for (int n : {1, 2}) test::AddTestBus(ps_, n);
-    line_ = test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.1);
+    CTGFormsTest::SetUp();
     face_ = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 0, "Face"));
   }
-  void TearDown() override {
-    SetKyMessageSink(previousSink_);
-    FormsTest::TearDown();
-  }
-  test::TProgramCaptions captions_;
-  test::TQueuedAnswerSink sink_;
-  IKyMessageSink* previousSink_ = nullptr;
-  TOPFSystem ps_{"Dialog"};
-  TTRLine* line_ = nullptr;
   TInterface* face_ = nullptr;
 };
 
