@@ -48,7 +48,10 @@ bool WriteContingencyAux(TPowerSystem& ps, std::ostream& out, const TCTGAuxWrite
                                             TCTGElementBlock::StaticClass()))
     return false;
   objects.clear();
-  for (const auto& r : set.Records()) objects.push_back(r.get());
+  if (choices.Records)
+    objects.assign(choices.Records->begin(), choices.Records->end());
+  else
+    for (const auto& r : set.Records()) objects.push_back(r.get());
   options.SubDataClasses = &recordBlocks;
   return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, objects, nullptr, TCtgRec::StaticClass());
 }

@@ -6,15 +6,19 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace ky {
 
+class TCtgRec;
 class TPowerSystem;
 
 struct TCTGAuxWriteChoices {
   bool Options = true;          // the contingency and limit monitoring options
   bool Results = true;          // the violations and what occurred of each contingency
   bool SolutionOptions = true;  // each contingency's solution option overrides
+  // Only these contingencies, in this order (null: every contingency of the list).
+  const std::vector<TCtgRec*>* Records = nullptr;
 };
 
 bool WriteContingencyAux(TPowerSystem& ps, std::ostream& out, const TCTGAuxWriteChoices& choices,

@@ -3,6 +3,10 @@
 
 #include <QMenu>
 
+#include "analysis/contingency/forms/CTGBlocksWindows.h"
+#include "analysis/contingency/forms/CTGDefinitionDialog.h"
+#include "analysis/contingency/forms/CTGElementDialog.h"
+#include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "case/PowerSystem.h"
@@ -48,6 +52,10 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   installed = true;
   RegisterCaseGridForms();
   RegisterMutualImpedanceDisplay();
+  RegisterCTGDefinitionDialog();
+  RegisterCTGSpecialMonitorDialog();
+  RegisterCTGElementDialog();
+  RegisterCTGBlocksWindows();
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
   };

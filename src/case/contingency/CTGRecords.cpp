@@ -25,6 +25,7 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
+#include "objects/KyObjectHooks.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 #include "ui/MessageSink.h"
@@ -301,8 +302,12 @@ std::vector<TKyObject*> TCTGRecNaked::GetLinkedObjectsOfClass(const TKyObjectCla
 }
 
 bool TCTGRecNaked::MeetsFilter(const TKyObject* filter, bool flag) const {
-  if (!filter || filter->Class().InheritsFrom(Class()) || Class().InheritsFrom(filter->Class()))
-    return TKyDataObject::MeetsFilter(filter, flag);
+  if (!filter) return TKyDataObject::MeetsFilter(filter, flag);
+  // An advanced filter tests the class it names; another object stands for itself.
+  const TKyObjectClass* tested = &filter->Class();
+  if (const auto* advanced = dynamic_cast<const IKyAdvancedFilter*>(filter))
+    if (const TKyObjectClass* named = advanced->FilterObjectClass()) tested = named;
+  if (tested->InheritsFrom(Class()) || Class().InheritsFrom(*tested)) return TKyDataObject::MeetsFilter(filter, flag);
   for (const auto& a : actions_.All()) {
     if (auto* block = dynamic_cast<const TCTGElementBlock*>(a->TheObject)) {
       if (block->MeetsFilter(filter, flag)) return true;

@@ -33,6 +33,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationOptions.h"

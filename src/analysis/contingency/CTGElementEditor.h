@@ -1,0 +1,90 @@
+// The rules of the contingency element dialog: the element type, the action, the unit and
+// the value of one contingency action as the dialog shows them, which actions and units each
+// element type allows, and the reading and writing of the action with its checks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ky {
+
+class TBus;
+class TCTGElement;
+class TKyObject;
+class TPowerSystem;
+
+class TCTGElementEditor {
+ public:
+  // The element types in the order the dialog lists them.
+  enum TType {
+    Branch,
+    Generator,
+    Load,
+    SwitchedShunt,
+    Bus,
+    Interface,
+    InjectionGroup,
+    SeriesCapacitor,
+    DCLine,
+    PhaseShifter,
+    ThreeWinding,
+    SolvePowerFlow,
+    Block,
+    TypeCount
+  };
+  // The action buttons carry the action codes: Open 0, Close 1, Move 2, Change By 3, Set To
+  // 4, Open Breakers 5.
+  static constexpr int ActionCount = 6;
+  // The unit buttons by tag.
+  enum TUnit { UnitMVA, UnitPercent, UnitMW, UnitMvar, UnitSetpoint, UnitCount };
+  enum TValueType { Constant, Field, ModelExpression };
+
+  TCTGElementEditor(TPowerSystem& ps, bool allowOpenBreakers, bool allowBlocks);
+
+  static std::uint8_t ObjectKindOfType(TType type);
+  // An unknown kind gives Branch.
+  static TType TypeOfObjectKind(std::uint8_t kind);
+  // The actions an element type allows (Open Breakers also needs OpenBreakersUsable).
+  static std::array<bool, ActionCount> AllowedActions(TType type, bool openBreakersUsable);
+  // The action that replaces a checked action the type does not allow; -1: none (the check
+  // stays).
+  static int ReplacementAction(TType type);
+
+  // Whether Open Breakers may be chosen: the case has breakers or a contingency uses such
+  // actions (and the caller allows them).
+  bool OpenBreakersUsable() const { return openBreakersUsable_; }
+  void SetElementType(TType type);
+  void SetAction(int action);
+  std::array<bool, ActionCount> Actions() const { return AllowedActions(Type, openBreakersUsable_); }
+  std::array<bool, UnitCount> UnitsVisible() const;
+  std::array<bool, UnitCount> UnitsEnabled() const;
+  bool AmountEnabled() const;
+  // After a change: a checked unit that is hidden or disabled gives way to the visible,
+  // enabled unit of the lowest tag.
+  void FixUnit();
+
+  // The action's values into the fields.
+  void FromAction(const TCTGElement& action);
+  // The fields into the action; false with the message (the dialog stays open).
+  bool ToAction(TCTGElement& action, std::u16string& message) const;
+
+  TType Type = Branch;
+  int Action = 0;
+  int Unit = -1;  // none checked
+  TValueType ValueType = Constant;
+  std::string AmountText = "0.0";
+  TKyObject* Element = nullptr;
+  TBus* MoveToBus = nullptr;
+  TKyObject* Criteria = nullptr;
+  std::string Comment;
+  bool MeritOrder = false;
+  bool MeritOrderOpen = false;
+
+ private:
+  TPowerSystem& ps_;
+  bool allowBlocks_;
+  bool openBreakersUsable_ = false;
+};
+
+}  // namespace ky

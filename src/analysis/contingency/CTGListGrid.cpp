@@ -1,0 +1,411 @@
+// The grid of the case's contingencies (see CTGGrids.h).
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <sstream>
+
+#include "analysis/contingency/CTGAuxWriter.h"
+#include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/CTGListMaintenance.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/KyGridMenu.h"
+#include "grids/KyStringGridCust.h"
+#include "grids/ViolationGrids.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
+#include "options/CTGOptions.h"
+#include "options/CtgAutoInsertOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kQuickInsert = "KYS_PMI_QuickInsertofSingleElementContingency";
+constexpr std::string_view kSaveRelated = "KYS_PMI_SAVEAUXINCLUDERELATED";
+constexpr std::string_view kSaveRelatedSelected = "KYS_PMI_SAVEAUXINCLUDERELATEDONLYSELECTED";
+constexpr std::string_view kRelink = "KYS_PMI_RelinkUnlinkedElements";
+
+std::u16string Pieces(std::string_view key) {
+  const std::string k(key);
+  return GetMsgText(kSection, k + ":1") + u"\n" + GetMsgText(kSection, k + ":2");
+}
+
+// The name a contingency of one action gets: a branch or generator opened, closed or
+// isolated by breakers is named like an automatically inserted outage; any other action by
+// its text with names.
+std::string SingleActionName(const TCTGElement& action) {
+  using O = TCtgAutoInsertOptions;
+  const bool switching = action.Action == ctg_action::Open || action.Action == ctg_action::Close ||
+                         action.Action == ctg_action::OpenCBs;
+  if (switching && action.ObjectKind == ctg_kind::Branch)
+    if (auto* branch = dynamic_cast<TTRLine*>(action.TheObject)) {
+      const std::vector<TTRLine*> branches{branch};
+      return BuildContingencyName(nullptr, &branches, nullptr, O::getIncludeNomVolt(), O::getBusIdentifier(),
+                                  TrimCopy(O::getCtgAutoInsPrefix(1)), TrimCopy(O::getCtgAutoInsPrefix(0)),
+                                  TrimCopy(O::getCtgAutoInsPrefix(2)));
+    }
+  if (switching && action.ObjectKind == ctg_kind::Gen)
+    if (auto* gen = dynamic_cast<TGen*>(action.TheObject)) {
+      const std::vector<TGen*> gens{gen};
+      return BuildContingencyName(&gens, nullptr, nullptr, O::getIncludeNomVolt(), O::getBusIdentifier(),
+                                  TrimCopy(O::getCtgAutoInsPrefix(1)), TrimCopy(O::getCtgAutoInsPrefix(0)),
+                                  TrimCopy(O::getCtgAutoInsPrefix(2)));
+    }
+  return TrimCopy(action.GetFileText(1));
+}
+
+// The name, or the name with " (n)" for the smallest n from 2 that no other contingency has.
+std::string FreeName(TPowerSystem& ps, const std::string& name, const TCtgRec* self) {
+  const auto taken = [&](const std::string& n) {
+    const TCtgRec* r = ps.CTGSet().FindByName(n);
+    return r && r != self;
+  };
+  if (!taken(name)) return name;
+  for (int n = 2;; ++n)
+    if (std::string candidate = name + " (" + std::to_string(n) + ")"; !taken(candidate)) return candidate;
+}
+
+}  // namespace
+
+TKyCTGStringGrid::TKyCTGStringGrid(TPowerSystem* ps, TKyStringGridCust* layout)
+    : TKyStringGridPS(75, layout, &TCtgRec::StaticClass(), ps) {
+  SetDataModel(ps);
+}
+
+void TKyCTGStringGrid::SetLinkedGrids(TKyCTGDefinitionGrid* definitions, TKyViolWithCTGStringGrid* violations) {
+  definitions_ = definitions;
+  violations_ = violations;
+}
+
+std::vector<TKyObject*> TKyCTGStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return records;
+  const TKyObject* filter = GetFilter();
+  const bool prefilter = UsesAreaZoneFilter();
+  for (const auto& r : ps->CTGSet().Records())
+    if (ObjectMeetsFilter(*r, filter, prefilter, true)) records.push_back(r.get());
+  return records;
+}
+
+void TKyCTGStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int d = defaultColumnWidth_;
+  TPowerSystem* ps = GetPowerSystem();
+  if (layout.GridTypeID() == KyGridPVContingencies) {
+    KyAddDefaultColumns(layout, {{"CTGLabel", 0, 80}, {"CTGSkip"}, {"CTGProc"}}, d, true);
+    return;
+  }
+  // The columns both full layouts begin with.
+  KyAddDefaultColumns(layout, {{"CTGLabel", 0, 140}, {"CTGSkip"}, {"CTGProc"}, {"CTGSolved"}, {"CtgFileName"}}, d,
+                      true);
+  if (ps && ps->GetComparisonCTGSet()) {
+    KyAddDefaultColumns(layout,
+                        {{"CTGViol"},
+                         {"CTGViolCompare"},
+                         {"CTGViolDiff"},
+                         {"CTGViolMaxLine", 0, KyDefaultWidth, 1},
+                         {"CTGViolMaxLineCompare", 0, KyDefaultWidth, 1},
+                         {"CTGViolMaxLineDiff", 2, KyDefaultWidth, 1},
+                         {"CTGViolMinVolt", 0, KyDefaultWidth, 3},
+                         {"CTGViolMinVoltCompare", 0, KyDefaultWidth, 3},
+                         {"CTGViolMinVoltDiff", 2, KyDefaultWidth, 3},
+                         {"CTGViolMaxVolt", 0, KyDefaultWidth, 3},
+                         {"CTGViolMaxVoltCompare", 0, KyDefaultWidth, 3},
+                         {"CTGViolMaxVoltDiff", 2, KyDefaultWidth, 3}},
+                        d);
+    SetDVDQColumns(layout, true);
+    KyAddDefaultColumns(layout,
+                        {{"CTGViolMaxInterface", 0, KyDefaultWidth, 1},
+                         {"CTGViolMaxInterfaceCompare", 0, KyDefaultWidth, 1},
+                         {"CTGViolMaxInterfaceDiff", 2, KyDefaultWidth, 1}},
+                        d);
+    return;
+  }
+  KyAddDefaultColumns(layout,
+                      {{"LoadMW", 0, KyDefaultWidth, 2},
+                       {"GenMW", 0, KyDefaultWidth, 2},
+                       {"QVAutoplot"},
+                       {"CTGViol"},
+                       {"CTGViolMaxLine", 0, KyDefaultWidth, 1},
+                       {"CTGViolMinVolt", 0, KyDefaultWidth, 3},
+                       {"CTGViolMaxVolt", 0, KyDefaultWidth, 3}},
+                      d);
+  SetDVDQColumns(layout, true);
+  KyAddDefaultColumns(layout, {{"CTGViolMaxInterface", 0, KyDefaultWidth, 1}}, d);
+}
+
+void TKyCTGStringGrid::SetMinimalLayout(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout, {{"CTGSkip", 0, 50}, {"CTGLabel", 0, 350}}, defaultColumnWidth_, true);
+  ApplyLayout(true);
+  MarkRecordsChanged();
+}
+
+void TKyCTGStringGrid::SetDVDQColumns(TKyStringGridCust& layout, bool add) {
+  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName("CTGViolMaxdVdQ");
+  if (!field) return;
+  for (int k = layout.ColumnCount() - 1; k >= 0; --k)
+    if (layout.GetColumnFieldType(k) == *field) layout.DeleteColumn(k);
+  if (add && TCTGOptions::getCTG_BCVoltSensReporting())
+    for (int location : {0, 1}) KyAddLayoutColumn(layout, "CTGViolMaxdVdQ", location, 75, 3);
+}
+
+void TKyCTGStringGrid::RefreshData() {
+  TKyStringGridPS::RefreshData();
+  FollowCurrentRow();
+}
+
+TCtgRec* TKyCTGStringGrid::CurrentContingency() const { return dynamic_cast<TCtgRec*>(GetRecord(CurrentRow())); }
+
+bool TKyCTGStringGrid::LocateObject(const TKyObject* object) {
+  if (!object) return false;
+  if (RecordsChanged()) RefreshData();
+  for (int row = 1; row <= RecordCount(); ++row) {
+    const auto* r = dynamic_cast<const TCtgRec*>(GetRecord(row));
+    if (!r) continue;
+    if (r == object || (!dynamic_cast<const TCtgRec*>(object) && r->Actions().ContainsObject(object))) {
+      SetCurrentCell(std::max(CurrentCol(), 1), row);
+      FollowCurrentRow();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TKyCTGStringGrid::FollowCurrentRow() {
+  TCtgRec* current = CurrentContingency();
+  if (definitions_) definitions_->ShowContainer(current);
+  if (violations_) {
+    violations_->SetContingency(current);
+    violations_->SetViolations(current ? current->ViolationChain.Head() : nullptr,
+                               current ? &current->NewInComparison : nullptr);
+    violations_->RefreshData();
+  }
+}
+
+void TKyCTGStringGrid::AddLocalMenuItems() {
+  TKyStringGridPS::AddLocalMenuItems();
+  TKyMenuItem* special =
+      AddLocalMenuItem("KYS_PMI_InsertSpecial", GetPmiText(kSection, "KYS_PMI_InsertSpecial"), nullptr);
+  special->Add(std::string(kQuickInsert), GetPmiText(kSection, kQuickInsert), [this] { QuickInsert(); });
+  special->Add("KYS_PMI_CloneContingencies", GetPmiText(kSection, "KYS_PMI_CloneContingencies"), [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    std::vector<TKyObject*> selected = SelectedRecordsWithinRows();
+    TCtgRec* last = nullptr;
+    for (TKyObject* o : selected)
+      if (auto* r = dynamic_cast<TCtgRec*>(o)) last = CopyContingency(*ps, *r);
+    MarkRecordsChanged();
+    RefreshData();
+    if (selected.size() == 1 && last && KyCTGGridHooks().EditContingency) {
+      KyCTGGridHooks().EditContingency(*ps, last);
+      MarkRecordsChanged();
+      RefreshData();
+    }
+  });
+  AddLocalMenuItem(std::string(kSaveRelated), GetPmiText(kSection, kSaveRelated), [this] {
+    std::string error;
+    if (!SaveWithRelated(std::nullopt, false, error) && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
+  });
+  AddLocalMenuItem(std::string(kSaveRelatedSelected), GetPmiText(kSection, kSaveRelatedSelected), [this] {
+    std::string error;
+    if (!SaveWithRelated(std::nullopt, true, error) && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
+  });
+  AddLocalMenuItem(std::string(kRelink), GetPmiText(kSection, kRelink), [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ps->CTGSet().RelinkUnlinkedActions(nullptr);
+    MarkRecordsChanged();
+    RefreshData();
+  });
+}
+
+void TKyCTGStringGrid::UpdateExtraMenuItems() {
+  TKyStringGridPS::UpdateExtraMenuItems();
+  const bool rows = RecordCount() > 0;
+  for (std::string_view key : {std::string_view("KYS_PMI_CloneContingencies"), kSaveRelated, kSaveRelatedSelected})
+    if (TKyMenuItem* item = MenuItem(key)) item->Enabled = rows;
+  if (TKyMenuItem* relink = MenuItem(kRelink)) {
+    bool unlinked = false;
+    if (TPowerSystem* ps = GetPowerSystem())
+      for (const auto& r : ps->CTGSet().Records()) unlinked = unlinked || r->HasUnlinkedActions();
+    relink->Visible = unlinked;
+  }
+}
+
+bool TKyCTGStringGrid::WarnWhileRunning() const {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::uint8_t state = ps ? ps->CTGSet().GetRunState() : 0;
+  if (state == 1)
+    KyShowMessageOK(Pieces("KYS_Msg_Youarecurrentlyrunningthecontingencyanalysisyoumus"));
+  else if (state == 2)
+    KyShowMessageOK(Pieces("KYS_Msg_Youarecurrentlypausedinacontingencyanalysisrunyoum"));
+  return state == 1 || state == 2;
+}
+
+void TKyCTGStringGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || WarnWhileRunning()) return;
+  if (KyCTGGridHooks().EditContingency) KyCTGGridHooks().EditContingency(*ps, nullptr);
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+void TKyCTGStringGrid::DoShowDialog() {
+  TPowerSystem* ps = GetPowerSystem();
+  TCtgRec* current = CurrentContingency();
+  if (!ps || !current || !KyCTGGridHooks().EditContingency) return;
+  KyCTGGridHooks().EditContingency(*ps, current);
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+bool TKyCTGStringGrid::ConfirmDelete() { return !WarnWhileRunning(); }
+
+bool TKyCTGStringGrid::DeleteRecord(TKyObject* record) {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* r = dynamic_cast<TCtgRec*>(record);
+  return ps && r && DeleteContingency(*ps, r);
+}
+
+bool TKyCTGStringGrid::DeleteAllRecords() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return true;
+  if (!ps->CTGSet().HasContingencies()) return true;
+  if (WarnWhileRunning()) return false;
+  const std::u16string text = GetMsgText(kSection, "KYS_Msg_Areyousureyouwanttodeleteallcontingencyrecords:1") +
+                              UTF8ToWide(std::to_string(RecordCount())) +
+                              GetMsgText(kSection, "KYS_Msg_Areyousureyouwanttodeleteallcontingencyrecords:2");
+  if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
+    return false;
+  while (ps->CTGSet().HasContingencies()) DeleteContingency(*ps, ps->CTGSet().Get(0));
+  ps->SetModified(true);
+  MarkRecordsChanged();
+  RefreshData();
+  return true;
+}
+
+bool TKyCTGStringGrid::QuickInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || !KyCTGGridHooks().EditAction) return false;
+  const TCtgRec* after = CurrentContingency();
+  if (!after) after = LastContingency(*ps);
+  bool existed = false;
+  TCtgRec* record = FindOrCreateContingency("AutoName", *ps, after, existed);
+  std::unique_ptr<TCTGElement> action = TCTGElement::New(TCTGElementClassKind::Contingency, ps);
+  action->ObjectKind = ctg_kind::Branch;
+  action->Action = ctg_action::Open;
+  bool deleted = false;
+  bool added = false;
+  if (KyCTGGridHooks().EditAction(*ps, *action, false, false, deleted) == KyResultOK) {
+    if (!record->Actions().AddUnique(std::move(action))) {
+      KyShowMessageOK(GetMsgText(kSection, "KYS_Msg_ThisactionhasalreadybeenincludedinthecontingencyNo"));
+    } else {
+      added = true;
+      if (record->Actions().Count() == 1)
+        record->SetName(FreeName(*ps, SingleActionName(*record->Actions().Items(0)), record));
+    }
+    ps->SetModified(true);
+  } else {
+    DeleteContingency(*ps, record);
+  }
+  MarkRecordsChanged();
+  RefreshData();
+  if (added) {
+    const int row = FindRecordRow(record);
+    if (row >= 1 && row < RecordCount()) SetCurrentCell(std::max(CurrentCol(), 1), row + 1);
+    FollowCurrentRow();
+  }
+  return added;
+}
+
+bool TKyCTGStringGrid::AskSaveViolations() {
+  TCTGOptions::setCTG_AlwaysSaveResults(false);
+  TKyThreeOptionRequest request;
+  request.Caption = u"Save violations, too?";
+  request.Message = u"Do you want to save the violations with the contingency definitions?  Choose \"Yes, always\" "
+                    u"if you don''t want to see this question again.";
+  request.ButtonCaptions[0] = u"Yes";
+  request.ButtonCaptions[1] = u"Yes, always";
+  request.ButtonCaptions[2] = u"No";
+  const std::optional<int> answer = KyThreeOptionDlg(request);
+  if (!answer) return true;
+  if (*answer == 1) TCTGOptions::setCTG_AlwaysSaveResults(true);
+  return *answer != 2;
+}
+
+bool TKyCTGStringGrid::SaveWithRelated(const std::optional<std::string>& fileName, bool onlySelected,
+                                       std::string& errorText) {
+  errorText.clear();
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return false;
+  TCTGSet& set = ps->CTGSet();
+  TCTGSaveRelatedChoices choices;
+  choices.ResultsShown = set.HasResults();
+  choices.Results = choices.ResultsShown && TCTGOptions::getCTG_AlwaysSaveResults();
+  for (const auto& r : set.Records()) {
+    choices.InjectionGroupsShown = choices.InjectionGroupsShown || r->NeedsInjectionGroupDefinitions();
+    choices.InterfacesShown = choices.InterfacesShown || r->ContainsInterfaceAction();
+    choices.UnlinkedShown = choices.UnlinkedShown || r->HasUnlinkedActions();
+  }
+  choices.InjectionGroups = choices.InjectionGroupsShown;
+  choices.Interfaces = choices.InterfacesShown;
+  choices.Unlinked = choices.UnlinkedShown && GetSaveUnlinkedActions();
+  if (KyCTGGridHooks().SaveRelatedDialog && !KyCTGGridHooks().SaveRelatedDialog(choices)) return false;
+
+  std::string file;
+  if (fileName) {
+    file = *fileName;
+  } else {
+    if (!KyCTGGridHooks().ChooseSaveFile) return false;
+    std::optional<std::string> chosen = KyCTGGridHooks().ChooseSaveFile(*ps);
+    if (!chosen || chosen->empty()) return false;
+    file = *chosen;
+  }
+
+  std::vector<TCtgRec*> records;
+  if (onlySelected) {
+    for (TKyObject* o : SelectedRecordsWithinRows())
+      if (auto* r = dynamic_cast<TCtgRec*>(o)) records.push_back(r);
+  } else {
+    for (int row = 1; row <= RecordCount(); ++row)
+      if (auto* r = dynamic_cast<TCtgRec*>(GetRecord(row))) records.push_back(r);
+    const bool filtered = GetFilter() != nullptr || (UsesAreaZoneFilter() && PrefilterActive());
+    if (filtered && KyMessageDlg(Pieces("KYS_Msg_Thelistofcontingencyrecordsispresentlyadvancedfilt"),
+                                 KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes)
+      for (const auto& r : set.Records())
+        if (std::find(records.begin(), records.end(), r.get()) == records.end()) records.push_back(r.get());
+  }
+
+  TCTGAuxWriteChoices write;
+  write.Options = choices.ContingencyOptions || choices.LimitMonitoring;
+  write.Results = choices.Results;
+  write.SolutionOptions = choices.SolutionOptions;
+  write.Records = &records;
+  SetSaveUnlinkedActions(choices.Unlinked);
+  // A failure while writing is reported and leaves the file as it was.
+  bool written = false;
+  try {
+    written = WriteContingencyAuxFile(*ps, file, write, errorText);
+  } catch (const std::exception& e) {
+    errorText = e.what();
+    written = false;
+  }
+  // The unlinked choice holds for one save only.
+  SetSaveUnlinkedActions(false);
+  if (!written && errorText.empty()) errorText = "The contingencies could not be written to " + file + ".";
+  return written;
+}
+
+}  // namespace ky

@@ -1,0 +1,231 @@
+// The contingency element dialog (see CTGElementDialog.h).
+#include "analysis/contingency/forms/CTGElementDialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "analysis/contingency/CTGGrids.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/interfaces/Interface.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/ReturnKyObject.h"
+
+namespace ky {
+
+namespace {
+
+using E = TCTGElementEditor;
+
+constexpr const char* kTypeCaptions[] = {"Branch",        "Generator",        "Load",        "Switched Shunt",
+                                         "Bus",           "Interface",        "Injection Group", "Series Capacitor",
+                                         "DC Line",       "Phase Shifter",    "3 Winding Transformer",
+                                         "Solve Power Flow", "Contingency Block"};
+// In the action codes' order: Open, Close, Move, Change By, Set To, Open Breakers.
+constexpr const char* kActionCaptions[] = {"Open", "Close", "Move", "Change By", "Set To", "Open Breakers"};
+
+// The chooser class of an element type and action.
+const TKyObjectClass* ChooserClass(E::TType type, int action) {
+  const bool switching = action == ctg_action::Open || action == ctg_action::Close || action == ctg_action::OpenCBs;
+  const TKyObjectClass* bus = &TBus::StaticClass();
+  switch (type) {
+    case E::Generator: return switching ? &TGen::StaticClass() : bus;
+    case E::Load: return switching ? &TBusLoad::StaticClass() : bus;
+    case E::SwitchedShunt: return switching ? &TSwitchedSHunt::StaticClass() : bus;
+    case E::Bus: return &TBus::StaticClass();
+    case E::Interface: return &TInterface::StaticClass();
+    case E::InjectionGroup: return &TInjectionGroup::StaticClass();
+    case E::DCLine: return &TDCLine::StaticClass();
+    case E::ThreeWinding: return &T3WXFormer::StaticClass();
+    case E::Block: return &TCTGElementBlock::StaticClass();
+    case E::SolvePowerFlow: return nullptr;
+    default: return &TTRLine::StaticClass();
+  }
+}
+
+}  // namespace
+
+TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGElement& action, bool allowOpenBreakers,
+                                     bool allowBlocks, bool showDelete)
+    : TRootDialogNonKyForm(owner), ps_(ps), action_(action), editor_(ps, allowOpenBreakers, allowBlocks) {
+  setWindowTitle("Contingency Element Dialog");
+  editor_.FromAction(action);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+
+  auto* typeBox = new QGroupBox("Element Type", this);
+  auto* typeLayout = new QVBoxLayout(typeBox);
+  auto* typeGroup = new QButtonGroup(this);
+  for (int t = 0; t < E::TypeCount; ++t) {
+    types_[t] = new QRadioButton(kTypeCaptions[t], typeBox);
+    types_[t]->setVisible(t != E::Block || allowBlocks);
+    typeGroup->addButton(types_[t], t);
+    typeLayout->addWidget(types_[t]);
+  }
+  typeLayout->addStretch();
+  top->addWidget(typeBox);
+
+  auto* chooserPanel = new QFrame(this);
+  chooserPanel->setMinimumSize(300, 260);
+  chooserClass_ = ChooserClass(editor_.Type, editor_.Action);
+  chooser_ = new TfrmReturnKyObject(this, &ps_, chooserClass_ ? chooserClass_ : &TTRLine::StaticClass());
+  chooser_->EmbedInPanel(chooserPanel);
+  chooser_->Initialize();
+  top->addWidget(chooserPanel, 1);
+  layout->addLayout(top, 1);
+
+  auto* middle = new QHBoxLayout;
+  auto* actionBox = new QGroupBox("Action Type", this);
+  auto* actionLayout = new QGridLayout(actionBox);
+  auto* actionGroup = new QButtonGroup(this);
+  for (int a = 0; a < E::ActionCount; ++a) {
+    actions_[static_cast<std::size_t>(a)] = new QRadioButton(kActionCaptions[a], actionBox);
+    actionGroup->addButton(actions_[static_cast<std::size_t>(a)], a);
+    actionLayout->addWidget(actions_[static_cast<std::size_t>(a)], a % 3, a / 3);
+  }
+  actions_[ctg_action::OpenCBs]->setVisible(allowOpenBreakers);
+  middle->addWidget(actionBox);
+
+  auto* amountBox = new QGroupBox("Amount", this);
+  auto* amountLayout = new QGridLayout(amountBox);
+  valueType_ = new QComboBox(amountBox);
+  valueType_->addItems({"Constant", "Field", "Model Expression"});
+  amount_ = new QLineEdit(amountBox);
+  amountLayout->addWidget(valueType_, 0, 0);
+  amountLayout->addWidget(amount_, 0, 1);
+  auto* unitGroup = new QButtonGroup(this);
+  const char* unitCaptions[] = {"MW (const. pf)", "Percent", "MW", "Mvar", "Setpoint Voltage"};
+  for (int u = 0; u < E::UnitCount; ++u) {
+    units_[static_cast<std::size_t>(u)] = new QRadioButton(unitCaptions[u], amountBox);
+    unitGroup->addButton(units_[static_cast<std::size_t>(u)], u);
+    amountLayout->addWidget(units_[static_cast<std::size_t>(u)], 1 + u / 2, u % 2);
+  }
+  middle->addWidget(amountBox, 1);
+  layout->addLayout(middle);
+
+  auto* commentRow = new QHBoxLayout;
+  auto* commentCaption = new QLabel("Comment:", this);
+  comment_ = new QLineEdit(this);
+  commentCaption->setBuddy(comment_);
+  commentRow->addWidget(commentCaption);
+  commentRow->addWidget(comment_, 1);
+  layout->addLayout(commentRow);
+
+  auto* buttons = new QHBoxLayout;
+  delete_ = new QPushButton("Delete", this);
+  delete_->setVisible(showDelete);
+  auto* ok = new QPushButton("OK", this);
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("Cancel", this);
+  buttons->addWidget(delete_);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+
+  connect(typeGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    ControlsToEditor();
+    editor_.SetElementType(static_cast<E::TType>(id));
+    ControlsFromEditor();
+  });
+  connect(actionGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    ControlsToEditor();
+    editor_.SetAction(id);
+    ControlsFromEditor();
+  });
+  connect(unitGroup, &QButtonGroup::idClicked, this, [this](int id) { editor_.Unit = id; });
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(delete_, &QPushButton::clicked, this, [this] {
+    deleted_ = true;
+    TRootDialogNonKyForm::done(QDialog::Accepted);
+  });
+
+  ControlsFromEditor();
+  if (editor_.Element) chooser_->SelectObject(editor_.Element);
+}
+
+void TCTGElementDialog::ControlsFromEditor() {
+  types_[editor_.Type]->setChecked(true);
+  const auto allowed = editor_.Actions();
+  for (int a = 0; a < E::ActionCount; ++a) actions_[static_cast<std::size_t>(a)]->setEnabled(allowed[static_cast<std::size_t>(a)]);
+  if (editor_.Action >= 0 && editor_.Action < E::ActionCount) actions_[static_cast<std::size_t>(editor_.Action)]->setChecked(true);
+  UpdateControls();
+  valueType_->setCurrentIndex(editor_.ValueType);
+  amount_->setText(QString::fromStdString(editor_.AmountText));
+  comment_->setText(QString::fromStdString(editor_.Comment));
+}
+
+void TCTGElementDialog::UpdateControls() {
+  const auto visible = editor_.UnitsVisible();
+  const auto enabled = editor_.UnitsEnabled();
+  for (int u = 0; u < E::UnitCount; ++u) {
+    QRadioButton* button = units_[static_cast<std::size_t>(u)];
+    button->setVisible(visible[static_cast<std::size_t>(u)]);
+    button->setEnabled(enabled[static_cast<std::size_t>(u)]);
+    button->setChecked(editor_.Unit == u);
+  }
+  const bool amount = editor_.AmountEnabled();
+  valueType_->setEnabled(amount);
+  amount_->setEnabled(amount);
+  const TKyObjectClass* cls = ChooserClass(editor_.Type, editor_.Action);
+  if (chooser_) {
+    chooser_->setEnabled(cls != nullptr);
+    if (cls && cls != chooserClass_) {
+      chooserClass_ = cls;
+      chooser_->ChangeObjectClass(&ps_, cls);
+    }
+  }
+}
+
+void TCTGElementDialog::ControlsToEditor() {
+  editor_.Element = chooser_ ? chooser_->GetSelectedObject() : nullptr;
+  editor_.ValueType = static_cast<E::TValueType>(std::max(0, valueType_->currentIndex()));
+  editor_.AmountText = amount_->text().toStdString();
+  editor_.Comment = comment_->text().toStdString();
+}
+
+bool TCTGElementDialog::WriteAction() {
+  ControlsToEditor();
+  std::u16string message;
+  if (editor_.ToAction(action_, message)) return true;
+  QApplication::beep();
+  KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  return false;
+}
+
+void TCTGElementDialog::done(int result) {
+  if (result == QDialog::Accepted && !deleted_ && !WriteAction()) return;
+  TRootDialogNonKyForm::done(result);
+}
+
+void RegisterCTGElementDialog() {
+  KyCTGGridHooks().EditAction = [](TPowerSystem& ps, TCTGElement& action, bool blockSupport, bool showDelete,
+                                   bool& deleted) {
+    TCTGElementDialog dialog(QApplication::activeWindow(), ps, action, true, blockSupport, showDelete);
+    const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    deleted = dialog.Deleted();
+    return result;
+  };
+}
+
+}  // namespace ky

@@ -1,0 +1,69 @@
+// The dialog "Contingency Element Dialog": one contingency action (the element type, the
+// element chosen in an embedded object chooser, the action, the amount with its unit or a
+// value name, the comment) on the rules of analysis/contingency/CTGElementEditor.h. It edits
+// the action it is given (the callers give a copy); OK writes it and stays open when the
+// action is refused; Delete closes with OK and sets Deleted.
+#pragma once
+
+#include <array>
+
+#include "analysis/contingency/CTGElementEditor.h"
+#include "ui/forms/RootDialogNonKyForm.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ky {
+
+class TCTGElement;
+class TKyObjectClass;
+class TfrmReturnKyObject;
+
+class TCTGElementDialog : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGElement& action, bool allowOpenBreakers,
+                    bool allowBlocks, bool showDelete);
+
+  bool Deleted() const { return deleted_; }
+  TCTGElementEditor& Editor() { return editor_; }
+  // The controls into the editor and the editor into the action; false with the message shown.
+  bool WriteAction();
+  void done(int result) override;
+
+  QRadioButton* TypeButton(TCTGElementEditor::TType type) const { return types_[type]; }
+  QRadioButton* ActionButton(int action) const { return actions_[static_cast<std::size_t>(action)]; }
+  QRadioButton* UnitButton(int unit) const { return units_[static_cast<std::size_t>(unit)]; }
+  QComboBox* ValueType() const { return valueType_; }
+  QLineEdit* Amount() const { return amount_; }
+  QPushButton* DeleteButton() const { return delete_; }
+  TfrmReturnKyObject* Chooser() const { return chooser_; }
+
+ private:
+  void ControlsFromEditor();
+  void ControlsToEditor();
+  void UpdateControls();
+
+  TPowerSystem& ps_;
+  TCTGElement& action_;
+  TCTGElementEditor editor_;
+  bool deleted_ = false;
+  std::array<QRadioButton*, TCTGElementEditor::TypeCount> types_{};
+  std::array<QRadioButton*, TCTGElementEditor::ActionCount> actions_{};
+  std::array<QRadioButton*, TCTGElementEditor::UnitCount> units_{};
+  QComboBox* valueType_ = nullptr;
+  QLineEdit* amount_ = nullptr;
+  QLineEdit* comment_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  TfrmReturnKyObject* chooser_ = nullptr;
+  const TKyObjectClass* chooserClass_ = nullptr;
+};
+
+// Installs the dialog as the contingency grids' element dialog.
+void RegisterCTGElementDialog();
+
+}  // namespace ky
