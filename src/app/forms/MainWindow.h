@@ -20,10 +20,13 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/shell/OptionControls.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
 #include "app/shell/StatusBar.h"
@@ -104,6 +107,20 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void RefreshDisplays(bool redraw);
   // WM_USER+106: displays, captions and the whole ribbon.
   void RefreshAllDisplays();
+
+  // ---- Option controls ----
+  // What the option controls' handlers need of the window, taken now.
+  TKyOptionControlHost OptionHost();
+  // The display options of the active diagram window (null: none is active).
+  void SetActiveOnelineOptionsProvider(std::function<IKyOnelineOptionTarget*()> provider) {
+    activeOnelineOptions_ = std::move(provider);
+  }
+  IKyOnelineOptionTarget* ActiveOnelineOptions() const;
+  // The colour dialog of the colour combos (none: the standard one); answers nothing when
+  // cancelled.
+  void SetColorDialog(std::function<std::optional<std::int32_t>(std::int32_t)> dialog) {
+    colorDialog_ = std::move(dialog);
+  }
 
   // ---- Status bar ----
   void UpdateStatusBar();
@@ -199,6 +216,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindCaseInformationCommands();
   void BindWindowCommands();
   void BindSolutionCommands();
+  void BindOptionControls();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
   void MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
@@ -222,6 +240,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::vector<QLabel*> statusPanels_;
   bool hintShown_ = false;
   bool updatingRibbon_ = false;
+  bool fillingOnelineOptions_ = false;
+  std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
+  std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
   bool closing_ = false;
   int ribbonColor_ = 0;
   std::uint32_t fullScreenTick_ = 0;

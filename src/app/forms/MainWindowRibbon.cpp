@@ -316,6 +316,7 @@ void TKyMainWindow::BuildCommands() {
       });
     }
   }
+  BindOptionControls();
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
@@ -419,6 +420,10 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   QWidget* active = QApplication::activeWindow();
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
+  if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions()) {
+    s.HasActiveOneline = true;
+    s.OnelineOptions = OnelineOptionValuesOf(*diagram);
+  }
   if (ps) {
     s.BaseCaseStored = GetBaseCase() != nullptr;
     s.DisplayedCase = ps->GetModelMode();
@@ -436,6 +441,9 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   TKyRibbonHooks hooks;
   hooks.StatusBar = [this] { UpdateStatusBar(); };
   hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
+  hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
+    ShowCaseOptionControls(model, snapshot);
+  };
   return hooks;
 }
 
