@@ -143,7 +143,7 @@ TEST_F(CaseOptionControlsTest, ControlsWriteTheirOptionsAndTheRibbonShowsThemBac
   EXPECT_NEAR(static_cast<double>(SO::getConvergenceTol(0)), 0.001, 1e-12);
   TTesEnvironmentOptions::setKiloOrMega(1, ignored);
   Value("dxBarSpinEditIslandAGCTolerance", -1, u"500");
-  EXPECT_NEAR(static_cast<double>(SO::getConvergenceTol(1)), 0.005, 1e-12);
+  EXPECT_NEAR(static_cast<double>(SO::getConvergenceTol(1)), 0.005, 1e-9);  // kept in single precision
   ShowCaseOptionControls(model, snapshot);
   EXPECT_EQ(model.Item("dxBarSpinEditIslandAGCTolerance")->Text, u"500");
   // A refused value keeps the option; a garbled one writes nothing.

@@ -528,7 +528,7 @@ TEST_F(ScriptCommandsTest, ZeroOutMismatchesMovesTheMismatchesIntoTheShunts) {
   for (int i = 1; i <= ps.GenCount(); ++i) EXPECT_FALSE(ps.GetGen(i)->GetAVR()) << i;
 }
 
-TEST_F(ScriptCommandsTest, ChangeSystemMVABaseRescalesThePerUnitValuesAndKeepsTheMegawatts) {
+TEST_F(ScriptCommandsTest, ChangeSystemMVABaseRescalesThePerUnitValuesSoTheMegawattsStay) {
   struct TBaseBack {
     float base = TTesSolutionOptions::getSBase();
     ~TBaseBack() {
@@ -541,7 +541,8 @@ TEST_F(ScriptCommandsTest, ChangeSystemMVABaseRescalesThePerUnitValuesAndKeepsTh
   EXPECT_EQ(CheckText("ChangeSystemMVABase", {" 250 "}), "");
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);")) << error_;
   TPowerSystem& ps = *GetPowerSystem();
-  std::vector<double> loads;
+  const double oldBase = TTesSolutionOptions::getSBase();
+  std::vector<double> loads;  // per unit
   for (const TBus* bus : ps.Buses())
     for (const TBusLoad* load : bus->Loads()) loads.push_back(load->GetMW(false));
   ASSERT_FALSE(loads.empty());
@@ -549,7 +550,7 @@ TEST_F(ScriptCommandsTest, ChangeSystemMVABaseRescalesThePerUnitValuesAndKeepsTh
   EXPECT_EQ(TTesSolutionOptions::getSBase(), 250.0F);
   std::size_t k = 0;
   for (const TBus* bus : ps.Buses())
-    for (const TBusLoad* load : bus->Loads()) EXPECT_NEAR(load->GetMW(false), loads[k++], 1e-9) << k;
+    for (const TBusLoad* load : bus->Loads()) EXPECT_NEAR(load->GetMW(false) * 250, loads[k++] * oldBase, 1e-4) << k;
 }
 
 TEST_F(ScriptCommandsTest, EnterModeSetsTheModeForTheChecksOfLaterStatements) {

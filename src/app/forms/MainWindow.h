@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/Help.h"
 #include "app/shell/OptionControls.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
@@ -122,6 +123,13 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
     colorDialog_ = std::move(dialog);
   }
 
+  // ---- Help ----
+  // The page of a help context (0: the contents) in the desktop's browser; false when none
+  // was shown.
+  bool ShowHelp(int context);
+  // Where help pages go instead of the browser (tests); none: the browser.
+  void SetHelpPageShower(std::function<bool(const std::string&)> shower) { helpPageShower_ = std::move(shower); }
+
   // ---- Status bar ----
   void UpdateStatusBar();
   void UpdateTimeStepStatus();
@@ -217,6 +225,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindWindowCommands();
   void BindSolutionCommands();
   void BindOptionControls();
+  void BindHelpCommands();
+  TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
   void MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
@@ -243,6 +253,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool fillingOnelineOptions_ = false;
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
+  std::function<bool(const std::string&)> helpPageShower_;
   bool closing_ = false;
   int ribbonColor_ = 0;
   std::uint32_t fullScreenTick_ = 0;

@@ -317,6 +317,7 @@ void TKyMainWindow::BuildCommands() {
     }
   }
   BindOptionControls();
+  BindHelpCommands();
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();

@@ -178,7 +178,7 @@ TEST_F(MainWindowOptionsTest, DiagramOptionControlsWriteTheActiveDiagram) {
   window_->RibbonModel().SetItemIndex("dxBarComboOnelineDisplayDetail", 3);
   Press("dxBarBtnOnelineCustomDetail");
   EXPECT_EQ(Item("dxBarComboOnelineDisplayDetail").ItemIndex, 0);
-  EXPECT_GE(diagram.repaints, 6);
+  EXPECT_EQ(diagram.repaints, 5);  // one a written option; the cancelled dialog repaints nothing
   // A look at the options tab for the developer (not compared).
   if (const char* shot = std::getenv("KY_OPTIONS_TAB_PNG")) {
     window_->resize(1400, 800);
