@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTabBar>
 
 #include <optional>
@@ -187,6 +188,13 @@ TEST_F(MainWindowOptionsTest, DiagramOptionControlsWriteTheActiveDiagram) {
     window_->Ribbon().SetActiveTab("dxRibTabOptions");
     QApplication::processEvents();
     window_->grab().save(QString::fromLocal8Bit(shot));
+    for (const char* name : {"dxBarSubItemSolution", "dxBarSubItemCaseInfoOptions", "dxBarSubItemMiscOptions"})
+      if (QMenu* menu = window_->Commands().Menu(name)) {
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        menu->grab().save(QString::fromLocal8Bit(shot) + "." + name + ".png");
+        menu->hide();
+      }
   }
   window_->SetActiveOnelineOptionsProvider({});
 }
