@@ -130,6 +130,14 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Where help pages go instead of the browser (tests); none: the browser.
   void SetHelpPageShower(std::function<bool(const std::string&)> shower) { helpPageShower_ = std::move(shower); }
 
+  // ---- Keyboard shortcuts ----
+  // Runs the binding of a key (false without a case or binding); WM_USER+125 and the
+  // rotation come here.
+  bool RunShortCut(std::uint16_t key);
+  // The table from the settings (the rotation starts when it is enabled).
+  void LoadShortCuts();
+  QTimer* RotationTimer() const { return rotation_; }
+
   // ---- Status bar ----
   void UpdateStatusBar();
   void UpdateTimeStepStatus();
@@ -226,6 +234,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindSolutionCommands();
   void BindOptionControls();
   void BindHelpCommands();
+  void InstallShortCuts();
   TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
@@ -254,6 +263,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
   std::function<bool(const std::string&)> helpPageShower_;
+  QTimer* rotation_ = nullptr;
   bool closing_ = false;
   int ribbonColor_ = 0;
   std::uint32_t fullScreenTick_ = 0;

@@ -58,6 +58,7 @@
 #include "files/CaseFileDispatch.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "app/shell/ShortCuts.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "grids/KyDataModelStringGrid.h"
@@ -87,6 +88,7 @@ constexpr std::uint32_t kMsgRecomputeMaximisedBounds = 1024 + 113;
 constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
 constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
 constexpr std::uint32_t kMsgStopAnimation = 1024 + 143;
+constexpr std::uint32_t kMsgRunShortCut = 1024 + 125;
 constexpr std::uint32_t kMsgSolveSingle = 1024 + 151;
 constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
 constexpr std::uint32_t kMsgFaultRequest = 1024 + 157;
@@ -318,6 +320,7 @@ void TKyMainWindow::BuildCommands() {
   }
   BindOptionControls();
   BindHelpCommands();
+  InstallShortCuts();
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
@@ -489,6 +492,9 @@ void TKyMainWindow::RefreshAllDisplays() {
 
 void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   switch (message) {
+    case kMsgRunShortCut:
+      RunShortCut(static_cast<std::uint16_t>(wParam & 0xFFFF));
+      break;
     case kMsgRefreshBeforeCapture:
       RefreshDisplays(false);
       break;
@@ -633,6 +639,7 @@ void TKyMainWindow::resizeEvent(QResizeEvent* event) {
 void TKyMainWindow::LoadOptions() {
   if (!settings_) return;
   LoadProgramOptions(*settings_, machineSettings_, &program_);
+  LoadShortCuts();
   log_->LogBox()->Log().SetShowTimeStamps(KyProgramSettings().MessageLogTimeStamps);
   ApplyLoadedRibbonSettings();
   ResetToolbarLayout();
@@ -657,7 +664,9 @@ void TKyMainWindow::SaveOptions() {
   s.RibbonGroupsShown = ribbon_->GroupsShown();
   s.QuickAccessBelowRibbon = ribbon_->QuickAccessBelow();
   s.QuickAccessButtons = ribbon_->QuickAccessCommands();
+  const TKyRegistryUpdate update(*settings_);
   SaveProgramOptions(*settings_, &program_);
+  KyShortCuts().Save(*settings_);
 }
 
 void TKyMainWindow::ApplyRibbonColor(int index) {

@@ -1,0 +1,69 @@
+// The user's keyboard shortcuts in the main window (offscreen): the key hook runs bindings
+// except plain F1 and never under a modal dialog; WM_USER+125 runs a key.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/forms/MainWindow.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/Program.h"
+#include "app/shell/ShortCuts.h"
+#include "support/ScriptTestServices.h"
+#include "support/SharedData.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+
+namespace ky {
+namespace main_window_shortcuts_test {
+
+TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnderAModalDialogDoNot) {
+  RunProgramStartup();
+  test::ResetScriptCaseState();
+  test::TProgramCaptions captions;
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  KyShortCuts().Clear();
+  for (const std::uint16_t key : {std::uint16_t(KyKeyF1), std::uint16_t(KyShortCutCtrl | KyKeyF1)}) {
+    TKyShortCut& item = KyShortCuts().Set(key);
+    item.ActionType = "SCRIPTEXEC";
+    item.Arguments = {"/nonexistent/folder/gone.aux"};  // each run tells that the file is missing
+  }
+  {
+    TKyProgram program;
+    TKyMainWindow window(program);
+    SetKyMessageSink(&sink);
+    window.SetHelpPageShower([](const std::string&) { return true; });
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+    ASSERT_TRUE(test::SharedDataFile(file));
+    std::string error;
+    ASSERT_TRUE(program.Session().OpenCaseFile(file, 2, true, error)) << error;
+    window.show();
+    auto* edit = new QLineEdit(&window);
+    edit->show();
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_F1);  // help, not the binding of F1
+    EXPECT_TRUE(sink.boxes.empty());
+    QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(sink.boxes.size(), 1U);
+    QDialog modal(&window);
+    modal.setModal(true);
+    modal.show();
+    QApplication::processEvents();
+    QTest::keyClick(&modal, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(sink.boxes.size(), 1U);
+    modal.hide();
+    EXPECT_TRUE(window.RunShortCut(KyShortCutCtrl | KyKeyF1));
+    EXPECT_FALSE(window.RunShortCut(KyShortCutAlt | KyKeyF1));
+    EXPECT_EQ(sink.boxes.size(), 2U);
+  }
+  KyShortCuts().Clear();
+  SetKyMessageSink(previous);
+  test::ResetScriptCaseState();
+}
+
+}  // namespace main_window_shortcuts_test
+}  // namespace ky
