@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/shell/AppStartup.h"
 #include "app/shell/ShortCuts.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyRegistry.h"
+#include "foundation/StringClass.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -36,7 +38,9 @@ TEST(ShortCutTextTest, TextsAndKeysConvertBothWaysAndPlainF1IsNeverAShortCut) {
   };
   for (const auto& row : rows) {
     EXPECT_EQ(TextToShortCut(row.text), row.key) << row.text;
-    if (row.key && std::string(row.text).find(' ') == std::string::npos) EXPECT_EQ(ShortCutToText(*row.key), row.text);
+    if (row.key && std::string(row.text).find(' ') == std::string::npos) {
+      EXPECT_EQ(ShortCutToText(*row.key), row.text);
+    }
   }
   EXPECT_EQ(FunctionKeyShortCut(1, false, false, false), std::nullopt);
   EXPECT_EQ(FunctionKeyShortCut(1, false, true, false), KyShortCutCtrl | F(1));
@@ -117,6 +121,7 @@ class RunShortCutTest : public ShortCutListTest {
  protected:
   void SetUp() override {
     ShortCutListTest::SetUp();
+    RunProgramStartup();
     KyShortCuts().Clear();
     previous_ = SetKyMessageSink(&sink_);
     folder_ = test::UniqueTempPath("shortcuts");
@@ -159,7 +164,7 @@ TEST_F(RunShortCutTest, ScriptShortCutsRunInTheirFolderAndLeaveTheWorkingFolderA
   present.ActionType = "SCRIPTEXEC";
   present.Arguments = {(folder_ / "scripts" / "run.aux").string(), "second"};
   EXPECT_TRUE(RunShortCutAction(KyShortCutShift | F(3), host_));
-  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes.size(), 1U) << WideToUTF8(sink_.boxes.back().Text);
   EXPECT_EQ(case_.Description(), (std::vector<std::string>{"second"}));
   EXPECT_EQ(fs::current_path(), before);
   EXPECT_FALSE(log_.lines.empty());  // each run is logged

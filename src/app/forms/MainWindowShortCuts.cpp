@@ -7,6 +7,7 @@
 
 #include "app/forms/MainWindow.h"
 #include "app/shell/ShortCuts.h"
+#include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 #include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
@@ -29,7 +31,7 @@ TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnder
   for (const std::uint16_t key : {std::uint16_t(KyKeyF1), std::uint16_t(KyShortCutCtrl | KyKeyF1)}) {
     TKyShortCut& item = KyShortCuts().Set(key);
     item.ActionType = "SCRIPTEXEC";
-    item.Arguments = {"/nonexistent/folder/gone.aux"};  // each run tells that the file is missing
+    item.Arguments = {"/nonexistent/folder/gone.aux"};
   }
   {
     TKyProgram program;
@@ -45,20 +47,25 @@ TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnder
     edit->show();
     edit->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(edit, Qt::Key_F1);  // help, not the binding of F1
-    EXPECT_TRUE(sink.boxes.empty());
+    // Each run of a binding tells that its file is missing.
+    const auto runs = [&sink] {
+      return std::count_if(sink.boxes.begin(), sink.boxes.end(),
+                           [](const auto& box) { return box.Text.find(u"gone.aux") != std::u16string::npos; });
+    };
+    QTest::keyClick(edit, Qt::Key_F1);  // help (here its missing file), not the binding of F1
+    EXPECT_EQ(runs(), 0);
     QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(sink.boxes.size(), 1U);
+    EXPECT_EQ(runs(), 1);
     QDialog modal(&window);
     modal.setModal(true);
     modal.show();
     QApplication::processEvents();
     QTest::keyClick(&modal, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(sink.boxes.size(), 1U);
+    EXPECT_EQ(runs(), 1);
     modal.hide();
     EXPECT_TRUE(window.RunShortCut(KyShortCutCtrl | KyKeyF1));
     EXPECT_FALSE(window.RunShortCut(KyShortCutAlt | KyKeyF1));
-    EXPECT_EQ(sink.boxes.size(), 2U);
+    EXPECT_EQ(runs(), 2);
   }
   KyShortCuts().Clear();
   SetKyMessageSink(previous);
