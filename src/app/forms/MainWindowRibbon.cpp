@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -576,6 +577,27 @@ void TKyMainWindow::UpdateTimeStepStatus() {
   LayoutStatusPanels();
 }
 
+namespace {
+
+// Runs a function when the watched widget is clicked with the left button.
+class TClickFilter : public QObject {
+ public:
+  TClickFilter(QObject* parent, std::function<void()> clicked) : QObject(parent), clicked_(std::move(clicked)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      return false;
+    clicked_();
+    return true;
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
+
+}  // namespace
+
 void TKyMainWindow::LayoutStatusPanels() {
   QStatusBar* bar = statusBar();
   for (QLabel* label : statusPanels_) {
@@ -600,6 +622,21 @@ void TKyMainWindow::LayoutStatusPanels() {
       bar->addWidget(label);
     } else {
       bar->addWidget(label, 1);
+    }
+    // The "Viewing" panel cycles the present, base and difference case.
+    if (!panel.Text.empty() && panel.Text == statusTexts_.Text[4]) {
+      label->setObjectName(QStringLiteral("viewingPanel"));
+      // Later, outside the click: the status bar's refresh replaces the panels.
+      label->installEventFilter(new TClickFilter(label, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              TKyOptionControlHost host = OptionHost();
+              ViewingPanelClicked(host);
+              UpdateRibbonState(0, true);
+            },
+            Qt::QueuedConnection);
+      }));
     }
     statusPanels_.push_back(label);
   }

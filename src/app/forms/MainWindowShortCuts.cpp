@@ -9,6 +9,7 @@
 #include "app/shell/ShortCuts.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "options/EnvironmentOptions.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"
 
@@ -42,6 +43,33 @@ class TShortCutKeyFilter : public QObject {
   TKyMainWindow& window_;
 };
 
+// The environment options' rotation fields read and set the table's rotation and the timer.
+class TRotationHook : public QObject, public IKyOnelineRotation {
+ public:
+  TRotationHook(QObject* parent, QTimer& timer) : QObject(parent), timer_(timer) {
+    previous_ = SetKyOnelineRotation(this);
+  }
+  ~TRotationHook() override {
+    IKyOnelineRotation* present = SetKyOnelineRotation(previous_);
+    if (present != this) SetKyOnelineRotation(present);  // another was installed after this one
+  }
+  int RotationDelaySeconds() const override { return KyShortCuts().RotationDelaySeconds(); }
+  void SetRotationDelaySeconds(int seconds) override {
+    KyShortCuts().SetRotationDelaySeconds(seconds);
+    timer_.setInterval(KyShortCuts().RotationDelaySeconds() * 1000);
+  }
+  bool RotationEnabled() const override { return KyShortCuts().RotationEnabled(); }
+  void SetRotationEnabled(bool enabled) override {
+    KyShortCuts().SetRotationEnabled(enabled);
+    if (enabled) timer_.start();
+    else timer_.stop();
+  }
+
+ private:
+  QTimer& timer_;
+  IKyOnelineRotation* previous_ = nullptr;
+};
+
 }  // namespace
 
 bool TKyMainWindow::RunShortCut(std::uint16_t key) {
@@ -62,6 +90,8 @@ void TKyMainWindow::LoadShortCuts() {
 
 void TKyMainWindow::InstallShortCuts() {
   rotation_ = new QTimer(this);
+  rotation_->setInterval(KyShortCuts().RotationDelaySeconds() * 1000);
+  new TRotationHook(rotation_, *rotation_);
   connect(rotation_, &QTimer::timeout, this, [this] {
     if (const std::optional<std::uint16_t> key = KyShortCuts().NextRotation()) RunShortCut(*key);
   });

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QTabBar>
 
 #include <optional>
@@ -137,6 +139,15 @@ TEST_F(MainWindowOptionsTest, DifferenceFlowsKeepTheFirstKeyTypeAndClearReturnsT
   Press("dxBarBtnDifferenceCase");
   EXPECT_EQ(ps->GetModelMode(), 2);
   EXPECT_TRUE(Command("dxBarBtnDifferenceCase")->isChecked());
+  // A click on the status bar's "Viewing" panel cycles to the present case.
+  window_->resize(1200, 700);
+  window_->show();
+  window_->UpdateStatusBar();
+  QLabel* viewing = window_->findChild<QLabel*>("viewingPanel");
+  ASSERT_NE(viewing, nullptr);
+  QTest::mouseClick(viewing, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(ps->GetModelMode(), 0);
   Press("dxBarButtonClearBaseCase");
   EXPECT_EQ(GetBaseCase(), nullptr);
   EXPECT_EQ(ps->GetModelMode(), 0);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "app/shell/ShortCuts.h"
+#include "options/EnvironmentOptions.h"
 #include "support/ScriptTestServices.h"
 #include "support/SharedData.h"
 #include "support/TestCaptions.h"
@@ -66,6 +68,14 @@ TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnder
     EXPECT_TRUE(window.RunShortCut(KyShortCutCtrl | KyKeyF1));
     EXPECT_FALSE(window.RunShortCut(KyShortCutAlt | KyKeyF1));
     EXPECT_EQ(runs(), 2);
+    // The environment options' rotation fields drive the window's rotation.
+    TTesEnvironmentOptions options;
+    EXPECT_TRUE(options.PutData(2259, "7"));
+    EXPECT_TRUE(options.PutData(2260, "YES"));
+    EXPECT_EQ(window.RotationTimer()->interval(), 7000);
+    EXPECT_TRUE(window.RotationTimer()->isActive());
+    QTest::keyClick(edit, Qt::Key_Escape);  // Esc stops it
+    EXPECT_FALSE(window.RotationTimer()->isActive());
   }
   KyShortCuts().Clear();
   SetKyMessageSink(previous);
