@@ -456,6 +456,11 @@ void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
   if (closing_ || !commands_) return;
   updatingRibbon_ = guard;
   ::ky::UpdateRibbonState(ribbonModel_, section, RibbonSnapshot(), RibbonHooks());
+  if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions(); diagram && (section == 0 || section > 10)) {
+    fillingOnelineOptions_ = true;
+    ShowOnelineOptionControls(ribbonModel_, *diagram);
+    fillingOnelineOptions_ = false;
+  }
   ribbon_->Sync();
   updatingRibbon_ = false;
 }

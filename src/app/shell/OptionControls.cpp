@@ -361,6 +361,48 @@ bool Field(std::string_view name, const char* control, T& field, T value) {
 
 }  // namespace
 
+void ShowOnelineOptionControls(TKyRibbonModel& m, const IKyOnelineOptionTarget& target) {
+  const TKyOnelineDisplayOptions& o = target.DisplayOptions();
+  if (o.Thumbnail) {
+    SetCombo(m, "dxBarComboOnelinesThumbNailLocation",
+             {u"Upper Left Corner", u"Upper Right Corner", u"Lower Left Corner", u"Lower Middle", u"Lower Right Corner",
+              u"Center"},
+             o.Thumbnail->Location);
+    SetCombo(m, "dxBarComboOnelinesThumbNailZoomOutType", {u"Divide", u"Zoom Level"}, o.Thumbnail->ZoomOutType);
+    m.SetDown("dxBarButtonOnelineThumbNailShow", o.Thumbnail->Show);
+  }
+  SetCombo(m, "dxBarButtonOnelinesAnimatedParam", {u"Actual", u"Percent"}, o.AnimatedParameter);
+  SetCombo(m, "dxBarComboOnelinesFlowType",
+           {u"Actual MW", u"PTDFs", u"Actual Mvar", u"Actual MW & Mvar", u"Actual MW & PTDFs", u"Custom Float 1"},
+           o.FlowType == 20 ? 5 : o.FlowType);
+  SetCombo(m, "dxBarComboOnelinesAnimatedSymbol", {u"Arrows", u"Circles", u"Squares", u"Triangles"},
+           o.AnimatedSymbol - 1);
+  SetCombo(m, "dxBarComboPieChartBackgroundMethod", {u"Oneline Color", u"Specific Color", u"Clear"},
+           o.PieBackgroundMethod);
+  SetCombo(m, "dxBarComboPieChartStyle",
+           {u"Total power", u"Real power ", u"Reactive power ", u"Line Amp, Transf. Power", u"Contingency Overload",
+            u"PTDF"},
+           o.PieStyle);
+  SetCombo(m, "dxBarComboOnelineDisplayDetail", {u"Complete", u"Moderate", u"Minimal", u"Custom"},
+           o.CustomDetail ? 3 : o.DisplayDetail);
+  const std::pair<const char*, std::int32_t> colours[] = {
+      {"dxBarColorComboOnelineGridLineColor", o.GridColor},   {"dxBarColorComboOnelinesAnimatedMW", o.MWFill},
+      {"dxBarColorComboOnelinesAnimatedMvar", o.MvarFill},    {"dxBarColorComboOnelinesAnimatedPTDF", o.PTDFFill},
+      {"dxBarColorComboOnelinesAnimatedPTDFCounterFlow", o.PTDFCounterFill},
+      {"dxBarColorComboOnelinesAnimatedFault", o.FaultFill}, {"dxBarColorComboPieChartBackground", o.PieBackground},
+      {"dxBarColorComboOnelinesBackground", o.Background}};
+  for (const auto& [name, colour] : colours) m.SetText(name, WholeText(colour));
+  if (o.BranchPieStyle) m.SetText("dxBarColorComboPiechartNormalColor", WholeText(o.BranchPieStyle->NormalColor));
+  for (const auto& [name, flag] : {std::pair{"dxBarBtnOnelineSnapToGrid", o.SnapToGrid},
+                                   std::pair{"dxBarBtnOneLineDrawGrid", o.DrawGrid},
+                                   std::pair{"dxBarBtnOnelineDisableAnchors", o.DisableAnchors},
+                                   std::pair{"dxBarBtnOnelinesVoltInkV", o.VoltsInKV},
+                                   std::pair{"dxBarBtnOnelinesAbsLineMW", o.AbsLineMW},
+                                   std::pair{"dxBarBtnOnelinesAbsLineMvar", o.AbsLineMvar},
+                                   std::pair{"dxBarBtnOnelinesAbsInterfaceMW", o.AbsInterfaceMW}})
+    m.SetDown(name, flag);
+}
+
 TKyOnelineOptionValues OnelineOptionValuesOf(const IKyOnelineOptionTarget& target) {
   const TKyOnelineDisplayOptions& o = target.DisplayOptions();
   TKyOnelineOptionValues v;

@@ -152,6 +152,9 @@ class IKyOnelineOptionTarget {
   virtual bool RunMode() const = 0;
 };
 
+// The entries of the diagram option combos with their chosen items, and the colour combos'
+// colours (the rest of the group is the ribbon rules' OnelineOptions).
+void ShowOnelineOptionControls(TKyRibbonModel& model, const IKyOnelineOptionTarget& target);
 // The values the ribbon shows for a diagram window.
 TKyOnelineOptionValues OnelineOptionValuesOf(const IKyOnelineOptionTarget& target);
 
