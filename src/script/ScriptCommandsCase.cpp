@@ -1,5 +1,6 @@
 // The script commands of the case: loading auxiliary files, the program's mode, new, open
 // and saved cases, the message log, the matrix exports and the path distances.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -319,6 +320,36 @@ class TCaseDescriptionAction final : public TScriptCommandClass {
 
  private:
   bool set_;
+};
+
+// ---- ChangeSystemMVABase(new base) ----
+
+// Every per-unit quantity of the case is rescaled to the new base (TPowerSystem).
+class TChangeSystemMVABase final : public TScriptCommandClass {
+ public:
+  TChangeSystemMVABase() : TScriptCommandClass("ChangeSystemMVABase", TScriptModeRule::Any, 1, 1) {}
+  static std::optional<double> Base(const std::string& text) {
+    const std::optional<double> value = WholeTextToReal(TrimBlankView(text));
+    if (!value || !(*value > 0) || !std::isfinite(*value)) return std::nullopt;
+    return value;
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (Base(arguments[0])) return true;
+    errorText = "needs a system MVA base greater than 0, not \"" + arguments[0] + "\".";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    if (ps->ChangeSystemMVABase(*Base(arguments[0]))) {
+      SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+      return true;
+    }
+    errorText = ScriptActionPrefix(objectName()) + "the system MVA base was refused.";
+    return false;
+  }
 };
 
 // ---- SetParticipationFactors(MAXMW | RESERVE | CONSTANT, value [, group]) and
@@ -648,7 +679,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TDetermineShortestPathAction>());
   classes.push_back(std::make_unique<TDeterminePathDistanceAction>());
   unavailable("SaveDataUsingExportFormat", "export formats");
-  unavailable("ChangeSystemMVABase", "changing the system MVA base");
+  classes.push_back(std::make_unique<TChangeSystemMVABase>());
   unavailable("SetGenPMaxFromReactiveCapabilityCurve", "generator limits from capability curves");
 }
 

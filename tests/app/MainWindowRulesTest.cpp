@@ -467,6 +467,9 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
       {"a name read in any case",
        [](TKyRegistry& r) { r.WriteBool(Key("Display"), "freefloatingwindows", true); },
        [] { EXPECT_TRUE(KyProgramSettings().FreeFloatingWindows); }},
+      {"a stored .hlp help file is looked for as .CHM",
+       [](TKyRegistry& r) { r.WriteString(Key("Environment"), "Helpfile", "/opt/help/KORVANTO.hlp"); },
+       [] { EXPECT_EQ(KyProgramSettings().HelpFile, "/opt/help/KORVANTO.CHM"); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

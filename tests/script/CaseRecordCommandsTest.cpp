@@ -305,10 +305,9 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",
       // topology processing of breaker-level models
       "PopulateFullModel", "SaveConsolidatedCase",
-      // generator limits from capability curves, the line parameter calculator, the system
-      // MVA base change, export formats
+      // generator limits from capability curves, the line parameter calculator, export formats
       "SetGenPMaxFromReactiveCapabilityCurve", "CalculateRXBGFromLengthConfigCondType",
-      "ChangeSystemMVABase", "SaveDataUsingExportFormat",
+      "SaveDataUsingExportFormat",
   };
   std::set<std::string> unavailable;
   for (const auto& cls : ScriptCommandClasses())

@@ -22,6 +22,7 @@
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "case/Direction.h"
@@ -525,6 +526,31 @@ TEST_F(ScriptCommandsTest, ZeroOutMismatchesMovesTheMismatchesIntoTheShunts) {
   EXPECT_GT(changed, 0);
   // Every unit of the zone went off AVR (their reactive ranges are all below 100000 Mvar).
   for (int i = 1; i <= ps.GenCount(); ++i) EXPECT_FALSE(ps.GetGen(i)->GetAVR()) << i;
+}
+
+TEST_F(ScriptCommandsTest, ChangeSystemMVABaseRescalesThePerUnitValuesSoTheMegawattsStay) {
+  struct TBaseBack {
+    float base = TTesSolutionOptions::getSBase();
+    ~TBaseBack() {
+      std::string ignored;
+      TTesSolutionOptions::setSBase(base, ignored);
+    }
+  } back;
+  EXPECT_NE(CheckText("ChangeSystemMVABase", {"abc"}), "");
+  EXPECT_NE(CheckText("ChangeSystemMVABase", {"0"}), "");
+  EXPECT_EQ(CheckText("ChangeSystemMVABase", {" 250 "}), "");
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);")) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  const double oldBase = TTesSolutionOptions::getSBase();
+  std::vector<double> loads;  // per unit
+  for (const TBus* bus : ps.Buses())
+    for (const TBusLoad* load : bus->Loads()) loads.push_back(load->GetMW(false));
+  ASSERT_FALSE(loads.empty());
+  ASSERT_TRUE(RunScript("ChangeSystemMVABase(250);")) << error_;
+  EXPECT_EQ(TTesSolutionOptions::getSBase(), 250.0F);
+  std::size_t k = 0;
+  for (const TBus* bus : ps.Buses())
+    for (const TBusLoad* load : bus->Loads()) EXPECT_NEAR(load->GetMW(false) * 250, loads[k++] * oldBase, 1e-4) << k;
 }
 
 TEST_F(ScriptCommandsTest, EnterModeSetsTheModeForTheChecksOfLaterStatements) {

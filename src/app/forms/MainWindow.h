@@ -20,10 +20,14 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/shell/Help.h"
+#include "app/shell/OptionControls.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
 #include "app/shell/StatusBar.h"
@@ -104,6 +108,35 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void RefreshDisplays(bool redraw);
   // WM_USER+106: displays, captions and the whole ribbon.
   void RefreshAllDisplays();
+
+  // ---- Option controls ----
+  // What the option controls' handlers need of the window, taken now.
+  TKyOptionControlHost OptionHost();
+  // The display options of the active diagram window (null: none is active).
+  void SetActiveOnelineOptionsProvider(std::function<IKyOnelineOptionTarget*()> provider) {
+    activeOnelineOptions_ = std::move(provider);
+  }
+  IKyOnelineOptionTarget* ActiveOnelineOptions() const;
+  // The colour dialog of the colour combos (none: the standard one); answers nothing when
+  // cancelled.
+  void SetColorDialog(std::function<std::optional<std::int32_t>(std::int32_t)> dialog) {
+    colorDialog_ = std::move(dialog);
+  }
+
+  // ---- Help ----
+  // The page of a help context (0: the contents) in the desktop's browser; false when none
+  // was shown.
+  bool ShowHelp(int context);
+  // Where help pages go instead of the browser (tests); none: the browser.
+  void SetHelpPageShower(std::function<bool(const std::string&)> shower) { helpPageShower_ = std::move(shower); }
+
+  // ---- Keyboard shortcuts ----
+  // Runs the binding of a key (false without a case or binding); WM_USER+125 and the
+  // rotation come here.
+  bool RunShortCut(std::uint16_t key);
+  // The table from the settings (the rotation starts when it is enabled).
+  void LoadShortCuts();
+  QTimer* RotationTimer() const { return rotation_; }
 
   // ---- Status bar ----
   void UpdateStatusBar();
@@ -199,6 +232,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindCaseInformationCommands();
   void BindWindowCommands();
   void BindSolutionCommands();
+  void BindOptionControls();
+  void BindHelpCommands();
+  void InstallShortCuts();
+  TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
   void MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
@@ -222,6 +259,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::vector<QLabel*> statusPanels_;
   bool hintShown_ = false;
   bool updatingRibbon_ = false;
+  bool fillingOnelineOptions_ = false;
+  std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
+  std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
+  std::function<bool(const std::string&)> helpPageShower_;
+  QTimer* rotation_ = nullptr;
   bool closing_ = false;
   int ribbonColor_ = 0;
   std::uint32_t fullScreenTick_ = 0;

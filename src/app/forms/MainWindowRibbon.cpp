@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -58,6 +59,7 @@
 #include "files/CaseFileDispatch.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "app/shell/ShortCuts.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "grids/KyDataModelStringGrid.h"
@@ -87,6 +89,7 @@ constexpr std::uint32_t kMsgRecomputeMaximisedBounds = 1024 + 113;
 constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
 constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
 constexpr std::uint32_t kMsgStopAnimation = 1024 + 143;
+constexpr std::uint32_t kMsgRunShortCut = 1024 + 125;
 constexpr std::uint32_t kMsgSolveSingle = 1024 + 151;
 constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
 constexpr std::uint32_t kMsgFaultRequest = 1024 + 157;
@@ -316,6 +319,9 @@ void TKyMainWindow::BuildCommands() {
       });
     }
   }
+  BindOptionControls();
+  BindHelpCommands();
+  InstallShortCuts();
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
@@ -419,6 +425,10 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   QWidget* active = QApplication::activeWindow();
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
+  if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions()) {
+    s.HasActiveOneline = true;
+    s.OnelineOptions = OnelineOptionValuesOf(*diagram);
+  }
   if (ps) {
     s.BaseCaseStored = GetBaseCase() != nullptr;
     s.DisplayedCase = ps->GetModelMode();
@@ -436,6 +446,9 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   TKyRibbonHooks hooks;
   hooks.StatusBar = [this] { UpdateStatusBar(); };
   hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
+  hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
+    ShowCaseOptionControls(model, snapshot);
+  };
   return hooks;
 }
 
@@ -443,6 +456,11 @@ void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
   if (closing_ || !commands_) return;
   updatingRibbon_ = guard;
   ::ky::UpdateRibbonState(ribbonModel_, section, RibbonSnapshot(), RibbonHooks());
+  if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions(); diagram && (section == 0 || section > 10)) {
+    fillingOnelineOptions_ = true;
+    ShowOnelineOptionControls(ribbonModel_, *diagram);
+    fillingOnelineOptions_ = false;
+  }
   ribbon_->Sync();
   updatingRibbon_ = false;
 }
@@ -480,6 +498,9 @@ void TKyMainWindow::RefreshAllDisplays() {
 
 void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   switch (message) {
+    case kMsgRunShortCut:
+      RunShortCut(static_cast<std::uint16_t>(wParam & 0xFFFF));
+      break;
     case kMsgRefreshBeforeCapture:
       RefreshDisplays(false);
       break;
@@ -561,6 +582,27 @@ void TKyMainWindow::UpdateTimeStepStatus() {
   LayoutStatusPanels();
 }
 
+namespace {
+
+// Runs a function when the watched widget is clicked with the left button.
+class TClickFilter : public QObject {
+ public:
+  TClickFilter(QObject* parent, std::function<void()> clicked) : QObject(parent), clicked_(std::move(clicked)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      return false;
+    clicked_();
+    return true;
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
+
+}  // namespace
+
 void TKyMainWindow::LayoutStatusPanels() {
   QStatusBar* bar = statusBar();
   for (QLabel* label : statusPanels_) {
@@ -585,6 +627,21 @@ void TKyMainWindow::LayoutStatusPanels() {
       bar->addWidget(label);
     } else {
       bar->addWidget(label, 1);
+    }
+    // The "Viewing" panel cycles the present, base and difference case.
+    if (!panel.Text.empty() && panel.Text == statusTexts_.Text[4]) {
+      label->setObjectName(QStringLiteral("viewingPanel"));
+      // Later, outside the click: the status bar's refresh replaces the panels.
+      label->installEventFilter(new TClickFilter(label, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              TKyOptionControlHost host = OptionHost();
+              ViewingPanelClicked(host);
+              UpdateRibbonState(0, true);
+            },
+            Qt::QueuedConnection);
+      }));
     }
     statusPanels_.push_back(label);
   }
@@ -624,6 +681,7 @@ void TKyMainWindow::resizeEvent(QResizeEvent* event) {
 void TKyMainWindow::LoadOptions() {
   if (!settings_) return;
   LoadProgramOptions(*settings_, machineSettings_, &program_);
+  LoadShortCuts();
   log_->LogBox()->Log().SetShowTimeStamps(KyProgramSettings().MessageLogTimeStamps);
   ApplyLoadedRibbonSettings();
   ResetToolbarLayout();
@@ -648,7 +706,9 @@ void TKyMainWindow::SaveOptions() {
   s.RibbonGroupsShown = ribbon_->GroupsShown();
   s.QuickAccessBelowRibbon = ribbon_->QuickAccessBelow();
   s.QuickAccessButtons = ribbon_->QuickAccessCommands();
+  const TKyRegistryUpdate update(*settings_);
   SaveProgramOptions(*settings_, &program_);
+  KyShortCuts().Save(*settings_);
 }
 
 void TKyMainWindow::ApplyRibbonColor(int index) {

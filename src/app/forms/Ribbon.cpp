@@ -1,6 +1,7 @@
 #include "app/forms/Ribbon.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QStyle>
@@ -77,8 +78,10 @@ class TKyValueAction : public QWidgetAction {
         break;
       }
       case TKyCommandKind::Color: {
+        // A click opens the colour dialog: the command's handler.
         auto* swatch = new QToolButton(box);
         swatch->setFixedSize(28, 16);
+        QObject::connect(swatch, &QToolButton::clicked, this, [this] { trigger(); });
         editor = swatch;
         break;
       }
@@ -118,6 +121,14 @@ class TKyValueAction : public QWidgetAction {
       }
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
       edit->setText(Q(state_.Text));
+    } else if (auto* swatch = qobject_cast<QToolButton*>(editor)) {
+      // The text is a colour value 0x00BBGGRR; system colours show no swatch.
+      bool ok = false;
+      const qlonglong value = Q(state_.Text).toLongLong(&ok);
+      if (ok && value >= 0 && value <= 0xFFFFFF)
+        swatch->setStyleSheet(QStringLiteral("background-color: %1")
+                                  .arg(QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF))
+                                           .name()));
     } else if (auto* bar = qobject_cast<QProgressBar*>(editor)) {
       bar->setValue(QString::fromStdU16String(state_.Text).toInt());
     } else if (auto* label = qobject_cast<QLabel*>(editor)) {
@@ -210,6 +221,11 @@ void TKyCommandRegistry::BindList(std::string_view name, std::function<std::vect
 void TKyCommandRegistry::BindValue(std::string_view name, std::function<void(int, const QString&)> changed) {
   if (TEntry* entry = Find(name))
     if (auto* value = dynamic_cast<TKyValueAction*>(entry->Action)) value->Changed = std::move(changed);
+}
+
+void TKyCommandRegistry::ChangeValue(std::string_view name, int index, const QString& text) {
+  if (TEntry* entry = Find(name))
+    if (auto* value = dynamic_cast<TKyValueAction*>(entry->Action); value && value->Changed) value->Changed(index, text);
 }
 
 int TKyCommandRegistry::HelpContext(std::string_view name) const {

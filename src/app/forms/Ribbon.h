@@ -52,6 +52,8 @@ class TKyCommandRegistry : public QObject {
   // A value command (combo, spin or colour): Changed runs with the chosen entry's index (-1
   // for an edit) and text when the user changes it.
   void BindValue(std::string_view name, std::function<void(int, const QString&)> changed);
+  // Runs a value command's change handler as a user's change does (keys, scripts, tests).
+  void ChangeValue(std::string_view name, int index, const QString& text);
   // Runs every time a command is triggered (before its handler).
   void SetOnAnyCommand(std::function<void(std::string_view)> hook) { onAny_ = std::move(hook); }
   // The command's help context (0 when none).

@@ -1,0 +1,71 @@
+// The main window's help: "Contents", "Set Help File..." and the F1 key, which asks for the
+// help context of the focused control or of the nearest window around it that has one. The
+// pages are shown by the desktop's browser (app/shell/Help.h holds the rules).
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QUrl>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/Help.h"
+#include "app/shell/ProgramSettings.h"
+
+namespace ky {
+
+namespace {
+
+// Plain F1 anywhere in the program: the help of the focused control's context.
+class THelpKeyFilter : public QObject {
+ public:
+  explicit THelpKeyFilter(TKyMainWindow& window) : QObject(&window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || key->isAutoRepeat()) return false;
+    int context = 0;
+    for (QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(watched); w;
+         w = w->parentWidget())
+      if (const int c = w->property("helpContext").toInt(); c > 0) {
+        context = c;
+        break;
+      }
+    window_.ShowHelp(context);
+    return true;
+  }
+
+ private:
+  TKyMainWindow& window_;
+};
+
+}  // namespace
+
+TKyHelpHooks TKyMainWindow::HelpHooks() {
+  TKyHelpHooks hooks;
+  hooks.ShowPage = helpPageShower_ ? helpPageShower_ : [](const std::string& page) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+  };
+  hooks.ChooseHelpFile = [this](const std::string& present) -> std::optional<std::string> {
+    const QString file = QFileDialog::getOpenFileName(this, tr("Set Help File"), QString::fromStdString(present),
+                                                      QStringLiteral("HTML Help Files (*.chm)"));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+  };
+  return hooks;
+}
+
+bool TKyMainWindow::ShowHelp(int context) {
+  return ShowHelpContext(KyProgramSettings().HelpFile, context, HelpHooks());
+}
+
+void TKyMainWindow::BindHelpCommands() {
+  commands_->Bind("HelpContents1", [this] { ShowHelp(0); });
+  commands_->Bind("mnuSetHelpFile", [this] { SetHelpFile(KyProgramSettings().HelpFile, HelpHooks()); });
+  qApp->installEventFilter(new THelpKeyFilter(*this));
+}
+
+}  // namespace ky

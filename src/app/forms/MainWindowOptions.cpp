@@ -1,0 +1,111 @@
+// The main window's option controls: the case information, power flow, log and
+// difference-flow controls of the open case and the display option controls of the active
+// diagram window act the moment they change (the rules are core: app/shell/OptionControls.h);
+// the colour combos open the colour dialog with the program's custom colours.
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/OptionControls.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "oneline/CustomColors.h"
+
+namespace ky {
+
+namespace {
+
+QColor ColourOf(std::int32_t value) {
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+std::int32_t ValueOf(const QColor& colour) { return colour.red() | colour.green() << 8 | colour.blue() << 16; }
+
+// The colour dialog with the program's custom colours; a confirmed dialog's custom colours
+// become the program's.
+std::optional<std::int32_t> AskColour(QWidget* parent, std::int32_t initial) {
+  TCustomColors& colours = ProgramCustomColors();
+  for (int i = 0; i < TCustomColors::KySlots; ++i) {
+    const std::int32_t slot = i < colours.Count() ? colours.Slot(i + 1) : 0xFFFFFF;
+    QColorDialog::setCustomColor(i, ColourOf(slot));
+  }
+  const QColor chosen =
+      QColorDialog::getColor(initial >= 0 && initial <= 0xFFFFFF ? ColourOf(initial) : QColor(Qt::white), parent);
+  if (!chosen.isValid()) return std::nullopt;
+  colours.Clear();
+  for (int i = 0; i < TCustomColors::KySlots; ++i) colours.AddColor(ValueOf(QColorDialog::customColor(i)));
+  return ValueOf(chosen);
+}
+
+}  // namespace
+
+TKyOptionControlHost TKyMainWindow::OptionHost() {
+  TKyOptionControlHost host;
+  host.Case = GetPowerSystem();
+  host.UpdatingRibbon = updatingRibbon_;
+  host.FillingOnelineOptions = fillingOnelineOptions_;
+  host.RefreshDisplays = [this] { RefreshDisplays(true); };
+  host.RefreshRibbon = [this](int section) { UpdateRibbonState(section, true); };
+  host.RefreshAllDisplays = [this] { RefreshAllDisplays(); };
+  host.StatusBar = [this] { UpdateStatusBar(); };
+  host.Busy = [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
+  return host;
+}
+
+IKyOnelineOptionTarget* TKyMainWindow::ActiveOnelineOptions() const {
+  return activeOnelineOptions_ ? activeOnelineOptions_() : nullptr;
+}
+
+void TKyMainWindow::BindOptionControls() {
+  TKyCommandRegistry& c = *commands_;
+  for (const TKyCommandData& command : c.Data().Commands()) {
+    const std::string name = command.Name;
+    if (!IsOptionControl(name)) continue;
+    switch (command.Kind) {
+      case TKyCommandKind::Check:
+      case TKyCommandKind::Button:
+        c.Bind(name, [this, name, check = command.Kind == TKyCommandKind::Check] {
+          QAction* action = Command(name);
+          const bool down = check && action && action->isChecked();
+          if (check) ribbonModel_.SetDown(name, down);
+          TKyOptionControlHost host = OptionHost();
+          if (!CaseOptionClicked(host, name, down))
+            OnelineOptionClicked(host, ribbonModel_, ActiveOnelineOptions(), name, down);
+          ribbon_->Sync();
+        });
+        break;
+      case TKyCommandKind::Combo:
+      case TKyCommandKind::Spin:
+      case TKyCommandKind::Color:
+        c.BindValue(name, [this, name](int index, const QString& text) {
+          TKyOptionControlHost host = OptionHost();
+          const std::u16string value = text.toStdU16String();
+          if (index >= 0) ribbonModel_.SetItemIndex(name, index);
+          else ribbonModel_.SetText(name, value);
+          if (!CaseOptionValueChanged(host, name, index, value))
+            OnelineOptionValueChanged(host, ribbonModel_, ActiveOnelineOptions(), name, index, value);
+          ribbon_->Sync();
+        });
+        if (IsCustomColorCombo(name))
+          c.Bind(name, [this, name] {
+            const TKyRibbonModel::TItemState* state = ribbonModel_.Item(name);
+            const std::int32_t initial =
+                state ? static_cast<std::int32_t>(QString::fromStdU16String(state->Text).toLongLong()) : 0;
+            std::function<std::optional<std::int32_t>(std::int32_t)> dialog = colorDialog_;
+            if (!dialog) dialog = [this](std::int32_t value) { return AskColour(this, value); };
+            const std::int32_t chosen = ChooseComboColor(initial, dialog);
+            if (chosen != initial) commands_->ChangeValue(name, -1, QString::number(chosen));
+          });
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace ky

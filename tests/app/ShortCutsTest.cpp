@@ -1,0 +1,184 @@
+// The user's keyboard shortcuts without a window: key texts, the table, its settings form,
+// the rotation and running a binding.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/AppStartup.h"
+#include "app/shell/ShortCuts.h"
+#include "case/PowerSystem.h"
+#include "foundation/KyRegistry.h"
+#include "foundation/StringClass.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace shortcuts_test {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t F(int n) { return static_cast<std::uint16_t>(KyKeyF1 + n - 1); }
+
+TEST(ShortCutTextTest, TextsAndKeysConvertBothWaysAndPlainF1IsNeverAShortCut) {
+  const struct {
+    const char* text;
+    std::optional<std::uint16_t> key;
+  } rows[] = {
+      {"Ctrl+F5", KyShortCutCtrl | F(5)},
+      {"Shift+Ctrl+F12", KyShortCutShift | KyShortCutCtrl | F(12)},
+      {"Alt+F24", KyShortCutAlt | F(24)},
+      {"F1", F(1)},
+      {"ctrl + f1", KyShortCutCtrl | F(1)},
+      {"F25", std::nullopt},
+      {"Ctrl+X", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(TextToShortCut(row.text), row.key) << row.text;
+    if (row.key && std::string(row.text).find(' ') == std::string::npos) {
+      EXPECT_EQ(ShortCutToText(*row.key), row.text);
+    }
+  }
+  EXPECT_EQ(FunctionKeyShortCut(1, false, false, false), std::nullopt);
+  EXPECT_EQ(FunctionKeyShortCut(1, false, true, false), KyShortCutCtrl | F(1));
+  EXPECT_EQ(FunctionKeyShortCut(25, true, false, false), std::nullopt);
+}
+
+class ShortCutListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { root_ = TKyRegistry::JoinKey(KyRegistryRootKey, "KeyboardShortCuts"); }
+  TKyShortCut& Add(std::uint16_t key, const char* type, std::vector<std::string> arguments = {}) {
+    TKyShortCut& item = list_.Set(key);
+    item.ActionType = type;
+    item.Arguments = std::move(arguments);
+    return item;
+  }
+  std::vector<std::uint16_t> Keys() const {
+    std::vector<std::uint16_t> keys;
+    for (const TKyShortCut& item : list_.Items()) keys.push_back(item.Key);
+    return keys;
+  }
+  TKyShortCutList list_;
+  TKyRegistry registry_;
+  std::string root_;
+};
+
+TEST_F(ShortCutListTest, OneEntryPerKeyInKeyOrder) {
+  Add(KyShortCutCtrl | F(2), "SCRIPTEXEC");
+  Add(F(3), "ONELINEVIEW");
+  Add(KyShortCutShift | F(1), "ONELINEVIEW");
+  Add(F(3), "SCRIPTEXEC");
+  EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{F(3), KyShortCutShift | F(1), KyShortCutCtrl | F(2)}));
+  EXPECT_EQ(list_.Find(F(3))->ActionType, "SCRIPTEXEC");
+  EXPECT_TRUE(list_.Remove(F(3)));
+  EXPECT_FALSE(list_.Remove(F(3)));
+}
+
+TEST_F(ShortCutListTest, TheSettingsFormRoundTripsReplacesStaleKeysAndReadsArgumentsInNameOrder) {
+  std::vector<std::string> eleven;
+  for (int i = 0; i < 11; ++i) eleven.push_back("a" + std::to_string(i));
+  Add(KyShortCutCtrl | F(5), "ONELINEVIEW", eleven);
+  Add(F(7), "SCRIPTEXEC", {"/tmp/x.aux", "", "YES"});
+  Add(F(8), "SCRIPTEXEC");
+  list_.SetRotationDelaySeconds(12);
+  list_.SetRotationEnabled(true);
+  registry_.WriteString(TKyRegistry::JoinKey(root_, "Ctrl+F9"), "Type", "SCRIPTEXEC");  // stale
+  list_.Save(registry_);
+  EXPECT_FALSE(registry_.KeyExists(TKyRegistry::JoinKey(root_, "Ctrl+F9")));
+  EXPECT_EQ(registry_.TryReadString(TKyRegistry::JoinKey(root_, "Ctrl+F5"), "ARG00"), "a0");
+  EXPECT_EQ(registry_.TryReadString(TKyRegistry::JoinKey(root_, "Ctrl+F5"), "ARG10"), "a10");
+  TKyShortCutList back;
+  back.Load(registry_);
+  ASSERT_EQ(back.Items().size(), 3U);
+  EXPECT_EQ(back.Items()[0].Key, F(7));
+  EXPECT_EQ(back.Items()[0].Arguments, (std::vector<std::string>{"/tmp/x.aux", "", "YES"}));
+  EXPECT_TRUE(back.Items()[1].Arguments.empty());
+  EXPECT_EQ(back.Items()[2].Arguments, eleven);
+  EXPECT_EQ(back.RotationDelaySeconds(), 12);
+  EXPECT_TRUE(back.RotationEnabled());
+  // Names written by hand without padding are read in their sorted order: ARG10 before ARG2.
+  const std::string hand = TKyRegistry::JoinKey(root_, "F6");
+  registry_.WriteString(hand, "Type", "SCRIPTEXEC");
+  for (const char* name : {"ARG0", "ARG1", "ARG2", "ARG10"}) registry_.WriteString(hand, name, name);
+  back.Load(registry_);
+  EXPECT_EQ(back.Find(F(6))->Arguments, (std::vector<std::string>{"ARG0", "ARG1", "ARG10", "ARG2"}));
+}
+
+TEST_F(ShortCutListTest, TheRotationNeverResendsItsPosition) {
+  Add(F(2), "ONELINEVIEW");
+  Add(F(3), "SCRIPTEXEC");
+  EXPECT_EQ(list_.NextRotation(), std::nullopt);  // the only diagram shortcut is the position
+  Add(F(4), "onelineview");
+  EXPECT_EQ(list_.NextRotation(), F(4));
+  EXPECT_EQ(list_.NextRotation(), F(2));
+  EXPECT_EQ(list_.NextRotation(), F(4));
+}
+
+class RunShortCutTest : public ShortCutListTest {
+ protected:
+  void SetUp() override {
+    ShortCutListTest::SetUp();
+    RunProgramStartup();
+    KyShortCuts().Clear();
+    previous_ = SetKyMessageSink(&sink_);
+    folder_ = test::UniqueTempPath("shortcuts");
+    fs::create_directories(folder_ / "scripts");
+    host_.Case = &case_;
+    host_.Log = &log_;
+  }
+  void TearDown() override {
+    KyShortCuts().Clear();
+    SetKyMessageSink(previous_);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previous_ = nullptr;
+  test::TRecordingLog log_;
+  TPowerSystem case_{"shortcuts"};
+  TKyShortCutHost host_;
+  fs::path folder_;
+};
+
+TEST_F(RunShortCutTest, ScriptShortCutsRunInTheirFolderAndLeaveTheWorkingFolderAsItWas) {
+  const fs::path before = fs::current_path();
+  TKyShortCut& missing = KyShortCuts().Set(KyShortCutCtrl | F(1));
+  missing.ActionType = "scriptexec";
+  missing.Arguments = {(folder_ / "scripts" / "gone.aux").string()};
+  EXPECT_FALSE(RunShortCutAction(F(9), host_));  // not bound
+  TKyShortCutHost noCase = host_;
+  noCase.Case = nullptr;
+  EXPECT_FALSE(RunShortCutAction(KyShortCutCtrl | F(1), noCase));
+  EXPECT_TRUE(RunShortCutAction(KyShortCutCtrl | F(1), host_));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"gone.aux"), std::u16string::npos);
+  EXPECT_EQ(fs::current_path(), before);
+  // A present file runs the named section only.
+  std::ofstream((folder_ / "scripts" / "run.aux").string())
+      << "SCRIPT first\n{\nCaseDescriptionSet(\"first\");\n}\nSCRIPT second\n{\nCaseDescriptionSet(\"second\");\n}\n";
+  TKyShortCut& present = KyShortCuts().Set(KyShortCutShift | F(3));
+  present.ActionType = "SCRIPTEXEC";
+  present.Arguments = {(folder_ / "scripts" / "run.aux").string(), "second"};
+  EXPECT_TRUE(RunShortCutAction(KyShortCutShift | F(3), host_));
+  EXPECT_EQ(sink_.boxes.size(), 1U) << WideToUTF8(sink_.boxes.back().Text);
+  EXPECT_EQ(case_.Description(), (std::vector<std::string>{"second"}));
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_FALSE(log_.lines.empty());  // each run is logged
+}
+
+TEST_F(RunShortCutTest, ADiagramShortCutToEmbedRefusesWithoutADiagramWindow) {
+  std::ofstream((folder_ / "view.kyd").string()) << "x";
+  TKyShortCut& embed = KyShortCuts().Set(F(5));
+  embed.ActionType = "ONELINEVIEW";
+  embed.Arguments = {(folder_ / "view.kyd").string(), "", "CLOSE", "0.0", "0.0", "0.0", "0.0", "EMBED"};
+  EXPECT_TRUE(RunShortCutAction(F(5), host_));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"F5"), std::u16string::npos);
+}
+
+}  // namespace shortcuts_test
+}  // namespace ky

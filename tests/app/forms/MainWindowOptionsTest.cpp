@@ -1,0 +1,214 @@
+// The ribbon's option controls in the main window (offscreen): driven by their commands with
+// the IEEE 30-bus case open, checked on the options and the diagram options they write.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTabBar>
+
+#include <optional>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/OptionControls.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "case/basecase/BaseCase.h"
+#include "options/CaseInfoOptions.h"
+#include "options/ListDisplayOptions.h"
+#include "options/SolutionOptions.h"
+#include "support/ScriptTestServices.h"
+#include "support/SharedData.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+
+namespace ky {
+namespace main_window_options_test {
+
+using SO = TTesSolutionOptions;
+using CI = TKyCaseInfoOptions;
+
+// A diagram window's options as the window would hand them to the ribbon.
+class TStandInDiagram : public IKyOnelineOptionTarget {
+ public:
+  TKyOnelineDisplayOptions& DisplayOptions() override { return options; }
+  double ZoomPercent() const override { return 100; }
+  void Repaint() override { ++repaints; }
+  void ApplyDetailAndEmphasis() override {}
+  TKyAnimationSuggestion SuggestAnimation() override { return {}; }
+  bool HasCustomDetailFilter() const override { return false; }
+  bool EditCustomDetail() override { return false; }  // the dialog is cancelled
+  bool EditEmphasisFilter() override { return false; }
+  bool RunMode() const override { return false; }
+  TKyOnelineDisplayOptions options;
+  int repaints = 0;
+};
+
+class MainWindowOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    solution_ = SO::Values();
+    caseInfo_ = LoadListDisplayOptions();
+    previousSink_ = SetKyMessageSink(&sink_);
+    program_ = std::make_unique<TKyProgram>();
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);
+  }
+  void TearDown() override {
+    window_.reset();
+    program_.reset();
+    ClearBaseCase(nullptr, false);
+    SetKyMessageSink(previousSink_);
+    test::ResetScriptCaseState();
+    SetSolutionOptionValues(solution_);
+    ApplyListDisplayOptions(caseInfo_);
+  }
+  TPowerSystem* Open() {
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+    EXPECT_TRUE(test::SharedDataFile(file));
+    std::string error;
+    EXPECT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+    window_->RefreshAllDisplays();
+    return program_->Session().Case();
+  }
+  QAction* Command(std::string_view name) const { return window_->Command(name); }
+  void Press(std::string_view name) { Command(name)->trigger(); }
+  void Change(std::string_view name, int index, const QString& text) {
+    window_->Commands().ChangeValue(name, index, text);
+  }
+  const TKyRibbonModel::TItemState& Item(std::string_view name) { return *window_->RibbonModel().Item(name); }
+
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  TTesSolutionDefaults solution_;
+  TListDisplayOptionsState caseInfo_;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyMainWindow> window_;
+};
+
+TEST_F(MainWindowOptionsTest, CaseOptionControlsWriteTheCaseOptionsAndShowThemBack) {
+  // Without a case nothing changes.
+  const float chkVars = SO::getChkVars();
+  Press("dxBarBtnGenVARCheckImmediately");
+  Change("dxBarSpinEditConvTol", -1, "7");
+  EXPECT_EQ(SO::getChkVars(), chkVars);
+  ASSERT_NE(Open(), nullptr);
+  // Gen VAR Immed.: down stores 9999.9, up 0; a stored 9999 shows down.
+  Command("dxBarBtnGenVARCheckImmediately")->setChecked(false);
+  Press("dxBarBtnGenVARCheckImmediately");
+  EXPECT_FLOAT_EQ(SO::getChkVars(), 9999.9F);
+  Press("dxBarBtnGenVARCheckImmediately");
+  EXPECT_EQ(SO::getChkVars(), 0.0F);
+  SO::setChkVars(9999.0F);
+  window_->UpdateRibbonState(0, true);
+  EXPECT_TRUE(Command("dxBarBtnGenVARCheckImmediately")->isChecked());
+  // Headings "Variable Names" with Highlight Key Fields down stores 3, releasing it 1.
+  std::string ignored;
+  CI::setCaseInfoColumnHeadingTypes(0, ignored);
+  window_->UpdateRibbonState(5, true);
+  Press("dxBarButtonHighlightKeyFields");
+  Change("dxBarComboColumnHeadings", 1, "Variable Names");
+  EXPECT_EQ(CI::getCaseInfoColumnHeadingTypes(), 3);
+  Press("dxBarButtonHighlightKeyFields");
+  EXPECT_EQ(CI::getCaseInfoColumnHeadingTypes(), 1);
+  // The tolerance shows in MW on the case's base.
+  Change("dxBarSpinEditConvTol", -1, "0.5");
+  EXPECT_NEAR(static_cast<double>(SO::getConvergenceTol(0)), 0.005, 1e-12);
+  window_->UpdateRibbonState(0, true);
+  EXPECT_EQ(Item("dxBarSpinEditConvTol").Text, u"0.5");
+}
+
+TEST_F(MainWindowOptionsTest, DifferenceFlowsKeepTheFirstKeyTypeAndClearReturnsToThePresentCase) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  Press("dxBarBtnBaseCase");
+  EXPECT_EQ(ps->GetModelMode(), 0);  // nothing before a base case
+  Press("dxBarButtonSetPresentAsBaseCase");
+  ASSERT_NE(GetBaseCase(), nullptr);
+  EXPECT_TRUE(Command("dxBarComboDiffFlowsKeyType")->isEnabled());
+  Change("dxBarComboDiffFlowsKeyType", 1, "Secondary");
+  Press("dxBarButtonSetPresentAsBaseCase");
+  EXPECT_EQ(GetBaseCase()->KeyKind(), 1);
+  Press("dxBarBtnDifferenceCase");
+  EXPECT_EQ(ps->GetModelMode(), 2);
+  EXPECT_TRUE(Command("dxBarBtnDifferenceCase")->isChecked());
+  // A click on the status bar's "Viewing" panel cycles to the present case.
+  window_->resize(1200, 700);
+  window_->show();
+  window_->UpdateStatusBar();
+  QLabel* viewing = window_->findChild<QLabel*>("viewingPanel");
+  ASSERT_NE(viewing, nullptr);
+  QTest::mouseClick(viewing, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(ps->GetModelMode(), 0);
+  Press("dxBarButtonClearBaseCase");
+  EXPECT_EQ(GetBaseCase(), nullptr);
+  EXPECT_EQ(ps->GetModelMode(), 0);
+  EXPECT_FALSE(Command("dxBarBtnDifferenceCase")->isEnabled());
+}
+
+TEST_F(MainWindowOptionsTest, ColourCombosKeepTheirColourWhenTheDialogIsCancelled) {
+  ASSERT_NE(Open(), nullptr);
+  std::optional<std::int32_t> answer;
+  window_->SetColorDialog([&answer](std::int32_t) { return answer; });
+  const std::int32_t before = CI::getCaseInfoEnterColor();
+  Press("dxBarColorCaseInfoEnterable");
+  EXPECT_EQ(CI::getCaseInfoEnterColor(), before);
+  answer = 0x0000FF;
+  Press("dxBarColorCaseInfoEnterable");
+  EXPECT_EQ(CI::getCaseInfoEnterColor(), 0x0000FF);
+  EXPECT_EQ(Item("dxBarColorCaseInfoEnterable").Text, u"255");
+}
+
+TEST_F(MainWindowOptionsTest, DiagramOptionControlsWriteTheActiveDiagram) {
+  ASSERT_NE(Open(), nullptr);
+  TStandInDiagram diagram;
+  // Without an active diagram nothing is written.
+  Change("dxBarComboOnelinesFlowType", 5, "Custom Float 1");
+  EXPECT_EQ(diagram.options.FlowType, 0);
+  window_->SetActiveOnelineOptionsProvider([&diagram] { return &diagram; });
+  window_->UpdateRibbonState(0, true);
+  Change("dxBarComboOnelinesFlowType", 5, "Custom Float 1");
+  EXPECT_EQ(diagram.options.FlowType, 20);
+  Change("dxBarSpinEditEmphasisAmount", -1, "50");
+  EXPECT_EQ(diagram.options.EmphasisAmount, 128);
+  Change("dxBarSpinEditOneLinesAnimatedMinSizeInPixels", -1, "2.5");
+  EXPECT_EQ(diagram.options.AnimatedMinPixels, 2);
+  Change("dxBarSpinEditOneLinesAnimatedMinSizeInPixels", -1, "3.5");
+  EXPECT_EQ(diagram.options.AnimatedMinPixels, 4);
+  Change("dxBarSpinEditOnelineThumbNailZoomoutDivide", -1, "0.5");
+  EXPECT_EQ(Item("dxBarSpinEditOnelineThumbNailZoomoutSpecify").Text, u"200");
+  EXPECT_TRUE(Command("dxBarButtonOnelineThumbNailFollowsMouse")->isEnabled());
+  // Set Custom Detail cancelled while "Custom" shows returns the combo to "Complete".
+  window_->RibbonModel().SetItemIndex("dxBarComboOnelineDisplayDetail", 3);
+  Press("dxBarBtnOnelineCustomDetail");
+  EXPECT_EQ(Item("dxBarComboOnelineDisplayDetail").ItemIndex, 0);
+  EXPECT_EQ(diagram.repaints, 5);  // one a written option; the cancelled dialog repaints nothing
+  // A look at the options tab for the developer (not compared).
+  if (const char* shot = std::getenv("KY_OPTIONS_TAB_PNG")) {
+    window_->resize(1400, 800);
+    window_->show();
+    window_->UpdateRibbonState(0, true);
+    window_->Ribbon().SetActiveTab("dxRibTabOptions");
+    QApplication::processEvents();
+    window_->grab().save(QString::fromLocal8Bit(shot));
+    for (const char* name : {"dxBarSubItemSolution", "dxBarSubItemCaseInfoOptions", "dxBarSubItemMiscOptions"})
+      if (QMenu* menu = window_->Commands().Menu(name)) {
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        menu->grab().save(QString::fromLocal8Bit(shot) + "." + name + ".png");
+        menu->hide();
+      }
+  }
+  window_->SetActiveOnelineOptionsProvider({});
+}
+
+}  // namespace main_window_options_test
+}  // namespace ky
