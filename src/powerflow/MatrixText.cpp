@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,27 @@ bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerS
     }
   }
   return static_cast<bool>(out);
+}
+
+std::string JacobianFileNameForType(const std::string& fileName, int fileType) {
+  return fileName.substr(0, fileName.find('.')) + (fileType == 0 ? ".M" : ".TXT");
+}
+
+int JacobianKindOfFormItem(int item) { return item > 1 ? KyJacobianDCBMatrix : item + 1; }
+
+bool SaveYBusTextFile(TPowerSystem& ps, const TYBus* yBus, const std::string& fileName, bool includeVoltages,
+                      std::string& errorText) {
+  if (!yBus && !ps.GetYBus()) ps.BuildYBus(true);
+  const std::string text = yBus ? YBusMatlabText(ps, *yBus, includeVoltages) : YBusMatlabText(ps, includeVoltages);
+  return WriteFileSafely(fileName, text, errorText);
+}
+
+bool SaveJacobianTextFile(TPowerSystem& ps, const std::string& fileName, const std::string& idFileName, int kind,
+                          int format, std::string& errorText) {
+  if (!ps.GetYBus()) ps.BuildYBus(true);
+  std::ostringstream text;
+  if (!WriteJacobianText(text, idFileName, ps, kind, format, errorText)) return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
 }
 
 }  // namespace ky
