@@ -10,8 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "case/BusJacobianMatrix.h"
 #include "case/SolutionData.h"
@@ -180,14 +178,6 @@ TPowerSystem::TPowerSystem(std::string_view name)
   buildDateText_ = ky::GetBuildDateText();
   SetModelName(name);
   AddDefaultLimitSet("Default");
-  {
-    std::error_code error;
-    std::string folder = std::filesystem::current_path(error).generic_string();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    YBusSaveFileName = folder + "YBus.m";
-    JacobianSaveFileName = folder + "Jacobian.m";
-    JacobianIDSaveFileName = folder + "JacID.Txt";
-  }
   MarkCaseModified();
 }
 

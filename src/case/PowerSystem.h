@@ -2056,11 +2056,6 @@ class TPowerSystem : public TKyDataModel {
   void SaveAutomationState();
   void RestoreAutomationState();
   TSystemState* GetAutomationState() const { return automationState_.get(); }
-  // The files the Y-bus and Jacobian export offers: the working folder with "YBus.m",
-  // "Jacobian.m" and "JacID.Txt" when the case is made, then what the user last chose.
-  std::string YBusSaveFileName;
-  std::string JacobianSaveFileName;
-  std::string JacobianIDSaveFileName;
 
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----

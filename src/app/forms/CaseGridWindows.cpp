@@ -6,9 +6,11 @@
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "case/PowerSystem.h"
+#include "case/forms/SaveYBusDialog.h"
 #include "grids/CaseGridPS.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/MatrixGridForms.h"
 
 namespace ky {
 
@@ -48,6 +50,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   installed = true;
   RegisterCaseGridForms();
   RegisterMutualImpedanceDisplay();
+  RegisterMatrixGridForms();
+  SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
   };

@@ -129,9 +129,9 @@ TSaveYBS::TSaveYBS(QWidget* owner, const TYBus* rows, TPowerSystem& ps) : TRootD
   layout->addLayout(buttons);
   resize(560, sizeHint().height());
 
-  yBusName_->setText(QString::fromStdString(ps.YBusSaveFileName));
-  jacName_->setText(QString::fromStdString(ps.JacobianSaveFileName));
-  jacID_->setText(QString::fromStdString(ps.JacobianIDSaveFileName));
+  yBusName_->setText(QString::fromStdString(MatrixSaveFileNames(ps).YBus));
+  jacName_->setText(QString::fromStdString(MatrixSaveFileNames(ps).Jacobian));
+  jacID_->setText(QString::fromStdString(MatrixSaveFileNames(ps).JacobianID));
   fileType_->button(0)->setChecked(true);
   jacobianForm_->button(TPowerSystem::UseDCApprox() ? 2 : 1)->setChecked(true);
   if (rows_) {
@@ -190,9 +190,9 @@ void TSaveYBS::FileTypeClick() {
 }
 
 void TSaveYBS::StoreFileNames() {
-  case_.YBusSaveFileName = yBusName_->text().toStdString();
-  case_.JacobianSaveFileName = jacName_->text().toStdString();
-  case_.JacobianIDSaveFileName = jacID_->text().toStdString();
+  MatrixSaveFileNames(case_).YBus = yBusName_->text().toStdString();
+  MatrixSaveFileNames(case_).Jacobian = jacName_->text().toStdString();
+  MatrixSaveFileNames(case_).JacobianID = jacID_->text().toStdString();
 }
 
 void TSaveYBS::done(int result) {
