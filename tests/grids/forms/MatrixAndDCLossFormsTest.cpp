@@ -1,0 +1,99 @@
+// The matrix windows and the DC loss setup window on the offscreen platform: the registered
+// displays open their windows, the DC power flow matrix window shows the B matrix, and the
+// DC loss window applies a confirmed case multiplier, reverts a refused one, keeps typed
+// area values through a refresh and offers "Set" only with AC flows. With KY_RENDER_DIR set,
+// the windows are drawn into PNG files there.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "grids/CaseGridTestSupport.h"
+#include "grids/CaseInfoDisplays.h"
+#include "grids/forms/DCLossEstimateForm.h"
+#include "grids/forms/MatrixGridForms.h"
+#include "grids/forms/RenderSupport.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+
+namespace ky {
+namespace matrix_forms_test {
+
+using namespace case_grid_test;
+using grid_forms_test::Render;
+
+class MatrixFormsTest : public CaseGridTest {
+ protected:
+  void TearDown() override {
+    ps_->SetUseDCApprox(false, false);
+    CaseGridTest::TearDown();
+  }
+};
+
+TEST_F(MatrixFormsTest, RegisteredDisplaysOpenTheMatrixWindows) {
+  RegisterMatrixGridForms();
+  ps_->BuildYBus(true);
+  ps_->BuildJacobianStructure();
+  struct TDisplay {
+    int Id;
+    const char* Key;
+    const char* Title;
+  };
+  for (const TDisplay& d : {TDisplay{53, "Jacobian", "Power Flow Jacobian"},
+                            TDisplay{54, "BPPMatrix", "Fast Decoupled BPP Matrix"},
+                            TDisplay{55, "BPMatrix", "Fast Decoupled BP Matrix"},
+                            TDisplay{57, "YBusMatrix", "Y Bus (Bus Admittance Matrix)"}}) {
+    const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(d.Key);
+    ASSERT_NE(display, nullptr) << d.Key;
+    EXPECT_EQ(display->Id, d.Id);
+    std::unique_ptr<QWidget> window(static_cast<QWidget*>(display->Create(nullptr, ps_.get(), nullptr, nullptr)));
+    auto* form = dynamic_cast<TKyStringGridContainerForm*>(window.get());
+    ASSERT_NE(form, nullptr) << d.Key;
+    EXPECT_GT(form->Grid().RecordCount(), 0) << d.Key;
+    EXPECT_TRUE(form->Grid().IsMatrixLayout()) << d.Key;
+    EXPECT_TRUE(form->windowTitle().startsWith(d.Title)) << d.Key;
+    Render(*window, d.Key);
+  }
+  ps_->BuildSolutionMatrices(true, false, true);
+  TDCPFBMatrixList dc(nullptr, *ps_);
+  EXPECT_EQ(dc.windowTitle(), QString("DC Power Flow Matrix"));
+  EXPECT_EQ(dc.Grid().RecordCount(), ps_->GetBPMatrix()->Dim());
+  Render(dc, "DCPowerFlowMatrix");
+}
+
+TEST_F(MatrixFormsTest, DCLossWindowAppliesConfirmedCaseMultipliersOnly) {
+  ps_->GetZone(1)->SetDCLossMultiplier(1.3F);
+  TDCLossEstimateForm form(nullptr, *ps_);
+  EXPECT_EQ(form.Pages()->count(), 3);
+  EXPECT_EQ(form.CaseMultiplier()->text(), QString("1.0000"));
+  EXPECT_TRUE(form.SetAreasButton()->isEnabled());
+  form.CaseMultiplier()->setText("1.05");
+  answers_.answers = {KyResultYes};
+  emit form.CaseMultiplier()->returnPressed();
+  for (int a = 1; a <= ps_->AreaCount(); ++a) EXPECT_FLOAT_EQ(ps_->GetArea(a)->GetDCLossMultiplier(), 1.05F);
+  for (TBus* bus : ps_->Buses()) EXPECT_FLOAT_EQ(bus->GetDCLossMultiplier(), 1.05F);
+  EXPECT_FLOAT_EQ(ps_->GetZone(1)->GetDCLossMultiplier(), 1.3F);
+  // Refused: the edit shows the accepted value again and nothing changes.
+  for (const char* text : {"2", "0", "abc"}) {
+    form.CaseMultiplier()->setText(text);
+    answers_.answers = {KyResultYes};
+    emit form.CaseMultiplier()->returnPressed();
+    EXPECT_EQ(form.CaseMultiplier()->text(), QString("1.0500")) << text;
+    EXPECT_FLOAT_EQ(ps_->GetArea(1)->GetDCLossMultiplier(), 1.05F) << text;
+  }
+  // A value typed into an area lasts through refreshes of the window's grids.
+  ps_->GetArea(2)->SetDCLossMultiplier(1.2F);
+  form.RefreshAllGrids();
+  form.Pages()->setCurrentIndex(1);
+  EXPECT_FLOAT_EQ(ps_->GetArea(2)->GetDCLossMultiplier(), 1.2F);
+  Render(form, "DCLossSetup");
+  // Under the DC approximation the flows have no losses: no "Set".
+  ps_->SetUseDCApprox(true, false);
+  form.Pages()->setCurrentIndex(2);
+  EXPECT_FALSE(form.SetAreasButton()->isEnabled());
+  EXPECT_FALSE(form.SetZonesButton()->isEnabled());
+}
+
+}  // namespace matrix_forms_test
+}  // namespace ky
