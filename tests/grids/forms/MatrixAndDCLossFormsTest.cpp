@@ -5,13 +5,20 @@
 // the windows are drawn into PNG files there.
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "grids/CaseGridTestSupport.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/DCLossEstimateForm.h"
+#include "grids/forms/GovernorPowerFlowForm.h"
+#include "grids/forms/KyStringGridView.h"
+#include "options/SolutionOptions.h"
 #include "grids/forms/MatrixGridForms.h"
 #include "grids/forms/RenderSupport.h"
 #include "network/groups/Area.h"
@@ -93,6 +100,43 @@ TEST_F(MatrixFormsTest, DCLossWindowAppliesConfirmedCaseMultipliersOnly) {
   form.Pages()->setCurrentIndex(2);
   EXPECT_FALSE(form.SetAreasButton()->isEnabled());
   EXPECT_FALSE(form.SetZonesButton()->isEnabled());
+}
+
+TEST_F(MatrixFormsTest, GovernorPowerFlowWindowExistsOnceAndFollowsAGC) {
+  const TTesSolutionDefaults saved = TTesSolutionOptions::Values();
+  EXPECT_EQ(ShowGovernorPowerFlowForm(nullptr, nullptr), nullptr);
+  TfrmGovernorPowerFlow* form = ShowGovernorPowerFlowForm(nullptr, ps_.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(ShowGovernorPowerFlowForm(nullptr, ps_.get()), form);
+  form->showMinimized();
+  EXPECT_EQ(ShowGovernorPowerFlowForm(nullptr, ps_.get()), form);
+  EXPECT_FALSE(form->isMinimized());
+  EXPECT_EQ(form->Tolerance()->text(), QString("5.000"));
+
+  // Item 2 with AGC on: the make-up grid and the tolerance; AGC off: neither.
+  form->IslandBasedAGC()->button(2)->click();
+  EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), 2);
+  EXPECT_TRUE(form->MakeUpGridView()->isEnabled());
+  EXPECT_TRUE(form->Tolerance()->isEnabled());
+  EXPECT_FALSE(form->InjectionGroupName()->isEnabled());
+  form->DisableAGC()->setChecked(true);
+  EXPECT_FALSE(TTesSolutionOptions::getChkAreaInt());
+  EXPECT_FALSE(form->MakeUpGridView()->isEnabled());
+  EXPECT_FALSE(form->Tolerance()->isEnabled());
+  EXPECT_FALSE(form->UseConstantPF()->isEnabled());
+  EXPECT_FALSE(form->PowerFactor()->isEnabled());
+  EXPECT_TRUE(form->IslandBasedAGC()->button(1)->isEnabled());
+  form->DisableAGC()->setChecked(false);
+  Render(*form, "GovernorPowerFlow");
+
+  // The injection-group dispatch without any group is refused and the option stays.
+  answers_.boxes.clear();
+  form->IslandBasedAGC()->button(3)->click();
+  EXPECT_EQ(answers_.boxes.size(), 1u);
+  EXPECT_EQ(form->IslandBasedAGC()->checkedId(), 2);
+  EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), 2);
+  delete form;
+  SetSolutionOptionValues(saved);
 }
 
 }  // namespace matrix_forms_test
