@@ -17,6 +17,9 @@
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/DCLossEstimateForm.h"
 #include "grids/forms/GovernorPowerFlowForm.h"
+#include "grids/forms/IslandRunOptionsForm.h"
+#include "grids/IslandInformation.h"
+#include "network/groups/Island.h"
 #include "grids/forms/KyStringGridView.h"
 #include "options/SolutionOptions.h"
 #include "grids/forms/MatrixGridForms.h"
@@ -137,6 +140,36 @@ TEST_F(MatrixFormsTest, GovernorPowerFlowWindowExistsOnceAndFollowsAGC) {
   EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), 2);
   delete form;
   SetSolutionOptionValues(saved);
+}
+
+TEST_F(MatrixFormsTest, IslandInformationFollowsTheCaseIslands) {
+  // No islands yet: every text is "N/A".
+  TIslandRunOptions form(nullptr, *ps_);
+  EXPECT_EQ(form.ShownIsland(), nullptr);
+  for (int i = 0; i < KyIslandInfoTextCount; ++i) EXPECT_EQ(form.Edit(i)->text(), QString("N/A")) << i;
+  EXPECT_EQ(form.PageGrid(1), nullptr);
+
+  ps_->DetermineIslands(true, true);
+  ASSERT_NE(ps_->FirstIsland(), nullptr);
+  form.RefreshGrids();
+  TIsland* first = ps_->FirstIsland();
+  EXPECT_EQ(form.ShownIsland(), first);
+  const TIslandInformation info = KyIslandInformation(first);
+  EXPECT_EQ(info.Texts[4], "5");  // the five buses
+  EXPECT_EQ(info.Texts[5], "1");
+  EXPECT_EQ(info.Texts[6], "5");
+  for (int i = 0; i < KyIslandInfoTextCount; ++i)
+    EXPECT_EQ(form.Edit(i)->text().toStdString(), info.Texts[static_cast<std::size_t>(i)]) << i;
+  form.Pages()->setCurrentIndex(1);
+  ASSERT_NE(form.PageGrid(1), nullptr);
+  EXPECT_EQ(form.PageGrid(1)->RecordCount(), 5);
+  Render(form, "IslandInformation");
+
+  // The islands rebuilt: the one shown is gone, the first new one is shown.
+  ps_->DetermineIslands(true, true);
+  form.RefreshGrids();
+  EXPECT_EQ(form.ShownIsland(), ps_->FirstIsland());
+  EXPECT_EQ(form.PageGrid(1)->RecordCount(), 5);
 }
 
 }  // namespace matrix_forms_test
