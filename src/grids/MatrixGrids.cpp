@@ -195,7 +195,7 @@ void TKyBPPMatrixStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 }
 
 std::string TKyBPPMatrixStringGrid::GetCellText(int row, int col) const {
-  if (!IsMatrixColumn(col)) return TKyBusMatrixStringGrid::GetCellText(row, col);
+  if (FirstMatrixColumn() < 0 || col < FirstMatrixColumn()) return TKyBusMatrixStringGrid::GetCellText(row, col);
   const TPowerSystem* ps = GetPowerSystem();
   return DecoupledCell(*this, ps, ps ? ps->GetBPPMatrix() : nullptr, row, col);
 }
@@ -217,7 +217,7 @@ void TKyBPMatrixStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 }
 
 std::string TKyBPMatrixStringGrid::GetCellText(int row, int col) const {
-  if (!IsMatrixColumn(col)) return TKyBusMatrixStringGrid::GetCellText(row, col);
+  if (FirstMatrixColumn() < 0 || col < FirstMatrixColumn()) return TKyBusMatrixStringGrid::GetCellText(row, col);
   const TPowerSystem* ps = GetPowerSystem();
   return DecoupledCell(*this, ps, ps ? ps->GetBPMatrix() : nullptr, row, col);
 }

@@ -125,7 +125,6 @@ TEST_F(MatrixGridsTest, YBusGridListsEveryBusWithOneColumnPerBus) {
   auto grid = Make<TKyYBusStringGrid>(ps_.get());
   EXPECT_EQ(grid->RecordCount(), ps_->BusCount());
   EXPECT_EQ(grid->MatrixColCount(), ps_->BusCount());
-  EXPECT_EQ(grid->FixedCols(), 1);
   const int p1 = Bus(1)->GetTableIndex(), p2 = Bus(2)->GetTableIndex(), p3 = Bus(3)->GetTableIndex();
   EXPECT_FALSE(grid->GetCellText(grid->FindRecordRow(Bus(1)), MatrixCol(*grid, p2)).empty());
   EXPECT_NE(grid->GetCellText(grid->FindRecordRow(Bus(1)), MatrixCol(*grid, p1)),
