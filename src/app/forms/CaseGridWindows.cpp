@@ -11,6 +11,7 @@
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/MatrixGridForms.h"
+#include "grids/forms/ElectricAreaForm.h"
 
 namespace ky {
 
@@ -51,6 +52,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCaseGridForms();
   RegisterMutualImpedanceDisplay();
   RegisterMatrixGridForms();
+  RegisterTopologyGroupForms();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
