@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -18,6 +19,8 @@
 #include "grids/forms/DCLossEstimateForm.h"
 #include "grids/forms/GovernorPowerFlowForm.h"
 #include "grids/forms/IslandRunOptionsForm.h"
+#include "grids/forms/ElectricAreaForm.h"
+#include "grids/TopologyGroupGrids.h"
 #include "grids/IslandInformation.h"
 #include "network/groups/Island.h"
 #include "grids/forms/KyStringGridView.h"
@@ -170,6 +173,36 @@ TEST_F(MatrixFormsTest, IslandInformationFollowsTheCaseIslands) {
   form.RefreshGrids();
   EXPECT_EQ(form.ShownIsland(), ps_->FirstIsland());
   EXPECT_EQ(form.PageGrid(1)->RecordCount(), 5);
+}
+
+TEST_F(MatrixFormsTest, TopologyGroupWindowGivesTheUpperPartFortyPercentUntilTheSplitterMoves) {
+  RegisterTopologyGroupForms();
+  const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(58);
+  ASSERT_NE(display, nullptr);
+  std::unique_ptr<QWidget> window(static_cast<QWidget*>(display->Create(nullptr, ps_.get(), nullptr, nullptr)));
+  auto* form = dynamic_cast<TfrmElectricAreaForm*>(window.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->UpperPages()->currentIndex(), 1);
+  for (int page = 0; page < 5; ++page) EXPECT_EQ(form->ContentGrid(page).RecordCount(), 0) << page;
+  form->resize(700, 500);
+  form->show();
+  QApplication::processEvents();
+  const auto upperShare = [&] {
+    const QList<int> sizes = form->Splitter()->sizes();
+    return static_cast<double>(sizes[0]) / form->Splitter()->height();
+  };
+  EXPECT_NEAR(upperShare(), 0.4, 0.02);
+  form->resize(700, 800);
+  QApplication::processEvents();
+  EXPECT_NEAR(upperShare(), 0.4, 0.02);
+  Render(*form, "SubnetsAndSuperbuses");
+  // The splitter sets a share; resizing keeps it.
+  const int height = form->Splitter()->height();
+  form->Splitter()->setSizes({height / 4, height - height / 4 - form->Splitter()->handleWidth()});
+  emit form->Splitter()->splitterMoved(height / 4, 1);
+  form->resize(700, 600);
+  QApplication::processEvents();
+  EXPECT_NEAR(upperShare(), 0.25, 0.02);
 }
 
 }  // namespace matrix_forms_test
