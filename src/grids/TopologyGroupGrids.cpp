@@ -6,6 +6,9 @@
 #include "grids/CaseGridLayouts.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 
 namespace ky {
 

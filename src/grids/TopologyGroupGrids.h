@@ -12,6 +12,7 @@
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
+#include "network/branches/TRLine.h"
 
 namespace ky {
 

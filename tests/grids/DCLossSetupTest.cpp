@@ -69,8 +69,8 @@ TEST_F(DCLossSetupTest, SetFromLossesGivesOnePlusLossesOverLoad) {
       "10 \"Ten\" 138 3 1 1.0 0\n11 \"Eleven\" 138 3 1 " + std::to_string(1.0 - std::sqrt(0.02)) + " 0\n"
       "12 \"Twelve\" 138 4 1 1.0 0\n}\n"
       "DATA (Load, [BusNum LoadID LoadStatus LoadSMW LoadSMVR])\n{\n11 \"1\" \"Closed\" 500 0\n}\n"
-      "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineR LineX LineC])\n{\n"
-      "10 11 \"1\" \"Closed\" 0.1 0.1 0\n11 12 \"1\" \"Open\" 0.1 0.1 0\n}\n"));
+      "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineR LineX LineC LineAMVA LineAMVA:1 LineAMVA:2])\n{\n"
+      "10 11 \"1\" \"Closed\" 0.1 0.1 0 100 100 100\n11 12 \"1\" \"Open\" 0.1 0.1 0 100 100 100\n}\n"));
   TArea* area3 = ps_->GetAreaByNumber(3);
   TArea* area4 = ps_->GetAreaByNumber(4);
   ASSERT_TRUE(area3 && area4);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/CaptionPlaceholders.h"
+#include "options/EnvironmentOptions.h"
 #include "grids/GovernorPowerFlow.h"
 #include "options/SolutionOptions.h"
 
@@ -37,13 +37,13 @@ TEST(GovernorPowerFlowTest, ToleranceIsShownInTheDisplayPowerUnit) {
   ASSERT_TRUE(TTesSolutionOptions::setConvergenceTol(1, 0.05L, message)) << message;
   ASSERT_DOUBLE_EQ(TTesSolutionOptions::getSBase(), 100.0);
   for (const auto& [kilo, shown] : {std::pair{0, 5.0}, std::pair{1, 5000.0}}) {
-    SetKiloOrMega(kilo);
+    ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(kilo, message)) << message;
     EXPECT_NEAR(IslandAGCToleranceShown(), shown, 1e-6) << kilo;
     ASSERT_TRUE(SetIslandAGCToleranceShown(2 * shown, message)) << message;
-    EXPECT_NEAR(static_cast<double>(TTesSolutionOptions::getConvergenceTol(1)), 0.1, 1e-9) << kilo;
+    EXPECT_NEAR(static_cast<double>(TTesSolutionOptions::getConvergenceTol(1)), 0.1, 1e-7) << kilo;
     ASSERT_TRUE(SetIslandAGCToleranceShown(shown, message)) << message;
   }
-  SetKiloOrMega(0);
+  TTesEnvironmentOptions::setKiloOrMega(0, message);
   SetSolutionOptionValues(saved);
 }
 

@@ -19,8 +19,9 @@
 namespace ky::case_grid_test {
 namespace {
 
-// Nodes 1 and 2 joined by a closed breaker with a generator at 1 and a load at 2; node 3 alone
-// behind an open breaker; a line from 2 to 4; node 4 with a load.
+// Nodes 1 and 2 joined by a closed breaker with a generator at 1 and a load at 2; node 3 behind
+// an open breaker from 2 (a subnet holds it, a superbus does not); a line from 2 to node 4,
+// which has no devices.
 class TopologyGroupGridsTest : public CaseGridTest {
  protected:
   void SetUp() override {
@@ -30,7 +31,7 @@ class TopologyGroupGridsTest : public CaseGridTest {
     auto* gen = new TGen("1", Bus(1), nullptr, 1, 0, 1, -1, 1, 1.0F, 0, 0.5F);
     ps_->InsertGen(gen);
     Bus(1)->GeneratorChain().push_back(gen);
-    for (int n : {2, 4}) Bus(n)->LoadChain().push_back(new TBusLoad("1", 1, Bus(n), 1, 1, 0.2F, 0.0F, 0, 0, 0, 0, 1, 1));
+    for (int n : {2}) Bus(n)->LoadChain().push_back(new TBusLoad("1", 1, Bus(n), 1, 1, 0.2F, 0.0F, 0, 0, 0, 0, 1, 1));
     Branch(1, 2, 1, KyBranchDeviceBreaker);
     Branch(2, 3, 0, KyBranchDeviceBreaker);
     Branch(2, 4, 1, KyBranchDeviceLine)->SetX(0.1);
@@ -60,32 +61,34 @@ TEST_F(TopologyGroupGridsTest, ContentGridsShowTheMembersOfTheGivenGroupOnly) {
   ASSERT_EQ(subnets->RecordCount(), ps_->Subnets().Count());
   ASSERT_NE(SubnetOf(1), nullptr);
   ASSERT_EQ(SubnetOf(1), SubnetOf(2));
-  ASSERT_NE(SubnetOf(3), nullptr);
+  ASSERT_EQ(SubnetOf(1), SubnetOf(3));
+  ASSERT_NE(SubnetOf(4), nullptr);
+  ASSERT_NE(SubnetOf(4), SubnetOf(1));
   struct TContent {
     TKyStringGrid* Grid;
     std::function<void(TTopologyGroup*)> Set;
-    int OfPair;    // rows for the subnet of 1 and 2
-    int OfSingle;  // rows for the subnet of bus 3 alone
+    int OfTriple;  // rows for the subnet of 1, 2 and 3
+    int OfSingle;  // rows for the subnet of bus 4 alone
   };
   const TContent contents[] = {
-      {buses.get(), [&](TTopologyGroup* g) { buses->SetGroup(g); }, 2, 1},
+      {buses.get(), [&](TTopologyGroup* g) { buses->SetGroup(g); }, 3, 1},
       {gens.get(), [&](TTopologyGroup* g) { gens->SetGroup(g); }, 1, 0},
       {loads.get(), [&](TTopologyGroup* g) { loads->SetGroup(g); }, 1, 0},
       {shunts.get(), [&](TTopologyGroup* g) { shunts->SetGroup(g); }, 0, 0},
-      {branches.get(), [&](TTopologyGroup* g) { branches->SetGroup(g); }, 1, 0},
+      {branches.get(), [&](TTopologyGroup* g) { branches->SetGroup(g); }, 2, 0},
   };
   // Before any group every content grid is empty.
   for (const TContent& c : contents) EXPECT_EQ(c.Grid->RecordCount(), 0);
   // The selection in the group grid hands its group over.
   TTopologyGroup* selected = nullptr;
   subnets->GroupSelected = [&](TTopologyGroup* g) { selected = g; };
-  subnets->SelectCell(1, subnets->FindRecordRow(SubnetOf(3)));
-  EXPECT_EQ(selected, SubnetOf(3));
-  for (const auto& [group, single] : {std::pair{SubnetOf(1), false}, std::pair{SubnetOf(3), true}})
+  subnets->SelectCell(1, subnets->FindRecordRow(SubnetOf(4)));
+  EXPECT_EQ(selected, SubnetOf(4));
+  for (const auto& [group, single] : {std::pair{SubnetOf(1), false}, std::pair{SubnetOf(4), true}})
     for (const TContent& c : contents) {
       c.Set(group);
       c.Grid->RefreshData();
-      EXPECT_EQ(c.Grid->RecordCount(), single ? c.OfSingle : c.OfPair) << c.Grid->PasteID() << " " << single;
+      EXPECT_EQ(c.Grid->RecordCount(), single ? c.OfSingle : c.OfTriple) << c.Grid->PasteID() << " " << single;
     }
   // The display filter hides members of hidden areas.
   buses->SetGroup(SubnetOf(1));

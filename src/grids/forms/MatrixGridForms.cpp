@@ -41,11 +41,11 @@ TYBusRecList::TYBusRecList(QWidget* owner, TPowerSystem& ps)
 
 TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps) : TDCPFBMatrixList(owner, ps, ComputedData(ps)) {}
 
-TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique_ptr<TDCPFMatrixData> data)
+TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique_ptr<TDCPFMatrixData> computed)
     : TKyStringGridContainerForm(
-          owner, MadeGrid(std::make_unique<TDCPFBMatrixStringGrid>(&ps, data->Matrix, &data->X, &data->RHS)),
+          owner, MadeGrid(std::make_unique<TDCPFBMatrixStringGrid>(&ps, computed->Matrix, &computed->X, &computed->RHS)),
           "DC Power Flow Matrix"),
-      data_(std::move(data)) {
+      data_(std::move(computed)) {
   setWindowTitle("DC Power Flow Matrix");
 }
 

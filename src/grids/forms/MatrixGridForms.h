@@ -42,7 +42,7 @@ class TDCPFBMatrixList : public TKyStringGridContainerForm {
   ~TDCPFBMatrixList() override;
 
  private:
-  TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique_ptr<TDCPFMatrixData> data);
+  TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique_ptr<TDCPFMatrixData> computed);
   std::unique_ptr<TDCPFMatrixData> data_;
 };
 
