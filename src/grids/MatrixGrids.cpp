@@ -115,6 +115,11 @@ void TKyBusMatrixStringGrid::RefreshDisplay() {
   TKyBusStringGrid::RefreshDisplay();
 }
 
+void TKyBusMatrixStringGrid::RefreshData() {
+  TKyBusStringGrid::RefreshData();
+  SetHolderCaption(GridText());
+}
+
 void TKyBusMatrixStringGrid::SetLocalMenuOptions() {
   TKyBusStringGrid::SetLocalMenuOptions();
   HideEditingItems(*this);

@@ -40,6 +40,8 @@ class TKyBusMatrixStringGrid : public TKyBusStringGrid {
   bool ShowAll = false;
   // Recomputes the matrix, then the inherited refresh.
   void RefreshDisplay() override;
+  // The window caption: the case's name, its mode caption and the paste identifier.
+  void RefreshData() override;
   void ApplyLayout(bool fillHeaders) override;
   void FillMatrixColumns() override;
   void SetLocalMenuOptions() override;

@@ -81,8 +81,18 @@ class TKyTopologyContentGrid : public TBase {
  protected:
   // The group's rows before the filters.
   virtual std::vector<TKyObject*> Members(const TTopologyGroup& group) const = 0;
+  // The group's rows that pass the area/zone/owner filter and the display filter.
   std::vector<TKyObject*> SourceRecords() override {
-    return group_ ? Members(*group_) : std::vector<TKyObject*>();
+    std::vector<TKyObject*> rows;
+    if (!group_) return rows;
+    const TKyObject* filter = this->GetFilter();
+    const bool prefilter = this->UsesAreaZoneFilter() && this->UsesDisplayFilter();
+    for (TKyObject* row : Members(*group_)) {
+      if (!row || (prefilter && !row->MeetsAreaZoneFilter())) continue;
+      if (filter && !row->MeetsFilter(filter, true)) continue;
+      rows.push_back(row);
+    }
+    return rows;
   }
 
  private:

@@ -82,11 +82,9 @@ TEST_F(DCLossSetupTest, SetFromLossesGivesOnePlusLossesOverLoad) {
   EXPECT_NEAR(Bus(11)->GetDCLossMultiplier(), 1.02, 1e-6);
   EXPECT_FLOAT_EQ(area4->GetDCLossMultiplier(), 1.0F);
   EXPECT_FLOAT_EQ(Bus(12)->GetDCLossMultiplier(), 1.0F);
-  // Zones alike: zone 1 holds both loads (20 MW at bus 2 and the 500 MW).
+  // Zones alike: zone 1 holds both loads (20 MW at bus 2 and the 500 MW) and the 10 MW losses.
   setup.SetZoneMultipliersFromLosses();
-  TZone* zone1 = ps_->GetZone(1);
-  EXPECT_NEAR(zone1->GetDCLossMultiplier(), 1.0 + zone1->GetLosses(1, false) / 520.0, 1e-6);
-  EXPECT_GT(zone1->GetLosses(1, false), 9.99);
+  EXPECT_NEAR(ps_->GetZone(1)->GetDCLossMultiplier(), 1.0 + 10.0 / 520.0, 1e-6);
   ps_->SetUseDCApprox(true, false);
   EXPECT_FALSE(TDCLossSetup::AutoButtonsEnabled());
 }

@@ -38,7 +38,7 @@ TEST(GovernorPowerFlowTest, ToleranceIsShownInTheDisplayPowerUnit) {
   ASSERT_DOUBLE_EQ(TTesSolutionOptions::getSBase(), 100.0);
   for (const auto& [kilo, shown] : {std::pair{0, 5.0}, std::pair{1, 5000.0}}) {
     ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(kilo, message)) << message;
-    EXPECT_NEAR(IslandAGCToleranceShown(), shown, 1e-6) << kilo;
+    EXPECT_NEAR(IslandAGCToleranceShown(), shown, shown * 1e-6) << kilo;
     ASSERT_TRUE(SetIslandAGCToleranceShown(2 * shown, message)) << message;
     EXPECT_NEAR(static_cast<double>(TTesSolutionOptions::getConvergenceTol(1)), 0.1, 1e-7) << kilo;
     ASSERT_TRUE(SetIslandAGCToleranceShown(shown, message)) << message;

@@ -93,7 +93,10 @@ TfrmGovernorPowerFlow::TfrmGovernorPowerFlow(QWidget* owner, TPowerSystem& ps) :
   powerFactor_->setObjectName("rseIslandLoadChange");
   mvarMultiplier_ = new QLineEdit(loadMvar_);
   mvarMultiplier_->setObjectName("rsePFQMult");
-  for (QLineEdit* edit : {tolerance_, powerFactor_, mvarMultiplier_}) edit->setMaximumWidth(90);
+  for (QLineEdit* edit : {tolerance_, powerFactor_, mvarMultiplier_}) {
+    edit->setMinimumWidth(70);
+    edit->setMaximumWidth(90);
+  }
   auto* mvarLayout = new QGridLayout(loadMvar_);
   mvarLayout->addWidget(changePF_, 0, 0);
   mvarLayout->addWidget(powerFactor_, 0, 1);

@@ -8,6 +8,10 @@ namespace ky {
 
 namespace {
 
+// The size a matrix window opens at (the main window fits it to its client area).
+constexpr int kWidth = 720;
+constexpr int kHeight = 420;
+
 template <class TGrid>
 std::unique_ptr<TKyStringGrid> MadeGrid(std::unique_ptr<TGrid> grid) {
   grid->AfterConstruction();
@@ -23,20 +27,26 @@ std::unique_ptr<TDCPFMatrixData> ComputedData(TPowerSystem& ps) {
 TJacobianList::TJacobianList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyJacobianStringGrid>(&ps)), "Power Flow Jacobian") {
   setProperty("helpContext", 2068);
+  resize(kWidth, kHeight);
 }
 
 TBPPMatrixList::TBPPMatrixList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyBPPMatrixStringGrid>(&ps)),
-                                 "Fast Decoupled BPP Matrix") {}
+                                 "Fast Decoupled BPP Matrix") {
+  resize(kWidth, kHeight);
+}
 
 TBPMatrixList::TBPMatrixList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyBPMatrixStringGrid>(&ps)),
-                                 "Fast Decoupled BP Matrix") {}
+                                 "Fast Decoupled BP Matrix") {
+  resize(kWidth, kHeight);
+}
 
 TYBusRecList::TYBusRecList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyYBusStringGrid>(&ps)),
                                  "Y Bus (Bus Admittance Matrix)") {
   setProperty("helpContext", 2069);
+  resize(kWidth, kHeight);
 }
 
 TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps) : TDCPFBMatrixList(owner, ps, ComputedData(ps)) {}
@@ -47,6 +57,7 @@ TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique
           "DC Power Flow Matrix"),
       data_(std::move(computed)) {
   setWindowTitle("DC Power Flow Matrix");
+  resize(kWidth, kHeight);
 }
 
 TDCPFBMatrixList::~TDCPFBMatrixList() = default;

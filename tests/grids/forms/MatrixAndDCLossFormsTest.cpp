@@ -51,12 +51,13 @@ TEST_F(MatrixFormsTest, RegisteredDisplaysOpenTheMatrixWindows) {
   struct TDisplay {
     int Id;
     const char* Key;
-    const char* Title;
+    const char* Title;  // the start of the caption, or its end after the case's mode
+    bool CaseCaption;
   };
-  for (const TDisplay& d : {TDisplay{53, "Jacobian", "Power Flow Jacobian"},
-                            TDisplay{54, "BPPMatrix", "Fast Decoupled BPP Matrix"},
-                            TDisplay{55, "BPMatrix", "Fast Decoupled BP Matrix"},
-                            TDisplay{57, "YBusMatrix", "Y Bus (Bus Admittance Matrix)"}}) {
+  for (const TDisplay& d : {TDisplay{53, "Jacobian", "Jacobian Records", true},
+                            TDisplay{54, "BPPMatrix", "BPP Matrix (Q-V equations)", true},
+                            TDisplay{55, "BPMatrix", "BP Matrix (P-Ang equations)", true},
+                            TDisplay{57, "YBusMatrix", "Y Bus (Bus Admittance Matrix)", false}}) {
     const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(d.Key);
     ASSERT_NE(display, nullptr) << d.Key;
     EXPECT_EQ(display->Id, d.Id);
@@ -65,7 +66,12 @@ TEST_F(MatrixFormsTest, RegisteredDisplaysOpenTheMatrixWindows) {
     ASSERT_NE(form, nullptr) << d.Key;
     EXPECT_GT(form->Grid().RecordCount(), 0) << d.Key;
     EXPECT_TRUE(form->Grid().IsMatrixLayout()) << d.Key;
-    EXPECT_TRUE(form->windowTitle().startsWith(d.Title)) << d.Key;
+    if (d.CaseCaption) {
+      EXPECT_TRUE(form->windowTitle().contains("(Present Case)")) << form->windowTitle().toStdString();
+      EXPECT_TRUE(form->windowTitle().endsWith(d.Title)) << form->windowTitle().toStdString();
+    } else {
+      EXPECT_TRUE(form->windowTitle().startsWith(d.Title)) << form->windowTitle().toStdString();
+    }
     Render(*window, d.Key);
   }
   ps_->BuildSolutionMatrices(true, false, true);
