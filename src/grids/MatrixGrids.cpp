@@ -54,6 +54,16 @@ std::string DecoupledCell(const TKyStringGrid& grid, const TPowerSystem* ps, con
   return FormatRealWithDecimalsDot(grid.Layout()->GetColumnDigits(col), grid.Layout()->GetColumnDecimals(col), value);
 }
 
+// The header of a matrix column: the field's caption and the column bus's number (the bus of
+// a second-half Jacobian column is its column less the bus count).
+std::u16string MatrixHeader(const TKyStringGrid& grid, const TPowerSystem* ps, int col) {
+  const std::uint16_t field = grid.FieldTypeOfColumn(col);
+  int location = grid.GetColumnLocation(col);
+  const int n = ps ? ps->BusCount() : 0;
+  if (field == kJacElement && location > n) location = location - n + kJacobianPartStep;
+  return TBus::StaticClass().SGGetColHeader(field, location, ps);
+}
+
 void OpenSaveDialog(TPowerSystem* ps) {
   if (ps && KySaveMatrixDialog()) KySaveMatrixDialog()(*ps);
 }
@@ -113,6 +123,11 @@ void TKyBusMatrixStringGrid::FillMatrixColumns() {
 void TKyBusMatrixStringGrid::RefreshDisplay() {
   if (GetPowerSystem()) ComputeMatrix();
   TKyBusStringGrid::RefreshDisplay();
+}
+
+std::u16string TKyBusMatrixStringGrid::GetColHeader(int col) const {
+  if (FirstMatrixColumn() < 0 || col < FirstMatrixColumn()) return TKyBusStringGrid::GetColHeader(col);
+  return MatrixHeader(*this, GetPowerSystem(), col);
 }
 
 void TKyBusMatrixStringGrid::RefreshData() {
@@ -265,6 +280,11 @@ void TKyYBusStringGrid::AddLocalMenuItems() {
   TKyBusStringGrid::AddLocalMenuItems();
   AddLocalMenuTopItem(std::string(KyPmiSaveYBus), GetPmiText("LisYBus", std::string(KyPmiSaveYBus)),
                       [this] { OpenSaveDialog(GetPowerSystem()); });
+}
+
+std::u16string TKyYBusStringGrid::GetColHeader(int col) const {
+  if (FirstMatrixColumn() < 0 || col < FirstMatrixColumn()) return TKyBusStringGrid::GetColHeader(col);
+  return MatrixHeader(*this, GetPowerSystem(), col);
 }
 
 void TKyYBusStringGrid::SetLocalMenuOptions() {

@@ -47,6 +47,8 @@ class TKyBusMatrixStringGrid : public TKyBusStringGrid {
   void SetLocalMenuOptions() override;
   // The number of matrix columns (the bus count; twice it in the AC Jacobian).
   virtual int MatrixColumns() const;
+  // A matrix column's header names the bus of the column.
+  std::u16string GetColHeader(int col) const override;
   // Whether a bus is shown (as a row and as a column).
   bool ShowsBus(const TBus& bus) const;
 
@@ -110,6 +112,7 @@ class TKyYBusStringGrid : public TKyBusStringGrid {
   void RefreshDisplay() override;
   void AddLocalMenuItems() override;
   void SetLocalMenuOptions() override;
+  std::u16string GetColHeader(int col) const override;
 };
 
 // ---- Sparse matrices ----

@@ -80,6 +80,11 @@ TEST_F(MatrixGridsTest, ACJacobianHasPRowsThenQRowsOfTheEnergisedNonSlackBuses) 
     EXPECT_EQ(grid->GetCellText(c.Row, MatrixCol(*grid, c.K)), FormatRealWithDecimalsDot(8, 2, value))
         << "row " << c.Row << " column " << c.K;
   }
+  // Both columns of a bus name it.
+  for (const int k : {p2, n + p2}) {
+    const std::string header = WideToUTF8(grid->GetColHeader(MatrixCol(*grid, k)));
+    EXPECT_EQ(header.substr(header.size() - 5), "    2") << k;
+  }
   // Show-all lists every bus twice and shows every column.
   grid->ShowAll = true;
   grid->RefreshDisplay();
