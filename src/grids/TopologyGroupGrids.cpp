@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/TopologyOptions.h"
+#include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridLayouts.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "options/CTGOptions.h"
 
 namespace ky {
 
@@ -93,6 +97,38 @@ std::vector<TKyObject*> TKySSTopologyGroupStringGrid::Members(const TTopologyGro
 
 std::vector<TKyObject*> TKyBranchTopologyGroupStringGrid::Members(const TTopologyGroup& group) const {
   return {group.InternalBranches().begin(), group.InternalBranches().end()};
+}
+
+void TKyBusMappingStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 20, 2, 8);
+  KyAddDefaultColumns(layout,
+                      {{"BusNum", 0, 45, 2, 8},
+                       {"TPPrimaryNode", 0, 45, 2, 8},
+                       {"TPBuses", 0, 85, 2, 8},
+                       {"BusName", 0, 85, 2, 8},
+                       {"AllLabels", 0, 85, 0, 0},
+                       {"BusPUVolt", 0, 55, 5, 8}},
+                      85);
+}
+
+void KyRebuildTopologyForMappingView(TPowerSystem& ps, int view) {
+  if (view == KyMappingContingency) {
+    ps.DetermineTopologyGroups(false, !TCTGOptions::getRTCTGAnaMode());
+    return;
+  }
+  if (view == KyMappingSavedCase && TopologyProcessingOptions().GetSavePreservesCB()) {
+    std::vector<TCtgRec*> skipped;
+    for (TCtgRec* ctg : ps.CTGSet().GetContingencyList())
+      if (ctg && ctg->GetSkip()) {
+        skipped.push_back(ctg);
+        ctg->SetSkip(false);
+      }
+    ps.DetermineTopologyGroups(false, true);
+    for (TCtgRec* ctg : skipped) ctg->SetSkip(true);
+    return;
+  }
+  ps.DetermineTopologyGroups(false, false);
 }
 
 int KyTopologyUpperHeight(int clientHeight, int upper, int lower, int splitterHeight) {

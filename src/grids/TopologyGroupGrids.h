@@ -141,6 +141,23 @@ class TKyBranchTopologyGroupStringGrid : public TKyTopologyContentGrid<TKySpecif
   std::vector<TKyObject*> Members(const TTopologyGroup& group) const override;
 };
 
+// The buses with their primary bus and, for a primary bus, the nodes of its superbus.
+class TKyBusMappingStringGrid : public TKyBusStringGrid {
+ public:
+  explicit TKyBusMappingStringGrid(TPowerSystem* ps) : TKyBusStringGrid(ps, 85, nullptr, false) {}
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// The mapping views of the topology processing dialog.
+inline constexpr int KyMappingPowerFlow = 0;
+inline constexpr int KyMappingContingency = 1;
+inline constexpr int KyMappingSavedCase = 2;
+// Rebuilds the case's topology groups as the view sees them: the contingency view preserves
+// the switching devices of contingencies unless incremental topology processing is used; the
+// saved consolidated case preserves those of every contingency (skipped ones too, their skip
+// flags given back) when the save keeps contingencies.
+void KyRebuildTopologyForMappingView(TPowerSystem& ps, int view);
+
 // The height of the upper part of the window: the share the splitter last set (the two
 // heights remembered, Upper 0 before any), else 40 % of the client height.
 int KyTopologyUpperHeight(int clientHeight, int upper, int lower, int splitterHeight);

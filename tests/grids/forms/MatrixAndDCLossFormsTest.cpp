@@ -20,6 +20,9 @@
 #include "grids/forms/GovernorPowerFlowForm.h"
 #include "grids/forms/IslandRunOptionsForm.h"
 #include "grids/forms/ElectricAreaForm.h"
+#include "grids/forms/TopologyProcessingDialog.h"
+#include "case/TopologyOptions.h"
+#include "options/CTGOptions.h"
 #include "grids/TopologyGroupGrids.h"
 #include "grids/IslandInformation.h"
 #include "network/groups/Island.h"
@@ -209,6 +212,38 @@ TEST_F(MatrixFormsTest, TopologyGroupWindowGivesTheUpperPartFortyPercentUntilThe
   form->resize(700, 600);
   QApplication::processEvents();
   EXPECT_NEAR(upperShare(), 0.25, 0.02);
+}
+
+TEST_F(MatrixFormsTest, TopologyDialogBindsItsChoicesToTheOptions) {
+  TfrmRTStudy dialog(nullptr, *ps_);
+  EXPECT_TRUE(dialog.PreserveCB()->isChecked());
+  EXPECT_FALSE(TCTGOptions::getRTCTGAnaMode());
+  dialog.UseIncTP()->click();
+  EXPECT_FALSE(dialog.PreserveCB()->isChecked());
+  EXPECT_TRUE(TCTGOptions::getRTCTGAnaMode());
+  dialog.PreserveCB()->click();
+  EXPECT_FALSE(dialog.UseIncTP()->isChecked());
+  EXPECT_FALSE(TCTGOptions::getRTCTGAnaMode());
+  dialog.SavePreserveCB()->button(1)->click();
+  EXPECT_TRUE(TopologyProcessingOptions().GetSavePreservesCB());
+  dialog.CreateShuntBlocks()->setChecked(false);
+  EXPECT_FALSE(TopologyProcessingOptions().Values().RTCreateShuntBlocks);
+  int asked = -1;
+  dialog.Request = [&](int action) { asked = action; };
+  dialog.SaveConsolidatedCaseButton()->click();
+  EXPECT_EQ(asked, KyTPRequestSaveConsolidatedCase);
+  // Each mapping view lists every bus.
+  for (int view : {KyMappingPowerFlow, KyMappingContingency, KyMappingSavedCase}) {
+    dialog.MappingView()->button(view)->click();
+    EXPECT_EQ(dialog.MappingGrid().RecordCount(), ps_->BusCount()) << view;
+  }
+  Render(dialog, "TopologyProcessing");
+  dialog.UseConsolidation()->setChecked(true);
+  dialog.accept();
+  EXPECT_TRUE(TTesSolutionOptions::getSEOUseConsolidation());
+  TTesSolutionOptions::setSEOUseConsolidation(false);
+  TCTGOptions::setRTCTGAnaMode(false);
+  TopologyProcessingOptions().Reset();
 }
 
 }  // namespace matrix_forms_test
