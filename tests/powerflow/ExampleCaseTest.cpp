@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -200,7 +201,11 @@ TEST_F(ExampleCaseTest, YBusScriptIsTheGoldenTextAndReadsBackToTheYBus) {
   ASSERT_TRUE(y);
   for (const bool voltages : {true, false}) {
     const std::string text = YBusMatlabText(ps_, voltages);
-    std::ifstream golden(std::string(KY_TEST_DATA_DIR) + (voltages ? "/powerflow/ieee14_ybus.m" : "/powerflow/ieee14_ybus_novolt.m"));
+    const std::string goldenName =
+        std::string(KY_TEST_DATA_DIR) + (voltages ? "/powerflow/ieee14_ybus.m" : "/powerflow/ieee14_ybus_novolt.m");
+    // KY_UPDATE_GOLDEN=1 writes the golden files anew (look at the difference before committing).
+    if (std::getenv("KY_UPDATE_GOLDEN")) std::ofstream(goldenName, std::ios::binary) << text;
+    std::ifstream golden(goldenName);
     ASSERT_TRUE(golden) << "the golden file is missing";
     std::stringstream expected;
     expected << golden.rdbuf();
