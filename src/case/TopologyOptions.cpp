@@ -2,6 +2,7 @@
 #include "case/TopologyOptions.h"
 
 #include <array>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -229,6 +230,31 @@ bool TKyTPOptions::ReadValues(TKyStream& stream, TKyTPOptionValues& values, std:
 TKyTPOptions& TopologyProcessingOptions() {
   static TKyTPOptions options;
   return options;
+}
+
+std::string MakeRealTimeFileName(std::string_view fileName, std::string_view stamp) {
+  const std::size_t folderEnd = fileName.find_last_of("/\\");
+  const std::size_t dot = fileName.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && (folderEnd == std::string_view::npos || dot > folderEnd);
+  const std::string_view base = hasExtension ? fileName.substr(0, dot) : fileName;
+  const std::string_view extension = hasExtension ? fileName.substr(dot) : std::string_view();
+  std::string name(base);
+  name += "_RT_";
+  name += stamp;
+  name += extension;
+  return name;
+}
+
+std::string MakeRealTimeFileName(std::string_view fileName, bool withTime) {
+  std::string stamp;
+  if (withTime) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local) > 0) stamp = text;
+  }
+  return MakeRealTimeFileName(fileName, std::string_view(stamp));
 }
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "objects/KyObject.h"
 
@@ -85,5 +86,12 @@ class TKyTPOptions final : public TKyObject {
 
 // The one object of the program.
 TKyTPOptions& TopologyProcessingOptions();
+
+// A real-time file name: the name without its extension (from the last period of the file
+// part, none when the file part has no period), "_RT_", the local time as "yyyymmdd_hhnnss"
+// when WithTime, then the extension ("net.kyb" -> "net_RT_20240131_174502.kyb").
+std::string MakeRealTimeFileName(std::string_view fileName, bool withTime);
+// The same with the time stamp given.
+std::string MakeRealTimeFileName(std::string_view fileName, std::string_view stamp);
 
 }  // namespace ky

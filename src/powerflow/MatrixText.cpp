@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <system_error>
 #include <numbers>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -139,6 +143,39 @@ bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerS
     }
   }
   return static_cast<bool>(out);
+}
+
+TMatrixSaveFileNames& MatrixSaveFileNames(const TPowerSystem& ps) {
+  static std::map<const TPowerSystem*, TMatrixSaveFileNames> names;
+  auto [it, added] = names.try_emplace(&ps);
+  if (added) {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).generic_string();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    it->second = {folder + "YBus.m", folder + "Jacobian.m", folder + "JacID.Txt"};
+  }
+  return it->second;
+}
+
+std::string JacobianFileNameForType(const std::string& fileName, int fileType) {
+  return fileName.substr(0, fileName.find('.')) + (fileType == 0 ? ".M" : ".TXT");
+}
+
+int JacobianKindOfFormItem(int item) { return item > 1 ? KyJacobianDCBMatrix : item + 1; }
+
+bool SaveYBusTextFile(TPowerSystem& ps, const TYBus* yBus, const std::string& fileName, bool includeVoltages,
+                      std::string& errorText) {
+  if (!yBus && !ps.GetYBus()) ps.BuildYBus(true);
+  const std::string text = yBus ? YBusMatlabText(ps, *yBus, includeVoltages) : YBusMatlabText(ps, includeVoltages);
+  return WriteFileSafely(fileName, text, errorText);
+}
+
+bool SaveJacobianTextFile(TPowerSystem& ps, const std::string& fileName, const std::string& idFileName, int kind,
+                          int format, std::string& errorText) {
+  if (!ps.GetYBus()) ps.BuildYBus(true);
+  std::ostringstream text;
+  if (!WriteJacobianText(text, idFileName, ps, kind, format, errorText)) return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
 }
 
 }  // namespace ky

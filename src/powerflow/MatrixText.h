@@ -33,4 +33,28 @@ std::string YBusMatlabText(const TPowerSystem& ps, const TYBus& yBus, bool inclu
 bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerSystem& ps, int kind,
                        int format, std::string& errorText);
 
+// ---- What the save dialog does ----
+// The files the save dialog offers for a case: the working folder with "YBus.m", "Jacobian.m"
+// and "JacID.Txt" until the dialog gives back what the user chose (kept per case object).
+struct TMatrixSaveFileNames {
+  std::string YBus;
+  std::string Jacobian;
+  std::string JacobianID;
+};
+TMatrixSaveFileNames& MatrixSaveFileNames(const TPowerSystem& ps);
+// The Jacobian file name for the file type (0 the MATLAB script, else the ASCII list): the
+// name up to its first "." followed by ".M" or ".TXT".
+std::string JacobianFileNameForType(const std::string& fileName, int fileType);
+// The Jacobian kind of the dialog's form item: 0 rectangular, 1 polar, above that the DC B
+// matrix.
+int JacobianKindOfFormItem(int item);
+// Writes the Y-bus text (of the case, or of another matrix of its buses) to the file; false
+// with the reason when the file cannot be written.
+bool SaveYBusTextFile(TPowerSystem& ps, const TYBus* yBus, const std::string& fileName, bool includeVoltages,
+                      std::string& errorText);
+// Writes the Jacobian text to the file and the bus table to the ID file (none when it is
+// empty); false with the reason, and no Jacobian file, when either cannot be written.
+bool SaveJacobianTextFile(TPowerSystem& ps, const std::string& fileName, const std::string& idFileName, int kind,
+                          int format, std::string& errorText);
+
 }  // namespace ky

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -192,6 +193,67 @@ TEST_F(ExampleCaseTest, RefiningTheModelFixesNarrowLTCsAndTakesNarrowUnitsOffAVR
   EXPECT_FALSE(RefineVoltageModel(ps_, {ps_.GetArea(1)}, {}, true, false, true, 0.5f, 0.5f, 1e6f,
                                   false, message));
 }
+
+// The Y-bus script of the example with and without voltages is the golden file's text, and
+// read back it holds every entry of the Y-bus (to its four decimals) and every voltage.
+TEST_F(ExampleCaseTest, YBusScriptIsTheGoldenTextAndReadsBackToTheYBus) {
+  const TYBus* y = ps_.BuildYBus(true);
+  ASSERT_TRUE(y);
+  for (const bool voltages : {true, false}) {
+    const std::string text = YBusMatlabText(ps_, voltages);
+    const std::string goldenName =
+        std::string(KY_TEST_DATA_DIR) + (voltages ? "/powerflow/ieee14_ybus.m" : "/powerflow/ieee14_ybus_novolt.m");
+    // KY_UPDATE_GOLDEN=1 writes the golden files anew (look at the difference before committing).
+    if (std::getenv("KY_UPDATE_GOLDEN")) std::ofstream(goldenName, std::ios::binary) << text;
+    std::ifstream golden(goldenName);
+    ASSERT_TRUE(golden) << "the golden file is missing";
+    std::stringstream expected;
+    expected << golden.rdbuf();
+    EXPECT_EQ(text, expected.str()) << voltages;
+    std::istringstream lines(text);
+    int entries = 0, volts = 0;
+    for (std::string line; std::getline(lines, line);) {
+      int i = 0, k = 0;
+      double a = 0, b = 0;
+      if (std::sscanf(line.c_str(), "Ybus(%d,%d) = %lf+ j*(%lf);", &i, &k, &a, &b) == 4) {
+        ++entries;
+        const TYBusEntry* e = y->FindEntry(i, k);
+        ASSERT_TRUE(e) << line;
+        EXPECT_NEAR(a, e->G, 5e-5) << line;
+        EXPECT_NEAR(b, e->B, 5e-5) << line;
+      } else if (std::sscanf(line.c_str(), "V(%d) = %lf + j*(%lf);", &i, &a, &b) == 3) {
+        ++volts;
+        EXPECT_NEAR(a, ps_.GetBus(i)->GetBusE(), 5e-7) << line;
+        EXPECT_NEAR(b, ps_.GetBus(i)->GetBusF(), 5e-7) << line;
+      }
+    }
+    EXPECT_EQ(entries, y->EntryCount());
+    EXPECT_EQ(volts, voltages ? 14 : 0);
+  }
+}
+
+// The DC B matrix of a case with two angle-controlled phase shifters has a row for each; an
+// empty ID file name writes no bus table; a file that cannot be written is a failure.
+TEST_F(ExampleCaseTest, JacobianFilesOfTheBMatrixAndTheirFailures) {
+  for (const int to : {7, 9})
+    test::AddControlledTransformer(ps_, ps_.GetBusByNumber(4), ps_.GetBusByNumber(to), KyXFTypePhase, nullptr, -30,
+                                   30, 0.1, 0.3, 1.0, 0.0, 0.2, "2");
+  ASSERT_TRUE(ps_.BuildYBus(true));
+  const std::filesystem::path dir = test::UniqueTempPath("jacobian");
+  std::filesystem::create_directories(dir);
+  std::string error;
+  ASSERT_TRUE(SaveJacobianTextFile(ps_, (dir / "b.m").string(), "", KyJacobianDCBMatrix, KyMatrixTextMatlab, error)) << error;
+  std::ifstream file(dir / "b.m");
+  std::string first;
+  std::getline(file, first);
+  EXPECT_EQ(first, "Jac = sparse(16);");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  EXPECT_FALSE(SaveJacobianTextFile(ps_, (dir / "none" / "b.m").string(), "", KyJacobianPolar, KyMatrixTextAscii, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(SaveYBusTextFile(ps_, nullptr, (dir / "none" / "y.m").string(), true, error));
+  std::filesystem::remove_all(dir);
+}
+
 
 }  // namespace example_case_test
 }  // namespace ky

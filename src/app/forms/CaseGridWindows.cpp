@@ -10,9 +10,12 @@
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "case/PowerSystem.h"
+#include "case/forms/SaveYBusDialog.h"
 #include "grids/CaseGridPS.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/MatrixGridForms.h"
+#include "grids/forms/ElectricAreaForm.h"
 
 namespace ky {
 
@@ -56,6 +59,9 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGSpecialMonitorDialog();
   RegisterCTGElementDialog();
   RegisterCTGBlocksWindows();
+  RegisterMatrixGridForms();
+  RegisterTopologyGroupForms();
+  SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
   };

@@ -1,0 +1,79 @@
+#include "grids/forms/MatrixGridForms.h"
+
+#include "case/PowerSystem.h"
+#include "grids/CaseInfoDisplays.h"
+#include "network/buses/Bus.h"
+
+namespace ky {
+
+namespace {
+
+// The size a matrix window opens at (the main window fits it to its client area).
+constexpr int kWidth = 720;
+constexpr int kHeight = 420;
+
+template <class TGrid>
+std::unique_ptr<TKyStringGrid> MadeGrid(std::unique_ptr<TGrid> grid) {
+  grid->AfterConstruction();
+  return grid;
+}
+
+std::unique_ptr<TDCPFMatrixData> ComputedData(TPowerSystem& ps) {
+  return std::make_unique<TDCPFMatrixData>(KyComputeDCPFMatrix(ps));
+}
+
+}  // namespace
+
+TJacobianList::TJacobianList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyJacobianStringGrid>(&ps)), "Power Flow Jacobian") {
+  setProperty("helpContext", 2068);
+  resize(kWidth, kHeight);
+}
+
+TBPPMatrixList::TBPPMatrixList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyBPPMatrixStringGrid>(&ps)),
+                                 "Fast Decoupled BPP Matrix") {
+  resize(kWidth, kHeight);
+}
+
+TBPMatrixList::TBPMatrixList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyBPMatrixStringGrid>(&ps)),
+                                 "Fast Decoupled BP Matrix") {
+  resize(kWidth, kHeight);
+}
+
+TYBusRecList::TYBusRecList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyYBusStringGrid>(&ps)),
+                                 "Y Bus (Bus Admittance Matrix)") {
+  setProperty("helpContext", 2069);
+  resize(kWidth, kHeight);
+}
+
+TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps) : TDCPFBMatrixList(owner, ps, ComputedData(ps)) {}
+
+TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique_ptr<TDCPFMatrixData> computed)
+    : TKyStringGridContainerForm(
+          owner, MadeGrid(std::make_unique<TDCPFBMatrixStringGrid>(&ps, computed->Matrix, &computed->X, &computed->RHS)),
+          "DC Power Flow Matrix"),
+      data_(std::move(computed)) {
+  setWindowTitle("DC Power Flow Matrix");
+  resize(kWidth, kHeight);
+}
+
+TDCPFBMatrixList::~TDCPFBMatrixList() = default;
+
+void RegisterMatrixGridForms() {
+  const auto add = [](int id, const char* key, auto make) {
+    RegisterCaseInfoDisplay(id, key, &TBus::StaticClass(),
+                            [make](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              auto* ps = dynamic_cast<TPowerSystem*>(model);
+                              return ps ? make(static_cast<QWidget*>(owner), *ps) : nullptr;
+                            });
+  };
+  add(53, "Jacobian", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TJacobianList(o, ps); });
+  add(54, "BPPMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBPPMatrixList(o, ps); });
+  add(55, "BPMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBPMatrixList(o, ps); });
+  add(57, "YBusMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TYBusRecList(o, ps); });
+}
+
+}  // namespace ky

@@ -1,0 +1,52 @@
+// The windows of the solution matrices: the power flow Jacobian, the two fast decoupled
+// matrices, the Y-bus and the DC power flow matrix, each a one-grid window that owns its grid.
+#pragma once
+
+#include <memory>
+
+#include "grids/MatrixGrids.h"
+#include "grids/forms/KyGridContainerForm.h"
+
+namespace ky {
+
+class TJacobianList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TJacobianList(QWidget* owner, TPowerSystem& ps);
+};
+
+class TBPPMatrixList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TBPPMatrixList(QWidget* owner, TPowerSystem& ps);
+};
+
+class TBPMatrixList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TBPMatrixList(QWidget* owner, TPowerSystem& ps);
+};
+
+class TYBusRecList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TYBusRecList(QWidget* owner, TPowerSystem& ps);
+};
+
+// "DC Power Flow Matrix": solves the DC power flow and shows the B matrix with X and B X;
+// empty when the case has no B matrix.
+class TDCPFBMatrixList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps);
+  ~TDCPFBMatrixList() override;
+
+ private:
+  TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique_ptr<TDCPFMatrixData> computed);
+  std::unique_ptr<TDCPFMatrixData> data_;
+};
+
+// Registers the Jacobian (53), BPP (54), BP (55) and Y-bus (57) displays.
+void RegisterMatrixGridForms();
+
+}  // namespace ky
