@@ -1,6 +1,7 @@
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
+#include "case/MatrixSaveFileNames.h"
 #include "case/ProposedGenChange.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -195,6 +196,7 @@ TPowerSystem::~TPowerSystem() {
   // case forgets the case.
   BaseCaseCaseDestroyed(this);
   ProposedGenChangeCaseDestroyed(this);
+  MatrixSaveFileNamesCaseDestroyed(this);
   FreeStateSnapshots();
   SetComparisonCTGSet(nullptr);
   ctgSet_.reset();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <map>
 #include <system_error>
 #include <numbers>
 #include <sstream>
@@ -143,18 +141,6 @@ bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerS
     }
   }
   return static_cast<bool>(out);
-}
-
-TMatrixSaveFileNames& MatrixSaveFileNames(const TPowerSystem& ps) {
-  static std::map<const TPowerSystem*, TMatrixSaveFileNames> names;
-  auto [it, added] = names.try_emplace(&ps);
-  if (added) {
-    std::error_code error;
-    std::string folder = std::filesystem::current_path(error).generic_string();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    it->second = {folder + "YBus.m", folder + "Jacobian.m", folder + "JacID.Txt"};
-  }
-  return it->second;
 }
 
 std::string JacobianFileNameForType(const std::string& fileName, int fileType) {

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "case/MatrixSaveFileNames.h"
+
 namespace ky {
 
 class TPowerSystem;
@@ -34,14 +36,6 @@ bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerS
                        int format, std::string& errorText);
 
 // ---- What the save dialog does ----
-// The files the save dialog offers for a case: the working folder with "YBus.m", "Jacobian.m"
-// and "JacID.Txt" until the dialog gives back what the user chose (kept per case object).
-struct TMatrixSaveFileNames {
-  std::string YBus;
-  std::string Jacobian;
-  std::string JacobianID;
-};
-TMatrixSaveFileNames& MatrixSaveFileNames(const TPowerSystem& ps);
 // The Jacobian file name for the file type (0 the MATLAB script, else the ASCII list): the
 // name up to its first "." followed by ".M" or ".TXT".
 std::string JacobianFileNameForType(const std::string& fileName, int fileType);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "case/OPFSystem.h"
@@ -60,6 +61,16 @@ TEST_F(SaveYBusDialogTest, CaseStartsWithTheWorkingFolderNames) {
   EXPECT_EQ(MatrixSaveFileNames(fresh).YBus, folder + "YBus.m");
   EXPECT_EQ(MatrixSaveFileNames(fresh).Jacobian, folder + "Jacobian.m");
   EXPECT_EQ(MatrixSaveFileNames(fresh).JacobianID, folder + "JacID.Txt");
+
+  // The names go with their case: a case made later at the same address starts afresh.
+  std::optional<TOPFSystem> slot;
+  slot.emplace("Chosen");
+  const TPowerSystem* first = &*slot;
+  MatrixSaveFileNames(*slot).YBus = "/elsewhere/Chosen.m";
+  slot.reset();
+  slot.emplace("Later");
+  ASSERT_EQ(&*slot, first);
+  EXPECT_EQ(MatrixSaveFileNames(*slot).YBus, folder + "YBus.m");
 }
 
 TEST_F(SaveYBusDialogTest, StartsFromTheCaseAndSavesWhatTheControlsSay) {
