@@ -11,6 +11,7 @@
 #include "foundation/SafeFileWrite.h"
 #include "oneline/Painting.h"
 #include "oneline/forms/QtCanvas.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -85,11 +86,40 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   window_.AddObserver(this);
+  // Windows with blinking settings share the program's; others blink nothing.
+  blinker_ = std::make_unique<TOnelineBlinker>(window_, window_.GetBlinkingInfo() ? GetOutageBlinkingInfo() : nullptr);
+  blinker_->IntervalChanged = [this](std::int32_t ms) {
+    blinkTimer_.setInterval(ms);
+    if (blinker_->IsBlinkingConfigured() && !blinkTimer_.isActive()) blinkTimer_.start();
+  };
+  blinkTimer_.setInterval(blinker_->BlinkInterval());
+  connect(&blinkTimer_, &QTimer::timeout, this, [this] { BlinkTick(); });
+  if (blinker_->IsBlinkingConfigured()) blinkTimer_.start();
+  quickNavigationTimer_.setSingleShot(true);
+  connect(&quickNavigationTimer_, &QTimer::timeout, this, [this] { window_.EndQuickNavigation(); });
+}
+
+void TOnelineWidget::BlinkTick() {
+  if (!window_.IsBlinkingEnabled()) return;
+  // The next paint draws blinking objects in the colour of the new phase.
+  blinker_->BlinkPhase = !blinker_->BlinkPhase;
+  window_.PaintingBlinkColors = blinker_->BlinkPhase;
+  update();
+}
+
+void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
+  if (intervalMs > 0)
+    quickNavigationTimer_.start(intervalMs);
+  else
+    quickNavigationTimer_.stop();
 }
 
 TOnelineWidget::~TOnelineWidget() { window_.RemoveObserver(this); }
 
-void TOnelineWidget::RepaintRequested(TNWin& /*window*/) { update(); }
+void TOnelineWidget::RepaintRequested(TNWin& /*window*/) {
+  managedWindows_.RepositionAll();
+  update();
+}
 
 void TOnelineWidget::RepaintRect(TNWin& /*window*/, const TIntRect& rect, bool /*flag*/) {
   update(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom)));

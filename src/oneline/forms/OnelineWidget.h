@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <string>
 
 #include "oneline/Interaction.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/WindowServices.h"
+#include "oneline/forms/ManagedWindows.h"
 
 namespace ky {
 
@@ -25,6 +28,9 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
 
   TNWin& Window() { return window_; }
   TOnelineInteraction& Interaction() { return *interaction_; }
+  // Forms kept over world boxes of the diagram (they follow every zoom and pan).
+  TManagedWindowList& ManagedWindows() { return managedWindows_; }
+  TOnelineBlinker& Blinker() { return *blinker_; }
 
   // The picture of the whole view as the screen shows it, without handles.
   QImage RenderToBitmap();
@@ -36,6 +42,7 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // ---- IKyOnelineWindowObserver ----
   void RepaintRequested(TNWin& window) override;
   void RepaintRect(TNWin& window, const TIntRect& rect, bool flag) override;
+  void QuickNavigationTimer(TNWin& window, int intervalMs) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -51,7 +58,13 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   bool ChildControlHasFocus() const;
 
   TNWin& window_;
+  void BlinkTick();
+
   std::unique_ptr<TOnelineInteraction> interaction_;
+  std::unique_ptr<TOnelineBlinker> blinker_;
+  TManagedWindowList managedWindows_;
+  QTimer blinkTimer_;
+  QTimer quickNavigationTimer_;
 };
 
 }  // namespace ky

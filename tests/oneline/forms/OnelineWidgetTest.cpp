@@ -10,6 +10,7 @@
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
+#include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/QtCanvas.h"
 #include "support/TestTempPath.h"
@@ -131,6 +132,30 @@ TEST(OnelineWidgetTest, MouseAndKeysReachTheWindowUnlessAnEditorHasTheFocus) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
   QApplication::sendEvent(&shown.widget, &press);
   EXPECT_NEAR(window->YMax() - top, 25, 1e-9);
+}
+
+TEST(OnelineWidgetTest, AManagedFormFollowsItsWorldBoxAndIsReleasedAsItWas) {
+  auto window = NewWindow();
+  window->SetXMax(200);
+  window->SetYMax(200);
+  TOnelineWidget widget(*window);
+  widget.resize(200, 200);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  auto* form = new QWidget;
+  form->resize(40, 20);
+  form->move(widget.mapToGlobal(QPoint(100, 50)));
+  AttachManagedForm(widget, *window, widget.ManagedWindows(), form);
+  ASSERT_EQ(widget.ManagedWindows().Count(), 1);
+  EXPECT_EQ(form->parentWidget(), &widget);
+  EXPECT_EQ(form->geometry(), QRect(100, 50, 40, 20));
+  window->ZoomBy(true, true, 0.5, true);
+  EXPECT_EQ(form->geometry(), QRect(100, 0, 80, 40));
+  EXPECT_EQ(widget.ManagedWindows().At(1), nullptr);
+  DetachManagedForm(widget.ManagedWindows(), form);
+  EXPECT_EQ(widget.ManagedWindows().Count(), 0);
+  EXPECT_EQ(form->parentWidget(), nullptr);
+  delete form;
 }
 
 }  // namespace ky::oneline_widget_test
