@@ -90,21 +90,9 @@ void TOnelineInteraction::RecordMoveUndo() {
   });
 }
 
-void TOnelineInteraction::DiscardNewestUndoGroup() {
-  TUndoStack& stack = window_.UndoStack();
-  std::int32_t group = -1;
-  while (!stack.IsEmpty()) {
-    TScreenObject* object = nullptr;
-    std::unique_ptr<TUndoFormatGeneric> payload;
-    const std::uint8_t kind = stack.Pop(object, group, payload);
-    if (!object) break;
-    // A removed object is owned by its entry.
-    if (kind == KyUndoRemoved) delete object;
-  }
-}
-
 void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   pressHandled_ = false;
+  pressUndoGroup_ = -1;
   selectionChangedByPress_ = false;
   pressObject_ = nullptr;
   if (window_.IsToolCapturingMouse()) return;
@@ -154,6 +142,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
   if (!window_.ClickSelects) {
     if (left) {
       window_.BeginUndoGroup();
+      pressUndoGroup_ = window_.UndoGroupId;
       RecordMoveUndo();
       window_.Selection().DispatchEvent(0, shift, px, py);
       window_.EndUndoGroup();
@@ -202,6 +191,7 @@ void TOnelineInteraction::SelectAtClick(TKyMouseButton button, std::uint32_t shi
   pressObject_ = object;
   if (button == TKyMouseButton::Left) {
     window_.BeginUndoGroup();
+    pressUndoGroup_ = window_.UndoGroupId;
     selection.DispatchEvent(0, shift, px, py);
     RecordMoveUndo();
     window_.EndUndoGroup();
@@ -309,7 +299,13 @@ void TOnelineInteraction::MouseUp(TKyMouseButton button, std::uint32_t shift, in
   TGroup& selection = window_.Selection();
   // The press opened a group of move entries; unless an object recorded its drag itself, the
   // selection's own release handling records where the drag ended.
-  if (left && !ObjectHandledDrag && !selection.IsEmpty() && !doubleClickSeen_) DiscardNewestUndoGroup();
+  // Only the press's own group goes: when it recorded nothing the newest group is an
+  // earlier action's, which stays undoable.
+  const auto& entries = window_.UndoStack().Entries();
+  if (left && !ObjectHandledDrag && !selection.IsEmpty() && !doubleClickSeen_ && pressUndoGroup_ >= 0 &&
+      !entries.empty() && entries.back().GroupId == pressUndoGroup_)
+    window_.DiscardLastUndoGroup();
+  pressUndoGroup_ = -1;
   doubleClickSeen_ = false;
   ObjectHandledDrag = false;
   window_.UndoRecording = true;

@@ -77,7 +77,6 @@ class TOnelineInteraction {
 
  private:
   bool Contains(const TScreenObject& object, double x, double y) const;
-  void DiscardNewestUndoGroup();
   void RecordMoveUndo();
   void ReadOut();
   void FinishBand(std::uint32_t shift);
@@ -89,6 +88,7 @@ class TOnelineInteraction {
   double leftPressTime_ = 0;
   double leftReleaseTime_ = -1;
   bool pressHandled_ = false;
+  std::int32_t pressUndoGroup_ = -1;
   bool dragged_ = false;
   bool doubleClickPending_ = false;
   bool doubleClickSeen_ = false;

@@ -38,6 +38,19 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return ua < ub ? -1 : (ua > ub ? 1 : 0);
 }
 
+// Hands every entry of the newest group to the visitor, newest first.
+template <class F>
+void PopNewestUndoGroup(TUndoStack& stack, F&& visit) {
+  std::int32_t group = -1;
+  for (;;) {
+    TScreenObject* object = nullptr;
+    std::unique_ptr<TUndoFormatGeneric> payload;
+    const std::uint8_t kind = stack.Pop(object, group, payload);
+    if (!object) return;
+    visit(kind, object, std::move(payload));
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -50,12 +63,8 @@ void TNWin::UndoLastGroup() {
   always = true;
   const bool recording = UndoRecording;
   std::vector<TScreenObject*> noted;
-  std::int32_t group = -1;
-  for (;;) {
-    TScreenObject* object = nullptr;
-    std::unique_ptr<TUndoFormatGeneric> payload;
-    const std::uint8_t kind = undoStack_->Pop(object, group, payload);
-    if (!object) break;
+  PopNewestUndoGroup(*undoStack_, [&](std::uint8_t kind, TScreenObject* object,
+                                      std::unique_ptr<TUndoFormatGeneric> payload) {
     if (kind == KyUndoRemoved) {
       UndoRecording = false;
       objects_->Add(object, false);
@@ -76,7 +85,7 @@ void TNWin::UndoLastGroup() {
       }
       UndoRecording = recording;
     }
-  }
+  });
   for (TScreenObject* object : noted)
     if (objects_->FindRecord(object)) object->LinkObject();
   if (!selection_->IsEmpty()) {
@@ -93,18 +102,14 @@ void TNWin::UndoLastGroup() {
 }
 
 void TNWin::DiscardLastUndoGroup() {
-  std::int32_t group = -1;
-  for (;;) {
-    TScreenObject* object = nullptr;
-    std::unique_ptr<TUndoFormatGeneric> payload;
-    const std::uint8_t kind = undoStack_->Pop(object, group, payload);
-    if (!object) break;
-    if (kind == KyUndoRemoved) {
-      object->ReleaseAnchored(true, false);
-      object->Detached = true;
-      delete object;
-    }
-  }
+  PopNewestUndoGroup(*undoStack_, [](std::uint8_t kind, TScreenObject* object,
+                                     std::unique_ptr<TUndoFormatGeneric> /*payload*/) {
+    // A removed object belongs to its entry.
+    if (kind != KyUndoRemoved) return;
+    object->ReleaseAnchored(true, false);
+    object->Detached = true;
+    delete object;
+  });
 }
 
 // ---------------------------------------------------------------------------------------

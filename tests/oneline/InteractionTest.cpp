@@ -164,4 +164,24 @@ TEST(InteractionTest, ShiftArrowsMoveTheSelectionByTheGridAndEscapeClearsIt) {
   EXPECT_TRUE(window->Selection().IsEmpty());
 }
 
+TEST(InteractionTest, AReleaseDropsOnlyThePressOwnUndoGroup) {
+  auto window = NewWindow();
+  TPickBox* a = Add(*window, 10, 10, 20, 20);
+  TPickBox* b = Add(*window, 60, 60, 70, 70);
+  window->ClickAllUnderCursor = false;
+  window->Selection().Add(b, true);
+  window->DeleteSelection(true);
+  ASSERT_EQ(window->UndoStack().EntryCount(), 1);
+  TOnelineInteraction input(*window);
+  // A press on a free object records its move; the release drops that group again.
+  Click(input, 15, 85);
+  EXPECT_EQ(window->UndoStack().EntryCount(), 1);
+  // An anchored object records nothing: the delete before stays undoable.
+  a->Anchored = true;
+  Click(input, 15, 85);
+  EXPECT_EQ(window->UndoStack().EntryCount(), 1);
+  window->UndoLastGroup();
+  EXPECT_EQ(window->Objects().Count(), 2);
+}
+
 }  // namespace ky::interaction_test
