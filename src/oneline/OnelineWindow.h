@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Geometry.h"
@@ -107,6 +108,10 @@ struct TOnelineClipboardBuffer {
   int Count = 0;
 };
 TOnelineClipboardBuffer& OnelineClipboard();
+
+// The program-wide answer "Always Delete Object(s) Only": deleting diagram objects of case
+// records keeps the records without asking, for the rest of the process.
+bool& OnelineAlwaysDeleteObjectsOnly();
 
 // The header words of a diagram file.
 inline constexpr std::array<std::int16_t, 4> KyOnelineFileHeader{50, 0, 200, 200};
@@ -298,6 +303,39 @@ class TNWin : public TBWin {
   // A change through the field protocol cannot be undone: empties the stack.
   void ClearUndo() { undoStack_->Clear(); }
 
+  // ---- Commands on the selection and the object list ----
+  // Undoes the newest undo group: removed objects come back with unique key texts and are
+  // linked again, saved states are applied, and objects the undone action added are
+  // deleted again without a question.
+  void UndoLastGroup();
+  // Drops the newest undo group without applying it (objects it kept are freed).
+  void DiscardLastUndoGroup();
+  // Takes the group's objects out of the window; with undo recording the undo stack keeps
+  // them (one group), else they are freed.
+  void RemoveObjects(TGroup& group);
+  // Deletes the selection with the objects anchored to it; when it holds objects of case
+  // records the user chooses whether the records go too (or stops).
+  void DeleteSelection(bool withoutCopy);
+  // Copies the group (unless WithoutCopy), deletes its records when asked and removes it,
+  // all in one undo group.
+  void CutGroup(TGroup& group, bool withoutCopy, bool deleteRecords);
+  void SelectAll();
+  // Selects the objects of the newest saved selection (PushSelectionFlags).
+  void RestoreSelection();
+  // Frees the objects that do not link to a record (supplemental-data links stay; with a
+  // filter, objects that do not meet it stay); answers how many went. CountUnlinkable
+  // counts them without freeing.
+  int DeleteUnlinkedObjects(const TKyObject* filter);
+  int CountUnlinkable(const TKyObject* filter);
+  // Objects whose first layer has the name move to the default layer.
+  void MoveObjectsToDefaultLayer(std::string_view layerName);
+  // Whether the text is in a list sorted without regard to case; Index is its entry, or
+  // the place to insert it (0 before the first, the count after the last).
+  static bool FindInSortedList(std::string_view text, const std::vector<std::string>& sorted,
+                               int& index);
+  // Base + "_1", "_2", ...: the first not in the sorted list.
+  static std::string UniqueName(const std::string& base, const std::vector<std::string>& sorted);
+
   // ---- Layers ----
   TScreenLayer* DefaultLayer() const;
   // The layer of that name (last match, without regard to case); with Create a missing
@@ -488,12 +526,15 @@ class TNWin : public TBWin {
   // Applies the held kinds of the mask to the selection as one undo group; the window is
   // repainted when anything was applied. False when nothing was.
   bool PasteFormatMasked(std::uint32_t mask);
-  // The remaining selection commands; their bodies come with the commands on the selection.
-  virtual void MergeBackgroundLines() {}
-  virtual void SnapSelectionToGrid() {}
+  // Two selected lines become one, joined at their nearest ends (undoable).
+  virtual void MergeBackgroundLines();
+  // Each selected object snaps to the grid (with snapping on for the duration).
+  virtual void SnapSelectionToGrid();
   virtual void AlignSelection() {}
   virtual void OpenSelectedLineDialog() {}
-  virtual void SplitBackgroundLine() {}
+  // The current line splits at its chosen vertex (not the last) into two lines that share
+  // it (undoable).
+  virtual void SplitBackgroundLine();
   virtual void MeasureLength() {}
   // Whether a format was copied (the format painter).
   virtual bool FormatCopied() const;

@@ -43,7 +43,7 @@ class TImageObject : public TGraphicObject {
   TIntRect CropRectangle(int width, int height) const;
   // The cropped, brightness- and contrast-adjusted pixels.
   TKyImage Adjusted() const;
-  void Draw(TKyCanvas& canvas, bool erase);
+  void Draw(TKyCanvas& canvas, bool erase) override;
 
   // Before an auxiliary file is written: the picture goes into a file of the auxiliary
   // file's folder: the stored name's own file name when it is free, else "Image_n" with

@@ -98,7 +98,7 @@ class TLine : public TGraphicObject {
   float ScalePhase(float value) const;
 
   // ---- Drawing ----
-  void Draw(TKyCanvas& canvas, bool erase);
+  void Draw(TKyCanvas& canvas, bool erase) override;
   void DrawFlowSymbols(TKyCanvas& canvas, float phase);
 
   std::vector<TLinePoint> Vertices;

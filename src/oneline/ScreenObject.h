@@ -30,6 +30,7 @@ namespace ky {
 
 class TNWin;
 class TScreenLayer;
+class TKyCanvas;
 class TScreenLListRec;
 class TMultiplePokeObject;
 class TOnelineReader;
@@ -309,6 +310,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // With DrawEnabled the object is drawn (or erased); with Repaint the window repaints its
   // rectangle, one pixel larger, without it.
   void Redraw(bool erase, bool repaint);
+  // Draws the object onto the canvas (with Erase in the window's background); nothing in the
+  // base. The window's paint pass calls it in stack-level and bucket order.
+  virtual void Draw(TKyCanvas& /*canvas*/, bool /*erase*/) {}
   virtual void SetStayOnScreen(bool value) { StayOnScreen = value; }
   // Turning it on takes the window's zoom as the fixed value (1.0 without a window).
   virtual void SetFixedZoom(bool value);

@@ -18,7 +18,7 @@ class TRectangleObject : public TGraphicObject {
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   // Filled: anywhere in the box; unfilled: only near a side.
   bool ContainsPoint(double x, double y) const override;
-  void Draw(TKyCanvas& canvas, bool erase);
+  void Draw(TKyCanvas& canvas, bool erase) override;
 
  protected:
   TRectangleObject(const TRectangleObject&) = default;
@@ -32,7 +32,7 @@ class TEllipseObject : public TGraphicObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool ContainsPoint(double x, double y) const override;
-  virtual void Draw(TKyCanvas& canvas, bool erase);
+  void Draw(TKyCanvas& canvas, bool erase) override;
 
  protected:
   TEllipseObject(const TEllipseObject&) = default;

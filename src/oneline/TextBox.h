@@ -28,7 +28,7 @@ class TTextBoxObject : public TGraphicObject {
   // The lines joined by CR LF, each CR written "<" and each LF ">"; and back.
   std::string GetFullTextField() const;
   void SetFullTextField(const std::string& value);
-  void Draw(TKyCanvas& canvas, bool erase);
+  void Draw(TKyCanvas& canvas, bool erase) override;
 
   std::vector<std::string> Lines;
   bool Editable = true;

@@ -66,7 +66,7 @@ class TTextObject : public TPokeObject {
   int TextPixelHeight() const;
   // Sets the canvas font and brush; false when the text is too small to draw here.
   bool PrepareTextCanvas(TKyCanvas& canvas, bool erase) const;
-  virtual void Draw(TKyCanvas& canvas, bool erase);
+  void Draw(TKyCanvas& canvas, bool erase) override;
   // Handle 1 turns the text toward the pointer.
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
 

@@ -1,0 +1,517 @@
+#include "oneline/Interaction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "oneline/OnelineWindow.h"
+#include "oneline/UndoStack.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kGrabPanDelaySeconds = 0.2;
+
+bool InSelection(const TNWin& window, const TScreenObject* object) {
+  return window.Selection().FindRecord(object) != nullptr;
+}
+
+// Levels from the top down to the lowest one given (once, as "any", without stack levels).
+template <class F>
+void ForLevelsDown(const TNWin& window, int lowest, F&& f) {
+  if (!window.UseStackLevels) {
+    f(false, 0);
+    return;
+  }
+  for (int level = KyStackLevelTop; level >= lowest; --level)
+    if (!f(true, level)) return;
+}
+
+std::string Trimmed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%10.*f", decimals, value);
+  std::string s = text;
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
+}  // namespace
+
+TIntRect TOnelineBand::Rect() const {
+  int dx = CurrentX - StartX;
+  int dy = CurrentY - StartY;
+  if (Square) {
+    const int m = std::max(std::abs(dx), std::abs(dy));
+    dx = dx < 0 ? -m : m;
+    dy = dy < 0 ? -m : m;
+  }
+  const int x1 = Centred ? StartX - dx : StartX;
+  const int y1 = Centred ? StartY - dy : StartY;
+  const int x2 = StartX + dx;
+  const int y2 = StartY + dy;
+  return TIntRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+bool TOnelineInteraction::Contains(const TScreenObject& object, double x, double y) const {
+  return object.IsLayerVisible() && object.IsSelectableByLayer() && object.ContainsPoint(x, y);
+}
+
+TScreenObject* TOnelineInteraction::HitTest(int px, int py, const TKyObjectClass* cls) const {
+  const double x = window_.PixelToX(px);
+  const double y = window_.PixelToY(py);
+  TScreenObject* winner = nullptr;
+  std::int32_t best = -1;
+  auto consider = [&](TScreenObject* o) {
+    if (cls && !o->InheritsFromClass(*cls)) return;
+    if (!Contains(*o, x, y)) return;
+    if (o->DrawSequence >= best) {
+      winner = o;
+      best = o->DrawSequence;
+    }
+  };
+  for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev)
+    if (r->Item->IsBusSymbol()) consider(r->Item);
+  if (winner) return winner;
+  ForLevelsDown(window_, KyStackLevelBase, [&](bool byLevel, int level) {
+    for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev)
+      if (!r->Item->IsBusSymbol() && (!byLevel || r->Item->StackLevel == level)) consider(r->Item);
+    return true;
+  });
+  return winner;
+}
+
+void TOnelineInteraction::RecordMoveUndo() {
+  window_.Selection().ForEach([&](TScreenObject* o) {
+    TScreenObject* source = o->GetFormatSource();
+    if (!source->IsAnchored()) window_.AddUndoRecord(source, KyUndoFormat, source->CreateMoveUndo());
+  });
+}
+
+void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  pressHandled_ = false;
+  pressUndoGroup_ = -1;
+  selectionChangedByPress_ = false;
+  pressObject_ = nullptr;
+  if (window_.IsToolCapturingMouse()) return;
+  window_.UndoRecording = true;
+  doubleClickSeen_ = false;
+  ObjectHandledDrag = false;
+  const bool left = button == TKyMouseButton::Left;
+
+  if (window_.IsBandTool() || (shift & (KyAltKey | KyCtrlKey)) != 0) {
+    int kind = -1;
+    if (window_.IsBandTool())
+      kind = window_.GetToolBandKind();
+    else if (!window_.IsEditMode())
+      kind = left ? 0 : 1;
+    else if ((shift & KyCtrlKey) != 0) {
+      if ((shift & KyAltKey) != 0)
+        kind = left ? 0 : 1;
+      else if ((shift & KyShiftKey) != 0)
+        kind = left ? 2 : 3;
+    }
+    if (kind >= 0) {
+      band_ = TOnelineBand{};
+      band_.Active = true;
+      band_.Kind = kind;
+      band_.StartX = band_.CurrentX = px;
+      band_.StartY = band_.CurrentY = py;
+      band_.Ellipse = EllipticSelection && (kind == 2 || kind == 3);
+      return;
+    }
+  }
+  if (doubleClickPending_) {
+    doubleClickPending_ = false;
+    return;
+  }
+  if (left) {
+    leftHeld_ = true;
+    leftPressTime_ = window_.Now();
+  } else if (button == TKyMouseButton::Right) {
+    rightHeld_ = true;
+  }
+  window_.RebuildAnchoredLists();
+  lastPx_ = px;
+  lastPy_ = py;
+
+  const double x = window_.PixelToX(px);
+  const double y = window_.PixelToY(py);
+  if (!window_.ClickSelects) {
+    if (left) {
+      window_.BeginUndoGroup();
+      pressUndoGroup_ = window_.UndoGroupId;
+      RecordMoveUndo();
+      window_.Selection().DispatchEvent(0, shift, px, py);
+      window_.EndUndoGroup();
+    } else {
+      window_.Selection().RightButtonDown(shift, px, py);
+    }
+    pressHandled_ = true;
+  } else if (window_.ClickAllUnderCursor) {
+    ForLevelsDown(window_, KyStackLevelBase, [&](bool byLevel, int level) {
+      for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev) {
+        TScreenObject* o = r->Item;
+        if ((!byLevel || o->StackLevel == level) && Contains(*o, x, y))
+          SelectAtClick(button, shift, px, py, o);
+      }
+      return true;
+    });
+  } else if (TScreenObject* hit = HitTest(px, py)) {
+    SelectAtClick(button, shift, px, py, hit);
+  }
+  window_.LastDownX = x;
+  window_.LastDownY = y;
+  window_.LastPointX = x;
+  window_.LastPointY = y;
+  if (!pressHandled_) {
+    if ((shift & KyShiftKey) == 0 && left) window_.Selection().Clear();
+    const std::int16_t state = window_.PaintState;
+    window_.PaintState = 2;
+    window_.AfterMouseDown(button, shift, px, py);
+    window_.PaintState = state;
+  }
+}
+
+void TOnelineInteraction::SelectAtClick(TKyMouseButton button, std::uint32_t shift, int px, int py,
+                                        TScreenObject* object) {
+  window_.Modified = true;
+  TGroup& selection = window_.Selection();
+  if ((shift & KyShiftKey) != 0) {
+    if (!InSelection(window_, object)) {
+      selection.Add(object, true);
+      selectionChangedByPress_ = true;
+    }
+  } else if (!InSelection(window_, object)) {
+    selection.SelectOnly(object);
+    selectionChangedByPress_ = true;
+  }
+  pressObject_ = object;
+  if (button == TKyMouseButton::Left) {
+    window_.BeginUndoGroup();
+    pressUndoGroup_ = window_.UndoGroupId;
+    selection.DispatchEvent(0, shift, px, py);
+    RecordMoveUndo();
+    window_.EndUndoGroup();
+  } else {
+    selection.RightButtonDown(shift, px, py);
+  }
+  pressHandled_ = true;
+}
+
+void TOnelineInteraction::ReadOut() {
+  status_.clear();
+  if (!window_.ShowCursorReadout || !window_.IsEditMode()) return;
+  status_ = "X = " + Trimmed(window_.LastPointX, 2) + " Y = " + Trimmed(window_.LastPointY, 2);
+  if (const TScreenLListRec* first = window_.Selection().First())
+    status_ += " Selected object X = " + Trimmed(first->Item->GetX(), 2) +
+               " Y = " + Trimmed(first->Item->GetY(), 2);
+}
+
+void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool leftHeld, bool rightHeld) {
+  const double prevX = window_.LastPointX;
+  const double prevY = window_.LastPointY;
+  window_.LastPointX = window_.PixelToX(px);
+  window_.LastPointY = window_.PixelToY(py);
+  ReadOut();
+  if (band_.Active) {
+    band_.CurrentX = px;
+    band_.CurrentY = py;
+    band_.Square = (shift & KyShiftKey) != 0;
+    band_.Centred = (shift & KyCtrlKey) != 0;
+    return;
+  }
+  // Button states the widget saw released elsewhere end here.
+  leftHeld_ = leftHeld_ && leftHeld;
+  rightHeld_ = rightHeld_ && rightHeld;
+  TGroup& selection = window_.Selection();
+  if (selection.IsEmpty()) {
+    if (leftHeld_ && leftPressTime_ > leftReleaseTime_ &&
+        window_.Now() - leftPressTime_ > kGrabPanDelaySeconds && AllowDragPanning) {
+      window_.BeginQuickNavigation(true);
+      window_.PanBy(false, true, prevX - window_.LastPointX, prevY - window_.LastPointY);
+      // The view moved under the cursor: the cursor stands at the same world point again.
+      window_.LastPointX = window_.PixelToX(px);
+      window_.LastPointY = window_.PixelToY(py);
+    }
+    return;
+  }
+  const int state = selection.CommonEditState();
+  if (leftHeld_ && (state < 10 || state == 255)) {
+    dragged_ = true;
+    selection.DragStep(shift, px, py);
+  } else if (rightHeld_ && (state < 10 || state == 255)) {
+    dragged_ = true;
+    selection.DispatchEvent(5, shift, px, py);
+  } else if (!leftHeld_ && !rightHeld_) {
+    selection.DispatchEvent(7, shift, px, py);
+  }
+}
+
+void TOnelineInteraction::FinishBand(std::uint32_t shift) {
+  band_.Square = (shift & KyShiftKey) != 0;
+  band_.Centred = (shift & KyCtrlKey) != 0;
+  const TIntRect r = band_.Rect();
+  switch (band_.Kind) {
+    case 0:
+    case 1: {
+      const double w = (r.Right - r.Left) * window_.XUnitsPerPixel();
+      const double h = (r.Bottom - r.Top) * window_.YUnitsPerPixel();
+      const double c = std::max(w, h);
+      double d = c == 0 ? 0.5 : std::max(0.05, c * window_.Zoom / 100);
+      if (band_.Kind == 1) d = 1 / d;
+      const double cx = window_.PixelToX((r.Left + r.Right) / 2);
+      const double cy = window_.PixelToY((r.Top + r.Bottom) / 2);
+      window_.ZoomBy(false, true, d, window_.MoveFixedObjects);
+      window_.CenterOn(true, cx, cy);
+      break;
+    }
+    case 2:
+    case 3:
+      SelectInRect(r, band_.Kind == 2);
+      window_.RepaintView();
+      break;
+    case 4:
+      window_.BandCommand(r);
+      break;
+    default:
+      break;
+  }
+  band_.Active = false;
+  window_.EndToolCommand();
+}
+
+void TOnelineInteraction::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (doubleClickPending_) {
+    doubleClickPending_ = false;
+    return;
+  }
+  if (window_.IsToolCapturingMouse()) return;
+  if (band_.Active) {
+    band_.CurrentX = px;
+    band_.CurrentY = py;
+    FinishBand(shift);
+    return;
+  }
+  const bool left = button == TKyMouseButton::Left;
+  TGroup& selection = window_.Selection();
+  // The press opened a group of move entries; unless an object recorded its drag itself, the
+  // selection's own release handling records where the drag ended.
+  // Only the press's own group goes: when it recorded nothing the newest group is an
+  // earlier action's, which stays undoable.
+  const auto& entries = window_.UndoStack().Entries();
+  if (left && !ObjectHandledDrag && !selection.IsEmpty() && !doubleClickSeen_ && pressUndoGroup_ >= 0 &&
+      !entries.empty() && entries.back().GroupId == pressUndoGroup_)
+    window_.DiscardLastUndoGroup();
+  pressUndoGroup_ = -1;
+  doubleClickSeen_ = false;
+  ObjectHandledDrag = false;
+  window_.UndoRecording = true;
+  window_.NotifySelectionChanged(0);
+  if (left) {
+    leftHeld_ = false;
+    leftReleaseTime_ = window_.Now();
+  } else if (button == TKyMouseButton::Right) {
+    rightHeld_ = false;
+  }
+  const bool wasDragged = dragged_;
+  dragged_ = false;
+
+  const double x = window_.PixelToX(px);
+  const double y = window_.PixelToY(py);
+  if (selection.IsEmpty()) {
+    const int lowest = window_.IsEditMode() ? KyStackLevelBase : KyStackLevelBackground;
+    ForLevelsDown(window_, lowest, [&](bool byLevel, int level) {
+      for (TScreenLListRec* r = window_.Objects().First(); r; r = r->Next) {
+        TScreenObject* o = r->Item;
+        if ((byLevel && o->StackLevel != level) || !Contains(*o, x, y)) continue;
+        selection.Add(o, true);
+        if (left)
+          selection.DispatchEvent(1, shift, px, py);
+        else
+          selection.RightButtonUp(shift, px, py);
+        if (!window_.ClickAllUnderCursor) return false;
+      }
+      return true;
+    });
+    return;
+  }
+  if (!window_.ClickSelects) return;
+  if (left)
+    selection.DispatchEvent(1, shift, px, py);
+  else
+    selection.RightButtonUp(shift, px, py);
+  if ((shift & KyShiftKey) == 0) {
+    if (left && !wasDragged) window_.NotifySelectionChanged(3);
+  } else if (!selectionChangedByPress_ && pressHandled_ && pressObject_ &&
+             InSelection(window_, pressObject_)) {
+    // A Shift click on a selected object deselects it.
+    pressObject_->Redraw(true, true);
+    selection.Remove(pressObject_, true);
+    pressObject_ = nullptr;
+  }
+  selectionChangedByPress_ = false;
+}
+
+void TOnelineInteraction::DoubleClick(std::uint32_t shift, int px, int py) {
+  doubleClickPending_ = true;
+  if (window_.DoubleClickEdits) {
+    TGroup& selection = window_.Selection();
+    if (selection.Count() == 1 && selection.First()->Item == selection.Current()) {
+      TScreenObject* o = selection.Current();
+      window_.OpenObjectDialog(&o->Class());
+      doubleClickPending_ = false;
+    } else {
+      selection.DispatchEvent(6, shift, px, py);
+    }
+  }
+  doubleClickSeen_ = true;
+  window_.ClickSelects = true;
+}
+
+bool TOnelineInteraction::KeyDown(TOnelineKey key, std::uint32_t shift) {
+  if (ChildHasFocus) return false;
+  const bool ctrl = (shift & KyCtrlKey) != 0;
+  const bool withShift = (shift & KyShiftKey) != 0;
+  TNWin& w = window_;
+  bool acted = true;
+  auto moveSelection = [&](double dx, double dy) { w.Selection().MoveBy(false, dx, dy); };
+  auto quick = [&](const std::function<void()>& step) {
+    w.BeginQuickNavigation(true);
+    step();
+    w.RestartQuickNavigationTimer(true);
+  };
+  w.KeyStep([&] {
+    const double s = w.FastPanDouble ? 2 : 1;
+    switch (key) {
+      case TOnelineKey::Space:
+        w.ZoomBy(true, true, ctrl ? 1 / (1 - 0.03 * s) : 1 - 0.03 * s, w.MoveFixedObjects);
+        break;
+      case TOnelineKey::PageUp:
+      case TOnelineKey::PageDown: {
+        const bool up = key == TOnelineKey::PageUp;
+        if (ctrl)
+          quick([&] { w.ZoomStep(up ? 1 : 0, true); });
+        else if (withShift)
+          moveSelection(0, (up ? 5 : -5) * w.GridY);
+        else
+          quick([&] { w.ScrollBy(up ? 0 : 1, true); });
+        break;
+      }
+      case TOnelineKey::End:
+      case TOnelineKey::Home: {
+        const bool right = key == TOnelineKey::End;
+        if (ctrl)
+          acted = false;
+        else if (withShift)
+          moveSelection((right ? 5 : -5) * w.GridX, 0);
+        else
+          quick([&] { w.ScrollBy(right ? 3 : 2, true); });
+        break;
+      }
+      case TOnelineKey::Left:
+      case TOnelineKey::Right: {
+        const bool right = key == TOnelineKey::Right;
+        if (ctrl)
+          acted = false;
+        else if (withShift)
+          moveSelection(right ? w.GridX : -w.GridX, 0);
+        else
+          quick([&] { w.ScrollBy(right ? 3 : 2, false); });
+        break;
+      }
+      case TOnelineKey::Up:
+      case TOnelineKey::Down: {
+        const bool up = key == TOnelineKey::Up;
+        if (ctrl)
+          quick([&] { w.ZoomStep(up ? 1 : 0, false); });
+        else if (withShift)
+          moveSelection(0, up ? w.GridY : -w.GridY);
+        else
+          quick([&] { w.ScrollBy(up ? 0 : 1, false); });
+        break;
+      }
+      case TOnelineKey::F2:
+        if (ctrl)
+          acted = false;
+        else
+          SelectNextObject(!withShift);
+        break;
+      case TOnelineKey::A:
+        if (ctrl)
+          quick([&] { w.DisableAnchors = !w.DisableAnchors; });
+        else
+          acted = false;
+        break;
+      default:
+        acted = false;
+        break;
+    }
+  });
+  if (band_.Active) {
+    band_.Square = withShift;
+    band_.Centred = ctrl;
+  }
+  return acted;
+}
+
+void TOnelineInteraction::KeyUp(TOnelineKey key, std::uint32_t shift) {
+  if (ChildHasFocus) return;
+  const bool moveKey = key == TOnelineKey::PageUp || key == TOnelineKey::PageDown ||
+                       key == TOnelineKey::End || key == TOnelineKey::Home ||
+                       key == TOnelineKey::Left || key == TOnelineKey::Right ||
+                       key == TOnelineKey::Up || key == TOnelineKey::Down;
+  TGroup& selection = window_.Selection();
+  if ((shift & KyShiftKey) != 0 && moveKey && selection.Count() < 4)
+    selection.ForEach([](TScreenObject* o) {
+      if (!o->IsAnchored() && o->IsEditMode() && !o->SkipOverlapCheck) o->VerifyOverlappingObject();
+    });
+  if (key == TOnelineKey::Escape && window_.IsEditMode()) selection.Clear();
+  if (band_.Active) {
+    band_.Square = (shift & KyShiftKey) != 0;
+    band_.Centred = (shift & KyCtrlKey) != 0;
+  }
+}
+
+void TOnelineInteraction::SelectInRect(const TIntRect& rect, bool replace) {
+  TGroup& selection = window_.Selection();
+  const bool notices = selection.NotifyMainWindow;
+  selection.NotifyMainWindow = false;
+  if (replace) selection.Clear();
+  window_.Objects().ForEach([&](TScreenObject* o) {
+    if (!o->IsLayerVisible() || !o->IsSelectableByLayer()) return;
+    TIntRect bounds;
+    if (!o->GetBoundsRect(bounds)) return;
+    const bool take = SelectOnlyEnclosed
+                          ? bounds.Left >= rect.Left && bounds.Right <= rect.Right &&
+                                bounds.Top >= rect.Top && bounds.Bottom <= rect.Bottom
+                          : o->IntersectsRect(rect);
+    if (take) selection.Add(o, true);
+  });
+  selection.NotifyMainWindow = notices;
+  window_.NotifySelectionChanged(3);
+}
+
+void TOnelineInteraction::SelectNextObject(bool forward) {
+  TGroup& selection = window_.Selection();
+  const TScreenLList& objects = window_.Objects();
+  if (objects.IsEmpty()) return;
+  TScreenLListRec* at = selection.Current() ? objects.FindRecord(selection.Current()) : nullptr;
+  TScreenLListRec* next = nullptr;
+  if (forward)
+    next = at && at->Next ? at->Next : objects.First();
+  else
+    next = at && at->Prev ? at->Prev : objects.Last();
+  selection.SelectOnly(next->Item);
+  window_.RepaintView();
+}
+
+void TOnelineInteraction::ClearMouseState() {
+  leftHeld_ = false;
+  rightHeld_ = false;
+  band_.Active = false;
+}
+
+}  // namespace ky

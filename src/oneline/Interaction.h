@@ -1,0 +1,101 @@
+// How a diagram window turns plain mouse and key events into hits, selection, drags, rubber
+// bands, zooms and pans. The widget forwards its events here (pixel coordinates of the
+// client area, the shift state as KyShiftKey | KyCtrlKey | KyAltKey); the window's clock
+// gives the times. Everything is decided here, so tests drive it without a screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Geometry.h"
+#include "oneline/ScreenObject.h"
+
+namespace ky {
+
+class TNWin;
+class TKyObjectClass;
+
+// The keys the window reacts to.
+enum class TOnelineKey : std::uint8_t {
+  Other, Space, PageUp, PageDown, End, Home, Left, Up, Right, Down, F1, F2, A, Escape
+};
+
+// The rubber band: kinds 0 zoom in, 1 zoom out, 2 select (replacing), 3 add to the
+// selection, 4 the window's band command.
+struct TOnelineBand {
+  bool Active = false;
+  int Kind = 0;
+  int StartX = 0, StartY = 0, CurrentX = 0, CurrentY = 0;
+  // Shift: square (the larger side wins); Ctrl: centred on the start.
+  bool Square = false;
+  bool Centred = false;
+  bool Ellipse = false;
+  // The band's pixel rectangle (right and bottom inclusive corners, normalised).
+  TIntRect Rect() const;
+};
+
+class TOnelineInteraction {
+ public:
+  explicit TOnelineInteraction(TNWin& window) : window_(window) {}
+
+  // The object under the pixel: objects that claim priority (bus symbols) first, the one
+  // drawn last winning; then the others by stack level from the top. Class null: any.
+  TScreenObject* HitTest(int px, int py, const TKyObjectClass* cls = nullptr) const;
+
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py);
+  void MouseMove(std::uint32_t shift, int px, int py, bool leftHeld = false, bool rightHeld = false);
+  void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py);
+  void DoubleClick(std::uint32_t shift, int px, int py);
+  // Answers whether the key did something; nothing happens while a child control (an
+  // in-place editor) has the focus.
+  bool KeyDown(TOnelineKey key, std::uint32_t shift);
+  void KeyUp(TOnelineKey key, std::uint32_t shift);
+
+  void SelectAtClick(TKyMouseButton button, std::uint32_t shift, int px, int py,
+                     TScreenObject* object);
+  // Objects whose bounds touch (or, with OnlyEnclosed, lie inside) the pixel rectangle join
+  // the selection; Replace clears it first.
+  void SelectInRect(const TIntRect& rect, bool replace);
+  // The next (or previous) object in list order becomes the only selected one.
+  void SelectNextObject(bool forward);
+  void ClearMouseState();
+
+  const TOnelineBand& Band() const { return band_; }
+  // The cursor read-out of the last move (Edit mode with ShowCursorReadout).
+  const std::string& StatusText() const { return status_; }
+
+  // Set by the widget while an in-place editor or another child control has the focus.
+  bool ChildHasFocus = false;
+  // The band selects only objects lying wholly inside it (else those it touches).
+  bool SelectOnlyEnclosed = false;
+  // The band for kinds 2 and 3 is an ellipse.
+  bool EllipticSelection = false;
+  // The window lets the view be dragged with the left button on empty space.
+  bool AllowDragPanning = true;
+  // An object reported that it recorded its own drag (the press's group stays).
+  bool ObjectHandledDrag = false;
+
+ private:
+  bool Contains(const TScreenObject& object, double x, double y) const;
+  void RecordMoveUndo();
+  void ReadOut();
+  void FinishBand(std::uint32_t shift);
+
+  TNWin& window_;
+  TOnelineBand band_;
+  bool leftHeld_ = false;
+  bool rightHeld_ = false;
+  double leftPressTime_ = 0;
+  double leftReleaseTime_ = -1;
+  bool pressHandled_ = false;
+  std::int32_t pressUndoGroup_ = -1;
+  bool dragged_ = false;
+  bool doubleClickPending_ = false;
+  bool doubleClickSeen_ = false;
+  bool selectionChangedByPress_ = false;
+  TScreenObject* pressObject_ = nullptr;
+  int lastPx_ = 0, lastPy_ = 0;
+  std::string status_;
+};
+
+}  // namespace ky

@@ -1,0 +1,227 @@
+#include "oneline/Painting.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "oneline/Canvas.h"
+#include "oneline/GroupObject.h"
+#include "oneline/OnelineWindow.h"
+
+namespace ky {
+
+namespace {
+
+// Whether the paint pass draws the object at all (before its layer is asked).
+bool ShouldDraw(const TNWin& window, const TScreenObject& object) {
+  if (object.HiddenByFilter || !object.DrawEnabled) return false;
+  if (window.DrawOnlyInView && !object.IsInView()) return false;
+  return window.IsEditMode() || object.IsSupplementalDataLink() || object.HasValidLink() ||
+         window.DrawUnlinkedInRunMode();
+}
+
+class TPass {
+ public:
+  TPass(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequest& request)
+      : window_(window), canvas_(canvas), request_(request) {}
+
+  void RunLevel(bool allLevels, int level) {
+    for (auto& bucket : window_.DrawBuckets) bucket.clear();
+    window_.Objects().ForEach([&](TScreenObject* object) { Visit(object, allLevels, level); });
+    if (!window_.DeferDrawing) return;
+    for (auto& bucket : window_.DrawBuckets) {
+      for (TScreenObject* object : bucket) {
+        object->BeginDynamicFormat();
+        DrawOne(*object);
+        object->EndDynamicFormat();
+      }
+      bucket.clear();
+    }
+  }
+
+  int Drawn() const { return sequence_; }
+
+ private:
+  void Visit(TScreenObject* object, bool allLevels, int level) {
+    if (auto* group = dynamic_cast<TMultiplePokeObject*>(object)) {
+      for (TScreenObject* member : group->Members()) Visit(member, allLevels, level);
+      return;
+    }
+    if (!allLevels && object->StackLevel != level) return;
+    if (!request_.OnlyHighlighted) object->DrawnMark = false;
+    if (request_.OnlyHighlighted && !object->HighlightedByCondition) return;
+    if (!ShouldDraw(window_, *object)) return;
+    object->BeginDynamicFormat();
+    if (object->IsLayerVisible()) {
+      const int pass = object->GetPaintPass();
+      if (window_.DeferDrawing && pass >= 1 && pass <= 6)
+        window_.DrawBuckets[static_cast<std::size_t>(pass - 1)].push_back(object);
+      else
+        DrawOne(*object);
+    }
+    object->EndDynamicFormat();
+    if (!request_.OnlyHighlighted) object->DrawnMark = true;
+  }
+
+  void DrawOne(TScreenObject& object) {
+    object.Draw(canvas_, false);
+    object.DrawSequence = ++sequence_;
+  }
+
+  TNWin& window_;
+  TKyCanvas& canvas_;
+  const TOnelinePaintRequest& request_;
+  int sequence_ = 0;
+};
+
+void ResetSequences(TScreenObject* object) {
+  object->DrawSequence = 0;
+  if (auto* group = dynamic_cast<TMultiplePokeObject*>(object))
+    for (TScreenObject* member : group->Members()) ResetSequences(member);
+}
+
+}  // namespace
+
+int PaintOnelineWindow(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequest& request) {
+  if (request.FullExtent) {
+    window.PaintRectLeft = window.XMin();
+    window.PaintRectRight = window.XMax();
+    window.PaintRectBottom = window.GetViewYMin();
+    window.PaintRectTop = window.YMax();
+  }
+  if (!request.OnlyHighlighted) window.ApplyDisplayFilters();
+  window.Objects().ForEach(ResetSequences);
+  window.LinkSymbols.clear();
+
+  TPass pass(window, canvas, request);
+  if (window.UseStackLevels) {
+    for (int level = KyStackLevelBase; level <= KyStackLevelTop; ++level) {
+      if (level == KyStackLevelBackground && !request.OnlyHighlighted) DrawOnelineGrid(window, canvas);
+      pass.RunLevel(false, level);
+    }
+  } else {
+    if (!request.OnlyHighlighted) DrawOnelineGrid(window, canvas);
+    pass.RunLevel(true, 0);
+  }
+  window.LinkSymbols.clear();
+  if (request.DrawHandles) {
+    for (const TOnelineHandleSquare& square : window.Selection().DrawSelectionHandles()) {
+      canvas.SetPen(TKyPen{square.PenColor, 1, KyPenSolid, false});
+      canvas.SetBrush(TKyBrush{square.BrushColor, false});
+      canvas.Rectangle(square.Rect);
+    }
+  }
+  return pass.Drawn();
+}
+
+namespace {
+
+std::vector<double> GridPositions(double from, double to, double step, int every, double unitsPerPixel) {
+  std::vector<double> lines;
+  if (every <= 0 || step <= 0 || !(to >= from)) return lines;
+  const double block = step * every;
+  const double start = std::round(from / block) * block;
+  const int period = block < 3 * unitsPerPixel
+                         ? std::max(1, static_cast<int>(std::lround(3 * unitsPerPixel / step)))
+                         : every;
+  int count = 0;
+  // Counting steps (not adding them up) keeps far positions exact.
+  for (long long i = 0;; ++i) {
+    const double x = start + static_cast<double>(i) * step;
+    if (x > to) break;
+    if (++count == period) {
+      lines.push_back(x);
+      count = 0;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<double> OnelineGridLines(const TNWin& window, bool vertical) {
+  if (!window.ShowGrid || !window.IsEditMode()) return {};
+  if (vertical)
+    return GridPositions(window.XMin(), window.XMax(), window.GridX, window.GridEveryX,
+                         window.XUnitsPerPixel());
+  return GridPositions(window.GetViewYMin(), window.YMax(), window.GridY, window.GridEveryY,
+                       window.YUnitsPerPixel());
+}
+
+void DrawOnelineGrid(TNWin& window, TKyCanvas& canvas) {
+  const std::vector<double> xs = OnelineGridLines(window, true);
+  const std::vector<double> ys = OnelineGridLines(window, false);
+  if (xs.empty() && ys.empty()) return;
+  canvas.SetPen(TKyPen{window.GridColor, 1, KyPenSolid, false});
+  const int bottom = window.YToPixel(window.GetViewYMin());
+  const int top = window.YToPixel(window.YMax());
+  for (const double x : xs) {
+    const int px = window.XToPixel(x);
+    canvas.Polyline({{px, bottom}, {px, top}});
+  }
+  const int left = window.XToPixel(window.XMin());
+  const int right = window.XToPixel(window.XMax());
+  for (const double y : ys) {
+    const int py = window.YToPixel(y);
+    canvas.Polyline({{left, py}, {right, py}});
+  }
+}
+
+void DrawOnelineWindowText(const TNWin& window, TKyCanvas& canvas) {
+  if (window.WindowText.empty()) return;
+  const TIntPoint size = canvas.TextExtent(window.WindowText);
+  const int h = window.ClientHeight;
+  canvas.SetPen(TKyPen{0, 1, KyPenSolid, false});
+  canvas.SetBrush(TKyBrush{0xFFFFFF, false});
+  canvas.Rectangle(TIntRect{0, h - size.Y - 2, size.X + 4, h + 2});
+  canvas.TextOut(2, h - size.Y - 2, window.WindowText);
+}
+
+void RecordOnelineFrameTime(TNWin& window, std::int32_t nowMs) {
+  auto& times = window.FrameTimes;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    if (times[i] == 0 || times[i] + 1000 >= times[i - 1]) continue;
+    const std::int32_t before = i == 1 ? 25 : times[i - 2] - times[i - 1];
+    const std::int32_t shift = (times[i - 1] - times[i]) - before;
+    for (std::size_t k = i; k < times.size(); ++k)
+      if (times[k] != 0) times[k] += shift;
+  }
+  static constexpr std::array<std::size_t, 13> kProbes{29, 24, 19, 14, 9, 7, 6, 5, 4, 3, 2, 1, 0};
+  double seconds = 1.0 / window.NominalFrameRate;
+  for (const std::size_t k : kProbes) {
+    if (times[k] == 0) continue;
+    seconds = static_cast<double>(nowMs - times[k]) / (1000.0 * static_cast<double>(k + 1));
+    break;
+  }
+  if (seconds > 0.25) seconds = 4.0;
+  window.SecondsPerFrame = seconds;
+  std::copy_backward(times.begin(), times.end() - 1, times.end());
+  times[0] = nowMs;
+  if (seconds < 0) {
+    window.SecondsPerFrame = 1.0 / window.NominalFrameRate;
+    times.fill(0);
+  }
+}
+
+double OnelineFrameStepFactor(const TNWin& window) {
+  const double rate = window.NominalFrameRate;
+  const double s = window.SecondsPerFrame;
+  if (rate > 0 && s != 0 && s <= 1.0 / rate) return rate * s;
+  return 1.0;
+}
+
+double OnelineFramesPerSecond(const TNWin& window) {
+  return window.SecondsPerFrame > 0 ? 1.0 / window.SecondsPerFrame : 0.0;
+}
+
+void ClearOnelineFrameTimes(TNWin& window) {
+  window.FrameTimes.fill(0);
+  window.SecondsPerFrame = 0;
+}
+
+double OnelineLargeExportSizeFactor(int scaledClientWidth, int scaledClientHeight) {
+  const double s = std::sqrt(static_cast<double>(scaledClientWidth) * scaledClientHeight);
+  return 2 * s > 2500 ? 2500 / s : 2.0;
+}
+
+}  // namespace ky

@@ -1,0 +1,234 @@
+#include "oneline/forms/OnelineWidget.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "foundation/SafeFileWrite.h"
+#include "oneline/Painting.h"
+#include "oneline/forms/QtCanvas.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+std::uint32_t ShiftState(Qt::KeyboardModifiers modifiers) {
+  std::uint32_t shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= KyShiftKey;
+  if (modifiers & Qt::ControlModifier) shift |= KyCtrlKey;
+  if (modifiers & Qt::AltModifier) shift |= KyAltKey;
+  return shift;
+}
+
+TKyMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return TKyMouseButton::Left;
+    case Qt::RightButton: return TKyMouseButton::Right;
+    default: return TKyMouseButton::Middle;
+  }
+}
+
+TOnelineKey KeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Space: return TOnelineKey::Space;
+    case Qt::Key_PageUp: return TOnelineKey::PageUp;
+    case Qt::Key_PageDown: return TOnelineKey::PageDown;
+    case Qt::Key_End: return TOnelineKey::End;
+    case Qt::Key_Home: return TOnelineKey::Home;
+    case Qt::Key_Left: return TOnelineKey::Left;
+    case Qt::Key_Up: return TOnelineKey::Up;
+    case Qt::Key_Right: return TOnelineKey::Right;
+    case Qt::Key_Down: return TOnelineKey::Down;
+    case Qt::Key_F1: return TOnelineKey::F1;
+    case Qt::Key_F2: return TOnelineKey::F2;
+    case Qt::Key_A: return TOnelineKey::A;
+    case Qt::Key_Escape: return TOnelineKey::Escape;
+    default: return TOnelineKey::Other;
+  }
+}
+
+std::int32_t MillisecondClock() {
+  static QElapsedTimer timer;
+  if (!timer.isValid()) timer.start();
+  // Never 0: an entry of 0 means "no frame".
+  return static_cast<std::int32_t>(timer.elapsed() % 2000000000) + 1;
+}
+
+}  // namespace
+
+QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles, int overlay) {
+  QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+  image.fill(TKyQtCanvas::ToQColor(window.BackgroundColor));
+  QPainter painter(&image);
+  TKyQtCanvas canvas(painter);
+  TKyFont font;
+  font.Name = KyBundledFontFamily().toStdString();
+  font.Height = std::abs(window.GetFontHeight());
+  canvas.SetFont(font);
+  TOnelinePaintRequest request;
+  request.DrawHandles = drawHandles;
+  request.Overlay = overlay;
+  PaintOnelineWindow(window, canvas, request);
+  canvas.SetFont(font);
+  DrawOnelineWindowText(window, canvas);
+  painter.end();
+  return image;
+}
+
+TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
+    : QWidget(parent), window_(window), interaction_(std::make_unique<TOnelineInteraction>(window)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  window_.AddObserver(this);
+  // Windows with blinking settings share the program's; others blink nothing.
+  blinker_ = std::make_unique<TOnelineBlinker>(window_, window_.GetBlinkingInfo() ? GetOutageBlinkingInfo() : nullptr);
+  blinker_->IntervalChanged = [this](std::int32_t ms) {
+    blinkTimer_.setInterval(ms);
+    if (blinker_->IsBlinkingConfigured() && !blinkTimer_.isActive()) blinkTimer_.start();
+  };
+  blinkTimer_.setInterval(blinker_->BlinkInterval());
+  connect(&blinkTimer_, &QTimer::timeout, this, [this] { BlinkTick(); });
+  if (blinker_->IsBlinkingConfigured()) blinkTimer_.start();
+  quickNavigationTimer_.setSingleShot(true);
+  connect(&quickNavigationTimer_, &QTimer::timeout, this, [this] { window_.EndQuickNavigation(); });
+}
+
+void TOnelineWidget::BlinkTick() {
+  if (!window_.IsBlinkingEnabled()) return;
+  // The next paint draws blinking objects in the colour of the new phase.
+  blinker_->BlinkPhase = !blinker_->BlinkPhase;
+  window_.PaintingBlinkColors = blinker_->BlinkPhase;
+  update();
+}
+
+void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
+  if (intervalMs > 0)
+    quickNavigationTimer_.start(intervalMs);
+  else
+    quickNavigationTimer_.stop();
+}
+
+TOnelineWidget::~TOnelineWidget() { window_.RemoveObserver(this); }
+
+void TOnelineWidget::RepaintRequested(TNWin& /*window*/) {
+  managedWindows_.RepositionAll();
+  update();
+}
+
+void TOnelineWidget::RepaintRect(TNWin& /*window*/, const TIntRect& rect, bool /*flag*/) {
+  update(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom)));
+}
+
+QImage TOnelineWidget::RenderToBitmap() {
+  const bool was = window_.DrawingPicture;
+  window_.DrawingPicture = true;
+  QImage image = RenderOnelineView(window_, window_.GetScaledClientWidth(),
+                                   window_.GetScaledClientHeight(), false, 1);
+  window_.DrawingPicture = was;
+  return image;
+}
+
+bool TOnelineWidget::SaveAsImage(const std::string& fileName, std::string& errorText, int quality,
+                                 double factor) {
+  const QString suffix = QFileInfo(QString::fromStdString(fileName)).suffix().toLower();
+  const char* format = suffix == "png" ? "PNG" : (suffix == "jpg" || suffix == "jpeg") ? "JPEG" : "BMP";
+  QImage image;
+  if (std::string_view(format) == "JPEG") {
+    const float savedFactor = window_.SizeFactor;
+    window_.SizeFactor = static_cast<float>(factor);
+    window_.UpdateDrawingArea();
+    image = RenderToBitmap();
+    window_.SizeFactor = savedFactor;
+    window_.UpdateDrawingArea();
+  } else {
+    image = RenderToBitmap();
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, format, std::string_view(format) == "JPEG" ? quality : -1)) {
+    errorText = "The picture could not be encoded.";
+    return false;
+  }
+  return WriteFileSafely(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                         errorText);
+}
+
+void TOnelineWidget::paintEvent(QPaintEvent* /*event*/) {
+  const QImage buffer = RenderOnelineView(window_, width(), height(), true, 0);
+  QPainter painter(this);
+  painter.drawImage(0, 0, buffer);
+  const TOnelineBand& band = interaction_->Band();
+  if (band.Active) {
+    const TIntRect r = band.Rect();
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    const QRect rect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom));
+    if (band.Ellipse)
+      painter.drawEllipse(rect);
+    else
+      painter.drawRect(rect);
+  }
+  RecordOnelineFrameTime(window_, MillisecondClock());
+}
+
+void TOnelineWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  window_.ClientWidth = width();
+  window_.ClientHeight = height();
+  window_.UpdateDrawingArea();
+  update();
+}
+
+void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  const QPoint p = event->position().toPoint();
+  interaction_->MouseDown(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  update();
+}
+
+void TOnelineWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  interaction_->MouseMove(ShiftState(event->modifiers()), p.x(), p.y(),
+                          (event->buttons() & Qt::LeftButton) != 0,
+                          (event->buttons() & Qt::RightButton) != 0);
+  if (interaction_->Band().Active) update();
+}
+
+void TOnelineWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  interaction_->MouseUp(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  update();
+}
+
+void TOnelineWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  interaction_->DoubleClick(ShiftState(event->modifiers()), p.x(), p.y());
+  update();
+}
+
+bool TOnelineWidget::ChildControlHasFocus() const {
+  const QWidget* focus = window()->focusWidget();
+  return focus && focus != this && isAncestorOf(focus);
+}
+
+void TOnelineWidget::keyPressEvent(QKeyEvent* event) {
+  interaction_->ChildHasFocus = ChildControlHasFocus();
+  if (!interaction_->KeyDown(KeyOf(event->key()), ShiftState(event->modifiers())))
+    QWidget::keyPressEvent(event);
+}
+
+void TOnelineWidget::keyReleaseEvent(QKeyEvent* event) {
+  interaction_->ChildHasFocus = ChildControlHasFocus();
+  interaction_->KeyUp(KeyOf(event->key()), ShiftState(event->modifiers()));
+  update();
+  QWidget::keyReleaseEvent(event);
+}
+
+}  // namespace ky

@@ -1,0 +1,70 @@
+// The diagram window on screen: paints what the core's paint pass draws, through a buffer
+// picture copied in one go, and hands mouse and key events to the core's interaction rules.
+// The view's pictures (bitmap, JPEG) are rendered the same way without selection handles.
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "oneline/Interaction.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/WindowServices.h"
+#include "oneline/forms/ManagedWindows.h"
+
+namespace ky {
+
+// The view of the window as a picture of its drawing size: background, objects (and the
+// selection's handles when asked) and the window text box.
+QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles, int overlay);
+
+class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
+  Q_OBJECT
+ public:
+  explicit TOnelineWidget(TNWin& window, QWidget* parent = nullptr);
+  ~TOnelineWidget() override;
+
+  TNWin& Window() { return window_; }
+  TOnelineInteraction& Interaction() { return *interaction_; }
+  // Forms kept over world boxes of the diagram (they follow every zoom and pan).
+  TManagedWindowList& ManagedWindows() { return managedWindows_; }
+  TOnelineBlinker& Blinker() { return *blinker_; }
+
+  // The picture of the whole view as the screen shows it, without handles.
+  QImage RenderToBitmap();
+  // Bitmap (BMP), PNG or JPEG by the file's extension; written through the safe writer.
+  // JPEG takes the quality (0-100) and renders at the size factor.
+  bool SaveAsImage(const std::string& fileName, std::string& errorText, int quality = 80,
+                   double factor = 1.0);
+
+  // ---- IKyOnelineWindowObserver ----
+  void RepaintRequested(TNWin& window) override;
+  void RepaintRect(TNWin& window, const TIntRect& rect, bool flag) override;
+  void QuickNavigationTimer(TNWin& window, int intervalMs) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  bool ChildControlHasFocus() const;
+
+  TNWin& window_;
+  void BlinkTick();
+
+  std::unique_ptr<TOnelineInteraction> interaction_;
+  std::unique_ptr<TOnelineBlinker> blinker_;
+  TManagedWindowList managedWindows_;
+  QTimer blinkTimer_;
+  QTimer quickNavigationTimer_;
+};
+
+}  // namespace ky

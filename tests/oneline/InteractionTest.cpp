@@ -1,0 +1,187 @@
+// Mouse and key rules of the diagram window, fed by plain events: which object a click picks,
+// rubber bands (square, centred, zero-size), Shift clicks, key pans that double on repeat and
+// keys ignored while an editor has the focus.
+#include <gtest/gtest.h>
+
+#include "OnelineTestSupport.h"
+#include "oneline/Canvas.h"
+#include "oneline/Interaction.h"
+#include "oneline/Painting.h"
+
+namespace ky::interaction_test {
+
+using namespace ky::oneline_test;
+
+// A box (world units) that may claim hit priority as bus symbols do.
+class TPickBox : public TPokeObject {
+ public:
+  TPickBox(TNWin* window, double xMin, double yMin, double xMax, double yMax, bool bus)
+      : TPokeObject(window, KyObjectModeIdle, 0, xMin, yMax), Bus(bus) {
+    XMIN = xMin;
+    YMIN = yMin;
+    XMAX = xMax;
+    YMAX = yMax;
+  }
+  bool IsBusSymbol() const override { return Bus; }
+  bool Bus;
+};
+
+TPickBox* Add(TNWin& window, double x1, double y1, double x2, double y2, bool bus = false,
+              int level = KyStackLevelMiddle) {
+  auto* box = window.AddObject(std::make_unique<TPickBox>(&window, x1, y1, x2, y2, bus));
+  box->StackLevel = static_cast<std::int16_t>(level);
+  return box;
+}
+
+void Click(TOnelineInteraction& input, int px, int py, std::uint32_t shift = 0) {
+  input.MouseDown(TKyMouseButton::Left, shift, px, py);
+  input.MouseUp(TKyMouseButton::Left, shift, px, py);
+}
+
+std::vector<TScreenObject*> Selected(const TNWin& window) {
+  std::vector<TScreenObject*> list;
+  window.Selection().ForEach([&](TScreenObject* o) { list.push_back(o); });
+  return list;
+}
+
+TEST(InteractionTest, AClickPicksTheObjectDrawnLastWithBusSymbolsFirst) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  TPickBox* bus1 = Add(*window, 10, 10, 50, 50, true);
+  TPickBox* bus2 = Add(*window, 30, 30, 70, 70, true);
+  Add(*window, 0, 0, 80, 80);  // a text-like object over both, drawn last
+  TKyRecordingCanvas canvas;
+  PaintOnelineWindow(*window, canvas, {});
+  TOnelineInteraction input(*window);
+  window->ClickAllUnderCursor = false;
+  EXPECT_EQ(input.HitTest(40, 60), bus2);
+  Click(input, 40, 60);
+  EXPECT_EQ(Selected(*window), std::vector<TScreenObject*>{bus2});
+  // Equal numbers (nothing painted since the objects were made): the earlier one wins.
+  window->Objects().ForEach([](TScreenObject* o) { o->DrawSequence = 0; });
+  EXPECT_EQ(input.HitTest(40, 60), bus1);
+
+  // Every object under the cursor is visited from the top level down, last to first: the
+  // one left selected is the first in the list of the lowest level.
+  window->Selection().Clear();
+  window->ClickAllUnderCursor = true;
+  window->UseStackLevels = true;
+  TPickBox* base = Add(*window, 0, 0, 90, 90, false, KyStackLevelBase);
+  Click(input, 40, 60);
+  EXPECT_EQ(Selected(*window), std::vector<TScreenObject*>{base});
+}
+
+TEST(InteractionTest, BandsAreSquaredCentredAndAZeroBandZoomsByHalf) {
+  auto window = NewWindow();
+  TPickBox* inside = Add(*window, 42, 42, 44, 44);
+  Add(*window, 80, 80, 90, 90);
+  TPickBox* old = Add(*window, 0, 0, 2, 2);
+  window->Selection().Add(old, true);
+  TOnelineInteraction input(*window);
+  const std::uint32_t ctrlShift = KyCtrlKey | KyShiftKey;
+  input.MouseDown(TKyMouseButton::Left, ctrlShift, 50, 50);
+  ASSERT_TRUE(input.Band().Active);
+  EXPECT_EQ(input.Band().Kind, 2);
+  input.MouseMove(ctrlShift, 60, 55, true);
+  const TIntRect r = input.Band().Rect();
+  EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}), (std::array<int, 4>{40, 40, 60, 60}));
+  input.MouseUp(TKyMouseButton::Left, ctrlShift, 60, 55);
+  EXPECT_FALSE(input.Band().Active);
+  EXPECT_EQ(Selected(*window), std::vector<TScreenObject*>{inside});
+
+  // Ctrl+Alt in Edit mode: a zoom band; of zero size it zooms in by 0.5 about the press.
+  input.MouseDown(TKyMouseButton::Left, KyCtrlKey | KyAltKey, 20, 30);
+  EXPECT_EQ(input.Band().Kind, 0);
+  input.MouseUp(TKyMouseButton::Left, KyCtrlKey | KyAltKey, 20, 30);
+  EXPECT_DOUBLE_EQ(window->Zoom, 2.0);
+  EXPECT_NEAR(window->ViewCenterX(), 20, 1e-9);
+  EXPECT_NEAR(window->ViewCenterY(), 70, 1e-9);
+  EXPECT_NEAR(window->XMax() - window->XMin(), 50, 1e-9);
+}
+
+TEST(InteractionTest, ShiftClicksSelectOnPressAndDeselectOnRelease) {
+  auto window = NewWindow();
+  TPickBox* a = Add(*window, 10, 10, 20, 20);
+  TPickBox* b = Add(*window, 60, 60, 70, 70);
+  window->ClickAllUnderCursor = false;
+  TOnelineInteraction input(*window);
+  Click(input, 15, 85);
+  EXPECT_EQ(Selected(*window), std::vector<TScreenObject*>{a});
+  input.MouseDown(TKyMouseButton::Left, KyShiftKey, 65, 35);
+  EXPECT_EQ(Selected(*window), (std::vector<TScreenObject*>{a, b}));
+  input.MouseUp(TKyMouseButton::Left, KyShiftKey, 65, 35);
+  EXPECT_EQ(Selected(*window), (std::vector<TScreenObject*>{a, b}));
+  input.MouseDown(TKyMouseButton::Left, KyShiftKey, 15, 85);
+  EXPECT_EQ(Selected(*window), (std::vector<TScreenObject*>{a, b}));
+  input.MouseUp(TKyMouseButton::Left, KyShiftKey, 15, 85);
+  EXPECT_EQ(Selected(*window), std::vector<TScreenObject*>{b});
+  // A plain click on empty space clears the selection.
+  Click(input, 95, 5);
+  EXPECT_TRUE(Selected(*window).empty());
+}
+
+TEST(InteractionTest, RepeatedKeysDoubleTheirStepsAndAFocusedEditorTakesThem) {
+  auto window = NewWindow();  // view 0..100 both ways, zoom 1
+  double now = 10;
+  window->SetClock([&] { return now; });
+  TOnelineInteraction input(*window);
+  struct TCase {
+    TOnelineKey Key;
+    double FirstStep, SecondStep;  // the view's top moves by these
+  };
+  for (const TCase& c : {TCase{TOnelineKey::PageUp, 25, 50},
+                         // 2s / zoom, doubled again by the pan while keys repeat: 4 x 2.
+                         TCase{TOnelineKey::Up, 2, 8}}) {
+    const double top = window->YMax();
+    EXPECT_TRUE(input.KeyDown(c.Key, 0));
+    EXPECT_NEAR(window->YMax() - top, c.FirstStep, 1e-9);
+    now += 0.1;
+    EXPECT_TRUE(input.KeyDown(c.Key, 0));
+    EXPECT_NEAR(window->YMax() - top, c.FirstStep + c.SecondStep, 1e-9);
+    now += 1;
+  }
+  // Ctrl+Page Up zooms in by 15 %.
+  EXPECT_TRUE(input.KeyDown(TOnelineKey::PageUp, KyCtrlKey));
+  EXPECT_NEAR(window->Zoom, 1 / 0.85, 1e-12);
+
+  const double top = window->YMax();
+  input.ChildHasFocus = true;
+  EXPECT_FALSE(input.KeyDown(TOnelineKey::PageUp, 0));
+  EXPECT_EQ(window->YMax(), top);
+}
+
+TEST(InteractionTest, ShiftArrowsMoveTheSelectionByTheGridAndEscapeClearsIt) {
+  auto window = NewWindow();
+  TPickBox* a = Add(*window, 10, 10, 20, 20);
+  window->GridX = 2;
+  window->GridY = 3;
+  window->Selection().Add(a, true);
+  TOnelineInteraction input(*window);
+  input.KeyDown(TOnelineKey::Right, KyShiftKey);
+  input.KeyDown(TOnelineKey::PageUp, KyShiftKey);
+  EXPECT_DOUBLE_EQ(a->XMIN, 12);
+  EXPECT_DOUBLE_EQ(a->YMIN, 25);
+  input.KeyUp(TOnelineKey::Escape, 0);
+  EXPECT_TRUE(window->Selection().IsEmpty());
+}
+
+TEST(InteractionTest, AReleaseDropsOnlyThePressOwnUndoGroup) {
+  auto window = NewWindow();
+  TPickBox* a = Add(*window, 10, 10, 20, 20);
+  TPickBox* b = Add(*window, 60, 60, 70, 70);
+  window->ClickAllUnderCursor = false;
+  window->Selection().Add(b, true);
+  window->DeleteSelection(true);
+  ASSERT_EQ(window->UndoStack().EntryCount(), 1);
+  TOnelineInteraction input(*window);
+  // A press on a free object records its move; the release drops that group again.
+  Click(input, 15, 85);
+  EXPECT_EQ(window->UndoStack().EntryCount(), 1);
+  // An anchored object records nothing: the delete before stays undoable.
+  a->Anchored = true;
+  Click(input, 15, 85);
+  EXPECT_EQ(window->UndoStack().EntryCount(), 1);
+  window->UndoLastGroup();
+  EXPECT_EQ(window->Objects().Count(), 2);
+}
+
+}  // namespace ky::interaction_test

@@ -1,0 +1,161 @@
+// The diagram window on screen, offscreen: pixel probes of the paint order (stack levels
+// around the grid, deferred buckets, the grid's line period), the exported bitmap against
+// the screen, and mouse and keys driven through the widget.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "oneline/OnelineTestSupport.h"
+#include "oneline/Shapes.h"
+#include "oneline/forms/ManagedWindows.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/QtCanvas.h"
+#include "support/TestTempPath.h"
+
+namespace ky::oneline_widget_test {
+
+using namespace ky::oneline_test;
+
+constexpr std::int32_t kRed = 0x0000FF;
+constexpr std::int32_t kGreen = 0x00FF00;
+constexpr std::int32_t kBlue = 0xFF0000;
+constexpr std::int32_t kGrid = 0x404040;
+
+// A filled rectangle centred on (x, y), width w and height h (world units).
+TRectangleObject* AddFilled(TNWin& window, double x, double y, double w, double h, std::int32_t fill,
+                            int level = KyStackLevelMiddle, int pass = 0) {
+  auto* rect = window.AddObject(std::make_unique<TRectangleObject>(&window, KyObjectModeIdle, x, y, h, w, 1, 5));
+  rect->FillColor = fill;
+  rect->Color = fill;
+  rect->StackLevel = static_cast<std::int16_t>(level);
+  rect->PaintPass = static_cast<std::uint8_t>(pass);
+  return rect;
+}
+
+QColor Colour(std::int32_t c) { return TKyQtCanvas::ToQColor(c); }
+
+// A shown 100 x 100 widget over the window: one world unit a pixel, world (0, 0) at the
+// bottom-left corner.
+struct TShownWidget {
+  explicit TShownWidget(TNWin& window) : widget(window) {
+    widget.resize(100, 100);
+    widget.show();
+    (void)QTest::qWaitForWindowExposed(&widget);
+  }
+  QImage Grab() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  TOnelineWidget widget;
+};
+
+TEST(OnelineWidgetTest, PaintOrderPutsTheGridBetweenBaseAndBackgroundAndBucketsLast) {
+  auto window = NewWindow();
+  window->ShowGrid = true;
+  window->GridColor = kGrid;
+  window->GridX = window->GridY = 10;
+  window->UseStackLevels = true;
+  AddFilled(*window, 30, 80, 16, 10, kRed, KyStackLevelBase);
+  AddFilled(*window, 70, 80, 16, 10, kBlue, KyStackLevelBackground);
+  // Same level: bucket 4 listed first, bucket 3, then a plain object; they overlap at x 50.
+  AddFilled(*window, 50, 30, 40, 20, kBlue, KyStackLevelMiddle, 4);
+  AddFilled(*window, 40, 30, 40, 20, kGreen, KyStackLevelMiddle, 3);
+  AddFilled(*window, 35, 30, 40, 20, kRed);
+  TShownWidget shown(*window);
+  const QImage image = shown.Grab();
+  const int gridX30 = window->XToPixel(30), gridX70 = window->XToPixel(70);
+  const int row = window->YToPixel(82);
+  EXPECT_EQ(image.pixelColor(gridX30, row), Colour(kGrid));  // the grid covers the Base box
+  EXPECT_EQ(image.pixelColor(gridX70, row), Colour(kBlue));  // and lies under Background
+  const int y = window->YToPixel(33);
+  EXPECT_EQ(image.pixelColor(window->XToPixel(19), y), Colour(kRed));    // the plain one alone
+  EXPECT_EQ(image.pixelColor(window->XToPixel(25), y), Colour(kGreen));  // bucket 3 over it
+  EXPECT_EQ(image.pixelColor(window->XToPixel(45), y), Colour(kBlue));   // bucket 4 over both
+
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) image.save(QString::fromUtf8(folder) + "/OnelineWidget.png");
+}
+
+TEST(OnelineWidgetTest, AUnitGridAtOneUnitAPixelDrawsEveryThirdLineAndTheBitmapIsTheScreen) {
+  auto window = NewWindow();
+  window->ShowGrid = true;
+  window->GridColor = kGrid;
+  window->GridX = window->GridY = 1;
+  window->WindowText = "Area";
+  AddFilled(*window, 50, 50, 20, 20, kGreen);
+  TShownWidget shown(*window);
+  const QImage screen = shown.Grab();
+  const int row = window->YToPixel(60.5);
+  std::vector<int> lines;
+  for (int x = 0; x < 30; ++x)
+    if (screen.pixelColor(x, row) == Colour(kGrid)) lines.push_back(x);
+  std::vector<int> expected;
+  for (double wx = 2; wx < 30; wx += 3) expected.push_back(window->XToPixel(wx));
+  EXPECT_EQ(lines, expected);
+
+  EXPECT_EQ(shown.widget.RenderToBitmap().convertToFormat(QImage::Format_RGB32), screen);
+  const std::string file = test::UniqueTempPath("oneline_view.png").string();
+  std::string error;
+  ASSERT_TRUE(shown.widget.SaveAsImage(file, error)) << error;
+  EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), screen);
+}
+
+TEST(OnelineWidgetTest, MouseAndKeysReachTheWindowUnlessAnEditorHasTheFocus) {
+  auto window = NewWindow();
+  TRectangleObject* under = AddFilled(*window, 50, 50, 40, 40, kRed);
+  TRectangleObject* over = AddFilled(*window, 50, 50, 20, 20, kBlue);
+  window->ClickAllUnderCursor = false;
+  TShownWidget shown(*window);
+  shown.widget.repaint();
+  const QPoint centre(window->XToPixel(50), window->YToPixel(50));
+  QTest::mouseClick(&shown.widget, Qt::LeftButton, Qt::NoModifier, centre);
+  ASSERT_EQ(window->Selection().Count(), 1);
+  EXPECT_EQ(window->Selection().First()->Item, over);
+  QTest::mouseClick(&shown.widget, Qt::LeftButton, Qt::NoModifier, {window->XToPixel(32), window->YToPixel(50)});
+  EXPECT_EQ(window->Selection().First()->Item, under);
+
+  // Ctrl+Shift drag: a square band centred on the press.
+  QTest::mousePress(&shown.widget, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, {50, 50});
+  QMouseEvent move(QEvent::MouseMove, QPointF(55, 52), QPointF(55, 52), Qt::NoButton, Qt::LeftButton,
+                   Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(&shown.widget, &move);
+  const TIntRect band = shown.widget.Interaction().Band().Rect();
+  EXPECT_EQ((std::array<int, 4>{band.Left, band.Top, band.Right, band.Bottom}), (std::array<int, 4>{45, 45, 55, 55}));
+  QTest::mouseRelease(&shown.widget, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, {55, 52});
+  EXPECT_FALSE(shown.widget.Interaction().Band().Active);
+
+  const double top = window->YMax();
+  QTest::keyClick(&shown.widget, Qt::Key_PageUp);
+  EXPECT_NEAR(window->YMax() - top, 25, 1e-9);
+  auto* editor = new QLineEdit(&shown.widget);
+  editor->show();
+  editor->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+  QApplication::sendEvent(&shown.widget, &press);
+  EXPECT_NEAR(window->YMax() - top, 25, 1e-9);
+}
+
+TEST(OnelineWidgetTest, AManagedFormFollowsItsWorldBoxAndIsReleasedAsItWas) {
+  auto window = NewWindow();
+  window->SetXMax(200);
+  window->SetYMax(200);
+  TOnelineWidget widget(*window);
+  widget.resize(200, 200);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  auto* form = new QWidget;
+  form->resize(40, 20);
+  form->move(widget.mapToGlobal(QPoint(100, 50)));
+  AttachManagedForm(widget, *window, widget.ManagedWindows(), form);
+  ASSERT_EQ(widget.ManagedWindows().Count(), 1);
+  EXPECT_EQ(form->parentWidget(), &widget);
+  EXPECT_EQ(form->geometry(), QRect(100, 50, 40, 20));
+  window->ZoomBy(true, true, 0.5, true);
+  EXPECT_EQ(form->geometry(), QRect(100, 0, 80, 40));
+  EXPECT_EQ(widget.ManagedWindows().At(1), nullptr);
+  DetachManagedForm(widget.ManagedWindows(), form);
+  EXPECT_EQ(widget.ManagedWindows().Count(), 0);
+  EXPECT_EQ(form->parentWidget(), nullptr);
+  delete form;
+}
+
+}  // namespace ky::oneline_widget_test

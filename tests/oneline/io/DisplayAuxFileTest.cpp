@@ -1,0 +1,79 @@
+// Display auxiliary files into a diagram window: added objects follow their stack levels
+// after the old ones; a missing file is reported and changes nothing, nor the process's
+// folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "oneline/OnelineTestSupport.h"
+#include "oneline/io/DisplayAuxFile.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky::display_aux_file_test {
+
+using namespace ky::oneline_test;
+
+// Drawn display types of the test at a fixed stack level.
+template <int Level>
+class TLevelBox : public TPokeObject {
+ public:
+  explicit TLevelBox(TNWin* window) : TPokeObject(window, KyObjectModeIdle, 0, 0, 0) {
+    StackLevel = static_cast<std::int16_t>(Level);
+  }
+  static const TKyObjectClass& StaticClass() {
+    static const TScreenObjectClass cls(
+        [] {
+          TKyObjectClassSpec spec;
+          spec.ClassName = Level == KyStackLevelTop ? "TTopBox" : "TBaseBox";
+          spec.Parent = &TPokeObject::StaticClass();
+          return spec;
+        }(),
+        TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, {}});
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+};
+using TTopBox = TLevelBox<KyStackLevelTop>;
+using TBaseBox = TLevelBox<KyStackLevelBase>;
+
+TEST(DisplayAuxFileTest, AddedObjectsFollowTheirStackLevelsAfterTheOldOnes) {
+  test::RegisterScriptServices();
+  RegisterOnelineObjectClasses();
+  RegisterDrawnDisplayClass(TTopBox::StaticClass(), [](TNWin& w) { return std::make_unique<TTopBox>(&w); });
+  RegisterDrawnDisplayClass(TBaseBox::StaticClass(), [](TNWin& w) { return std::make_unique<TBaseBox>(&w); });
+  auto window = NewWindow();
+  TPokeObject* old = AddBox(*window, 0, 0, 5, 5);
+  old->StackLevel = KyStackLevelTop;
+  const std::string file = test::UniqueTempPath("display.axd").string();
+  {
+    std::ofstream out(file);
+    out << "DATA (TopBox, [SOAuxiliaryID, SOX, SOY], AUXCSV, CREATE)\n{\n\"T1\", 1, 2\n}\n"
+           "DATA (BaseBox, [SOAuxiliaryID, SOX, SOY], AUXCSV, CREATE)\n{\n\"B1\", 3, 4\n}\n";
+  }
+  const auto folder = std::filesystem::current_path();
+  ASSERT_TRUE(LoadDisplayAuxFile(file, *window, 1));
+  EXPECT_EQ(std::filesystem::current_path(), folder);
+  std::vector<std::string> order;
+  window->Objects().ForEach([&](TScreenObject* o) { order.push_back(o == old ? "old" : o->AuxiliaryID); });
+  EXPECT_EQ(order, (std::vector<std::string>{"old", "B1", "T1"}));
+}
+
+TEST(DisplayAuxFileTest, AMissingFileIsReportedAndChangesNothing) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  auto window = NewWindow();
+  AddBox(*window, 0, 0, 5, 5);
+  const bool loaded = LoadDisplayAuxFile(test::UniqueTempPath("missing.axd").string(), *window, 1);
+  SetKyMessageSink(previous);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(window->Objects().Count(), 1);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+}
+
+}  // namespace ky::display_aux_file_test
