@@ -9,6 +9,7 @@
 #include "app/forms/ShellWindows.h"
 #include "app/shell/StudyMode.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 
 namespace ky {
 

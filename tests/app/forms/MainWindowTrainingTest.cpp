@@ -13,6 +13,7 @@
 
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/AboutTexts.h"
 #include "app/shell/AppStartup.h"
