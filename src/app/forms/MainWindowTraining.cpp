@@ -84,7 +84,8 @@ void TKyMainWindow::BindTrainingCommands() {
   // The three training commands wait for a case with time points in Run mode.
   for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest", "dxBarBtnAbortNimTest"})
     ribbonModel_.Enable(name, false);
-  if (TKyRibbonModel::TItemState* scale = ribbonModel_.Item("dxbseScale"); scale && scale->Text.empty()) scale->Text = u"1";
+  if (const TKyRibbonModel::TItemState* scale = ribbonModel_.Item("dxbseScale"); scale && scale->Text.empty())
+    ribbonModel_.SetText("dxbseScale", std::u16string(1, u'1'));
   c.Bind("About3", [this] { AboutCommand(); });
 }
 
