@@ -139,8 +139,8 @@ void TimeStepTimes(TKyStatusState& state) {
   const int startDay = TTesSimulationOptions::getStartDay();
   const auto text = [startDay](long double seconds) { return SimulationClockText(startDay, seconds).toStdU16String(); };
   state.HasTimePoints = true;
-  state.StartTime = text(points->TimePointAt(0)->TimeStamp);
-  state.EndTime = text(points->TimePointAt(points->Count() - 1)->TimeStamp);
+  state.StartTime = text(points->TimePointAt(1)->TimeStamp);
+  state.EndTime = text(points->TimePointAt(points->Count())->TimeStamp);
   state.PresentTime = SimulationClockText(TTesSimulationOptions::getCurrentDay(), TTesSimulationOptions::getCurrentTime())
                           .toStdU16String();
 }
