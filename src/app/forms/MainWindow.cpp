@@ -230,6 +230,7 @@ void TKyMainWindow::showEvent(QShowEvent* event) {
   delete splash_.data();
   // The log stays hidden at start, whatever was chosen.
   ShowMessageLog(false);
+  ShowWelcomePage();
 }
 
 int TKyMainWindow::GetClientMarginTop() const {
@@ -273,6 +274,7 @@ std::vector<QWidget*> TKyMainWindow::CaseToolWindows() const {
 
 void TKyMainWindow::CaseGoing(int slot) {
   if (slot != KyFullCaseSlot) return;
+  training_.CaseOpened();  // the next case may be practised and tested afresh
   if (animation_) animation_->stop();
   if (solver_) solver_->SetCase(nullptr);
   // Freed at once: the case goes as soon as this returns, and a window freed later would
@@ -331,9 +333,11 @@ void TKyMainWindow::Report(const std::string& errorText) {
 }
 
 bool TKyMainWindow::OpenCaseCommand(const std::string& fileName, int fileType) {
+  delete welcome_.data();  // every open closes the welcome page
   std::string error;
   const bool ok = program_.Session().OpenCaseFile(fileName, static_cast<std::uint8_t>(fileType), false, error);
   if (!ok) Report(error);
+  else training_.CaseOpened();
   CaseCommandDone();
   return ok;
 }
@@ -386,6 +390,7 @@ bool TKyMainWindow::CloseCaseCommand() {
 }
 
 bool TKyMainWindow::NewCaseCommand() {
+  delete welcome_.data();
   const bool ok = program_.Session().NewCase();
   CaseCommandDone();
   return ok;

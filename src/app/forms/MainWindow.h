@@ -31,6 +31,7 @@
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
 #include "app/shell/StatusBar.h"
+#include "app/shell/StudyMode.h"
 #include "objects/KyDataModelHolder.h"
 #include "ui/forms/RootDiagNonKyMDIForm.h"
 
@@ -138,6 +139,22 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void LoadShortCuts();
   QTimer* RotationTimer() const { return rotation_; }
 
+  // ---- Study and test mode ----
+  // How the window finds the open time-step form and makes one for the open case (none: the
+  // program has no form, and the run commands do nothing).
+  struct TTimeStepForms {
+    std::function<IKyTimeStepForm*()> Find;
+    std::function<IKyTimeStepForm*(std::uint8_t mode)> Create;
+  };
+  void SetTimeStepForms(TTimeStepForms forms) { timeStepForms_ = std::move(forms); }
+  TKyTrainingCommands& Training() { return training_; }
+
+  // ---- About ----
+  // The about box, modal; a welcome page shown before is made again afterwards.
+  void AboutCommand();
+  // The welcome page while no case is open and windows are not floating.
+  void ShowWelcomePage();
+
   // ---- Status bar ----
   void UpdateStatusBar();
   void UpdateTimeStepStatus();
@@ -235,6 +252,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindOptionControls();
   void BindHelpCommands();
   void InstallShortCuts();
+  void BindTrainingCommands();
   TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
@@ -268,6 +286,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   int ribbonColor_ = 0;
   std::uint32_t fullScreenTick_ = 0;
   QPointer<QWidget> welcome_;
+  TKyTrainingCommands training_;
+  TTimeStepForms timeStepForms_;
   QTimer* autoSave_ = nullptr;
   IKyLogSink* previousLog_ = nullptr;
   std::unique_ptr<IKyIdentificationPrompt> identification_;

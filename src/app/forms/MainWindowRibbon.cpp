@@ -139,8 +139,8 @@ void TimeStepTimes(TKyStatusState& state) {
   const int startDay = TTesSimulationOptions::getStartDay();
   const auto text = [startDay](long double seconds) { return SimulationClockText(startDay, seconds).toStdU16String(); };
   state.HasTimePoints = true;
-  state.StartTime = text(points->TimePointAt(0)->TimeStamp);
-  state.EndTime = text(points->TimePointAt(points->Count() - 1)->TimeStamp);
+  state.StartTime = text(points->TimePointAt(1)->TimeStamp);
+  state.EndTime = text(points->TimePointAt(points->Count())->TimeStamp);
   state.PresentTime = SimulationClockText(TTesSimulationOptions::getCurrentDay(), TTesSimulationOptions::getCurrentTime())
                           .toStdU16String();
 }
@@ -322,6 +322,7 @@ void TKyMainWindow::BuildCommands() {
   BindOptionControls();
   BindHelpCommands();
   InstallShortCuts();
+  BindTrainingCommands();
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
@@ -438,6 +439,15 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
     s.UseDCApprox = TPowerSystem::UseDCApprox();
     s.HasReferenceState = ps->GetCTGReferenceState() != nullptr;
     s.HasTimeStepSimulation = ps->TimePointList() != nullptr;
+    if (ps->TimePointList()) s.TimePointCount = ps->TimePointList()->Count();
+  }
+  if (IKyTimeStepForm* form = timeStepForms_.Find ? timeStepForms_.Find() : nullptr) {
+    s.TimeStepFormOpen = true;
+    s.RunControlMode = form->RunControlMode();
+    s.TimePointsRunning = form->Running();
+    s.TimedRunInProgress = form->TimedRunInProgress();
+    s.TimeScale = form->Scale();
+    s.TimedStepping = form->StepControlIndex() == 1;
   }
   return s;
 }
@@ -446,6 +456,9 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   TKyRibbonHooks hooks;
   hooks.StatusBar = [this] { UpdateStatusBar(); };
   hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
+  hooks.TrainingRule = [this](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot, int section) {
+    training_.RibbonRule(model, snapshot, section);
+  };
   hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
     ShowCaseOptionControls(model, snapshot);
   };

@@ -1,12 +1,24 @@
 #include "app/forms/ShellWindows.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/shell/AboutTexts.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/SystemHelpers.h"
 
 #include "foundation/DateTime.h"
 #include "foundation/ProgramTitle.h"
@@ -14,26 +26,147 @@
 
 namespace ky {
 
+namespace {
+
+QString Lines(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list << QString::fromStdString(line);
+  return list.join(QLatin1Char('\n'));
+}
+
+int ProgramBuildYear() { return BuildYearOf(GetBuildDateText()); }
+
+// A read-only memo of lines.
+QPlainTextEdit* Memo(const QString& text, QWidget* parent) {
+  auto* memo = new QPlainTextEdit(text, parent);
+  memo->setReadOnly(true);
+  memo->setFrameShape(QFrame::NoFrame);
+  return memo;
+}
+
+// "Edition:" above the memo of the edition's analysis packages.
+QPlainTextEdit* AddOnsPanel(QBoxLayout* layout, QWidget* parent) {
+  auto* caption = new QLabel(QObject::tr("Edition:"), parent);
+  QFont bold = caption->font();
+  bold.setBold(true);
+  caption->setFont(bold);
+  layout->addWidget(caption);
+  QPlainTextEdit* memo = Memo(Lines(EditionPackageNames()), parent);
+  layout->addWidget(memo, 1);
+  return memo;
+}
+
+QLabel* TitleLabel(const QString& text, int scale, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont big = label->font();
+  big.setPointSize(big.pointSize() * scale);
+  big.setBold(true);
+  label->setFont(big);
+  return label;
+}
+
+}  // namespace
+
 TKySplashScreen::TKySplashScreen(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose, true);
+  setWindowTitle(QString::fromUtf8(KyProgramName) + QStringLiteral(" Nim"));
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::Base, Qt::white);
+  setPalette(white);
   auto* layout = new QVBoxLayout(this);
-  auto* name = new QLabel(QString::fromUtf8(KyProgramTitle), this);
-  QFont big = name->font();
-  big.setPointSize(big.pointSize() * 3);
-  big.setBold(true);
-  name->setFont(big);
+  QLabel* name = TitleLabel(QString::fromUtf8(KyProgramName) + QStringLiteral(" Nim"), 3, this);
   name->setAlignment(Qt::AlignCenter);
   layout->addWidget(name);
-  auto* line = new QLabel(tr("Power system analysis and simulation"), this);
-  line->setAlignment(Qt::AlignCenter);
-  layout->addWidget(line);
+  QLabel* version = TitleLabel(QString::fromUtf8(KyVersionText), 2, this);
+  version->setObjectName(QStringLiteral("panVersion"));
+  version->setAlignment(Qt::AlignCenter);
+  layout->addWidget(version);
+  auto* caption = new QLabel(tr("Edition:"), this);
+  layout->addWidget(caption);
+  QPlainTextEdit* addOns = Memo(QStringLiteral("USER"), this);
+  addOns->setObjectName(QStringLiteral("memoAddOns"));
+  addOns->setFixedHeight(addOns->fontMetrics().lineSpacing() * 2);
+  layout->addWidget(addOns);
+  auto* usage = new QLabel(Lines(UsageNotice()), this);
+  usage->setObjectName(QStringLiteral("memoVersion"));
+  layout->addWidget(usage);
+  auto* rights = new QLabel(Lines(RightsNotice(ProgramBuildYear())), this);
+  rights->setObjectName(QStringLiteral("LabelCR"));
+  layout->addWidget(rights);
   layout->setContentsMargins(40, 30, 40, 30);
   adjustSize();
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - rect().center());
   }
+}
+
+TKyWelcomeScreen::TKyWelcomeScreen(QWidget* owner) : TRootDialogNonKyForm(owner, Qt::FramelessWindowHint) {
+  DoNotSavePlacement = true;
+  setWindowTitle(tr("Welcome"));
+  setModal(false);
+  auto* layout = new QHBoxLayout(this);
+  auto* edition = new QWidget(this);
+  edition->setObjectName(QStringLiteral("NimPanelWelcome"));
+  auto* left = new QVBoxLayout(edition);
+  left->addWidget(TitleLabel(tr("Welcome to %1 Nim").arg(QString::fromUtf8(KyProgramName)), 2, edition));
+  QPlainTextEdit* memo = Memo(tr("Choose File / Open Case to open an existing case.") + QLatin1Char('\n'), edition);
+  memo->setObjectName(QStringLiteral("memoNim"));
+  left->addWidget(memo, 1);
+  QPlainTextEdit* rights = Memo(Lines(RightsNotice(ProgramBuildYear())) + QLatin1Char('\n') +
+                                    tr("Korvanto comes with no warranty."),
+                                edition);
+  rights->setObjectName(QStringLiteral("memoCRNim"));
+  left->addWidget(rights);
+  layout->addWidget(edition, 3);
+  auto* side = new QWidget(this);
+  side->setObjectName(QStringLiteral("tntpanAdd0ns"));
+  auto* right = new QVBoxLayout(side);
+  addOns_ = AddOnsPanel(right, side);
+  addOns_->setObjectName(QStringLiteral("memoAddOns"));
+  layout->addWidget(side, 1);
+  resize(640, 320);
+}
+
+TKyAboutBox::TKyAboutBox(QWidget* owner) : TRootDialogNonKyForm(owner) {
+  const QString title = QString::fromUtf8(KyProgramName) + QStringLiteral(" Nim");
+  setWindowTitle(QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_About")) + QLatin1Char(' ') + title);
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  QLabel* name = TitleLabel(title, 2, this);
+  name->setObjectName(QStringLiteral("ProgTitle"));
+  layout->addWidget(name);
+  auto* version = new QLabel(QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_Version")) +
+                                 QString::fromUtf8(KyVersionText),
+                             this);
+  version->setObjectName(QStringLiteral("Version"));
+  layout->addWidget(version);
+  auto* built = new QLabel(QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_Build")) +
+                               QString::fromStdString(GetBuildDateText()),
+                           this);
+  built->setObjectName(QStringLiteral("BuildDate"));
+  layout->addWidget(built);
+  auto* rights = new QLabel(Lines(RightsNotice(ProgramBuildYear())), this);
+  rights->setWordWrap(true);
+  layout->addWidget(rights);
+  addOns_ = AddOnsPanel(layout, this);
+  addOns_->setObjectName(QStringLiteral("memoAddOns"));
+  addOns_->installEventFilter(this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  ok_->setObjectName(QStringLiteral("btnOK"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+  resize(460, 420);
+}
+
+bool TKyAboutBox::eventFilter(QObject* watched, QEvent* event) {
+  // The packages memo never keeps the focus: entering it goes on to OK.
+  if (watched == addOns_ && event->type() == QEvent::FocusIn) QTimer::singleShot(0, ok_, [this] { ok_->setFocus(); });
+  return TRootDialogNonKyForm::eventFilter(watched, event);
 }
 
 QString SimulationClockText(int weekday, long double secondsOfWeek) {

@@ -8,6 +8,8 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace ky {
 
@@ -18,6 +20,37 @@ class TKySplashScreen : public QWidget {
 
  public:
   explicit TKySplashScreen(QWidget* owner = nullptr);
+};
+
+// The page shown inside the main window while no case is open: a welcome, how to begin, the
+// rights notice and, beside it, the edition's analysis packages. Its placement is not
+// remembered.
+class TKyWelcomeScreen : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  explicit TKyWelcomeScreen(QWidget* owner = nullptr);
+  QPlainTextEdit* AddOns() const { return addOns_; }
+
+ private:
+  QPlainTextEdit* addOns_;
+};
+
+// The about box: the program's title, version and build date, the rights notice and the
+// edition's analysis packages; only OK closes it.
+class TKyAboutBox : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  explicit TKyAboutBox(QWidget* owner = nullptr);
+  QPushButton* OKButton() const { return ok_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPlainTextEdit* addOns_;
+  QPushButton* ok_;
 };
 
 // The simulation clock: the weekday and time of the simulation, between its start and end

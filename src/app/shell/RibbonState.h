@@ -119,6 +119,15 @@ struct TKyRibbonSnapshot {
   std::u16string TimeStepResult;
   std::u16string TimeStepPresentTime;
   int TimeStepProgress = 0;
+  // The study and test commands: the case's time points, its run-control mode (0 a test),
+  // whether the list is being stepped and whether a timed run is in progress; the time
+  // scale and step control the time-step simulation shares.
+  int TimePointCount = 0;
+  int RunControlMode = 10;
+  bool TimePointsRunning = false;
+  bool TimedRunInProgress = false;
+  int TimeScale = 1;
+  bool TimedStepping = false;
 };
 
 // The hooks of rules that other parts of the program own (study and test mode, topology

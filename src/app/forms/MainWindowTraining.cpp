@@ -1,0 +1,113 @@
+// The main window's study and test commands, its welcome page and its about box.
+#include <QApplication>
+#include <QMdiArea>
+#include <QPointer>
+
+#include "analysis/timestep/TimePointList.h"
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/forms/ShellWindows.h"
+#include "app/shell/StudyMode.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+
+namespace ky {
+
+namespace {
+
+// Study and test mode: the window, its ribbon and the open case's time point list.
+class TWindowTrainingHost : public IKyTrainingHost {
+ public:
+  TWindowTrainingHost(TKyMainWindow& window, const TKyMainWindow::TTimeStepForms& forms)
+      : window_(window), forms_(forms) {}
+  IKyTimeStepForm* OpenTimeStepForm() override { return forms_.Find ? forms_.Find() : nullptr; }
+  IKyTimeStepForm* CreateTimeStepForm(std::uint8_t mode) override {
+    return forms_.Create && GetPowerSystem() ? forms_.Create(mode) : nullptr;
+  }
+  int TimePointCount() const override {
+    const TKyOPFTimePointList* list = Points();
+    return list ? list->Count() : 0;
+  }
+  std::int32_t* NextTimePointIndex() override {
+    TKyOPFTimePointList* list = Points();
+    return list ? &list->NextIndex : nullptr;
+  }
+  void ActivateNextChild() override { window_.MdiArea()->activateNextSubWindow(); }
+  void RefreshRibbon(int section) override { window_.UpdateRibbonState(section, true); }
+  void UpdateFloatingHeightLimit() override {
+    if (window_.FloatingWindows()) window_.LimitHeightToRibbon(false);
+  }
+  TKyRibbonModel& Ribbon() override { return window_.RibbonModel(); }
+
+ private:
+  static TKyOPFTimePointList* Points() {
+    const TPowerSystem* ps = GetPowerSystem();
+    return ps ? ps->TimePointList() : nullptr;
+  }
+
+  TKyMainWindow& window_;
+  const TKyMainWindow::TTimeStepForms& forms_;
+};
+
+}  // namespace
+
+void TKyMainWindow::BindTrainingCommands() {
+  TKyCommandRegistry& c = *commands_;
+  // Each command runs against the window and then shows the ribbon's new state.
+  const auto bind = [this, &c](const char* name, void (TKyTrainingCommands::*command)(IKyTrainingHost&)) {
+    c.Bind(name, [this, command] {
+      TWindowTrainingHost host(*this, timeStepForms_);
+      (training_.*command)(host);
+      commands_->Sync();
+    });
+  };
+  bind("dxBarBtnTakeNimPractice", &TKyTrainingCommands::StudyModeClick);
+  bind("dxBarBtnTakeNimTest", &TKyTrainingCommands::TakeTestClick);
+  bind("dxBarBtnAbortNimTest", &TKyTrainingCommands::AbortTestClick);
+  bind("dxbbtnTimeForm", &TKyTrainingCommands::TimeFormClick);
+  bind("dxbbtnDoRun", &TKyTrainingCommands::DoRunClick);
+  bind("dxbbtnSolveNext", &TKyTrainingCommands::SolveNextClick);
+  bind("dxbbtnReset", &TKyTrainingCommands::ResetClick);
+  bind("dxbbtnPause", &TKyTrainingCommands::PauseClick);
+  bind("dxBarSolvePrevious", &TKyTrainingCommands::SolvePreviousClick);
+  bind("dxbbtnTimed", &TKyTrainingCommands::TimedClick);
+  c.BindValue("dxbseScale", [this](int, const QString& text) {
+    if (updatingRibbon_) return;
+    bool ok = false;
+    const int scale = text.trimmed().toInt(&ok);
+    if (!ok) return;  // a garbled entry changes nothing
+    TWindowTrainingHost host(*this, timeStepForms_);
+    training_.TimeScaleChange(host, scale);
+  });
+  // "Set Case Username and Password" has no behaviour in this edition.
+  c.Bind("dxBarBtnNimSetID", [] {});
+  // The three training commands wait for a case with time points in Run mode.
+  for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest", "dxBarBtnAbortNimTest"})
+    ribbonModel_.Enable(name, false);
+  if (const TKyRibbonModel::TItemState* scale = ribbonModel_.Item("dxbseScale"); scale && scale->Text.empty())
+    ribbonModel_.SetText("dxbseScale", std::u16string(1, u'1'));
+  c.Bind("About3", [this] { AboutCommand(); });
+}
+
+void TKyMainWindow::ShowWelcomePage() {
+  if (welcome_ || FloatingWindows() || GetPowerSystem()) return;
+  auto* page = new TKyWelcomeScreen(this);
+  page->setParent(mdi_->viewport());
+  page->move(20, 20);
+  page->show();
+  welcome_ = page;
+}
+
+void TKyMainWindow::AboutCommand() {
+  {
+    QPointer<TKyAboutBox> box = new TKyAboutBox(this);
+    box->exec();
+    delete box.data();
+  }
+  // A welcome page shown before is made afresh; none comes while a case is open.
+  if (!welcome_) return;
+  delete welcome_.data();
+  ShowWelcomePage();
+}
+
+}  // namespace ky
