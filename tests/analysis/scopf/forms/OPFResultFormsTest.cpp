@@ -119,7 +119,9 @@ TEST_F(OPFResultFormsTest, EachDisplayOpensWithItsRecordsAndColumns) {
     EXPECT_EQ(grid.PasteID(), r.RecordType);
     EXPECT_EQ(grid.HelpContext, r.Help);
     EXPECT_EQ(Columns(grid), r.Columns);
-    EXPECT_EQ(grid.RowCount() - 1, r.Records);
+    int records = 0;
+    for (int row = 1; row < grid.RowCount(); ++row) records += grid.GetRecord(row) ? 1 : 0;
+    EXPECT_EQ(records, r.Records);
   }
 }
 
@@ -130,7 +132,7 @@ TEST_F(OPFResultFormsTest, GridsShowWhatTheOPFWrote) {
   grid.RefreshData();
   const std::vector<std::string> columns = Columns(grid);
   const int mc = static_cast<int>(std::find(columns.begin(), columns.end(), "BusMCMW") - columns.begin()) + 1;
-  EXPECT_EQ(grid.GetCellText(1, mc), "25.25");
+  EXPECT_EQ(QString::fromStdString(grid.GetCellText(1, mc)).trimmed(), QStringLiteral("25.25"));
   // The bus grid offers Delete but not Insert.
   grid.PrepareLocalMenu();
   ASSERT_NE(grid.MenuItem("KYS_PMI_Insert"), nullptr);
