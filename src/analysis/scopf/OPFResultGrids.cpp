@@ -84,6 +84,32 @@ void TKyOPFzoneStringGrid::SetDefaultData(TKyStringGridCust& layout) {
              defaultColumnWidth_);
 }
 
+// ---- DC lines ----
+
+TKyOPFDCLStringGrid::TKyOPFDCLStringGrid(TPowerSystem* ps) : TKyDCLStringGrid(ps) { HelpContext = 2053; }
+
+void TKyOPFDCLStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  AddColumns(layout,
+             {{"DCLID", 0, kWide, 1},
+              {"BusNum", 0, 80, 1},
+              {"BusName", 0, 80, 1},
+              {"BusNum", 1, 80, 1},
+              {"BusName", 1, 80, 1},
+              {"DCLLPControl", 0, 70, 1},
+              {"DCLMode", 0, 85, 1},
+              {"DCLSetPointMag", 0, kWide, 1},
+              {"DCLSetPointSpecifiedEnd", 0, kWide, 1},
+              {"DCLMinSetVL", 0, kWide, 1},
+              {"DCLMaxSetVL", 0, kWide, 1},
+              {"DCLSetVolt", 0, kWide, 1},
+              {"DCLMW", 0, kWide, 1},
+              {"DCLMVR", 0, kWide, 1},
+              {"DCLMW", 1, kWide, 1},
+              {"DCLMVR", 1, kWide, 1}},
+             defaultColumnWidth_);
+}
+
 // ---- Loads ----
 
 TKyOPFLoadStringGrid::TKyOPFLoadStringGrid(TPowerSystem* ps) : TKyLoadStringGrid(ps) { HelpContext = 2047; }

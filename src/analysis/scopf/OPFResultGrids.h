@@ -1,7 +1,7 @@
-// The OPF result grids of the case information displays: OPF areas, buses, zones, loads and
-// generators. Each is the grid of its object kind with its own default columns, record type
-// name and help topic; the area and generator grids add the menu items that open the cost
-// curve windows through the window hooks below (the forms layer sets them).
+// The OPF result grids of the case information displays: OPF areas, buses, zones, DC lines,
+// loads and generators. Each is the grid of its object kind with its own default columns,
+// record type name and help topic; the area and generator grids add the menu items that open
+// the cost curve windows through the window hooks below (the forms layer sets them).
 #pragma once
 
 #include <functional>
@@ -49,6 +49,14 @@ class TKyOPFzoneStringGrid : public TKyZoneStringGrid {
  public:
   explicit TKyOPFzoneStringGrid(TPowerSystem* ps);
   std::string PasteID() const override { return "OPF zone Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// "OPF DC Line Records": the DC lines with their LP control and set points.
+class TKyOPFDCLStringGrid : public TKyDCLStringGrid {
+ public:
+  explicit TKyOPFDCLStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "OPF DC Line Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
 };
 

@@ -9,6 +9,7 @@
 #include "grids/forms/CaseGridForms.h"
 #include "network/buses/Gen.h"
 #include "network/buses/BusLoad.h"
+#include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "network/buses/Bus.h"
@@ -19,7 +20,9 @@ namespace {
 
 std::unique_ptr<TKyOPFAreaStringGrid> MakeAreaGrid(QWidget* owner, TPowerSystem& ps) {
   auto grid = KyMakeGrid<TKyOPFAreaStringGrid>(&ps);
-  grid->ShowGeneratorCurves = [owner](TArea& area, bool bidFlag) { KyShowAreaGeneratorCurvesForm(owner, area, bidFlag); };
+  grid->ShowGeneratorCurves = [owner](TArea& area, bool bidFlag) {
+    KyShowAreaGeneratorCurvesForm(owner, area, bidFlag);
+  };
   return grid;
 }
 
@@ -48,6 +51,11 @@ TOPFZoneRecList::TOPFZoneRecList(QWidget* owner, TPowerSystem& ps)
 
 TKyOPFzoneStringGrid& TOPFZoneRecList::ZoneGrid() const { return static_cast<TKyOPFzoneStringGrid&>(Grid()); }
 
+TOPFDCLRecList::TOPFDCLRecList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, KyMakeGrid<TKyOPFDCLStringGrid>(&ps), QStringLiteral("OPF DC Line Records")) {}
+
+TKyOPFDCLStringGrid& TOPFDCLRecList::DCLineGrid() const { return static_cast<TKyOPFDCLStringGrid&>(Grid()); }
+
 TOPFLoadRecList::TOPFLoadRecList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, KyMakeGrid<TKyOPFLoadStringGrid>(&ps),
                                  QString::fromStdU16String(GetBmcText("Lisogen", "KYS_BMC_OPFLoadRecordsData"))) {}
@@ -62,13 +70,15 @@ TKyOPFGenStringGrid& TOPFGenRecList::GenGrid() const { return static_cast<TKyOPF
 
 void RegisterOPFResultForms() {
   auto add = [](int id, const char* key, const TKyObjectClass& cls, auto make) {
-    RegisterCaseInfoDisplay(id, key, &cls, [make](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-      auto* ps = dynamic_cast<TPowerSystem*>(model);
-      return ps ? static_cast<QWidget*>(make(static_cast<QWidget*>(owner), *ps)) : nullptr;
-    });
+    RegisterCaseInfoDisplay(id, key, &cls,
+                            [make](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              auto* ps = dynamic_cast<TPowerSystem*>(model);
+                              return ps ? static_cast<QWidget*>(make(static_cast<QWidget*>(owner), *ps)) : nullptr;
+                            });
   };
   add(122, "AreaOPF", TArea::StaticClass(), [](QWidget* o, TPowerSystem& ps) { return new TOPFAreaRecList(o, ps); });
   add(124, "BusOPF", TBus::StaticClass(), [](QWidget* o, TPowerSystem& ps) { return new TOPFBusRecList(o, ps); });
+  add(125, "DCLineOPF", TDCLine::StaticClass(), [](QWidget* o, TPowerSystem& ps) { return new TOPFDCLRecList(o, ps); });
   add(126, "GenOPF", TGen::StaticClass(), [](QWidget* o, TPowerSystem& ps) { return new TOPFGenRecList(o, ps); });
   add(127, "LoadOPF", TBusLoad::StaticClass(), [](QWidget* o, TPowerSystem& ps) { return new TOPFLoadRecList(o, ps); });
   add(133, "ZoneOPF", TZone::StaticClass(), [](QWidget* o, TPowerSystem& ps) { return new TOPFZoneRecList(o, ps); });

@@ -1,6 +1,7 @@
-// The windows of the OPF result grids: OPF areas, buses, zones, loads and generators, each a grid
-// container of its own. The area and generator windows open the cost curve windows from
-// their grids' menus. RegisterOPFResultForms makes them case information displays.
+// The windows of the OPF result grids: OPF areas, buses, zones, DC lines, loads and
+// generators, each a grid container of its own. The area and generator windows open the
+// cost curve windows from their grids' menus. RegisterOPFResultForms makes them case
+// information displays.
 #pragma once
 
 #include "grids/forms/KyGridContainerForm.h"
@@ -9,6 +10,7 @@ namespace ky {
 
 class TKyOPFAreaStringGrid;
 class TKyOPFBusStringGrid;
+class TKyOPFDCLStringGrid;
 class TKyOPFGenStringGrid;
 class TKyOPFLoadStringGrid;
 class TKyOPFzoneStringGrid;
@@ -38,6 +40,14 @@ class TOPFZoneRecList : public TKyStringGridContainerForm {
   TKyOPFzoneStringGrid& ZoneGrid() const;
 };
 
+class TOPFDCLRecList : public TKyStringGridContainerForm {
+  Q_OBJECT
+
+ public:
+  TOPFDCLRecList(QWidget* owner, TPowerSystem& ps);
+  TKyOPFDCLStringGrid& DCLineGrid() const;
+};
+
 class TOPFLoadRecList : public TKyStringGridContainerForm {
   Q_OBJECT
 
@@ -54,7 +64,7 @@ class TOPFGenRecList : public TKyStringGridContainerForm {
   TKyOPFGenStringGrid& GenGrid() const;
 };
 
-// Registers the displays AreaOPF, BusOPF, GenOPF, LoadOPF and ZoneOPF.
+// Registers the displays AreaOPF, BusOPF, DCLineOPF, GenOPF, LoadOPF and ZoneOPF.
 void RegisterOPFResultForms();
 
 }  // namespace ky

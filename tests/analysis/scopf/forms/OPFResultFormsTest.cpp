@@ -70,8 +70,8 @@ class OPFResultFormsTest : public ky::testing::FormsTest {
   std::unique_ptr<TKyStringGridContainerForm> Open(int id) {
     const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(id);
     if (!display || !display->Create) return nullptr;
-    return std::unique_ptr<TKyStringGridContainerForm>(
-        static_cast<TKyStringGridContainerForm*>(static_cast<QWidget*>(display->Create(nullptr, &ps_, nullptr, nullptr))));
+    auto* window = static_cast<QWidget*>(display->Create(nullptr, &ps_, nullptr, nullptr));
+    return std::unique_ptr<TKyStringGridContainerForm>(static_cast<TKyStringGridContainerForm*>(window));
   }
 
   test::TProgramCaptions captions_;
@@ -96,6 +96,10 @@ TEST_F(OPFResultFormsTest, EachDisplayOpensWithItsRecordsAndColumns) {
         "BGReportLimits", "BGReportLimMinKV", "BGReportLimMaxKV"}},
       {124, "OPF Bus Records", "OPF Bus Records", 1024, 2,
        {"BusNum", "BusName", "AreaName", "BusMCMW", "BusMCMVAR", "BusMCVolt"}},
+      {125, "OPF DC Line Records", "OPF DC Line Records", 2053, 0,
+       {"DCLID", "BusNum", "BusName", "BusNum:1", "BusName:1", "DCLLPControl", "DCLMode", "DCLSetPointMag",
+        "DCLSetPointSpecifiedEnd", "DCLMinSetVL", "DCLMaxSetVL", "DCLSetVolt", "DCLMW", "DCLMVR", "DCLMW:1",
+        "DCLMVR:1"}},
       {126, "OPF Generator Records", "Gen Records", 1025, 2,
        {"BusNum", "BusName", "GenID", "AreaName", "GenAGCAble", "GenOPFFastStart", "OPFGenFastStartStatus", "GenLPMW",
         "GenMW", "GenExtraOMCost", "GenCostMultiplier", "GenProdCost", "BusMCMW", "GenICost:1", "GenLPOrgMW",
