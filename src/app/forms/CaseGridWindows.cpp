@@ -9,6 +9,7 @@
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
+#include "analysis/scopf/forms/OPFResultForms.h"
 #include "case/PowerSystem.h"
 #include "case/forms/SaveYBusDialog.h"
 #include "grids/CaseGridPS.h"
@@ -59,6 +60,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGSpecialMonitorDialog();
   RegisterCTGElementDialog();
   RegisterCTGBlocksWindows();
+  RegisterOPFResultForms();
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });

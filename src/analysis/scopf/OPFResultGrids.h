@@ -1,0 +1,83 @@
+// The OPF result grids of the case information displays: OPF areas, buses, zones, DC lines,
+// loads and generators. Each is the grid of its object kind with its own default columns,
+// record type name and help topic; the area and generator grids add the menu items that open
+// the cost curve windows through the window hooks below (the forms layer sets them).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "grids/CaseElementGrids.h"
+#include "grids/GroupGrids.h"
+
+namespace ky {
+
+class TArea;
+class TGen;
+class TPowerSystem;
+
+// The menu keys of the cost curve commands.
+inline constexpr const char* KyPmiGenICCurves = "KYS_PMI_GenICCurves";
+inline constexpr const char* KyPmiGraphPiecewiseLinearMarginalCostCurve =
+    "KYS_PMI_GraphPiecewiseLinearMarginalCostCurve";
+
+// "OPF Area Records": the area grid with the OPF columns; its incremental cost curve item
+// opens the area's generator curves with the bid-curve flag set.
+class TKyOPFAreaStringGrid : public TKyAreaStringGrid {
+ public:
+  explicit TKyOPFAreaStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "OPF Area Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  // Opens the curves of the current area; false when no row holds an area or no window hook.
+  bool ShowAreaCurves();
+  // The window of the area's generator incremental cost curves (area, bid-curve flag).
+  std::function<void(TArea&, bool bidFlag)> ShowGeneratorCurves;
+};
+
+// "OPF Bus Records": number, name, area and the three marginal costs. Insert is hidden.
+class TKyOPFBusStringGrid : public TKyBusStringGrid {
+ public:
+  explicit TKyOPFBusStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "OPF Bus Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+};
+
+// "OPF zone Records": the zone's lambda statistics.
+class TKyOPFzoneStringGrid : public TKyZoneStringGrid {
+ public:
+  explicit TKyOPFzoneStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "OPF zone Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// "OPF DC Line Records": the DC lines with their LP control and set points.
+class TKyOPFDCLStringGrid : public TKyDCLStringGrid {
+ public:
+  explicit TKyOPFDCLStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "OPF DC Line Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// The load grid with the OPF columns of loads bid as controls.
+class TKyOPFLoadStringGrid : public TKyLoadStringGrid {
+ public:
+  explicit TKyOPFLoadStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// The generator grid with the OPF columns; its marginal cost curve item opens the
+// incremental cost curve of the current generator's bid curve.
+class TKyOPFGenStringGrid : public TKyGenStringGrid {
+ public:
+  explicit TKyOPFGenStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  // Opens the curve of the current generator; false when it has no bid point (nothing opens).
+  bool ShowMarginalCostCurve();
+  // The generator curve window (generator, curve kind, bid-curve flag, opener title).
+  std::function<void(TGen&, int kind, bool bidFlag, const std::u16string& title)> ShowGenCurve;
+};
+
+}  // namespace ky

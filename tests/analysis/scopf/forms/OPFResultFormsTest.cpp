@@ -1,0 +1,177 @@
+// The OPF result windows on the offscreen platform: each display opens through its
+// registration with its caption, record type, help topic and default columns, shows the
+// values the OPF wrote, and the area and generator grids open the cost curve windows.
+#include "analysis/scopf/forms/OPFResultForms.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/economics/EconomicsTestCase.h"
+#include "analysis/economics/forms/CostCurveForms.h"
+#include "analysis/scopf/OPFResultGrids.h"
+#include "case/OPFSystem.h"
+#include "grids/CaseInfoDisplays.h"
+#include "grids/KyGridMenu.h"
+#include "network/CaseBuilder.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
+#include "network/groups/Area.h"
+#include "objects/KyObject.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace opf_result_forms_test {
+
+// The columns' variable names after the fixed key column.
+std::vector<std::string> Columns(const TKyStringGrid& grid) {
+  std::vector<std::string> names;
+  for (int col = 1; col < grid.ColCount(); ++col)
+    names.push_back(KyObjectFieldVariableName(grid.FieldTypeOfColumn(col), grid.GetColumnLocation(col)));
+  return names;
+}
+
+template <class TWindow>
+std::vector<TWindow*> OpenWindows() {
+  std::vector<TWindow*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TWindow*>(w)) found.push_back(window);
+  return found;
+}
+
+void CloseAll() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TKyCostGraphWindow*>(w)) delete w;
+}
+
+class OPFResultFormsTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterOPFResultForms();
+    cheap_ = test::AddCubicUnit(ps_, 1, 0.1F, 2.0F, 20, 0.05F);
+    dear_ = test::AddCubicUnit(ps_, 2, 0.1F, 2.0F, 30, 0.05F);
+    test::SetBidCurve(*cheap_, new TGenBid(cheap_, 10.0F, 20.5F, new TGenBid(cheap_, 200.0F, 40.0F, nullptr)));
+    cheap_->GetBus()->SetMarginalCosts(25.25, 0, 0);
+    cheap_->GetBus()->SetMarginalCostFlags(1);
+  }
+  void TearDown() override {
+    CloseAll();
+    FormsTest::TearDown();
+  }
+
+  std::unique_ptr<TKyStringGridContainerForm> Open(int id) {
+    const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(id);
+    if (!display || !display->Create) return nullptr;
+    auto* window = static_cast<QWidget*>(display->Create(nullptr, &ps_, nullptr, nullptr));
+    return std::unique_ptr<TKyStringGridContainerForm>(static_cast<TKyStringGridContainerForm*>(window));
+  }
+
+  test::TProgramCaptions captions_;
+  TOPFSystem ps_{"OPF"};
+  TGen* cheap_ = nullptr;
+  TGen* dear_ = nullptr;
+};
+
+TEST_F(OPFResultFormsTest, EachDisplayOpensWithItsRecordsAndColumns) {
+  struct TRow {
+    int Id;
+    const char* Title;
+    const char* RecordType;
+    int Help;
+    int Records;
+    std::vector<std::string> Columns;
+  };
+  const TRow rows[] = {
+      {122, "OPF Area Records", "OPF Area Records", 1023, 1,
+       {"AreaNum", "AreaName", "BGAGC", "OPFAreaXFPS", "OPFAreaLineLim", "OPFAreaInterfaceLim", "OPFAreaLoadMW",
+        "OPFAreaDCLineMW", "AreaLPOPFUseMargLoss", "BGLambdaAvg", "BGLambdaSD", "BGLambdaMin", "BGLambdaMax",
+        "BGReportLimits", "BGReportLimMinKV", "BGReportLimMaxKV"}},
+      {124, "OPF Bus Records", "OPF Bus Records", 1024, 2,
+       {"BusNum", "BusName", "AreaName", "BusMCMW", "BusMCMVAR", "BusMCVolt"}},
+      {125, "OPF DC Line Records", "OPF DC Line Records", 2053, 0,
+       {"DCLID", "BusNum", "BusName", "BusNum:1", "BusName:1", "DCLLPControl", "DCLMode", "DCLSetPointMag",
+        "DCLSetPointSpecifiedEnd", "DCLMinSetVL", "DCLMaxSetVL", "DCLSetVolt", "DCLMW", "DCLMVR", "DCLMW:1",
+        "DCLMVR:1"}},
+      {126, "OPF Generator Records", "Gen Records", 1025, 2,
+       {"BusNum", "BusName", "GenID", "AreaName", "GenAGCAble", "GenOPFFastStart", "OPFGenFastStartStatus", "GenLPMW",
+        "GenMW", "GenExtraOMCost", "GenCostMultiplier", "GenProdCost", "BusMCMW", "GenICost:1", "GenLPOrgMW",
+        "GenLPOrgCost", "GenLPDeltaMW", "GenLPDeltaCost", "GenMWMin", "GenMWMax", "GenCostModel", "GenCostCurvePoints",
+        "GenFuelType", "GenLMPProfitUnscaled"}},
+      {127, "OPF Load Records", "Load Records", 2047, 0,
+       {"BusNum", "BusName", "LoadID", "AreaName", "GenAGCAble", "LoadMW", "GenExtraOMCost", "GenCostMultiplier",
+        "GenProdCost", "BusMCMW", "GenICost:1", "GenLPOrgMW", "GenLPOrgCost", "GenLPDeltaMW", "GenLPDeltaCost",
+        "GenMWMin", "GenMWMax", "GenCostCurvePoints", "GenLMPProfitUnscaled"}},
+      {133, "OPF Zone Records", "OPF zone Records", 0, 1,
+       {"ZoneNum", "ZoneName", "BGLambdaAvg", "BGLambdaSD", "BGLambdaMin", "BGLambdaMax"}},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Id);
+    std::unique_ptr<TKyStringGridContainerForm> form = Open(r.Id);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle().toStdString().find(r.Title) != std::string::npos, true)
+        << form->windowTitle().toStdString();
+    TKyStringGrid& grid = form->Grid();
+    grid.RefreshData();
+    EXPECT_EQ(grid.PasteID(), r.RecordType);
+    EXPECT_EQ(grid.HelpContext, r.Help);
+    EXPECT_EQ(Columns(grid), r.Columns);
+    int records = 0;
+    for (int row = 1; row < grid.RowCount(); ++row) records += grid.GetRecord(row) ? 1 : 0;
+    EXPECT_EQ(records, r.Records);
+  }
+}
+
+TEST_F(OPFResultFormsTest, GridsShowWhatTheOPFWrote) {
+  std::unique_ptr<TKyStringGridContainerForm> form = Open(124);
+  ASSERT_NE(form, nullptr);
+  auto& grid = static_cast<TKyOPFBusStringGrid&>(form->Grid());
+  grid.RefreshData();
+  const std::vector<std::string> columns = Columns(grid);
+  const int mc = static_cast<int>(std::find(columns.begin(), columns.end(), "BusMCMW") - columns.begin()) + 1;
+  EXPECT_EQ(QString::fromStdString(grid.GetCellText(1, mc)).trimmed(), QStringLiteral("25.25"));
+  // The bus grid offers Delete but not Insert.
+  grid.PrepareLocalMenu();
+  ASSERT_NE(grid.MenuItem("KYS_PMI_Insert"), nullptr);
+  EXPECT_FALSE(grid.MenuItem("KYS_PMI_Insert")->Visible);
+  EXPECT_TRUE(grid.MenuItem("KYS_PMI_Delete")->Visible);
+}
+
+TEST_F(OPFResultFormsTest, TheCostCurveItemsOpenTheirWindows) {
+  // A generator with bid points opens its incremental cost curve; one without opens nothing.
+  std::unique_ptr<TKyStringGridContainerForm> gens = Open(126);
+  ASSERT_NE(gens, nullptr);
+  auto& genGrid = static_cast<TKyOPFGenStringGrid&>(gens->Grid());
+  genGrid.RefreshData();
+  genGrid.PrepareLocalMenu();
+  TKyMenuItem* curve = genGrid.MenuItem(KyPmiGraphPiecewiseLinearMarginalCostCurve);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_FALSE(curve->Caption.empty());
+  for (int row = 1; row < genGrid.RowCount(); ++row) {
+    genGrid.SetCurrentCell(1, row);
+    const bool hasBid = genGrid.GetRecord(row) == cheap_;
+    curve->Command();
+    EXPECT_EQ(OpenWindows<TGenCurveForm>().size(), hasBid ? 1U : 0U) << row;
+    CloseAll();
+  }
+  // The area's generator curves open with the bid curves.
+  std::unique_ptr<TKyStringGridContainerForm> areas = Open(122);
+  ASSERT_NE(areas, nullptr);
+  auto& areaGrid = static_cast<TKyOPFAreaStringGrid&>(areas->Grid());
+  areaGrid.RefreshData();
+  areaGrid.PrepareLocalMenu();
+  ASSERT_NE(areaGrid.MenuItem(KyPmiGenICCurves), nullptr);
+  areaGrid.SetCurrentCell(1, 1);
+  areaGrid.MenuItem(KyPmiGenICCurves)->Command();
+  EXPECT_EQ(OpenWindows<TBGCurvesForm>().size(), 1U);
+}
+
+}  // namespace opf_result_forms_test
+}  // namespace ky
