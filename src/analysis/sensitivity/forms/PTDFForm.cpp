@@ -443,7 +443,12 @@ TKyObject* TTransactionDistributionFactors::ObjectFromBox(const QComboBox* box, 
         TBusGroup* group = kind == KyTransferEndArea ? static_cast<TBusGroup*>(case_.GetAreaByNumber(number))
                                                      : static_cast<TBusGroup*>(case_.GetZoneByNumber(number));
         object = group;
-        if (group) slack = IslandSlackOfBus(case_, group->GetSlackBus());
+        // The island of the group's first bus (a group spans one island when it can trade).
+        for (const TBus* bus : case_.Buses())
+          if (group && (bus->GetArea() == group || bus->GetZone() == group)) {
+            slack = IslandSlackOfBus(case_, bus);
+            break;
+          }
         break;
       }
       case KyTransferEndSuperArea: {

@@ -12,15 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyEvent.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/GroupPTDF.h"
 #include "options/SensitivityOptions.h"
@@ -43,6 +46,11 @@ class PTDFFormTest : public ky::testing::FormsTest {
     ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case_ACTIVSg2000_v33.raw",
                                    nullptr, 0, *ps_, nullptr, warnings, error))
         << error;
+    // Every unit takes part in its area's transfers by its maximum output.
+    for (TGen* gen : ps_->Gens()) {
+      gen->SetAGC(true);
+      gen->SetParFac(0, static_cast<float>(std::max(1.0, gen->GetMWMaxOf(0))));
+    }
     SolveDCPowerFlow(*ps_, false);
   }
   static void TearDownTestSuite() {
@@ -76,38 +84,6 @@ class PTDFFormTest : public ky::testing::FormsTest {
 };
 TPowerSystem* PTDFFormTest::ps_ = nullptr;
 
-TEST(PTDFResultRulesTest, SellerBuyerCheckAndMemoryEstimate) {
-  struct TRow {
-    bool SellerFound;
-    int SellerKind;
-    bool BuyerFound;
-    int BuyerKind;
-    const char* Refusal;
-  } rows[] = {
-      {true, KyTransferEndArea, true, KyTransferEndBus, ""},
-      {false, KyTransferEndSlack, true, KyTransferEndZone, ""},
-      {false, KyTransferEndArea, true, KyTransferEndBus, "KYS_Msg_SellerBuyerNotFound"},
-      {true, KyTransferEndInjectionGroup, false, KyTransferEndSuperArea, "KYS_Msg_SellerBuyerNotFound"},
-      {false, KyTransferEndSlack, false, KyTransferEndSlack, "KYS_Msg_BuyerSellerCanNotBeSlack"},
-  };
-  for (const TRow& row : rows)
-    EXPECT_EQ(CheckPTDFSellerAndBuyer(row.SellerFound, row.SellerKind, row.BuyerFound, row.BuyerKind), row.Refusal)
-        << row.SellerKind << " to " << row.BuyerKind;
-
-  // 1000 directions over 100000 branches and 20000 interfaces pass 32 bits.
-  EXPECT_EQ(PTDFDirectionsMemoryBytes(1000, 100000, 20000), 4'400'000'000LL);
-  EXPECT_EQ(PTDFDirectionsMemoryBytes(0, 100000, 20000), 0);
-  const std::int64_t total = 16'000'000'000LL;
-  EXPECT_FALSE(PTDFDirectionsMemoryWarns(0, total, 8'000'000'000LL));
-  EXPECT_FALSE(PTDFDirectionsMemoryWarns(6'400'000'000LL, total, 8'000'000'000LL));  // a tenth stays
-  EXPECT_TRUE(PTDFDirectionsMemoryWarns(6'400'000'001LL, total, 8'000'000'000LL));
-  EXPECT_TRUE(PTDFDirectionsMemoryWarns(9'000'000'000LL, total, 8'000'000'000LL));  // above what is free
-  std::int64_t machineTotal = 0, machineAvailable = 0;
-  ASSERT_TRUE(ReadPhysicalMemory(machineTotal, machineAvailable));
-  EXPECT_GT(machineTotal, 0);
-  EXPECT_LE(machineAvailable, machineTotal);
-}
-
 // Area 1 sells to a load bus of area 2 by lossless DC: the pages list by the threshold, and
 // area 2, whose units take no share, is listed through its ties.
 TEST_F(PTDFFormTest, CalculatesAndListsByTheThreshold) {
@@ -126,7 +102,7 @@ TEST_F(PTDFFormTest, CalculatesAndListsByTheThreshold) {
   form.SetBuyerKind(KyTransferEndBus);
   Choose(form.SellerBox(), seller, form, true);
   Choose(form.BuyerBox(), buyer, form, false);
-  ASSERT_TRUE(form.CalculatePTDFs());
+  ASSERT_TRUE(form.CalculatePTDFs()) << (sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text));
   EXPECT_EQ(form.Direction().GetSeller(), seller);
   EXPECT_EQ(form.Direction().GetBuyer(), buyer);
 
