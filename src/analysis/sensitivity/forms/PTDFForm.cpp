@@ -433,6 +433,8 @@ TKyObject* TTransactionDistributionFactors::ObjectFromBox(const QComboBox* box, 
   TBus* slack = nullptr;
   TKyObject* object = nullptr;
   const int index = box->currentIndex();
+  // The slack side shows an island's slack: find the islands when no solution has yet.
+  if (index >= 0 && (case_.IslandCount() == 0 || case_.GetIslandRecheckNeeded())) case_.DetermineIslands(false, false);
   if (index >= 0) {
     switch (kind) {
       case KyTransferEndArea:
