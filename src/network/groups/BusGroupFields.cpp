@@ -21,6 +21,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroup.h"
+#include "network/groups/GroupPTDF.h"
 #include "network/groups/BusGroupFieldIds.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/buses/BusLoad.h"
@@ -314,8 +315,13 @@ bool TBusGroup::AnswerGroupField(std::uint16_t t, int loc, int kind, TGroupField
     }
     // Results of later analyses: no value yet.
     case fSSMaxMVR: case fSSMinMVR: case fBGNetMW: case fBGNetMVR: case fBGNetMVA:
+    case fBGPTDFGen:
+      a = A::Number(GroupGenPTDFSum(g) * 100.0);
+      return true;
+    case fBGPTDFLosses:  // the share of the transfer the group's own losses take
+      a = A::Number((GroupGenPTDFSum(g) - g.GetTieLineInterchange(3, dc)) * 100.0);
+      return true;
     case fBusMismatchP: case fBusMismatchQ: case fBusMismatchS: case fBusMCMW:
-    case fBGPTDFLosses: case fBGPTDFGen:
       a = A::NoResult();
       return true;
     case fGenProdCost: case fGenProdCostUnscaled:

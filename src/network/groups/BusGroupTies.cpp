@@ -6,6 +6,7 @@
 #include "network/BCKeptValues.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroup.h"
+#include "network/groups/GroupPTDF.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/PSShuntObject.h"
@@ -189,6 +190,14 @@ double TBusGroup::GetTieLineInterchange(int kind, bool dc) const {
     if (ContainsBus(branch->GetToBus())) total += metered == branch->GetToBus() ? to : -from;
   }
   return total;
+}
+
+double GroupGenPTDFSum(const TBusGroup& group) {
+  std::vector<TGen*> gens;
+  group.GetGenList(gens, false, false, false);
+  float sum = 0;
+  for (const TGen* gen : gens) sum += gen->GetPTDF();
+  return sum;
 }
 
 double TBusGroup::GetThroughput(int valueKind, int mwOrMvar, bool dc) {

@@ -1,0 +1,572 @@
+// The PTDF window and its result grids (see PTDFForm.h).
+#include "analysis/sensitivity/forms/PTDFForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/PTDFResultRules.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyEvent.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/KyStringGridCust.h"
+#include "grids/forms/KyStringGridView.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/NomogramInterface.h"
+#include "objects/GridLayoutContainer.h"
+#include "options/ATCOptions.h"
+#include "options/SensitivityOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+// The form's change-event responder: case-data changes (kind 1) are queued to the form on
+// the main thread; the power-flow kind (0) is left to the main window.
+class TKyEventResponderHandle : public IKyEventResponder {
+ public:
+  explicit TKyEventResponderHandle(TTransactionDistributionFactors* form) : form_(form) {}
+  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
+    if (!change || change->GetKind() != 1) return;
+    QPointer<TTransactionDistributionFactors> form = form_;
+    if (form) QMetaObject::invokeMethod(form, [form] {
+        if (form) form->RefreshAfterChange();
+      }, Qt::QueuedConnection);
+  }
+
+ private:
+  QPointer<TTransactionDistributionFactors> form_;
+};
+
+namespace {
+
+constexpr int kHelpContext = 1427;
+constexpr int kLayoutLine = 23, kLayoutGen = 24, kLayoutInterface = 25, kLayoutArea = 26, kLayoutZone = 27,
+              kLayoutPhaseShifter = 100, kLayoutNomogram = 206;
+
+QString Caption(std::string_view key) { return QString::fromStdU16String(GetBmcText("TrDisFac", key)); }
+
+void Refuse(std::string_view key) {
+  QApplication::beep();
+  KyShowMessageOK(GetMsgText("TrDisFac", key));
+}
+
+std::vector<TKyObject*> Listed(std::vector<TKyObject*> records, auto listed) {
+  const double threshold = PTDFListThreshold();
+  std::erase_if(records, [&](TKyObject* record) { return !listed(record, threshold); });
+  return records;
+}
+
+TBus* IslandSlackOfBus(const TPowerSystem& ps, const TBus* bus) {
+  if (!bus || !bus->GetIsland()) return nullptr;
+  return ps.FindIslandSlackBus(bus->GetIsland());
+}
+
+QString NumberAndName(int number, const std::string& name) {
+  return QString("%1 (%2)").arg(number).arg(QString::fromStdString(name));
+}
+
+}  // namespace
+
+void RegisterPTDFGridLayouts() {
+  TKyStringGridCustContainer& layouts = KyGridLayouts();
+  const auto add = [&](const char* name, int id, const TKyObjectClass* cls) {
+    if (!layouts.LayoutOfGrid(id)) layouts.CreateLayout(name, id, cls);
+  };
+  add("PTDFLine", kLayoutLine, &TTRLine::StaticClass());
+  add("PTDFGen", kLayoutGen, &TGen::StaticClass());
+  add("PTDFInterface", kLayoutInterface, &TInterface::StaticClass());
+  add("PTDFArea", kLayoutArea, &TArea::StaticClass());
+  add("PTDFZone", kLayoutZone, &TZone::StaticClass());
+  add("PTDFPhaseShifter", kLayoutPhaseShifter, &TTRLine::StaticClass());
+  add("PTDFNomogramInterface", kLayoutNomogram, &TNomogramInterface::StaticClass());
+}
+
+double PTDFListThreshold() { return TPTDFOptions::getPTDFShowAbovePercent() / 100.0; }
+
+// ---- Result grids ----
+
+TKyLinePTDFStringGrid::TKyLinePTDFStringGrid(TPowerSystem* ps)
+    : TKyBasicLineStringGrid(ps, 85, KyProgramLayout(kLayoutLine)) {}
+
+bool TKyLinePTDFStringGrid::IncludeRecord(TTRLine& branch) const {
+  return LinePTDFListed(branch, PTDFListThreshold());
+}
+
+void TKyLinePTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"BusNum"}, {"BusName"}, {"BusNum", 1}, {"BusName", 1}, {"LineCircuit"},
+                       {"LinePTDF", 0, KyDefaultWidth, 2}, {"LinePTDF", 1, KyDefaultWidth, 2},
+                       {"LinePTDFLosses", 0, KyDefaultWidth, 2}, {"LineMaxNomVolt", 0, KyDefaultWidth, 1},
+                       {"LineMinNomVolt", 0, KyDefaultWidth, 1}},
+                      defaultColumnWidth_, true);
+}
+
+TKyInterfacePTDFStringGrid::TKyInterfacePTDFStringGrid(TPowerSystem* ps, bool nomogram)
+    : TKyStringGridPS(85, KyProgramLayout(nomogram ? kLayoutNomogram : kLayoutInterface),
+                      nomogram ? &TNomogramInterface::StaticClass() : &TInterface::StaticClass(), ps),
+      nomogram_(nomogram) {}
+
+void TKyInterfacePTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int at = nomogram_ ? 1 : 0;
+  KyAddDefaultColumns(layout,
+                      {{"FGName", at, 180, 1}, {"IntNum", at, KyDefaultWidth, 1}, {"FGPTDF", 0, KyDefaultWidth, 1},
+                       {"FGMW", 0, KyDefaultWidth, 1}, {"IntHasCTG", 0, KyDefaultWidth, 1}},
+                      defaultColumnWidth_, true);
+}
+
+std::vector<TKyObject*> TKyInterfacePTDFStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  const TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return records;
+  const double threshold = PTDFListThreshold();
+  for (const auto& item : ps->Interfaces()) {
+    const bool isNomogram = dynamic_cast<const TNomogramInterface*>(item.get()) != nullptr;
+    if (isNomogram != nomogram_ || !InterfacePTDFListed(*item, threshold)) continue;
+    if (ObjectMeetsFilter(*item, GetFilter(), UsesAreaZoneFilter(), false)) records.push_back(item.get());
+  }
+  return records;
+}
+
+TKyAreaPTDFStringGrid::TKyAreaPTDFStringGrid(TPowerSystem* ps) : TKyAreaStringGrid(ps, 85, KyProgramLayout(kLayoutArea)) {}
+
+void TKyAreaPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"AreaNum"}, {"AreaName"}, {"BGPTDFLosses", 0, KyDefaultWidth, 2},
+                       {"BGPTDFGen", 0, KyDefaultWidth, 2}},
+                      defaultColumnWidth_, true);
+}
+
+std::vector<TKyObject*> TKyAreaPTDFStringGrid::SourceRecords() {
+  const bool dc = TPowerSystem::UseDCApprox();
+  return Listed(TKyAreaStringGrid::SourceRecords(), [dc](TKyObject* record, double threshold) {
+    const auto* group = dynamic_cast<const TBusGroup*>(record);
+    return group && GroupPTDFListed(*group, threshold, dc);
+  });
+}
+
+TKyZonePTDFStringGrid::TKyZonePTDFStringGrid(TPowerSystem* ps) : TKyZoneStringGrid(ps, 85, KyProgramLayout(kLayoutZone)) {}
+
+void TKyZonePTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"ZoneNum"}, {"ZoneName"}, {"BGPTDFLosses", 0, KyDefaultWidth, 2},
+                       {"BGPTDFGen", 0, KyDefaultWidth, 2}},
+                      defaultColumnWidth_, true);
+}
+
+std::vector<TKyObject*> TKyZonePTDFStringGrid::SourceRecords() {
+  const bool dc = TPowerSystem::UseDCApprox();
+  return Listed(TKyZoneStringGrid::SourceRecords(), [dc](TKyObject* record, double threshold) {
+    const auto* group = dynamic_cast<const TBusGroup*>(record);
+    return group && GroupPTDFListed(*group, threshold, dc);
+  });
+}
+
+TKyGenPTDFStringGrid::TKyGenPTDFStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps, 85, KyProgramLayout(kLayoutGen)) {}
+
+void TKyGenPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"BusNum"}, {"BusName"}, {"GenID", 0, 60}, {"AreaNum"}, {"AreaName"},
+                       {"GenPTDF", 0, KyDefaultWidth, 1}},
+                      defaultColumnWidth_, true);
+}
+
+std::vector<TKyObject*> TKyGenPTDFStringGrid::SourceRecords() {
+  return Listed(TKyGenStringGrid::SourceRecords(), [](TKyObject* record, double threshold) {
+    const auto* gen = dynamic_cast<const TGen*>(record);
+    return gen && GenPTDFListed(*gen, threshold);
+  });
+}
+
+TKyPhaseShifterPTDFStringGrid::TKyPhaseShifterPTDFStringGrid(TPowerSystem* ps)
+    : TKyXFStringGrid(ps, true, false, KyProgramLayout(kLayoutPhaseShifter), 78) {}
+
+void TKyPhaseShifterPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"BusNum"}, {"BusName"}, {"BusNum", 1, 80}, {"BusName", 1, 80}, {"LineCircuit", 0, 45},
+                       {"LineStatus"}, {"LinePhase", 0, KyDefaultWidth, 2}, {"XFAuto"},
+                       {"XFPhasePTDF", 0, KyDefaultWidth, 4}, {"XFTapMin"}, {"XFTapMax"}},
+                      defaultColumnWidth_, true);
+}
+
+// ---- The window ----
+
+TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner, TPowerSystem& ownerCase)
+    : QWidget(owner), case_(ownerCase), direction_(&ownerCase) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(Caption("KYS_Cap_PTDFs"));
+  setProperty("helpContext", kHelpContext);
+  RegisterPTDFGridLayouts();
+
+  const char* kinds[] = {"Area", "Zone", "Super Area", "Slack", "Inj. Group", "Bus"};
+  const auto side = [&](const char* title, QButtonGroup*& group, QComboBox*& box, const char* find) {
+    auto* frame = new QGroupBox(title, this);
+    auto* layout = new QGridLayout(frame);
+    group = new QButtonGroup(frame);
+    for (int i = 0; i < 6; ++i) {
+      auto* button = new QRadioButton(kinds[i], frame);
+      group->addButton(button, i);
+      layout->addWidget(button, i / 3, i % 3);
+    }
+    box = new QComboBox(frame);
+    box->setMinimumContentsLength(24);
+    layout->addWidget(box, 2, 0, 1, 2);
+    auto* findButton = new QPushButton(find, frame);
+    findButton->setEnabled(false);  // the object chooser opens from the main window's case
+    layout->addWidget(findButton, 2, 2);
+    return frame;
+  };
+  QGroupBox* sellerFrame = side("Seller Type", sellerKind_, sellerBox_, "Find Seller...");
+  QGroupBox* buyerFrame = side("Buyer Type", buyerKind_, buyerBox_, "Find Buyer...");
+
+  auto* methodFrame = new QGroupBox("Linear Calculation Method", this);
+  auto* methodLayout = new QVBoxLayout(methodFrame);
+  method_ = new QButtonGroup(methodFrame);
+  const char* methods[] = {"Linearized AC", "Lossless DC", "Lossless DC With Phase Shifters"};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QRadioButton(methods[i], methodFrame);
+    method_->addButton(button, i);
+    methodLayout->addWidget(button);
+  }
+  if (QAbstractButton* current = method_->button(TATCOptions::getATC_LinCalcMethod())) current->setChecked(true);
+
+  calculate_ = new QPushButton("Calculate PTDFs", this);
+  calculate_->setDefault(true);
+  auto* reverse = new QPushButton("Reverse Buyer/Seller", this);
+  autoUpdate_ = new QCheckBox("Automatically recalculate after each power flow", this);
+  autoUpdate_->setChecked(TPTDFOptions::getPTDFAutoUpdate());
+  areaZoneFilters_ = new QCheckBox("Use Area/Zone Filters", this);
+  areaZoneFilters_->setChecked(TPTDFOptions::getPTDFUseDisplayFilters());
+  threshold_ = new QDoubleSpinBox(this);
+  threshold_->setDecimals(1);
+  threshold_->setRange(0, 100);
+  threshold_->setSingleStep(0.5);
+  threshold_->setValue(TPTDFOptions::getPTDFShowAbovePercent());
+  lossIncrease_ = new QLineEdit(this);
+  lossIncrease_->setReadOnly(true);
+  auto* options = new QGridLayout;
+  options->addWidget(calculate_, 0, 0);
+  options->addWidget(reverse, 0, 1);
+  options->addWidget(autoUpdate_, 1, 0, 1, 2);
+  options->addWidget(areaZoneFilters_, 2, 0, 1, 2);
+  options->addWidget(new QLabel("Only Show Above (%)", this), 3, 0);
+  options->addWidget(threshold_, 3, 1);
+  options->addWidget(new QLabel("Increase in Losses (%) ", this), 4, 0);
+  options->addWidget(lossIncrease_, 4, 1);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(sellerFrame);
+  top->addWidget(buyerFrame);
+  top->addWidget(methodFrame);
+  top->addLayout(options);
+
+  grids_[Lines] = std::make_unique<TKyLinePTDFStringGrid>(&case_);
+  grids_[Interfaces] = std::make_unique<TKyInterfacePTDFStringGrid>(&case_, false);
+  grids_[NomogramInterfaces] = std::make_unique<TKyInterfacePTDFStringGrid>(&case_, true);
+  grids_[Areas] = std::make_unique<TKyAreaPTDFStringGrid>(&case_);
+  grids_[Zones] = std::make_unique<TKyZonePTDFStringGrid>(&case_);
+  grids_[Generators] = std::make_unique<TKyGenPTDFStringGrid>(&case_);
+  grids_[PhaseShifters] = std::make_unique<TKyPhaseShifterPTDFStringGrid>(&case_);
+  pages_ = new QTabWidget(this);
+  const char* tabs[] = {"Lines/Transformers", "Interfaces", "Nomogram Interfaces", "Areas",
+                        "Zones",              "Generators", "Phase Shifters"};
+  for (int page = 0; page < PageCount; ++page) {
+    grids_[page]->AfterConstruction();
+    pages_->addTab(new TKyStringGridView(*grids_[page], pages_), tabs[page]);
+  }
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(pages_, 1);
+
+  const auto kindChanged = [this](bool buyer) {
+    FillTransactorBoxes(buyer, !buyer);
+    // A slack on the other side shows the new side's island slack.
+    if ((buyer ? SellerKind() : BuyerKind()) == KyTransferEndSlack) ShowSlackText(!buyer);
+  };
+  connect(sellerKind_, &QButtonGroup::idClicked, this, [kindChanged] { kindChanged(false); });
+  connect(buyerKind_, &QButtonGroup::idClicked, this, [kindChanged] { kindChanged(true); });
+  connect(sellerBox_, &QComboBox::activated, this, [this] {
+    if (BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
+  });
+  connect(buyerBox_, &QComboBox::activated, this, [this] {
+    if (SellerKind() == KyTransferEndSlack) ShowSlackText(false);
+  });
+  connect(method_, &QButtonGroup::idClicked, this, [](int id) {
+    std::string message;
+    if (!TATCOptions::setATC_LinCalcMethod(id, message)) KyShowMessage(UTF8ToWide(message), false);
+  });
+  connect(calculate_, &QPushButton::clicked, this, [this] { CalculatePTDFs(); });
+  connect(reverse, &QPushButton::clicked, this, [this] { ReverseBuyerSeller(); });
+  connect(autoUpdate_, &QCheckBox::toggled, this, [](bool on) { TPTDFOptions::setPTDFAutoUpdate(on); });
+  connect(areaZoneFilters_, &QCheckBox::toggled, this, [this](bool on) {
+    TPTDFOptions::setPTDFUseDisplayFilters(on);
+    PageChanged();
+  });
+  connect(threshold_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+    std::string message;
+    if (!TPTDFOptions::setPTDFShowAbovePercent(value, message)) KyShowMessage(UTF8ToWide(message), false);
+    PageChanged();
+  });
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+
+  // A direction with no seller yet opens on areas rather than on the refused Slack/Slack.
+  sellerKind_->button(direction_.GetSeller() ? direction_.GetSellerKind() : KyTransferEndArea)->setChecked(true);
+  buyerKind_->button(direction_.GetBuyerKind())->setChecked(true);
+  FillTransactorBoxes(true, true);
+  SelectCaseTransactors();
+  const int page = TPTDFOptions::getPTDFType();
+  pages_->setCurrentIndex(page >= 0 && page < PageCount ? page : 0);
+  RefreshAfterChange();
+
+  responder_ = std::make_shared<TKyEventResponderHandle>(this);
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
+  resize(1100, 640);
+}
+
+TTransactionDistributionFactors::~TTransactionDistributionFactors() {
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
+  // The views go before the grids they show.
+  delete pages_;
+}
+
+void TTransactionDistributionFactors::closeEvent(QCloseEvent* event) {
+  // Only the branch and interface pages are remembered; the setter refuses the others.
+  std::string ignored;
+  TPTDFOptions::setPTDFType(pages_->currentIndex(), ignored);
+  QWidget::closeEvent(event);
+}
+
+TKyStringGridPS& TTransactionDistributionFactors::PageGrid(int page) const { return *grids_[page]; }
+
+void TTransactionDistributionFactors::SetSellerKind(int kind) {
+  if (QAbstractButton* button = sellerKind_->button(kind)) button->click();
+}
+
+void TTransactionDistributionFactors::SetBuyerKind(int kind) {
+  if (QAbstractButton* button = buyerKind_->button(kind)) button->click();
+}
+
+int TTransactionDistributionFactors::SellerKind() const { return sellerKind_->checkedId(); }
+int TTransactionDistributionFactors::BuyerKind() const { return buyerKind_->checkedId(); }
+
+void TTransactionDistributionFactors::FillBox(QComboBox* box, int kind) {
+  box->clear();
+  box->setEnabled(true);
+  box->setEditable(false);
+  switch (kind) {
+    case KyTransferEndArea:
+      for (const TArea* area : case_.Areas()) box->addItem(NumberAndName(area->GetNumber(), area->GetName()));
+      break;
+    case KyTransferEndZone:
+      for (const TZone* zone : case_.Zones()) box->addItem(NumberAndName(zone->GetNumber(), zone->GetName()));
+      break;
+    case KyTransferEndSuperArea:
+      for (int i = 0; i < case_.SuperAreaCount(); ++i)
+        box->addItem(QString::fromStdString(case_.GetSuperArea(i)->GetName()));
+      break;
+    case KyTransferEndInjectionGroup:
+      for (const auto& group : case_.InjectionGroups()) box->addItem(QString::fromStdString(group->GetName()));
+      break;
+    case KyTransferEndBus:
+      for (TBus* bus : case_.Buses())
+        box->addItem(NumberAndName(bus->GetBusNum(), bus->GetName()), QVariant::fromValue(static_cast<void*>(bus)));
+      break;
+    default:
+      box->setEnabled(false);
+      break;
+  }
+}
+
+void TTransactionDistributionFactors::FillTransactorBoxes(bool buyer, bool seller) {
+  if (buyer) FillBox(buyerBox_, BuyerKind());
+  if (seller) FillBox(sellerBox_, SellerKind());
+  if (buyer && BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
+  if (seller && SellerKind() == KyTransferEndSlack) ShowSlackText(false);
+}
+
+void TTransactionDistributionFactors::ShowSlackText(bool buyerSide) {
+  QComboBox* box = buyerSide ? buyerBox_ : sellerBox_;
+  TBus* slack = nullptr;
+  if (buyerSide)
+    GetSellerFromBox(&slack);
+  else
+    GetBuyerFromBox(&slack);
+  box->clear();
+  box->setEnabled(false);
+  if (slack) box->addItem(NumberAndName(slack->GetBusNum(), slack->GetName()));
+}
+
+TKyObject* TTransactionDistributionFactors::ObjectFromBox(const QComboBox* box, int kind, TBus** islandSlack) const {
+  TBus* slack = nullptr;
+  TKyObject* object = nullptr;
+  const int index = box->currentIndex();
+  // The slack side shows an island's slack: find the islands when no solution has yet.
+  if (index >= 0 && (case_.IslandCount() == 0 || case_.GetIslandRecheckNeeded())) case_.DetermineIslands(false, false);
+  if (index >= 0) {
+    switch (kind) {
+      case KyTransferEndArea:
+      case KyTransferEndZone: {
+        const std::string text = box->currentText().toStdString();
+        const std::size_t start = text.find_first_of("-0123456789");
+        const int number = start == std::string::npos ? 0 : std::atoi(text.c_str() + start);
+        TBusGroup* group = kind == KyTransferEndArea ? static_cast<TBusGroup*>(case_.GetAreaByNumber(number))
+                                                     : static_cast<TBusGroup*>(case_.GetZoneByNumber(number));
+        object = group;
+        // The island of the group's first bus (a group spans one island when it can trade).
+        for (const TBus* bus : case_.Buses())
+          if (group && (bus->GetArea() == group || bus->GetZone() == group)) {
+            slack = IslandSlackOfBus(case_, bus);
+            break;
+          }
+        break;
+      }
+      case KyTransferEndSuperArea: {
+        int ignored = 0;
+        TSuperArea* superArea = case_.FindSuperAreaByName(box->currentText().toStdString(), ignored);
+        object = superArea;
+        if (superArea && !superArea->GetIslands().empty()) slack = case_.FindIslandSlackBus(superArea->GetIslands().front());
+        break;
+      }
+      case KyTransferEndInjectionGroup:
+        if (index < static_cast<int>(case_.InjectionGroups().size())) {
+          TInjectionGroup* group = case_.InjectionGroups()[static_cast<std::size_t>(index)].get();
+          object = group;
+          group->GetCommonIslandSlackBus(slack);
+        }
+        break;
+      case KyTransferEndBus: {
+        auto* bus = static_cast<TBus*>(box->currentData().value<void*>());
+        object = bus;
+        slack = IslandSlackOfBus(case_, bus);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (islandSlack) *islandSlack = slack;
+  return object;
+}
+
+TKyObject* TTransactionDistributionFactors::GetSellerFromBox(TBus** islandSlack) const {
+  return ObjectFromBox(sellerBox_, SellerKind(), islandSlack);
+}
+
+TKyObject* TTransactionDistributionFactors::GetBuyerFromBox(TBus** islandSlack) const {
+  return ObjectFromBox(buyerBox_, BuyerKind(), islandSlack);
+}
+
+void TTransactionDistributionFactors::SelectCaseTransactors() {
+  const auto select = [this](QComboBox* box, TKyObject* object) {
+    if (!object) return;
+    for (int i = 0; i < box->count(); ++i) {
+      box->setCurrentIndex(i);
+      if ((box == sellerBox_ ? GetSellerFromBox() : GetBuyerFromBox()) == object) return;
+    }
+    box->setCurrentIndex(-1);
+  };
+  select(sellerBox_, direction_.GetSeller());
+  select(buyerBox_, direction_.GetBuyer());
+  if (SellerKind() == KyTransferEndSlack) ShowSlackText(false);
+  if (BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
+}
+
+bool TTransactionDistributionFactors::CheckSellerAndBuyer() {
+  TKyObject* seller = GetSellerFromBox();
+  TKyObject* buyer = GetBuyerFromBox();
+  direction_.SetSeller(seller);
+  direction_.SetBuyer(buyer);
+  const std::string refusal = CheckPTDFSellerAndBuyer(seller != nullptr, SellerKind(), buyer != nullptr, BuyerKind());
+  if (refusal.empty()) return true;
+  Refuse(refusal);
+  return false;
+}
+
+bool TTransactionDistributionFactors::CalculatePTDFs() {
+  if (!CheckSellerAndBuyer()) return false;
+  const int method = method_->checkedId() < 0 ? TATCOptions::getATC_LinCalcMethod() : method_->checkedId();
+  const TPTDFOutcome outcome = CalculatePTDFForDirection(case_, direction_, method, true);
+  lossFraction_ = outcome.Status == KyPTDFComputed ? outcome.TransferLossFraction : 0;
+  if (outcome.Status > 0)
+    KyShowMessageOK(GetMsgText("TrDisFac", "KYS_Msg_ErrorInCalculatingPTDFs") + UTF8ToWide(outcome.ErrorText));
+  RefreshAfterChange();
+  return outcome.Status == KyPTDFComputed;
+}
+
+bool TTransactionDistributionFactors::ReverseBuyerSeller() {
+  const QString sellerText = sellerBox_->currentText(), buyerText = buyerBox_->currentText();
+  const int sellerIndex = sellerBox_->currentIndex(), buyerIndex = buyerBox_->currentIndex();
+  const int sellerKind = SellerKind(), buyerKind = BuyerKind();
+  sellerKind_->button(buyerKind)->setChecked(true);
+  buyerKind_->button(sellerKind)->setChecked(true);
+  FillTransactorBoxes(true, true);
+  const auto put = [](QComboBox* box, int index, const QString& text) {
+    if (index >= 0 && index < box->count()) box->setCurrentIndex(index);
+    if (!box->isEnabled()) {  // a slack side shows the moved text
+      box->clear();
+      if (!text.isEmpty()) box->addItem(text);
+    }
+  };
+  put(buyerBox_, sellerIndex, sellerText);
+  put(sellerBox_, buyerIndex, buyerText);
+  return CalculatePTDFs();
+}
+
+void TTransactionDistributionFactors::UpdateLossIncrease() {
+  lossIncrease_->setText(lossFraction_ != 0
+                             ? QString::fromStdString(FormatRealWithDecimals(7, 2, lossFraction_ * 100)).trimmed()
+                             : QString::fromStdString(FormatRealWithDecimals(7, 1, 0)).trimmed());
+}
+
+void TTransactionDistributionFactors::RefreshAfterChange() {
+  bool nomograms = false;
+  for (const auto& item : case_.Interfaces())
+    if (dynamic_cast<const TNomogramInterface*>(item.get())) nomograms = true;
+  pages_->setTabVisible(NomogramInterfaces, nomograms);
+  UpdateLossIncrease();
+  PageChanged();
+}
+
+void TTransactionDistributionFactors::PageChanged() {
+  const int page = pages_->currentIndex();
+  if (page < 0 || page >= PageCount) return;
+  grids_[page]->MarkRecordsChanged();
+  grids_[page]->RefreshDisplay();
+  std::string ignored;  // pages past the interfaces are not remembered
+  TPTDFOptions::setPTDFType(page, ignored);
+}
+
+}  // namespace ky

@@ -1,0 +1,219 @@
+// The PTDF window on the offscreen platform over a case of eight areas: the seller and
+// buyer check, the listing thresholds of the result pages, an area that only takes the
+// transfer through its ties, Reverse with a slack side, the remembered page and change
+// events handed to the window on the main thread.
+#include "analysis/sensitivity/forms/PTDFForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/PTDFResultRules.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "foundation/KyEvent.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/GroupPTDF.h"
+#include "options/SensitivityOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace ptdf_form_test {
+
+class PTDFFormTest : public ky::testing::FormsTest {
+ protected:
+  static void SetUpTestSuite() {
+    ps_ = new TPowerSystem("ACTIVSg2000");
+    InstallPowerFlowServices(*ps_);
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case_ACTIVSg2000_v33.raw",
+                                   nullptr, 0, *ps_, nullptr, warnings, error))
+        << error;
+    // Every unit takes part in its area's transfers by its maximum output.
+    for (TGen* gen : ps_->Gens()) {
+      gen->SetAGC(true);
+      gen->SetParFac(0, static_cast<float>(std::max(1.0, gen->GetMWMaxOf(0))));
+    }
+    SolveDCPowerFlow(*ps_, false);
+  }
+  static void TearDownTestSuite() {
+    delete ps_;
+    ps_ = nullptr;
+  }
+  void SetUp() override {
+    FormsTest::SetUp();
+    ASSERT_GE(ps_->Areas().size(), 3U);
+    SetKyMessageSink(&sink_);
+    std::string ignored;
+    TPTDFOptions::setPTDFShowAbovePercent(2.0, ignored);
+    TPTDFOptions::setPTDFType(0, ignored);
+  }
+  // A bus of the area with no generator and no slack (a load bus).
+  static TBus* LoadBusOf(const TArea* area) {
+    for (TBus* bus : ps_->Buses())
+      if (bus->GetArea() == area && bus->Generators().empty() && bus->GetBusTypeCode() != KyBusTypeSlack) return bus;
+    return nullptr;
+  }
+  static void Choose(QComboBox* box, TKyObject* object, TTransactionDistributionFactors& form, bool seller) {
+    for (int i = 0; i < box->count(); ++i) {
+      box->setCurrentIndex(i);
+      if ((seller ? form.GetSellerFromBox() : form.GetBuyerFromBox()) == object) return;
+    }
+    FAIL() << "not in the box";
+  }
+  static TPowerSystem* ps_;
+  test::TQueuedAnswerSink sink_;
+  test::TProgramCaptions captions_;
+};
+TPowerSystem* PTDFFormTest::ps_ = nullptr;
+
+// Area 1 sells to a load bus of area 2 by lossless DC: the pages list by the threshold, and
+// area 2, whose units take no share, is listed through its ties.
+TEST_F(PTDFFormTest, CalculatesAndListsByTheThreshold) {
+  TArea* seller = ps_->Areas()[0];
+  TArea* buyerArea = ps_->Areas()[1];
+  TBus* buyer = LoadBusOf(buyerArea);
+  ASSERT_NE(buyer, nullptr);
+  TTransactionDistributionFactors form(nullptr, *ps_);
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
+    form.show();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(form.windowTitle(), QString("Power Transfer Distribution Factors (PTDFs)"));
+  form.MethodGroup()->button(KyLinearMethodDC)->click();
+  form.SetSellerKind(KyTransferEndArea);
+  form.SetBuyerKind(KyTransferEndBus);
+  Choose(form.SellerBox(), seller, form, true);
+  Choose(form.BuyerBox(), buyer, form, false);
+  ASSERT_TRUE(form.CalculatePTDFs()) << (sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text));
+  EXPECT_EQ(form.Direction().GetSeller(), seller);
+  EXPECT_EQ(form.Direction().GetBuyer(), buyer);
+
+  // Lossless: no loss increase; area 2 has no generator share but imports the transfer.
+  EXPECT_EQ(form.LossIncreaseEdit()->text(), QString("0.0"));
+  EXPECT_NEAR(GroupGenPTDFSum(*buyerArea), 0.0, 1e-6);
+  EXPECT_NEAR(buyerArea->GetTieLineInterchange(3, true), -1.0, 1e-4);
+  EXPECT_NEAR(GroupGenPTDFSum(*seller), 1.0, 1e-5);
+
+  int branches = 0, above = 0;
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) {
+    ++branches;
+    above += LinePTDFListed(*b, 0.02) ? 1 : 0;
+  }
+  ASSERT_GT(above, 0);
+  ASSERT_LT(above, branches);
+  form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Lines);
+  EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Lines).RecordCount(), above);
+  form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Areas);
+  TKyStringGridPS& areas = form.PageGrid(TTransactionDistributionFactors::Areas);
+  bool buyerListed = false;
+  for (int row = 1; row <= areas.RecordCount(); ++row) buyerListed = buyerListed || areas.GetRecord(row) == buyerArea;
+  EXPECT_TRUE(buyerListed);
+  EXPECT_LT(areas.RecordCount(), static_cast<int>(ps_->Areas().size()));  // areas the transfer misses
+
+  // Threshold 0 lists everything, also the factors of 0.
+  form.ThresholdBox()->setValue(0);
+  EXPECT_EQ(areas.RecordCount(), static_cast<int>(ps_->Areas().size()));
+  form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Lines);
+  EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Lines).RecordCount(), branches);
+  form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Generators);
+  EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Generators).RecordCount(),
+            static_cast<int>(ps_->Gens().size()));
+
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
+    form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Lines);
+    QApplication::processEvents();
+    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "PTDFForm.png").string()));
+  }
+}
+
+// Slack on both sides is refused and computes nothing; a slack seller shows the buyer's
+// island slack; Reverse moves that text to the buyer and turns every factor's sign.
+TEST_F(PTDFFormTest, SlackSidesAndReverse) {
+  TArea* area = ps_->Areas()[2];
+  TTransactionDistributionFactors form(nullptr, *ps_);
+  form.MethodGroup()->button(KyLinearMethodDC)->click();
+  form.SetSellerKind(KyTransferEndSlack);
+  form.SetBuyerKind(KyTransferEndArea);
+  Choose(form.BuyerBox(), area, form, false);
+  form.BuyerBox()->activated(form.BuyerBox()->currentIndex());
+  TBus* slack = nullptr;
+  ASSERT_EQ(form.GetBuyerFromBox(&slack), area);
+  ASSERT_NE(slack, nullptr);
+  EXPECT_FALSE(form.SellerBox()->isEnabled());
+  EXPECT_TRUE(form.SellerBox()->currentText().startsWith(QString::number(slack->GetBusNum()) + " ("));
+  ASSERT_TRUE(form.CalculatePTDFs());
+  TTRLine* probe = nullptr;
+  for (TTRLine* b = ps_->FirstBranch(); b && !probe; b = b->NextBranch())
+    if (std::fabs(b->GetPTDFFrom()) > 0.05) probe = b;
+  ASSERT_NE(probe, nullptr);
+  const float before = probe->GetPTDFFrom();
+
+  const QString slackText = form.SellerBox()->currentText();
+  ASSERT_TRUE(form.ReverseBuyerSeller());
+  EXPECT_EQ(form.SellerKind(), KyTransferEndArea);
+  EXPECT_EQ(form.BuyerKind(), KyTransferEndSlack);
+  EXPECT_EQ(form.GetSellerFromBox(), area);
+  EXPECT_EQ(form.BuyerBox()->currentText(), slackText);
+  EXPECT_NEAR(probe->GetPTDFFrom(), -before, 1e-5);
+
+  const std::size_t shown = sink_.boxes.size();
+  form.SetSellerKind(KyTransferEndSlack);
+  EXPECT_FALSE(form.CalculatePTDFs());
+  ASSERT_EQ(sink_.boxes.size(), shown + 1);
+  EXPECT_EQ(sink_.boxes.back().Text, u"The buyer and the seller cannot both be the slack.");
+  EXPECT_EQ(probe->GetPTDFFrom(), -before);
+}
+
+// Only the branch and interface pages are remembered; a data change fired on another thread
+// reaches the window through its event loop.
+TEST_F(PTDFFormTest, RemembersTheFirstTwoPagesAndTakesChangeEventsOnTheMainThread) {
+  {
+    TTransactionDistributionFactors form(nullptr, *ps_);
+    form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Interfaces);
+    form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Areas);
+    form.close();
+  }
+  EXPECT_EQ(TPTDFOptions::getPTDFType(), 1);
+  TTransactionDistributionFactors form(nullptr, *ps_);
+  EXPECT_EQ(form.Pages()->currentIndex(), TTransactionDistributionFactors::Interfaces);
+
+  // Threshold 0 set behind the window's back shows on the next kind-1 change only.
+  form.Pages()->setCurrentIndex(TTransactionDistributionFactors::Areas);
+  const int before = form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount();
+  std::string ignored;
+  TPTDFOptions::setPTDFShowAbovePercent(0, ignored);
+  auto fire = [](std::uint8_t kind) {
+    std::thread worker([kind] { std::make_shared<TKyPSChangeEvent>(kind)->Fire(); });
+    worker.join();
+    for (int i = 0; i < 50; ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  fire(0);
+  EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount(), before);
+  fire(1);
+  EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount(),
+            static_cast<int>(ps_->Areas().size()));
+}
+
+}  // namespace ptdf_form_test
+}  // namespace ky
