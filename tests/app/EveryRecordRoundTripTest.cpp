@@ -479,7 +479,6 @@ constexpr const char* R_SELECTION = "the selection mark belongs to the session: 
 constexpr const char* R_TIMESTEP = "a time-step result choice: the case records do not carry it yet";
 constexpr const char* R_PVQV = "a PV or QV monitoring choice: the case records do not carry it yet";
 constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring choice: the case records do not carry it yet";
-constexpr const char* R_CUSTOM = "custom fields and memos of these records: their records do not carry them yet";
 constexpr const char* R_GE = "extra data of an imported format kept beside the element: the case records do not carry it yet";
 constexpr const char* R_OPEN = "not carried by the record yet";
 constexpr const char* R_SCALE = "the scale marks are a working choice of scaling: a bus read from a file starts unmarked and the groups follow their buses";
@@ -531,7 +530,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"PartPoint", "(objects)", kNever, R_OPEN},
     {"SchedSubscription", "(objects)", kNever, R_TIMESTEP_FILE},
     {"TSSchedule", "(objects)", kNever, R_TIMESTEP_FILE},
-    {"StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", kNever, R_CUSTOM},
+    {"StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", 232, R_OLDER},
     {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine", "CustomInteger CustomSingle CustomString ObjectMemo", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", kNever, R_GE},
     {"MTDCBus, StudyMWTransactions", "GEType", kNever, R_GE},
@@ -541,12 +540,12 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"StudyMWTransactions", "GECircuitID GEFlag GEProjectID GETransactionName", kNever, R_GE},
     {"Branch, LineShunt, Transformer", "MonBranchPLoss MonBranchQLoss", kNever, R_MONITOR},
     {"Interface", "IntFirmATC IntNonfirmATC IntRevFirmATC IntRevNonFirmATC InterfaceMonPTDF MonInterfacePLoss MonInterfaceQLoss", kNever, R_MONITOR},
-    {"3WXFormer", "Tap3W", kNever, R_OPEN},
+    {"3WXFormer", "Tap3W", 232, R_OLDER},
     {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_SCALE},
     {"Area, Zone", "DCLossMultiplier", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_OPEN},
     {"Bus", "BusScale", kNever, R_SCALE},
-    {"DCTransmissionLine", "DCLAlpha DCLGamma", kNever, R_OPEN},
+    {"DCTransmissionLine", "DCLAlpha DCLGamma", 232, R_OLDER},
     {"FactsDevice", "FACTSName", 231, R_OLDER},
     {"Gen", "GenSeqR GenSeqX", kNever, R_OPEN},
     {"StudyMWTransactions", "AreaName AreaNum", kNever, R_OPEN},

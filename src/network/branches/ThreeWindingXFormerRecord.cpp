@@ -19,6 +19,8 @@ namespace ky {
 
 namespace {
 
+constexpr int kVersionPendingTaps = 232;
+
 void PutCircuit(TElementRecordWriter& w, const std::string& circuit) {
   w.PutFixedText(Utf8ToWindows1252(circuit).substr(0, 2), 2);
 }
@@ -77,7 +79,10 @@ std::unique_ptr<T3WXFormer> T3WXFormer::CreateFromStream(TKyStream& stream, int 
         break;
       }
   }
-  if (xf->primary_) xf->WindingTapChanged(xf->primary_);
+  // Older files may hold a variable tap the primary winding no longer has: the winding's tap
+  // stands. From kVersionPendingTaps the taps are kept as written, so a tap entered but not
+  // yet applied to the windings survives the file.
+  if (xf->primary_ && version < kVersionPendingTaps) xf->WindingTapChanged(xf->primary_);
   xf->mvaBase12_ = bases[0];
   xf->mvaBase31_ = bases[1];
   xf->mvaBase23_ = bases[2];

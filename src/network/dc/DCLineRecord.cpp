@@ -1,6 +1,6 @@
 // The DC line's record in the native case file: the element part (from version 137), the
-// name, the control data, both converters, the OPF block, the tap bases and the GE bus
-// names by version, then the labels.
+// name, the control data, both converters, the OPF block, the tap bases, the GE bus names
+// and the solved firing angles by version, then the labels.
 //
 // The GE EPC records of the line (flagged in the OPF flag bytes from version 123) follow
 // the OPF block's values in their order.
@@ -37,6 +37,10 @@ constexpr unsigned kBitGEInverterBus = 7;
 constexpr unsigned kBitGERectifierConverter = 8;
 constexpr unsigned kBitGEInverterConverter = 1;
 constexpr unsigned kBitGELine = 2;
+
+// From this version the solved firing (alpha) and extinction (gamma) angles follow the GE
+// bus names, in radians.
+constexpr int kVersionAngles = 232;
 
 bool Bit(unsigned value, unsigned bit) { return ((value >> (bit - 1)) & 1U) != 0; }
 unsigned BitValue(unsigned bit, bool on) { return on ? 1U << (bit - 1) : 0U; }
@@ -131,6 +135,10 @@ bool TDCLine::WriteRecord(TKyStream& out, int version, std::string* errorText) c
   if (version >= KyDCLineVersionGEBusNames)
     for (const TEnd& e : ends_)
       if (!WriteStringToStream(e.GEBusName, out, errorText)) return false;
+  if (version >= kVersionAngles) {
+    w.Put(alpha_);
+    w.Put(gamma_);
+  }
   return true;
 }
 
@@ -269,6 +277,9 @@ bool TDCLine::ReadRecord(TKyStream& stream, int version, std::int32_t& rectifier
   if (version >= KyDCLineVersionGEBusNames)
     for (std::size_t k = 0; k < 2; ++k)
       if (geBuses_[k]) geBuses_[k]->Name.Set(ends_[k].GEBusName);
+  if (version >= kVersionAngles &&
+      (!in.Get(alpha_, "firing angle") || !in.Get(gamma_, "extinction angle")))
+    return false;
   for (TEnd& e : ends_) e.GEBusNumber = 0;
   createdFlag_ = 1;
   return true;

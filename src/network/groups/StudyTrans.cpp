@@ -9,7 +9,10 @@
 //   four singles: amount, export charge, minimum and maximum MW (per unit);
 //   the bid curve: before 133 the export chain and the import chain, from 133 the combined
 //   chain and then the import charge (single);
-//   with bit 7 the mirror's curve in the same form (without the charge).
+//   with bit 7 the mirror's curve in the same form (without the charge);
+//   with bit 8 the GE record;
+//   from 232 one byte, 1 when the mirror's element part (its custom fields and memo)
+//   follows, then that part.
 
 #include "network/groups/StudyTrans.h"
 
@@ -60,6 +63,7 @@ constexpr std::string_view kTypeName = "StudyMWTransactions";
 constexpr int kVersionMirrorCurve = 122;  // bit 7 from 122 on
 constexpr int kVersionGERecord = 123;     // bit 8 from 123 on
 constexpr int kVersionCombinedCurve = 133;
+constexpr int kVersionMirrorElement = 232;
 
 std::string VariableName(std::uint16_t fieldType) {
   return std::string(KyFieldCapRec(fieldType).VariableName);
@@ -787,6 +791,10 @@ bool TStudyTrans::SaveToStream(TKyStream& stream, int version, std::string* erro
     TElementRecordWriter gw(out, nullptr, "");
     geRecord_->Write(gw, version, errorText);
   }
+  if (version >= kVersionMirrorElement) {
+    out.WriteValue(static_cast<std::uint8_t>(mirror_ ? 1 : 0));
+    if (mirror_ && !mirror_->TPSElement::SaveToStream(out, version, errorText)) return false;
+  }
   if (!stream.WriteExact(out.Memory(), static_cast<std::size_t>(out.Size()))) {
     if (errorText) *errorText = "the study transaction record could not be written";
     return false;
@@ -837,6 +845,16 @@ TStudyTrans* TStudyTrans::CreateFromStream(TKyStream& stream, int version,
   std::unique_ptr<TGETransaction> geRecord;
   if (version >= kVersionGERecord && (flags & 0x80) && !(geRecord = ReadGERecord<TGETransaction>(r, version)))
     return fail();
+  TStudyTrans mirrorScratch(nullptr, "", 0, nullptr);
+  std::uint8_t withMirrorElement = 0;
+  if (version >= kVersionMirrorElement) {
+    if (!r.Get(withMirrorElement, "mirror element flag")) return fail();
+    if (withMirrorElement > 1) {
+      r.Fail("the mirror element flag is " + std::to_string(withMirrorElement));
+      return fail();
+    }
+    if (withMirrorElement && !mirrorScratch.ReadBaseRecord(stream, version, errorText)) return fail();
+  }
   TArea* exporting = ownerCase.GetAreaByNumber(from);
   TArea* importing = ownerCase.GetAreaByNumber(to);
   if (!exporting || !importing || exporting == importing) {
@@ -863,6 +881,11 @@ TStudyTrans* TStudyTrans::CreateFromStream(TKyStream& stream, int version,
   t->CopyToMirror();
   t->SetBidCurve(curve);
   if (t->mirror_) {
+    if (withMirrorElement) {
+      // The custom values travel with AssignData, the memo on its own.
+      t->mirror_->AssignData(mirrorScratch);
+      t->mirror_->SetMemo(mirrorScratch.GetMemo());
+    }
     if (mirrorCurve) t->mirror_->SetBidCurve(mirrorCurve);
     t->mirror_->exportCharge_ = importCharge;
   } else {

@@ -351,7 +351,7 @@ class ThreeWindingRecordTest : public ThreeWindingXFormerTest {
 
 TEST_F(ThreeWindingRecordTest, EveryVersionMatchesHandBuiltBytesAndReadsBackToTheSameBytes) {
   const T3WXFormer* xf = Source(ps_);
-  for (int v : {108, 109, 136, 137, 140, 141, 155, 156, 196, 197, 230}) {
+  for (int v : {108, 109, 136, 137, 140, 141, 155, 156, 196, 197, 230, 231, 232}) {
     const std::vector<std::uint8_t> bytes = Bytes(*xf, v);
     ASSERT_EQ(bytes, Expected(v)) << "version " << v;
     TOPFSystem target("Target");
@@ -367,6 +367,30 @@ TEST_F(ThreeWindingRecordTest, EveryVersionMatchesHandBuiltBytesAndReadsBackToTh
     // The windings' data stand for the old files' magnetizing admittance.
     EXPECT_EQ(read->Data().MagnetizingG, 0.375F) << v;
     EXPECT_EQ(Bytes(*read, v), bytes) << v;
+  }
+}
+
+TEST_F(ThreeWindingRecordTest, FromItsVersionATapNotYetAppliedIsKeptAsEntered) {
+  T3WXFormer* xf = Source(ps_);
+  const double windingTap = xf->GetPrimary()->GetTap();
+  ASSERT_TRUE(xf->PutData(kTap3W, "1.125", 0));
+  ASSERT_TRUE(xf->PutData(kTap3W, "0.875", 2));
+  for (int v : {231, 232}) {
+    TOPFSystem target("Target");
+    Target(target);
+    const std::vector<std::uint8_t> bytes = Bytes(*xf, v);
+    T3WXFormer* read = nullptr;
+    std::string error;
+    ASSERT_TRUE(Read(target, bytes, bytes.size(), v, &read, error)) << error;
+    ASSERT_NE(read, nullptr) << v;
+    // Older files: the primary winding's tap stands for the variable tap.
+    EXPECT_EQ(read->Data().VariableTap, v >= 232 ? 1.125F : 1.0625F) << v;
+    EXPECT_EQ(read->Data().SecondaryTap, 0.875F) << v;
+    // Reading applies nothing to the windings.
+    EXPECT_EQ(read->GetPrimary()->GetTap(), windingTap) << v;
+    if (v >= 232) {
+      EXPECT_EQ(Bytes(*read, v), bytes);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // the older layouts the reader still meets, and damaged records.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct TFixture {
   float tapBase = 1.0F;  // both ends
   std::string geRectifier = "GR1";
   std::string geInverter = "";
+  double alpha = 0;  // solved angles, radians
+  double gamma = 0;
 };
 
 // The record of the test line (DCCaseTest::Line from bus 1 to bus 2) at a version.
@@ -54,6 +57,7 @@ std::vector<std::uint8_t> LineRecord(const TFixture& f, int v) {
     b.I32(static_cast<std::int32_t>(f.geRectifier.size())).Text(f.geRectifier);
     b.I32(static_cast<std::int32_t>(f.geInverter.size())).Text(f.geInverter);
   }
+  if (v >= 232) b.F64(f.alpha).F64(f.gamma);
   b.Append(EmptyLabels(v));
   return b.Bytes();
 }
@@ -144,6 +148,7 @@ TEST_F(DCLineRecordTest, OlderVersionsKeepWhatTheyHold) {
       {212, "four bytes where the name belongs"},
       {215, "the name"},
       {230, "the GE bus names"},
+      {232, "the solved angles"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.version) + ": " + row.what);
@@ -164,6 +169,47 @@ TEST_F(DCLineRecordTest, OlderVersionsKeepWhatTheyHold) {
     EXPECT_EQ(BytesOf(out), bytes);
     ps_.DeleteDCLine(line, 0);
   }
+}
+
+TEST_F(DCLineRecordTest, FromItsVersionTheRecordKeepsTheSolvedAngles) {
+  TFixture f;
+  f.alpha = 0.2617993877991494;  // 15 degrees
+  f.gamma = 0.3141592653589793;
+  TDCLine* line = FixtureLine(f);
+  line->SetAlpha(f.alpha);
+  line->SetGamma(f.gamma);
+  std::string error;
+  TKyMemoryStream out;
+  ASSERT_TRUE(line->SaveToStream(out, 232, &error)) << error;
+  EXPECT_EQ(BytesOf(out), LineRecord(f, 232));
+  // An older version has no room for them: its bytes are unchanged.
+  TKyMemoryStream older;
+  ASSERT_TRUE(line->SaveToStream(older, 231, &error)) << error;
+  EXPECT_EQ(BytesOf(older), LineRecord(f, 231));
+  ps_.DeleteDCLine(line, 0);
+
+  TDCLine* back = Read(LineRecord(f, 232), 232);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetAlpha(), f.alpha);  // exactly
+  EXPECT_EQ(back->GetGamma(), f.gamma);
+  ps_.DeleteDCLine(back, 0);
+
+  // Cut inside the angles, or an angle that is no number: refused.
+  const std::vector<std::uint8_t> whole = LineRecord(f, 232);
+  const std::size_t anglesAt = whole.size() - EmptyLabels(232).size() - 16;
+  for (std::size_t cut : {anglesAt + 4, anglesAt + 12}) {
+    bool ok = true;
+    std::string text;
+    EXPECT_EQ(Read({whole.begin(), whole.begin() + static_cast<long>(cut)}, 232, &ok, &text), nullptr);
+    EXPECT_FALSE(ok) << cut;
+  }
+  f.gamma = std::numeric_limits<double>::quiet_NaN();
+  bool ok = true;
+  std::string text;
+  EXPECT_EQ(Read(LineRecord(f, 232), 232, &ok, &text), nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(text.find("extinction angle"), std::string::npos) << text;
+  EXPECT_EQ(ps_.DCLineCount(), 0);
 }
 
 TEST_F(DCLineRecordTest, TapBasesOfOldFilesAreOneAndWrittenAgain) {

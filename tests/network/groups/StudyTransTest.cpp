@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -222,6 +223,64 @@ TEST_F(StudyTransTest, RecordRoundTripReplacesThePair) {
   EXPECT_EQ(TGenBid::ChainCount(read->GetBidCurve()), 2);
   EXPECT_EQ(TGenBid::ChainCount(read->GetMirror()->GetBidCurve()), 1);
   ExpectConsistentPairs(1);
+}
+
+TEST_F(StudyTransTest, FromItsVersionTheRecordKeepsTheMirrorsCustomValuesAndMemo) {
+  TStudyTrans* mirror = pair_->GetMirror();
+  pair_->SetCustomText(0, "own");
+  mirror->SetCustomText(0, "other side");
+  mirror->SetCustomReal(1, 2.5);
+  mirror->SetMemo("kept\r\nwith the pair");
+  auto record = [&](int v) {
+    TKyMemoryStream stream;
+    std::string error;
+    EXPECT_TRUE(pair_->SaveToStream(stream, v, &error)) << error;
+    return std::vector<std::uint8_t>(stream.Memory(), stream.Memory() + stream.Size());
+  };
+  // Into a case of two areas; null when refused.
+  auto read = [](const std::vector<std::uint8_t>& bytes, int v, TOPFSystem& target) {
+    for (int n = 1; n <= 2; ++n) target.AddArea(nullptr, n, 0.01, 0, nullptr, 0, "Area" + std::to_string(n));
+    TKyMemoryStream in(bytes);
+    std::string error;
+    TStudyTrans* t = TStudyTrans::CreateFromStream(in, v, target, &error);
+    EXPECT_EQ(t == nullptr, !error.empty()) << error;
+    if (t) {
+      EXPECT_EQ(in.Remaining(), 0);
+    }
+    return t;
+  };
+  const std::vector<std::uint8_t> older = record(231);
+  const std::vector<std::uint8_t> bytes = record(232);
+  for (int v : {231, 232}) {
+    SCOPED_TRACE(v);
+    TOPFSystem target("Target");
+    TStudyTrans* back = read(v >= 232 ? bytes : older, v, target);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetCustomText(0), "own");
+    // An older record holds one half's element part only.
+    EXPECT_EQ(back->GetMirror()->GetCustomText(0), v >= 232 ? "other side" : "");
+    EXPECT_EQ(back->GetMirror()->GetMemo(), v >= 232 ? "kept\r\nwith the pair" : "");
+    bool valid = false;
+    EXPECT_EQ(back->GetMirror()->GetCustomReal(1, valid, 0), v >= 232 ? 2.5 : 0.0);
+    // Written again at its version: the same bytes.
+    TKyMemoryStream again;
+    ASSERT_TRUE(back->SaveToStream(again, v, nullptr));
+    EXPECT_EQ(std::vector<std::uint8_t>(again.Memory(), again.Memory() + again.Size()), v >= 232 ? bytes : older);
+  }
+  // The older record is the newer one's start; then the flag, a 0 or a 1, and the part.
+  ASSERT_GT(bytes.size(), older.size() + 1);
+  ASSERT_TRUE(std::equal(older.begin(), older.end(), bytes.begin()));
+  std::vector<std::uint8_t> flagTwo = bytes;
+  flagTwo[older.size()] = 2;
+  TOPFSystem refused("Refused");
+  EXPECT_EQ(read(flagTwo, 232, refused), nullptr);
+  for (std::size_t cut : {older.size(), older.size() + 1, bytes.size() - 1}) {
+    TOPFSystem target("Cut");
+    EXPECT_EQ(read(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)), 232, target),
+              nullptr)
+        << cut;
+    EXPECT_EQ(target.GetAreaByNumber(1)->StudyTransactionCount(), 0) << cut;
+  }
 }
 
 TEST_F(StudyTransTest, OldRecordWithoutTheEnabledFlagReadsAsEnabled) {
