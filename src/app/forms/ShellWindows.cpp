@@ -9,9 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,6 +55,12 @@ QPlainTextEdit* AddOnsPanel(QBoxLayout* layout, QWidget* parent) {
   caption->setFont(bold);
   layout->addWidget(caption);
   QPlainTextEdit* memo = Memo(Lines(EditionPackageNames()), parent);
+  // Wide enough that no package name breaks over two lines.
+  int widest = 0;
+  for (const std::string& name : EditionPackageNames())
+    widest = std::max(widest, memo->fontMetrics().horizontalAdvance(QString::fromStdString(name)));
+  memo->setMinimumWidth(widest + 2 * static_cast<int>(memo->document()->documentMargin()) +
+                        memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
   layout->addWidget(memo, 1);
   return memo;
 }

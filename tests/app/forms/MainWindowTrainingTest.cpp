@@ -2,6 +2,8 @@
 // its welcome page and its about box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
@@ -139,6 +141,7 @@ TEST_F(MainWindowTrainingTest, TheWelcomePageComesWithoutACaseAndAboutLeavesNone
       auto* box = qobject_cast<TKyAboutBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       EXPECT_NE(box->findChild<QWidget*>("BuildDate"), nullptr);
+      if (const char* folder = std::getenv("KY_FORM_IMAGES")) box->grab().save(QString::fromUtf8(folder) + "/AboutBox.png");
       box->OKButton()->click();
     });
   };
@@ -146,6 +149,7 @@ TEST_F(MainWindowTrainingTest, TheWelcomePageComesWithoutACaseAndAboutLeavesNone
   QApplication::processEvents();
   QPointer<QWidget> first = window_->WelcomePage();
   ASSERT_NE(first, nullptr);
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) window_->grab().save(QString::fromUtf8(folder) + "/WelcomePage.png");
   auto* memo = first->findChild<QPlainTextEdit*>("memoNim");
   ASSERT_NE(memo, nullptr);
   EXPECT_TRUE(memo->toPlainText().startsWith("Choose File / Open Case to open an existing case."));
