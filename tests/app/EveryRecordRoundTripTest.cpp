@@ -40,6 +40,7 @@
 #include "options/EnvironmentOptions.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
+#include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
 #include "ui/LogSink.h"
@@ -189,6 +190,43 @@ DATA (ZoneContingencyReserveBid, [ZoneNum GenericMW GenericCostMWh])
 {
 5 30 14
 }
+DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])
+{
+"Limit" "Expression" "1.01"
+}
+DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])
+{
+"Over" "Bus 2" "Bus" "AND" "NO"
+   <SUBDATA Condition>
+   BusPUVolt > Limit 0 Expression
+   </SUBDATA>
+}
+DATA (ModelFilter, [FilterName FilterLogic])
+{
+"Either" "OR"
+}
+DATA (CustomExpression, [ObjectType CustomExpressionString VariableName])
+{
+"Bus:1" "x1 * 2" "BusPUVolt"
+}
+DATA (BGCalculatedField, [WhoAmI ObjectType VariableName BGCalcFieldOperation BGCalcFieldUseAbsolute BGCalcFieldBlankEntries FilterLogic FilterPre])
+{
+"Lowest" "Bus" "BusPUVolt" "min" "YES" "Ignore" "OR" "NO"
+   <SUBDATA Condition>
+   BusNomVolt > 200
+   </SUBDATA>
+}
+DATA (CustomCaseInfo, [DataGridName])
+{
+"Sheet"
+   <SUBDATA ColumnInfo>
+   SheetCol:1 50
+   </SUBDATA>
+}
+DATA (CustomCaseInfoRow, [DataGridName, SheetRow, SheetCol, SheetCol:1])
+{
+"Sheet", 1, "Title", "'Bus<KEY1>1</KEY1>' BusName 6 4 NO "
+}
 DATA (TSSchedule, [SchedName, SchedSuffix, SchedType, SchedPeriodic, SchedInterpolate], AUXDEF)
 {
 "AreaLoad" "" "Numeric" "NO" "NO"
@@ -232,6 +270,9 @@ const std::map<std::string, std::string>& TypesNotStored() {
          "LPOPFMarginalControls", "KyLPOPFCTGViol", "ViolationCTG", "WhatOccurredDuringContingency",
          "KyPVResultListContainer", "KyPVResultObject", "PVBusInadequateVoltages", "QVCurve", "OPFSolutionSummary"});
     add("the working list of the renumbering tool", {"BusNumberSwap", "BusGroupSwapRec"});
+    add("the one set of real-time study options: found by its key, never listed, kept in a block of its own "
+        "(its own round trip is a test of the native file)",
+        {"RT_Study_Options"});
     add("a record of the stored base case, a copy a tool takes, compared with the case; not saved",
         {"RemovedOwner"});
     add("a display setting of the program's grids and diagrams, kept with the grid layouts and the program's settings",
@@ -470,6 +511,9 @@ std::vector<std::pair<int, TNativeCaseForm>> EverySaveCode() {
 
 class EveryRecordRoundTrip : public ::testing::Test {
  protected:
+  // The program starts before the first case is made, so that the case offers every type a
+  // case of the program has (the services that start-up installs bring types of their own).
+  static void SetUpTestSuite() { RunProgramStartup(); }
   void SetUp() override {
     RunProgramStartup();
     previousLog_ = SetKyLogSink(&quiet_);
@@ -494,6 +538,8 @@ class EveryRecordRoundTrip : public ::testing::Test {
     SetKyLogSink(previousLog_);
   }
 
+  // Some types offer a field only under its caption, as the program has them.
+  test::TProgramCaptions captions_;
   test::TCountingLog quiet_;
   IKyLogSink* previousLog_ = nullptr;
   bool savedUnlinked_ = false;
@@ -538,6 +584,7 @@ constexpr const char* R_AUX_LATER = "names a record the file holds in a later se
 constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
 constexpr const char* R_AUX_BLANK = "a blank sequence value is read back as zero";
 constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
+constexpr const char* R_AUX_TYPE = "the auxiliary file of a case does not write the type yet";
 constexpr const char* R_AUX_READ = "written, but read back changed by the fields applied with it: not examined yet";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
@@ -606,7 +653,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"InjectionGroup", "PVMonGrpGenMVR PVMonGrpGenMW PVMonGrpLoadMVR PVMonGrpLoadMW PVMonGrpSShuntMVR PVMonGrpSShuntMW PVMonGrpVarReserve", kNever, R_PVQV},
     {"Interface", "PVFGMonMVAFlow PVFGMonMVRFlow PVFGMonMWFlow", kNever, R_PVQV},
     {"Shunt", "PVMonShuntActP PVMonShuntActQ PVMonShuntNomP PVMonShuntNomQ PVMonShuntRegErr PVMonShuntRegVal", kNever, R_PVQV},
-    {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, LineShunt, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
+    {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, CustomCaseInfo, CustomCaseInfoRow, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, LineShunt, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, ModelCondition, ModelExpression, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
     {"Area, Branch, Bus, Bus Hub, Gen, InjectionGroup, Interface, LineShunt, Owner, Substation, SuperArea, Transformer, Zone", "TimeDomainSelected", kNever, R_TIMESTEP},
     {"Branch, LineShunt, Transformer", "TimeDomainSelectedXF", kNever, R_TIMESTEP},
     {"Bus", "TSSaveAll TSSaveBusDeg TSSaveBusVPU", kNever, R_TIMESTEP},
@@ -614,6 +661,11 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", 232, R_OLDER},
     {"StudyMWTransactions", "GenBidMW GenBidMWHR", 122, R_OLDER},
     {"PartPoint", "(objects)", 161, R_OLDER},
+    {"ModelCondition, ModelFilter", "(objects)", 39, R_OLDER},
+    {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", 70, R_OLDER},
+    {"ModelExpression", "(objects)", 104, R_OLDER},
+    {"CustomCaseInfo", "FrozenColumns RemoveTrailingZeros ViewZoomLevel", 200, R_OLDER},
+    {"ModelCondition", "Enabled", 210, R_OLDER},
     {"3WXFormer", "Tap3W", 232, R_OLDER},
     {"DCTransmissionLine", "DCLAlpha DCLGamma", 232, R_OLDER},
     {"Load", "OPFOperatingResourceMax", 196, R_OLDER},
@@ -825,6 +877,8 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"Area, Bus", "BusSlack HubNum LSName", kNever, R_AUX_LATER},
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
     {"Shunt", "SSBlockMVarPerStep", kNever, R_AUX_READ},
+    {"ModelCondition", "WhoAmI", kNever, R_AUX_READ},
+    {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
     {"Branch", "BranchSeqB BranchSeqG", kNever, R_AUX_BLANK},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_READ},
