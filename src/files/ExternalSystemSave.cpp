@@ -45,7 +45,10 @@ bool SaveExternalSystem(TPowerSystem& ps, const std::string& fileName, std::uint
   for (TTRLine* b : inner) copy->RemoveBranch(b);
   copy->RemoveExternalSystem();
   for (int slot = 1; slot <= copy->BusCount(); ++slot) copy->GetBus(slot)->SetExternal(false);
-  return SaveCaseFile(fileType, fileName, *copy, &errorText, nullptr, withTies ? 2 : 1);
+  // The copy holds the external system alone (with its ties when asked): every writer writes
+  // it whole. A writer's own subset modes pick buses by their external marks, which the copy
+  // no longer has, and would write nothing.
+  return SaveCaseFile(fileType, fileName, *copy, &errorText, nullptr, 0);
 }
 
 }  // namespace ky

@@ -817,11 +817,19 @@ bool ReadSuperAreas(TNativeCaseReadContext& c) {
   return true;
 }
 
+// Each pair once, in the order the pair is first met going through the areas and their
+// lists: the reader appends both halves of each record to their areas' lists, so every list
+// comes back in its order even when the stored half is the other area's.
 bool WriteStudyTransactions(TNativeCaseWriteContext& c) {
   std::vector<const TStudyTrans*> stored;
+  std::set<const TStudyTrans*> met;
   for (const TArea* area : c.Case.Areas())
-    for (const TStudyTrans* t : area->StudyTransactions())
-      if (IsStoredHalfOfStudyPair(*t)) stored.push_back(t);
+    for (const TStudyTrans* t : area->StudyTransactions()) {
+      if (!met.insert(t).second) continue;
+      const TStudyTrans* mirror = t->GetMirror();
+      if (mirror) met.insert(mirror);
+      stored.push_back(IsStoredHalfOfStudyPair(*t) || !mirror ? t : mirror);
+    }
   return WriteRecords(c, stored);
 }
 

@@ -4,7 +4,7 @@
 // Layout (little-endian):
 //   - four signature bytes: "KYB" + 0x1A for the standard form (.kyb), "KYO" + 0x1A for the
 //     edition's form (.kyo);
-//   - int32 file version (the present version is KyCaseFileVersion, 230);
+//   - int32 file version (the present version is KyCaseFileVersion);
 //   - the header: the creator's version text, the build date text (each a 16-bit length
 //     and Windows-1252 bytes), the time of the last change (int64, seconds since the
 //     epoch), an int32 count of description lines and the lines;

@@ -763,6 +763,8 @@ std::string_view TrimBlankView(std::string_view text) { return TrimView(text); }
 
 std::u16string_view TrimBlankView(std::u16string_view text) { return TrimView(text); }
 
+std::string TrimBlank(std::string_view text) { return std::string(TrimView(text)); }
+
 bool IsBlankOnlyText(std::string_view text) { return IsBlankText(text); }
 
 bool IsBlankOnlyText(std::u16string_view text) { return IsBlankText(text); }

@@ -170,6 +170,8 @@ int WidePosFrom(std::u16string_view subText, std::u16string_view text, int from)
 // characters) removed at both ends.
 std::string_view TrimBlankView(std::string_view text);
 std::u16string_view TrimBlankView(std::u16string_view text);
+// The same as a string of its own.
+std::string TrimBlank(std::string_view text);
 // True when the text holds nothing but characters up to the blank (or nothing at all).
 bool IsBlankOnlyText(std::string_view text);
 bool IsBlankOnlyText(std::u16string_view text);

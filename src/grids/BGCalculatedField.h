@@ -79,6 +79,9 @@ class TBGCalculatedField : public TKyObject, public IKyBGCalculatedField {
   const std::string& Name() const { return name_; }
   void SetName(std::string_view name);
   TKyGenericDataModel* Model() const { return model_; }
+  // The case the field works on: the fields are the program's and outlive the case that read
+  // them, which lets go of them when it is freed (none until another case takes them).
+  void SetModel(TKyGenericDataModel* model) { model_ = model; }
   const TKyObjectClass* ElementClass() const { return elementClass_; }
   void SetElementClass(const TKyObjectClass* cls) { elementClass_ = cls; }
   TFilter& Filter() const { return *filter_; }

@@ -181,7 +181,7 @@ void TKyBusStringGrid::DoShowDialog() {
   if (!bus || !ps) return;
   SetKyCurrentBusNumber(*ps, bus->GetBusNum());
   // Shift at the last press only selects.
-  if (MouseDownShift & KyShiftKey) return;
+  if (MouseDownShift & KyGridShiftKey) return;
   ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), *ps, nullptr);
   RefreshData();
 }

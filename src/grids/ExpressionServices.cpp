@@ -47,6 +47,10 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
   ~TCaseExpressionRecords() override {
     // Model filters hold entries that point into the condition list.
     filters_.Clear();
+    // The program's calculated fields outlive the case: none may keep pointing at it.
+    if (TBGCalculatedFieldList* fields = KyProgramCalculatedFields())
+      for (int i = 0; i < fields->Count(); ++i)
+        if (fields->Item(i)->Model() == &model_) fields->Item(i)->SetModel(nullptr);
   }
 
   TCustomExpressionObjectList& Expressions() { return expressions_; }
@@ -75,7 +79,10 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     if (&cls == &TModelFilter::StaticClass()) return filters_.FindByName(key);
     if (&cls == &TBGCalculatedField::StaticClass()) {
       TBGCalculatedFieldList* fields = KyProgramCalculatedFields();
-      return fields ? fields->FindByName(key) : nullptr;
+      TBGCalculatedField* field = fields ? fields->FindByName(key) : nullptr;
+      // A field whose case was freed works on the case that reads it now.
+      if (field && !field->Model()) field->SetModel(&model_);
+      return field;
     }
     TCustomExpressionList* list = KyProgramCustomExpressions();
     if (!list) return nullptr;

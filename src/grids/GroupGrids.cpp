@@ -24,8 +24,6 @@ namespace ky {
 
 namespace {
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 void Enable(TKyMenuItem* item, bool enabled) {
   if (item) item->Enabled = enabled;
 }
@@ -38,14 +36,14 @@ void AddColumns(TKyStringGridCust& layout, std::initializer_list<TKyDefaultColum
 }  // namespace
 
 int KyGroupNumberFromText(std::string_view text) {
-  const std::string t = Trimmed(text);
+  const std::string t = TrimBlank(text);
   int value = 0;
   const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
   return error == std::errc() && end == t.data() + t.size() ? value : 0;
 }
 
 std::u16string KyGroupNotEmptyWarning(const TBusGroup& group, bool zone) {
-  std::string text = std::string(zone ? "Zone " : "Area ") + Trimmed(group.GetName());
+  std::string text = std::string(zone ? "Zone " : "Area ") + TrimBlank(group.GetName());
   text += group.MemberCount() > 0
               ? " still has buses inside it."
               : " has no buses assigned to it, but it still has specific loads, gens, or shunts assigned to it.";
@@ -75,7 +73,7 @@ void TKyBusGroupStringGrid::DoInsert() {
   const std::string prompt = zone_ ? "KYS_Msg_CreateaNewZoneEnternewzonenumber" : "KYS_Msg_CreateaNewAreaEnternewareanumber";
   const std::optional<std::string> answer =
       KyInputQuery(GetMsgText(section, prompt + ":2"), GetMsgText(section, prompt + ":1"), "");
-  if (!answer || Trimmed(*answer).empty()) return;
+  if (!answer || TrimBlank(*answer).empty()) return;
   const int number = KyGroupNumberFromText(*answer);
   if (number <= 0) {
     const std::string key = zone_ ? "KYS_Msg_ZonenumberisnotavalidzonenumberPleaseenteranintege"
@@ -334,7 +332,7 @@ void TKyOwnerGrid::DoInsert() {
 void TKyOwnerGrid::DoShowDialog() {
   auto* owner = dynamic_cast<TOwnerObject*>(GetRecord(CurrentRow()));
   TPowerSystem* ps = GetPowerSystem();
-  if (!owner || !ps || (MouseDownShift & KyShiftKey)) return;
+  if (!owner || !ps || (MouseDownShift & KyGridShiftKey)) return;
   TKyCaseDialogRequest request;
   request.Dialog = "Owner Dialog";
   request.Case = ps;

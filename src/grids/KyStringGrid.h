@@ -499,7 +499,7 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   virtual void MarkModified() {}
   virtual void TabKeyHook(int& /*key*/, int /*shift*/) {}
   // Key codes are the program's virtual keys (13 Enter, 33-40 paging and arrows, 45 Insert,
-  // 46 Delete, 67 C, 70 F, 86 V, 113 F2); shift holds KyShiftKey, KyCtrlKey, KyAltKey.
+  // 46 Delete, 67 C, 70 F, 86 V, 113 F2); shift holds KyGridShiftKey, KyGridCtrlKey, KyGridAltKey.
   void GridKeyDown(int& key, int shift);
   void GridKeyUp(int& key, int shift);
   void EnterKeyCommit();
@@ -528,7 +528,7 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool AutoInsertAtEnd = false;
   bool ForceEditable = false;
   bool MouseIsDown = false;
-  // The shift bits (KyShiftKey ...) of the last mouse press in the grid.
+  // The shift bits (KyGridShiftKey ...) of the last mouse press in the grid.
   int MouseDownShift = 0;
 
   // ---- Column commands ----
@@ -719,8 +719,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
 };
 
 // Shift-state bits of the grid's key and mouse handlers.
-inline constexpr int KyShiftKey = 1;
-inline constexpr int KyAltKey = 2;
-inline constexpr int KyCtrlKey = 4;
+inline constexpr int KyGridShiftKey = 1;
+inline constexpr int KyGridAltKey = 2;
+inline constexpr int KyGridCtrlKey = 4;
 
 }  // namespace ky

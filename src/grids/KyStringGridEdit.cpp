@@ -115,7 +115,7 @@ std::string TKyStringGrid::ToggleMenuText(bool yes) {
 void TKyStringGrid::GridKeyDown(int& key, int shift) {
   editingOn_ = CurrentRow() >= 1 && ModelMode() == 0 && IsCellEditable(CurrentCol(), CurrentRow()) &&
                CanEditCells() >= 1;
-  if (shift & KyCtrlKey) {
+  if (shift & KyGridCtrlKey) {
     CtrlKeyDown = true;
     const double zoom = Zoom();
     const int lastRow = RowCount() - 1;
@@ -126,7 +126,7 @@ void TKyStringGrid::GridKeyDown(int& key, int shift) {
       case kKeyUp: SetZoom(zoom * 1.03); break;
       case kKeyDown: SetZoom(zoom / 1.03); break;
       case kKeyEnd:
-        if (shift & KyShiftKey) {
+        if (shift & KyGridShiftKey) {
           const TKyGridRect s = Selection();
           currentRow_ = lastRow;
           currentCol_ = lastCol;
@@ -137,7 +137,7 @@ void TKyStringGrid::GridKeyDown(int& key, int shift) {
         }
         break;
       case kKeyHome:
-        if (shift & KyShiftKey) {
+        if (shift & KyGridShiftKey) {
           const TKyGridRect s = Selection();
           currentRow_ = FixedRows();
           currentCol_ = FixedCols();

@@ -73,7 +73,7 @@ void TKy3WXFGrid::SetLocalMenuOptions() {
 void TKy3WXFGrid::DoShowDialog() {
   TPowerSystem* ps = GetPowerSystem();
   auto* xf = dynamic_cast<T3WXFormer*>(GetRecord(CurrentRow()));
-  if (!ps || !xf || (MouseDownShift & KyShiftKey)) return;
+  if (!ps || !xf || (MouseDownShift & KyGridShiftKey)) return;
   TKyCaseDialogRequest request;
   request.Dialog = "Three Winding Transformer Information";
   request.Case = ps;

@@ -21,8 +21,6 @@ std::vector<THeldModelClass>& HeldModelClasses() {
   return held;
 }
 
-std::string TrimmedText(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -86,7 +84,7 @@ const TKyObjectClass* FindObjectClassFromText(std::string_view text) {
   std::vector<std::string> items = StringClass::SplitQuoted(text, " ", '"');
   if (items.empty()) return nullptr;
   StringClass::ExtractQuotedItems(items);
-  const std::string first = TrimmedText(items.front());
+  const std::string first = TrimBlank(items.front());
   if (first.empty()) return nullptr;
   return FindObjectClassInModels(first, false);
 }

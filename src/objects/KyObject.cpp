@@ -9,6 +9,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "objects/FieldLookUp.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/SecretFieldAccess.h"
@@ -846,8 +847,19 @@ TKyUnknownValueMessagesOff::~TKyUnknownValueMessagesOff() {
 // ---------------------------------------------------------------------------------------
 // Field variables
 
+namespace {
+thread_local int tLookUpsByName = 0;
+}  // namespace
+
+TKyFieldLookUpByName::TKyFieldLookUpByName() { ++tLookUpsByName; }
+
+TKyFieldLookUpByName::~TKyFieldLookUpByName() { --tLookUpsByName; }
+
+bool KyFieldLookUpByName() { return tLookUpsByName > 0; }
+
 TKyParsedFieldVariable TKyObject::ParseFieldVariable(const TKyObjectClass& cls,
                                                      std::string_view text) {
+  const TKyFieldLookUpByName byName;
   TKyParsedFieldVariable r;
   const std::vector<std::string> items = SplitFieldVariableItems(text);
   if (items.empty()) return r;

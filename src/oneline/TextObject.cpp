@@ -26,8 +26,6 @@ constexpr std::int32_t kFontFlagsFrom = OnelineVersionFromDate(1999, 4, 25);    
 constexpr std::int32_t kLinkFrom = OnelineVersionFromDate(2006, 8, 31);         // 39711
 constexpr std::int32_t kUtf8From = OnelineVersionFromDate(2007, 1, 10);         // 39845
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 // An int16 n, a length byte and n Windows-1252 characters.
 void WriteAnsiShort(TOnelineWriter& writer, const std::string& text) {
   std::string bytes = Utf8ToWindows1252(text);
@@ -282,7 +280,7 @@ void TTextObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   if (flags >= 2) writer.Byte(FontStyle);
   if ((flags & 1) != 0) WriteFontName(writer, FontName);
   if (c >= kLinkFrom) {
-    const std::string cls = Trimmed(LinkClassification), name = Trimmed(LinkName);
+    const std::string cls = TrimBlank(LinkClassification), name = TrimBlank(LinkName);
     writer.Byte(static_cast<std::uint8_t>((cls.empty() ? 0 : 1) | (name.empty() ? 0 : 2)));
     for (const std::string* s : {&cls, &name}) {
       if (s->empty()) continue;
@@ -340,8 +338,8 @@ bool TTextObject::ReadRecord(TOnelineReader& reader) {
   LinkName.clear();
   if (c >= kLinkFrom) {
     const std::uint8_t flags = reader.Byte();
-    if ((flags & 1) != 0) LinkClassification = Trimmed(c < kUtf8From ? reader.ShortString() : reader.Utf8String());
-    if ((flags & 2) != 0) LinkName = Trimmed(c < kUtf8From ? reader.ShortString() : reader.Utf8String());
+    if ((flags & 1) != 0) LinkClassification = TrimBlank(c < kUtf8From ? reader.ShortString() : reader.Utf8String());
+    if ((flags & 2) != 0) LinkName = TrimBlank(c < kUtf8From ? reader.ShortString() : reader.Utf8String());
   }
   if (reader.Failed()) return false;
   HandleDragEnabled = true;

@@ -6,6 +6,7 @@
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
+#include "objects/FieldLookUp.h"
 #include "objects/ModeFlags.h"
 #include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
@@ -382,7 +383,8 @@ std::string ExpandCaptionPlaceholdersAnsi(const std::string& text) {
   return WideToUTF8(ExpandCaptionPlaceholders(UTF8ToWide(text)));
 }
 
-bool GetShowGEDataInGrids() { return gShowGEDataInGrids; }
+// A look-up by variable name (files, scripts) sees the GE fields whatever the grids show.
+bool GetShowGEDataInGrids() { return gShowGEDataInGrids || KyFieldLookUpByName(); }
 
 IKyOnelineRotation* SetKyOnelineRotation(IKyOnelineRotation* rotation) {
   IKyOnelineRotation* old = gRotation;

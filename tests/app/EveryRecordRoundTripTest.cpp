@@ -40,6 +40,7 @@
 #include "options/EnvironmentOptions.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
+#include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
 #include "ui/LogSink.h"
@@ -189,6 +190,43 @@ DATA (ZoneContingencyReserveBid, [ZoneNum GenericMW GenericCostMWh])
 {
 5 30 14
 }
+DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])
+{
+"Limit" "Expression" "1.01"
+}
+DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])
+{
+"Over" "Bus 2" "Bus" "AND" "NO"
+   <SUBDATA Condition>
+   BusPUVolt > Limit 0 Expression
+   </SUBDATA>
+}
+DATA (ModelFilter, [FilterName FilterLogic])
+{
+"Either" "OR"
+}
+DATA (CustomExpression, [ObjectType CustomExpressionString VariableName])
+{
+"Bus:1" "x1 * 2" "BusPUVolt"
+}
+DATA (BGCalculatedField, [WhoAmI ObjectType VariableName BGCalcFieldOperation BGCalcFieldUseAbsolute BGCalcFieldBlankEntries FilterLogic FilterPre])
+{
+"Lowest" "Bus" "BusPUVolt" "min" "YES" "Ignore" "OR" "NO"
+   <SUBDATA Condition>
+   BusNomVolt > 200
+   </SUBDATA>
+}
+DATA (CustomCaseInfo, [DataGridName])
+{
+"Sheet"
+   <SUBDATA ColumnInfo>
+   SheetCol:1 50
+   </SUBDATA>
+}
+DATA (CustomCaseInfoRow, [DataGridName, SheetRow, SheetCol, SheetCol:1])
+{
+"Sheet", 1, "Title", "'Bus<KEY1>1</KEY1>' BusName 6 4 NO "
+}
 DATA (TSSchedule, [SchedName, SchedSuffix, SchedType, SchedPeriodic, SchedInterpolate], AUXDEF)
 {
 "AreaLoad" "" "Numeric" "NO" "NO"
@@ -232,6 +270,9 @@ const std::map<std::string, std::string>& TypesNotStored() {
          "LPOPFMarginalControls", "KyLPOPFCTGViol", "ViolationCTG", "WhatOccurredDuringContingency",
          "KyPVResultListContainer", "KyPVResultObject", "PVBusInadequateVoltages", "QVCurve", "OPFSolutionSummary"});
     add("the working list of the renumbering tool", {"BusNumberSwap", "BusGroupSwapRec"});
+    add("the one set of real-time study options: found by its key, never listed, kept in a block of its own "
+        "(its own round trip is a test of the native file)",
+        {"RT_Study_Options"});
     add("a record of the stored base case, a copy a tool takes, compared with the case; not saved",
         {"RemovedOwner"});
     add("a display setting of the program's grids and diagrams, kept with the grid layouts and the program's settings",
@@ -290,16 +331,22 @@ std::vector<std::string> Candidates(std::uint16_t type, const std::string& prese
   return out;
 }
 
-// Every field of the first object of each type that the user may set in Edit mode, other than
-// its keys, is given a value other than the one it has.
-std::vector<TSetField> SetEveryField(TPowerSystem& ps) {
-  std::vector<TSetField> set;
+// The environment options that decide what is compared and what a save keeps: whether the
+// types offer the fields an imported format keeps beside an element, and whether unlinked
+// references are saved. The fixture holds both on, so that the same fields and records are
+// compared whatever ran before in the process, and does not set them with the rest.
+constexpr std::uint16_t kSaveUnlinked = 2096;
+constexpr std::uint16_t kShowGEDataInGrids = 2097;
+
+// Calls Visit(class, object, field type, location) for each location (the first nine) of
+// every field offered by the first object of each type that Takes accepts.
+template <class Takes, class Visit>
+void ForEachFieldOfFirstObjects(TPowerSystem& ps, Takes takes, Visit visit) {
   TKyClassList classes;
   ps.GetObjectClasses(classes);
   std::set<const TKyObjectClass*> seen;
-  const int most = ps.GetMaxAuthorityLevel();
   for (const TKyObjectClass* cls : classes) {
-    if (!cls || !seen.insert(cls).second || !IsStoredType(*cls)) continue;
+    if (!cls || !seen.insert(cls).second || !takes(*cls)) continue;
     const auto objects = ps.GetObjectList(*cls);
     if (!objects || objects->empty()) continue;
     TKyObject& object = *objects->front();
@@ -307,21 +354,52 @@ std::vector<TSetField> SetEveryField(TPowerSystem& ps) {
       const auto type = static_cast<std::uint16_t>(ft);
       int highest = 0;
       if (cls->SGGetFieldAvail(type, 0, highest, &ps).empty()) continue;
-      for (int loc = 0; loc <= std::min(highest, 8); ++loc) {
-        const int level = object.EnterAuthorityLevel(type, loc);
-        if (level < most || IsKeyField(*cls, type, loc)) continue;
-        const std::string before = FieldText(object, type, loc);
-        for (const std::string& text : Candidates(type, before)) {
-          if (!object.PutData(type, text, loc)) continue;
-          const std::string after = FieldText(object, type, loc);
-          if (after == before) continue;
-          set.push_back({cls->objectName(), KyObjectFieldVariableName(type, loc), before, after});
-          break;
-        }
-      }
+      for (int loc = 0; loc <= std::min(highest, 8); ++loc) visit(*cls, object, type, loc);
     }
   }
+}
+
+// Every field of the first object of each type that the user may set in Edit mode, other than
+// its keys, is given a value other than the one it has.
+std::vector<TSetField> SetEveryField(TPowerSystem& ps) {
+  std::vector<TSetField> set;
+  const int most = ps.GetMaxAuthorityLevel();
+  ForEachFieldOfFirstObjects(ps, IsStoredType, [&](const TKyObjectClass& cls, TKyObject& object,
+                                                   std::uint16_t type, int loc) {
+    if (object.EnterAuthorityLevel(type, loc) < most || IsKeyField(cls, type, loc) || type == kSaveUnlinked ||
+        type == kShowGEDataInGrids)
+      return;
+    const std::string before = FieldText(object, type, loc);
+    for (const std::string& text : Candidates(type, before)) {
+      if (!object.PutData(type, text, loc)) continue;
+      const std::string after = FieldText(object, type, loc);
+      if (after == before) continue;
+      set.push_back({cls.objectName(), KyObjectFieldVariableName(type, loc), before, after});
+      break;
+    }
+  });
   return set;
+}
+
+// The option records of the case, with the text of every field a caller may write. Most
+// options are the program's, shared by every case: setting every field changes them for the
+// rest of the process, so the fixture puts these texts back when it is done.
+struct TOptionText {
+  TKyObject* Object;
+  std::uint16_t Type;
+  int Location;
+  std::string Text;
+};
+
+std::vector<TOptionText> OptionTexts(TPowerSystem& ps) {
+  std::vector<TOptionText> texts;
+  ForEachFieldOfFirstObjects(
+      ps, [](const TKyObjectClass& cls) { return cls.objectName().ends_with("_Options"); },
+      [&](const TKyObjectClass&, TKyObject& object, std::uint16_t type, int loc) {
+        if (object.EnterAuthorityLevel(type, loc) != KyAuthorityNever)
+          texts.push_back({&object, type, loc, FieldText(object, type, loc)});
+      });
+  return texts;
 }
 
 // The types the case registers that hold no object.
@@ -433,27 +511,41 @@ std::vector<std::pair<int, TNativeCaseForm>> EverySaveCode() {
 
 class EveryRecordRoundTrip : public ::testing::Test {
  protected:
+  // The program starts before the first case is made, so that the case offers every type a
+  // case of the program has (the services that start-up installs bring types of their own).
+  static void SetUpTestSuite() { RunProgramStartup(); }
   void SetUp() override {
     RunProgramStartup();
     previousLog_ = SetKyLogSink(&quiet_);
     SetRunMode(false);
     savedUnlinked_ = TTesEnvironmentOptions::getSaveUnlinked();
     TTesEnvironmentOptions::setSaveUnlinked(true);
+    savedShowGE_ = TTesEnvironmentOptions::getSEOShowGEDataInGrids();
+    TTesEnvironmentOptions::setSEOShowGEDataInGrids(true);
     BuildEveryTypeCase(source_);
+    options_ = OptionTexts(source_);
     set_ = SetEveryField(source_);
     // Owner numbers given above name owners the case makes, as any case read has them.
     source_.Owners().LinkOwnedElements(false);
     before_ = StoredFieldTexts(source_);
   }
   void TearDown() override {
+    for (const TOptionText& option : options_)
+      if (FieldText(*option.Object, option.Type, option.Location) != option.Text)
+        option.Object->PutData(option.Type, option.Text, option.Location);
     TTesEnvironmentOptions::setSaveUnlinked(savedUnlinked_);
+    TTesEnvironmentOptions::setSEOShowGEDataInGrids(savedShowGE_);
     SetKyLogSink(previousLog_);
   }
 
+  // Some types offer a field only under its caption, as the program has them.
+  test::TProgramCaptions captions_;
   test::TCountingLog quiet_;
   IKyLogSink* previousLog_ = nullptr;
   bool savedUnlinked_ = false;
+  bool savedShowGE_ = false;
   TOPFSystem source_{"Every type"};
+  std::vector<TOptionText> options_;
   std::vector<TSetField> set_;
   TFieldTexts before_;
 };
@@ -481,6 +573,9 @@ constexpr const char* R_PVQV = "a PV or QV monitoring choice: the case records d
 constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring choice: the case records do not carry it yet";
 constexpr const char* R_GE = "extra data of an imported format kept beside the element: the case records do not carry it yet";
 constexpr const char* R_OPEN = "not carried by the record yet";
+constexpr const char* R_NO_PLACE = "the record of the file has no place for it (its layout leaves it out)";
+constexpr const char* R_UNLINKED = "the record of an unlinked point is its text alone: its factor and flags are taken from the text when the point links again";
+constexpr const char* R_DESIRED = "the value set lies outside the shunt's band, and a desired value read from a file outside the band becomes the band's middle";
 constexpr const char* R_SCALE = "the scale marks are a working choice of scaling: a bus read from a file starts unmarked and the groups follow their buses";
 constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file, not in the case file";
 constexpr const char* R_OLDER = "the records of older versions have no place for it";
@@ -489,6 +584,7 @@ constexpr const char* R_AUX_LATER = "names a record the file holds in a later se
 constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
 constexpr const char* R_AUX_BLANK = "a blank sequence value is read back as zero";
 constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
+constexpr const char* R_AUX_TYPE = "the auxiliary file of a case does not write the type yet";
 constexpr const char* R_AUX_READ = "written, but read back changed by the fields applied with it: not examined yet";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
@@ -527,31 +623,28 @@ bool IsKnownLoss(const std::vector<TKnownLoss>& table, const std::string& lost, 
 // What the native case file loses, at the present version and at the older save codes.
 const std::vector<TKnownLoss>& NativeFileLosses() {
   static const std::vector<TKnownLoss> table = {
-    {"PartPoint", "(objects)", kNever, R_OPEN},
     {"SchedSubscription", "(objects)", kNever, R_TIMESTEP_FILE},
     {"TSSchedule", "(objects)", kNever, R_TIMESTEP_FILE},
-    {"StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", 232, R_OLDER},
     {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine", "CustomInteger CustomSingle CustomString ObjectMemo", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", kNever, R_GE},
     {"MTDCBus, StudyMWTransactions", "GEType", kNever, R_GE},
+    {"Bus", "GEVoltCheckLim", kNever, R_NO_PLACE},
+    {"PartPoint", "PPntParFac PPntUseFixedParFac", kNever, R_UNLINKED},
+    {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_NO_PLACE},
+    {"LoadRelay_LSDT2", "TSSecondGenNum", kNever, R_NO_PLACE},
+    {"Shunt", "DesiredVoltage", kNever, R_DESIRED},
+    {"Shunt", "GEOriginalMode", kNever, R_NO_PLACE},
     {"MTDCConverter", "GEBusName GEBusVolt GETransformerRX", kNever, R_GE},
     {"MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "GENormStatus", kNever, R_GE},
     {"MTDCTransmissionLine", "GEaLoss", kNever, R_GE},
     {"StudyMWTransactions", "GECircuitID GEFlag GEProjectID GETransactionName", kNever, R_GE},
     {"Branch, LineShunt, Transformer", "MonBranchPLoss MonBranchQLoss", kNever, R_MONITOR},
     {"Interface", "IntFirmATC IntNonfirmATC IntRevFirmATC IntRevNonFirmATC InterfaceMonPTDF MonInterfacePLoss MonInterfaceQLoss", kNever, R_MONITOR},
-    {"3WXFormer", "Tap3W", 232, R_OLDER},
     {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_SCALE},
     {"Area, Zone", "DCLossMultiplier", 231, R_OLDER},
-    {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_OPEN},
     {"Bus", "BusScale", kNever, R_SCALE},
-    {"DCTransmissionLine", "DCLAlpha DCLGamma", 232, R_OLDER},
     {"FactsDevice", "FACTSName", 231, R_OLDER},
-    {"Gen", "GenSeqR GenSeqX", kNever, R_OPEN},
-    {"StudyMWTransactions", "AreaName AreaNum", kNever, R_OPEN},
     {"LimitSet", "LSLowVSuspectCutoff", 231, R_OLDER},
-    {"Shunt", "DesiredVoltage", kNever, R_OPEN},
-    {"StudyMWTransactions", "GenBidMW GenBidMWHR MWTREnabled MWTRExportTransmissionCharge MWTRID MWTRImportTransmissionCharge MWTRMaxMW MWTRMinMW MWTROPFAutoPrice MWTROPFDispatchable MWTRSched", kNever, R_OPEN},
     {"SuperArea", "SAScale", kNever, R_SCALE},
     {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},
     {"Bus", "PVMonBusSensVP PVMonBusShunt PVMonBusVoltageKV PVmonBusAngle PVmonBusVoltage pvMonVQSense qvBusMaxVolt qvBusMinVolt qvBusStepSize", kNever, R_PVQV},
@@ -560,12 +653,26 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"InjectionGroup", "PVMonGrpGenMVR PVMonGrpGenMW PVMonGrpLoadMVR PVMonGrpLoadMW PVMonGrpSShuntMVR PVMonGrpSShuntMW PVMonGrpVarReserve", kNever, R_PVQV},
     {"Interface", "PVFGMonMVAFlow PVFGMonMVRFlow PVFGMonMWFlow", kNever, R_PVQV},
     {"Shunt", "PVMonShuntActP PVMonShuntActQ PVMonShuntNomP PVMonShuntNomQ PVMonShuntRegErr PVMonShuntRegVal", kNever, R_PVQV},
-    {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, LineShunt, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
+    {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, CustomCaseInfo, CustomCaseInfoRow, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, LineShunt, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, ModelCondition, ModelExpression, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
     {"Area, Branch, Bus, Bus Hub, Gen, InjectionGroup, Interface, LineShunt, Owner, Substation, SuperArea, Transformer, Zone", "TimeDomainSelected", kNever, R_TIMESTEP},
     {"Branch, LineShunt, Transformer", "TimeDomainSelectedXF", kNever, R_TIMESTEP},
     {"Bus", "TSSaveAll TSSaveBusDeg TSSaveBusVPU", kNever, R_TIMESTEP},
     // Older versions:
+    {"StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", 232, R_OLDER},
+    {"StudyMWTransactions", "GenBidMW GenBidMWHR", 122, R_OLDER},
+    {"PartPoint", "(objects)", 161, R_OLDER},
+    {"ModelCondition, ModelFilter", "(objects)", 39, R_OLDER},
+    {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", 70, R_OLDER},
+    {"ModelExpression", "(objects)", 104, R_OLDER},
+    {"CustomCaseInfo", "FrozenColumns RemoveTrailingZeros ViewZoomLevel", 200, R_OLDER},
+    {"ModelCondition", "Enabled", 210, R_OLDER},
+    {"3WXFormer", "Tap3W", 232, R_OLDER},
+    {"DCTransmissionLine", "DCLAlpha DCLGamma", 232, R_OLDER},
     {"Load", "OPFOperatingResourceMax", 196, R_OLDER},
+    {"Bus, Gen, Load, Shunt", "GE*", 123, R_OLDER},
+    {"Bus", "GEIslandNumber GEIsolationStat", 156, R_OLDER},
+    {"Gen", "GEPMax", 156, R_OLDER},
+    {"Gen", "GEAirTemp GETurbineType", 175, R_OLDER},
     {"MutualImpedance", "(objects)", 37, R_OLDER},
     {"3WXFormer", "3WXFMagetizingB 3WXFMagetizingG CustomSingle CustomString ObjectMemo XFMVABase", 165, R_OLDER},
     {"3WXFormer", "CustomInteger", 196, R_OLDER},
@@ -666,7 +773,6 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"GenOtherModel_COMP, GenOtherModel_COMPCC, GenOtherModel_Generic, GenOtherModel_IEEEVC, GenOtherModel_LCFB1, GenOtherModel_MAXEX1, GenOtherModel_MAXEX2, GenOtherModel_MNLEX1, GenOtherModel_MNLEX2, GenOtherModel_MNLEX3, GenOtherModel_OEL1, GenOtherModel_REMCMP", "(objects)", 230, R_OLDER},
     {"LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC", "(objects)", 230, R_OLDER},
     {"DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine", "(objects)", 230, R_OLDER},
-    {"LoadRelay_LSDT2", "TSSecondGenNum", kNever, R_OPEN},
     {"MultiSectionLine", "CustomSingle CustomString ObjectMemo", 165, R_OLDER},
     {"MultiSectionLine", "CustomInteger", 196, R_OLDER},
     {"MultiSectionLine", "MSLineName", 26, R_OLDER},
@@ -766,11 +872,13 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
   static const std::vector<TKnownLoss> notHeld = {
     {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
     {"Area, Bus, SuperArea", "BGScale BusScale SAScale", kNever, R_SCALE},
-    {"Branch, Transformer, DCTransmissionLine, MTDCBus, MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "GE*", kNever, R_GE},
+    {"Branch, Bus, Gen, Load, Shunt, Transformer, DCTransmissionLine, MTDCBus, MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "GE*", kNever, R_GE},
     {"ConnStatus, DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine, ImportExportBidCurve, LineShunt, LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC, LoadRelay_DLSH, LoadRelay_Generic, LoadRelay_LDS3, LoadRelay_LDSH, LoadRelay_LDST, LoadRelay_LSDT1, LoadRelay_LSDT2, LoadRelay_LSDT8, LoadRelay_LSDT9, LoadRelay_LVS3, LoadRelay_LVSH, PartPoint, SchedSubscription, StudyMWTransactionsBid", "(objects)", kNever, R_AUX_NOT_MADE},
     {"Area, Bus", "BusSlack HubNum LSName", kNever, R_AUX_LATER},
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
     {"Shunt", "SSBlockMVarPerStep", kNever, R_AUX_READ},
+    {"ModelCondition", "WhoAmI", kNever, R_AUX_READ},
+    {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
     {"Branch", "BranchSeqB BranchSeqG", kNever, R_AUX_BLANK},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_READ},

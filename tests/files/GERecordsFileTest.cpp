@@ -265,43 +265,50 @@ TEST(GERecordsFileTest, MoreThan255AdditionalOwnersRefuseTheSave) {
   EXPECT_NE(error.find("256 additional GE owners (at most 255)"), std::string::npos) << error;
 }
 
-// With "Show GE Data In Grids" on, GE fields are written to and read from auxiliary files
-// by their variable names; PutData of a field makes the record of a bus, not of an owner.
+// GE fields are written to and read from auxiliary files by their variable names, whether
+// "Show GE Data In Grids" is on or off (it chooses only what the grids' field lists offer);
+// PutData of a field makes the record of a bus, not of an owner.
 TEST(GERecordsFileTest, GEFieldsTravelThroughAuxiliaryFiles) {
   const bool shown = TTesEnvironmentOptions::getSEOShowGEDataInGrids();
-  TTesEnvironmentOptions::setSEOShowGEDataInGrids(true);
-  TOPFSystem ps("GE");
-  test::AddTestBus(ps, 1);
-  test::AddTestBus(ps, 2);
-  ps.FindOrAddOwner(4);
-  const std::string text =
-      "DATA (Bus, [BusNum, GELevel, GEDateIn, GEVoltCheckLim:1])\n{\n1, 4, \"990101\", 0.93\n}\n"
-      "DATA (Owner, [OwnerNum, GEShortName])\n{\n4, \"FOUR\"\n}\n";
-  test::TRecordingLog log;
-  TKyGenericDataModel* model = &ps;
-  std::string error;
-  ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
-  for (const std::string& line : log.lines) ADD_FAILURE() << line;
-  const TGEBus* bus = ps.GetBusByNumber(1)->GetGEBus();
-  ASSERT_NE(bus, nullptr);
-  EXPECT_EQ(bus->Level, 4);
-  EXPECT_EQ(bus->DateIn.Text(), "990101");
-  EXPECT_FLOAT_EQ(bus->VoltCheckMin, 0.93F);
-  EXPECT_EQ(ps.GetBusByNumber(2)->GetGEBus(), nullptr);
-  EXPECT_EQ(ps.GetOwnerByNumber(4)->GetGERecord(), nullptr);
+  for (const bool option : {true, false}) {
+    SCOPED_TRACE(option ? "shown in grids" : "hidden in grids");
+    TTesEnvironmentOptions::setSEOShowGEDataInGrids(option);
+    TOPFSystem ps("GE");
+    test::AddTestBus(ps, 1);
+    test::AddTestBus(ps, 2);
+    ps.FindOrAddOwner(4);
+    const std::string text =
+        "DATA (Bus, [BusNum, GELevel, GEDateIn, GEVoltCheckLim:1])\n{\n1, 4, \"990101\", 0.93\n}\n"
+        "DATA (Owner, [OwnerNum, GEShortName])\n{\n4, \"FOUR\"\n}\n";
+    test::TRecordingLog log;
+    TKyGenericDataModel* model = &ps;
+    std::string error;
+    ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
+    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+    const TGEBus* bus = ps.GetBusByNumber(1)->GetGEBus();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->Level, 4);
+    EXPECT_EQ(bus->DateIn.Text(), "990101");
+    EXPECT_FLOAT_EQ(bus->VoltCheckMin, 0.93F);
+    EXPECT_EQ(ps.GetBusByNumber(2)->GetGEBus(), nullptr);
+    EXPECT_EQ(ps.GetOwnerByNumber(4)->GetGERecord(), nullptr);
 
-  // Written: the fields come from the record.
-  std::ostringstream out;
-  TAuxWriteOptions options;
-  const auto buses = ps.GetObjectList(TBus::StaticClass());
-  ASSERT_TRUE(buses);
-  TSGFieldList fields;
-  fields.AddField(1, 0);
-  fields.AddField(1994, 0);
-  ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, ps, error, options, *buses, &fields, TBus::StaticClass()))
-      << error;
-  EXPECT_NE(out.str().find("GELevel"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("\"B1\" 138 1 1 \"\" 1 4\n"), std::string::npos) << out.str();
+    // Written: the fields come from the record.
+    std::ostringstream out;
+    TAuxWriteOptions options;
+    const auto buses = ps.GetObjectList(TBus::StaticClass());
+    ASSERT_TRUE(buses);
+    TSGFieldList fields;
+    fields.AddField(1, 0);
+    fields.AddField(1994, 0);
+    ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, ps, error, options, *buses, &fields, TBus::StaticClass()))
+        << error;
+    EXPECT_NE(out.str().find("GELevel"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"B1\" 138 1 1 \"\" 1 4\n"), std::string::npos) << out.str();
+    // The grids' field lists follow the option.
+    int highest = 0;
+    EXPECT_EQ(TBus::StaticClass().SGGetFieldAvail(1994, 0, highest, nullptr).empty(), !option);
+  }
   TTesEnvironmentOptions::setSEOShowGEDataInGrids(shown);
 }
 

@@ -332,7 +332,7 @@ TEST_F(CaseGridTest, ShowDialogOfABusTakesTheModeAndSkipsTheDialogAfterAShiftPre
   ASSERT_EQ(hooks_.Dialogs.size(), 2U);
   EXPECT_EQ(hooks_.Dialogs[1].Dialog, "Bus Information");
   EXPECT_EQ(hooks_.Dialogs[1].Record, Bus(3));
-  grid->MouseDownShift = KyShiftKey;
+  grid->MouseDownShift = KyGridShiftKey;
   grid->SetCurrentCell(1, grid->FindRecordRow(Bus(4)));
   grid->DoShowDialog();
   EXPECT_EQ(hooks_.Dialogs.size(), 2U);

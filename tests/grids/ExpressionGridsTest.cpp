@@ -73,6 +73,24 @@ TEST_F(ExpressionGridsTest, TheCalculatedFieldGridSavesTheConditionsAndTheyReadB
   std::filesystem::remove(aux);
 }
 
+// The calculated fields are the program's and outlive the case that read them: a field read
+// again into the next case works on that case (it kept pointing at the freed one before).
+TEST_F(ExpressionGridsTest, ACalculatedFieldOutlivesTheCaseThatReadIt) {
+  const std::string field =
+      "DATA (BGCalculatedField, [WhoAmI ObjectType VariableName BGCalcFieldOperation BGCalcFieldUseAbsolute "
+      "BGCalcFieldBlankEntries FilterLogic FilterPre])\n{\n"
+      "\"Low\" \"Bus\" \"BusPUVolt\" \"min\" \"YES\" \"Ignore\" \"OR\" \"NO\"\n}\n";
+  ASSERT_TRUE(Load(field));
+  TBGCalculatedField& low = *KyProgramCalculatedFields()->FindByName("Low");
+  ps_.reset();
+  EXPECT_EQ(low.Model(), nullptr);
+  ps_ = std::make_unique<TOPFSystem>("Next");
+  ASSERT_TRUE(Load(expression_test_case::kCaseAux));
+  ASSERT_TRUE(Load(field));
+  EXPECT_EQ(low.Model(), ps_.get());
+  KyProgramCalculatedFields()->Clear();
+}
+
 TEST_F(ExpressionGridsTest, EmptyGridsShowNoneDefinedAndInsertOpensTheDialogs) {
   int calculated = 0;
   int model = 0;

@@ -158,20 +158,20 @@ TEST_F(GridEditTest, CellKindsFollowTheAuthorityLevels) {
 TEST_F(GridEditTest, KeysZoomCommitAndDelete) {
   for (int i = 0; i < 5; ++i) {
     int key = 33;
-    grid_->GridKeyDown(key, KyCtrlKey);
+    grid_->GridKeyDown(key, KyGridCtrlKey);
     EXPECT_EQ(key, 0);  // consumed
   }
   EXPECT_NEAR(grid_->Zoom(), std::pow(1.15, 5), 1e-12);
   int down = 40;
-  grid_->GridKeyDown(down, KyCtrlKey);
+  grid_->GridKeyDown(down, KyGridCtrlKey);
   EXPECT_NEAR(grid_->Zoom(), std::pow(1.15, 5) / 1.03, 1e-12);
   // Ctrl+C acts on release.
   grid_->SetCurrentCell(2, 1);
   int c = 67;
-  grid_->GridKeyDown(c, KyCtrlKey);
+  grid_->GridKeyDown(c, KyGridCtrlKey);
   EXPECT_FALSE(installed_.frontEnd.HasClipboardText);
   c = 67;
-  grid_->GridKeyUp(c, KyCtrlKey);
+  grid_->GridKeyUp(c, KyGridCtrlKey);
   EXPECT_EQ(installed_.frontEnd.Clipboard, "EditRecord\r\nName\r\nOne\r\n");
   EXPECT_FALSE(grid_->CtrlKeyDown);
   // Delete on a colour cell writes "-1"; elsewhere the Delete command runs when visible.

@@ -187,14 +187,16 @@ TEST_F(EquivalencingScriptTest, ExternalSystemSavedWithAndWithoutTiesAndDeleted)
     }
   ASSERT_GT(withTies.size(), external.size());
   ASSERT_TRUE(Run("SaveExternalSystem(\"" + Path("ext.kyb") + "\");\nSaveExternalSystem(\"" + Path("ties.kyb") +
-                  "\", KYB, YES);"))
+                  "\", KYB, YES);\nSaveExternalSystem(\"" + Path("ext.raw") + "\");\nSaveExternalSystem(\"" +
+                  Path("ties.raw") + "\", \"\", YES);"))
       << error_;
   EXPECT_EQ(ps->BusCount(), 118);
   struct TCaseFile {
     std::string Name;
     std::set<int> Buses;
   };
-  for (const TCaseFile& file : {TCaseFile{"ext.kyb", external}, TCaseFile{"ties.kyb", withTies}}) {
+  for (const TCaseFile& file : {TCaseFile{"ext.kyb", external}, TCaseFile{"ties.kyb", withTies},
+                                TCaseFile{"ext.raw", external}, TCaseFile{"ties.raw", withTies}}) {
     ASSERT_TRUE(Run("OpenCase(\"" + Path(file.Name) + "\");")) << error_;
     const auto* saved = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
     std::set<int> buses;

@@ -55,8 +55,6 @@ bool ReadFloats(TKyStream& s, float* values, int count) {
   return true;
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 // Does the case keep anything this block stores?
 bool CaseHasSequenceData(const TPowerSystem& ps) {
   if (FaultSolverOf(ps) || ps.MutualImpedances().Count() > 0) return true;
@@ -90,8 +88,8 @@ bool WriteFaultBlock(TNativeCaseWriteContext& c) {
     for (const TGen* gen : bus->Generators())
       if (gen->GetFaultRecord()) gens.push_back(gen);
   std::stable_sort(gens.begin(), gens.end(), [](const TGen* a, const TGen* b) {
-    return std::make_tuple(a->GetBus()->GetBusNum(), Trimmed(a->GetID())) <
-           std::make_tuple(b->GetBus()->GetBusNum(), Trimmed(b->GetID()));
+    return std::make_tuple(a->GetBus()->GetBusNum(), TrimBlank(a->GetID())) <
+           std::make_tuple(b->GetBus()->GetBusNum(), TrimBlank(b->GetID()));
   });
   Put<std::int32_t>(s, static_cast<std::int32_t>(gens.size()));
   for (const TGen* gen : gens) {
@@ -113,8 +111,8 @@ bool WriteFaultBlock(TNativeCaseWriteContext& c) {
   for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
     if (b->GetSequenceData() && b->GetFromBus() && b->GetToBus()) branches.push_back(b);
   std::stable_sort(branches.begin(), branches.end(), [](const TTRLine* a, const TTRLine* b) {
-    return std::make_tuple(a->GetFromBus()->GetBusNum(), a->GetToBus()->GetBusNum(), Trimmed(a->GetCircuit())) <
-           std::make_tuple(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(), Trimmed(b->GetCircuit()));
+    return std::make_tuple(a->GetFromBus()->GetBusNum(), a->GetToBus()->GetBusNum(), TrimBlank(a->GetCircuit())) <
+           std::make_tuple(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(), TrimBlank(b->GetCircuit()));
   });
   Put<std::int32_t>(s, static_cast<std::int32_t>(branches.size()));
   for (const TTRLine* b : branches) {

@@ -47,8 +47,6 @@ T* Linked(const std::unordered_map<const void*, void*>& links, const void* eleme
   return at == links.end() ? nullptr : static_cast<T*>(at->second);
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -222,9 +220,9 @@ int NumberOf(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
 
 void TPowerSystemSC::SortLists() {
   SortByKey(buses_, [](const TBusSC& r) { return NumberOf(r.Bus); });
-  SortByKey(gens_, [](const TGenSCRecord& r) { return std::make_tuple(NumberOf(r.Gen->GetBus()), Trimmed(r.Gen->GetID())); });
+  SortByKey(gens_, [](const TGenSCRecord& r) { return std::make_tuple(NumberOf(r.Gen->GetBus()), TrimBlank(r.Gen->GetID())); });
   SortByKey(lines_, [](const TTRLineSC& r) {
-    return std::make_tuple(NumberOf(r.Line->GetFromBus()), NumberOf(r.Line->GetToBus()), Trimmed(r.Line->GetCircuit()));
+    return std::make_tuple(NumberOf(r.Line->GetFromBus()), NumberOf(r.Line->GetToBus()), TrimBlank(r.Line->GetCircuit()));
   });
   SortByKey(loads_, [](const TLoadSC& r) { return NumberOf(r.Bus); });
   SortByKey(shunts_, [](const TSShuntSC& r) { return NumberOf(r.Bus); });

@@ -33,8 +33,6 @@ namespace {
 // The text of an element for a control description.
 std::string ElementText(const TKyObject* element) { return element->whoAmI(1, 0); }
 
-std::string Trimmed(const std::string& text) { return std::string(TrimBlankView(text)); }
-
 const char* const kAreaReserveEnding[] = {" OPR MW Control", " REG MW Up Control",
                                           " REG MW Down Control", " CTG MW Control",
                                           " SPN % MW Control"};
@@ -195,7 +193,7 @@ TKyObject* TKyLPControl::FindKeyedElement(const TPowerSystem* ps, int code, int 
     case KyOPFKeyRegulator: {
       const TBus* from = ps->GetBusByNumber(first);
       const TBus* to = ps->GetBusByNumber(second);
-      return from && to ? from->FindBranch(to, Trimmed(text)) : nullptr;
+      return from && to ? from->FindBranch(to, TrimBlank(text)) : nullptr;
     }
     case KyOPFKeyInterface: return ps->FindInterfaceByName(text);
     case KyOPFKeyGen: {
@@ -205,7 +203,7 @@ TKyObject* TKyLPControl::FindKeyedElement(const TPowerSystem* ps, int code, int 
     case 6:
     case KyOPFKeyLoad: {
       const TBus* bus = ps->GetBusByNumber(first);
-      return bus ? bus->FindLoad(Trimmed(text)) : nullptr;
+      return bus ? bus->FindLoad(TrimBlank(text)) : nullptr;
     }
     case 7:
     case KyOPFKeyStudyTrans: return ps->FindStudyTransactionByNumbers(first, second, text);
@@ -283,15 +281,15 @@ std::string CutBeforeEnding(const std::string& text, const std::vector<std::pair
     }
   }
   if (at == std::string::npos) at = text.find(plain);
-  return Trimmed(text.substr(0, at));
+  return TrimBlank(text.substr(0, at));
 }
 
 // "bus#ID" (the bus by its description) and the device of that ID there.
 template <typename Find>
 TKyObject* DeviceByText(const std::string& text, TPowerSystem* ps, Find find) {
   const std::size_t hash = text.rfind('#');
-  std::string busText = Trimmed(text.substr(0, hash));
-  const std::string id = hash == std::string::npos ? std::string() : Trimmed(text.substr(hash + 1));
+  std::string busText = TrimBlank(text.substr(0, hash));
+  const std::string id = hash == std::string::npos ? std::string() : TrimBlank(text.substr(hash + 1));
   int style = 0;
   TBus* bus = TBus::FindByDescription(busText, style, ps);
   return bus ? find(*bus, id) : nullptr;
@@ -304,7 +302,7 @@ TKyObject* TKyLPControl::ParseDescription(const std::string& text, TPowerSystem*
   subElement = nullptr;
   kind = 0;
   if (!ps) return nullptr;
-  const std::string upper = UpperText(Trimmed(text));
+  const std::string upper = UpperText(TrimBlank(text));
   auto starts = [&](const char* prefix) { return upper.rfind(prefix, 0) == 0; };
   // Both the reserve endings Describe writes and the older word order read back.
   auto reserves = [](int first) {
@@ -330,7 +328,7 @@ TKyObject* TKyLPControl::ParseDescription(const std::string& text, TPowerSystem*
     });
   } else if (starts("PS CONTROL") || starts("PS")) {
     kind = KyOPFControlPhaseShifter;
-    element = TTRLine::FindByDescriptionText(Trimmed(upper.substr(starts("PS CONTROL") ? 10 : 2)), ps);
+    element = TTRLine::FindByDescriptionText(TrimBlank(upper.substr(starts("PS CONTROL") ? 10 : 2)), ps);
   }
   if (!element) kind = 0;
   return element;

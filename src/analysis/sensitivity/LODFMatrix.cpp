@@ -48,8 +48,6 @@ std::vector<TTRLine*> LinesToMonitor(TPowerSystem& ps, const TLODFMatrixRequest&
   return list;
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 // From bus, to bus and circuit as the matrix files label a branch, with both nominal kV.
 std::string MatrixLabel(const TTRLine& b) {
   return std::to_string(b.GetFromBus()->GetBusNum()) + " " + std::to_string(b.GetToBus()->GetBusNum()) + " " +
@@ -58,12 +56,12 @@ std::string MatrixLabel(const TTRLine& b) {
 }
 
 std::string NamePair(const TTRLine& b) {
-  return "\"" + Trimmed(b.GetFromBus()->GetName()) + "-" + Trimmed(b.GetToBus()->GetName()) + "\"";
+  return "\"" + TrimBlank(b.GetFromBus()->GetName()) + "-" + TrimBlank(b.GetToBus()->GetName()) + "\"";
 }
 
 std::string Key(const TTRLine& b) {
   return std::to_string(b.GetFromBus()->GetBusNum()) + " " + std::to_string(b.GetToBus()->GetBusNum()) + " " +
-         Trimmed(b.GetCircuit());
+         TrimBlank(b.GetCircuit());
 }
 
 // The from-end MW flow.
@@ -172,7 +170,7 @@ bool WriteLODFMatrixFiles(const TLODFMatrix& matrix, const std::string& fileName
 bool WriteLODFPairsFile(TPowerSystem&, const TLODFMatrix& matrix, const std::string& fileName,
                         const TLODFPairsOptions& options, std::string& errorText) {
   std::ostringstream out;
-  auto number = [&](double v) { return Trimmed(LODFNumberText(v, options.NumberFormat, options.Decimals)); };
+  auto number = [&](double v) { return TrimBlank(LODFNumberText(v, options.NumberFormat, options.Decimals)); };
   for (const auto& row : matrix.Rows) {
     TTRLine& c = *row->OutagedBranch;
     const double fc = FlowMW(c);

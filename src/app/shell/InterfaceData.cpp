@@ -34,8 +34,6 @@ void LogKey(std::string_view key, const std::string& value = {}) {
 bool IsRealKind(std::uint16_t kind) { return kind == KyFieldKindReal || kind == KyFieldKindNumericRange; }
 bool IsNumericKind(std::uint16_t kind) { return IsRealKind(kind) || kind == KyFieldKindInteger; }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 // The elements of an argument as texts: an array element by element, a single value as one.
 std::vector<std::string> TextsOf(const TKyVariant& value) {
   std::vector<std::string> texts;
@@ -54,14 +52,14 @@ std::string FormattedField(const TKyObject& object, std::uint16_t fieldType, int
   std::string text = realFormat ? object.SGGetField(fieldType, location, 12, 6)
                                 : object.SGGetField(fieldType, location, 6, 0);
   if (IsNumericKind(kind)) {
-    text = Trimmed(text);
+    text = TrimBlank(text);
     if (text.empty()) text = "0";
   }
   return text;
 }
 
 TKyVariant TypedValue(const std::string& text, std::uint16_t kind) {
-  const std::string trimmed = Trimmed(text);
+  const std::string trimmed = TrimBlank(text);
   if (IsRealKind(kind)) {
     double value = 0.0;
     std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
@@ -102,7 +100,7 @@ bool TCustomInterfaceData::ParseFieldList() {
   const std::vector<std::string> names = TextsOf(fieldNames_);
   const std::string typeName = ObjectClass()->objectName();
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string name = Trimmed(names[i]);
+    const std::string name = TrimBlank(names[i]);
     if (!name.empty()) {
       const TKyParsedFieldVariable parsed = TKyObject::VariableNameToFieldType(*ObjectClass(), name);
       if (parsed.Ok) {

@@ -82,8 +82,6 @@ std::string Fit(std::string_view text, std::size_t n) {
 
 std::string Cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -208,7 +206,7 @@ class TRawWriter {
   void Facts();
 
   std::string BranchCircuit(const TTRLine& branch) const {
-    const std::string id = Trimmed(branch.GetCircuit());
+    const std::string id = TrimBlank(branch.GetCircuit());
     if (!id.empty()) return id;
     const TBus* from = branch.GetFromBus();
     const TBus* to = branch.GetToBus();
@@ -345,7 +343,7 @@ void TRawWriter::Loads() {
   for (TBus* bus : case_.Buses()) {
     if (!BusWritten(*bus)) continue;
     for (TBusLoad* load : bus->Loads()) {
-      std::string id = Trimmed(load->GetID());
+      std::string id = TrimBlank(load->GetID());
       if (id.empty()) id = FirstFreeID([&](const std::string& n) { return bus->FindLoad(n) != nullptr; });
       id = Upper(id);
       const double mws = load->GetMWScale(false);
@@ -387,7 +385,7 @@ void TRawWriter::Generators() {
     TBus* bus = gen->GetBus();
     if (!bus || !BusWritten(*bus)) continue;
     const std::int32_t ireg = gen->GetRegBus() && gen->GetRegBus() != bus ? gen->GetRegBus()->GetBusNum() : 0;
-    std::string id = Trimmed(gen->GetID());
+    std::string id = TrimBlank(gen->GetID());
     if (id.empty()) id = FirstFreeID([&](const std::string& n) { return bus->FindGen(n) != nullptr; });
     id = LeftJustify(id, 2);
     const bool fixed = !gen->GetAVR() && gen->GetGenStatus() == 1 && bus->IsConnected();
@@ -667,7 +665,7 @@ void TRawWriter::Transfers() {
       const TArea* other = t->GetExportingArea() == area ? t->GetImportingArea() : t->GetExportingArea();
       if (!t->GetEnabled() || !other || other->GetLastBusCount() < 1 || area->GetNumber() >= other->GetNumber())
         continue;
-      const std::string id = Trimmed(t->GetID());
+      const std::string id = TrimBlank(t->GetID());
       record(area->GetNumber(), other->GetNumber(), id.empty() ? std::string("1") : id.substr(0, 1),
              t->GetScheduledMW());
     }
@@ -689,7 +687,7 @@ void TRawWriter::MultiSectionLines() {
   // The line's identifier begins with "&"; each section's circuit is written as the branch
   // has it, so that the reader finds the section again.
   const auto withAmpersand = [](std::string id) {
-    id = Trimmed(id);
+    id = TrimBlank(id);
     if (id.empty() || id.front() != '&') id.insert(0, "&");
     return LeftJustify(id, 2);
   };
@@ -704,10 +702,10 @@ void TRawWriter::MultiSectionLines() {
     const int dummies = line->GetDummyBusCount();
     for (int k = 1; k <= dummies; ++k) {
       const TBus* dummy = line->GetBus(k);
-      if (revision_ <= 26) text += s + Id(LeftJustify(Trimmed(line->GetSectionCircuit(k)), 2));
+      if (revision_ <= 26) text += s + Id(LeftJustify(TrimBlank(line->GetSectionCircuit(k)), 2));
       text += s + Int(dummy ? dummy->GetBusNum() : 0, 5);
     }
-    if (revision_ <= 26) text += s + Id(LeftJustify(Trimmed(line->GetSectionCircuit(dummies + 1)), 2));
+    if (revision_ <= 26) text += s + Id(LeftJustify(TrimBlank(line->GetSectionCircuit(dummies + 1)), 2));
     Line(text);
   }
 }
@@ -865,7 +863,7 @@ void TRawWriter::MultiTerminalDC() {
     const std::string s = Sep();
     // From revision 31 the name leads the record and an empty one would end the section: a
     // record without a name is written under its number.
-    std::string name = Trimmed(record->GetName());
+    std::string name = TrimBlank(record->GetName());
     if (name.empty()) name = std::to_string(record->GetNumber());
     std::string head = revision_ >= 31 ? "'" + name + "'" : Int(record->GetNumber(), 2);
     head += s + Int(record->Converters().Count(), 2) + s + Int(record->Buses().Count(), 2) + s +

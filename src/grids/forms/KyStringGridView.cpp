@@ -387,23 +387,23 @@ int KyGridKeyCode(int qtKey) {
 
 int KyGridShiftState(Qt::KeyboardModifiers modifiers) {
   int shift = 0;
-  if (modifiers.testFlag(Qt::ShiftModifier)) shift |= KyShiftKey;
-  if (modifiers.testFlag(Qt::AltModifier)) shift |= KyAltKey;
-  if (modifiers.testFlag(Qt::ControlModifier)) shift |= KyCtrlKey;
+  if (modifiers.testFlag(Qt::ShiftModifier)) shift |= KyGridShiftKey;
+  if (modifiers.testFlag(Qt::AltModifier)) shift |= KyGridAltKey;
+  if (modifiers.testFlag(Qt::ControlModifier)) shift |= KyGridCtrlKey;
   return shift;
 }
 
 void TKyStringGridView::keyPressEvent(QKeyEvent* event) {
   int key = KyGridKeyCode(event->key());
   const int shift = KyGridShiftState(event->modifiers());
-  if (key != 0 || shift & KyCtrlKey) {
+  if (key != 0 || shift & KyGridCtrlKey) {
     if (key == 0) key = -1;  // Ctrl with a key the grid does not name: consumed all the same
     grid_.GridKeyDown(key, shift);
     // The grid skips the edit notice that follows Enter on other platforms; this editor sends
     // none after Enter.
     if (KyGridKeyCode(event->key()) == 13) grid_.SkipNextEditText = false;
     viewport()->update();
-    if (key == 0 || shift & KyCtrlKey) {
+    if (key == 0 || shift & KyGridCtrlKey) {
       event->accept();
       return;
     }

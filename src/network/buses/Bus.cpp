@@ -66,14 +66,6 @@ void SetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
-std::string TrimmedText(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
 std::string UpperText(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -838,7 +830,7 @@ void TBus::AssignData(const TKyObject& source) {
 // Keys and texts
 
 void TBus::SetName(const std::string& name) {
-  const std::string trimmed = TrimmedText(name);
+  const std::string trimmed = TrimBlank(name);
   busName_ = trimmed.empty() ? std::to_string(busNum_) : trimmed;
 }
 
@@ -867,7 +859,7 @@ TBus* TBus::FindByDescription(std::string& text, int& style, TPowerSystem* inCas
   text = UpperText(text);
   if (!inCase) return nullptr;
   TBus* bus = nullptr;
-  const std::string trimmed = TrimmedText(text);
+  const std::string trimmed = TrimBlank(text);
   const std::size_t open = trimmed.find('(');
   switch (style) {
     case 0: bus = inCase->GetBusByName(trimmed); break;
@@ -901,7 +893,7 @@ TKyObject* TBus::FindByDescription(std::string& text, TKyObject*& found,
                                    IKyObjectDataModel* model) const {
   // Without a style: "name (number)" and "number (name)" by their shape, else a number or a
   // name.
-  const std::string trimmed = TrimmedText(text);
+  const std::string trimmed = TrimBlank(text);
   int style = 1;
   if (const std::size_t open = trimmed.find('('); open != std::string::npos)
     style = (open > 0 && trimmed[0] >= '0' && trimmed[0] <= '9') ? 3 : 2;
@@ -919,7 +911,7 @@ int TBus::CompareTo(const TKyObject& other) const {
 }
 
 std::string TBus::GetNameNomVoltText() const {
-  return TrimmedText(busName_) + "_" + FormatRealWithDecimalsDot(6, 2, busNomVolt_);
+  return TrimBlank(busName_) + "_" + FormatRealWithDecimalsDot(6, 2, busNomVolt_);
 }
 
 std::string TBus::GetIdentifierKeyText(int kind, char quote) const {

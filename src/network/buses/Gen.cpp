@@ -62,8 +62,6 @@ void SetBit(std::uint8_t& flags, int bit, bool on) {
   flags = static_cast<std::uint8_t>(on ? (flags | mask) : (flags & ~mask));
 }
 
-std::string TrimmedID(std::string_view id) { return std::string(TrimBlankView(id)); }
-
 // Fuel codes of files older than 65, and back.
 std::uint8_t OldToNewFuelCode(std::uint8_t code) {
   switch (code) {
@@ -497,7 +495,7 @@ std::string TGen::whoAmI(int style, int width) const {
       ownerCase && ownerCase->GetConsolidationState() != 0 && GetOriginalBus())
     bus = GetOriginalBus();
   std::string text = bus ? bus->whoAmI(style, width) : std::string("0");
-  return text + " #" + TrimmedID(GetID());
+  return text + " #" + TrimBlank(GetID());
 }
 
 TGen* TGen::FindByDescription(std::string& text, TPowerSystem* inCase) {
@@ -786,14 +784,14 @@ bool TGen::SaveToStream(TKyStream& stream, int version, std::string* errorText) 
 bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) const {
   TElementRecordWriter w(out, errorText,
                          "Generator record of bus " + std::to_string(GetBusNumber()) + " #" +
-                             TrimmedID(GetID()));
+                             TrimBlank(GetID()));
 
   // 1-3: buses and ID.
   w.Put(static_cast<std::int32_t>(GetBusNumber()));
   w.Put(static_cast<std::int32_t>(regBus_ ? regBus_->GetBusNum() : 0));
   const std::string id = Utf8ToWindows1252(GetID()).substr(0, 2);
   if (version < KyGenVersionIDString) {
-    const std::string trimmed = TrimmedID(id);
+    const std::string trimmed = TrimBlank(id);
     w.PutByte(trimmed.empty() ? static_cast<unsigned char>(' ')
                               : static_cast<unsigned char>(trimmed[0]));
   } else {
@@ -1010,7 +1008,7 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
     SetIDText(Windows1252ToUtf8(std::string(chars, length)));
   }
   r.SetSubject("Generator record of bus " + std::to_string(busNumber) + " #" +
-               TrimmedID(GetID()));
+               TrimBlank(GetID()));
 
   // 4-6: flag byte A, fuel type, the memo of old files.
   std::uint8_t a = 0;
@@ -1246,7 +1244,7 @@ TGen* TGen::ReadIntoCase(TKyStream& stream, int version, bool merge, TPowerSyste
                                                errorText);
   if (!gen) return nullptr;
   const std::string subject =
-      "Generator record of bus " + std::to_string(busNumber) + " #" + TrimmedID(gen->GetID());
+      "Generator record of bus " + std::to_string(busNumber) + " #" + TrimBlank(gen->GetID());
 
   // Check the labels record before the case is touched; it is applied once the unit is in.
   const std::int64_t labelsAt = stream.Position();

@@ -628,6 +628,9 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
     case f::GenNeutralToGroundX: {
       if (!fault_) break;
       const auto k = static_cast<std::size_t>(location);
+      // Location 0 is the positive sequence: the generator's own internal impedance.
+      if (k == 0 && (fieldType == f::GenSeqR || fieldType == f::GenSeqX))
+        return GetImpedanceValue(fieldType == f::GenSeqR ? 0 : 1);
       if (fieldType == f::GenSeqR) return fault_->SeqR[k];
       if (fieldType == f::GenSeqX) return fault_->SeqX[k];
       return fieldType == f::GenNeutralToGroundR ? fault_->NeutralR : fault_->NeutralX;
@@ -1004,6 +1007,15 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       case f::GenSeqX: record.SeqX[k] = number(record.SeqX[k]); break;
       case f::GenNeutralToGroundR: record.NeutralR = number(record.NeutralR); break;
       default: record.NeutralX = number(record.NeutralX); break;
+    }
+    // The positive sequence is the generator's internal impedance, which the files keep.
+    if (k == 0 && fieldType == f::GenSeqR) {
+      SetImpedanceValue(0, static_cast<float>(record.SeqR[0]));
+      record.SeqR[0] = GetImpedanceValue(0);
+    }
+    if (k == 0 && fieldType == f::GenSeqX) {
+      SetImpedanceValue(1, static_cast<float>(record.SeqX[0]));
+      record.SeqX[0] = GetImpedanceValue(1);
     }
     SetFaultRecord(record);
     MarkModified(*this);

@@ -19,10 +19,8 @@ namespace {
 
 std::string Circuit2(std::string_view circuit) { return std::string(circuit.substr(0, 2)); }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
-
 auto KeyOf(int l1From, int l1To, std::string_view c1, int l2From, int l2To, std::string_view c2) {
-  return std::make_tuple(l1From, l1To, Trimmed(c1), l2From, l2To, Trimmed(c2));
+  return std::make_tuple(l1From, l1To, TrimBlank(c1), l2From, l2To, TrimBlank(c2));
 }
 
 auto KeyOf(const TMutualImpSC& r) {
@@ -144,9 +142,9 @@ bool TMutualImpSC::PutFieldText(int field, int location, std::string_view text) 
 }
 
 int TMutualImpSC::MatchBranch(int from, int to, std::string_view circuit) const {
-  const std::string c = Trimmed(circuit);
-  const std::string c1 = Trimmed(Line1Circuit);
-  const std::string c2 = Trimmed(Line2Circuit);
+  const std::string c = TrimBlank(circuit);
+  const std::string c1 = TrimBlank(Line1Circuit);
+  const std::string c2 = TrimBlank(Line2Circuit);
   if (c == c1 && from == Line1From && to == Line1To) return 0;
   if (c == c1 && from == Line1To && to == Line1From) return 1;
   if (c == c2 && from == Line2From && to == Line2To) return 2;

@@ -7,15 +7,7 @@
 #include <functional>
 #include <vector>
 
-// The grid and the diagram objects each name their own shift-state bits alike (with other
-// values); the grid's are renamed here so that both can be seen in one file.
-#define KyShiftKey KyGridShiftKey
-#define KyAltKey KyGridAltKey
-#define KyCtrlKey KyGridCtrlKey
 #include "grids/KyStringGrid.h"
-#undef KyShiftKey
-#undef KyAltKey
-#undef KyCtrlKey
 
 namespace ky {
 

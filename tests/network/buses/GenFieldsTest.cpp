@@ -133,6 +133,8 @@ TEST_F(GenFieldsTest, EntryTableOfFurtherFields) {
       {1392, 0, "", false, "YES"},           // empty: refused
       {1235, 0, "150", true, "150.00"},      // GenMWOrgMax sets GenMWMax
       {2673, 2, "0.5", true, "0.50"},        // GenSeqR zero sequence: a fault record
+      {2673, 0, "0.04", true, "0.04"},       // GenSeqR positive sequence: the internal R
+      {2674, 0, "0.3", true, "0.30"},        // GenSeqX positive sequence: the internal X
       {2672, 0, "NO", true, "NO "},          // GenNeutralGrounded
       {304, 0, "abc", false, nullptr},       // OwnerNum: no number, nothing selected
       {311, 0, "50", false, "100.00"},       // OwnPercent of the default owner
@@ -165,6 +167,10 @@ TEST_F(GenFieldsTest, EntryTableOfFurtherFields) {
   EXPECT_NEAR(gen_->GetMWMax(), 1.5, 1e-6);
   ASSERT_NE(gen_->GetFaultRecord(), nullptr);
   EXPECT_EQ(gen_->GetFaultRecord()->SeqR[2], 0.5);
+  // The positive sequence is the machine impedance the files keep (GenZR, GenZX).
+  EXPECT_FLOAT_EQ(gen_->GetImpedanceValue(0), 0.04F);
+  EXPECT_FLOAT_EQ(gen_->GetImpedanceValue(1), 0.3F);
+  EXPECT_EQ(gen_->SGGetField(473, 0, 0, 2), "0.04");
   EXPECT_EQ(gen_->GetFuelType(), TGen::FuelTypeFromText("Coal"));
   EXPECT_TRUE(gen_->GetUCFlag(2));
   EXPECT_EQ(gen_->GetCostModel(), KyGenCostPiecewiseLinear);
