@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTabBar>
 
+#include <cstdlib>
 #include <optional>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/OptionControls.h"
@@ -208,6 +213,63 @@ TEST_F(MainWindowOptionsTest, DiagramOptionControlsWriteTheActiveDiagram) {
       }
   }
   window_->SetActiveOnelineOptionsProvider({});
+}
+
+// The options dialog from its command and its message: the page asked for, the MVA base
+// check, the island AGC fall-back, and "Save to Aux" applying and showing the dialog again.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogOpensOnItsPageAndGuardsItsValues) {
+  ASSERT_NE(Open(), nullptr);
+  QString seen;
+  window_->SetOptionsDialogRunner([&seen](TKySolEnvOpt& dialog) {
+    seen = dialog.CurrentCategory();
+    return int(QDialog::Rejected);
+  });
+  const std::pair<int, const char*> pages[] = {{1, "DC Options"}, {2, "Advanced Options"}, {7, "Common Options"}};
+  for (const auto& [page, caption] : pages) {
+    SendMainWindowMessage(1024 + 124, page, 0);
+    EXPECT_EQ(seen, QString::fromLatin1(caption)) << page;
+  }
+
+  const float base = SO::getSBase();
+  int runs = 0;
+  window_->SetOptionsDialogRunner([&](TKySolEnvOpt& dialog) {
+    if (++runs > 1) return int(QDialog::Rejected);
+    const std::size_t boxes = sink_.boxes.size();
+    const QString shown = dialog.MVABase()->text();
+    dialog.MVABase()->setText(QStringLiteral("0"));
+    dialog.done(QDialog::Accepted);  // refused: the message, the old text, still open
+    EXPECT_EQ(sink_.boxes.size(), boxes + 1);
+    EXPECT_EQ(dialog.MVABase()->text(), shown);
+    dialog.IslandAGC(3)->click();  // the case has no injection groups
+    EXPECT_TRUE(dialog.IslandAGC(1)->isChecked());
+    EXPECT_EQ(sink_.boxes.size(), boxes + 2);
+    dialog.DisableGenVarLims()->setChecked(true);
+    EXPECT_FALSE(dialog.CheckImmediately()->isEnabled());
+    dialog.DisableGenVarLims()->setChecked(false);
+    dialog.CheckImmediately()->setChecked(true);
+    dialog.MVABase()->setText(QStringLiteral("abc"));
+    return KyOptionsSaveToAux;
+  });
+  window_->SetAuxOutputChooser([] { return std::string(); });  // the file dialog cancelled
+  Press("CaseOptions1");
+  EXPECT_EQ(runs, 2);  // applied, then shown again
+  EXPECT_FLOAT_EQ(SO::getSBase(), base);
+  EXPECT_FLOAT_EQ(SO::getChkVars(), 9999.9f);
+  EXPECT_EQ(SO::getUseAreaPartsMakeUpPower(), 1);
+}
+
+// The dialog as it opens on the IEEE 30-bus case, for a look.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogPagesRender) {
+  ASSERT_NE(Open(), nullptr);
+  TKySolEnvOpt dialog(window_.get(), program_->Session().Case());
+  dialog.resize(820, 600);
+  dialog.show();
+  for (const char* page : {"Common Options", "Island-Based AGC", "Simulation"}) {
+    ASSERT_TRUE(dialog.SelectCategory(QString::fromLatin1(page)));
+    QApplication::processEvents();
+    if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
+      dialog.grab().save(QString::fromLatin1(folder) + "/options-" + QString::fromLatin1(page).replace(' ', '-') + ".png");
+  }
 }
 
 }  // namespace main_window_options_test

@@ -1,0 +1,498 @@
+#include "app/forms/OptionsDialog.h"
+
+#include <QButtonGroup>
+#include <QTabBar>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
+#include "network/groups/InjectionGroup.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QCheckBox* Box(QLayout* layout, const QString& caption) {
+  auto* box = new QCheckBox(caption);
+  layout->addWidget(box);
+  return box;
+}
+
+QComboBox* Choice(const QStringList& items) {
+  auto* combo = new QComboBox;
+  combo->addItems(items);
+  return combo;
+}
+
+QDoubleSpinBox* Real(double low, double high, int decimals) {
+  auto* spin = new QDoubleSpinBox;
+  spin->setRange(low, high);
+  spin->setDecimals(decimals);
+  return spin;
+}
+
+QStringList Weekdays() {
+  QStringList days;
+  for (int d = 0; d < 7; ++d) days << Text(WeekdayName(d, true));
+  return days;
+}
+
+// A page whose controls stand in one column from the top.
+QWidget* Column(QVBoxLayout*& layout) {
+  auto* page = new QWidget;
+  layout = new QVBoxLayout(page);
+  return page;
+}
+
+}  // namespace
+
+TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(owner), case_(ps) {
+  setWindowTitle(tr("Tessarine Options"));
+  setObjectName(QStringLiteral("TKySolEnvOpt"));
+  const QString power = PowerUnitMultiplier() == 1000 ? QStringLiteral("kVA") : QStringLiteral("MVA");
+  const QString real = PowerUnitMultiplier() == 1000 ? QStringLiteral("kW") : QStringLiteral("MW");
+
+  tree_ = new QTreeWidget;
+  tree_->setHeaderLabel(tr("Select Option Category"));
+  tree_->setMinimumWidth(190);
+  pages_ = new QStackedWidget;
+
+  // ---- Power Flow Solution ----
+  auto* solution = new QTabWidget;
+  QVBoxLayout* c = nullptr;
+  QWidget* common = Column(c);
+  auto* numbers = new QFormLayout;
+  tolerance_ = new QLineEdit;
+  mvaBase_ = new QLineEdit;
+  maxIterations_ = new QSpinBox;
+  maxIterations_->setRange(0, 99999);
+  maxLoopIterations_ = new QSpinBox;
+  maxLoopIterations_->setRange(0, 99999);
+  numbers->addRow(tr("%1 Convergence Tolerance").arg(power), tolerance_);
+  numbers->addRow(tr("Maximum Number of Iterations"), maxIterations_);
+  numbers->addRow(tr("Maximum Control Loop Iterations"), maxLoopIterations_);
+  numbers->addRow(tr("Assumed %1 Per Unit Base").arg(power), mvaBase_);
+  c->addLayout(numbers);
+  flatStart_ = Box(c, tr("Initialize from Flat Start Values"));
+  allowIslands_ = Box(c, tr("Dynamically add/remove slack buses as topology is changed"));
+  disableOptMult_ = Box(c, tr("Disable Optimal Multiplier"));
+  singleIteration_ = Box(c, tr("Do Only One Iteration"));
+  auto* vars = new QHBoxLayout;
+  disableGenVarLims_ = Box(vars, tr("Disable Checking Gen VAR Limits"));
+  checkImmediately_ = Box(vars, tr("Check Immediately"));
+  vars->addStretch();
+  c->addLayout(vars);
+  disableShunts_ = Box(c, tr("Disable Switched Shunt Control"));
+  disableShuntInnerLoop_ = Box(c, tr("Disable Continuous Switched Shunts as PV Buses"));
+  disableLTC_ = Box(c, tr("Disable LTC Transformer Control"));
+  disableTapBalance_ = Box(c, tr("Disable Balancing of Parallel LTC Taps"));
+  disablePhaseShifters_ = Box(c, tr("Disable Phase Shifter Control"));
+  disableAGC_ = Box(c, tr("Disable Automatic Generation Control (AGC)"));
+  enforceMWLimits_ = Box(c, tr("Enforce Generator %1 Limits").arg(real));
+  penaltyFactors_ = Box(c, tr("Include Loss Penalty Factors in Economic Dispatch"));
+  c->addStretch();
+  solution->addTab(common, tr("Common Options"));
+
+  QVBoxLayout* a = nullptr;
+  QWidget* advanced = Column(a);
+  auto* advancedForm = new QFormLayout;
+  minVoltS_ = Real(0, 2, 4);
+  minVoltI_ = Real(0, 2, 4);
+  minLTCSense_ = Real(0, 1, 4);
+  remoteAllocation_ = Choice({tr("Use Generator Participation Factors"), tr("Use Generator Mvar Ranges"),
+                              tr("Use Generator Mvar Limits")});
+  stepping_ = Choice({tr("Coordinated"), tr("Self Only")});
+  contingentInterfaces_ = Choice({tr("Never"), tr("Only Post-Contingency Flow"), tr("All")});
+  busLossSens_ = Choice({tr("Each Area"), tr("Island Slack"), tr("Injection Group"), tr("Areas' Slacks"),
+                         tr("Existing Loads"), tr("User-Specified")});
+  advancedForm->addRow(tr("Minimum Per Unit Voltage for Constant Power Loads"), minVoltS_);
+  advancedForm->addRow(tr("Minimum Per Unit Voltage for Constant Current Loads"), minVoltI_);
+  advancedForm->addRow(tr("Minimum LTC Sensitivity"), minLTCSense_);
+  advancedForm->addRow(tr("Remote Regulation Mvar Allocation"), remoteAllocation_);
+  advancedForm->addRow(tr("Transformer Stepping"), stepping_);
+  advancedForm->addRow(tr("Enforce Contingent Interfaces"), contingentInterfaces_);
+  advancedForm->addRow(tr("Bus Loss Sensitivity Function"), busLossSens_);
+  a->addLayout(advancedForm);
+  discretePS_ = Box(a, tr("Model Phase Shifters as Discrete Controls"));
+  preventOscillations_ = Box(a, tr("Prevent Controller Oscillations"));
+  convexCosts_ = Box(a, tr("Enforce Convex Cost Curves in Economic Dispatch"));
+  disableRestoreSolution_ = Box(a, tr("Disable Restoring the Last Successful Solution"));
+  disableRestoreState_ = Box(a, tr("Disable Restoring the State before a Failed Solution"));
+  disableAngleRotation_ = Box(a, tr("Disable Angle Rotation Processing"));
+  a->addStretch();
+  solution->addTab(advanced, tr("Advanced Options"));
+
+  QVBoxLayout* i = nullptr;
+  QWidget* island = Column(i);
+  auto* choice = new QGroupBox(tr("Island-Based Automatic Generation Control"));
+  auto* choiceLayout = new QVBoxLayout(choice);
+  auto* choices = new QButtonGroup(this);
+  const QString choiceCaptions[] = {tr("Do Not Use Island-Based AGC"),
+                                    tr("Use Participation Factors of individual generators"),
+                                    tr("Use Area Make Up Power Values"), tr("Dispatch using an Injection Group")};
+  for (int k = 0; k < 4; ++k) {
+    islandAGC_[static_cast<std::size_t>(k)] = new QRadioButton(choiceCaptions[k]);
+    choices->addButton(islandAGC_[static_cast<std::size_t>(k)], k);
+    choiceLayout->addWidget(islandAGC_[static_cast<std::size_t>(k)]);
+  }
+  injectionGroup_ = new QComboBox;
+  choiceLayout->addWidget(injectionGroup_);
+  i->addWidget(choice);
+  auto* reactive = new QGroupBox(tr("Reactive Power of Loads"));
+  auto* reactiveLayout = new QFormLayout(reactive);
+  constantPF_ = new QRadioButton(tr("As MW changes, change Mvar at a power factor of"));
+  constantRatio_ = new QRadioButton(
+      tr("Keep ratio between real and reactive power constant at each load then scale Mvar by a factor of"));
+  constantRatio_->setMinimumWidth(constantRatio_->sizeHint().width());
+  powerFactor_ = Real(0, 1, 4);
+  mvarFactor_ = Real(0, 100, 4);
+  reactiveLayout->addRow(constantPF_, powerFactor_);
+  reactiveLayout->addRow(constantRatio_, mvarFactor_);
+  i->addWidget(reactive);
+  islandEnforceAGC_ = Box(i, tr("Enforce AGC of Generators"));
+  islandMWLimits_ = Box(i, tr("Enforce Generator MW Limits"));
+  islandPositiveLoad_ = Box(i, tr("Do Not Allow Negative Loads"));
+  auto* islandForm = new QFormLayout;
+  islandTolerance_ = new QLineEdit;
+  islandForm->addRow(tr("Island AGC Tolerance"), islandTolerance_);
+  i->addLayout(islandForm);
+  i->addStretch();
+  solution->addTab(island, tr("Island-Based AGC"));
+
+  QVBoxLayout* d = nullptr;
+  QWidget* dc = Column(d);
+  useDC_ = Box(d, tr("Use DC Approximation in Power Flow"));
+  dcIgnoreXF_ = Box(d, tr("Ignore Transformer Impedance Correction Tables"));
+  dcIgnorePS_ = Box(d, tr("Ignore Phase Shift Angle Effects"));
+  auto* dcForm = new QFormLayout;
+  dcLineModel_ = Choice({tr("Ignore Resistance"), tr("Include Resistance")});
+  dcForm->addRow(tr("DC Power Flow Line Model "), dcLineModel_);
+  d->addLayout(dcForm);
+  dcConstV_ = new QRadioButton(tr("Ignore Reactive Power Flow"));
+  dcReactive_ = new QRadioButton(tr("Consider Reactive Power Flow"));
+  d->addWidget(dcConstV_);
+  d->addWidget(dcReactive_);
+  dcUserLoss_ = Box(d, tr("Use user-specified loss sensitivities in the DC OPF and economic dispatch"));
+  d->addStretch();
+  solution->addTab(dc, tr("DC Options"));
+  AddCategory(solution, tr("Power Flow Solution"), solution);
+
+  // ---- Simulation ----
+  auto* simulation = new QWidget;
+  auto* s = new QFormLayout(simulation);
+  neverEnds_ = new QCheckBox(tr("Simulation Never Ends"));
+  s->addRow(neverEnds_);
+  const auto dayAndTime = [&s, this](const QString& caption, QComboBox*& day, QLineEdit*& time) {
+    auto* row = new QHBoxLayout;
+    day = Choice(Weekdays());
+    time = new QLineEdit;
+    time->setMaximumWidth(90);
+    row->addWidget(day);
+    row->addWidget(time);
+    row->addStretch();
+    s->addRow(caption, row);
+  };
+  dayAndTime(tr("Start Time"), startDay_, startTime_);
+  dayAndTime(tr("End Time"), endDay_, endTime_);
+  dayAndTime(tr("Current Time"), currentDay_, currentTime_);
+  speedUp_ = Real(0, 100000, 2);
+  fixedStep_ = new QCheckBox(tr("Fixed Time Step"));
+  blockSize_ = Real(0, 1e7, 3);
+  rampTime_ = Real(0, 1e7, 1);
+  unservedCost_ = new QLineEdit;
+  tapDelays_ = new QCheckBox(tr("Use Transformer Tap Delays"));
+  tapDelay_ = Real(0, 1e5, 1);
+  loadScale_ = Real(0, 1000, 4);
+  s->addRow(fixedStep_);
+  s->addRow(tr("Simulation Speed-up"), speedUp_);
+  s->addRow(tr("%1 Blocks for Transactions").arg(real), blockSize_);
+  s->addRow(tr("Transaction Ramp Time (seconds)"), rampTime_);
+  s->addRow(tr("Cost of Unserved Energy"), unservedCost_);
+  s->addRow(tapDelays_);
+  s->addRow(tr("Tap Delay (seconds)"), tapDelay_);
+  s->addRow(tr("Case Load Scale"), loadScale_);
+  AddCategory(simulation, tr("Simulation"), nullptr);
+
+  // ---- Message Log ----
+  QVBoxLayout* l = nullptr;
+  QWidget* log = Column(l);
+  const QString suppressCaptions[] = {tr("Suppress AGC Messages"), tr("Suppress Generator Mvar Limit Messages"),
+                                      tr("Suppress LTC Messages"), tr("Suppress Phase Shifter Messages"),
+                                      tr("Suppress Switched Shunt Messages"), tr("Suppress LP Variable Messages")};
+  for (int k = 0; k < 6; ++k) suppress_[static_cast<std::size_t>(k)] = Box(l, suppressCaptions[k]);
+  auto* logForm = new QFormLayout;
+  busIdentifiers_ = Choice({tr("Numbers"), tr("Names"), tr("Both")});
+  logForm->addRow(tr("Bus Identifiers"), busIdentifiers_);
+  l->addLayout(logForm);
+  nominalVoltages_ = Box(l, tr("Include Nominal Voltages in Log"));
+  l->addStretch();
+  AddCategory(log, tr("Message Log"), nullptr);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+  QPushButton* save = buttons->addButton(tr("Save to Aux"), QDialogButtonBox::ActionRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(save, &QPushButton::clicked, this, [this] { done(KyOptionsSaveToAux); });
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(tree_);
+  body->addWidget(pages_, 1);
+  auto* outer = new QVBoxLayout(this);
+  outer->addLayout(body, 1);
+  outer->addWidget(buttons);
+
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (!item) return;
+    // The node's page and, for a sub-node, the tab inside its parent's page.
+    QTreeWidgetItem* top = item->parent() ? item->parent() : item;
+    pages_->setCurrentIndex(tree_->indexOfTopLevelItem(top));
+    if (item->parent())
+      if (auto* inner = qobject_cast<QTabWidget*>(pages_->currentWidget())) inner->setCurrentIndex(top->indexOfChild(item));
+  });
+  for (QCheckBox* box : {disableGenVarLims_, disableAGC_, useDC_}) connect(box, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+  connect(constantPF_, &QRadioButton::toggled, this, [this] { UpdateEnabled(); });
+  for (int k = 0; k < 4; ++k)
+    connect(islandAGC_[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] { IslandChoiceClicked(k); });
+  connect(mvaBase_, &QLineEdit::editingFinished, this, [this] { savedMVABase_ = mvaBase_->text(); });
+  connect(startTime_, &QLineEdit::textEdited, this, [this] { shown_.StartTimeEdited = true; });
+  connect(endTime_, &QLineEdit::textEdited, this, [this] { shown_.EndTimeEdited = true; });
+  connect(currentTime_, &QLineEdit::textEdited, this, [this] { shown_.CurrentTimeEdited = true; });
+
+  if (ps)
+    for (const auto& group : ps->InjectionGroups())
+      if (group) injectionGroup_->addItem(Text(group->GetName()));
+  Fill(ReadSolEnvValues(ps));
+  savedMVABase_ = mvaBase_->text();
+  tree_->expandAll();
+  SelectCategory(tr("Common Options"));
+}
+
+void TKySolEnvOpt::AddCategory(QWidget* page, const QString& caption, QTabWidget* inner) {
+  pages_->addWidget(page);
+  auto* node = new QTreeWidgetItem(tree_, QStringList{caption});
+  if (!inner) return;
+  inner->tabBar()->hide();  // the tree chooses the tab
+  for (int k = 0; k < inner->count(); ++k) new QTreeWidgetItem(node, QStringList{inner->tabText(k)});
+}
+
+bool TKySolEnvOpt::SelectCategory(const QString& caption) {
+  const QList<QTreeWidgetItem*> found = tree_->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+  if (found.isEmpty()) return false;
+  tree_->setCurrentItem(found.first());
+  return true;
+}
+
+QString TKySolEnvOpt::CurrentCategory() const { return tree_->currentItem() ? tree_->currentItem()->text(0) : QString(); }
+
+int TKySolEnvOpt::IslandAGCChoice() const {
+  for (int k = 0; k < 4; ++k)
+    if (islandAGC_[static_cast<std::size_t>(k)]->isChecked()) return k;
+  return 0;
+}
+
+void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
+  shown_ = v;
+  flatStart_->setChecked(v.FlatStart);
+  allowIslands_->setChecked(v.AllowIslands);
+  disableOptMult_->setChecked(v.DisableOptMult);
+  singleIteration_->setChecked(v.DoSingleIteration);
+  tolerance_->setText(Text(v.Tolerance));
+  maxIterations_->setValue(v.MaxIterations);
+  maxLoopIterations_->setValue(v.MaxControlLoopIterations);
+  mvaBase_->setText(Text(v.MVABase));
+  disableGenVarLims_->setChecked(v.DisableGenVarLims);
+  checkImmediately_->setChecked(v.CheckImmediately);
+  disableShunts_->setChecked(v.DisableSwitchedShunts);
+  disableShuntInnerLoop_->setChecked(v.DisableContinuousShuntsInnerLoop);
+  disableLTC_->setChecked(v.DisableLTCControl);
+  disableTapBalance_->setChecked(v.DisableLTCTapBalance);
+  disablePhaseShifters_->setChecked(v.DisablePhaseShifters);
+  disableAGC_->setChecked(v.DisableAGC);
+  enforceMWLimits_->setChecked(v.EnforceGenMWLimits);
+  penaltyFactors_->setChecked(v.IncludeLossPenaltyFactors);
+  minVoltS_->setValue(v.MinVoltSLoad);
+  minVoltI_->setValue(v.MinVoltILoad);
+  minLTCSense_->setValue(v.MinLTCSense);
+  remoteAllocation_->setCurrentIndex(v.RemoteRegVarAllocation);
+  stepping_->setCurrentIndex(v.TransformerStepping);
+  discretePS_->setChecked(v.DiscretePhaseShifters);
+  preventOscillations_->setChecked(v.PreventOscillations);
+  disableRestoreSolution_->setChecked(v.DisableRestoreSolution);
+  disableRestoreState_->setChecked(v.DisableRestoreState);
+  disableAngleRotation_->setChecked(v.DisableAngleRotation);
+  contingentInterfaces_->setCurrentIndex(v.ContingentInterfaces);
+  busLossSens_->setCurrentIndex(v.BusLossSensitivity);
+  convexCosts_->setChecked(v.EnforceConvexCosts);
+  islandAGC_[static_cast<std::size_t>(std::clamp(v.IslandAGC, 0, 3))]->setChecked(true);
+  injectionGroup_->setCurrentText(Text(v.InjectionGroupName));
+  constantPF_->setChecked(v.UseConstantPF);
+  constantRatio_->setChecked(!v.UseConstantPF);
+  powerFactor_->setValue(v.PowerFactor);
+  mvarFactor_->setValue(v.MvarFactor);
+  islandEnforceAGC_->setChecked(v.IslandEnforceAGC);
+  islandMWLimits_->setChecked(v.IslandEnforceGenMWLimits);
+  islandPositiveLoad_->setChecked(v.IslandEnforcePositiveLoad);
+  islandTolerance_->setText(Text(v.IslandTolerance));
+  useDC_->setChecked(v.UseDCApproximation);
+  dcIgnoreXF_->setChecked(v.DCIgnoreXFImpedanceCorrection);
+  dcIgnorePS_->setChecked(v.DCIgnorePhaseShiftAngle);
+  dcLineModel_->setCurrentIndex(v.DCLineModel);
+  dcConstV_->setChecked(v.DCConsiderReactiveFlow);
+  dcReactive_->setChecked(!v.DCConsiderReactiveFlow);
+  dcUserLoss_->setChecked(v.DCUserLossSensitivities);
+  neverEnds_->setChecked(v.NeverEnds);
+  startDay_->setCurrentIndex(v.StartDay);
+  startTime_->setText(Text(v.StartTime));
+  endDay_->setCurrentIndex(v.EndDay);
+  endTime_->setText(Text(v.EndTime));
+  currentDay_->setCurrentIndex(v.CurrentDay);
+  currentTime_->setText(Text(v.CurrentTime));
+  speedUp_->setValue(v.SpeedUp);
+  fixedStep_->setChecked(v.FixedTimeStep);
+  blockSize_->setValue(v.PowerBlockSize);
+  rampTime_->setValue(v.RampTime);
+  unservedCost_->setText(Text(v.UnservedEnergyCost));
+  tapDelays_->setChecked(v.UseTapDelays);
+  tapDelay_->setValue(v.TapDelay);
+  loadScale_->setValue(v.CaseLoadScale);
+  for (int k = 0; k < 6; ++k) suppress_[static_cast<std::size_t>(k)]->setChecked(v.SuppressMessages[static_cast<std::size_t>(k)]);
+  busIdentifiers_->setCurrentIndex(v.BusIdentifiers);
+  nominalVoltages_->setChecked(v.IncludeNominalVoltages);
+  UpdateEnabled();
+}
+
+TKySolEnvValues TKySolEnvOpt::Values() const {
+  TKySolEnvValues v = shown_;  // the values without a control here (the log colours) and the edit marks
+  v.FlatStart = flatStart_->isChecked();
+  v.AllowIslands = allowIslands_->isChecked();
+  v.DisableOptMult = disableOptMult_->isChecked();
+  v.DoSingleIteration = singleIteration_->isChecked();
+  v.Tolerance = tolerance_->text().toStdString();
+  v.MaxIterations = maxIterations_->value();
+  v.MaxControlLoopIterations = maxLoopIterations_->value();
+  v.MVABase = mvaBase_->text().toStdString();
+  v.DisableGenVarLims = disableGenVarLims_->isChecked();
+  v.CheckImmediately = checkImmediately_->isChecked();
+  v.DisableSwitchedShunts = disableShunts_->isChecked();
+  v.DisableContinuousShuntsInnerLoop = disableShuntInnerLoop_->isChecked();
+  v.DisableLTCControl = disableLTC_->isChecked();
+  v.DisableLTCTapBalance = disableTapBalance_->isChecked();
+  v.DisablePhaseShifters = disablePhaseShifters_->isChecked();
+  v.DisableAGC = disableAGC_->isChecked();
+  v.EnforceGenMWLimits = enforceMWLimits_->isChecked();
+  v.IncludeLossPenaltyFactors = penaltyFactors_->isChecked();
+  // Spin boxes show their values rounded; an unchanged box gives back the value read.
+  const auto spin = [](const QDoubleSpinBox* box, double read) {
+    return box->value() == QString::number(read, 'f', box->decimals()).toDouble() ? read : box->value();
+  };
+  v.MinVoltSLoad = spin(minVoltS_, shown_.MinVoltSLoad);
+  v.MinVoltILoad = spin(minVoltI_, shown_.MinVoltILoad);
+  v.MinLTCSense = spin(minLTCSense_, shown_.MinLTCSense);
+  v.RemoteRegVarAllocation = remoteAllocation_->currentIndex();
+  v.TransformerStepping = stepping_->currentIndex();
+  v.DiscretePhaseShifters = discretePS_->isChecked();
+  v.PreventOscillations = preventOscillations_->isChecked();
+  v.DisableRestoreSolution = disableRestoreSolution_->isChecked();
+  v.DisableRestoreState = disableRestoreState_->isChecked();
+  v.DisableAngleRotation = disableAngleRotation_->isChecked();
+  v.ContingentInterfaces = contingentInterfaces_->currentIndex();
+  v.BusLossSensitivity = busLossSens_->currentIndex();
+  v.EnforceConvexCosts = convexCosts_->isChecked();
+  v.IslandAGC = IslandAGCChoice();
+  // The name the options hold stays while the group list does not offer another.
+  if (injectionGroup_->count() > 0) v.InjectionGroupName = injectionGroup_->currentText().toStdString();
+  v.UseConstantPF = constantPF_->isChecked();
+  v.PowerFactor = spin(powerFactor_, shown_.PowerFactor);
+  v.MvarFactor = spin(mvarFactor_, shown_.MvarFactor);
+  v.IslandEnforceAGC = islandEnforceAGC_->isChecked();
+  v.IslandEnforceGenMWLimits = islandMWLimits_->isChecked();
+  v.IslandEnforcePositiveLoad = islandPositiveLoad_->isChecked();
+  v.IslandTolerance = islandTolerance_->text().toStdString();
+  v.UseDCApproximation = useDC_->isChecked();
+  v.DCIgnoreXFImpedanceCorrection = dcIgnoreXF_->isChecked();
+  v.DCIgnorePhaseShiftAngle = dcIgnorePS_->isChecked();
+  v.DCLineModel = dcLineModel_->currentIndex();
+  v.DCConsiderReactiveFlow = dcConstV_->isChecked();
+  v.DCUserLossSensitivities = dcUserLoss_->isChecked();
+  v.NeverEnds = neverEnds_->isChecked();
+  v.StartDay = startDay_->currentIndex();
+  v.StartTime = startTime_->text().toStdString();
+  v.EndDay = endDay_->currentIndex();
+  v.EndTime = endTime_->text().toStdString();
+  v.CurrentDay = currentDay_->currentIndex();
+  v.CurrentTime = currentTime_->text().toStdString();
+  v.SpeedUp = spin(speedUp_, shown_.SpeedUp);
+  v.FixedTimeStep = fixedStep_->isChecked();
+  v.PowerBlockSize = spin(blockSize_, shown_.PowerBlockSize);
+  v.RampTime = spin(rampTime_, shown_.RampTime);
+  v.UnservedEnergyCost = unservedCost_->text().toStdString();
+  v.UseTapDelays = tapDelays_->isChecked();
+  v.TapDelay = spin(tapDelay_, shown_.TapDelay);
+  v.CaseLoadScale = spin(loadScale_, shown_.CaseLoadScale);
+  for (int k = 0; k < 6; ++k) v.SuppressMessages[static_cast<std::size_t>(k)] = suppress_[static_cast<std::size_t>(k)]->isChecked();
+  v.BusIdentifiers = busIdentifiers_->currentIndex();
+  v.IncludeNominalVoltages = nominalVoltages_->isChecked();
+  return v;
+}
+
+void TKySolEnvOpt::done(int result) {
+  if ((result == QDialog::Accepted || result == KyOptionsSaveToAux) && !MVABaseAllowsClose(mvaBase_->text().toStdString())) {
+    KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_CanNotSetSBaseToZero"), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    mvaBase_->setText(savedMVABase_);
+    return;
+  }
+  TRootDialogForm::done(result);
+}
+
+void TKySolEnvOpt::UpdateEnabled() {
+  checkImmediately_->setEnabled(!disableGenVarLims_->isChecked());
+  const bool agc = !disableAGC_->isChecked();
+  const int choice = IslandAGCChoice();
+  for (QRadioButton* button : islandAGC_) button->setEnabled(agc);
+  islandTolerance_->setEnabled(agc && choice != 0);
+  const bool group = agc && choice == 3;
+  for (QWidget* w : std::initializer_list<QWidget*>{injectionGroup_, constantPF_, constantRatio_, islandEnforceAGC_,
+                                                    islandMWLimits_, islandPositiveLoad_})
+    w->setEnabled(group);
+  powerFactor_->setEnabled(group && !constantRatio_->isChecked());
+  mvarFactor_->setEnabled(group && constantRatio_->isChecked());
+  const bool dcApprox = useDC_->isChecked();
+  dcConstV_->setEnabled(dcApprox);
+  dcReactive_->setEnabled(dcApprox);
+  dcUserLoss_->setEnabled(dcApprox);
+}
+
+void TKySolEnvOpt::IslandChoiceClicked(int choice) {
+  const int groups = injectionGroup_->count();
+  if (ky::IslandAGCChoice(choice, groups) != choice) {
+    islandAGC_[1]->setChecked(true);
+    KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_NoIGsDefined"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  } else if (choice == 3 && injectionGroup_->currentIndex() < 0) {
+    injectionGroup_->setCurrentIndex(0);
+  }
+  UpdateEnabled();
+}
+
+}  // namespace ky
