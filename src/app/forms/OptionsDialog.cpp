@@ -71,6 +71,7 @@ QWidget* Column(QVBoxLayout*& layout) {
 TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(owner), case_(ps) {
   setWindowTitle(tr("Tessarine Options"));
   setObjectName(QStringLiteral("TKySolEnvOpt"));
+  setProperty("helpContext", 1928);
   const QString power = PowerUnitMultiplier() == 1000 ? QStringLiteral("kVA") : QStringLiteral("MVA");
   const QString real = PowerUnitMultiplier() == 1000 ? QStringLiteral("kW") : QStringLiteral("MW");
 
@@ -114,6 +115,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   penaltyFactors_ = Box(c, tr("Include Loss Penalty Factors in Economic Dispatch"));
   c->addStretch();
   solution->addTab(common, tr("Common Options"));
+  common->setProperty("helpContext", 1901);
 
   QVBoxLayout* a = nullptr;
   QWidget* advanced = Column(a);
@@ -180,6 +182,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   i->addLayout(islandForm);
   i->addStretch();
   solution->addTab(island, tr("Island-Based AGC"));
+  island->setProperty("helpContext", 1904);
 
   QVBoxLayout* d = nullptr;
   QWidget* dc = Column(d);
@@ -197,6 +200,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   dcUserLoss_ = Box(d, tr("Use user-specified loss sensitivities in the DC OPF and economic dispatch"));
   d->addStretch();
   solution->addTab(dc, tr("DC Options"));
+  dc->setProperty("helpContext", 1905);
   AddCategory(solution, tr("Power Flow Solution"), solution);
 
   // ---- Simulation ----

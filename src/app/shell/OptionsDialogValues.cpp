@@ -1,6 +1,7 @@
 #include "app/shell/OptionsDialogValues.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -31,6 +32,15 @@ std::string Fixed(int width, int decimals, double value) {
   return std::string(TrimBlankView(FormatRealWithDecimalsDot(width, decimals, value)));
 }
 
+// A stored value shown in the display unit, in the fewest digits that read back to the
+// single-precision value (tolerances are kept in single precision).
+std::string DisplayText(long double stored) {
+  const float shown = static_cast<float>(static_cast<double>(stored) * GetDisplaySBase());
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, shown).ptr;
+  return std::string(buffer, end);
+}
+
 std::string TimeOfDayText(double seconds) {
   return FormatSecondsAsTime(0, true, false, false, seconds).value_or("0:00");
 }
@@ -54,7 +64,7 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
   v.AllowIslands = S::getAllowMultIslands();
   v.DisableOptMult = S::getDisableOptMult();
   v.DoSingleIteration = S::getDoOneIteration();
-  v.Tolerance = FormatRealRoundTrip(static_cast<double>(S::getConvergenceTol(0)) * base);
+  v.Tolerance = DisplayText(S::getConvergenceTol(0));
   v.MaxIterations = S::getMaxItr(0);
   v.MaxControlLoopIterations = S::getMaxItr(1);
   v.MVABase = Fixed(7, 2, base);
@@ -90,7 +100,7 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
   v.IslandEnforceAGC = S::getPVCEnforceAGC();
   v.IslandEnforceGenMWLimits = S::getPVCEnforceGenMWLimits();
   v.IslandEnforcePositiveLoad = S::getPVCEnforcePosLoad();
-  v.IslandTolerance = FormatRealRoundTrip(static_cast<double>(S::getConvergenceTol(1)) * base);
+  v.IslandTolerance = DisplayText(S::getConvergenceTol(1));
   v.UseDCApproximation = S::getDCPFMode();
   v.DCIgnoreXFImpedanceCorrection = S::getDCIgnoreXFImpedanceCorrection();
   v.DCIgnorePhaseShiftAngle = S::getDCIgnorePhaseShifterCosineTerm();
@@ -130,6 +140,8 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
 bool MVABaseAllowsClose(const std::string& text) { return Number(text).value_or(100.0) != 0.0; }
 
 long double ToleranceFromDisplay(const std::string& text, long double present, long double floor) {
+  // The text as shown keeps the tolerance to the last digit.
+  if (std::string(TrimBlankView(text)) == DisplayText(present)) return present;
   const std::optional<double> value = Number(text);
   if (!value) return present;
   const long double stored = static_cast<long double>(*value) / static_cast<long double>(GetDisplaySBase());

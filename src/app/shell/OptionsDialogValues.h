@@ -96,7 +96,7 @@ void ApplySolEnvValues(const TKySolEnvValues& values, TPowerSystem* ps);
 // stays open for 0.
 bool MVABaseAllowsClose(const std::string& text);
 // The tolerance text in display units to the stored tolerance; Floor when it is not above 0
-// (a text that is no number keeps Present).
+// (the text as the dialog showed Present, or a text that is no number, keeps Present).
 long double ToleranceFromDisplay(const std::string& text, long double present, long double floor);
 
 // The island AGC choice after a click: 3 without injection groups falls back to 1 (the
