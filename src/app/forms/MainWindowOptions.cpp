@@ -75,7 +75,12 @@ int TKyMainWindow::ShowOptionsDialog(int page) {
     TKySolEnvOpt dialog(this, ps);
     if (page != 0) dialog.SelectCategory(QString::fromLatin1(OptionsDialogPageCaption(page)));
     result = optionsRunner_ ? optionsRunner_(dialog) : dialog.exec();
-    if (result == QDialog::Accepted || result == KyOptionsSaveToAux) ApplySolEnvValues(dialog.Values(), ps);
+    if (result == QDialog::Accepted || result == KyOptionsSaveToAux) {
+      ApplySolEnvValues(dialog.Values(), ps);
+      dialog.ApplyCaseInformationPage();
+      ShowMessageLog(TTesEnvironmentOptions::getShowLog());
+      ApplyAutoSaveInterval();
+    }
     RefreshDisplays(true);
     if (clock_ && TTesEnvironmentOptions::getClockStyle() == 1) clock_->RefreshClock();
     UpdateStatusBar();

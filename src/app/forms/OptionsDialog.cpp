@@ -8,11 +8,13 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -24,8 +26,13 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "network/groups/InjectionGroup.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+#include "options/forms/KyStringGridOptionsForm.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -113,6 +120,14 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   disableAGC_ = Box(c, tr("Disable Automatic Generation Control (AGC)"));
   enforceMWLimits_ = Box(c, tr("Enforce Generator %1 Limits").arg(real));
   penaltyFactors_ = Box(c, tr("Include Loss Penalty Factors in Economic Dispatch"));
+  auto* topology = new QGroupBox(tr("Topology Processing Options"));
+  auto* topologyLayout = new QHBoxLayout(topology);
+  topology_ = Box(topologyLayout, tr("Use Topology Processing"));
+  auto* changeBase = new QPushButton(tr("Change System Base..."));
+  topologyLayout->addStretch();
+  topologyLayout->addWidget(changeBase);
+  c->addWidget(topology);
+  connect(changeBase, &QPushButton::clicked, this, [this] { ChangeSystemBase(); });
   c->addStretch();
   solution->addTab(common, tr("Common Options"));
   common->setProperty("helpContext", 1901);
@@ -203,6 +218,92 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   dc->setProperty("helpContext", 1905);
   AddCategory(solution, tr("Power Flow Solution"), solution);
 
+  // ---- Environment ----
+  QVBoxLayout* e = nullptr;
+  QWidget* environment = Column(e);
+  environment->setProperty("helpContext", 1909);
+  autoStart_ = Box(e, tr("Automatically start the simulation when entering Run mode"));
+  autoSolve_ = Box(e, tr("Solve the case when it is loaded"));
+  showLog_ = Box(e, tr("Show Log"));
+  showHints_ = Box(e, tr("Show Oneline Hints"));
+  saveContour_ = Box(e, tr("Save Contour Image with Oneline"));
+  disableAGCOnChange_ = Box(e, tr("Disable AGC when manually changing generator MW"));
+  showBlackouts_ = Box(e, tr("Disable Blackouts"));
+  auto* environmentForm = new QFormLayout;
+  measurementUnits_ = Choice({tr("Miles"), tr("Kilometers")});
+  clockStyle_ = Choice({tr("None"), tr("Dialog"), tr("Status Bar")});
+  transformerSymbol_ = Choice({tr("Coils"), tr("Circles")});
+  environmentForm->addRow(tr("Measurement Units"), measurementUnits_);
+  environmentForm->addRow(tr("Show Clock"), clockStyle_);
+  environmentForm->addRow(tr("Transformer Symbol"), transformerSymbol_);
+  e->addLayout(environmentForm);
+  e->addStretch();
+  AddCategory(environment, tr("Environment"), nullptr);
+
+  // ---- File Management ----
+  auto* files = new QTabWidget;
+  QVBoxLayout* f = nullptr;
+  QWidget* native = Column(f);
+  archive_ = Box(f, tr("Enable Auto-Archive of KYB Files"));
+  auto* archiveForm = new QFormLayout;
+  maxArchive_ = new QSpinBox;
+  maxArchive_->setRange(1, 100);
+  archiveForm->addRow(tr("Maximum Number of Archived Files"), maxArchive_);
+  f->addLayout(archiveForm);
+  auto* delimiter = new QGroupBox(tr("Archive File Name Delimiter"));
+  auto* delimiterLayout = new QHBoxLayout(delimiter);
+  const QString delimiterCaptions[] = {QStringLiteral("_"), QStringLiteral("-"), QStringLiteral(";"),
+                                       QStringLiteral("~"), tr("other")};
+  for (int n = 0; n < 5; ++n) {
+    delimiters_[static_cast<std::size_t>(n)] = new QRadioButton(delimiterCaptions[n]);
+    delimiterLayout->addWidget(delimiters_[static_cast<std::size_t>(n)]);
+  }
+  otherDelimiter_ = new QLineEdit;
+  otherDelimiter_->setMaximumWidth(80);
+  delimiterLayout->addWidget(otherDelimiter_);
+  delimiterLayout->addStretch();
+  f->addWidget(delimiter);
+  saveUnlinked_ = Box(f, tr("Save Unlinked Elements"));
+  auto* autoSaveForm = new QFormLayout;
+  autoSave_ = new QSpinBox;
+  autoSave_->setRange(0, 60);
+  autoSaveForm->addRow(tr("Auto-Save Interval (minutes, 0 off)"), autoSave_);
+  f->addLayout(autoSaveForm);
+  f->addStretch();
+  files->addTab(native, tr("Korvantine Files"));
+  QVBoxLayout* r = nullptr;
+  QWidget* foreign = Column(r);
+  showGEData_ = Box(r, tr("Show GE EPC Data in Grids"));
+  auto* transactions = new QGroupBox(tr("Transactions of Loads Belonging to a Different Area"));
+  auto* transactionsLayout = new QHBoxLayout(transactions);
+  auto* addTransactions = new QPushButton(tr("Add transactions due to tie-line loads"));
+  auto* removeTransactions = new QPushButton(tr("Remove transactions due to tie-line loads"));
+  transactionsLayout->addWidget(addTransactions);
+  transactionsLayout->addWidget(removeTransactions);
+  transactionsLayout->addStretch();
+  r->addWidget(transactions);
+  r->addStretch();
+  files->addTab(foreign, tr("EPC and RAW Files"));
+  AddCategory(files, tr("File Management"), files);
+  const auto report = [this](std::string (*action)(TPowerSystem&)) {
+    if (!case_) return;
+    KyMessageDlg(UTF8ToWide(action(*case_)), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  };
+  connect(addTransactions, &QPushButton::clicked, this, [report] { report(&AddRawLoadTransactionsText); });
+  connect(removeTransactions, &QPushButton::clicked, this, [report] { report(&RemoveRawLoadTransactionsText); });
+
+  // ---- Case Information Displays ----
+  // The page is taller than the others: it scrolls.
+  auto* caseInfoScroll = new QScrollArea;
+  caseInfoScroll->setWidgetResizable(true);
+  caseInfoScroll->setFrameShape(QFrame::NoFrame);
+  auto* caseInfoPage = new QWidget;
+  caseInfoScroll->setProperty("helpContext", 1911);
+  caseInfo_ = new TTfrmKyStringGridOptions(this, nullptr);
+  caseInfo_->EmbedInto(caseInfoPage);
+  caseInfoScroll->setWidget(caseInfoPage);
+  AddCategory(caseInfoScroll, tr("Case Information Displays"), nullptr);
+
   // ---- Simulation ----
   auto* simulation = new QWidget;
   auto* s = new QFormLayout(simulation);
@@ -254,6 +355,16 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   l->addStretch();
   AddCategory(log, tr("Message Log"), nullptr);
 
+  // ---- Limits ----
+  QVBoxLayout* m = nullptr;
+  QWidget* limits = Column(m);
+  limits->setProperty("helpContext", 1912);
+  checkHeating_ = Box(m, tr("Check Heating"));
+  highlightLimits_ = Box(m, tr("Highlight Fields of Objects with Limit Violations"));
+  limitsMWLimits_ = Box(m, tr("Enforce Generator %1 Limits").arg(real));
+  m->addStretch();
+  AddCategory(limits, tr("Limits"), nullptr);
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
   QPushButton* save = buttons->addButton(tr("Save to Aux"), QDialogButtonBox::ActionRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -279,6 +390,19 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   connect(constantPF_, &QRadioButton::toggled, this, [this] { UpdateEnabled(); });
   for (int k = 0; k < 4; ++k)
     connect(islandAGC_[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] { IslandChoiceClicked(k); });
+  connect(enforceMWLimits_, &QCheckBox::toggled, limitsMWLimits_, &QCheckBox::setChecked);
+  connect(limitsMWLimits_, &QCheckBox::toggled, enforceMWLimits_, &QCheckBox::setChecked);
+  // Acts at once; Cancel does not undo it.
+  connect(topology_, &QCheckBox::clicked, this, [](bool on) { TTesSolutionOptions::setSEOUseConsolidation(on); });
+  connect(otherDelimiter_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (text.isEmpty() || OtherArchiveDelimiter(text.toStdString())) return;
+    otherDelimiter_->clear();
+    KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:1") + UTF8ToWide(text.toStdString()) +
+                     GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:2"),
+                 KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  });
+  for (QAbstractButton* button : delimiters_) connect(button, &QAbstractButton::toggled, this, [this] { UpdateEnabled(); });
+  connect(archive_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
   connect(mvaBase_, &QLineEdit::editingFinished, this, [this] { savedMVABase_ = mvaBase_->text(); });
   connect(startTime_, &QLineEdit::textEdited, this, [this] { shown_.StartTimeEdited = true; });
   connect(endTime_, &QLineEdit::textEdited, this, [this] { shown_.EndTimeEdited = true; });
@@ -366,6 +490,31 @@ void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
   dcConstV_->setChecked(v.DCConsiderReactiveFlow);
   dcReactive_->setChecked(!v.DCConsiderReactiveFlow);
   dcUserLoss_->setChecked(v.DCUserLossSensitivities);
+  topology_->setChecked(TTesSolutionOptions::getSEOUseConsolidation());
+  autoStart_->setChecked(v.AutoStart);
+  autoSolve_->setChecked(v.AutoSolveOnLoad);
+  showLog_->setChecked(v.ShowLog);
+  showHints_->setChecked(v.ShowHints);
+  saveContour_->setChecked(v.SaveContour);
+  disableAGCOnChange_->setChecked(v.DisableAGCWhenChangingGenMW);
+  showBlackouts_->setChecked(v.ShowBlackouts);
+  measurementUnits_->setCurrentIndex(v.MeasurementUnits);
+  clockStyle_->setCurrentIndex(v.ClockStyle);
+  transformerSymbol_->setCurrentIndex(v.TransformerSymbol);
+  archive_->setChecked(v.ArchiveKYB);
+  maxArchive_->setValue(v.MaxArchiveFiles);
+  const char* const known[] = {"_", "-", ";", "~"};
+  int delimiter = 4;
+  for (int n = 0; n < 4; ++n)
+    if (v.ArchiveDelimiter == known[n]) delimiter = n;
+  delimiters_[static_cast<std::size_t>(delimiter)]->setChecked(true);
+  otherDelimiter_->setText(delimiter == 4 ? Text(v.ArchiveDelimiter) : QString());
+  saveUnlinked_->setChecked(v.SaveUnlinked);
+  autoSave_->setValue(v.AutoSaveMinutes);
+  showGEData_->setChecked(v.ShowGEDataInGrids);
+  checkHeating_->setChecked(v.CheckHeating);
+  highlightLimits_->setChecked(v.HighlightLimitViolations);
+  limitsMWLimits_->setChecked(v.EnforceGenMWLimits);
   neverEnds_->setChecked(v.NeverEnds);
   startDay_->setCurrentIndex(v.StartDay);
   startTime_->setText(Text(v.StartTime));
@@ -440,6 +589,23 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   v.DCLineModel = dcLineModel_->currentIndex();
   v.DCConsiderReactiveFlow = dcConstV_->isChecked();
   v.DCUserLossSensitivities = dcUserLoss_->isChecked();
+  v.AutoStart = autoStart_->isChecked();
+  v.AutoSolveOnLoad = autoSolve_->isChecked();
+  v.ShowLog = showLog_->isChecked();
+  v.ShowHints = showHints_->isChecked();
+  v.SaveContour = saveContour_->isChecked();
+  v.DisableAGCWhenChangingGenMW = disableAGCOnChange_->isChecked();
+  v.ShowBlackouts = showBlackouts_->isChecked();
+  v.MeasurementUnits = measurementUnits_->currentIndex();
+  v.ClockStyle = clockStyle_->currentIndex();
+  v.TransformerSymbol = transformerSymbol_->currentIndex();
+  v.ArchiveKYB = archive_->isChecked();
+  v.MaxArchiveFiles = maxArchive_->value();
+  v.SaveUnlinked = saveUnlinked_->isChecked();
+  v.AutoSaveMinutes = autoSave_->value();
+  v.ShowGEDataInGrids = showGEData_->isChecked();
+  v.CheckHeating = checkHeating_->isChecked();
+  v.HighlightLimitViolations = highlightLimits_->isChecked();
   v.NeverEnds = neverEnds_->isChecked();
   v.StartDay = startDay_->currentIndex();
   v.StartTime = startTime_->text().toStdString();
@@ -467,7 +633,52 @@ void TKySolEnvOpt::done(int result) {
     mvaBase_->setText(savedMVABase_);
     return;
   }
+  if (result == QDialog::Accepted || result == KyOptionsSaveToAux) {
+    const char* const known[] = {"_", "-", ";", "~"};
+    for (int n = 0; n < 4; ++n)
+      if (delimiters_[static_cast<std::size_t>(n)]->isChecked()) shown_.ArchiveDelimiter = known[n];
+    if (delimiters_[4]->isChecked()) {
+      if (const std::optional<std::string> other = OtherArchiveDelimiter(otherDelimiter_->text().toStdString()))
+        shown_.ArchiveDelimiter = *other;
+      else
+        KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:1") +
+                         UTF8ToWide(otherDelimiter_->text().toStdString()) +
+                         GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:2"),
+                     KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    }
+  }
   TRootDialogForm::done(result);
+}
+
+void TKySolEnvOpt::ApplyCaseInformationPage() { caseInfo_->Apply(); }
+
+void TKySolEnvOpt::ChangeSystemBase() {
+  if (!case_) return;
+  const double present = GetDisplaySBase();
+  std::optional<double> answer;
+  if (baseAsker_) {
+    answer = baseAsker_(present);
+  } else {
+    bool ok = false;
+    const QString power = PowerUnitMultiplier() == 1000 ? QStringLiteral("kVA") : QStringLiteral("MVA");
+    const QString text = QInputDialog::getText(
+        this, QString::fromStdU16String(GetMsgText("KySolEnv", "KYS_Msg_ChangePerUnitBase:3")),
+        QString::fromStdU16String(GetMsgText("KySolEnv", "KYS_Msg_ChangePerUnitBase:1")) + power +
+            QString::fromStdU16String(GetMsgText("KySolEnv", "KYS_Msg_ChangePerUnitBase:2")),
+        QLineEdit::Normal, QString::number(present, 'f', 2), &ok);
+    if (ok)
+      if (const std::optional<double> value = WholeTextToReal(TrimBlankView(text.toStdString()))) answer = value;
+  }
+  if (!answer || !(*answer > 0)) return;
+  // Acts at once (per-unit data rescaled); the fields that depend on the base are shown anew.
+  case_->ChangeSystemMVABase(*answer / PowerUnitMultiplier());
+  const TKySolEnvValues now = ReadSolEnvValues(case_);
+  mvaBase_->setText(Text(now.MVABase));
+  savedMVABase_ = mvaBase_->text();
+  tolerance_->setText(Text(now.Tolerance));
+  islandTolerance_->setText(Text(now.IslandTolerance));
+  shown_.Tolerance = now.Tolerance;
+  shown_.IslandTolerance = now.IslandTolerance;
 }
 
 void TKySolEnvOpt::UpdateEnabled() {
@@ -486,6 +697,10 @@ void TKySolEnvOpt::UpdateEnabled() {
   dcConstV_->setEnabled(dcApprox);
   dcReactive_->setEnabled(dcApprox);
   dcUserLoss_->setEnabled(dcApprox);
+  const bool archive = archive_->isChecked();
+  maxArchive_->setEnabled(archive);
+  for (QAbstractButton* button : delimiters_) button->setEnabled(archive);
+  otherDelimiter_->setEnabled(archive && delimiters_[4]->isChecked());
 }
 
 void TKySolEnvOpt::IslandChoiceClicked(int choice) {

@@ -1,15 +1,20 @@
 // The main options dialog: a tree of option categories beside pages whose own tabs are hidden.
 // "Power Flow Solution" holds the common, advanced, island-based AGC and DC options; then the
-// simulation clock and the message log. The values are read when the dialog is built
+// environment, file management (with the tie-line load transactions of RAW cases), the
+// embedded case information page, the simulation clock, the message log and the limits.
+// "Use Topology Processing", "Change System Base..." and the transaction buttons act at once. The values are read when the dialog is built
 // (app/shell/OptionsDialogValues.h) and applied by the caller on OK (result 1) or "Save to
 // Aux" (result 8). An MVA base of 0 keeps the dialog open.
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "app/shell/OptionsDialogValues.h"
 #include "ui/forms/RootDialogForm.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -24,6 +29,7 @@ class QTreeWidgetItem;
 namespace ky {
 
 class TPowerSystem;
+class TTfrmKyStringGridOptions;
 
 inline constexpr int KyOptionsSaveToAux = 8;
 
@@ -38,8 +44,15 @@ class TKySolEnvOpt : public TRootDialogForm {
   QString CurrentCategory() const;
   // The values the controls show now.
   TKySolEnvValues Values() const;
-  // Stays open (with the message) for an MVA base of 0 on OK and "Save to Aux".
+  // Stays open (with the message) for an MVA base of 0 on OK and "Save to Aux"; otherwise
+  // takes the archive delimiter of the chosen button.
   void done(int result) override;
+  // Writes the embedded case information page (the caller's apply step).
+  void ApplyCaseInformationPage();
+  // Asked by "Change System Base..." for the new base in the display unit (none: cancelled);
+  // an input box unless set.
+  void SetBaseAsker(std::function<std::optional<double>(double present)> asker) { baseAsker_ = std::move(asker); }
+  void ChangeSystemBase();
 
   QTreeWidget* Categories() const { return tree_; }
   QLineEdit* MVABase() const { return mvaBase_; }
@@ -50,6 +63,9 @@ class TKySolEnvOpt : public TRootDialogForm {
   QCheckBox* DisableAGC() const { return disableAGC_; }
   QRadioButton* IslandAGC(int choice) const { return islandAGC_[static_cast<std::size_t>(choice)]; }
   int IslandAGCChoice() const;
+  QCheckBox* UseTopologyProcessing() const { return topology_; }
+  QAbstractButton* Delimiter(int index) const { return delimiters_[static_cast<std::size_t>(index)]; }
+  QLineEdit* OtherDelimiter() const { return otherDelimiter_; }
   QComboBox* StartDay() const { return startDay_; }
   QLineEdit* StartTime() const { return startTime_; }
 
@@ -60,6 +76,8 @@ class TKySolEnvOpt : public TRootDialogForm {
   void IslandChoiceClicked(int choice);
 
   TPowerSystem* case_;
+  std::function<std::optional<double>(double)> baseAsker_;
+  TTfrmKyStringGridOptions* caseInfo_ = nullptr;
   TKySolEnvValues shown_;
   QString savedMVABase_ = QStringLiteral("100");
   QTreeWidget* tree_ = nullptr;
@@ -83,6 +101,7 @@ class TKySolEnvOpt : public TRootDialogForm {
   QCheckBox* disableAGC_;
   QCheckBox* enforceMWLimits_;
   QCheckBox* penaltyFactors_;
+  QCheckBox* topology_;
   // Advanced options
   QDoubleSpinBox* minVoltS_;
   QDoubleSpinBox* minVoltI_;
@@ -132,6 +151,28 @@ class TKySolEnvOpt : public TRootDialogForm {
   QCheckBox* tapDelays_;
   QDoubleSpinBox* tapDelay_;
   QDoubleSpinBox* loadScale_;
+  // Environment and file management
+  QCheckBox* autoStart_;
+  QCheckBox* autoSolve_;
+  QCheckBox* showLog_;
+  QCheckBox* showHints_;
+  QCheckBox* saveContour_;
+  QCheckBox* disableAGCOnChange_;
+  QCheckBox* showBlackouts_;
+  QComboBox* measurementUnits_;
+  QComboBox* clockStyle_;
+  QComboBox* transformerSymbol_;
+  QCheckBox* archive_;
+  QSpinBox* maxArchive_;
+  std::array<QAbstractButton*, 5> delimiters_{};
+  QLineEdit* otherDelimiter_;
+  QCheckBox* saveUnlinked_;
+  QSpinBox* autoSave_;
+  QCheckBox* showGEData_;
+  // Limits
+  QCheckBox* checkHeating_;
+  QCheckBox* highlightLimits_;
+  QCheckBox* limitsMWLimits_;
   // Message log
   std::array<QCheckBox*, 6> suppress_{};
   QComboBox* busIdentifiers_;

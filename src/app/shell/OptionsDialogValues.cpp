@@ -114,6 +114,26 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
   v.BusIdentifiers = S::getBusIdentifier();
   v.IncludeNominalVoltages = S::getIncludeNomVolt();
 
+  using E = TTesEnvironmentOptions;
+  v.AutoStart = E::getAutoStart();
+  v.AutoSolveOnLoad = E::getAutoSolveOnLoad();
+  v.ShowLog = E::getShowLog();
+  v.ShowHints = E::getShowHints();
+  v.SaveContour = E::getSaveContour();
+  v.DisableAGCWhenChangingGenMW = E::getGenAGCAble();
+  v.ShowBlackouts = E::getShowBlackouts();
+  v.MeasurementUnits = E::getMeasurementUnits();
+  v.ClockStyle = E::getClockStyle();
+  v.TransformerSymbol = E::getXfmrSymbol();
+  v.ArchiveKYB = E::getSEOArchiveKYBFileChecked();
+  v.MaxArchiveFiles = E::getSEOMaxArchiveFileNum();
+  v.ArchiveDelimiter = E::getSEOArchiveFileDelim();
+  v.SaveUnlinked = E::getSaveUnlinked();
+  v.AutoSaveMinutes = E::getSEOAutoSaveIntervalMinutes();
+  v.ShowGEDataInGrids = E::getSEOShowGEDataInGrids();
+  v.CheckHeating = TTesMiscOptions::getChkHeating();
+  v.HighlightLimitViolations = TTesMiscOptions::getHighlightAnalogs();
+
   v.NeverEnds = M::getNeverEnds();
   const int startDay = M::getStartDay();
   v.StartDay = startDay;
@@ -248,6 +268,24 @@ void ApplySolEnvValues(const TKySolEnvValues& v, TPowerSystem* ps) {
   S::setRestoreState(v.DisableRestoreState);
   S::setDisableAngleRotation(v.DisableAngleRotation);
 
+  using E = TTesEnvironmentOptions;
+  E::setAutoStart(v.AutoStart);
+  E::setAutoSolveOnLoad(v.AutoSolveOnLoad);
+  E::setShowLog(v.ShowLog);
+  E::setShowHints(v.ShowHints);
+  E::setSaveContour(v.SaveContour);
+  E::setMeasurementUnits(v.MeasurementUnits, m);
+  E::setGenAGCAble(v.DisableAGCWhenChangingGenMW);
+  E::setShowBlackouts(v.ShowBlackouts);
+  E::setClockStyle(v.ClockStyle, m);
+  E::setXfmrSymbol(v.TransformerSymbol, m);
+  E::setSEOArchiveKYBFileChecked(v.ArchiveKYB);
+  E::setSEOMaxArchiveFileNum(v.MaxArchiveFiles);
+  if (v.ArchiveDelimiter != E::getSEOArchiveFileDelim()) E::setSEOArchiveFileDelim(v.ArchiveDelimiter, m);
+  E::setSaveUnlinked(v.SaveUnlinked);
+  E::setSEOAutoSaveIntervalMinutes(v.AutoSaveMinutes);
+  E::setSEOShowGEDataInGrids(v.ShowGEDataInGrids);
+
   // The simulation clock.
   TKySimulationTimes stored;
   stored.StartDay = M::getStartDay();
@@ -278,6 +316,13 @@ void ApplySolEnvValues(const TKySolEnvValues& v, TPowerSystem* ps) {
   }
   S::setBusIdentifier(v.BusIdentifiers, m);
   S::setIncludeNomVolt(v.IncludeNominalVoltages);
+  TTesMiscOptions::setChkHeating(v.CheckHeating);
+  TTesMiscOptions::setHighlightAnalogs(v.HighlightLimitViolations);
+}
+
+std::optional<std::string> OtherArchiveDelimiter(const std::string& text) {
+  if (text.empty() || !StringClass::IsValidFileNameText(text, false, false)) return std::nullopt;
+  return text;
 }
 
 const char* OptionsDialogPageCaption(int page) {

@@ -1,12 +1,13 @@
 // The values of the main options dialog as its controls show them, read from the option
 // objects when the dialog is built and applied to them on OK or "Save to Aux": the power-flow
-// solution pages (common, advanced, island-based AGC, DC), the message log and the
-// simulation clock. Power values are shown in the display unit (times the system base in
+// solution pages (common, advanced, island-based AGC, DC), the environment and file
+// management, the message log, the simulation clock and the limit highlighting. Power values are shown in the display unit (times the system base in
 // kW or MW); a text that does not read as a number applies what the options hold.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,26 @@ struct TKySolEnvValues {
   int DCLineModel = 0;
   bool DCConsiderReactiveFlow = false;
   bool DCUserLossSensitivities = false;
+  // ---- Environment and file management ----
+  bool AutoStart = false;
+  bool AutoSolveOnLoad = false;
+  bool ShowLog = false;
+  bool ShowHints = false;
+  bool SaveContour = false;
+  bool DisableAGCWhenChangingGenMW = false;
+  bool ShowBlackouts = false;
+  int MeasurementUnits = 0;
+  int ClockStyle = 0;
+  int TransformerSymbol = 0;
+  bool ArchiveKYB = false;
+  int MaxArchiveFiles = 1;  // 1 to 100
+  std::string ArchiveDelimiter;  // "_", "-", ";", "~" or another text
+  bool SaveUnlinked = false;
+  int AutoSaveMinutes = 0;  // 0 to 60
+  bool ShowGEDataInGrids = false;
+  // ---- Limits ----
+  bool CheckHeating = false;
+  bool HighlightLimitViolations = false;
   // ---- Message log ----
   std::array<bool, 6> SuppressMessages{};
   std::array<std::int32_t, 6> MessageColors{};
@@ -113,6 +134,10 @@ struct TKySimulationTimes {
   double CurrentTime = 0;  // its time of day
 };
 TKySimulationTimes ApplySimulationTimeEdits(const TKySimulationTimes& stored, const TKySolEnvValues& values);
+
+// The delimiter an "other" text gives: the text when every character may stand in a file name
+// (no path characters, no points); none otherwise (the delimiter stays, with the message).
+std::optional<std::string> OtherArchiveDelimiter(const std::string& text);
 
 // The tree node the dialog opens on: 1 "DC Options", 2 "Advanced Options", any other
 // "Common Options" (0: the default page, also "Common Options").

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
 #include "options/CaseInfoOptions.h"
+#include "options/EnvironmentOptions.h"
 #include "options/ListDisplayOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/ScriptTestServices.h"
@@ -258,13 +260,59 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogOpensOnItsPageAndGuardsItsValues) 
   EXPECT_EQ(SO::getUseAreaPartsMakeUpPower(), 1);
 }
 
+// The buttons that act at once survive Cancel; the archive delimiter takes only file-name
+// characters; "Change System Base..." rescales the case and shows the new base.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogsImmediateButtonsAndTheArchiveDelimiter) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const bool topology = SO::getSEOUseConsolidation();
+  const std::string delimiter = TTesEnvironmentOptions::getSEOArchiveFileDelim();
+  std::string message;
+  window_->SetOptionsDialogRunner([&](TKySolEnvOpt& dialog) {
+    dialog.UseTopologyProcessing()->click();
+    dialog.SetBaseAsker([](double present) {
+      EXPECT_DOUBLE_EQ(present, 100.0);
+      return std::optional<double>(200.0);
+    });
+    dialog.ChangeSystemBase();
+    EXPECT_EQ(dialog.MVABase()->text(), QStringLiteral("200.00"));
+    return int(QDialog::Rejected);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(SO::getSEOUseConsolidation(), !topology);
+  EXPECT_FLOAT_EQ(SO::getSBase(), 200.0f);
+  SO::setSEOUseConsolidation(topology);
+  SO::setSBase(100.0, message);
+
+  const struct {
+    const char* typed;
+    const char* stored;
+    std::size_t messages;
+  } rows[] = {{"a/b", "", 2}, {"#", "#", 0}};
+  for (const auto& row : rows) {
+    const std::size_t boxes = sink_.boxes.size();
+    window_->SetOptionsDialogRunner([&row](TKySolEnvOpt& dialog) {
+      dialog.Delimiter(4)->setChecked(true);
+      dialog.OtherDelimiter()->setText(QString::fromLatin1(row.typed));  // not typed: checked on OK only
+      dialog.done(QDialog::Accepted);
+      return int(QDialog::Accepted);
+    });
+    Press("CaseOptions1");
+    EXPECT_EQ(sink_.boxes.size(), boxes + (row.messages ? 1 : 0)) << row.typed;
+    EXPECT_EQ(TTesEnvironmentOptions::getSEOArchiveFileDelim(), *row.stored ? std::string(row.stored) : delimiter)
+        << row.typed;
+  }
+  TTesEnvironmentOptions::setSEOArchiveFileDelim(delimiter, message);
+}
+
 // The dialog as it opens on the IEEE 30-bus case, for a look.
 TEST_F(MainWindowOptionsTest, TheOptionsDialogPagesRender) {
   ASSERT_NE(Open(), nullptr);
   TKySolEnvOpt dialog(window_.get(), program_->Session().Case());
   dialog.resize(820, 600);
   dialog.show();
-  for (const char* page : {"Common Options", "Island-Based AGC", "Simulation"}) {
+  for (const char* page : {"Common Options", "Island-Based AGC", "Environment", "Korvantine Files", "EPC and RAW Files",
+                           "Case Information Displays", "Simulation", "Limits"}) {
     ASSERT_TRUE(dialog.SelectCategory(QString::fromLatin1(page)));
     QApplication::processEvents();
     if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
