@@ -543,8 +543,13 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   v.DisableOptMult = disableOptMult_->isChecked();
   v.DoSingleIteration = singleIteration_->isChecked();
   v.Tolerance = tolerance_->text().toStdString();
-  v.MaxIterations = maxIterations_->value();
-  v.MaxControlLoopIterations = maxLoopIterations_->value();
+  // A spin box shows a stored value outside its range at its bound; unchanged, it gives back
+  // the value read.
+  const auto whole = [](const QSpinBox* box, int read) {
+    return box->value() == std::clamp(read, box->minimum(), box->maximum()) ? read : box->value();
+  };
+  v.MaxIterations = whole(maxIterations_, shown_.MaxIterations);
+  v.MaxControlLoopIterations = whole(maxLoopIterations_, shown_.MaxControlLoopIterations);
   v.MVABase = mvaBase_->text().toStdString();
   v.DisableGenVarLims = disableGenVarLims_->isChecked();
   v.CheckImmediately = checkImmediately_->isChecked();
@@ -600,9 +605,9 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   v.ClockStyle = clockStyle_->currentIndex();
   v.TransformerSymbol = transformerSymbol_->currentIndex();
   v.ArchiveKYB = archive_->isChecked();
-  v.MaxArchiveFiles = maxArchive_->value();
+  v.MaxArchiveFiles = whole(maxArchive_, shown_.MaxArchiveFiles);
   v.SaveUnlinked = saveUnlinked_->isChecked();
-  v.AutoSaveMinutes = autoSave_->value();
+  v.AutoSaveMinutes = whole(autoSave_, shown_.AutoSaveMinutes);
   v.ShowGEDataInGrids = showGEData_->isChecked();
   v.CheckHeating = checkHeating_->isChecked();
   v.HighlightLimitViolations = highlightLimits_->isChecked();

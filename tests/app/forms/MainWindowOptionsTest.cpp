@@ -26,6 +26,8 @@
 #include "case/basecase/BaseCase.h"
 #include "options/CaseInfoOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
+#include "foundation/KyRegistry.h"
 #include "options/ListDisplayOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/ScriptTestServices.h"
@@ -258,6 +260,26 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogOpensOnItsPageAndGuardsItsValues) 
   EXPECT_FLOAT_EQ(SO::getSBase(), base);
   EXPECT_FLOAT_EQ(SO::getChkVars(), 9999.9f);
   EXPECT_EQ(SO::getUseAreaPartsMakeUpPower(), 1);
+}
+
+// Built and closed with OK, the dialog changes no option of the pages it shows.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogClosedWithOKChangesNoOption) {
+  ASSERT_NE(Open(), nullptr);
+  std::string message;
+  SO::setConvergenceTol(0, 0.000317L, message);  // digits the fields must not lose
+  SO::setMinVoltSLoad(0.61234, message);
+  const auto options = [] {
+    TKyRegistry store;
+    for (const TApplicationOptionsClass* cls :
+         {&TTesSolutionOptions::ClassInfo(), &TTesSimulationOptions::ClassInfo(), &TTesEnvironmentOptions::ClassInfo(),
+          &TTesMiscOptions::ClassInfo(), &TKyCaseInfoOptions::ClassInfo()})
+      cls->SaveToRegistry(store);
+    return store.ToText();
+  };
+  const std::string before = options();
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt&) { return int(QDialog::Accepted); });
+  Press("CaseOptions1");
+  EXPECT_EQ(options(), before);
 }
 
 // The buttons that act at once survive Cancel; the archive delimiter takes only file-name
