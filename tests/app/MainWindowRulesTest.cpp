@@ -24,6 +24,12 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/ChooserModel.h"
+#include "objects/BasicObj.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/buses/Gen.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/GridLayoutContainer.h"
@@ -690,6 +696,25 @@ class StartupRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override { RunProgramStartup(); }
 };
+
+// Module settings start with the values the program documents for them (the colours are
+// checked with their formulas above).
+TEST(ModuleSettingsTest, StartValues) {
+  const TLogWindowSettings log;
+  EXPECT_EQ(std::vector<int>({log.LogWindowLeft, log.LogWindowTop, log.LogWindowWidth, log.LogWindowHeight}),
+            std::vector<int>({50, 250, 400, 300}));
+  for (const TKyChooserDisplaySettings& chooser : {TKyChooserDisplaySettings{}, WideChooserDisplaySettings()}) {
+    EXPECT_TRUE(chooser.ShowSearch && chooser.ShowNumberOfObjects);
+    EXPECT_FALSE(chooser.ShowAutoUpdate || chooser.ShowSaveCopy);
+    EXPECT_EQ(chooser.Width, 375);
+    EXPECT_EQ(chooser.Height, 425);
+  }
+  EXPECT_TRUE(TKyChooserDisplaySettings{}.ShowFilter);
+  EXPECT_EQ(GetGenVarLimitOscillationLimit(), 5);
+  EXPECT_EQ(GetSwitchedShuntOscillationLimit(), 3);
+  EXPECT_EQ(KyXFOscillationLimit, 3);
+  EXPECT_EQ(KeyIdentifierChoice.load(), 0);
+}
 
 TEST_F(StartupRegistrationTest, EveryGridTypeHasItsLayout) {
   EXPECT_EQ(StartupGridLayoutIdCount(), KyStartupGridLayoutCount);
