@@ -66,6 +66,13 @@ QStringList Weekdays() {
   return days;
 }
 
+// The message of an archive delimiter with characters a file name may not hold.
+void ShowDelimiterRefused(const QString& text) {
+  KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:1") + UTF8ToWide(text.toStdString()) +
+                   GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:2"),
+               KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+}
+
 // A page whose controls stand in one column from the top.
 QWidget* Column(QVBoxLayout*& layout) {
   auto* page = new QWidget;
@@ -397,9 +404,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   connect(otherDelimiter_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (text.isEmpty() || OtherArchiveDelimiter(text.toStdString())) return;
     otherDelimiter_->clear();
-    KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:1") + UTF8ToWide(text.toStdString()) +
-                     GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:2"),
-                 KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    ShowDelimiterRefused(text);
   });
   for (QAbstractButton* button : delimiters_) connect(button, &QAbstractButton::toggled, this, [this] { UpdateEnabled(); });
   connect(archive_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
@@ -646,10 +651,7 @@ void TKySolEnvOpt::done(int result) {
       if (const std::optional<std::string> other = OtherArchiveDelimiter(otherDelimiter_->text().toStdString()))
         shown_.ArchiveDelimiter = *other;
       else
-        KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:1") +
-                         UTF8ToWide(otherDelimiter_->text().toStdString()) +
-                         GetMsgText("KySolEnv", "KYS_Msg_CharactersInAreNotAllowed:2"),
-                     KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+        ShowDelimiterRefused(otherDelimiter_->text());
     }
   }
   TRootDialogForm::done(result);

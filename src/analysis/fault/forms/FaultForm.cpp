@@ -68,6 +68,7 @@ QRadioButton* Radio(QWidget* owner, QButtonGroup* group, const char* caption, in
 
 TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
   setWindowTitle("Fault Analysis");
+  setProperty("helpContext", 1413);  // F1 and the program's help
   chooser_ = [this](const QStringList& items) {
     std::vector<TKyChooserItem> choices;
     for (const QString& item : items) choices.push_back({item.toStdU16String(), nullptr});
