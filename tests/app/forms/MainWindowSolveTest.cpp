@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -219,6 +220,7 @@ TEST_F(MainWindowSolveTest, TheFaultFormAndTheRadialWindowAreChildWindowsUnlessW
   auto* fault = qobject_cast<TFaultForm*>(window_->ShowFaultForm());
   ASSERT_NE(fault, nullptr);
   EXPECT_TRUE(fault->IsInContainer());
+  EXPECT_EQ(fault->PlacementWidget()->windowTitle(), QStringLiteral("Fault Analysis"));
   fault->PlacementWidget()->showMinimized();
   Command("ShortCircuitAnalysis1")->trigger();
   EXPECT_FALSE(fault->PlacementWidget()->isMinimized());
@@ -228,6 +230,13 @@ TEST_F(MainWindowSolveTest, TheFaultFormAndTheRadialWindowAreChildWindowsUnlessW
   for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
     if (auto* form = qobject_cast<TKyRadialLineForm*>(frame->widget())) radial = form;
   ASSERT_NE(radial, nullptr);
+  if (const char* folder = std::getenv("KY_WINDOW_PICTURES")) {
+    window_->resize(1280, 900);
+    window_->show();
+    window_->MdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    window_->grab().save(QString::fromLatin1(folder) + "/main-window-child-windows.png");
+  }
   EXPECT_EQ(radial->RadialGrid().Layout(), KyProgramLayout(256));
   EXPECT_EQ(radial->BusGrid().Layout(), KyProgramLayout(257));
   ASSERT_NE(radial->RadialGrid().Layout(), nullptr);
@@ -241,6 +250,7 @@ TEST_F(MainWindowSolveTest, TheFaultFormAndTheRadialWindowAreChildWindowsUnlessW
   fault = qobject_cast<TFaultForm*>(window_->ShowFaultForm());
   ASSERT_NE(fault, nullptr);
   EXPECT_FALSE(fault->IsInContainer());
+  EXPECT_EQ(fault->windowTitle(), QStringLiteral("Fault Analysis"));
   const QRect area = fault->screen()->availableGeometry();
   EXPECT_LE(std::abs(fault->frameGeometry().center().x() - area.center().x()), 20);
   EXPECT_LE(std::abs(fault->frameGeometry().center().y() - area.center().y()), 20);
