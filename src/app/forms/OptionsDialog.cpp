@@ -135,6 +135,12 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   topologyLayout->addWidget(changeBase);
   c->addWidget(topology);
   connect(changeBase, &QPushButton::clicked, this, [this] { ChangeSystemBase(); });
+  auto* restore = new QPushButton(tr("Restore Defaults"));
+  auto* restoreRow = new QHBoxLayout;
+  restoreRow->addStretch();
+  restoreRow->addWidget(restore);
+  c->addLayout(restoreRow);
+  connect(restore, &QPushButton::clicked, this, [this] { RestoreSolutionDefaults(); });
   c->addStretch();
   solution->addTab(common, tr("Common Options"));
   common->setProperty("helpContext", 1901);
@@ -659,6 +665,8 @@ void TKySolEnvOpt::done(int result) {
 
 void TKySolEnvOpt::ApplyCaseInformationPage() { caseInfo_->Apply(); }
 
+void TKySolEnvOpt::RestoreSolutionDefaults() { Fill(WithFactorySolutionValues(Values(), case_)); }
+
 void TKySolEnvOpt::ChangeSystemBase() {
   if (!case_) return;
   const double present = GetDisplaySBase();
@@ -684,8 +692,6 @@ void TKySolEnvOpt::ChangeSystemBase() {
   savedMVABase_ = mvaBase_->text();
   tolerance_->setText(Text(now.Tolerance));
   islandTolerance_->setText(Text(now.IslandTolerance));
-  shown_.Tolerance = now.Tolerance;
-  shown_.IslandTolerance = now.IslandTolerance;
 }
 
 void TKySolEnvOpt::UpdateEnabled() {

@@ -53,6 +53,8 @@ class TKySolEnvOpt : public TRootDialogForm {
   // an input box unless set.
   void SetBaseAsker(std::function<std::optional<double>(double present)> asker) { baseAsker_ = std::move(asker); }
   void ChangeSystemBase();
+  // "Restore Defaults" of the power-flow pages (the controls only).
+  void RestoreSolutionDefaults();
 
   QTreeWidget* Categories() const { return tree_; }
   QLineEdit* MVABase() const { return mvaBase_; }

@@ -157,6 +157,57 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
   return v;
 }
 
+TKySolEnvValues WithFactorySolutionValues(const TKySolEnvValues& values, const TPowerSystem* ps) {
+  const TTesSolutionDefaults kept = S::Values();
+  S::ClassInfo().initFieldsFromFactory();
+  const TKySolEnvValues f = ReadSolEnvValues(ps);
+  SetSolutionOptionValues(kept);
+  TKySolEnvValues v = values;
+  v.FlatStart = f.FlatStart;
+  v.DisableSwitchedShunts = f.DisableSwitchedShunts;
+  v.DisableContinuousShuntsInnerLoop = f.DisableContinuousShuntsInnerLoop;
+  v.DisableLTCControl = f.DisableLTCControl;
+  v.DisableLTCTapBalance = f.DisableLTCTapBalance;
+  v.DisablePhaseShifters = f.DisablePhaseShifters;
+  v.DiscretePhaseShifters = f.DiscretePhaseShifters;
+  v.EnforceGenMWLimits = f.EnforceGenMWLimits;
+  v.AllowIslands = f.AllowIslands;
+  v.DisableOptMult = f.DisableOptMult;
+  v.DoSingleIteration = f.DoSingleIteration;
+  v.IncludeLossPenaltyFactors = f.IncludeLossPenaltyFactors;
+  v.DisableGenVarLims = f.DisableGenVarLims;
+  v.SuppressMessages = f.SuppressMessages;
+  v.MessageColors = f.MessageColors;
+  v.BusIdentifiers = f.BusIdentifiers;
+  v.IncludeNominalVoltages = f.IncludeNominalVoltages;
+  v.Tolerance = f.Tolerance;
+  v.CheckImmediately = f.CheckImmediately;
+  v.MaxIterations = f.MaxIterations;
+  v.MaxControlLoopIterations = f.MaxControlLoopIterations;
+  v.MinVoltSLoad = f.MinVoltSLoad;
+  v.MinVoltILoad = f.MinVoltILoad;
+  v.MinLTCSense = f.MinLTCSense;
+  v.RemoteRegVarAllocation = f.RemoteRegVarAllocation;
+  v.TransformerStepping = f.TransformerStepping;
+  v.BusLossSensitivity = f.BusLossSensitivity;
+  v.ContingentInterfaces = f.ContingentInterfaces;
+  v.EnforceConvexCosts = f.EnforceConvexCosts;
+  v.IslandAGC = f.IslandAGC;
+  v.InjectionGroupName.clear();
+  v.UseConstantPF = f.UseConstantPF;
+  v.PowerFactor = f.PowerFactor;
+  v.MvarFactor = f.MvarFactor;
+  v.IslandEnforceAGC = f.IslandEnforceAGC;
+  v.IslandEnforceGenMWLimits = f.IslandEnforceGenMWLimits;
+  v.IslandEnforcePositiveLoad = f.IslandEnforcePositiveLoad;
+  v.IslandTolerance = f.IslandTolerance;
+  v.PreventOscillations = f.PreventOscillations;
+  v.DisableRestoreSolution = f.DisableRestoreSolution;
+  v.DisableRestoreState = f.DisableRestoreState;
+  v.UseDCApproximation = f.UseDCApproximation;
+  return v;
+}
+
 bool MVABaseAllowsClose(const std::string& text) { return Number(text).value_or(100.0) != 0.0; }
 
 long double ToleranceFromDisplay(const std::string& text, long double present, long double floor) {

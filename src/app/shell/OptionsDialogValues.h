@@ -109,6 +109,10 @@ struct TKySolEnvValues {
 // The values the options hold now (the island AGC choice 3 with a group name the case lacks
 // shows 1).
 TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps);
+// "Restore Defaults" of the power-flow pages: the values with the factory solution options in
+// the controls it covers (AGC, the DC sub-options, angle rotation and topology processing
+// stay); the options themselves are not changed.
+TKySolEnvValues WithFactorySolutionValues(const TKySolEnvValues& values, const TPowerSystem* ps);
 // Applies the values in the dialog's order; a setter that refuses leaves its option. The case
 // (none: no case) is marked changed.
 void ApplySolEnvValues(const TKySolEnvValues& values, TPowerSystem* ps);

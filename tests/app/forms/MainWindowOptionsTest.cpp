@@ -282,6 +282,23 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogClosedWithOKChangesNoOption) {
   EXPECT_EQ(options(), before);
 }
 
+// "Restore Defaults" puts the factory solution values into the controls it covers; AGC stays.
+TEST_F(MainWindowOptionsTest, RestoreDefaultsTakesTheFactorySolutionValues) {
+  ASSERT_NE(Open(), nullptr);
+  std::string message;
+  SO::setFlatStart(!TesSolutionFactory.FlatStart);
+  SO::setMaxItr(0, TesSolutionFactory.MaxItr[0] + 7, message);
+  SO::setChkAreaInt(!TesSolutionFactory.ChkAreaInt);
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt& dialog) {
+    dialog.RestoreSolutionDefaults();
+    return int(QDialog::Accepted);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(SO::getFlatStart(), TesSolutionFactory.FlatStart);
+  EXPECT_EQ(SO::getMaxItr(0), TesSolutionFactory.MaxItr[0]);
+  EXPECT_EQ(SO::getChkAreaInt(), !TesSolutionFactory.ChkAreaInt);
+}
+
 // The buttons that act at once survive Cancel; the archive delimiter takes only file-name
 // characters; "Change System Base..." rescales the case and shows the new base.
 TEST_F(MainWindowOptionsTest, TheOptionsDialogsImmediateButtonsAndTheArchiveDelimiter) {
