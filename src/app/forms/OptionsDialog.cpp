@@ -3,10 +3,12 @@
 #include <QButtonGroup>
 #include <QTabBar>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QHBoxLayout>
@@ -359,7 +361,19 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   const QString suppressCaptions[] = {tr("Suppress AGC Messages"), tr("Suppress Generator Mvar Limit Messages"),
                                       tr("Suppress LTC Messages"), tr("Suppress Phase Shifter Messages"),
                                       tr("Suppress Switched Shunt Messages"), tr("Suppress LP Variable Messages")};
-  for (int k = 0; k < 6; ++k) suppress_[static_cast<std::size_t>(k)] = Box(l, suppressCaptions[k]);
+  auto* kinds = new QGridLayout;
+  for (int k = 0; k < 6; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    suppress_[at] = new QCheckBox(suppressCaptions[k]);
+    colours_[at] = new QPushButton;
+    colours_[at]->setFixedSize(48, 20);
+    colours_[at]->setToolTip(tr("Colour of these messages in the log"));
+    kinds->addWidget(suppress_[at], k, 0);
+    kinds->addWidget(colours_[at], k, 1);
+    connect(colours_[at], &QAbstractButton::clicked, this, [this, k] { ChooseMessageColour(k); });
+  }
+  kinds->setColumnStretch(2, 1);
+  l->addLayout(kinds);
   auto* logForm = new QFormLayout;
   busIdentifiers_ = Choice({tr("Numbers"), tr("Names"), tr("Both")});
   logForm->addRow(tr("Bus Identifiers"), busIdentifiers_);
@@ -541,7 +555,12 @@ void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
   tapDelays_->setChecked(v.UseTapDelays);
   tapDelay_->setValue(v.TapDelay);
   loadScale_->setValue(v.CaseLoadScale);
-  for (int k = 0; k < 6; ++k) suppress_[static_cast<std::size_t>(k)]->setChecked(v.SuppressMessages[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 6; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    suppress_[at]->setChecked(v.SuppressMessages[at]);
+    const std::int32_t c = v.MessageColors[at];
+    colours_[at]->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+  }
   busIdentifiers_->setCurrentIndex(v.BusIdentifiers);
   nominalVoltages_->setChecked(v.IncludeNominalVoltages);
   UpdateEnabled();
@@ -664,6 +683,25 @@ void TKySolEnvOpt::done(int result) {
 }
 
 void TKySolEnvOpt::ApplyCaseInformationPage() { caseInfo_->Apply(); }
+
+void TKySolEnvOpt::ChooseMessageColour(int kind) {
+  if (kind < 0 || kind > 5) return;
+  const auto at = static_cast<std::size_t>(kind);
+  const std::int32_t present = shown_.MessageColors[at];
+  std::optional<std::int32_t> chosen;
+  if (colourChooser_) {
+    chosen = colourChooser_(present);
+  } else {
+    const QColor colour =
+        QColorDialog::getColor(QColor(present & 0xFF, (present >> 8) & 0xFF, (present >> 16) & 0xFF), this);
+    if (colour.isValid()) chosen = colour.red() | colour.green() << 8 | colour.blue() << 16;
+  }
+  if (!chosen) return;
+  TKySolEnvValues v = Values();
+  v.MessageColors[at] = *chosen;
+  v.SuppressMessages[at] = false;
+  Fill(v);
+}
 
 void TKySolEnvOpt::RestoreSolutionDefaults() { Fill(WithFactorySolutionValues(Values(), case_)); }
 

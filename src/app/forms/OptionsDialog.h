@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -53,6 +54,14 @@ class TKySolEnvOpt : public TRootDialogForm {
   // an input box unless set.
   void SetBaseAsker(std::function<std::optional<double>(double present)> asker) { baseAsker_ = std::move(asker); }
   void ChangeSystemBase();
+  // The colour dialog of the message colours (none: cancelled); the standard one unless set.
+  void SetColourChooser(std::function<std::optional<std::int32_t>(std::int32_t present)> chooser) {
+    colourChooser_ = std::move(chooser);
+  }
+  // A click on the colour of a message kind (0 AGC to 5 LP variables): a new colour is kept and
+  // the kind's messages are no longer suppressed.
+  void ChooseMessageColour(int kind);
+  QAbstractButton* MessageColour(int kind) const { return colours_[static_cast<std::size_t>(kind)]; }
   // "Restore Defaults" of the power-flow pages (the controls only).
   void RestoreSolutionDefaults();
 
@@ -79,6 +88,7 @@ class TKySolEnvOpt : public TRootDialogForm {
 
   TPowerSystem* case_;
   std::function<std::optional<double>(double)> baseAsker_;
+  std::function<std::optional<std::int32_t>(std::int32_t)> colourChooser_;
   TTfrmKyStringGridOptions* caseInfo_ = nullptr;
   TKySolEnvValues shown_;
   QString savedMVABase_ = QStringLiteral("100");
@@ -177,6 +187,7 @@ class TKySolEnvOpt : public TRootDialogForm {
   QCheckBox* limitsMWLimits_;
   // Message log
   std::array<QCheckBox*, 6> suppress_{};
+  std::array<QAbstractButton*, 6> colours_{};
   QComboBox* busIdentifiers_;
   QCheckBox* nominalVoltages_;
 };

@@ -282,6 +282,25 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogClosedWithOKChangesNoOption) {
   EXPECT_EQ(options(), before);
 }
 
+// A message colour chosen in the dialog is kept and un-suppresses its messages; a cancelled
+// colour dialog changes nothing.
+TEST_F(MainWindowOptionsTest, AChosenMessageColourIsKeptAndItsMessagesShown) {
+  ASSERT_NE(Open(), nullptr);
+  SO::setLogDisableLogging(2, true);
+  const std::int32_t agc = SO::getLogColorLogging(0);
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt& dialog) {
+    dialog.SetColourChooser([](std::int32_t) { return std::optional<std::int32_t>(0x123456); });
+    dialog.MessageColour(2)->click();
+    dialog.SetColourChooser([](std::int32_t) { return std::optional<std::int32_t>(); });
+    dialog.MessageColour(0)->click();
+    return int(QDialog::Accepted);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(SO::getLogColorLogging(2), 0x123456);
+  EXPECT_FALSE(SO::getLogDisableLogging(2));
+  EXPECT_EQ(SO::getLogColorLogging(0), agc);
+}
+
 // "Restore Defaults" puts the factory solution values into the controls it covers; AGC stays.
 TEST_F(MainWindowOptionsTest, RestoreDefaultsTakesTheFactorySolutionValues) {
   ASSERT_NE(Open(), nullptr);
@@ -350,7 +369,7 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogPagesRender) {
   TKySolEnvOpt dialog(window_.get(), program_->Session().Case());
   dialog.resize(820, 600);
   dialog.show();
-  for (const char* page : {"Common Options", "Island-Based AGC", "Environment", "Korvantine Files", "EPC and RAW Files",
+  for (const char* page : {"Common Options", "Island-Based AGC", "Message Log", "Environment", "Korvantine Files", "EPC and RAW Files",
                            "Case Information Displays", "Simulation", "Limits"}) {
     ASSERT_TRUE(dialog.SelectCategory(QString::fromLatin1(page)));
     QApplication::processEvents();
