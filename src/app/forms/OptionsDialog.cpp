@@ -6,6 +6,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -254,6 +256,34 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   e->addLayout(environmentForm);
   e->addStretch();
   AddCategory(environment, tr("Environment"), nullptr);
+
+  // ---- Oneline ----
+  QVBoxLayout* o = nullptr;
+  QWidget* oneline = Column(o);
+  oneline->setProperty("helpContext", 1910);
+  auto* onelineForm = new QFormLayout;
+  saveOnelines_ = Choice({tr("Always"), tr("Prompt Dialog"), tr("Never")});
+  onelineForm->addRow(tr("Save Onelines When Saving the Case"), saveOnelines_);
+  useDefaultOneline_ = new QCheckBox(tr("Use Default Oneline"));
+  defaultOneline_ = new QComboBox;
+  defaultOneline_->setEditable(true);
+  // The oneline files of the present folder.
+  for (const QString& file : QDir::current().entryList({QStringLiteral("*.kyd")}, QDir::Files, QDir::Name))
+    defaultOneline_->addItem(file);
+  onelineForm->addRow(useDefaultOneline_, defaultOneline_);
+  minScreenFont_ = Real(0, 100, 1);
+  minMetaFont_ = Real(0, 100, 1);
+  onelineForm->addRow(tr("Minimum Font Size on the Screen"), minScreenFont_);
+  onelineForm->addRow(tr("Minimum Font Size in Pictures"), minMetaFont_);
+  o->addLayout(onelineForm);
+  outagedDashes_ = Box(o, tr("Draw Out-of-Service Objects with Dashes"));
+  outagedHighlight_ = Box(o, tr("Highlight Out-of-Service Objects"));
+  showFull_ = Box(o, tr("Show Full Oneline when Opened"));
+  genToMin_ = Box(o, tr("Set Generator Output to its Minimum when Closed from a Oneline"));
+  displayUnlinked_ = Box(o, tr("Display Unlinked Objects in Run Mode"));
+  wheelZoom_ = Box(o, tr("Enable Mouse Wheel Zooming"));
+  o->addStretch();
+  AddCategory(oneline, tr("Oneline"), nullptr);
 
   // ---- File Management ----
   auto* files = new QTabWidget;
@@ -537,6 +567,17 @@ void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
   saveUnlinked_->setChecked(v.SaveUnlinked);
   autoSave_->setValue(v.AutoSaveMinutes);
   showGEData_->setChecked(v.ShowGEDataInGrids);
+  saveOnelines_->setCurrentIndex(v.SaveOnelinesWithCase);
+  useDefaultOneline_->setChecked(v.UseDefaultOneline);
+  defaultOneline_->setCurrentText(QFileInfo(QString::fromStdU16String(v.DefaultOneline)).fileName());
+  minScreenFont_->setValue(v.MinScreenFontSize);
+  minMetaFont_->setValue(v.MinMetaFontSize);
+  outagedDashes_->setChecked(v.OutagedDashes);
+  outagedHighlight_->setChecked(v.OutagedHighlight);
+  showFull_->setChecked(v.ShowFull);
+  genToMin_->setChecked(v.GenToMinWhenClosed);
+  displayUnlinked_->setChecked(v.DisplayUnlinked);
+  wheelZoom_->setChecked(v.MouseWheelZoom);
   checkHeating_->setChecked(v.CheckHeating);
   highlightLimits_->setChecked(v.HighlightLimitViolations);
   limitsMWLimits_->setChecked(v.EnforceGenMWLimits);
@@ -639,6 +680,19 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   v.SaveUnlinked = saveUnlinked_->isChecked();
   v.AutoSaveMinutes = whole(autoSave_, shown_.AutoSaveMinutes);
   v.ShowGEDataInGrids = showGEData_->isChecked();
+  v.SaveOnelinesWithCase = saveOnelines_->currentIndex();
+  v.UseDefaultOneline = useDefaultOneline_->isChecked();
+  // The list shows the file's name; a name left as shown keeps the stored file.
+  if (defaultOneline_->currentText() != QFileInfo(QString::fromStdU16String(shown_.DefaultOneline)).fileName())
+    v.DefaultOneline = defaultOneline_->currentText().toStdU16String();
+  v.MinScreenFontSize = spin(minScreenFont_, shown_.MinScreenFontSize);
+  v.MinMetaFontSize = spin(minMetaFont_, shown_.MinMetaFontSize);
+  v.OutagedDashes = outagedDashes_->isChecked();
+  v.OutagedHighlight = outagedHighlight_->isChecked();
+  v.ShowFull = showFull_->isChecked();
+  v.GenToMinWhenClosed = genToMin_->isChecked();
+  v.DisplayUnlinked = displayUnlinked_->isChecked();
+  v.MouseWheelZoom = wheelZoom_->isChecked();
   v.CheckHeating = checkHeating_->isChecked();
   v.HighlightLimitViolations = highlightLimits_->isChecked();
   v.NeverEnds = neverEnds_->isChecked();

@@ -181,6 +181,18 @@ class TKySolEnvOpt : public TRootDialogForm {
   QCheckBox* saveUnlinked_;
   QSpinBox* autoSave_;
   QCheckBox* showGEData_;
+  // Oneline
+  QComboBox* saveOnelines_;
+  QCheckBox* useDefaultOneline_;
+  QComboBox* defaultOneline_;
+  QDoubleSpinBox* minScreenFont_;
+  QDoubleSpinBox* minMetaFont_;
+  QCheckBox* outagedDashes_;
+  QCheckBox* outagedHighlight_;
+  QCheckBox* showFull_;
+  QCheckBox* genToMin_;
+  QCheckBox* displayUnlinked_;
+  QCheckBox* wheelZoom_;
   // Limits
   QCheckBox* checkHeating_;
   QCheckBox* highlightLimits_;

@@ -131,6 +131,17 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
   v.SaveUnlinked = E::getSaveUnlinked();
   v.AutoSaveMinutes = E::getSEOAutoSaveIntervalMinutes();
   v.ShowGEDataInGrids = E::getSEOShowGEDataInGrids();
+  v.SaveOnelinesWithCase = E::getDefaultOnelinePrompt();
+  v.UseDefaultOneline = E::getUseDefaultOneline();
+  v.DefaultOneline = E::getDefaultOnelineFile();
+  v.MinScreenFontSize = E::getMinScreenFontSize();
+  v.MinMetaFontSize = E::getMinMetaFontSize();
+  v.OutagedDashes = E::getVisualizeOutagedObject(0);
+  v.OutagedHighlight = E::getVisualizeOutagedObject(2);
+  v.ShowFull = E::getShowFull();
+  v.GenToMinWhenClosed = E::getSetGenMWToMinWhenOpenedFromOneline();
+  v.DisplayUnlinked = E::getDisplayUnlinked();
+  v.MouseWheelZoom = E::getOOMouseWheelZoom();
   v.CheckHeating = TTesMiscOptions::getChkHeating();
   v.HighlightLimitViolations = TTesMiscOptions::getHighlightAnalogs();
 
@@ -336,6 +347,17 @@ void ApplySolEnvValues(const TKySolEnvValues& v, TPowerSystem* ps) {
   E::setSaveUnlinked(v.SaveUnlinked);
   E::setSEOAutoSaveIntervalMinutes(v.AutoSaveMinutes);
   E::setSEOShowGEDataInGrids(v.ShowGEDataInGrids);
+  E::setDefaultOnelinePrompt(v.SaveOnelinesWithCase, m);
+  E::setUseDefaultOneline(v.UseDefaultOneline);
+  E::setDefaultOnelineFile(v.DefaultOneline);
+  E::setMinScreenFontSize(v.MinScreenFontSize, m);
+  E::setMinMetaFontSize(v.MinMetaFontSize, m);
+  E::setVisualizeOutagedObject(0, v.OutagedDashes);
+  E::setVisualizeOutagedObject(2, v.OutagedHighlight);
+  E::setShowFull(v.ShowFull);
+  E::setSetGenMWToMinWhenOpenedFromOneline(v.GenToMinWhenClosed);
+  E::setDisplayUnlinked(v.DisplayUnlinked);
+  E::setOOMouseWheelZoom(v.MouseWheelZoom);
 
   // The simulation clock.
   TKySimulationTimes stored;

@@ -83,6 +83,18 @@ struct TKySolEnvValues {
   bool SaveUnlinked = false;
   int AutoSaveMinutes = 0;  // 0 to 60
   bool ShowGEDataInGrids = false;
+  // ---- Oneline ----
+  int SaveOnelinesWithCase = 0;  // 0 Always, 1 Prompt Dialog, 2 Never
+  bool UseDefaultOneline = false;
+  std::u16string DefaultOneline;
+  double MinScreenFontSize = 0;
+  double MinMetaFontSize = 0;
+  bool OutagedDashes = false;
+  bool OutagedHighlight = false;
+  bool ShowFull = false;
+  bool GenToMinWhenClosed = false;
+  bool DisplayUnlinked = false;
+  bool MouseWheelZoom = false;
   // ---- Limits ----
   bool CheckHeating = false;
   bool HighlightLimitViolations = false;

@@ -369,8 +369,8 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogPagesRender) {
   TKySolEnvOpt dialog(window_.get(), program_->Session().Case());
   dialog.resize(820, 600);
   dialog.show();
-  for (const char* page : {"Common Options", "Island-Based AGC", "Message Log", "Environment", "Korvantine Files", "EPC and RAW Files",
-                           "Case Information Displays", "Simulation", "Limits"}) {
+  for (const char* page : {"Common Options", "Island-Based AGC", "Message Log", "Environment", "Oneline",
+                           "Korvantine Files", "EPC and RAW Files", "Case Information Displays", "Simulation", "Limits"}) {
     ASSERT_TRUE(dialog.SelectCategory(QString::fromLatin1(page)));
     QApplication::processEvents();
     if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
