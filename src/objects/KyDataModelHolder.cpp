@@ -1,4 +1,5 @@
 #include "objects/KyDataModelHolder.h"
+#include "objects/ObjectClassNameIndex.h"
 
 #include <algorithm>
 #include <optional>
@@ -62,8 +63,12 @@ const TKyObjectClass* FindObjectClassInModels(std::string_view typeName, bool al
   return nullptr;
 }
 
-const TKyObjectClass* FindObjectClassByClassName(std::string_view className) {
-  className = TrimBlankView(className);
+namespace {
+
+// Shows Visit the registered kinds' types, each followed by its SUBDATA types, in look-up
+// order, until it answers true.
+template <class TVisit>
+void VisitHeldClasses(TVisit visit) {
   for (THeldModelClass& entry : HeldModelClasses()) {
     if (!entry.Types) {
       entry.Types.emplace();
@@ -71,12 +76,36 @@ const TKyObjectClass* FindObjectClassByClassName(std::string_view className) {
     }
     for (const TKyObjectClass* type : *entry.Types) {
       if (!type) continue;
-      if (AsciiSameText(type->ClassName(), className)) return type;
+      if (visit(type)) return;
       for (const TKyObjectClass* sub : type->GetSubDataClasses())
-        if (sub && AsciiSameText(sub->ClassName(), className)) return sub;
+        if (sub && visit(sub)) return;
     }
   }
-  return nullptr;
+}
+
+}  // namespace
+
+const TKyObjectClass* FindObjectClassByClassName(std::string_view className) {
+  className = TrimBlankView(className);
+  const TKyObjectClass* found = nullptr;
+  VisitHeldClasses([&](const TKyObjectClass* type) {
+    if (AsciiSameText(type->ClassName(), className)) found = type;
+    return found != nullptr;
+  });
+  return found;
+}
+
+TKyObjectClassNameIndex::TKyObjectClassNameIndex() {
+  // The first of a name is kept, as FindObjectClassByClassName answers it.
+  VisitHeldClasses([this](const TKyObjectClass* type) {
+    byName_.emplace(AsciiUpperText(type->ClassName()), type);
+    return false;
+  });
+}
+
+const TKyObjectClass* TKyObjectClassNameIndex::Find(std::string_view className) const {
+  const auto it = byName_.find(AsciiUpperText(TrimBlankView(className)));
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const TKyObjectClass* FindObjectClassFromText(std::string_view text) {

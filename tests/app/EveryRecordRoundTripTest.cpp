@@ -278,6 +278,7 @@ const std::map<std::string, std::string>& TypesNotStored() {
     add("a display setting of the program's grids and diagrams, kept with the grid layouts and the program's settings",
         {"AuxFileExportFormatData", "AuxFileExportFormatDisplay", "KMLExportFormat", "DataGrid",
          "UserDefinedDataGrid", "ColorMap"});
+    add("the program's keyboard shortcuts, kept in the program's settings", {"ShortCut"});
     return t;
   }();
   return types;

@@ -19,15 +19,23 @@
 #include "app/shell/StatusBar.h"
 #include "app/shell/WindowArrangement.h"
 #include "case/PowerSystem.h"
+#include "case/tools/CrossCompoundIDs.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/ChooserModel.h"
+#include "objects/BasicObj.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/buses/Gen.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationOptions.h"
+#include "options/CaseInfoOptions.h"
 #include "options/SolutionOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
@@ -470,16 +478,43 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
       {"a stored .hlp help file is looked for as .CHM",
        [](TKyRegistry& r) { r.WriteString(Key("Environment"), "Helpfile", "/opt/help/KORVANTO.hlp"); },
        [] { EXPECT_EQ(KyProgramSettings().HelpFile, "/opt/help/KORVANTO.CHM"); }},
+      {"two cross-compound pairs, one listed twice and a pair after the terminator",
+       [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CROSS_COMPOUND_IDS", "1_2&3_4&1_2&@5_6&"); },
+       [] { EXPECT_EQ(CrossCompoundIDs().StoredText(), "1_2&3_4&@"); }},
+      {"the terminator alone gives no pairs",
+       [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CROSS_COMPOUND_IDS", "@"); },
+       [] { EXPECT_EQ(CrossCompoundIDs().Count(), 0); }},
+      {"font style words in any case and order",
+       [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CINFOFontDefaultStyle", "underline Bold"); },
+       [] { EXPECT_EQ(TKyCaseInfoOptions::getFontStyles(), KyFontBold | KyFontUnderline); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ResetProgramSettings();
+    CrossCompoundIDs().ReadStoredText("H_L&@");
     TKyRegistry store;
     store.CreateKey(KyRegistryRootKey);
     row.write(store);
     LoadProgramOptions(store, nullptr, nullptr);
     row.check();
   }
+}
+
+// The cross-compound ID form saves its list on its own; the options read at the next start
+// must not bring back the list they saved before.
+TEST_F(OptionStoreTest, TheIDFormsSavedPairsAreWhatTheNextStartReads) {
+  TKyRegistry store;
+  CrossCompoundIDs().ReadStoredText("H_L&@");
+  TKyCaseInfoOptions::setFontStyles(KyFontBold | KyFontStrikeOut);
+  SaveProgramOptions(store, nullptr);
+  EXPECT_EQ(store.ReadString(Key("Environment"), "CINFOFontDefaultStyle", ""), "BOLD STRIKEOUT ");
+  CrossCompoundIDs().ReadStoredText("A_B&C_D&@");
+  ASSERT_TRUE(CrossCompoundIDs().SaveToSettings(store));
+  CrossCompoundIDs().Clear();
+  CrossCompoundIDs().LoadFromSettings(store);
+  LoadProgramOptions(store, nullptr, nullptr);
+  EXPECT_EQ(CrossCompoundIDs().StoredText(), "A_B&C_D&@");
+  CrossCompoundIDs().Clear();
 }
 
 TEST_F(OptionStoreTest, AWrongTypeIsReportedAndSkippedAndLoadingGoesOn) {
@@ -522,13 +557,7 @@ TEST_F(OptionStoreTest, AnEmptyUserStoreFallsBackToTheMachineStore) {
   fs::remove_all(folder, ec);
 }
 
-TEST(OptionTextsTest, CrossCompoundPairsAndTheLineReactanceTable) {
-  using Pairs = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(ParseCrossCompoundIDs("1_2&3_4&@"), (Pairs{{"1", "2"}, {"3", "4"}}));
-  EXPECT_EQ(ParseCrossCompoundIDs("1_2&1_2&@ignored_x&"), (Pairs{{"1", "2"}}));
-  EXPECT_TRUE(ParseCrossCompoundIDs("@").empty());
-  EXPECT_EQ(ParseCrossCompoundIDs(CrossCompoundIDsText({{"a", "b"}})), (Pairs{{"a", "b"}}));
-
+TEST(OptionTextsTest, TheLineReactanceTable) {
   std::array<TKyLineKVReactance, 12> table{};
   table[2] = {69.0f, 0.9f};
   ParseLineKVReactance("345_0.3&x_0.5&@", table);
@@ -667,6 +696,25 @@ class StartupRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override { RunProgramStartup(); }
 };
+
+// Module settings start with the values the program documents for them (the colours are
+// checked with their formulas above).
+TEST(ModuleSettingsTest, StartValues) {
+  const TLogWindowSettings log;
+  EXPECT_EQ(std::vector<int>({log.LogWindowLeft, log.LogWindowTop, log.LogWindowWidth, log.LogWindowHeight}),
+            std::vector<int>({50, 250, 400, 300}));
+  for (const TKyChooserDisplaySettings& chooser : {TKyChooserDisplaySettings{}, WideChooserDisplaySettings()}) {
+    EXPECT_TRUE(chooser.ShowSearch && chooser.ShowNumberOfObjects);
+    EXPECT_FALSE(chooser.ShowAutoUpdate || chooser.ShowSaveCopy);
+    EXPECT_EQ(chooser.Width, 375);
+    EXPECT_EQ(chooser.Height, 425);
+  }
+  EXPECT_TRUE(TKyChooserDisplaySettings{}.ShowFilter);
+  EXPECT_EQ(GetGenVarLimitOscillationLimit(), 5);
+  EXPECT_EQ(GetSwitchedShuntOscillationLimit(), 3);
+  EXPECT_EQ(KyXFOscillationLimit, 3);
+  EXPECT_EQ(KeyIdentifierChoice.load(), 0);
+}
 
 TEST_F(StartupRegistrationTest, EveryGridTypeHasItsLayout) {
   EXPECT_EQ(StartupGridLayoutIdCount(), KyStartupGridLayoutCount);

@@ -7,6 +7,10 @@
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/ShortCuts.h"
+#include "files/CustomAuxFileData.h"
+#include "files/AuxFileLoader.h"
+#include "case/CaseObjectTypes.h"
+#include "app/shell/ShortCutObjects.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
@@ -178,6 +182,44 @@ TEST_F(RunShortCutTest, ADiagramShortCutToEmbedRefusesWithoutADiagramWindow) {
   EXPECT_TRUE(RunShortCutAction(F(5), host_));
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_NE(sink_.boxes[0].Text.find(u"F5"), std::u16string::npos);
+}
+
+// The table as a DATA section of object type "ShortCut": written and read back into an empty
+// table it gives the same entries; a record of a text that names no key is refused.
+TEST_F(RunShortCutTest, AShortCutDataSectionRoundTrips) {
+  TKyShortCut& view = KyShortCuts().Set(KyShortCutCtrl | (KyKeyF1 + 4));
+  view.ActionType = "ONELINEVIEW";
+  view.Arguments = {"/cases/main.kyd", "North, East", "BRINGTOFRONT", "50.0"};
+  TKyShortCut& script = KyShortCuts().Set(KyShortCutShift | (KyKeyF1 + 6));
+  script.ActionType = "SCRIPTEXEC";
+  script.Arguments = {"/scripts/run.aux", "Solve", "YES"};
+  const std::vector<TKyShortCut> before = KyShortCuts().Items();
+  const TKyObjectClass& cls = TKyShortCutAction::StaticClass();
+  const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls);
+  ASSERT_NE(provider, nullptr);
+  const fs::path file = folder_ / "shortcuts.aux";
+  {
+    std::ofstream out(file);
+    std::string error;
+    ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, case_, error, TAuxWriteOptions{}, provider->ListObjects(case_, cls),
+                                                     nullptr, cls))
+        << error;
+    out << "DATA (ShortCut, [KeyBoardShortCut, KeyBoardShortCutType])\n{\n\"Ctrl+Q\" \"SCRIPTEXEC\"\n}\n";
+  }
+  KyShortCuts().Clear();
+  TKyGenericDataModel* model = &case_;
+  std::string error;
+  LoadAuxFile(file.string(), model, KyAuxFileKindAux, &log_, error);
+  ASSERT_EQ(KyShortCuts().Items().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const TKyShortCut& back = KyShortCuts().Items()[i];
+    EXPECT_EQ(back.Key, before[i].Key);
+    EXPECT_EQ(back.ActionType, before[i].ActionType);
+    // Arguments come back as far as the last one that is not empty.
+    std::vector<std::string> arguments = back.Arguments;
+    while (!arguments.empty() && arguments.back().empty()) arguments.pop_back();
+    EXPECT_EQ(arguments, before[i].Arguments);
+  }
 }
 
 }  // namespace shortcuts_test

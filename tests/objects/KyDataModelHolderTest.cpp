@@ -1,4 +1,5 @@
 #include "objects/KyDataModelHolder.h"
+#include "objects/ObjectClassNameIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,17 @@ TEST_F(DataModelHolderTest, FindsTheTypeNamedFirstInAText) {
       {"Unknown 1", nullptr},
   };
   for (const Row& r : rows) EXPECT_EQ(FindObjectClassFromText(r.Text), r.Expected) << r.Text;
+}
+
+// The index answers as the walk does: the first kind's type of a name, in any case and
+// without surrounding blanks.
+TEST_F(DataModelHolderTest, TheClassNameIndexAnswersAsTheWalk) {
+  const TKyObjectClassNameIndex index;
+  for (const char* name : {"TPlot", "tplot", "  TAREA ", "TBus", ""}) {
+    EXPECT_EQ(index.Find(name), FindObjectClassByClassName(name)) << name;
+  }
+  EXPECT_EQ(index.Find("tplot"), &FirstPlot());
+  EXPECT_EQ(index.Find(" tarea"), &Area());
 }
 
 TEST_F(DataModelHolderTest, ReRegisteringAKindKeepsItsPlace) {

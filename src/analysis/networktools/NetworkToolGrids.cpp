@@ -5,6 +5,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
+#include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -32,8 +33,10 @@ std::vector<TKyToolGridColumn> KyToolBusColumns() {
 }
 
 TKyToolRecordStringGrid::TKyToolRecordStringGrid(TPowerSystem* ps, const TKyObjectClass& recordClass,
-                                                 std::vector<TKyToolGridColumn> columns, bool unfiltered)
-    : TKyStringGridPS(75, nullptr, &recordClass, ps), columns_(std::move(columns)), unfiltered_(unfiltered) {}
+                                                 std::vector<TKyToolGridColumn> columns, bool unfiltered, int layoutID)
+    : TKyStringGridPS(75, layoutID ? KyProgramLayout(layoutID) : nullptr, &recordClass, ps),
+      columns_(std::move(columns)),
+      unfiltered_(unfiltered) {}
 
 void TKyToolRecordStringGrid::SetSource(TSource source) {
   source_ = std::move(source);
@@ -190,7 +193,9 @@ TRadialLineStringGrid::TRadialLineStringGrid(TPowerSystem* ps)
         columns.push_back({12, 0, 50, 2, 7});
         columns.push_back({14, 0, 50, 2, 7});
         return columns;
-      }()) {}
+      }(), false, 256) {
+  if (Layout()) Layout()->SetUseDisplayFilter(false);
+}
 
 void TRadialLineStringGrid::Bind(const TRadialLineList* list) {
   list_ = list;
@@ -242,7 +247,10 @@ TRadialBusStringGrid::TRadialBusStringGrid(TPowerSystem* ps)
                                {12, 0, 78, 2, 8},
                                {14, 0, 78, 2, 8},
                                {33, 0, 78, 2, 8},
-                               {36, 0, 78, 2, 8}}) {}
+                               {36, 0, 78, 2, 8}},
+                              false, 257) {
+  if (Layout()) Layout()->SetUseDisplayFilter(false);
+}
 
 void TRadialBusStringGrid::Bind(const std::vector<TBus*>* buses) {
   if (!buses) {

@@ -27,12 +27,13 @@ struct TKyToolGridColumn {
 };
 
 // A case grid whose records come from a source the window sets; the records pass the grid's
-// filters unless Unfiltered.
+// filters unless Unfiltered. With a LayoutID the grid shows the program's saved layout of that
+// grid type (its own layout when the program has none, as in tests without the start-up).
 class TKyToolRecordStringGrid : public TKyStringGridPS {
  public:
   using TSource = std::function<std::vector<TKyObject*>()>;
   TKyToolRecordStringGrid(TPowerSystem* ps, const TKyObjectClass& recordClass, std::vector<TKyToolGridColumn> columns,
-                          bool unfiltered = false);
+                          bool unfiltered = false, int layoutID = 0);
   // Binds the grid to a new source (none: no records) and marks its records changed.
   void SetSource(TSource source);
   bool IsBound() const { return static_cast<bool>(source_); }
@@ -94,7 +95,8 @@ class TKyAnyVarLoopBusStringGrid : public TKyToolRecordStringGrid {
 // ---- Branches that create islands ----
 
 // The branches of the bound records; fields 12, 14 and 176 show the islanded load,
-// generation and bus count of the row's record.
+// generation and bus count of the row's record. Saved layout "RadialLineLineGrid" (256); the
+// bus grid's is "RadialLineBusGrid" (257). Both turn the layout's area/zone filter off.
 class TRadialLineStringGrid : public TKyToolRecordStringGrid {
  public:
   explicit TRadialLineStringGrid(TPowerSystem* ps);

@@ -51,6 +51,7 @@ class TKyCommandRegistry;
 class TKyProgram;
 class TKyRegistry;
 class TKyRibbon;
+class TKySolEnvOpt;
 class TKySolveStepDriver;
 class TKyObject;
 
@@ -123,6 +124,17 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void SetColorDialog(std::function<std::optional<std::int32_t>(std::int32_t)> dialog) {
     colorDialog_ = std::move(dialog);
   }
+
+  // ---- Options dialog ----
+  // The options dialog (page 1 "DC Options", 2 "Advanced Options", others "Common Options"),
+  // modal. OK and "Save to Aux" apply its values; "Save to Aux" then asks for an auxiliary
+  // file, writes the option sections into it and shows the dialog again on its first page.
+  // Answers the last dialog's result.
+  int ShowOptionsDialog(int page);
+  // How the dialog runs (tests drive it and answer); none: modal.
+  void SetOptionsDialogRunner(std::function<int(TKySolEnvOpt&)> runner) { optionsRunner_ = std::move(runner); }
+  // The file "Save to Aux" writes (empty: cancelled); none: a file dialog.
+  void SetAuxOutputChooser(std::function<std::string()> chooser) { auxChooser_ = std::move(chooser); }
 
   // ---- Help ----
   // The page of a help context (0: the contents) in the desktop's browser; false when none
@@ -281,6 +293,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
   std::function<bool(const std::string&)> helpPageShower_;
+  std::function<int(TKySolEnvOpt&)> optionsRunner_;
+  std::function<std::string()> auxChooser_;
   QTimer* rotation_ = nullptr;
   bool closing_ = false;
   int ribbonColor_ = 0;

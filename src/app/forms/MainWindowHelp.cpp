@@ -1,9 +1,11 @@
 // The main window's help: "Contents", "Set Help File..." and the F1 key, which asks for the
-// help context of the focused control or of the nearest window around it that has one. The
+// help context of the focused control or of the nearest window around it that has one; the
+// Help button of any dialog's button box asks for the context of the dialog around it. The
 // pages are shown by the desktop's browser (app/shell/Help.h holds the rules).
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QUrl>
@@ -17,24 +19,33 @@ namespace ky {
 
 namespace {
 
-// Plain F1 anywhere in the program: the help of the focused control's context.
+// The help context of the widget or of the nearest widget around it that has one; 0: none.
+int HelpContextAround(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (const int c = w->property("helpContext").toInt(); c > 0) return c;
+  return 0;
+}
+
+// Plain F1 anywhere in the program: the help of the focused control's context. A button box
+// is linked to the help when it is first shown.
 class THelpKeyFilter : public QObject {
  public:
   explicit THelpKeyFilter(TKyMainWindow& window) : QObject(&window), window_(window) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* box = qobject_cast<QDialogButtonBox*>(watched); box && !box->property("kyHelpLinked").toBool()) {
+        box->setProperty("kyHelpLinked", true);
+        connect(box, &QDialogButtonBox::helpRequested, this, [this, box] { window_.ShowHelp(HelpContextAround(box)); });
+      }
+      return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || key->isAutoRepeat()) return false;
-    int context = 0;
-    for (QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(watched); w;
-         w = w->parentWidget())
-      if (const int c = w->property("helpContext").toInt(); c > 0) {
-        context = c;
-        break;
-      }
-    window_.ShowHelp(context);
+    window_.ShowHelp(HelpContextAround(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                   : static_cast<QWidget*>(watched)));
     return true;
   }
 

@@ -5,13 +5,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/OptionControls.h"
+#include "app/shell/OptionsDialogValues.h"
+#include "app/forms/ShellWindows.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "oneline/CustomColors.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -61,8 +67,43 @@ IKyOnelineOptionTarget* TKyMainWindow::ActiveOnelineOptions() const {
   return activeOnelineOptions_ ? activeOnelineOptions_() : nullptr;
 }
 
+int TKyMainWindow::ShowOptionsDialog(int page) {
+  int result = QDialog::Rejected;
+  for (bool again = true; again;) {
+    again = false;
+    TPowerSystem* ps = GetPowerSystem();
+    TKySolEnvOpt dialog(this, ps);
+    if (page != 0) dialog.SelectCategory(QString::fromLatin1(OptionsDialogPageCaption(page)));
+    result = optionsRunner_ ? optionsRunner_(dialog) : dialog.exec();
+    if (result == QDialog::Accepted || result == KyOptionsSaveToAux) {
+      ApplySolEnvValues(dialog.Values(), ps);
+      dialog.ApplyCaseInformationPage();
+      ShowMessageLog(TTesEnvironmentOptions::getShowLog());
+      ApplyAutoSaveInterval();
+    }
+    RefreshDisplays(true);
+    if (clock_ && TTesEnvironmentOptions::getClockStyle() == 1) clock_->RefreshClock();
+    UpdateStatusBar();
+    if (result == KyOptionsSaveToAux) {
+      const std::string file =
+          auxChooser_ ? auxChooser_()
+                      : QFileDialog::getSaveFileName(this, tr("Save Options to Auxiliary File"), QString(),
+                                                     tr("Auxiliary Files (*.aux)"))
+                            .toStdString();
+      std::string error;
+      if (!file.empty() && ps && !WriteOptionsAuxFile(file, *ps, error) && !error.empty())
+        KyShowMessageOK(UTF8ToWide(error));
+      page = 0;
+      again = true;
+    }
+  }
+  UpdateRibbonState(0, true);
+  return result;
+}
+
 void TKyMainWindow::BindOptionControls() {
   TKyCommandRegistry& c = *commands_;
+  c.Bind("CaseOptions1", [this] { ShowOptionsDialog(0); });
   for (const TKyCommandData& command : c.Data().Commands()) {
     const std::string name = command.Name;
     if (!IsOptionControl(name)) continue;

@@ -90,6 +90,7 @@ constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
 constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
 constexpr std::uint32_t kMsgStopAnimation = 1024 + 143;
 constexpr std::uint32_t kMsgRunShortCut = 1024 + 125;
+constexpr std::uint32_t kMsgShowOptionsDialog = 1024 + 124;
 constexpr std::uint32_t kMsgSolveSingle = 1024 + 151;
 constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
 constexpr std::uint32_t kMsgFaultRequest = 1024 + 157;
@@ -514,6 +515,9 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
     case kMsgRunShortCut:
       RunShortCut(static_cast<std::uint16_t>(wParam & 0xFFFF));
       break;
+    case kMsgShowOptionsDialog:
+      ShowOptionsDialog(static_cast<int>(wParam));
+      break;
     case kMsgRefreshBeforeCapture:
       RefreshDisplays(false);
       break;
@@ -694,6 +698,12 @@ void TKyMainWindow::resizeEvent(QResizeEvent* event) {
 void TKyMainWindow::LoadOptions() {
   if (!settings_) return;
   LoadProgramOptions(*settings_, machineSettings_, &program_);
+  // A stored floating-windows mode is entered as the command enters it.
+  TKyProgramSettings& settings = KyProgramSettings();
+  const bool floating = settings.FreeFloatingWindows;
+  settings.FreeFloatingWindows = false;
+  FreeFloatingWindows = false;
+  if (floating) SwitchFloatingWindows();
   LoadShortCuts();
   log_->LogBox()->Log().SetShowTimeStamps(KyProgramSettings().MessageLogTimeStamps);
   ApplyLoadedRibbonSettings();
@@ -880,6 +890,7 @@ void TKyMainWindow::SwitchFloatingWindows() {
   TKyProgramSettings& settings = KyProgramSettings();
   settings.FreeFloatingWindows = !settings.FreeFloatingWindows;
   const bool entering = settings.FreeFloatingWindows;
+  FreeFloatingWindows = entering;  // what the form bases go by
   if (entering) {
     delete welcome_.data();
     LimitHeightToRibbon(true);

@@ -167,11 +167,11 @@ QWidget* TKyMainWindow::ShowFaultForm() {
     form = KyShowFaultForm(this, *ps);
     ShowCaseToolWindow(form);
     if (solver_->Running()) StopSolveAndAnimate();  // the form's first showing stops the animation
-  } else if (form->isMinimized()) {
-    form->showNormal();
+  } else if (QWidget* placed = form->PlacementWidget(); placed->isMinimized()) {
+    placed->showNormal();  // the form, or its frame in the container
   } else {
     form->show();
-    form->raise();
+    placed->raise();
   }
   return form;
 }

@@ -18,6 +18,7 @@
 #include "analysis/scopf/SCOPFGrids.h"
 #include "analysis/scopf/SCOPFObjectTypes.h"
 #include "analysis/sensitivity/SensitivityServices.h"
+#include "app/shell/ShortCutObjects.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
@@ -84,6 +85,8 @@ int RunProgramStartup() {
   RegisterTransferCapabilityServices();
   // PV results are object types of the case, read and written by auxiliary files.
   RegisterPVObjectTypes();
+  // The keyboard shortcuts are an object type of the case (auxiliary files hold them).
+  RegisterShortCutObjectType();
   // So are the QV curves.
   RegisterQVObjectTypes();
   // The security-constrained OPF's candidates are object types of the case too; a solved OPF

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell/StartupRegistrations.h"
 #include "case/PowerSystem.h"
@@ -10,6 +12,7 @@
 #include "network/buses/Gen.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/ObjectClassNameIndex.h"
 
 namespace ky {
 
@@ -324,8 +327,6 @@ TKyExplorerOpenProc OpenProcOf(const char* windowClass) {
   };
 }
 
-const TKyObjectClass* ClassOf(const char* name) { return *name ? FindObjectClassByClassName(name) : nullptr; }
-
 }  // namespace
 
 void SetExplorerWindowMaker(TKyExplorerWindowMaker maker) { Maker() = std::move(maker); }
@@ -334,11 +335,25 @@ void RegisterStartupExplorerNodes() {
   static bool done = false;
   if (done) return;
   done = true;
+  // The ids registered before (the folders), from one flat list of each explorer's nodes;
+  // id 0 (the folders that paths make) counts as registered.
+  std::array<bool, 256> registered{};
+  registered[0] = true;
+  for (TGUINodeObjectList* list : {CaseExplorerNodes(), DisplayExplorerNodes()}) {
+    if (!list) continue;
+    std::vector<TTreeNodeDataObject*> nodes;
+    list->Flatten(nodes);
+    for (TTreeNodeDataObject* node : nodes)
+      if (const auto* gui = dynamic_cast<const TGUINodeObject*>(node)) registered[gui->NodeID] = true;
+  }
+  const TKyObjectClassNameIndex classes;
+  const auto classOf = [&classes](const char* name) { return *name ? classes.Find(name) : nullptr; };
   for (const TNodeRow& row : kCaseNodes)
-    if (!FindExplorerNode(row.ID))
-      RegisterCaseExplorerNode(row.ID, OpenProcOf(row.WindowClass), ClassOf(row.RecordClass), CounterOf(row.Counter));
+    if (!std::exchange(registered[row.ID], true))
+      RegisterCaseExplorerNode(row.ID, OpenProcOf(row.WindowClass), classOf(row.RecordClass), CounterOf(row.Counter));
   for (const TNodeRow& row : kDisplayNodes)
-    if (!FindExplorerNode(row.ID)) RegisterDisplayExplorerNode(row.ID, OpenProcOf(row.WindowClass), ClassOf(row.RecordClass));
+    if (!std::exchange(registered[row.ID], true))
+      RegisterDisplayExplorerNode(row.ID, OpenProcOf(row.WindowClass), classOf(row.RecordClass));
 }
 
 std::string_view ExplorerNodeWindowClass(std::uint8_t nodeID) {

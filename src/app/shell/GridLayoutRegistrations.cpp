@@ -3,8 +3,11 @@
 // the records it shows (empty: none), and the primary layout of 60 display-object classes.
 #include "app/shell/StartupRegistrations.h"
 
+#include <unordered_map>
+
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/ObjectClassNameIndex.h"
 
 namespace ky {
 
@@ -543,14 +546,20 @@ int StartupGridLayoutIdCount() { return static_cast<int>(std::size(kGridLayouts)
 
 void RegisterStartupGridLayouts() {
   TKyStringGridCustContainer& layouts = KyGridLayouts();
+  // One table of the layouts already made and one of the classes, instead of a walk of the
+  // whole list for each of the rows.
+  std::unordered_map<int, IKyGridLayout*> byID;
+  for (int i = 0; i < layouts.LayoutCount(); ++i)
+    if (IKyGridLayout* layout = layouts.GetLayout(i)) byID.emplace(layout->GridTypeID(), layout);
+  const TKyObjectClassNameIndex classes;
   for (const TGridLayoutRow& row : kGridLayouts) {
-    if (layouts.LayoutOfGrid(row.ID)) continue;
-    const TKyObjectClass* cls = *row.RecordClass ? FindObjectClassByClassName(row.RecordClass) : nullptr;
-    layouts.CreateLayout(row.Name, row.ID, cls);
+    if (byID.contains(row.ID)) continue;
+    const TKyObjectClass* cls = *row.RecordClass ? classes.Find(row.RecordClass) : nullptr;
+    if (IKyGridLayout* layout = layouts.CreateLayout(row.Name, row.ID, cls)) byID.emplace(row.ID, layout);
   }
   for (const TPrimaryLayoutRow& row : kPrimaryLayouts)
-    if (const TKyObjectClass* cls = FindObjectClassByClassName(row.RecordClass))
-      if (IKyGridLayout* layout = layouts.LayoutOfGrid(row.ID)) layouts.SetPrimaryLayout(cls, layout);
+    if (const TKyObjectClass* cls = classes.Find(row.RecordClass))
+      if (const auto it = byID.find(row.ID); it != byID.end()) layouts.SetPrimaryLayout(cls, it->second);
 }
 
 }  // namespace ky

@@ -99,24 +99,10 @@ auto Checked(F set) {
   };
 }
 
-// The words of font styles kept as text.
+// Font styles kept as their words, each followed by a blank.
 std::string FontStyleText(std::uint8_t styles) {
-  std::string text;
-  if (styles & 1) text += "BOLD ";
-  if (styles & 2) text += "ITALIC ";
-  if (styles & 4) text += "UNDERLINE ";
-  if (styles & 8) text += "STRIKEOUT ";
-  return text;
-}
-
-std::uint8_t FontStylesOfText(const std::string& text) {
-  const std::string upper = AsciiUpperText(text);
-  std::uint8_t styles = 0;
-  if (upper.find("BOLD") != std::string::npos) styles |= 1;
-  if (upper.find("ITALIC") != std::string::npos) styles |= 2;
-  if (upper.find("UNDERLINE") != std::string::npos) styles |= 4;
-  if (upper.find("STRIKEOUT") != std::string::npos) styles |= 8;
-  return styles;
+  const std::string words = FontStylesToText(styles);
+  return words.empty() ? words : words + " ";
 }
 
 std::string WithExtension(const std::string& file, const char* extension) {
@@ -279,21 +265,8 @@ void EnvironmentRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
     r.Int("MESSHEIGHT", [&log] { return log.LogWindowHeight; }, [&log](std::int32_t v) { log.LogWindowHeight = v; });
     r.Int("MESSWIDTH", [&log] { return log.LogWindowWidth; }, [&log](std::int32_t v) { log.LogWindowWidth = v; });
   }
-  r.Str("CROSS_COMPOUND_IDS",
-        [] {
-          std::vector<std::pair<std::string, std::string>> pairs;
-          for (int i = 0; i < CrossCompoundIDs().Count(); ++i)
-            if (const TCrossCompoundID* id = CrossCompoundIDs().GetItem(i))
-              pairs.emplace_back(std::string(1, id->First()), std::string(1, id->Second()));
-          return CrossCompoundIDsText(pairs);
-        },
-        [](const std::string& v) {
-          CrossCompoundIDs().Clear();
-          for (const auto& [first, second] : ParseCrossCompoundIDs(v)) {
-            std::string ignored;
-            CrossCompoundIDs().AddPair(first, second, ignored);
-          }
-        });
+  r.Str("CROSS_COMPOUND_IDS", [] { return CrossCompoundIDs().StoredText(); },
+        [](const std::string& v) { CrossCompoundIDs().ReadStoredText(v); });
   r.Int("SELECTREGIONMODE", [&s] { return s.SelectRegionMode; },
         [&s](std::int32_t v) { s.SelectRegionMode = static_cast<std::uint8_t>(v); }, 8)
       .Absent = V(0);
@@ -356,7 +329,7 @@ void EnvironmentRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
   r.Int("CINFOFontDefaultSize", [] { return C::getSOFontSize(); }, Checked(&C::setSOFontSize));
   r.Str("CINFOFontDefaultName", [] { return C::getFontName(); }, Checked(&C::setFontName));
   r.Str("CINFOFontDefaultStyle", [] { return FontStyleText(C::getFontStyles()); },
-        [](const std::string& v) { C::setFontStyles(FontStylesOfText(v)); });
+        [](const std::string& v) { C::setFontStyles(TextToFontStyles(v)); });
   r.Bool("CINFOShowGridLines", [] { return C::getCaseInfoShowGridLines(); }, [](bool v) { C::setCaseInfoShowGridLines(v); });
   r.Int("CINFOCOLUMNHEADINGTYPES", [] { return C::getCaseInfoColumnHeadingTypes(); }, Checked(&C::setCaseInfoColumnHeadingTypes), 8);
   r.Bool("CINFOCOPYINCLUDEOBJECTNAME", [] { return C::getCaseInfoCopyIncludeObjectName(); },
@@ -717,33 +690,6 @@ void SaveProgramOptions(TKyRegistry& user, TKyProgram* program) {
 }
 
 // ---- Texts kept in single values ----
-
-std::vector<std::pair<std::string, std::string>> ParseCrossCompoundIDs(std::string_view text) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  std::string first;
-  std::string current;
-  for (const char c : text) {
-    if (c == '@') break;
-    if (c == '_') {
-      first = current;
-      current.clear();
-    } else if (c == '&') {
-      const std::pair<std::string, std::string> pair(first, current);
-      if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
-      first.clear();
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  return pairs;
-}
-
-std::string CrossCompoundIDsText(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::string text;
-  for (const auto& [first, second] : pairs) text += first + "_" + second + "&";
-  return text + "@";
-}
 
 void ParseLineKVReactance(std::string_view text, std::array<TKyLineKVReactance, 12>& table) {
   std::size_t entry = 0;

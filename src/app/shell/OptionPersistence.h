@@ -67,15 +67,10 @@ void SaveProgramOptions(TKyRegistry& user, TKyProgram* program);
 std::string InvalidOptionTypeText(std::string_view name);
 
 // ---- Texts kept in single values ----
-// Both end with "@"; nothing after it is read.
 
-// Cross-compound generator ID pairs: "1_2&3_4&@". "_" ends the first ID, "&" the second and
-// adds the pair (a pair already listed is not added twice).
-std::vector<std::pair<std::string, std::string>> ParseCrossCompoundIDs(std::string_view text);
-std::string CrossCompoundIDsText(const std::vector<std::pair<std::string, std::string>>& pairs);
-// The MW-mile table: "345.0_0.3000&138.0_0.5000&@". "_" ends the kV level of the next entry
-// (from entry 0 on), "&" the reactance of the entry just completed; a text that is not a
-// number stores -1. Entries not named keep their values.
+// The MW-mile table: "345.0_0.3000&138.0_0.5000&@" (nothing after "@" is read). "_" ends the
+// kV level of the next entry (from entry 0 on), "&" the reactance of the entry just
+// completed; a text that is not a number stores -1. Entries not named keep their values.
 void ParseLineKVReactance(std::string_view text, std::array<TKyLineKVReactance, 12>& table);
 std::string LineKVReactanceText(const std::array<TKyLineKVReactance, 12>& table);
 

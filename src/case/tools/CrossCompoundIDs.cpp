@@ -10,11 +10,9 @@ namespace {
 
 constexpr const char* kValueName = "CROSS_COMPOUND_IDS";
 
-std::string ProgramKey() {
-  std::string key = KyRegistryRootKey;
-  if (!key.empty() && key.back() == '\\') key.pop_back();
-  return key;
-}
+// The environment options' key, where the program's options keep the list too: one value,
+// whichever writes it last.
+std::string ListKey() { return TKyRegistry::JoinKey(KyRegistryRootKey, "Environment"); }
 
 }  // namespace
 
@@ -93,11 +91,11 @@ void TCrossCompoundIDList::ReadStoredText(std::string_view text) {
 }
 
 void TCrossCompoundIDList::LoadFromSettings(const TKyRegistry& registry) {
-  ReadStoredText(registry.ReadString(ProgramKey(), kValueName, "@"));
+  ReadStoredText(registry.ReadString(ListKey(), kValueName, "@"));
 }
 
 bool TCrossCompoundIDList::SaveToSettings(TKyRegistry& registry) const {
-  return registry.WriteString(ProgramKey(), kValueName, StoredText());
+  return registry.WriteString(ListKey(), kValueName, StoredText());
 }
 
 TCrossCompoundIDList& CrossCompoundIDs() {

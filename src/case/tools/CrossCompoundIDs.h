@@ -1,7 +1,8 @@
 // Cross-compound units: pairs of generator IDs (typically the high- and low-pressure units
 // "H" and "L" at one bus) that model one turbine as two generators. The program keeps one
 // list of pairs, stored in the settings store as the value "CROSS_COMPOUND_IDS" of the
-// program's key; the case merges each pair into one generator on request.
+// program's "Environment" key (read and written there with the other options as well); the
+// case merges each pair into one generator on request.
 #pragma once
 
 #include <memory>
@@ -48,7 +49,7 @@ class TCrossCompoundIDList {
   // the whole ended by "@". Reading ignores what does not form a pair.
   std::string StoredText() const;
   void ReadStoredText(std::string_view text);
-  // The value "CROSS_COMPOUND_IDS" of the program's key.
+  // The value "CROSS_COMPOUND_IDS" of the program's "Environment" key.
   void LoadFromSettings(const TKyRegistry& registry);
   bool SaveToSettings(TKyRegistry& registry) const;
 

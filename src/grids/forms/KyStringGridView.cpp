@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -605,14 +606,28 @@ void TKyStringGridView::GridStructureChanged() {
 
 void TKyStringGridView::GridInvalidated() { viewport()->update(); }
 
+namespace {
+
+// The window whose caption the grid writes: the window around the view (a form in the main
+// window's container counts as one) when the view is its only grid. A window of several grids
+// keeps a caption of its own.
+QWidget* CaptionHolder(const TKyStringGridView* view) {
+  QWidget* holder = nullptr;
+  for (QWidget* w = view->parentWidget(); w && !holder; w = w->parentWidget())
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) holder = w;
+  if (!holder || holder->findChildren<TKyStringGridView*>().size() != 1) return nullptr;
+  return holder;
+}
+
+}  // namespace
+
 std::u16string TKyStringGridView::HolderCaption() const {
-  const QWidget* holder = window();
-  return holder && holder != this ? holder->windowTitle().toStdU16String() : std::u16string();
+  const QWidget* holder = CaptionHolder(this);
+  return holder ? holder->windowTitle().toStdU16String() : std::u16string();
 }
 
 void TKyStringGridView::SetHolderCaption(const std::u16string& caption) {
-  QWidget* holder = window();
-  if (holder && holder != this) holder->setWindowTitle(QString::fromStdU16String(caption));
+  if (QWidget* holder = CaptionHolder(this)) holder->setWindowTitle(QString::fromStdU16String(caption));
 }
 
 int TKyStringGridView::TextWidth(const std::string& text) const {

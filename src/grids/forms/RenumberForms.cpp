@@ -184,6 +184,7 @@ void TBusNumberSwapListForm::closeEvent(QCloseEvent* event) {
 TfrmAreaZoneSubSwap::TfrmAreaZoneSubSwap(QWidget* owner, TPowerSystem& ps)
     : TRootDialogForm(owner), tool_(ps) {
   setWindowTitle("Renumber Areas/Zones/Substations");
+  setProperty("helpContext", 639);
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setFixedWidth(441);

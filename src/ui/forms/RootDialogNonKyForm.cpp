@@ -1,5 +1,6 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/RootDiagNonKyMDIForm.h"
+#include "ui/forms/ContainerPlacement.h"
 
 #include <cxxabi.h>
 
@@ -583,6 +584,25 @@ bool ApplyFormPlacement(TRootDialogNonKyForm* form) {
   }
   form->KeepFormOnScreen();
   return stored;
+}
+
+bool PlaceFormInContainer(TRootDialogNonKyForm* form) {
+  if (form == nullptr || FreeFloatingWindows.load() || KyContainerArea() == nullptr) return false;
+  form->CompleteCreation();
+  if (!form->UsesClassStyle()) return false;
+  const TRootDialogNonKyFormDefaultStyle* style = FormDefaultStyles().Find(form->FormClassName());
+  if (style != nullptr && style->HasWindowMode) return form->IsInContainer();
+  SetFormWindowMode(form, KyWindowModeInContainer, false);
+  return form->IsInContainer();
+}
+
+void CentreFormOnScreen(QWidget* form) {
+  if (form == nullptr || !form->isWindow()) return;
+  const QScreen* screen = form->screen() != nullptr ? form->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QSize size = form->frameGeometry().size();
+  form->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
 void SetFormWindowMode(TRootDialogNonKyForm* form, int mode, bool update) {

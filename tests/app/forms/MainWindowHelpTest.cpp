@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 #include <fstream>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/OptionsDialog.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProgramSettings.h"
@@ -31,7 +34,7 @@ TEST(MainWindowHelpTest, ContentsAndF1ShowTheirPagesAndAContextTheHelpLacksTheCo
   IKyMessageSink* previous = SetKyMessageSink(&sink);
   const fs::path folder = test::UniqueTempPath("mainwindowhelp");
   fs::create_directories(folder);
-  std::ofstream((folder / "KORVANTO.CHM").string()) << "810 log.html\n4000 edit.html\n";
+  std::ofstream((folder / "KORVANTO.CHM").string()) << "810 log.html\n4000 edit.html\n1928 options.html\n";
   const std::string kept = KyProgramSettings().HelpFile;
   KyProgramSettings().HelpFile = (folder / "KORVANTO.CHM").string();
   {
@@ -56,6 +59,16 @@ TEST(MainWindowHelpTest, ContentsAndF1ShowTheirPagesAndAContextTheHelpLacksTheCo
     QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier);  // not help
     EXPECT_EQ(pages, (std::vector<std::string>{"index.html", "edit.html", "index.html"}));
     EXPECT_TRUE(sink.boxes.empty());
+
+    // A dialog's Help button shows the dialog's context (the options dialog: 1928).
+    pages.clear();
+    TKySolEnvOpt dialog(&window, nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(pages, (std::vector<std::string>{"options.html"}));
   }
   KyProgramSettings().HelpFile = kept;
   SetKyMessageSink(previous);

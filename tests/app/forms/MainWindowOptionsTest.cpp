@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTabBar>
 
+#include <cstdlib>
 #include <optional>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/OptionControls.h"
@@ -19,6 +25,9 @@
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
 #include "options/CaseInfoOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
+#include "foundation/KyRegistry.h"
 #include "options/ListDisplayOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/ScriptTestServices.h"
@@ -208,6 +217,165 @@ TEST_F(MainWindowOptionsTest, DiagramOptionControlsWriteTheActiveDiagram) {
       }
   }
   window_->SetActiveOnelineOptionsProvider({});
+}
+
+// The options dialog from its command and its message: the page asked for, the MVA base
+// check, the island AGC fall-back, and "Save to Aux" applying and showing the dialog again.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogOpensOnItsPageAndGuardsItsValues) {
+  ASSERT_NE(Open(), nullptr);
+  QString seen;
+  window_->SetOptionsDialogRunner([&seen](TKySolEnvOpt& dialog) {
+    seen = dialog.CurrentCategory();
+    return int(QDialog::Rejected);
+  });
+  const std::pair<int, const char*> pages[] = {{1, "DC Options"}, {2, "Advanced Options"}, {7, "Common Options"}};
+  for (const auto& [page, caption] : pages) {
+    SendMainWindowMessage(1024 + 124, page, 0);
+    EXPECT_EQ(seen, QString::fromLatin1(caption)) << page;
+  }
+
+  const float base = SO::getSBase();
+  int runs = 0;
+  window_->SetOptionsDialogRunner([&](TKySolEnvOpt& dialog) {
+    if (++runs > 1) return int(QDialog::Rejected);
+    const std::size_t boxes = sink_.boxes.size();
+    const QString shown = dialog.MVABase()->text();
+    dialog.MVABase()->setText(QStringLiteral("0"));
+    dialog.done(QDialog::Accepted);  // refused: the message, the old text, still open
+    EXPECT_EQ(sink_.boxes.size(), boxes + 1);
+    EXPECT_EQ(dialog.MVABase()->text(), shown);
+    dialog.IslandAGC(3)->click();  // the case has no injection groups
+    EXPECT_TRUE(dialog.IslandAGC(1)->isChecked());
+    EXPECT_EQ(sink_.boxes.size(), boxes + 2);
+    dialog.DisableGenVarLims()->setChecked(true);
+    EXPECT_FALSE(dialog.CheckImmediately()->isEnabled());
+    dialog.DisableGenVarLims()->setChecked(false);
+    dialog.CheckImmediately()->setChecked(true);
+    dialog.MVABase()->setText(QStringLiteral("abc"));
+    return KyOptionsSaveToAux;
+  });
+  window_->SetAuxOutputChooser([] { return std::string(); });  // the file dialog cancelled
+  Press("CaseOptions1");
+  EXPECT_EQ(runs, 2);  // applied, then shown again
+  EXPECT_FLOAT_EQ(SO::getSBase(), base);
+  EXPECT_FLOAT_EQ(SO::getChkVars(), 9999.9f);
+  EXPECT_EQ(SO::getUseAreaPartsMakeUpPower(), 1);
+}
+
+// Built and closed with OK, the dialog changes no option of the pages it shows.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogClosedWithOKChangesNoOption) {
+  ASSERT_NE(Open(), nullptr);
+  std::string message;
+  SO::setConvergenceTol(0, 0.000317L, message);  // digits the fields must not lose
+  SO::setMinVoltSLoad(0.61234, message);
+  const auto options = [] {
+    TKyRegistry store;
+    for (const TApplicationOptionsClass* cls :
+         {&TTesSolutionOptions::ClassInfo(), &TTesSimulationOptions::ClassInfo(), &TTesEnvironmentOptions::ClassInfo(),
+          &TTesMiscOptions::ClassInfo(), &TKyCaseInfoOptions::ClassInfo()})
+      cls->SaveToRegistry(store);
+    return store.ToText();
+  };
+  const std::string before = options();
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt&) { return int(QDialog::Accepted); });
+  Press("CaseOptions1");
+  EXPECT_EQ(options(), before);
+}
+
+// A message colour chosen in the dialog is kept and un-suppresses its messages; a cancelled
+// colour dialog changes nothing.
+TEST_F(MainWindowOptionsTest, AChosenMessageColourIsKeptAndItsMessagesShown) {
+  ASSERT_NE(Open(), nullptr);
+  SO::setLogDisableLogging(2, true);
+  const std::int32_t agc = SO::getLogColorLogging(0);
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt& dialog) {
+    dialog.SetColourChooser([](std::int32_t) { return std::optional<std::int32_t>(0x123456); });
+    dialog.MessageColour(2)->click();
+    dialog.SetColourChooser([](std::int32_t) { return std::optional<std::int32_t>(); });
+    dialog.MessageColour(0)->click();
+    return int(QDialog::Accepted);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(SO::getLogColorLogging(2), 0x123456);
+  EXPECT_FALSE(SO::getLogDisableLogging(2));
+  EXPECT_EQ(SO::getLogColorLogging(0), agc);
+}
+
+// "Restore Defaults" puts the factory solution values into the controls it covers; AGC stays.
+TEST_F(MainWindowOptionsTest, RestoreDefaultsTakesTheFactorySolutionValues) {
+  ASSERT_NE(Open(), nullptr);
+  std::string message;
+  SO::setFlatStart(!TesSolutionFactory.FlatStart);
+  SO::setMaxItr(0, TesSolutionFactory.MaxItr[0] + 7, message);
+  SO::setChkAreaInt(!TesSolutionFactory.ChkAreaInt);
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt& dialog) {
+    dialog.RestoreSolutionDefaults();
+    return int(QDialog::Accepted);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(SO::getFlatStart(), TesSolutionFactory.FlatStart);
+  EXPECT_EQ(SO::getMaxItr(0), TesSolutionFactory.MaxItr[0]);
+  EXPECT_EQ(SO::getChkAreaInt(), !TesSolutionFactory.ChkAreaInt);
+}
+
+// The buttons that act at once survive Cancel; the archive delimiter takes only file-name
+// characters; "Change System Base..." rescales the case and shows the new base.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogsImmediateButtonsAndTheArchiveDelimiter) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const bool topology = SO::getSEOUseConsolidation();
+  const std::string delimiter = TTesEnvironmentOptions::getSEOArchiveFileDelim();
+  std::string message;
+  window_->SetOptionsDialogRunner([&](TKySolEnvOpt& dialog) {
+    dialog.UseTopologyProcessing()->click();
+    dialog.SetBaseAsker([](double present) {
+      EXPECT_DOUBLE_EQ(present, 100.0);
+      return std::optional<double>(200.0);
+    });
+    dialog.ChangeSystemBase();
+    EXPECT_EQ(dialog.MVABase()->text(), QStringLiteral("200.00"));
+    return int(QDialog::Rejected);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(SO::getSEOUseConsolidation(), !topology);
+  EXPECT_FLOAT_EQ(SO::getSBase(), 200.0f);
+  SO::setSEOUseConsolidation(topology);
+  SO::setSBase(100.0, message);
+
+  const struct {
+    const char* typed;
+    const char* stored;
+    std::size_t messages;
+  } rows[] = {{"a/b", "", 2}, {"#", "#", 0}};
+  for (const auto& row : rows) {
+    const std::size_t boxes = sink_.boxes.size();
+    window_->SetOptionsDialogRunner([&row](TKySolEnvOpt& dialog) {
+      dialog.Delimiter(4)->setChecked(true);
+      dialog.OtherDelimiter()->setText(QString::fromLatin1(row.typed));  // not typed: checked on OK only
+      dialog.done(QDialog::Accepted);
+      return int(QDialog::Accepted);
+    });
+    Press("CaseOptions1");
+    EXPECT_EQ(sink_.boxes.size(), boxes + (row.messages ? 1 : 0)) << row.typed;
+    EXPECT_EQ(TTesEnvironmentOptions::getSEOArchiveFileDelim(), *row.stored ? std::string(row.stored) : delimiter)
+        << row.typed;
+  }
+  TTesEnvironmentOptions::setSEOArchiveFileDelim(delimiter, message);
+}
+
+// The dialog as it opens on the IEEE 30-bus case, for a look.
+TEST_F(MainWindowOptionsTest, TheOptionsDialogPagesRender) {
+  ASSERT_NE(Open(), nullptr);
+  TKySolEnvOpt dialog(window_.get(), program_->Session().Case());
+  dialog.resize(820, 600);
+  dialog.show();
+  for (const char* page : {"Common Options", "Island-Based AGC", "Message Log", "Environment", "Oneline",
+                           "Korvantine Files", "EPC and RAW Files", "Case Information Displays", "Simulation", "Limits"}) {
+    ASSERT_TRUE(dialog.SelectCategory(QString::fromLatin1(page)));
+    QApplication::processEvents();
+    if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
+      dialog.grab().save(QString::fromLatin1(folder) + "/options-" + QString::fromLatin1(page).replace(' ', '-') + ".png");
+  }
 }
 
 }  // namespace main_window_options_test

@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -19,7 +23,12 @@
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "script/ScriptCommands.h"
+#include "analysis/fault/forms/FaultForm.h"
+#include "analysis/networktools/NetworkToolGrids.h"
+#include "analysis/networktools/forms/RadialLineForm.h"
 #include "case/forms/MergeBusDialog.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/KyStringGridCust.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -36,6 +45,7 @@
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"
 #include "ui/forms/UpDownEdit.h"
+#include "ui/FormDefaultStyles.h"
 
 namespace ky {
 namespace main_window_solve_test {
@@ -199,6 +209,54 @@ TEST_F(MainWindowSolveTest, FaultRequestsReachTheOneFaultForm) {
   int forms = 0;
   for (QWidget* window : window_->CaseToolWindows()) forms += window->inherits("ky::TFaultForm") ? 1 : 0;
   EXPECT_EQ(forms, 1);
+}
+
+// The fault form and the radial-line window open as child windows of the main window; the
+// radial grids show the program's saved layouts of their grid types. With windows floating
+// freely the fault form is a window of its own, centred on the screen.
+TEST_F(MainWindowSolveTest, TheFaultFormAndTheRadialWindowAreChildWindowsUnlessWindowsFloat) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  auto* fault = qobject_cast<TFaultForm*>(window_->ShowFaultForm());
+  ASSERT_NE(fault, nullptr);
+  EXPECT_TRUE(fault->IsInContainer());
+  EXPECT_EQ(fault->PlacementWidget()->windowTitle(), QStringLiteral("Fault Analysis"));
+  fault->PlacementWidget()->showMinimized();
+  Command("ShortCircuitAnalysis1")->trigger();
+  EXPECT_FALSE(fault->PlacementWidget()->isMinimized());
+
+  Command("dxBarBtnBranchCreateIslands")->trigger();
+  TKyRadialLineForm* radial = nullptr;
+  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+    if (auto* form = qobject_cast<TKyRadialLineForm*>(frame->widget())) radial = form;
+  ASSERT_NE(radial, nullptr);
+  if (const char* folder = std::getenv("KY_WINDOW_PICTURES")) {
+    window_->resize(1280, 900);
+    window_->show();
+    window_->MdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    window_->grab().save(QString::fromLatin1(folder) + "/main-window-child-windows.png");
+  }
+  EXPECT_EQ(radial->RadialGrid().Layout(), KyProgramLayout(256));
+  EXPECT_EQ(radial->BusGrid().Layout(), KyProgramLayout(257));
+  ASSERT_NE(radial->RadialGrid().Layout(), nullptr);
+  EXPECT_FALSE(radial->RadialGrid().Layout()->UseDisplayFilter());
+  delete radial;
+  delete fault;
+
+  window_->SwitchFloatingWindows();
+  EXPECT_TRUE(FreeFloatingWindows.load());
+  FormDefaultStyles().ClearAll();  // no placement remembered for the class
+  fault = qobject_cast<TFaultForm*>(window_->ShowFaultForm());
+  ASSERT_NE(fault, nullptr);
+  EXPECT_FALSE(fault->IsInContainer());
+  EXPECT_EQ(fault->windowTitle(), QStringLiteral("Fault Analysis"));
+  const QRect area = fault->screen()->availableGeometry();
+  EXPECT_LE(std::abs(fault->frameGeometry().center().x() - area.center().x()), 20);
+  EXPECT_LE(std::abs(fault->frameGeometry().center().y() - area.center().y()), 20);
+  window_->SwitchFloatingWindows();
+  EXPECT_FALSE(FreeFloatingWindows.load());
+  FormDefaultStyles().ClearAll();
 }
 
 }  // namespace main_window_solve_test

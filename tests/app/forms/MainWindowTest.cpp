@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
 
@@ -171,7 +173,8 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   GetPowerSystem()->SetModified(false);
   ASSERT_TRUE(program_->Modes().EnterRunMode());  // the analyses' commands need Run mode
   std::vector<QPointer<QWidget>> windows = openTools();
-  for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window && window->isVisible());
+  // Shown (the fault form as a child window of the main window, which this test leaves hidden).
+  for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window && !window->isHidden());
   // A tool that keeps one window is listed once.
   Command(*window_, "mnuQVCurves")->trigger();
   EXPECT_EQ(window_->CaseToolWindows().size(), windows.size());
@@ -191,6 +194,9 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   std::vector<QPointer<QWidget>> others;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->isVisible() && widget->parentWidget() == window_.get() && widget != window_->LogWindow()) others.emplace_back(widget);
+  // The radial-line window is a child window in the container.
+  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+    if (frame->widget()) others.emplace_back(frame->widget());
   EXPECT_GE(QApplication::topLevelWidgets().size(), before + 2);
   EXPECT_GE(others.size(), windows.size() + 2);
   window_->ShowMessageLog(true);
@@ -365,6 +371,22 @@ TEST_F(MainWindowTest, FloatingWindowsMoveDialogsBelowTheStripAndBack) {
   EXPECT_GE(back.top(), 0);
   EXPECT_LE(back.top(), window_->GetClientHeight() - back.height() / 4);
   delete kept.data();
+}
+
+// A floating-windows mode kept in the settings is entered at the start as the command enters
+// it: the window is limited to its strip, and the form bases go by the mode too.
+TEST_F(MainWindowTest, AStoredFloatingModeIsEnteredAtTheStart) {
+  TKyRegistry settings;  // memory only
+  settings.WriteBool(TKyRegistry::JoinKey(KyRegistryRootKey, "Display"), "FreeFloatingWindows", true);
+  window_.reset();
+  ResetProgramSettings();
+  window_ = std::make_unique<TKyMainWindow>(*program_, nullptr, &settings);
+  EXPECT_TRUE(window_->FloatingWindows());
+  EXPECT_TRUE(FreeFloatingWindows.load());
+  EXPECT_EQ(window_->maximumHeight(), window_->height());
+  window_->SwitchFloatingWindows();
+  EXPECT_FALSE(FreeFloatingWindows.load());
+  EXPECT_EQ(window_->maximumHeight(), QWIDGETSIZE_MAX);
 }
 
 // The case information commands open the listing window of their explorer node on the case,

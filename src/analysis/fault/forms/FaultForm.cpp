@@ -42,6 +42,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/ContainerPlacement.h"
 #include "ui/forms/MultChoice.h"
 
 namespace ky {
@@ -67,6 +68,7 @@ QRadioButton* Radio(QWidget* owner, QButtonGroup* group, const char* caption, in
 
 TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
   setWindowTitle("Fault Analysis");
+  setProperty("helpContext", 1413);  // F1 and the program's help
   chooser_ = [this](const QStringList& items) {
     std::vector<TKyChooserItem> choices;
     for (const QString& item : items) choices.push_back({item.toStdU16String(), nullptr});
@@ -536,7 +538,14 @@ void TFaultForm::ShowFaultCurrent() {
 TFaultForm* KyShowFaultForm(QWidget* owner, TPowerSystem& ps) {
   auto* form = new TFaultForm(owner, ps);
   form->setAttribute(Qt::WA_DeleteOnClose, true);
+  // A child window of the main window; outside it (windows floating freely) centred on the
+  // screen. A placement kept for the form's class wins when it is shown.
+  const bool contained = PlaceFormInContainer(form);
   form->show();
+  if (!contained) {
+    const TRootDialogNonKyFormDefaultStyle* style = FormDefaultStyles().Find(form->FormClassName());
+    if (!style || !style->HasPlacement) CentreFormOnScreen(form);
+  }
   return form;
 }
 

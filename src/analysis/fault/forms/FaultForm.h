@@ -153,7 +153,8 @@ class TFaultForm : public TRootDialogNonKyForm {
   QLineEdit* iecAngle_;
 };
 
-// Opens the fault analysis form on the case, modeless and freed when closed.
+// Opens the fault analysis form on the case, modeless and freed when closed: a child window
+// of the main window, or (windows floating freely) centred on the screen.
 TFaultForm* KyShowFaultForm(QWidget* owner, TPowerSystem& ps);
 
 }  // namespace ky

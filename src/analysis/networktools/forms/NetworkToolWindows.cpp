@@ -10,15 +10,18 @@
 #include "analysis/networktools/forms/RadialLineForm.h"
 #include "foundation/CaptionLookup.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/ContainerPlacement.h"
 
 namespace ky {
 
 namespace {
 
+// The windows are child windows of the main window (unless windows float freely).
 template <class TForm>
 TForm* OpenWindow(QWidget* mainWindow, TPowerSystem& ps) {
   auto* form = new TForm(mainWindow, ps);
   form->setAttribute(Qt::WA_DeleteOnClose);
+  PlaceFormInContainer(form);
   form->show();
   return form;
 }

@@ -228,6 +228,7 @@ bool TfrmNodeDistance::InputIsValid() const {
 TfrmNodeDistanceFromBusToOthers::TfrmNodeDistanceFromBusToOthers(QWidget* owner, TPowerSystem& ps)
     : TfrmNodeDistance(owner, ps) {
   setWindowTitle("Determine Path Distances to Buses");
+  setProperty("helpContext", 2413);
   ApplyLayout();
   grid_ = std::make_unique<TKyNodeDistanceBusStringGrid>(&ps);
   grid_->AfterConstruction();
@@ -263,6 +264,7 @@ void TfrmNodeDistanceFromBusToOthers::Calculate() {
 TfrmNodeDistanceAlongPath::TfrmNodeDistanceAlongPath(QWidget* owner, TPowerSystem& ps)
     : TfrmNodeDistance(owner, ps) {
   setWindowTitle(QString::fromStdU16String(GetBmcText("NodeDistanceForm", "KYS_Cap_DetermineShortestPathBetween")));
+  setProperty("helpContext", 1204);
   ApplyLayout();
   grid_ = std::make_unique<TKyNodeDistanceAlongPathStringGrid>(&ps);
   grid_->AfterConstruction();

@@ -38,6 +38,7 @@ QString Caption(std::string_view key) { return QString::fromStdU16String(GetBmcT
 
 TKyRadialLineForm::TKyRadialLineForm(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyForm(owner), ps_(ps) {
   setWindowTitle("Find Branches that Create Islands");
+  setProperty("helpContext", 1440);
   auto* main = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   optionsBox_ = new QGroupBox("Line Processing Options", this);
