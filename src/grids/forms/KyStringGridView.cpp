@@ -12,6 +12,8 @@
 #include <QPaintEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
@@ -42,6 +44,19 @@ QFont GridFont(const TKyStringGrid& grid) {
 }
 
 QColor Colour(TKyColor c) { return QColor::fromRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+Qt::Alignment CellAlignment(const TKyCellStyle& s) {
+  Qt::Alignment align = Qt::AlignLeft;
+  if (s.Align == KyAlignRight) align = Qt::AlignRight;
+  else if (s.Align == KyAlignCentre) align = Qt::AlignHCenter;
+  return align | Qt::AlignVCenter;
+}
+
+// A colour role of the model, or the fallback where the model answers none.
+QColor RoleColour(const QModelIndex& index, int role, TKyColor fallback) {
+  const QVariant value = index.data(role);
+  return value.canConvert<QColor>() && value.value<QColor>().isValid() ? value.value<QColor>() : Colour(fallback);
+}
 
 int Zoomed(double zoom, int pixels) { return static_cast<int>(std::lround(zoom * pixels)); }
 
@@ -77,7 +92,7 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   const QRect r = option.rect;
   const double zoom = grid_.Zoom();
   p->save();
-  p->fillRect(r, Colour(s.Background));
+  p->fillRect(r, RoleColour(index, Qt::BackgroundRole, s.Background));
   // Room for text: a drawn edge takes one pixel.
   QRect text = r.adjusted(0, 0, s.RightEdge ? -1 : 0, s.BottomEdge ? -1 : 0);
   if (s.ColourCell && s.ColourValue >= 0) {
@@ -88,11 +103,10 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   } else if (!(s.ValueColoured && grid_.Font().Height < 4)) {
     const QString value = QString::fromUtf8(grid_.CellText(row, col).c_str());
     const int margin = Zoomed(zoom, 2);
-    Qt::Alignment align = Qt::AlignLeft;
-    if (s.Align == KyAlignRight) align = Qt::AlignRight;
-    else if (s.Align == KyAlignCentre) align = Qt::AlignHCenter;
-    p->setPen(Colour(s.Text));
-    p->drawText(text.adjusted(margin, 0, -margin, 0), align | Qt::AlignVCenter, value.trimmed());
+    const QVariant align = index.data(Qt::TextAlignmentRole);
+    p->setPen(RoleColour(index, Qt::ForegroundRole, s.Text));
+    p->drawText(text.adjusted(margin, 0, -margin, 0),
+                align.isValid() ? align.value<Qt::Alignment>() : CellAlignment(s), value.trimmed());
   }
   if (s.FillRange) {
     QPen pen(s.ColourCell && s.ColourValue >= 0 ? Colour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))
@@ -118,9 +132,29 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 TKyGridHeaderView::TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
 
+bool TKyGridHeaderView::viewportEvent(QEvent* event) {
+  // At a border that may be dragged the header shows no hint.
+  if (event->type() == QEvent::ToolTip) {
+    const int x = static_cast<QHelpEvent*>(event)->pos().x();
+    const int section = logicalIndexAt(x);
+    if (section >= 0) {
+      const int left = sectionViewportPosition(section);
+      const int right = left + sectionSize(section);
+      const bool nearBorder = (x - left <= 5 && section > 0) || right - x <= 5;
+      if (nearBorder && grid_.CellHint(section, 0, true).empty()) {
+        QToolTip::hideText();
+        return true;
+      }
+    }
+  }
+  return QHeaderView::viewportEvent(event);
+}
+
 void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const {
   const TKyCellStyle s = grid_.CellStyle(col, 0);
   p->save();
+  // A text wider than its column stops at the column's edges instead of covering its neighbours.
+  p->setClipRect(r);
   p->fillRect(r, Colour(s.Background));
   int room = r.width();
   // Sort triangle at the right end.
@@ -183,24 +217,30 @@ QVariant TKyStringGridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       // The editor starts from the cell's text without the padding of its width.
       return ToQString(std::string(TrimBlankView(std::string_view(grid_.CellText(row, col)))));
-    case Qt::TextAlignmentRole: {
-      const int kind = grid_.ColumnKind(col);
-      const bool number = col == 0 || kind == KyFieldKindReal || kind == KyFieldKindInteger;
-      return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-    }
+    // Colours and alignment are the drawing rules' (the delegate paints what these answer);
+    // a cell on the grid's own background answers no background.
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(CellAlignment(grid_.CellStyle(col, row)));
     case Qt::ForegroundRole:
-      return QColor::fromRgb(grid_.Font().Color & 0xFF, (grid_.Font().Color >> 8) & 0xFF,
-                             (grid_.Font().Color >> 16) & 0xFF);
-    case Qt::BackgroundRole:
-      if (!grid_.IsRowHighlighted(row)) return {};
-      return QColor::fromRgb(grid_.HighlightColor & 0xFF, (grid_.HighlightColor >> 8) & 0xFF,
-                             (grid_.HighlightColor >> 16) & 0xFF);
+      return Colour(grid_.CellStyle(col, row).Text);
+    case Qt::BackgroundRole: {
+      const TKyCellStyle s = grid_.CellStyle(col, row);
+      return s.Background == s.PlainBackground ? QVariant() : QVariant(Colour(s.Background));
+    }
+    case Qt::ToolTipRole: {
+      const std::u16string hint = grid_.CellHint(col, row, false);
+      return hint.empty() ? QVariant() : QVariant(QString::fromStdU16String(hint));
+    }
     default:
       return {};
   }
 }
 
 QVariant TKyStringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
+    const std::u16string hint = grid_.CellHint(section, 0, false);
+    return hint.empty() ? QVariant() : QVariant(QString::fromStdU16String(hint));
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   const std::string& text = grid_.Cell(0, section);
   if (!text.empty() || grid_.FieldTypeOfColumn(section) == 0) return ToQString(text);

@@ -92,7 +92,8 @@ class TKyGridCellDelegate : public TKyInplaceEditorDelegate {
 };
 
 // The header row painted by the same rules: key and required colours, selected headers,
-// wrapped texts, key tags, sort triangles and the markers of a header drag.
+// wrapped texts, key tags, sort triangles and the markers of a header drag. Its hints are the
+// columns' (none at a border that may be dragged).
 class TKyGridHeaderView : public QHeaderView {
   Q_OBJECT
 
@@ -101,6 +102,7 @@ class TKyGridHeaderView : public QHeaderView {
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   TKyStringGrid& grid_;

@@ -115,6 +115,46 @@ TEST_F(GridDrawFormsTest, ThePictureShowsTheColoursOfEachCellKind) {
   EXPECT_TRUE(HasColour(image, HeaderRect(view, colour), KySelectedHeaderColor, 0));
 }
 
+// What the model answers for a cell's colours and alignment is what the picture shows.
+TEST_F(GridDrawFormsTest, TheModelAnswersTheColoursAndAlignmentThatArePainted) {
+  TKyStringGridView view(*grid_);
+  view.resize(760, 160);
+  view.show();
+  QApplication::processEvents();
+  const QImage image = view.grab().toImage();
+  const TKyColor back = KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor());
+  struct TCase {
+    const char* what;
+    std::uint16_t field;
+    int row;
+    TKyColor text;
+    TKyColor background;
+    Qt::Alignment align;
+  };
+  const TCase cases[] = {
+      {"enterable number", kVolt, 1, KyResolveColor(TKyCaseInfoOptions::getCaseInfoEnterColor()), back, Qt::AlignRight},
+      {"number at its limit", kVolt, 2, KyResolveColor(TKyCaseInfoOptions::getCaseInfoLimitColor()), back, Qt::AlignRight},
+      {"toggle", KyFieldTypeSelected, 1, KyResolveColor(TKyCaseInfoOptions::getCaseInfoToggleColor()), back, Qt::AlignLeft},
+      {"key number", kNumber, 3, KyResolveColor(TKyCaseInfoOptions::getCaseInfoSpecialExternalColor()), back,
+       Qt::AlignRight},
+      {"contoured", kAngle, 3, KyInverseColor(kContour), kContour, Qt::AlignRight},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QModelIndex index = view.model()->index(c.row - 1, grid_->Column(c.field));
+    EXPECT_EQ(index.data(Qt::ForegroundRole).value<QColor>(), Q(c.text));
+    const QVariant background = index.data(Qt::BackgroundRole);
+    EXPECT_EQ(background.isValid(), c.background != back);
+    if (background.isValid()) {
+      EXPECT_EQ(background.value<QColor>(), Q(c.background));
+    }
+    EXPECT_EQ(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, c.align);
+    const QRect cell = CellRect(view, grid_->Column(c.field), c.row);
+    EXPECT_EQ(image.pixelColor(cell.topLeft()), Q(c.background));
+    EXPECT_TRUE(HasColour(image, cell, c.text, 60));
+  }
+}
+
 TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
   TKyStringGridView view(*grid_);
   view.resize(600, 160);
