@@ -548,6 +548,14 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   virtual bool DeleteRecords(std::vector<TKyObject*>& records);
   void DeleteSelectedColumns();
   void FillSelection();
+  // The drag-fill handle of the current cell: offered with range selection over one cell. A
+  // press on it at an enterable data cell anchors the fill (false elsewhere); the release
+  // fills the selection from the anchor when it spans several rows (or, with
+  // FillAllSelectedColumns, several columns) and clears the anchor. True when the fill ran
+  // (it asks first).
+  bool FillHandleOffered() const;
+  bool BeginFill(int col, int row);
+  bool EndFill();
   virtual bool DeleteConfirmText(int count);
   virtual bool ConfirmDelete() { return true; }
   virtual bool DeletesRowByRow() const { return false; }

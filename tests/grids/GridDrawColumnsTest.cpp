@@ -274,6 +274,42 @@ TEST_F(GridDrawTest, BorderDragsKeepEightPixelsAndStoreWidthsAtZoomOne) {
   EXPECT_EQ(grid_->ColWidth(col), 150);
 }
 
+// The drag-fill handle: anchored on an enterable cell of a one-cell selection; the release
+// fills what the drag selected with the anchor's value, after the question.
+TEST_F(GridDrawTest, TheFillHandleFillsTheCellsDraggedOverFromTheAnchor) {
+  const int volt = grid_->Column(kVolt);
+  struct TCase {
+    const char* what;
+    int col, row;
+    TKyGridRect before;  // the selection when the press comes
+    TKyGridRect dragged;
+    int answer;
+    bool anchored, ran;  // ran: the fill asked and, answered Yes, wrote
+    std::vector<double> volts;
+  };
+  const TCase cases[] = {
+      {"rows 1-3 filled", volt, 1, {volt, 1, volt, 1}, {volt, 1, volt, 3}, KyResultYes, true, true, {1.01, 1.01, 1.01}},
+      {"declined", volt, 1, {volt, 1, volt, 1}, {volt, 1, volt, 3}, KyResultNo, true, true, {1.01, 1.02, 1.03}},
+      {"one cell only", volt, 2, {volt, 2, volt, 2}, {volt, 2, volt, 2}, KyResultYes, true, false, {1.01, 1.02, 1.03}},
+      {"a range selected already", volt, 1, {volt, 1, volt, 2}, {volt, 1, volt, 3}, KyResultYes, false, false,
+       {1.01, 1.02, 1.03}},
+      {"the header row", volt, 0, {volt, 0, volt, 0}, {volt, 0, volt, 3}, KyResultYes, false, false, {1.01, 1.02, 1.03}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) model_.records[static_cast<std::size_t>(i)]->volt = 1.01 + 0.01 * i;
+    grid_->RefreshDisplay();
+    installed_.sink.answers = {c.answer};
+    grid_->SetSelection(c.before);
+    EXPECT_EQ(grid_->BeginFill(c.col, c.row), c.anchored);
+    grid_->SetSelection(c.dragged);
+    EXPECT_EQ(grid_->EndFill(), c.ran);
+    EXPECT_EQ(grid_->FillAnchorCol, -1);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(model_.records[static_cast<std::size_t>(i)]->volt, c.volts[static_cast<std::size_t>(i)], 1e-9) << i;
+  }
+}
+
 TEST_F(GridDrawTest, ZoomOutsideItsRangeIsLimitedWithAMessage) {
   grid_->SetZoom(20);
   EXPECT_DOUBLE_EQ(grid_->Zoom(), 16);

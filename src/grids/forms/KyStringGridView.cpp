@@ -342,6 +342,8 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     applyingSizes_ = false;
     grid_.DropDraggedColumn(from, to > from ? to + 1 : to);
   });
+  // Moves without a button show the fill handle's cursor.
+  setMouseTracking(true);
   setSelectionMode(grid.RangeSelect ? QAbstractItemView::ContiguousSelection
                                     : QAbstractItemView::SingleSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TKyStringGridView::HeaderClicked);
@@ -469,7 +471,46 @@ void TKyStringGridView::keyReleaseEvent(QKeyEvent* event) {
   QTableView::keyReleaseEvent(event);
 }
 
+bool TKyStringGridView::OnFillHandle(const QPoint& point) const {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !grid_.FillHandleOffered() || !grid_.IsCellEditable(current.column(), current.row() + 1))
+    return false;
+  const QRect r = visualRect(current);
+  return std::abs(point.x() - r.right()) <= 5 && std::abs(point.y() - r.bottom()) <= 5;
+}
+
+void TKyStringGridView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) {
+    if (OnFillHandle(event->position().toPoint())) viewport()->setCursor(Qt::CrossCursor);
+    else viewport()->unsetCursor();
+  } else if (grid_.FillAnchorCol > 0) {
+    // A fill drag selects from the anchor to the cell under the pointer (the anchor's
+    // column only, unless the grid fills every selected column).
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (under.isValid()) {
+      const int anchorRow = grid_.FillAnchorRow - 1;
+      const int anchorCol = grid_.FillAnchorCol;
+      const int left = grid_.FillAllSelectedColumns ? std::min(anchorCol, under.column()) : anchorCol;
+      const int right = grid_.FillAllSelectedColumns ? std::max(anchorCol, under.column()) : anchorCol;
+      selectionModel()->select(QItemSelection(model_->index(std::min(anchorRow, under.row()), std::max(left, grid_.FixedCols())),
+                                              model_->index(std::max(anchorRow, under.row()), right)),
+                               QItemSelectionModel::ClearAndSelect);
+    }
+    event->accept();
+    return;
+  }
+  QTableView::mouseMoveEvent(event);
+}
+
 void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnFillHandle(event->position().toPoint())) {
+    // The fill starts at the current cell; dragging selects the cells it fills.
+    const QModelIndex current = currentIndex();
+    grid_.MouseIsDown = true;
+    grid_.BeginFill(current.column(), current.row() + 1);
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::LeftButton) grid_.MouseIsDown = true;
   grid_.MouseDownShift = KyGridShiftState(event->modifiers());
   const QModelIndex index = indexAt(event->position().toPoint());
@@ -508,8 +549,11 @@ void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TKyStringGridView::mouseReleaseEvent(QMouseEvent* event) {
-  QTableView::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton) grid_.MouseIsDown = false;
+  if (grid_.FillAnchorCol <= 0) QTableView::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  grid_.MouseIsDown = false;
+  if (grid_.FillAnchorCol > 0 && grid_.EndFill()) viewport()->update();
+  grid_.FillAnchorCol = grid_.FillAnchorRow = -1;
 }
 
 void TKyStringGridView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -5,7 +5,8 @@
 // load order); the grid tells the view when rows, columns or texts change. Keys, clicks and
 // the in-place editor go through the grid's editing rules (grids/KyStringGrid.h): the view
 // translates Qt's keys to the grid's key codes, opens the grid's local menu on a right click and
-// hands the editor's text to the grid, which writes it through the record.
+// hands the editor's text to the grid, which writes it through the record. The current cell's
+// drag-fill handle (a cross cursor) fills the cells dragged over from it.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -152,11 +153,14 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // Whether a point of the viewport is on the drag-fill handle of the current cell.
+  bool OnFillHandle(const QPoint& point) const;
   void HeaderClicked(int section);
   void ApplySizes();
   void paintEvent(QPaintEvent* event) override;

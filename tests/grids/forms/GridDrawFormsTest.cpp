@@ -155,6 +155,34 @@ TEST_F(GridDrawFormsTest, TheModelAnswersTheColoursAndAlignmentThatArePainted) {
   }
 }
 
+// The current cell's corner shows the cross; dragged from it down two rows, the release fills
+// them with the cell's value.
+TEST_F(GridDrawFormsTest, DraggingTheFillHandleFillsTheRowsBelow) {
+  TKyStringGridView view(*grid_);
+  view.resize(760, 160);
+  view.show();
+  QApplication::processEvents();
+  const int volt = grid_->Column(kVolt);
+  view.setCurrentIndex(view.model()->index(0, volt));
+  QApplication::processEvents();
+  const QRect first = view.visualRect(view.model()->index(0, volt));
+  const QPoint corner = first.bottomRight() - QPoint(1, 1);
+  QTest::mouseMove(view.viewport(), first.center());
+  EXPECT_NE(view.viewport()->cursor().shape(), Qt::CrossCursor);
+  QTest::mouseMove(view.viewport(), corner);
+  EXPECT_EQ(view.viewport()->cursor().shape(), Qt::CrossCursor);
+  installed_.sink.answers = {KyResultYes};
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, corner);
+  EXPECT_EQ(grid_->FillAnchorCol, volt);
+  const QPoint third = view.visualRect(view.model()->index(2, volt)).center();
+  QTest::mouseMove(view.viewport(), third);
+  EXPECT_EQ(grid_->Selection().Top, 1);
+  EXPECT_EQ(grid_->Selection().Bottom, 3);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, third);
+  EXPECT_EQ(grid_->FillAnchorCol, -1);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(model_.records[static_cast<std::size_t>(i)]->volt, 1.01, 1e-9) << i;
+}
+
 TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
   TKyStringGridView view(*grid_);
   view.resize(600, 160);
