@@ -58,12 +58,6 @@ TEST_F(FieldSelectionDialogsTest, SelectFieldsEditsTheListAndCancelGoesBackToThe
   EXPECT_EQ(fields.GetField(0)->FieldType, kInteger);
 }
 
-std::vector<std::uint16_t> FieldTypes(const TSGFieldList& fields) {
-  std::vector<std::uint16_t> types;
-  for (const TSGFieldTypeBusLoc& f : fields.Items()) types.push_back(f.FieldType);
-  return types;
-}
-
 // Lines dragged inside the list, tree nodes dropped on it, lines dropped back on the tree or
 // deleted with the key, and the node Find Field gives selected.
 TEST_F(FieldSelectionDialogsTest, SelectFieldsTakesDropsTheDeleteKeyAndFindField) {
@@ -80,7 +74,7 @@ TEST_F(FieldSelectionDialogsTest, SelectFieldsTakesDropsTheDeleteKeyAndFindField
   const int onFirst = dialog.DropIndexAt(first.topLeft() + QPoint(2, 0), false);
   EXPECT_EQ(onFirst, 0);
   EXPECT_TRUE(dialog.DropOnList(onFirst, false));
-  EXPECT_EQ(FieldTypes(fields), (std::vector<std::uint16_t>{kReal, kKV, kInteger, kText}));
+  EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{kReal, kKV, kInteger, kText}));
   EXPECT_EQ(dialog.SelectedLines(), (std::vector<int>{0, 1}));
   // A drop inside the block or just below it does nothing.
   const QRect second = dialog.lbSelectedFields->visualItemRect(dialog.lbSelectedFields->item(1));
@@ -94,7 +88,7 @@ TEST_F(FieldSelectionDialogsTest, SelectFieldsTakesDropsTheDeleteKeyAndFindField
   // The Delete key removes the selected lines.
   dialog.SelectLines(3, 1);
   QTest::keyClick(dialog.lbSelectedFields, Qt::Key_Delete);
-  EXPECT_EQ(FieldTypes(fields), (std::vector<std::uint16_t>{kReal, kKV, kInteger}));
+  EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{kReal, kKV, kInteger}));
   // Find Field selects the node the search gives; dropped, its field is added once.
   QTreeWidgetItem* text = nullptr;
   int at = 0;
@@ -110,7 +104,7 @@ TEST_F(FieldSelectionDialogsTest, SelectFieldsTakesDropsTheDeleteKeyAndFindField
   ASSERT_EQ(dialog.TreeViewAvailFields->selectedItems().size(), 1);
   EXPECT_EQ(dialog.TreeViewAvailFields->selectedItems().front(), text);
   EXPECT_TRUE(dialog.DropOnList(1, true));
-  EXPECT_EQ(FieldTypes(fields), (std::vector<std::uint16_t>{kReal, kKV, kInteger, kText}));
+  EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{kReal, kKV, kInteger, kText}));
   EXPECT_EQ(dialog.lbSelectedFields->currentRow(), 1);
   Render(dialog, "select_fields_legend");
 }
