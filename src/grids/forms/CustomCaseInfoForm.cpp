@@ -19,6 +19,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
 #include "grids/CustomCaseInfoGrid.h"
 #include "grids/CaseInfoDisplays.h"
@@ -31,6 +32,24 @@ namespace ky {
 
 namespace {
 std::u16string Msg(std::string_view key) { return GetMsgText("CaseInfoCustom", key); }
+
+// Case data changes reach the window on the main thread.
+class TCustomInfoResponder : public IKyEventResponder {
+ public:
+  explicit TCustomInfoResponder(TfrmCaseInfoCustom* form) : form_(form) {}
+  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
+    if (!change || change->GetKind() != TKyPSChangeEvent::kCaseDataChanged) return;
+    QPointer<TfrmCaseInfoCustom> form = form_;
+    if (form)
+      QMetaObject::invokeMethod(form, [form] {
+        if (form) form->RefreshAfterChange();
+      }, Qt::QueuedConnection);
+  }
+
+ private:
+  QPointer<TfrmCaseInfoCustom> form_;
+};
 }  // namespace
 
 TfrmCaseInfoCustom::TfrmCaseInfoCustom(QWidget* owner, TPowerSystem& ps)
@@ -90,6 +109,8 @@ TfrmCaseInfoCustom::TfrmCaseInfoCustom(QWidget* owner, TPowerSystem& ps)
   connect(tcMatrixNames, &QTabBar::tabMoved, this, [this](int from, int to) {
     if (!filling_) KyMoveCustomSheet(info_, from, to);
   });
+  responder_ = std::make_shared<TCustomInfoResponder>(this);
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
   connect(tcMatrixNames, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
     OpenSheetMenu(tcMatrixNames->mapToGlobal(at), tcMatrixNames->tabAt(at));
   });
@@ -154,6 +175,11 @@ void TfrmCaseInfoCustom::contextMenuEvent(QContextMenuEvent* event) {
   OpenSheetMenu(event->globalPos(), -1);
 }
 
+void TfrmCaseInfoCustom::RefreshAfterChange() {
+  FillSheetTabs(CurrentSheetName(), false);
+  if (view_) view_->viewport()->update();
+}
+
 void TfrmCaseInfoCustom::SaveAllSheets() {
   const std::optional<std::string> file =
       KyGridFrontEnd().ChooseSaveFile("Auxiliary Files (*.aux)|*.aux|All Files (*.*)|*.*", "aux");
@@ -181,6 +207,7 @@ void TfrmCaseInfoCustom::ChoosePlainTextColor() {
 }
 
 TfrmCaseInfoCustom::~TfrmCaseInfoCustom() {
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
   // The view goes before the grid, the grid's pending rows before the check of the sheet.
   delete view_;
   grid_.reset();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
+
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QAction;
@@ -17,6 +19,7 @@ class QTabBar;
 
 namespace ky {
 
+class IKyEventResponder;
 class TCustomCaseInfo;
 class TKyCustomGridObjectListGrid;
 class TKyStringGridView;
@@ -49,6 +52,9 @@ class TfrmCaseInfoCustom : public TRootDialogNonKyForm {
   // waiting for a choice (tests).
   void OpenSheetMenu(const QPoint& globalPos, int tab);
   bool PopupWithoutWaiting = false;
+  // A change of the case's data (a paste, a load): the tabs are refilled on the present
+  // sheet and the grid repainted.
+  void RefreshAfterChange();
 
   TKyCustomGridObjectListGrid& Grid() const { return *grid_; }
   TKyStringGridView& View() const { return *view_; }
@@ -79,6 +85,7 @@ class TfrmCaseInfoCustom : public TRootDialogNonKyForm {
   std::unique_ptr<TKyCustomGridObjectListGrid> grid_;
   TKyStringGridView* view_ = nullptr;
   bool filling_ = false;
+  std::shared_ptr<IKyEventResponder> responder_;
   void BuildSheetMenu();
   void UpdatePlainTextColorImage();
 };

@@ -18,6 +18,7 @@
 #include "grids/CaseGridTestSupport.h"
 #include "grids/CustomCaseInfoGrid.h"
 #include "grids/EditTestSupport.h"
+#include "foundation/KyEvent.h"
 #include "grids/GridDisplayServices.h"
 #include "network/branches/TRLine.h"
 #include "grids/forms/BranchGridForms.h"
@@ -159,6 +160,20 @@ TEST_F(CustomAndBranchFormsTest, TheSheetMenuMovesSavesAndColoursSheets) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_EQ(read.Rows().RowsOfSheet(sheet).size(), 1u);
   EXPECT_EQ(read.Rows().RowsOfSheet(sheet).front()->GetCellText(0), "plain words");
+}
+
+// A change of the case's data (a paste, a load) refills the tabs on the sheet shown.
+TEST_F(CustomAndBranchFormsTest, ACaseDataChangeRefillsTheSheetTabs) {
+  TCustomCaseInfo& info = *CustomCaseInfoOf(ps_.get());
+  TfrmCaseInfoCustom window(nullptr, *ps_);
+  ASSERT_EQ(window.tcMatrixNames->count(), 1);
+  ASSERT_NE(KyNewCustomSheet(info, "Loaded"), nullptr);
+  EXPECT_EQ(window.tcMatrixNames->count(), 1);
+  auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
+  ASSERT_TRUE(event->Fire());
+  QTRY_COMPARE(window.tcMatrixNames->count(), 2);
+  EXPECT_EQ(window.CurrentSheetName(), KyDefaultCustomSheetName);
+  EXPECT_EQ(window.tcMatrixNames->tabText(1).toStdString(), "Loaded");
 }
 
 TEST_F(CustomAndBranchFormsTest, BranchWindowsShowTheirGrids) {
