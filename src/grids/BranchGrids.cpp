@@ -268,10 +268,21 @@ std::vector<TKyObject*> TKyTieLineStringGrid::SourceRecords() {
 int TKyTieLineStringGrid::BusIndexOfCell(int col, int row) const {
   const auto* tie = dynamic_cast<const TTieLine*>(GetRecord(row));
   if (!tie) return 0;
+  const bool nearEnd = GetColumnLocation(col) == 0;
+  if (const auto* line = dynamic_cast<const TMTDCLine*>(tie->GetObject()); line && tie->GetKind() == 10) {
+    // A multi-terminal DC line: its record's first rectifier, or first inverter.
+    const TMultiTerminalDC* record = line->GetRecord();
+    const int count = record ? record->Converters().Count() : 0;
+    for (int i = 0; i < count; ++i) {
+      const TMTDCConverter* converter = record->Converters().GetItem(i);
+      if (converter && (converter->GetType() == KyMTDCRectifier) == nearEnd) return IndexOfBus(converter->GetACBus());
+    }
+    return 0;
+  }
   TBus* first = nullptr;
   TBus* second = nullptr;
   if (!tie->GetTerminalBuses(first, second)) return 0;
-  return IndexOfBus(GetColumnLocation(col) == 0 || !second ? first : second);
+  return IndexOfBus(nearEnd || !second ? first : second);
 }
 
 void TKyTieLineStringGrid::SetDefaultData(TKyStringGridCust& layout) {

@@ -171,8 +171,8 @@ class TKyTieLineStringGrid : public TKyStringGridPS {
   std::string PasteID() const override { return "TieLine Records"; }
   TBusGroup* Group() const { return group_; }
   const TKyObjectClass* GetRecordClass() const override;
-  // By the tie's kind: a branch's or DC line's near end (location 0) or far end, a device's
-  // or converter's bus.
+  // By the tie's kind: a branch's or DC line's near end (location 0) or far end, a device's,
+  // converter's bus, a multi-terminal DC line's first rectifier's (location 0) or first inverter's.
   int BusIndexOfCell(int col, int row) const override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   // The dialog of the tie's object, by kind and mode; then the grid reloads.

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFrame>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QTreeWidgetItemIterator>
 #include <QGridLayout>
@@ -129,7 +131,12 @@ TKySelectFields::TKySelectFields(QWidget* owner, const IKyObjectDataModel* model
   connect(tntBtnExpandAll, &QPushButton::clicked, TreeViewAvailFields, &QTreeWidget::expandAll);
   connect(tntBtnCollapseAll, &QPushButton::clicked, TreeViewAvailFields, &QTreeWidget::collapseAll);
   // Drops are the dialog's: the widgets' own moves would change the lists behind the fields.
-  for (QWidget* w : {TreeViewAvailFields->viewport(), lbSelectedFields->viewport()}) w->installEventFilter(this);
+  for (QWidget* w : {TreeViewAvailFields->viewport(), lbSelectedFields->viewport()}) {
+    w->installEventFilter(this);
+    w->setMouseTracking(true);  // the fields' hints
+  }
+  dropMarker_ = new QFrame(lbSelectedFields->viewport());
+  dropMarker_->hide();
   lbSelectedFields->installEventFilter(this);
   SearchField = [this]() -> int {
     int treeIndex = -1;
@@ -281,6 +288,12 @@ bool TKySelectFields::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const QEvent::Type type = event->type();
+  if (type == QEvent::MouseMove) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (watched == TreeViewAvailFields->viewport()) UpdateFieldTreeHint(class_, TreeViewAvailFields, at.x(), at.y());
+    if (watched == lbSelectedFields->viewport()) UpdateFieldListHint(class_, lbSelectedFields, at.x(), at.y(), model_);
+  }
+  if (type == QEvent::DragLeave && watched == lbSelectedFields->viewport()) dropMarker_->hide();
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return TRootDialogNonKyForm::eventFilter(watched, event);
   auto* drop = static_cast<QDropEvent*>(event);
   const QObject* source = drop->source();
@@ -296,13 +309,30 @@ bool TKySelectFields::eventFilter(QObject* watched, QEvent* event) {
   if (!fromTree && !fromList) return false;
   const int index = DropIndexAt(drop->position().toPoint(), fromTree);
   if (index < 0) {
+    dropMarker_->hide();
     drop->ignore();
     return true;
   }
   drop->setDropAction(Qt::CopyAction);
   drop->accept();
-  if (type == QEvent::Drop) DropOnList(index, fromTree);
+  if (type == QEvent::Drop) {
+    dropMarker_->hide();
+    DropOnList(index, fromTree);
+  } else {
+    ShowDropMarker(index, fromTree);
+  }
   return true;
+}
+
+void TKySelectFields::ShowDropMarker(int index, bool fromTree) {
+  const int count = lbSelectedFields->count();
+  int y = 0;
+  if (index < count) y = lbSelectedFields->visualItemRect(lbSelectedFields->item(index)).top();
+  else if (count > 0) y = lbSelectedFields->visualItemRect(lbSelectedFields->item(count - 1)).bottom() - 1;
+  dropMarker_->setGeometry(0, std::max(y, 0), lbSelectedFields->viewport()->width(), 2);
+  dropMarker_->setStyleSheet(fromTree ? QStringLiteral("background: red") : QStringLiteral("background: blue"));
+  dropMarker_->show();
+  dropMarker_->raise();
 }
 
 void TKySelectFields::UpdatePanel() {

@@ -14,6 +14,7 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
+class QFrame;
 class QPoint;
 class QComboBox;
 class QLineEdit;
@@ -77,6 +78,13 @@ class TKySelectFields : public TRootDialogNonKyForm {
   TSGFieldNodeObjectList nodes_;
   bool updating_ = false;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  QFrame* dropMarker_ = nullptr;
+
+ public:
+  // The drop position while dragging over the list: a 2-pixel line on the top edge of that
+  // line (the bottom edge of the last), blue for a move inside the list, red from the tree.
+  void ShowDropMarker(int index, bool fromTree);
+  const QFrame* DropMarker() const { return dropMarker_; }
 };
 
 class TKySelectSubData : public TRootDialogNonKyForm {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -73,6 +75,12 @@ TEST_F(FieldSelectionDialogsTest, SelectFieldsTakesDropsTheDeleteKeyAndFindField
   const QRect first = dialog.lbSelectedFields->visualItemRect(dialog.lbSelectedFields->item(0));
   const int onFirst = dialog.DropIndexAt(first.topLeft() + QPoint(2, 0), false);
   EXPECT_EQ(onFirst, 0);
+  dialog.ShowDropMarker(onFirst, false);
+  ASSERT_TRUE(dialog.DropMarker()->isVisible());
+  EXPECT_EQ(dialog.DropMarker()->geometry().top(), first.top());
+  EXPECT_EQ(dialog.DropMarker()->height(), 2);
+  const QImage marked = dialog.lbSelectedFields->viewport()->grab().toImage();
+  EXPECT_EQ(marked.pixelColor(first.left() + 20, first.top()), QColor(Qt::blue));
   EXPECT_TRUE(dialog.DropOnList(onFirst, false));
   EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{kReal, kKV, kInteger, kText}));
   EXPECT_EQ(dialog.SelectedLines(), (std::vector<int>{0, 1}));
