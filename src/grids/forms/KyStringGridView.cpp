@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QHelpEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QToolTip>
 
 #include "foundation/StringClass.h"
@@ -130,7 +134,90 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 }
 
 TKyGridHeaderView::TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
+    : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+}
+
+int TKyGridHeaderView::DropColumnAt(int x) const {
+  const int col = logicalIndexAt(x);
+  if (col >= 0) return col;
+  const int last = count() - 1;
+  return last >= 0 && x > sectionViewportPosition(last) + sectionSize(last) ? grid_.ColCount() : -1;
+}
+
+void TKyGridHeaderView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType)) && grid_.ColumnEditMode != 2) {
+    event->acceptProposedAction();
+    return;
+  }
+  QHeaderView::dragEnterEvent(event);
+}
+
+void TKyGridHeaderView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType))) {
+    QHeaderView::dragMoveEvent(event);
+    return;
+  }
+  if (DragFieldsOver(event->position().toPoint().x())) event->acceptProposedAction();
+  else event->ignore();
+}
+
+bool TKyGridHeaderView::DragFieldsOver(int x) {
+  grid_.DropColumn = DropColumnAt(x);
+  viewport()->update();
+  return grid_.DropColumn >= grid_.FixedCols();
+}
+
+bool TKyGridHeaderView::DropFields(int x, const QMimeData& dropped) {
+  const int col = DropColumnAt(x);
+  const std::vector<std::pair<std::uint16_t, int>> fields = KyGridFieldListFromMimeData(dropped);
+  const int before = grid_.ColCount();
+  if (col >= grid_.FixedCols() && !fields.empty()) grid_.AddFieldsAtColumn(fields, col);
+  grid_.EndHeaderDrag();
+  grid_.RefreshDisplay();
+  return grid_.ColCount() > before;
+}
+
+void TKyGridHeaderView::dragLeaveEvent(QDragLeaveEvent* event) {
+  grid_.EndHeaderDrag();
+  viewport()->update();
+  QHeaderView::dragLeaveEvent(event);
+}
+
+void TKyGridHeaderView::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType))) {
+    QHeaderView::dropEvent(event);
+    return;
+  }
+  if (DropFields(event->position().toPoint().x(), *event->mimeData())) event->acceptProposedAction();
+}
+
+QMimeData* KyGridFieldListMimeData(const std::vector<std::pair<std::uint16_t, int>>& fields) {
+  QByteArray text;
+  for (const auto& [fieldType, location] : fields) text += QByteArray::number(fieldType) + ':' + QByteArray::number(location) + '\n';
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(KyGridFieldListMimeType), text);
+  return data;
+}
+
+std::vector<std::pair<std::uint16_t, int>> KyGridFieldListFromMimeData(const QMimeData& data) {
+  std::vector<std::pair<std::uint16_t, int>> fields;
+  // At most a few thousand lines: a drag holds one tree's fields.
+  const QList<QByteArray> lines = data.data(QString::fromLatin1(KyGridFieldListMimeType)).split('\n');
+  for (const QByteArray& line : lines) {
+    if (fields.size() >= 4096) break;
+    const QList<QByteArray> parts = line.trimmed().split(':');
+    if (parts.size() != 2) continue;
+    bool typeOk = false;
+    bool locationOk = false;
+    const uint fieldType = parts[0].toUInt(&typeOk);
+    const int location = parts[1].toInt(&locationOk);
+    if (typeOk && locationOk && fieldType > 0 && fieldType <= 0xFFFF && location >= 0)
+      fields.push_back({static_cast<std::uint16_t>(fieldType), location});
+  }
+  return fields;
+}
 
 bool TKyGridHeaderView::viewportEvent(QEvent* event) {
   // At a border that may be dragged the header shows no hint.

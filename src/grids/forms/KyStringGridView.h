@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QMenu>
+#include <QMimeData>
 #include <QTableView>
 
 #include "grids/KyStringGrid.h"
@@ -100,10 +101,20 @@ class TKyGridHeaderView : public QHeaderView {
 
  public:
   TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent);
+  // Where a drag at X of the header would drop (-1 none; the column count right of the last).
+  int DropColumnAt(int x) const;
+  // A field list dragged over X marks the drop place (true when it may drop there); dropped,
+  // its fields become columns there (true when any was added).
+  bool DragFieldsOver(int x);
+  bool DropFields(int x, const QMimeData& dropped);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   bool viewportEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   TKyStringGrid& grid_;
@@ -175,6 +186,11 @@ class TKyStringGridView : public QTableView, public IKyGridView {
 }  // namespace ky
 
 namespace ky {
+// Fields dragged from a field tree onto a grid's header (each becomes a column where it is
+// dropped): the drag's data, one "field type:location" line per field.
+inline constexpr const char* KyGridFieldListMimeType = "application/x-ky-grid-field-list";
+QMimeData* KyGridFieldListMimeData(const std::vector<std::pair<std::uint16_t, int>>& fields);
+std::vector<std::pair<std::uint16_t, int>> KyGridFieldListFromMimeData(const QMimeData& data);
 // The grid's key code of a Qt key (0 for keys the grid does not know).
 int KyGridKeyCode(int qtKey);
 // The grid's shift bits of Qt's modifiers.

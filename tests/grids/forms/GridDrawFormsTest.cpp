@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -181,6 +182,37 @@ TEST_F(GridDrawFormsTest, DraggingTheFillHandleFillsTheRowsBelow) {
   QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, third);
   EXPECT_EQ(grid_->FillAnchorCol, -1);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(model_.records[static_cast<std::size_t>(i)]->volt, 1.01, 1e-9) << i;
+}
+
+// Fields dragged from a field tree onto the header become columns where they are dropped,
+// the last one first; a drop on the row-header column or unreadable lines add nothing.
+TEST_F(GridDrawFormsTest, FieldsDroppedOnTheHeaderBecomeColumnsThere) {
+  TKyStringGridView view(*grid_);
+  view.resize(760, 160);
+  view.show();
+  QApplication::processEvents();
+  auto* header = static_cast<TKyGridHeaderView*>(view.horizontalHeader());
+  const int before = grid_->ColCount();
+  auto dropAt = [&](int col, QMimeData* data) {
+    const int x = header->sectionViewportPosition(col) + 3;
+    header->DragFieldsOver(x);
+    const int marked = grid_->DropColumn;
+    header->DropFields(x, *data);
+    return marked;
+  };
+  std::unique_ptr<QMimeData> fields(KyGridFieldListMimeData({{kName, 7}, {kName, 8}}));
+  EXPECT_EQ(dropAt(4, fields.get()), 4);
+  EXPECT_EQ(grid_->DropColumn, -1);
+  ASSERT_EQ(grid_->ColCount(), before + 2);
+  EXPECT_EQ(grid_->FieldTypeOfColumn(4), kName);
+  EXPECT_EQ(grid_->GetColumnLocation(4), 8);
+  EXPECT_EQ(grid_->GetColumnLocation(5), 7);
+  dropAt(0, fields.get());
+  EXPECT_EQ(grid_->ColCount(), before + 2);
+  auto garbled = std::make_unique<QMimeData>();
+  garbled->setData(QString::fromLatin1(KyGridFieldListMimeType), "x:y\n5\n-3:1\n70000:0\n");
+  dropAt(2, garbled.get());
+  EXPECT_EQ(grid_->ColCount(), before + 2);
 }
 
 TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
