@@ -16,6 +16,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "case/LimitSet.h"
 #include "files/AuxNumberWords.h"
+#include "files/AuxRecordsApplying.h"
 #include "files/AuxOutputQuestions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/FieldNumbers.h"
@@ -44,6 +45,14 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+thread_local int fileRecordsDepth = 0;
+}  // namespace
+
+bool KyApplyingFileRecords() { return fileRecordsDepth > 0; }
+TKyApplyingFileRecords::TKyApplyingFileRecords() { ++fileRecordsDepth; }
+TKyApplyingFileRecords::~TKyApplyingFileRecords() { --fileRecordsDepth; }
 
 namespace {
 
@@ -456,6 +465,7 @@ class TAuxReader {
     ++result_.Records;
     if (created) ++result_.Created;
     const TKyUnknownValueMessagesOff quiet;
+    const TKyApplyingFileRecords fromFile;
     TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, order);
     object->AfterValuesApplied();
     return object;

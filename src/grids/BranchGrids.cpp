@@ -2,6 +2,7 @@
 #include "grids/BranchGrids.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "case/tools/MergeBranchTerminals.h"
@@ -14,6 +15,11 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/groups/Area.h"
+#include "network/groups/TieLine.h"
+#include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
 #include "ui/MessageSink.h"
 
@@ -27,7 +33,6 @@ constexpr std::string_view kTapItem = "KYS_PMI_TapTransmissionLine";
 constexpr std::string_view kMergeItem = "KYS_PMI_MergeTerminals";
 constexpr std::string_view kInterfaceItem = "KYS_PMI_CreateInterfaceFromSelection";
 
-int TableIndexOf(const TBus* bus) { return bus ? std::max(bus->GetTableIndex(), 0) : 0; }
 
 // The key columns every branch layout starts with: number and name of each end, circuit.
 void AddKeyColumns(TKyStringGridCust& layout, int width, int circuitWidth) {
@@ -69,7 +74,7 @@ TTRLine* TKyBasicLineStringGrid::CurrentBranch() const { return dynamic_cast<TTR
 int TKyBasicLineStringGrid::BusIndexOfCell(int col, int row) const {
   const auto* branch = dynamic_cast<const TTRLine*>(GetRecord(row));
   if (!branch) return 0;
-  return TableIndexOf(GetColumnLocation(col) == 0 ? branch->GetFromBus() : branch->GetToBus());
+  return IndexOfBus(GetColumnLocation(col) == 0 ? branch->GetFromBus() : branch->GetToBus());
 }
 
 void TKyBasicLineStringGrid::AddLocalMenuItems() {
@@ -213,6 +218,151 @@ void TKyLineInputStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   KyAddLayoutColumn(layout, "LineStatus", 0, 62, 1, 9);
   KyAddLayoutColumn(layout, "LineXfmr", 0, 47, 1, 9);
   AddImpedanceColumns(layout, defaultColumnWidth_);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tie lines
+
+namespace {
+
+const TKyObjectClass* TieLineClassOf(const TKyObjectClass* groupClass, const TBusGroup* group) {
+  if (group) {
+    if (dynamic_cast<const TZone*>(group)) return &TZoneTieLine::StaticClass();
+    if (dynamic_cast<const TArea*>(group)) return &TAreaTieLine::StaticClass();
+    return &TSubstationTieLine::StaticClass();
+  }
+  if (groupClass == &TZone::StaticClass()) return &TZoneTieLine::StaticClass();
+  if (groupClass == &TArea::StaticClass()) return &TAreaTieLine::StaticClass();
+  return &TTieLine::StaticClass();
+}
+
+int PositionOfMTDCRecord(TPowerSystem& ps, const TMultiTerminalDC* record) {
+  int position = 0;
+  for (const auto& r : ps.MTDCRecords()) {
+    ++position;
+    if (r.get() == record) return position;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TKyTieLineStringGrid::TKyTieLineStringGrid(TPowerSystem* ps, const TKyObjectClass* groupClass, bool isAreaGrid,
+                                           TBusGroup* group, TKyStringGridCust* layout, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, layout, TieLineClassOf(groupClass, group), ps),
+      groupClass_(groupClass),
+      isAreaGrid_(isAreaGrid),
+      group_(group) {}
+
+const TKyObjectClass* TKyTieLineStringGrid::GetRecordClass() const { return TieLineClassOf(groupClass_, group_); }
+
+std::vector<TKyObject*> TKyTieLineStringGrid::SourceRecords() {
+  if (!group_) return TKyStringGridPS::SourceRecords();
+  std::vector<TTieLine*> ties;
+  for (TTieLine* tie : group_->GetTieLines(KyTieSetAll))
+    if (ObjectMeetsFilter(*tie, GetFilter(), UsesAreaZoneFilter(), false)) ties.push_back(tie);
+  std::stable_sort(ties.begin(), ties.end(), [](const TTieLine* a, const TTieLine* b) { return TieLineCompare(*a, *b) < 0; });
+  return {ties.begin(), ties.end()};
+}
+
+int TKyTieLineStringGrid::BusIndexOfCell(int col, int row) const {
+  const auto* tie = dynamic_cast<const TTieLine*>(GetRecord(row));
+  if (!tie) return 0;
+  const bool nearEnd = GetColumnLocation(col) == 0;
+  if (const auto* line = dynamic_cast<const TMTDCLine*>(tie->GetObject()); line && tie->GetKind() == 10) {
+    // A multi-terminal DC line: its record's first rectifier, or first inverter.
+    const TMultiTerminalDC* record = line->GetRecord();
+    const int count = record ? record->Converters().Count() : 0;
+    for (int i = 0; i < count; ++i) {
+      const TMTDCConverter* converter = record->Converters().GetItem(i);
+      if (converter && (converter->GetType() == KyMTDCRectifier) == nearEnd) return IndexOfBus(converter->GetACBus());
+    }
+    return 0;
+  }
+  TBus* first = nullptr;
+  TBus* second = nullptr;
+  if (!tie->GetTerminalBuses(first, second)) return 0;
+  return IndexOfBus(nearEnd || !second ? first : second);
+}
+
+void TKyTieLineStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.SetFontStyles(0);
+  const int dw = defaultColumnWidth_;
+  const bool dc = TPowerSystem::UseDCApprox();
+  KyAddLayoutColumn(layout, "", 0, 0, 0, 0);
+  KyAddLayoutColumn(layout, "ObjectType", 0, 50, 0, 0);
+  for (int end = 0; end <= 1; ++end) {
+    KyAddLayoutColumn(layout, isAreaGrid_ ? "AreaName" : "ZoneName", end, dw, 1);
+    KyAddLayoutColumn(layout, "BusNum", end, 62, 1);
+    KyAddLayoutColumn(layout, "BusName", end, 62, 1);
+  }
+  KyAddLayoutColumn(layout, "LineCircuit", 0, 30, 1);
+  KyAddLayoutColumn(layout, "LineMW", 0, 65, 1);
+  if (!dc) KyAddLayoutColumn(layout, "LineMVR", 0, 65, 1);
+  KyAddLayoutColumn(layout, "LineStatus", 0, dw, 1);
+  KyAddLayoutColumn(layout, "LineLimMVA", 0, dw, 1);
+  KyAddLayoutColumn(layout, "LineLossMW", 0, dw, 2);
+  if (!dc) KyAddLayoutColumn(layout, "LineLossMVR", 0, dw, 2);
+}
+
+void TKyTieLineStringGrid::DoShowDialog() {
+  const auto* tie = dynamic_cast<const TTieLine*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!tie || !tie->GetObject() || !ps) return;
+  TKyCaseDialogRequest request;
+  request.Case = ps;
+  request.Record = tie->GetObject();
+  request.OnelineForm = OnelineForm();
+  const bool run = IsRunMode();
+  switch (tie->GetKind()) {
+    case 0: request.Dialog = std::string(run ? case_dialog::BranchInformation : case_dialog::BranchOptions); break;
+    case 1: request.Dialog = std::string(case_dialog::DCLineOptions); break;
+    case 6: request.Dialog = std::string(run ? case_dialog::LoadInformation : case_dialog::LoadOptions); break;
+    case 7:
+      request.Dialog = std::string(run ? case_dialog::GenInformation : case_dialog::GenOptions);
+      if (auto* gen = dynamic_cast<TGen*>(tie->GetObject())) request.Position = ps->GetGenIndex(gen);
+      break;
+    case 8: request.Dialog = std::string(run ? case_dialog::ShuntInformation : case_dialog::ShuntOptions); break;
+    case 9:
+    case 10: {
+      const TMultiTerminalDC* owner = nullptr;
+      if (const auto* converter = dynamic_cast<const TMTDCConverter*>(tie->GetObject())) owner = converter->GetRecord();
+      if (const auto* line = dynamic_cast<const TMTDCLine*>(tie->GetObject())) owner = line->GetRecord();
+      request.Dialog = std::string(case_dialog::MTDCRecord);
+      request.Record = const_cast<TMultiTerminalDC*>(owner);
+      request.Position = PositionOfMTDCRecord(*ps, owner);
+      break;
+    }
+    default: return;
+  }
+  KyShowCaseDialog(request);
+  if (!run && tie->GetKind() == 0) NotifyInvalidate();
+  RefreshData();
+}
+
+// ---------------------------------------------------------------------------------------
+// Fault analysis branch grids
+
+void TFaultBranchInputGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int dw = defaultColumnWidth_;
+  AddKeyColumns(layout, 62, 30);
+  for (const char* field : {"BranchSeqR", "BranchSeqX", "BranchSeqC"}) KyAddLayoutColumn(layout, field, 0, dw, 2, 8);
+  for (const auto& pair : {std::pair{"BranchSeqG", "BranchSeqB"}, std::pair{"XFGroundPathR", "XFGroundPathX"}})
+    for (int end = 0; end <= 1; ++end) {
+      KyAddLayoutColumn(layout, pair.first, end, dw, 2, 8);
+      KyAddLayoutColumn(layout, pair.second, end, dw, 2, 8);
+    }
+  KyAddLayoutColumn(layout, "XFConfiguration", 0, dw, 2, 8);
+}
+
+void TFaultBranchOutputGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int dw = defaultColumnWidth_;
+  AddKeyColumns(layout, 62, 30);
+  KyAddLayoutColumn(layout, "LineXfmr", 0, dw, 2, 8);
+  for (int location = 0; location <= 5; ++location) KyAddLayoutColumn(layout, "ABCPhaseI", location, dw, 5, 8);
 }
 
 // ---------------------------------------------------------------------------------------

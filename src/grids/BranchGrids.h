@@ -15,6 +15,7 @@
 
 namespace ky {
 
+class TBusGroup;
 class TLineShunts;
 class TTRLine;
 
@@ -25,7 +26,11 @@ inline constexpr int KyGridTimeDomainBranch = 182;
 inline constexpr int KyGridTransformer = 12;
 inline constexpr int KyGridTimeDomainTransformer = 194;
 inline constexpr int KyGridCutLine = 197;
+inline constexpr int KyGridAreaTieLine = 50;
+inline constexpr int KyGridZoneTieLine = 51;
 inline constexpr int KyGridLineShunt = 261;
+inline constexpr int KyGridFaultBranchInput = 395;
+inline constexpr int KyGridFaultBranchOutput = 396;
 inline constexpr int KyGridBranchLineOnly = 400;
 inline constexpr int KyGridBranchTransformerOnly = 401;
 inline constexpr int KyGridBranchSeriesCapOnly = 402;
@@ -103,6 +108,22 @@ class TKySpecificBranchDeviceTypeStringGrid : public TKyLineStringGrid {
   std::uint8_t deviceType_;
 };
 
+// The branches' fault analysis data: sequence impedances and transformer grounding (input),
+// phase currents (output).
+class TFaultBranchInputGrid : public TKyLineStringGrid {
+ public:
+  explicit TFaultBranchInputGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyLineStringGrid(ps, 75, layout) {}
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+class TFaultBranchOutputGrid : public TKyLineStringGrid {
+ public:
+  explicit TFaultBranchOutputGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyLineStringGrid(ps, 75, layout) {}
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
 // The grid id of a device type's layout (0 for a type without one).
 int KyBranchDeviceTypeGridID(std::uint8_t deviceType);
 // The explorer's record count of a device-type node: the case's branches of the type (0
@@ -138,6 +159,32 @@ class TKyCutLineStringGrid : public TKyStringGridPS {
   bool isAreaGrid_;
   std::vector<TKyCutArc>* arcs_ = nullptr;
   std::vector<TTRLine*> cutLines_;
+};
+
+// The tie lines of the case's areas or zones (GroupClass TArea or TZone), or of one group
+// (every kind of tie: branches, DC lines, loads, generators, shunts, multi-terminal DC); the
+// group's area or zone names the ends (IsAreaGrid).
+class TKyTieLineStringGrid : public TKyStringGridPS {
+ public:
+  TKyTieLineStringGrid(TPowerSystem* ps, const TKyObjectClass* groupClass, bool isAreaGrid, TBusGroup* group = nullptr,
+                       TKyStringGridCust* layout = nullptr, int defaultColumnWidth = 75);
+  std::string PasteID() const override { return "TieLine Records"; }
+  TBusGroup* Group() const { return group_; }
+  const TKyObjectClass* GetRecordClass() const override;
+  // By the tie's kind: a branch's or DC line's near end (location 0) or far end, a device's,
+  // converter's bus, a multi-terminal DC line's first rectifier's (location 0) or first inverter's.
+  int BusIndexOfCell(int col, int row) const override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  // The dialog of the tie's object, by kind and mode; then the grid reloads.
+  void DoShowDialog() override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  const TKyObjectClass* groupClass_;
+  bool isAreaGrid_;
+  TBusGroup* group_;
 };
 
 // The transformers of the case (branches with transformer data), optionally only the LTC

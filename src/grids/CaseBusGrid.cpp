@@ -67,7 +67,7 @@ std::optional<double> TKyBusStringGrid::TableSignature() const {
 
 int TKyBusStringGrid::BusIndexOfCell(int /*col*/, int row) const {
   const auto* bus = dynamic_cast<const TBus*>(GetRecord(row));
-  return bus ? std::max(bus->GetTableIndex(), 0) : 0;
+  return IndexOfBus(bus);
 }
 
 TBus* TKyBusStringGrid::CurrentBus() const { return dynamic_cast<TBus*>(GetRecord(CurrentRow())); }
@@ -251,9 +251,7 @@ void TKyBusStringGrid::MergeSelectedBuses() {
   TKyCaseDialogRequest request;
   request.Dialog = std::string(case_dialog::BusMerging);
   request.Case = GetPowerSystem();
-  const TKyGridRect& s = Selection();
-  for (int row = s.Top; row <= s.Bottom; ++row)
-    if (TKyObject* bus = GetRecord(row)) request.Records.push_back(bus);
+  request.Records = SelectedRecordsWithinRows();
   if (KyShowCaseDialog(request) == KyResultOK) LogMessage(u"Selected buses are merged successfully.", 1);
   else LogMessage(u"Selected buses are not merged.", 0);
 }

@@ -4,7 +4,6 @@
 #include "grids/CaseElementGrids.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "case/PowerSystem.h"
 #include "case/tools/CaseInformation.h"
@@ -38,7 +37,6 @@ const TBus* BusOfDevice(const TKyObject& device) {
   return nullptr;
 }
 
-int TableIndexOf(const TBus* bus) { return bus ? std::max(bus->GetTableIndex(), 0) : 0; }
 
 // The message that a record's private message 1130 makes the main window refresh.
 constexpr std::uint32_t kMsgNewMTDCRecord = 1130;
@@ -159,7 +157,7 @@ std::optional<double> TKyLoadStringGrid::TableSignature() const {
 
 int TKyLoadStringGrid::BusIndexOfCell(int /*col*/, int row) const {
   const TKyObject* record = GetRecord(row);
-  return record ? TableIndexOf(BusOfDevice(*record)) : 0;
+  return record ? IndexOfBus(BusOfDevice(*record)) : 0;
 }
 
 void TKyLoadStringGrid::SetDefaultData(TKyStringGridCust& layout) {
@@ -228,7 +226,7 @@ std::u16string TKySSStringGrid::GridTextTail() const {
 
 int TKySSStringGrid::BusIndexOfCell(int /*col*/, int row) const {
   const TKyObject* record = GetRecord(row);
-  return record ? TableIndexOf(BusOfDevice(*record)) : 0;
+  return record ? IndexOfBus(BusOfDevice(*record)) : 0;
 }
 
 void TKySSStringGrid::SetDefaultData(TKyStringGridCust& layout) {
@@ -274,9 +272,7 @@ void KyCreateInjectionGroupFromSelection(TKyStringGridPS& grid) {
   request.Dialog = std::string(case_dialog::InjectionGroups);
   request.Case = grid.GetPowerSystem();
   request.OnelineForm = grid.OnelineForm();
-  const TKyGridRect& s = grid.Selection();
-  for (int row = s.Top; row <= s.Bottom; ++row)
-    if (TKyObject* record = grid.GetRecord(row)) request.Records.push_back(record);
+  request.Records = grid.SelectedRecordsWithinRows();
   KyShowCaseDialog(request);
   if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
 }
@@ -307,7 +303,7 @@ void TKyDCLStringGrid::RefreshData() {
 int TKyDCLStringGrid::BusIndexOfCell(int col, int row) const {
   const auto* line = dynamic_cast<const TDCLine*>(GetRecord(row));
   if (!line) return 0;
-  return TableIndexOf(GetColumnLocation(col) == 0 ? line->GetRectifierBus() : line->GetInverterBus());
+  return IndexOfBus(GetColumnLocation(col) == 0 ? line->GetRectifierBus() : line->GetInverterBus());
 }
 
 void TKyDCLStringGrid::SetDefaultData(TKyStringGridCust& layout) {
@@ -552,7 +548,7 @@ std::vector<TKyObject*> TKyGEMotorStringGrid::Candidates() const {
 
 int TKyGEMotorStringGrid::BusIndexOfCell(int /*col*/, int row) const {
   const TKyObject* record = GetRecord(row);
-  return record ? TableIndexOf(BusOfDevice(*record)) : 0;
+  return record ? IndexOfBus(BusOfDevice(*record)) : 0;
 }
 
 void TKyGEMotorStringGrid::SetDefaultData(TKyStringGridCust& layout) {
@@ -581,10 +577,8 @@ void TKyGEMotorStringGrid::DoInsert() {
   if (!ps) return;
   const std::optional<std::string> busText = KyInputQuery(u"Choose Terminal Bus", u"Bus Number:", "");
   if (!busText) return;
-  const std::string trimmed = std::string(TrimBlankView(*busText));
-  int number = 0;
-  const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
-  if (trimmed.empty() || ec != std::errc() || end != trimmed.data() + trimmed.size()) {
+  std::int32_t number = 0;
+  if (!StringClass::TryValToInt(TrimBlankView(*busText), number)) {
     error(GetMsgText(kUnit, "KYS_Msg_InvalidBusnumberentered") + UTF8ToWide(*busText));
     return;
   }

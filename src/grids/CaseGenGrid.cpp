@@ -117,7 +117,7 @@ std::optional<double> TKyGenStringGrid::TableSignature() const {
 
 int TKyGenStringGrid::BusIndexOfCell(int /*col*/, int row) const {
   const auto* gen = dynamic_cast<const TGen*>(GetRecord(row));
-  return gen && gen->GetBus() ? std::max(gen->GetBus()->GetTableIndex(), 0) : 0;
+  return gen ? IndexOfBus(gen->GetBus()) : 0;
 }
 
 TKyObject* TKyGenStringGrid::GetRecord(int row) const {

@@ -1,6 +1,7 @@
 // The base of the case information grids (see CaseGridPS.h).
 #include "grids/CaseGridPS.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -197,6 +198,8 @@ TBus* TKyStringGridPS::BusOfIndex(int index) const {
   if (!ps_ || index < 1 || index > static_cast<int>(ps_->Buses().size())) return nullptr;
   return ps_->Buses()[static_cast<std::size_t>(index - 1)];
 }
+
+int TKyStringGridPS::IndexOfBus(const TBus* bus) { return bus ? std::max(bus->GetTableIndex(), 0) : 0; }
 
 int TKyStringGridPS::BusIndexOfCell(int /*col*/, int /*row*/) const { return 0; }
 

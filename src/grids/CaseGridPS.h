@@ -159,6 +159,8 @@ class TKyStringGridPS : public TKyDataModelStringGrid {
   virtual int BusIndexOfCell(int col, int row) const;
   // The bus of the table index; null outside the table.
   TBus* BusOfIndex(int index) const;
+  // The table index of a bus, as BusIndexOfCell answers it; 0 for none.
+  static int IndexOfBus(const TBus* bus);
   // Bus mismatches for the mismatch columns, when the layout shows one.
   void UpdateMismatchesIfShown();
 

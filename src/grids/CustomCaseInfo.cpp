@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "files/AuxRecordsApplying.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
@@ -341,12 +342,23 @@ std::string TCustomGridObjectList::SGGetFieldText(std::uint16_t fieldType, int l
   }
 }
 
+namespace {
+
+// The mode a cell entry follows. A file holds definitions: in the Change Field Data mode they
+// would be written into the linked case fields instead.
+std::uint8_t EntryMode() {
+  const std::uint8_t mode = CustomCaseInfoMode.load();
+  return mode == KyCustomModeChangeData && KyApplyingFileRecords() ? KyCustomModeShowPrimary : mode;
+}
+
+}  // namespace
+
 bool TCustomGridObjectList::PutDataText(std::uint16_t fieldType, const std::string& value,
                                         const std::string& extraText, int location) {
   if (fieldType != KyFieldTypeSheetCol) return TKyObject::PutDataText(fieldType, value, extraText, location);
   lastPutAccepted_ = true;
   if (location < 0 || location >= KyCustomSheetColumns) return true;
-  const std::uint8_t mode = CustomCaseInfoMode.load();
+  const std::uint8_t mode = EntryMode();
   TKyGenericDataModel* model = owner_ ? owner_->Model() : nullptr;
   const bool blank = TrimBlankView(value).empty();
   TCustomGridObject* cell = FindCell(location);
@@ -387,7 +399,7 @@ bool TCustomGridObjectList::PutDataText(std::uint16_t fieldType, const std::stri
 
 int TCustomGridObjectList::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (fieldType != KyFieldTypeSheetCol) return TKyObject::EnterAuthorityLevel(fieldType, location);
-  const std::uint8_t mode = CustomCaseInfoMode.load();
+  const std::uint8_t mode = EntryMode();
   const auto* v = dynamic_cast<const TCustomGridVariableObject*>(FindCell(location));
   switch (mode) {
     case KyCustomModeChangeData:
@@ -688,6 +700,14 @@ bool TCustomGridObjectMatrixList::DeleteSheet(const TCustomGridObjectMatrix* she
 void TCustomGridObjectMatrixList::Clear() {
   if (owner_) owner_->Rows().Clear();
   sheets_.clear();
+}
+
+bool TCustomGridObjectMatrixList::Move(int from, int to) {
+  if (from < 0 || to < 0 || from >= Count() || to >= Count()) return false;
+  auto first = sheets_.begin();
+  if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
+  else std::rotate(first + to, first + from, first + from + 1);
+  return true;
 }
 
 std::vector<TCustomGridObjectMatrix*> TCustomGridObjectMatrixList::Sheets() const {

@@ -308,6 +308,9 @@ class TCustomGridObjectMatrixList {
   // The sheet's rows go, then the sheet; false for a sheet not in the list.
   bool DeleteSheet(const TCustomGridObjectMatrix* sheet);
   void Clear();
+  // Moves the sheet at From to the index To (the sheets between close up); false, moving
+  // nothing, when either index is outside the list.
+  bool Move(int from, int to);
   std::vector<TCustomGridObjectMatrix*> Sheets() const;
 
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const;

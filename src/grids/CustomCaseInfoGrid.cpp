@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/KyGridFrontEnd.h"
@@ -69,6 +70,17 @@ std::vector<TKyObject*> TKyCustomGridObjectListGrid::SourceRecords() {
   return records;
 }
 
+TKyColor TKyCustomGridObjectListGrid::CellFontColour(int col, int row) const {
+  const TKyCustomCaseInfoSettings& settings = KyCustomCaseInfoSettings();
+  if (CustomCaseInfoMode == KyCustomModeChangeData && settings.UsePlainTextColor && col >= FixedCols() &&
+      row >= FixedRows()) {
+    const auto* record = dynamic_cast<const TCustomGridObjectList*>(GetRecord(row));
+    const TCustomGridObject* cell = record ? record->FindCell(GetColumnLocation(col)) : nullptr;
+    if (dynamic_cast<const TCustomGridPlainStringObject*>(cell)) return settings.PlainTextColor;
+  }
+  return TKyDataModelStringGrid::CellFontColour(col, row);
+}
+
 int TKyCustomGridObjectListGrid::CellDrawKind(int col, int row) const {
   if (col == 0) return KyAlignRight;
   if (row == 0) return KyAlignCentre;
@@ -96,6 +108,9 @@ void TKyCustomGridObjectListGrid::AddLocalMenuItems() {
   insert("KYS_PMI_InsertColumn", [this] { InsertColumnAtCursor(); });
   insert("KYS_PMI_DeleteColumn", [this] { DeleteSelectedColumns(); });
   insert("KYS_PMI_DeleteCell", [this] { DeleteSelectedCells(); });
+  insert("KYS_PMI_CustomCaseInfoMenu", [this] {
+    if (ShowSheetMenu) ShowSheetMenu();
+  });
   if (TKyMenuItem* copyAll = m.Find("KYS_PMI_CopyAll")) copyAll->Command = [this] { CopyAllCells(); };
   if (TKyMenuItem* paste = m.Find("KYS_PMI_Paste")) paste->Command = [this] { PasteCells(); };
 }
@@ -121,6 +136,7 @@ bool TKyCustomGridObjectListGrid::PrepareLocalMenu() {
   const bool onData = RecordCount() > 0 && CurrentRow() >= 1 && CurrentRow() <= RecordCount() && CurrentCol() > 0;
   for (std::string_view key : {"KYS_PMI_InsertColumn", "KYS_PMI_DeleteColumn", "KYS_PMI_DeleteCell"})
     if (TKyMenuItem* item = MenuItem(key)) item->Enabled = onData;
+  if (TKyMenuItem* sheets = MenuItem("KYS_PMI_CustomCaseInfoMenu")) sheets->Visible = static_cast<bool>(ShowSheetMenu);
   return open;
 }
 
@@ -264,6 +280,25 @@ bool KyRenameCustomSheet(TCustomCaseInfo& info, TCustomGridObjectMatrix& sheet, 
   const TCustomGridObjectMatrix* other = info.Sheets().FindByName(trimmed);
   if (other && other != &sheet) return false;
   sheet.SetName(trimmed);
+  return true;
+}
+
+bool KyMoveCustomSheet(TCustomCaseInfo& info, int from, int to) { return info.Sheets().Move(from, to); }
+
+bool KyWriteAllCustomSheets(std::ostream& out, TCustomCaseInfo& info, std::string& errorText) {
+  if (!info.Model()) {
+    errorText = "The custom displays belong to no case.";
+    return false;
+  }
+  std::vector<TKyObject*> sheets;
+  for (TCustomGridObjectMatrix* sheet : info.Sheets().Sheets()) sheets.push_back(sheet);
+  if (!TCustomAuxFileData::WriteDataSection(out, *info.Model(), errorText, TAuxWriteOptions(), sheets, nullptr,
+                                            TCustomGridObjectMatrix::StaticClass()))
+    return false;
+  for (TCustomGridObjectMatrix* sheet : info.Sheets().Sheets()) {
+    out << '\n';
+    if (!sheet->WriteObjectList(out, errorText, -1, false, -1, -1, -1)) return false;
+  }
   return true;
 }
 

@@ -8,6 +8,8 @@
 // when it was never used) are plain functions over the case's sheets.
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,9 @@ class TKyCustomGridObjectListGrid : public TKyDataModelStringGrid {
 
   void SetDefaultData(TKyStringGridCust& layout) override;
   int CellDrawKind(int col, int row) const override;
+  // In the Change Field Data mode plain text cells are drawn in the plain-text colour when
+  // the settings ask for it.
+  TKyColor CellFontColour(int col, int row) const override;
   bool AllowsToggleOnReadOnly() const override { return true; }
   void AddLocalMenuItems() override;
   void SetLocalMenuOptions() override;
@@ -60,6 +65,9 @@ class TKyCustomGridObjectListGrid : public TKyDataModelStringGrid {
   bool DeleteOneColumnData(int col) override;
   void InsertColumnAtCursor();
   void DeleteSelectedCells();
+  // The window's sheet menu (the local menu's Custom Case Info Menu item); unset when the
+  // grid is not in the custom window, and the item is hidden.
+  std::function<void()> ShowSheetMenu;
 
   // ---- Copy and paste ----
   // The block A1 to the last used column and row, without object type and heading lines.
@@ -92,6 +100,11 @@ std::vector<TCustomGridObjectMatrix*> KyCustomSheets(TCustomCaseInfo& info);
 TCustomGridObjectMatrix* KyNewCustomSheet(TCustomCaseInfo& info, std::string_view name);
 // False for an empty name or one another sheet has.
 bool KyRenameCustomSheet(TCustomCaseInfo& info, TCustomGridObjectMatrix& sheet, std::string_view name);
+// Moves a sheet to another place in the case's list (a tab dropped on another).
+bool KyMoveCustomSheet(TCustomCaseInfo& info, int from, int to);
+// Save All Sheets: one DATA section of every sheet, then each sheet's rows after an empty
+// line. False with the reason.
+bool KyWriteAllCustomSheets(std::ostream& out, TCustomCaseInfo& info, std::string& errorText);
 // The window closes: an only, untouched default sheet goes.
 void KyCloseCustomCaseInfo(TCustomCaseInfo& info);
 

@@ -47,25 +47,8 @@ std::string CostModelWord(std::uint8_t model) {
 
 // The blank-separated items of a line; a text in single quotes is one item (without them).
 std::vector<std::string> Tokens(std::string_view line) {
-  std::vector<std::string> tokens;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    if (line[at] == ' ' || line[at] == '\t') {
-      ++at;
-      continue;
-    }
-    if (line[at] == '\'') {
-      const std::size_t close = line.find('\'', at + 1);
-      const std::size_t end = close == std::string_view::npos ? line.size() : close;
-      tokens.emplace_back(line.substr(at + 1, end - at - 1));
-      at = end + 1;
-      continue;
-    }
-    std::size_t end = at;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    tokens.emplace_back(line.substr(at, end - at));
-    at = end;
-  }
+  std::vector<std::string> tokens = StringClass::SplitQuoted(line, " \t", '\'');
+  StringClass::ExtractQuotedItems(tokens);
   return tokens;
 }
 

@@ -548,6 +548,14 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   virtual bool DeleteRecords(std::vector<TKyObject*>& records);
   void DeleteSelectedColumns();
   void FillSelection();
+  // The drag-fill handle of the current cell: offered with range selection over one cell. A
+  // press on it at an enterable data cell anchors the fill (false elsewhere); the release
+  // fills the selection from the anchor when it spans several rows (or, with
+  // FillAllSelectedColumns, several columns) and clears the anchor. True when the fill ran
+  // (it asks first).
+  bool FillHandleOffered() const;
+  bool BeginFill(int col, int row);
+  bool EndFill();
   virtual bool DeleteConfirmText(int count);
   virtual bool ConfirmDelete() { return true; }
   virtual bool DeletesRowByRow() const { return false; }
@@ -571,6 +579,15 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   TKyCellStyle CellStyle(int col, int row);
   // The alignment of a cell's text: numbers and row numbers right, headers centred.
   virtual int CellDrawKind(int col, int row) const;
+  // The text colour a cell starts from before the drawing rules colour it (the font colour).
+  virtual TKyColor CellFontColour(int col, int row) const;
+  // A column's hint: the record class's description of its field (placeholders expanded),
+  // else its header; empty for a column without a field.
+  std::u16string GetColHint(int col) const;
+  // The hint shown over a cell (NearBorder: the pointer is at a border that may be dragged):
+  // over a data cell that is not used, or with hints off or at a border, the reason it is
+  // not; over a header cell the column's hint. Wrapped in balanced lines; empty for none.
+  std::u16string CellHint(int col, int row, bool nearBorder);
   // A colour a cell's value asks for (a contour colour); -1 for none.
   virtual int GetCellColor(int /*col*/, int /*row*/) const { return -1; }
   // The sort marker of a header cell: its direction and level (-1 for a plain sort); false

@@ -17,6 +17,28 @@ constexpr double kMaxZoom = 16;
 constexpr double kMinZoom = 0.02;
 }  // namespace
 
+bool TKyStringGrid::FillHandleOffered() const {
+  const TKyGridRect s = Selection();
+  return RangeSelect && s.Left == s.Right && s.Top == s.Bottom;
+}
+
+bool TKyStringGrid::BeginFill(int col, int row) {
+  FillAnchorCol = FillAnchorRow = -1;
+  if (row < FixedRows() || col < FixedCols() || !FillHandleOffered() || !IsCellEditable(col, row)) return false;
+  FillAnchorCol = col;
+  FillAnchorRow = row;
+  return true;
+}
+
+bool TKyStringGrid::EndFill() {
+  const TKyGridRect s = Selection();
+  const bool fill = FillAnchorCol > 0 && (s.Bottom > s.Top || (FillAllSelectedColumns && s.Right > s.Left));
+  if (fill) FillSelection();
+  FillAnchorCol = FillAnchorRow = -1;
+  NotifyInvalidate();
+  return fill;
+}
+
 void TKyStringGrid::ResizeColumn(int col, int width) {
   if (!layout_ || NoColumnResize || col < 0 || col >= colCount_) return;
   width = std::max(width, kMinColumnWidth);

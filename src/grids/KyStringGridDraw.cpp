@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/CaptionPlaceholders.h"
 #include "foundation/ColorHelpers.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -133,6 +134,37 @@ int TKyStringGrid::CellDrawKind(int col, int row) const {
   return KyAlignLeft;
 }
 
+TKyColor TKyStringGrid::CellFontColour(int /*col*/, int /*row*/) const {
+  return KyResolveColor(TKyCaseInfoOptions::getFontColor());
+}
+
+std::u16string TKyStringGrid::GetColHint(int col) const {
+  const std::uint16_t fieldType = FieldTypeOfColumn(col);
+  if (fieldType == 0) return {};
+  const TKyObjectClass* cls = GetRecordClass();
+  std::u16string hint =
+      cls ? ExpandCaptionPlaceholders(cls->sgGetFieldDescription(fieldType, GetColumnLocation(col))) : std::u16string();
+  if (TrimBlankView(std::u16string_view(hint)).empty()) hint = GetColHeader(col);
+  return hint;
+}
+
+std::u16string TKyStringGrid::CellHint(int col, int row, bool nearBorder) {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
+  std::u16string hint;
+  if (!TKyCaseInfoOptions::getShowCaseInfoHints() || nearBorder || row >= FixedRows()) {
+    const std::uint16_t fieldType = FieldTypeOfColumn(col);
+    if (row >= FixedRows() && fieldType != 0) {
+      std::string reason;
+      const int disabled = DisabledReason(row, fieldType, CellFieldLocation(row, col), reason);
+      if (disabled == -1 || (disabled == 0 && !IsToggleCell(col, row, false)))
+        hint = UTF8ToWide(std::string(TrimBlankView(reason)));
+    }
+  } else {
+    hint = std::u16string(TrimBlankView(std::u16string_view(GetColHint(col))));
+  }
+  return hint.empty() ? hint : WideStringClass::WrapTextBalanced(hint, 40, 8);
+}
+
 bool TKyStringGrid::SortMarkerOf(int col, int& direction, int& level) const {
   direction = -1;
   level = -1;
@@ -182,7 +214,7 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
   const double zoom = Zoom();
   const bool fixed = row < FixedRows() || col < FixedCols();
   s.Fixed = fixed;
-  const TKyColor fontColour = KyResolveColor(TKyCaseInfoOptions::getFontColor());
+  const TKyColor fontColour = CellFontColour(col, row);
   const TKyColor headingBack = KyResolveColor(TKyCaseInfoOptions::getCaseInfoHeadingBackgroundColor());
   const TKyColor limitColour = KyResolveColor(TKyCaseInfoOptions::getCaseInfoLimitColor());
   s.MarkerColour = limitColour;
@@ -190,7 +222,7 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
   s.Text = fontColour;
   TKyColor base = KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor());
   if (CanEditCells() < 1) base = KyReadOnlyTint(base);
-  s.Background = base;
+  s.Background = s.PlainBackground = base;
   try {
     // 1. Edges.
     const TSGColumnContourInfo* lastContour =

@@ -71,6 +71,9 @@ inline constexpr int KyDropMarkerFrame = 4;
 struct TKyCellStyle {
   TKyColor Text = 0;
   TKyColor Background = 0xFFFFFF;
+  // The grid's own background (read-only grids tinted): Background is this unless the
+  // rules colour the cell.
+  TKyColor PlainBackground = 0xFFFFFF;
   bool Fixed = false;
   bool SelectedHeader = false;
   // The background comes from the cell's value (contour or colour field).

@@ -474,7 +474,7 @@ void TKyStringGrid::DeleteSelectedColumns() {
 
 void TKyStringGrid::FillSelection() {
   if (CanEditCells() < 1) return;
-  const std::string anchor = Cell(FillAnchorRow, FillAnchorCol);
+  const std::string anchor = CellText(FillAnchorRow, FillAnchorCol);
   bool yes = false;
   if (IsColorCell(FillAnchorCol, FillAnchorRow)) {
     yes = KyGridFrontEnd().ConfirmColorFill(*this, ShortStrToIntDef(std::string(TrimBlankView(std::string_view(anchor))), 0));

@@ -9,6 +9,9 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/XFormer.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/Area.h"
+#include "network/groups/TieLine.h"
+#include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
 
 namespace ky {
@@ -63,6 +66,77 @@ TEST_F(BranchGridsTest, TheStateLayoutHasNoMvarColumnsUnderTheDCApproximation) {
   const auto names = ColumnNames(*input->Layout());
   EXPECT_NE(std::find(names.begin(), names.end(), "LineR"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "LineMW"), names.end());
+}
+
+// The fault analysis grids list every branch with the sequence data of both ends (input)
+// and the six phase currents (output); a missing field name would drop its column.
+TEST_F(BranchGridsTest, TheFaultAnalysisGridsShowBothEndsAndSixCurrents) {
+  auto input = Make<TFaultBranchInputGrid>(ps_.get());
+  auto output = Make<TFaultBranchOutputGrid>(ps_.get());
+  EXPECT_EQ(input->RecordCount(), 5);
+  EXPECT_EQ(output->RecordCount(), 5);
+  const auto in = ColumnNames(*input->Layout());
+  EXPECT_EQ(std::vector<std::string>(in.begin() + 5, in.end()),
+            (std::vector<std::string>{"BranchSeqR", "BranchSeqX", "BranchSeqC", "BranchSeqG", "BranchSeqB",
+                                      "BranchSeqG:1", "BranchSeqB:1", "XFGroundPathR", "XFGroundPathX",
+                                      "XFGroundPathR:1", "XFGroundPathX:1", "XFConfiguration"}));
+  const auto out = ColumnNames(*output->Layout());
+  EXPECT_EQ(std::vector<std::string>(out.begin() + 5, out.end()),
+            (std::vector<std::string>{"LineXfmr", "ABCPhaseI", "ABCPhaseI:1", "ABCPhaseI:2", "ABCPhaseI:3",
+                                      "ABCPhaseI:4", "ABCPhaseI:5"}));
+}
+
+// Areas 1 (buses 1-3) and 2 (buses 4, 5) meet on branches 3-4 and 1-5; the zones (1, 2 | 3, 4
+// | 5) on 2-3, 4-5 and 1-5.
+TEST_F(BranchGridsTest, TieLineGridsListTheTiesOfTheGroupsOrOfOneGroup) {
+  auto areas = Make<TKyTieLineStringGrid>(ps_.get(), &TArea::StaticClass(), true);
+  auto zones = Make<TKyTieLineStringGrid>(ps_.get(), &TZone::StaticClass(), false);
+  EXPECT_EQ(areas->GetRecordClass(), &TAreaTieLine::StaticClass());
+  EXPECT_EQ(areas->RecordCount(), 2);
+  EXPECT_EQ(zones->RecordCount(), 3);
+  EXPECT_EQ(areas->PasteID(), "TieLine Records");
+  // One area's grid shows its own ties, each from that area's side.
+  TArea* two = ps_->GetAreaByNumber(2);
+  ASSERT_NE(two, nullptr);
+  auto group = Make<TKyTieLineStringGrid>(ps_.get(), nullptr, true, two);
+  ASSERT_EQ(group->RecordCount(), 2);
+  for (int row = 1; row <= group->RecordCount(); ++row) {
+    const auto* tie = dynamic_cast<const TTieLine*>(group->GetRecord(row));
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetGroup(), two);
+  }
+  // The bus of a cell: the branch's from bus at location 0, its to bus elsewhere.
+  const auto* tie = dynamic_cast<const TTieLine*>(areas->GetRecord(1));
+  ASSERT_NE(tie, nullptr);
+  ASSERT_NE(tie->GetBranch(), nullptr);
+  int near = -1;
+  int far = -1;
+  for (int c = 1; c < areas->ColCount(); ++c) {
+    if (areas->FieldTypeOfColumn(c) != *FindFieldTypeByVariableName("BusNum")) continue;
+    (areas->GetColumnLocation(c) == 0 ? near : far) = c;
+  }
+  ASSERT_GT(near, 0);
+  ASSERT_GT(far, 0);
+  EXPECT_EQ(areas->BusIndexOfCell(near, 1), tie->GetBranch()->GetFromBus()->GetTableIndex());
+  EXPECT_EQ(areas->BusIndexOfCell(far, 1), tie->GetBranch()->GetToBus()->GetTableIndex());
+  // Show Dialog opens the branch's dialog of the mode.
+  SetRunMode(true);
+  areas->SetCurrentCell(1, 1);
+  areas->DoShowDialog();
+  SetRunMode(false);
+  ASSERT_EQ(hooks_.Dialogs.size(), 1u);
+  EXPECT_EQ(hooks_.Dialogs[0].Dialog, case_dialog::BranchInformation);
+  EXPECT_EQ(hooks_.Dialogs[0].Record, tie->GetBranch());
+  // No Mvar columns under the DC approximation.
+  for (const bool dc : {false, true}) {
+    ps_->SetUseDCApprox(dc, false);
+    auto grid = Make<TKyTieLineStringGrid>(ps_.get(), &TArea::StaticClass(), true);
+    const auto names = ColumnNames(*grid->Layout());
+    for (const char* field : {"LineMVR", "LineLossMVR"})
+      EXPECT_EQ(std::find(names.begin(), names.end(), field) != names.end(), !dc) << field << " dc " << dc;
+    EXPECT_NE(std::find(names.begin(), names.end(), "AreaName:1"), names.end());
+  }
+  ps_->SetUseDCApprox(false, false);
 }
 
 TEST_F(BranchGridsTest, CutArcsMatchInEitherDirectionAndParallelCircuitsTakeTwoArcs) {

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "files/CustomAuxFileData.h"
 #include "grids/CustomCaseInfoGrid.h"
 #include "grids/EditTestSupport.h"
 #include "grids/GridDisplayServices.h"
 #include "grids/GridTestSupport.h"
+#include "network/CaseBuilder.h"
+#include "support/TestLogSinks.h"
 
 namespace ky {
 namespace custom_case_info_grid_test {
@@ -124,6 +128,102 @@ TEST_F(CustomCaseInfoGridTest, AnUntouchedDefaultSheetGoesWhenTheWindowCloses) {
   EXPECT_FALSE(KyRenameCustomSheet(*info_, *second, std::string(KyDefaultCustomSheetName)));
   EXPECT_TRUE(KyRenameCustomSheet(*info_, *second, "Third"));
   EXPECT_EQ(second->Name(), "Third");
+}
+
+std::vector<std::string> SheetNames(const TCustomCaseInfo& info) {
+  std::vector<std::string> names;
+  for (const TCustomGridObjectMatrix* sheet : info.Sheets().Sheets()) names.push_back(sheet->Name());
+  return names;
+}
+
+TEST_F(CustomCaseInfoGridTest, SheetsMoveAndSaveAllSheetsReadsBackEqual) {
+  info_->Sheets().Add("Two");
+  TCustomGridObjectMatrix* three = info_->Sheets().Add("Three");
+  struct TCase {
+    int from, to;
+    bool moved;
+    std::vector<std::string> names;
+  };
+  const TCase cases[] = {
+      {0, 2, true, {"Two", "Three", "Sheet One"}},
+      {2, 0, true, {"Sheet One", "Two", "Three"}},
+      {1, 1, true, {"Sheet One", "Two", "Three"}},
+      {1, 3, false, {"Sheet One", "Two", "Three"}},
+      {-1, 0, false, {"Sheet One", "Two", "Three"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    EXPECT_EQ(KyMoveCustomSheet(*info_, c.from, c.to), c.moved);
+    EXPECT_EQ(SheetNames(*info_), c.names);
+  }
+  Type(3, 2, "first");
+  info_->AddRowList(*three, 5)->PutData(KyFieldTypeSheetCol, "Say \"hi\", <b>", 0);
+  three->SetColumnWidth(2, 120);
+  test::AddTestBus(ps_, 7, test::TTestBus().Named("SEVEN"));
+  info_->AddRowList(*three, 4)->PutData(KyFieldTypeSheetCol, "'Bus<KEY1>7</KEY1>' BusName 6 4 NO ", 1);
+  // Change Field Data is the present mode: the file still holds definitions.
+  CustomCaseInfoMode = KyCustomModeChangeData;
+  std::ostringstream out;
+  std::string error;
+  ASSERT_TRUE(KyWriteAllCustomSheets(out, *info_, error)) << error;
+  CustomCaseInfoMode = KyCustomModeDefine;
+
+  TPowerSystem back("Back");
+  test::AddTestBus(back, 7, test::TTestBus().Named("SEVEN"));
+  TKyGenericDataModel* model = &back;
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadAuxDataText(out.str(), model, error, &log)) << error << out.str();
+  EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+  TCustomCaseInfo* read = CustomCaseInfoOf(&back);
+  EXPECT_EQ(SheetNames(*read), SheetNames(*info_));
+  for (const TCustomGridObjectMatrix* sheet : info_->Sheets().Sheets()) {
+    SCOPED_TRACE(sheet->Name());
+    const TCustomGridObjectMatrix* other = read->Sheets().FindByName(sheet->Name());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetColumnWidth(2), sheet->GetColumnWidth(2));
+    std::vector<std::string> want, got;
+    for (TCustomGridObjectList* r : info_->Rows().RowsOfSheet(sheet))
+      for (int c = 0; c <= r->MaxColumn(); ++c) want.push_back(std::to_string(r->RowNumber()) + r->GetCellText(c));
+    for (TCustomGridObjectList* r : read->Rows().RowsOfSheet(other))
+      for (int c = 0; c <= r->MaxColumn(); ++c) got.push_back(std::to_string(r->RowNumber()) + r->GetCellText(c));
+    EXPECT_EQ(got, want);
+  }
+}
+
+// In Change Field Data, with the setting on, plain text cells start grey; variable cells
+// and the other modes keep the font colour.
+TEST_F(CustomCaseInfoGridTest, PlainTextCellsAreDrawnInThePlainTextColourInChangeFieldData) {
+  test::AddTestBus(ps_, 7, test::TTestBus().Named("SEVEN"));
+  Type(1, 1, "words");
+  Type(2, 1, "'Bus<KEY1>7</KEY1>' BusName 6 4 NO ");
+  ASSERT_EQ(TrimBlankView(grid_->GetCellText(1, 2)), "SEVEN");
+  TKyCustomCaseInfoSettings& settings = KyCustomCaseInfoSettings();
+  const TKyCustomCaseInfoSettings saved = settings;
+  const TKyColor font = grid_->TKyDataModelStringGrid::CellFontColour(1, 1);
+  ASSERT_NE(font, 0x808080u);
+  struct TCase {
+    std::uint8_t mode;
+    bool use;
+    int col;
+    TKyColor colour;
+  };
+  const TCase cases[] = {
+      {KyCustomModeChangeData, true, 1, 0x808080}, {KyCustomModeChangeData, true, 2, font},
+      {KyCustomModeChangeData, false, 1, font},    {KyCustomModeDefine, true, 1, font},
+      {KyCustomModeShowPrimary, true, 1, font},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.use ? " on " : " off ") + std::to_string(c.col));
+    CustomCaseInfoMode = c.mode;
+    settings.UsePlainTextColor = c.use;
+    EXPECT_EQ(grid_->CellFontColour(c.col, 1), c.colour);
+  }
+  // What the painting takes: the plain cell grey, the enterable variable cell not.
+  CustomCaseInfoMode = KyCustomModeChangeData;
+  settings.UsePlainTextColor = true;
+  EXPECT_EQ(grid_->CellStyle(1, 1).Text, 0x808080u);
+  EXPECT_NE(grid_->CellStyle(2, 1).Text, 0x808080u);
+  settings = saved;
 }
 
 TEST_F(CustomCaseInfoGridTest, GarbledClipboardTextsArePastedOrRefused) {

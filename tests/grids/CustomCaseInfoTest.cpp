@@ -359,6 +359,41 @@ TEST_F(CustomCaseInfoTest, SheetsAndRowsTravelInAuxiliaryFiles) {
   EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
 }
 
+// A file holds definitions: in every mode, Change Field Data among them, a load makes the
+// cells it holds and writes no case field.
+TEST_F(CustomCaseInfoTest, AnAuxiliaryFileLoadsDefinitionsWhateverTheMode) {
+  const std::string text = "DATA (CustomCaseInfoRow, [DataGridName SheetRow SheetCol SheetCol:1])\n{\n\"Sheet One\" 1 \"" +
+                           BusDefinition(2, "BusName") + "\" \"Note\"\n}\n";
+  for (const std::uint8_t mode : {KyCustomModeDefine, KyCustomModeChangeData, KyCustomModeShowPrimary,
+                                  KyCustomModeShowSecondary}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TCustomGridObjectList* row = Row(1);
+    {
+      const TMode define(KyCustomModeDefine);
+      row->PutData(kSheetCol, BusDefinition(1, "BusName"), 0);
+      if (TCustomGridObject* cell = row->FindCell(1)) row->RemoveCell(cell);
+    }
+    const TMode present(mode);
+    TKyGenericDataModel* model = &ps_;
+    std::string error;
+    test::TRecordingLog log;
+    ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(bus1_->GetName(), "ONE");
+    EXPECT_EQ(bus2_->GetName(), "TWO");
+    const auto* a = dynamic_cast<const TCustomGridVariableObject*>(row->FindCell(0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->LinkedObject, bus2_);
+    const TCustomGridObject* b = row->FindCell(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetText(), "Note");
+  }
+  // Typing in Change Field Data still writes the linked field.
+  const TMode change(KyCustomModeChangeData);
+  Row(1)->PutData(kSheetCol, "RENAMED", 0);
+  EXPECT_EQ(bus2_->GetName(), "RENAMED");
+}
+
 TEST_F(CustomCaseInfoTest, ABadColumnInfoLineOfASheetIsLogged) {
   TKyGenericDataModel* model = &ps_;
   std::string error;

@@ -11,12 +11,6 @@ namespace field_selection_test {
 
 using namespace grid_test_support;
 
-std::vector<std::uint16_t> Types(const TSGFieldList& fields) {
-  std::vector<std::uint16_t> out;
-  for (const TSGFieldTypeBusLoc& f : fields.Items()) out.push_back(f.FieldType);
-  return out;
-}
-
 TEST(FieldSelectionTest, AFolderAddsOnlyItsMissingFieldsLastTreeFieldFirst) {
   TSGFieldNodeObjectList tree;
   AddFieldNode(tree, u"Limits\\A", 0, kInteger, 0);
@@ -31,7 +25,7 @@ TEST(FieldSelectionTest, AFolderAddsOnlyItsMissingFieldsLastTreeFieldFirst) {
   TSGFieldList collected;
   CollectGroupFields(*folder, collected, true);
   EXPECT_EQ(selection.Add(collected), 2);
-  EXPECT_EQ(Types(fields), (std::vector<std::uint16_t>{kText, kReal, kInteger}));
+  EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{kText, kReal, kInteger}));
   // Adding a field that is there already adds nothing.
   EXPECT_EQ(selection.Add(collected), 0);
   EXPECT_EQ(fields.Count(), 3);
@@ -47,7 +41,7 @@ TEST(FieldSelectionTest, CancelRestoresTheStateOfTheLastSave) {
   std::vector<int> selected{1};
   EXPECT_TRUE(selection.MoveUp(selected));
   selection.Cancel();
-  EXPECT_EQ(Types(fields), (std::vector<std::uint16_t>{kText, kReal, kKV}));
+  EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{kText, kReal, kKV}));
 }
 
 TEST(FieldSelectionTest, MixedDigitsShowEmptyAndATypedValueSetsThemAll) {
@@ -78,12 +72,12 @@ TEST(FieldSelectionTest, BlocksMoveAboveOrBelowAndNotIntoThemselves) {
   TKyFieldSelection selection(fields);
   // Lines 3-4 dropped on line 1.
   EXPECT_EQ(selection.MoveBlock(2, 3, 0), 0);
-  EXPECT_EQ(Types(fields), (std::vector<std::uint16_t>{3, 4, 1, 2}));
+  EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{3, 4, 1, 2}));
   EXPECT_EQ(selection.MoveBlock(0, 1, 2), -1);
   EXPECT_EQ(selection.MoveBlock(0, 1, 1), -1);
   // Below: the block ends just above the drop line.
   EXPECT_EQ(selection.MoveBlock(0, 0, 4), 3);
-  EXPECT_EQ(Types(fields), (std::vector<std::uint16_t>{4, 1, 2, 3}));
+  EXPECT_EQ(FieldTypesOf(fields), (std::vector<std::uint16_t>{4, 1, 2, 3}));
   std::vector<int> broken{0, 2};
   EXPECT_FALSE(selection.MoveDown(broken));
 }

@@ -164,6 +164,59 @@ TEST_F(GridDrawTest, AHeaderTooNarrowForTwoWordsWrapsToThreeLines) {
   EXPECT_EQ(height, 3 * font + 2 * margin);
 }
 
+// A grid whose kV column is not used by its records, with the reason given.
+class TUnusedFieldGrid : public TEditGrid {
+ public:
+  using TEditGrid::TEditGrid;
+  int DisabledReason(int row, std::uint16_t fieldType, int location, std::string& reason) const override {
+    if (fieldType != kKVolt) return TEditGrid::DisabledReason(row, fieldType, location, reason);
+    reason = Reason;
+    return -1;
+  }
+  std::string Reason = "  Not used by this record  ";
+};
+
+TEST_F(GridDrawTest, HintsGiveTheColumnsFieldOrWhyACellIsNotUsed) {
+  TUnusedFieldGrid grid(&model_);
+  grid.AfterConstruction();
+  grid.RefreshData();
+  const int volt = grid.Column(kVolt);
+  const int kv = grid.Column(kKVolt);
+  const bool savedHints = TKyCaseInfoOptions::getShowCaseInfoHints();
+  struct TCase {
+    const char* what;
+    bool hints;
+    int col, row;
+    bool nearBorder;
+    std::u16string hint;  // "*": the column's hint
+  };
+  const TCase cases[] = {
+      {"header", true, volt, 0, false, u"*"},
+      {"header at a border", true, volt, 0, true, u""},
+      {"header with hints off", false, volt, 0, false, u""},
+      {"a used cell", true, volt, 1, false, u""},
+      {"an unused cell", true, kv, 1, false, u"Not used by this record"},
+      {"an unused cell with hints off", false, kv, 2, false, u"Not used by this record"},
+      {"outside the grid", true, grid.ColCount(), 1, false, u""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKyCaseInfoOptions::setShowCaseInfoHints(c.hints);
+    const std::u16string want = c.hint == u"*" ? grid.GetColHint(volt) : c.hint;
+    EXPECT_EQ(grid.CellHint(c.col, c.row, c.nearBorder), want);
+  }
+  TKyCaseInfoOptions::setShowCaseInfoHints(true);
+  EXPECT_FALSE(grid.GetColHint(volt).empty());
+  EXPECT_TRUE(grid.GetColHint(0).empty());
+  // A long reason is broken into lines of balanced length.
+  grid.Reason.clear();
+  for (int i = 0; i < 30; ++i) grid.Reason += "word" + std::to_string(i) + " ";
+  const std::u16string wrapped = grid.CellHint(kv, 1, false);
+  EXPECT_NE(wrapped.find(u"\r\n"), std::u16string::npos);
+  EXPECT_EQ(wrapped.find(u"  "), std::u16string::npos);
+  TKyCaseInfoOptions::setShowCaseInfoHints(savedHints);
+}
+
 TEST_F(GridDrawTest, TheGridWideDisabledStateCarriesItsReason) {
   std::string text;
   EXPECT_FALSE(grid_->GetGridDisabled(text));
@@ -219,6 +272,42 @@ TEST_F(GridDrawTest, BorderDragsKeepEightPixelsAndStoreWidthsAtZoomOne) {
   grid_->NoColumnResize = true;
   grid_->ResizeColumn(col, 40);
   EXPECT_EQ(grid_->ColWidth(col), 150);
+}
+
+// The drag-fill handle: anchored on an enterable cell of a one-cell selection; the release
+// fills what the drag selected with the anchor's value, after the question.
+TEST_F(GridDrawTest, TheFillHandleFillsTheCellsDraggedOverFromTheAnchor) {
+  const int volt = grid_->Column(kVolt);
+  struct TCase {
+    const char* what;
+    int col, row;
+    TKyGridRect before;  // the selection when the press comes
+    TKyGridRect dragged;
+    int answer;
+    bool anchored, ran;  // ran: the fill asked and, answered Yes, wrote
+    std::vector<double> volts;
+  };
+  const TCase cases[] = {
+      {"rows 1-3 filled", volt, 1, {volt, 1, volt, 1}, {volt, 1, volt, 3}, KyResultYes, true, true, {1.01, 1.01, 1.01}},
+      {"declined", volt, 1, {volt, 1, volt, 1}, {volt, 1, volt, 3}, KyResultNo, true, true, {1.01, 1.02, 1.03}},
+      {"one cell only", volt, 2, {volt, 2, volt, 2}, {volt, 2, volt, 2}, KyResultYes, true, false, {1.01, 1.02, 1.03}},
+      {"a range selected already", volt, 1, {volt, 1, volt, 2}, {volt, 1, volt, 3}, KyResultYes, false, false,
+       {1.01, 1.02, 1.03}},
+      {"the header row", volt, 0, {volt, 0, volt, 0}, {volt, 0, volt, 3}, KyResultYes, false, false, {1.01, 1.02, 1.03}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) model_.records[static_cast<std::size_t>(i)]->volt = 1.01 + 0.01 * i;
+    grid_->RefreshDisplay();
+    installed_.sink.answers = {c.answer};
+    grid_->SetSelection(c.before);
+    EXPECT_EQ(grid_->BeginFill(c.col, c.row), c.anchored);
+    grid_->SetSelection(c.dragged);
+    EXPECT_EQ(grid_->EndFill(), c.ran);
+    EXPECT_EQ(grid_->FillAnchorCol, -1);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(model_.records[static_cast<std::size_t>(i)]->volt, c.volts[static_cast<std::size_t>(i)], 1e-9) << i;
+  }
 }
 
 TEST_F(GridDrawTest, ZoomOutsideItsRangeIsLimitedWithAMessage) {

@@ -20,6 +20,7 @@
 #include "grids/KyStringGrid.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyObject.h"
+#include "objects/SGFieldList.h"
 #include "support/TestCaptions.h"
 
 namespace ky::grid_test_support {
@@ -217,6 +218,13 @@ std::unique_ptr<Grid> MakeGrid(Args&&... args) {
   auto grid = std::make_unique<Grid>(std::forward<Args>(args)...);
   grid->AfterConstruction();
   return grid;
+}
+
+// The field types of a field list in its order.
+inline std::vector<std::uint16_t> FieldTypesOf(const TSGFieldList& fields) {
+  std::vector<std::uint16_t> out;
+  for (const TSGFieldTypeBusLoc& f : fields.Items()) out.push_back(f.FieldType);
+  return out;
 }
 
 }  // namespace ky::grid_test_support

@@ -14,7 +14,9 @@
 #include "case/forms/SaveYBusDialog.h"
 #include "grids/CaseGridPS.h"
 #include "grids/CaseInfoDisplays.h"
+#include "grids/forms/BranchGridForms.h"
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/CustomCaseInfoForm.h"
 #include "grids/forms/MatrixGridForms.h"
 #include "grids/forms/ElectricAreaForm.h"
 
@@ -29,12 +31,17 @@ struct TDisplayCaption {
 };
 constexpr TDisplayCaption kCaptions[] = {
     {2, "&Buses"},
+    {3, "Branches &Input"},
+    {4, "Branches S&tate"},
     {12, "&Generators"},
     {17, "&DC Lines"},
     {19, "&Loads"},
     {20, "Load Linear &Benefit Models"},
     {22, "&Multi-Terminal DC Records"},
     {26, "&Switched Shunts"},
+    {43, "&Area Tielines"},
+    {44, "&Zone Tielines"},
+    {65, "&Custom Case Information"},
     {82, "Generator Post-Contingency Maximum MW Response"},
     {83, "Generator Line Drop and Reactive Current Compensation"},
     {84, "Generator Post-Contingency AGC"},
@@ -42,9 +49,11 @@ constexpr TDisplayCaption kCaptions[] = {
     {92, "Fault Analysis Generators (Input)"},
     {93, "Fault Analysis Buses (Input)"},
     {94, "Fault Analysis Switched Shunts (Input)"},
+    {95, "Fault Analysis Branches (Input)"},
     {96, "Fault Analysis Generators (Output)"},
     {97, "Fault Analysis Buses (Output)"},
     {98, "Fault Analysis Switched Shunts (Output)"},
+    {99, "Fault Analysis Branches (Output)"},
     {100, "Fault Analysis Loads (Output)"},
 };
 
@@ -55,6 +64,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   if (installed) return;
   installed = true;
   RegisterCaseGridForms();
+  RegisterBranchGridForms();
+  RegisterCustomCaseInfoForm();
   RegisterMutualImpedanceDisplay();
   RegisterCTGDefinitionDialog();
   RegisterCTGSpecialMonitorDialog();

@@ -1,6 +1,13 @@
 #include "grids/forms/CustomCaseInfoForm.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,9 +18,13 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
 #include "grids/CustomCaseInfoGrid.h"
+#include "grids/CaseInfoDisplays.h"
 #include "grids/GridDisplayServices.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 #include "ui/MessageSink.h"
 
@@ -21,6 +32,24 @@ namespace ky {
 
 namespace {
 std::u16string Msg(std::string_view key) { return GetMsgText("CaseInfoCustom", key); }
+
+// Case data changes reach the window on the main thread.
+class TCustomInfoResponder : public IKyEventResponder {
+ public:
+  explicit TCustomInfoResponder(TfrmCaseInfoCustom* form) : form_(form) {}
+  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
+    if (!change || change->GetKind() != TKyPSChangeEvent::kCaseDataChanged) return;
+    QPointer<TfrmCaseInfoCustom> form = form_;
+    if (form)
+      QMetaObject::invokeMethod(form, [form] {
+        if (form) form->RefreshAfterChange();
+      }, Qt::QueuedConnection);
+  }
+
+ private:
+  QPointer<TfrmCaseInfoCustom> form_;
+};
 }  // namespace
 
 TfrmCaseInfoCustom::TfrmCaseInfoCustom(QWidget* owner, TPowerSystem& ps)
@@ -51,6 +80,8 @@ TfrmCaseInfoCustom::TfrmCaseInfoCustom(QWidget* owner, TPowerSystem& ps)
   tcMatrixNames = new QTabBar(this);
   tcMatrixNames->setExpanding(false);
   tcMatrixNames->setShape(settings.TabPosition == 0 ? QTabBar::RoundedNorth : QTabBar::RoundedSouth);
+  tcMatrixNames->setMovable(true);
+  tcMatrixNames->setContextMenuPolicy(Qt::CustomContextMenu);
   main->addWidget(tcMatrixNames);
 
   const std::vector<TCustomGridObjectMatrix*> sheets = KyCustomSheets(info_);
@@ -61,6 +92,8 @@ TfrmCaseInfoCustom::TfrmCaseInfoCustom(QWidget* owner, TPowerSystem& ps)
   grid_->AfterConstruction();
   view_ = new TKyStringGridView(*grid_, this);
   main->addWidget(view_, 1);
+  BuildSheetMenu();
+  grid_->ShowSheetMenu = [this] { OpenSheetMenu(QCursor::pos(), tcMatrixNames->currentIndex()); };
   FillSheetTabs(settings.LastSheetName, true);
   if (QAbstractButton* b = rgMatrixMode->button(CustomCaseInfoMode)) b->setChecked(true);
 
@@ -72,9 +105,109 @@ TfrmCaseInfoCustom::TfrmCaseInfoCustom(QWidget* owner, TPowerSystem& ps)
   connect(tcMatrixNames, &QTabBar::currentChanged, this, [this] {
     if (!filling_) ShowSheet(CurrentSheetName());
   });
+  // A dragged tab moves past the others one place at a time; the case's list follows.
+  connect(tcMatrixNames, &QTabBar::tabMoved, this, [this](int from, int to) {
+    if (!filling_) KyMoveCustomSheet(info_, from, to);
+  });
+  responder_ = std::make_shared<TCustomInfoResponder>(this);
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
+  connect(tcMatrixNames, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
+    OpenSheetMenu(tcMatrixNames->mapToGlobal(at), tcMatrixNames->tabAt(at));
+  });
+}
+
+void TfrmCaseInfoCustom::BuildSheetMenu() {
+  tcPopupMenu = new QMenu(this);
+  menuRenameSheet = tcPopupMenu->addAction(tr("Rename Sheet"), this, [this] { RenameSheet(); });
+  menuDeleteSheet = tcPopupMenu->addAction(tr("Delete Sheet"), this, [this] { DeleteSheet(); });
+  menuNewSheet = tcPopupMenu->addAction(tr("New Sheet"), this, [this] { NewSheet(); });
+  menuSaveSheets = tcPopupMenu->addAction(tr("Save All Sheets..."), this, [this] { SaveAllSheets(); });
+  tcPopupMenu->addSeparator();
+  menuModeCustomInfoOptions = tcPopupMenu->addMenu(tr("&Custom Case Info Mode"));
+  auto* modes = new QActionGroup(menuModeCustomInfoOptions);
+  int mode = 0;
+  for (const char* text : {"Define Fields/Strings", "Change Field Data", "Show Fields Primary", "Show Fields Secondary"}) {
+    QAction* a = menuModeCustomInfoOptions->addAction(tr(text), this, [this, mode] { SetMode(mode); });
+    a->setCheckable(true);
+    modes->addAction(a);
+    ++mode;
+  }
+  connect(menuModeCustomInfoOptions, &QMenu::aboutToShow, this, [this] {
+    const QList<QAction*> items = menuModeCustomInfoOptions->actions();
+    for (int i = 0; i < items.size(); ++i) items[i]->setChecked(i == CustomCaseInfoMode);
+  });
+  // Pastes always start at the current cell: the choice stays hidden.
+  menuPasteModeOption = tcPopupMenu->addMenu(tr("Paste Mode"));
+  QAction* absolute = menuPasteModeOption->addAction(tr("Absolute"), this, [] { KyCustomCaseInfoSettings().RelativePaste = false; });
+  QAction* relative = menuPasteModeOption->addAction(tr("Relative"), this, [] { KyCustomCaseInfoSettings().RelativePaste = true; });
+  for (QAction* a : {absolute, relative}) a->setCheckable(true);
+  connect(menuPasteModeOption, &QMenu::aboutToShow, this, [absolute, relative] {
+    absolute->setChecked(!KyCustomCaseInfoSettings().RelativePaste);
+    relative->setChecked(KyCustomCaseInfoSettings().RelativePaste);
+  });
+  menuPasteModeOption->menuAction()->setVisible(false);
+  menuPlainTextColor = tcPopupMenu->addMenu(tr("Plain Text Change Data Color"));
+  menuUsePlainTextColor = menuPlainTextColor->addAction(tr("Use Plain Text Color"), this, [this] { ToggleUsePlainTextColor(); });
+  menuUsePlainTextColor->setCheckable(true);
+  menuChoosePlainTextColor = menuPlainTextColor->addAction(tr("Choose Color"), this, [this] { ChoosePlainTextColor(); });
+  connect(menuPlainTextColor, &QMenu::aboutToShow, this,
+          [this] { menuUsePlainTextColor->setChecked(KyCustomCaseInfoSettings().UsePlainTextColor); });
+  UpdatePlainTextColorImage();
+}
+
+void TfrmCaseInfoCustom::UpdatePlainTextColorImage() {
+  const std::uint32_t c = KyCustomCaseInfoSettings().PlainTextColor;
+  QPixmap swatch(16, 16);
+  swatch.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  menuPlainTextColor->menuAction()->setIcon(QIcon(swatch));
+}
+
+void TfrmCaseInfoCustom::OpenSheetMenu(const QPoint& globalPos, int tab) {
+  if (tab >= 0 && tab != tcMatrixNames->currentIndex()) tcMatrixNames->setCurrentIndex(tab);
+  menuRenameSheet->setVisible(tab >= 0);
+  menuDeleteSheet->setVisible(tab >= 0);
+  if (PopupWithoutWaiting) tcPopupMenu->popup(globalPos);
+  else tcPopupMenu->exec(globalPos);
+}
+
+void TfrmCaseInfoCustom::contextMenuEvent(QContextMenuEvent* event) {
+  // Outside the tabs: only New of the sheet items.
+  OpenSheetMenu(event->globalPos(), -1);
+}
+
+void TfrmCaseInfoCustom::RefreshAfterChange() {
+  FillSheetTabs(CurrentSheetName(), false);
+  if (view_) view_->viewport()->update();
+}
+
+void TfrmCaseInfoCustom::SaveAllSheets() {
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseSaveFile("Auxiliary Files (*.aux)|*.aux|All Files (*.*)|*.*", "aux");
+  if (!file) return;
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = TCustomAuxFileData::WriteAuxFileOutput(
+      *file, [this](std::ostream& out, std::string& e) { return KyWriteAllCustomSheets(out, info_, e); }, error);
+  QApplication::restoreOverrideCursor();
+  if (!ok && !error.empty()) KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, true);
+}
+
+void TfrmCaseInfoCustom::ToggleUsePlainTextColor() {
+  KyCustomCaseInfoSettings().UsePlainTextColor = !KyCustomCaseInfoSettings().UsePlainTextColor;
+  grid_->RefreshDisplay();
+}
+
+void TfrmCaseInfoCustom::ChoosePlainTextColor() {
+  TKyCustomCaseInfoSettings& settings = KyCustomCaseInfoSettings();
+  const std::optional<int> chosen = KyGridFrontEnd().ChooseColor(static_cast<int>(settings.PlainTextColor));
+  if (!chosen) return;
+  settings.PlainTextColor = static_cast<std::uint32_t>(*chosen) & 0x00FFFFFFu;
+  UpdatePlainTextColorImage();
+  grid_->RefreshDisplay();
 }
 
 TfrmCaseInfoCustom::~TfrmCaseInfoCustom() {
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
   // The view goes before the grid, the grid's pending rows before the check of the sheet.
   delete view_;
   grid_.reset();
@@ -153,6 +286,15 @@ void TfrmCaseInfoCustom::resizeEvent(QResizeEvent* event) {
   TRootDialogNonKyForm::resizeEvent(event);
   KyCustomCaseInfoSettings().Width = width();
   KyCustomCaseInfoSettings().Height = height();
+}
+
+void RegisterCustomCaseInfoForm() {
+  RegisterCaseInfoDisplay(65, "CustomCaseInformation", &TCustomGridObjectList::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            auto* ps = dynamic_cast<TPowerSystem*>(model);
+                            return ps && CustomCaseInfoOf(ps) ? new TfrmCaseInfoCustom(static_cast<QWidget*>(owner), *ps)
+                                                              : nullptr;
+                          });
 }
 
 }  // namespace ky

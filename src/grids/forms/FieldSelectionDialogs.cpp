@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QTreeWidgetItemIterator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,7 +66,28 @@ TKySelectFields::TKySelectFields(QWidget* owner, const IKyObjectDataModel* model
   TreeViewAvailFields->setHeaderHidden(true);
   TreeViewAvailFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
   TreeViewAvailFields->setItemDelegate(new TKyFieldNodeDelegate(TreeViewAvailFields));
-  availableLayout->addWidget(TreeViewAvailFields);
+  TreeViewAvailFields->setDragEnabled(true);
+  TreeViewAvailFields->setDragDropMode(QAbstractItemView::DragDrop);
+  btnFind = new QPushButton(tr("Find Field"), available);
+  availableLayout->addWidget(btnFind);
+  availableLayout->addWidget(TreeViewAvailFields, 1);
+  // The legend of the tree's text colours.
+  TntTreeView4 = new QTreeWidget(available);
+  TntTreeView4->setHeaderHidden(true);
+  TntTreeView4->setEnabled(false);
+  TntTreeView4->setRootIsDecorated(false);
+  for (const char* text : {"String", "Integer", "Floating Point", "Field is Shown"}) {
+    auto* item = new QTreeWidgetItem(TntTreeView4, QStringList{tr(text)});
+    item->setForeground(0, QString(text) == "Field is Shown" ? QColor(0x80, 0x80, 0x80) : QColor(0, 0, 0));
+  }
+  TntTreeView4->setFixedHeight(TntTreeView4->sizeHintForRow(0) * 4 + 2 * TntTreeView4->frameWidth() + 4);
+  availableLayout->addWidget(TntTreeView4);
+  auto* expand = new QHBoxLayout;
+  tntBtnExpandAll = new QPushButton(tr("Expand"), available);
+  tntBtnCollapseAll = new QPushButton(tr("Collapse"), available);
+  expand->addWidget(tntBtnExpandAll);
+  expand->addWidget(tntBtnCollapseAll);
+  availableLayout->addLayout(expand);
   columns->addWidget(available, 1);
   auto* middle = new QVBoxLayout;
   btnAdd = new QPushButton(tr("Add ->"), this);
@@ -79,6 +105,8 @@ TKySelectFields::TKySelectFields(QWidget* owner, const IKyObjectDataModel* model
   auto* chosenLayout = new QVBoxLayout(chosen);
   lbSelectedFields = new QListWidget(chosen);
   lbSelectedFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbSelectedFields->setDragEnabled(true);
+  lbSelectedFields->setDragDropMode(QAbstractItemView::DragDrop);
   chosenLayout->addWidget(lbSelectedFields, 1);
   auto* panel = new QGridLayout;
   editDigits = new QLineEdit(chosen);
@@ -98,10 +126,24 @@ TKySelectFields::TKySelectFields(QWidget* owner, const IKyObjectDataModel* model
   BuildFieldTree(nodes_, TreeViewAvailFields, cls, KyAllFieldKinds, model);
   FillList();
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddFromTree(); });
-  connect(btnRemove, &QPushButton::clicked, this, [this] {
-    selection_.Remove(SelectedLines());
-    FillList();
-  });
+  connect(btnRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
+  connect(btnFind, &QPushButton::clicked, this, [this] { FindField(); });
+  connect(tntBtnExpandAll, &QPushButton::clicked, TreeViewAvailFields, &QTreeWidget::expandAll);
+  connect(tntBtnCollapseAll, &QPushButton::clicked, TreeViewAvailFields, &QTreeWidget::collapseAll);
+  // Drops are the dialog's: the widgets' own moves would change the lists behind the fields.
+  for (QWidget* w : {TreeViewAvailFields->viewport(), lbSelectedFields->viewport()}) {
+    w->installEventFilter(this);
+    w->setMouseTracking(true);  // the fields' hints
+  }
+  dropMarker_ = new QFrame(lbSelectedFields->viewport());
+  dropMarker_->hide();
+  lbSelectedFields->installEventFilter(this);
+  SearchField = [this]() -> int {
+    int treeIndex = -1;
+    std::uint16_t fieldType = 0;
+    int location = 0;
+    return ChooseField(class_, KyAllFieldKinds, this, model_, treeIndex, false, fieldType, location) ? treeIndex : -1;
+  };
   connect(btnMoveUp, &QPushButton::clicked, this, [this] {
     std::vector<int> lines = SelectedLines();
     if (selection_.MoveUp(lines)) {
@@ -180,6 +222,117 @@ void TKySelectFields::AddFromTree() {
   TreeViewAvailFields->clearSelection();
   FillList();
   SelectLines(at, added);
+}
+
+void TKySelectFields::RemoveSelected() {
+  selection_.Remove(SelectedLines());
+  FillList();
+}
+
+int TKySelectFields::DropIndexAt(const QPoint& point, bool fromTree) const {
+  const int count = lbSelectedFields->count();
+  const int half = count > 0 ? lbSelectedFields->visualItemRect(lbSelectedFields->item(0)).height() / 2 : 0;
+  const QModelIndex under = lbSelectedFields->indexAt(point + QPoint(0, half));
+  int index = under.isValid() ? under.row() : count;
+  if (!under.isValid()) {
+    // After the last visible line.
+    for (int i = count - 1; i >= 0; --i)
+      if (lbSelectedFields->visualItemRect(lbSelectedFields->item(i)).intersects(lbSelectedFields->viewport()->rect())) {
+        index = i + 1;
+        break;
+      }
+  }
+  if (!fromTree) {
+    const std::vector<int> lines = SelectedLines();
+    if (!lines.empty() && index >= lines.front() && index <= lines.back() + 1) return -1;
+  }
+  return std::min(index, count);
+}
+
+bool TKySelectFields::DropOnList(int index, bool fromTree) {
+  if (fromTree) {
+    const int added = selection_.Add(GetSelectedTreeFields(TreeViewAvailFields));
+    TreeViewAvailFields->clearSelection();
+    FillList();
+    const int current = index < 0 || index > lbSelectedFields->count() ? lbSelectedFields->count() : index;
+    if (current < lbSelectedFields->count()) lbSelectedFields->setCurrentRow(current);
+    return added > 0;
+  }
+  const std::vector<int> lines = SelectedLines();
+  if (lines.empty() || index < 0 || lines.back() - lines.front() + 1 != static_cast<int>(lines.size())) return false;
+  const int first = selection_.MoveBlock(lines.front(), lines.back(), index);
+  if (first < 0) return false;
+  FillList();
+  SelectLines(first, static_cast<int>(lines.size()));
+  return true;
+}
+
+void TKySelectFields::FindField() {
+  const int index = SearchField ? SearchField() : -1;
+  if (index < 0) return;
+  int at = 0;
+  for (QTreeWidgetItemIterator it(TreeViewAvailFields); *it; ++it, ++at) {
+    if (at != index) continue;
+    TreeViewAvailFields->clearSelection();
+    TreeViewAvailFields->setCurrentItem(*it);
+    (*it)->setSelected(true);
+    TreeViewAvailFields->scrollToItem(*it);
+    return;
+  }
+}
+
+bool TKySelectFields::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lbSelectedFields && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    RemoveSelected();
+    return true;
+  }
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseMove) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (watched == TreeViewAvailFields->viewport()) UpdateFieldTreeHint(class_, TreeViewAvailFields, at.x(), at.y());
+    if (watched == lbSelectedFields->viewport()) UpdateFieldListHint(class_, lbSelectedFields, at.x(), at.y(), model_);
+  }
+  if (type == QEvent::DragLeave && watched == lbSelectedFields->viewport()) dropMarker_->hide();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return TRootDialogNonKyForm::eventFilter(watched, event);
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QObject* source = drop->source();
+  const bool fromTree = source == TreeViewAvailFields;
+  const bool fromList = source == lbSelectedFields;
+  if (watched == TreeViewAvailFields->viewport()) {
+    // The tree takes lines of the list back.
+    if (!fromList) return false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) RemoveSelected();
+    return true;
+  }
+  if (!fromTree && !fromList) return false;
+  const int index = DropIndexAt(drop->position().toPoint(), fromTree);
+  if (index < 0) {
+    dropMarker_->hide();
+    drop->ignore();
+    return true;
+  }
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  if (type == QEvent::Drop) {
+    dropMarker_->hide();
+    DropOnList(index, fromTree);
+  } else {
+    ShowDropMarker(index, fromTree);
+  }
+  return true;
+}
+
+void TKySelectFields::ShowDropMarker(int index, bool fromTree) {
+  const int count = lbSelectedFields->count();
+  int y = 0;
+  if (index < count) y = lbSelectedFields->visualItemRect(lbSelectedFields->item(index)).top();
+  else if (count > 0) y = lbSelectedFields->visualItemRect(lbSelectedFields->item(count - 1)).bottom() - 1;
+  dropMarker_->setGeometry(0, std::max(y, 0), lbSelectedFields->viewport()->width(), 2);
+  dropMarker_->setStyleSheet(fromTree ? QStringLiteral("background: red") : QStringLiteral("background: blue"));
+  dropMarker_->show();
+  dropMarker_->raise();
 }
 
 void TKySelectFields::UpdatePanel() {

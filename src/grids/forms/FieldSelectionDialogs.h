@@ -1,5 +1,6 @@
 // The export dialogs: Select Fields (the fields of an object type, their order and number
-// formats), Select SubData (the SUBDATA block types written with it) and Filter Object (which
+// formats; fields dragged from the tree onto the list, lines dragged inside it or back to the
+// tree), Select SubData (the SUBDATA block types written with it) and Filter Object (which
 // objects are written). The list dialogs edit the caller's list in place; only Cancel puts
 // it back (grids/FieldSelection.h does the work).
 #pragma once
@@ -13,6 +14,8 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
+class QFrame;
+class QPoint;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -36,7 +39,24 @@ class TKySelectFields : public TRootDialogNonKyForm {
   void SelectLines(int first, int count);
   void FillList();
   void AddFromTree();
+  void RemoveSelected();
   void UpdatePanel();
+  // Drag and drop. The list position a drop at a point of the list's viewport lands at: the
+  // line half a line below the point, else after the last line (-1 inside or just below a
+  // moved block).
+  int DropIndexAt(const QPoint& point, bool fromTree) const;
+  // A drop on the list at Index: tree nodes are added (the current line becomes Index), the
+  // list's own lines move there when they form one block. False when nothing changed.
+  bool DropOnList(int index, bool fromTree);
+  // Find Field: the field search gives a node (its index in the tree's item order, -1 for
+  // none), which is selected.
+  void FindField();
+  std::function<int()> SearchField;
+
+  QPushButton* btnFind = nullptr;
+  QPushButton* tntBtnExpandAll = nullptr;
+  QPushButton* tntBtnCollapseAll = nullptr;
+  QTreeWidget* TntTreeView4 = nullptr;
 
   QTreeWidget* TreeViewAvailFields = nullptr;
   QListWidget* lbSelectedFields = nullptr;
@@ -57,6 +77,14 @@ class TKySelectFields : public TRootDialogNonKyForm {
   TKyFieldSelection selection_;
   TSGFieldNodeObjectList nodes_;
   bool updating_ = false;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QFrame* dropMarker_ = nullptr;
+
+ public:
+  // The drop position while dragging over the list: a 2-pixel line on the top edge of that
+  // line (the bottom edge of the last), blue for a move inside the list, red from the tree.
+  void ShowDropMarker(int index, bool fromTree);
+  const QFrame* DropMarker() const { return dropMarker_; }
 };
 
 class TKySelectSubData : public TRootDialogNonKyForm {

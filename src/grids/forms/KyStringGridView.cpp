@@ -13,6 +13,12 @@
 #include <QPaintEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QHelpEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QToolTip>
 
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
@@ -43,6 +49,19 @@ QFont GridFont(const TKyStringGrid& grid) {
 }
 
 QColor Colour(TKyColor c) { return QColor::fromRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+Qt::Alignment CellAlignment(const TKyCellStyle& s) {
+  Qt::Alignment align = Qt::AlignLeft;
+  if (s.Align == KyAlignRight) align = Qt::AlignRight;
+  else if (s.Align == KyAlignCentre) align = Qt::AlignHCenter;
+  return align | Qt::AlignVCenter;
+}
+
+// A colour role of the model, or the fallback where the model answers none.
+QColor RoleColour(const QModelIndex& index, int role, TKyColor fallback) {
+  const QVariant value = index.data(role);
+  return value.canConvert<QColor>() && value.value<QColor>().isValid() ? value.value<QColor>() : Colour(fallback);
+}
 
 int Zoomed(double zoom, int pixels) { return static_cast<int>(std::lround(zoom * pixels)); }
 
@@ -78,7 +97,7 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   const QRect r = option.rect;
   const double zoom = grid_.Zoom();
   p->save();
-  p->fillRect(r, Colour(s.Background));
+  p->fillRect(r, RoleColour(index, Qt::BackgroundRole, s.Background));
   // Room for text: a drawn edge takes one pixel.
   QRect text = r.adjusted(0, 0, s.RightEdge ? -1 : 0, s.BottomEdge ? -1 : 0);
   if (s.ColourCell && s.ColourValue >= 0) {
@@ -89,11 +108,10 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   } else if (!(s.ValueColoured && grid_.Font().Height < 4)) {
     const QString value = QString::fromUtf8(grid_.CellText(row, col).c_str());
     const int margin = Zoomed(zoom, 2);
-    Qt::Alignment align = Qt::AlignLeft;
-    if (s.Align == KyAlignRight) align = Qt::AlignRight;
-    else if (s.Align == KyAlignCentre) align = Qt::AlignHCenter;
-    p->setPen(Colour(s.Text));
-    p->drawText(text.adjusted(margin, 0, -margin, 0), align | Qt::AlignVCenter, value.trimmed());
+    const QVariant align = index.data(Qt::TextAlignmentRole);
+    p->setPen(RoleColour(index, Qt::ForegroundRole, s.Text));
+    p->drawText(text.adjusted(margin, 0, -margin, 0),
+                align.isValid() ? align.value<Qt::Alignment>() : CellAlignment(s), value.trimmed());
   }
   if (s.FillRange) {
     QPen pen(s.ColourCell && s.ColourValue >= 0 ? Colour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))
@@ -117,11 +135,114 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 }
 
 TKyGridHeaderView::TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
+    : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+}
+
+int TKyGridHeaderView::DropColumnAt(int x) const {
+  const int col = logicalIndexAt(x);
+  if (col >= 0) return col;
+  const int last = count() - 1;
+  return last >= 0 && x > sectionViewportPosition(last) + sectionSize(last) ? grid_.ColCount() : -1;
+}
+
+void TKyGridHeaderView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType)) && grid_.ColumnEditMode != 2) {
+    event->acceptProposedAction();
+    return;
+  }
+  QHeaderView::dragEnterEvent(event);
+}
+
+void TKyGridHeaderView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType))) {
+    QHeaderView::dragMoveEvent(event);
+    return;
+  }
+  if (DragFieldsOver(event->position().toPoint().x())) event->acceptProposedAction();
+  else event->ignore();
+}
+
+bool TKyGridHeaderView::DragFieldsOver(int x) {
+  grid_.DropColumn = DropColumnAt(x);
+  viewport()->update();
+  return grid_.DropColumn >= grid_.FixedCols();
+}
+
+bool TKyGridHeaderView::DropFields(int x, const QMimeData& dropped) {
+  const int col = DropColumnAt(x);
+  const std::vector<std::pair<std::uint16_t, int>> fields = KyGridFieldListFromMimeData(dropped);
+  const int before = grid_.ColCount();
+  if (col >= grid_.FixedCols() && !fields.empty()) grid_.AddFieldsAtColumn(fields, col);
+  grid_.EndHeaderDrag();
+  grid_.RefreshDisplay();
+  return grid_.ColCount() > before;
+}
+
+void TKyGridHeaderView::dragLeaveEvent(QDragLeaveEvent* event) {
+  grid_.EndHeaderDrag();
+  viewport()->update();
+  QHeaderView::dragLeaveEvent(event);
+}
+
+void TKyGridHeaderView::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType))) {
+    QHeaderView::dropEvent(event);
+    return;
+  }
+  if (DropFields(event->position().toPoint().x(), *event->mimeData())) event->acceptProposedAction();
+}
+
+QMimeData* KyGridFieldListMimeData(const std::vector<std::pair<std::uint16_t, int>>& fields) {
+  QByteArray text;
+  for (const auto& [fieldType, location] : fields) text += QByteArray::number(fieldType) + ':' + QByteArray::number(location) + '\n';
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(KyGridFieldListMimeType), text);
+  return data;
+}
+
+std::vector<std::pair<std::uint16_t, int>> KyGridFieldListFromMimeData(const QMimeData& data) {
+  std::vector<std::pair<std::uint16_t, int>> fields;
+  // At most a few thousand lines: a drag holds one tree's fields.
+  const QList<QByteArray> lines = data.data(QString::fromLatin1(KyGridFieldListMimeType)).split('\n');
+  for (const QByteArray& line : lines) {
+    if (fields.size() >= 4096) break;
+    const QList<QByteArray> parts = line.trimmed().split(':');
+    if (parts.size() != 2) continue;
+    bool typeOk = false;
+    bool locationOk = false;
+    const uint fieldType = parts[0].toUInt(&typeOk);
+    const int location = parts[1].toInt(&locationOk);
+    if (typeOk && locationOk && fieldType > 0 && fieldType <= 0xFFFF && location >= 0)
+      fields.push_back({static_cast<std::uint16_t>(fieldType), location});
+  }
+  return fields;
+}
+
+bool TKyGridHeaderView::viewportEvent(QEvent* event) {
+  // At a border that may be dragged the header shows no hint.
+  if (event->type() == QEvent::ToolTip) {
+    const int x = static_cast<QHelpEvent*>(event)->pos().x();
+    const int section = logicalIndexAt(x);
+    if (section >= 0) {
+      const int left = sectionViewportPosition(section);
+      const int right = left + sectionSize(section);
+      const bool nearBorder = (x - left <= 5 && section > 0) || right - x <= 5;
+      if (nearBorder && grid_.CellHint(section, 0, true).empty()) {
+        QToolTip::hideText();
+        return true;
+      }
+    }
+  }
+  return QHeaderView::viewportEvent(event);
+}
 
 void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const {
   const TKyCellStyle s = grid_.CellStyle(col, 0);
   p->save();
+  // A text wider than its column stops at the column's edges instead of covering its neighbours.
+  p->setClipRect(r);
   p->fillRect(r, Colour(s.Background));
   int room = r.width();
   // Sort triangle at the right end.
@@ -184,24 +305,30 @@ QVariant TKyStringGridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       // The editor starts from the cell's text without the padding of its width.
       return ToQString(std::string(TrimBlankView(std::string_view(grid_.CellText(row, col)))));
-    case Qt::TextAlignmentRole: {
-      const int kind = grid_.ColumnKind(col);
-      const bool number = col == 0 || kind == KyFieldKindReal || kind == KyFieldKindInteger;
-      return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-    }
+    // Colours and alignment are the drawing rules' (the delegate paints what these answer);
+    // a cell on the grid's own background answers no background.
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(CellAlignment(grid_.CellStyle(col, row)));
     case Qt::ForegroundRole:
-      return QColor::fromRgb(grid_.Font().Color & 0xFF, (grid_.Font().Color >> 8) & 0xFF,
-                             (grid_.Font().Color >> 16) & 0xFF);
-    case Qt::BackgroundRole:
-      if (!grid_.IsRowHighlighted(row)) return {};
-      return QColor::fromRgb(grid_.HighlightColor & 0xFF, (grid_.HighlightColor >> 8) & 0xFF,
-                             (grid_.HighlightColor >> 16) & 0xFF);
+      return Colour(grid_.CellStyle(col, row).Text);
+    case Qt::BackgroundRole: {
+      const TKyCellStyle s = grid_.CellStyle(col, row);
+      return s.Background == s.PlainBackground ? QVariant() : QVariant(Colour(s.Background));
+    }
+    case Qt::ToolTipRole: {
+      const std::u16string hint = grid_.CellHint(col, row, false);
+      return hint.empty() ? QVariant() : QVariant(QString::fromStdU16String(hint));
+    }
     default:
       return {};
   }
 }
 
 QVariant TKyStringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
+    const std::u16string hint = grid_.CellHint(section, 0, false);
+    return hint.empty() ? QVariant() : QVariant(QString::fromStdU16String(hint));
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   const std::string& text = grid_.Cell(0, section);
   if (!text.empty() || grid_.FieldTypeOfColumn(section) == 0) return ToQString(text);
@@ -303,6 +430,8 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     applyingSizes_ = false;
     grid_.DropDraggedColumn(from, to > from ? to + 1 : to);
   });
+  // Moves without a button show the fill handle's cursor.
+  setMouseTracking(true);
   setSelectionMode(grid.RangeSelect ? QAbstractItemView::ContiguousSelection
                                     : QAbstractItemView::SingleSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TKyStringGridView::HeaderClicked);
@@ -430,7 +559,46 @@ void TKyStringGridView::keyReleaseEvent(QKeyEvent* event) {
   QTableView::keyReleaseEvent(event);
 }
 
+bool TKyStringGridView::OnFillHandle(const QPoint& point) const {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !grid_.FillHandleOffered() || !grid_.IsCellEditable(current.column(), current.row() + 1))
+    return false;
+  const QRect r = visualRect(current);
+  return std::abs(point.x() - r.right()) <= 5 && std::abs(point.y() - r.bottom()) <= 5;
+}
+
+void TKyStringGridView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) {
+    if (OnFillHandle(event->position().toPoint())) viewport()->setCursor(Qt::CrossCursor);
+    else viewport()->unsetCursor();
+  } else if (grid_.FillAnchorCol > 0) {
+    // A fill drag selects from the anchor to the cell under the pointer (the anchor's
+    // column only, unless the grid fills every selected column).
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (under.isValid()) {
+      const int anchorRow = grid_.FillAnchorRow - 1;
+      const int anchorCol = grid_.FillAnchorCol;
+      const int left = grid_.FillAllSelectedColumns ? std::min(anchorCol, under.column()) : anchorCol;
+      const int right = grid_.FillAllSelectedColumns ? std::max(anchorCol, under.column()) : anchorCol;
+      selectionModel()->select(QItemSelection(model_->index(std::min(anchorRow, under.row()), std::max(left, grid_.FixedCols())),
+                                              model_->index(std::max(anchorRow, under.row()), right)),
+                               QItemSelectionModel::ClearAndSelect);
+    }
+    event->accept();
+    return;
+  }
+  QTableView::mouseMoveEvent(event);
+}
+
 void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnFillHandle(event->position().toPoint())) {
+    // The fill starts at the current cell; dragging selects the cells it fills.
+    const QModelIndex current = currentIndex();
+    grid_.MouseIsDown = true;
+    grid_.BeginFill(current.column(), current.row() + 1);
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::LeftButton) grid_.MouseIsDown = true;
   grid_.MouseDownShift = KyGridShiftState(event->modifiers());
   const QModelIndex index = indexAt(event->position().toPoint());
@@ -469,8 +637,11 @@ void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TKyStringGridView::mouseReleaseEvent(QMouseEvent* event) {
-  QTableView::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton) grid_.MouseIsDown = false;
+  if (grid_.FillAnchorCol <= 0) QTableView::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  grid_.MouseIsDown = false;
+  if (grid_.FillAnchorCol > 0 && grid_.EndFill()) viewport()->update();
+  grid_.FillAnchorCol = grid_.FillAnchorRow = -1;
 }
 
 void TKyStringGridView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -5,7 +5,8 @@
 // load order); the grid tells the view when rows, columns or texts change. Keys, clicks and
 // the in-place editor go through the grid's editing rules (grids/KyStringGrid.h): the view
 // translates Qt's keys to the grid's key codes, opens the grid's local menu on a right click and
-// hands the editor's text to the grid, which writes it through the record.
+// hands the editor's text to the grid, which writes it through the record. The current cell's
+// drag-fill handle (a cross cursor) fills the cells dragged over from it.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QMenu>
+#include <QMimeData>
 #include <QTableView>
 
 #include "grids/KyStringGrid.h"
@@ -92,15 +94,27 @@ class TKyGridCellDelegate : public TKyInplaceEditorDelegate {
 };
 
 // The header row painted by the same rules: key and required colours, selected headers,
-// wrapped texts, key tags, sort triangles and the markers of a header drag.
+// wrapped texts, key tags, sort triangles and the markers of a header drag. Its hints are the
+// columns' (none at a border that may be dragged).
 class TKyGridHeaderView : public QHeaderView {
   Q_OBJECT
 
  public:
   TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent);
+  // Where a drag at X of the header would drop (-1 none; the column count right of the last).
+  int DropColumnAt(int x) const;
+  // A field list dragged over X marks the drop place (true when it may drop there); dropped,
+  // its fields become columns there (true when any was added).
+  bool DragFieldsOver(int x);
+  bool DropFields(int x, const QMimeData& dropped);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  bool viewportEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   TKyStringGrid& grid_;
@@ -150,11 +164,14 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // Whether a point of the viewport is on the drag-fill handle of the current cell.
+  bool OnFillHandle(const QPoint& point) const;
   void HeaderClicked(int section);
   void ApplySizes();
   void paintEvent(QPaintEvent* event) override;
@@ -169,6 +186,11 @@ class TKyStringGridView : public QTableView, public IKyGridView {
 }  // namespace ky
 
 namespace ky {
+// Fields dragged from a field tree onto a grid's header (each becomes a column where it is
+// dropped): the drag's data, one "field type:location" line per field.
+inline constexpr const char* KyGridFieldListMimeType = "application/x-ky-grid-field-list";
+QMimeData* KyGridFieldListMimeData(const std::vector<std::pair<std::uint16_t, int>>& fields);
+std::vector<std::pair<std::uint16_t, int>> KyGridFieldListFromMimeData(const QMimeData& data);
 // The grid's key code of a Qt key (0 for keys the grid does not know).
 int KyGridKeyCode(int qtKey);
 // The grid's shift bits of Qt's modifiers.

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +114,105 @@ TEST_F(GridDrawFormsTest, ThePictureShowsTheColoursOfEachCellKind) {
   // The key column's header and the selected column's header.
   EXPECT_TRUE(HasColour(image, HeaderRect(view, grid_->Column(kNumber)), KyKeyFieldHeaderColor(), 0));
   EXPECT_TRUE(HasColour(image, HeaderRect(view, colour), KySelectedHeaderColor, 0));
+}
+
+// What the model answers for a cell's colours and alignment is what the picture shows.
+TEST_F(GridDrawFormsTest, TheModelAnswersTheColoursAndAlignmentThatArePainted) {
+  TKyStringGridView view(*grid_);
+  view.resize(760, 160);
+  view.show();
+  QApplication::processEvents();
+  const QImage image = view.grab().toImage();
+  const TKyColor back = KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor());
+  struct TCase {
+    const char* what;
+    std::uint16_t field;
+    int row;
+    TKyColor text;
+    TKyColor background;
+    Qt::Alignment align;
+  };
+  const TCase cases[] = {
+      {"enterable number", kVolt, 1, KyResolveColor(TKyCaseInfoOptions::getCaseInfoEnterColor()), back, Qt::AlignRight},
+      {"number at its limit", kVolt, 2, KyResolveColor(TKyCaseInfoOptions::getCaseInfoLimitColor()), back, Qt::AlignRight},
+      {"toggle", KyFieldTypeSelected, 1, KyResolveColor(TKyCaseInfoOptions::getCaseInfoToggleColor()), back, Qt::AlignLeft},
+      {"key number", kNumber, 3, KyResolveColor(TKyCaseInfoOptions::getCaseInfoSpecialExternalColor()), back,
+       Qt::AlignRight},
+      {"contoured", kAngle, 3, KyInverseColor(kContour), kContour, Qt::AlignRight},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QModelIndex index = view.model()->index(c.row - 1, grid_->Column(c.field));
+    EXPECT_EQ(index.data(Qt::ForegroundRole).value<QColor>(), Q(c.text));
+    const QVariant background = index.data(Qt::BackgroundRole);
+    EXPECT_EQ(background.isValid(), c.background != back);
+    if (background.isValid()) {
+      EXPECT_EQ(background.value<QColor>(), Q(c.background));
+    }
+    EXPECT_EQ(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, c.align);
+    const QRect cell = CellRect(view, grid_->Column(c.field), c.row);
+    EXPECT_EQ(image.pixelColor(cell.topLeft()), Q(c.background));
+    EXPECT_TRUE(HasColour(image, cell, c.text, 60));
+  }
+}
+
+// The current cell's corner shows the cross; dragged from it down two rows, the release fills
+// them with the cell's value.
+TEST_F(GridDrawFormsTest, DraggingTheFillHandleFillsTheRowsBelow) {
+  TKyStringGridView view(*grid_);
+  view.resize(760, 160);
+  view.show();
+  QApplication::processEvents();
+  const int volt = grid_->Column(kVolt);
+  view.setCurrentIndex(view.model()->index(0, volt));
+  QApplication::processEvents();
+  const QRect first = view.visualRect(view.model()->index(0, volt));
+  const QPoint corner = first.bottomRight() - QPoint(1, 1);
+  QTest::mouseMove(view.viewport(), first.center());
+  EXPECT_NE(view.viewport()->cursor().shape(), Qt::CrossCursor);
+  QTest::mouseMove(view.viewport(), corner);
+  EXPECT_EQ(view.viewport()->cursor().shape(), Qt::CrossCursor);
+  installed_.sink.answers = {KyResultYes};
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, corner);
+  EXPECT_EQ(grid_->FillAnchorCol, volt);
+  const QPoint third = view.visualRect(view.model()->index(2, volt)).center();
+  QTest::mouseMove(view.viewport(), third);
+  EXPECT_EQ(grid_->Selection().Top, 1);
+  EXPECT_EQ(grid_->Selection().Bottom, 3);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, third);
+  EXPECT_EQ(grid_->FillAnchorCol, -1);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(model_.records[static_cast<std::size_t>(i)]->volt, 1.01, 1e-9) << i;
+}
+
+// Fields dragged from a field tree onto the header become columns where they are dropped,
+// the last one first; a drop on the row-header column or unreadable lines add nothing.
+TEST_F(GridDrawFormsTest, FieldsDroppedOnTheHeaderBecomeColumnsThere) {
+  TKyStringGridView view(*grid_);
+  view.resize(760, 160);
+  view.show();
+  QApplication::processEvents();
+  auto* header = static_cast<TKyGridHeaderView*>(view.horizontalHeader());
+  const int before = grid_->ColCount();
+  auto dropAt = [&](int col, QMimeData* data) {
+    const int x = header->sectionViewportPosition(col) + 3;
+    header->DragFieldsOver(x);
+    const int marked = grid_->DropColumn;
+    header->DropFields(x, *data);
+    return marked;
+  };
+  std::unique_ptr<QMimeData> fields(KyGridFieldListMimeData({{kName, 7}, {kName, 8}}));
+  EXPECT_EQ(dropAt(4, fields.get()), 4);
+  EXPECT_EQ(grid_->DropColumn, -1);
+  ASSERT_EQ(grid_->ColCount(), before + 2);
+  EXPECT_EQ(grid_->FieldTypeOfColumn(4), kName);
+  EXPECT_EQ(grid_->GetColumnLocation(4), 8);
+  EXPECT_EQ(grid_->GetColumnLocation(5), 7);
+  dropAt(0, fields.get());
+  EXPECT_EQ(grid_->ColCount(), before + 2);
+  auto garbled = std::make_unique<QMimeData>();
+  garbled->setData(QString::fromLatin1(KyGridFieldListMimeType), "x:y\n5\n-3:1\n70000:0\n");
+  dropAt(2, garbled.get());
+  EXPECT_EQ(grid_->ColCount(), before + 2);
 }
 
 TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
