@@ -12,9 +12,13 @@
 #include "grids/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/AreaAGCCheck.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "grids/DisplayFilterGrids.h"
+#include "grids/OlderTextRecords.h"
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
 #include "objects/FieldTypeTable.h"
@@ -270,6 +274,111 @@ void TKyZoneStringGrid::DoShowDialog() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Super areas
+
+TKySuperAreaStringGrid::TKySuperAreaStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TSuperArea::StaticClass(), ps, nullptr) {
+  HelpContext = 2037;
+  AllowInsertAlways = true;
+}
+
+std::vector<TKyObject*> TKySuperAreaStringGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (int i = 0; i < ps->SuperAreaCount(); ++i) list.push_back(ps->GetSuperArea(i));
+  return list;
+}
+
+void TKySuperAreaStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int d = defaultColumnWidth_;
+  if (layout.LayoutName() == "ScaleSuperArea")
+    AddColumns(layout, {{"SAName", 0, 130}, {"SAScale"}}, d);
+  else
+    AddColumns(layout,
+               {{"SAName", 0, 130}, {"BGAGC"}, {"BGAGC", 1}, {"SANumAreas"}, {"BGGenMW"}, {"BGLoadMW"},
+                {"BGTotSchedMW"}, {"BGACE"}, {"BGLambda"}, {"BGLossMW"}, {"AreaEDIncludeLossPF"}},
+               d);
+}
+
+void TKySuperAreaStringGrid::ApplyLayout(bool fillHeaders) {
+  TKyElementStringGrid::ApplyLayout(fillHeaders);
+  // The captions are in the header row at once.
+  FillColumnHeaders(0, ColCount() - 1, true);
+}
+
+void TKySuperAreaStringGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_ShowSuperAreaSupplyCurve", GetPmiText("LisRSA", "KYS_PMI_ShowSuperAreaSupplyCurve"),
+                   [this] {
+                     TPowerSystem* ps = GetPowerSystem();
+                     auto* sa = dynamic_cast<TSuperArea*>(GetRecord(CurrentRow()));
+                     if (!ps || !sa) return;
+                     TKyCaseDialogRequest request;
+                     request.Dialog = "Area Composite Incremental Cost";
+                     request.Case = ps;
+                     request.Record = sa;
+                     request.Modal = false;
+                     KyShowCaseDialog(request);
+                   });
+  const std::string item = "KYS_PMI_SuperAreasinTessarine6or7format";
+  const std::u16string caption = GetPmiText("LisRSA", item);
+  if (TKyMenuItem* saveAs = LocalMenu().Find("KYS_PMI_SaveAs"))
+    saveAs->Add(item + ":save", caption, [this] {
+      if (TPowerSystem* ps = GetPowerSystem()) KyExportOlderTextRecords(*ps, KyOlderTextSuperAreas);
+    });
+  if (TKyMenuItem* load = LocalMenu().Find("KYS_PMI_Load"))
+    load->Add(item + ":load", caption, [this] {
+      if (TPowerSystem* ps = GetPowerSystem()) KyImportOlderTextRecords(*ps, KyOlderTextSuperAreas);
+      RefreshDisplay();
+    });
+}
+
+void TKySuperAreaStringGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete"}, true);
+}
+
+bool TKySuperAreaStringGrid::PrepareLocalMenu() {
+  const bool shown = TKyElementStringGrid::PrepareLocalMenu();
+  Enable(MenuItem("KYS_PMI_ShowSuperAreaSupplyCurve"), RecordCount() > 0);
+  return shown;
+}
+
+void TKySuperAreaStringGrid::OpenDialog(int position) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = "Super Area Information";
+  request.Case = ps;
+  request.Position = position;
+  request.Record = position >= 0 ? ps->GetSuperArea(position) : nullptr;
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+void TKySuperAreaStringGrid::DoInsert() { OpenDialog(-1); }
+
+void TKySuperAreaStringGrid::DoShowDialog() {
+  if (const auto* sa = dynamic_cast<const TSuperArea*>(GetRecord(CurrentRow()))) OpenDialog(sa->GetIndex());
+}
+
+void TKySuperAreaStringGrid::SetColumnToAll(bool setYes, int col, bool setNo) {
+  static const std::optional<std::uint16_t> agc = FindFieldTypeByVariableName("BGAGC");
+  if (!IsRunMode() || !agc || FieldTypeOfColumn(col) != *agc) {
+    TKyElementStringGrid::SetColumnToAll(setYes, col, setNo);
+    return;
+  }
+  {
+    TKyAGCCheckOnWriteOff off;
+    TKyElementStringGrid::SetColumnToAll(setYes, col, setNo);
+  }
+  if (TPowerSystem* ps = GetPowerSystem())
+    for (int i = 0; i < ps->SuperAreaCount(); ++i)
+      if (TSuperArea* sa = ps->GetSuperArea(i)) sa->CheckIslandSpan(false);
+}
+
+// ---------------------------------------------------------------------------------------
 // Owners
 
 std::optional<std::string> KyRefuseOwnerNumber(const TPowerSystem& ps, int number) {
@@ -356,6 +465,76 @@ void TKyOwnerGrid::AfterDelete() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Bus hubs
+
+std::optional<std::string> KyRefuseBusHubNumber(const TPowerSystem& ps, int number) {
+  if (number < 1) return std::string("KYS_Msg_InvalidBusHubNumberMustbebetweenandError");
+  if (ps.BusHubs().FindByNumber(number)) return std::string("KYS_Msg_ThatBusHubExistsPleaseEnteraNewNumberError");
+  return std::nullopt;
+}
+
+TKyBusHubGrid::TKyBusHubGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TBusHub::StaticClass(), ps, nullptr) {
+  HelpContext = 0;
+  AllowInsertAlways = true;
+  AllowDeleteWithRecords = true;
+}
+
+std::vector<TKyObject*> TKyBusHubGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (int i = 0; i < ps->BusHubs().Count(); ++i) list.push_back(ps->BusHubs().GetHub(i));
+  return list;
+}
+
+void TKyBusHubGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  AddColumns(layout,
+             {{"HubNum"}, {"HubName", 0, 120}, {"NumBusesOwned", 0, KyDefaultWidth, 0}, {"HubPTDFType", 0, 120, 0},
+              {"HubWeight", 0, KyDefaultWidth, 0}, {"HubWeight", 1, KyDefaultWidth, 0}, {"HubWeight", 2, KyDefaultWidth, 0},
+              {"HubTCCount", 0, KyDefaultWidth, 0}},
+             defaultColumnWidth_);
+}
+
+void TKyBusHubGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste"}, true);
+  if (TKyMenuItem* del = MenuItem("KYS_PMI_Delete")) del->Caption = GetPmiText("LisBusHub", "KYS_PMI_DeleteEmptyBusHubs");
+}
+
+void TKyBusHubGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = "New Bus Hub";
+  request.Case = ps;
+  request.Position = ps->BusHubs().NextFreeNumber();
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+void TKyBusHubGrid::DoShowDialog() {
+  auto* hub = dynamic_cast<TBusHub*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!hub || !ps || (MouseDownShift & KyShiftKey)) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = "Bus Hub Dialog";
+  request.Case = ps;
+  request.Record = hub;
+  request.Position = ps->BusHubs().IndexOfNumber(hub->GetNumber());
+  request.Modal = false;
+  KyShowCaseDialog(request);
+}
+
+bool TKyBusHubGrid::DeleteRecord(TKyObject* record) {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* hub = dynamic_cast<TBusHub*>(record);
+  if (!ps || !hub || hub->GetMemberCount() > 0) return false;
+  ps->BusHubs().DeleteHubs(hub);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
 // Substations
 
 TKySubstationStringGrid::TKySubstationStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
@@ -380,6 +559,26 @@ void TKySubstationStringGrid::SetDefaultData(TKyStringGridCust& layout) {
               {"BusNomVolt", 0, 100, 1, 6}, {"BGGenMW"}, {"BGGenMVR"}, {"BGLoadMW"}, {"BGLoadMVR"}, {"BGShuntMW"},
               {"BGShuntMVR"}},
              defaultColumnWidth_);
+}
+
+void TKySubstationStringGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_DeleteAllEmptySubstations", GetPmiText("lisSubstation", "KYS_PMI_DeleteAllEmptySubstations"),
+                   [this] {
+                     if (TPowerSystem* ps = GetPowerSystem()) ps->DeleteEmptySubstations();
+                     RefreshDisplay();
+                   });
+  const std::string item = "KYS_PMI_BusSubstationInformationinTessarine6or7for";
+  const std::u16string caption = GetPmiText("lisSubstation", item);
+  if (TKyMenuItem* saveAs = LocalMenu().Find("KYS_PMI_SaveAs"))
+    saveAs->Add(item + ":save", caption, [this] {
+      if (TPowerSystem* ps = GetPowerSystem()) KyExportOlderTextRecords(*ps, KyOlderTextBusSubstations);
+    });
+  if (TKyMenuItem* load = LocalMenu().Find("KYS_PMI_Load"))
+    load->Add(item + ":load", caption, [this] {
+      if (TPowerSystem* ps = GetPowerSystem()) KyImportOlderTextRecords(*ps, KyOlderTextBusSubstations);
+      RefreshDisplay();
+    });
 }
 
 void TKySubstationStringGrid::SetLocalMenuOptions() {

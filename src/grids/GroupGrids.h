@@ -82,6 +82,31 @@ class TKyZoneStringGrid : public TKyBusGroupStringGrid {
   std::vector<TKyObject*> Candidates() const override;
 };
 
+// ---- Super areas ----
+
+class TKySuperAreaStringGrid : public TKyElementStringGrid {
+ public:
+  explicit TKySuperAreaStringGrid(TPowerSystem* ps, int columnWidth = 80, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Super Area Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void ApplyLayout(bool fillHeaders) override;
+  void AddLocalMenuItems() override;
+  void SetLocalMenuOptions() override;
+  bool PrepareLocalMenu() override;
+  // The super area dialog, for a new one or the current one.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // In Run mode a BGAGC column set to all checks each super area's islands once after the
+  // writes (the check on every write is off meanwhile).
+  void SetColumnToAll(bool setYes, int col, bool setNo) override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+
+ private:
+  void OpenDialog(int position);
+};
+
 // ---- Owners ----
 
 // Whether a new owner may take the number: 1 to 65535 and not yet in the case; otherwise
@@ -109,6 +134,27 @@ class TKyOwnerGrid : public TKyElementStringGrid {
   std::vector<TKyObject*> Candidates() const override;
 };
 
+// ---- Bus hubs ----
+
+// Whether a new hub may take the number: 1 and above and not yet in the case; otherwise the
+// reason's caption key.
+std::optional<std::string> KyRefuseBusHubNumber(const TPowerSystem& ps, int number);
+
+// Delete removes only the hubs without members, without a message.
+class TKyBusHubGrid : public TKyElementStringGrid {
+ public:
+  explicit TKyBusHubGrid(TPowerSystem* ps, int columnWidth = 85, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Bus Hub Data"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void DoInsert() override;
+  void DoShowDialog() override;
+  bool DeleteRecord(TKyObject* record) override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+};
+
 // ---- Substations ----
 
 class TKySubstationStringGrid : public TKyElementStringGrid {
@@ -116,6 +162,9 @@ class TKySubstationStringGrid : public TKyElementStringGrid {
   explicit TKySubstationStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
   std::string PasteID() const override { return "Substation Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  // Delete All Empty Substations, and the bus substation assignments in the older text
+  // format under Save As and Load.
+  void AddLocalMenuItems() override;
   void SetLocalMenuOptions() override;
   void RefreshData() override;
   void DoShowDialog() override;

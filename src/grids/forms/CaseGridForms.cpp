@@ -1,5 +1,6 @@
 // The record windows of the case information grids (see CaseGridForms.h).
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/GroupGridForms.h"
 #include "grids/forms/PowerFlowListForms.h"
 
 #include <QCheckBox>
@@ -395,6 +396,7 @@ QWidget* KyMakeCaseInfoDisplay(QWidget* owner, TPowerSystem& ps, int displayId, 
 
 void RegisterCaseGridForms() {
   RegisterPowerFlowListForms();
+  RegisterGroupGridForms();
   struct TEntry {
     int Id;
     const char* Key;
