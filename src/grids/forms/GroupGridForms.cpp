@@ -1,8 +1,11 @@
 // The record windows of the case's groups and tables (see GroupGridForms.h).
 #include "grids/forms/GroupGridForms.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -26,12 +29,14 @@
 #include "network/branches/XFCorrection.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -213,6 +218,57 @@ void TFilterListForm::SetAllShown() {
 }
 
 // ---------------------------------------------------------------------------------------
+// New owner and new bus hub
+
+TInsertGroupNumberDlg::TInsertGroupNumberDlg(QWidget* owner, TPowerSystem& ps, bool hub)
+    : TRootDialogForm(owner), ps_(ps), hub_(hub) {
+  setWindowTitle(hub ? QStringLiteral("New Bus Hub") : QStringLiteral("New Owner"));
+  if (!hub) SetHelp(this, 2063);
+  auto* layout = new QVBoxLayout(this);
+  auto* fields = new QFormLayout;
+  number_ = new QLineEdit(this);
+  number_->setObjectName(QStringLiteral("edNumber"));
+  number_->setText(QString::number(hub ? ps.BusHubs().NextFreeNumber() : KyNextFreeOwnerNumber(ps)));
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("edName"));
+  name_->setMinimumWidth(220);
+  fields->addRow(QStringLiteral("Number"), number_);
+  fields->addRow(QStringLiteral("Name"), name_);
+  layout->addLayout(fields);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  insert_ = new QPushButton(QStringLiteral("Insert"), this);
+  insert_->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  buttons->addWidget(insert_);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(insert_, &QPushButton::clicked, this, [this] {
+    if (TryInsert()) accept();
+  });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  CompleteCreation();
+}
+
+bool TInsertGroupNumberDlg::TryInsert() {
+  bool ok = false;
+  const int number = number_->text().trimmed().toInt(&ok);
+  const std::string name = name_->text().toStdString();
+  const std::string_view unit = hub_ ? "BusHubInsertDlg" : "InsOwnDg";
+  const std::optional<std::string> refused =
+      !ok ? std::optional<std::string>(hub_ ? "KYS_Msg_InvalidBusHubNumberMustbebetweenandError"
+                                            : "KYS_Msg_InvalidOwnerNumberError")
+          : hub_ ? KyRefuseBusHubNumber(ps_, number)
+                 : KyRefuseOwnerNumber(ps_, number);
+  if (refused) {
+    KyMessageBoxNormalized(GetMsgText(unit, *refused + ":1"), GetMsgText(unit, *refused + ":2"));
+    return false;
+  }
+  if (hub_) return ps_.BusHubs().InsertSorted(std::make_unique<TBusHub>(&ps_, name, number)) != nullptr;
+  return KyInsertOwner(ps_, number, name) != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
 // Registration
 
 void RegisterGroupGridForms() {
@@ -247,6 +303,14 @@ void RegisterGroupGridForms() {
                               return ps ? make(static_cast<QWidget*>(owner), *ps) : nullptr;
                             });
   }
+  // The two insert dialogs; every other dialog goes to the hook installed before.
+  KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if ((request.Dialog == "New Owner" || request.Dialog == "New Bus Hub") && request.Case) {
+      TInsertGroupNumberDlg dialog(QApplication::activeWindow(), *request.Case, request.Dialog == "New Bus Hub");
+      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    return previous ? previous(request) : KyResultCancel;
+  };
   KyCaseGridHooks().ShowAreaZoneOwnerFilters = [](TPowerSystem& ps) {
     auto* form = new TFilterListForm(KyMainWindow(), ps);
     form->setAttribute(Qt::WA_DeleteOnClose);

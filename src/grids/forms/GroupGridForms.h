@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "grids/forms/KyGridContainerForm.h"
+#include "ui/forms/RootDialogForm.h"
 
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -114,6 +116,28 @@ class TFilterListForm : public TRootDialogNonKyForm {
   std::unique_ptr<TKyOwnerFilterStringGrid> owners_;
   QTabWidget* pages_ = nullptr;
   QPushButton* setAll_ = nullptr;
+};
+
+// "New Owner" and "New Bus Hub": a number (the next free one at first) and a name; Insert
+// refuses a number out of range or taken with a message and stays open, else makes the
+// owner (hub) in the case and closes.
+class TInsertGroupNumberDlg : public TRootDialogForm {
+  Q_OBJECT
+ public:
+  // Hub: a bus hub, else an owner.
+  TInsertGroupNumberDlg(QWidget* owner, TPowerSystem& ps, bool hub);
+  QLineEdit* NumberEdit() const { return number_; }
+  QLineEdit* NameEdit() const { return name_; }
+  QPushButton* InsertButton() const { return insert_; }
+  // Insert: true when the owner (hub) was made.
+  bool TryInsert();
+
+ private:
+  TPowerSystem& ps_;
+  bool hub_;
+  QLineEdit* number_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QPushButton* insert_ = nullptr;
 };
 
 // The displays 28 (three-winding transformers), 31 (areas), 40 (owners), 42 (substations),

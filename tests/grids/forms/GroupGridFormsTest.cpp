@@ -4,6 +4,7 @@
 // its button. With KY_RENDER_DIR set, each window is also drawn into a PNG file there.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -14,6 +15,9 @@
 #include "grids/CaseGridTestSupport.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/DisplayFilterGrids.h"
+#include "grids/GroupGrids.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/OwnerObject.h"
 #include "grids/StudyTransGrid.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/KyGridContainerForm.h"
@@ -119,6 +123,32 @@ TEST_F(GroupGridFormsTest, TheFilterWindowOpensOnTheTabLastShownAndItsButtonShow
   EXPECT_EQ(again.Pages()->currentIndex(), 2);
   QTest::mouseClick(again.SetAllButton(), Qt::LeftButton);
   for (const TZone* zone : ps_->Zones()) EXPECT_TRUE(zone->GetFilterIncluded());
+}
+
+TEST_F(GroupGridFormsTest, TheNewOwnerDialogTakesOnlyAFreeNumberFromOneTo65535) {
+  TInsertGroupNumberDlg dialog(nullptr, *ps_, false);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New Owner"));
+  EXPECT_EQ(dialog.NumberEdit()->text().toInt(), KyNextFreeOwnerNumber(*ps_));
+  dialog.NameEdit()->setText(QStringLiteral("Northern Co-op"));
+  for (const char* refused : {"0", "65536", "x"}) {
+    const std::size_t boxes = answers_.boxes.size();
+    dialog.NumberEdit()->setText(QString::fromUtf8(refused));
+    EXPECT_FALSE(dialog.TryInsert()) << refused;
+    EXPECT_EQ(answers_.boxes.size(), boxes + 1) << refused;
+  }
+  dialog.NumberEdit()->setText(QStringLiteral("65535"));
+  dialog.resize(320, 120);
+  Render(dialog, "new_owner");
+  EXPECT_TRUE(dialog.TryInsert());
+  ASSERT_NE(ps_->Owners().FindOwner(65535), nullptr);
+  EXPECT_EQ(ps_->Owners().FindOwner(65535)->GetName(), "Northern Co-op");
+  // Taken now.
+  EXPECT_FALSE(dialog.TryInsert());
+
+  TInsertGroupNumberDlg hubs(nullptr, *ps_, true);
+  EXPECT_EQ(hubs.NumberEdit()->text(), QStringLiteral("1"));
+  EXPECT_TRUE(hubs.TryInsert());
+  EXPECT_NE(ps_->BusHubs().FindByNumber(1), nullptr);
 }
 
 }  // namespace group_grid_forms_test
