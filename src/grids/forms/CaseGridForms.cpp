@@ -2,6 +2,7 @@
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/PowerFlowListForms.h"
+#include "grids/forms/SupplementalDataForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,6 +398,7 @@ QWidget* KyMakeCaseInfoDisplay(QWidget* owner, TPowerSystem& ps, int displayId, 
 void RegisterCaseGridForms() {
   RegisterPowerFlowListForms();
   RegisterGroupGridForms();
+  RegisterSupplementalDataForms();
   struct TEntry {
     int Id;
     const char* Key;
