@@ -8,6 +8,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenVarLim.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
@@ -92,6 +93,7 @@ void RegisterCaseGridLayouts() {
   make("AreaTransactions", KyGridAreaTransactions, &TArea::StaticClass());
   make("AllAreaTransactions", KyGridAllAreaTransactions, &TStudyTrans::StaticClass());
   make("OwnerFilter", KyGridOwnerFilter, &TOwnerObject::StaticClass());
+  make("AllGenVarLimsGrid", KyGridAllGenVarLims, &TGenVarLim::StaticClass());
   make("AreaFilter", KyGridAreaFilter, &TArea::StaticClass());
   make("ZoneFilter", KyGridZoneFilter, &TZone::StaticClass());
   // The layouts without a record class of their own show buses here.

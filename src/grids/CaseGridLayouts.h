@@ -39,6 +39,7 @@ inline constexpr int KyGridThreeWindingTransformer = 112;
 inline constexpr int KyGridAreaTransactions = 213;
 inline constexpr int KyGridAllAreaTransactions = 214;
 inline constexpr int KyGridOwnerFilter = 233;
+inline constexpr int KyGridAllGenVarLims = 357;
 inline constexpr int KyGridAreaFilter = 407;
 inline constexpr int KyGridZoneFilter = 408;
 inline constexpr int KyGridLoad = 3;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "case/PowerSystem.h"
+#include "objects/KyObjectText.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/StudyTransGrid.h"
 #include "network/groups/Area.h"

@@ -15,6 +15,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/CapabilityPointGrid.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/CorrectionTableGrid.h"
 #include "grids/DisplayFilterGrids.h"
@@ -28,6 +29,7 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/buses/Bus.h"
+#include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/OwnerObject.h"
@@ -123,6 +125,12 @@ std::unique_ptr<TKyStringGrid> RemoteRegGrid(TPowerSystem& ps) {
 TBusRemoteRegRecList::TBusRemoteRegRecList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, RemoteRegGrid(ps), QStringLiteral("Remotely Regulated Buses")) {
   SetHelp(this, 2039);
+}
+
+TVarLim::TVarLim(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, KyMakeGrid<TGenVarLimStringGrid>(&ps, 80, KyProgramLayout(KyGridAllGenVarLims)),
+                                 QStringLiteral("Generator Reactive Capability Curve Points")) {
+  SetHelp(this, 0);
 }
 
 TXFCorRecList::TXFCorRecList(QWidget* owner, TPowerSystem& ps)
@@ -280,6 +288,7 @@ void RegisterGroupGridForms() {
     TMake Make;
   };
   const TEntry entries[] = {
+      {13, "GenVarLim", &TGenVarLim::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TVarLim(o, ps); }},
       {28, "3WXFormer", &T3WXFormer::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TXF3WCaseInfo(o, ps); }},
       {31, "Area", &TArea::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TAreaRecList(o, ps); }},
       {40, "Owner", &TOwnerObject::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TOwnerDataList(o, ps); }},

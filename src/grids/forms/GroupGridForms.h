@@ -70,6 +70,12 @@ class TBusRemoteRegRecList : public TKyStringGridContainerForm {
   TBusRemoteRegRecList(QWidget* owner, TPowerSystem& ps);
 };
 
+class TVarLim : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TVarLim(QWidget* owner, TPowerSystem& ps);
+};
+
 class TXFCorRecList : public TKyStringGridContainerForm {
   Q_OBJECT
  public:
@@ -140,7 +146,7 @@ class TInsertGroupNumberDlg : public TRootDialogForm {
   QPushButton* insert_ = nullptr;
 };
 
-// The displays 28 (three-winding transformers), 31 (areas), 40 (owners), 42 (substations),
+// The displays 13 (capability curve points), 28 (three-winding transformers), 31 (areas), 40 (owners), 42 (substations),
 // 46 (zones), 47 (super areas), 21 (correction tables), 56 (remotely regulated buses) and 129 (transactions);
 // the grids' Area/Zone/Owner Filters command opens the filter window.
 void RegisterGroupGridForms();

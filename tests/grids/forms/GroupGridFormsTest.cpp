@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "objects/KyObjectText.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/DisplayFilterGrids.h"
@@ -60,7 +61,8 @@ TEST_F(GroupGridFormsTest, EachDisplayOpensItsWindowWithTheCaseRecords) {
                          TCase{40, "Owner Data", -1, "owner_data"}, TCase{42, "", 1, "substation_records"},
                          TCase{28, "Three Winding Transformer Records", 0, "three_winding_records"},
                          TCase{56, "Remotely Regulated Buses", -1, "remotely_regulated_buses"},
-                         TCase{21, "Transformer Impedance Correction Tables", 0, "correction_tables"}}) {
+                         TCase{21, "Transformer Impedance Correction Tables", 0, "correction_tables"},
+                         TCase{13, "Generator Reactive Capability Curve Points", 0, "capability_points"}}) {
     std::unique_ptr<QWidget> window = Open(c.Id);
     auto* form = dynamic_cast<TKyStringGridContainerForm*>(window.get());
     ASSERT_NE(form, nullptr) << c.Id;
