@@ -1,5 +1,6 @@
 // The record windows of the case information grids (see CaseGridForms.h).
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/CustomFieldDescriptionForm.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/SupplementalDataForms.h"
@@ -399,6 +400,7 @@ void RegisterCaseGridForms() {
   RegisterPowerFlowListForms();
   RegisterGroupGridForms();
   RegisterSupplementalDataForms();
+  RegisterCustomFieldDescriptionForms();
   struct TEntry {
     int Id;
     const char* Key;

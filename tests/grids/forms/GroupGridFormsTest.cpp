@@ -22,6 +22,7 @@
 #include "grids/StudyTransGrid.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/KyGridContainerForm.h"
+#include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenderSupport.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
