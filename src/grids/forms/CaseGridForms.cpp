@@ -2,6 +2,7 @@
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/CustomFieldDescriptionForm.h"
 #include "grids/forms/GroupGridForms.h"
+#include "grids/forms/InjectionGroupForms.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/SupplementalDataForms.h"
 
@@ -401,6 +402,7 @@ void RegisterCaseGridForms() {
   RegisterGroupGridForms();
   RegisterSupplementalDataForms();
   RegisterCustomFieldDescriptionForms();
+  RegisterInjectionGroupForms();
   struct TEntry {
     int Id;
     const char* Key;

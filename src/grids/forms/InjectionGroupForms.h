@@ -1,0 +1,45 @@
+// "Injection Groups", the element side: generators, loads and switched shunts on tabs, the
+// check box that lists only the elements that are a point of some group, and below them the
+// groups that hold the current element.
+#pragma once
+
+#include <memory>
+
+#include "grids/InjectionGroupDefGrids.h"
+#include "ui/forms/RootDialogNonKyForm.h"
+
+class QCheckBox;
+class QTabWidget;
+
+namespace ky {
+
+class TKyStringGridView;
+
+class TfrmInjectionGroups : public TRootDialogNonKyForm {
+  Q_OBJECT
+ public:
+  TfrmInjectionGroups(QWidget* owner, TPowerSystem& ps);
+  ~TfrmInjectionGroups() override;
+  QTabWidget* pagPPointsByType() const { return byType_; }
+  QCheckBox* OnlyMembersBox() const { return onlyMembers_; }
+  TKyGenIGDefStringGrid& GenGrid() const { return *gens_; }
+  TKyLoadIGDefStringGrid& LoadGrid() const { return *loads_; }
+  TKySShuntIGDefStringGrid& ShuntGrid() const { return *shunts_; }
+  TKyIGPPointDefStringGrid& GroupsGrid() const { return *groups_; }
+  // The grid of the active tab is refreshed (and with it the groups below).
+  void PageChanged();
+
+ private:
+  std::unique_ptr<TKyGenIGDefStringGrid> gens_;
+  std::unique_ptr<TKyLoadIGDefStringGrid> loads_;
+  std::unique_ptr<TKySShuntIGDefStringGrid> shunts_;
+  std::unique_ptr<TKyIGPPointDefStringGrid> groups_;
+  QTabWidget* byType_ = nullptr;
+  QCheckBox* onlyMembers_ = nullptr;
+  QWidget* body_ = nullptr;
+};
+
+// Display 33 ("PartPoint").
+void RegisterInjectionGroupForms();
+
+}  // namespace ky
