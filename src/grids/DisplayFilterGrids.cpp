@@ -94,6 +94,19 @@ int KyImportOlderTextRecords(TPowerSystem& ps, int kind) {
   return read;
 }
 
+void KyAddOlderTextItems(TKyStringGridPS& grid, const std::string& item, const std::u16string& caption, int kind) {
+  TKyStringGridPS* g = &grid;
+  if (TKyMenuItem* saveAs = grid.LocalMenu().Find("KYS_PMI_SaveAs"))
+    saveAs->Add(item + ":save", caption, [g, kind] {
+      if (TPowerSystem* ps = g->GetPowerSystem()) KyExportOlderTextRecords(*ps, kind);
+    });
+  if (TKyMenuItem* load = grid.LocalMenu().Find("KYS_PMI_Load"))
+    load->Add(item + ":load", caption, [g, kind] {
+      if (TPowerSystem* ps = g->GetPowerSystem()) KyImportOlderTextRecords(*ps, kind);
+      g->RefreshDisplay();
+    });
+}
+
 // ---------------------------------------------------------------------------------------
 // Area and zone filters
 
@@ -134,15 +147,7 @@ void TKyBGFilterStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 void TKyBGFilterStringGrid::AddLocalMenuItems() {
   TKyElementStringGrid::AddLocalMenuItems();
-  const std::u16string caption = GetPmiText("lisfilt", kOlderFormatItem);
-  if (TKyMenuItem* saveAs = LocalMenu().Find("KYS_PMI_SaveAs"))
-    saveAs->Add(std::string(kOlderFormatItem) + ":save", caption, [this] {
-      if (TPowerSystem* ps = GetPowerSystem()) KyExportOlderTextRecords(*ps, KyOlderTextDisplayFilters);
-    });
-  if (TKyMenuItem* load = LocalMenu().Find("KYS_PMI_Load"))
-    load->Add(std::string(kOlderFormatItem) + ":load", caption, [this] {
-      if (TPowerSystem* ps = GetPowerSystem()) KyImportOlderTextRecords(*ps, KyOlderTextDisplayFilters);
-    });
+  KyAddOlderTextItems(*this, kOlderFormatItem, GetPmiText("lisfilt", kOlderFormatItem), KyOlderTextDisplayFilters);
 }
 
 void TKyBGFilterStringGrid::SetLocalMenuOptions() {

@@ -24,6 +24,10 @@ bool KySaveFilterSettingsSection(TPowerSystem& ps, const std::string& fileName, 
 int KyExportOlderTextRecords(TPowerSystem& ps, int kind);
 int KyImportOlderTextRecords(TPowerSystem& ps, int kind);
 
+// The kind's export under Save As and import under Load of the grid's menu (keys Item +
+// ":save" and ":load"); the grid is redrawn after an import.
+void KyAddOlderTextItems(TKyStringGridPS& grid, const std::string& item, const std::u16string& caption, int kind);
+
 // The area and zone filter grids.
 class TKyBGFilterStringGrid : public TKyElementStringGrid {
  public:

@@ -34,6 +34,18 @@ void Enable(TKyMenuItem* item, bool enabled) {
   if (item) item->Enabled = enabled;
 }
 
+// A dialog request on a group (null record and modal for a new one).
+TKyCaseDialogRequest GroupDialog(TPowerSystem& ps, std::string_view dialog, TKyObject* record, int position,
+                                 bool modal) {
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(dialog);
+  request.Case = &ps;
+  request.Record = record;
+  request.Position = position;
+  request.Modal = modal;
+  return request;
+}
+
 // The default columns: the empty fixed column, then the fields at location 0.
 void AddColumns(TKyStringGridCust& layout, std::initializer_list<TKyDefaultColumn> columns, int width) {
   KyAddDefaultColumns(layout, columns, width, true);
@@ -321,17 +333,8 @@ void TKySuperAreaStringGrid::AddLocalMenuItems() {
                      request.Modal = false;
                      KyShowCaseDialog(request);
                    });
-  const std::string item = "KYS_PMI_SuperAreasinTessarine6or7format";
-  const std::u16string caption = GetPmiText("LisRSA", item);
-  if (TKyMenuItem* saveAs = LocalMenu().Find("KYS_PMI_SaveAs"))
-    saveAs->Add(item + ":save", caption, [this] {
-      if (TPowerSystem* ps = GetPowerSystem()) KyExportOlderTextRecords(*ps, KyOlderTextSuperAreas);
-    });
-  if (TKyMenuItem* load = LocalMenu().Find("KYS_PMI_Load"))
-    load->Add(item + ":load", caption, [this] {
-      if (TPowerSystem* ps = GetPowerSystem()) KyImportOlderTextRecords(*ps, KyOlderTextSuperAreas);
-      RefreshDisplay();
-    });
+  KyAddOlderTextItems(*this, "KYS_PMI_SuperAreasinTessarine6or7format", GetPmiText("LisRSA", "KYS_PMI_SuperAreasinTessarine6or7format"),
+                      KyOlderTextSuperAreas);
 }
 
 void TKySuperAreaStringGrid::SetLocalMenuOptions() {
@@ -348,12 +351,8 @@ bool TKySuperAreaStringGrid::PrepareLocalMenu() {
 void TKySuperAreaStringGrid::OpenDialog(int position) {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = "Super Area Information";
-  request.Case = ps;
-  request.Position = position;
-  request.Record = position >= 0 ? ps->GetSuperArea(position) : nullptr;
-  KyShowCaseDialog(request);
+  KyShowCaseDialog(
+      GroupDialog(*ps, "Super Area Information", position >= 0 ? ps->GetSuperArea(position) : nullptr, position, true));
   RefreshData();
 }
 
@@ -432,11 +431,7 @@ void TKyOwnerGrid::SetLocalMenuOptions() {
 void TKyOwnerGrid::DoInsert() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = "New Owner";
-  request.Case = ps;
-  request.Position = KyNextFreeOwnerNumber(*ps);
-  KyShowCaseDialog(request);
+  KyShowCaseDialog(GroupDialog(*ps, "New Owner", nullptr, KyNextFreeOwnerNumber(*ps), true));
   RefreshData();
 }
 
@@ -444,13 +439,7 @@ void TKyOwnerGrid::DoShowDialog() {
   auto* owner = dynamic_cast<TOwnerObject*>(GetRecord(CurrentRow()));
   TPowerSystem* ps = GetPowerSystem();
   if (!owner || !ps || (MouseDownShift & KyShiftKey)) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = "Owner Dialog";
-  request.Case = ps;
-  request.Record = owner;
-  request.Position = ps->Owners().IndexOfOwner(owner->GetNumber());
-  request.Modal = false;
-  KyShowCaseDialog(request);
+  KyShowCaseDialog(GroupDialog(*ps, "Owner Dialog", owner, ps->Owners().IndexOfOwner(owner->GetNumber()), false));
 }
 
 bool TKyOwnerGrid::DeleteRecord(TKyObject* record) {
@@ -505,11 +494,7 @@ void TKyBusHubGrid::SetLocalMenuOptions() {
 void TKyBusHubGrid::DoInsert() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = "New Bus Hub";
-  request.Case = ps;
-  request.Position = ps->BusHubs().NextFreeNumber();
-  KyShowCaseDialog(request);
+  KyShowCaseDialog(GroupDialog(*ps, "New Bus Hub", nullptr, ps->BusHubs().NextFreeNumber(), true));
   RefreshData();
 }
 
@@ -517,13 +502,7 @@ void TKyBusHubGrid::DoShowDialog() {
   auto* hub = dynamic_cast<TBusHub*>(GetRecord(CurrentRow()));
   TPowerSystem* ps = GetPowerSystem();
   if (!hub || !ps || (MouseDownShift & KyShiftKey)) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = "Bus Hub Dialog";
-  request.Case = ps;
-  request.Record = hub;
-  request.Position = ps->BusHubs().IndexOfNumber(hub->GetNumber());
-  request.Modal = false;
-  KyShowCaseDialog(request);
+  KyShowCaseDialog(GroupDialog(*ps, "Bus Hub Dialog", hub, ps->BusHubs().IndexOfNumber(hub->GetNumber()), false));
 }
 
 bool TKyBusHubGrid::DeleteRecord(TKyObject* record) {
@@ -568,17 +547,9 @@ void TKySubstationStringGrid::AddLocalMenuItems() {
                      if (TPowerSystem* ps = GetPowerSystem()) ps->DeleteEmptySubstations();
                      RefreshDisplay();
                    });
-  const std::string item = "KYS_PMI_BusSubstationInformationinTessarine6or7for";
-  const std::u16string caption = GetPmiText("lisSubstation", item);
-  if (TKyMenuItem* saveAs = LocalMenu().Find("KYS_PMI_SaveAs"))
-    saveAs->Add(item + ":save", caption, [this] {
-      if (TPowerSystem* ps = GetPowerSystem()) KyExportOlderTextRecords(*ps, KyOlderTextBusSubstations);
-    });
-  if (TKyMenuItem* load = LocalMenu().Find("KYS_PMI_Load"))
-    load->Add(item + ":load", caption, [this] {
-      if (TPowerSystem* ps = GetPowerSystem()) KyImportOlderTextRecords(*ps, KyOlderTextBusSubstations);
-      RefreshDisplay();
-    });
+  KyAddOlderTextItems(*this, "KYS_PMI_BusSubstationInformationinTessarine6or7for",
+                      GetPmiText("lisSubstation", "KYS_PMI_BusSubstationInformationinTessarine6or7for"),
+                      KyOlderTextBusSubstations);
 }
 
 void TKySubstationStringGrid::SetLocalMenuOptions() {
