@@ -4,7 +4,14 @@
 #include <charconv>
 #include <memory>
 
+#include <sstream>
+
 #include "case/PowerSystem.h"
+#include "files/AuxGrammar.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
+#include "grids/KyGridFrontEnd.h"
+#include "objects/SGFieldList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
@@ -585,6 +592,41 @@ void TKySubstationStringGrid::DoShowDialog() {
   request.Modal = !IsRunMode();
   KyShowCaseDialog(request);
   RefreshData();
+}
+
+bool KyWriteBusSubstationAssignments(TPowerSystem& ps, std::ostream& out, std::string& errorText) {
+  std::vector<TKyObject*> buses;
+  for (TBus* bus : ps.Buses())
+    if (bus && bus->GetSubstation()) buses.push_back(bus);
+  if (!buses.empty()) {
+    TSGFieldList fields;
+    for (const char* name : {"BusNum", "SubNum"})
+      if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(name)) fields.AddField(*field, 0);
+    TAuxWriteOptions options;
+    options.OnlyKeyFields = true;
+    options.WithSubData = false;
+    return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, buses, &fields, TBus::StaticClass());
+  }
+  // No bus stands in a substation: the block says so with no records.
+  for (const std::string& line : FormatAuxDataHeader("Bus", {"BusNum", "SubNum"}, AuxFormAuxDef, std::nullopt, ""))
+    out << line << '\n';
+  out << AuxBlockOpener << '\n' << AuxBlockCloser << '\n' << '\n';
+  return static_cast<bool>(out);
+}
+
+void TKySubstationStringGrid::SaveAsAuxFile() {
+  TKyElementStringGrid::SaveAsAuxFile();
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || KyMessageDlg(GetMsgText("lisSubstation", "KYS_Msg_WouldyouliketosavewhichSubstationeachBusisassigned"),
+                          KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes)
+    return;
+  const std::optional<TKyGridSaveChoice> choice =
+      KyGridFrontEnd().ChooseGridSaveFile("Auxiliary Files (*.aux)|*.aux", "aux", 1, false);
+  if (!choice || choice->FileName.empty()) return;
+  std::ostringstream text;
+  std::string error;
+  if (!KyWriteBusSubstationAssignments(*ps, text, error) || !WriteFileSafely(choice->FileName, text.str(), error))
+    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
 int TKySubstationStringGrid::BusIndexOfCell(int /*col*/, int row) const {

@@ -6,6 +6,7 @@
 // changed behind it (a script inserted one).
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,6 +158,10 @@ class TKyBusHubGrid : public TKyElementStringGrid {
 
 // ---- Substations ----
 
+// The DATA block of the buses that stand in a substation (BusNum, SubNum), in bus-table
+// order; a block without records when no bus does.
+bool KyWriteBusSubstationAssignments(TPowerSystem& ps, std::ostream& out, std::string& errorText);
+
 class TKySubstationStringGrid : public TKyElementStringGrid {
  public:
   explicit TKySubstationStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
@@ -169,6 +174,9 @@ class TKySubstationStringGrid : public TKyElementStringGrid {
   void RefreshData() override;
   void DoShowDialog() override;
   int BusIndexOfCell(int col, int row) const override;
+  // The grid's records, then, when the user wants it, the substation of each bus to a file
+  // of its own.
+  void SaveAsAuxFile() override;
   // Stale when there is no case or the substation list changed since the last rebuild.
   bool DataIsStale() const;
   // The grid was entered: a stale list is rebuilt.

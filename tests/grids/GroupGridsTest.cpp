@@ -3,6 +3,9 @@
 // grid rebuilding when entered after a change behind it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/GroupGrids.h"
@@ -15,6 +18,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -153,6 +157,33 @@ TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
   grid->GridEntered();
   EXPECT_EQ(grid->RecordCount(), before + 1);
   EXPECT_FALSE(grid->DataIsStale());
+}
+
+TEST_F(GroupGridsTest, TheSubstationSectionListsOnlyTheBusesInASubstation) {
+  const auto section = [this] {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(KyWriteBusSubstationAssignments(*ps_, out, error)) << error;
+    return out.str();
+  };
+  // No bus in a substation: the block without records.
+  const std::string none = section();
+  ASSERT_EQ(none.rfind("DATA (Bus, [BusNum SubNum]", 0), 0U) << none;
+  EXPECT_NE(none.find("\n{\n}\n"), std::string::npos) << none;
+  TSubstation* sub = ps_->AddSubstation(nullptr, 12, "", "Harbour");
+  ASSERT_NE(sub, nullptr);
+  Bus(3)->SetSubstation(sub);
+  const std::string one = section();
+  std::istringstream lines(one);
+  std::vector<std::string> records;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(TrimCopy(line)[0]))) records.push_back(TrimCopy(line));
+  ASSERT_EQ(records.size(), 1U) << one;
+  // The same header as the empty block.
+  EXPECT_EQ(one.substr(0, one.find('\n')), none.substr(0, none.find('\n')));
+  EXPECT_EQ(records[0].substr(0, 1), "3");
+  EXPECT_NE(records[0].find("12"), std::string::npos);
+  Bus(3)->SetSubstation(nullptr);
 }
 
 }  // namespace
