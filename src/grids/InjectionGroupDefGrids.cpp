@@ -36,6 +36,53 @@ std::vector<TInjectionGroup*> KyInjectionGroupsHolding(const TPowerSystem& ps, c
   return groups;
 }
 
+TKyAllPartPointStringGrid::TKyAllPartPointStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TPartPoint::StaticClass(), ps, nullptr) {
+  EmptyText1 = "None";
+  EmptyText2 = "Defined";
+  AllowInsertAlways = true;
+  AllowDeleteWithRecords = true;
+}
+
+std::vector<TKyObject*> TKyAllPartPointStringGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (const auto& group : ps->InjectionGroups())
+      for (const auto& point : group->Points())
+        if (point) list.push_back(point.get());
+  return list;
+}
+
+void TKyAllPartPointStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"PPntType"}, {"BusNum"}, {"PPntID", 0, 50}, {"PPntType", 1, 100}, {"PPntPFInit"},
+                       {"PPntParFac"}, {"PPntUseFixedParFac"}},
+                      defaultColumnWidth_, true);
+}
+
+void TKyAllPartPointStringGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_ShowDialog", "KYS_PMI_Paste"}, true);
+}
+
+void TKyAllPartPointStringGrid::DoShowDialog() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  const auto* point = dynamic_cast<const TPartPoint*>(GetRecord(CurrentRow()));
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::InjectionGroups);
+  request.Case = ps;
+  request.Record = point ? point->GetGroup() : nullptr;
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+TKyObject* TKyAllPartPointStringGrid::GetSpecialKyObjectForPan(int row) const {
+  const auto* point = dynamic_cast<const TPartPoint*>(GetRecord(row));
+  return point ? point->GetDevice() : nullptr;
+}
+
 TKyIGPPointDefStringGrid::TKyIGPPointDefStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
     : TKyElementStringGrid(columnWidth, layout, &TInjectionGroup::StaticClass(), ps, nullptr) {}
 

@@ -20,6 +20,22 @@ bool& KyIGDefOnlyMembers();
 // own points; none for an element that cannot be a point.
 std::vector<TInjectionGroup*> KyInjectionGroupsHolding(const TPowerSystem& ps, const TKyObject* element);
 
+// Every participation point of the case with its group; Show Dialog and Insert open the
+// injection group dialog on the row's group, or for a new group when no point is current.
+class TKyAllPartPointStringGrid : public TKyElementStringGrid {
+ public:
+  explicit TKyAllPartPointStringGrid(TPowerSystem* ps, int columnWidth = 80, TKyStringGridCust* layout = nullptr);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void DoShowDialog() override;
+  void DoInsert() override { DoShowDialog(); }
+  // The element of the row's point.
+  TKyObject* GetSpecialKyObjectForPan(int row) const override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+};
+
 // The groups that hold one element.
 class TKyIGPPointDefStringGrid : public TKyElementStringGrid {
  public:

@@ -68,5 +68,22 @@ TEST_F(InjectionGroupDefGridsTest, OnlyDirectPointsAreListedAndTheGroupsFollowTh
   EXPECT_EQ(groups->Element(), nullptr);
 }
 
+TEST_F(InjectionGroupDefGridsTest, TheAllPairsGridOpensTheGroupOfItsPointOrANewGroup) {
+  auto pairs = Make<TKyAllPartPointStringGrid>(ps_.get());
+  ASSERT_EQ(pairs->RecordCount(), 4);
+  pairs->SetCurrentCell(1, pairs->FindRecordRow(inner_->Point(0)));
+  pairs->DoShowDialog();
+  EXPECT_EQ(pairs->GetSpecialKyObjectForPan(pairs->CurrentRow()), ps_->Gens().front());
+  for (const auto& group : ps_->InjectionGroups()) group->ClearPoints();
+  pairs->MarkRecordsChanged();
+  pairs->RefreshDisplay();
+  EXPECT_EQ(pairs->RecordCount(), 0);
+  pairs->DoInsert();
+  ASSERT_EQ(hooks_.Dialogs.size(), 2U);
+  EXPECT_EQ(hooks_.Dialogs[0].Dialog, "Injection Groups");
+  EXPECT_EQ(hooks_.Dialogs[0].Record, inner_);
+  EXPECT_EQ(hooks_.Dialogs[1].Record, nullptr);
+}
+
 }  // namespace
 }  // namespace ky::case_grid_test

@@ -45,6 +45,7 @@ TfrmInjectionGroups::TfrmInjectionGroups(QWidget* owner, TPowerSystem& ps) : TRo
   loads_ = KyMakeGrid<TKyLoadIGDefStringGrid>(&ps, 75, KyProgramLayout(KyGridLoad));
   shunts_ = KyMakeGrid<TKySShuntIGDefStringGrid>(&ps, 75, KyProgramLayout(KyGridShunt));
   groups_ = KyMakeGrid<TKyIGPPointDefStringGrid>(&ps, 85, nullptr);
+  pairs_ = KyMakeGrid<TKyAllPartPointStringGrid>(&ps, 80, nullptr);
   gens_->Groups = loads_->Groups = shunts_->Groups = groups_.get();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -57,10 +58,15 @@ TfrmInjectionGroups::TfrmInjectionGroups(QWidget* owner, TPowerSystem& ps) : TRo
   auto* splitter = new QSplitter(Qt::Vertical, body_);
   byType_ = new QTabWidget(splitter);
   byType_->setObjectName(QStringLiteral("pagPPointsByType"));
+  auto* pairsPage = new QWidget(byType_);
+  auto* pairsLayout = new QVBoxLayout(pairsPage);
+  pairsLayout->setContentsMargins(0, 0, 0, 0);
+  pairsLayout->addWidget(new TKyStringGridView(*pairs_, pairsPage));
+  byType_->addTab(pairsPage, QStringLiteral("All Injection Group/Point Pairs"));
   AddElementTab(byType_, *gens_, QStringLiteral("Generators"));
   AddElementTab(byType_, *loads_, QStringLiteral("Loads"));
   AddElementTab(byType_, *shunts_, QStringLiteral("Switched Shunts"));
-  auto* lower = new QWidget(splitter);
+  auto* lower = lower_ = new QWidget(splitter);
   auto* lowerLayout = new QVBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
   lowerLayout->addWidget(new QLabel(QStringLiteral("Injection Groups to which the Selected Elements Belong"), lower));
@@ -74,6 +80,7 @@ TfrmInjectionGroups::TfrmInjectionGroups(QWidget* owner, TPowerSystem& ps) : TRo
     KyIGDefOnlyMembers() = on;
     PageChanged();
   });
+  byType_->setCurrentIndex(1);
   PageChanged();
 }
 
@@ -83,9 +90,13 @@ TfrmInjectionGroups::~TfrmInjectionGroups() {
 }
 
 void TfrmInjectionGroups::PageChanged() {
-  switch (byType_->currentIndex()) {
-    case 1: loads_->RefreshDisplay(); break;
-    case 2: shunts_->RefreshDisplay(); break;
+  const int tab = byType_->currentIndex();
+  lower_->setVisible(tab != 0);
+  onlyMembers_->setVisible(tab != 0);
+  switch (tab) {
+    case 0: pairs_->RefreshDisplay(); break;
+    case 2: loads_->RefreshDisplay(); break;
+    case 3: shunts_->RefreshDisplay(); break;
     default: gens_->RefreshDisplay(); break;
   }
 }

@@ -44,12 +44,19 @@ TEST_F(InjectionGroupFormsTest, TheCurrentLoadShowsItsGroupsAndTheBoxNarrowsTheL
   std::unique_ptr<QWidget> window(static_cast<QWidget*>(display->Create(nullptr, ps_.get(), nullptr, nullptr)));
   auto* form = dynamic_cast<TfrmInjectionGroups*>(window.get());
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->pagPPointsByType()->count(), 3);
+  ASSERT_EQ(form->pagPPointsByType()->count(), 4);
+  EXPECT_EQ(form->pagPPointsByType()->currentIndex(), 1);
   EXPECT_EQ(form->GenGrid().RecordCount(), 1);
-  form->pagPPointsByType()->setCurrentIndex(1);
+  form->pagPPointsByType()->setCurrentIndex(0);
+  EXPECT_EQ(form->AllPairsGrid().RecordCount(), 1);
+  EXPECT_FALSE(form->OnlyMembersBox()->isVisibleTo(form));
+  form->resize(700, 300);
+  Render(*form, "injection_group_pairs");
+  form->pagPPointsByType()->setCurrentIndex(2);
+  EXPECT_TRUE(form->OnlyMembersBox()->isVisibleTo(form));
   ASSERT_EQ(form->LoadGrid().RecordCount(), 2);
   // The load at bus 5 made current through its view.
-  auto* view = form->pagPPointsByType()->widget(1)->findChild<TKyStringGridView*>();
+  auto* view = form->pagPPointsByType()->widget(2)->findChild<TKyStringGridView*>();
   ASSERT_NE(view, nullptr);
   const int row = form->LoadGrid().FindRecordRow(Bus(5)->Loads().front());
   view->setCurrentIndex(view->model()->index(row - 1, 1));
