@@ -8,8 +8,17 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenVarLim.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFCorrection.h"
 #include "network/dc/DCLine.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/ge/GEMotor.h"
 #include "objects/GridLayoutContainer.h"
@@ -74,6 +83,19 @@ void RegisterCaseGridLayouts() {
   make("FaultLoadOutputGrid", KyGridFaultLoadOutput, load);
   make("FaultSwitchedShuntInputGrid", KyGridFaultShuntInput, shunt);
   make("FaultSwitchedShuntOutputGrid", KyGridFaultShuntOutput, shunt);
+  make("Area", KyGridArea, &TArea::StaticClass());
+  make("Zone", KyGridZone, &TZone::StaticClass());
+  make("SuperArea", KyGridSuperArea, &TSuperArea::StaticClass());
+  make("TransformerCorrection", KyGridTransformerCorrection, &TXFCorrection::StaticClass());
+  make("Owner", KyGridOwner, &TOwnerObject::StaticClass());
+  make("Substation", KyGridSubstation, &TSubstation::StaticClass());
+  make("ThreeWindingTransformer", KyGridThreeWindingTransformer, &T3WXFormer::StaticClass());
+  make("AreaTransactions", KyGridAreaTransactions, &TArea::StaticClass());
+  make("AllAreaTransactions", KyGridAllAreaTransactions, &TStudyTrans::StaticClass());
+  make("OwnerFilter", KyGridOwnerFilter, &TOwnerObject::StaticClass());
+  make("AllGenVarLimsGrid", KyGridAllGenVarLims, &TGenVarLim::StaticClass());
+  make("AreaFilter", KyGridAreaFilter, &TArea::StaticClass());
+  make("ZoneFilter", KyGridZoneFilter, &TZone::StaticClass());
   // The layouts without a record class of their own show buses here.
   // A class's primary layout is its records window's.
   const auto primary = [&layouts](const TKyObjectClass* cls, int id) {

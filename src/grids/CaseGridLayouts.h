@@ -29,6 +29,19 @@ void KyAddDefaultColumns(TKyStringGridCust& layout, std::initializer_list<TKyDef
                          int defaultWidth, bool fixedFirst = false);
 
 inline constexpr int KyGridBus = 2;
+inline constexpr int KyGridArea = 4;
+inline constexpr int KyGridZone = 5;
+inline constexpr int KyGridSuperArea = 16;
+inline constexpr int KyGridTransformerCorrection = 17;
+inline constexpr int KyGridOwner = 54;
+inline constexpr int KyGridSubstation = 96;
+inline constexpr int KyGridThreeWindingTransformer = 112;
+inline constexpr int KyGridAreaTransactions = 213;
+inline constexpr int KyGridAllAreaTransactions = 214;
+inline constexpr int KyGridOwnerFilter = 233;
+inline constexpr int KyGridAllGenVarLims = 357;
+inline constexpr int KyGridAreaFilter = 407;
+inline constexpr int KyGridZoneFilter = 408;
 inline constexpr int KyGridLoad = 3;
 inline constexpr int KyGridGen = 6;
 inline constexpr int KyGridShunt = 8;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "grids/ExpressionParser.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/KyObject.h"
 #include "objects/Variable.h"
 
@@ -36,8 +37,7 @@ class TKyStream;
 class TCustomExpressionBaseList;
 class TKyGenericDataModel;
 
-// Field types of expression records.
-inline constexpr std::uint16_t KyFieldTypeObjectType = 469;
+// Field types of expression records (ObjectType is the custom field descriptions' own).
 inline constexpr std::uint16_t KyFieldTypeWhoAmI = 499;
 inline constexpr std::uint16_t KyFieldTypeVariableName = 655;
 inline constexpr std::uint16_t KyFieldTypeCustomExpressionString = 787;

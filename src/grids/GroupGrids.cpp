@@ -4,7 +4,14 @@
 #include <charconv>
 #include <memory>
 
+#include <sstream>
+
 #include "case/PowerSystem.h"
+#include "files/AuxGrammar.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
+#include "grids/KyGridFrontEnd.h"
+#include "objects/SGFieldList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
@@ -12,9 +19,13 @@
 #include "grids/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/AreaAGCCheck.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "grids/DisplayFilterGrids.h"
+#include "grids/OlderTextRecords.h"
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
 #include "objects/FieldTypeTable.h"
@@ -26,6 +37,18 @@ namespace {
 
 void Enable(TKyMenuItem* item, bool enabled) {
   if (item) item->Enabled = enabled;
+}
+
+// A dialog request on a group (null record and modal for a new one).
+TKyCaseDialogRequest GroupDialog(TPowerSystem& ps, std::string_view dialog, TKyObject* record, int position,
+                                 bool modal) {
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(dialog);
+  request.Case = &ps;
+  request.Record = record;
+  request.Position = position;
+  request.Modal = modal;
+  return request;
 }
 
 // The default columns: the empty fixed column, then the fields at location 0.
@@ -268,6 +291,98 @@ void TKyZoneStringGrid::DoShowDialog() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Super areas
+
+TKySuperAreaStringGrid::TKySuperAreaStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TSuperArea::StaticClass(), ps, nullptr) {
+  HelpContext = 2037;
+  AllowInsertAlways = true;
+}
+
+std::vector<TKyObject*> TKySuperAreaStringGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (int i = 0; i < ps->SuperAreaCount(); ++i) list.push_back(ps->GetSuperArea(i));
+  return list;
+}
+
+void TKySuperAreaStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int d = defaultColumnWidth_;
+  if (layout.LayoutName() == "ScaleSuperArea")
+    AddColumns(layout, {{"SAName", 0, 130}, {"SAScale"}}, d);
+  else
+    AddColumns(layout,
+               {{"SAName", 0, 130}, {"BGAGC"}, {"BGAGC", 1}, {"SANumAreas"}, {"BGGenMW"}, {"BGLoadMW"},
+                {"BGTotSchedMW"}, {"BGACE"}, {"BGLambda"}, {"BGLossMW"}, {"AreaEDIncludeLossPF"}},
+               d);
+}
+
+void TKySuperAreaStringGrid::ApplyLayout(bool fillHeaders) {
+  TKyElementStringGrid::ApplyLayout(fillHeaders);
+  // The captions are in the header row at once.
+  FillColumnHeaders(0, ColCount() - 1, true);
+}
+
+void TKySuperAreaStringGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_ShowSuperAreaSupplyCurve", GetPmiText("LisRSA", "KYS_PMI_ShowSuperAreaSupplyCurve"),
+                   [this] {
+                     TPowerSystem* ps = GetPowerSystem();
+                     auto* sa = dynamic_cast<TSuperArea*>(GetRecord(CurrentRow()));
+                     if (!ps || !sa) return;
+                     TKyCaseDialogRequest request;
+                     request.Dialog = "Area Composite Incremental Cost";
+                     request.Case = ps;
+                     request.Record = sa;
+                     request.Modal = false;
+                     KyShowCaseDialog(request);
+                   });
+  KyAddOlderTextItems(*this, "KYS_PMI_SuperAreasinTessarine6or7format", GetPmiText("LisRSA", "KYS_PMI_SuperAreasinTessarine6or7format"),
+                      KyOlderTextSuperAreas);
+}
+
+void TKySuperAreaStringGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete"}, true);
+}
+
+bool TKySuperAreaStringGrid::PrepareLocalMenu() {
+  const bool shown = TKyElementStringGrid::PrepareLocalMenu();
+  Enable(MenuItem("KYS_PMI_ShowSuperAreaSupplyCurve"), RecordCount() > 0);
+  return shown;
+}
+
+void TKySuperAreaStringGrid::OpenDialog(int position) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  KyShowCaseDialog(
+      GroupDialog(*ps, "Super Area Information", position >= 0 ? ps->GetSuperArea(position) : nullptr, position, true));
+  RefreshData();
+}
+
+void TKySuperAreaStringGrid::DoInsert() { OpenDialog(-1); }
+
+void TKySuperAreaStringGrid::DoShowDialog() {
+  if (const auto* sa = dynamic_cast<const TSuperArea*>(GetRecord(CurrentRow()))) OpenDialog(sa->GetIndex());
+}
+
+void TKySuperAreaStringGrid::SetColumnToAll(bool setYes, int col, bool setNo) {
+  static const std::optional<std::uint16_t> agc = FindFieldTypeByVariableName("BGAGC");
+  if (!IsRunMode() || !agc || FieldTypeOfColumn(col) != *agc) {
+    TKyElementStringGrid::SetColumnToAll(setYes, col, setNo);
+    return;
+  }
+  {
+    TKyAGCCheckOnWriteOff off;
+    TKyElementStringGrid::SetColumnToAll(setYes, col, setNo);
+  }
+  if (TPowerSystem* ps = GetPowerSystem())
+    for (int i = 0; i < ps->SuperAreaCount(); ++i)
+      if (TSuperArea* sa = ps->GetSuperArea(i)) sa->CheckIslandSpan(false);
+}
+
+// ---------------------------------------------------------------------------------------
 // Owners
 
 std::optional<std::string> KyRefuseOwnerNumber(const TPowerSystem& ps, int number) {
@@ -321,11 +436,7 @@ void TKyOwnerGrid::SetLocalMenuOptions() {
 void TKyOwnerGrid::DoInsert() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = "New Owner";
-  request.Case = ps;
-  request.Position = KyNextFreeOwnerNumber(*ps);
-  KyShowCaseDialog(request);
+  KyShowCaseDialog(GroupDialog(*ps, "New Owner", nullptr, KyNextFreeOwnerNumber(*ps), true));
   RefreshData();
 }
 
@@ -333,13 +444,7 @@ void TKyOwnerGrid::DoShowDialog() {
   auto* owner = dynamic_cast<TOwnerObject*>(GetRecord(CurrentRow()));
   TPowerSystem* ps = GetPowerSystem();
   if (!owner || !ps || (MouseDownShift & KyGridShiftKey)) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = "Owner Dialog";
-  request.Case = ps;
-  request.Record = owner;
-  request.Position = ps->Owners().IndexOfOwner(owner->GetNumber());
-  request.Modal = false;
-  KyShowCaseDialog(request);
+  KyShowCaseDialog(GroupDialog(*ps, "Owner Dialog", owner, ps->Owners().IndexOfOwner(owner->GetNumber()), false));
 }
 
 bool TKyOwnerGrid::DeleteRecord(TKyObject* record) {
@@ -351,6 +456,66 @@ bool TKyOwnerGrid::DeleteRecord(TKyObject* record) {
 
 void TKyOwnerGrid::AfterDelete() {
   if (TPowerSystem* ps = GetPowerSystem()) ps->Owners().LinkOwnedElements(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Bus hubs
+
+std::optional<std::string> KyRefuseBusHubNumber(const TPowerSystem& ps, int number) {
+  if (number < 1) return std::string("KYS_Msg_InvalidBusHubNumberMustbebetweenandError");
+  if (ps.BusHubs().FindByNumber(number)) return std::string("KYS_Msg_ThatBusHubExistsPleaseEnteraNewNumberError");
+  return std::nullopt;
+}
+
+TKyBusHubGrid::TKyBusHubGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TBusHub::StaticClass(), ps, nullptr) {
+  HelpContext = 0;
+  AllowInsertAlways = true;
+  AllowDeleteWithRecords = true;
+}
+
+std::vector<TKyObject*> TKyBusHubGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (int i = 0; i < ps->BusHubs().Count(); ++i) list.push_back(ps->BusHubs().GetHub(i));
+  return list;
+}
+
+void TKyBusHubGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  AddColumns(layout,
+             {{"HubNum"}, {"HubName", 0, 120}, {"NumBusesOwned", 0, KyDefaultWidth, 0}, {"HubPTDFType", 0, 120, 0},
+              {"HubWeight", 0, KyDefaultWidth, 0}, {"HubWeight", 1, KyDefaultWidth, 0}, {"HubWeight", 2, KyDefaultWidth, 0},
+              {"HubTCCount", 0, KyDefaultWidth, 0}},
+             defaultColumnWidth_);
+}
+
+void TKyBusHubGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste"}, true);
+  if (TKyMenuItem* del = MenuItem("KYS_PMI_Delete")) del->Caption = GetPmiText("LisBusHub", "KYS_PMI_DeleteEmptyBusHubs");
+}
+
+void TKyBusHubGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  KyShowCaseDialog(GroupDialog(*ps, "New Bus Hub", nullptr, ps->BusHubs().NextFreeNumber(), true));
+  RefreshData();
+}
+
+void TKyBusHubGrid::DoShowDialog() {
+  auto* hub = dynamic_cast<TBusHub*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!hub || !ps || (MouseDownShift & KyGridShiftKey)) return;
+  KyShowCaseDialog(GroupDialog(*ps, "Bus Hub Dialog", hub, ps->BusHubs().IndexOfNumber(hub->GetNumber()), false));
+}
+
+bool TKyBusHubGrid::DeleteRecord(TKyObject* record) {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* hub = dynamic_cast<TBusHub*>(record);
+  if (!ps || !hub || hub->GetMemberCount() > 0) return false;
+  ps->BusHubs().DeleteHubs(hub);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -378,6 +543,18 @@ void TKySubstationStringGrid::SetDefaultData(TKyStringGridCust& layout) {
               {"BusNomVolt", 0, 100, 1, 6}, {"BGGenMW"}, {"BGGenMVR"}, {"BGLoadMW"}, {"BGLoadMVR"}, {"BGShuntMW"},
               {"BGShuntMVR"}},
              defaultColumnWidth_);
+}
+
+void TKySubstationStringGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_DeleteAllEmptySubstations", GetPmiText("lisSubstation", "KYS_PMI_DeleteAllEmptySubstations"),
+                   [this] {
+                     if (TPowerSystem* ps = GetPowerSystem()) ps->DeleteEmptySubstations();
+                     RefreshDisplay();
+                   });
+  KyAddOlderTextItems(*this, "KYS_PMI_BusSubstationInformationinTessarine6or7for",
+                      GetPmiText("lisSubstation", "KYS_PMI_BusSubstationInformationinTessarine6or7for"),
+                      KyOlderTextBusSubstations);
 }
 
 void TKySubstationStringGrid::SetLocalMenuOptions() {
@@ -413,6 +590,41 @@ void TKySubstationStringGrid::DoShowDialog() {
   request.Modal = !IsRunMode();
   KyShowCaseDialog(request);
   RefreshData();
+}
+
+bool KyWriteBusSubstationAssignments(TPowerSystem& ps, std::ostream& out, std::string& errorText) {
+  std::vector<TKyObject*> buses;
+  for (TBus* bus : ps.Buses())
+    if (bus && bus->GetSubstation()) buses.push_back(bus);
+  if (!buses.empty()) {
+    TSGFieldList fields;
+    for (const char* name : {"BusNum", "SubNum"})
+      if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(name)) fields.AddField(*field, 0);
+    TAuxWriteOptions options;
+    options.OnlyKeyFields = true;
+    options.WithSubData = false;
+    return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, buses, &fields, TBus::StaticClass());
+  }
+  // No bus stands in a substation: the block says so with no records.
+  for (const std::string& line : FormatAuxDataHeader("Bus", {"BusNum", "SubNum"}, AuxFormAuxDef, std::nullopt, ""))
+    out << line << '\n';
+  out << AuxBlockOpener << '\n' << AuxBlockCloser << '\n' << '\n';
+  return static_cast<bool>(out);
+}
+
+void TKySubstationStringGrid::SaveAsAuxFile() {
+  TKyElementStringGrid::SaveAsAuxFile();
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || KyMessageDlg(GetMsgText("lisSubstation", "KYS_Msg_WouldyouliketosavewhichSubstationeachBusisassigned"),
+                          KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes)
+    return;
+  const std::optional<TKyGridSaveChoice> choice =
+      KyGridFrontEnd().ChooseGridSaveFile("Auxiliary Files (*.aux)|*.aux", "aux", 1, false);
+  if (!choice || choice->FileName.empty()) return;
+  std::ostringstream text;
+  std::string error;
+  if (!KyWriteBusSubstationAssignments(*ps, text, error) || !WriteFileSafely(choice->FileName, text.str(), error))
+    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
 int TKySubstationStringGrid::BusIndexOfCell(int /*col*/, int row) const {

@@ -6,6 +6,7 @@
 // changed behind it (a script inserted one).
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,31 @@ class TKyZoneStringGrid : public TKyBusGroupStringGrid {
   std::vector<TKyObject*> Candidates() const override;
 };
 
+// ---- Super areas ----
+
+class TKySuperAreaStringGrid : public TKyElementStringGrid {
+ public:
+  explicit TKySuperAreaStringGrid(TPowerSystem* ps, int columnWidth = 80, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Super Area Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void ApplyLayout(bool fillHeaders) override;
+  void AddLocalMenuItems() override;
+  void SetLocalMenuOptions() override;
+  bool PrepareLocalMenu() override;
+  // The super area dialog, for a new one or the current one.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // In Run mode a BGAGC column set to all checks each super area's islands once after the
+  // writes (the check on every write is off meanwhile).
+  void SetColumnToAll(bool setYes, int col, bool setNo) override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+
+ private:
+  void OpenDialog(int position);
+};
+
 // ---- Owners ----
 
 // Whether a new owner may take the number: 1 to 65535 and not yet in the case; otherwise
@@ -109,17 +135,48 @@ class TKyOwnerGrid : public TKyElementStringGrid {
   std::vector<TKyObject*> Candidates() const override;
 };
 
+// ---- Bus hubs ----
+
+// Whether a new hub may take the number: 1 and above and not yet in the case; otherwise the
+// reason's caption key.
+std::optional<std::string> KyRefuseBusHubNumber(const TPowerSystem& ps, int number);
+
+// Delete removes only the hubs without members, without a message.
+class TKyBusHubGrid : public TKyElementStringGrid {
+ public:
+  explicit TKyBusHubGrid(TPowerSystem* ps, int columnWidth = 85, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Bus Hub Data"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void DoInsert() override;
+  void DoShowDialog() override;
+  bool DeleteRecord(TKyObject* record) override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+};
+
 // ---- Substations ----
+
+// The DATA block of the buses that stand in a substation (BusNum, SubNum), in bus-table
+// order; a block without records when no bus does.
+bool KyWriteBusSubstationAssignments(TPowerSystem& ps, std::ostream& out, std::string& errorText);
 
 class TKySubstationStringGrid : public TKyElementStringGrid {
  public:
   explicit TKySubstationStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
   std::string PasteID() const override { return "Substation Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  // Delete All Empty Substations, and the bus substation assignments in the older text
+  // format under Save As and Load.
+  void AddLocalMenuItems() override;
   void SetLocalMenuOptions() override;
   void RefreshData() override;
   void DoShowDialog() override;
   int BusIndexOfCell(int col, int row) const override;
+  // The grid's records, then, when the user wants it, the substation of each bus to a file
+  // of its own.
+  void SaveAsAuxFile() override;
   // Stale when there is no case or the substation list changed since the last rebuild.
   bool DataIsStale() const;
   // The grid was entered: a stale list is rebuilt.

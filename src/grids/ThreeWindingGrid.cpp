@@ -1,6 +1,10 @@
 #include "grids/ThreeWindingGrid.h"
 
 #include "case/PowerSystem.h"
+#include "case/tools/CompositeBusRenumbering.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/KyGridMenu.h"
+#include "ui/LogSink.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"
 #include "network/branches/TRLine.h"
@@ -63,6 +67,27 @@ void TKy3WXFGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"MW3W", 0}, {"MVAR3W", 0}, {"MW3W", 1}, {"MVAR3W", 1}, {"MW3W", 2}, {"MVAR3W", 2},
                        {"BusNum3W", 3, KyDefaultWidth, 0, 5}, {"BusName_NomVolt", 4, KyDefaultWidth, 0, 5}},
                       d, true);
+}
+
+void TKy3WXFGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_RenumberStarBuses", GetPmiText("XF3WSGrid", "KYS_PMI_RenumberStarBuses"), [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    const std::optional<std::string> file =
+        KyGridFrontEnd().ChooseOpenFile("Text File (*.txt)|*.txt|All Files (*.*)|*.*", "txt");
+    if (!file || file->empty()) return;
+    std::string error;
+    if (!RenumberStarBusesFromFile(*file, *ps, GetKyLogSink(), error) && !error.empty())
+      KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    RefreshDisplay();
+  });
+}
+
+bool TKy3WXFGrid::PrepareLocalMenu() {
+  const bool shown = TKyElementStringGrid::PrepareLocalMenu();
+  if (TKyMenuItem* item = MenuItem("KYS_PMI_RenumberStarBuses")) item->Enabled = EditAllowed() && RecordCount() > 0;
+  return shown;
 }
 
 void TKy3WXFGrid::SetLocalMenuOptions() {

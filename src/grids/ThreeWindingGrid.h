@@ -23,7 +23,10 @@ class TKy3WXFGrid : public TKyElementStringGrid {
     return "Three Winding Transformer Data (per-unit values displayed using system base)";
   }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  // Renumber Star Buses: the star buses renumbered from a file the user chooses.
+  void AddLocalMenuItems() override;
   void SetLocalMenuOptions() override;
+  bool PrepareLocalMenu() override;
   void DoShowDialog() override;
   void DoInsert() override;
   // The two questions; the deletion goes on whatever the answers.

@@ -3,16 +3,22 @@
 // grid rebuilding when entered after a change behind it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/GroupGrids.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/AreaAGCCheck.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -84,6 +90,25 @@ TEST_F(GroupGridsTest, SettingAGCToAllInRunModeChecksEachAreaOnce) {
   SetRunMode(false);
 }
 
+TEST_F(GroupGridsTest, TheSuperAreaGridListsTheSuperAreasWithTheirCaptionsInTheHeader) {
+  ps_->AddSuperArea(new TSuperArea(ps_.get(), "West"))->AddArea(ps_->GetAreaByNumber(1));
+  ps_->AddSuperArea(new TSuperArea(ps_.get(), "East"));
+  auto grid = Make<TKySuperAreaStringGrid>(ps_.get());
+  EXPECT_EQ(ColumnNames(*grid->Layout()),
+            (std::vector<std::string>{"SAName", "BGAGC", "BGAGC:1", "SANumAreas", "BGGenMW", "BGLoadMW", "BGTotSchedMW",
+                                      "BGACE", "BGLambda", "BGLossMW", "AreaEDIncludeLossPF"}));
+  ASSERT_EQ(grid->RecordCount(), 2);
+  for (int col = 1; col < grid->ColCount(); ++col) EXPECT_FALSE(grid->Cell(0, col).empty()) << col;
+  // Insert and Show Dialog open the super area dialog, new or on the row's position.
+  grid->DoInsert();
+  grid->SetCurrentCell(1, grid->FindRecordRow(ps_->GetSuperArea(1)));
+  grid->DoShowDialog();
+  ASSERT_EQ(hooks_.Dialogs.size(), 2U);
+  EXPECT_EQ(hooks_.Dialogs[0].Dialog, "Super Area Information");
+  EXPECT_EQ(hooks_.Dialogs[0].Position, -1);
+  EXPECT_EQ(hooks_.Dialogs[1].Position, 1);
+}
+
 TEST_F(GroupGridsTest, OwnerNumbersAndDeletingEmptyOwners) {
   for (const auto& [number, refused] : std::vector<std::pair<int, bool>>{{0, true}, {65536, true}, {65535, false}, {-1, true}})
     EXPECT_EQ(KyRefuseOwnerNumber(*ps_, number).has_value(), refused) << number;
@@ -103,6 +128,26 @@ TEST_F(GroupGridsTest, OwnerNumbersAndDeletingEmptyOwners) {
   EXPECT_GT(KyNextFreeOwnerNumber(*ps_), 20);
 }
 
+TEST_F(GroupGridsTest, BusHubNumbersAndDeletingOnlyEmptyHubs) {
+  TBusHub* used = ps_->BusHubs().FindOrAdd(3, "Used", false);
+  ASSERT_NE(used, nullptr);
+  ASSERT_GE(used->AddMember(Bus(1)), 0);
+  ps_->BusHubs().FindOrAdd(8, "Spare", false);
+  for (const auto& [number, refused] : std::vector<std::pair<int, bool>>{{0, true}, {-4, true}, {3, true}, {9, false}})
+    EXPECT_EQ(KyRefuseBusHubNumber(*ps_, number).has_value(), refused) << number;
+  auto grid = Make<TKyBusHubGrid>(ps_.get());
+  ASSERT_EQ(grid->RecordCount(), 2);
+  grid->DoInsert();
+  ASSERT_EQ(hooks_.Dialogs.size(), 1U);
+  EXPECT_EQ(hooks_.Dialogs[0].Position, 9);
+  std::vector<TKyObject*> hubs{grid->GetRecord(1), grid->GetRecord(2)};
+  const std::size_t messages = answers_.boxes.size();
+  grid->DeleteRecords(hubs);
+  EXPECT_EQ(answers_.boxes.size(), messages);
+  EXPECT_NE(ps_->BusHubs().FindByNumber(3), nullptr);
+  EXPECT_EQ(ps_->BusHubs().FindByNumber(8), nullptr);
+}
+
 TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
   auto grid = Make<TKySubstationStringGrid>(ps_.get());
   const int before = grid->RecordCount();
@@ -112,6 +157,33 @@ TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
   grid->GridEntered();
   EXPECT_EQ(grid->RecordCount(), before + 1);
   EXPECT_FALSE(grid->DataIsStale());
+}
+
+TEST_F(GroupGridsTest, TheSubstationSectionListsOnlyTheBusesInASubstation) {
+  const auto section = [this] {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(KyWriteBusSubstationAssignments(*ps_, out, error)) << error;
+    return out.str();
+  };
+  // No bus in a substation: the block without records.
+  const std::string none = section();
+  ASSERT_EQ(none.rfind("DATA (Bus, [BusNum SubNum]", 0), 0U) << none;
+  EXPECT_NE(none.find("\n{\n}\n"), std::string::npos) << none;
+  TSubstation* sub = ps_->AddSubstation(nullptr, 12, "", "Harbour");
+  ASSERT_NE(sub, nullptr);
+  Bus(3)->SetSubstation(sub);
+  const std::string one = section();
+  std::istringstream lines(one);
+  std::vector<std::string> records;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(TrimCopy(line)[0]))) records.push_back(TrimCopy(line));
+  ASSERT_EQ(records.size(), 1U) << one;
+  // The same header as the empty block.
+  EXPECT_EQ(one.substr(0, one.find('\n')), none.substr(0, none.find('\n')));
+  EXPECT_EQ(records[0].substr(0, 1), "3");
+  EXPECT_NE(records[0].find("12"), std::string::npos);
+  Bus(3)->SetSubstation(nullptr);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "case/PowerSystem.h"
+#include "objects/KyObjectText.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/StudyTransGrid.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
 #include "objects/FieldTypeTable.h"
+#include "network/groups/Zone.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -51,6 +53,61 @@ TEST_F(StudyTransGridTest, DeletingEitherSideRemovesTheTransactionInBothDirectio
   EXPECT_EQ(two->StudyTransactionCount(), 0);
   grid->RefreshData();
   EXPECT_EQ(grid->RecordCount(), 0);
+}
+
+// The matrix over three areas (the third one empty): one row per area and one matrix column
+// per area, headed by its number and name.
+class StudyTransMatrixTest : public CaseGridTest {
+ protected:
+  void SetUp() override {
+    CaseGridTest::SetUp();
+    ps_->AddArea(nullptr, 3, 0.01, 0, nullptr, 0, "Third");
+    ps_->DetermineIslands(true, true);
+  }
+  int Col(int areaNumber) const { return matrix_->ColumnOfArea(ps_->FindAreaIndex(areaNumber)); }
+  int Row(int areaNumber) const { return matrix_->FindRecordRow(ps_->GetAreaByNumber(areaNumber)); }
+  // The text a cell paints with (a row not yet drawn is filled first).
+  std::string CellOf(int fromArea, int toArea) const {
+    matrix_->CellStyle(Col(toArea), Row(fromArea));
+    return TrimCopy(matrix_->Cell(Row(fromArea), Col(toArea)));
+  }
+  std::unique_ptr<TKyAreaStudyTransMatrix> matrix_;
+};
+
+TEST_F(StudyTransMatrixTest, CellsWithoutATransactionAreEmptyAndHeadersNameTheirArea) {
+  ASSERT_NE(ps_->GetAreaByNumber(1)->AddStudyTransaction(ps_->GetAreaByNumber(2), "1", 0.25, false), nullptr);
+  matrix_ = Make<TKyAreaStudyTransMatrix>(ps_.get());
+  ASSERT_EQ(matrix_->RecordCount(), 3);
+  ASSERT_GE(Col(3), 0);
+  EXPECT_EQ(CellOf(1, 2), "25.00");
+  EXPECT_EQ(CellOf(2, 1), "-25.00");
+  for (const auto& [from, to] : std::vector<std::pair<int, int>>{{1, 3}, {3, 1}, {2, 3}, {1, 1}})
+    EXPECT_EQ(CellOf(from, to), "") << from << " to " << to;
+  const std::string header = WideToUTF8(matrix_->GetColHeader(Col(3)));
+  EXPECT_EQ(header, "3 (Third)");
+  EXPECT_EQ(matrix_->MatrixCellSource(header), ps_->GetAreaByNumber(3));
+  for (const char* bad : {"North (2)", "", "(3)", "12x (Twelve)", "9 (None)"})
+    EXPECT_EQ(matrix_->MatrixCellSource(bad), nullptr) << bad;
+}
+
+TEST_F(StudyTransMatrixTest, EditingOneCellRedrawsBothDirectionsOfThePair) {
+  matrix_ = Make<TKyAreaStudyTransMatrix>(ps_.get());
+  ASSERT_EQ(CellOf(2, 1), "");
+  // Typed into the cell of 1 to 2 and committed: the row of area 2 shows the other side at
+  // once, without a refresh of the whole grid.
+  matrix_->SetCurrentCell(Col(2), Row(1));
+  matrix_->GridSetEditText(Col(2), Row(1), "40");
+  matrix_->CommitEdit();
+  EXPECT_EQ(CellOf(1, 2), "40.00");
+  EXPECT_EQ(CellOf(2, 1), "-40.00");
+  EXPECT_EQ(CellOf(2, 3), "");
+  // Deleting the transaction from the list blanks the pair in the matrix of the window.
+  auto list = Make<TKyAreaStudyTransGrid>(ps_.get());
+  list->Matrix = matrix_.get();
+  std::vector<TKyObject*> first{list->GetRecord(1)};
+  list->DeleteRecords(first);
+  EXPECT_EQ(CellOf(1, 2), "");
+  EXPECT_EQ(CellOf(2, 1), "");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The record windows of the case information grids (see CaseGridForms.h).
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/CustomFieldDescriptionForm.h"
+#include "grids/forms/GroupGridForms.h"
+#include "grids/forms/InjectionGroupForms.h"
 #include "grids/forms/PowerFlowListForms.h"
+#include "grids/forms/SupplementalDataForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -395,6 +399,10 @@ QWidget* KyMakeCaseInfoDisplay(QWidget* owner, TPowerSystem& ps, int displayId, 
 
 void RegisterCaseGridForms() {
   RegisterPowerFlowListForms();
+  RegisterGroupGridForms();
+  RegisterSupplementalDataForms();
+  RegisterCustomFieldDescriptionForms();
+  RegisterInjectionGroupForms();
   struct TEntry {
     int Id;
     const char* Key;

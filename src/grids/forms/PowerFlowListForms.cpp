@@ -1,5 +1,8 @@
 #include "grids/forms/PowerFlowListForms.h"
 
+#include <sstream>
+#include <ctime>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/tools/CaseHeaderText.h"
 #include "case/tools/CaseInformation.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -223,11 +227,9 @@ void TQPCircularListBox::ToggleLineStatus() {
 }
 
 void TQPCircularListBox::WritePrintHeader(QTextStream& out) {
-  // The case's header: program title with date and time, case name, description lines.
-  TPowerSystem& ps = blocks_->Case();
-  out << QStringLiteral("Korvanto  ") << QDateTime::currentDateTime().toString(Qt::ISODate) << '\n';
-  out << QString::fromStdString(ps.GetCaseFileName()) << '\n';
-  out << QString::fromStdString(ps.GetCaseDescriptionText()) << '\n';
+  std::ostringstream header;
+  WriteCaseHeader(blocks_->Case(), header, std::time(nullptr));
+  out << QString::fromStdString(header.str());
 }
 
 // ---------------------------------------------------------------------------------------
