@@ -1,0 +1,29 @@
+// The main window's topology processing commands: the topology processing dialog (one at a
+// time: the command opens it, or brings an open one forward and minimises or restores it),
+// "Populate Now", the real-time actions the dialog asks for, the "TP Status" field that
+// shows the case's real-time step, and the governor power flow window (one at a time).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace ky {
+
+class TKyCaseSession;
+class TKyCommandRegistry;
+class TfrmRTStudy;
+
+// Binds the commands; Solve runs the program's single solution and Show shows a window that
+// goes with the case. The commands live as long as the main window.
+void InstallTopologyProcessingCommands(QWidget* mainWindow, TKyCommandRegistry& commands, TKyCaseSession& session,
+                                       std::function<void()> solve, std::function<void(QWidget*)> show);
+// The real-time population's messages to the main window (controls and step).
+void TopologyProcessingMessage(QWidget* mainWindow, std::uint32_t message);
+// A real-time action of the dialog (KyTPRequest...).
+void RunTopologyProcessingAction(QWidget* mainWindow, int action);
+// The open topology processing dialog; null when none is open.
+TfrmRTStudy* OpenTopologyProcessingDialog(QWidget* mainWindow);
+
+}  // namespace ky
