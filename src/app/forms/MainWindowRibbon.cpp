@@ -466,6 +466,7 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
     ShowCaseOptionControls(model, snapshot);
   };
+  hooks.TopologyStatus = [](TKyRibbonModel& model, const TKyRibbonSnapshot&) { ShowTopologyStatus(model); };
   return hooks;
 }
 

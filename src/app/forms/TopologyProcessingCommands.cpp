@@ -141,17 +141,7 @@ class TTopologyCommands : public QObject {
   }
 
   void RefreshTopologyStatus() {
-    static constexpr std::array<const char*, 7> kSteps = {"KYS_Cap_NonRetrieved", "KYS_Cap_DataRetrieved",
-                                                         "KYS_Cap_DataMapped",   "KYS_Cap_Populated",
-                                                         "KYS_Cap_Solved",       "KYS_Cap_Animating",
-                                                         "KYS_Cap_Saved"};
-    TKyRibbonModel& model = commands_.Model();
-    for (const char* name : {"dxBarBtnTPRun", "dxbbtnPopulate", "dxbeTpStatus"}) model.Enable(name, true);
-    if (const TPowerSystem* ps = GetPowerSystem()) {
-      if (ps->GetRealTimeStep() < kSteps.size()) model.SetText("dxbeTpStatus", RibbonCaption(kSteps[ps->GetRealTimeStep()]));
-    } else {
-      model.SetText("dxbeTpStatus", u"");
-    }
+    ShowTopologyStatus(commands_.Model());
     commands_.Sync();
   }
 
@@ -176,6 +166,23 @@ class TTopologyCommands : public QObject {
   QPointer<TfrmRTStudy> dialog_;
   QPointer<TfrmGovernorPowerFlow> governor_;
 };
+
+}  // namespace
+
+void ShowTopologyStatus(TKyRibbonModel& model) {
+  static constexpr std::array<const char*, 7> kSteps = {"KYS_Cap_NonRetrieved", "KYS_Cap_DataRetrieved",
+                                                       "KYS_Cap_DataMapped",   "KYS_Cap_Populated",
+                                                       "KYS_Cap_Solved",       "KYS_Cap_Animating",
+                                                       "KYS_Cap_Saved"};
+  for (const char* name : {"dxBarBtnTPRun", "dxbbtnPopulate", "dxbeTpStatus"}) model.Enable(name, true);
+  if (const TPowerSystem* ps = GetPowerSystem()) {
+    if (ps->GetRealTimeStep() < kSteps.size()) model.SetText("dxbeTpStatus", RibbonCaption(kSteps[ps->GetRealTimeStep()]));
+  } else {
+    model.SetText("dxbeTpStatus", u"");
+  }
+}
+
+namespace {
 
 TTopologyCommands* Find(QWidget* mainWindow) {
   return mainWindow ? mainWindow->findChild<TTopologyCommands*>(kObjectName, Qt::FindDirectChildrenOnly) : nullptr;

@@ -13,6 +13,7 @@ namespace ky {
 
 class TKyCaseSession;
 class TKyCommandRegistry;
+class TKyRibbonModel;
 class TfrmRTStudy;
 
 // Binds the commands; Solve runs the program's single solution and Show shows a window that
@@ -23,6 +24,9 @@ void InstallTopologyProcessingCommands(QWidget* mainWindow, TKyCommandRegistry& 
 void TopologyProcessingMessage(QWidget* mainWindow, std::uint32_t message);
 // A real-time action of the dialog (KyTPRequest...).
 void RunTopologyProcessingAction(QWidget* mainWindow, int action);
+// Enables "Archive Now", "Populate Now" and "TP Status" and writes the open case's real-time
+// step into the status (empty without a case).
+void ShowTopologyStatus(TKyRibbonModel& model);
 // The open topology processing dialog; null when none is open.
 TfrmRTStudy* OpenTopologyProcessingDialog(QWidget* mainWindow);
 

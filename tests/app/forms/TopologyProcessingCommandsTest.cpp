@@ -81,6 +81,11 @@ TEST_F(TopologyProcessingCommandsTest, TheDialogAsksTheMainWindowAndGoesWithTheC
   dialog->ClearRefButton()->click();
   EXPECT_EQ(GetPowerSystem()->GetPrePopulationState(), nullptr);
   EXPECT_FALSE(dialog->ClearRefButton()->isEnabled());
+  // The ribbon's rules show the step too.
+  GetPowerSystem()->SetRealTimeStep(4);
+  window_->UpdateRibbonState(0, true);
+  EXPECT_EQ(Status(), u"Solved");
+  GetPowerSystem()->SetRealTimeStep(3);
   // Opening a study mode starts nothing.
   dialog->OpenStudyModeButton()->click();
   EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), 3);
