@@ -31,6 +31,25 @@ namespace {
 
 constexpr const char* kObjectName = "KyTopologyProcessingCommands";
 
+// The file dialog of a real-time save: the proposed name and type in, the chosen ones out.
+bool AskSaveName(QWidget* owner, const QString& caption, const std::vector<std::uint8_t>& types,
+                 std::string& fileName, std::uint8_t& fileType) {
+  QStringList filters;
+  for (const std::uint8_t type : types) filters << QString::fromUtf8(std::string(KyFileTypeRec(type)->FilterText));
+  QFileDialog box(owner, caption, QString::fromStdString(fileName));
+  box.setAcceptMode(QFileDialog::AcceptSave);
+  box.setOption(QFileDialog::DontConfirmOverwrite);  // the callers refuse or keep what they must
+  box.setNameFilters(filters);
+  const auto chosen = std::find(types.begin(), types.end(), fileType);
+  if (chosen != types.end()) box.selectNameFilter(filters[static_cast<int>(chosen - types.begin())]);
+  box.selectFile(QString::fromStdString(fileName));
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+  const auto index = filters.indexOf(box.selectedNameFilter());
+  if (index >= 0) fileType = types[static_cast<std::size_t>(index)];
+  fileName = box.selectedFiles().front().toStdString();
+  return true;
+}
+
 class TTopologyCommands : public QObject {
  public:
   TTopologyCommands(QWidget* mainWindow, TKyCommandRegistry& commands, TKyCaseSession& session,
@@ -87,13 +106,16 @@ class TTopologyCommands : public QObject {
           solve_();
           step(4);
         }
-        // (The full-case stage has no save of its own yet.)
+        if (options.ArchiveSaveFullCase && SaveFullCase(*ps)) step(5);
         if (options.ArchiveSaveConsCase && SaveConsolidated(*ps)) step(6);
         break;
       case KyTPRequestPopulate: Populate(); break;
       case KyTPRequestSolve:
         if (solve_) solve_();
         step(4);
+        break;
+      case KyTPRequestFullCaseSave:
+        if (SaveFullCase(*ps)) step(5);
         break;
       case KyTPRequestSaveConsolidatedCase:
         if (SaveConsolidated(*ps)) step(6);
@@ -115,20 +137,7 @@ class TTopologyCommands : public QObject {
     settings.PreservesBreakers = options.SavePreservesCB;
     const std::vector<std::uint8_t> types = KyConsolidatedCaseFileTypes();
     const auto dialog = [this, &types](std::string& fileName, std::uint8_t& fileType) {
-      QStringList filters;
-      for (const std::uint8_t type : types) filters << QString::fromUtf8(std::string(KyFileTypeRec(type)->FilterText));
-      QFileDialog box(window_, QStringLiteral("Save Consolidated Case"), QString::fromStdString(fileName));
-      box.setAcceptMode(QFileDialog::AcceptSave);
-      box.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is refused by the session
-      box.setNameFilters(filters);
-      const auto chosen = std::find(types.begin(), types.end(), fileType);
-      if (chosen != types.end()) box.selectNameFilter(filters[static_cast<int>(chosen - types.begin())]);
-      box.selectFile(QString::fromStdString(fileName));
-      if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-      const auto index = filters.indexOf(box.selectedNameFilter());
-      if (index >= 0) fileType = types[static_cast<std::size_t>(index)];
-      fileName = box.selectedFiles().front().toStdString();
-      return true;
+      return AskName(QStringLiteral("Save Consolidated Case"), types, fileName, fileType);
     };
     std::string error;
     TKyCaseSession::TSaveAsResult result = TKyCaseSession::TSaveAsResult::Failed;
@@ -139,6 +148,31 @@ class TTopologyCommands : public QObject {
     if (result == TKyCaseSession::TSaveAsResult::Failed && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
     return result == TKyCaseSession::TSaveAsResult::Saved;
   }
+
+  // The full case in the native format under its real-time name, confirmed by the user like
+  // the consolidated case's; the case keeps its own name and modified flag.
+  bool SaveFullCase(TPowerSystem& ps) {
+    const TKyTPOptionValues options = TopologyProcessingOptions().Values();
+    std::string name = options.ArchiveFileNameFullCase.empty()
+                           ? std::string()
+                           : MakeRealTimeFileName(options.ArchiveFileNameFullCase, options.ArchiveUseSuffixFullSave);
+    std::uint8_t type = 0;
+    if (!AskName(QStringLiteral("Save Full Case"), {0}, name, type) || name.empty()) return false;
+    name = KyStudyCaseFileName(name);
+    type = 0;
+    const bool modified = ps.GetModified();
+    std::string error;
+    const bool saved = SaveCaseFile(type, name, ps, &error);
+    ps.SetModified(modified);
+    return saved;
+  }
+
+  bool AskName(const QString& caption, const std::vector<std::uint8_t>& types, std::string& fileName,
+               std::uint8_t& fileType) {
+    if (AskSaveNameHook) return AskSaveNameHook(fileName, fileType);
+    return AskSaveName(window_, caption, types, fileName, fileType);
+  }
+  std::function<bool(std::string&, std::uint8_t&)> AskSaveNameHook;
 
   void RefreshTopologyStatus() {
     ShowTopologyStatus(commands_.Model());
@@ -205,6 +239,10 @@ void TopologyProcessingMessage(QWidget* mainWindow, std::uint32_t message) {
 
 void RunTopologyProcessingAction(QWidget* mainWindow, int action) {
   if (TTopologyCommands* topology = Find(mainWindow)) topology->RunAction(action);
+}
+
+void SetTopologySaveNameAsker(QWidget* mainWindow, std::function<bool(std::string&, std::uint8_t&)> ask) {
+  if (TTopologyCommands* topology = Find(mainWindow)) topology->AskSaveNameHook = std::move(ask);
 }
 
 TfrmRTStudy* OpenTopologyProcessingDialog(QWidget* mainWindow) {

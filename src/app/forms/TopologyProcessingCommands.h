@@ -1,11 +1,13 @@
 // The main window's topology processing commands: the topology processing dialog (one at a
 // time: the command opens it, or brings an open one forward and minimises or restores it),
-// "Populate Now", the real-time actions the dialog asks for, the "TP Status" field that
+// "Populate Now", the real-time actions the dialog asks for (every save goes under a name the
+// user confirms: the names the options hold may come from any auxiliary file), the "TP Status" field that
 // shows the case's real-time step, and the governor power flow window (one at a time).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -27,6 +29,9 @@ void RunTopologyProcessingAction(QWidget* mainWindow, int action);
 // Enables "Archive Now", "Populate Now" and "TP Status" and writes the open case's real-time
 // step into the status (empty without a case).
 void ShowTopologyStatus(TKyRibbonModel& model);
+// Replaces the file dialog in which the user confirms the name (and type) of a real-time save
+// (tests; null gives the dialog back).
+void SetTopologySaveNameAsker(QWidget* mainWindow, std::function<bool(std::string&, std::uint8_t&)> ask);
 // The open topology processing dialog; null when none is open.
 TfrmRTStudy* OpenTopologyProcessingDialog(QWidget* mainWindow);
 

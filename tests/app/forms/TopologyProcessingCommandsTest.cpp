@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -21,6 +23,7 @@
 #include "grids/forms/TopologyProcessingDialog.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -105,6 +108,43 @@ TEST_F(TopologyProcessingCommandsTest, TheDialogAsksTheMainWindowAndGoesWithTheC
   QApplication::processEvents();
   EXPECT_TRUE(dialog.isNull());
   EXPECT_TRUE(governor.isNull());
+}
+
+// "Archive Now": populate, the full case under its real-time name and the consolidated case,
+// each name confirmed by the user; the case keeps its name and modified flag.
+TEST_F(TopologyProcessingCommandsTest, TheArchiveSequenceSavesUnderConfirmedNames) {
+  TKyTPOptionValues values = TopologyProcessingOptions().Values();
+  values.ArchiveSaveFullCase = true;
+  values.ArchiveSaveConsCase = true;
+  values.ArchiveFileNameFullCase = (folder_ / "net.kyb").string();
+  values.ArchiveFileNameConsCase = (folder_ / "net.aux").string();
+  values.ArchiveSaveConsType = 17;
+  TopologyProcessingOptions().SetValues(values);
+  // The writers' questions get their default answers.
+  test::TQueuedAnswerSink answers;
+  IKyMessageSink* previous = SetKyMessageSink(&answers);
+  std::vector<std::string> asked;
+  SetTopologySaveNameAsker(window_.get(), [&](std::string& name, std::uint8_t&) {
+    asked.push_back(name);
+    return true;
+  });
+  const std::string caseName = program_->Session().CaseFileName();
+  window_->Command("dxBarBtnTPRun")->trigger();
+  EXPECT_EQ(asked, (std::vector<std::string>{(folder_ / "net_RT_.kyb").string(),
+                                             (folder_ / "net_Consolidated.aux").string()}));
+  EXPECT_TRUE(fs::exists(folder_ / "net_RT_.kyb"));
+  EXPECT_TRUE(fs::exists(folder_ / "net_Consolidated.aux"));
+  EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), 6);
+  EXPECT_EQ(Status(), u"Saved");
+  EXPECT_FALSE(GetPowerSystem()->GetModified());
+  EXPECT_EQ(program_->Session().CaseFileName(), caseName);
+  // A declined name saves nothing and leaves the step.
+  fs::remove(folder_ / "net_RT_.kyb");
+  SetTopologySaveNameAsker(window_.get(), [](std::string&, std::uint8_t&) { return false; });
+  RunTopologyProcessingAction(window_.get(), KyTPRequestFullCaseSave);
+  EXPECT_FALSE(fs::exists(folder_ / "net_RT_.kyb"));
+  EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), 6);
+  SetKyMessageSink(previous);
 }
 
 }  // namespace topology_processing_commands_test
