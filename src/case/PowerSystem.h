@@ -1912,6 +1912,10 @@ class TPowerSystem : public TKyDataModel {
   // The case's contingency set (made on first use).
   TCTGSet& CTGSet();
   bool HasCTGSet() const { return ctgSet_ != nullptr; }
+  // Takes the contingency set out of the case (the case then has none) and puts one back,
+  // for a save that is to carry no contingencies.
+  std::shared_ptr<TCTGSet> DetachCTGSet() { return std::move(ctgSet_); }
+  void AttachCTGSet(std::shared_ptr<TCTGSet> set) { ctgSet_ = std::move(set); }
   // The first contingency whose description (GetDescription style 7, no type name) equals the
   // name without regard to case; null when none or when the case has no contingency set.
   TCtgRec* FindContingencyByDescription(std::string_view name) const;
@@ -1942,6 +1946,14 @@ class TPowerSystem : public TKyDataModel {
   void SetRunModeState(std::shared_ptr<TSystemState> state) { runModeState_ = std::move(state); }
   TSystemState* GetOPFSnapshot() const { return opfSnapshot_.get(); }
   void SetOPFSnapshot(std::shared_ptr<TSystemState> state) { opfSnapshot_ = std::move(state); }
+  // The state before the first population with real-time data (null when none), kept for
+  // any number of restores until it is cleared.
+  TSystemState* GetPrePopulationState() const { return prePopulationState_.get(); }
+  void SetPrePopulationState(std::shared_ptr<TSystemState> state) { prePopulationState_ = std::move(state); }
+  // The last real-time step done: 0 nothing retrieved, 1 data retrieved, 2 data mapped,
+  // 3 populated, 4 solved, 5 full case saved, 6 consolidated case saved.
+  std::uint8_t GetRealTimeStep() const { return realTimeStep_; }
+  void SetRealTimeStep(std::uint8_t step) { realTimeStep_ = step; }
   // Frees every snapshot the case holds (after an element was deleted).
   void FreeStateSnapshots();
   // The regulated bus a generator had before the topology was consolidated (null when
@@ -2268,6 +2280,8 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TSystemState> lastSolutionState_;
   std::shared_ptr<TSystemState> runModeState_;
   std::shared_ptr<TSystemState> opfSnapshot_;
+  std::shared_ptr<TSystemState> prePopulationState_;
+  std::uint8_t realTimeStep_ = 0;
   // The automation client's saved state and the case's violation list (case/contingency);
   // shared pointers so that their types may stay incomplete here.
   std::shared_ptr<TSystemState> automationState_;

@@ -41,6 +41,7 @@ void TPowerSystem::FreeStateSnapshots() {
   automationState_.reset();
   runModeState_.reset();
   opfSnapshot_.reset();
+  prePopulationState_.reset();
 }
 
 void TPowerSystem::ModelExpressionRenamed(std::string_view oldName, std::string_view newName) {

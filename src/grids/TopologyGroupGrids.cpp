@@ -119,9 +119,10 @@ void KyRebuildTopologyForMappingView(TPowerSystem& ps, int view) {
   }
   if (view == KyMappingSavedCase && TopologyProcessingOptions().GetSavePreservesCB()) {
     std::vector<TCtgRec*> skipped;
-    for (TCtgRec* ctg : ps.CTGSet().GetContingencyList())
-      if (ctg && ctg->GetSkip()) {
-        skipped.push_back(ctg);
+    // Every record of the set: the run list leaves the skipped ones out.
+    for (const auto& ctg : ps.CTGSet().Records())
+      if (ctg->GetSkip()) {
+        skipped.push_back(ctg.get());
         ctg->SetSkip(false);
       }
     ps.DetermineTopologyGroups(false, true);

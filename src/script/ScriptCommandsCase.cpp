@@ -25,6 +25,7 @@
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
+#include "powerflow/RealTimePopulation.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 #include "ui/CircularListBoxGeneric.h"
@@ -225,6 +226,42 @@ class TSaveCase final : public TScriptCommandClass {
     std::uint8_t type = *CaseFileType(arguments, true);
     std::string error;
     if (SaveCaseFile(type, ScriptFileArgument(arguments, 0), *ScriptCase(model), &error, ScriptLog()))
+      return true;
+    errorText = ScriptActionPrefix(objectName()) + error;
+    return false;
+  }
+};
+
+// ---- PopulateFullModel ----
+
+class TTPPopulateFullModel final : public TScriptCommandClass {
+ public:
+  TTPPopulateFullModel() : TScriptCommandClass("PopulateFullModel", TScriptModeRule::Any, 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps || RefusedDuringContingency(model, objectName(), errorText)) return false;
+    PopulateWithRealTimeData(*ps);
+    return true;
+  }
+};
+
+// ---- SaveConsolidatedCase(file [, type]) ----
+
+class TTPSaveConsolidatedCase final : public TScriptCommandClass {
+ public:
+  TTPSaveConsolidatedCase() : TScriptCommandClass("SaveConsolidatedCase", TScriptModeRule::Any, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckCaseFileArguments(arguments, true, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps || RefusedDuringContingency(model, objectName(), errorText)) return false;
+    std::uint8_t type = *CaseFileType(arguments, true);
+    const std::string fileName = ScriptFileArgument(arguments, 0);
+    std::string error;
+    if (SaveConsolidatedCaseWith(*ps, [&] { return SaveCaseFile(type, fileName, *ps, &error, ScriptLog()); }))
       return true;
     errorText = ScriptActionPrefix(objectName()) + error;
     return false;
@@ -665,6 +702,8 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TNewCase>());
   classes.push_back(std::make_unique<TOpenCase>());
   classes.push_back(std::make_unique<TSaveCase>());
+  classes.push_back(std::make_unique<TTPPopulateFullModel>());
+  classes.push_back(std::make_unique<TTPSaveConsolidatedCase>());
   classes.push_back(std::make_unique<TLogAction>("LogClear", TLogAction::TKind::Clear, 0, 0));
   classes.push_back(std::make_unique<TLogAction>("LogSave", TLogAction::TKind::Save, 1, 2));
   classes.push_back(std::make_unique<TLogAction>("LogAdd", TLogAction::TKind::Add, 1, 1));

@@ -171,8 +171,6 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPWriteVectorizedResults",
                                                      TTimeStepAction::TKind::WriteResults, 1, 1));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPWriteToExcel", TTimeStepAction::TKind::WriteToExcel, 1, 1));
-  Unavailable(classes, {"PopulateFullModel", "SaveConsolidatedCase"},
-              "topology processing of breaker-level models");
 }
 
 void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {

@@ -3,10 +3,15 @@
 // group freed by a rebuild dropped, and the height of the upper part of the window.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "case/TopologyOptions.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/TopologyGroupGrids.h"
 #include "network/CaseBuilder.h"
@@ -14,6 +19,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 
 namespace ky::case_grid_test {
@@ -104,6 +110,41 @@ TEST_F(TopologyGroupGridsTest, ContentGridsShowTheMembersOfTheGivenGroupOnly) {
   EXPECT_EQ(loads->Group(), nullptr);
   loads->RefreshData();
   EXPECT_EQ(loads->RecordCount(), 0);
+}
+
+// The mapping views of the topology dialog: the contingency view keeps the breaker that a
+// contingency opens apart unless incremental processing is used; the saved consolidated case
+// with its contingencies keeps the devices of skipped contingencies too and gives the skip
+// flags back.
+TEST_F(TopologyGroupGridsTest, MappingViewsPreserveTheDevicesTheirContingenciesNeed) {
+  std::string message;
+  std::unique_ptr<TCTGElement> action;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, *ps_, "BRANCH 1 2 1 OPEN", false, message, action)) << message;
+  TCtgRec* ctg = ps_->CTGSet().Add(std::make_unique<TCtgRec>("C1", ps_.get()));
+  ctg->Actions().Append(std::move(action));
+  struct TRow {
+    int View;
+    bool Incremental;
+    bool SaveContingencies;
+    bool Skipped;
+    bool Apart;  // nodes 1 and 2 in superbuses of their own
+  };
+  for (const TRow& row : {TRow{KyMappingPowerFlow, false, false, false, false},
+                          TRow{KyMappingContingency, false, false, false, true},
+                          TRow{KyMappingContingency, true, false, false, false},
+                          TRow{KyMappingContingency, false, false, true, false},
+                          TRow{KyMappingSavedCase, false, true, true, true},
+                          TRow{KyMappingSavedCase, false, false, false, false}}) {
+    SCOPED_TRACE(row.View * 100 + row.Incremental * 10 + row.Skipped);
+    TCTGOptions::setRTCTGAnaMode(row.Incremental);
+    TopologyProcessingOptions().SetSavePreservesCB(row.SaveContingencies);
+    ctg->SetSkip(row.Skipped);
+    KyRebuildTopologyForMappingView(*ps_, row.View);
+    EXPECT_EQ(ps_->Superbuses().GroupOf(Bus(1)) != ps_->Superbuses().GroupOf(Bus(2)), row.Apart);
+    EXPECT_EQ(ctg->GetSkip(), row.Skipped);
+  }
+  TCTGOptions::setRTCTGAnaMode(false);
+  TopologyProcessingOptions().Reset();
 }
 
 TEST(TopologyUpperHeightTest, FortyPercentUntilTheSplitterSetsAShare) {

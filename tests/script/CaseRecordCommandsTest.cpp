@@ -303,8 +303,6 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       // transfer capability analysis
       "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",
-      // topology processing of breaker-level models
-      "PopulateFullModel", "SaveConsolidatedCase",
       // generator limits from capability curves, the line parameter calculator, export formats
       "SetGenPMaxFromReactiveCapabilityCurve", "CalculateRXBGFromLengthConfigCondType",
       "SaveDataUsingExportFormat",

@@ -504,6 +504,20 @@ TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirValuesOnTheBuses) {
   }
 }
 
+TEST_F(ScriptCommandsTest, PopulateFullModelAndSaveConsolidatedCaseRun) {
+  const std::string saved = Path("consolidated.aux");
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nPopulateFullModel;\nSaveConsolidatedCase(\"" + saved +
+                        "\", AUX);"))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  EXPECT_EQ(ps.GetRealTimeStep(), 3);
+  EXPECT_NE(ps.GetPrePopulationState(), nullptr);
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_EQ(ps.GetConsolidationState(), 0);
+  EXPECT_FALSE(RunScript("SaveConsolidatedCase(\"" + Path("consolidated.zzz") + "\");"));
+  EXPECT_NE(error_.find("cannot tell the file type"), std::string::npos) << error_;
+}
+
 TEST_F(ScriptCommandsTest, ZeroOutMismatchesMovesTheMismatchesIntoTheShunts) {
   // The example's voltages are rounded: its mismatches are well above the tolerance.
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);\nZeroOutMismatches;\n"

@@ -40,6 +40,8 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "app/forms/TopologyProcessingCommands.h"
+#include "powerflow/RealTimePopulation.h"
 #include "app/shell/OptionPersistence.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProgramSettings.h"
@@ -256,6 +258,8 @@ void TKyMainWindow::BuildCommands() {
     RefreshModeButtons();
   });
   c.Bind("dxBarBtnShowLog", [this] { ShowMessageLog(!log_->isVisible()); });
+  InstallTopologyProcessingCommands(this, c, program_.Session(), [this] { SingleSolution(); },
+                                    [this](QWidget* form) { ShowCaseToolWindow(form); });
 
   // ---- Tools ----
   toolCommands_ = new QMenu(this);
@@ -463,6 +467,7 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
     ShowCaseOptionControls(model, snapshot);
   };
+  hooks.TopologyStatus = [](TKyRibbonModel& model, const TKyRibbonSnapshot&) { ShowTopologyStatus(model); };
   return hooks;
 }
 
@@ -523,6 +528,10 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
       break;
     case KyMsgRefreshAllDisplays:
       RefreshAllDisplays();
+      break;
+    case KyMsgRealTimeControls:
+    case KyMsgRealTimeStep:
+      TopologyProcessingMessage(this, message);
       break;
     case kMsgRefreshRibbonSection:
       UpdateRibbonState(static_cast<int>(lParam & 0xFF), true);

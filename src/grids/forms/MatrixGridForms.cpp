@@ -18,6 +18,14 @@ std::unique_ptr<TKyStringGrid> MadeGrid(std::unique_ptr<TGrid> grid) {
   return grid;
 }
 
+TPowerSystem& WithYBus(TPowerSystem& ps) {
+  if (!ps.IsYBusBuilt()) {
+    ps.BuildYBus(true);
+    ps.BuildRemoteRegulation(false, false);
+  }
+  return ps;
+}
+
 std::unique_ptr<TDCPFMatrixData> ComputedData(TPowerSystem& ps) {
   return std::make_unique<TDCPFMatrixData>(KyComputeDCPFMatrix(ps));
 }
@@ -62,6 +70,19 @@ TDCPFBMatrixList::TDCPFBMatrixList(QWidget* owner, TPowerSystem& ps, std::unique
 
 TDCPFBMatrixList::~TDCPFBMatrixList() = default;
 
+TBusMismatchRecList::TBusMismatchRecList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyBusMismatchStringGrid>(&WithYBus(ps))),
+                                 "Bus Real and Reactive Power Mismatches") {
+  setWindowTitle("Bus Real and Reactive Power Mismatches");
+  setProperty("helpContext", 2040);
+  resize(kWidth, kHeight);
+  Grid().RefreshData();
+}
+
+TKyBusMismatchStringGrid& TBusMismatchRecList::MismatchGrid() const {
+  return static_cast<TKyBusMismatchStringGrid&>(Grid());
+}
+
 void RegisterMatrixGridForms() {
   const auto add = [](int id, const char* key, auto make) {
     RegisterCaseInfoDisplay(id, key, &TBus::StaticClass(),
@@ -74,6 +95,8 @@ void RegisterMatrixGridForms() {
   add(54, "BPPMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBPPMatrixList(o, ps); });
   add(55, "BPMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBPMatrixList(o, ps); });
   add(57, "YBusMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TYBusRecList(o, ps); });
+  add(50, "Mismatches", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBusMismatchRecList(o, ps); });
+  add(29, "NetworkMismatches", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBusMismatchRecList(o, ps); });
 }
 
 }  // namespace ky

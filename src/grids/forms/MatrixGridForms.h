@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "grids/MatrixGrids.h"
+#include "grids/MismatchGrid.h"
 #include "grids/forms/KyGridContainerForm.h"
 
 namespace ky {
@@ -46,7 +47,16 @@ class TDCPFBMatrixList : public TKyStringGridContainerForm {
   std::unique_ptr<TDCPFMatrixData> data_;
 };
 
-// Registers the Jacobian (53), BPP (54), BP (55) and Y-bus (57) displays.
+// "Bus Real and Reactive Power Mismatches": the mismatch grid; the Y-bus (with the case's
+// remote regulation) is built first when there is none.
+class TBusMismatchRecList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TBusMismatchRecList(QWidget* owner, TPowerSystem& ps);
+  TKyBusMismatchStringGrid& MismatchGrid() const;
+};
+
+// Registers the Jacobian (53), BPP (54), BP (55), Y-bus (57) and mismatch (50 and 29) displays.
 void RegisterMatrixGridForms();
 
 }  // namespace ky

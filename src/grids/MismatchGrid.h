@@ -1,0 +1,31 @@
+// The bus mismatch display: every bus with its real and reactive power mismatches (the P
+// mismatch only under the DC approximation), largest first unless the layout sorts
+// otherwise, and an item that moves the remaining mismatches into the bus shunts.
+#pragma once
+
+#include "grids/CaseElementGrids.h"
+
+namespace ky {
+
+inline constexpr const char* KyPmiZeroOutMismatches = "KYS_PMI_ZerooutMismatchValues";
+
+class TKyBusMismatchStringGrid : public TKyBusStringGrid {
+ public:
+  explicit TKyBusMismatchStringGrid(TPowerSystem* ps);
+
+  std::string PasteID() const override { return "Bus Mismatches"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  // The caption, the mismatches computed again, then the bus grid's refresh; a layout without
+  // a sort sorts by the largest mismatch. Errors leave the grid as it was.
+  void RefreshData() override;
+  void AddLocalMenuItems() override;
+  void SetLocalMenuOptions() override;
+  bool PrepareLocalMenu() override;
+  // Asks (Yes/No) before the shunts change; Yes zeroes the mismatches out and refreshes.
+  void ZeroOutMismatchesAsked();
+
+ protected:
+  std::u16string GridTextTail() const override { return u"Bus Mismatches"; }
+};
+
+}  // namespace ky
