@@ -483,6 +483,8 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
   const std::vector<TBusPQ>& dx = data.Mismatches;
   const std::vector<TBusPQ>& saved = data.SecondRhs;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  // The types the Jacobian fill of this step gave the buses.
+  const std::vector<std::uint8_t>* types = TakeJacobianEquationTypes(ps);
   if (saved.size() < U(n) + 1) return 1.0L;
   const bool disable = TTesSolutionOptions::getDisableOptMult();
   Sum a = 0;
@@ -508,7 +510,11 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
     double w = 1;
     // (A plain bus has the equations of a load bus.)
     const bool plain = kernel && kernel->Plain[U(i)];
-    if (!plain && bus->GetPowerFlowEquationType() != TPowerFlowEquationType::pfetQ) {
+    const std::uint8_t filled = types ? (*types)[U(i)] : KyEquationTypeNotFilled;
+    const TPowerFlowEquationType equation = filled != KyEquationTypeNotFilled
+                                                ? static_cast<TPowerFlowEquationType>(filled)
+                                                : plain ? TPowerFlowEquationType::pfetQ : bus->GetPowerFlowEquationType();
+    if (!plain && equation != TPowerFlowEquationType::pfetQ) {
       const TBus* controlled = bus->GetControlledBus();
       if (!controlled) controlled = bus;
       const int r = controlled->GetTableIndex();
