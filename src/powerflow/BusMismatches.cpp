@@ -356,6 +356,7 @@ void BuildJacobian(TPowerSystem& ps) {
   filled.Types.assign(U(n) + 1, KyEquationTypeNotFilled);
 
   for (int i = 1; i <= n; ++i) {
+    if (!states.Connected[U(i)] || states.Type[U(i)] == KyBusTypeSlack) filled.Types[U(i)] = KyEquationTypeOutside;
     const TYBusEntry* diagonalEntry = y->Diagonal(i);
     TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
     if (!d) continue;
