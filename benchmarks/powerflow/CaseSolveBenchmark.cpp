@@ -9,8 +9,10 @@
 //                 reactive limits and every control off, to 1e-8 pu: the islands, the
 //                 Y-bus, the Jacobian's ordering and structure, then the solve driver.
 //   RunMode/3     entering Run mode on case_ACTIVSg10k (the case check and the Run-mode
-//                 preparation) followed by the same solve; the counter run_mode_ms is what
-//                 the switch adds to the solve.
+//                 preparation) followed by the same solve; run_mode_ms is the switch itself,
+//                 solve_after_ms the solve after it (on the structures the switch built),
+//                 solve_alone_ms the solve of CaseSolve in the same iteration, and added_ms
+//                 what the switch adds: switch plus solve after it, less the solve alone.
 //
 // Counters (milliseconds of the thread's processor time per iteration unless said, so that
 // other work on a shared machine does not inflate them): ky_ms the whole solve, klu_ms the bare
@@ -195,6 +197,7 @@ void BM_RunMode(benchmark::State& state) {
   SolveOptions(scope.Values());
   double switchMs = 0;
   double solveMs = 0;
+  double plainMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Restore(*p);
@@ -210,11 +213,18 @@ void BM_RunMode(benchmark::State& state) {
     SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
     solveMs = Ms(t1, ThreadSeconds());
     switchMs = Ms(t0, t1);
+    // The same solve without the switch, from nothing built, in the same iteration.
+    state.PauseTiming();
+    Restore(*p);
+    state.ResumeTiming();
+    plainMs = SolveKy(ps).Total;
   }
   state.SetLabel(kCases[index]);
   state.counters["status"] = ps.GetSolutionStatus();
   state.counters["run_mode_ms"] = switchMs;
   state.counters["solve_after_ms"] = solveMs;
+  state.counters["solve_alone_ms"] = plainMs;
+  state.counters["added_ms"] = switchMs + solveMs - plainMs;
 }
 
 }  // namespace

@@ -43,8 +43,11 @@ TBus* GroupHead(TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead()
 void UpdateGenerationAtBus(TBus* bus, TYBus* y, int mode) {
   if (mode == 3 && bus->GetBusType() != KyBusTypeSlack) return;
   bus->AllocateSlackAndPVGeneration(mode, y, TPowerSystem::UseDCApprox());
-  // (Only a switched shunt of the bus can move here.)
-  if (mode == 3 || !bus->HasSwitchedShunts()) return;
+  // (Only a continuous switched shunt of the bus can move here, which needs shunt control
+  // and the inner-loop option on.)
+  if (mode == 3 || !bus->HasSwitchedShunts() || !TTesSolutionOptions::getChkShunts() ||
+      !TTesSolutionOptions::getSSContPFInnerLoop())
+    return;
   const double before = bus->GetTotalShuntB();
   bus->ApplyShuntChangeToRegulators(y);
   FollowShuntInYBus(y, bus, before);

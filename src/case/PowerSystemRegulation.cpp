@@ -159,7 +159,10 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
   }
   for (TBus* bus : buses_)
     if (!bus->RegulatingBuses().empty()) bus->AssignRegulationMaster();
+  // (Continuous shunts regulate only with shunt control and the inner-loop option on.)
+  if (!TTesSolutionOptions::getChkShunts() || !TTesSolutionOptions::getSSContPFInnerLoop()) return;
   for (TBus* bus : buses_) {
+    if (!bus->HasSwitchedShunts()) continue;
     const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(anyStatus);
     TBus* regulated = shunt ? shunt->GetRegBus() : nullptr;
     if (regulated && regulated != bus) regulated->SetShuntRegulator(bus);

@@ -451,30 +451,38 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
 
   // Loads thrown over to another bus since the capture go back to their own buses (only
   // live loads are looked at: a recorded one may have been freed).
+  // (The sets of recorded loads are made only when a load asks for them: thrown-over and
+  // analysis-added loads are rare.)
   std::unordered_set<const TBusLoad*> recordedLoads;
-  for (const TLoadState& s : loads_)
-    if (!s.ThrownOver) recordedLoads.insert(s.Load);
-  auto returnThrownOver = [&recordedLoads](const std::vector<TBus*>& buses) {
+  bool recordedMade = false;
+  auto recorded = [&](const TBusLoad* load, bool thrownOverToo) {
+    if (!recordedMade) {
+      recordedLoads.clear();
+      for (const TLoadState& s : loads_)
+        if (thrownOverToo || !s.ThrownOver) recordedLoads.insert(s.Load);
+      recordedMade = true;
+    }
+    return recordedLoads.count(load) != 0;
+  };
+  auto returnThrownOver = [&recorded](const std::vector<TBus*>& buses) {
     std::vector<TBusLoad*> thrown;
     for (TBus* bus : buses)
       for (TBusLoad* load : bus->Loads())
-        if (load->IsThrownOver() && recordedLoads.count(load)) thrown.push_back(load);
+        if (load->IsThrownOver() && recorded(load, false)) thrown.push_back(load);
     for (TBusLoad* load : thrown) load->ReturnFromThrowOver();
   };
   returnThrownOver(case_.Buses());
   returnThrownOver(case_.RemovedBuses());
 
   // Buses; then the loads an analysis added that the snapshot does not hold.
-  recordedLoads.clear();
-  for (const TLoadState& s : loads_) recordedLoads.insert(s.Load);
+  recordedMade = false;
   bool islandsChanged = false;
   auto restoreChain = [&](const std::vector<TBusState>& chain, bool consolidatedChain) {
     for (const TBusState& s : chain) {
       RestoreBus(s, consolidatedChain, islandsChanged);
       std::vector<TBusLoad*> added;
       for (TBusLoad* load : s.Bus->Loads())
-        if (load->GetAddedByAnalysis() && recordedLoads.find(load) == recordedLoads.end())
-          added.push_back(load);
+        if (load->GetAddedByAnalysis() && !recorded(load, true)) added.push_back(load);
       for (TBusLoad* load : added) s.Bus->DeleteLoad(load);
     }
   };

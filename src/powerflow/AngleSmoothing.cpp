@@ -293,16 +293,17 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   bool changed = false;
   const std::vector<TBus*>& buses = ps.Buses();
 
-  // Whether any closed branch was just closed, and any branch carries a change mark at all:
-  // without them steps 1, 2 and 4 find nothing.
+  // Whether any closed branch was just closed, and any branch carries a bypass mark: without
+  // the first steps 1 and 2 find nothing, without both step 4 (a closed branch with a status
+  // mark, or a bypass mark) finds nothing either. An opened branch's mark asks for no walk.
   bool anyJustClosed = false;
-  bool anyMark = false;
+  bool anyBypassMark = false;
   for (const TTRLine* b = ps.FirstBranch(); b && !anyJustClosed; b = b->NextBranch()) {
     anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
-    anyMark = anyMark || b->GetStatusChangedMark() || b->GetBypassChangedMark();
+    anyBypassMark = anyBypassMark || b->GetBypassChangedMark();
   }
   // (Step 2 clears the marks it meets.)
-  if (anyJustClosed) anyMark = true;
+  const bool anyMark = anyJustClosed || anyBypassMark;
 
   // 1. Chain interiors: exactly two closed branches, both just closed.
   std::unordered_set<const TBus*> interior;

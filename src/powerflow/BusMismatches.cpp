@@ -135,6 +135,14 @@ void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
 }
 
 
+// The equation types of the last rectangular fill on this thread.
+struct TFillEquations {
+  const TPowerSystem* Case = nullptr;
+  std::vector<std::uint8_t> Types;
+  bool Current = false;
+};
+thread_local TFillEquations tFillEquations;
+
 void FinishFill(TBusJacobianMatrix& jac, bool polar) {
   jac.SetPolar(polar);
   jac.SetState(false, jac.IsTransposed(), jac.GetStateByte());
@@ -342,8 +350,13 @@ void BuildJacobian(TPowerSystem& ps) {
   const TBusStates& states = GatherBusStates(ps, kernel, true);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
+  TFillEquations& filled = tFillEquations;
+  filled.Case = &ps;
+  filled.Current = false;
+  filled.Types.assign(U(n) + 1, KyEquationTypeNotFilled);
 
   for (int i = 1; i <= n; ++i) {
+    if (!states.Connected[U(i)] || states.Type[U(i)] == KyBusTypeSlack) filled.Types[U(i)] = KyEquationTypeOutside;
     const TYBusEntry* diagonalEntry = y->Diagonal(i);
     TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
     if (!d) continue;
@@ -360,6 +373,7 @@ void BuildJacobian(TPowerSystem& ps) {
     const bool plain = states.Plain[U(i)] != 0;
     TBus* bus = plain ? nullptr : ps.GetBus(i);
     const T equation = plain ? T::pfetQ : bus->GetPowerFlowEquationType();
+    filled.Types[U(i)] = static_cast<std::uint8_t>(equation);
     double load[4];
     if (kernel)
       kernel->LoadDerivatives(i, states.V[U(i)], states.E[U(i)], states.F[U(i)], 0, 4, load);
@@ -449,6 +463,14 @@ void BuildJacobian(TPowerSystem& ps) {
     w[U(ri)][3] -= static_cast<double>(sumR);
   });
   FinishFill(jac, false);
+  filled.Current = true;
+}
+
+const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& ps) {
+  TFillEquations& filled = tFillEquations;
+  if (!filled.Current || filled.Case != &ps || filled.Types.size() != U(ps.BusCount()) + 1) return nullptr;
+  filled.Current = false;
+  return &filled.Types;
 }
 
 // =======================================================================================

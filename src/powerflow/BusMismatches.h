@@ -17,6 +17,9 @@
 // Each leaves the Jacobian unfactored and marked changed.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace ky {
 
 class TPowerSystem;
@@ -41,6 +44,15 @@ void ZeroOutMismatches(TPowerSystem& ps);
 
 // Rectangular form.
 void BuildJacobian(TPowerSystem& ps);
+// The equation types (TPowerFlowEquationType) that the last rectangular fill of the case on
+// this thread gave the buses, by position (KyEquationTypeOutside for a bus that was not
+// energised or was a slack, KyEquationTypeNotFilled where it passed another bus over),
+// handed out once after each fill so that the step that follows it (the optimal
+// multiplier) reads them without asking every bus again; null when taken already, or when
+// the last fill was for another case.
+inline constexpr std::uint8_t KyEquationTypeNotFilled = 0xFF;
+inline constexpr std::uint8_t KyEquationTypeOutside = 0xFE;
+const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& ps);
 // Polar form; with UpdatePolarTerms the Y-bus's polar terms are computed first; with
 // AllAsLoadBuses every bus has the rows of a load bus.
 void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadBuses);

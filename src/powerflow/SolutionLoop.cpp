@@ -483,14 +483,22 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
   const std::vector<TBusPQ>& dx = data.Mismatches;
   const std::vector<TBusPQ>& saved = data.SecondRhs;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  // The types the Jacobian fill of this step gave the buses.
+  const std::vector<std::uint8_t>* types = TakeJacobianEquationTypes(ps);
   if (saved.size() < U(n) + 1) return 1.0L;
   const bool disable = TTesSolutionOptions::getDisableOptMult();
   Sum a = 0;
   Sum b = 0;
   Sum c = 0;
   for (int i = 1; i <= n; ++i) {
-    const TBus* bus = ps.GetBus(i);
-    if (!bus->IsConnected() || bus->GetBusType() == KyBusTypeSlack) continue;
+    // (The fill's types spare the bus objects of buses outside the step and of plain buses.)
+    const std::uint8_t filled = types ? (*types)[U(i)] : KyEquationTypeNotFilled;
+    if (filled == KyEquationTypeOutside) continue;
+    const TBus* bus = nullptr;
+    if (filled == KyEquationTypeNotFilled) {
+      bus = ps.GetBus(i);
+      if (!bus->IsConnected() || bus->GetBusType() == KyBusTypeSlack) continue;
+    }
     Sum zp = 0;
     Sum zq = 0;
     const Sum dei = dx[U(i)][0];
@@ -508,7 +516,11 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
     double w = 1;
     // (A plain bus has the equations of a load bus.)
     const bool plain = kernel && kernel->Plain[U(i)];
-    if (!plain && bus->GetPowerFlowEquationType() != TPowerFlowEquationType::pfetQ) {
+    const TPowerFlowEquationType equation = filled != KyEquationTypeNotFilled
+                                                ? static_cast<TPowerFlowEquationType>(filled)
+                                                : plain ? TPowerFlowEquationType::pfetQ : bus->GetPowerFlowEquationType();
+    if (!plain && equation != TPowerFlowEquationType::pfetQ) {
+      if (!bus) bus = ps.GetBus(i);
       const TBus* controlled = bus->GetControlledBus();
       if (!controlled) controlled = bus;
       const int r = controlled->GetTableIndex();

@@ -23,6 +23,7 @@
 #include "powerflow/DCMatrices.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionSupport.h"
+#include "powerflow/SolveKernel.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -122,7 +123,14 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
       }
     }
   }
-  for (int i = 1; i <= n; ++i) {
+  // Continuous shunts regulate only with shunt control and the inner-loop option on, and
+  // only at buses with switched shunts (inside the loop, the kernel's buses that are not
+  // plain).
+  const bool continuousShunts = TTesSolutionOptions::getChkShunts() && TTesSolutionOptions::getSSContPFInnerLoop();
+  const TSolveKernel* kernel = continuousShunts ? ActiveSolveKernel(ps) : nullptr;
+  const std::size_t count = !continuousShunts ? 0 : kernel ? kernel->NonPlain.size() : static_cast<std::size_t>(n);
+  for (std::size_t k = 0; k < count; ++k) {
+    const int i = kernel ? kernel->NonPlain[k] : static_cast<int>(k) + 1;
     TBus* bus = ps.GetBus(i);
     bool notAtLimit = false;
     if (!bus->IsConnected() || !bus->HasRegulatingContinuousShunt(notAtLimit)) continue;

@@ -108,6 +108,25 @@ const TSmoothingRow kSmoothingRows[] = {
        // 10 MW over 0.1 pu of reactance: about half a degree below bus 5.
        EXPECT_NEAR(t.Degrees(4), t.Degrees(5) - 0.6, 0.3);
      }},
+    // A branch just bypassed is smoothed like a just-closed one, though no branch was just
+    // closed; a branch just opened asks for nothing.
+    {"JustBypassedSpurIsEstimated",
+     [](AngleSmoothingTest& t) {
+       t.Line(4, 5)->SetNotBypassed(false);
+       t.Line(4, 5)->SetBypassChangedMark(true);
+       EXPECT_TRUE(EstimateNewlyEnergizedBusVoltages(t.ps_));
+       EXPECT_EQ(t.log_.Count("Smoothing across a line from"), 1);
+       EXPECT_NEAR(t.Degrees(4), t.Degrees(5) - 0.6, 0.3);
+     }},
+    {"JustOpenedBranchAsksForNothing",
+     [](AngleSmoothingTest& t) {
+       t.Line(2, 3)->SetStatus(KyBranchStatusOpen);
+       t.Line(2, 3)->SetStatusChangedMark(true);
+       const double before = t.Degrees(2);
+       EXPECT_FALSE(EstimateNewlyEnergizedBusVoltages(t.ps_));
+       EXPECT_TRUE(t.log_.lines.empty());
+       EXPECT_EQ(t.Degrees(2), before);
+     }},
     // A bus just energised gets its voltage from the linear estimate and a log line.
     {"JustEnergisedBus",
      [](AngleSmoothingTest& t) {

@@ -59,34 +59,29 @@ bool GroupsReportBus(const TBus& bus, bool ignoreRadial) {
 
 // The contingency set's reference values by element (only in contingency analysis, once
 // they are stored).
+// The reference state's values, stored by the contingency set in the order of the bus table
+// (the removed buses after it), of the branch list (the removed branches after it) and of
+// the interfaces: the buses and branches of the table are looked up by their place in those
+// walks.
 struct TReferenceValues {
-  std::unordered_map<const TBus*, float> Voltages;
-  std::unordered_map<const TTRLine*, float> Flows;
+  const std::vector<float>* Voltages = nullptr;
+  const std::vector<float>* Flows = nullptr;
   std::unordered_map<const TInterface*, float> InterfaceFlows;
 
   explicit TReferenceValues(TPowerSystem& ps) {
     if (!ps.HasCTGSet() || !ps.CTGSet().GetReferenceValuesStored()) return;
     const TCTGSet& set = ps.CTGSet();
+    Voltages = &set.ReferenceVoltages();
+    Flows = &set.ReferenceFlows();
     std::size_t k = 0;
-    auto voltage = [&](const TBus* bus) {
-      if (k < set.ReferenceVoltages().size()) Voltages[bus] = set.ReferenceVoltages()[k];
-      ++k;
-    };
-    for (const TBus* bus : ps.Buses()) voltage(bus);
-    for (const TBus* bus : ps.RemovedBuses()) voltage(bus);
-    k = 0;
-    auto flow = [&](const TTRLine* b) {
-      if (k < set.ReferenceFlows().size()) Flows[b] = set.ReferenceFlows()[k];
-      ++k;
-    };
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) flow(b);
-    for (int list : {1, 2})
-      for (TTRLine* b = ps.FirstRemovedBranch(list); b; b = b->NextBranch()) flow(b);
-    k = 0;
     for (const auto& i : ps.Interfaces()) {
       if (k < set.ReferenceInterfaceFlows().size()) InterfaceFlows[i.get()] = set.ReferenceInterfaceFlows()[k];
       ++k;
     }
+  }
+  // The value at a place of the walk; null without stored values or past their end.
+  static const float* At(const std::vector<float>* values, std::size_t place) {
+    return values && place < values->size() ? &(*values)[place] : nullptr;
   }
   template <class M, class K>
   static const float* Find(const M& map, K key) {
@@ -161,14 +156,17 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   const double multiplier = PowerUnitMultiplier();
   const double displayBase = GetDisplaySBase();
 
-  // The monitoring verdicts decide when a special list is given or the mode asks for them.
-  TFastMonitoring monitoring(this);
-  TFastMonitoring::TBuildOptions options;
-  options.Application = application;
-  options.Mode = fastMonitoringMode;
-  options.Special = specialMonitoring;
-  monitoring.Build(options);
+  // The monitoring verdicts decide when a special list is given or the mode asks for them
+  // (and are made only then).
   const bool byVerdict = specialMonitoring != nullptr || fastMonitoringMode == 2;
+  TFastMonitoring monitoring(this);
+  if (byVerdict) {
+    TFastMonitoring::TBuildOptions options;
+    options.Application = application;
+    options.Mode = fastMonitoringMode;
+    options.Special = specialMonitoring;
+    monitoring.Build(options);
+  }
   auto verdict = [](const TFastMonObject* entry) { return entry && entry->RunMonitorStatus; };
 
   FreeViolationList();
@@ -182,7 +180,8 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   const TReferenceValues reference(*this);
 
   // ---- Branches ----
-  for (TTRLine* b = FirstBranch(); b; b = b->NextBranch()) {
+  std::size_t branchPlace = 0;
+  for (TTRLine* b = FirstBranch(); b; b = b->NextBranch(), ++branchPlace) {
     const TLimitSet* set = EnabledSet(*this, b->GetLimitGroup());
     const bool eligible = byVerdict ? verdict(monitoring.FindLine(b))
                                     : set && b->IsMonitored(application, radial, false, false);
@@ -200,7 +199,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     bool violated =
         b->CheckFlowLimit(ampMode, dc, terminal, limit, flow, amps, percent, rating, endRule, solutionValue);
     flow = std::fabs(flow);
-    const float* refFlow = ctg ? TReferenceValues::Find(reference.Flows, b) : nullptr;
+    const float* refFlow = ctg ? TReferenceValues::At(reference.Flows, branchPlace) : nullptr;
     // The reference in the unit of the test: display MVA, or amperes at the monitored end.
     const double refValue =
         refFlow ? *refFlow * (amps ? b->GetAmpsPerUnit(terminal ? terminal : b->GetFromBus()) : displayBase) : 0;
@@ -230,12 +229,13 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
 
   // ---- Buses ----
   const double voltScale = TCTGOptions::getCTG_WhatToDoWithBCFlag(3) ? 100.0 : 1.0;
-  for (TBus* bus : Buses()) {
+  for (std::size_t busPlace = 0; busPlace < Buses().size(); ++busPlace) {
+    TBus* bus = Buses()[busPlace];
     const TLimitSet* set = EnabledSet(*this, bus->GetLimitGroup());
     const bool eligible = byVerdict ? verdict(monitoring.FindBus(bus)) : set && bus->IsMonitored(application, radial);
     if (!eligible) continue;
     const double v = bus->GetVoltPU();
-    const float* refV = ctg ? TReferenceValues::Find(reference.Voltages, bus) : nullptr;
+    const float* refV = ctg ? TReferenceValues::At(reference.Voltages, busPlace) : nullptr;
     auto check = [&](bool low) {
       const double limit = low ? (ctg ? bus->GetCtgVoltLimitLow() : bus->GetVoltLimitLow())
                                : (ctg ? bus->GetCtgVoltLimitHigh() : bus->GetVoltLimitHigh());
@@ -287,10 +287,11 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
 
   // ---- Disconnected buses ----
   if (ctg && TCTGOptions::getCTG_BCDiscBusReporting()) {
-    for (TBus* bus : Buses()) {
+    for (std::size_t busPlace = 0; busPlace < Buses().size(); ++busPlace) {
+      TBus* bus = Buses()[busPlace];
       if (bus->IsConnected() || !EnabledSet(*this, bus->GetLimitGroup()) || !GroupsReportBus(*bus, radial)) continue;
       // Left disconnected by the contingency: energized in the reference.
-      const float* refV = TReferenceValues::Find(reference.Voltages, bus);
+      const float* refV = TReferenceValues::At(reference.Voltages, busPlace);
       if (refV && *refV <= 0) continue;
       append(bus, bus, 1, lv_kind::Disconnected, 0, 0);
       ++counts.DisconnectedBuses;

@@ -1220,12 +1220,16 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
 
 void TBus::AllocateSlackAndPVGeneration(int kind, const TYBus* yBus, bool dc) {
   if (generators_.empty() || CountOnlineGens(false) == 0) return;
+  const bool solving = !dc;
+  // The injection the network asks of the bus, taken only where it is shared out: by the
+  // units holding a voltage, and at the slack.
+  const bool shared = solving && (kind == 2 || kind == 4) && busType_ == KyBusTypeGenerator && GetRegulatingGen();
+  const bool slack = (kind == 3 || kind == 4) && IsSlack(this);
+  if (!shared && !slack) return;
   const TRequiredInjection required = GetRequiredInjection(yBus, dc);
   double p = required.P;
-  const bool solving = !dc;
-  if (solving && (kind == 2 || kind == 4) && busType_ == KyBusTypeGenerator && GetRegulatingGen())
-    ShareMvarUnlessLDC(true, required.Q);
-  if ((kind != 3 && kind != 4) || !IsSlack(this)) return;
+  if (shared) ShareMvarUnlessLDC(true, required.Q);
+  if (!slack) return;
   if (solving) SetGensAVR();
   if (GetRegulatingGen() || dc) {
     const int n = CountOnlineGens(false);

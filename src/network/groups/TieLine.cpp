@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
@@ -387,10 +389,16 @@ TTieLinePosition TieLineFindInsertPosition(const TTieLineList& list, int kind,
 }
 
 void SortTieLineList(TTieLineList& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const std::unique_ptr<TTieLine>& a, const std::unique_ptr<TTieLine>& b) {
-                     return TieLineCompare(*a, *b) < 0;
-                   });
+  // Each record's key is made once (the same order as sorting by TieLineCompare).
+  std::vector<std::pair<TOrderKey, std::unique_ptr<TTieLine>>> keyed;
+  keyed.reserve(list.size());
+  for (std::unique_ptr<TTieLine>& tie : list) {
+    TOrderKey key = KeyOf(tie->GetKind(), tie->GetObject());
+    keyed.emplace_back(std::move(key), std::move(tie));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return CompareKeys(a.first, b.first) < 0; });
+  for (std::size_t k = 0; k < keyed.size(); ++k) list[k] = std::move(keyed[k].second);
 }
 
 }  // namespace ky
