@@ -88,13 +88,15 @@ bool TLODFCalculator::OutageIslandsSystem() const {
   return std::fabs(residual) <= kIslandGuard;
 }
 
-bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method) {
+bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method, bool* computed) {
+  if (computed) *computed = false;
   const TConsolidationScope consolidation(ps, 1);
   TLODFCalculator calc;
   const int mode = k.IsClosed() ? KyLODFOutage : KyLODFClosure;
   if (!calc.Prepare(ps, method == KyLinearMethodDCPhaseShifters, TLODFOptions::getLODFGenFreeze()))
     return false;
   if (!calc.ComputeOutageAngles(&k, mode)) return false;
+  if (computed) *computed = true;
   // Each bus keeps its angle for the unit pair; the case keeps the multiplier that turns
   // them into the bus angle changes of this outage (or closure).
   const std::vector<double>& angles = calc.Angles();
