@@ -4,6 +4,7 @@
 
 #include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -97,6 +98,7 @@ bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method, bool* 
     return false;
   if (!calc.ComputeOutageAngles(&k, mode)) return false;
   if (computed) *computed = true;
+  SetCaseLODFChoice(ps, &k, negate);
   // Each bus keeps its angle for the unit pair; the case keeps the multiplier that turns
   // them into the bus angle changes of this outage (or closure).
   const std::vector<double>& angles = calc.Angles();

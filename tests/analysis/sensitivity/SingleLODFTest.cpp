@@ -4,12 +4,14 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/SingleLODF.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/buses/Bus.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
@@ -83,6 +85,11 @@ TEST(SingleLODFTest, UnderADCPowerFlowTheFiguresAreThoseOfTheOutageSolved) {
   ASSERT_TRUE(summary.Calculated);
   const std::vector<double> factors = Factors(*ps);
   EXPECT_NEAR(summary.OriginalMW, std::fabs(flowK), 1e-6);
+  // The post-outage flow field of each branch (from end) reads the case's last LODF branch.
+  std::vector<double> predicted;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) {
+    predicted.push_back(std::stod(b->SGGetField(brf::LineLODFCTGMW, 0, 20, 8, 0)));
+  }
 
   k->SetStatus(KyBranchStatusOpen);
   ASSERT_EQ(SolveDCPowerFlow(*ps, false), 0);
@@ -94,7 +101,12 @@ TEST(SingleLODFTest, UnderADCPowerFlowTheFiguresAreThoseOfTheOutageSolved) {
     if (b == k || !b->IsClosed()) continue;
     const double after = sBase * b->GetMWFlowAtBus(b->GetFromBus(), true);
     EXPECT_NEAR(after - before[i], factors[i] * flowK, 1e-3) << "branch " << i;
+    EXPECT_NEAR(predicted[i], after, 1e-3) << "branch " << i;
   }
+  // The outaged branch itself carries nothing.
+  i = 0;
+  for (TTRLine* b = ps->FirstBranch(); b != k; b = b->NextBranch()) ++i;
+  EXPECT_NEAR(predicted[i], 0.0, 1e-6);
 }
 
 TEST(SingleLODFTest, ARadialBranchIslandsTheSystemAndLeavesTheMultiplierZero) {
