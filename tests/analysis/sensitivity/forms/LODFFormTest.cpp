@@ -24,10 +24,9 @@
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/SingleLODF.h"
 #include "case/PowerSystem.h"
-#include "formats/pti/PTIRawFormat.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
-#include "powerflow/PowerFlowServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
@@ -40,13 +39,8 @@ class LODFFormTest : public ky::testing::FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    ps_ = std::make_unique<TPowerSystem>("case118");
-    InstallPowerFlowServices(*ps_);
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0,
-                                   *ps_, nullptr, warnings, error))
-        << error;
+    ps_ = sensitivity_test_case::ReadCase118();
+    ASSERT_NE(ps_, nullptr);
     SetKyMessageSink(&sink_);
   }
   void TearDown() override { SetKyMessageSink(nullptr); }
