@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/SingleLODF.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "case/Direction.h"
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
@@ -500,7 +502,13 @@ TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), 
   layout->addLayout(bottom);
   layout->addWidget(pages_, 1);
 
-  connect(branches_, &QComboBox::currentIndexChanged, this, [this] { FillEndBox(); });
+  connect(branches_, &QComboBox::currentIndexChanged, this, [this] {
+    const TTRLine* b = ChosenBranch();
+    chosenFrom_ = b ? b->GetFromBus()->GetBusNum() : 0;
+    chosenTo_ = b ? b->GetToBus()->GetBusNum() : 0;
+    chosenCircuit_ = b ? std::string(TrimBlankView(b->GetCircuit())) : std::string();
+    FillEndBox();
+  });
   connect(method_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TATCOptions::setATC_LinCalcMethod(id, message)) KyShowMessage(UTF8ToWide(message), false);
@@ -520,10 +528,12 @@ TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), 
   const TCaseLODFChoice last = CaseLODFChoice(case_);
   if (last.Branch) ChooseBranch(last.Branch, last.ToEnd);
   UpdateLayout();
+  responder_ = KyListenToCaseChanges(this, [this] { RefreshAfterChange(); });
   resize(1180, 680);
 }
 
 TLODFForm::~TLODFForm() {
+  KyStopCaseChanges(responder_);
   // The views go before the grids they show.
   delete pages_;
 }
@@ -602,7 +612,34 @@ void TLODFForm::DefineFilter(QLineEdit* edit) {
   edit->setText(filter ? QString::fromStdString(filter->GetNameForClass(&cls)) : QString());
 }
 
+void TLODFForm::closeEvent(QCloseEvent* event) {
+  // A matrix run in progress ends first; the window stays until it has.
+  if (running_) {
+    Abort();
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void TLODFForm::RefreshAfterChange() {
+  if (running_) {
+    Abort();
+    refreshPending_ = true;
+    return;
+  }
+  // The chosen branch may be gone: it is found again by its key, never read.
+  const bool toEnd = end_->currentIndex() == 1;
+  const int from = chosenFrom_, to = chosenTo_;
+  const std::string circuit = chosenCircuit_;
+  FillBranchBox();
+  if (from != 0)
+    if (const TTRLine* again = case_.FindBranch(from, to, circuit)) ChooseBranch(again, toEnd);
+  RefreshGrids();
+}
+
 void TLODFForm::SetRunning(bool running) {
+  running_ = running;
   for (QWidget* control : std::initializer_list<QWidget*>{processFrame_, monitorFrame_, action_, methodFrame_,
                                                           outputFrame_, calculate_, advanced_, clearMatrix_})
     control->setEnabled(!running);
@@ -659,6 +696,10 @@ void TLODFForm::CalculateMatrix() {
   else progress_->setText("Done");
   matrixGrid_->RebuildColumns();
   SetRunning(false);
+  if (refreshPending_) {
+    refreshPending_ = false;
+    RefreshAfterChange();
+  }
 }
 
 void TLODFForm::CalculateSingle() {

@@ -30,6 +30,7 @@ class QTabWidget;
 
 namespace ky {
 
+class TKyCaseChangeResponder;
 class TKyStringGridView;
 
 // Lets a written LODF pairs file open in the desktop's program for its type (started with
@@ -142,6 +143,10 @@ class TLODFForm : public QWidget {
   void RefreshGrids();
   // "Advanced LODF Calculation": the dialog, then the files for OK.
   void AdvancedLODFCalculation();
+  // After case data changed (change events arrive here on the main thread): the branches
+  // are listed again, the chosen one kept by its numbers and circuit; a matrix run is
+  // aborted first and the refresh follows it.
+  void RefreshAfterChange();
 
   // Called before each branch of a matrix run: false ends it.
   std::function<bool(int done, int count)> BeforeMatrixBranch;
@@ -174,7 +179,11 @@ class TLODFForm : public QWidget {
   void CalculateMatrix();
   void CalculateSingle();
   void DefineFilter(QLineEdit* edit);
-  int ChosenSet(const QButtonGroup* group) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
 
   TPowerSystem& case_;
   std::unique_ptr<TKyLineLODFStringGrid> lineGrid_;
@@ -182,6 +191,12 @@ class TLODFForm : public QWidget {
   std::unique_ptr<TKyGenLODFStringGrid> genGrid_;
   std::unique_ptr<TKyLODFMatrixStringGrid> matrixGrid_;
   int continue_ = 0;
+  bool running_ = false;
+  bool refreshPending_ = false;
+  // The chosen branch by its numbers and circuit, taken while it exists.
+  int chosenFrom_ = 0, chosenTo_ = 0;
+  std::string chosenCircuit_;
+  std::shared_ptr<TKyCaseChangeResponder> responder_;
   QWidget* chooser_;
   QComboBox* branches_;
   QComboBox* end_;

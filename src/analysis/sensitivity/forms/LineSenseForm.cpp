@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/sensitivity/FlowSensitivity.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -245,10 +246,12 @@ TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QW
   pages_->setCurrentIndex(page >= 0 && page < PageCount && pages_->isTabVisible(page) ? page : Buses);
   SenseDeviceChosen();
   CalculateSensitivitiesNow(false);
+  responder_ = KyListenToCaseChanges(this, [this] { RefreshAfterChange(); });
   resize(1100, 620);
 }
 
 TKyLineSenseForm::~TKyLineSenseForm() {
+  KyStopCaseChanges(responder_);
   // The views go before the grids they show.
   delete pages_;
 }
@@ -258,6 +261,13 @@ void TKyLineSenseForm::closeEvent(QCloseEvent* event) {
   choice.ResultsPage = pages_->currentIndex();
   SetCaseFlowSenseChoice(case_, choice);
   QWidget::closeEvent(event);
+}
+
+void TKyLineSenseForm::RefreshAfterChange() {
+  FillDeviceBox();
+  SelectSenseDevice();
+  SenseDeviceChosen();
+  grids_[pages_->currentIndex()]->RefreshDisplay();
 }
 
 int TKyLineSenseForm::DeviceTypeChosen() const { return deviceType_->checkedId(); }

@@ -22,6 +22,7 @@ class QTabWidget;
 namespace ky {
 
 class TInterface;
+class TKyCaseChangeResponder;
 
 // Registers the result layouts when the start-up has not (tests, a bare case).
 void RegisterSensitivityGridLayouts();
@@ -89,6 +90,9 @@ class TKyLineSenseForm : public QWidget {
   bool CalculateSensitivitiesNow(bool asked = true);
   // The chooser's callback: stores the choice with the case and shows the present value.
   void SenseDeviceChosen();
+  // After case data changed (change events arrive here on the main thread): the devices are
+  // listed again and the case's choice is chosen again by its numbers.
+  void RefreshAfterChange();
 
   QTabWidget* Pages() const { return pages_; }
   QLineEdit* CurrentFlowEdit() const { return currentFlow_; }
@@ -113,6 +117,7 @@ class TKyLineSenseForm : public QWidget {
   QComboBox* end_;
   QLineEdit* currentFlow_;
   QTabWidget* pages_;
+  std::shared_ptr<TKyCaseChangeResponder> responder_;
 };
 
 }  // namespace ky

@@ -16,14 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/SingleLODF.h"
 #include "case/PowerSystem.h"
+#include "foundation/KyEvent.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -186,6 +189,34 @@ TEST_F(LODFFormTest, AbortKeepsTheRowsOfEveryBranchToProcess) {
   EXPECT_EQ(grid.RecordCount(), 0);
   EXPECT_TRUE(ps_->LODFMatrixProcessedLines().empty());
   EXPECT_EQ(chosen[0]->MatrixLODFData(), nullptr);
+}
+
+// A change of the case reaches the window on the main thread: the branches are listed again
+// and the chosen one is kept by its key; once it is deleted nothing is chosen.
+TEST_F(LODFFormTest, ChangeEventsListTheBranchesAgain) {
+  TTRLine* k = Branch(false, 2);
+  TTRLine* other = Branch(false, 7);
+  ASSERT_NE(k, nullptr);
+  ASSERT_NE(other, nullptr);
+  TLODFForm form(nullptr, *ps_);
+  form.ChooseBranch(k, true);
+  const auto fire = [] {
+    std::thread worker([] { std::make_shared<TKyPSChangeEvent>(1)->Fire(); });
+    worker.join();
+    for (int i = 0; i < 50; ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  ASSERT_TRUE(ps_->DeleteBranch(other));
+  fire();
+  EXPECT_EQ(form.ChosenBranch(), k);
+  EXPECT_TRUE(form.ChosenAtToEnd());
+  ASSERT_TRUE(ps_->DeleteBranch(k));
+  fire();
+  EXPECT_EQ(form.ChosenBranch(), nullptr);
+  form.CalculateLODFs();
+  EXPECT_TRUE(sink_.boxes.empty());
 }
 
 // The dialog: the format enables its own options; a folder that does not exist keeps it
