@@ -2,6 +2,7 @@
 #include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
 #include "case/MatrixSaveFileNames.h"
+#include "case/LODFChoice.h"
 #include "case/ProposedGenChange.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -196,6 +197,7 @@ TPowerSystem::~TPowerSystem() {
   // case forgets the case.
   BaseCaseCaseDestroyed(this);
   ProposedGenChangeCaseDestroyed(this);
+  LODFChoiceCaseDestroyed(this);
   MatrixSaveFileNamesCaseDestroyed(this);
   FreeStateSnapshots();
   SetComparisonCTGSet(nullptr);

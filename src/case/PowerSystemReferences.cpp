@@ -8,6 +8,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/CTGSet.h"
+#include "case/LODFChoice.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/TopologyGroups.h"
 #include "network/branches/LODFData.h"
@@ -91,6 +92,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   if (!object) return;
   if (bulkDeletion_) bulkGone_.push_back(object);
   ForgetCopyLinks(object);
+  LODFChoiceObjectDeleted(*this, object);
   // Contingency actions that name the object lose their link to it.
   if (ctgSet_) ctgSet_->ObjectDeleted(object);
   if (compareSet_) compareSet_->ObjectDeleted(object);

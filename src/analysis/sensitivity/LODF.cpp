@@ -4,6 +4,7 @@
 
 #include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -88,13 +89,16 @@ bool TLODFCalculator::OutageIslandsSystem() const {
   return std::fabs(residual) <= kIslandGuard;
 }
 
-bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method) {
+bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method, bool* computed) {
+  if (computed) *computed = false;
   const TConsolidationScope consolidation(ps, 1);
   TLODFCalculator calc;
   const int mode = k.IsClosed() ? KyLODFOutage : KyLODFClosure;
   if (!calc.Prepare(ps, method == KyLinearMethodDCPhaseShifters, TLODFOptions::getLODFGenFreeze()))
     return false;
   if (!calc.ComputeOutageAngles(&k, mode)) return false;
+  if (computed) *computed = true;
+  SetCaseLODFChoice(ps, &k, negate);
   // Each bus keeps its angle for the unit pair; the case keeps the multiplier that turns
   // them into the bus angle changes of this outage (or closure).
   const std::vector<double>& angles = calc.Angles();

@@ -62,7 +62,8 @@ class TLODFCalculator {
 // The factors of every AC branch for the outage (closure) of k, stored as each branch's
 // LineLODF (negated when asked), open branches 0; phase-shifter rows with method 2, the
 // generator freeze of the LODF options. Answers the ok flag of the last factor computed
-// (false when k is refused or its change islands part of the system).
-bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method);
+// (false when k is refused or its change islands part of the system). Computed (when
+// given) tells whether the angles were solved at all.
+bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method, bool* computed = nullptr);
 
 }  // namespace ky

@@ -27,12 +27,15 @@ namespace ky {
 
 namespace {
 
-bool InSet(const TTRLine& b, int set) { return set == KyLODFSetAll || b.GetSelected(); }
+bool InSet(const TTRLine& b, int set, const TKyObject* filter) {
+  if (set == KyLODFSetFilter) return ObjectMeetsFilter(b, filter, filter == nullptr, false);
+  return set == KyLODFSetAll || b.GetSelected();
+}
 
 std::vector<TTRLine*> LinesToProcess(TPowerSystem& ps, const TLODFMatrixRequest& r) {
   std::vector<TTRLine*> list;
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
-    if (InSet(*b, r.ProcessSet) && (b->IsClosed() ? 1 : 0) == r.StatusToProcess) list.push_back(b);
+    if (InSet(*b, r.ProcessSet, r.ProcessFilter) && (b->IsClosed() ? 1 : 0) == r.StatusToProcess) list.push_back(b);
   return list;
 }
 
@@ -42,7 +45,7 @@ std::vector<TTRLine*> LinesToMonitor(TPowerSystem& ps, const TLODFMatrixRequest&
     list = LinesToProcess(ps, r);
   } else {
     for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
-      if (InSet(*b, r.MonitorSet)) list.push_back(b);
+      if (InSet(*b, r.MonitorSet, r.MonitorFilter)) list.push_back(b);
   }
   if (r.DoNotMonitorOpen) std::erase_if(list, [](const TTRLine* b) { return !b->IsClosed(); });
   return list;

@@ -19,17 +19,22 @@
 
 namespace ky {
 
+class TKyObject;
 class TPowerSystem;
 class TTRLine;
 
 // Which branches a set holds.
 inline constexpr int KyLODFSetAll = 0;
 inline constexpr int KyLODFSetSelected = 1;
+// The branches that meet the set's filter; with none, the area/zone/owner display filter.
+inline constexpr int KyLODFSetFilter = 2;
 
 struct TLODFMatrixRequest {
   int ProcessSet = KyLODFSetAll;
   bool MonitorSameAsProcess = false;
   int MonitorSet = KyLODFSetAll;
+  const TKyObject* ProcessFilter = nullptr;
+  const TKyObject* MonitorFilter = nullptr;
   // 1: closed branches, their outage; 0: open branches, their closure.
   int StatusToProcess = 1;
   bool DoNotMonitorOpen = true;

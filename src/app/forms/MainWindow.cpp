@@ -24,6 +24,7 @@
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
 #include "analysis/pv/forms/PVCurveForm.h"
+#include "analysis/sensitivity/forms/LODFForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
 #include "analysis/fault/forms/FaultForm.h"
@@ -138,6 +139,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallGEEPCOptionsDialog(this);
   InstallSystemFontList();
   InstallPVQVForms(this);
+  InstallLODFFileOpener();
   InstallQVForms();
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());

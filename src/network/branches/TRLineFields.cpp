@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "case/Direction.h"
+#include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
@@ -623,10 +624,14 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       return true;
     }
     case LineLODF: value = GetLODFOf(mode, nullptr) * 100.0; return true;
-    case LineLODFCTGMW:
+    case LineLODFCTGMW: {
       if (location < 0 || location > 1) return false;
-      value = GetLODFOutageMW(end, nullptr, false) * base;
+      // The flow after the change of the case's last LODF branch.
+      const TPowerSystem* ps = GetCase();
+      const TCaseLODFChoice choice = ps ? CaseLODFChoice(*ps) : TCaseLODFChoice{};
+      value = GetLODFOutageMW(end, choice.Branch, choice.ToEnd) * base;
       return true;
+    }
     case AbsValPTDF:
     case DoNotUseWithCodeLineMaxPTDF:
       value = std::max(std::fabs(GetFromEndPTDFOf(mode)), std::fabs(GetToEndPTDFOf(mode))) * 100.0;

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -45,24 +46,6 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-
-// The form's change-event responder: case-data changes (kind 1) are queued to the form on
-// the main thread; the power-flow kind (0) is left to the main window.
-class TKyEventResponderHandle : public IKyEventResponder {
- public:
-  explicit TKyEventResponderHandle(TTransactionDistributionFactors* form) : form_(form) {}
-  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
-    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
-    if (!change || change->GetKind() != 1) return;
-    QPointer<TTransactionDistributionFactors> form = form_;
-    if (form) QMetaObject::invokeMethod(form, [form] {
-        if (form) form->RefreshAfterChange();
-      }, Qt::QueuedConnection);
-  }
-
- private:
-  QPointer<TTransactionDistributionFactors> form_;
-};
 
 namespace {
 
@@ -351,13 +334,12 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   pages_->setCurrentIndex(page >= 0 && page < PageCount ? page : 0);
   RefreshAfterChange();
 
-  responder_ = std::make_shared<TKyEventResponderHandle>(this);
-  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
+  responder_ = KyListenToCaseChanges(this, [this] { RefreshAfterChange(); });
   resize(1100, 640);
 }
 
 TTransactionDistributionFactors::~TTransactionDistributionFactors() {
-  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
+  KyStopCaseChanges(responder_);
   // The views go before the grids they show.
   delete pages_;
 }

@@ -24,7 +24,7 @@ class QTabWidget;
 namespace ky {
 
 class TInterface;
-class TKyEventResponderHandle;
+class TKyCaseChangeResponder;
 
 // Registers the PTDF result layouts when the start-up has not (tests, a bare case).
 void RegisterPTDFGridLayouts();
@@ -157,7 +157,7 @@ class TTransactionDistributionFactors : public QWidget {
   QLineEdit* lossIncrease_;
   QPushButton* calculate_;
   QTabWidget* pages_;
-  std::shared_ptr<TKyEventResponderHandle> responder_;
+  std::shared_ptr<TKyCaseChangeResponder> responder_;
 };
 
 }  // namespace ky

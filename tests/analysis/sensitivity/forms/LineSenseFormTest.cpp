@@ -1,0 +1,126 @@
+// The flow and voltage sensitivity form on the offscreen platform over the 118-bus case: a
+// branch chosen at its to end measures there and is chosen again there by the next form, the
+// DC approximation hides the LTC and shunt pages, a missing device is logged when asked.
+#include "analysis/sensitivity/forms/LineSenseForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/sensitivity/FlowSensitivity.h"
+#include "case/LODFChoice.h"
+#include "case/PowerSystem.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace line_sense_form_test {
+
+class LineSenseFormTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    ps_ = sensitivity_test_case::ReadCase118();
+    ASSERT_NE(ps_, nullptr);
+    SetKyMessageSink(&sink_);
+    previousLog_ = SetKyLogSink(&log_);
+  }
+  void TearDown() override {
+    SetKyMessageSink(nullptr);
+    SetKyLogSink(previousLog_);
+  }
+  std::vector<float> Sensitivities() const {
+    std::vector<float> values;
+    for (TBus* bus : ps_->Buses()) values.push_back(bus->GetGenericSensP());
+    return values;
+  }
+  TTRLine* LoadedBranch() const {
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+      if (b->IsClosed() && std::abs(b->GetMWFlowAtBus(b->GetFromBus(), false)) > 0.2) return b;
+    return nullptr;
+  }
+
+  std::unique_ptr<TPowerSystem> ps_;
+  test::TQueuedAnswerSink sink_;
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  test::TProgramCaptions captions_;
+};
+
+TEST_F(LineSenseFormTest, TheToBusMeasuresAtTheToEndAndIsChosenAgain) {
+  TTRLine* b = LoadedBranch();
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(CalculateSensitivities(*ps_, b, false, KyFlowSenseMW, false));
+  const std::vector<float> atTo = Sensitivities();
+  ASSERT_TRUE(CalculateSensitivities(*ps_, b, true, KyFlowSenseMW, false));
+  const std::vector<float> atFrom = Sensitivities();
+  ASSERT_NE(atTo, atFrom);
+
+  {
+    TKyLineSenseForm form(nullptr, *ps_);
+    EXPECT_EQ(form.windowTitle(), QString("Line Flow/Interface/Bus Sensitivities"));
+    form.ChooseBranch(b, true);
+    EXPECT_TRUE(form.CurrentFlowEdit()->text().endsWith(" MW"));
+    ASSERT_TRUE(form.CalculateSensitivitiesNow());
+    EXPECT_EQ(Sensitivities(), atTo);
+    EXPECT_EQ(form.PageGrid(TKyLineSenseForm::Buses).RecordCount(), static_cast<int>(ps_->Buses().size()));
+    form.Pages()->setCurrentIndex(TKyLineSenseForm::Generators);
+    if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
+      form.show();
+      QApplication::processEvents();
+      form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LineSenseForm.png").string()));
+    }
+    form.close();
+  }
+  const TCaseFlowSenseChoice choice = CaseFlowSenseChoice(*ps_);
+  EXPECT_EQ(choice.FromBus, b->GetToBus()->GetBusNum());
+  EXPECT_EQ(choice.ToBus, b->GetFromBus()->GetBusNum());
+  EXPECT_EQ(choice.ResultsPage, TKyLineSenseForm::Generators);
+
+  // The next form opens on the same branch at its to end, on the same page, and computes.
+  CalculateSensitivities(*ps_, b, true, KyFlowSenseMW, false);
+  TKyLineSenseForm again(nullptr, *ps_);
+  bool atFromEnd = true;
+  EXPECT_EQ(again.ChosenDevice(&atFromEnd), b);
+  EXPECT_FALSE(atFromEnd);
+  EXPECT_EQ(again.Pages()->currentIndex(), TKyLineSenseForm::Generators);
+  EXPECT_EQ(Sensitivities(), atTo);
+}
+
+TEST_F(LineSenseFormTest, DCHidesTheLTCAndShuntPagesAndAMissingDeviceIsLogged) {
+  {
+    ps_->SetUseDCApprox(true, false);
+    TKyLineSenseForm form(nullptr, *ps_);
+    EXPECT_FALSE(form.Pages()->isTabVisible(TKyLineSenseForm::LTCTransformers));
+    EXPECT_FALSE(form.Pages()->isTabVisible(TKyLineSenseForm::SwitchedShunts));
+    EXPECT_TRUE(form.Pages()->isTabVisible(TKyLineSenseForm::PhaseShifters));
+    ps_->SetUseDCApprox(false, false);
+  }
+  TKyLineSenseForm form(nullptr, *ps_);
+  EXPECT_TRUE(form.Pages()->isTabVisible(TKyLineSenseForm::SwitchedShunts));
+  log_.Clear();  // the calculation on opening asks nothing and logs nothing for no device
+  form.SetDeviceType(TKyLineSenseForm::Bus);
+  EXPECT_FALSE(form.CalculateSensitivitiesNow());
+  EXPECT_EQ(log_.Count("Bus not found"), 1);
+  form.ChooseBus(ps_->Buses()[10]);
+  EXPECT_TRUE(form.CurrentFlowEdit()->text().endsWith(" PU"));
+  EXPECT_TRUE(form.CalculateSensitivitiesNow());
+  EXPECT_EQ(CaseFlowSenseChoice(*ps_).BusNumber, ps_->Buses()[10]->GetBusNum());
+}
+
+}  // namespace line_sense_form_test
+}  // namespace ky
