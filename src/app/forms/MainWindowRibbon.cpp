@@ -326,6 +326,7 @@ void TKyMainWindow::BuildCommands() {
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
+  BindProjectAndTopologyCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
   SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
@@ -560,6 +561,7 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
       }
       break;
     default:
+      CaseCommandMessage(message, wParam, lParam);
       break;
   }
 }

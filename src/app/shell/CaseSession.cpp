@@ -492,13 +492,20 @@ bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, const TOpenDialog& d
   return true;
 }
 
-bool TKyCaseSession::NewCase() {
+bool TKyCaseSession::NewCase(bool createOneline) {
   if (!ConfirmCaseRelease()) return false;
   StartNewEmptyCase();
   caseFileName_.clear();
   caseFileType_ = 0;
   saveFileType_ = 0;
+  if (createOneline) NewOneline();
   return true;
+}
+
+bool TKyCaseSession::NewOneline() {
+  modes_.EnterEditMode();
+  IKyOnelineHost* host = KyOnelineHost();
+  return host && Case() && host->NewOneline(newOnelineNames_.Next());
 }
 
 bool TKyCaseSession::CloseCase() {

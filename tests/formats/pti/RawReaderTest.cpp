@@ -681,6 +681,36 @@ TEST_F(RawReaderTest, AReadWithOptionsTakesTheChoicesOfTheChooser) {
   FreeModelAt(KyFullCaseSlot);
 }
 
+// Star-bus numbering set for the next read applies to that read only; a start of 0 is 1.
+TEST_F(RawReaderTest, PresetStarBusNumberingAppliesToTheNextReadOnly) {
+  RegisterForeignCaseFormats();
+  struct TCase {
+    bool Preset;
+    TRawLoadPresets Presets;
+    int StarA;
+    int StarB;
+  };
+  const TCase cases[] = {{true, {0, 2, 90000}, 90000, 90001}, {false, {}, 13, 14}, {true, {0, 2, 0}, 1, 2},
+                         {true, {0, 1, 1}, 901, 902}, {false, {}, 13, 14}};
+  const std::string text = kCompositeBranches30;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.StarA);
+    if (c.Preset) SetRawLoadPresets(c.Presets);
+    TKyMemoryStream memory(std::vector<std::uint8_t>(text.begin(), text.end()));
+    TCaseOpenRequest request;
+    request.FileName = "case.raw";
+    request.FileType = 26;
+    request.Stream = &memory;
+    request.Log = &log_;
+    TCaseOpenResult result;
+    ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
+    ASSERT_EQ(result.Case->ThreeWindingXFCount(), 2);
+    EXPECT_EQ(result.Case->GetThreeWindingXF(0)->GetStarBus()->GetBusNum(), c.StarA);
+    EXPECT_EQ(result.Case->GetThreeWindingXF(1)->GetStarBus()->GetBusNum(), c.StarB);
+  }
+  FreeModelAt(KyFullCaseSlot);
+}
+
 // ---- DC links ----
 
 TEST_F(RawReaderTest, BuildsMultiTerminalDCRecordsAndLinksDCConverterTransformers) {
