@@ -38,6 +38,7 @@
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
+#include "app/shell/TopologyCommands.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/OptionPersistence.h"
@@ -459,6 +460,9 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
   hooks.TrainingRule = [this](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot, int section) {
     training_.RibbonRule(model, snapshot, section);
+  };
+  hooks.TopologyStatus = [this](TKyRibbonModel&, const TKyRibbonSnapshot&) {
+    if (topology_) topology_->RefreshTopologyStatus();
   };
   hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
     ShowCaseOptionControls(model, snapshot);
