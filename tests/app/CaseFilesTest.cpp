@@ -341,6 +341,17 @@ TEST_F(CaseFilesTest, UnsavedTimeStepChangesGoOnlyWhenTheUserAgrees) {
   EXPECT_FALSE(Open("steps.kyb", 0, true));
   EXPECT_EQ(GetPowerSystem(), before);
   EXPECT_TRUE(AskedFor("KYS_Msg_ChangesMadeTimeStepContinue"));
+  // A new case and a project save are cancelled the same way.
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(Session().NewCase());
+  EXPECT_EQ(GetPowerSystem(), before);
+  TKyProjectSaveRequest request;
+  request.ProjectFile = "steps.kyp";
+  std::string error;
+  sink_.answers = {KyResultCancel};
+  EXPECT_EQ(Session().SaveProject(request, error), TKyCaseSession::TProjectSaveResult::Cancelled);
+  EXPECT_FALSE(Session().ProjectMode());
+  EXPECT_FALSE(fs::exists(folder_ / "steps.kyp"));
   sink_.answers = {KyResultOK};
   EXPECT_TRUE(Open("steps.kyb", 0, true)) << lastError_;
   EXPECT_NE(GetPowerSystem(), before);

@@ -167,10 +167,7 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
     errorText = "cancelled";
     return false;
   }
-  // Unsaved time-step changes go only when the user agrees.
-  if (TPowerSystem* present = Case(); present && present->TimePointList() && present->TimePointList()->Modified() &&
-                                      KyMessageDlg(Msg("KYS_Msg_ChangesMadeTimeStepContinue"), KyDlgConfirmation,
-                                                   KyBtnOK | KyBtnCancel, 0, KyResultOK, false) != KyResultOK) {
+  if (!ConfirmTimeStepChanges()) {
     errorText = "cancelled";
     return false;
   }
@@ -492,8 +489,15 @@ bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, const TOpenDialog& d
   return true;
 }
 
+bool TKyCaseSession::ConfirmTimeStepChanges() const {
+  const TPowerSystem* present = Case();
+  return !present || !present->TimePointList() || !present->TimePointList()->Modified() ||
+         KyMessageDlg(Msg("KYS_Msg_ChangesMadeTimeStepContinue"), KyDlgConfirmation, KyBtnOK | KyBtnCancel, 0,
+                      KyResultOK, false) == KyResultOK;
+}
+
 bool TKyCaseSession::NewCase(bool createOneline) {
-  if (!ConfirmCaseRelease()) return false;
+  if (!ConfirmTimeStepChanges() || !ConfirmCaseRelease()) return false;
   StartNewEmptyCase();
   caseFileName_.clear();
   caseFileType_ = 0;

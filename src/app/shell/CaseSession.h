@@ -89,6 +89,9 @@ class TKyCaseSession {
   // Asks whether the modified case is to be saved before it goes (interactive only): true
   // when the flow may go on (saved, or No); false on Cancel or a failed save.
   bool ConfirmCaseRelease();
+  // Unsaved changes of the time-step simulation go only when the user agrees (OK, Cancel):
+  // true when the flow may go on.
+  bool ConfirmTimeStepChanges() const;
 
   // Opens the file as the program's case (the type by its code; 0 the native case). On
   // failure the text of the read result is logged (and shown unless unattended), false is

@@ -4,7 +4,6 @@
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/CaseSession.h"
 #include "app/shell/ProjectFile.h"
-#include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
@@ -48,9 +47,7 @@ TKyCaseSession::TProjectSaveResult TKyCaseSession::SaveProject(const TKyProjectS
     return TProjectSaveResult::Refused;
   }
   TFlagScope mode(projectMode_);
-  if (ps->TimePointList() && ps->TimePointList()->Modified() &&
-      KyMessageDlg(Msg("KYS_Msg_ChangesMadeTimeStepContinue"), KyDlgConfirmation, KyBtnOK | KyBtnCancel, 0, KyResultOK,
-                   false) != KyResultOK) {
+  if (!ConfirmTimeStepChanges()) {
     errorText = "cancelled";
     return TProjectSaveResult::Cancelled;
   }
