@@ -1,4 +1,5 @@
-// The main window's case commands without a window: Truncate Bus Names and Load Auxiliary.
+// The main window's case commands without a window: Truncate Bus Names, Load Auxiliary and
+// the contingency reference commands.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,6 +9,7 @@
 #include "app/shell/CaseCommands.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -95,6 +97,27 @@ TEST_F(CaseCommandsTest, AppendReadsAFileIntoTheOpenCaseOnly) {
   ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
   ASSERT_TRUE(AppendCaseCommand(program_->Session(), raw, 2, nullptr));
   EXPECT_EQ(program_->Session().Case()->BusCount(), 30);  // 1 to 14 replaced, 15 to 30 added
+}
+
+TEST_F(CaseCommandsTest, TheReferenceIsSetOnlyOnYesAndRestoredWithItsVoltages) {
+  EXPECT_FALSE(SetAsReferenceCommand(program_->Session()));  // no case
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  TPowerSystem* ps = program_->Session().Case();
+  sink_.answers = {KyResultNo};
+  EXPECT_FALSE(SetAsReferenceCommand(program_->Session()));
+  EXPECT_EQ(ps->GetCTGReferenceState(), nullptr);
+  EXPECT_NE(LastBox().find(WideToUTF8(GetMsgText("MainForm", "KYS_Msg_ActionSetCaseStoresAsStarting:5"))),
+            std::string::npos);
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(SetAsReferenceCommand(program_->Session()));
+  ASSERT_NE(ps->GetCTGReferenceState(), nullptr);
+  TBus* bus = ps->Buses().back();
+  const double kept = bus->GetVoltPU();
+  bus->SetVoltPolar(kept + 0.2, bus->GetAngleRad());
+  sink_.boxes.clear();
+  EXPECT_TRUE(RestoreReferenceCommand(program_->Session()));
+  EXPECT_NEAR(bus->GetVoltPU(), kept, 0.05);  // put back (and solved)
+  EXPECT_TRUE(sink_.boxes.empty());
 }
 
 }  // namespace case_commands_test

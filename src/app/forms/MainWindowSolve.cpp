@@ -1,6 +1,6 @@
 // The main window's solution and case commands: the single solutions, Solve and Animate
 // with its idle steps, Stop, the two restore commands, Merge Buses, the fault form, Truncate
-// Bus Names and Load Auxiliary (the solve step itself is core:
+// Bus Names, Load Auxiliary and the contingency reference commands (the solve step itself is core:
 // app/shell/SolveStep.h).
 #include <QAction>
 #include <QApplication>
@@ -108,6 +108,15 @@ void TKyMainWindow::BindSolutionCommands() {
     AppendCaseCommand(program_.Session(), name.toStdString(), TypeOfExtension(name.toStdString()), GetKyLogSink());
     QApplication::restoreOverrideCursor();
     RefreshAllDisplays();
+  });
+  c.Bind("dxBarbtnSetReference", [this] { SetAsReferenceCommand(program_.Session()); });
+  c.Bind("dxBarbtnRestoreReference", [this] {
+    if (RestoreReferenceCommand(program_.Session())) RefreshAllDisplays();
+  });
+  c.Bind("dxBarButtonCreateNewAreasIfSpanningIslands", [this] {
+    ShowMessageLog(true);
+    SingleSolution();
+    if (CreateAreasFromIslandsCommand(program_.Session())) RefreshAllDisplays();
   });
   c.Bind("LoadAuxFile", [this] {
     const QString name = QFileDialog::getOpenFileName(this, tr("Load Auxiliary"),

@@ -9,6 +9,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/KyGenericDataModel.h"
 #include "ui/LogSink.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -62,6 +63,37 @@ bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int
   AddMessageToLog(GetLogText(kUnit, ok ? "KYS_Log_CaseLoadCompletedNoErrors" : "KYS_Log_CaseLoadIncompleteErrors"), true);
   if (ok) ps->SetModified(true);
   return ok;
+}
+
+bool SetAsReferenceCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps) return false;
+  std::u16string text;
+  for (const char* part : {":1", ":2", ":3", ":4", ":5"}) {
+    if (!text.empty()) text += u"\n";
+    text += Msg(std::string("KYS_Msg_ActionSetCaseStoresAsStarting") + part);
+  }
+  if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return false;
+  ps->SetCTGReferenceState(false);
+  return true;
+}
+
+bool RestoreReferenceCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps) return false;
+  std::string error;
+  if (ps->RestoreCTGReference(error)) return true;
+  Tell(UTF8ToWide(error));
+  return false;
+}
+
+bool CreateAreasFromIslandsCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps) return false;
+  std::vector<TArea*> made;
+  if (!CreateNewAreasIfSpanningIslands(*ps, &made) || made.empty()) return false;  // logs the new areas
+  ps->SetModified(true);
+  return true;
 }
 
 }  // namespace ky

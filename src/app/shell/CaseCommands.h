@@ -1,6 +1,7 @@
 // Case commands of the main window that need no window of their own: Truncate Bus Names
 // (the width asked through the message sink), Load Auxiliary (a new empty case first when
-// none is open) and Append Case.
+// none is open), Append Case, the contingency reference commands and Create new Areas from
+// Islands.
 #pragma once
 
 #include <string>
@@ -21,5 +22,16 @@ bool LoadAuxiliaryCommand(TKyCaseSession& session, const std::string& fileName, 
 // Append Case: reads the file of the type into the open case (the outcome logged); false
 // without a case or when the file was not read whole.
 bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int fileType, IKyLogSink* log);
+
+// Set As Reference: after the user's Yes (without a user: yes) the case's present state
+// becomes its contingency reference state. True when it was set.
+bool SetAsReferenceCommand(TKyCaseSession& session);
+// Restore Reference: the contingency reference state is put back and solved; a failure is
+// told to the user. True when restored.
+bool RestoreReferenceCommand(TKyCaseSession& session);
+// Create new Areas from Islands, after the single solution the caller has run: the part of
+// an area that lies in another island than the area's slack gets an area of its own
+// (logged). False without a case or when none was made.
+bool CreateAreasFromIslandsCommand(TKyCaseSession& session);
 
 }  // namespace ky
