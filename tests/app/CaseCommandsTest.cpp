@@ -9,10 +9,13 @@
 #include "app/shell/CaseCommands.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
+#include "case/TransientModelClasses.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "stability/records/TSGenericObject.h"
 #include "objects/KyDataModelHolder.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -118,6 +121,28 @@ TEST_F(CaseCommandsTest, TheReferenceIsSetOnlyOnYesAndRestoredWithItsVoltages) {
   EXPECT_TRUE(RestoreReferenceCommand(program_->Session()));
   EXPECT_NEAR(bus->GetVoltPU(), kept, 0.05);  // put back (and solved)
   EXPECT_TRUE(sink_.boxes.empty());
+}
+
+TEST_F(CaseCommandsTest, TransientStabilityDataGoOnlyOnYes) {
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  TPowerSystem* ps = program_->Session().Case();
+  EXPECT_FALSE(ClearAllTransientStabilityDataCommand(program_->Session()));  // none to clear: nothing asked
+  EXPECT_TRUE(sink_.boxes.empty());
+  std::vector<const TKyObjectClass*> models;
+  ListTransientModelClasses(models);
+  TGen* gen = ps->Gens().front();
+  for (const TKyObjectClass* cls : models)
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls); model && model->Attachment() == TTSAttachment::Gen) {
+      gen->AddModel(model->Create(ps, true, gen));
+      break;
+    }
+  ASSERT_TRUE(ps->HasTSModelRecords());
+  sink_.answers = {KyResultNo};
+  EXPECT_FALSE(ClearAllTransientStabilityDataCommand(program_->Session()));
+  EXPECT_TRUE(ps->HasTSModelRecords());
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(ClearAllTransientStabilityDataCommand(program_->Session()));
+  EXPECT_FALSE(ps->HasTSModelRecords());
 }
 
 }  // namespace case_commands_test

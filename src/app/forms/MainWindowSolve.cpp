@@ -113,6 +113,9 @@ void TKyMainWindow::BindSolutionCommands() {
   c.Bind("dxBarbtnRestoreReference", [this] {
     if (RestoreReferenceCommand(program_.Session())) RefreshAllDisplays();
   });
+  c.Bind("dxBarBtnClearAllTSData", [this] {
+    if (ClearAllTransientStabilityDataCommand(program_.Session())) RefreshAllDisplays();
+  });
   c.Bind("dxBarButtonCreateNewAreasIfSpanningIslands", [this] {
     ShowMessageLog(true);
     SingleSolution();

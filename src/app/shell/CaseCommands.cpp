@@ -87,6 +87,17 @@ bool RestoreReferenceCommand(TKyCaseSession& session) {
   return false;
 }
 
+bool ClearAllTransientStabilityDataCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps || !ps->HasTSModelRecords()) return false;
+  if (KyMessageDlg(Msg("KYS_Msg_DeleteTSDataContinue:1") + u"\n" + Msg("KYS_Msg_DeleteTSDataContinue:2"),
+                   KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
+    return false;
+  ps->ClearTSModelRecords();
+  ps->SetModified(true);
+  return true;
+}
+
 bool CreateAreasFromIslandsCommand(TKyCaseSession& session) {
   TPowerSystem* ps = session.Case();
   if (!ps) return false;

@@ -29,6 +29,9 @@ bool SetAsReferenceCommand(TKyCaseSession& session);
 // Restore Reference: the contingency reference state is put back and solved; a failure is
 // told to the user. True when restored.
 bool RestoreReferenceCommand(TKyCaseSession& session);
+// Clear All Transient Stability Data: when the case holds transient-stability records, after
+// the user's Yes (without a user: no) every record goes. True when they went.
+bool ClearAllTransientStabilityDataCommand(TKyCaseSession& session);
 // Create new Areas from Islands, after the single solution the caller has run: the part of
 // an area that lies in another island than the area's slack gets an area of its own
 // (logged). False without a case or when none was made.
