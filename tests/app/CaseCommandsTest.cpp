@@ -17,8 +17,10 @@
 #include "network/buses/Gen.h"
 #include "stability/records/TSGenericObject.h"
 #include "objects/KyDataModelHolder.h"
+#include "ui/LogSink.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
 
@@ -143,6 +145,22 @@ TEST_F(CaseCommandsTest, TransientStabilityDataGoOnlyOnYes) {
   sink_.answers = {KyResultYes};
   EXPECT_TRUE(ClearAllTransientStabilityDataCommand(program_->Session()));
   EXPECT_FALSE(ps->HasTSModelRecords());
+}
+
+TEST_F(CaseCommandsTest, TheRobustSolutionLogsItsOutcomeByTheModel) {
+  EXPECT_EQ(RobustSolutionCommand(nullptr, false), -1);
+  const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(file));
+  std::string error;
+  ASSERT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  EXPECT_EQ(RobustSolutionCommand(program_->Session().Case(), false), 0);
+  EXPECT_EQ(RobustSolutionCommand(program_->Session().Case(), true), 0);
+  SetKyLogSink(previous);
+  EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulRobustConsolPFSol"))));
+  EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulRobustConsolidated"))));
 }
 
 }  // namespace case_commands_test

@@ -30,6 +30,7 @@
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -108,6 +109,40 @@ void TKyMainWindow::BindSolutionCommands() {
     AppendCaseCommand(program_.Session(), name.toStdString(), TypeOfExtension(name.toStdString()), GetKyLogSink());
     QApplication::restoreOverrideCursor();
     RefreshAllDisplays();
+  });
+  // The single solution by another method, which the options keep.
+  auto withMethod = [this](int method) {
+    if (!GetPowerSystem()) return;
+    const int kept = TTesSolutionOptions::getSolutionMethod();
+    std::string message;
+    TTesSolutionOptions::setSolutionMethod(method, message);
+    SingleSolution();
+    TTesSolutionOptions::setSolutionMethod(kept, message);
+  };
+  c.Bind("PolarNRPowerFlow1", [withMethod] { withMethod(1); });
+  c.Bind("GaussSeidelPowerFlow1", [withMethod] { withMethod(2); });
+  c.Bind("DCPowerFlow", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    ps->SetUseDCApprox(true, true);  // stays on, as "Use DC Approximation" would leave it
+    RefreshAllDisplays();
+    SingleSolution();
+  });
+  c.Bind("RobustSolutionProcess", [this] {
+    const bool consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot;
+    auto* model = dynamic_cast<TPowerSystem*>(consolidated ? GetSecondDataModel() : GetPowerSystem());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = RobustSolutionCommand(model, consolidated);
+    QApplication::restoreOverrideCursor();
+    if (result == 20) {
+      StopSolveAndAnimate();
+      KyShowMessageOK(GetMsgText("MainForm", "KYS_Msg_PowerSysHasErrorsBeforeRunning"));
+    }
+    RefreshAllDisplays();
+  });
+  // Abort stops Solve and Animate while it runs.
+  c.Bind("dxBarBtnAbort", [this] {
+    if (solver_->Running()) StopSolveAndAnimate();
   });
   c.Bind("dxBarbtnSetReference", [this] { SetAsReferenceCommand(program_.Session()); });
   c.Bind("dxBarbtnRestoreReference", [this] {

@@ -65,6 +65,23 @@ bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int
   return ok;
 }
 
+int RobustSolutionCommand(TPowerSystem* model, bool consolidated) {
+  if (!model) return -1;
+  bool changed = false;
+  RobustSolutionProcess(*model, changed, false, false, 1);  // answers the iterations
+  const int result = model->GetSolutionStatus();
+  const std::u16string name = UTF8ToWide(model->GetModelName().empty() ? std::string() : model->GetModelName() + ": ");
+  auto log = [&](const char* key) { AddMessageToLog(name + GetLogText(kUnit, key), true); };
+  if (result == 0) {
+    log(consolidated ? "KYS_Log_SuccessfulRobustConsolidated" : "KYS_Log_SuccessfulRobustConsolPFSol");
+  } else if (result == 20) {
+    log(consolidated ? "KYS_Log_ConsolidatedPowerSysHasErrorsLog" : "KYS_Log_PowerSysHasErrorsBeforeRunning");
+  } else {
+    log(consolidated ? "KYS_Log_RobustConsolPFDidNotConverge" : "KYS_Log_RobustPowerFlowDidNotConverge");
+  }
+  return result;
+}
+
 bool SetAsReferenceCommand(TKyCaseSession& session) {
   TPowerSystem* ps = session.Case();
   if (!ps) return false;

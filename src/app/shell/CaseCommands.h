@@ -9,6 +9,7 @@
 namespace ky {
 
 class IKyLogSink;
+class TPowerSystem;
 class TKyCaseSession;
 
 // Asks the width (8 offered); a text that is no whole number, or a width no bus name
@@ -22,6 +23,11 @@ bool LoadAuxiliaryCommand(TKyCaseSession& session, const std::string& fileName, 
 // Append Case: reads the file of the type into the open case (the outcome logged); false
 // without a case or when the file was not read whole.
 bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int fileType, IKyLogSink* log);
+
+// Robust Solution Process on the model (the case, or with Consolidated its bus/branch
+// model): the outcome is logged with the model's name. Answers the solution's result code (20: the case has
+// errors and was not solved); -1 without a model.
+int RobustSolutionCommand(TPowerSystem* model, bool consolidated);
 
 // Set As Reference: after the user's Yes (without a user: yes) the case's present state
 // becomes its contingency reference state. True when it was set.

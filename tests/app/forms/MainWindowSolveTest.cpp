@@ -122,8 +122,10 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
   TTesSimulationOptions::setUseFixedTimeStep(true);
   TTesSimulationOptions::setNeverEnds(true);
   ASSERT_TRUE(program_->Modes().EnterRunMode());
-  for (const bool byMessage : {false, true}) {
-    SCOPED_TRACE(byMessage);
+  // Stopped by Stop, by the script's message and by Abort.
+  for (const int way : {0, 1, 2}) {
+    SCOPED_TRACE(way);
+    const bool byMessage = way == 1;
     const unsigned before = window_->Solver().SolutionCount();
     if (byMessage)
       SendMainWindowMessage(KyMsgStartSolveAndAnimate, 0, 0);
@@ -138,7 +140,7 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
     if (byMessage)
       SendMainWindowMessage(KyMsgStopSolveAndAnimate, 0, 0);
     else
-      Command("Pause1")->trigger();
+      Command(way == 0 ? "Pause1" : "dxBarBtnAbort")->trigger();
     EXPECT_FALSE(window_->Solver().Running());
     EXPECT_EQ(program_->Session().SimulationStatus(), 4);
     const unsigned stopped = window_->Solver().SolutionCount();
@@ -149,6 +151,29 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
   Command("Play1")->trigger();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   EXPECT_FALSE(window_->Solver().Running());
+}
+
+TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptions) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  std::string message;
+  TTesSolutionOptions::setSolutionMethod(0, message);
+  const std::pair<const char*, const char16_t*> rows[] = {
+      {"PolarNRPowerFlow1", u"Starting the solution using Polar Newton-Raphson"},
+      {"GaussSeidelPowerFlow1", u"Starting the solution using Gauss-Seidel"}};
+  for (const auto& [command, logged] : rows) {
+    SCOPED_TRACE(command);
+    Command(command)->trigger();
+    EXPECT_TRUE(Logged(logged));
+    EXPECT_EQ(TTesSolutionOptions::getSolutionMethod(), 0);
+  }
+  Command("RobustSolutionProcess")->trigger();
+  EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 0);
+  // The DC power flow leaves the DC approximation on.
+  Command("DCPowerFlow")->trigger();
+  EXPECT_TRUE(TPowerSystem::UseDCApprox());
+  GetPowerSystem()->SetUseDCApprox(false, true);
 }
 
 TEST_F(MainWindowSolveTest, TheMergeDialogMergesTheListedBusesAndTheCommandLogsIt) {
