@@ -85,14 +85,29 @@ void TKyMainWindow::BindSolutionCommands() {
   c.Bind("SingleSolutionDecoupledNewton1", [this] { SingleSolutionDecoupled(); });
   c.Bind("Play1", [this] { StartSolveAndAnimate(); });
   c.Bind("Pause1", [this] { StopSolveAndAnimate(); });
-  c.Bind("mnuLastSystemState", [this] {
-    if (solver_->RestoreStateBeforeAttempt()) RefreshAllDisplays();
-  });
-  c.Bind("mnuRestoreLastSolution", [this] {
-    if (solver_->RestoreLastSolution()) {
-      solver_->SolveStep(true, 1);
-      RefreshAllDisplays();
+  // The restore commands confirm first (OK, Cancel).
+  auto confirmed = [](std::string_view key, int parts) {
+    std::u16string text;
+    for (int part = 1; part <= parts; ++part) {
+      if (!text.empty()) text += u"\n";
+      text += GetMsgText("MainForm", std::string(key) + ":" + std::to_string(part));
     }
+    return KyMessageDlg(text, KyDlgConfirmation, KyBtnOK | KyBtnCancel, 0, KyResultOK, false) == KyResultOK;
+  };
+  c.Bind("mnuLastSystemState", [this, confirmed] {
+    if (!solver_->HasStateSnapshot() || !confirmed("KYS_Msg_ActionRestoreSystemBefore", 2)) return;
+    if (!solver_->RestoreStateBeforeAttempt()) return;
+    RefreshAllDisplays();
+    const TPowerSystem* ps = GetPowerSystem();
+    AddMessageToLog(UTF8ToWide(ps ? ps->GetModelName() + ": " : std::string()) +
+                        GetLogText("MainForm", "KYS_Log_LastPresolveSystemRestored"),
+                    true);
+  });
+  c.Bind("mnuRestoreLastSolution", [this, confirmed] {
+    if (!solver_->HasSolutionSnapshot() || !confirmed("KYS_Msg_ActionRestoreSystemAfter", 3)) return;
+    if (!solver_->RestoreLastSolution()) return;
+    if (solver_->SolveStep(true, 1) != 0) KyShowMessageOK(GetMsgText("MainForm", "KYS_Msg_CouldNotRestoreLastSolution"));
+    RefreshAllDisplays();
   });
   c.Bind("dxBarBtnMergeBuses", [this] { MergeBusesCommand(); });
   c.Bind("ShortCircuitAnalysis1", [this] { ShowFaultForm(); });

@@ -21,6 +21,7 @@
 #include "script/ScriptCommands.h"
 #include "case/forms/MergeBusDialog.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -174,6 +175,42 @@ TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptio
   Command("DCPowerFlow")->trigger();
   EXPECT_TRUE(TPowerSystem::UseDCApprox());
   GetPowerSystem()->SetUseDCApprox(false, true);
+}
+
+TEST_F(MainWindowSolveTest, TheRestoreCommandsAskFirstAndPutTheStatesBack) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  Command("SingleSolution1")->trigger();  // a converged solution: its snapshot
+  ASSERT_EQ(ps->GetSolutionStatus(), 0);
+  TBus* bus = ps->Buses().back();
+  const double solved = bus->GetVoltPU();
+  // A failed attempt (one iteration allowed) enables both commands.
+  std::string message;
+  const int kept = TTesSolutionOptions::getMaxItr(0);
+  ASSERT_TRUE(TTesSolutionOptions::setMaxItr(0, 1, message)) << message;
+  bus->SetVoltPolar(0.5, 0.0);
+  Command("SingleSolution1")->trigger();
+  TTesSolutionOptions::setMaxItr(0, kept, message);
+  ASSERT_NE(ps->GetSolutionStatus(), 0);
+  ASSERT_TRUE(Command("mnuRestoreLastSolution")->isEnabled());
+  ASSERT_TRUE(Command("mnuLastSystemState")->isEnabled());
+  const double failed = bus->GetVoltPU();
+  sink_.boxes.clear();
+  sink_.answers = {KyResultCancel};
+  Command("mnuRestoreLastSolution")->trigger();
+  EXPECT_EQ(bus->GetVoltPU(), failed);  // Cancel keeps the case
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_NE(sink_.boxes[0].Text.find(GetMsgText("MainForm", "KYS_Msg_ActionRestoreSystemAfter:1")), std::u16string::npos);
+  sink_.answers = {KyResultOK};
+  Command("mnuLastSystemState")->trigger();
+  EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 0.5);  // the state the failed attempt started from
+  EXPECT_TRUE(Logged(GetLogText("MainForm", "KYS_Log_LastPresolveSystemRestored")));
+  // The last solution comes back and solves again (to the solution's tolerance).
+  ASSERT_TRUE(Command("mnuRestoreLastSolution")->isEnabled());
+  sink_.answers = {KyResultOK};
+  Command("mnuRestoreLastSolution")->trigger();
+  EXPECT_NEAR(bus->GetVoltPU(), solved, 1e-4);
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
 }
 
 TEST_F(MainWindowSolveTest, TheMergeDialogMergesTheListedBusesAndTheCommandLogsIt) {
