@@ -1,4 +1,5 @@
-// The main window's case commands without a window: Truncate Bus Names and Load Auxiliary.
+// The main window's case commands without a window: Truncate Bus Names, Load Auxiliary and
+// the contingency reference commands.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,12 +9,18 @@
 #include "app/shell/CaseCommands.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
+#include "case/TransientModelClasses.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "stability/records/TSGenericObject.h"
 #include "objects/KyDataModelHolder.h"
+#include "ui/LogSink.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
 
@@ -95,6 +102,65 @@ TEST_F(CaseCommandsTest, AppendReadsAFileIntoTheOpenCaseOnly) {
   ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
   ASSERT_TRUE(AppendCaseCommand(program_->Session(), raw, 2, nullptr));
   EXPECT_EQ(program_->Session().Case()->BusCount(), 30);  // 1 to 14 replaced, 15 to 30 added
+}
+
+TEST_F(CaseCommandsTest, TheReferenceIsSetOnlyOnYesAndRestoredWithItsVoltages) {
+  EXPECT_FALSE(SetAsReferenceCommand(program_->Session()));  // no case
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  TPowerSystem* ps = program_->Session().Case();
+  sink_.answers = {KyResultNo};
+  EXPECT_FALSE(SetAsReferenceCommand(program_->Session()));
+  EXPECT_EQ(ps->GetCTGReferenceState(), nullptr);
+  EXPECT_NE(LastBox().find(WideToUTF8(GetMsgText("MainForm", "KYS_Msg_ActionSetCaseStoresAsStarting:5"))),
+            std::string::npos);
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(SetAsReferenceCommand(program_->Session()));
+  ASSERT_NE(ps->GetCTGReferenceState(), nullptr);
+  TBus* bus = ps->Buses().back();
+  const double kept = bus->GetVoltPU();
+  bus->SetVoltPolar(kept + 0.2, bus->GetAngleRad());
+  sink_.boxes.clear();
+  EXPECT_TRUE(RestoreReferenceCommand(program_->Session()));
+  EXPECT_NEAR(bus->GetVoltPU(), kept, 0.05);  // put back (and solved)
+  EXPECT_TRUE(sink_.boxes.empty());
+}
+
+TEST_F(CaseCommandsTest, TransientStabilityDataGoOnlyOnYes) {
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  TPowerSystem* ps = program_->Session().Case();
+  EXPECT_FALSE(ClearAllTransientStabilityDataCommand(program_->Session()));  // none to clear: nothing asked
+  EXPECT_TRUE(sink_.boxes.empty());
+  std::vector<const TKyObjectClass*> models;
+  ListTransientModelClasses(models);
+  TGen* gen = ps->Gens().front();
+  for (const TKyObjectClass* cls : models)
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls); model && model->Attachment() == TTSAttachment::Gen) {
+      gen->AddModel(model->Create(ps, true, gen));
+      break;
+    }
+  ASSERT_TRUE(ps->HasTSModelRecords());
+  sink_.answers = {KyResultNo};
+  EXPECT_FALSE(ClearAllTransientStabilityDataCommand(program_->Session()));
+  EXPECT_TRUE(ps->HasTSModelRecords());
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(ClearAllTransientStabilityDataCommand(program_->Session()));
+  EXPECT_FALSE(ps->HasTSModelRecords());
+}
+
+TEST_F(CaseCommandsTest, TheRobustSolutionLogsItsOutcomeByTheModel) {
+  EXPECT_EQ(RobustSolutionCommand(nullptr, false), -1);
+  const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(file));
+  std::string error;
+  ASSERT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  EXPECT_EQ(RobustSolutionCommand(program_->Session().Case(), false), 0);
+  EXPECT_EQ(RobustSolutionCommand(program_->Session().Case(), true), 0);
+  SetKyLogSink(previous);
+  EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulRobustConsolPFSol"))));
+  EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulRobustConsolidated"))));
 }
 
 }  // namespace case_commands_test

@@ -2,6 +2,7 @@
 // companion and time-step files, the title and clock of an opened case, the open dialog,
 // and what a save checks and writes beside the case.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -60,7 +61,13 @@ class TFakeOnelines : public IKyOnelineHost {
     return true;
   }
 
+  bool NewOneline(const std::string& fileName) override {
+    created.push_back(fileName);
+    return true;
+  }
+
   std::vector<std::string> opened;
+  std::vector<std::string> created;
   std::string unreadable;
   int busesDisplays = 0;
   bool pending = false;
@@ -238,6 +245,32 @@ TEST_F(CaseFilesTest, TheTitleShowsTheCaseAndItsStatusAndTheClockStartsAtTheStar
   EXPECT_EQ(Session().SimulationTitle(), u"Korvanto Nim 14");
 }
 
+TEST_F(CaseFilesTest, NewOnelinesAreNumberedOnAcrossNewCases) {
+  ASSERT_TRUE(Session().NewCase());
+  program_->Modes().EnterRunMode();
+  EXPECT_TRUE(Session().NewOneline());
+  EXPECT_EQ(program_->Modes().Mode(), 0);  // a new oneline is drawn in Edit mode
+  EXPECT_TRUE(Session().NewOneline());
+  ASSERT_TRUE(Session().NewCase(true));
+  EXPECT_EQ(onelines_.created, (std::vector<std::string>{"NewOne1.kyd", "NewOne2.kyd", "NewOne3.kyd"}));
+}
+
+TEST_F(CaseFilesTest, ACaseOpensItsAuxiliaryFileWhateverTheLetterCaseOfItsExtension) {
+  OpenExampleAs("named.kyb");
+  const std::pair<const char*, double> rows[] = {{"lower.aux", 1.011}, {"UPPER.AUX", 1.022}, {"mixed.aUx", 1.033}};
+  std::string error;
+  for (const auto& [name, volt] : rows) {
+    SCOPED_TRACE(name);
+    WriteText(folder_ / name, "DATA (Bus, [BusNum, BusPUVolt], AUXDEF)\n{\n 1 " + std::to_string(volt) + "\n}\n");
+    TTesEnvironmentOptions::setSEODoNotAutoLoadAuxilaryFile(false);
+    TTesEnvironmentOptions::setSEOAuxiliaryFile(name);
+    ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+    ASSERT_TRUE(Open("named.kyb", 0, true)) << lastError_;
+    EXPECT_NEAR(GetPowerSystem()->Buses().front()->GetVoltPU(), volt, 1e-9);
+  }
+  TTesEnvironmentOptions::setSEOAuxiliaryFile("");
+}
+
 TEST_F(CaseFilesTest, AReadCaseTakesItsCompanionFilesTimeStepDataAndBaseCase) {
   OpenExampleAs("study.kyb");
   std::string error;
@@ -308,6 +341,17 @@ TEST_F(CaseFilesTest, UnsavedTimeStepChangesGoOnlyWhenTheUserAgrees) {
   EXPECT_FALSE(Open("steps.kyb", 0, true));
   EXPECT_EQ(GetPowerSystem(), before);
   EXPECT_TRUE(AskedFor("KYS_Msg_ChangesMadeTimeStepContinue"));
+  // A new case and a project save are cancelled the same way.
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(Session().NewCase());
+  EXPECT_EQ(GetPowerSystem(), before);
+  TKyProjectSaveRequest request;
+  request.ProjectFile = "steps.kyp";
+  std::string error;
+  sink_.answers = {KyResultCancel};
+  EXPECT_EQ(Session().SaveProject(request, error), TKyCaseSession::TProjectSaveResult::Cancelled);
+  EXPECT_FALSE(Session().ProjectMode());
+  EXPECT_FALSE(fs::exists(folder_ / "steps.kyp"));
   sink_.answers = {KyResultOK};
   EXPECT_TRUE(Open("steps.kyb", 0, true)) << lastError_;
   EXPECT_NE(GetPowerSystem(), before);
@@ -481,6 +525,112 @@ TEST_F(CaseFilesTest, AnArchiveThatIsNoProjectOpensNothing) {
       EXPECT_FALSE(fs::exists(folder_ / "openkyp.scp"));
     }
   }
+}
+
+TEST_F(CaseFilesTest, ProjectEntriesLandInTheProjectsFolderUnderTheirBareNames) {
+  OpenExampleAs("plant.kyb");
+  WriteText(folder_ / "openkyp.scp", "INITIALIZATION\nCASE KYB \"plant.kyb\"\nEND\n");
+  fs::create_directories(folder_ / "deep" / "inner");
+  const std::string project = (folder_ / "deep" / "inner" / "odd.kyp").string();
+  int zipError = 0;
+  zip_t* archive = zip_open(project.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
+  ASSERT_NE(archive, nullptr);
+  const std::pair<std::string, std::string> entries[] = {
+      {"sub/openkyp.scp", (folder_ / "openkyp.scp").string()},
+      {"sub/plant.kyb", (folder_ / "plant.kyb").string()},
+      {"../x.txt", (folder_ / "openkyp.scp").string()},
+      {(folder_ / "absolute.txt").string(), (folder_ / "openkyp.scp").string()},
+      {"..\\..\\back.txt", (folder_ / "openkyp.scp").string()}};
+  for (const auto& [name, file] : entries) {
+    zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
+    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+  ASSERT_TRUE(Open(project, 12, true)) << lastError_;
+  for (const char* name : {"x.txt", "absolute.txt", "back.txt", "plant.kyb"})
+    EXPECT_TRUE(fs::exists(folder_ / "deep" / "inner" / name)) << name;
+  EXPECT_FALSE(fs::exists(folder_ / "deep" / "x.txt"));
+  EXPECT_FALSE(fs::exists(folder_ / "back.txt"));
+  EXPECT_FALSE(fs::exists(folder_ / "absolute.txt"));
+}
+
+TEST_F(CaseFilesTest, ASavedProjectGivesItsFilesBackWhenOpened) {
+  // A case never saved cannot become a project.
+  ASSERT_TRUE(Session().NewCase());
+  TKyProjectSaveRequest request;
+  request.ProjectFile = "plant.kyp";
+  std::string error;
+  EXPECT_EQ(Session().SaveProject(request, error), TKyCaseSession::TProjectSaveResult::Refused);
+  EXPECT_TRUE(AskedFor("KYS_Msg_KYBCaseNotSavedYetNeedsSave"));
+  EXPECT_FALSE(fs::exists(folder_ / "plant.kyp"));
+
+  OpenExampleAs("plant.kyb");
+  WriteText(folder_ / "events.scp", "EVENTS\nEND\n");
+  WriteText(folder_ / "look.kyt", "template");
+  WriteText(folder_ / "extra.aux", "DATA (Bus, [BusNum, BusPUVolt], AUXDEF)\n{\n 2 1.0456\n}\n");
+  WriteText(folder_ / "plant.kyd", "oneline");
+  WriteText(folder_ / "notes.txt", "notes");
+  onelines_.files = {"plant.kyd", "", "PLANT.KYD"};  // one file twice, one window without a file
+  request.EventScript = "events.scp";
+  request.TemplateFile = "look.kyt";
+  request.AuxFiles = {"extra.aux"};
+  request.FurtherFiles = {"look.kyt", "absent.txt", "notes.txt"};  // the template once in the archive
+  request.AutoStart = false;
+  sink_.boxes.clear();
+  ASSERT_EQ(Session().SaveProject(request, error), TKyCaseSession::TProjectSaveResult::Saved) << error;
+  EXPECT_FALSE(Session().ProjectMode());
+  EXPECT_TRUE(AskedFor("KYS_Msg_FileNotLocatedNotAdded:1"));
+  ASSERT_FALSE(Session().History().Entries().empty());
+  EXPECT_EQ(Session().History().Entries()[0].FileName, (folder_ / "plant.kyp").string());
+  EXPECT_EQ(Session().History().Entries()[0].Kind, 12);
+
+  // Opened elsewhere, the project gives every file back and names them in its script.
+  fs::create_directories(folder_ / "copy");
+  fs::copy_file(folder_ / "plant.kyp", folder_ / "copy" / "plant.kyp");
+  onelines_.opened.clear();
+  ASSERT_TRUE(Open("copy/plant.kyp", 12, true)) << lastError_;
+  for (const char* name : {"plant.kyb", "events.scp", "look.kyt", "extra.aux", "plant.kyd", "notes.txt", "OPENKYP.SCP"})
+    EXPECT_TRUE(fs::exists(folder_ / "copy" / name)) << name;
+  EXPECT_FALSE(fs::exists(folder_ / "copy" / "absent.txt"));
+  EXPECT_EQ(Session().CaseFileName(), (folder_ / "copy" / "plant.kyb").string());
+  EXPECT_EQ(Session().ScriptFileName(), (folder_ / "copy" / "events.scp").string());
+  EXPECT_EQ(onelines_.opened, std::vector<std::string>{"plant.kyd"});
+  EXPECT_DOUBLE_EQ(GetPowerSystem()->Buses()[1]->GetVoltPU(), 1.0456);
+  TKyProjectStartup startup;
+  ASSERT_TRUE(ReadProjectStartupScript((folder_ / "copy" / "OPENKYP.SCP").string(), startup, error)) << error;
+  EXPECT_EQ(startup.TypeKeyword, "KYB");
+  EXPECT_EQ(startup.TemplateFile, "look.kyt");
+  EXPECT_EQ(startup.DataFiles, std::vector<std::string>{"extra.aux"});
+  EXPECT_EQ(startup.OnelineFiles.size(), 1u);
+  EXPECT_FALSE(startup.AutoStart);
+
+  // An existing project stays when the user answers No, and is replaced on Yes.
+  const auto written = fs::last_write_time(folder_ / "plant.kyp");
+  Open("plant.kyb", 0, true);
+  sink_.answers = {KyResultNo};
+  EXPECT_EQ(Session().SaveProject(request, error), TKyCaseSession::TProjectSaveResult::Cancelled);
+  EXPECT_FALSE(Session().ProjectMode());
+  EXPECT_EQ(fs::last_write_time(folder_ / "plant.kyp"), written);
+  EXPECT_TRUE(AskedFor("KYS_Msg_TheProjectFileAlreadyExists:1"));
+  sink_.answers = {KyResultYes};
+  request.FurtherFiles.clear();
+  EXPECT_EQ(Session().SaveProject(request, error), TKyCaseSession::TProjectSaveResult::Saved) << error;
+}
+
+TEST_F(CaseFilesTest, AProjectNamesTheCaseByTheTypeItWasReadAs) {
+  const std::pair<std::uint8_t, const char*> words[] = {{0, "KYB"}, {2, "PTI"}, {5, "PTI"}, {7, "PTI"},
+                                                        {8, "GE"},  {24, ""},   {17, ""}};
+  for (const auto& [type, word] : words) EXPECT_EQ(ProjectCaseTypeWord(type), word) << int(type);
+  OpenExampleAs("plant.kyb");
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("plant.raw", 5, error)) << error;
+  TKyProjectSaveRequest request;
+  request.ProjectFile = "raw.kyp";
+  ASSERT_EQ(Session().SaveProject(request, error), TKyCaseSession::TProjectSaveResult::Saved) << error;
+  TKyProjectStartup startup;
+  ASSERT_TRUE(ReadProjectStartupScript((folder_ / "OPENKYP.SCP").string(), startup, error)) << error;
+  EXPECT_EQ(startup.TypeKeyword, "PTI");
+  EXPECT_EQ(startup.CaseFile, "plant.raw");
 }
 
 // ---- Saving ----

@@ -393,7 +393,7 @@ bool TKyMainWindow::CloseCaseCommand() {
 
 bool TKyMainWindow::NewCaseCommand() {
   delete welcome_.data();
-  const bool ok = program_.Session().NewCase();
+  const bool ok = program_.Session().NewCase(true);
   CaseCommandDone();
   return ok;
 }

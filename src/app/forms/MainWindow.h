@@ -53,6 +53,8 @@ class TKyRegistry;
 class TKyRibbon;
 class TKySolEnvOpt;
 class TKySolveStepDriver;
+class IKyTopologyHost;
+class TKyTopologyCommands;
 class TKyObject;
 
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
@@ -241,6 +243,14 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void RequestFault(TKyObject* element, int percent);
   // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
   void MergeBusesCommand();
+
+  // ---- Projects, onelines and topology processing ----
+  // Open Project: the project's case opens; one that asks to start solves and animates.
+  bool OpenProjectCommand(const std::string& fileName);
+  // Save As Project...: the project dialog for the open case, then the archive.
+  void SaveProjectCommand();
+  // The topology processing commands and the steps its dialog asks for.
+  TKyTopologyCommands& Topology() const { return *topology_; }
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
@@ -269,6 +279,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
   void MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+  // The messages of the case commands that MainWindowMessage does not handle itself.
+  void CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+  void BindProjectAndTopologyCommands();
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();
@@ -312,6 +325,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool exiting_ = false;       // ExitProgram: the close asks nothing
   bool exitRequested_ = false;  // a script ran ExitProgram
   int exitCode_ = 0;            // the code ExitProgram ends the program with
+  // Shared pointers: their deleters are made where the types are whole.
+  std::shared_ptr<IKyTopologyHost> topologyHost_;
+  std::shared_ptr<TKyTopologyCommands> topology_;
   QPointer<QWidget> splash_;
   QPointer<TKyClockForm> clock_;
   std::vector<QPointer<QWidget>> caseTools_;

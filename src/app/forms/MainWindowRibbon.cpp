@@ -38,6 +38,7 @@
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
+#include "app/shell/TopologyCommands.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/forms/TopologyProcessingCommands.h"
@@ -331,6 +332,7 @@ void TKyMainWindow::BuildCommands() {
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
+  BindProjectAndTopologyCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
   SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
@@ -464,6 +466,9 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   hooks.TrainingRule = [this](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot, int section) {
     training_.RibbonRule(model, snapshot, section);
   };
+  hooks.TopologyStatus = [this](TKyRibbonModel&, const TKyRibbonSnapshot&) {
+    if (topology_) topology_->RefreshTopologyStatus();
+  };
   hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
     ShowCaseOptionControls(model, snapshot);
   };
@@ -573,6 +578,7 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
       }
       break;
     default:
+      CaseCommandMessage(message, wParam, lParam);
       break;
   }
 }

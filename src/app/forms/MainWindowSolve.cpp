@@ -1,6 +1,6 @@
 // The main window's solution and case commands: the single solutions, Solve and Animate
 // with its idle steps, Stop, the two restore commands, Merge Buses, the fault form, Truncate
-// Bus Names and Load Auxiliary (the solve step itself is core:
+// Bus Names, Load Auxiliary and the contingency reference commands (the solve step itself is core:
 // app/shell/SolveStep.h).
 #include <QAction>
 #include <QApplication>
@@ -30,6 +30,7 @@
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -84,14 +85,29 @@ void TKyMainWindow::BindSolutionCommands() {
   c.Bind("SingleSolutionDecoupledNewton1", [this] { SingleSolutionDecoupled(); });
   c.Bind("Play1", [this] { StartSolveAndAnimate(); });
   c.Bind("Pause1", [this] { StopSolveAndAnimate(); });
-  c.Bind("mnuLastSystemState", [this] {
-    if (solver_->RestoreStateBeforeAttempt()) RefreshAllDisplays();
-  });
-  c.Bind("mnuRestoreLastSolution", [this] {
-    if (solver_->RestoreLastSolution()) {
-      solver_->SolveStep(true, 1);
-      RefreshAllDisplays();
+  // The restore commands confirm first (OK, Cancel).
+  auto confirmed = [](std::string_view key, int parts) {
+    std::u16string text;
+    for (int part = 1; part <= parts; ++part) {
+      if (!text.empty()) text += u"\n";
+      text += GetMsgText("MainForm", std::string(key) + ":" + std::to_string(part));
     }
+    return KyMessageDlg(text, KyDlgConfirmation, KyBtnOK | KyBtnCancel, 0, KyResultOK, false) == KyResultOK;
+  };
+  c.Bind("mnuLastSystemState", [this, confirmed] {
+    if (!solver_->HasStateSnapshot() || !confirmed("KYS_Msg_ActionRestoreSystemBefore", 2)) return;
+    if (!solver_->RestoreStateBeforeAttempt()) return;
+    RefreshAllDisplays();
+    const TPowerSystem* ps = GetPowerSystem();
+    AddMessageToLog(UTF8ToWide(ps ? ps->GetModelName() + ": " : std::string()) +
+                        GetLogText("MainForm", "KYS_Log_LastPresolveSystemRestored"),
+                    true);
+  });
+  c.Bind("mnuRestoreLastSolution", [this, confirmed] {
+    if (!solver_->HasSolutionSnapshot() || !confirmed("KYS_Msg_ActionRestoreSystemAfter", 3)) return;
+    if (!solver_->RestoreLastSolution()) return;
+    if (solver_->SolveStep(true, 1) != 0) KyShowMessageOK(GetMsgText("MainForm", "KYS_Msg_CouldNotRestoreLastSolution"));
+    RefreshAllDisplays();
   });
   c.Bind("dxBarBtnMergeBuses", [this] { MergeBusesCommand(); });
   c.Bind("ShortCircuitAnalysis1", [this] { ShowFaultForm(); });
@@ -108,6 +124,52 @@ void TKyMainWindow::BindSolutionCommands() {
     AppendCaseCommand(program_.Session(), name.toStdString(), TypeOfExtension(name.toStdString()), GetKyLogSink());
     QApplication::restoreOverrideCursor();
     RefreshAllDisplays();
+  });
+  // The single solution by another method, which the options keep.
+  auto withMethod = [this](int method) {
+    if (!GetPowerSystem()) return;
+    const int kept = TTesSolutionOptions::getSolutionMethod();
+    std::string message;
+    TTesSolutionOptions::setSolutionMethod(method, message);
+    SingleSolution();
+    TTesSolutionOptions::setSolutionMethod(kept, message);
+  };
+  c.Bind("PolarNRPowerFlow1", [withMethod] { withMethod(1); });
+  c.Bind("GaussSeidelPowerFlow1", [withMethod] { withMethod(2); });
+  c.Bind("DCPowerFlow", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    ps->SetUseDCApprox(true, true);  // stays on, as "Use DC Approximation" would leave it
+    RefreshAllDisplays();
+    SingleSolution();
+  });
+  c.Bind("RobustSolutionProcess", [this] {
+    const bool consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot;
+    auto* model = dynamic_cast<TPowerSystem*>(consolidated ? GetSecondDataModel() : GetPowerSystem());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = RobustSolutionCommand(model, consolidated);
+    QApplication::restoreOverrideCursor();
+    if (result == 20) {
+      StopSolveAndAnimate();
+      KyShowMessageOK(GetMsgText("MainForm", "KYS_Msg_PowerSysHasErrorsBeforeRunning"));
+    }
+    RefreshAllDisplays();
+  });
+  // Abort stops Solve and Animate while it runs.
+  c.Bind("dxBarBtnAbort", [this] {
+    if (solver_->Running()) StopSolveAndAnimate();
+  });
+  c.Bind("dxBarbtnSetReference", [this] { SetAsReferenceCommand(program_.Session()); });
+  c.Bind("dxBarbtnRestoreReference", [this] {
+    if (RestoreReferenceCommand(program_.Session())) RefreshAllDisplays();
+  });
+  c.Bind("dxBarBtnClearAllTSData", [this] {
+    if (ClearAllTransientStabilityDataCommand(program_.Session())) RefreshAllDisplays();
+  });
+  c.Bind("dxBarButtonCreateNewAreasIfSpanningIslands", [this] {
+    ShowMessageLog(true);
+    SingleSolution();
+    if (CreateAreasFromIslandsCommand(program_.Session())) RefreshAllDisplays();
   });
   c.Bind("LoadAuxFile", [this] {
     const QString name = QFileDialog::getOpenFileName(this, tr("Load Auxiliary"),

@@ -9,6 +9,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/KyGenericDataModel.h"
 #include "ui/LogSink.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -62,6 +63,65 @@ bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int
   AddMessageToLog(GetLogText(kUnit, ok ? "KYS_Log_CaseLoadCompletedNoErrors" : "KYS_Log_CaseLoadIncompleteErrors"), true);
   if (ok) ps->SetModified(true);
   return ok;
+}
+
+int RobustSolutionCommand(TPowerSystem* model, bool consolidated) {
+  if (!model) return -1;
+  bool changed = false;
+  RobustSolutionProcess(*model, changed, false, false, 1);  // answers the iterations
+  const int result = model->GetSolutionStatus();
+  const std::u16string name = UTF8ToWide(model->GetModelName().empty() ? std::string() : model->GetModelName() + ": ");
+  auto log = [&](const char* key) { AddMessageToLog(name + GetLogText(kUnit, key), true); };
+  if (result == 0) {
+    log(consolidated ? "KYS_Log_SuccessfulRobustConsolidated" : "KYS_Log_SuccessfulRobustConsolPFSol");
+  } else if (result == 20) {
+    log(consolidated ? "KYS_Log_ConsolidatedPowerSysHasErrorsLog" : "KYS_Log_PowerSysHasErrorsBeforeRunning");
+  } else {
+    log(consolidated ? "KYS_Log_RobustConsolPFDidNotConverge" : "KYS_Log_RobustPowerFlowDidNotConverge");
+  }
+  return result;
+}
+
+bool SetAsReferenceCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps) return false;
+  std::u16string text;
+  for (const char* part : {":1", ":2", ":3", ":4", ":5"}) {
+    if (!text.empty()) text += u"\n";
+    text += Msg(std::string("KYS_Msg_ActionSetCaseStoresAsStarting") + part);
+  }
+  if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return false;
+  ps->SetCTGReferenceState(false);
+  return true;
+}
+
+bool RestoreReferenceCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps) return false;
+  std::string error;
+  if (ps->RestoreCTGReference(error)) return true;
+  Tell(UTF8ToWide(error));
+  return false;
+}
+
+bool ClearAllTransientStabilityDataCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps || !ps->HasTSModelRecords()) return false;
+  if (KyMessageDlg(Msg("KYS_Msg_DeleteTSDataContinue:1") + u"\n" + Msg("KYS_Msg_DeleteTSDataContinue:2"),
+                   KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
+    return false;
+  ps->ClearTSModelRecords();
+  ps->SetModified(true);
+  return true;
+}
+
+bool CreateAreasFromIslandsCommand(TKyCaseSession& session) {
+  TPowerSystem* ps = session.Case();
+  if (!ps) return false;
+  std::vector<TArea*> made;
+  if (!CreateNewAreasIfSpanningIslands(*ps, &made) || made.empty()) return false;  // logs the new areas
+  ps->SetModified(true);
+  return true;
 }
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 // Case commands of the main window that need no window of their own: Truncate Bus Names
 // (the width asked through the message sink), Load Auxiliary (a new empty case first when
-// none is open) and Append Case.
+// none is open), Append Case, the contingency reference commands and Create new Areas from
+// Islands.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 namespace ky {
 
 class IKyLogSink;
+class TPowerSystem;
 class TKyCaseSession;
 
 // Asks the width (8 offered); a text that is no whole number, or a width no bus name
@@ -21,5 +23,24 @@ bool LoadAuxiliaryCommand(TKyCaseSession& session, const std::string& fileName, 
 // Append Case: reads the file of the type into the open case (the outcome logged); false
 // without a case or when the file was not read whole.
 bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int fileType, IKyLogSink* log);
+
+// Robust Solution Process on the model (the case, or with Consolidated its bus/branch
+// model): the outcome is logged with the model's name. Answers the solution's result code (20: the case has
+// errors and was not solved); -1 without a model.
+int RobustSolutionCommand(TPowerSystem* model, bool consolidated);
+
+// Set As Reference: after the user's Yes (without a user: yes) the case's present state
+// becomes its contingency reference state. True when it was set.
+bool SetAsReferenceCommand(TKyCaseSession& session);
+// Restore Reference: the contingency reference state is put back and solved; a failure is
+// told to the user. True when restored.
+bool RestoreReferenceCommand(TKyCaseSession& session);
+// Clear All Transient Stability Data: when the case holds transient-stability records, after
+// the user's Yes (without a user: no) every record goes. True when they went.
+bool ClearAllTransientStabilityDataCommand(TKyCaseSession& session);
+// Create new Areas from Islands, after the single solution the caller has run: the part of
+// an area that lies in another island than the area's slack gets an area of its own
+// (logged). False without a case or when none was made.
+bool CreateAreasFromIslandsCommand(TKyCaseSession& session);
 
 }  // namespace ky

@@ -36,6 +36,19 @@ class IKyOnelineHost {
   // while auto-saving its file name takes the "autosave_" prefix.
   virtual bool SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
                            bool autoSaving) = 0;
+  // Opens a new empty oneline window of the case under the file name, marked as new; false
+  // when the host makes no diagram windows.
+  virtual bool NewOneline(const std::string& /*fileName*/) { return false; }
+};
+
+// The file names of new onelines: "NewOne" and a number that starts at 1 and only grows
+// while the program runs ("NewOne1.kyd", "NewOne2.kyd" ...).
+class TKyNewOnelineNames {
+ public:
+  std::string Next() { return "NewOne" + std::to_string(next_++) + ".kyd"; }
+
+ private:
+  int next_ = 1;
 };
 
 // Installs the host (null removes it) and answers the one it replaces.

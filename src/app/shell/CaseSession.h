@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/shell/CaseHistory.h"
+#include "app/shell/CaseOnelines.h"
 
 namespace ky {
 
@@ -22,6 +23,7 @@ class IKyLogSink;
 class TKyAppModes;
 class TKyRegistry;
 class TPowerSystem;
+struct TKyProjectSaveRequest;
 
 // The file types the automation save accepts by keyword ("KYB", "PTI33", "AUX" ...); none
 // for an unknown keyword. Letter case, blanks and one pair of double quotes do not matter.
@@ -87,6 +89,9 @@ class TKyCaseSession {
   // Asks whether the modified case is to be saved before it goes (interactive only): true
   // when the flow may go on (saved, or No); false on Cancel or a failed save.
   bool ConfirmCaseRelease();
+  // Unsaved changes of the time-step simulation go only when the user agrees (OK, Cancel):
+  // true when the flow may go on.
+  bool ConfirmTimeStepChanges() const;
 
   // Opens the file as the program's case (the type by its code; 0 the native case). On
   // failure the text of the read result is logged (and shown unless unattended), false is
@@ -106,6 +111,15 @@ class TKyCaseSession {
   // names; false with the reason (the user is told) when the archive is no project or its
   // case could not be opened.
   bool OpenProjectFile(const std::string& fileName, std::string& errorText);
+  // "Save As Project": the case's file, the request's files and the case onelines that have
+  // files go into the project archive with a start-up script "OPENKYP.SCP" that says how to
+  // open them (written, and left, in the current folder). Refused when the case was never
+  // saved; cancelled by the time-step question or a No to replacing an existing project
+  // (a Yes replaces it only with the complete new archive). Every step is logged.
+  enum class TProjectSaveResult { Saved, Refused, Cancelled, Failed };
+  TProjectSaveResult SaveProject(const TKyProjectSaveRequest& request, std::string& errorText);
+  // True while a project is opened or saved.
+  bool ProjectMode() const { return projectMode_; }
   const std::string& ScriptFileName() const { return scriptFileName_; }
   TKyOnelineOpenSettings& OnelineOpenSettings() { return onelineSettings_; }
 
@@ -113,8 +127,12 @@ class TKyCaseSession {
   int SimulationStatus() const { return simulationStatus_; }
   void SetSimulationStatus(int status) { simulationStatus_ = status; }
   std::u16string SimulationTitle() const;
-  // A new empty case (false when the user cancelled the release of the present one).
-  bool NewCase();
+  // A new empty case (false when the user cancelled the release of the present one), with
+  // a new oneline when asked.
+  bool NewCase(bool createOneline = false);
+  // "New Oneline": Edit mode, then a new empty oneline of the case named by the counter of
+  // new onelines (which a new case does not reset). False when no window was made.
+  bool NewOneline();
   // Closes the case (false when the user cancelled).
   bool CloseCase();
 
@@ -196,6 +214,7 @@ class TKyCaseSession {
   bool projectAutoStart_ = false;
   bool autoSaving_ = false;
   TKyOnelineOpenSettings onelineSettings_;
+  TKyNewOnelineNames newOnelineNames_;
 };
 
 }  // namespace ky

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 
@@ -75,6 +76,21 @@ std::string QuotedName(std::string_view rest) {
 }  // namespace
 
 std::uint8_t ProjectCaseTypeOfKeyword(std::string_view keyword) { return KyParseOpenFileType(keyword).value_or(0); }
+
+std::string ProjectCaseTypeWord(std::uint8_t fileType) {
+  if (fileType == 0) return "KYB";
+  if (fileType >= 2 && fileType <= 7) return "PTI";
+  if (fileType == 8) return "GE";
+  return {};
+}
+
+int AddArchiveFileOnce(const std::string& fileName, std::vector<std::string>& files) {
+  const std::string key = AsciiLowerText(fileName);
+  for (const std::string& file : files)
+    if (AsciiLowerText(file) == key) return 0;
+  files.push_back(fileName);
+  return 1;
+}
 
 bool ReadProjectStartupScript(const std::string& fileName, TKyProjectStartup& startup, std::string& errorText) {
   startup = TKyProjectStartup{};
@@ -183,9 +199,18 @@ TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::
     const fs::path target = fs::path(folder) / bare;
     // An entry never replaces the archive it is read from.
     if (fs::equivalent(target, fileName, ec)) continue;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out || !CopyEntry(archive.get(), static_cast<zip_uint64_t>(i), &out)) {
-      errorText = "The entry " + bare + " could not be extracted to " + target.string() + ".";
+    std::string writeError;
+    const bool written = WriteFileSafelyByName(
+        target.string(),
+        [&](const std::string& temporaryName, std::string& reason) {
+          std::ofstream out(temporaryName, std::ios::binary | std::ios::trunc);
+          if (out && CopyEntry(archive.get(), static_cast<zip_uint64_t>(i), &out) && out.flush()) return true;
+          reason = "the entry could not be read or written";
+          return false;
+        },
+        writeError);
+    if (!written) {
+      errorText = "The entry " + bare + " could not be extracted to " + target.string() + ": " + writeError;
       return TKyProjectExtract::ExtractFailed;
     }
   }

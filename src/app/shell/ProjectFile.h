@@ -45,8 +45,28 @@ std::uint8_t ProjectCaseTypeOfKeyword(std::string_view keyword);
 
 // The ways the check and extraction of an archive end.
 enum class TKyProjectExtract { OK, Missing, Empty, Damaged, NoStartupScript, ExtractFailed };
+// The type word a start-up script gives the case of a file type: "KYB" for the native case
+// (0), "PTI" for the RAW types 2 to 7, "GE" for the EPC type 8, empty for any other.
+std::string ProjectCaseTypeWord(std::uint8_t fileType);
+// Adds the name to the archive's list unless the list holds it already (compared without
+// regard to letter case): 1 when added, 0 when it was there.
+int AddArchiveFileOnce(const std::string& fileName, std::vector<std::string>& files);
+
+// What "Save As Project" is given besides the open case: the project file, the event
+// script and template (empty: none), the auxiliary data files, the further files and
+// whether the project starts solving when it is opened.
+struct TKyProjectSaveRequest {
+  std::string ProjectFile;
+  std::string EventScript;
+  std::string TemplateFile;
+  std::vector<std::string> AuxFiles;
+  std::vector<std::string> FurtherFiles;
+  bool AutoStart = false;
+};
+
 // Checks the archive (every entry must read back whole) and, when it holds a start-up
-// script, extracts every entry under its bare name into the folder, replacing files there.
+// script, extracts every entry under its bare name into the folder, replacing files there
+// (each written whole before it replaces the old one).
 // StartupScript is the extracted script's path; errorText says what went wrong.
 TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::string& folder,
                                         std::string& startupScript, std::string& errorText);

@@ -16,7 +16,9 @@
 
 #include "formats/epc/EPCFormat.h"
 #include "network/branches/TRLine.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/UpDownEdit.h"
 
@@ -157,6 +159,10 @@ void TfrmGEEPCFileLoadOptions::GetWriteOptions(TEPCWriteOptions& options) const 
 bool TfrmGEEPCFileLoadOptions::ChooseReadOptions(QWidget* owner, TEPCReadOptions& options) {
   TfrmGEEPCFileLoadOptions dialog(owner, false);
   if (dialog.exec() != QDialog::Accepted) return false;
+  for (const std::u16string& line :
+       EPCFilterLogLines(dialog.cbAreaZoneOwner()->isChecked(), dialog.editAreas()->text().toStdString(),
+                         dialog.editZones()->text().toStdString(), dialog.editOwners()->text().toStdString()))
+    AddMessageToLog(line, true);
   dialog.GetReadOptions(options);
   return true;
 }
@@ -167,6 +173,17 @@ bool TfrmGEEPCFileLoadOptions::ChooseSaveOptions(QWidget* owner, bool showFilter
   if (dialog.exec() != QDialog::Accepted) return false;
   dialog.GetWriteOptions(options);
   return true;
+}
+
+std::vector<std::u16string> EPCFilterLogLines(bool filterOn, const std::string& areas, const std::string& zones,
+                                              const std::string& owners) {
+  std::vector<std::u16string> lines;
+  if (!filterOn) return lines;
+  const std::pair<const char*, const std::string*> lists[] = {
+      {"KYS_Log_FilterByAreas", &areas}, {"KYS_Log_FilterByZones", &zones}, {"KYS_Log_FilterByOwners", &owners}};
+  for (const auto& [key, text] : lists)
+    if (!text->empty()) lines.push_back(GetLogText("MainForm", key) + UTF8ToWide(*text));
+  return lines;
 }
 
 void InstallGEEPCOptionsDialog(QWidget* owner) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/forms/RootDialogForm.h"
@@ -86,6 +87,11 @@ class TfrmGEEPCFileLoadOptions : public TRootDialogForm {
 // The numbers of a comma-separated list: items that are not integers are left out, and
 // with PositiveOnly numbers below 1.
 std::vector<std::int32_t> ParseEPCFilterList(const std::string& text, bool positiveOnly);
+
+// The log lines of a read's filters: with the filter on, one for each of the area, zone and
+// owner lists that is not empty, its caption followed by the text as typed.
+std::vector<std::u16string> EPCFilterLogLines(bool filterOn, const std::string& areas, const std::string& zones,
+                                              const std::string& owners);
 
 // Makes reads and saves "with options" ask through the dialog (no window in automation
 // mode: the presets apply).

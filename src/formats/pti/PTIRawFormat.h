@@ -149,6 +149,19 @@ std::string RemoveRawLoadTransactionsText(TPowerSystem& ps);
 // The revision a RAW file type reads (2 and 36: 0, detect); -1 for other types.
 int RawRevisionOfFileType(int fileType);
 
+// ---- Values set for the next read ----
+
+// The values a script may set for the next RAW read (open or append): the read takes them
+// and puts the start values back, so they apply to that read only (star buses next to the
+// primary bus, numbering from 1, the load transactions left to the program).
+struct TRawLoadPresets {
+  int LoadTransactionChoice = 0;
+  int StarNumberingMode = 0;
+  std::int32_t StarStartNumber = 1;
+};
+void SetRawLoadPresets(const TRawLoadPresets& presets);
+TRawLoadPresets TakeRawLoadPresets();
+
 // ---- Reading and writing with options (file type 36) ----
 
 // A RAW file type a user may choose, named by its file-type name without blanks.

@@ -1,6 +1,8 @@
 // RAW files: opening through the dispatcher, appending to the open case.
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
@@ -182,6 +184,29 @@ void SetRawOptionsChooser(TRawOptionsChooser chooser) { Chooser() = std::move(ch
 
 void SetRawSaveChooser(TRawSaveChooser chooser) { SaveChooser() = std::move(chooser); }
 
+namespace {
+
+std::mutex& PresetsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+TRawLoadPresets& Presets() {
+  static TRawLoadPresets presets;
+  return presets;
+}
+
+}  // namespace
+
+void SetRawLoadPresets(const TRawLoadPresets& presets) {
+  std::lock_guard lock(PresetsMutex());
+  Presets() = presets;
+}
+
+TRawLoadPresets TakeRawLoadPresets() {
+  std::lock_guard lock(PresetsMutex());
+  return std::exchange(Presets(), TRawLoadPresets{});
+}
+
 void RegisterPTIRawFileTypes() {
   RegisterCaseFileReader({2, 3, 4, 5, 6, 7, 24, 26, 36, 40, 48},
                          [](const std::string& fileName, TKyStream* stream, std::uint8_t fileType,
@@ -192,6 +217,9 @@ void RegisterPTIRawFileTypes() {
                            const bool append = !stream && ownerCase.BusCount() > 0;
                            TRawReadOptions options;
                            options.Log = log;
+                           const TRawLoadPresets presets = TakeRawLoadPresets();
+                           options.StarNumberingMode = presets.StarNumberingMode;
+                           options.StarStartNumber = std::max<std::int32_t>(presets.StarStartNumber, 1);
                            std::uint8_t type = fileType;
                            if (fileType == 36 && Chooser()) {
                              if (!Chooser()(append, type, options)) {

@@ -30,6 +30,7 @@
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -132,8 +133,10 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
   TTesSimulationOptions::setUseFixedTimeStep(true);
   TTesSimulationOptions::setNeverEnds(true);
   ASSERT_TRUE(program_->Modes().EnterRunMode());
-  for (const bool byMessage : {false, true}) {
-    SCOPED_TRACE(byMessage);
+  // Stopped by Stop, by the script's message and by Abort.
+  for (const int way : {0, 1, 2}) {
+    SCOPED_TRACE(way);
+    const bool byMessage = way == 1;
     const unsigned before = window_->Solver().SolutionCount();
     if (byMessage)
       SendMainWindowMessage(KyMsgStartSolveAndAnimate, 0, 0);
@@ -148,7 +151,7 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
     if (byMessage)
       SendMainWindowMessage(KyMsgStopSolveAndAnimate, 0, 0);
     else
-      Command("Pause1")->trigger();
+      Command(way == 0 ? "Pause1" : "dxBarBtnAbort")->trigger();
     EXPECT_FALSE(window_->Solver().Running());
     EXPECT_EQ(program_->Session().SimulationStatus(), 4);
     const unsigned stopped = window_->Solver().SolutionCount();
@@ -159,6 +162,65 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
   Command("Play1")->trigger();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   EXPECT_FALSE(window_->Solver().Running());
+}
+
+TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptions) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  std::string message;
+  TTesSolutionOptions::setSolutionMethod(0, message);
+  const std::pair<const char*, const char16_t*> rows[] = {
+      {"PolarNRPowerFlow1", u"Starting the solution using Polar Newton-Raphson"},
+      {"GaussSeidelPowerFlow1", u"Starting the solution using Gauss-Seidel"}};
+  for (const auto& [command, logged] : rows) {
+    SCOPED_TRACE(command);
+    Command(command)->trigger();
+    EXPECT_TRUE(Logged(logged));
+    EXPECT_EQ(TTesSolutionOptions::getSolutionMethod(), 0);
+  }
+  Command("RobustSolutionProcess")->trigger();
+  EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 0);
+  // The DC power flow leaves the DC approximation on.
+  Command("DCPowerFlow")->trigger();
+  EXPECT_TRUE(TPowerSystem::UseDCApprox());
+  GetPowerSystem()->SetUseDCApprox(false, true);
+}
+
+TEST_F(MainWindowSolveTest, TheRestoreCommandsAskFirstAndPutTheStatesBack) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  Command("SingleSolution1")->trigger();  // a converged solution: its snapshot
+  ASSERT_EQ(ps->GetSolutionStatus(), 0);
+  TBus* bus = ps->Buses().back();
+  const double solved = bus->GetVoltPU();
+  // A failed attempt (one iteration allowed) enables both commands.
+  std::string message;
+  const int kept = TTesSolutionOptions::getMaxItr(0);
+  ASSERT_TRUE(TTesSolutionOptions::setMaxItr(0, 1, message)) << message;
+  bus->SetVoltPolar(0.5, 0.0);
+  Command("SingleSolution1")->trigger();
+  TTesSolutionOptions::setMaxItr(0, kept, message);
+  ASSERT_NE(ps->GetSolutionStatus(), 0);
+  ASSERT_TRUE(Command("mnuRestoreLastSolution")->isEnabled());
+  ASSERT_TRUE(Command("mnuLastSystemState")->isEnabled());
+  const double failed = bus->GetVoltPU();
+  sink_.boxes.clear();
+  sink_.answers = {KyResultCancel};
+  Command("mnuRestoreLastSolution")->trigger();
+  EXPECT_EQ(bus->GetVoltPU(), failed);  // Cancel keeps the case
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_NE(sink_.boxes[0].Text.find(GetMsgText("MainForm", "KYS_Msg_ActionRestoreSystemAfter:1")), std::u16string::npos);
+  sink_.answers = {KyResultOK};
+  Command("mnuLastSystemState")->trigger();
+  EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 0.5);  // the state the failed attempt started from
+  EXPECT_TRUE(Logged(GetLogText("MainForm", "KYS_Log_LastPresolveSystemRestored")));
+  // The last solution comes back and solves again (to the solution's tolerance).
+  ASSERT_TRUE(Command("mnuRestoreLastSolution")->isEnabled());
+  sink_.answers = {KyResultOK};
+  Command("mnuRestoreLastSolution")->trigger();
+  EXPECT_NEAR(bus->GetVoltPU(), solved, 1e-4);
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
 }
 
 TEST_F(MainWindowSolveTest, TheMergeDialogMergesTheListedBusesAndTheCommandLogsIt) {

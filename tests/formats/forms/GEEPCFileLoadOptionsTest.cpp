@@ -19,6 +19,7 @@
 
 #include "case/OPFSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "formats/CaseFormats.h"
 #include "formats/epc/EPCFormat.h"
 #include "network/branches/TRLine.h"
@@ -69,6 +70,16 @@ TEST_F(GEEPCFileLoadOptionsTest, TheLoadFormOpensWithItsDefaultsAndGivesTheChoic
   dialog.editZones()->clear();
   dialog.GetReadOptions(options);
   EXPECT_FALSE(options.FilterOn);
+  // Areas typed "1, 2, x" filter by 1 and 2 and are logged as typed.
+  dialog.editAreas()->setText("1, 2, x");
+  dialog.GetReadOptions(options);
+  EXPECT_TRUE(options.HasAreaFilter);
+  EXPECT_EQ(options.AreaFilter, (std::vector<std::int32_t>{1, 2}));
+  const std::vector<std::u16string> lines = EPCFilterLogLines(true, "1, 2, x", "", " ");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], GetLogText("MainForm", "KYS_Log_FilterByAreas") + u"1, 2, x");
+  EXPECT_EQ(lines[1], GetLogText("MainForm", "KYS_Log_FilterByOwners") + u" ");
+  EXPECT_TRUE(EPCFilterLogLines(false, "1", "2", "3").empty());
 }
 
 TEST_F(GEEPCFileLoadOptionsTest, TheSaveFormHidesTheReadChoices) {

@@ -58,6 +58,16 @@ class RawReaderTest : public test::RawCaseFixture {
     options.Log = &log_;
     return ReadPTIRawFile(lines, ps, options, result_);
   }
+  // Opens the text through the case dispatcher as a file of the type.
+  bool OpenText(const std::string& text, std::uint8_t fileType, TCaseOpenResult& result) {
+    TKyMemoryStream memory(std::vector<std::uint8_t>(text.begin(), text.end()));
+    TCaseOpenRequest request;
+    request.FileName = "case.raw";
+    request.FileType = fileType;
+    request.Stream = &memory;
+    request.Log = &log_;
+    return OpenCaseDispatch(request, result);
+  }
   static int Detect(const std::string& text) {
     TFileStringList lines;
     EXPECT_TRUE(lines.LoadFromText(text, "case.raw"));
@@ -660,24 +670,38 @@ TEST_F(RawReaderTest, AReadWithOptionsTakesTheChoicesOfTheChooser) {
     options.StarNumberingMode = 1;
     return confirm;
   });
-  const std::string text = kCompositeBranches30;
-  TKyMemoryStream memory(std::vector<std::uint8_t>(text.begin(), text.end()));
-  TCaseOpenRequest request;
-  request.FileName = "case.raw";
-  request.FileType = 36;
-  request.Stream = &memory;
-  request.Log = &log_;
   TCaseOpenResult result;
-  ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
+  ASSERT_TRUE(OpenText(kCompositeBranches30, 36, result)) << result.ErrorText;
   // Star buses above the highest bus (900).
   EXPECT_NE(result.Case->GetBusByNumber(901), nullptr);
   EXPECT_NE(result.Case->GetBusByNumber(902), nullptr);
   confirm = false;
-  TKyMemoryStream again(std::vector<std::uint8_t>(text.begin(), text.end()));
-  request.Stream = &again;
-  EXPECT_FALSE(OpenCaseDispatch(request, result));
+  EXPECT_FALSE(OpenText(kCompositeBranches30, 36, result));
   EXPECT_TRUE(log_.Has("Case load with options aborted."));
   SetRawOptionsChooser({});
+  FreeModelAt(KyFullCaseSlot);
+}
+
+// Star-bus numbering set for the next read applies to that read only; a start of 0 is 1.
+TEST_F(RawReaderTest, PresetStarBusNumberingAppliesToTheNextReadOnly) {
+  RegisterForeignCaseFormats();
+  struct TCase {
+    bool Preset;
+    TRawLoadPresets Presets;
+    int StarA;
+    int StarB;
+  };
+  const TCase cases[] = {{true, {0, 2, 90000}, 90000, 90001}, {false, {}, 13, 14}, {true, {0, 2, 0}, 1, 2},
+                         {true, {0, 1, 1}, 901, 902}, {false, {}, 13, 14}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.StarA);
+    if (c.Preset) SetRawLoadPresets(c.Presets);
+    TCaseOpenResult result;
+    ASSERT_TRUE(OpenText(kCompositeBranches30, 26, result)) << result.ErrorText;
+    ASSERT_EQ(result.Case->ThreeWindingXFCount(), 2);
+    EXPECT_EQ(result.Case->GetThreeWindingXF(0)->GetStarBus()->GetBusNum(), c.StarA);
+    EXPECT_EQ(result.Case->GetThreeWindingXF(1)->GetStarBus()->GetBusNum(), c.StarB);
+  }
   FreeModelAt(KyFullCaseSlot);
 }
 
