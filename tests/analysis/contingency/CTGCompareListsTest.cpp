@@ -1,6 +1,7 @@
 // Comparing two contingency lists: the dialog's starting choice and its check of the list
 // files, the pairing of contingencies and violations, and the set-up with its loads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,7 @@ class CTGCompareListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("ky_ctg_compare_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("ky_ctg_compare_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     existing_ = (dir_ / "list.aux").string();

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,9 @@ class CTGCompareListsDialogTest : public test::CTGFormsTest {
   void SetUp() override {
     CTGFormsTest::SetUp();
     saved_ = TfrmComparisonContingencyLists::BrowseForListFile();
-    file_ = ::testing::TempDir() + "/ky_compare_dialog_list.ctg";
+    // One file per test: the tests may run side by side.
+    file_ = ::testing::TempDir() + "/ky_compare_dialog_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ctg";
     std::ofstream(file_) << "CONTINGENCY Out\nEND\n";
   }
   void TearDown() override {
