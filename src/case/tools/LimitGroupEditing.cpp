@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
@@ -64,6 +65,37 @@ TLimitGroupNameVerdict CheckLimitGroupName(const TPowerSystem& ps, std::string_v
   if (TrimCopy(name).empty()) return TLimitGroupNameVerdict::Empty;
   if (ps.FindLimitSetByName(name)) return TLimitGroupNameVerdict::Duplicate;
   return TLimitGroupNameVerdict::Accepted;
+}
+
+TLimitGroupNameVerdict TLimitGroupEditSession::Add(std::string_view name) {
+  const TLimitGroupNameVerdict verdict = CheckLimitGroupName(ps_, name);
+  if (verdict != TLimitGroupNameVerdict::Accepted) return verdict;
+  TLimitSet* group = ps_.AddDefaultLimitSet(name);
+  if (current_) group->AssignFrom(*current_);
+  added_ = group;
+  current_ = group;
+  return verdict;
+}
+
+TLimitGroupNameVerdict TLimitGroupEditSession::Rename(std::string_view name) {
+  const TLimitGroupNameVerdict verdict = CheckLimitGroupName(ps_, name);
+  if (verdict == TLimitGroupNameVerdict::Accepted && current_) current_->SetName(name);
+  return verdict;
+}
+
+bool TLimitGroupEditSession::SwitchTo(std::string_view name) {
+  TLimitSet* group = ps_.FindLimitSetByName(name);
+  if (!group) return false;
+  Stored();
+  current_ = group;
+  return true;
+}
+
+void TLimitGroupEditSession::Cancel() {
+  if (!added_) return;
+  if (current_ == added_) current_ = nullptr;
+  ps_.DeleteLimitSet(added_);
+  added_ = nullptr;
 }
 
 }  // namespace ky

@@ -11,6 +11,7 @@
 
 namespace ky {
 
+class TLimitSet;
 class TPowerSystem;
 
 // One row of the cost grid below its header: the texts of the flow cell (percent of the
@@ -41,5 +42,36 @@ enum class TLimitGroupNameVerdict {
   Accepted,
 };
 TLimitGroupNameVerdict CheckLimitGroupName(const TPowerSystem& ps, std::string_view name);
+
+// What the limit group dialog does to the case's groups while it is open: the group it
+// shows, groups added or renamed in it, and the removal of a group added and never stored
+// when the dialog is cancelled.
+class TLimitGroupEditSession {
+ public:
+  TLimitGroupEditSession(TPowerSystem& ps, TLimitSet* current) : ps_(ps), current_(current) {}
+
+  TLimitSet* Current() const { return current_; }
+  // A group was added and its values were not stored since.
+  bool AddedPending() const { return added_ != nullptr; }
+
+  // Accepted: a new group of the name, with the current group's stored values, becomes the
+  // current one (values shown but not stored are dropped). Otherwise nothing changes.
+  TLimitGroupNameVerdict Add(std::string_view name);
+  // Accepted: the current group takes the name. Otherwise nothing changes.
+  TLimitGroupNameVerdict Rename(std::string_view name);
+  // The shown values were stored into the current group (OK, or before another group is
+  // shown): an added group is kept from now on.
+  void Stored() { added_ = nullptr; }
+  // After the shown values were stored, the group of the name becomes the current one;
+  // false (nothing changes) when no group has the name.
+  bool SwitchTo(std::string_view name);
+  // Cancel: a group added and not stored since is deleted again.
+  void Cancel();
+
+ private:
+  TPowerSystem& ps_;
+  TLimitSet* current_ = nullptr;
+  TLimitSet* added_ = nullptr;
+};
 
 }  // namespace ky

@@ -82,5 +82,42 @@ TEST(LimitGroupEditingTest, NewNamesMustDifferFromEveryGroupBeyondLetterCase) {
     EXPECT_EQ(CheckLimitGroupName(ps, t.name), t.verdict) << t.name;
 }
 
+// Adding groups in the dialog: Cancel takes back a group added and never stored, but not
+// one that was stored when another group was shown.
+TEST(LimitGroupEditingTest, CancelRemovesOnlyAGroupAddedAndNeverStored) {
+  TOPFSystem ps("Groups");
+  TLimitSet* summer = ps.AddDefaultLimitSet("Summer");
+  summer->SetLinePercent(0.8F);
+  const int count = ps.LimitSetCount();
+  {
+    TLimitGroupEditSession session(ps, summer);
+    EXPECT_EQ(session.Add(" "), TLimitGroupNameVerdict::Empty);
+    EXPECT_EQ(session.Add("SUMMER"), TLimitGroupNameVerdict::Duplicate);
+    EXPECT_EQ(ps.LimitSetCount(), count);
+    ASSERT_EQ(session.Add("Autumn"), TLimitGroupNameVerdict::Accepted);
+    EXPECT_EQ(ps.LimitSetCount(), count + 1);
+    EXPECT_EQ(session.Current()->GetName(), "Autumn");
+    EXPECT_FLOAT_EQ(session.Current()->GetLinePercent(), 0.8F) << "the new group starts from the shown one";
+    session.Cancel();
+    EXPECT_EQ(ps.LimitSetCount(), count);
+    EXPECT_EQ(ps.FindLimitSetByName("Autumn"), nullptr);
+  }
+  {
+    TLimitGroupEditSession session(ps, summer);
+    ASSERT_EQ(session.Add("Autumn"), TLimitGroupNameVerdict::Accepted);
+    ASSERT_TRUE(session.SwitchTo("summer"));
+    EXPECT_EQ(session.Current(), summer);
+    EXPECT_FALSE(session.SwitchTo("Nowhere"));
+    session.Cancel();
+    EXPECT_NE(ps.FindLimitSetByName("Autumn"), nullptr);
+  }
+  // A rename to another group's name in other letters is refused; a new name is taken.
+  TLimitGroupEditSession session(ps, summer);
+  EXPECT_EQ(session.Rename("aUTUMN"), TLimitGroupNameVerdict::Duplicate);
+  EXPECT_EQ(summer->GetName(), "Summer");
+  EXPECT_EQ(session.Rename("Harvest"), TLimitGroupNameVerdict::Accepted);
+  EXPECT_EQ(summer->GetName(), "Harvest");
+}
+
 }  // namespace limit_group_editing_test
 }  // namespace ky
