@@ -234,6 +234,8 @@ TCtgRec* TCTGSet::FindByName(std::string_view name) const {
 }
 
 void TCTGSet::Clear() {
+  // The comparison list's violations must not keep pointing at the violations freed here.
+  UnlinkComparisonSet();
   fullSave_->Clear();
   selected_.clear();
   records_.clear();
@@ -298,8 +300,15 @@ std::unique_ptr<TCTGSet> TCTGSet::CloneWithResults() {
 
 void TCTGSet::LinkComparisonSet(TCTGSet& other) {
   UnlinkComparisonSet();
+  // Pairs need the very same name: two contingencies whose names differ in letter case
+  // are different contingencies.
+  const auto twin = [&other](const std::string& name) -> TCtgRec* {
+    for (const auto& c : other.records_)
+      if (c->GetName() == name) return c.get();
+    return nullptr;
+  };
   for (const auto& r : records_) {
-    r->CompareRecord = other.FindByName(r->GetName());
+    r->CompareRecord = twin(r->GetName());
     r->MatchComparisonViolations();
   }
 }
