@@ -357,6 +357,10 @@ TEST(TxInputStreamTest, TheCaseDecodesSectionBySectionToTheLastByte) {
   ASSERT_EQ(d.Branches.size(), 1U);
   EXPECT_EQ(d.Branches[0].Present, 0);
   EXPECT_EQ(d.Branches[0].Extra, 0);
+
+  // Without an unbalanced fault no sequence data anywhere.
+  for (const TBusRow& row : d.Buses) EXPECT_EQ(row.Flags2 & 6, 0);
+  for (const TGenRow& row : d.Gens) EXPECT_EQ(row.ModelFlags & 128, 0);
 }
 
 // The characteristic made up for a load without one under each default load model: golden
@@ -442,29 +446,45 @@ TEST(TxInputStreamTest, AFailedWriteLeavesTheCaseAsItWas) {
   }
 }
 
-// The engine reads a stream the case wrote, every byte of it. Generators, loads and
-// branches it does not read yet, so the case holds buses, areas, zones and islands.
+// The engine reads a stream the case wrote, every byte of it, as far as it knows the
+// sections: buses, areas, zones and islands. Generators (the first section it does not read
+// yet) are refused by name, and the engine is left empty.
 TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
-  TStreamCase c(false);
-  TKyMemoryStream s;
-  std::string error;
-  ASSERT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
-  s.SetPosition(0);
-  TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(s, status)) << (engine.Messages().empty() ? std::string() : engine.Messages().back());
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_TRUE(engine.InitializeOnly);
-  TTxPowerSystem& ps = engine.PowerSystemOf();
-  ASSERT_EQ(ps.Buses.Count(), 4);
-  ASSERT_EQ(ps.Islands.Count(), 4);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(ps.Islands.ByIndex(i)->Number, i);
-  for (int n = 1; n <= 4; ++n) {
-    const TTxBusObject* bus = ps.Buses.FindBus(n);
-    ASSERT_NE(bus, nullptr);
-    ASSERT_NE(bus->Island, nullptr);
+  struct TRow {
+    bool WithDevices;
+    const char* Refusal;  // null: read to the end
+  };
+  for (const TRow& row : {TRow{false, nullptr}, TRow{true, "the stream holds generators"}}) {
+    SCOPED_TRACE(row.WithDevices);
+    TStreamCase c(row.WithDevices);
+    TKyMemoryStream s;
+    std::string error;
+    ASSERT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
+    s.SetPosition(0);
+    TTxSolutionObject engine(nullptr);
+    int status = -1;
+    const bool read = engine.ReadTxInputStream(s, status);
+    const std::string last = engine.Messages().empty() ? std::string() : engine.Messages().back();
+    TTxPowerSystem& ps = engine.PowerSystemOf();
+    if (row.Refusal != nullptr) {
+      EXPECT_FALSE(read);
+      EXPECT_NE(last.find(row.Refusal), std::string::npos) << last;
+      EXPECT_EQ(ps.Buses.Count(), 0);
+      continue;
+    }
+    ASSERT_TRUE(read) << last;
+    EXPECT_EQ(s.Position(), s.Size());
+    EXPECT_TRUE(engine.InitializeOnly);
+    EXPECT_EQ(ps.Options.NetworkMethod, 1);
+    ASSERT_EQ(ps.Buses.Count(), 4);
+    ASSERT_EQ(ps.Islands.Count(), 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(ps.Islands.ByIndex(i)->Number, i);
+    for (int n = 1; n <= 4; ++n) {
+      const TTxBusObject* bus = ps.Buses.FindBus(n);
+      ASSERT_NE(bus, nullptr);
+      EXPECT_NE(bus->Island, nullptr);
+    }
   }
-  EXPECT_EQ(ps.Options.NetworkMethod, 1);
 }
 
 }  // namespace tx_input_stream_test
