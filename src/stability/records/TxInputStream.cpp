@@ -115,24 +115,19 @@ TTSLoadModelObject* FindLoadModel(const TPowerSystem& ps, const TBusLoad& load, 
 std::array<double, 6> LoadFractions(const TBusLoad& load, std::uint8_t defaultModel) {
   std::array<double, 6> f{};
   switch (defaultModel) {
-    case 1: {  // ZIP: the load's own shares
-      const double pSum = std::fabs(load.GetSMW()) + std::fabs(load.GetIMW()) + std::fabs(load.GetZMW());
-      const double qSum =
-          std::fabs(load.GetSMvar()) + std::fabs(load.GetIMvar()) + std::fabs(load.GetZMvar());
-      if (pSum == 0.0) {
-        f[0] = 1.0;
-      } else {
-        f[0] = load.GetZMW() / pSum;
-        f[2] = load.GetIMW() / pSum;
-        f[4] = load.GetSMW() / pSum;
-      }
-      if (qSum == 0.0) {
-        f[1] = 1.0;
-      } else {
-        f[1] = load.GetZMvar() / qSum;
-        f[3] = load.GetIMvar() / qSum;
-        f[5] = load.GetSMvar() / qSum;
-      }
+    case 1: {  // ZIP: the load's own shares, P at 0, 2, 4 and Q at 1, 3, 5
+      auto shares = [&f](double z, double i, double p, std::size_t at) {
+        const double sum = std::fabs(z) + std::fabs(i) + std::fabs(p);
+        if (sum == 0.0) {
+          f[at] = 1.0;
+          return;
+        }
+        f[at] = z / sum;
+        f[at + 2] = i / sum;
+        f[at + 4] = p / sum;
+      };
+      shares(load.GetZMW(), load.GetIMW(), load.GetSMW(), 0);
+      shares(load.GetZMvar(), load.GetIMvar(), load.GetSMvar(), 1);
       break;
     }
     case 2:  // Current

@@ -14,8 +14,12 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTestCase.h"
 #include "network/groups/Island.h"
+#include "stability/records/OptionTagWidth.h"
 #include "stability/engine/SolutionObject.h"
+#include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
@@ -110,6 +114,11 @@ struct TLoadRow {
 struct TBranchRow {
   std::uint8_t Present = 0, Extra = 0;
 };
+struct TDCRow {
+  std::int32_t Rectifier = 0, Inverter = 0, TapOffsets[2] = {};
+  std::uint16_t ModelFlags = 0, Record = 0;
+  double Alpha = 0;
+};
 
 struct TDecoded {
   std::int32_t Version = 0, InitialiseOnly = -1;
@@ -120,6 +129,7 @@ struct TDecoded {
   std::vector<TGenRow> Gens;
   std::vector<TLoadRow> Loads;
   std::vector<TBranchRow> Branches;
+  std::vector<TDCRow> DCLines;
   std::int32_t Events = -1;
   std::vector<std::uint16_t> SelectionTags;
   bool Complete = false;  // every byte read, up to the final 0
@@ -135,15 +145,7 @@ TFramed Framed(TDecoder& d) {
 }
 
 std::size_t OptionWidth(TDecoder& d, std::uint16_t tag) {
-  if (tag == 7005 || tag == 7006) return 4;
-  switch (tag / 1000) {
-    case 1: case 3: return 4;
-    case 2: case 8: return 2;
-    case 4: case 5: return 1;
-    case 7: case 9: return 8;
-    case 6: return d.W();
-    default: return 0;
-  }
+  return tag / 1000 == 6 ? d.W() : test::OptionTagWidth(tag);
 }
 
 TDecoded Decode(const Bytes& bytes) {
@@ -220,7 +222,23 @@ TDecoded Decode(const Bytes& bytes) {
     d.Skip(((row.Extra & 1) != 0 ? 8 : 0) + ((row.Extra & 4) != 0 ? 32 : 0));
     r.Branches.push_back(row);
   }
-  if (d.Head(600) != 0 || d.Head(610) != 0 || d.W() != 0) return r;
+  for (std::int32_t n = d.Head(600), i = 0; d.Ok() && i < n; ++i) {
+    TDCRow row;
+    d.W();
+    row.Rectifier = d.I();
+    row.Inverter = d.I();
+    d.Skip(1 + 32);
+    row.ModelFlags = d.W();
+    d.Skip(1 + 20 + 1 + 4 + 24 + 8 + 8);  // mode .. taps
+    row.TapOffsets[0] = d.I();
+    row.TapOffsets[1] = d.I();
+    d.Skip(8);
+    row.Alpha = d.Get<double>();
+    d.Skip(8 + 16);
+    if ((row.ModelFlags & 1) != 0) row.Record = Framed(d).Id;
+    r.DCLines.push_back(row);
+  }
+  if (d.Head(610) != 0 || d.W() != 0) return r;
   if (d.W() != 1000) return r;
   r.Events = d.I();
   d.W();
@@ -444,6 +462,32 @@ TEST(TxInputStreamTest, AFailedWriteLeavesTheCaseAsItWas) {
     EXPECT_EQ(c.IslandKeys(), keys);
     EXPECT_TRUE(c.LoneExciter->IsActive());
   }
+}
+
+// A DC line with an active model: its record, the model flag and the "always" flag, the
+// set point at the rectifier, tap offsets 1, the firing angle in radians, then its model.
+TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
+  TOPFSystem ps("DC");
+  RegisterStabilityRecords();
+  TDCLine* line = test::AddTestDCLine(ps, test::AddTestBus(ps, 1), test::AddTestBus(ps, 2));
+  line->SetAlpha(0.25);
+  std::unique_ptr<TTSGenericObject> model = TBPADDCLineModel::StaticClass().Create(&ps, true, line);
+  const auto modelId = static_cast<std::uint16_t>(model->KyModelID());
+  line->TSModels().Add(std::move(model));
+  TKyMemoryStream s;
+  std::string error;
+  ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(s, 230, false, error)) << error;
+  const TDecoded d = Decode(s.Bytes());
+  ASSERT_TRUE(d.Complete);
+  ASSERT_EQ(d.DCLines.size(), 1U);
+  const TDCRow& row = d.DCLines[0];
+  EXPECT_EQ(row.Rectifier, 1);
+  EXPECT_EQ(row.Inverter, 2);
+  EXPECT_EQ(row.ModelFlags, line->GetSetpointAtRectifier() ? 5 : 7);
+  EXPECT_EQ(row.TapOffsets[0], 1);
+  EXPECT_EQ(row.TapOffsets[1], 1);
+  EXPECT_EQ(row.Alpha, 0.25);
+  EXPECT_EQ(row.Record, modelId);
 }
 
 // The engine reads a stream the case wrote, every byte of it, as far as it knows the
