@@ -464,6 +464,39 @@ TEST(TxInputStreamTest, AFailedWriteLeavesTheCaseAsItWas) {
   }
 }
 
+// A branch's optional values: one Present bit each, in bit order; transformer data sets the
+// extra bit and adds the magnetizing pair.
+TEST(TxInputStreamTest, BranchPresentBitsFollowItsValues) {
+  struct TRow {
+    const char* What;
+    void (*Edit)(TTRLine&);
+    std::uint8_t Present, Extra;
+  };
+  const TRow rows[] = {
+      {"plain line", [](TTRLine&) {}, 0, 0},
+      {"line G", [](TTRLine& l) { l.SetG(0.01); }, 1, 0},
+      // A tap other than 1 makes the branch a transformer.
+      {"tap and phase", [](TTRLine& l) { l.SetTap(1.05); l.SetPhase(10); }, 32 | 64, 1},
+      {"bypassed series capacitor", [](TTRLine& l) { l.SetNotBypassed(false); }, 128, 0},
+      {"transformer", [](TTRLine& l) { l.SetIsTransformer(true); }, 0, 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    TOPFSystem ps("Branch");
+    RegisterStabilityRecords();
+    TTRLine* line = test::AddTestLine(ps, test::AddTestBus(ps, 1), test::AddTestBus(ps, 2), 0.1);
+    row.Edit(*line);
+    TKyMemoryStream s;
+    std::string error;
+    ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(s, 230, false, error)) << error;
+    const TDecoded d = Decode(s.Bytes());
+    ASSERT_TRUE(d.Complete);
+    ASSERT_EQ(d.Branches.size(), 1U);
+    EXPECT_EQ(d.Branches[0].Present, row.Present);
+    EXPECT_EQ(d.Branches[0].Extra, row.Extra);
+  }
+}
+
 // A DC line with an active model: its record, the model flag and the "always" flag, the
 // set point at the rectifier, tap offsets 1, the firing angle in radians, then its model.
 TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
