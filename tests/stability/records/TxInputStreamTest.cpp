@@ -464,6 +464,17 @@ TEST(TxInputStreamTest, AFailedWriteLeavesTheCaseAsItWas) {
   }
 }
 
+// The stream of a case, decoded (not complete when the writer failed).
+TDecoded WriteAndDecode(TPowerSystem& ps) {
+  TKyMemoryStream s;
+  std::string error;
+  if (!ps.TSSolution().WriteTxInputStream(s, 230, false, error)) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  return Decode(s.Bytes());
+}
+
 // A branch's optional values: one Present bit each, in bit order; transformer data sets the
 // extra bit and adds the magnetizing pair.
 TEST(TxInputStreamTest, BranchPresentBitsFollowItsValues) {
@@ -486,10 +497,7 @@ TEST(TxInputStreamTest, BranchPresentBitsFollowItsValues) {
     RegisterStabilityRecords();
     TTRLine* line = test::AddTestLine(ps, test::AddTestBus(ps, 1), test::AddTestBus(ps, 2), 0.1);
     row.Edit(*line);
-    TKyMemoryStream s;
-    std::string error;
-    ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(s, 230, false, error)) << error;
-    const TDecoded d = Decode(s.Bytes());
+    const TDecoded d = WriteAndDecode(ps);
     ASSERT_TRUE(d.Complete);
     ASSERT_EQ(d.Branches.size(), 1U);
     EXPECT_EQ(d.Branches[0].Present, row.Present);
@@ -507,10 +515,7 @@ TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
   std::unique_ptr<TTSGenericObject> model = TBPADDCLineModel::StaticClass().Create(&ps, true, line);
   const auto modelId = static_cast<std::uint16_t>(model->KyModelID());
   line->TSModels().Add(std::move(model));
-  TKyMemoryStream s;
-  std::string error;
-  ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(s, 230, false, error)) << error;
-  const TDecoded d = Decode(s.Bytes());
+  const TDecoded d = WriteAndDecode(ps);
   ASSERT_TRUE(d.Complete);
   ASSERT_EQ(d.DCLines.size(), 1U);
   const TDCRow& row = d.DCLines[0];
