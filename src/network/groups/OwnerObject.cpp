@@ -16,6 +16,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/DeviceOwnerList.h"
 #include "objects/KyObjectText.h"
+#include "stability/records/TSModelLists.h"
 
 namespace ky {
 
@@ -447,6 +448,24 @@ bool TOwnerObject::PutDataText(std::uint16_t fieldType, const std::string& value
 int TOwnerObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (IsGEOwnerField(fieldType) && geRecord_) return geRecord_->Authority(fieldType);
   return TPSSubsystem::EnterAuthorityLevel(fieldType, location);
+}
+
+void TOwnerObject::CountLoadModelsByType(std::vector<const TTSModelClass*>& classes,
+                                         std::vector<int>& active, std::vector<int>& inactive) const {
+  const TTSLoadModelLists* lists = GetTSLoadModels();
+  if (lists == nullptr) return;
+  const std::size_t length = std::min({classes.size(), active.size(), inactive.size()});
+  for (const TTSGenericObjectList* list :
+       {static_cast<const TTSGenericObjectList*>(&lists->Characteristics),
+        static_cast<const TTSGenericObjectList*>(&lists->Relays)})
+    for (int i = 0; i < list->GetCount(); ++i) {
+      const TTSGenericObject* record = list->GetItem(i);
+      const int id = record->KyModelID();
+      if (id < 1 || static_cast<std::size_t>(id) > length) continue;
+      const auto at = static_cast<std::size_t>(id - 1);
+      classes[at] = &record->ModelClass();
+      ++(record->IsActive() ? active : inactive)[at];
+    }
 }
 
 }  // namespace ky

@@ -32,6 +32,7 @@ class TKyStream;
 class TOwnersList;
 class TPowerSystem;
 class TSubDataLineSource;
+class TTSModelClass;
 
 // Owner native-record versions.
 inline constexpr int KyOwnerVersionTextName = 58;     // 58 on: the name as a 16-bit text
@@ -160,6 +161,11 @@ class TOwnerObject : public TPSSubsystem {
   // The element's load characteristic and load relay lists (made on first use).
   TTSLoadModelLists& TSLoadModels() { return TSLoadModelListsOf(tsLoadModels_); }
   const TTSLoadModelLists* GetTSLoadModels() const { return tsLoadModels_.get(); }
+  // Counts the records of both lists by model id: the entry of id N (1-based, ids outside
+  // 1 .. the vectors' length are skipped) takes the record's class and one more active or
+  // not-active record. The vectors keep their length and earlier counts.
+  void CountLoadModelsByType(std::vector<const TTSModelClass*>& classes, std::vector<int>& active,
+                             std::vector<int>& inactive) const;
 
  private:
   TTSLoadModelListsHolder tsLoadModels_;

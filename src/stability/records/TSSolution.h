@@ -204,6 +204,14 @@ class TTSSolution : public TKyObject {
   bool ReadTSOptions(TKyStream& stream, int version, std::string& errorText,
                      const std::vector<TGen*>* gensInFileOrder = nullptr);
 
+  // ---- Engine input stream ----
+  // Writes the whole case a run needs (network, active model records, events, empty result
+  // selections) at the stream's position, with the model records of Version. The case is the
+  // same afterwards on every path, but for the network-solution option, which becomes
+  // Newton's method. False with the reason when the stream does not take the data.
+  bool WriteTxInputStream(TKyStream& stream, int version, bool initialiseOnly,
+                          std::string& errorText);
+
   // ---- Field protocol ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,
                          bool& valid) const override;

@@ -14,7 +14,9 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
+#include "stability/records/RelayModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSSolution.h"
@@ -375,6 +377,42 @@ TEST(LoadModelsTest, DamagedBlocksAttachNothing) {
   TKyMemoryStream in(section);
   EXPECT_FALSE(target.Ps.TSSolution().ReadTSOptions(in, 230, error));
   EXPECT_TRUE(target.Records().empty());
+}
+
+// An owner's records counted by model id over both lists: active and not active apart, ids
+// beyond the vectors skipped, earlier counts kept.
+TEST(LoadModelsTest, OwnerCountsItsLoadModelsByType) {
+  TLoadCase c;
+  TOwnerObject* owner = c.Ps.Owners().FindOrAddOwner(7, "Seven", false);
+  c.Add(TCLODLoadCharacteristicModel::StaticClass(), owner);
+  c.Add(TEXTLLoadCharacteristicModel::StaticClass(), owner).SetActive(false);
+  TTSGenericObject& relay = c.Add(TDLSHLoadRelayModel::StaticClass(), owner);
+  const auto relayId = static_cast<std::size_t>(relay.KyModelID());
+  struct TRow {
+    std::size_t Length;
+    int Clod, ExtlInactive, Relay;  // -1: beyond the vectors
+  };
+  for (const TRow& row : {TRow{relayId, 1, 1, 1}, TRow{5150, 1, 1, -1}, TRow{5149, 1, -1, -1}}) {
+    SCOPED_TRACE(row.Length);
+    std::vector<const TTSModelClass*> classes(row.Length, nullptr);
+    std::vector<int> active(row.Length, 0), inactive(row.Length, 0);
+    active[5099] = 10;  // counts add up
+    owner->CountLoadModelsByType(classes, active, inactive);
+    EXPECT_EQ(classes[5099], &TCLODLoadCharacteristicModel::StaticClass());
+    EXPECT_EQ(active[5099], 10 + row.Clod);
+    EXPECT_EQ(inactive[5099], 0);
+    if (row.ExtlInactive > 0) {
+      EXPECT_EQ(inactive[5149], 1);
+      EXPECT_EQ(active[5149], 0);
+    }
+    if (row.Relay > 0) {
+      EXPECT_EQ(classes[relayId - 1], &TDLSHLoadRelayModel::StaticClass());
+      EXPECT_EQ(active[relayId - 1], 1);
+    }
+    int total = 0;
+    for (std::size_t k = 0; k < row.Length; ++k) total += active[k] + inactive[k];
+    EXPECT_EQ(total, 10 + row.Clod + std::max(row.ExtlInactive, 0) + std::max(row.Relay, 0));
+  }
 }
 
 }  // namespace load_models_test

@@ -13,6 +13,7 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "stability/records/OptionTagWidth.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSSolution.h"
@@ -24,17 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Contents(const TKyMemoryStream& s) { return Bytes(s.Memory(), s.Memory() + s.Size()); }
 
-// The payload width of a tag in the option block.
-std::size_t Width(std::uint16_t tag) {
-  if (tag == 7005 || tag == 7006) return 4;
-  switch (tag / 1000) {
-    case 1: case 3: return 4;
-    case 2: case 8: return 2;
-    case 4: case 5: return 1;
-    case 7: case 9: return 8;
-    default: return 0;
-  }
-}
+std::size_t Width(std::uint16_t tag) { return test::OptionTagWidth(tag); }
 
 TEST(TSOptionsTest, FreshOptionsHoldTheFactoryDefaults) {
   TOPFSystem ps("Options");

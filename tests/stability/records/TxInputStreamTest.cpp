@@ -1,0 +1,573 @@
+// The engine input stream the case writes: checked by a decoder of its own here, by golden
+// bytes where a record is made up by the writer, and by the engine's own intake.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTestCase.h"
+#include "network/groups/Island.h"
+#include "stability/records/OptionTagWidth.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/records/DCLineModels.h"
+#include "stability/records/LoadModels.h"
+#include "stability/records/MachineModels.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSModelLists.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+namespace tx_input_stream_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- A decoder of the stream, written from its layout ----
+
+class TDecoder {
+ public:
+  explicit TDecoder(const Bytes& bytes) : b_(bytes) {}
+  bool Ok() const { return ok_; }
+  bool AtEnd() const { return ok_ && at_ == b_.size(); }
+  std::size_t At() const { return at_; }
+
+  template <class T>
+  T Get() {
+    T v{};
+    if (!ok_ || at_ + sizeof(T) > b_.size()) {
+      ok_ = false;
+      return v;
+    }
+    std::memcpy(&v, b_.data() + at_, sizeof(T));
+    at_ += sizeof(T);
+    return v;
+  }
+  std::uint16_t W() { return Get<std::uint16_t>(); }
+  std::int32_t I() { return Get<std::int32_t>(); }
+  float S() { return Get<float>(); }
+  std::string T16() {
+    const std::uint16_t n = W();
+    if (!ok_ || at_ + n > b_.size()) {
+      ok_ = false;
+      return {};
+    }
+    std::string s(reinterpret_cast<const char*>(b_.data() + at_), n);
+    at_ += n;
+    return s;
+  }
+  void Skip(std::size_t n) {
+    if (at_ + n > b_.size()) ok_ = false;
+    else at_ += n;
+  }
+  Bytes Take(std::size_t n) {
+    if (!ok_ || at_ + n > b_.size()) {
+      ok_ = false;
+      return {};
+    }
+    Bytes out(b_.begin() + static_cast<std::ptrdiff_t>(at_), b_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
+    at_ += n;
+    return out;
+  }
+  // A section head: the tag must match; answers the count.
+  std::int32_t Head(std::uint16_t tag) {
+    const std::uint16_t t = W();
+    const std::int32_t n = I();
+    const std::uint16_t zero = W();
+    if (t != tag || zero != 0) ok_ = false;
+    return n;
+  }
+
+ private:
+  const Bytes& b_;
+  std::size_t at_ = 0;
+  bool ok_ = true;
+};
+
+struct TFramed {
+  std::uint16_t Id = 0;
+  Bytes Body;
+};
+
+struct TBusRow {
+  std::int32_t Number = 0, Island = 0;
+  std::uint16_t Flags2 = 0;
+};
+struct TGenRow {
+  std::uint16_t Flags = 0, ModelFlags = 0;
+  std::int32_t Bus = 0;
+  std::vector<std::uint16_t> Records;
+};
+struct TLoadRow {
+  std::int32_t Bus = 0;
+  std::vector<std::uint16_t> Kinds;
+  std::vector<TFramed> Records;
+};
+struct TBranchRow {
+  std::uint8_t Present = 0, Extra = 0;
+};
+struct TDCRow {
+  std::int32_t Rectifier = 0, Inverter = 0, TapOffsets[2] = {};
+  std::uint16_t ModelFlags = 0, Record = 0;
+  double Alpha = 0;
+};
+
+struct TDecoded {
+  std::int32_t Version = 0, InitialiseOnly = -1;
+  std::string Comment;
+  std::vector<std::uint16_t> OptionTags;
+  std::vector<std::int32_t> IslandNumbers, IslandSlacks;
+  std::vector<TBusRow> Buses;
+  std::vector<TGenRow> Gens;
+  std::vector<TLoadRow> Loads;
+  std::vector<TBranchRow> Branches;
+  std::vector<TDCRow> DCLines;
+  std::int32_t Events = -1;
+  std::vector<std::uint16_t> SelectionTags;
+  bool Complete = false;  // every byte read, up to the final 0
+};
+
+TFramed Framed(TDecoder& d) {
+  TFramed f;
+  f.Id = d.W();
+  const std::int32_t size = d.I();
+  if (size < 0) return f;
+  f.Body = d.Take(static_cast<std::size_t>(size));
+  return f;
+}
+
+std::size_t OptionWidth(TDecoder& d, std::uint16_t tag) {
+  return tag / 1000 == 6 ? d.W() : test::OptionTagWidth(tag);
+}
+
+TDecoded Decode(const Bytes& bytes) {
+  TDecoded r;
+  TDecoder d(bytes);
+  const Bytes magic = d.Take(4);
+  if (magic != Bytes{0x3E, 0x5F, 0x61, 0x63}) return r;
+  r.Version = d.I();
+  r.InitialiseOnly = d.I();
+  if (d.W() != 1) return r;
+  r.Comment = d.T16();
+  for (std::uint16_t tag = d.W(); d.Ok() && tag != 0; tag = d.W()) {
+    r.OptionTags.push_back(tag);
+    d.Skip(OptionWidth(d, tag));
+  }
+  for (std::int32_t n = d.Head(50), i = 0; d.Ok() && i < n; ++i) {
+    d.W();
+    r.IslandNumbers.push_back(d.I());
+    d.W();
+    r.IslandSlacks.push_back(d.I());
+  }
+  for (std::uint16_t tag : {60, 70})
+    for (std::int32_t n = d.Head(tag), i = 0; d.Ok() && i < n; ++i) d.Skip(8);
+  for (std::int32_t n = d.Head(100), i = 0; d.Ok() && i < n; ++i) {
+    TBusRow row;
+    d.W();
+    row.Number = d.I();
+    d.T16();
+    row.Island = d.I();
+    d.Skip(8 + 12 + 16 + 8);
+    row.Flags2 = d.W();
+    d.Skip(((row.Flags2 & 2) != 0 ? 8 : 0) + ((row.Flags2 & 4) != 0 ? 8 : 0));
+    r.Buses.push_back(row);
+  }
+  for (std::int32_t n = d.Head(110), i = 0; d.Ok() && i < n; ++i) {
+    d.W();
+    const std::int32_t a = d.I();
+    if (!d.T16().empty() || d.I() != a) return r;
+  }
+  for (std::int32_t n = d.Head(200), i = 0; d.Ok() && i < n; ++i) {
+    TGenRow g;
+    g.Flags = d.W();
+    g.Bus = d.I();
+    d.T16();
+    d.Skip(6 * 4);
+    g.ModelFlags = d.W();
+    if ((g.ModelFlags & 128) != 0) d.Skip(8);
+    for (std::uint16_t bit : {1, 2, 4, 8})
+      if ((g.ModelFlags & bit) != 0) g.Records.push_back(Framed(d).Id);
+    if ((g.ModelFlags & 32) != 0)
+      for (std::uint16_t k = d.W(), j = 0; d.Ok() && j < k; ++j) g.Records.push_back(Framed(d).Id);
+    r.Gens.push_back(g);
+  }
+  for (std::int32_t n = d.Head(250), i = 0; d.Ok() && i < n; ++i) {
+    TLoadRow l;
+    d.W();
+    l.Bus = d.I();
+    d.T16();
+    d.Skip(8);
+    for (std::uint16_t kind = d.W(); d.Ok() && kind != 0; kind = d.W()) {
+      l.Kinds.push_back(kind);
+      l.Records.push_back(Framed(d));
+    }
+    r.Loads.push_back(l);
+  }
+  for (std::int32_t n = d.Head(500), i = 0; d.Ok() && i < n; ++i) {
+    TBranchRow row;
+    d.Skip(2 + 8 + 3 + 12);
+    row.Present = d.Get<std::uint8_t>();
+    for (int bit = 0; bit < 7; ++bit)
+      if ((row.Present & (1U << bit)) != 0) d.Skip(4);
+    if ((row.Present & 128) != 0) d.Skip(1);
+    row.Extra = d.Get<std::uint8_t>();
+    d.Skip(((row.Extra & 1) != 0 ? 8 : 0) + ((row.Extra & 4) != 0 ? 32 : 0));
+    r.Branches.push_back(row);
+  }
+  for (std::int32_t n = d.Head(600), i = 0; d.Ok() && i < n; ++i) {
+    TDCRow row;
+    d.W();
+    row.Rectifier = d.I();
+    row.Inverter = d.I();
+    d.Skip(1 + 32);
+    row.ModelFlags = d.W();
+    d.Skip(1 + 20 + 1 + 4 + 24 + 8 + 8);  // mode .. taps
+    row.TapOffsets[0] = d.I();
+    row.TapOffsets[1] = d.I();
+    d.Skip(8);
+    row.Alpha = d.Get<double>();
+    d.Skip(8 + 16);
+    if ((row.ModelFlags & 1) != 0) row.Record = Framed(d).Id;
+    r.DCLines.push_back(row);
+  }
+  if (d.Head(610) != 0 || d.W() != 0) return r;
+  if (d.W() != 1000) return r;
+  r.Events = d.I();
+  d.W();
+  if (r.Events != 0) return r;
+  for (std::uint16_t tag = d.W(); d.Ok() && tag != 0; tag = d.W()) {
+    r.SelectionTags.push_back(tag);
+    if (d.I() != 0 || d.W() != 0) return r;
+  }
+  r.Complete = d.AtEnd();
+  return r;
+}
+
+// A stream that takes a given number of bytes and refuses the rest.
+class TShortStream : public TKyMemoryStream {
+ public:
+  explicit TShortStream(std::size_t limit) : limit_(limit) {}
+  std::size_t Write(const void* buffer, std::size_t count) override {
+    if (static_cast<std::size_t>(Size()) + count > limit_) return 0;
+    return TKyMemoryStream::Write(buffer, count);
+  }
+
+ private:
+  std::size_t limit_;
+};
+
+// ---- The hand-built case ----
+//
+// Bus 1 (slack) alone; buses 2 and 4 joined by a plain line; bus 3 alone: three islands.
+// Generators: bus 1 with GENROU (under "Slacks" an infinite bus), bus 2 with an exciter but
+// no machine, bus 3 with GENCLS at H = D = 0, bus 4 with GENROU and an exciter. A load at
+// bus 2 of 60 constant power and 40 constant current without a characteristic.
+struct TStreamCase {
+  TOPFSystem Ps{"Stream"};
+  TGen* Gens[4] = {};
+  TTSGenericObject* LoneExciter = nullptr;
+  TBusLoad* Load = nullptr;
+
+  explicit TStreamCase(bool withDevices = true) {
+    RegisterStabilityRecords();
+    TBus* b[4];
+    for (int n = 1; n <= 4; ++n)
+      b[n - 1] = test::AddTestBus(Ps, n, test::TTestBus().OfType(n == 1 ? KyBusTypeSlack : KyBusTypeLoad));
+    if (withDevices) {
+      for (int n = 0; n < 4; ++n) Gens[n] = test::AddTestGen(Ps, b[n], "1", 0.5F);
+      AddModel(TGENROUMachineModel::StaticClass(), Gens[0]);
+      LoneExciter = AddModel(TTSGenericExciter::StaticClass(), Gens[1]);
+      static_cast<TGENCLSMachineModel*>(AddModel(TGENCLSMachineModel::StaticClass(), Gens[2]))->Values() = {};
+      AddModel(TGENROUMachineModel::StaticClass(), Gens[3]);
+      AddModel(TTSGenericExciter::StaticClass(), Gens[3]);
+      Load = b[1]->AddLoad(new TBusLoad("1", 1, b[1], 1, 1, 60.0F, 0.0F, 40.0F, 0.0F, 0.0F, 0.0F, 1.0F, 1.0F), false);
+      test::AddTestLine(Ps, b[1], b[3], 0.1);
+    }
+    Ps.DetermineIslands(false, false);
+    // Own numbers that differ from the stream's 1, 2, 3.
+    std::int32_t key = 41;
+    for (TIsland* i = Ps.FirstIsland(); i != nullptr; i = i->NextIsland) i->IslandKey = key++;
+  }
+  TTSGenericObject* AddModel(const TTSModelClass& cls, TGen* gen) {
+    std::unique_ptr<TTSGenericObject> record = cls.Create(&Ps, true, gen);
+    TTSGenericObject* made = record.get();
+    EXPECT_TRUE(gen->AddModel(std::move(record)));
+    return made;
+  }
+  std::vector<std::int32_t> IslandKeys() const {
+    std::vector<std::int32_t> keys;
+    for (const TIsland* i = Ps.FirstIsland(); i != nullptr; i = i->NextIsland) keys.push_back(i->IslandKey);
+    return keys;
+  }
+  Bytes Write(std::string* error = nullptr) {
+    TKyMemoryStream s;
+    std::string e;
+    EXPECT_TRUE(Ps.TSSolution().WriteTxInputStream(s, 230, false, e)) << e;
+    if (error != nullptr) *error = e;
+    return s.Bytes();
+  }
+};
+
+TEST(TxInputStreamTest, TheCaseDecodesSectionBySectionToTheLastByte) {
+  TStreamCase c;
+  c.Ps.TSSolution().Options().InfiniteBusModeling = 1;  // "Slacks"
+  const std::vector<std::int32_t> keys = c.IslandKeys();
+  ASSERT_EQ(keys.size(), 3U);
+  const TDecoded d = Decode(c.Write());
+  ASSERT_TRUE(d.Complete);
+  EXPECT_EQ(d.Version, 230);
+  EXPECT_EQ(d.InitialiseOnly, 0);
+  EXPECT_EQ(d.Comment, "Transient Stability Development Format -- Not Supported");
+  EXPECT_EQ(d.OptionTags.size(), 61U);
+  EXPECT_EQ(d.SelectionTags, (std::vector<std::uint16_t>{1200, 1202, 1204, 1206, 1208, 1220, 1222}));
+  EXPECT_EQ(c.Ps.TSSolution().Options().NetworkSolution, 1);
+
+  // Islands 1-3 in list order, each bus under its island's stream number; the case keeps
+  // its own numbers.
+  EXPECT_EQ(d.IslandNumbers, (std::vector<std::int32_t>{1, 2, 3}));
+  ASSERT_EQ(d.Buses.size(), 4U);
+  int listed = 0;
+  for (const TIsland* i = c.Ps.FirstIsland(); i != nullptr; i = i->NextIsland) {
+    ++listed;
+    for (const TBusRow& row : d.Buses) {
+      if (c.Ps.GetBusByNumber(row.Number)->GetIsland() == i) {
+        EXPECT_EQ(row.Island, listed) << row.Number;
+      }
+    }
+  }
+  EXPECT_EQ(d.Buses[1].Island, d.Buses[3].Island);
+  EXPECT_EQ(c.IslandKeys(), keys);
+
+  // The slack bus is an infinite bus; its generator has no model records.
+  EXPECT_EQ(d.Buses[0].Flags2, 1);
+  EXPECT_EQ(d.Buses[1].Flags2, 0);
+  struct TGenCase {
+    const char* What;
+    std::uint16_t ModelFlags;
+    std::vector<std::uint16_t> Records;
+  };
+  const std::uint16_t genrou = TGENROUMachineModel::StaticClass().KyModelID();
+  const std::uint16_t esdc = static_cast<std::uint16_t>(c.LoneExciter->KyModelID());
+  const TGenCase gens[] = {
+      {"slack under Slacks", 0, {}},
+      {"exciter without machine: a negative load", 16, {}},
+      {"GENCLS with H = D = 0: an infinite machine", 64, {}},
+      {"machine and exciter", 3, {genrou, esdc}},
+  };
+  ASSERT_EQ(d.Gens.size(), 4U);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(gens[i].What);
+    EXPECT_EQ(d.Gens[i].ModelFlags, gens[i].ModelFlags);
+    EXPECT_EQ(d.Gens[i].Records, gens[i].Records);
+  }
+  // The exciter left out of the stream is still active in the case.
+  EXPECT_TRUE(c.LoneExciter->IsActive());
+
+  // A plain line: nothing optional present, no transformer data.
+  ASSERT_EQ(d.Branches.size(), 1U);
+  EXPECT_EQ(d.Branches[0].Present, 0);
+  EXPECT_EQ(d.Branches[0].Extra, 0);
+
+  // Without an unbalanced fault no sequence data anywhere.
+  for (const TBusRow& row : d.Buses) EXPECT_EQ(row.Flags2 & 6, 0);
+  for (const TGenRow& row : d.Gens) EXPECT_EQ(row.ModelFlags & 128, 0);
+}
+
+// The characteristic made up for a load without one under each default load model: golden
+// bodies, with their true size.
+TEST(TxInputStreamTest, LoadsWithoutACharacteristicGetTheDefaultModel) {
+  // Owner part (kind 1, bus 2, load "1 "), header (active), owner block with 4, NI = 0.
+  const Bytes head = {0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x31, 0x20, 0x01, 0x00, 0x02,
+                      0x00, 0x00, 0x00, 0x02, 0x00, 0x31, 0x20, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00};
+  const Bytes f0 = {0x00, 0x00, 0x00, 0x00}, f1 = {0x00, 0x00, 0x80, 0x3F};
+  const Bytes f04 = {0xCD, 0xCC, 0xCC, 0x3E}, f06 = {0x9A, 0x99, 0x19, 0x3F};
+  auto join = [&](std::initializer_list<Bytes> parts) {
+    Bytes out = head;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Bytes six = {0x06, 0x00, 0x00, 0x00};
+  struct TRow {
+    const char* Option;
+    std::uint8_t Value;
+    std::uint16_t Id;
+    Bytes Body;
+  };
+  const TRow rows[] = {
+      {"Impedance", 0, 5002, join({{0x00, 0x00, 0x00, 0x00}})},
+      // Z P 0, Q 1 (no Mvar at all), I P 0.4, power P 0.6.
+      {"ZIP", 1, 5004, join({six, f0, f1, f04, f0, f06, f0})},
+      {"Current", 2, 5004, join({six, f0, f0, f1, f1, f0, f0})},
+      {"PI, QZ", 3, 5004, join({six, f0, f1, f1, f0, f0, f0})},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Option);
+    TStreamCase c;
+    c.Ps.TSSolution().Options().DefaultLoadModel = row.Value;
+    const TDecoded d = Decode(c.Write());
+    ASSERT_TRUE(d.Complete);
+    ASSERT_EQ(d.Loads.size(), 1U);
+    EXPECT_EQ(d.Loads[0].Kinds, std::vector<std::uint16_t>{1});
+    EXPECT_EQ(d.Loads[0].Records[0].Id, row.Id);
+    EXPECT_EQ(d.Loads[0].Records[0].Body, row.Body);
+  }
+}
+
+// A load's own records: a plain characteristic goes as it is; an EXTL record is replaced by
+// the made-up 5150 record whose size counts the EXTL values behind the six fractions.
+TEST(TxInputStreamTest, LoadCharacteristicsFoundForTheLoad) {
+  struct TRow {
+    const TTSModelClass* Class;
+    std::uint16_t Id;
+  };
+  const TRow rows[] = {{&TCLODLoadCharacteristicModel::StaticClass(), 5100},
+                       {&TEXTLLoadCharacteristicModel::StaticClass(), 5150}};
+  for (const TRow& row : rows) {
+    TStreamCase c;
+    std::unique_ptr<TTSGenericObject> record = row.Class->Create(&c.Ps, true, c.Load);
+    const TTSGenericObject& made = *record;
+    c.Ps.GetTSModelListOf(c.Load, *row.Class)->Add(std::move(record));
+    const TDecoded d = Decode(c.Write());
+    ASSERT_TRUE(d.Complete);
+    const TFramed& f = d.Loads[0].Records[0];
+    EXPECT_EQ(f.Id, row.Id);
+    if (row.Id == 5150) {
+      EXPECT_EQ(f.Body.size(), 26U + 4U + 24U + 4U * made.SingleParameters().size());
+    } else {
+      EXPECT_EQ(static_cast<std::int64_t>(f.Body.size()), made.TxStreamRecordSize(230));
+    }
+  }
+}
+
+// A stream that refuses to take more: the writer fails with the reason at every cut, and
+// the case is as before (island numbers, active models, records).
+TEST(TxInputStreamTest, AFailedWriteLeavesTheCaseAsItWas) {
+  TStreamCase c;
+  const std::size_t full = c.Write().size();
+  const std::vector<std::int32_t> keys = c.IslandKeys();
+  for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{400}, full / 2, full - 1}) {
+    SCOPED_TRACE(limit);
+    TShortStream s(limit);
+    std::string error;
+    EXPECT_FALSE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error));
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+    EXPECT_EQ(c.IslandKeys(), keys);
+    EXPECT_TRUE(c.LoneExciter->IsActive());
+  }
+}
+
+// The stream of a case, decoded (not complete when the writer failed).
+TDecoded WriteAndDecode(TPowerSystem& ps) {
+  TKyMemoryStream s;
+  std::string error;
+  if (!ps.TSSolution().WriteTxInputStream(s, 230, false, error)) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  return Decode(s.Bytes());
+}
+
+// A branch's optional values: one Present bit each, in bit order; transformer data sets the
+// extra bit and adds the magnetizing pair.
+TEST(TxInputStreamTest, BranchPresentBitsFollowItsValues) {
+  struct TRow {
+    const char* What;
+    void (*Edit)(TTRLine&);
+    std::uint8_t Present, Extra;
+  };
+  const TRow rows[] = {
+      {"plain line", [](TTRLine&) {}, 0, 0},
+      {"line G", [](TTRLine& l) { l.SetG(0.01); }, 1, 0},
+      // A tap other than 1 makes the branch a transformer.
+      {"tap and phase", [](TTRLine& l) { l.SetTap(1.05); l.SetPhase(10); }, 32 | 64, 1},
+      {"bypassed series capacitor", [](TTRLine& l) { l.SetNotBypassed(false); }, 128, 0},
+      {"transformer", [](TTRLine& l) { l.SetIsTransformer(true); }, 0, 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    TOPFSystem ps("Branch");
+    RegisterStabilityRecords();
+    TTRLine* line = test::AddTestLine(ps, test::AddTestBus(ps, 1), test::AddTestBus(ps, 2), 0.1);
+    row.Edit(*line);
+    const TDecoded d = WriteAndDecode(ps);
+    ASSERT_TRUE(d.Complete);
+    ASSERT_EQ(d.Branches.size(), 1U);
+    EXPECT_EQ(d.Branches[0].Present, row.Present);
+    EXPECT_EQ(d.Branches[0].Extra, row.Extra);
+  }
+}
+
+// A DC line with an active model: its record, the model flag and the "always" flag, the
+// set point at the rectifier, tap offsets 1, the firing angle in radians, then its model.
+TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
+  TOPFSystem ps("DC");
+  RegisterStabilityRecords();
+  TDCLine* line = test::AddTestDCLine(ps, test::AddTestBus(ps, 1), test::AddTestBus(ps, 2));
+  line->SetAlpha(0.25);
+  std::unique_ptr<TTSGenericObject> model = TBPADDCLineModel::StaticClass().Create(&ps, true, line);
+  const auto modelId = static_cast<std::uint16_t>(model->KyModelID());
+  line->TSModels().Add(std::move(model));
+  const TDecoded d = WriteAndDecode(ps);
+  ASSERT_TRUE(d.Complete);
+  ASSERT_EQ(d.DCLines.size(), 1U);
+  const TDCRow& row = d.DCLines[0];
+  EXPECT_EQ(row.Rectifier, 1);
+  EXPECT_EQ(row.Inverter, 2);
+  EXPECT_EQ(row.ModelFlags, line->GetSetpointAtRectifier() ? 5 : 7);
+  EXPECT_EQ(row.TapOffsets[0], 1);
+  EXPECT_EQ(row.TapOffsets[1], 1);
+  EXPECT_EQ(row.Alpha, 0.25);
+  EXPECT_EQ(row.Record, modelId);
+}
+
+// The engine reads a stream the case wrote, every byte of it, as far as it knows the
+// sections: buses, areas, zones and islands. Generators (the first section it does not read
+// yet) are refused by name, and the engine is left empty.
+TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
+  struct TRow {
+    bool WithDevices;
+    const char* Refusal;  // null: read to the end
+  };
+  for (const TRow& row : {TRow{false, nullptr}, TRow{true, "the stream holds generators"}}) {
+    SCOPED_TRACE(row.WithDevices);
+    TStreamCase c(row.WithDevices);
+    TKyMemoryStream s;
+    std::string error;
+    ASSERT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
+    s.SetPosition(0);
+    TTxSolutionObject engine(nullptr);
+    int status = -1;
+    const bool read = engine.ReadTxInputStream(s, status);
+    const std::string last = engine.Messages().empty() ? std::string() : engine.Messages().back();
+    TTxPowerSystem& ps = engine.PowerSystemOf();
+    if (row.Refusal != nullptr) {
+      EXPECT_FALSE(read);
+      EXPECT_NE(last.find(row.Refusal), std::string::npos) << last;
+      EXPECT_EQ(ps.Buses.Count(), 0);
+      continue;
+    }
+    ASSERT_TRUE(read) << last;
+    EXPECT_EQ(s.Position(), s.Size());
+    EXPECT_TRUE(engine.InitializeOnly);
+    EXPECT_EQ(ps.Options.NetworkMethod, 1);
+    ASSERT_EQ(ps.Buses.Count(), 4);
+    ASSERT_EQ(ps.Islands.Count(), 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(ps.Islands.ByIndex(i)->Number, i);
+    for (int n = 1; n <= 4; ++n) {
+      const TTxBusObject* bus = ps.Buses.FindBus(n);
+      ASSERT_NE(bus, nullptr);
+      EXPECT_NE(bus->Island, nullptr);
+    }
+  }
+}
+
+}  // namespace tx_input_stream_test
+}  // namespace ky
