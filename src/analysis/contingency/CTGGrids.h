@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class TCTGElement;
 class TCTGElementBlock;
 class TCTGElementList;
 class TCTGSpecialLimitMonitoring;
+class TCtgDispatchRecord;
 class TCtgRec;
 class TKyViolWithCTGStringGrid;
 
@@ -77,6 +79,12 @@ struct TKyCTGGridHooks {
   std::function<int(TPowerSystem& ps, TKyCTGExceptionRequest& request)> EditException;
   // The auxiliary file to save to; none on Cancel.
   std::function<std::optional<std::string>(TPowerSystem& ps)> ChooseSaveFile;
+  // The make-up power source dialog on a source, changed in place (null: a new one, handed
+  // over in Made on OK); the modal result.
+  std::function<int(TPowerSystem& ps, TCtgDispatchRecord* source, std::unique_ptr<TCtgDispatchRecord>& made)>
+      EditMakeUpSource;
+  // The make-up power sources window of an action (modal).
+  std::function<void(TPowerSystem& ps, TCTGElement& action)> ShowMakeUpSources;
 };
 TKyCTGGridHooks& KyCTGGridHooks();
 
@@ -312,6 +320,34 @@ class TCTGSpecialMonitoringGrid : public TKyCTGGridBase {
  private:
   TCtgRec* contingency_ = nullptr;
   bool newList_ = false;
+};
+
+// ---------------------------------------------------------------------------------------
+// Make-up power
+
+// The make-up sources of one contingency action.
+class TKyCtgMakeUpGrid : public TKyCTGGridBase {
+ public:
+  TKyCtgMakeUpGrid(TPowerSystem* ps, TCTGElement* action, TKyStringGridCust* layout = nullptr);
+  TCTGElement* Action() const { return action_; }
+  TCtgDispatchRecord* Source(int row) const;
+
+  std::string PasteID() const override { return "Make-up Power Sources"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void RefreshData() override;
+  // A new source through the dialog; the action's list is made for the first.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // Asks once, naming the current row's bus; the current row's source alone is deleted.
+  bool ConfirmDelete() override;
+  bool DeleteRecords(std::vector<TKyObject*>& records) override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TCTGElement* action_;
 };
 
 }  // namespace ky

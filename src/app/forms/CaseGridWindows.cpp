@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
+#include "analysis/contingency/forms/CTGMakeUpForms.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
@@ -60,6 +61,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGSpecialMonitorDialog();
   RegisterCTGElementDialog();
   RegisterCTGBlocksWindows();
+  RegisterCTGMakeUpForms();
   RegisterOPFResultForms();
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
