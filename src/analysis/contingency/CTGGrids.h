@@ -325,6 +325,16 @@ class TCTGSpecialMonitoringGrid : public TKyCTGGridBase {
 // ---------------------------------------------------------------------------------------
 // Make-up power
 
+// What each action of the case's contingencies did when its contingency was last applied:
+// the entries of every contingency's what-occurred list, read only.
+class TKyWhatOccurredDuringCTGRecStringGrid : public TKyStringGridPS {
+ public:
+  explicit TKyWhatOccurredDuringCTGRecStringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  // Hides Insert, Show Dialog and Delete.
+  void SetLocalMenuOptions() override;
+};
+
 // The make-up sources of one contingency action.
 class TKyCtgMakeUpGrid : public TKyCTGGridBase {
  public:

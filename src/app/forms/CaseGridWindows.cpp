@@ -5,6 +5,7 @@
 
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
 #include "analysis/contingency/forms/CTGMakeUpForms.h"
+#include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
@@ -62,6 +63,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGElementDialog();
   RegisterCTGBlocksWindows();
   RegisterCTGMakeUpForms();
+  RegisterCTGWhatOccurredForm();
   RegisterOPFResultForms();
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
