@@ -335,6 +335,21 @@ class TKyWhatOccurredDuringCTGRecStringGrid : public TKyStringGridPS {
   void SetLocalMenuOptions() override;
 };
 
+// The violations of all contingencies, one row per contingency and violation; selected
+// branch violations become contingent interfaces.
+class TKyViolationCTGGenericStringGrid : public TKyStringGridPS {
+ public:
+  explicit TKyViolationCTGGenericStringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  // The interface command serves a current row whose contingency only opens or closes branches.
+  void UpdateExtraMenuItems() override;
+  TKyObject* GetSpecialKyObjectForPan(int row) const override;
+  // One interface per selected branch violation whose contingency only switches branches;
+  // other rows are skipped. The interfaces made (one found again by its name counts too).
+  int CreateContingentInterfaces();
+};
+
 // The make-up sources of one contingency action.
 class TKyCtgMakeUpGrid : public TKyCTGGridBase {
  public:

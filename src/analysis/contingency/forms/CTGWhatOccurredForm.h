@@ -1,5 +1,6 @@
-// The window of what the contingencies' actions did when each contingency was last applied
-// (case information display 77), a grid that fills the window.
+// Two windows of contingency results, each a grid that fills the window: what the
+// contingencies' actions did when each contingency was last applied (case information
+// display 77) and the violations of all contingencies (display 75).
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 namespace ky {
 
+class TKyViolationCTGGenericStringGrid;
 class TKyWhatOccurredDuringCTGRecStringGrid;
 class TPowerSystem;
 
@@ -24,6 +26,20 @@ class TWhatOccurredDuringCTGRecForm : public TRootDialogNonKyForm {
   QWidget* view_ = nullptr;
 };
 
+class TKyViolationCTGGenericStringGridForm : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  TKyViolationCTGGenericStringGridForm(QWidget* owner, TPowerSystem& ps);
+  ~TKyViolationCTGGenericStringGridForm() override;
+  TKyViolationCTGGenericStringGrid& Grid() const { return *grid_; }
+
+ private:
+  std::unique_ptr<TKyViolationCTGGenericStringGrid> grid_;
+  QWidget* view_ = nullptr;
+};
+
+// Registers both windows as case information displays.
 void RegisterCTGWhatOccurredForm();
 
 }  // namespace ky

@@ -1,4 +1,4 @@
-// The what-occurred window on the offscreen platform.
+// The what-occurred and all-violations windows on the offscreen platform.
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,9 @@
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/buses/Bus.h"
 
 namespace ky {
 namespace ctg_what_occurred_form_test {
@@ -23,6 +26,22 @@ TEST_F(CTGWhatOccurredFormTest, TheWindowListsTheEntriesUnderTheTypesName) {
   window.show();
   const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_what_occurred.png";
   EXPECT_TRUE(window.grab().save(png));
+}
+
+TEST_F(CTGWhatOccurredFormTest, TheViolationsWindowListsEveryContingencysViolations) {
+  TCtgRec* record = ps_.CTGSet().AddBranchOutage("Line out", *line_);
+  ASSERT_NE(record, nullptr);
+  TLimitViol low(&ps_, ps_.GetBusByNumber(2), ps_.GetBusByNumber(2), 1, 2, 0.85F, 0.9F, nullptr);
+  ps_.GetBusByNumber(2)->GetViolationList().AddViolation(record, &low);
+  {
+    TKyViolationCTGGenericStringGridForm window(nullptr, ps_);
+    EXPECT_EQ(window.windowTitle(), "All Contingency Violations");
+    EXPECT_EQ(window.Grid().RecordCount(), 1);
+    window.show();
+    const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_all_violations.png";
+    EXPECT_TRUE(window.grab().save(png));
+  }
+  ps_.GetBusByNumber(2)->GetViolationList().Clear();
 }
 
 }  // namespace ctg_what_occurred_form_test
