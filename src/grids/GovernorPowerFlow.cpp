@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grids/CaseGridLayouts.h"
+#include "grids/KyStringGridCust.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -51,7 +52,13 @@ void TGovernorPowerFlowGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 void TAreaCTGMakeUpGenGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
-  KyAddDefaultColumns(layout, {{"AreaNum"}, {"AreaName"}, {"CTGMakeUpGen", 0, 80, 2}}, 80, true);
+  KyAddDefaultColumns(layout, {{"AreaNum", 0, 80}, {"AreaName", 0, 80}, {"CTGMakeUpGen", 0, 120}}, 80, true);
+  layout.SetFrozenColumns(3);
+}
+
+void TAreaCTGMakeUpGenGrid::SetLocalMenuOptions() {
+  TKyAreaStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_ShowDialog", "KYS_PMI_DisplayColumnOptions"}, false);
 }
 
 }  // namespace ky

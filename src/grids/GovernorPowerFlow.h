@@ -44,6 +44,13 @@ class TAreaCTGMakeUpGenGrid : public TKyAreaStringGrid {
  public:
   explicit TAreaCTGMakeUpGenGrid(TPowerSystem* ps) : TKyAreaStringGrid(ps, 80) {}
   void SetDefaultData(TKyStringGridCust& layout) override;
+  // Hides Show Dialog and Display/Column Options.
+  void SetLocalMenuOptions() override;
+  // Every cell is read-only unless the contingency make-up rule (0 the areas' factors, 1
+  // the generators of the whole case, 2 as the power flow) takes the areas' factors.
+  void FollowMakeUpRule(int useAreaPartsMakeUpPower) { ReadOnly = useAreaPartsMakeUpPower != 0; }
+  bool ReadOnly = false;
+  int CanEditCells() const override { return ReadOnly ? 0 : TKyAreaStringGrid::CanEditCells(); }
 };
 
 }  // namespace ky

@@ -170,12 +170,35 @@ void TKyViolWithCTGStringGrid::AddLocalMenuItems() {
                    [this] { CreateContingentInterfaceForSelection(); });
 }
 
-bool TKyViolWithCTGStringGrid::CanCreateContingentInterfaces() const {
-  if (!Head() || !contingency_) return false;
-  for (const auto& action : contingency_->Actions().All())
+bool KyContingencyOnlySwitchesBranches(const TCtgRec& contingency) {
+  for (const auto& action : contingency.Actions().All())
     if (action->ObjectKind != ctg_kind::Branch || (action->Action != ctg_action::Open && action->Action != ctg_action::Close))
       return false;
   return true;
+}
+
+TInterface* KyCreateContingentInterface(TPowerSystem& ps, const TLimitViol& v, const TCtgRec& contingency) {
+  auto* branch = v.Kind == 0 || v.Kind == 1 ? dynamic_cast<TTRLine*>(v.Element) : nullptr;
+  if (!branch || !KyContingencyOnlySwitchesBranches(contingency)) return nullptr;
+  TInterface* face = ps.AddInterface(std::make_unique<TInterface>(&ps, 0, KyContingentInterfaceName(v, contingency.GetName())));
+  if (!face) return nullptr;
+  TKyCaseDialogRequest definitions;
+  definitions.Dialog = std::string(case_dialog::InterfaceDefinitions);
+  definitions.Case = &ps;
+  definitions.Record = face;
+  definitions.Modal = false;
+  KyShowCaseDialog(definitions);
+  for (const auto& action : contingency.Actions().All())
+    face->AddElement(action->Action == ctg_action::Open ? kBranchOpen : kBranchClose, action->TheObject, nullptr, false,
+                     false, 1.0F);
+  const bool positive = v.Direction > 0;
+  const bool farEnd = (v.ViolBus == branch->GetToBus() && positive) || (v.ViolBus == branch->GetFromBus() && !positive);
+  face->AddElement(kMonitoredBranch, branch, nullptr, farEnd, positive, 1.0F);
+  return face;
+}
+
+bool TKyViolWithCTGStringGrid::CanCreateContingentInterfaces() const {
+  return Head() && contingency_ && KyContingencyOnlySwitchesBranches(*contingency_);
 }
 
 void TKyViolWithCTGStringGrid::UpdateExtraMenuItems() {
@@ -188,27 +211,9 @@ int TKyViolWithCTGStringGrid::CreateContingentInterfaceForSelection() {
   if (!ps || !CanCreateContingentInterfaces()) return 0;
   int made = 0;
   const TKyGridRect& s = Selection();
-  for (int row = s.Top; row <= s.Bottom; ++row) {
-    auto* v = dynamic_cast<TLimitViol*>(GetRecord(row));
-    auto* branch = v && (v->Kind == 0 || v->Kind == 1) ? dynamic_cast<TTRLine*>(v->Element) : nullptr;
-    if (!branch) continue;
-    TInterface* face =
-        ps->AddInterface(std::make_unique<TInterface>(ps, 0, KyContingentInterfaceName(*v, contingency_->GetName())));
-    if (!face) continue;
-    TKyCaseDialogRequest definitions;
-    definitions.Dialog = std::string(case_dialog::InterfaceDefinitions);
-    definitions.Case = ps;
-    definitions.Record = face;
-    definitions.Modal = false;
-    KyShowCaseDialog(definitions);
-    for (const auto& action : contingency_->Actions().All())
-      face->AddElement(action->Action == ctg_action::Open ? kBranchOpen : kBranchClose, action->TheObject, nullptr,
-                       false, false, 1.0F);
-    const bool positive = v->Direction > 0;
-    const bool farEnd = (v->ViolBus == branch->GetToBus() && positive) || (v->ViolBus == branch->GetFromBus() && !positive);
-    face->AddElement(kMonitoredBranch, branch, nullptr, farEnd, positive, 1.0F);
-    ++made;
-  }
+  for (int row = s.Top; row <= s.Bottom; ++row)
+    if (auto* v = dynamic_cast<TLimitViol*>(GetRecord(row)); v && KyCreateContingentInterface(*ps, *v, *contingency_))
+      ++made;
   if (made > 0) ps->SetModified(true);
   if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
   return made;

@@ -12,6 +12,7 @@
 namespace ky {
 
 class TCtgRec;
+class TInterface;
 class TLimitViol;
 
 class TKyViolStringGrid : public TKyStringGridPS {
@@ -50,6 +51,14 @@ class TKyViolStringGrid : public TKyStringGridPS {
 // contingency's name, cut to 255 characters. The first bus is the to bus unless the
 // violation's direction is positive.
 std::string KyContingentInterfaceName(const TLimitViol& violation, const std::string& contingencyName);
+
+// Whether every action of the contingency opens or closes a branch (true without actions).
+bool KyContingencyOnlySwitchesBranches(const TCtgRec& contingency);
+// The contingent interface of a branch violation under a contingency that only switches
+// branches (made, or found by its name, and shown in "Interface Definitions"): the
+// contingency's branches as contingent elements and the violated branch as the monitored
+// one. Null for any other violation or contingency.
+TInterface* KyCreateContingentInterface(TPowerSystem& ps, const TLimitViol& violation, const TCtgRec& contingency);
 
 class TKyViolWithCTGStringGrid : public TKyViolStringGrid {
  public:

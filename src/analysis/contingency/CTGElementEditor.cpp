@@ -57,6 +57,37 @@ std::uint8_t CodeOfUnit(int unit) {
 TCTGElementEditor::TCTGElementEditor(TPowerSystem& ps, bool allowOpenBreakers, bool allowBlocks)
     : ps_(ps), allowBlocks_(allowBlocks) {
   openBreakersUsable_ = allowOpenBreakers && (ps.CountBranchesOfType(5) > 0 || CTGsHaveOpenCBS(ps));
+  switchingDevices_ = ps.CountBranchesOfType(5) + ps.CountBranchesOfType(6) + ps.CountBranchesOfType(7) > 0;
+  DeviceType = RememberedDeviceType();
+}
+
+const char* TCTGElementEditor::DeviceTypeCaption(int item) {
+  static constexpr const char* kCaptions[DeviceTypeCount] = {
+      "All Branches", "Line, Transformer, Series Cap", "Line", "Transformer", "Series Cap", "Breaker",
+      "Disconnector", "ZBR"};
+  return item >= 0 && item < DeviceTypeCount ? kCaptions[item] : kCaptions[0];
+}
+
+std::uint8_t TCTGElementEditor::DeviceTypeSubKind(int item) {
+  static constexpr std::uint8_t kSubKinds[DeviceTypeCount] = {255, 9, 0, 10, 1, 5, 6, 7};
+  return item >= 0 && item < DeviceTypeCount ? kSubKinds[item] : kSubKinds[0];
+}
+
+int& TCTGElementEditor::RememberedDeviceType() {
+  static int remembered = 0;
+  return remembered;
+}
+
+std::uint8_t TCTGElementEditor::ChooserSubKind() const {
+  switch (Type) {
+    case Branch: return DeviceTypeSubKind(DeviceTypeShown() ? DeviceType : 0);
+    case Generator: return 1;
+    case Load: return 2;
+    case SwitchedShunt: return 3;
+    case SeriesCapacitor: return 1;
+    case PhaseShifter: return 4;
+    default: return 0;
+  }
 }
 
 std::uint8_t TCTGElementEditor::ObjectKindOfType(TType type) { return kKinds[type]; }
@@ -128,6 +159,11 @@ bool TCTGElementEditor::AmountEnabled() const {
   if (Type == SolvePowerFlow || Type == Block) return false;
   return Action == ctg_action::Move || Action == ctg_action::Set || Action == ctg_action::Change ||
          (Action == ctg_action::Close && Type == DCLine);
+}
+
+bool TCTGElementEditor::MakeUpSourcesEnabled() const {
+  const bool injection = Type == Generator || Type == Load || Type == SwitchedShunt || Type == InjectionGroup;
+  return injection && Action != ctg_action::Move;
 }
 
 std::array<bool, E::UnitCount> TCTGElementEditor::UnitsEnabled() const {

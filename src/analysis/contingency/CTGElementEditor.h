@@ -42,6 +42,20 @@ class TCTGElementEditor {
 
   TCTGElementEditor(TPowerSystem& ps, bool allowOpenBreakers, bool allowBlocks);
 
+  // The items of "Branch Device Type" in their order and the chooser sub-kind of each.
+  static constexpr int DeviceTypeCount = 8;
+  static const char* DeviceTypeCaption(int item);
+  static std::uint8_t DeviceTypeSubKind(int item);
+  // The device type last chosen in any dialog ("All Branches" at first).
+  static int& RememberedDeviceType();
+  // The device types are offered for branches in a case with breakers, disconnectors or
+  // ZBRs; otherwise "All Branches" holds.
+  bool DeviceTypeShown() const { return Type == Branch && switchingDevices_; }
+  // The element chooser's sub-kind: by device type for branches, the kind of injection for
+  // generators, loads and shunts, series capacitors and phase shifters among branches.
+  std::uint8_t ChooserSubKind() const;
+  bool MoveToBusShown() const { return Action == 2; }
+
   static std::uint8_t ObjectKindOfType(TType type);
   // An unknown kind gives Branch.
   static TType TypeOfObjectKind(std::uint8_t kind);
@@ -60,6 +74,9 @@ class TCTGElementEditor {
   std::array<bool, UnitCount> UnitsVisible() const;
   std::array<bool, UnitCount> UnitsEnabled() const;
   bool AmountEnabled() const;
+  // "Make-up Power Sources ..." serves generators, loads, switched shunts and injection
+  // groups with any action but Move.
+  bool MakeUpSourcesEnabled() const;
   // After a change: a checked unit that is hidden or disabled gives way to the visible,
   // enabled unit of the lowest tag.
   void FixUnit();
@@ -80,11 +97,13 @@ class TCTGElementEditor {
   std::string Comment;
   bool MeritOrder = false;
   bool MeritOrderOpen = false;
+  int DeviceType = 0;
 
  private:
   TPowerSystem& ps_;
   bool allowBlocks_;
   bool openBreakersUsable_ = false;
+  bool switchingDevices_ = false;
 };
 
 }  // namespace ky

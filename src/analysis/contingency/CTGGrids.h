@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class TCTGElement;
 class TCTGElementBlock;
 class TCTGElementList;
 class TCTGSpecialLimitMonitoring;
+class TCtgDispatchRecord;
 class TCtgRec;
 class TKyViolWithCTGStringGrid;
 
@@ -77,6 +79,12 @@ struct TKyCTGGridHooks {
   std::function<int(TPowerSystem& ps, TKyCTGExceptionRequest& request)> EditException;
   // The auxiliary file to save to; none on Cancel.
   std::function<std::optional<std::string>(TPowerSystem& ps)> ChooseSaveFile;
+  // The make-up power source dialog on a source, changed in place (null: a new one, handed
+  // over in Made on OK); the modal result.
+  std::function<int(TPowerSystem& ps, TCtgDispatchRecord* source, std::unique_ptr<TCtgDispatchRecord>& made)>
+      EditMakeUpSource;
+  // The make-up power sources window of an action (modal).
+  std::function<void(TPowerSystem& ps, TCTGElement& action)> ShowMakeUpSources;
 };
 TKyCTGGridHooks& KyCTGGridHooks();
 
@@ -312,6 +320,59 @@ class TCTGSpecialMonitoringGrid : public TKyCTGGridBase {
  private:
   TCtgRec* contingency_ = nullptr;
   bool newList_ = false;
+};
+
+// ---------------------------------------------------------------------------------------
+// Make-up power
+
+// What each action of the case's contingencies did when its contingency was last applied:
+// the entries of every contingency's what-occurred list, read only.
+class TKyWhatOccurredDuringCTGRecStringGrid : public TKyStringGridPS {
+ public:
+  explicit TKyWhatOccurredDuringCTGRecStringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  // Hides Insert, Show Dialog and Delete.
+  void SetLocalMenuOptions() override;
+};
+
+// The violations of all contingencies, one row per contingency and violation; selected
+// branch violations become contingent interfaces.
+class TKyViolationCTGGenericStringGrid : public TKyStringGridPS {
+ public:
+  explicit TKyViolationCTGGenericStringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  // The interface command serves a current row whose contingency only opens or closes branches.
+  void UpdateExtraMenuItems() override;
+  TKyObject* GetSpecialKyObjectForPan(int row) const override;
+  // One interface per selected branch violation whose contingency only switches branches;
+  // other rows are skipped. The interfaces made (one found again by its name counts too).
+  int CreateContingentInterfaces();
+};
+
+// The make-up sources of one contingency action.
+class TKyCtgMakeUpGrid : public TKyCTGGridBase {
+ public:
+  TKyCtgMakeUpGrid(TPowerSystem* ps, TCTGElement* action, TKyStringGridCust* layout = nullptr);
+  TCTGElement* Action() const { return action_; }
+  TCtgDispatchRecord* Source(int row) const;
+
+  std::string PasteID() const override { return "Make-up Power Sources"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void RefreshData() override;
+  // A new source through the dialog; the action's list is made for the first.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // Asks once, naming the current row's bus; the current row's source alone is deleted.
+  bool ConfirmDelete() override;
+  bool DeleteRecords(std::vector<TKyObject*>& records) override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TCTGElement* action_;
 };
 
 }  // namespace ky

@@ -4,6 +4,8 @@
 #include <QMenu>
 
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
+#include "analysis/contingency/forms/CTGMakeUpForms.h"
+#include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
@@ -71,6 +73,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGSpecialMonitorDialog();
   RegisterCTGElementDialog();
   RegisterCTGBlocksWindows();
+  RegisterCTGMakeUpForms();
+  RegisterCTGWhatOccurredForm();
   RegisterOPFResultForms();
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();

@@ -23,6 +23,7 @@
 #include "options/SolutionOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -79,6 +80,61 @@ TKyObject* FindCTGCriteria(TPowerSystem& ps, std::string_view name) {
 // =======================================================================================
 // Make-up power sources
 
+namespace {
+
+inline constexpr std::uint16_t kFieldCtgDispNum = 379;
+inline constexpr std::uint16_t kFieldCtgDispParFac = 380;
+
+}  // namespace
+
+const TKyObjectClass& TCtgDispatchRecord::StaticClass() {
+  static const TKyObjectClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TCtgDispatchRecord";
+    spec.Parent = &TKyObject::StaticClass();
+    TKyFieldDef number;
+    number.FieldType = kFieldCtgDispNum;
+    number.ValueType = TKyFieldValueType::Integer;
+    number.AuthorityLevel = KyAuthorityNever;
+    number.GetInteger = [](const TKyObject& o, int) {
+      return static_cast<std::int64_t>(static_cast<const TCtgDispatchRecord&>(o).BusNumber);
+    };
+    TKyFieldDef contribution;
+    contribution.FieldType = kFieldCtgDispParFac;
+    contribution.ValueType = TKyFieldValueType::Real;
+    contribution.AuthorityLevel = KyAuthorityEditable;
+    contribution.GetReal = [](const TKyObject& o, int) {
+      return static_cast<double>(static_cast<const TCtgDispatchRecord&>(o).Contribution);
+    };
+    contribution.SetReal = [](TKyObject& o, int, double v) {
+      static_cast<TCtgDispatchRecord&>(o).Contribution = static_cast<float>(v);
+    };
+    spec.Fields = {number, contribution};
+    spec.PrimaryKeyFields = {{kFieldCtgDispNum, 0}};
+    return spec;
+  }());
+  return cls;
+}
+
+std::string TCtgDispatchRecord::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                               std::uint8_t decimals, int reserved) const {
+  if (location == 0 && fieldType == kFieldCtgDispNum) return IntToStrWidth(BusNumber, width);
+  if (location == 0 && fieldType == kFieldCtgDispParFac)
+    return FormatRealWithDecimals(width, decimals, Contribution);
+  return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TCtgDispatchRecord::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                     const std::string& extraText, int location) {
+  if (location == 0 && fieldType == kFieldCtgDispParFac) {
+    const std::optional<double> number = WholeTextToReal(RemoveThousandSeparators(TrimCopy(value)));
+    if (!number || !std::isfinite(*number)) return false;
+    Contribution = static_cast<float>(*number);
+    return true;
+  }
+  return TKyObject::PutDataText(fieldType, value, extraText, location);
+}
+
 void TCtgDispatchRecord::SaveToStream(TKyStream& stream) const {
   stream.WriteValue(BusNumber);
   stream.WriteValue(Contribution);
@@ -116,6 +172,24 @@ void TCtgDispatchRecord::ApplyShareTo(TPowerSystem& ps, const TInjectionSink* li
 
 void TCtgDispatchList::Add(std::int32_t busNumber, float contribution) {
   records_.push_back(std::make_unique<TCtgDispatchRecord>(busNumber, contribution));
+}
+
+TCtgDispatchRecord& TCtgDispatchList::Append(std::unique_ptr<TCtgDispatchRecord> record) {
+  records_.push_back(std::move(record));
+  return *records_.back();
+}
+
+int TCtgDispatchList::IndexOf(const TCtgDispatchRecord* record) const {
+  for (std::size_t k = 0; k < records_.size(); ++k)
+    if (records_[k].get() == record) return static_cast<int>(k);
+  return -1;
+}
+
+bool TCtgDispatchList::Remove(const TCtgDispatchRecord* record) {
+  const int index = IndexOf(record);
+  if (index < 0) return false;
+  records_.erase(records_.begin() + index);
+  return true;
 }
 
 void TCtgDispatchList::SetShares(double amount) {

@@ -110,10 +110,15 @@ TKyObject* FindCTGCriteria(TPowerSystem& ps, std::string_view name);
 
 // ---- Make-up power sources ----
 
-class TCtgDispatchRecord {
+// One make-up source: a bus and its contribution (MW or percent, as the user chose; only
+// the ratios of a list's contributions matter). Grids show it by the fields CtgDispNum
+// (read-only) and CtgDispParFac.
+class TCtgDispatchRecord : public TKyObject {
  public:
   TCtgDispatchRecord(std::int32_t busNumber, float contribution)
       : BusNumber(busNumber), Contribution(contribution) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   void SaveToStream(TKyStream& stream) const;
 
   // Raises the bus's first online generator by Share (its AGC off), else lowers the bus's
@@ -129,6 +134,13 @@ class TCtgDispatchRecord {
   std::int32_t BusNumber = 0;
   float Contribution = 0;
   float Share = 0;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  // A contribution that is no number keeps the old value.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 class TCtgDispatchList {
@@ -136,6 +148,12 @@ class TCtgDispatchList {
   int Count() const { return static_cast<int>(records_.size()); }
   TCtgDispatchRecord& Get(int index) const { return *records_[static_cast<std::size_t>(index)]; }
   void Add(std::int32_t busNumber, float contribution);
+  // Takes the record over at the end of the list.
+  TCtgDispatchRecord& Append(std::unique_ptr<TCtgDispatchRecord> record);
+  // The record's place in the list; -1 when the list does not hold it.
+  int IndexOf(const TCtgDispatchRecord* record) const;
+  // Removes and frees the record; false when the list does not hold it.
+  bool Remove(const TCtgDispatchRecord* record);
   // Each record's share of Amount in proportion to its contribution (0 when they sum to 0).
   void SetShares(double amount);
   void ApplyAll(TPowerSystem& ps) const;

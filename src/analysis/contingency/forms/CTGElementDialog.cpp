@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,9 @@
 #include "network/interfaces/Interface.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/ReturnKyObject.h"
+#include "case/forms/ChooseKyObject.h"
+#include "grids/ModelCriteria.h"
+#include "grids/forms/ModelFieldDialog.h"
 
 namespace ky {
 
@@ -84,13 +88,42 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
   typeLayout->addStretch();
   top->addWidget(typeBox);
 
+  auto* elementColumn = new QVBoxLayout;
+  auto* deviceRow = new QHBoxLayout;
+  deviceTypePanel_ = new QWidget(this);
+  deviceRow->setContentsMargins(0, 0, 0, 0);
+  deviceTypePanel_->setLayout(deviceRow);
+  auto* deviceCaption = new QLabel("Branch &Device Type", deviceTypePanel_);
+  deviceType_ = new QComboBox(deviceTypePanel_);
+  for (int d = 0; d < E::DeviceTypeCount; ++d) deviceType_->addItem(E::DeviceTypeCaption(d));
+  deviceType_->setCurrentIndex(editor_.DeviceType);
+  deviceCaption->setBuddy(deviceType_);
+  deviceRow->addWidget(deviceCaption);
+  deviceRow->addWidget(deviceType_, 1);
+  elementColumn->addWidget(deviceTypePanel_);
+  chooseCaption_ = new QLabel("  Choose the Element", this);
+  elementColumn->addWidget(chooseCaption_);
   auto* chooserPanel = new QFrame(this);
   chooserPanel->setMinimumSize(300, 260);
   chooserClass_ = ChooserClass(editor_.Type, editor_.Action);
-  chooser_ = new TfrmReturnKyObject(this, &ps_, chooserClass_ ? chooserClass_ : &TTRLine::StaticClass());
+  chooserSubKind_ = editor_.ChooserSubKind();
+  chooser_ = new TfrmReturnObject(this, &ps_, chooserClass_ ? chooserClass_ : &TTRLine::StaticClass(),
+                                  chooserSubKind_);
   chooser_->EmbedInPanel(chooserPanel);
   chooser_->Initialize();
-  top->addWidget(chooserPanel, 1);
+  elementColumn->addWidget(chooserPanel, 1);
+  top->addLayout(elementColumn, 1);
+
+  moveToPanel_ = new QGroupBox("Move to Bus", this);
+  auto* moveLayout = new QVBoxLayout(moveToPanel_);
+  auto* moveChooserPanel = new QFrame(moveToPanel_);
+  moveChooserPanel->setMinimumSize(240, 260);
+  moveTo_ = new TfrmReturnObject(moveToPanel_, &ps_, &TBus::StaticClass());
+  moveTo_->EmbedInPanel(moveChooserPanel);
+  moveTo_->Initialize();
+  moveLayout->addWidget(moveChooserPanel, 1);
+  moveToPanel_->setVisible(false);
+  top->addWidget(moveToPanel_, 1);
   layout->addLayout(top, 1);
 
   auto* middle = new QHBoxLayout;
@@ -122,6 +155,16 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
   middle->addWidget(amountBox, 1);
   layout->addLayout(middle);
 
+  auto* criteriaRow = new QHBoxLayout;
+  criteriaCaption_ = new QLabel("Model Criteria", this);
+  criteria_ = new QLineEdit(this);
+  criteria_->setReadOnly(true);
+  criteriaButton_ = new QPushButton(this);
+  criteriaRow->addWidget(criteriaCaption_);
+  criteriaRow->addWidget(criteria_, 1);
+  criteriaRow->addWidget(criteriaButton_);
+  layout->addLayout(criteriaRow);
+
   auto* commentRow = new QHBoxLayout;
   auto* commentCaption = new QLabel("Comment:", this);
   comment_ = new QLineEdit(this);
@@ -129,6 +172,9 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
   commentRow->addWidget(commentCaption);
   commentRow->addWidget(comment_, 1);
   layout->addLayout(commentRow);
+
+  makeUp_ = new QPushButton("Make-up Power Sources ...", this);
+  commentRow->addWidget(makeUp_);
 
   auto* buttons = new QHBoxLayout;
   delete_ = new QPushButton("Delete", this);
@@ -153,6 +199,17 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
     ControlsFromEditor();
   });
   connect(unitGroup, &QButtonGroup::idClicked, this, [this](int id) { editor_.Unit = id; });
+  connect(deviceType_, &QComboBox::activated, this, [this](int item) {
+    ControlsToEditor();
+    editor_.DeviceType = item;
+    E::RememberedDeviceType() = item;
+    ControlsFromEditor();
+  });
+  connect(criteriaButton_, &QPushButton::clicked, this, [this] { ChooseCriteria(); });
+  // The sources are edited on the action the dialog holds (the caller's copy).
+  connect(makeUp_, &QPushButton::clicked, this, [this] {
+    if (KyCTGGridHooks().ShowMakeUpSources) KyCTGGridHooks().ShowMakeUpSources(ps_, action_);
+  });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(delete_, &QPushButton::clicked, this, [this] {
@@ -162,6 +219,25 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
 
   ControlsFromEditor();
   if (editor_.Element) chooser_->SelectObject(editor_.Element);
+  if (editor_.MoveToBus) moveTo_->SelectObject(editor_.MoveToBus);
+  ShowCriteria();
+}
+
+TfrmReturnKyObject* TCTGElementDialog::Chooser() const { return chooser_; }
+TfrmReturnKyObject* TCTGElementDialog::MoveToChooser() const { return moveTo_; }
+QWidget* TCTGElementDialog::MoveToPanel() const { return moveToPanel_; }
+
+void TCTGElementDialog::ShowCriteria() {
+  criteria_->setText(QString::fromStdString(editor_.Criteria ? CTGCriteriaName(editor_.Criteria) : std::string()));
+  criteriaButton_->setText(editor_.Criteria ? "Modify" : "Add");
+}
+
+void TCTGElementDialog::ChooseCriteria() {
+  TKyObject* chosen = editor_.Criteria;
+  const TKyClassList classes = {&TModelFilter::StaticClass(), &TModelCondition::StaticClass()};
+  if (!TfrmBaseReturnObjectAndType::Execute(&ps_, TfrmReturnObject::Factory(), chosen, this, classes)) return;
+  editor_.Criteria = chosen;
+  ShowCriteria();
 }
 
 void TCTGElementDialog::ControlsFromEditor() {
@@ -184,21 +260,50 @@ void TCTGElementDialog::UpdateControls() {
     button->setEnabled(enabled[static_cast<std::size_t>(u)]);
     button->setChecked(editor_.Unit == u);
   }
+  makeUp_->setEnabled(editor_.MakeUpSourcesEnabled());
   const bool amount = editor_.AmountEnabled();
   valueType_->setEnabled(amount);
   amount_->setEnabled(amount);
+  const bool deviceTypes = editor_.DeviceTypeShown();
+  deviceTypePanel_->setVisible(deviceTypes);
+  chooseCaption_->setVisible(!deviceTypes);
+  if (!deviceTypes) {
+    editor_.DeviceType = 0;
+    deviceType_->setCurrentIndex(0);
+  }
   const TKyObjectClass* cls = ChooserClass(editor_.Type, editor_.Action);
+  const std::uint8_t subKind = editor_.ChooserSubKind();
   if (chooser_) {
     chooser_->setEnabled(cls != nullptr);
-    if (cls && cls != chooserClass_) {
+    if (cls && (cls != chooserClass_ || subKind != chooserSubKind_)) {
       chooserClass_ = cls;
-      chooser_->ChangeObjectClass(&ps_, cls);
+      chooserSubKind_ = subKind;
+      chooser_->SetDeviceKind(&ps_, cls, subKind);
     }
   }
+  // Move shows the bus to move to beside the element and widens the dialog by it.
+  const bool moving = editor_.MoveToBusShown();
+  if (moving != !moveToPanel_->isHidden()) {
+    if (moving) {
+      narrowWidth_ = width();
+      moveToPanel_->setVisible(true);
+      resize(narrowWidth_ + moveToPanel_->sizeHint().width(), height());
+    } else {
+      moveToPanel_->setVisible(false);
+      // The layout's minimum still counts the panel until it is brought up to date.
+      layout()->activate();
+      if (narrowWidth_ > 0) resize(narrowWidth_, height());
+    }
+  }
+  const bool criteria = editor_.Type != E::SolvePowerFlow;
+  criteriaCaption_->setEnabled(criteria);
+  criteria_->setEnabled(criteria);
+  criteriaButton_->setEnabled(criteria);
 }
 
 void TCTGElementDialog::ControlsToEditor() {
   editor_.Element = chooser_ ? chooser_->GetSelectedObject() : nullptr;
+  editor_.MoveToBus = editor_.MoveToBusShown() ? dynamic_cast<TBus*>(moveTo_->GetSelectedObject()) : nullptr;
   editor_.ValueType = static_cast<E::TValueType>(std::max(0, valueType_->currentIndex()));
   editor_.AmountText = amount_->text().toStdString();
   editor_.Comment = comment_->text().toStdString();

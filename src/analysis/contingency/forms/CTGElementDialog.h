@@ -6,12 +6,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "analysis/contingency/CTGElementEditor.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -21,6 +23,7 @@ namespace ky {
 class TCTGElement;
 class TKyObjectClass;
 class TfrmReturnKyObject;
+class TfrmReturnObject;
 
 class TCTGElementDialog : public TRootDialogNonKyForm {
   Q_OBJECT
@@ -41,12 +44,21 @@ class TCTGElementDialog : public TRootDialogNonKyForm {
   QComboBox* ValueType() const { return valueType_; }
   QLineEdit* Amount() const { return amount_; }
   QPushButton* DeleteButton() const { return delete_; }
-  TfrmReturnKyObject* Chooser() const { return chooser_; }
+  QPushButton* MakeUpButton() const { return makeUp_; }
+  TfrmReturnKyObject* Chooser() const;
+  TfrmReturnKyObject* MoveToChooser() const;
+  QWidget* MoveToPanel() const;
+  QWidget* DeviceTypePanel() const { return deviceTypePanel_; }
+  QComboBox* DeviceType() const { return deviceType_; }
+  QLineEdit* Criteria() const { return criteria_; }
+  QPushButton* CriteriaButton() const { return criteriaButton_; }
 
  private:
   void ControlsFromEditor();
   void ControlsToEditor();
   void UpdateControls();
+  void ShowCriteria();
+  void ChooseCriteria();
 
   TPowerSystem& ps_;
   TCTGElement& action_;
@@ -59,8 +71,19 @@ class TCTGElementDialog : public TRootDialogNonKyForm {
   QLineEdit* amount_ = nullptr;
   QLineEdit* comment_ = nullptr;
   QPushButton* delete_ = nullptr;
-  TfrmReturnKyObject* chooser_ = nullptr;
+  QPushButton* makeUp_ = nullptr;
+  TfrmReturnObject* chooser_ = nullptr;
   const TKyObjectClass* chooserClass_ = nullptr;
+  std::uint8_t chooserSubKind_ = 255;
+  QWidget* deviceTypePanel_ = nullptr;
+  QComboBox* deviceType_ = nullptr;
+  QLabel* chooseCaption_ = nullptr;
+  QGroupBox* moveToPanel_ = nullptr;
+  int narrowWidth_ = 0;  // the width before the move-to chooser widened the dialog
+  TfrmReturnObject* moveTo_ = nullptr;
+  QLabel* criteriaCaption_ = nullptr;
+  QLineEdit* criteria_ = nullptr;
+  QPushButton* criteriaButton_ = nullptr;
 };
 
 // Installs the dialog as the contingency grids' element dialog.

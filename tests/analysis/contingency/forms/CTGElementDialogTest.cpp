@@ -12,6 +12,9 @@
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGAction.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "ui/forms/ReturnKyObject.h"
 
 namespace ky {
 namespace ctg_element_dialog_test {
@@ -47,6 +50,9 @@ TEST_F(CTGElementDialogTest, DeleteClosesWithOKAndLeavesTheActionAsItWas) {
 }
 
 TEST_F(CTGElementDialogTest, ABusSetpointTypeChangeAndARefusedAmount) {
+  // The element chooser lists only phase shifters for that type.
+  line_->SetIsTransformer(true);
+  line_->SetXFType(4);
   TCTGElementDialog dialog(nullptr, ps_, *action_, true, false, false);
   EXPECT_FALSE(dialog.DeleteButton()->isVisibleTo(&dialog));
   dialog.show();
@@ -57,10 +63,72 @@ TEST_F(CTGElementDialogTest, ABusSetpointTypeChangeAndARefusedAmount) {
   dialog.accept();
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(sink_.boxes.size(), 1U);
-  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("invalid amount"), std::string::npos);
+  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("invalid amount"), std::string::npos) << WideToUTF8(sink_.boxes[0].Text);
   EXPECT_EQ(action_->ObjectKind, ctg_kind::Branch);
   const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_element_dialog.png";
   EXPECT_TRUE(dialog.grab().save(png));
+}
+
+TEST_F(CTGElementDialogTest, MoveShowsTheBusToMoveToAndStoresIt) {
+  TGen* gen = test::AddTestGen(ps_, ps_.GetBusByNumber(1), "1", 50);
+  action_->ObjectKind = ctg_kind::Gen;
+  action_->TheObject = gen;
+  TCTGElementDialog dialog(nullptr, ps_, *action_, true, false, false);
+  dialog.show();
+  EXPECT_FALSE(dialog.MoveToPanel()->isVisible());
+  const int narrow = dialog.width();
+  dialog.ActionButton(ctg_action::Move)->click();
+  EXPECT_TRUE(dialog.MoveToPanel()->isVisible());
+  EXPECT_GT(dialog.width(), narrow);
+  dialog.MoveToChooser()->SelectObject(ps_.GetBusByNumber(2));
+  dialog.Amount()->setText("10");
+  dialog.UnitButton(E::UnitMW)->click();
+  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_element_dialog_move.png";
+  EXPECT_TRUE(dialog.grab().save(png));
+  dialog.ActionButton(ctg_action::Change)->click();
+  EXPECT_FALSE(dialog.MoveToPanel()->isVisible());
+  EXPECT_EQ(dialog.width(), narrow);
+  dialog.ActionButton(ctg_action::Move)->click();
+  dialog.accept();
+  ASSERT_FALSE(dialog.isVisible()) << (sink_.boxes.empty() ? "" : WideToUTF8(sink_.boxes.back().Text));
+  EXPECT_EQ(action_->Action, ctg_action::Move);
+  EXPECT_EQ(action_->SecondObject, ps_.GetBusByNumber(2));
+}
+
+TEST_F(CTGElementDialogTest, TheDeviceTypeIsOfferedForBranchesOfACaseWithSwitchingDevicesAndRemembered) {
+  const int saved = E::RememberedDeviceType();
+  {
+    TCTGElementDialog plain(nullptr, ps_, *action_, true, false, false);
+    EXPECT_FALSE(plain.DeviceTypePanel()->isVisibleTo(&plain));
+  }
+  test::AddTestBus(ps_, 3);
+  TTRLine* breaker = test::AddTestLine(ps_, ps_.GetBusByNumber(2), ps_.GetBusByNumber(3), 0.0001);
+  breaker->SetDeviceType(KyBranchDeviceBreaker);
+  {
+    TCTGElementDialog dialog(nullptr, ps_, *action_, true, false, false);
+    EXPECT_TRUE(dialog.DeviceTypePanel()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.DeviceType()->count(), E::DeviceTypeCount);
+    EXPECT_EQ(dialog.DeviceType()->itemText(1), "Line, Transformer, Series Cap");
+    dialog.DeviceType()->setCurrentIndex(5);
+    emit dialog.DeviceType()->activated(5);
+    EXPECT_EQ(dialog.Editor().ChooserSubKind(), 5);
+    dialog.TypeButton(E::Generator)->click();
+    EXPECT_FALSE(dialog.DeviceTypePanel()->isVisibleTo(&dialog));
+  }
+  EXPECT_EQ(E::RememberedDeviceType(), 5);
+  TCTGElementDialog next(nullptr, ps_, *action_, true, false, false);
+  EXPECT_EQ(next.DeviceType()->currentText(), "Breaker");
+  E::RememberedDeviceType() = saved;
+}
+
+TEST_F(CTGElementDialogTest, TheModelCriteriaRowReadsAddWithoutCriteriaAndIsOffForSolvePowerFlow) {
+  TCTGElementDialog dialog(nullptr, ps_, *action_, true, false, false);
+  EXPECT_TRUE(dialog.Criteria()->text().isEmpty());
+  EXPECT_TRUE(dialog.Criteria()->isReadOnly());
+  EXPECT_EQ(dialog.CriteriaButton()->text(), "Add");
+  EXPECT_TRUE(dialog.CriteriaButton()->isEnabled());
+  dialog.TypeButton(E::SolvePowerFlow)->click();
+  EXPECT_FALSE(dialog.CriteriaButton()->isEnabled());
 }
 
 }  // namespace ctg_element_dialog_test
