@@ -11,6 +11,7 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/RibbonModel.h"
 #include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
 #include "case/TopologyOptions.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
@@ -37,15 +38,21 @@ class TFakeHost : public IKyTopologyHost {
   void ShowDialog() override { calls.push_back("show"); }
   void Populate() override { calls.push_back("populate"); }
   void SingleSolution() override { calls.push_back("solve"); }
-  void SaveModelArchive() override {
-    calls.push_back("archive " + std::to_string(TopologyProcessingOptions().Values().AskConsolidatedFileName));
+  bool SaveFullCase() override {
+    calls.push_back("save full");
+    return saves;
+  }
+  bool SaveConsolidatedCase() override {
+    calls.push_back("save consolidated");
+    return saves;
   }
   void RestoreReferenceState() override { calls.push_back("restore reference"); }
-  void DiscardReferenceState() override { calls.push_back("discard reference"); }
+  void ClearReferenceState() override { calls.push_back("clear reference"); }
   void ActiveModelChanged() override { calls.push_back("model " + std::to_string(KyDataModels().GetCurrentIndex())); }
 
   bool open = false;
   bool minimised = false;
+  bool saves = true;  // the user confirms the names and the files are written
   std::vector<std::string> calls;
 };
 
@@ -102,47 +109,55 @@ TEST_F(TopologyCommandsTest, TheActiveModelSwitchesOnlyToAModelThatIsThere) {
   EXPECT_EQ(host_.calls, std::vector<std::string>{"model 1"});
 }
 
-TEST_F(TopologyCommandsTest, TheStepsRunByTheOptionsAndLeaveTheirStatus) {
+// The status lives on the case: each step that succeeds leaves its status there, and a save
+// that the user declines (or that fails) leaves the status as it was.
+TEST_F(TopologyCommandsTest, TheStepsRunByTheOptionsAndLeaveTheirStatusOnTheCase) {
   StartNewEmptyCase();
   struct Row {
     int Step;
-    bool Populate, RunPF, SaveFull, SaveCons;
+    bool Populate, RunPF, SaveFull, SaveCons, Saves;
     std::vector<std::string> Calls;
     int Status;
   };
   const Row rows[] = {
-      {KyTPStepSequence, false, false, false, false, {}, KyRTNotRetrieved},  // all clear: nothing
-      {KyTPStepSequence, true, true, false, true, {"populate", "solve", "archive 0"}, KyRTSaved},
-      {KyTPStepSequence, true, false, false, false, {"populate"}, KyRTPopulated},
-      {KyTPStepSolve, false, false, false, false, {"solve"}, KyRTSolved},
-      {KyTPStepSaveConsolidated, false, false, false, false, {"archive 1"}, KyRTSaved},
-      {KyTPStepRestoreReference, false, false, false, false, {"restore reference"}, KyRTSaved},
-      {KyTPStepDiscardReference, false, false, false, false, {"discard reference"}, KyRTSaved},
-      {KyTPStepOpenStudy, false, false, false, false, {}, KyRTSaved},
+      {KyTPRequestArchiveSequence, false, false, false, false, true, {}, KyRTNotRetrieved},  // all clear: nothing
+      {KyTPRequestArchiveSequence, true, true, false, true, true, {"populate", "solve", "save consolidated"}, KyRTSaved},
+      {KyTPRequestArchiveSequence, true, false, false, false, true, {"populate"}, KyRTPopulated},
+      {KyTPRequestArchiveSequence, false, true, true, false, true, {"solve", "save full"}, KyRTFullCaseDone},
+      {KyTPRequestArchiveSequence, false, true, true, true, false, {"solve", "save full", "save consolidated"},
+       KyRTSolved},
+      {KyTPRequestFullCaseSave, false, false, false, false, false, {"save full"}, KyRTSolved},
+      {KyTPRequestFullCaseSave, false, false, false, false, true, {"save full"}, KyRTFullCaseDone},
+      {KyTPRequestSolve, false, false, false, false, true, {"solve"}, KyRTSolved},
+      {KyTPRequestSaveConsolidatedCase, false, false, false, false, false, {"save consolidated"}, KyRTSolved},
+      {KyTPRequestSaveConsolidatedCase, false, false, false, false, true, {"save consolidated"}, KyRTSaved},
+      {KyTPRequestRestoreReference, false, false, false, false, true, {"restore reference"}, KyRTSaved},
+      {KyTPRequestClearReference, false, false, false, false, true, {"clear reference"}, KyRTSaved},
+      {KyTPRequestOpenStudyMode, false, false, false, false, true, {}, KyRTSaved},
   };
+  commands_.RefreshTopologyStatus();
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.Step * 100 + row.Populate * 8 + row.RunPF * 4 + row.SaveCons);
+    SCOPED_TRACE(row.Step * 100 + row.Populate * 16 + row.RunPF * 8 + row.SaveFull * 4 + row.SaveCons * 2 + row.Saves);
     TKyTPOptionValues values = TopologyProcessingOptions().Values();
     values.ArchivePopulate = row.Populate;
     values.ArchiveRunPF = row.RunPF;
     values.ArchiveSaveFullCase = row.SaveFull;
     values.ArchiveSaveConsCase = row.SaveCons;
     TopologyProcessingOptions().SetValues(values);
+    host_.saves = row.Saves;
     host_.calls.clear();
     commands_.RunStep(row.Step);
     EXPECT_EQ(host_.calls, row.Calls);
-    EXPECT_EQ(commands_.RealTimeStatus(), row.Status);
+    EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), row.Status);
+    EXPECT_EQ(StatusText(), *TopologyStatusCaption(row.Status));
   }
-  // The full-case stage saves nothing: it says so and the status stays.
-  commands_.SetRealTimeStatus(KyRTSolved);
-  commands_.RunStep(KyTPStepSaveFullCase);
-  EXPECT_EQ(commands_.RealTimeStatus(), KyRTSolved);
-  EXPECT_TRUE(log_.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_FullCaseNotSaved:1"))));
-  EXPECT_EQ(StatusText(), *TopologyStatusCaption(KyRTSolved));
-  // A new case starts not retrieved; without a case the field is empty.
+  // A new case starts not retrieved; without a case the steps do nothing and the field is empty.
   StartNewEmptyCase();
-  EXPECT_EQ(commands_.RealTimeStatus(), KyRTNotRetrieved);
+  EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), KyRTNotRetrieved);
   FreeModelAt(KyFullCaseSlot);
+  host_.calls.clear();
+  commands_.RunStep(KyTPRequestPopulate);
+  EXPECT_TRUE(host_.calls.empty());
   commands_.RefreshTopologyStatus();
   EXPECT_EQ(StatusText(), u"");
 }

@@ -53,8 +53,6 @@ class TKyRegistry;
 class TKyRibbon;
 class TKySolEnvOpt;
 class TKySolveStepDriver;
-class IKyTopologyHost;
-class TKyTopologyCommands;
 class TKyObject;
 
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
@@ -249,8 +247,6 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool OpenProjectCommand(const std::string& fileName);
   // Save As Project...: the project dialog for the open case, then the archive.
   void SaveProjectCommand();
-  // The topology processing commands and the steps its dialog asks for.
-  TKyTopologyCommands& Topology() const { return *topology_; }
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
@@ -325,9 +321,6 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool exiting_ = false;       // ExitProgram: the close asks nothing
   bool exitRequested_ = false;  // a script ran ExitProgram
   int exitCode_ = 0;            // the code ExitProgram ends the program with
-  // Shared pointers: their deleters are made where the types are whole.
-  std::shared_ptr<IKyTopologyHost> topologyHost_;
-  std::shared_ptr<TKyTopologyCommands> topology_;
   QPointer<QWidget> splash_;
   QPointer<TKyClockForm> clock_;
   std::vector<QPointer<QWidget>> caseTools_;

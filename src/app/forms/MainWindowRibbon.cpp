@@ -38,7 +38,6 @@
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
-#include "app/shell/TopologyCommands.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/forms/TopologyProcessingCommands.h"
@@ -259,8 +258,9 @@ void TKyMainWindow::BuildCommands() {
     RefreshModeButtons();
   });
   c.Bind("dxBarBtnShowLog", [this] { ShowMessageLog(!log_->isVisible()); });
-  InstallTopologyProcessingCommands(this, c, program_.Session(), [this] { SingleSolution(); },
-                                    [this](QWidget* form) { ShowCaseToolWindow(form); });
+  InstallTopologyProcessingCommands(
+      this, c, program_.Session(), [this] { SingleSolution(); }, [this](QWidget* form) { ShowCaseToolWindow(form); },
+      [this] { RefreshAllDisplays(); });
 
   // ---- Tools ----
   toolCommands_ = new QMenu(this);
@@ -466,13 +466,10 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
   hooks.TrainingRule = [this](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot, int section) {
     training_.RibbonRule(model, snapshot, section);
   };
-  hooks.TopologyStatus = [this](TKyRibbonModel&, const TKyRibbonSnapshot&) {
-    if (topology_) topology_->RefreshTopologyStatus();
-  };
   hooks.CaseOptionControls = [](TKyRibbonModel& model, const TKyRibbonSnapshot& snapshot) {
     ShowCaseOptionControls(model, snapshot);
   };
-  hooks.TopologyStatus = [](TKyRibbonModel& model, const TKyRibbonSnapshot&) { ShowTopologyStatus(model); };
+  hooks.TopologyStatus = [this](TKyRibbonModel&, const TKyRibbonSnapshot&) { ShowTopologyStatus(this); };
   return hooks;
 }
 

@@ -7,14 +7,13 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseSession.h"
-#include "app/shell/RibbonState.h"
+#include "app/shell/TopologyCommands.h"
 #include "case/PowerSystem.h"
 #include "case/TopologyOptions.h"
 #include "files/CaseFileDispatch.h"
@@ -50,31 +49,78 @@ bool AskSaveName(QWidget* owner, const QString& caption, const std::vector<std::
   return true;
 }
 
-class TTopologyCommands : public QObject {
+// The window side of the topology commands: the dialog, the real-time population, the
+// confirmed saves and the governor power flow window; the rules are the core's.
+class TTopologyCommands final : public QObject, public IKyTopologyHost {
  public:
   TTopologyCommands(QWidget* mainWindow, TKyCommandRegistry& commands, TKyCaseSession& session,
-                    std::function<void()> solve, std::function<void(QWidget*)> show)
+                    std::function<void()> solve, std::function<void(QWidget*)> show,
+                    std::function<void()> modelChanged)
       : QObject(mainWindow),
         window_(mainWindow),
         commands_(commands),
         session_(session),
         solve_(std::move(solve)),
-        show_(std::move(show)) {
+        show_(std::move(show)),
+        modelChanged_(std::move(modelChanged)),
+        logic_(*this, commands.Model()) {
     setObjectName(kObjectName);
   }
 
-  void ToggleDialog() {
+  TKyTopologyCommands& Logic() { return logic_; }
+
+  // Runs a command of the core and shows the ribbon model it changed.
+  template <typename F>
+  void Run(F&& command) {
+    command(logic_);
+    commands_.Sync();
+  }
+
+  bool DialogOpen() const override { return !dialog_.isNull(); }
+  bool DialogMinimised() const override { return dialog_ && dialog_->isMinimized(); }
+  void SetDialogMinimised(bool minimised) override {
+    if (!dialog_) return;
+    dialog_->raise();
+    if (minimised) dialog_->showMinimized();
+    else dialog_->showNormal();
+  }
+  void CreateDialog() override {
     TPowerSystem* ps = GetPowerSystem();
-    if (dialog_) {
-      dialog_->raise();
-      if (dialog_->isMinimized()) dialog_->showNormal();
-      else dialog_->showMinimized();
-    } else if (ps) {
-      dialog_ = new TfrmRTStudy(window_, *ps);
-      dialog_->Request = [this](int action) { RunAction(action); };
-      Show(dialog_);
-    }
-    RefreshTopologyStatus();
+    if (!ps) return;
+    dialog_ = new TfrmRTStudy(window_, *ps);
+    dialog_->Request = [this](int action) {
+      Run([action](TKyTopologyCommands& logic) { logic.RunStep(action); });
+    };
+    Show(dialog_);
+  }
+  void ShowDialog() override {
+    if (!dialog_) return;
+    if (!dialog_->isMinimized()) dialog_->show();
+    dialog_->raise();
+  }
+
+  void Populate() override {
+    if (TPowerSystem* ps = GetPowerSystem()) PopulateWithRealTimeData(*ps);
+  }
+  void SingleSolution() override {
+    if (solve_) solve_();
+  }
+  bool SaveFullCase() override {
+    TPowerSystem* ps = GetPowerSystem();
+    return ps && WriteFullCase(*ps);
+  }
+  bool SaveConsolidatedCase() override {
+    TPowerSystem* ps = GetPowerSystem();
+    return ps && SaveConsolidated(*ps);
+  }
+  void RestoreReferenceState() override {
+    if (TPowerSystem* ps = GetPowerSystem()) RestorePrePopulationState(*ps);
+  }
+  void ClearReferenceState() override {
+    if (TPowerSystem* ps = GetPowerSystem()) ClearPrePopulationState(*ps);
+  }
+  void ActiveModelChanged() override {
+    if (modelChanged_) modelChanged_();
   }
 
   void ShowGovernorPowerFlow() {
@@ -83,47 +129,6 @@ class TTopologyCommands : public QObject {
     if (!governor_) return;
     Show(governor_);
     governor_->raise();
-  }
-
-  void Populate() {
-    if (TPowerSystem* ps = GetPowerSystem()) PopulateWithRealTimeData(*ps);
-    commands_.Model().SetCaption("dxBarBtnRunMode", RibbonCaption("KYS_Cap_RunStudyMode"));
-    RefreshTopologyStatus();
-  }
-
-  void RunAction(int action) {
-    TPowerSystem* ps = GetPowerSystem();
-    if (!ps) return;
-    const TKyTPOptionValues options = TopologyProcessingOptions().Values();
-    const auto step = [this, ps](std::uint8_t value) {
-      ps->SetRealTimeStep(value);
-      RefreshTopologyStatus();
-    };
-    switch (action) {
-      case KyTPRequestArchiveSequence:
-        if (options.ArchivePopulate) Populate();
-        if (options.ArchiveRunPF && solve_) {
-          solve_();
-          step(4);
-        }
-        if (options.ArchiveSaveFullCase && SaveFullCase(*ps)) step(5);
-        if (options.ArchiveSaveConsCase && SaveConsolidated(*ps)) step(6);
-        break;
-      case KyTPRequestPopulate: Populate(); break;
-      case KyTPRequestSolve:
-        if (solve_) solve_();
-        step(4);
-        break;
-      case KyTPRequestFullCaseSave:
-        if (SaveFullCase(*ps)) step(5);
-        break;
-      case KyTPRequestSaveConsolidatedCase:
-        if (SaveConsolidated(*ps)) step(6);
-        break;
-      case KyTPRequestRestoreReference: RestorePrePopulationState(*ps); break;
-      case KyTPRequestClearReference: ClearPrePopulationState(*ps); break;
-      default: break;  // opening a study mode starts nothing
-    }
   }
 
   // The consolidated case is always saved under a name the user confirms: the names the
@@ -151,7 +156,7 @@ class TTopologyCommands : public QObject {
 
   // The full case in the native format under its real-time name, confirmed by the user like
   // the consolidated case's; the case keeps its own name and modified flag.
-  bool SaveFullCase(TPowerSystem& ps) {
+  bool WriteFullCase(TPowerSystem& ps) {
     const TKyTPOptionValues options = TopologyProcessingOptions().Values();
     std::string name = options.ArchiveFileNameFullCase.empty()
                            ? std::string()
@@ -174,11 +179,6 @@ class TTopologyCommands : public QObject {
   }
   std::function<bool(std::string&, std::uint8_t&)> AskSaveNameHook;
 
-  void RefreshTopologyStatus() {
-    ShowTopologyStatus(commands_.Model());
-    commands_.Sync();
-  }
-
   // The case's windows go with the case.
   void Show(QWidget* form) {
     form->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -188,7 +188,7 @@ class TTopologyCommands : public QObject {
 
   void Message(std::uint32_t message) {
     if (message == KyMsgRealTimeControls && dialog_) dialog_->UpdateReferenceButtons();
-    if (message == KyMsgRealTimeStep) RefreshTopologyStatus();
+    if (message == KyMsgRealTimeStep) Run([](TKyTopologyCommands& logic) { logic.RefreshTopologyStatus(); });
   }
 
  private:
@@ -197,26 +197,11 @@ class TTopologyCommands : public QObject {
   TKyCaseSession& session_;
   std::function<void()> solve_;
   std::function<void(QWidget*)> show_;
+  std::function<void()> modelChanged_;
+  TKyTopologyCommands logic_;
   QPointer<TfrmRTStudy> dialog_;
   QPointer<TfrmGovernorPowerFlow> governor_;
 };
-
-}  // namespace
-
-void ShowTopologyStatus(TKyRibbonModel& model) {
-  static constexpr std::array<const char*, 7> kSteps = {"KYS_Cap_NonRetrieved", "KYS_Cap_DataRetrieved",
-                                                       "KYS_Cap_DataMapped",   "KYS_Cap_Populated",
-                                                       "KYS_Cap_Solved",       "KYS_Cap_Animating",
-                                                       "KYS_Cap_Saved"};
-  for (const char* name : {"dxBarBtnTPRun", "dxbbtnPopulate", "dxbeTpStatus"}) model.Enable(name, true);
-  if (const TPowerSystem* ps = GetPowerSystem()) {
-    if (ps->GetRealTimeStep() < kSteps.size()) model.SetText("dxbeTpStatus", RibbonCaption(kSteps[ps->GetRealTimeStep()]));
-  } else {
-    model.SetText("dxbeTpStatus", u"");
-  }
-}
-
-namespace {
 
 TTopologyCommands* Find(QWidget* mainWindow) {
   return mainWindow ? mainWindow->findChild<TTopologyCommands*>(kObjectName, Qt::FindDirectChildrenOnly) : nullptr;
@@ -225,12 +210,30 @@ TTopologyCommands* Find(QWidget* mainWindow) {
 }  // namespace
 
 void InstallTopologyProcessingCommands(QWidget* mainWindow, TKyCommandRegistry& commands, TKyCaseSession& session,
-                                       std::function<void()> solve, std::function<void(QWidget*)> show) {
-  auto* topology = new TTopologyCommands(mainWindow, commands, session, std::move(solve), std::move(show));
-  commands.Bind("mnuStudyMode", [topology] { topology->ToggleDialog(); });
-  commands.Bind("dxbbtnPopulate", [topology] { topology->Populate(); });
-  commands.Bind("dxBarBtnTPRun", [topology] { topology->RunAction(KyTPRequestArchiveSequence); });
+                                       std::function<void()> solve, std::function<void(QWidget*)> show,
+                                       std::function<void()> modelChanged) {
+  auto* topology = new TTopologyCommands(mainWindow, commands, session, std::move(solve), std::move(show),
+                                         std::move(modelChanged));
+  commands.Bind("mnuStudyMode", [topology] {
+    topology->Run([](TKyTopologyCommands& logic) { logic.TopologyProcessingCommand(); });
+  });
+  commands.Bind("dxbbtnActOn", [topology] {
+    topology->Run([](TKyTopologyCommands& logic) { logic.ToggleActiveModel(); });
+  });
+  commands.BindValue("dxBarComboTPActOn", [topology](int index, const QString&) {
+    topology->Run([index](TKyTopologyCommands& logic) { logic.ActOn(index); });
+  });
+  commands.Bind("dxbbtnPopulate", [topology] {
+    topology->Run([](TKyTopologyCommands& logic) { logic.PopulateNow(); });
+  });
+  commands.Bind("dxBarBtnTPRun", [topology] {
+    topology->Run([](TKyTopologyCommands& logic) { logic.RunStep(KyTPRequestArchiveSequence); });
+  });
   commands.Bind("mnuGovernorPowerFlow", [topology] { topology->ShowGovernorPowerFlow(); });
+}
+
+void ShowTopologyStatus(QWidget* mainWindow) {
+  if (TTopologyCommands* topology = Find(mainWindow)) topology->Logic().RefreshTopologyStatus();
 }
 
 void TopologyProcessingMessage(QWidget* mainWindow, std::uint32_t message) {
@@ -238,9 +241,9 @@ void TopologyProcessingMessage(QWidget* mainWindow, std::uint32_t message) {
 }
 
 void RunTopologyProcessingAction(QWidget* mainWindow, int action) {
-  if (TTopologyCommands* topology = Find(mainWindow)) topology->RunAction(action);
+  if (TTopologyCommands* topology = Find(mainWindow))
+    topology->Run([action](TKyTopologyCommands& logic) { logic.RunStep(action); });
 }
-
 void SetTopologySaveNameAsker(QWidget* mainWindow, std::function<bool(std::string&, std::uint8_t&)> ask) {
   if (TTopologyCommands* topology = Find(mainWindow)) topology->AskSaveNameHook = std::move(ask);
 }

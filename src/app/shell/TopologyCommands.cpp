@@ -1,11 +1,11 @@
 #include "app/shell/TopologyCommands.h"
 
 #include "app/shell/RibbonModel.h"
+#include "case/PowerSystem.h"
 #include "case/TopologyOptions.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/KyDataModelHolder.h"
-#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -24,15 +24,6 @@ std::optional<std::u16string> TopologyStatusCaption(int status) {
 }
 
 TKyTopologyCommands::TKyTopologyCommands(IKyTopologyHost& host, TKyRibbonModel& ribbon) : host_(host), ribbon_(ribbon) {}
-
-int TKyTopologyCommands::RealTimeStatus() const {
-  return statusCase_ && statusCase_ == GetPowerSystem() ? status_ : KyRTNotRetrieved;
-}
-
-void TKyTopologyCommands::SetRealTimeStatus(int status) {
-  statusCase_ = GetPowerSystem();
-  status_ = status;
-}
 
 void TKyTopologyCommands::TopologyProcessingCommand() {
   if (host_.DialogOpen()) {
@@ -62,67 +53,47 @@ void TKyTopologyCommands::ToggleActiveModel() {
 void TKyTopologyCommands::PopulateNow() {
   host_.Populate();
   ribbon_.SetCaption("dxBarBtnRunMode", GetBmcText(kUnit, "KYS_Cap_RunStudyMode"));
-}
-
-void TKyTopologyCommands::SetStatusAndRefresh(int status) {
-  SetRealTimeStatus(status);
   RefreshTopologyStatus();
 }
 
-void TKyTopologyCommands::FullCaseStage() {
-  const TKyTPOptionValues options = TopologyProcessingOptions().Values();
-  const std::string name = options.ArchiveFileNameFullCase.empty() ? std::string("(no file name)")
-                                                                   : options.ArchiveFileNameFullCase;
-  AddMessageToLog(GetLogText(kUnit, "KYS_Log_FullCaseNotSaved:1") + UTF8ToWide(name) +
-                      GetLogText(kUnit, "KYS_Log_FullCaseNotSaved:2"),
-                  true);
+void TKyTopologyCommands::SetStatus(int status) {
+  if (TPowerSystem* ps = GetPowerSystem()) ps->SetRealTimeStep(static_cast<std::uint8_t>(status));
+  RefreshTopologyStatus();
 }
 
 void TKyTopologyCommands::RunStep(int step) {
+  if (!GetPowerSystem()) return;
+  const TKyTPOptionValues options = TopologyProcessingOptions().Values();
   switch (step) {
-    case KyTPStepSequence: {
-      const TKyTPOptionValues options = TopologyProcessingOptions().Values();
+    case KyTPRequestArchiveSequence:
       if (options.ArchivePopulate) {
         host_.Populate();
-        SetStatusAndRefresh(KyRTPopulated);
+        SetStatus(KyRTPopulated);
       }
       if (options.ArchiveRunPF) {
         host_.SingleSolution();
-        SetStatusAndRefresh(KyRTSolved);
+        SetStatus(KyRTSolved);
       }
-      if (options.ArchiveSaveFullCase) FullCaseStage();
-      if (options.ArchiveSaveConsCase) {
-        TKyTPOptionValues values = TopologyProcessingOptions().Values();
-        values.AskConsolidatedFileName = 0;
-        TopologyProcessingOptions().SetValues(values);
-        host_.SaveModelArchive();
-        SetRealTimeStatus(KyRTSaved);
-      }
+      if (options.ArchiveSaveFullCase && host_.SaveFullCase()) SetStatus(KyRTFullCaseDone);
+      if (options.ArchiveSaveConsCase && host_.SaveConsolidatedCase()) SetStatus(KyRTSaved);
       return;
-    }
-    case KyTPStepPopulate:
+    case KyTPRequestPopulate:
       host_.Populate();
-      SetStatusAndRefresh(KyRTPopulated);
+      SetStatus(KyRTPopulated);
       return;
-    case KyTPStepSolve:
+    case KyTPRequestSolve:
       host_.SingleSolution();
-      SetStatusAndRefresh(KyRTSolved);
+      SetStatus(KyRTSolved);
       return;
-    case KyTPStepSaveFullCase:
-      FullCaseStage();
-      RefreshTopologyStatus();
+    case KyTPRequestFullCaseSave:
+      if (host_.SaveFullCase()) SetStatus(KyRTFullCaseDone);
       return;
-    case KyTPStepSaveConsolidated: {
-      TKyTPOptionValues values = TopologyProcessingOptions().Values();
-      values.AskConsolidatedFileName = 1;
-      TopologyProcessingOptions().SetValues(values);
-      host_.SaveModelArchive();
-      SetStatusAndRefresh(KyRTSaved);
+    case KyTPRequestSaveConsolidatedCase:
+      if (host_.SaveConsolidatedCase()) SetStatus(KyRTSaved);
       return;
-    }
-    case KyTPStepRestoreReference: host_.RestoreReferenceState(); return;
-    case KyTPStepDiscardReference: host_.DiscardReferenceState(); return;
-    default: return;  // "Open Study Now" has no action
+    case KyTPRequestRestoreReference: host_.RestoreReferenceState(); return;
+    case KyTPRequestClearReference: host_.ClearReferenceState(); return;
+    default: return;  // opening a study mode starts nothing
   }
 }
 
@@ -132,7 +103,7 @@ void TKyTopologyCommands::RefreshTopologyStatus() {
     ribbon_.SetText("dxbeTpStatus", u"");
     return;
   }
-  if (const std::optional<std::u16string> caption = TopologyStatusCaption(RealTimeStatus()))
+  if (const std::optional<std::u16string> caption = TopologyStatusCaption(GetPowerSystem()->GetRealTimeStep()))
     ribbon_.SetText("dxbeTpStatus", *caption);
 }
 

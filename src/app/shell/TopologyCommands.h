@@ -8,12 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "powerflow/RealTimePopulation.h"  // the steps: KyTPRequest...
+
 namespace ky {
 
 class TKyRibbonModel;
-class TPowerSystem;
 
-// The case's real-time status, as the steps leave it.
+// The case's real-time status (TPowerSystem::GetRealTimeStep), as the steps leave it.
 inline constexpr int KyRTNotRetrieved = 0;
 inline constexpr int KyRTPopulated = 3;
 inline constexpr int KyRTSolved = 4;
@@ -22,16 +23,6 @@ inline constexpr int KyRTSaved = 6;
 
 // The caption the status field shows for the status (0 to 6); none for another value.
 std::optional<std::u16string> TopologyStatusCaption(int status);
-
-// The steps the topology processing dialog asks for.
-inline constexpr int KyTPStepSequence = 0;
-inline constexpr int KyTPStepPopulate = 1;
-inline constexpr int KyTPStepSolve = 2;
-inline constexpr int KyTPStepSaveFullCase = 3;
-inline constexpr int KyTPStepSaveConsolidated = 4;
-inline constexpr int KyTPStepOpenStudy = 5;
-inline constexpr int KyTPStepRestoreReference = 6;
-inline constexpr int KyTPStepDiscardReference = 7;
 
 // What the commands need of the main window.
 class IKyTopologyHost {
@@ -45,14 +36,16 @@ class IKyTopologyHost {
   virtual void CreateDialog() = 0;
   // Shows the dialog and brings it to the front.
   virtual void ShowDialog() = 0;
-  // The program's steps: population with real-time data, the single solution, the save of
-  // the model archive, and the reference state's restore (after the user's confirmation)
-  // and discard.
+  // The program's steps: the population with real-time data, the single solution, the saves
+  // of the full case and of the consolidated case (each under a name the user confirms; true
+  // only when the file was written), and the reference state's restore (after the user's
+  // confirmation) and release.
   virtual void Populate() = 0;
   virtual void SingleSolution() = 0;
-  virtual void SaveModelArchive() = 0;
+  virtual bool SaveFullCase() = 0;
+  virtual bool SaveConsolidatedCase() = 0;
   virtual void RestoreReferenceState() = 0;
-  virtual void DiscardReferenceState() = 0;
+  virtual void ClearReferenceState() = 0;
   // The displays follow a change of the active data model.
   virtual void ActiveModelChanged() = 0;
 };
@@ -69,27 +62,22 @@ class TKyTopologyCommands {
   void ToggleActiveModel();
   // "TP Act On": item 0 the case, item 1 the bus/branch model.
   void ActOn(int item);
-  // "Populate Now": the case is populated and "Run Mode" reads as the study's run mode.
+  // "Populate Now": the case is populated (the population leaves its status) and "Run Mode"
+  // reads as the study's run mode.
   void PopulateNow();
-  // A step of the dialog (KyTPStep...).
+  // A step of the dialog (KyTPRequest...) on the open case; the case's real-time status
+  // follows the steps that succeed.
   void RunStep(int step);
   // The status field with the open case's real-time status (empty without a case), and
   // "Archive Now", "Populate Now" and the field enabled.
   void RefreshTopologyStatus();
 
-  // The real-time status of the open case (a new case starts at KyRTNotRetrieved).
-  int RealTimeStatus() const;
-  void SetRealTimeStatus(int status);
-
  private:
-  // The full case is not saved by this program: the stage says so and leaves the status.
-  void FullCaseStage();
-  void SetStatusAndRefresh(int status);
+  // The open case's real-time status becomes Status and the field shows it.
+  void SetStatus(int status);
 
   IKyTopologyHost& host_;
   TKyRibbonModel& ribbon_;
-  const TPowerSystem* statusCase_ = nullptr;
-  int status_ = KyRTNotRetrieved;
 };
 
 }  // namespace ky

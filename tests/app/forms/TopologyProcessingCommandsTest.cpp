@@ -144,6 +144,12 @@ TEST_F(TopologyProcessingCommandsTest, TheArchiveSequenceSavesUnderConfirmedName
   RunTopologyProcessingAction(window_.get(), KyTPRequestFullCaseSave);
   EXPECT_FALSE(fs::exists(folder_ / "net_RT_.kyb"));
   EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), 6);
+  // A confirmed full case alone: written, and the step says so.
+  SetTopologySaveNameAsker(window_.get(), [](std::string&, std::uint8_t&) { return true; });
+  RunTopologyProcessingAction(window_.get(), KyTPRequestFullCaseSave);
+  EXPECT_TRUE(fs::exists(folder_ / "net_RT_.kyb"));
+  EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), 5);
+  EXPECT_EQ(Status(), u"Full Case Done");
   SetKyMessageSink(previous);
 }
 
