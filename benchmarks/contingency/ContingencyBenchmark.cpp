@@ -5,6 +5,8 @@
 //                        (RunContingencyAnalysis: restore the reference, apply, solve, violation list)
 //   FullWorkers/b/n/c    the same list on two workers (the second on a private copy of the case,
 //                        made per run and counted in the time)
+//   FullHost/b/n/c       FullSerial with a host message pump installed (one that finds no
+//                        messages), as the program's own runs on its main window's thread
 //   LinearDC/10000/n     case_ACTIVSg10k, the lossless DC screening of each outage (the DC matrix
 //                        factored and the monitoring set up once per run)
 //
@@ -137,6 +139,14 @@ void BM_FullSerial(benchmark::State& state) {
   Counters(state, *p, wall);
 }
 
+void IdlePump() {}
+
+void BM_FullHost(benchmark::State& state) {
+  const TMessagePump before = SetPowerFlowMessagePump(IdlePump);
+  BM_FullSerial(state);
+  SetPowerFlowMessagePump(before);
+}
+
 void BM_FullWorkers(benchmark::State& state) {
   TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!p) return Skip(state);
@@ -193,6 +203,7 @@ BENCHMARK(BM_LinearDC)->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterati
 // For profiles: the first outages only.
 BENCHMARK(BM_FullSerial)->Args({2000, 200, 1})->Args({10000, 100, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LinearDC)->Args({10000, 500})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullHost)->Args({2000, 200, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

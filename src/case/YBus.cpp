@@ -73,30 +73,25 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
     columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.From)]++)] = e.To;
     columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.To)]++)] = e.From;
   }
-  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
-  pairs.reserve(columns.size());
-  for (int i = 1; i <= n; ++i) {
-    const auto first = columns.begin() + start[static_cast<std::size_t>(i)];
-    const auto last = columns.begin() + start[static_cast<std::size_t>(i) + 1];
-    std::sort(first, last);
-    for (auto c = first; c != last; ++c)
-      if (c == first || *c != *(c - 1)) pairs.emplace_back(i, *c);
-  }
-  // Entries row after row; cursors find each mirror as the rows go by in column order.
+  // Each row sorted where it lies, its entries made from it one after the other in column
+  // order (a repeated column, of parallel branches, once); cursors find each mirror below.
   std::vector<TYBusEntry*> first(rows, nullptr);
-  TYBusEntry* previous = nullptr;
-  int row = 0;
-  for (const auto& [i, k] : pairs) {
-    TYBusEntry* e = NewEntry(k);
-    if (i != row) {
-      row = i;
-      rows_[static_cast<std::size_t>(i)] = e;
-      first[static_cast<std::size_t>(i)] = e;
-      previous = nullptr;
+  for (int i = 1; i <= n; ++i) {
+    const auto begin = columns.begin() + start[static_cast<std::size_t>(i)];
+    const auto end = columns.begin() + start[static_cast<std::size_t>(i) + 1];
+    std::sort(begin, end);
+    TYBusEntry* previous = nullptr;
+    for (auto c = begin; c != end; ++c) {
+      if (c != begin && *c == *(c - 1)) continue;
+      TYBusEntry* e = NewEntry(*c);
+      if (previous)
+        previous->Next = e;
+      else
+        first[static_cast<std::size_t>(i)] = e;
+      previous = e;
+      if (*c == i) diagonals_[static_cast<std::size_t>(i)] = e;
     }
-    if (previous) previous->Next = e;
-    previous = e;
-    if (i == k) diagonals_[static_cast<std::size_t>(i)] = e;
+    rows_[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i)];
   }
   std::vector<TYBusEntry*> cursor(first);
   for (int i = 1; i <= n; ++i)

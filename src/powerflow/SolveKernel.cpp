@@ -1,5 +1,6 @@
 #include "powerflow/SolveKernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "case/PowerSystem.h"
@@ -21,6 +22,7 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
   BusCount = ps.BusCount();
   const auto n = U(BusCount) + 1;
   Plain.assign(n, 0);
+  DerivativeBandTop.assign(n, 0);
   LoadStart.assign(n + 1, 0);
   Loads.clear();
   NonPlain.clear();
@@ -28,6 +30,7 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
   for (std::size_t i = 1; i < n; ++i) {
     const TBus* bus = buses[i - 1];
     Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
+    double bandTop = 0;
     if (!Plain[i]) NonPlain.push_back(static_cast<std::int32_t>(i));
     LoadStart[i] = static_cast<std::int32_t>(Loads.size());
     for (const TBusLoad* load : bus->Loads()) {
@@ -44,7 +47,9 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
       l.CurrentParts = load->GetIMW() != 0 || load->GetIMvar() != 0;
       l.VoltageDependent = load->HasVoltageDependentParts();
       Loads.push_back(l);
+      bandTop = l.VoltageDependent ? kVoltageDependent : std::max(bandTop, l.VS);
     }
+    DerivativeBandTop[i] = bandTop;
   }
   LoadStart[n] = static_cast<std::int32_t>(Loads.size());
 }
@@ -65,16 +70,16 @@ void TSolveKernel::LoadMWMvar(int position, double v, double& mw, double& mvar) 
   }
 }
 
-void TSolveKernel::LoadDerivatives(int position, double v, double e, double f, int first, int count,
-                                   double* sums) const {
+void TSolveKernel::SumLoadDerivatives(int position, double v, double e, double f, int first, int count,
+                                      double* sums) const {
   for (int k = 0; k < count; ++k) sums[k] = 0;
   for (const TLoad* l = LoadsBegin(position); l != LoadsEnd(position); ++l) {
     if (!l->VoltageDependent && !(v > 0.0001 && v < l->VS)) continue;
+    const TBusLoad::TDerivativeBand band = TBusLoad::DerivativeBandAt(v, l->VS, l->VI, l->CurrentParts);
     for (int k = 0; k < count; ++k) {
       const int which = first + k;
       const int q = which == KyLoadDerivMWByE || which == KyLoadDerivMWByF || which == KyLoadDerivMWByV ? 0 : 1;
-      sums[k] += TBusLoad::DerivativeAt(which, v, e, f, l->VS, l->VI, l->Scale[q], l->S[q], l->I[q], l->Z[q],
-                                        l->CurrentParts);
+      sums[k] += TBusLoad::DerivativeIn(band, which, v, e, f, l->Scale[q], l->S[q], l->I[q], l->Z[q]);
     }
   }
   for (int k = 0; k < count; ++k)

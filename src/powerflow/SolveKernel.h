@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace ky {
@@ -44,13 +45,27 @@ struct TSolveKernel {
   const TLoad* LoadsEnd(int position) const { return Loads.data() + LoadStart[static_cast<std::size_t>(position) + 1]; }
   // GetLoadMWMvar of a connected bus at voltage V.
   void LoadMWMvar(int position, double v, double& mw, double& mvar) const;
-  // SumLoadVoltageDerivatives of a connected bus at voltage (V, E, F).
-  void LoadDerivatives(int position, double v, double e, double f, int first, int count, double* sums) const;
+  // SumLoadVoltageDerivatives of a connected bus at voltage (V, E, F). Looked at once per
+  // bus first: with no voltage-dependent load and V outside every reduction band, all zero.
+  void LoadDerivatives(int position, double v, double e, double f, int first, int count, double* sums) const {
+    const double top = DerivativeBandTop[static_cast<std::size_t>(position)];
+    if (top != kVoltageDependent && !(v > 0.0001 && v < top)) {
+      for (int k = 0; k < count; ++k) sums[k] = 0;
+      return;
+    }
+    SumLoadDerivatives(position, v, e, f, first, count, sums);
+  }
+  void SumLoadDerivatives(int position, double v, double e, double f, int first, int count, double* sums) const;
 
   const TPowerSystem* Case = nullptr;
   int BusCount = 0;
   // By bus position (index 0 unused).
   std::vector<std::uint8_t> Plain;
+  // The voltage below which a load of the bus has a derivative: the highest reduction
+  // threshold of its loads' constant-power parts; kVoltageDependent with a voltage-dependent
+  // load (whose derivatives are taken at any voltage).
+  static constexpr double kVoltageDependent = std::numeric_limits<double>::infinity();
+  std::vector<double> DerivativeBandTop;
   std::vector<std::int32_t> LoadStart;
   std::vector<TLoad> Loads;
   // The positions of the buses that are not plain, in table order.

@@ -19,6 +19,7 @@
 #include "foundation/KyEvent.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCTestCase.h"
@@ -309,6 +310,60 @@ TEST_F(ExampleSolveTest, AbortFromAnotherThreadInterrupts) {
   EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionInterrupted);
   EXPECT_TRUE(Logged("NR PowerFlow - Solution interrupted by user"));
   EXPECT_FALSE(PowerFlowAbortRequested());
+}
+
+// An edit the host's message pump makes while the loop iterates (a load raised, the edit
+// marked on the case) is solved for: the loop reaches the solution of the edited case.
+struct TPumpEditRow {
+  const char* Name;
+  void (*Mark)(TPowerSystem& ps);
+};
+
+TPowerSystem* gPumpCase = nullptr;
+TBusLoad* gPumpLoad = nullptr;
+void (*gPumpMark)(TPowerSystem& ps) = nullptr;
+
+void EditingPump() {
+  if (!gPumpLoad) return;
+  gPumpLoad->SetParts(0.3F, 0.1F, 0, 0, 0, 0);
+  gPumpMark(*gPumpCase);
+  gPumpLoad = nullptr;
+}
+
+TEST_F(ExampleSolveTest, EditByTheMessagePumpIsSolvedFor) {
+  const TPumpEditRow rows[] = {
+      {"the case's modified flag", [](TPowerSystem& ps) { ps.SetModified(true); }},
+      {"the case's change time", [](TPowerSystem& ps) { ps.MarkCaseModified(); }},
+  };
+  TBusLoad* load = test::AddZipLoad(ps_.GetBusByNumber(14), 0.1F, 0.05F, 0, 0, 0, 0);
+  std::vector<TVoltage> start;
+  for (TBus* bus : ps_.Buses()) start.push_back({bus->GetVoltPU(), bus->GetAngleRad()});
+  const auto restart = [&] {
+    for (std::size_t k = 0; k < start.size(); ++k) ps_.Buses()[k]->SetVoltPolar(start[k].V, start[k].A);
+  };
+  load->SetParts(0.3F, 0.1F, 0, 0, 0, 0);
+  ASSERT_GT(Solve(ps_, KyMethodRectangularNR), 0);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  const std::vector<TVoltage> edited = Voltages(ps_);
+  for (const TPumpEditRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    load->SetParts(0.1F, 0.05F, 0, 0, 0, 0);
+    restart();
+    gPumpCase = &ps_;
+    gPumpLoad = load;
+    gPumpMark = row.Mark;
+    const TMessagePump before = SetPowerFlowMessagePump(EditingPump);
+    bool changed = false;
+    SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, KyCallerContingency, false, false, -1);
+    SetPowerFlowMessagePump(before);
+    EXPECT_EQ(gPumpLoad, nullptr);
+    ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+    const std::vector<TVoltage> v = Voltages(ps_);
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      EXPECT_NEAR(v[k].V, edited[k].V, 1e-7) << "bus " << ps_.Buses()[k]->GetBusNum();
+      EXPECT_NEAR(v[k].A, edited[k].A, 1e-7) << "bus " << ps_.Buses()[k]->GetBusNum();
+    }
+  }
 }
 
 // An abort asked for before the solve begins ends it with status 10 and no iterations,

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
@@ -41,10 +42,9 @@ class TBuilder {
   TBuilder(TPowerSystem& ps, TLinearContingency& out, bool knownNotToIsolate, const TLinearTopology* topology)
       : ps_(ps), out_(out), topo_(topology && topology->Built() ? *topology : own_), islanding_(knownNotToIsolate ? 2 : 0) {
     if (&topo_ == &own_) own_.Build(ps, false);
-    energized_ = topo_.Energized();
-    closed_ = topo_.Closed();
+    energized_ = &topo_.Energized();
     out_ = TLinearContingency();
-    out_.InjectionChange.assign(energized_.size(), 0.0);
+    out_.InjectionChange.assign(energized_->size(), 0.0);
   }
 
   void Run(const std::vector<TCTGElement*>& actions) {
@@ -63,16 +63,54 @@ class TBuilder {
 
  private:
   static std::size_t Slot(const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex()); }
-  bool Energized(const TBus* bus) const { return bus && energized_[Slot(bus)] == 1; }
-  // The branch's linear status (a branch outside the case starts open).
-  std::uint8_t& Closed(const TTRLine* b) {
+  bool Energized(const TBus* bus) const { return bus && (*energized_)[Slot(bus)] == 1; }
+  // The gathered marks are shared by every contingency of the run: a contingency that takes
+  // buses out copies them first.
+  void Deenergize(const TBus* bus) {
+    if (energized_ != &energizedOwn_) {
+      energizedOwn_ = *energized_;
+      energized_ = &energizedOwn_;
+    }
+    energizedOwn_[Slot(bus)] = 0;
+  }
+  // The branch's linear status (a branch outside the case starts open): the gathered
+  // statuses with the few this contingency changed, or its own copy of them past a handful.
+  bool Closed(const TTRLine* b) const {
     const int n = topo_.Number(b);
-    return n >= 0 ? closed_[static_cast<std::size_t>(n)] : outside_[b];
+    if (n < 0) {
+      const auto it = outside_.find(b);
+      return it != outside_.end() && it->second != 0;
+    }
+    if (ownClosed_) return closedOwn_[static_cast<std::size_t>(n)] != 0;
+    for (const auto& [number, closed] : closedChanged_)
+      if (number == n) return closed != 0;
+    return topo_.Closed()[static_cast<std::size_t>(n)] != 0;
+  }
+  void SetClosed(const TTRLine* b, std::uint8_t closed) {
+    const int n = topo_.Number(b);
+    if (n < 0) {
+      outside_[b] = closed;
+      return;
+    }
+    if (ownClosed_) {
+      closedOwn_[static_cast<std::size_t>(n)] = closed;
+      return;
+    }
+    for (auto& change : closedChanged_)
+      if (change.first == n) {
+        change.second = closed;
+        return;
+      }
+    closedChanged_.emplace_back(n, closed);
+    if (closedChanged_.size() <= kFewChanges) return;
+    closedOwn_ = topo_.Closed();
+    for (const auto& [number, value] : closedChanged_) closedOwn_[static_cast<std::size_t>(number)] = value;
+    ownClosed_ = true;
   }
 
   void OpenBranch(TTRLine* b) {
     if (Closed(b) && b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
-    Closed(b) = 0;
+    SetClosed(b, 0);
   }
   template <class T>
   static void AddOnce(std::vector<T*>& list, T* item) {
@@ -103,7 +141,7 @@ class TBuilder {
         OpenBranch(b);
       } else if (a.Action == ctg_action::Close) {
         if (!Closed(b) && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
-        Closed(b) = 1;
+        SetClosed(b, 1);
       }
     }
     if (a.ObjectKind == ctg_kind::Branch) {
@@ -113,13 +151,13 @@ class TBuilder {
         OpenBranch(b);
       } else if (a.Action == ctg_action::Close) {
         if (!Closed(b) && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
-        Closed(b) = 1;
+        SetClosed(b, 1);
       }
     } else if (a.ObjectKind == ctg_kind::Bus && a.Action == ctg_action::Open) {
       auto* bus = dynamic_cast<TBus*>(a.TheObject);
       if (!bus || !bus->IsConnected() || !Energized(bus)) return;
       AddOnce(out_.IsolatedBuses, bus);
-      energized_[Slot(bus)] = 0;
+      Deenergize(bus);
       for (TTRLine* b : topo_.BranchesAt(bus)) OpenBranch(b);
     }
   }
@@ -129,7 +167,7 @@ class TBuilder {
     if (!Energized(start) || islanding_ == 2) return;
     std::vector<TBus*> reached{start};
     std::vector<TTRLine*> met;
-    std::vector<std::uint8_t> seen(energized_.size(), 0);
+    std::vector<std::uint8_t> seen(energized_->size(), 0);
     seen[Slot(start)] = 1;
     bool slack = IsSlack(start);
     for (std::size_t k = 0; k < reached.size(); ++k) {
@@ -146,7 +184,7 @@ class TBuilder {
     if (slack) return;
     islanding_ = 1;
     for (TBus* bus : reached) {
-      energized_[Slot(bus)] = 0;
+      Deenergize(bus);
       AddOnce(out_.IsolatedBuses, bus);
     }
     for (TTRLine* b : met) OpenBranch(b);
@@ -526,8 +564,12 @@ class TBuilder {
   TLinearContingency& out_;
   TLinearTopology own_;
   const TLinearTopology& topo_;
-  std::vector<std::uint8_t> energized_;
-  std::vector<std::uint8_t> closed_;
+  static constexpr std::size_t kFewChanges = 16;
+  const std::vector<std::uint8_t>* energized_ = nullptr;
+  std::vector<std::uint8_t> energizedOwn_;
+  std::vector<std::pair<int, std::uint8_t>> closedChanged_;
+  std::vector<std::uint8_t> closedOwn_;
+  bool ownClosed_ = false;
   std::unordered_map<const TTRLine*, std::uint8_t> outside_;
   bool lone_ = false;
   std::map<const TArea*, double> accumulator_;

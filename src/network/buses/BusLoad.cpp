@@ -418,30 +418,21 @@ double TBusLoad::GetPartOf(int kind, int index) const {
   return kind == 1 ? base : present - base;
 }
 
+TBusLoad::TDerivativeBand TBusLoad::DerivativeBandAt(double v, double vS, double vI, bool currentParts) {
+  TDerivativeBand band;
+  band.Power = v > 0.0001 && v < vS;
+  if (band.Power) band.PowerSlope = std::sin(kPi * v / vS) * 0.5 * kPi / vS;
+  band.Current = currentParts && v >= 0.0001;
+  if (band.Current && v < vI) {
+    const double h = v * kPi / (2 * vI);
+    band.CurrentSlope = v * std::cos(h) * kPi / (2 * vI) + std::sin(h);
+  }
+  return band;
+}
+
 double TBusLoad::DerivativeAt(int which, double v, double e, double f, double vS, double vI, double m, double s,
                               double i, double z, bool currentParts) {
-  // The factor that turns a derivative by V into one by E, F or V.
-  double byPart = 1;
-  double zPart = v;
-  if (which == KyLoadDerivMWByE || which == KyLoadDerivMvarByE) {
-    byPart = v != 0 ? e / v : 0;
-    zPart = e;
-  } else if (which == KyLoadDerivMWByF || which == KyLoadDerivMvarByF) {
-    byPart = v != 0 ? f / v : 0;
-    zPart = f;
-  }
-  double result = 0;
-  if (v > 0.0001 && v < vS) result += std::sin(kPi * v / vS) * 0.5 * kPi / vS * m * s * byPart;
-  if (currentParts && v >= 0.0001 && i != 0) {
-    double l = 1;
-    if (v < vI) {
-      const double h = v * kPi / (2 * vI);
-      l = v * std::cos(h) * kPi / (2 * vI) + std::sin(h);
-    }
-    result += l * m * i * byPart;
-  }
-  if (z != 0) result += 2 * m * z * zPart;
-  return result;
+  return DerivativeIn(DerivativeBandAt(v, vS, vI, currentParts), which, v, e, f, m, s, i, z);
 }
 
 double TBusLoad::VoltageDerivative(int which) const {

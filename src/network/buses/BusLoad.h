@@ -222,6 +222,33 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // has a current part in MW or Mvar.
   static double DerivativeAt(int which, double v, double e, double f, double vS, double vI, double m, double s,
                              double i, double z, bool currentParts);
+  // The same in two steps, for several derivatives at one voltage: the slopes of the
+  // reduction bands at V (once per load and voltage), then each derivative from them.
+  struct TDerivativeBand {
+    bool Power = false;         // V inside the constant-power part's band
+    double PowerSlope = 0;      // its slope by V there, per unit of S and scale
+    bool Current = false;       // a current part is counted (CurrentParts, V not zero)
+    double CurrentSlope = 1;    // its slope by V, per unit of I and scale (1 above its band)
+  };
+  static TDerivativeBand DerivativeBandAt(double v, double vS, double vI, bool currentParts);
+  static double DerivativeIn(const TDerivativeBand& band, int which, double v, double e, double f, double m,
+                             double s, double i, double z) {
+    // The factor that turns a derivative by V into one by E, F or V.
+    double byPart = 1;
+    double zPart = v;
+    if (which == KyLoadDerivMWByE || which == KyLoadDerivMvarByE) {
+      byPart = v != 0 ? e / v : 0;
+      zPart = e;
+    } else if (which == KyLoadDerivMWByF || which == KyLoadDerivMvarByF) {
+      byPart = v != 0 ? f / v : 0;
+      zPart = f;
+    }
+    double result = 0;
+    if (band.Power) result += band.PowerSlope * m * s * byPart;
+    if (band.Current && i != 0) result += band.CurrentSlope * m * i * byPart;
+    if (z != 0) result += 2 * m * z * zPart;
+    return result;
+  }
   // In service as GetMW / GetMvar; otherwise the forced nominal sum times the scale.
   double GetMWEvenIfOpen(bool dc) const;
   double GetMvarEvenIfOpen(bool dc) const;
