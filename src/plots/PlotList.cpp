@@ -47,6 +47,11 @@ std::string TKyPlotList::UniqueName(std::string_view base) const {
 
 std::string TKyPlotList::UniquePlotName() const { return UniqueName(family_->DefaultPlotName()); }
 
+std::string TKyPlotList::UniquePlotNameForObjectType(const TKyObjectClass* objectType,
+                                                     const std::vector<TKyFieldAddress>& fields) const {
+  return UniqueName(family_->DefaultPlotNameForObjectType(objectType, fields, dataModel_));
+}
+
 TKySubPlot* TKyPlotList::GetSubPlot(std::string_view plotName, std::string_view subPlotText) {
   const std::optional<std::int32_t> number = WholeTextToInt(subPlotText);
   if (!number) return nullptr;

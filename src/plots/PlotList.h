@@ -81,6 +81,9 @@ class TKyPlotList : public IKyPlotList {
   TKyPlot* FindPlotByName(std::string_view name) const;
   // The family's default name, followed by " 2", " 3" ... while a plot of that name exists.
   std::string UniquePlotName() const;
+  // The same from the family's default name for a plot of the object type and fields.
+  std::string UniquePlotNameForObjectType(const TKyObjectClass* objectType,
+                                          const std::vector<TKyFieldAddress>& fields) const;
   std::string UniqueName(std::string_view base) const;
 
   // Find-or-create by name and number texts (null when a number text is not an integer).

@@ -1,0 +1,91 @@
+// The charts of plot definitions: one chart per visible sub-plot, laid out in its host by
+// the sub-plot's percent rectangle; one vertical axis per axis group, stacked on the left;
+// one line (and an optional symbol series) per plot series. Charts are rebuilt from the
+// definitions after every change and read back into them after the user edited a chart;
+// no setting lives only in a chart.
+#pragma once
+
+#include <QChartView>
+#include <QMap>
+#include <QPointer>
+
+#include <vector>
+
+#include "plots/PlotChartLayout.h"
+#include "plots/PlotModel.h"
+
+class QAbstractAxis;
+class QAbstractSeries;
+class QGraphicsSimpleTextItem;
+
+namespace ky {
+
+class TKyChart : public QChartView {
+ public:
+  TKyChart(QWidget* parent, TKySubPlot* subPlot);
+
+  TKySubPlot* SubPlot() const { return subPlot_; }
+  QChart* Chart() const { return chart(); }
+  // The bottom axis, the left axis and the custom vertical axes (index i-1 for group i).
+  QAbstractAxis* BottomAxis() const { return bottom_; }
+  QAbstractAxis* LeftAxis() const { return left_; }
+  const std::vector<QAbstractAxis*>& CustomAxes() const { return custom_; }
+  // The plot series a chart series shows (null for one no plot series claims).
+  TKyPlotSeries* PlotSeriesOf(const QAbstractSeries* series) const;
+  // The foot caption under the plot area.
+  QGraphicsSimpleTextItem* Footer() const { return footer_; }
+  // How the vertical axes stack after the last build or visibility change.
+  const TKyAxisStack& AxisStack() const { return stack_; }
+  int SubPlotIndex() const { return index_; }
+  void SetSubPlotIndex(int index) { index_ = index; }
+
+  // Applies the sub-plot again, then repaints.
+  void Rebuild();
+  // Rebuilds the sub-plot's objects and reloads every series' points; the definitions are
+  // not applied again.
+  void ReloadData();
+  // Symbol series follow their lines, and the vertical axes stack (the 7th and later are
+  // hidden). Done after every build and whenever a series is shown or hidden.
+  void StackAxes();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  friend void KyApplySubPlotToChart(TKySubPlot&, TKyChart&);
+  friend void KyReadSubPlotFromChart(TKySubPlot&, TKyChart&);
+  void PlaceFooter();
+  void LegendClicked();
+
+  TKySubPlot* subPlot_;
+  QAbstractAxis* bottom_ = nullptr;
+  QAbstractAxis* left_ = nullptr;
+  std::vector<QAbstractAxis*> custom_;
+  QMap<const QAbstractSeries*, TKyPlotSeries*> sources_;
+  QGraphicsSimpleTextItem* footer_ = nullptr;
+  TKyAxisStack stack_;
+  int index_ = -1;
+  bool built_ = false;
+};
+
+// Builds or rebuilds the chart from the sub-plot. Chart series are reused by their titles
+// (a series whose title changed gets a new one); series no plot series claims are freed.
+void KyApplySubPlotToChart(TKySubPlot& subPlot, TKyChart& chart);
+// Stores the chart's current settings into the sub-plot.
+void KyReadSubPlotFromChart(TKySubPlot& subPlot, TKyChart& chart);
+// Sizes the chart from the sub-plot's rectangle in its parent (the whole parent for a plot
+// of one sub-plot).
+void KyPlaceChart(TKySubPlot& subPlot, TKyChart& chart);
+// A new chart of the sub-plot in the parent, built and placed; null without a parent.
+TKyChart* KyCreateChart(TKySubPlot& subPlot, QWidget* parent);
+// Tiles the plot and shows a chart of every visible sub-plot in the control, placed again
+// whenever the control is resized.
+void KyShowPlotInControl(TKyPlot& plot, QWidget* control);
+// The charts in a control, in child order.
+std::vector<TKyChart*> KyChartsIn(QWidget* control);
+
+// Colour values are 0x00BBGGRR.
+QColor KyColorFromValue(std::int32_t value);
+std::int32_t KyValueFromColor(const QColor& color);
+
+}  // namespace ky
