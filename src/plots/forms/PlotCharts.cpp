@@ -1,7 +1,16 @@
 #include "plots/forms/PlotCharts.h"
 
+#include <QAction>
 #include <QChart>
 #include <QEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+#include <QToolTip>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
@@ -15,6 +24,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "plots/ChartTemplate.h"
+#include "plots/PlotStatistics.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -261,6 +274,17 @@ TKyChart::TKyChart(QWidget* parent, TKySubPlot* subPlot) : QChartView(parent), s
   setChart(chart);
   footer_ = new QGraphicsSimpleTextItem(chart);
   footer_->setZValue(10);
+  setMouseTracking(true);
+  menu_ = std::make_unique<TKyChartMenu>(*this);
+  button_ = new QToolButton(this);
+  button_->setObjectName("chartOptions");
+  button_->setArrowType(Qt::DownArrow);
+  button_->setFixedSize(15, 15);
+  button_->setToolTip(QStringLiteral("Options"));
+  QObject::connect(button_, &QToolButton::clicked, this, [this] {
+    menu_->UpdateItems();
+    menu_->Menu()->popup(button_->mapToGlobal(QPoint(0, button_->height())));
+  });
 }
 
 TKyPlotSeries* TKyChart::PlotSeriesOf(const QAbstractSeries* series) const {
@@ -319,6 +343,168 @@ void TKyChart::StackAxes() {
 void TKyChart::resizeEvent(QResizeEvent* event) {
   QChartView::resizeEvent(event);
   PlaceFooter();
+  PlaceButton();
+}
+
+void TKyChart::PlaceButton() {
+  button_->move(width() - button_->width() - 2, height() - button_->height() - 2);
+  button_->raise();
+}
+
+TKyChartPart TKyChart::PartAt(const QPoint& pos, QAbstractSeries** seriesOut, int* indexOut) const {
+  const QPointF scene = mapToScene(pos);
+  const QPointF at = chart()->mapFromScene(scene);
+  if (seriesOut) *seriesOut = nullptr;
+  if (indexOut) *indexOut = -1;
+  // The nearest point within five pixels, the newest series first (drawn on top).
+  const QList<QAbstractSeries*> all = chart()->series();
+  for (qsizetype k = all.size(); k-- > 0;) {
+    auto* xy = qobject_cast<QXYSeries*>(all[k]);
+    if (!xy || !xy->isVisible()) continue;
+    const QList<QPointF> points = xy->points();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+      const QPointF p = chart()->mapToPosition(points[i], xy);
+      if (std::abs(p.x() - at.x()) <= 5 && std::abs(p.y() - at.y()) <= 5) {
+        if (seriesOut) *seriesOut = xy;
+        if (indexOut) *indexOut = static_cast<int>(i);
+        return TKyChartPart::Series;
+      }
+    }
+  }
+  if (chart()->legend()->isVisible() && chart()->legend()->geometry().contains(at)) return TKyChartPart::Legend;
+  const QRectF area = chart()->plotArea();
+  if (area.contains(at)) return TKyChartPart::PlotArea;
+  if (footer_->isVisible() && footer_->mapRectToParent(footer_->boundingRect()).contains(at)) return TKyChartPart::Title;
+  if (at.y() < area.top() && at.x() >= area.left() && at.x() <= area.right()) return TKyChartPart::Title;
+  if ((at.x() < area.left() && at.y() >= area.top() - 8 && at.y() <= area.bottom() + 8) ||
+      (at.y() > area.bottom() && at.y() < chart()->legend()->geometry().top() && at.x() >= area.left()))
+    return TKyChartPart::Axis;
+  return TKyChartPart::Panel;
+}
+
+bool TKyChart::RightClickAt(const QPoint& pos) {
+  QAbstractSeries* series = nullptr;
+  int index = -1;
+  int page = TKyChartMenu::kPanelPage;
+  switch (PartAt(pos, &series, &index)) {
+    case TKyChartPart::PlotArea: return false;
+    case TKyChartPart::Legend: page = TKyChartMenu::kLegendPage; break;
+    case TKyChartPart::Axis: page = TKyChartMenu::kAxisPage; break;
+    case TKyChartPart::Series: page = TKyChartMenu::kSeriesPage; break;
+    case TKyChartPart::Title: page = TKyChartMenu::kTitlesPage; break;
+    case TKyChartPart::Panel: break;
+  }
+  menu_->SetContext(page, series, index);
+  menu_->UpdateItems();
+  menu_->Menu()->popup(mapToGlobal(pos));
+  return true;
+}
+
+QString TKyChart::StatisticsText(const QAbstractSeries* series) const {
+  const auto* xy = qobject_cast<const QXYSeries*>(series);
+  if (!xy) return {};
+  std::vector<TKyPlotDataPoint> points;
+  for (const QPointF& p : xy->points()) points.push_back({p.x(), p.y()});
+  return QString::fromStdString(KySeriesStatisticsText(xy->name().toStdString(), points));
+}
+
+QString TKyChart::HintAt(const QPoint& pos) const {
+  QAbstractSeries* series = nullptr;
+  switch (PartAt(pos, &series)) {
+    case TKyChartPart::Series: {
+      TKyPlotSeries* ps = PlotSeriesOf(series);
+      if (!ps) return {};
+      // The symbols of a line show the statistics of their line.
+      const QList<QAbstractSeries*> all = chart()->series();
+      const qsizetype at = all.indexOf(series);
+      if (series->type() == QAbstractSeries::SeriesTypeScatter && ps->Style == 1 && at > 0)
+        return StatisticsText(all[at - 1]);
+      return StatisticsText(series);
+    }
+    case TKyChartPart::PlotArea:
+      return QStringLiteral("To Zoom In: Left Click and Drag Down\nTo Zoom Out: Left Click and Drag Up\nTo Pan: Right Click and Drag");
+    default:
+      return {};
+  }
+}
+
+void TKyChart::mousePressEvent(QMouseEvent* event) {
+  pressAt_ = lastMove_ = event->pos();
+  pressed_ = event->button();
+  panned_ = false;
+  event->accept();
+}
+
+void TKyChart::mouseMoveEvent(QMouseEvent* event) {
+  if (pressed_ == Qt::RightButton) {
+    const QPoint delta = event->pos() - lastMove_;
+    if (panned_ || (event->pos() - pressAt_).manhattanLength() > 4) {
+      chart()->scroll(-delta.x(), delta.y());
+      panned_ = true;
+    }
+    lastMove_ = event->pos();
+    return;
+  }
+  const QString hint = HintAt(event->pos());
+  const bool overArea = PartAt(event->pos()) == TKyChartPart::PlotArea;
+  viewport()->setCursor(overArea ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  if (hint != toolTip()) {
+    setToolTip(hint);
+    QToolTip::hideText();
+  }
+  QChartView::mouseMoveEvent(event);
+}
+
+void TKyChart::mouseReleaseEvent(QMouseEvent* event) {
+  const Qt::MouseButton button = pressed_;
+  pressed_ = Qt::NoButton;
+  if (button == Qt::LeftButton) {
+    const QPoint d = event->pos() - pressAt_;
+    if (d.y() > 4 && d.x() > 4)
+      chart()->zoomIn(QRectF(mapToScene(pressAt_), mapToScene(event->pos())).normalized());
+    else if (d.y() < -4)
+      chart()->zoomReset();
+  } else if (button == Qt::RightButton && !panned_) {
+    RightClickAt(event->pos());
+  }
+  event->accept();
+}
+
+bool TKyChart::LoadOptionsFile(const QString& fileName, std::string& errorText) {
+  TKyChartTemplate look;
+  if (!KyReadChartTemplate(fileName.toStdString(), look, errorText)) return false;
+  subPlot_->AdvancedOptionsFile = fileName.toStdString();
+  Rebuild();
+  return true;
+}
+
+bool TKyChart::SaveOptionsFile(const QString& fileName, std::string& errorText) {
+  TKyChartTemplate look;
+  look.LegendVisible = chart()->legend()->isVisible();
+  const Qt::Alignment a = chart()->legend()->alignment();
+  look.LegendAlignment = a == Qt::AlignTop ? 1 : a == Qt::AlignLeft ? 2 : a == Qt::AlignRight ? 3 : 0;
+  look.GridLinesVisible = bottom_ ? bottom_->isGridLineVisible() : true;
+  look.PlotAreaColor = chart()->isPlotAreaBackgroundVisible()
+                           ? KyValueFromColor(chart()->plotAreaBackgroundBrush().color())
+                           : -1;
+  look.FontFamily = chart()->property("kyFontFamily").toString().toStdString();
+  if (!KyWriteChartTemplate(fileName.toStdString(), look, errorText)) return false;
+  subPlot_->AdvancedOptionsFile = fileName.toStdString();
+  return true;
+}
+
+bool TKyChart::ExportTo(const QString& fileName) const {
+  const QString lower = fileName.toLower();
+  if (lower.endsWith(".pdf")) {
+    QPdfWriter writer(fileName);
+    writer.setResolution(96);
+    writer.setPageSize(QPageSize(QSizeF(width(), height()), QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    const_cast<TKyChart*>(this)->render(&painter);
+    return painter.end();
+  }
+  return const_cast<TKyChart*>(this)->grab().save(fileName);
 }
 
 void TKyChart::PlaceFooter() {
@@ -343,13 +529,84 @@ void TKyChart::LegendClicked() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Options menu
+
+TKyChartMenu::TKyChartMenu(TKyChart& chart) : chart_(chart), menu_(new QMenu(&chart)) {
+  menu_->setObjectName("chartOptionsMenu");
+  info_ = menu_->addAction(QStringLiteral("Plot Series Information..."), [this] {
+    const std::string text = SeriesInformation();
+    if (!text.empty()) KyShowMessage(UTF8ToWide(text), false);
+  });
+  QAction* print = menu_->addAction(QStringLiteral("Print..."), [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, &chart_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPainter painter(&printer);
+    chart_.render(&painter);
+  });
+  print->setObjectName("print");
+  menu_->addAction(QStringLiteral("Export..."), [this] {
+    const QString file = QFileDialog::getSaveFileName(&chart_, QStringLiteral("Export Chart"), QString(),
+                                                      QStringLiteral("PNG image (*.png);;JPEG image (*.jpg);;PDF document (*.pdf)"));
+    if (!file.isEmpty() && !chart_.ExportTo(file))
+      KyShowMessage(UTF8ToWide("The chart could not be written to " + file.toStdString()), false);
+  });
+  menu_->addSeparator();
+  menu_->addAction(QStringLiteral("Load Advanced Options"), [this] {
+    const QString file = QFileDialog::getOpenFileName(&chart_, QStringLiteral("Load Advanced Options"), QString(),
+                                                      QStringLiteral("Advanced Chart Options (*.kct)"));
+    std::string error;
+    if (!file.isEmpty() && !chart_.LoadOptionsFile(file, error)) KyShowMessage(UTF8ToWide(error), false);
+  });
+  menu_->addAction(QStringLiteral("Save Advanced Options"), [this] {
+    QString file = QFileDialog::getSaveFileName(&chart_, QStringLiteral("Save Advanced Options"), QString(),
+                                                QStringLiteral("Advanced Chart Options (*.kct)"));
+    if (file.isEmpty()) return;
+    if (!file.contains('.')) file += ".kct";
+    std::string error;
+    if (!chart_.SaveOptionsFile(file, error)) KyShowMessage(UTF8ToWide(error), false);
+  });
+  QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { UpdateItems(); });
+}
+
+TKyChartMenu::~TKyChartMenu() = default;
+
+void TKyChartMenu::SetContext(int page, QAbstractSeries* series, int index) {
+  page_ = page;
+  series_ = series;
+  index_ = index;
+}
+
+void TKyChartMenu::UpdateItems() { info_->setEnabled(page_ == kSeriesPage && series_); }
+
+std::string TKyChartMenu::SeriesInformation() const {
+  auto* xy = qobject_cast<QXYSeries*>(series_.data());
+  if (!xy || index_ < 0 || index_ >= xy->count()) return {};
+  std::string xName = "X", yName = "Y";
+  if (TKyPlotSeries* ps = chart_.PlotSeriesOf(xy)) {
+    xName = chart_.SubPlot()->GetHorizontalCaption("_");
+    yName = ps->GetCaption("_");
+  }
+  const QPointF p = xy->at(index_);
+  return KySeriesInformationText(chart_.StatisticsText(xy).toStdString(), QString::number(p.x()).toStdString(),
+                                 xName, QString::number(p.y()).toStdString(), yName);
+}
+
+// ---------------------------------------------------------------------------------------
 
 void KyApplySubPlotToChart(TKySubPlot& sub, TKyChart& view) {
   QChart* chart = view.chart();
   sub.RebuildObjectList();
-  // A template file of our own chart format is not applied yet: every build is a first
-  // build until the chart was built once.
-  const bool first = !view.built_;
+  // A saved look replaces the first build's defaults; a missing or unreadable file is
+  // passed over (the reason is kept for the options menu).
+  bool first = !view.built_;
+  TKyChartTemplate look;
+  bool withLook = false;
+  view.templateError_.clear();
+  if (!sub.AdvancedOptionsFile.empty()) {
+    withLook = KyReadChartTemplate(sub.AdvancedOptionsFile, look, view.templateError_);
+    if (withLook) first = false;
+  }
   QMultiMap<QString, QAbstractSeries*> existing;
   for (QAbstractSeries* s : chart->series()) existing.insert(s->name(), s);
   view.sources_.clear();
@@ -357,6 +614,19 @@ void KyApplySubPlotToChart(TKySubPlot& sub, TKyChart& view) {
   if (first) {
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
+  }
+  if (withLook) {
+    chart->legend()->setVisible(look.LegendVisible);
+    static const Qt::Alignment sides[] = {Qt::AlignBottom, Qt::AlignTop, Qt::AlignLeft, Qt::AlignRight};
+    chart->legend()->setAlignment(sides[look.LegendAlignment & 3]);
+    chart->setPlotAreaBackgroundVisible(look.PlotAreaColor >= 0);
+    if (look.PlotAreaColor >= 0) chart->setPlotAreaBackgroundBrush(KyColorFromValue(look.PlotAreaColor));
+    chart->setProperty("kyFontFamily", QString::fromStdString(look.FontFamily));
+    if (!look.FontFamily.empty()) {
+      QFont f = chart->font();
+      f.setFamily(QString::fromStdString(look.FontFamily));
+      chart->setFont(f);
+    }
   }
   chart->setBackgroundBrush(KyColorFromValue(sub.BackgroundColor));
   QFont titleFont = chart->titleFont();
@@ -466,9 +736,11 @@ void KyApplySubPlotToChart(TKySubPlot& sub, TKyChart& view) {
                            view.PlotSeriesOf(s)->Style == 1));
     }
   }
+  if (withLook) view.bottom_->setGridLineVisible(look.GridLinesVisible);
   view.built_ = true;
   view.StackAxes();
   view.PlaceFooter();
+  view.PlaceButton();
 }
 
 void KyReadSubPlotFromChart(TKySubPlot& sub, TKyChart& view) {

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QPointer>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "plots/PlotChartLayout.h"
@@ -17,8 +19,45 @@
 class QAbstractAxis;
 class QAbstractSeries;
 class QGraphicsSimpleTextItem;
+class QMenu;
+class QAction;
+class QToolButton;
 
 namespace ky {
+
+class TKyChart;
+
+// The part of a chart under the mouse, and the options page it opens.
+enum class TKyChartPart : std::uint8_t { Panel, Legend, Axis, Series, PlotArea, Title };
+
+// The chart's options menu; its button and a right click open it.
+class TKyChartMenu {
+ public:
+  // Editor pages, numbered as the options dialog's pages.
+  static constexpr int kAxisPage = 2, kTitlesPage = 3, kLegendPage = 4, kPanelPage = 5, kSeriesPage = 9;
+
+  explicit TKyChartMenu(TKyChart& chart);
+  ~TKyChartMenu();
+  QMenu* Menu() const { return menu_; }
+  void SetContext(int page, QAbstractSeries* series, int index);
+  int Page() const { return page_; }
+  QAbstractSeries* ClickedSeries() const { return series_; }
+  int ClickedIndex() const { return index_; }
+  // Enables the items for the context (on every pop-up).
+  void UpdateItems();
+  QAction* SeriesInformationAction() const { return info_; }
+  // "Plot Series Information...": the statistics and the clicked point, shown through the
+  // message sink; the text, empty without a clicked series.
+  std::string SeriesInformation() const;
+
+ private:
+  TKyChart& chart_;
+  QMenu* menu_;
+  QAction* info_;
+  int page_ = kPanelPage;
+  QPointer<QAbstractSeries> series_;
+  int index_ = -1;
+};
 
 class TKyChart : public QChartView {
  public:
@@ -48,13 +87,38 @@ class TKyChart : public QChartView {
   // hidden). Done after every build and whenever a series is shown or hidden.
   void StackAxes();
 
+  // The options button in the bottom right corner and the menu it shares with a right click.
+  QToolButton* OptionButton() const { return button_; }
+  TKyChartMenu& OptionsMenu() { return *menu_; }
+  // The part under a point of the view, with the series point there (index -1 for none).
+  TKyChartPart PartAt(const QPoint& pos, QAbstractSeries** series = nullptr, int* index = nullptr) const;
+  // A right click: sets the menu's context and pops it up, except over the plotting area.
+  // Whether the menu was shown.
+  bool RightClickAt(const QPoint& pos);
+  // The hint for the mouse at the point: a series' statistics (a line's symbols show their
+  // line's), the zoom and pan instructions over the plotting area, else nothing.
+  QString HintAt(const QPoint& pos) const;
+  // The statistics text of a chart series.
+  QString StatisticsText(const QAbstractSeries* series) const;
+  // Loads a saved look into the sub-plot (it names the file) and rebuilds; saves the look.
+  bool LoadOptionsFile(const QString& fileName, std::string& errorText);
+  bool SaveOptionsFile(const QString& fileName, std::string& errorText);
+  // Writes the chart as a picture: PNG, JPEG or PDF by the extension.
+  bool ExportTo(const QString& fileName) const;
+  // Why the sub-plot's options file was not applied at the last build (empty when it was).
+  const std::string& OptionsFileError() const { return templateError_; }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   friend void KyApplySubPlotToChart(TKySubPlot&, TKyChart&);
   friend void KyReadSubPlotFromChart(TKySubPlot&, TKyChart&);
   void PlaceFooter();
+  void PlaceButton();
   void LegendClicked();
 
   TKySubPlot* subPlot_;
@@ -66,6 +130,13 @@ class TKyChart : public QChartView {
   TKyAxisStack stack_;
   int index_ = -1;
   bool built_ = false;
+  std::string templateError_;
+  QToolButton* button_ = nullptr;
+  std::unique_ptr<TKyChartMenu> menu_;
+  QPoint pressAt_;
+  QPoint lastMove_;
+  Qt::MouseButton pressed_ = Qt::NoButton;
+  bool panned_ = false;
 };
 
 // Builds or rebuilds the chart from the sub-plot. Chart series are reused by their titles

@@ -1,6 +1,10 @@
 #include "plots/forms/PlotCharts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QAction>
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
@@ -203,6 +207,83 @@ TEST_F(PlotCharts, EveryChartSettingSurvivesApplyAndReadBack) {
   ASSERT_NE(stairs, nullptr);
   EXPECT_EQ(stairs->count(), 79);
   EXPECT_EQ(stairs->at(1).x(), stairs->at(0).x());
+}
+
+// Where a point of a chart series is drawn, in the view's coordinates.
+QPoint ViewPointOf(TKyChart& chart, QAbstractSeries* series, int index) {
+  const QPointF at = chart.Chart()->mapToPosition(static_cast<QXYSeries*>(series)->at(index), series);
+  return chart.mapFromScene(chart.Chart()->mapToScene(at));
+}
+
+TEST_F(PlotCharts, ARightClickSetsTheMenuContextAndTheHintShowsStatistics) {
+  TKySubPlot* sub = SubPlotWithGroups(1, 2);
+  sub->AxisGroups()[0]->Series()[1]->SymbolEvery = 4;
+  host_.resize(640, 420);
+  TKyChart* chart = KyCreateChart(*sub, &host_);
+  host_.show();
+  QApplication::processEvents();
+  TKyChartMenu& menu = chart->OptionsMenu();
+  EXPECT_EQ(menu.Page(), TKyChartMenu::kPanelPage);
+  QAbstractSeries* line = chart->Chart()->series()[0];
+  EXPECT_TRUE(chart->RightClickAt(ViewPointOf(*chart, line, 20)));
+  menu.Menu()->hide();
+  EXPECT_EQ(menu.Page(), TKyChartMenu::kSeriesPage);
+  EXPECT_EQ(menu.ClickedSeries(), line);
+  EXPECT_TRUE(menu.SeriesInformationAction()->isEnabled());
+  const std::string info = menu.SeriesInformation();
+  // The family names no horizontal field; the Y name is the series caption.
+  const std::string clicked = "Point Clicked\r\n    5 = \r\n    " + QString::number(std::sin(5.0)).toStdString() + " = BusNum";
+  EXPECT_NE(info.find(clicked), std::string::npos) << info;
+  // The legend: the series information is off.
+  const QPointF legend = chart->Chart()->legend()->geometry().center();
+  EXPECT_TRUE(chart->RightClickAt(chart->mapFromScene(chart->Chart()->mapToScene(legend))));
+  menu.Menu()->hide();
+  EXPECT_EQ(menu.Page(), TKyChartMenu::kLegendPage);
+  EXPECT_FALSE(menu.SeriesInformationAction()->isEnabled());
+  // The plotting area away from the lines opens no menu and hints at zooming.
+  const QPointF corner = chart->Chart()->plotArea().topLeft() + QPointF(3, 3);
+  const QPoint inside = chart->mapFromScene(chart->Chart()->mapToScene(corner));
+  EXPECT_FALSE(chart->RightClickAt(inside));
+  EXPECT_TRUE(chart->HintAt(inside).startsWith("To Zoom In"));
+  // Over a symbol of a line, the hint is the statistics of the line.
+  QAbstractSeries* symbols = chart->Chart()->series()[2];
+  ASSERT_EQ(symbols->type(), QAbstractSeries::SeriesTypeScatter);
+  const QString hint = chart->HintAt(ViewPointOf(*chart, symbols, 1));
+  EXPECT_TRUE(hint.startsWith(chart->Chart()->series()[1]->name() + "\r\n")) << hint.toStdString();
+  EXPECT_TRUE(hint.contains("Count: 40"));
+  SaveImage(&host_, "PlotChartWithSymbols");
+}
+
+TEST_F(PlotCharts, ASavedLookIsLoadedAtEveryBuildAndABadFileIsPassedOver) {
+  TKySubPlot* sub = SubPlotWithGroups(1, 1);
+  TKyChart chart(&host_, sub);
+  KyApplySubPlotToChart(*sub, chart);
+  chart.Chart()->legend()->setAlignment(Qt::AlignRight);
+  chart.Chart()->setPlotAreaBackgroundVisible(true);
+  chart.Chart()->setPlotAreaBackgroundBrush(QColor(0x20, 0x30, 0x40));
+  const QString file = QDir::temp().filePath("ky_plot_look.kct");
+  std::string error;
+  ASSERT_TRUE(chart.SaveOptionsFile(file, error)) << error;
+  EXPECT_EQ(sub->AdvancedOptionsFile, file.toStdString());
+  // A new chart of the sub-plot takes the look.
+  TKyChart again(&host_, sub);
+  KyApplySubPlotToChart(*sub, again);
+  EXPECT_EQ(again.Chart()->legend()->alignment(), Qt::AlignRight);
+  EXPECT_EQ(again.Chart()->plotAreaBackgroundBrush().color(), QColor(0x20, 0x30, 0x40));
+  EXPECT_TRUE(again.OptionsFileError().empty());
+  // A file of another kind is not applied; the chart is built as without one.
+  sub->AdvancedOptionsFile = (QDir::temp().filePath("ky_plot_look.tee")).toStdString();
+  QFile tee(QString::fromStdString(sub->AdvancedOptionsFile));
+  ASSERT_TRUE(tee.open(QIODevice::WriteOnly));
+  tee.write("TPF0\x01");
+  tee.close();
+  TKyChart third(&host_, sub);
+  KyApplySubPlotToChart(*sub, third);
+  EXPECT_EQ(third.Chart()->legend()->alignment(), Qt::AlignBottom);
+  EXPECT_NE(third.OptionsFileError().find("not a chart options file"), std::string::npos);
+  EXPECT_FALSE(third.LoadOptionsFile(tee.fileName(), error));
+  QFile::remove(file);
+  QFile::remove(tee.fileName());
 }
 
 class PlotWindows : public ::testing::Test {
