@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "plots/ChartTemplate.h"
+#include "plots/forms/ChartOptionsDialog.h"
 #include "plots/PlotStatistics.h"
 #include "ui/MessageSink.h"
 
@@ -552,6 +553,10 @@ TKyChartMenu::TKyChartMenu(TKyChart& chart) : chart_(chart), menu_(new QMenu(&ch
       KyShowMessage(UTF8ToWide("The chart could not be written to " + file.toStdString()), false);
   });
   menu_->addSeparator();
+  menu_->addAction(QStringLiteral("Advanced Options..."), [this] {
+    TKyChartOptionsDialog dialog(chart_, page_);
+    dialog.exec();
+  });
   menu_->addAction(QStringLiteral("Load Advanced Options"), [this] {
     const QString file = QFileDialog::getOpenFileName(&chart_, QStringLiteral("Load Advanced Options"), QString(),
                                                       QStringLiteral("Advanced Chart Options (*.kct)"));
