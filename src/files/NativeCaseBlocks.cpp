@@ -50,6 +50,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "plots/PlotList.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSSolution.h"
 #include "objects/GridLayoutContainer.h"
@@ -1148,6 +1149,27 @@ bool WriteUserDefinedDisplays(TNativeCaseWriteContext& c) {
 }
 bool ReadUserDefinedDisplays(TNativeCaseReadContext& c) { return ReadLayouts(c, true); }
 
+// The case information plots of the case's data model; nothing is stored while the model
+// keeps none.
+bool WritePlots(TNativeCaseWriteContext& c) {
+  auto* plots = dynamic_cast<TKyPlotList*>(c.Case.Plots());
+  if (!plots || plots->Count() == 0) return true;
+  return plots->SaveToStream(c.Stream, c.Version, &c.ErrorText);
+}
+
+bool ReadPlots(TNativeCaseReadContext& c) {
+  if (c.Stream.Remaining() == 0) return true;
+  auto* plots = dynamic_cast<TKyPlotList*>(c.Case.Plots());
+  if (!plots) {
+    c.Stream.SetPosition(c.Stream.Size());
+    c.Warn("The plot definitions stored with the case are left out: the case keeps no plots.");
+    return true;
+  }
+  std::string error;
+  if (!plots->LoadFromStream(c.Stream, c.Version, error)) return Fail(c, "plot definitions: " + error);
+  return true;
+}
+
 // ---- Registration ----
 
 // The contingency set: nothing stored while it holds no contingency, block, global or post
@@ -1339,6 +1361,7 @@ void RegisterNativeCaseFileBlocks() {
                                   WriteTransientStability, ReadTransientStability));
     RegisterNativeCaseBlock(Block(block::UserDefinedDisplays, "user-defined displays", 0,
                                   WriteUserDefinedDisplays, ReadUserDefinedDisplays));
+    RegisterNativeCaseBlock(Block(block::Plots, "plots", 220, WritePlots, ReadPlots));
 
     // The places of the blocks whose owners come later: written empty, skipped on reading.
     struct TLaterBlock {
@@ -1361,7 +1384,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::ShapefileExports, "shapefile export descriptions", 140},
         {block::HintValues, "hint values", 151},
         {block::GeoDataViewStyles, "geographic data view styles", 193},
-        {block::Plots, "plots", 220},
         {block::MarketPowerMarks, "market power marks", 221},
         {block::GeoDataViewOptions, "geographic data view options", 173},
         {block::OnelineArrangement, "oneline arrangement", 0},

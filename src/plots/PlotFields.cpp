@@ -34,6 +34,14 @@ class TPlotObjectClass : public TKyObjectClass {
   TPlotObjectClass(TKyObjectClassSpec spec, std::string pretty, std::vector<TFileField> fileFields)
       : TKyObjectClass(std::move(spec)), pretty_(std::move(pretty)), fileFields_(std::move(fileFields)) {}
   std::u16string objectNamePretty() const override { return UTF8ToWide(pretty_); }
+  // A series is found below its axis group by its field (the plot hooks of a data model
+  // address series without objects).
+  std::optional<TSGFieldList> GetExtraKeyFieldList() const override {
+    if (ClassName() != "TPlotSeries") return std::nullopt;
+    TSGFieldList list;
+    list.AddField(VariableName, 0);
+    return list;
+  }
   void addFileFormatFields(TSGFieldList& list) const override {
     for (const TFileField& f : fileFields_)
       if (f.Real)
@@ -299,9 +307,12 @@ const TKyObjectClass& TKySubPlot::StaticClass() {
         return spec;
       }(),
       "SubPlot", [] {
+        // The objects a sub-plot charts and their order travel too (before the fields that
+        // are read for the object type), else a case information plot read back charts nothing.
         std::vector<TFileField> f = {{PlotName, 0}, {SubPlotNum, 0}, {PLVisible, 0}, {PLColor, 0}, {FileName, 0},
                                      {SOX, 0, true}, {SOX, 1, true}, {SOY, 0, true}, {SOY, 1, true},
-                                     {WhoAmI, 0}, {VariableName, 0}};
+                                     {plot_field::ObjectType, 0}, {FilterName, 0}, {ConditionType, 0},
+                                     {WhoAmI, 0}, {VariableName, 0}, {VariableName, 1}};
         for (const TFileField& a : AxisFileFields()) f.push_back(a);
         for (int loc = 0; loc <= 2; ++loc)
           for (std::uint16_t ft : {PLCaptionVisible, PLCaptionText, SOFontSize}) f.push_back({ft, loc});

@@ -1,0 +1,155 @@
+// Case information plots of a case's data model through auxiliary data and the native case
+// file. The program's record services are stood in for: the model makes its plot list
+// through them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "files/NativeCaseFile.h"
+#include "files/NativeCaseFixture.h"
+#include "foundation/KyStream.h"
+#include "objects/KyDataModelHooks.h"
+#include "plots/CaseInfoPlots.h"
+
+namespace ky {
+namespace {
+
+using test::kEveryKindCase;
+using test::LoadIntoCase;
+using test::ReadIntoFreshCase;
+
+class TPlotServices : public IKyModelRecordServices {
+ public:
+  static TKyObjectClassSpec Spec(const char* name) {
+    TKyObjectClassSpec s;
+    s.ClassName = name;
+    s.Parent = &TKyObject::StaticClass();
+    return s;
+  }
+  TPlotServices() : formats_(Spec("TDynamicFormatting")), colorsClass_(Spec("TCustomColors")) {
+    previous_ = SetKyModelRecordServices(this);
+  }
+  ~TPlotServices() override { SetKyModelRecordServices(previous_); }
+  const TKyObjectClass& DynamicFormattingClass() const override { return formats_; }
+  const TKyObjectClass& CustomColorsClass() const override { return colorsClass_; }
+  const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const override {
+    switch (kind) {
+      case TKyPlotRecordKind::Series: return TKyPlotSeries::StaticClass();
+      case TKyPlotRecordKind::VertAxisGroup: return TKyVertAxisGroup::StaticClass();
+      case TKyPlotRecordKind::SubPlot: return TKySubPlot::StaticClass();
+      case TKyPlotRecordKind::Plot: break;
+    }
+    return TKyPlot::StaticClass();
+  }
+  std::unique_ptr<IKyDynamicFormatList> NewDynamicFormatList(TKyGenericDataModel&) override { return nullptr; }
+  std::unique_ptr<IKyPlotList> NewPlotList(TKyGenericDataModel& model) override {
+    return std::make_unique<TKySGPlotList>(&model);
+  }
+  TKyObject* CustomColors() override { return &colors_; }
+  IKyGridLayouts* GridLayouts() override { return nullptr; }
+
+ private:
+  TKyObjectClass formats_, colorsClass_;
+  TKyObject colors_;
+  IKyModelRecordServices* previous_ = nullptr;
+};
+
+// Every record's file fields, the way the DATA sections carry them.
+std::string PlotSections(TKyPlotList& list) {
+  std::ostringstream out;
+  const TKyObjectClass* classes[] = {&TKyPlot::StaticClass(), &TKySubPlot::StaticClass(),
+                                     &TKyVertAxisGroup::StaticClass(), &TKyPlotSeries::StaticClass()};
+  const TKyPlotRecordKind kinds[] = {TKyPlotRecordKind::Plot, TKyPlotRecordKind::SubPlot,
+                                     TKyPlotRecordKind::VertAxisGroup, TKyPlotRecordKind::Series};
+  for (int k = 0; k < 4; ++k) {
+    TSGFieldList fields;
+    classes[k]->addFileFormatFields(fields);
+    out << "DATA (" << classes[k]->objectName() << ", [";
+    for (int i = 0; i < fields.Count(); ++i)
+      out << (i ? ", " : "") << KyObjectFieldVariableName(fields.GetField(i)->FieldType, fields.GetField(i)->Location);
+    out << "])\n{\n";
+    for (TKyObject* record : list.Records(kinds[k])) {
+      for (int i = 0; i < fields.Count(); ++i) {
+        const TSGFieldTypeBusLoc* f = fields.GetField(i);
+        const int decimals = f->Decimals < 0 ? 0 : f->Decimals;
+        out << (i ? ", " : "") << '"' << record->SGGetField(f->FieldType, f->Location, 0, std::uint8_t(decimals)) << '"';
+      }
+      out << "\n";
+    }
+    out << "}\n";
+  }
+  return out.str();
+}
+
+TKySGPlotList& PlotsOf(TPowerSystem& ps) {
+  auto* list = dynamic_cast<TKySGPlotList*>(ps.Plots());
+  EXPECT_NE(list, nullptr);
+  return *list;
+}
+
+TEST(PlotRecordsFile, CaseInformationPlotsTravelThroughAuxiliaryDataAndTheCaseFile) {
+  TPlotServices services;
+  TOPFSystem source("Plots");
+  LoadIntoCase(source, kEveryKindCase);
+  TKySGPlotList& plots = PlotsOf(source);
+  TKySubPlot* sub = plots.GetSubPlot("Bus Voltages", "2");
+  sub->SetObjectType(source.FindObjectClass("Bus", false), nullptr);
+  sub->SortField = 3;
+  sub->SortOrder = 1;
+  sub->HorizontalField = 1;
+  sub->Title = {true, "Voltages", 14};
+  sub->SetRectangle(0, 50, 12.5f, 100);
+  sub->Plot()->SetTileMode(2);
+  sub->Plot()->AddSubPlotNumbered(1);
+  TKyPlotSeries* series = plots.AddSeries(sub->AddAxisGroupNumbered(1), nullptr, 0, 3);
+  series->SymbolEvery = 3;
+  series->SymbolType = 12;
+  series->DashStyle = 2;
+  plots.AddSeries(sub->AddAxisGroupNumbered(2), nullptr, 0, 5)->Style = 0;
+  const std::string sections = PlotSections(plots);
+
+  // Auxiliary data make the same records.
+  TOPFSystem fromAux("Aux");
+  LoadIntoCase(fromAux, kEveryKindCase);
+  LoadIntoCase(fromAux, sections);
+  EXPECT_EQ(PlotSections(PlotsOf(fromAux)), sections);
+  ASSERT_NE(PlotsOf(fromAux).FindSubPlot("Bus Voltages", "2"), nullptr);
+  EXPECT_EQ(PlotsOf(fromAux).FindSubPlot("Bus Voltages", "2")->ObjectType, sub->ObjectType);
+
+  // And so does the native case file, which also keeps what the sections leave out.
+  TKyMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(WriteBinaryCase(stream, source, 230, TNativeCaseForm::Standard, error)) << error;
+  TOPFSystem read("Read");
+  TKyMemoryStream in(stream.Bytes());
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(in, read, options, result)) << result.ErrorText;
+  EXPECT_EQ(PlotSections(PlotsOf(read)), sections);
+  const TKySubPlot* back = PlotsOf(read).FindSubPlot("Bus Voltages", "2");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->HorizontalField, 1);
+  EXPECT_EQ(back->SortField, 3);
+  EXPECT_EQ(back->ObjectType, read.FindObjectClass("Bus", false));
+}
+
+TEST(PlotRecordsFile, ACaseWithoutPlotListPassesTheBlockOverWithOneLine) {
+  std::vector<std::uint8_t> bytes;
+  {
+    TPlotServices services;
+    TOPFSystem source("Plots");
+    LoadIntoCase(source, kEveryKindCase);
+    PlotsOf(source).AddPlot("Kept");
+    TKyMemoryStream stream;
+    std::string error;
+    ASSERT_TRUE(WriteBinaryCase(stream, source, 230, TNativeCaseForm::Standard, error)) << error;
+    bytes = stream.Bytes();
+  }
+  const TNativeCaseReadResult result = ReadIntoFreshCase(bytes);
+  EXPECT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(result.Warnings, 1);
+}
+
+}  // namespace
+}  // namespace ky
