@@ -24,6 +24,9 @@ class IKyPlotDisplays {
   // Every plot's windows when Plot is null.
   virtual void RebuildPlotDisplays(TKyPlot* plot) = 0;
   virtual void RefreshSubPlotCharts(TKySubPlot* subPlot) = 0;
+  // The charts of the plot (every plot for null) show exactly when their sub-plot is visible,
+  // placed by the present tiling.
+  virtual void RefreshPlotLayout(TKyPlot* /*plot*/) {}
 };
 
 // How the stream writes and finds a sub-plot's filters (the filter layer installs one);

@@ -55,7 +55,7 @@ class TKyPlotWindows : public IKyPlotDisplays {
   void GeneratePlotsWithAutoShow(QWidget* owner, std::uint8_t autoShow);
   void ReloadChartData();
   // Every chart of the plot (all plots for null) shows exactly when its sub-plot is visible.
-  void RefreshPlotLayout(TKyPlot* plot);
+  void RefreshPlotLayout(TKyPlot* plot) override;
 
   void ClosePlotDisplays(TKyPlot* plot) override;
   void RebuildPlotDisplays(TKyPlot* plot) override;
