@@ -6,7 +6,11 @@
 #include <sstream>
 
 #include "files/NativeCaseFile.h"
+#include "files/AuxFileLoader.h"
 #include "files/NativeCaseFixture.h"
+#include "files/PlotDefinitionsAux.h"
+
+#include <filesystem>
 #include "foundation/KyStream.h"
 #include "objects/KyDataModelHooks.h"
 #include "plots/CaseInfoPlots.h"
@@ -132,6 +136,28 @@ TEST(PlotRecordsFile, CaseInformationPlotsTravelThroughAuxiliaryDataAndTheCaseFi
   EXPECT_EQ(back->HorizontalField, 1);
   EXPECT_EQ(back->SortField, 3);
   EXPECT_EQ(back->ObjectType, read.FindObjectClass("Bus", false));
+}
+
+TEST(PlotRecordsFile, SavedDefinitionsGetTheirExtensionAndReloadEqual) {
+  TPlotServices services;
+  TOPFSystem source("Plots");
+  LoadIntoCase(source, kEveryKindCase);
+  TKySubPlot* sub = PlotsOf(source).GetSubPlot("Loads, MW", "1");
+  sub->SetObjectType(source.FindObjectClass("Load", false), nullptr);
+  sub->SortOrder = 2;
+  PlotsOf(source).AddSeries(sub->AddAxisGroup(), nullptr, 0, 3)->Color = 0x00AA00;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_plot_definitions_test";
+  std::filesystem::create_directories(folder);
+  std::string error, written;
+  ASSERT_TRUE(SavePlotDefinitionsAux((folder / "plots").string(), source, error, &written)) << error;
+  EXPECT_EQ(written, (folder / "plots.aux").string());
+  ASSERT_TRUE(std::filesystem::exists(folder / "plots.aux"));
+  TOPFSystem read("Read");
+  LoadIntoCase(read, kEveryKindCase);
+  TKyGenericDataModel* model = &read;
+  ASSERT_TRUE(LoadAuxFile(written, model, KyAuxFileKindAux, nullptr, error)) << error;
+  EXPECT_EQ(PlotSections(PlotsOf(read)), PlotSections(PlotsOf(source)));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(PlotRecordsFile, ACaseWithoutPlotListPassesTheBlockOverWithOneLine) {
