@@ -158,7 +158,9 @@ TKyPlotDesigner::TKyPlotDesigner(TKyPlotList& list, QWidget* parent) : QWidget(p
     allPages_.emplace_back(page, title);
   }
   split->setStretchFactor(1, 1);
+  split->setSizes({240, 520});
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(split);
   FillTree();
   ShowObject(nullptr);
@@ -632,6 +634,19 @@ void TKyPlotDesigner::DeleteSelected() {
   list_.DeletePlotObjects(selected);
   if (parent && !list_.Owns(parent)) parent = nullptr;
   RebuildTreeAndSelect(parent);
+}
+
+std::vector<TKyPlot*> TKyPlotDesigner::SelectedPlots() const {
+  std::vector<TKyPlot*> plots;
+  for (QTreeWidgetItem* item : tree_->selectedItems())
+    if (TKyPlotRelatedObject* o = tree_->ObjectOf(item); o && o->Level() == TKyPlotLevel::Plot)
+      plots.push_back(static_cast<TKyPlot*>(o));
+  if (plots.empty() && current_) plots.push_back(current_->GetPlot());
+  return plots;
+}
+
+bool TKyPlotDesigner::CanAddFields() const {
+  return list_.Count() == 0 || (current_ && current_->GetVertAxisGroup());
 }
 
 std::vector<TKyPlotRelatedObject*> TKyPlotDesigner::DraggedObjects() const {

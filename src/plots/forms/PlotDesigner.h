@@ -70,6 +70,10 @@ class TKyPlotDesigner : public QWidget {
   void AddByKind();
   // Deletes every selected object after one confirmation.
   void DeleteSelected();
+  // The selected plots, else the current one.
+  std::vector<TKyPlot*> SelectedPlots() const;
+  // Whether a host may add series now: an axis group is current or the list is empty.
+  bool CanAddFields() const;
   // The objects a drag of the present selection carries, and whether they may drop on the
   // node (and there, for DropOn, they move).
   std::vector<TKyPlotRelatedObject*> DraggedObjects() const;
