@@ -165,6 +165,19 @@ void AddHeaderFields(std::vector<TKyFieldDef>& rows, int highest,
   }));
 }
 
+// The key rows of the owners: plot name, sub-plot number and, with an axis group, its
+// number.
+void AddOwnerKeys(std::vector<TKyFieldDef>& rows, std::function<const TKySubPlot*(const TKyObject&)> subPlot,
+                  std::function<const TKyVertAxisGroup*(const TKyObject&)> group) {
+  rows.push_back(ReadOnlyText(PlotName, [subPlot](const TKyObject& o) { return subPlot(o)->Plot()->Name; }));
+  rows.back().AuthorityLevel = KyAuthorityKeyField;
+  rows.push_back(ReadOnlyInteger(SubPlotNum, [subPlot](const TKyObject& o) { return subPlot(o)->Number; }));
+  rows.back().AuthorityLevel = KyAuthorityKeyField;
+  if (!group) return;
+  rows.push_back(ReadOnlyInteger(AxisGroupNum, [group](const TKyObject& o) { return group(o)->Number; }));
+  rows.back().AuthorityLevel = KyAuthorityKeyField;
+}
+
 std::vector<TFileField> AxisFileFields() {
   return {{PLAxisVisible, 0},     {PLInverted, 0},       {PLLogarithmic, 0},  {PLScaleInc, 0, true},
           {PLScaleAuto, 0},       {PLScaleValue, 0, true}, {PLScaleRound, 0}, {PLScaleAuto, 1},
@@ -249,10 +262,7 @@ const TKyObjectClass& TKySubPlot::StaticClass() {
         spec.ClassName = "TSubPlot";
         spec.Parent = &TKyObject::StaticClass();
         auto& rows = spec.Fields;
-        rows.push_back(ReadOnlyText(PlotName, [](const TKyObject& o) { return As<T>(o).Plot()->Name; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
-        rows.push_back(ReadOnlyInteger(SubPlotNum, [](const TKyObject& o) { return As<T>(o).Number; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
+        AddOwnerKeys(rows, [](const TKyObject& o) { return &As<T>(o); }, nullptr);
         rows.push_back(ReadOnlyInteger(PlotSeriesCount, [](const TKyObject& o) { return As<T>(o).SeriesCount(); }));
         TKyFieldDef visible;
         visible.FieldType = PLVisible;
@@ -460,12 +470,8 @@ const TKyObjectClass& TKyVertAxisGroup::StaticClass() {
         spec.ClassName = "TPlotVertAxisGroup";
         spec.Parent = &TKyObject::StaticClass();
         auto& rows = spec.Fields;
-        rows.push_back(ReadOnlyText(PlotName, [](const TKyObject& o) { return As<T>(o).SubPlot()->Plot()->Name; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
-        rows.push_back(ReadOnlyInteger(SubPlotNum, [](const TKyObject& o) { return As<T>(o).SubPlot()->Number; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
-        rows.push_back(ReadOnlyInteger(AxisGroupNum, [](const TKyObject& o) { return As<T>(o).Number; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
+        AddOwnerKeys(rows, [](const TKyObject& o) { return As<T>(o).SubPlot(); },
+                     [](const TKyObject& o) { return &As<T>(o); });
         rows.push_back(ReadOnlyInteger(PlotSeriesCount, [](const TKyObject& o) { return As<T>(o).SeriesCount(); }));
         AddAxisFields(rows, [](TKyObject& o) -> TKyAxis& { return As<T>(o).Axis; });
         AddHeaderFields(rows, 0, [](TKyObject& o, int) -> TKyPlotHeader& { return As<T>(o).Axis.Caption; });
@@ -498,12 +504,8 @@ const TKyObjectClass& TKyPlotSeries::StaticClass() {
         spec.ClassName = "TPlotSeries";
         spec.Parent = &TKyObject::StaticClass();
         auto& rows = spec.Fields;
-        rows.push_back(ReadOnlyText(PlotName, [](const TKyObject& o) { return As<T>(o).AxisGroup()->SubPlot()->Plot()->Name; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
-        rows.push_back(ReadOnlyInteger(SubPlotNum, [](const TKyObject& o) { return As<T>(o).AxisGroup()->SubPlot()->Number; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
-        rows.push_back(ReadOnlyInteger(AxisGroupNum, [](const TKyObject& o) { return As<T>(o).AxisGroup()->Number; }));
-        rows.back().AuthorityLevel = KyAuthorityKeyField;
+        AddOwnerKeys(rows, [](const TKyObject& o) { return As<T>(o).AxisGroup()->SubPlot(); },
+                     [](const TKyObject& o) { return As<T>(o).AxisGroup(); });
         rows.push_back(ReadOnlyText(WhoAmI, [](const TKyObject& o) {
           const T& s = As<T>(o);
           return s.Object ? s.Object->GetIdentifierText() : std::string();

@@ -21,7 +21,12 @@ class TKyPlotList;
 class TKyPlot;
 class TKySubPlot;
 class TKyVertAxisGroup;
+// The series of plot definitions live in a namespace of their own inside ky: the point
+// series of the foundations' plotter (SeriesPlotterInfo.h) bears the same name, and the two
+// classes must not share linker symbols in a program that links both.
+inline namespace plot_definitions {
 class TKyPlotSeries;
+}
 
 enum class TKyPlotLevel : std::uint8_t { Plot, SubPlot, AxisGroup, Series };
 
@@ -142,6 +147,8 @@ class TKyPlotRelatedObject : public TKyObject {
   virtual void SetParentObject(TKyPlotRelatedObject*) {}
 };
 
+inline namespace plot_definitions {
+
 class TKyPlotSeries : public TKyPlotRelatedObject {
  public:
   TKyPlotSeries(TKyObject* object, TKyVertAxisGroup* axisGroup, TKyGenericDataModel* dataModel,
@@ -192,6 +199,8 @@ class TKyPlotSeries : public TKyPlotRelatedObject {
   TKyVertAxisGroup* axisGroup_;
 };
 
+}  // namespace plot_definitions
+
 class TKyVertAxisGroup : public TKyPlotRelatedObject {
  public:
   TKyVertAxisGroup(int number, TKySubPlot* subPlot);
@@ -229,7 +238,7 @@ class TKyVertAxisGroup : public TKyPlotRelatedObject {
   bool DeleteSeries(TKyPlotSeries* series);
 
  protected:
-  friend class TKyPlotSeries;
+  friend class plot_definitions::TKyPlotSeries;
   bool HasChildList() const override { return true; }
   std::unique_ptr<TKyPlotRelatedObject> TakeChild(TKyPlotRelatedObject* child) override;
   void AppendChild(std::unique_ptr<TKyPlotRelatedObject> child) override;

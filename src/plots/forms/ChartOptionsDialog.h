@@ -20,7 +20,9 @@ namespace ky {
 class TKyChart;
 class TKySubPlot;
 struct TKyAxis;
+inline namespace plot_definitions {
 class TKyPlotSeries;
+}
 
 class TKyChartOptionsDialog : public QDialog {
  public:
