@@ -147,6 +147,22 @@ bool TKyPlotList::Owns(TKyPlotRelatedObject* object) const {
                      [&](const auto& p) { return p.get() == plot; });
 }
 
+bool TKyPlotList::Holds(const void* object) const {
+  if (!object) return false;
+  for (const auto& plot : plots_) {
+    if (plot.get() == object) return true;
+    for (const auto& sub : plot->SubPlots()) {
+      if (sub.get() == object) return true;
+      for (const auto& group : sub->AxisGroups()) {
+        if (group.get() == object) return true;
+        for (const auto& series : group->Series())
+          if (series.get() == object) return true;
+      }
+    }
+  }
+  return false;
+}
+
 void TKyPlotList::Unlink(TKyPlotRelatedObject* object, bool notify) {
   TKyPlot* plot = object->GetPlot();
   if (object->Level() == TKyPlotLevel::Plot) {

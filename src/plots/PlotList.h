@@ -150,6 +150,9 @@ class TKyPlotList : public IKyPlotList {
 
   // Whether the object belongs to a plot of this list.
   bool Owns(TKyPlotRelatedObject* object) const;
+  // Whether the pointer is an object of this list's tree; it is compared, never followed,
+  // so it may be a pointer that was freed.
+  bool Holds(const void* object) const;
 
  private:
   friend class TKyPlot;

@@ -24,6 +24,9 @@
 #include "foundation/StringClass.h"
 #include "plots/PlotDesignerOps.h"
 #include "plots/PlotFieldTexts.h"
+#include "plots/grids/PlotGrids.h"
+#include "grids/forms/KyStringGridView.h"
+#include <QDialog>
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -111,6 +114,11 @@ void TKyPlotTree::keyPressEvent(QKeyEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------
+
+TKyPlotDesigner::~TKyPlotDesigner() {
+  // The view goes before the grid it shows.
+  delete SeriesList;
+}
 
 TKyPlotDesigner::TKyPlotDesigner(TKyPlotList& list, QWidget* parent) : QWidget(parent), list_(list) {
   setWindowTitle(QStringLiteral("Plot Information"));
@@ -338,11 +346,13 @@ QWidget* TKyPlotDesigner::BuildAxisPage(bool horizontal) {
 QWidget* TKyPlotDesigner::BuildSeriesListPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  SeriesList = new QTableWidget(0, 4, page);
-  SeriesList->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Style"), QStringLiteral("Visible"),
-                                         QStringLiteral("Color")});
-  SeriesList->horizontalHeader()->setStretchLastSection(true);
-  SeriesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  seriesGrid_ = std::make_unique<TKySpecificPlotSeriesGrid>(nullptr, &list_, list_.DataModel());
+  seriesGrid_->AfterConstruction();
+  // After the grid's Refresh Display the tree shows what the grid changed.
+  seriesGrid_->SetRefreshCallback([this] {
+    if (!updating_) RebuildTreeAndSelect(list_.GetSelectedObject());
+  });
+  SeriesList = new TKyStringGridView(*seriesGrid_, page);
   layout->addWidget(SeriesList);
   return page;
 }
@@ -476,17 +486,9 @@ void TKyPlotDesigner::ShowObject(TKyPlotRelatedObject* object) {
     static_cast<QLineEdit*>(page->property("kyCaption").value<void*>())->setText(QString::fromStdString(group->Axis.Caption.Text));
     static_cast<QCheckBox*>(page->property("kyInverted").value<void*>())->setChecked(group->Axis.Inverted);
     static_cast<QCheckBox*>(page->property("kyLog").value<void*>())->setChecked(group->Axis.Logarithmic);
-    SeriesList->setRowCount(group->SeriesCount());
-    int row = 0;
-    for (const auto& s : group->Series()) {
-      SeriesList->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(s->FieldCaption())));
-      SeriesList->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(KyPlotSettingText(TKyPlotSetting::Style, s->Style))));
-      SeriesList->setItem(row, 2, new QTableWidgetItem(s->Visible ? "YES" : "NO"));
-      SeriesList->setItem(row, 3, new QTableWidgetItem(QString::number(s->Color)));
-      ++row;
-    }
+    seriesGrid_->SetSeriesList(group);
   } else {
-    SeriesList->setRowCount(0);
+    seriesGrid_->SetSeriesList(nullptr);
   }
   if (sub) {
     auto* page = allPages_[3].first;
@@ -632,7 +634,7 @@ void TKyPlotDesigner::DeleteSelected() {
   TKyPlotRelatedObject* parent = selected.front()->GetParentObject();
   current_ = nullptr;
   list_.DeletePlotObjects(selected);
-  if (parent && !list_.Owns(parent)) parent = nullptr;
+  if (!list_.Holds(parent)) parent = nullptr;  // it may have gone with the selection
   RebuildTreeAndSelect(parent);
 }
 
@@ -667,7 +669,7 @@ bool TKyPlotDesigner::DropOn(const QTreeWidgetItem* node) {
   const std::vector<TKyPlotRelatedObject*> dragged = DraggedObjects();
   TKyPlotRelatedObject* target = KyDropTarget(tree_->DropObjectOf(node), dragged);
   if (!target || !target->MoveChildrenHere(dragged)) return false;
-  RebuildTreeAndSelect(list_.Owns(dragged.front()) ? dragged.front() : target);
+  RebuildTreeAndSelect(list_.Holds(dragged.front()) ? dragged.front() : target);
   return true;
 }
 
@@ -698,6 +700,33 @@ void TKyPlotDesigner::RefreshCurrentSubPlot() {
 void TKyPlotDesigner::RefreshCurrentPlotLayout() {
   TKyPlot* plot = current_ ? current_->GetPlot() : nullptr;
   if (!updating_ && plot && list_.Displays()) list_.Displays()->RefreshPlotLayout(plot);
+}
+
+QDialog* KyShowLockedPlotDesigner(TKyPlotList& list, TKyPlotRelatedObject* selected, bool modal, QWidget* parent) {
+  auto* dialog = new QDialog(parent);
+  dialog->setWindowTitle(QStringLiteral("Plot Information"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose, !modal);
+  auto* designer = new TKyPlotDesigner(list, dialog);
+  designer->setObjectName("lockedPlotDesigner");
+  designer->SelectObject(selected, false);
+  designer->LockStructure();
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(designer);
+  dialog->resize(900, 560);
+  if (!modal) {
+    dialog->show();
+    return dialog;
+  }
+  dialog->exec();
+  delete dialog;
+  return nullptr;
+}
+
+void RegisterPlotDesignerDialog() {
+  SetKyPlotDesignerOpener([](TKyPlotList& list, TKyPlotRelatedObject* selected) {
+    // Without a user no dialog waits for an answer.
+    if (GetKyMessageSink()) KyShowLockedPlotDesigner(list, selected, true);
+  });
 }
 
 }  // namespace ky

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 #include "plots/PlotList.h"
@@ -19,11 +20,13 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
+class QDialog;
 
 namespace ky {
 
 class TKyPlotDesigner;
+class TKySpecificPlotSeriesGrid;
+class TKyStringGridView;
 
 // The designer's tree: drags carry plot objects of one class and drop where they may go.
 class TKyPlotTree : public QTreeWidget {
@@ -46,6 +49,7 @@ class TKyPlotTree : public QTreeWidget {
 class TKyPlotDesigner : public QWidget {
  public:
   TKyPlotDesigner(TKyPlotList& list, QWidget* parent = nullptr);
+  ~TKyPlotDesigner() override;
 
   TKyPlotList& PlotList() const { return list_; }
   TKyPlotTree* Tree() const { return tree_; }
@@ -97,7 +101,8 @@ class TKyPlotDesigner : public QWidget {
   QCheckBox* HorizontalAxisVisible = nullptr;
   QCheckBox* VerticalAxisVisible = nullptr;
   QLineEdit* VerticalCaption = nullptr;
-  QTableWidget* SeriesList = nullptr;
+  TKyStringGridView* SeriesList = nullptr;
+  TKySpecificPlotSeriesGrid& SeriesGrid() const { return *seriesGrid_; }
   QLineEdit* SeriesField = nullptr;
   QComboBox* SeriesType = nullptr;
   QCheckBox* SeriesVisible = nullptr;
@@ -130,6 +135,7 @@ class TKyPlotDesigner : public QWidget {
   void UpdateSeriesAttributes();
 
   TKyPlotList& list_;
+  std::unique_ptr<TKySpecificPlotSeriesGrid> seriesGrid_;
   TKyPlotTree* tree_;
   QTabWidget* pages_;
   std::vector<std::pair<QWidget*, QString>> allPages_;
@@ -137,5 +143,12 @@ class TKyPlotDesigner : public QWidget {
   bool updating_ = false;
   bool locked_ = false;
 };
+
+// The structure-locked designer on the list with the object selected, in a dialog: shown
+// modally (and freed) when Modal, else returned open for the caller.
+QDialog* KyShowLockedPlotDesigner(TKyPlotList& list, TKyPlotRelatedObject* selected, bool modal,
+                                  QWidget* parent = nullptr);
+// Makes Show Dialog and Insert of the plot grids open that dialog.
+void RegisterPlotDesignerDialog();
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 #include "plots/forms/PlotDesigner.h"
 
 #include <QButtonGroup>
+#include <QDialog>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <deque>
 
 #include "plots/CaseInfoPlots.h"
+#include "plots/grids/PlotGrids.h"
 #include "support/TestMessageSinks.h"
 
 namespace ky {
@@ -156,6 +158,27 @@ TEST_F(PlotDesigner, DragsFollowTheObjectTypesAndALockedDesignerKeepsItsStructur
   QTest::keyClick(free.Tree(), Qt::Key_Delete);
   EXPECT_EQ(list_.FindPlotByName("B"), nullptr);
   EXPECT_EQ(LastBox(), "Delete Selected Plot?");
+}
+
+TEST_F(PlotDesigner, TheSeriesListAndTheLockedDesignerOfTheGrids) {
+  TKyPlotSeries* first = list_.GetSeries("P", "1", 0, 3, nullptr, "1");
+  list_.AddSeries(first->AxisGroup(), nullptr, 0, 4);
+  TKyPlotDesigner designer(list_);
+  designer.SelectObject(first->AxisGroup(), false);
+  EXPECT_TRUE(designer.PageShown("Plot Series List"));
+  EXPECT_EQ(designer.SeriesGrid().RecordCount(), 2);
+  // Show Dialog and Insert of a grid open this one, locked, on the record.
+  QDialog* dialog = KyShowLockedPlotDesigner(list_, first, false);
+  auto* locked = dialog->findChild<TKyPlotDesigner*>("lockedPlotDesigner");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(locked->StructureLocked());
+  EXPECT_EQ(locked->CurrentObject(), first);
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
+    locked->SelectObject(first->AxisGroup(), false);
+    locked->Pages()->setCurrentIndex(5);
+    dialog->grab().save(QString::fromUtf8(folder) + "/LockedPlotDesigner.png");
+  }
+  delete dialog;
 }
 
 }  // namespace
