@@ -19,6 +19,9 @@
 #include "plots/PlotDesignerOps.h"
 #include "plots/forms/PlotDesigner.h"
 #include "plots/forms/PlotWindows.h"
+#include "plots/grids/PlotGrids.h"
+#include "grids/forms/KyStringGridView.h"
+#include <QTabWidget>
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -63,8 +66,26 @@ TKyPlotForm::TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget*
   rightLayout->addLayout(buttons);
   split->setStretchFactor(1, 1);
   split->setSizes({260, 840});
+  auto* pages = new QTabWidget(this);
+  pages->addTab(split, QStringLiteral("Plot Definitions"));
+  // The definitions as grids, one per level.
+  auto* gridPages = new QTabWidget(pages);
+  const std::pair<TKyPlotLevel, const char*> levels[] = {{TKyPlotLevel::Plot, "Plots"}, {TKyPlotLevel::SubPlot, "Sub Plots"},
+                                                         {TKyPlotLevel::AxisGroup, "Axis Groups"},
+                                                         {TKyPlotLevel::Series, "Plot Series"}};
+  for (const auto& [level, title] : levels) {
+    grids_.push_back(std::make_unique<TKyPlotLevelGrid>(nullptr, &list_, &model_, level));
+    grids_.back()->AfterConstruction();
+    grids_.back()->RefreshData();
+    auto* view = new TKyStringGridView(*grids_.back(), gridPages);
+    gridViews_.push_back(view);
+    gridPages->addTab(view, QString::fromLatin1(title));
+  }
+  pages->addTab(gridPages, QStringLiteral("Plot Definition Grids"));
+  // The grids show what the designer changed when their page comes up.
+  QObject::connect(pages, &QTabWidget::currentChanged, this, [this] { RefreshGrids(); });
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(split);
+  layout->addWidget(pages);
 
   QObject::connect(deviceType_, &QComboBox::currentIndexChanged, this, [this] { ShowFields(ChosenClass()); });
   QObject::connect(fields_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateAddButton(); });
@@ -81,8 +102,9 @@ TKyPlotForm::TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget*
 }
 
 TKyPlotForm::~TKyPlotForm() {
-  // Closing the form closes the windows of its plots.
+  // Closing the form closes the windows of its plots; the grid views go before their grids.
   if (list_.Displays()) list_.Displays()->ClosePlotDisplays(nullptr);
+  for (QWidget* view : gridViews_) delete view;
 }
 
 const TKyObjectClass* TKyPlotForm::ChosenClass() const {
@@ -169,6 +191,13 @@ void TKyPlotForm::AddSelectedFields() {
     if (list_.Displays()) list_.Displays()->RebuildPlotDisplays(group->GetPlot());
   }
   UpdateAddButton();
+}
+
+void TKyPlotForm::RefreshGrids() {
+  for (auto& grid : grids_) {
+    grid->MarkRecordsChanged();
+    grid->RefreshData();
+  }
 }
 
 void TKyPlotForm::GenerateSelectedPlots() {

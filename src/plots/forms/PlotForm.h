@@ -17,6 +17,7 @@ class QTreeWidget;
 namespace ky {
 
 class TKyPlotDesigner;
+class TKyPlotLevelGrid;
 class TKyPlotWindows;
 
 class TKyPlotForm : public QWidget {
@@ -30,6 +31,8 @@ class TKyPlotForm : public QWidget {
   QComboBox* DeviceType() const { return deviceType_; }
   QTreeWidget* Fields() const { return fields_; }
   QPushButton* AddButton() const { return add_; }
+  // The grids of the "Plot Definition Grids" page: plots, sub-plots, axis groups, series.
+  TKyPlotLevelGrid& LevelGrid(int index) const { return *grids_[static_cast<std::size_t>(index)]; }
   // The chosen device type.
   const TKyObjectClass* ChosenClass() const;
   // Chooses the device type (its item) and shows its fields.
@@ -38,6 +41,8 @@ class TKyPlotForm : public QWidget {
   void SelectFields(const std::vector<TKyFieldAddress>& fields);
   // "Add >>": the selected fields into the designer (a new plot for another type).
   void AddSelectedFields();
+  // The grids show the definitions as they are now.
+  void RefreshGrids();
   // "Generate Selected Plots".
   void GenerateSelectedPlots();
   // Saves the definitions (".aux" put on a bare name); the file written, empty when nothing
@@ -52,6 +57,8 @@ class TKyPlotForm : public QWidget {
   TKyGenericDataModel& model_;
   TKyPlotList& list_;
   std::unique_ptr<TKyPlotWindows> windows_;
+  std::vector<std::unique_ptr<TKyPlotLevelGrid>> grids_;
+  std::vector<QWidget*> gridViews_;
   TKyPlotDesigner* designer_ = nullptr;
   QComboBox* deviceType_ = nullptr;
   QTreeWidget* fields_ = nullptr;

@@ -25,8 +25,9 @@ const TKyObjectClass& RecordClassOf(TKyPlotLevel level) {
   return TKyPlotSeries::StaticClass();
 }
 
+// Widths are at least wide enough for a short value and header at our default font.
 void Column(TKyStringGridCust& layout, std::uint16_t field, int location, int width, int decimals = 0) {
-  layout.AddColumn(field, location, false, width, decimals, 8);
+  layout.AddColumn(field, location, false, std::max(width, 64), decimals, 8);
 }
 
 void AxisColumns(TKyStringGridCust& layout) {
@@ -92,8 +93,8 @@ void TKyGenericPlotRelatedGrid::AddLevelColumns(TKyStringGridCust& layout, bool 
     case TKyPlotLevel::Plot:
       Column(layout, PlotName, 0, 150);
       Column(layout, PlotSeriesCount, 0, 35);
-      Column(layout, PLAutoShow, 0, 65);
-      Column(layout, PLAutoTileSubPlots, 0, 100);
+      Column(layout, PLAutoShow, 0, 85);
+      Column(layout, PLAutoTileSubPlots, 0, 120);
       return;
     case TKyPlotLevel::SubPlot:
       Column(layout, PlotName, 0, 150);

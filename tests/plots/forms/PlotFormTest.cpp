@@ -1,6 +1,7 @@
 #include "plots/forms/PlotForm.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "network/buses/Gen.h"
 #include "plots/forms/PlotDesigner.h"
 #include "plots/forms/PlotWindows.h"
+#include "plots/grids/PlotGrids.h"
 #include "support/PlotServices.h"
 #include "support/TestCaptions.h"
 
@@ -75,6 +77,16 @@ TEST_F(PlotForm, AddMakesPlotsPerDeviceTypeAndTheDefinitionsSaveAndReload) {
     form.Windows().HostFor(nullptr)->grab().save(QString::fromUtf8(folder) + "/CaseInformationPlotWindow.png");
   }
   EXPECT_EQ(sub->Objects.size(), 30U);
+  // The grids page lists the definitions.
+  form.RefreshGrids();
+  EXPECT_EQ(form.LevelGrid(0).RecordCount(), 2);
+  EXPECT_EQ(form.LevelGrid(3).RecordCount(), 3);
+  if (const char* images = std::getenv("KY_FORM_IMAGES")) {
+    auto* pages = form.findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    pages->setCurrentIndex(1);
+    form.grab().save(QString::fromUtf8(images) + "/CaseInformationPlotGrids.png");
+    pages->setCurrentIndex(0);
+  }
 
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_plot_form_test";
   std::filesystem::create_directories(folder);
