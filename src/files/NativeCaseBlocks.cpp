@@ -1167,6 +1167,14 @@ bool ReadPlots(TNativeCaseReadContext& c) {
   }
   std::string error;
   if (!plots->LoadFromStream(c.Stream, c.Version, error)) return Fail(c, "plot definitions: " + error);
+  // A filter the block names by list index is one of the file's own filters, which are in
+  // the program's list only once the case is taken.
+  std::vector<std::pair<TKySubPlot*, int>> indexes = plots->TakeFilterIndexes();
+  if (!indexes.empty() && plots->FilterAccess())
+    c.OnSuccess([plots, indexes = std::move(indexes)] {
+      for (const auto& [subPlot, index] : indexes)
+        if (plots->Holds(subPlot)) subPlot->ObjectFilter = plots->FilterAccess()->LoadedFilterAt(index);
+    });
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "plots/PlotFieldTexts.h"
 #include "plots/PlotFields.h"
 #include "plots/PlotList.h"
+#include "plots/PlotList.h"
 #include "plots/PlotModel.h"
 
 namespace ky {
@@ -354,7 +355,8 @@ std::string TKySubPlot::SGGetFieldText(std::uint16_t ft, int loc, std::uint8_t w
       return loc == 0 && ObjectType ? ObjectType->objectName() : std::string();
     case FilterName: {
       if (loc != 0 || !ObjectType || !ObjectFilter) return {};
-      return ObjectFilter->GetLabel();
+      const IKyPlotFilterAccess* filters = plot_ && plot_->PlotList() ? plot_->PlotList()->FilterAccess() : nullptr;
+      return filters ? filters->FilterText(*ObjectFilter, ObjectType) : ObjectFilter->GetLabel();
     }
     case ConditionType:
       return loc == 0 ? KyPlotSettingText(TKyPlotSetting::SortOrder, SortOrder) : std::string();
@@ -386,8 +388,12 @@ bool TKySubPlot::PutDataText(std::uint16_t ft, const std::string& value, const s
       ObjectType = model && !text.empty() ? model->FindObjectClass(text, false) : nullptr;
       return true;
     case FilterName:
-      if (text.empty()) ObjectFilter = nullptr;
-      // A name is resolved by the filter layer; one that names no filter keeps the filter.
+      if (text.empty()) {
+        ObjectFilter = nullptr;
+      } else if (const IKyPlotFilterAccess* filters = plot_ && plot_->PlotList() ? plot_->PlotList()->FilterAccess() : nullptr) {
+        // A text that names no filter keeps the filter.
+        if (TKyObject* found = filters->FindFilter(ObjectType, text, model)) ObjectFilter = found;
+      }
       return true;
     case ConditionType:
       SortOrder = static_cast<std::uint8_t>(KyParsePlotSetting(TKyPlotSetting::SortOrder, text));

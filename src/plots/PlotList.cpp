@@ -10,6 +10,16 @@
 
 namespace ky {
 
+const TKyObjectClass& KyPlotRecordClass(TKyPlotRecordKind kind) {
+  switch (kind) {
+    case TKyPlotRecordKind::Series: return TKyPlotSeries::StaticClass();
+    case TKyPlotRecordKind::VertAxisGroup: return TKyVertAxisGroup::StaticClass();
+    case TKyPlotRecordKind::SubPlot: return TKySubPlot::StaticClass();
+    case TKyPlotRecordKind::Plot: break;
+  }
+  return TKyPlot::StaticClass();
+}
+
 namespace {
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {

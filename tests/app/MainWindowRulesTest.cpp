@@ -19,6 +19,7 @@
 #include "app/shell/StatusBar.h"
 #include "app/shell/WindowArrangement.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"

@@ -22,17 +22,9 @@ class TPlotServices : public IKyModelRecordServices {
     previous_ = SetKyModelRecordServices(this);
   }
   ~TPlotServices() override { SetKyModelRecordServices(previous_); }
-  const TKyObjectClass& DynamicFormattingClass() const override { return formats_; }
-  const TKyObjectClass& CustomColorsClass() const override { return colorsClass_; }
-  const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const override {
-    switch (kind) {
-      case TKyPlotRecordKind::Series: return TKyPlotSeries::StaticClass();
-      case TKyPlotRecordKind::VertAxisGroup: return TKyVertAxisGroup::StaticClass();
-      case TKyPlotRecordKind::SubPlot: return TKySubPlot::StaticClass();
-      case TKyPlotRecordKind::Plot: break;
-    }
-    return TKyPlot::StaticClass();
-  }
+  const TKyObjectClass* DynamicFormattingClass() const override { return &formats_; }
+  const TKyObjectClass* CustomColorsClass() const override { return &colorsClass_; }
+  const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const override { return KyPlotRecordClass(kind); }
   std::unique_ptr<IKyDynamicFormatList> NewDynamicFormatList(TKyGenericDataModel&) override { return nullptr; }
   std::unique_ptr<IKyPlotList> NewPlotList(TKyGenericDataModel& model) override {
     return std::make_unique<TKySGPlotList>(&model);
