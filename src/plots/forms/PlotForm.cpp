@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -23,15 +25,23 @@
 #include "grids/forms/KyStringGridView.h"
 #include <QTabWidget>
 #include "ui/MessageSink.h"
+#include "ui/forms/ObjectTypeChooser.h"
 
 namespace ky {
 
 namespace {
+
+// Every plots form, so that a plot list has at most one.
+std::vector<TKyCasePlotsForm*>& OpenForms() {
+  static std::vector<TKyCasePlotsForm*> forms;
+  return forms;
+}
 constexpr int kFieldRole = Qt::UserRole + 1;
 }  // namespace
 
-TKyPlotForm::TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget* parent)
+TKyCasePlotsForm::TKyCasePlotsForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget* parent)
     : QWidget(parent), model_(model), list_(list) {
+  OpenForms().push_back(this);
   setWindowTitle(QStringLiteral("Case Information Plots"));
   setObjectName("caseInformationPlots");
   // The list's windows belong to this form unless a host installed its own.
@@ -41,9 +51,17 @@ TKyPlotForm::TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget*
   auto* chooser = new QWidget(split);
   auto* left = new QVBoxLayout(chooser);
   left->addWidget(new QLabel(QStringLiteral("(1) Select the Device Type"), chooser));
+  auto* typeRow = new QHBoxLayout;
   deviceType_ = new QComboBox(chooser);
-  left->addWidget(deviceType_);
-  left->addWidget(new QLabel(QStringLiteral("(2) Select a set of fields"), chooser));
+  auto* findType = new QPushButton(QStringLiteral("Find..."), chooser);
+  typeRow->addWidget(deviceType_, 1);
+  typeRow->addWidget(findType);
+  left->addLayout(typeRow);
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->addWidget(new QLabel(QStringLiteral("(2) Select a set of fields"), chooser), 1);
+  auto* findField = new QPushButton(QStringLiteral("Find Field..."), chooser);
+  fieldRow->addWidget(findField);
+  left->addLayout(fieldRow);
   fields_ = new QTreeWidget(chooser);
   fields_->setHeaderLabel(QStringLiteral("Available Fields"));
   fields_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -66,7 +84,7 @@ TKyPlotForm::TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget*
   rightLayout->addLayout(buttons);
   split->setStretchFactor(1, 1);
   split->setSizes({260, 840});
-  auto* pages = new QTabWidget(this);
+  auto* pages = pages_ = new QTabWidget(this);
   pages->addTab(split, QStringLiteral("Plot Definitions"));
   // The definitions as grids, one per level.
   auto* gridPages = new QTabWidget(pages);
@@ -91,6 +109,18 @@ TKyPlotForm::TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget*
   QObject::connect(fields_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateAddButton(); });
   QObject::connect(designer_->Tree(), &QTreeWidget::itemSelectionChanged, this, [this] { UpdateAddButton(); });
   QObject::connect(add_, &QPushButton::clicked, this, [this] { AddSelectedFields(); });
+  QObject::connect(findType, &QPushButton::clicked, this, [this] {
+    int node = -1;
+    if (const TKyObjectClass* cls = ChooseObjectType(&model_, this, node)) ChooseDeviceType(*cls);
+  });
+  QObject::connect(findField, &QPushButton::clicked, this, [this] {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Find Field"),
+                                               QStringLiteral("Field caption or variable name:"), QLineEdit::Normal,
+                                               QString(), &ok);
+    if (ok && !text.trimmed().isEmpty() && !FindField(text))
+      KyShowMessage(u"No field of this device type matches \"" + text.trimmed().toStdU16String() + u"\".", false);
+  });
   QObject::connect(generate, &QPushButton::clicked, this, [this] { GenerateSelectedPlots(); });
   QObject::connect(save, &QPushButton::clicked, this, [this] {
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save Plot Definitions"), QString(),
@@ -101,17 +131,18 @@ TKyPlotForm::TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget*
   UpdateAddButton();
 }
 
-TKyPlotForm::~TKyPlotForm() {
+TKyCasePlotsForm::~TKyCasePlotsForm() {
+  std::erase(OpenForms(), this);
   // Closing the form closes the windows of its plots; the grid views go before their grids.
   if (list_.Displays()) list_.Displays()->ClosePlotDisplays(nullptr);
   for (QWidget* view : gridViews_) delete view;
 }
 
-const TKyObjectClass* TKyPlotForm::ChosenClass() const {
+const TKyObjectClass* TKyCasePlotsForm::ChosenClass() const {
   return static_cast<const TKyObjectClass*>(deviceType_->currentData().value<const void*>());
 }
 
-void TKyPlotForm::FillDeviceTypes() {
+void TKyCasePlotsForm::FillDeviceTypes() {
   std::vector<std::pair<QString, const TKyObjectClass*>> items;
   TKyClassList classes;
   model_.GetObjectClasses(classes);
@@ -131,7 +162,7 @@ void TKyPlotForm::FillDeviceTypes() {
   ShowFields(ChosenClass());
 }
 
-void TKyPlotForm::ShowFields(const TKyObjectClass* cls) {
+void TKyCasePlotsForm::ShowFields(const TKyObjectClass* cls) {
   if (cls == shown_) return;
   shown_ = cls;
   fields_->clear();
@@ -151,7 +182,7 @@ void TKyPlotForm::ShowFields(const TKyObjectClass* cls) {
   UpdateAddButton();
 }
 
-bool TKyPlotForm::ChooseDeviceType(const TKyObjectClass& cls) {
+bool TKyCasePlotsForm::ChooseDeviceType(const TKyObjectClass& cls) {
   const int index = deviceType_->findData(QVariant::fromValue(static_cast<const void*>(&cls)));
   if (index < 0) return false;
   deviceType_->setCurrentIndex(index);
@@ -159,7 +190,7 @@ bool TKyPlotForm::ChooseDeviceType(const TKyObjectClass& cls) {
   return true;
 }
 
-void TKyPlotForm::SelectFields(const std::vector<TKyFieldAddress>& fields) {
+void TKyCasePlotsForm::SelectFields(const std::vector<TKyFieldAddress>& fields) {
   fields_->clearSelection();
   for (int i = 0; i < fields_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = fields_->topLevelItem(i);
@@ -168,7 +199,53 @@ void TKyPlotForm::SelectFields(const std::vector<TKyFieldAddress>& fields) {
   }
 }
 
-void TKyPlotForm::UpdateAddButton() {
+bool TKyCasePlotsForm::FindField(const QString& text) {
+  const QString wanted = text.trimmed();
+  const int count = fields_->topLevelItemCount();
+  if (wanted.isEmpty() || count == 0) return false;
+  // From the item after the current one, round to it again.
+  const int start = fields_->currentItem() ? fields_->indexOfTopLevelItem(fields_->currentItem()) + 1 : 0;
+  for (int n = 0; n < count; ++n) {
+    QTreeWidgetItem* item = fields_->topLevelItem((start + n) % count);
+    if (!item->text(0).contains(wanted, Qt::CaseInsensitive) &&
+        item->toolTip(0).compare(wanted, Qt::CaseInsensitive) != 0)
+      continue;
+    fields_->clearSelection();
+    fields_->setCurrentItem(item);
+    item->setSelected(true);
+    fields_->scrollToItem(item);
+    fields_->setFocus();
+    return true;
+  }
+  return false;
+}
+
+void TKyCasePlotsForm::ShowPlot(TKyPlot* plot) {
+  pages_->setCurrentIndex(0);
+  if (!plot || !list_.Owns(plot) || !plot->PlotFamily().HasObjectFilter()) return;
+  TKySubPlot* sub = plot->SubPlotWithMostSeries();
+  if (!sub || sub->SeriesCount() == 0) return;
+  // The distinct fields of the sub-plot's series, chosen in the tree of its device type.
+  std::vector<TKyFieldAddress> fields;
+  for (const auto& group : sub->AxisGroups())
+    for (const auto& series : group->Series())
+      if (std::none_of(fields.begin(), fields.end(), [&](const TKyFieldAddress& f) {
+            return f.FieldType == series->FieldType && f.Location == series->Location;
+          }))
+        fields.push_back({series->FieldType, series->Location});
+  if (sub->ObjectType) ChooseDeviceType(*sub->ObjectType);
+  SelectFields(fields);
+  designer_->SelectObject(plot, true);
+  QTabWidget* pages = designer_->Pages();
+  for (const char* title : {"Plot Series List", "Plot Series"})
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->tabText(i) == QLatin1String(title) && pages->isTabVisible(i)) {
+        pages->setCurrentIndex(i);
+        return;
+      }
+}
+
+void TKyCasePlotsForm::UpdateAddButton() {
   const TKyObjectClass* cls = ChosenClass();
   TKyPlotRelatedObject* current = designer_->CurrentObject();
   const TKySubPlot* sub = current ? current->GetSubPlot() : nullptr;
@@ -176,7 +253,7 @@ void TKyPlotForm::UpdateAddButton() {
                    ((sub ? sub->ObjectType : nullptr) != cls || designer_->CanAddFields()));
 }
 
-void TKyPlotForm::AddSelectedFields() {
+void TKyCasePlotsForm::AddSelectedFields() {
   std::vector<TKyFieldAddress> fields;
   for (int i = 0; i < fields_->topLevelItemCount(); ++i)
     if (QTreeWidgetItem* item = fields_->topLevelItem(i); item->isSelected())
@@ -193,22 +270,28 @@ void TKyPlotForm::AddSelectedFields() {
   UpdateAddButton();
 }
 
-void TKyPlotForm::RefreshGrids() {
+void TKyCasePlotsForm::RefreshGrids() {
   for (auto& grid : grids_) {
     grid->MarkRecordsChanged();
     grid->RefreshData();
   }
 }
 
-void TKyPlotForm::GenerateSelectedPlots() {
+void TKyCasePlotsForm::GenerateSelectedPlots() {
   if (windows_) windows_->GeneratePlots(this, designer_->SelectedPlots());
 }
 
-std::string TKyPlotForm::SaveDefinitions(const std::string& fileName) {
+std::string TKyCasePlotsForm::SaveDefinitions(const std::string& fileName) {
   std::string error, written;
   if (SavePlotDefinitionsAux(fileName, model_, error, &written)) return written;
   if (!error.empty()) KyShowMessage(UTF8ToWide(error), false);
   return {};
+}
+
+TKyCasePlotsForm* KyFindCasePlotsForm(const TKyPlotList& list) {
+  for (TKyCasePlotsForm* form : OpenForms())
+    if (&form->PlotList() == &list) return form;
+  return nullptr;
 }
 
 }  // namespace ky

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 
 namespace ky {
@@ -20,12 +21,13 @@ class TKyPlotDesigner;
 class TKyPlotLevelGrid;
 class TKyPlotWindows;
 
-class TKyPlotForm : public QWidget {
+class TKyCasePlotsForm : public QWidget {
  public:
   // The plot list is the model's case information plot list.
-  TKyPlotForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget* parent = nullptr);
-  ~TKyPlotForm() override;
+  TKyCasePlotsForm(TKyGenericDataModel& model, TKyPlotList& list, QWidget* parent = nullptr);
+  ~TKyCasePlotsForm() override;
 
+  TKyPlotList& PlotList() const { return list_; }
   TKyPlotDesigner& Designer() const { return *designer_; }
   TKyPlotWindows& Windows() const { return *windows_; }
   QComboBox* DeviceType() const { return deviceType_; }
@@ -39,6 +41,12 @@ class TKyPlotForm : public QWidget {
   bool ChooseDeviceType(const TKyObjectClass& cls);
   // Selects the fields in the tree (others are deselected).
   void SelectFields(const std::vector<TKyFieldAddress>& fields);
+  // Brings the plot into view: the definitions page, the device type and the fields of its
+  // sub-plot with the most series chosen, the plot selected in the designer on its series.
+  void ShowPlot(TKyPlot* plot);
+  // Selects the next field of the tree (after the current one, round) whose caption holds
+  // the text or whose variable name is the text, either without regard to case.
+  bool FindField(const QString& text);
   // "Add >>": the selected fields into the designer (a new plot for another type).
   void AddSelectedFields();
   // The grids show the definitions as they are now.
@@ -62,8 +70,12 @@ class TKyPlotForm : public QWidget {
   TKyPlotDesigner* designer_ = nullptr;
   QComboBox* deviceType_ = nullptr;
   QTreeWidget* fields_ = nullptr;
+  QTabWidget* pages_ = nullptr;
   QPushButton* add_ = nullptr;
   const TKyObjectClass* shown_ = nullptr;
 };
+
+// The open plots form of the list; null when it has none.
+TKyCasePlotsForm* KyFindCasePlotsForm(const TKyPlotList& list);
 
 }  // namespace ky

@@ -13,6 +13,7 @@
 #include "files/AuxFileLoader.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/StringClass.h"
+#include "objects/KyObject.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "plots/forms/PlotDesigner.h"
@@ -46,7 +47,7 @@ class PlotForm : public ::testing::Test {
 };
 
 TEST_F(PlotForm, AddMakesPlotsPerDeviceTypeAndTheDefinitionsSaveAndReload) {
-  TKyPlotForm form(*ps_, *list_);
+  TKyCasePlotsForm form(*ps_, *list_);
   form.resize(1100, 600);
   ASSERT_TRUE(form.ChooseDeviceType(TBus::StaticClass()));
   ASSERT_GT(form.Fields()->topLevelItemCount(), 2);
@@ -106,6 +107,41 @@ TEST_F(PlotForm, AddMakesPlotsPerDeviceTypeAndTheDefinitionsSaveAndReload) {
   EXPECT_EQ(again->ObjectType, read.FindObjectClass("Bus", false));
   EXPECT_EQ(again->SeriesCount(), 2);
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(PlotForm, ShowPlotChoosesItsTypeAndFieldsAndFindFieldSelectsTheNextMatch) {
+  TKyCasePlotsForm form(*ps_, *list_);
+  ASSERT_TRUE(form.ChooseDeviceType(TBus::StaticClass()));
+  form.SelectFields({{kBusPUVolt, 0}, {kBusAngle, 0}});
+  form.AddSelectedFields();
+  TKyPlot* buses = list_->Plots()[0].get();
+  ASSERT_TRUE(form.ChooseDeviceType(TGen::StaticClass()));
+  form.Fields()->topLevelItem(0)->setSelected(true);
+  form.AddSelectedFields();
+  ASSERT_EQ(list_->Count(), 2);
+
+  form.ShowPlot(buses);
+  EXPECT_EQ(form.ChosenClass(), &TBus::StaticClass());
+  QStringList chosen;
+  for (QTreeWidgetItem* item : form.Fields()->selectedItems()) chosen << item->toolTip(0);
+  chosen.sort();
+  EXPECT_EQ(chosen, QStringList({QString::fromStdString(KyObjectFieldVariableName(kBusAngle, 0)),
+                                 QString::fromStdString(KyObjectFieldVariableName(kBusPUVolt, 0))}));
+  ASSERT_NE(form.Designer().CurrentObject(), nullptr);
+  EXPECT_EQ(form.Designer().CurrentObject()->GetPlot(), buses);
+  EXPECT_EQ(form.Designer().Pages()->tabText(form.Designer().Pages()->currentIndex()), QStringLiteral("Plot Series List"));
+
+  // A caption part or a whole variable name, in any case; the search starts after the current field.
+  QTreeWidget* fields = form.Fields();
+  const QString caption = fields->topLevelItem(3)->text(0);
+  fields->setCurrentItem(fields->topLevelItem(2));
+  ASSERT_TRUE(form.FindField(caption.toUpper()));
+  EXPECT_EQ(fields->currentItem(), fields->topLevelItem(3));
+  EXPECT_EQ(fields->selectedItems().size(), 1);
+  ASSERT_TRUE(form.FindField(QString::fromStdString(KyObjectFieldVariableName(kBusAngle, 0)).toLower()));
+  EXPECT_EQ(fields->currentItem()->toolTip(0), QString::fromStdString(KyObjectFieldVariableName(kBusAngle, 0)));
+  EXPECT_FALSE(form.FindField(QStringLiteral("no field is called this")));
+  EXPECT_FALSE(form.FindField(QStringLiteral("  ")));
 }
 
 }  // namespace
