@@ -50,6 +50,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "plots/PlotList.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSSolution.h"
 #include "objects/GridLayoutContainer.h"
@@ -1156,6 +1157,35 @@ bool WriteUserDefinedDisplays(TNativeCaseWriteContext& c) {
 }
 bool ReadUserDefinedDisplays(TNativeCaseReadContext& c) { return ReadLayouts(c, true); }
 
+// The case information plots of the case's data model; nothing is stored while the model
+// keeps none.
+bool WritePlots(TNativeCaseWriteContext& c) {
+  auto* plots = dynamic_cast<TKyPlotList*>(c.Case.Plots());
+  if (!plots || plots->Count() == 0) return true;
+  return plots->SaveToStream(c.Stream, c.Version, &c.ErrorText);
+}
+
+bool ReadPlots(TNativeCaseReadContext& c) {
+  if (c.Stream.Remaining() == 0) return true;
+  auto* plots = dynamic_cast<TKyPlotList*>(c.Case.Plots());
+  if (!plots) {
+    c.Stream.SetPosition(c.Stream.Size());
+    c.Warn("The plot definitions stored with the case are left out: the case keeps no plots.");
+    return true;
+  }
+  std::string error;
+  if (!plots->LoadFromStream(c.Stream, c.Version, error)) return Fail(c, "plot definitions: " + error);
+  // A filter the block names by list index is one of the file's own filters, which are in
+  // the program's list only once the case is taken.
+  std::vector<std::pair<TKySubPlot*, int>> indexes = plots->TakeFilterIndexes();
+  if (!indexes.empty() && plots->FilterAccess())
+    c.OnSuccess([plots, indexes = std::move(indexes)] {
+      for (const auto& [subPlot, index] : indexes)
+        if (plots->Holds(subPlot)) subPlot->ObjectFilter = plots->FilterAccess()->LoadedFilterAt(index);
+    });
+  return true;
+}
+
 // ---- Registration ----
 
 // The contingency set: nothing stored while it holds no contingency, block, global or post
@@ -1347,6 +1377,7 @@ void RegisterNativeCaseFileBlocks() {
                                   WriteTransientStability, ReadTransientStability));
     RegisterNativeCaseBlock(Block(block::UserDefinedDisplays, "user-defined displays", 0,
                                   WriteUserDefinedDisplays, ReadUserDefinedDisplays));
+    RegisterNativeCaseBlock(Block(block::Plots, "plots", 220, WritePlots, ReadPlots));
 
     // The places of the blocks whose owners come later: written empty, skipped on reading.
     struct TLaterBlock {
@@ -1369,7 +1400,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::ShapefileExports, "shapefile export descriptions", 140},
         {block::HintValues, "hint values", 151},
         {block::GeoDataViewStyles, "geographic data view styles", 193},
-        {block::Plots, "plots", 220},
         {block::MarketPowerMarks, "market power marks", 221},
         {block::GeoDataViewOptions, "geographic data view options", 173},
         {block::OnelineArrangement, "oneline arrangement", 0},

@@ -18,6 +18,7 @@ TFilterList::~TFilterList() { Clear(); }
 
 void TFilterList::Announce(TFilter& filter) {
   beingDeleted_ = &filter;
+  std::replace(loadedOrder_.begin(), loadedOrder_.end(), &filter, static_cast<TFilter*>(nullptr));
   // A listener may remove itself while it is told: the copy keeps the loop valid.
   const auto listeners = listeners_;
   for (const auto& [id, listener] : listeners)
@@ -27,6 +28,11 @@ void TFilterList::Announce(TFilter& filter) {
 
 void TFilterList::Clear() {
   while (!filters_.empty()) DeleteAt(Count() - 1);
+}
+
+TFilter* TFilterList::LoadedFilter(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= loadedOrder_.size()) return nullptr;
+  return loadedOrder_[static_cast<std::size_t>(index)];
 }
 
 TFilter* TFilterList::Filter(int index) const {
@@ -214,7 +220,9 @@ bool TFilterList::LoadFromStream(TKyStream& stream, int version, std::string* er
   }
 
   // Everything read: now the list changes.
-  for (TRead& entry : read) {
+  loadedOrder_.assign(read.size(), nullptr);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    TRead& entry = read[i];
     if (!entry.Known) continue;
     if (version >= KyFilterVersionObjectTypeFirst) {
       TFilter& loaded = *entry.Filter;
@@ -222,10 +230,11 @@ bool TFilterList::LoadFromStream(TKyStream& stream, int version, std::string* er
           existing && existing->GetObjectClass() == loaded.GetObjectClass()) {
         existing->Clear();
         existing->Assign(loaded);
+        loadedOrder_[i] = existing;
         continue;
       }
     }
-    Add(std::move(entry.Filter));
+    loadedOrder_[i] = Add(std::move(entry.Filter));
   }
   // Filters found earlier by name may have changed: conditions look them up again.
   generation_.fetch_add(1, std::memory_order_acq_rel);

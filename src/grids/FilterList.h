@@ -95,6 +95,10 @@ class TFilterList {
   bool SaveToStream(TKyStream& stream, int version) const;
   static bool SaveListToStream(const std::vector<TFilter*>& filters, TKyStream& stream,
                                int version);
+  // The filter that took the record at the 0-based index of the last list read (the one it
+  // replaced in place or the one added), so that a file's reference by list index finds
+  // what the file meant; null outside that list, for a record left out or a filter freed.
+  TFilter* LoadedFilter(int index) const;
   // Reads a whole list form; from version 125 on a record of a filter that exists by name
   // and class replaces it in place and a record of an unknown class is skipped. The
   // stream is read completely before anything changes: a cut or damaged list is refused
@@ -106,6 +110,7 @@ class TFilterList {
 
   std::vector<std::unique_ptr<TFilter>> filters_;
   TFilter* beingDeleted_ = nullptr;
+  std::vector<TFilter*> loadedOrder_;
   std::vector<std::pair<int, TDeletionListener>> listeners_;
   int nextListenerId_ = 1;
   std::atomic<std::uint64_t> generation_{1};

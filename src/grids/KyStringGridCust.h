@@ -26,6 +26,7 @@
 
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyObject.h"
+#include "objects/SortDirection.h"
 
 namespace ky {
 
@@ -55,8 +56,7 @@ inline constexpr std::uint8_t KySortHighToLow = 1;
 inline constexpr std::uint8_t KySortLowToHighAbs = 2;
 inline constexpr std::uint8_t KySortHighToLowAbs = 3;
 
-// "Low To High", "High To Low", "Low To High ABS", "High To Low ABS"; empty above 3.
-std::string_view KySortDirectionText(std::uint8_t direction);
+// KySortDirectionText (the texts of the directions) is in objects/SortDirection.h.
 
 // The contour settings of one column.
 struct TSGColumnContourInfo {

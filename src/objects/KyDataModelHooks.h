@@ -76,9 +76,10 @@ class IKyModelRecordServices {
  public:
   virtual ~IKyModelRecordServices() = default;
 
-  // The descriptors of the base record types.
-  virtual const TKyObjectClass& DynamicFormattingClass() const = 0;
-  virtual const TKyObjectClass& CustomColorsClass() const = 0;
+  // The descriptors of the base record types; the formats and colours are null while the
+  // program keeps none as records.
+  virtual const TKyObjectClass* DynamicFormattingClass() const = 0;
+  virtual const TKyObjectClass* CustomColorsClass() const = 0;
   virtual const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const = 0;
 
   // The lists a new model owns. The format list may ask the model for its display form
@@ -87,7 +88,7 @@ class IKyModelRecordServices {
       TKyGenericDataModel& model) = 0;
   virtual std::unique_ptr<IKyPlotList> NewPlotList(TKyGenericDataModel& model) = 0;
 
-  // The process-wide custom colours object (never null).
+  // The process-wide custom colours object (null without its class).
   virtual TKyObject* CustomColors() = 0;
   // The program's grid layouts; null while there are none.
   virtual IKyGridLayouts* GridLayouts() = 0;

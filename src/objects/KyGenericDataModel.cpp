@@ -154,8 +154,8 @@ TKyKeyLayout LookupLayout(const TKyObjectClass& cls, std::uint8_t kind, std::siz
 
 void AddBaseClasses(TKyClassList& list, const IKyModelRecordServices* services) {
   if (!services) return;
-  list.push_back(&services->DynamicFormattingClass());
-  list.push_back(&services->CustomColorsClass());
+  for (const TKyObjectClass* cls : {services->DynamicFormattingClass(), services->CustomColorsClass()})
+    if (cls) list.push_back(cls);
   for (TKyPlotRecordKind kind : {TKyPlotRecordKind::Series, TKyPlotRecordKind::VertAxisGroup,
                                  TKyPlotRecordKind::SubPlot, TKyPlotRecordKind::Plot})
     list.push_back(&services->PlotRecordClass(kind));
@@ -204,8 +204,8 @@ void TKyGenericDataModel::GetAuxObjectClasses(TKyClassList& /*list*/) const {}
 
 void TKyGenericDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
   if (!services_) return;
-  list.push_back(&services_->CustomColorsClass());
-  list.push_back(&services_->DynamicFormattingClass());
+  for (const TKyObjectClass* cls : {services_->CustomColorsClass(), services_->DynamicFormattingClass()})
+    if (cls) list.push_back(cls);
 }
 
 const TKyClassList& TKyGenericDataModel::RegisteredClasses() const {
@@ -325,8 +325,8 @@ int TKyGenericDataModel::GetMaxAuthorityLevel() const { return 10000; }
 
 int TKyGenericDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == checkedClass_) return checkedLevel_;
-  if (services_ && (&cls == &services_->DynamicFormattingClass() ||
-                    &cls == &services_->CustomColorsClass() || PlotRecordKindOf(cls)))
+  if (services_ && (&cls == services_->DynamicFormattingClass() ||
+                    &cls == services_->CustomColorsClass() || PlotRecordKindOf(cls)))
     return KyAuthorityEditable;
   return KyAuthorityNever;
 }
@@ -409,9 +409,9 @@ TKyObject* TKyGenericDataModel::FindOrCreateObject(const TKyKeyLayout& keys,
   if (keys.LookupKind == KyLookupLabel && labelManager_) return FindByLabelValue(keys, values);
   if (!services_) return nullptr;
   const TKyObjectClass& cls = *keys.Class;
-  if (&cls == &services_->DynamicFormattingClass())
+  if (&cls == services_->DynamicFormattingClass())
     return FindOrCreateDynamicFormat(keys, values, errorText, created, creationMode);
-  if (&cls == &services_->CustomColorsClass()) return services_->CustomColors();
+  if (&cls == services_->CustomColorsClass()) return services_->CustomColors();
   if (std::optional<TKyPlotRecordKind> kind = PlotRecordKindOf(cls))
     return FindOrCreatePlotRecord(*kind, keys, values, errorText, created, creationMode);
   return nullptr;
@@ -638,7 +638,7 @@ bool TKyGenericDataModel::PassesFilterKind(const TKyObject& object, std::uint8_t
 std::optional<std::vector<TKyObject*>> TKyGenericDataModel::GetFilteredObjectList(
     const TKyObjectClass& cls, std::uint8_t filterKind, const TKyObject* filter) {
   if (!services_) return std::nullopt;
-  if (&cls == &services_->DynamicFormattingClass()) {
+  if (&cls == services_->DynamicFormattingClass()) {
     if (!dynamicFormats_) return std::nullopt;
     std::vector<TKyObject*> list;
     for (int i = 0; i < dynamicFormats_->Count(); ++i)
@@ -646,7 +646,7 @@ std::optional<std::vector<TKyObject*>> TKyGenericDataModel::GetFilteredObjectLis
         if (PassesFilterKind(*format, filterKind, filter)) list.push_back(format);
     return list;
   }
-  if (&cls == &services_->CustomColorsClass()) {
+  if (&cls == services_->CustomColorsClass()) {
     std::vector<TKyObject*> list;
     if (TKyObject* colors = services_->CustomColors()) list.push_back(colors);
     return list;

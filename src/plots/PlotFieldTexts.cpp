@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/StringClass.h"
+#include "objects/SortDirection.h"
 
 namespace ky {
 
@@ -95,8 +96,8 @@ std::string KyPlotSettingText(TKyPlotSetting setting, int value) {
     case TKyPlotSetting::TileMode:
       return FromTable({"Right then Down", "Down then Right", "None"}, value);
     case TKyPlotSetting::SortOrder:
-      return FromTable({"Low To High", "High To Low", "Low To High ABS", "High To Low ABS"},
-                       value);
+      return value >= 0 && value <= 255 ? std::string(KySortDirectionText(static_cast<std::uint8_t>(value)))
+                                        : std::string();
   }
   return "";
 }

@@ -10,6 +10,16 @@
 
 namespace ky {
 
+const TKyObjectClass& KyPlotRecordClass(TKyPlotRecordKind kind) {
+  switch (kind) {
+    case TKyPlotRecordKind::Series: return TKyPlotSeries::StaticClass();
+    case TKyPlotRecordKind::VertAxisGroup: return TKyVertAxisGroup::StaticClass();
+    case TKyPlotRecordKind::SubPlot: return TKySubPlot::StaticClass();
+    case TKyPlotRecordKind::Plot: break;
+  }
+  return TKyPlot::StaticClass();
+}
+
 namespace {
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
@@ -46,6 +56,11 @@ std::string TKyPlotList::UniqueName(std::string_view base) const {
 }
 
 std::string TKyPlotList::UniquePlotName() const { return UniqueName(family_->DefaultPlotName()); }
+
+std::string TKyPlotList::UniquePlotNameForObjectType(const TKyObjectClass* objectType,
+                                                     const std::vector<TKyFieldAddress>& fields) const {
+  return UniqueName(family_->DefaultPlotNameForObjectType(objectType, fields, dataModel_));
+}
 
 TKySubPlot* TKyPlotList::GetSubPlot(std::string_view plotName, std::string_view subPlotText) {
   const std::optional<std::int32_t> number = WholeTextToInt(subPlotText);
@@ -140,6 +155,22 @@ bool TKyPlotList::Owns(TKyPlotRelatedObject* object) const {
   return plot && plot->PlotList() == this &&
          std::any_of(plots_.begin(), plots_.end(),
                      [&](const auto& p) { return p.get() == plot; });
+}
+
+bool TKyPlotList::Holds(const void* object) const {
+  if (!object) return false;
+  for (const auto& plot : plots_) {
+    if (plot.get() == object) return true;
+    for (const auto& sub : plot->SubPlots()) {
+      if (sub.get() == object) return true;
+      for (const auto& group : sub->AxisGroups()) {
+        if (group.get() == object) return true;
+        for (const auto& series : group->Series())
+          if (series.get() == object) return true;
+      }
+    }
+  }
+  return false;
 }
 
 void TKyPlotList::Unlink(TKyPlotRelatedObject* object, bool notify) {

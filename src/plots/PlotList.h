@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "objects/KyDataModelHooks.h"
@@ -24,16 +25,28 @@ class IKyPlotDisplays {
   // Every plot's windows when Plot is null.
   virtual void RebuildPlotDisplays(TKyPlot* plot) = 0;
   virtual void RefreshSubPlotCharts(TKySubPlot* subPlot) = 0;
+  // The charts of the plot (every plot for null) show exactly when their sub-plot is visible,
+  // placed by the present tiling.
+  virtual void RefreshPlotLayout(TKyPlot* /*plot*/) {}
 };
 
-// How the stream writes and finds a sub-plot's filters (the filter layer installs one);
-// without it no filter of the global filter list travels and no sort filter is read.
+// How the stream, files and grids write and find a sub-plot's filters (the filter layer
+// installs one); without it no filter of the global filter list travels, no sort filter is
+// read and a filter name clears nothing but names nothing either.
 class IKyPlotFilterAccess {
  public:
   virtual ~IKyPlotFilterAccess() = default;
   // The filter's index in the global filter list, or -1 when it is not one of them.
   virtual int GlobalFilterIndex(const TKyObject* filter) const = 0;
   virtual TKyObject* GlobalFilterAt(int index) const = 0;
+  // The filter that took the index in the global filter list a file brought along last.
+  virtual TKyObject* LoadedFilterAt(int index) const = 0;
+  // The filter a file or grid names for the object type (a filter name or an object
+  // reference); null when the text names none.
+  virtual TKyObject* FindFilter(const TKyObjectClass* objectType, std::string_view text,
+                                TKyGenericDataModel* model) const = 0;
+  // How the filter is named for the object type, read back by FindFilter.
+  virtual std::string FilterText(const TKyObject& filter, const TKyObjectClass* objectType) const = 0;
   // The object type a sort filter tests (null when none), and its record in the stream.
   virtual const TKyObjectClass* FilterObjectType(const TKyObject* filter) const = 0;
   virtual bool WriteFilter(const TKyObject& filter, TKyStream& stream, int version) const = 0;
@@ -41,6 +54,9 @@ class IKyPlotFilterAccess {
                                                 TKyStream& stream, int version,
                                                 std::string& errorText) const = 0;
 };
+
+// The class of each level's records.
+const TKyObjectClass& KyPlotRecordClass(TKyPlotRecordKind kind);
 
 // Also the plot list a data model owns: auxiliary data reach it by plot name and numbers.
 // One node of the designer's tree: its text, image (0 plot, 1 sub-plot, 2 axis group or a
@@ -81,6 +97,9 @@ class TKyPlotList : public IKyPlotList {
   TKyPlot* FindPlotByName(std::string_view name) const;
   // The family's default name, followed by " 2", " 3" ... while a plot of that name exists.
   std::string UniquePlotName() const;
+  // The same from the family's default name for a plot of the object type and fields.
+  std::string UniquePlotNameForObjectType(const TKyObjectClass* objectType,
+                                          const std::vector<TKyFieldAddress>& fields) const;
   std::string UniqueName(std::string_view base) const;
 
   // Find-or-create by name and number texts (null when a number text is not an integer).
@@ -125,6 +144,11 @@ class TKyPlotList : public IKyPlotList {
   // The binary plot list block; reading appends. Version is the case file's version.
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText = nullptr) const;
   bool LoadFromStream(TKyStream& stream, int version, std::string& errorText);
+  // The sub-plots read since the last call whose filter the block names by its index in the
+  // global filter list, with the indexes: a case file's own filters enter that list only
+  // after the whole file was read, so its reader resolves them then (LoadedFilterAt).
+  void NoteFilterIndex(TKySubPlot* subPlot, int index) { filterIndexes_.emplace_back(subPlot, index); }
+  std::vector<std::pair<TKySubPlot*, int>> TakeFilterIndexes() { return std::move(filterIndexes_); }
 
   // ---- The data model's plot hooks ----
   TKyObject* FindPlot(std::string_view plot) const override;
@@ -144,6 +168,9 @@ class TKyPlotList : public IKyPlotList {
 
   // Whether the object belongs to a plot of this list.
   bool Owns(TKyPlotRelatedObject* object) const;
+  // Whether the pointer is an object of this list's tree; it is compared, never followed,
+  // so it may be a pointer that was freed.
+  bool Holds(const void* object) const;
 
  private:
   friend class TKyPlot;
@@ -155,6 +182,7 @@ class TKyPlotList : public IKyPlotList {
   IKyPlotDisplays* displays_ = nullptr;
   const IKyPlotFilterAccess* filters_ = nullptr;
   std::vector<std::unique_ptr<TKyPlot>> plots_;
+  std::vector<std::pair<TKySubPlot*, int>> filterIndexes_;
 };
 
 }  // namespace ky

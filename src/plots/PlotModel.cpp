@@ -90,6 +90,19 @@ bool TKyPlotFamily::AcceptsSeries(const TKyObject*, std::uint16_t fieldType, int
   return fieldType != 0;
 }
 
+std::string TKyPlotFamily::SeriesFieldCaption(const TKyPlotSeries& series) const {
+  return KyObjectFieldVariableName(series.FieldType, series.Location);
+}
+
+std::string TKyPlotFamily::HorizontalFieldCaption(const TKySubPlot& subPlot) const {
+  return subPlot.HorizontalField ? KyObjectFieldVariableName(subPlot.HorizontalField, subPlot.HorizontalLocation)
+                                 : std::string();
+}
+
+std::string TKyPlotFamily::SortFieldCaption(const TKySubPlot& subPlot) const {
+  return subPlot.SortField ? KyObjectFieldVariableName(subPlot.SortField, subPlot.SortLocation) : std::string();
+}
+
 const TKyPlotFamily& KyDefaultPlotFamily() {
   static const TKyPlotFamily family;
   return family;
@@ -174,9 +187,7 @@ void TKyPlotSeries::SetParentObject(TKyPlotRelatedObject* owner) {
   axisGroup_ = static_cast<TKyVertAxisGroup*>(owner);
 }
 
-std::string TKyPlotSeries::FieldCaption() const {
-  return KyObjectFieldVariableName(FieldType, Location);
-}
+std::string TKyPlotSeries::FieldCaption() const { return FamilyOf(axisGroup_).SeriesFieldCaption(*this); }
 
 std::string TKyPlotSeries::GetCaption(std::string_view separator) const {
   std::string caption = FieldCaption();
@@ -386,6 +397,20 @@ void TKySubPlot::ClearSort() {
   SortObject = nullptr;
   SortField = 0;
   SortLocation = 0;
+}
+
+std::string TKySubPlot::GetHorizontalCaption(std::string_view separator) const {
+  const TKyPlotFamily& family = plot_ ? plot_->PlotFamily() : KyDefaultPlotFamily();
+  std::string caption = family.HorizontalFieldCaption(*this);
+  if (family.UsesSingleObjects() && HorizontalObject) {
+    caption += separator;
+    caption += HorizontalObject->GetIdentifierText();
+  }
+  return caption;
+}
+
+void TKySubPlot::RebuildObjectList() {
+  if (plot_) plot_->PlotFamily().RebuildObjectList(*this);
 }
 
 TKyVertAxisGroup* TKySubPlot::FindAxisGroupWithField(std::uint16_t fieldType,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "objects/KyObject.h"
+#include "objects/SGFieldList.h"
 
 namespace ky {
 
@@ -20,9 +21,21 @@ class TKyPlotList;
 class TKyPlot;
 class TKySubPlot;
 class TKyVertAxisGroup;
+// The series of plot definitions live in a namespace of their own inside ky: the point
+// series of the foundations' plotter (SeriesPlotterInfo.h) bears the same name, and the two
+// classes must not share linker symbols in a program that links both.
+inline namespace plot_definitions {
 class TKyPlotSeries;
+}
 
 enum class TKyPlotLevel : std::uint8_t { Plot, SubPlot, AxisGroup, Series };
+
+// One point of a chart series.
+struct TKyPlotDataPoint {
+  double X = 0;
+  double Y = 0;
+  bool operator==(const TKyPlotDataPoint&) const = default;
+};
 
 // A caption of a chart or an axis.
 struct TKyPlotHeader {
@@ -60,9 +73,28 @@ class TKyPlotFamily {
   virtual bool HasObject() const { return true; }
   // The name a new plot gets before it is made unique.
   virtual std::string DefaultPlotName() const { return "Initial Plot"; }
+  // The name a new plot of an object type and its fields gets before it is made unique.
+  virtual std::string DefaultPlotNameForObjectType(const TKyObjectClass* /*objectType*/,
+                                                   const std::vector<TKyFieldAddress>& /*fields*/,
+                                                   const TKyGenericDataModel* /*model*/) const {
+    return DefaultPlotName();
+  }
   // Whether a series of the object and field may be added.
   virtual bool AcceptsSeries(const TKyObject* object, std::uint16_t fieldType,
                              int location) const;
+  // The caption of a series' field: its variable name, with the location when not 0.
+  virtual std::string SeriesFieldCaption(const TKyPlotSeries& series) const;
+  // The texts of a sub-plot's horizontal and sort fields.
+  virtual std::string HorizontalFieldCaption(const TKySubPlot& subPlot) const;
+  virtual std::string SortFieldCaption(const TKySubPlot& subPlot) const;
+  // Brings the objects a sub-plot charts up to date (nothing where sub-plots chart none).
+  virtual void RebuildObjectList(TKySubPlot& /*subPlot*/) const {}
+  // The points of a series. For the symbol series of a line series only the points whose
+  // index modulo SymbolEvery is the series' SymbolOffset.
+  virtual std::vector<TKyPlotDataPoint> SeriesPoints(const TKyPlotSeries& /*series*/,
+                                                 bool /*symbolSeries*/) const {
+    return {};
+  }
 };
 
 // The family of plain definitions: series name objects, nothing else is gated on.
@@ -115,10 +147,16 @@ class TKyPlotRelatedObject : public TKyObject {
   virtual void SetParentObject(TKyPlotRelatedObject*) {}
 };
 
+inline namespace plot_definitions {
+
 class TKyPlotSeries : public TKyPlotRelatedObject {
  public:
   TKyPlotSeries(TKyObject* object, TKyVertAxisGroup* axisGroup, TKyGenericDataModel* dataModel,
                 int location, std::uint16_t fieldType);
+  // The field protocol's descriptor ("PlotSeries").
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
 
   TKyObject* Object = nullptr;
   std::uint16_t FieldType = 0;
@@ -161,9 +199,14 @@ class TKyPlotSeries : public TKyPlotRelatedObject {
   TKyVertAxisGroup* axisGroup_;
 };
 
+}  // namespace plot_definitions
+
 class TKyVertAxisGroup : public TKyPlotRelatedObject {
  public:
   TKyVertAxisGroup(int number, TKySubPlot* subPlot);
+  static const TKyObjectClass& StaticClass();  // "PlotVertAxisGroup"
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
 
   std::int32_t Number;
   TKyAxis Axis;
@@ -195,7 +238,7 @@ class TKyVertAxisGroup : public TKyPlotRelatedObject {
   bool DeleteSeries(TKyPlotSeries* series);
 
  protected:
-  friend class TKyPlotSeries;
+  friend class plot_definitions::TKyPlotSeries;
   bool HasChildList() const override { return true; }
   std::unique_ptr<TKyPlotRelatedObject> TakeChild(TKyPlotRelatedObject* child) override;
   void AppendChild(std::unique_ptr<TKyPlotRelatedObject> child) override;
@@ -210,6 +253,12 @@ class TKyVertAxisGroup : public TKyPlotRelatedObject {
 class TKySubPlot : public TKyPlotRelatedObject {
  public:
   TKySubPlot(int number, TKyPlot* plot);
+  static const TKyObjectClass& StaticClass();  // "SubPlot"
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  // Whether the family opens the field (object filter, sort, single objects).
+  bool FieldGateOpen(std::uint16_t fieldType, int location) const;
 
   std::int32_t Number;
   TKyPlotHeader Title;
@@ -267,6 +316,11 @@ class TKySubPlot : public TKyPlotRelatedObject {
   void SetObjectType(const TKyObjectClass* objectType, TKyObject* filter);
   void ClearHorizontalField();
   void ClearSort();
+  // The family's horizontal field text, then the separator and the horizontal object's
+  // identifier when the family uses single objects and one is set.
+  std::string GetHorizontalCaption(std::string_view separator) const;
+  // The family brings Objects up to date (before every chart build).
+  void RebuildObjectList();
   TKyVertAxisGroup* FindAxisGroupWithField(std::uint16_t fieldType, int location) const;
   TKyVertAxisGroup* FindAxisGroupWithObject(const TKyObject* object) const;
   std::int32_t NextSeriesColor() const;
@@ -282,6 +336,10 @@ class TKySubPlot : public TKyPlotRelatedObject {
   void ResolveMovedChildren() override;
   void SetParentObject(TKyPlotRelatedObject* owner) override;
   void InsertSorted(std::unique_ptr<TKyVertAxisGroup> group);
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   TKyPlot* plot_;
@@ -297,6 +355,9 @@ class TKyPlot : public TKyPlotRelatedObject {
  public:
   // Appends itself to the list when one is given.
   TKyPlot(std::string name, TKyPlotList* plotList, const TKyPlotFamily* family = nullptr);
+  static const TKyObjectClass& StaticClass();  // "Plot"
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
 
   std::uint8_t AutoShow = 0;  // at completion, when the run starts, on request
   std::uint8_t TileMode = 0;  // right then down, down then right, none

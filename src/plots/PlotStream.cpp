@@ -256,6 +256,7 @@ class TReader {
         std::int32_t index = 0;
         Value(index, "a sub-plot's filter index");
         sub.ObjectFilter = filters ? filters->GlobalFilterAt(index) : nullptr;
+        list_.NoteFilterIndex(&sub, index);
       } else if (kind == 2) {
         std::string identifier;
         Short(identifier, "a sub-plot's filter");
@@ -391,6 +392,7 @@ bool TKyPlotList::SaveToStream(TKyStream& stream, int version, std::string* erro
 }
 
 bool TKyPlotList::LoadFromStream(TKyStream& stream, int version, std::string& errorText) {
+  filterIndexes_.clear();
   TReader r(stream, *this, version);
   std::uint16_t reserved = 0;
   std::int32_t plots = 0;

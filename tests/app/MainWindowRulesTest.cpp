@@ -20,6 +20,7 @@
 #include "app/shell/WindowArrangement.h"
 #include "case/PowerSystem.h"
 #include "case/tools/CrossCompoundIDs.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"

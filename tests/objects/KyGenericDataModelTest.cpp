@@ -797,8 +797,8 @@ class TFakeServices : public IKyModelRecordServices {
     previous = SetKyModelRecordServices(this);
   }
   ~TFakeServices() override { SetKyModelRecordServices(previous); }
-  const TKyObjectClass& DynamicFormattingClass() const override { return formatsClass; }
-  const TKyObjectClass& CustomColorsClass() const override { return colorsClass; }
+  const TKyObjectClass* DynamicFormattingClass() const override { return &formatsClass; }
+  const TKyObjectClass* CustomColorsClass() const override { return &colorsClass; }
   const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const override {
     switch (kind) {
       case TKyPlotRecordKind::Series: return seriesClass;

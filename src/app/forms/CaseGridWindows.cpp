@@ -21,6 +21,8 @@
 #include "grids/forms/CustomCaseInfoForm.h"
 #include "grids/forms/MatrixGridForms.h"
 #include "grids/forms/ElectricAreaForm.h"
+#include "plots/forms/PlotDesigner.h"
+#include "plots/forms/PlotForm.h"
 
 namespace ky {
 
@@ -78,6 +80,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterOPFResultForms();
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
+  RegisterPlotDesignerDialog();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
@@ -97,6 +100,19 @@ void FillCaseInformationMenu(QMenu& menu, QWidget* owner, const std::function<TP
     });
   }
   menu.addSeparator();
+  // One plots form per case: the command shows the open one again.
+  menu.addAction(QStringLiteral("Case Information &Plots..."), owner, [owner, currentCase, show] {
+    TPowerSystem* ps = currentCase();
+    auto* plots = ps ? dynamic_cast<TKyPlotList*>(ps->Plots()) : nullptr;
+    if (!plots) return;
+    TKyCasePlotsForm* form = KyFindCasePlotsForm(*plots);
+    if (!form) {
+      form = new TKyCasePlotsForm(*ps, *plots, owner);
+      form->setWindowFlag(Qt::Window, true);
+    }
+    show(form);
+    form->raise();
+  });
   menu.addAction(QStringLiteral("GE &Motor Records"), owner, [owner, currentCase, show] {
     if (TPowerSystem* ps = currentCase()) show(new TGEMotorRecList(owner, *ps));
   });

@@ -15,7 +15,8 @@ class TPowerSystem;
 // Registers the record windows and installs the hooks of the case grids that open windows
 // of other subsystems (once).
 void InstallCaseGridWindows(QWidget* mainWindow);
-// Fills the menu with one command per registered display and the GE motor records; Show
+// Fills the menu with one command per registered display, the case information plots and
+// the GE motor records; Show
 // gets each window made for the present case.
 void FillCaseInformationMenu(QMenu& menu, QWidget* owner, const std::function<TPowerSystem*()>& currentCase,
                              const std::function<void(QWidget*)>& show);

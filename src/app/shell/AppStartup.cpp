@@ -35,6 +35,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "options/ApplicationOptions.h"
+#include "plots/grids/PlotRecordServices.h"
 #include "script/ScriptCommands.h"
 #include "stability/records/StabilityRecords.h"
 
@@ -53,6 +54,8 @@ int RunProgramStartup() {
   // does its advanced filters.
   RegisterAllOptionClasses();
   RegisterFilterServices();
+  // Every case made from here on keeps its case information plots (and the plot records).
+  RegisterPlotRecordServices();
   // Cases own their model expressions and criteria from the first case on.
   RegisterExpressionServices();
   RegisterForeignCaseFormats();

@@ -1,0 +1,154 @@
+// The plot designer: the tree of a plot list's plots, sub-plots, axis groups and series on
+// the left and pages that edit the selected object on the right. It never draws a chart:
+// every edit goes into the definitions and the list's open windows are told.
+#pragma once
+
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "plots/PlotList.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QDialog;
+
+namespace ky {
+
+class TKyPlotDesigner;
+class TKySpecificPlotSeriesGrid;
+class TKyStringGridView;
+
+// The designer's tree: drags carry plot objects of one class and drop where they may go.
+class TKyPlotTree : public QTreeWidget {
+ public:
+  explicit TKyPlotTree(TKyPlotDesigner& designer);
+  TKyPlotRelatedObject* ObjectOf(const QTreeWidgetItem* item) const;
+  // The object a node stands for when something is dropped on it (a placeholder: its parent's).
+  TKyPlotRelatedObject* DropObjectOf(const QTreeWidgetItem* item) const;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TKyPlotDesigner& designer_;
+};
+
+class TKyPlotDesigner : public QWidget {
+ public:
+  TKyPlotDesigner(TKyPlotList& list, QWidget* parent = nullptr);
+  ~TKyPlotDesigner() override;
+
+  TKyPlotList& PlotList() const { return list_; }
+  TKyPlotTree* Tree() const { return tree_; }
+  QTabWidget* Pages() const { return pages_; }
+  TKyPlotRelatedObject* CurrentObject() const { return current_; }
+  // Whether the page of the title is shown now.
+  bool PageShown(const QString& title) const;
+
+  void RebuildTreeAndSelect(TKyPlotRelatedObject* object);
+  void SelectObject(TKyPlotRelatedObject* object, bool expand);
+  void ShowObject(TKyPlotRelatedObject* object);
+  // Deleting, renaming, adding plots and dragging are refused from now on.
+  void LockStructure();
+  bool StructureLocked() const { return locked_; }
+
+  // The commands of the buttons, the context menu and the keys.
+  void AddPlot();
+  void RenamePlot();
+  void AddSubPlot();
+  void AddAxisGroup();
+  // Insert: an axis group, a sub-plot or a plot by the current object's level.
+  void AddByKind();
+  // Deletes every selected object after one confirmation.
+  void DeleteSelected();
+  // The selected plots, else the current one.
+  std::vector<TKyPlot*> SelectedPlots() const;
+  // Whether a host may add series now: an axis group is current or the list is empty.
+  bool CanAddFields() const;
+  // The objects a drag of the present selection carries, and whether they may drop on the
+  // node (and there, for DropOn, they move).
+  std::vector<TKyPlotRelatedObject*> DraggedObjects() const;
+  bool CanDropOn(const QTreeWidgetItem* node) const;
+  bool DropOn(const QTreeWidgetItem* node);
+
+  // Page controls, for the window tests.
+  QLineEdit* PlotName = nullptr;
+  QButtonGroup* AutoShow = nullptr;
+  QButtonGroup* TileMode = nullptr;
+  QCheckBox* SubPlotVisible = nullptr;
+  QLineEdit* TitleText = nullptr;
+  QSpinBox* TitleSize = nullptr;
+  QCheckBox* TitleVisible = nullptr;
+  QDoubleSpinBox* Location[4] = {};
+  QLabel* AutoTileNote = nullptr;
+  QLineEdit* ObjectTypeText = nullptr;
+  QComboBox* SortDirection = nullptr;
+  QLineEdit* SortFieldText = nullptr;
+  QLineEdit* HorizontalFieldText = nullptr;
+  QCheckBox* HorizontalAxisVisible = nullptr;
+  QCheckBox* VerticalAxisVisible = nullptr;
+  QLineEdit* VerticalCaption = nullptr;
+  TKyStringGridView* SeriesList = nullptr;
+  TKySpecificPlotSeriesGrid& SeriesGrid() const { return *seriesGrid_; }
+  QLineEdit* SeriesField = nullptr;
+  QComboBox* SeriesType = nullptr;
+  QCheckBox* SeriesVisible = nullptr;
+  QComboBox* SeriesDash = nullptr;
+  QSpinBox* SeriesThickness = nullptr;
+  QSpinBox* SymbolEvery = nullptr;
+  QComboBox* SymbolType = nullptr;
+  QPushButton* AddPlotButton = nullptr;
+  QPushButton* DeleteButton = nullptr;
+  QPushButton* RenameButton = nullptr;
+  QPushButton* AddSubPlotButton = nullptr;
+  QPushButton* AddAxisGroupButton = nullptr;
+
+ private:
+  QWidget* BuildPlotPage();
+  QWidget* BuildObjectsPage();
+  QWidget* BuildChartPage();
+  QWidget* BuildAxisPage(bool horizontal);
+  QWidget* BuildSeriesListPage();
+  QWidget* BuildSeriesPage();
+  void SetPageShown(QWidget* page, bool shown);
+  void FillTree();
+  // Writes through Edit when there is an object of the level and nothing is being shown.
+  void EditSubPlot(const std::function<void(TKySubPlot&)>& edit);
+  void EditAxisGroup(const std::function<void(TKyVertAxisGroup&)>& edit);
+  void EditSeries(const std::function<void(TKyPlotSeries&)>& edit);
+  // Refreshes the current sub-plot's charts unless it holds more than 100 series.
+  void RefreshCurrentSubPlot();
+  void RefreshCurrentPlotLayout();
+  void UpdateSeriesAttributes();
+
+  TKyPlotList& list_;
+  std::unique_ptr<TKySpecificPlotSeriesGrid> seriesGrid_;
+  TKyPlotTree* tree_;
+  QTabWidget* pages_;
+  std::vector<std::pair<QWidget*, QString>> allPages_;
+  TKyPlotRelatedObject* current_ = nullptr;
+  bool updating_ = false;
+  bool locked_ = false;
+};
+
+// The structure-locked designer on the list with the object selected, in a dialog: shown
+// modally (and freed) when Modal, else returned open for the caller.
+QDialog* KyShowLockedPlotDesigner(TKyPlotList& list, TKyPlotRelatedObject* selected, bool modal,
+                                  QWidget* parent = nullptr);
+// Makes Show Dialog and Insert of the plot grids open that dialog.
+void RegisterPlotDesignerDialog();
+
+}  // namespace ky
