@@ -38,6 +38,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
+#include "plots/CaseInfoPlots.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
 #include "support/TestCaptions.h"
@@ -239,6 +240,12 @@ DATA (SchedSubscription, [SchedSubscName, ObjectType, SOID1, SOID2, SOIDString, 
 "daily" "Area" 1 0 "" "OPFBGLoadMW" "AreaLoad" "YES"
 }
 )");
+  // A case information plot with one sub-plot, axis group and series.
+  if (auto* plots = dynamic_cast<TKySGPlotList*>(ps.Plots())) {
+    TKySubPlot* sub = plots->GetSubPlot("Bus Voltages", "2");
+    sub->SetObjectType(ps.FindObjectClass("Bus", false), nullptr);
+    plots->AddSeries(sub->AddAxisGroup(), nullptr, 0, 3);
+  }
 }
 
 // The registered types that are no records of their own, each with the reason; every other
@@ -665,6 +672,8 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"ModelCondition, ModelFilter", "(objects)", 39, R_OLDER},
     {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", 70, R_OLDER},
     {"ModelExpression", "(objects)", 104, R_OLDER},
+    {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", 220, R_OLDER},
+    {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "Selected", kNever, R_SELECTION},
     {"CustomCaseInfo", "FrozenColumns RemoveTrailingZeros ViewZoomLevel", 200, R_OLDER},
     {"ModelCondition", "Enabled", 210, R_OLDER},
     {"3WXFormer", "Tap3W", 232, R_OLDER},
@@ -880,6 +889,7 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"Shunt", "SSBlockMVarPerStep", kNever, R_AUX_READ},
     {"ModelCondition", "WhoAmI", kNever, R_AUX_READ},
     {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
+    {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", kNever, R_AUX_TYPE},
     {"Branch", "BranchSeqB BranchSeqG", kNever, R_AUX_BLANK},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_READ},
