@@ -2,6 +2,7 @@
 #include "stability/records/TSAttachments.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -145,6 +146,16 @@ std::string TSTextValuesMessage(const std::string& errors) {
          ". Zero was assumed for such values.";
 }
 
+std::string TSTextValueText(double value) {
+  const auto single = static_cast<float>(value);
+  std::string text = FormatRealWithDecimalsDot(8, 6, single);
+  const std::optional<double> back = WholeTextToReal(TrimBlankView(text));
+  if (!std::isfinite(single) || (back && static_cast<float>(*back) == single)) return text;
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, single);
+  return BlankPadLeft(std::string(buffer, result.ptr), 8);
+}
+
 namespace {
 
 // The values of a record as text-record columns.
@@ -158,7 +169,7 @@ void WriteTextValues(const TTSGenericObject& record, std::string& text) {
   const int last = cls.MinNumberOfAllParameters();
   for (int j = ni + 1; j <= last; ++j) {
     if (cls.IsParameterSkippedInTextRecord(j)) continue;
-    text += "  " + FormatRealWithDecimalsDot(8, 6, record.GetParameterValue(j));
+    text += "  " + TSTextValueText(record.GetParameterValue(j));
     if ((j + 2) % 9 == 0 && j != last) text += "\n";
   }
   text += "  /\n";

@@ -224,6 +224,55 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
   }
 }
 
+// Values that six decimals do not hold (small time constants, many digits) come back exactly
+// from a written file, under either decimal separator; values six decimals hold keep that form.
+TEST_F(DyrFileTest, WrittenRecordsReadBackWithEveryValue) {
+  const std::string text =
+      "1 'GENROU' 1 8.96 0.0301234 0.31 0.0000123 4.728 0 1.2345678 0.4845 0.304 0.4845 0.2 0.15 0 0 /\n"
+      "2 'GENCLS' 1 3.14159274 0.000001 /\n"
+      "5 'CLODBL' '1' 25.5 30 0.00012345 20 0 1 0 987654.3 /\n";
+  TOPFSystem ps("Case9");
+  ReadRaw("mp_case9_v33.raw", ps);
+  TDYRReadResult result;
+  ASSERT_TRUE(ReadText(text, ps, result));
+  ASSERT_EQ(result.Records, 3);
+  std::vector<TTSGenericObject*> records;
+  ps.GetTSModelRecords(TTSGenericObject::StaticClass(), records);
+  const std::string written = DYRFileText(ps, KyDYRVersion);
+  EXPECT_NE(written.find("  0.200000  0.150000"), std::string::npos) << written;
+  for (const bool comma : {false, true}) {
+    SCOPED_TRACE(comma);
+    TFormatSettings settings;
+    if (comma) {
+      settings.DecimalSeparator = ',';
+      settings.ThousandSeparator = '.';
+    }
+    const TScopedFormatSettings scoped(settings);
+    EXPECT_EQ(DYRFileText(ps, KyDYRVersion), written);
+    TOPFSystem copy("Copy");
+    ReadRaw("mp_case9_v33.raw", copy);
+    TDYRReadResult again;
+    ASSERT_TRUE(ReadText(written, copy, again));
+    std::vector<TTSGenericObject*> back;
+    copy.GetTSModelRecords(TTSGenericObject::StaticClass(), back);
+    ASSERT_EQ(back.size(), records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      SCOPED_TRACE(records[r]->ModelType());
+      EXPECT_EQ(back[r]->ModelType(), records[r]->ModelType());
+      for (int i = 1; i <= records[r]->ModelClass().NumberOfAllParameters(); ++i)
+        EXPECT_EQ(back[r]->GetParameterValue(i), records[r]->GetParameterValue(i)) << i;
+    }
+    const TGENCLSMachineModel* rou = Machine(copy, 1, "GENROU");
+    ASSERT_NE(rou, nullptr);
+    EXPECT_EQ(rou->Values().Tdopp, 0.0301234F);
+    EXPECT_EQ(rou->Values().Tqopp, 0.0000123F);
+    EXPECT_EQ(rou->Values().Xd, 1.2345678F);
+    EXPECT_EQ(Machine(copy, 2, "GENCLS")->Values().H, 3.14159274F);
+    EXPECT_EQ(Machine(copy, 2, "GENCLS")->Values().D, 0.000001F);
+    EXPECT_EQ(DYRFileText(copy, KyDYRVersion), written);
+  }
+}
+
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.
 TEST_F(DyrFileTest, SlackWithInfiniteBusModellingWritesOnlyAClassicalMachine) {
   TOPFSystem ps("Case9");
