@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -105,7 +106,8 @@ bool TokenInteger(const std::vector<std::string>& tokens, std::size_t index, std
 bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value) {
   if (index >= tokens.size()) return false;
   const std::optional<double> real = WholeTextToReal(TrimBlankView(tokens[index]));
-  if (!real || !std::isfinite(*real)) return false;
+  // The values are kept as singles: one beyond their range would become infinite.
+  if (!real || !std::isfinite(*real) || std::fabs(*real) > std::numeric_limits<float>::max()) return false;
   value = *real;
   return true;
 }

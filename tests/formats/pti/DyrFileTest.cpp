@@ -4,6 +4,7 @@
 // a comma-decimal locale), and damaged files that leave the case unchanged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,57 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
   EXPECT_EQ(RecordCount(ps), 0);
   EXPECT_TRUE(ReadText(text, ps, result));
   EXPECT_EQ(RecordCount(ps), 2);
+}
+
+// Hostile records: each is refused or read with a warning, never with a value that is no
+// finite number, and a refused record leaves the case as it was.
+TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
+  std::string many = "1 'GENCLS' 1";
+  for (int i = 0; i < 5000; ++i) many += " 1";
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    bool Read;
+    bool Aborted = false;
+  };
+  const TCase cases[] = {
+      {"5000 parameters", many + " /\n", false},
+      {"bus beyond 32 bits", "99999999999 'GENCLS' 1 3 0 /\n", false},
+      {"bus with an exponent", "1e3 'GENCLS' 1 3 0 /\n", false},
+      {"value beyond a single", "1 'GENCLS' 1 1e39 0 /\n", true},
+      {"value beyond a single, negative", "1 'GENCLS' 1 3 -1e39 /\n", true},
+      {"value not a number", "1 'GENCLS' 1 nan inf /\n", true},
+      {"load value beyond a single", "5 'CLODBL' '1' 1e300 30 0 20 0 1 0 0 /\n", true},
+      {"empty model name", "1 '' 1 3 0 /\n", false},
+      {"quote not closed: the quote takes the / and the file ends inside the record", "1 'GENCLS 1 3 0 /\n",
+       false, true},
+      {"control bytes", std::string("1 'GEN\x01CLS' 1 3 0 /\n"), false},
+      {"long id: its first two characters name no generator", "1 'GENCLS' 1111111111111111111111111111 3 0 /\n",
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOPFSystem ps("Case9");
+    ReadRaw("mp_case9_v33.raw", ps);
+    log_.Clear();
+    TDYRReadResult result;
+    EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
+    EXPECT_EQ(result.Aborted, c.Aborted);
+    // Every record that reads here holds a value that is no number of a single.
+    if (c.Read) {
+      EXPECT_TRUE(log_.Has("Zero was assumed for such values."));
+    }
+    std::vector<TTSGenericObject*> records;
+    ps.GetTSModelRecords(TTSGenericObject::StaticClass(), records);
+    EXPECT_EQ(records.size(), c.Read ? 1U : 0U);
+    for (const TTSGenericObject* record : records)
+      for (int i = 1; i <= record->ModelClass().NumberOfAllParameters(); ++i)
+        EXPECT_TRUE(std::isfinite(record->GetParameterValue(i))) << i;
+    if (const TGENCLSMachineModel* cls = Machine(ps, 1, "GENCLS")) {
+      EXPECT_TRUE(std::isfinite(cls->Values().H));
+      EXPECT_TRUE(std::isfinite(cls->Values().D));
+    }
+  }
 }
 
 }  // namespace dyr_file_test
