@@ -57,6 +57,11 @@ class DyrFileTest : public test::RawCaseFixture {
     ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + name, nullptr, 0, ps, &log_, warnings, error))
         << error;
   }
+  // The 9-bus case with an empty log.
+  void ReadCase9(TPowerSystem& ps) {
+    ReadRaw("mp_case9_v33.raw", ps);
+    log_.Clear();
+  }
   bool ReadText(const std::string& text, TPowerSystem& ps, TDYRReadResult& result, bool stopOnError = false,
                 int version = KyDYRVersion) {
     TFileStringList lines;
@@ -111,8 +116,7 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOPFSystem ps("Case9");
-    ReadRaw("mp_case9_v33.raw", ps);
-    log_.Clear();
+    ReadCase9(ps);
     TDYRReadResult result;
     EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
     EXPECT_FALSE(result.Aborted);
@@ -297,8 +301,7 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
       "1 'GENCLS' 1 3 0 /\n2 'GENROU' 1 6 0.03 0.535 0.05 2.56 0 2.2395\n 2.161 0.2995 0.49225 0.225 0.15 0 0 /\n";
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     TOPFSystem ps("Case9");
-    ReadRaw("mp_case9_v33.raw", ps);
-    log_.Clear();
+    ReadCase9(ps);
     TDYRReadResult result;
     const bool read = ReadText(text.substr(0, cut), ps, result);
     if (result.Aborted) {
@@ -352,8 +355,7 @@ TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOPFSystem ps("Case9");
-    ReadRaw("mp_case9_v33.raw", ps);
-    log_.Clear();
+    ReadCase9(ps);
     TDYRReadResult result;
     EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
     EXPECT_EQ(result.Aborted, c.Aborted);
