@@ -135,7 +135,7 @@ std::string DedicatedText(const TDedicated& model, const TTSGenericSynchMachineM
   for (std::size_t k = 0; k < count; ++k) {
     const float value = model.Positions[k] == &V::H ? static_cast<float>(machine.GetInertia())
                                                     : machine.Values().*model.Positions[k];
-    text += "  " + FormatRealWithDecimalsDot(8, 6, value);
+    text += "  " + TSTextValueText(value);
     if (k + 3 == 9 && k + 1 < count && count > 2) text += "\n";
   }
   return text + "  /\n";

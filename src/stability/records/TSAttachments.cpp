@@ -2,7 +2,9 @@
 #include "stability/records/TSAttachments.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -104,7 +106,8 @@ bool TokenInteger(const std::vector<std::string>& tokens, std::size_t index, std
 bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value) {
   if (index >= tokens.size()) return false;
   const std::optional<double> real = WholeTextToReal(TrimBlankView(tokens[index]));
-  if (!real || !std::isfinite(*real)) return false;
+  // The values are kept as singles: one beyond their range would become infinite.
+  if (!real || !std::isfinite(*real) || std::fabs(*real) > std::numeric_limits<float>::max()) return false;
   value = *real;
   return true;
 }
@@ -145,6 +148,16 @@ std::string TSTextValuesMessage(const std::string& errors) {
          ". Zero was assumed for such values.";
 }
 
+std::string TSTextValueText(double value) {
+  const auto single = static_cast<float>(value);
+  std::string text = FormatRealWithDecimalsDot(8, 6, single);
+  const std::optional<double> back = WholeTextToReal(TrimBlankView(text));
+  if (!std::isfinite(single) || (back && static_cast<float>(*back) == single)) return text;
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, single);
+  return BlankPadLeft(std::string(buffer, result.ptr), 8);
+}
+
 namespace {
 
 // The values of a record as text-record columns.
@@ -158,7 +171,7 @@ void WriteTextValues(const TTSGenericObject& record, std::string& text) {
   const int last = cls.MinNumberOfAllParameters();
   for (int j = ni + 1; j <= last; ++j) {
     if (cls.IsParameterSkippedInTextRecord(j)) continue;
-    text += "  " + FormatRealWithDecimalsDot(8, 6, record.GetParameterValue(j));
+    text += "  " + TSTextValueText(record.GetParameterValue(j));
     if ((j + 2) % 9 == 0 && j != last) text += "\n";
   }
   text += "  /\n";

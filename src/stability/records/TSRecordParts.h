@@ -53,8 +53,14 @@ bool ReadLoadModelOwnerPart(TKyStream& stream, int version, TPowerSystem& ps, TK
 // "[Entry#" + index + "=" + token + "] " (the token "blank" when missing; " (invalid DASH)"
 // inside the bracket for a token that starts with an en dash).
 std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index);
-// A finite real token ('.' the only decimal separator); false otherwise.
+// A real token within the range of a single ('.' the only decimal separator); false
+// otherwise.
 bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value);
+// A single-precision value of a text record: fixed notation with 6 decimals, at least 8
+// wide, when that reads back to the same single; otherwise the shortest text that does
+// ('.' the decimal separator, an exponent when it is shorter), so a written file reads back
+// exactly.
+std::string TSTextValueText(double value);
 // "Incorrect numeric values for the following elements: " + the trimmed collected text +
 // ". Zero was assumed for such values."; empty for no errors.
 std::string TSTextValuesMessage(const std::string& errors);

@@ -4,6 +4,7 @@
 // a comma-decimal locale), and damaged files that leave the case unchanged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ class DyrFileTest : public test::RawCaseFixture {
     std::string error;
     ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + name, nullptr, 0, ps, &log_, warnings, error))
         << error;
+  }
+  // The 9-bus case with an empty log.
+  void ReadCase9(TPowerSystem& ps) {
+    ReadRaw("mp_case9_v33.raw", ps);
+    log_.Clear();
   }
   bool ReadText(const std::string& text, TPowerSystem& ps, TDYRReadResult& result, bool stopOnError = false,
                 int version = KyDYRVersion) {
@@ -110,8 +116,7 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOPFSystem ps("Case9");
-    ReadRaw("mp_case9_v33.raw", ps);
-    log_.Clear();
+    ReadCase9(ps);
     TDYRReadResult result;
     EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
     EXPECT_FALSE(result.Aborted);
@@ -224,6 +229,55 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
   }
 }
 
+// Values that six decimals do not hold (small time constants, many digits) come back exactly
+// from a written file, under either decimal separator; values six decimals hold keep that form.
+TEST_F(DyrFileTest, WrittenRecordsReadBackWithEveryValue) {
+  const std::string text =
+      "1 'GENROU' 1 8.96 0.0301234 0.31 0.0000123 4.728 0 1.2345678 0.4845 0.304 0.4845 0.2 0.15 0 0 /\n"
+      "2 'GENCLS' 1 3.14159274 0.000001 /\n"
+      "5 'CLODBL' '1' 25.5 30 0.00012345 20 0 1 0 987654.3 /\n";
+  TOPFSystem ps("Case9");
+  ReadRaw("mp_case9_v33.raw", ps);
+  TDYRReadResult result;
+  ASSERT_TRUE(ReadText(text, ps, result));
+  ASSERT_EQ(result.Records, 3);
+  std::vector<TTSGenericObject*> records;
+  ps.GetTSModelRecords(TTSGenericObject::StaticClass(), records);
+  const std::string written = DYRFileText(ps, KyDYRVersion);
+  EXPECT_NE(written.find("  0.200000  0.150000"), std::string::npos) << written;
+  for (const bool comma : {false, true}) {
+    SCOPED_TRACE(comma);
+    TFormatSettings settings;
+    if (comma) {
+      settings.DecimalSeparator = ',';
+      settings.ThousandSeparator = '.';
+    }
+    const TScopedFormatSettings scoped(settings);
+    EXPECT_EQ(DYRFileText(ps, KyDYRVersion), written);
+    TOPFSystem copy("Copy");
+    ReadRaw("mp_case9_v33.raw", copy);
+    TDYRReadResult again;
+    ASSERT_TRUE(ReadText(written, copy, again));
+    std::vector<TTSGenericObject*> back;
+    copy.GetTSModelRecords(TTSGenericObject::StaticClass(), back);
+    ASSERT_EQ(back.size(), records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      SCOPED_TRACE(records[r]->ModelType());
+      EXPECT_EQ(back[r]->ModelType(), records[r]->ModelType());
+      for (int i = 1; i <= records[r]->ModelClass().NumberOfAllParameters(); ++i)
+        EXPECT_EQ(back[r]->GetParameterValue(i), records[r]->GetParameterValue(i)) << i;
+    }
+    const TGENCLSMachineModel* rou = Machine(copy, 1, "GENROU");
+    ASSERT_NE(rou, nullptr);
+    EXPECT_EQ(rou->Values().Tdopp, 0.0301234F);
+    EXPECT_EQ(rou->Values().Tqopp, 0.0000123F);
+    EXPECT_EQ(rou->Values().Xd, 1.2345678F);
+    EXPECT_EQ(Machine(copy, 2, "GENCLS")->Values().H, 3.14159274F);
+    EXPECT_EQ(Machine(copy, 2, "GENCLS")->Values().D, 0.000001F);
+    EXPECT_EQ(DYRFileText(copy, KyDYRVersion), written);
+  }
+}
+
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.
 TEST_F(DyrFileTest, SlackWithInfiniteBusModellingWritesOnlyAClassicalMachine) {
   TOPFSystem ps("Case9");
@@ -247,8 +301,7 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
       "1 'GENCLS' 1 3 0 /\n2 'GENROU' 1 6 0.03 0.535 0.05 2.56 0 2.2395\n 2.161 0.2995 0.49225 0.225 0.15 0 0 /\n";
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     TOPFSystem ps("Case9");
-    ReadRaw("mp_case9_v33.raw", ps);
-    log_.Clear();
+    ReadCase9(ps);
     TDYRReadResult result;
     const bool read = ReadText(text.substr(0, cut), ps, result);
     if (result.Aborted) {
@@ -271,6 +324,56 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
   EXPECT_EQ(RecordCount(ps), 0);
   EXPECT_TRUE(ReadText(text, ps, result));
   EXPECT_EQ(RecordCount(ps), 2);
+}
+
+// Hostile records: each is refused or read with a warning, never with a value that is no
+// finite number, and a refused record leaves the case as it was.
+TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
+  std::string many = "1 'GENCLS' 1";
+  for (int i = 0; i < 5000; ++i) many += " 1";
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    bool Read;
+    bool Aborted = false;
+  };
+  const TCase cases[] = {
+      {"5000 parameters", many + " /\n", false},
+      {"bus beyond 32 bits", "99999999999 'GENCLS' 1 3 0 /\n", false},
+      {"bus with an exponent", "1e3 'GENCLS' 1 3 0 /\n", false},
+      {"value beyond a single", "1 'GENCLS' 1 1e39 0 /\n", true},
+      {"value beyond a single, negative", "1 'GENCLS' 1 3 -1e39 /\n", true},
+      {"value not a number", "1 'GENCLS' 1 nan inf /\n", true},
+      {"load value beyond a single", "5 'CLODBL' '1' 1e300 30 0 20 0 1 0 0 /\n", true},
+      {"empty model name", "1 '' 1 3 0 /\n", false},
+      {"quote not closed: the quote takes the / and the file ends inside the record", "1 'GENCLS 1 3 0 /\n",
+       false, true},
+      {"control bytes", std::string("1 'GEN\x01CLS' 1 3 0 /\n"), false},
+      {"long id: its first two characters name no generator", "1 'GENCLS' 1111111111111111111111111111 3 0 /\n",
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    TDYRReadResult result;
+    EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
+    EXPECT_EQ(result.Aborted, c.Aborted);
+    // Every record that reads here holds a value that is no number of a single.
+    if (c.Read) {
+      EXPECT_TRUE(log_.Has("Zero was assumed for such values."));
+    }
+    std::vector<TTSGenericObject*> records;
+    ps.GetTSModelRecords(TTSGenericObject::StaticClass(), records);
+    EXPECT_EQ(records.size(), c.Read ? 1U : 0U);
+    for (const TTSGenericObject* record : records)
+      for (int i = 1; i <= record->ModelClass().NumberOfAllParameters(); ++i)
+        EXPECT_TRUE(std::isfinite(record->GetParameterValue(i))) << i;
+    if (const TGENCLSMachineModel* cls = Machine(ps, 1, "GENCLS")) {
+      EXPECT_TRUE(std::isfinite(cls->Values().H));
+      EXPECT_TRUE(std::isfinite(cls->Values().D));
+    }
+  }
 }
 
 }  // namespace dyr_file_test

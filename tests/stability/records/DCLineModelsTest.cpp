@@ -160,5 +160,29 @@ TEST(DCLineModelsTest, SectionBlocksAt229And230) {
   }
 }
 
+// A section holding a DC line model, cut at every byte, is refused with a reason and the
+// line keeps the model it had.
+TEST(DCLineModelsTest, ACutSectionKeepsTheLinesModel) {
+  TDCCase source;
+  auto record = source.Make();
+  record->SetParameterValue(7, 0.5);
+  source.Line->TSModels().Add(std::move(record));
+  TKyMemoryStream out;
+  std::string error;
+  ASSERT_TRUE(source.Ps.TSSolution().WriteTSOptions(out, 230, error)) << error;
+  const Bytes bytes(out.Memory(), out.Memory() + out.Size());
+  TDCCase target;
+  auto kept = target.Make();
+  kept->SetParameterValue(7, 0.125);
+  target.Line->TSModels().Add(std::move(kept));
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    TKyMemoryStream in(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    EXPECT_FALSE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << cut;
+    EXPECT_FALSE(error.empty()) << cut;
+    ASSERT_EQ(target.Line->TSModels().GetCount(), 1) << cut;
+    EXPECT_EQ(target.Line->TSModels().GetItem(0)->GetParameterValue(7), 0.125F) << cut;
+  }
+}
+
 }  // namespace dc_line_models_test
 }  // namespace ky

@@ -178,5 +178,25 @@ TEST(RelayModelsTest, TransferTripElementsReadBack) {
   EXPECT_EQ(third.Load->TSLoadModels().Relays.GetCount(), 0);
 }
 
+// A section holding relays, cut at every byte, is refused with a reason and the load keeps
+// the relay it had.
+TEST(RelayModelsTest, ACutSectionKeepsTheLoadsRelays) {
+  TRelayCase source;
+  source.Add(TLDS3LoadRelayModel::StaticClass()).SetExtraObject(1, source.Bus1);
+  source.Add(TLVS3LoadRelayModel::StaticClass()).SetExtraObject(2, source.Line23);
+  const Bytes section = source.Section();
+  TRelayCase target;
+  target.Add(TLDSHLoadRelayModel::StaticClass()).SetParameterValue(2, 58.5);
+  for (std::size_t cut = 0; cut < section.size(); ++cut) {
+    TKyMemoryStream in(Bytes(section.begin(), section.begin() + static_cast<std::ptrdiff_t>(cut)));
+    std::string error;
+    EXPECT_FALSE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << cut;
+    EXPECT_FALSE(error.empty()) << cut;
+    const TTSGenericObjectList& relays = target.Load->TSLoadModels().Relays;
+    ASSERT_EQ(relays.GetCount(), 1) << cut;
+    EXPECT_EQ(relays.GetItem(0)->ModelType(), "LDSH") << cut;
+  }
+}
+
 }  // namespace relay_models_test
 }  // namespace ky

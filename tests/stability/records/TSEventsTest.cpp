@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/LocaleSettings.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -125,7 +128,8 @@ TEST(TSEventsTest, ParserCases) {
   }
 }
 
-// The action text of every action and sub-code parses back to the same event.
+// The action text of every action and sub-code parses back to the same event, also under a
+// comma-decimal locale.
 TEST(TSEventsTest, ActionTextsParseBackToTheSameEvent) {
   TEventCase c;
   struct TRow {
@@ -144,18 +148,27 @@ TEST(TSEventsTest, ActionTextsParseBackToTheSameEvent) {
       {c.Gen, "RAMP 12.25 % 3"},            {c.Gen, "SET 80 MW"},
       {c.Gen, "SET 95 %"},
   };
+  // The same under a comma-decimal locale: the texts keep '.'.
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = '.';
   for (const TRow& row : rows) {
-    SCOPED_TRACE(row.Text);
-    const std::unique_ptr<TTSEventObject> event = c.Event(row.Element, row.Text, 1.0);
-    const std::string text = event->ActionText();
-    EXPECT_EQ(text, row.Text);
-    TTSEventAct back;
-    std::string warning;
-    ASSERT_TRUE(ParseTSEventText(text, &row.Element->Class(), warning, back)) << warning;
-    EXPECT_EQ(back.Action, event->Action);
-    EXPECT_EQ(back.SubCode, event->SubCode);
-    EXPECT_EQ(back.SubOption, event->SubOption);
-    for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(back.Values[i - 1], event->GetValue(i)) << i;
+    for (const bool inComma : {false, true}) {
+      SCOPED_TRACE(row.Text);
+      SCOPED_TRACE(inComma);
+      std::optional<TScopedFormatSettings> scoped;
+      if (inComma) scoped.emplace(comma);
+      const std::unique_ptr<TTSEventObject> event = c.Event(row.Element, row.Text, 1.0);
+      const std::string text = event->ActionText();
+      EXPECT_EQ(text, row.Text);
+      TTSEventAct back;
+      std::string warning;
+      ASSERT_TRUE(ParseTSEventText(text, &row.Element->Class(), warning, back)) << warning;
+      EXPECT_EQ(back.Action, event->Action);
+      EXPECT_EQ(back.SubCode, event->SubCode);
+      EXPECT_EQ(back.SubOption, event->SubOption);
+      for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(back.Values[i - 1], event->GetValue(i)) << i;
+    }
   }
   // An element of another kind than the action's gives no text.
   TTSEventObject odd(nullptr, 0, 0, A::RampValue, c.Bus1, 0);
@@ -242,6 +255,20 @@ TEST(TSEventsTest, RecordsReadBackAtEveryVersion) {
       for (int k = 1; k <= 3; ++k) EXPECT_EQ(b.GetValue(k), a.GetValue(k)) << i;
     }
     EXPECT_EQ(back.Get(1)->EventTime.Micros, 100000);
+  }
+
+  // Up to 214 files stored the generator quantity of SET and RAMP as 561.
+  for (const auto& [version, subCode] : {std::pair{211, 2763}, std::pair{214, 2763}, std::pair{230, 561}}) {
+    SCOPED_TRACE(version);
+    TTSEventObject old(nullptr, 0, 561, A::SetpointValue, c.Gen, 1);
+    TKyMemoryStream out;
+    ASSERT_TRUE(old.SaveToStream(out, version));
+    TKyMemoryStream in(Bytes(out.Memory(), out.Memory() + out.Size()));
+    std::string error;
+    const std::unique_ptr<TTSEventObject> back = TTSEventObject::CreateFromStream(in, nullptr, c.Ps, version, error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->SubCode, subCode);
+    EXPECT_EQ(back->Element, c.Gen);
   }
 
   // The section of the case file reopens with its events.
