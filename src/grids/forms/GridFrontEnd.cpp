@@ -21,6 +21,7 @@
 #include "grids/SpreadsheetSend.h"
 #include "grids/forms/ColorDataFillDialog.h"
 #include "grids/forms/FilterDialog.h"
+#include "grids/forms/TableFormatDialog.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/SGFieldList.h"
 #include "ui/MessageSink.h"
@@ -93,6 +94,12 @@ std::optional<std::string> TKyQtGridFrontEnd::ChooseOpenFile(const std::string& 
                                                     KyQtFileFilter(filter));
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
+}
+
+std::optional<TKyHtmlTableFormat> TKyQtGridFrontEnd::ChooseHtmlTableFormat(const TKyHtmlTableFormat& format) {
+  TfrmTableProperties dialog(QApplication::activeWindow(), 2, format, std::string());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.GetFormat();
 }
 
 std::optional<int> TKyQtGridFrontEnd::ChooseColor(int initial) {

@@ -26,6 +26,8 @@ class TKyQtGridFrontEnd : public IKyGridFrontEnd {
   std::optional<TKyGridSaveChoice> ChooseGridSaveFile(const std::string& filter, const std::string& defaultExtension,
                                                       int filterIndex, bool options) override;
   std::optional<std::string> ChooseOpenFile(const std::string& filter, const std::string& defaultExtension) override;
+  // The "Table Format" dialog with both pages and an empty caption.
+  std::optional<TKyHtmlTableFormat> ChooseHtmlTableFormat(const TKyHtmlTableFormat& format) override;
   std::optional<int> ChooseColor(int initial) override;
   bool ConfirmColorFill(TKyStringGrid& grid, int color) override;
   std::string ChooseFieldVariableName(const TKyObjectClass& cls, TKyGenericDataModel* model) override;

@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QSlider>
 #include <QImage>
 #include <QHelpEvent>
 #include <QDragEnterEvent>
@@ -20,12 +22,14 @@
 #include <QDropEvent>
 #include <QToolTip>
 
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
 #include "grids/forms/CopySendSpecial.h"
 #include "grids/forms/GridOptionsDialog.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/MenuItemHelpers.h"
+#include "ui/forms/JpegOptions.h"
 #include "ui/forms/SearchText.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CaseInfoOptions.h"
@@ -755,9 +759,37 @@ void TKyStringGridView::paintEvent(QPaintEvent* event) {
   if (grid_.RelinkPending()) QMetaObject::invokeMethod(this, [this] { grid_.RecoverAfterPaint(); }, Qt::QueuedConnection);
 }
 
-bool TKyStringGridView::SaveGridPicture(const std::string& fileName, int quality) {
+bool TKyStringGridView::SaveGridPicture(const std::string& fileName, int quality, std::string* errorText) {
+  std::string error;
   const QImage picture = viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  return picture.save(QString::fromStdString(fileName), nullptr, quality);
+  const bool bitmap = QFileInfo(QString::fromStdString(fileName)).suffix().compare(QStringLiteral("bmp"),
+                                                                                   Qt::CaseInsensitive) == 0;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bool ok = picture.save(&buffer, bitmap ? "BMP" : "JPG", std::clamp(quality, 0, 100));
+  if (!ok)
+    error = "the picture could not be encoded";
+  else
+    ok = WriteFileSafely(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+  if (errorText) *errorText = error;
+  return ok;
+}
+
+bool TKyStringGridView::SaveGridAsJpeg(const std::string& fileName) {
+  int quality = 80;
+  if (QFileInfo(QString::fromStdString(fileName)).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) != 0) {
+    TfrmJpegOptions options(this, viewport()->width(), viewport()->height(), 1);
+    options.HideResolution();
+    options.trkbarQuality()->setValue(80);
+    if (options.exec() != QDialog::Accepted) return false;
+    quality = options.trkbarQuality()->value();
+  }
+  std::string error;
+  if (SaveGridPicture(fileName, quality, &error)) return true;
+  KyMessageDlg(u"The picture could not be written to " + UTF8ToWide(fileName) + u": " + UTF8ToWide(error),
+               KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  return false;
 }
 
 void TKyStringGridView::SaveAsImage(int filterIndex) {
@@ -766,8 +798,7 @@ void TKyStringGridView::SaveAsImage(int filterIndex) {
   if (!choice) return;
   std::string name = choice->FileName;
   if (QFileInfo(QString::fromStdString(name)).suffix().isEmpty()) name += choice->FilterIndex == 1 ? ".bmp" : ".jpg";
-  if (!SaveGridPicture(name))
-    KyMessageDlg(u"The picture could not be written to " + UTF8ToWide(name), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  SaveGridAsJpeg(name);
 }
 
 void TKyStringGridView::GridStructureChanged() {

@@ -134,9 +134,14 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   // grid with the window's values) and the column metrics of the selection.
   TfrmSearchText& DoSearchText();
   void DoColumnMetrics();
-  // The visible grid as a picture (Save As JPEG); the suffix of the name picks the format,
-  // a name without one gets the chosen filter's. False when it could not be written.
-  bool SaveGridPicture(const std::string& fileName, int quality = 80);
+  // The visible grid as a picture: a bitmap for a ".bmp" name, else a JPEG of the quality
+  // (0-100), written through WriteFileSafely. False with the reason when it was not written.
+  bool SaveGridPicture(const std::string& fileName, int quality = 80, std::string* errorText = nullptr);
+  // The JPEG options (quality 80 proposed, no resolution choice) for a JPEG, then the
+  // picture; a failure is reported. False when cancelled or not written.
+  bool SaveGridAsJpeg(const std::string& fileName);
+  // Save As picture: the file (a name without a suffix gets the chosen filter's), then
+  // SaveGridAsJpeg.
   void SaveAsImage(int filterIndex);
   TKyStringGridModel& Model() const { return *model_; }
 

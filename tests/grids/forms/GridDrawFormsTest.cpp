@@ -11,14 +11,22 @@
 #include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "foundation/CaptionLookup.h"
 #include "grids/EditTestSupport.h"
+#include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridOptionsDialog.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/TableFormatDialog.h"
+#include "ui/forms/JpegOptions.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky {
@@ -232,6 +240,130 @@ TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
   QImage read(QString::fromStdString(file.string()));
   EXPECT_EQ(read.size(), view.viewport()->size());
   std::filesystem::remove(file);
+}
+
+// Answers the JPEG options dialog once it is open: the quality, then Save (a negative
+// quality cancels). Counts the dialogs answered.
+void AnswerJpegOptions(int quality, int& answered) {
+  QTimer::singleShot(0, [quality, &answered] {
+    auto* options = qobject_cast<TfrmJpegOptions*>(QApplication::activeModalWidget());
+    if (!options) return;
+    ++answered;
+    EXPECT_TRUE(options->groupResolution()->isHidden());
+    EXPECT_EQ(options->trkbarQuality()->value(), 80);
+    if (quality < 0) {
+      options->btnCancel()->click();
+      return;
+    }
+    options->trkbarQuality()->setValue(quality);
+    options->btnOK()->click();
+  });
+}
+
+TEST_F(GridDrawFormsTest, TheJpegPictureTakesTheChosenQualityAndIsWrittenWhole) {
+  TKyStringGridView view(*grid_);
+  view.resize(600, 160);
+  view.show();
+  QApplication::processEvents();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_grid_jpeg_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  int answered = 0;
+  std::uintmax_t sizes[2] = {};
+  const int qualities[2] = {10, 95};
+  for (int i = 0; i < 2; ++i) {
+    const std::filesystem::path file = folder / ("q" + std::to_string(qualities[i]) + ".jpg");
+    AnswerJpegOptions(qualities[i], answered);
+    ASSERT_TRUE(view.SaveGridAsJpeg(file.string()));
+    const QImage read(QString::fromStdString(file.string()), "JPG");
+    EXPECT_EQ(read.size(), view.viewport()->size());
+    sizes[i] = std::filesystem::file_size(file);
+  }
+  EXPECT_LT(sizes[0], sizes[1]);
+  // Cancelled: nothing written.
+  AnswerJpegOptions(-1, answered);
+  EXPECT_FALSE(view.SaveGridAsJpeg((folder / "cancelled.jpg").string()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "cancelled.jpg"));
+  EXPECT_EQ(answered, 3);
+  // A bitmap asks no quality and is a bitmap.
+  ASSERT_TRUE(view.SaveGridAsJpeg((folder / "grid.bmp").string()));
+  EXPECT_EQ(answered, 3);
+  char magic[2] = {};
+  std::ifstream(folder / "grid.bmp", std::ios::binary).read(magic, 2);
+  EXPECT_EQ(std::string(magic, 2), "BM");
+  // A folder that does not exist: reported, false.
+  const std::size_t boxes = installed_.sink.boxes.size();
+  AnswerJpegOptions(80, answered);
+  EXPECT_FALSE(view.SaveGridAsJpeg((folder / "missing" / "grid.jpg").string()));
+  EXPECT_EQ(installed_.sink.boxes.size(), boxes + 1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(GridDrawFormsTest, TheTableFormatDialogShowsItsPagesAndWantsWholeNumbers) {
+  struct {
+    int mode;
+    std::vector<QString> tabs;
+  } modes[] = {{0, {QStringLiteral("Table Properties")}},
+               {1, {QStringLiteral("Table Elements")}},
+               {2, {QStringLiteral("Table Properties"), QStringLiteral("Table Elements")}}};
+  for (const auto& m : modes) {
+    TfrmTableProperties dialog(nullptr, m.mode, {}, {});
+    std::vector<QString> tabs;
+    for (int i = 0; i < dialog.PageControl->count(); ++i) tabs.push_back(dialog.PageControl->tabText(i));
+    EXPECT_EQ(tabs, m.tabs) << m.mode;
+    EXPECT_EQ(dialog.PageControl->currentIndex(), 0);
+  }
+  // The edits show the format and give it back; an empty edit is 0, the caption trimmed.
+  TKyHtmlTableFormat format;
+  format.Border = 2;
+  format.CellPadding = 4;
+  format.Width = 80;
+  format.WidthPercent = true;
+  format.HorizontalAlign = 3;
+  format.VerticalAlign = 1;
+  TfrmTableProperties dialog(nullptr, 2, format, "  Buses  ");
+  EXPECT_TRUE(dialog.eCellSpacing->text().isEmpty());
+  TKyHtmlTableFormat got = dialog.GetFormat();
+  EXPECT_EQ(std::tie(got.Border, got.CellSpacing, got.CellPadding, got.Width, got.WidthPercent, got.Caption,
+                     got.HorizontalAlign, got.VerticalAlign),
+            std::make_tuple(2, 0, 4, 80, true, std::string("Buses"), 3, 1));
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
+    dialog.grab().save(QString::fromStdString((std::filesystem::path(folder) / "table_format.png").string()));
+  // A letter left in Border Weight: the message, and the focus goes back.
+  const std::size_t boxes = installed_.sink.boxes.size();
+  dialog.eBorder->setFocus();
+  dialog.eBorder->setText(QStringLiteral("x"));
+  dialog.eWidth->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(installed_.sink.boxes.size(), boxes + 1);
+  EXPECT_EQ(installed_.sink.boxes.back().Text, GetMsgText("HTMLTabl", "KYS_Msg_TableParameterInteger"));
+  EXPECT_EQ(QApplication::focusWidget(), dialog.eBorder);
+  // OK with it is refused the same way.
+  dialog.btnOK->click();
+  EXPECT_EQ(installed_.sink.boxes.size(), boxes + 2);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.eBorder->setText(QStringLiteral("3"));
+  dialog.btnOK->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  // The program's front end answers the dialog's values; Cancel answers none.
+  TKyQtGridFrontEnd qt;
+  QTimer::singleShot(0, [] {
+    auto* shown = qobject_cast<TfrmTableProperties*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    shown->eWidth->setText(QStringLiteral("50"));
+    shown->btnOK->click();
+  });
+  const std::optional<TKyHtmlTableFormat> chosen = qt.ChooseHtmlTableFormat(format);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->Width, 50);
+  EXPECT_TRUE(chosen->Caption.empty());
+  QTimer::singleShot(0, [] {
+    if (auto* shown = qobject_cast<TfrmTableProperties*>(QApplication::activeModalWidget())) shown->btnCancel->click();
+  });
+  EXPECT_FALSE(qt.ChooseHtmlTableFormat(format));
 }
 
 TEST_F(GridDrawFormsTest, TheOptionsWindowRemovesZoomsAndPutsBackOnCancel) {
