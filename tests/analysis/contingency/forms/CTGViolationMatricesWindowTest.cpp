@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,12 @@ TEST_F(CTGViolationMatricesWindowTest, ProcessingFillsTheFourGridsFromTheResults
   EXPECT_TRUE(emptyCell);  // a branch some contingency leaves within its limit
 
   window.show();
+  // Element names wrap over several header lines, none of them cut.
+  auto* view = qobject_cast<QTableView*>(window.Pages()->widget(0));
+  ASSERT_NE(view, nullptr);
+  EXPECT_GT(ctg.HeaderLineCount, 2);
+  const QFontMetrics metrics(view->horizontalHeader()->font());
+  EXPECT_GE(view->horizontalHeader()->height(), metrics.lineSpacing() * ctg.HeaderLineCount);
   const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_violation_matrices.png";
   EXPECT_TRUE(window.grab().save(png));
   window.Pages()->setCurrentIndex(1);
