@@ -22,6 +22,8 @@
 #include <QDropEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
@@ -749,7 +751,10 @@ void TKyStringGridView::ApplySizes() {
   const QFontMetrics metrics(horizontalHeader()->font());
   const int height = grid_.UpdateHeaderRowHeight(
       [&](const std::string& t) { return metrics.horizontalAdvance(QString::fromUtf8(t.c_str())); });
-  horizontalHeader()->setFixedHeight(std::max(height, metrics.height() + 4));
+  // The grid counts lines by its font's nominal height; the painted lines take the font's
+  // line spacing, which may be taller.
+  horizontalHeader()->setFixedHeight(
+      std::max({height, metrics.height() + 4, metrics.lineSpacing() * grid_.HeaderLineCount + 4}));
   applyingSizes_ = false;
 }
 
