@@ -183,9 +183,8 @@ std::vector<TKyCustomResultTable> ScoringResultTables(TKyOPFTimePointList& list)
       header.push_back(std::move(text));
     }
     table.Rows.push_back(std::move(header));
-    for (int i = 0; i < list.Count(); ++i) {
+    for (int i = 1; i <= list.Count(); ++i) {
       const TKyOPFTimePoint* point = list.TimePointAt(i);
-      if (!point) continue;
       const std::vector<float>& values = point->CustomResults[static_cast<int>(kind)];
       std::vector<std::string> row{FileDateTimeText(point->TimeStamp)};
       for (int column = 1; column <= columns; ++column) {
