@@ -307,7 +307,13 @@ std::vector<TKySubscriptionField> SubscriptionFields(const TKyObject& object) {
         for (int location = 0; location <= std::max(highest, 0); ++location) {
           int ignored = 0;
           std::u16string caption = cls.SGGetFieldAvail(type, location, ignored, nullptr);
-          if (!caption.empty()) fields.push_back({type, location, std::move(caption)});
+          if (caption.empty()) continue;
+          // A caption the store lacks shows as the field table's.
+          if (caption.rfind(u"FLD::", 0) == 0) {
+            caption = FieldTypeCaption(type);
+            if (location > 0) caption += UTF8ToWide(":" + std::to_string(location));
+          }
+          fields.push_back({type, location, std::move(caption)});
         }
       }
       it = offered.emplace(&cls, std::move(fields)).first;
