@@ -5,10 +5,13 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "analysis/timestep/TimePointList.h"
 
 namespace ky {
+
+class TPowerSystem;
 
 using TKyCustomResultChoice = std::array<TKyCustomResultDefinition, KyCustomResultKinds>;
 using TKyCustomResultChanges = std::array<bool, KyCustomResultKinds>;
@@ -22,5 +25,18 @@ TKyCustomResultChanges StoreCustomResultChoice(TKyOPFTimePointList& list, const 
 
 // The memory estimate of a choice over the list's points (TimeStepResultsSummary.h).
 long long CustomResultChoiceMemoryMB(const TKyCustomResultChoice& choice, int points);
+
+// The pages of the selection dialog and of the form's result pages, in their order, each
+// with its kind, caption, selection group caption and field list label.
+struct TKyCustomResultPage {
+  TKyCustomResultKind Kind;
+  const char* Caption;
+  const char* SelectCaption;
+  const char* FieldsCaption;
+};
+const std::vector<TKyCustomResultPage>& CustomResultPages();
+// The case's objects a kind chooses from (lines without, transformers only the
+// transformer branches).
+std::vector<TKyObject*> CustomResultCandidates(const TPowerSystem& ps, TKyCustomResultKind kind);
 
 }  // namespace ky
