@@ -13,9 +13,12 @@
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "objects/KyObject.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -101,7 +104,13 @@ bool WriteTSAFile(const std::string& name, const TKyTSAInfo& info, std::string& 
   Put(bytes, static_cast<std::uint8_t>(info.WasPaused ? 1 : 0));
   Put(bytes, static_cast<std::int32_t>(info.TimeScales.size()));
   for (const std::int32_t scale : info.TimeScales) Put(bytes, scale);
-  return WriteFileSafely(name, bytes, errorText);
+  AddMessageToLog(GetLogText("TimeDomainOPF", "KYS_Log_StoringDataInNimTSAVersionFormatIn:1") +
+                      UTF8ToWide(std::to_string(KyTSAVersion)) +
+                      GetLogText("TimeDomainOPF", "KYS_Log_StoringDataInNimTSAVersionFormatIn:2") + UTF8ToWide(name),
+                  false);
+  if (!WriteFileSafely(name, bytes, errorText)) return false;
+  AddMessageToLog(GetLogText("TimeDomainOPF", "KYS_Log_StoreSuccessful"), false);
+  return true;
 }
 
 bool ReadTSAFile(const std::string& name, TKyTSAInfo& info, std::string& errorText) {

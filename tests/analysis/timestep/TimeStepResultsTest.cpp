@@ -368,6 +368,7 @@ TEST_F(ResultsArchiveTest, IndependentFilesReadBackValidAndAChangedTSBReadsInval
   EXPECT_EQ(f.Paused, "NO");
   EXPECT_EQ(f.TimeStep, "60:30:60");
   EXPECT_TRUE(log_.Has("The results files were found."));
+  EXPECT_TRUE(log_.Has("Storing data in TSA version 1 format in " + name + ".tsa"));
   {
     std::ofstream grow(name + ".tsb", std::ios::binary | std::ios::app);
     grow << 'x';
