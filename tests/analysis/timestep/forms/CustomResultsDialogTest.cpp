@@ -17,23 +17,14 @@
 #include "objects/FieldTypeTable.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "TimeStepDialogsTest.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace custom_results_dialog_test {
 
-class CustomResultsDialogTest : public ky::testing::FormsTest {
+class CustomResultsDialogTest : public test::TimeStepDialogsTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    SetKyMessageSink(&sink_);
-  }
-  static void Picture(QWidget& w, const char* name) {
-    if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
-      w.show();
-      w.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-    }
-  }
   void AddPoints(int count) {
     const double day = *TryEncodeDate(2026, 6, 1);
     bool added = false;
@@ -42,10 +33,6 @@ class CustomResultsDialogTest : public ky::testing::FormsTest {
       for (int k = 0; k < KyCustomResultKinds; ++k) p->CustomResults[k] = {1};
     }
   }
-
-  test::TProgramCaptions captions_;
-  test::TTimeStepCase c_;
-  test::TQueuedAnswerSink sink_;
 };
 
 TEST_F(CustomResultsDialogTest, OpensOnItsPageAndHintsAtAnEmptyFieldList) {

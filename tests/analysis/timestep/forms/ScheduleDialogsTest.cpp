@@ -24,30 +24,13 @@
 #include "objects/FieldTypeTable.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "TimeStepDialogsTest.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace schedule_dialogs_test {
 
-class ScheduleDialogsTest : public ky::testing::FormsTest {
- protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    SetKyMessageSink(&sink_);
-  }
-  static void Picture(QWidget& w, const char* name) {
-    if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
-      w.show();
-      w.adjustSize();
-      w.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-    }
-  }
-  std::string LastBox() const { return sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text); }
-
-  test::TProgramCaptions captions_;
-  test::TTimeStepCase c_;
-  test::TQueuedAnswerSink sink_;
-};
+using ScheduleDialogsTest = test::TimeStepDialogsTest;
 
 TEST_F(ScheduleDialogsTest, ANewScheduleShowsTodaysFourPointsAndRefusesAShortPeriod) {
   TfrmSchedule dialog(nullptr, c_.ps, true, 0);
