@@ -85,6 +85,12 @@ std::unique_ptr<TKyStringGridPS> KyMakeTimeStepResultGrid(int gridID, TPowerSyst
 TKyTimePointSummaryGrid::TKyTimePointSummaryGrid(TPowerSystem* ps, int layoutID, int defaultColumnWidth)
     : TKyStringGridPS(defaultColumnWidth, ProgramLayout(layoutID), &TKyTimePointSummaryObject::StaticClass(), ps) {}
 
+std::u16string TKyTimePointSummaryGrid::GetColHeader(int col) const {
+  const std::uint16_t field = FieldTypeOfColumn(col);
+  if (field == 0) return {};
+  return TKyTimePointSummaryObject::StaticClass().SGGetColHeader(field, GetColumnLocation(col), GetPowerSystem());
+}
+
 const TKyOPFTimePointList* TKyTimePointSummaryGrid::PointList() const {
   const TPowerSystem* ps = GetPowerSystem();
   return ps ? ps->TimePointList() : nullptr;
@@ -176,13 +182,15 @@ void TKyScheduleStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   Add(layout, "SchedName", 0, w, 0);
   Add(layout, "SchedSuffix", 0, w + 30, 2);
   Add(layout, "SchedPeriodic", 0, w - 20, 2);
-  for (int location = 0; location < 4; ++location) Add(layout, "SchedPeriod", location, w - 30, 2);
+  // A little wider than the narrowest widths, so that no header word and no time of day
+  // ("12:00:00 AM") is cut.
+  for (int location = 0; location < 4; ++location) Add(layout, "SchedPeriod", location, w - 20, 2);
   Add(layout, "SchedValidFrom", 0, w - 30, 2);
   Add(layout, "SchedStartDate", 0, w, 2);
-  Add(layout, "SchedStartHour", 0, w, 2);
+  Add(layout, "SchedStartHour", 0, w + 15, 2);
   Add(layout, "SchedValidUntil", 0, w - 30, 2);
   Add(layout, "SchedEndDate", 0, w, 2);
-  Add(layout, "SchedEndHour", 0, w, 2);
+  Add(layout, "SchedEndHour", 0, w + 15, 2);
 }
 
 void TKyScheduleStringGrid::SetLocalMenuOptions() {
@@ -240,9 +248,12 @@ void TKySchedSubscriptionStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   Add(layout, "SchedField", 0, w, 0);
   Add(layout, "SchedName", 0, w, 0);
   Add(layout, "SchedSuffix", 0, w + 20, 0);
-  for (const char* key : {"SchedActive", "SchedRelative", "SchedMultiplier", "SchedShiftValue", "ShiftDelay/Advance"})
-    Add(layout, key, 0, w - 30, 0);
-  for (int location = 0; location < 4; ++location) Add(layout, "SchedShiftTime", location, w - 40, 0, 4);
+  // A little wider than the narrowest widths, so that no header word is cut.
+  for (const char* key : {"SchedActive", "SchedRelative"}) Add(layout, key, 0, w - 20, 0);
+  Add(layout, "SchedMultiplier", 0, w - 10, 0);
+  Add(layout, "SchedShiftValue", 0, w - 20, 0);
+  Add(layout, "ShiftDelay/Advance", 0, w + 20, 0);
+  for (int location = 0; location < 4; ++location) Add(layout, "SchedShiftTime", location, w - 20, 0, 4);
 }
 
 void TKySchedSubscriptionStringGrid::SetLocalMenuOptions() {

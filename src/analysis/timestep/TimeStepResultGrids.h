@@ -38,6 +38,9 @@ class TKyTimePointSummaryGrid : public TKyStringGridPS {
  public:
   TKyTimePointSummaryGrid(TPowerSystem* ps, int layoutID, int defaultColumnWidth);
   const TKySummaryRecords& SummaryRecords() const { return records_; }
+  // The record class's headers with the case: a contingency column is named after its
+  // contingency.
+  std::u16string GetColHeader(int col) const override;
 
  protected:
   virtual TKySummaryRecords MakeRecords(const TKyOPFTimePointList* list) const = 0;

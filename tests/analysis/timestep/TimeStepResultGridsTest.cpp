@@ -67,6 +67,10 @@ TEST_F(TimeStepResultGridsTest, SummaryGridsShowTheRunsBindingLinesAndContingenc
   EXPECT_EQ(matrix->RecordCount(), 2);
   EXPECT_TRUE(matrix->IsMatrixLayout());
   EXPECT_EQ(matrix->MatrixColCount(), 2);  // "A" and "Basecase"
+  const int matrixColumn = matrix->FirstMatrixColumn();
+  EXPECT_EQ(WideToUTF8(matrix->GetColHeader(matrixColumn)), "A");
+  EXPECT_EQ(WideToUTF8(matrix->GetColHeader(matrixColumn + 1)), "Basecase");
+  EXPECT_EQ(WideToUTF8(matrix->GetColHeader(2)), "Number at To Bus");
   EXPECT_EQ(KyMakeTimeStepResultGrid(1, &c_.ps), nullptr);
   // No time data: empty grids.
   test::TTimeStepCase empty;
