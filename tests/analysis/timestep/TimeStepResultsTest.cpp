@@ -278,6 +278,13 @@ TEST(CustomResultFileTest, ADefinitionWrittenReadsBackTheSameAndClearsEveryStore
 // ---------------------------------------------------------------------------------------
 // The results pair, its archive and the administrator's fields
 
+std::string FileText(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // A folder of the test's own, used as the system's temporary folder and as the trash.
 class ResultsArchiveTest : public testing::Test {
  protected:
@@ -344,18 +351,13 @@ class ResultsArchiveTest : public testing::Test {
   bool hadTmp_ = false, hadData_ = false;
 };
 
-std::string FileText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST_F(ResultsArchiveTest, IndependentFilesReadBackValidAndAChangedTSBReadsInvalid) {
   const std::string name = Work("Run1");
   std::string error;
   ASSERT_TRUE(WriteResultsFiles(c_.ps, name, info_, error)) << error;
   ASSERT_TRUE(fs::exists(name + ".tsb") && fs::exists(name + ".tsa"));
+  EXPECT_EQ(FileText(name + ".tsb").substr(0, 4), std::string("\x08\0\0\0", 4));  // format version 8
   KyCaseTimePoints(c_.ps).ClearAllTimePoints();
   TKyNimAdministratorFields f;
   // Either file of the pair names it.
