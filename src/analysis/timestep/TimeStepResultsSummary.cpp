@@ -6,6 +6,7 @@
 
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -112,6 +113,18 @@ int TransferBusCustomResults(TKyOPFTimePointList& list, int column, const std::v
       bus->SetMarginalCostFlags(static_cast<std::uint8_t>(bus->GetMarginalCostFlags() | 0x01));
     }
   return static_cast<int>(points.size());
+}
+
+std::u16string TransferConfirmationText(TKyCustomTransferKind kind, int rows) {
+  const std::string key = "KYS_Msg_Transfercustomresultfieldstopowersystemfortheselec";
+  const char* part = kind == TKyCustomTransferKind::Minimum ? ":5" : kind == TKyCustomTransferKind::Maximum ? ":6" : ":4";
+  return GetMsgText("TimeDomainOPF", key + ":1") + GetMsgText("TimeDomainOPF", key + part) +
+         GetMsgText("TimeDomainOPF", key + ":2") + UTF8ToWide(std::to_string(rows)) +
+         GetMsgText("TimeDomainOPF", key + ":3");
+}
+
+std::u16string TransferLogText(int count) {
+  return UTF8ToWide(std::to_string(count)) + GetLogText("TimeDomainOPF", "KYS_Log_fieldstransferred");
 }
 
 long long CustomResultsMemoryMB(const std::vector<long long>& objects, const std::vector<long long>& fields,

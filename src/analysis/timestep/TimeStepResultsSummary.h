@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/timestep/TimePointBinding.h"
@@ -37,6 +38,11 @@ enum class TKyCustomTransferKind : int { Average, Minimum, Maximum, TimesAbove, 
 // points processed, or 1 when the column names no bus (nothing changes).
 int TransferBusCustomResults(TKyOPFTimePointList& list, int column, const std::vector<TKyOPFTimePoint*>& points,
                              TKyCustomTransferKind kind, double threshold);
+
+// The question before an average, minimum or maximum write-back over Rows selected rows, and
+// the log line after Count rows were processed.
+std::u16string TransferConfirmationText(TKyCustomTransferKind kind, int rows);
+std::u16string TransferLogText(int count);
 
 // The megabytes that custom results need: the sum over the kinds of objects x fields, times
 // 4 bytes and the number of points, over 1e6, rounded to the nearest whole number (halves to

@@ -196,6 +196,15 @@ TEST(CustomResultTransferTest, AnotherFieldOrNoBusChangesNothing) {
   EXPECT_EQ(c.buses[0]->GetMCMW(), 11);
 }
 
+TEST(CustomResultTransferTest, TheQuestionAndTheLogLineNameTheValueAndTheRows) {
+  const test::TProgramCaptions captions;
+  EXPECT_EQ(WideToUTF8(TransferConfirmationText(TKyCustomTransferKind::Minimum, 3)),
+            "Transfer the minimum value of the custom result fields to the power system for the selected 3 time points?");
+  EXPECT_NE(WideToUTF8(TransferConfirmationText(TKyCustomTransferKind::Average, 12)).find("average value"),
+            std::string::npos);
+  EXPECT_EQ(WideToUTF8(TransferLogText(4)), "4 fields transferred.");
+}
+
 TEST(CustomResultMemoryTest, EstimateRoundsHalvesToEvenAndAsksOnlyAboveHalfTheFreeMemory) {
   struct TRow {
     long long Objects, Fields, Points, MB;
