@@ -5,6 +5,7 @@
 #include "analysis/timestep/ScheduleEditing.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepResultGrids.h"
+#include "analysis/timestep/ScheduleTestData.h"
 #include "analysis/timestep/TimeStepTestCase.h"
 #include "case/PowerSystem.h"
 #include "foundation/DateTime.h"
@@ -81,18 +82,9 @@ TEST_F(TimeStepResultGridsTest, SummaryGridsShowTheRunsBindingLinesAndContingenc
 }
 
 TEST_F(TimeStepResultGridsTest, ScheduleGridsListTheCaseDeleteWithItAndLockInactiveRows) {
-  for (const char* name : {"One", "Two"}) {
-    TKyScheduleEditor editor(c_.ps, true, 0, kDay);
-    editor.Name = name;
-    TKyScheduleEditor::TFocus focus{};
-    ASSERT_TRUE(editor.Save(focus));
-  }
-  TKySubscriptionChoice choice;
-  choice.ObjectType = "Generator";
-  choice.Objects = {c_.gen};
-  choice.Field = *FindFieldTypeByVariableName("GenMW");
-  choice.Schedule = c_.ps.TimeSchedules().Item(0);
-  ASSERT_EQ(TKySubscriptionEditor(c_.ps, nullptr).Save(choice), 1);
+  TTSSchedule* one = test::AddTestSchedule(c_, "One", kDay);
+  ASSERT_NE(test::AddTestSchedule(c_, "Two", kDay), nullptr);
+  ASSERT_EQ(test::SubscribeGenMW(c_, one), 1);
   auto schedules = KyMakeTimeStepResultGrid(KyGridTimeStepSchedules, &c_.ps);
   auto subscriptions = KyMakeTimeStepResultGrid(KyGridSchedSubscriptions, &c_.ps);
   schedules->RefreshDisplay();

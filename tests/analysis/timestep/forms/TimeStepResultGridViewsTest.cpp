@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "TimeStepDialogsTest.h"
+#include "analysis/timestep/ScheduleTestData.h"
 #include "analysis/timestep/ScheduleEditing.h"
 #include "analysis/timestep/TimeStepResultGrids.h"
 #include "foundation/DateTime.h"
@@ -22,15 +23,7 @@ TEST_F(TimeStepResultGridViewsTest, TheGridsShowTheirRowsInTheView) {
   c_.list->AddTimePoint(day, added)->BindingBranches.AddSingleWithText(c_.line12, "CTG A", false, 5);
   c_.list->AddTimePoint(day + 1.0 / 24, added)->BindingBranches.AddSingleWithText(c_.line12, "Basecase", false, 7);
   c_.list->RebuildResultUnions();
-  TKyScheduleEditor editor(c_.ps, true, 0, day);
-  TKyScheduleEditor::TFocus focus{};
-  ASSERT_TRUE(editor.Save(focus));
-  TKySubscriptionChoice choice;
-  choice.ObjectType = "Generator";
-  choice.Objects = {c_.gen};
-  choice.Field = *FindFieldTypeByVariableName("GenMW");
-  choice.Schedule = c_.ps.TimeSchedules().Item(0);
-  ASSERT_EQ(TKySubscriptionEditor(c_.ps, nullptr).Save(choice), 1);
+  ASSERT_EQ(test::SubscribeGenMW(c_, test::AddTestSchedule(c_, "Sched1", day)), 1);
   const std::pair<int, const char*> grids[] = {{KyGridBindLineCTGSummaryList, "BindingLineSummaryList"},
                                                {KyGridBindLineCTGSummaryMatrix, "BindingLineSummaryMatrix"},
                                                {KyGridTimeStepSchedules, "Schedules"},
