@@ -37,6 +37,8 @@
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "network/groups/Zone.h"
+#include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
 #include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
 #include "support/TestMessageSinks.h"
@@ -225,6 +227,29 @@ TEST_F(PowerSystemObjectsTest, UnknownKeysFindNothingAndLabelsNeverCreate) {
     EXPECT_TRUE(a.Error.empty());
   }
   EXPECT_EQ(CountAll(), before);
+}
+
+// Time-step schedules by name in any case and suffix (an empty one matches any), made when
+// missing; subscriptions by their exact name.
+TEST_F(PowerSystemObjectsTest, SchedulesAndSubscriptionsAreFoundByTheirKeysOrMade) {
+  const std::uint8_t P = KyLookupPrimaryKey;
+  auto* day = Make(MakeRecord(TTSSchedule::StaticClass(), P, {"Day", "Num.NPER.N4"}));
+  ASSERT_NE(day, nullptr);
+  struct TRow {
+    const char* Name;
+    const char* Suffix;
+    bool Same;
+  };
+  const TRow rows[] = {{"DAY", "", true}, {" day ", "Num.NPER.N4", true}, {"Day", "Num.NPER.N5", false}};
+  for (const TRow& r : rows) {
+    const TAnswer a = Ask(MakeRecord(TTSSchedule::StaticClass(), P, {r.Name, r.Suffix}), KyCreateWithoutAsking);
+    EXPECT_EQ(a.Object == day, r.Same) << r.Name << " " << r.Suffix;
+    EXPECT_NE(a.Object, nullptr);
+  }
+  EXPECT_EQ(ps_.TimeSchedules().Count(), 2);
+  auto* ss = Make(MakeRecord(TSchedSubscription::StaticClass(), P, {"ss1"}));
+  EXPECT_EQ(Ask(MakeRecord(TSchedSubscription::StaticClass(), P, {"ss1"}), KyCreateNever).Object, ss);
+  EXPECT_EQ(Ask(MakeRecord(TSchedSubscription::StaticClass(), P, {"SS1"}), KyCreateNever).Object, nullptr);
 }
 
 // ---- Creation and its defaults ----

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,11 +24,13 @@
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
+#include "analysis/timestep/TimeStepResultsSummary.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
 #include "foundation/DateTime.h"
+#include "foundation/StringClass.h"
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -349,6 +353,59 @@ TEST_F(TimeStepScriptTest, CommandsRefuseWhatTheyCannotRun) {
     EXPECT_FALSE(Run(Statement(mode + row.Statement)));
     EXPECT_NE(error_.find(row.Error), std::string::npos) << error_;
   }
+}
+
+}  // namespace time_step_script_test
+}  // namespace ky
+
+namespace ky {
+namespace time_step_script_test {
+
+// The day as security-constrained points with line 5-6 rated 40 MW and two contingencies:
+// the binding line summaries list exactly what the points stored, pair by pair.
+TEST_F(TimeStepScriptTest, BindingLineSummariesListThePointsStoredEntries) {
+  RegisterContingencyEngine();
+  TKyOPFTimePointList& list = OpenDay(true, 3);
+  ASSERT_TRUE(Run("DATA (Contingency, [CTGLabel])\n{\n\"L8_9\"\n  <SUBDATA CTGElement>\n    \"BRANCH 8 9 1 OPEN\"\n"
+                  "  </SUBDATA>\n\"L4_9\"\n  <SUBDATA CTGElement>\n    \"BRANCH 4 9 1 OPEN\"\n  </SUBDATA>\n}\n" +
+                  Statement("SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [5, 6, \"1\", 40]);\n"
+                            "TIMESTEPDoRun;")))
+      << error_;
+  struct TStats {
+    int Count = 0;
+    float Sum = 0, Max = -1e10F, Min = 1e10F;
+  };
+  std::map<std::pair<const TKyObject*, std::string>, TStats> stored;
+  int entries = 0;
+  for (int i = 1; i <= list.Count(); ++i) {
+    const TKyCompactDataList& b = list.TimePointAt(i)->BindingBranches;
+    for (int k = 0; k < b.Count(); ++k) {
+      const auto* e = static_cast<const TKyOneSingleOneStringObject*>(b.Item(k));
+      TStats& s = stored[{e->Object, AsciiUpperText(e->Text)}];
+      ++s.Count;
+      s.Sum += e->Value;
+      s.Max = std::max(s.Max, e->Value);
+      s.Min = std::min(s.Min, e->Value);
+      ++entries;
+    }
+  }
+  ASSERT_GT(entries, 0);
+  const TKySummaryRecords records = BindingLineSummaryListRecords(&list);
+  ASSERT_EQ(records.size(), stored.size());
+  int counted = 0;
+  for (const auto& r : records) {
+    const auto it = stored.find({r->Element, AsciiUpperText(r->Label)});
+    ASSERT_NE(it, stored.end()) << r->Label;
+    EXPECT_EQ(r->Violations, it->second.Count);
+    EXPECT_FLOAT_EQ(r->LambdaAvg, it->second.Sum / static_cast<float>(it->second.Count));
+    EXPECT_FLOAT_EQ(r->LambdaMax, it->second.Max);
+    EXPECT_FLOAT_EQ(r->LambdaMin, it->second.Min);
+    counted += r->Violations;
+  }
+  EXPECT_EQ(counted, entries);
+  std::set<const TKyObject*> lines;
+  for (const auto& [key, stats] : stored) lines.insert(key.first);
+  EXPECT_EQ(BindingLineSummaryMatrixRecords(&list).size(), lines.size());
 }
 
 }  // namespace time_step_script_test

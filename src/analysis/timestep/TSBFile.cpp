@@ -494,6 +494,32 @@ bool ReadTSB(TKyStream& stream, TPowerSystem& ps, TKyOPFTimePointList& list, TKy
 
 }  // namespace
 
+bool WriteCustomResultsFile(const TKyOPFTimePointList& list, const std::string& fileName, std::string& errorText) {
+  TKyMemoryStream stream;
+  {
+    TWriter w(stream);
+    WriteCustomResults(w, list);
+  }
+  return stream.SaveToFile(fileName, &errorText);
+}
+
+bool ReadCustomResultsFile(TPowerSystem& ps, const std::string& fileName, std::string& errorText) {
+  TKyMemoryStream stream;
+  if (!stream.LoadFromFile(fileName, &errorText)) return false;
+  stream.SetPosition(0);
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps);
+  {
+    TReader r(stream, &errorText);
+    if (!ReadCustomResults(r, list, ps)) {
+      errorText = "The custom result file " + fileName + " was not read: " + errorText;
+      return false;
+    }
+  }
+  static constexpr bool kEvery[KyCustomResultKinds] = {true, true, true, true, true, true, true, true, true, true};
+  list.ClearAllPointResults(kEvery);
+  return true;
+}
+
 bool IsBareFileName(const std::string& text) {
   if (text.empty() || text == "." || text == "..") return false;
   for (const char c : text)

@@ -54,6 +54,13 @@ bool ReadTSBBytes(TPowerSystem& ps, TKyStream& stream, const std::string& name, 
 // The script command's save: version 11, no dialog.
 bool ScriptSaveTSB(const std::string& fileName, TPowerSystem& ps, std::string& errorText);
 
+// The custom result file (.tsc): the custom results section alone. Writing keeps the present
+// file until the new one is complete. Reading checks the whole file before the definition is
+// replaced (objects the case does not hold are dropped), then clears the stored custom
+// results of every kind in every point. False with the reason, nothing changed.
+bool WriteCustomResultsFile(const TKyOPFTimePointList& list, const std::string& fileName, std::string& errorText);
+bool ReadCustomResultsFile(TPowerSystem& ps, const std::string& fileName, std::string& errorText);
+
 // A contour file name pattern from a file: a bare file name (no folder, no drive, not "."
 // or ".."). False for anything else.
 bool IsBareFileName(const std::string& text);

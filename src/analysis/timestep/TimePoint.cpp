@@ -327,8 +327,10 @@ void TKyOPFTimePoint::AddBindingCtgNames(std::vector<std::string>& sortedNames) 
   for (const TKyCompactDataList* list : {&BindingBranches, &BindingInterfaces})
     for (int i = 0; i < list->Count(); ++i) {
       const std::string& name = static_cast<const TKyOneSingleOneStringObject*>(list->Item(i))->Text;
-      const auto at = std::lower_bound(sortedNames.begin(), sortedNames.end(), name);
-      if (at == sortedNames.end() || *at != name) sortedNames.insert(at, name);
+      // Sorted and compared without regard to letter case: "ctg a" is the contingency "CTG A".
+      const auto at = std::lower_bound(sortedNames.begin(), sortedNames.end(), name,
+                                       [](const std::string& a, const std::string& b) { return AsciiCompareText(a, b) < 0; });
+      if (at == sortedNames.end() || AsciiCompareText(*at, name) != 0) sortedNames.insert(at, name);
     }
 }
 

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "analysis/timestep/TimePointList.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
 #include "options/OPFOptions.h"
@@ -40,6 +43,34 @@ class TNamedRowClass : public TKyObjectClass {
 
  private:
   std::string name_;
+};
+
+// The summary rows' headers: a bus number or name at a branch end names the end, and a
+// contingency column its contingency.
+class TSummaryRowClass : public TNamedRowClass {
+ public:
+  using TNamedRowClass::TNamedRowClass;
+  std::u16string SGGetFieldAvail(std::uint16_t f, int location, int& highest,
+                                 const IKyObjectDataModel* model) const override {
+    std::u16string caption = TNamedRowClass::SGGetFieldAvail(f, EndField(f) ? 0 : location, highest, model);
+    return EndField(f) && !caption.empty() ? AtEnd(caption, location) : caption;
+  }
+  std::u16string SGGetColHeader(std::uint16_t f, int location, const IKyObjectDataModel* model) const override {
+    if (f == kBindCtg) {
+      const auto* ps = dynamic_cast<const TPowerSystem*>(model);
+      const TKyOPFTimePointList* list = ps ? ps->TimePointList() : nullptr;
+      if (!list || location < 1 || location > static_cast<int>(list->BindingContingencyNames.size())) return {};
+      return UTF8ToWide(list->BindingContingencyNames[static_cast<std::size_t>(location - 1)]);
+    }
+    if (EndField(f)) return AtEnd(TNamedRowClass::SGGetColHeader(f, 0, model), location);
+    return TNamedRowClass::SGGetColHeader(f, location, model);
+  }
+
+ private:
+  static bool EndField(std::uint16_t f) { return f == kBusNum || f == kBusName; }
+  std::u16string AtEnd(const std::u16string& text, int location) const {
+    return text + u" " + GetFieldCaption(objectName(), location == 1 ? "AtToBus" : "AtFromBus");
+  }
 };
 
 std::string Integer(long long value, int width) {
@@ -89,7 +120,7 @@ std::string TKyTimePointBindingObject::SGGetFieldText(std::uint16_t f, int locat
 }
 
 const TKyObjectClass& TKyTimePointSummaryObject::StaticClass() {
-  static const TNamedRowClass cls(
+  static const TSummaryRowClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TKyTimePointSummaryObject";

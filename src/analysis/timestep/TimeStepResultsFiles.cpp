@@ -13,9 +13,12 @@
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "objects/KyObject.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -101,7 +104,13 @@ bool WriteTSAFile(const std::string& name, const TKyTSAInfo& info, std::string& 
   Put(bytes, static_cast<std::uint8_t>(info.WasPaused ? 1 : 0));
   Put(bytes, static_cast<std::int32_t>(info.TimeScales.size()));
   for (const std::int32_t scale : info.TimeScales) Put(bytes, scale);
-  return WriteFileSafely(name, bytes, errorText);
+  AddMessageToLog(GetLogText("TimeDomainOPF", "KYS_Log_StoringDataInNimTSAVersionFormatIn:1") +
+                      UTF8ToWide(std::to_string(KyTSAVersion)) +
+                      GetLogText("TimeDomainOPF", "KYS_Log_StoringDataInNimTSAVersionFormatIn:2") + UTF8ToWide(name),
+                  false);
+  if (!WriteFileSafely(name, bytes, errorText)) return false;
+  AddMessageToLog(GetLogText("TimeDomainOPF", "KYS_Log_StoreSuccessful"), false);
+  return true;
 }
 
 bool ReadTSAFile(const std::string& name, TKyTSAInfo& info, std::string& errorText) {
@@ -183,9 +192,8 @@ std::vector<TKyCustomResultTable> ScoringResultTables(TKyOPFTimePointList& list)
       header.push_back(std::move(text));
     }
     table.Rows.push_back(std::move(header));
-    for (int i = 0; i < list.Count(); ++i) {
+    for (int i = 1; i <= list.Count(); ++i) {
       const TKyOPFTimePoint* point = list.TimePointAt(i);
-      if (!point) continue;
       const std::vector<float>& values = point->CustomResults[static_cast<int>(kind)];
       std::vector<std::string> row{FileDateTimeText(point->TimeStamp)};
       for (int column = 1; column <= columns; ++column) {

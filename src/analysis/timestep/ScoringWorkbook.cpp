@@ -1,0 +1,76 @@
+// The scoring workbook of a time-step run (see TimeStepResultsFiles.h).
+#include <xlsxwriter.h>
+
+#include <filesystem>
+
+#include "analysis/timestep/TimeStepResultsFiles.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+
+namespace ky {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FreeBookName(const std::string& scoringBook) {
+  const fs::path book(scoringBook);
+  const std::string stem = (book.parent_path() / book.stem()).string() + " Results";
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    const std::string name = n == 1 ? stem + ".xlsx" : stem + " " + std::to_string(n) + ".xlsx";
+    if (!fs::exists(name, ec)) return name;
+  }
+}
+
+void PutTable(lxw_worksheet* ws, const TKyCustomResultTable& table) {
+  for (std::size_t r = 0; r < table.Rows.size() && r < LXW_ROW_MAX; ++r)
+    for (std::size_t c = 0; c < table.Rows[r].size() && c < LXW_COL_MAX; ++c) {
+      const std::string& cell = table.Rows[r][c];
+      if (cell.empty()) continue;
+      bool number = false;
+      const double value = r == 0 || c == 0 ? 0 : ShortStrToRealCheck(cell, number, 0);
+      if (number) worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), value, nullptr);
+      else worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), cell.c_str(), nullptr);
+    }
+}
+
+}  // namespace
+
+bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, std::string& written,
+                          std::string& errorText) {
+  written.clear();
+  std::error_code ec;
+  if (scoringBook.empty() || !fs::is_regular_file(scoringBook, ec)) {
+    errorText = WideToUTF8(GetMsgText("TimeDomainOPF", "KYS_Msg_ErrorFileDoesNotExist:1")) + scoringBook +
+                WideToUTF8(GetMsgText("TimeDomainOPF", "KYS_Msg_ErrorFileDoesNotExist:2"));
+    return false;
+  }
+  const std::vector<TKyCustomResultTable> tables = ScoringResultTables(list);
+  const std::string name = FreeBookName(scoringBook);
+  const bool ok = WriteFileSafelyByName(
+      name,
+      [&](const std::string& temporary, std::string& error) {
+        lxw_workbook* wb = workbook_new(temporary.c_str());
+        if (!wb) {
+          error = "The workbook " + name + " cannot be written.";
+          return false;
+        }
+        // Each table's sheet goes before the present first one: the last table comes first.
+        for (auto t = tables.rbegin(); t != tables.rend(); ++t) PutTable(workbook_add_worksheet(wb, t->SheetName.c_str()), *t);
+        lxw_worksheet* summary = workbook_add_worksheet(wb, "Summary");
+        worksheet_write_string(summary, 0, 0, "Scoring workbook", nullptr);
+        worksheet_write_string(summary, 0, 1, scoringBook.c_str(), nullptr);
+        worksheet_activate(summary);
+        const lxw_error closed = workbook_close(wb);
+        if (closed != LXW_NO_ERROR) error = std::string("The workbook ") + name + " could not be written: " + lxw_strerror(closed);
+        return closed == LXW_NO_ERROR;
+      },
+      errorText);
+  if (ok) written = name;
+  return ok;
+}
+
+}  // namespace ky

@@ -1,0 +1,132 @@
+// The schedule and subscription dialogs on the offscreen platform: a new schedule's points
+// and suffix, a refused period, a shift over a taken time, several generators picked at once
+// and a duplicate refused. KY_FORM_IMAGES names a folder for pictures of the dialogs.
+#include "analysis/timestep/forms/ScheduleDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/timestep/TimeStepResultGrids.h"
+#include "analysis/timestep/TimeStepTestCase.h"
+#include "case/PowerSystem.h"
+#include "foundation/DateTime.h"
+#include "objects/FieldTypeTable.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "TimeStepDialogsTest.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace schedule_dialogs_test {
+
+using ScheduleDialogsTest = test::TimeStepDialogsTest;
+
+TEST_F(ScheduleDialogsTest, ANewScheduleShowsTodaysFourPointsAndRefusesAShortPeriod) {
+  TfrmSchedule dialog(nullptr, c_.ps, true, 0);
+  ASSERT_EQ(dialog.PointGrid()->rowCount(), 4);
+  const double today = std::floor(NowAsDateTime());
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(dialog.Editor().Points().Item(i)->Time(), today + i * 0.25, 1e-9);
+  EXPECT_EQ(dialog.SuffixEdit()->text(), "Num.NPER.N4");
+  EXPECT_TRUE(dialog.NameEdit()->text().startsWith("Sched"));
+  EXPECT_FALSE(dialog.PeriodEdit(1)->isEnabled());
+  dialog.RepeatEvery()->setChecked(true);
+  EXPECT_TRUE(dialog.PeriodEdit(1)->isEnabled());
+  dialog.PeriodEdit(1)->setValue(12);
+  EXPECT_EQ(dialog.SuffixEdit()->text(), "Num.PER0d12h0m0s.N4");
+  Picture(dialog, "ScheduleDialog");
+  EXPECT_FALSE(dialog.SaveClick());
+  EXPECT_NE(LastBox().find("cannot be smaller than the span"), std::string::npos) << LastBox();
+  EXPECT_EQ(c_.ps.TimeSchedules().Count(), 0);
+  dialog.PeriodEdit(1)->setValue(18);
+  EXPECT_TRUE(dialog.SaveClick());
+  ASSERT_EQ(c_.ps.TimeSchedules().Count(), 1);
+  EXPECT_EQ(c_.ps.TimeSchedules().Item(0)->Suffix, "Num.PER0d18h0m0s.N4");
+  // Text unchecks and disables interpolation.
+  dialog.Interpolate()->setChecked(true);
+  dialog.ValueTypeClick(KySchedText);
+  EXPECT_FALSE(dialog.Interpolate()->isChecked());
+  EXPECT_FALSE(dialog.Interpolate()->isEnabled());
+}
+
+TEST_F(ScheduleDialogsTest, AShiftOntoATakenTimeGoesOneMoreStep) {
+  TfrmSchedule dialog(nullptr, c_.ps, true, 0);
+  const double today = std::floor(NowAsDateTime());
+  dialog.PointGrid()->selectRow(0);  // 00:00
+  dialog.ShiftClick(0.25);           // 06:00 is taken: 12:00 too, so 18:00 ... 24:00
+  std::vector<long> hours;
+  for (int i = 0; i < dialog.Editor().Points().Count(); ++i)
+    hours.push_back(std::lround((dialog.Editor().Points().Item(i)->Time() - today) * 24));
+  EXPECT_EQ(hours, (std::vector<long>{6, 12, 18, 24}));
+  EXPECT_TRUE(dialog.PointGrid()->selectionModel()->isRowSelected(3));
+  EXPECT_TRUE(sink_.boxes.empty());
+}
+
+TEST_F(ScheduleDialogsTest, ThreeGeneratorsPickedAtOnceMakeThreeSubscriptionsAndADuplicateIsRefused) {
+  TKyScheduleEditor schedule(c_.ps, true, 0, NowAsDateTime());
+  TKyScheduleEditor::TFocus focus{};
+  ASSERT_TRUE(schedule.Save(focus));
+  TGen* more[2] = {test::AddTestGen(c_.ps, c_.buses[0], "2", 0.1F), test::AddTestGen(c_.ps, c_.buses[2], "3", 0.1F)};
+  TfrmSchedSubscription dialog(nullptr, c_.ps, true, 0);
+  EXPECT_EQ(dialog.ObjectType()->count(), 10);
+  EXPECT_EQ(dialog.ObjectType()->itemText(9), "Injection Group");
+  EXPECT_EQ(dialog.ObjectList()->count(), 3);
+  ASSERT_TRUE(dialog.ChooseField(*FindFieldTypeByVariableName("GenMW"), 0));
+  EXPECT_EQ(dialog.FieldKind()->text(), "Numeric");
+  EXPECT_TRUE(dialog.Relative()->isEnabled());
+  EXPECT_EQ(dialog.ScheduleList()->count(), 1);
+  dialog.TakePickedObjects({c_.gen, more[0], more[1]});
+  EXPECT_EQ(dialog.ObjectList()->currentText(), "Multiple Objects (3)");
+  Picture(dialog, "ScheduleSubscriptionDialog");
+  EXPECT_EQ(dialog.SaveClick(), 3);
+  std::vector<std::string> names;
+  for (const auto& s : c_.ps.SchedSubscriptions().Items()) names.push_back(s->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ss1", "ss2", "ss3"}));
+  sink_.boxes.clear();
+  dialog.TakePickedObjects({more[0]});  // one object is chosen in the list, its fields anew
+  EXPECT_EQ(dialog.ObjectList()->currentText().toStdString(), more[0]->whoAmI(0, 0));
+  ASSERT_TRUE(dialog.ChooseField(*FindFieldTypeByVariableName("GenMW"), 0));
+  EXPECT_EQ(dialog.SaveClick(), 0);
+  EXPECT_NE(LastBox().find("already subscribes"), std::string::npos) << LastBox();
+  EXPECT_EQ(c_.ps.SchedSubscriptions().Count(), 3);
+  // A status field lists Yes/No schedules only and has no relative subscription.
+  ASSERT_TRUE(dialog.ChooseField(*FindFieldTypeByVariableName("GenStatus"), 0));
+  EXPECT_EQ(dialog.FieldKind()->text(), "Yes/No");
+  EXPECT_FALSE(dialog.Relative()->isEnabled());
+  EXPECT_EQ(dialog.ScheduleList()->count(), 0);
+  std::vector<TKyObject*> picked{c_.gen};
+  TfrmAddSubscribers picker(&dialog, c_.ps, "Generator", picked);
+  picker.Candidates()->selectAll();
+  picker.AddClick();
+  EXPECT_EQ(picked.size(), 3U);
+  Picture(picker, "AddScheduleSubscribers");
+}
+
+TEST_F(ScheduleDialogsTest, TheGridsOpenTheDialogsOnTheirRows) {
+  auto schedules = KyMakeTimeStepResultGrid(KyGridTimeStepSchedules, &c_.ps);
+  auto subscriptions = KyMakeTimeStepResultGrid(KyGridSchedSubscriptions, &c_.ps);
+  auto& s = dynamic_cast<TKyScheduleStringGrid&>(*schedules);
+  auto& u = dynamic_cast<TKySchedSubscriptionStringGrid&>(*subscriptions);
+  KyInstallScheduleDialogs(s, u, nullptr);
+  ky::testing::WhenModal([](QWidget* modal) {
+    auto* dialog = dynamic_cast<TfrmSchedule*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->OKClick();
+  });
+  s.DoInsert();
+  EXPECT_EQ(c_.ps.TimeSchedules().Count(), 1);
+  EXPECT_EQ(s.RecordCount(), 1);
+}
+
+}  // namespace schedule_dialogs_test
+}  // namespace ky
