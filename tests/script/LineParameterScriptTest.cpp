@@ -33,7 +33,7 @@ class TFakeCalculator : public ILineParameterCalculator {
     r.TowerConfiguration = request.TowerConfiguration;
     r.Length = 5;
     r.LengthUnit = 1;
-    r.R = 0.01;
+    r.R = request.ConductorType == fail ? 0 : 0.01;
     r.X = request.ConductorType == fail ? 0 : 0.1;
     r.B = 0.02;
     r.Ratings = {100, 110, 120, 130, 140, 150, 160, 170};
