@@ -5,6 +5,9 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/branches/BranchEditor.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/TextToNumber.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/XFCorrection.h"
@@ -146,6 +149,173 @@ std::u16string CheckXFBaseTexts(const TXFBaseTexts& texts, bool phaseShifter) {
     if (!(v[static_cast<std::size_t>(f)] > 0))
       return UTF8ToWide(XFBaseFieldCaption(f)) + GetMsgText("XFBaseParam", "KYS_Msg_MustBeGreaterThanZero");
   return {};
+}
+
+}  // namespace ky
+
+namespace ky {
+
+TControlOptionTexts ControlOptionTextsOf(const TXFWorkingData& xf, const std::string& tapText,
+                                         const std::string& phaseText, double displaySBase) {
+  TControlOptionTexts t;
+  t.RegBusNum = IntToStrWidth(xf.RegBus, 5);
+  t.Table = IntToStrWidth(xf.TableNumber, 3);
+  t.TargetMaxMin = xf.TargetType == 1;
+  t.LDCX = EntryText(7, 5, xf.XLDC);
+  t.LDCR = EntryText(7, 5, xf.RLDC);
+  t.UseLDC = xf.UseLDC;
+  switch (xf.ControlType) {
+    case 2:
+      t.Item = 1;
+      t.TapRatio = tapText;
+      t.TapMin = EntryText(6, 4, xf.TapMin);
+      t.TapMax = EntryText(6, 4, xf.TapMax);
+      t.StepSize = EntryText(7, 5, xf.Step);
+      t.RegLow = EntryText(6, 4, xf.RegMin);
+      t.RegHigh = EntryText(6, 4, xf.RegMax);
+      break;
+    case 3:
+      t.Item = 2;
+      t.TapRatio = tapText;
+      t.TapMin = EntryText(6, 4, xf.TapMin);
+      t.TapMax = EntryText(6, 4, xf.TapMax);
+      t.StepSize = EntryText(7, 5, xf.Step);
+      t.RegLow = EntryText(7, 1, xf.RegMin * displaySBase);
+      t.RegHigh = EntryText(7, 1, xf.RegMax * displaySBase);
+      break;
+    case 4:
+      t.Item = 3;
+      t.TapRatio = phaseText;
+      t.TapMin = EntryText(6, 1, xf.TapMin);
+      t.TapMax = EntryText(6, 1, xf.TapMax);
+      t.StepSize = EntryText(6, 1, xf.Step);
+      t.RegLow = EntryText(6, 1, xf.RegMin * displaySBase);
+      t.RegHigh = EntryText(6, 1, xf.RegMax * displaySBase);
+      break;
+    default:
+      t.Item = 0;
+      t.TapRatio = tapText;
+      t.TapMin = EntryText(6, 4, 0.9);
+      t.TapMax = EntryText(6, 4, 1.1);
+      t.StepSize = EntryText(7, 5, 0.00625);
+      t.RegLow = EntryText(6, 4, 0.99);
+      t.RegHigh = EntryText(6, 4, 1.01);
+      break;
+  }
+  return t;
+}
+
+void ReadControlOptionTexts(const TControlOptionTexts& t, double displaySBase, TXFWorkingData& xf,
+                            std::string& tapText, std::string& phaseText) {
+  auto num = [](const std::string& text, double def) { return static_cast<float>(ReadEntryNumberDef(text, def)); };
+  const double base = displaySBase != 0 ? displaySBase : 1;
+  xf.TargetType = t.TargetMaxMin ? 1 : 0;
+  auto readCommon = [&] {
+    xf.TableNumber = ShortStrToIntDef(t.Table, 0);
+    xf.XLDC = num(t.LDCX, 0.0001);
+    xf.RLDC = num(t.LDCR, 0);
+    xf.UseLDC = t.UseLDC;
+  };
+  auto readRegBus = [&] {
+    if (const auto bus = ReadEntryInteger(t.RegBusNum); bus && *bus > 0) xf.RegBus = *bus;
+  };
+  switch (t.Item) {
+    case 1:
+      xf.ControlType = 2;
+      tapText = t.TapRatio;
+      xf.TapMin = num(t.TapMin, 0.9);
+      xf.TapMax = num(t.TapMax, 1.1);
+      xf.Step = num(t.StepSize, 0.00625);
+      xf.RegMin = num(t.RegLow, 0.99);
+      xf.RegMax = num(t.RegHigh, 1.01);
+      readCommon();
+      readRegBus();
+      break;
+    case 2:
+      xf.ControlType = 3;
+      tapText = t.TapRatio;
+      xf.TapMin = num(t.TapMin, 0.9);
+      xf.TapMax = num(t.TapMax, 1.1);
+      xf.Step = num(t.StepSize, 0.00625);
+      xf.RegMin = static_cast<float>(num(t.RegLow, -10) / base);
+      xf.RegMax = static_cast<float>(num(t.RegHigh, 10) / base);
+      readCommon();
+      break;
+    case 3:
+      xf.ControlType = 4;
+      phaseText = t.TapRatio;
+      xf.TapMin = num(t.TapMin, -30);
+      xf.TapMax = num(t.TapMax, 30);
+      xf.Step = num(t.StepSize, 2);
+      xf.RegMin = static_cast<float>(num(t.RegLow, 0) / base);
+      xf.RegMax = static_cast<float>(num(t.RegHigh, 0) / base);
+      readCommon();
+      readRegBus();
+      break;
+    default:
+      xf.ControlType = 0;
+      break;
+  }
+}
+
+namespace {
+TXFBases BasesOf(const TXFWorkingData& xf, const TXFSystemValues& v) {
+  return {xf.FixedTapFrom, xf.FixedTapTo, xf.NominalKVFrom, xf.NominalKVTo, xf.MVABase, v.BusKVFrom, v.BusKVTo};
+}
+}  // namespace
+
+TXFBaseTexts XFBaseTextsFor(const TXFSystemValues& v, const TXFWorkingData& xf, double systemBase,
+                            int powerUnitMultiplier, bool phaseShifter) {
+  const TXFBases b = BasesOf(xf, v);
+  const double zf = XFImpedanceFactor(b, systemBase);
+  const double yf = XFAdmittanceFactor(b, systemBase);
+  TXFBaseTexts t;
+  t[kBaseR] = EntryText(9, 6, v.R / zf);
+  t[kBaseX] = EntryText(9, 6, v.X / zf);
+  t[kBaseB] = EntryText(9, 6, v.B / yf);
+  t[kBaseG] = EntryText(9, 6, v.G / yf);
+  t[kBaseBmag] = EntryText(9, 6, v.MagB / yf);
+  t[kBaseGmag] = EntryText(9, 6, v.MagG / yf);
+  if (phaseShifter) {
+    t[kBaseTap] = t[kBaseTapMin] = t[kBaseTapMax] = t[kBaseTapStep] = "phase angle";
+  } else {
+    t[kBaseTap] = EntryText(9, 6, XFTapToTransformerBase(b, false, v.Tap));
+    t[kBaseTapMin] = EntryText(9, 6, XFTapToTransformerBase(b, false, xf.TapMin));
+    t[kBaseTapMax] = EntryText(9, 6, XFTapToTransformerBase(b, false, xf.TapMax));
+    t[kBaseTapStep] = EntryText(9, 6, XFTapToTransformerBase(b, true, xf.Step));
+  }
+  t[kBaseFTapFrom] = EntryText(9, 6, xf.FixedTapFrom);
+  t[kBaseFTapTo] = EntryText(9, 6, xf.FixedTapTo);
+  t[kBaseNomKVFrom] = EntryText(9, 2, xf.NominalKVFrom);
+  t[kBaseNomKVTo] = EntryText(9, 2, xf.NominalKVTo);
+  t[kBaseMVA] = EntryText(9, 2, xf.MVABase * powerUnitMultiplier);
+  return t;
+}
+
+void ReadXFBaseTexts(const TXFBaseTexts& t, double systemBase, int powerUnitMultiplier, bool phaseShifter,
+                     TXFWorkingData& xf, TXFSystemValues& v) {
+  auto num = [&](int f) { return ReadEntryNumberDef(t[static_cast<std::size_t>(f)], 0); };
+  auto single = [](double value) { return static_cast<double>(static_cast<float>(value)); };
+  xf.FixedTapFrom = static_cast<float>(num(kBaseFTapFrom));
+  xf.FixedTapTo = static_cast<float>(num(kBaseFTapTo));
+  xf.NominalKVFrom = static_cast<float>(num(kBaseNomKVFrom));
+  xf.NominalKVTo = static_cast<float>(num(kBaseNomKVTo));
+  xf.MVABase = static_cast<float>(num(kBaseMVA) / (powerUnitMultiplier != 0 ? powerUnitMultiplier : 1));
+  const TXFBases b = BasesOf(xf, v);
+  const double zf = XFImpedanceFactor(b, systemBase);
+  const double yf = XFAdmittanceFactor(b, systemBase);
+  v.R = single(num(kBaseR) * zf);
+  v.X = single(num(kBaseX) * zf);
+  v.B = single(num(kBaseB) * yf);
+  v.G = single(num(kBaseG) * yf);
+  v.MagB = single(num(kBaseBmag) * yf);
+  v.MagG = single(num(kBaseGmag) * yf);
+  if (!phaseShifter) {
+    v.Tap = single(XFTapToSystemBase(b, false, num(kBaseTap)));
+    xf.TapMax = static_cast<float>(XFTapToSystemBase(b, false, num(kBaseTapMax)));
+    xf.TapMin = static_cast<float>(XFTapToSystemBase(b, false, num(kBaseTapMin)));
+    xf.Step = static_cast<float>(XFTapToSystemBase(b, true, num(kBaseTapStep)));
+  }
 }
 
 }  // namespace ky

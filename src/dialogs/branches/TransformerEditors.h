@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace ky {
 
 class TPowerSystem;
+struct TXFWorkingData;
 class TXFCorrection;
 
 // ---- Control options ----
@@ -77,5 +79,37 @@ const char* XFBaseFieldCaption(int field);
 // taps, nominal kV and MVA base that is not above 0; the message for the user, empty when
 // all pass. A phase shifter's four tap texts count as 1.
 std::u16string CheckXFBaseTexts(const TXFBaseTexts& texts, bool phaseShifter);
+
+
+// ---- The control options dialog's texts, filled from and read back into the branch
+//      dialog's transformer data ----
+struct TControlOptionTexts {
+  int Item = 0;  // 0 none, 1 voltage, 2 reactive power, 3 phase shift
+  std::string RegBusNum, RegLow, RegHigh, TapMin, TapMax, StepSize, Table, TapRatio, LDCX, LDCR;
+  bool UseLDC = false;
+  bool TargetMaxMin = false;
+};
+// The texts for the data, the tap and phase texts of the branch dialog and the display
+// power base (the reactive and real power ranges are shown in it).
+TControlOptionTexts ControlOptionTextsOf(const TXFWorkingData& xf, const std::string& tapText,
+                                         const std::string& phaseText, double displaySBase);
+// The data after OK; the tap or phase text of the branch dialog takes the dialog's ratio
+// text. Numbers that do not read take the defaults of the type.
+void ReadControlOptionTexts(const TControlOptionTexts& texts, double displaySBase, TXFWorkingData& xf,
+                            std::string& tapText, std::string& phaseText);
+
+// ---- The transformer bases command of the branch dialog ----
+// The system-base values of the branch dialog's edits and the terminal buses' nominal kV.
+struct TXFSystemValues {
+  double R = 0, X = 0, B = 0, G = 0, MagG = 0, MagB = 0, Tap = 1;
+  double BusKVFrom = 0, BusKVTo = 0;
+};
+// The texts the base parameters dialog opens with: every value on the transformer's bases.
+TXFBaseTexts XFBaseTextsFor(const TXFSystemValues& v, const TXFWorkingData& xf, double systemBase,
+                            int powerUnitMultiplier, bool phaseShifter);
+// The dialog's checked texts back: the bases into the transformer data, the values on the
+// system bases into V (the tap, limits and step only when not a phase shifter).
+void ReadXFBaseTexts(const TXFBaseTexts& texts, double systemBase, int powerUnitMultiplier, bool phaseShifter,
+                     TXFWorkingData& xf, TXFSystemValues& v);
 
 }  // namespace ky

@@ -9,13 +9,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/branches/LineCalculators.h"
+#include "dialogs/branches/TransformerEditors.h"
+#include "dialogs/branches/forms/LineCalculatorDialogs.h"
+#include "dialogs/branches/forms/TransformerDialogs.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "network/branches/LineParameterCalculator.h"
+#include "network/branches/XFormer.h"
+#include "options/SolutionOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
@@ -24,6 +33,8 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
+
+#include <cmath>
 
 namespace ky {
 
@@ -141,10 +152,31 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   form->addRow("Shunt Conductance (G)", g_);
   form->addRow("Magnetizing Conductance", magG_);
   form->addRow("Magnetizing Susceptance", magB_);
+  hasShunts_ = new QCheckBox("Has Line Shunts", params);
+  hasShunts_->setObjectName("cbHasLineShunts");
+  hasShunts_->setEnabled(false);
+  auto* shunts = new QPushButton("Line Shunts", params);
+  shunts->setObjectName("lineshunts");
+  connect(shunts, &QPushButton::clicked, this, &TLineDisplayOptions::LineShuntsClick);
+  auto* shuntRow = new QHBoxLayout;
+  shuntRow->addWidget(hasShunts_);
+  shuntRow->addWidget(shunts);
+  form->addRow(shuntRow);
+  auto* calculate = new QPushButton("Calculate Impedances >", params);
+  calculate->setObjectName("btnCalculateImpedance");
+  auto* menu = new QMenu(calculate);
+  connect(menu->addAction("From Per Distance Impedances"), &QAction::triggered, this,
+          &TLineDisplayOptions::FromPerDistanceClick);
+  connect(menu->addAction("From Conductor Type and Tower Configuration"), &QAction::triggered, this,
+          &TLineDisplayOptions::FromConductorTypeClick);
+  calculate->setMenu(menu);
   convert_ = new QPushButton(params);
   convert_->setObjectName("Convert");
   connect(convert_, &QPushButton::clicked, this, &TLineDisplayOptions::ConvertClick);
-  form->addRow(convert_);
+  auto* commandRow = new QHBoxLayout;
+  commandRow->addWidget(calculate);
+  commandRow->addWidget(convert_);
+  form->addRow(commandRow);
   pl->addLayout(form, 1);
   auto* limitsBox = new QGroupBox(Q16(ExpandCaptionPlaceholders(u"sss Limits")), params);
   limitsBox->setObjectName("gbLimits");
@@ -171,6 +203,14 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   xl->addRow("Automatic Control Enabled", psAuto_);
   controlText_ = NamedLabel(xfPage_, "labelAutomaticControl2");
   xl->addRow(controlText_);
+  controlOptions_ = new QPushButton("Change Automatic Control Options...", xfPage_);
+  controlOptions_->setObjectName("Button2");
+  xfBases_ = new QPushButton("Specify Transformer Bases and Impedances...", xfPage_);
+  xfBases_->setObjectName("btnXfrBZ");
+  xl->addRow(controlOptions_);
+  xl->addRow(xfBases_);
+  connect(controlOptions_, &QPushButton::clicked, this, &TLineDisplayOptions::ControlOptionsClick);
+  connect(xfBases_, &QPushButton::clicked, this, &TLineDisplayOptions::XFBasesClick);
   pages_->addTab(xfPage_, "Transformer Control");
 
   // Series capacitor.
@@ -321,6 +361,9 @@ void TLineDisplayOptions::Show(const TBranchEntries& e) {
   pages_->setTabVisible(pages_->indexOf(xfPage_), e.IsTransformer || isNew);
   pages_->setTabVisible(pages_->indexOf(seriesPage_), e.IsSeriesCapacitor || isNew);
   xfPage_->setEnabled(e.IsTransformer);
+  hasShunts_->setChecked(!e.LineShunts.empty());
+  controlOptions_->setEnabled(e.IsTransformer && (isNew || (ShownBranch() && ShownBranch()->XFData())));
+  xfBases_->setEnabled(e.IsTransformer && ShownBranch() && ShownBranch()->XFData());
   delete_->setEnabled(!isNew);
   ApplyViewRule();
 }
@@ -470,6 +513,129 @@ void TLineDisplayOptions::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   pages_->setCurrentIndex(0);
   if (x_->text().trimmed().isEmpty()) x_->setFocus();
+}
+
+void TLineDisplayOptions::ControlOptionsClick() {
+  if (!ps_) return;
+  entries_ = Read();
+  TXFWorkingData& xf = entries_.XF;
+  if (xf.RegBus == 0) xf.RegBus = ShownBranch() ? shown_.From : ReadEntryInteger(S(from_)).value_or(0);
+  TXFControlOptions dialog(this, *ps_, S(tap_), S(phase_), true);
+  dialog.Fill(ControlOptionTextsOf(xf, S(tap_), S(phase_), GetDisplaySBase()));
+  if (RunModalDialog(dialog) != QDialog::Accepted) return;
+  std::string tap = S(tap_), phase = S(phase_);
+  const TControlOptionTexts texts = dialog.Texts();
+  ReadControlOptionTexts(texts, GetDisplaySBase(), xf, tap, phase);
+  tap_->setText(Q(tap));
+  phase_->setText(Q(phase));
+  entries_.PhaseShifterAutoShown = texts.Item == 3;
+  autoControl_->setVisible(texts.Item != 3);
+  psAuto_->setVisible(texts.Item == 3);
+  controlText_->setText(Q16(ControlTypeText(xf.ControlType)));
+}
+
+void TLineDisplayOptions::XFBasesClick() {
+  TTRLine* b = ShownBranch();
+  if (!b || !b->XFData()) return;
+  entries_ = Read();
+  const bool phaseShifter = entries_.XF.ControlType == 4;
+  TXFSystemValues v;
+  v.R = ReadEntryNumberDef(S(r_), 0);
+  v.X = ReadEntryNumberDef(S(x_), 0);
+  v.B = ReadEntryNumberDef(S(b_), 0);
+  v.G = ReadEntryNumberDef(S(g_), 0);
+  v.MagG = ReadEntryNumberDef(S(magG_), 0);
+  v.MagB = ReadEntryNumberDef(S(magB_), 0);
+  v.Tap = ReadEntryNumberDef(S(tap_), 1);
+  v.BusKVFrom = b->GetFromBus()->GetNomVolt();
+  v.BusKVTo = b->GetToBus()->GetNomVolt();
+  TFrmXFBaseParam dialog(this, phaseShifter, XFBaseTextsFor(v, entries_.XF, GetSBase(), PowerUnitMultiplier(), phaseShifter));
+  if (RunModalDialog(dialog) != QDialog::Accepted) return;
+  ReadXFBaseTexts(dialog.Texts(), GetSBase(), PowerUnitMultiplier(), phaseShifter, entries_.XF, v);
+  r_->setText(Q(EntryText(9, 5, v.R)));
+  x_->setText(Q(EntryText(9, 5, v.X)));
+  b_->setText(Q(EntryText(9, 5, v.B)));
+  g_->setText(Q(EntryText(9, 5, v.G)));
+  magG_->setText(Q(EntryText(9, 6, v.MagG)));
+  magB_->setText(Q(EntryText(9, 6, v.MagB)));
+  if (!phaseShifter) tap_->setText(Q(EntryText(7, 5, v.Tap)));
+}
+
+void TLineDisplayOptions::FromPerDistanceClick() {
+  if (!ps_) return;
+  TTRLine* b = ShownBranch();
+  TImpedanceCalculatorValues v;
+  v.PowerBase = GetSBase();
+  v.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(fromKV_->text().toStdString(), 138));
+  if (b) {
+    v.ConductorType = b->GetConductorType();
+    v.TowerConfiguration = b->GetTowerConfiguration();
+  }
+  v.Length = ReadEntryNumberDef(S(length_), 0);
+  v.LengthUnit = TTesEnvironmentOptions::getMeasurementUnits() == 1 ? 1 : 0;
+  v.RatingsMVA = limits_->GetLimits(1).Limits;
+  v.PerUnit = {ReadEntryNumberDef(S(r_), 0), ReadEntryNumberDef(S(x_), 0.1), ReadEntryNumberDef(S(b_), 0),
+               ReadEntryNumberDef(S(g_), 0)};
+  TfrmPerUnitImpedanceCalculator calculator(this, v);
+  calculator.SetPort(port_);
+  if (RunModalDialog(calculator) != QDialog::Accepted) return;
+  const TImpedanceCalculatorValues r = calculator.TakeResults();
+  r_->setText(Q(EntryText(9, 5, r.PerUnit.R)));
+  x_->setText(Q(EntryText(9, 5, r.PerUnit.X)));
+  b_->setText(Q(EntryText(9, 5, r.PerUnit.B)));
+  g_->setText(Q(EntryText(9, 5, r.PerUnit.G)));
+  length_->setText(Q(TrimBlank(EntryText(0, 5, r.Length))));
+  limits_->SetLimits(r.RatingsMVA, 1);
+  if (b) {
+    const std::u16string none = u"None Specified";
+    b->SetConductorType(r.ConductorType == none ? std::u16string() : r.ConductorType);
+    b->SetTowerConfiguration(r.TowerConfiguration == none ? std::u16string() : r.TowerConfiguration);
+  }
+}
+
+void TLineDisplayOptions::FromConductorTypeClick() {
+  if (!ps_) return;
+  ILineParameterCalculator& calculator = LineParameterCalculator();
+  if (!calculator.Available()) {
+    port_->ShowMessage(GetMsgText("ImpedanceCalculator", "KYS_Cap_LintrovaAvailable_1"));
+    return;
+  }
+  TTRLine* b = ShownBranch();
+  TLineParameterRequest request;
+  request.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(fromKV_->text().toStdString(), 138));
+  if (b) {
+    request.ConductorType = b->GetConductorType();
+    request.TowerConfiguration = b->GetTowerConfiguration();
+  }
+  const int unit = TTesEnvironmentOptions::getMeasurementUnits() == 1 ? 1 : 0;
+  request.Length = ReadEntryNumberDef(S(length_), 0);
+  request.LengthUnit = unit;
+  request.PowerBase = GetSBase();
+  request.RatingsMVA = limits_->GetLimits(1).Limits;
+  std::string error;
+  std::optional<TCheckedLineParameters> checked;
+  if (const auto result = calculator.Calculate(request, error)) checked = CheckLineParameterResult(*result, unit, error);
+  if (!checked) {
+    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_CalculatorResultRefused") + UTF8ToWide(error));
+    return;
+  }
+  r_->setText(Q(EntryText(9, 5, checked->R)));
+  x_->setText(Q(EntryText(9, 5, checked->X)));
+  b_->setText(Q(EntryText(9, 5, checked->B)));
+  g_->setText(Q(EntryText(9, 5, checked->G)));
+  if (checked->Length) length_->setText(Q(TrimBlank(EntryText(0, 5, *checked->Length))));
+  if (checked->Ratings) limits_->SetLimits(*checked->Ratings, 1);
+  if (b) {
+    b->SetConductorType(checked->ConductorType);
+    b->SetTowerConfiguration(checked->TowerConfiguration);
+  }
+}
+
+void TLineDisplayOptions::LineShuntsClick() {
+  entries_ = Read();
+  TLineShuntOptions dialog(this, entries_.LineShunts, -1, S(from_), S(to_), S(circuit_));
+  RunModalDialog(dialog);
+  hasShunts_->setChecked(!entries_.LineShunts.empty());
 }
 
 }  // namespace ky

@@ -46,6 +46,11 @@ class TLineDisplayOptions : public QDialog {
   void FindByNumberClick();
   void DeleteClick();
   void ConvertClick();
+  void ControlOptionsClick();     // "Change Automatic Control Options..."
+  void XFBasesClick();            // "Specify Transformer Bases and Impedances..."
+  void FromPerDistanceClick();    // "From Per Distance Impedances"
+  void FromConductorTypeClick();  // "From Conductor Type and Tower Configuration"
+  void LineShuntsClick();         // a new line shunt of the working list
 
   TBranchKey ShownKey() const { return shown_; }
   // The port the saves ask through (the message sink's by default).
@@ -78,6 +83,8 @@ class TLineDisplayOptions : public QDialog {
   QComboBox* status_ = nullptr;
   QLineEdit *length_ = nullptr, *r_ = nullptr, *x_ = nullptr, *b_ = nullptr, *g_ = nullptr, *magG_ = nullptr,
             *magB_ = nullptr, *tap_ = nullptr, *phase_ = nullptr;
+  QCheckBox* hasShunts_ = nullptr;
+  QPushButton *controlOptions_ = nullptr, *xfBases_ = nullptr;
   QCheckBox *metered_ = nullptr, *autoControl_ = nullptr, *seriesCap_ = nullptr, *openZero_ = nullptr;
   QComboBox *psAuto_ = nullptr, *bypass_ = nullptr, *config_ = nullptr;
   QLabel* controlText_ = nullptr;
