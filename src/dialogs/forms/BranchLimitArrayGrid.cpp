@@ -22,7 +22,8 @@ TBranchLimitArrayGrid::TBranchLimitArrayGrid(QWidget* parent, std::string unitSu
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FillRowLabels();
-  setMinimumHeight(verticalHeader()->defaultSectionSize() * 8 + 2 * frameWidth() + 2);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFixedHeight(verticalHeader()->defaultSectionSize() * 8 + 2 * frameWidth());
 }
 
 void TBranchLimitArrayGrid::FillRowLabels() {

@@ -104,6 +104,31 @@ TEST_F(BranchEditorsTest, AChangeOfControlTypeWritesItsDefaults) {
   EXPECT_FALSE(ControlTypeDefaults(0, "", ""));
 }
 
+TEST_F(BranchEditorsTest, ControlOptionTextsReadBackIntoTheTransformerData) {
+  struct TCase {
+    std::int16_t type;
+    int item;
+    float regMin;  // as stored: reactive and real power ranges per unit of the display base
+  } cases[] = {{2, 1, 0.98F}, {3, 2, -0.1F}, {4, 3, -0.25F}, {0, 0, 0.99F}};
+  for (const TCase& t : cases) {
+    TXFWorkingData xf;
+    xf.ControlType = t.type;
+    xf.RegMin = t.regMin;
+    xf.RegBus = 7;
+    TControlOptionTexts texts = ControlOptionTextsOf(xf, "1.0250", "-5.0", 100);
+    EXPECT_EQ(texts.Item, t.item);
+    texts.RegBusNum = "9";
+    TXFWorkingData back;
+    std::string tap = "1", phase = "0";
+    ReadControlOptionTexts(texts, 100, back, tap, phase);
+    EXPECT_EQ(back.ControlType, t.type);
+    if (t.item == 0) continue;
+    EXPECT_NEAR(back.RegMin, t.regMin, 1e-4) << t.type;
+    EXPECT_EQ(back.RegBus, t.item == 2 ? 0 : 9) << t.type;  // reactive power control reads no regulated bus
+    EXPECT_EQ(t.item == 3 ? phase : tap, t.item == 3 ? "-5.0" : "1.0250");
+  }
+}
+
 // The pi equivalent from the line's ABCD constants: B = Zc sinh(γl), Y/2 = (A − 1) / B.
 std::complex<double> IndependentSeries(std::complex<double> z, std::complex<double> y, double l) {
   const std::complex<double> zc = std::sqrt(z / y), g = std::sqrt(z * y) * l;

@@ -263,6 +263,7 @@ void TfrmPerUnitImpedanceCalculator::Convert(int unit) {
 }
 
 void TfrmPerUnitImpedanceCalculator::UnitClicked(int unit) {
+  if (QAbstractButton* b = units_->button(unit)) b->setChecked(true);
   SetUnitCaptions(unit);
   if (unit != appliedUnit_) {
     const std::u16string question = GetMsgText(kUnit, "KYS_Msg_WouldYouLikeToConvert:1") +

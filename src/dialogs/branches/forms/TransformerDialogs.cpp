@@ -30,6 +30,7 @@
 #include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "network/ElementUnitHelpers.h"
 
 namespace ky {
 
@@ -271,8 +272,20 @@ TXFCorOptions::TXFCorOptions(QWidget* owner, bool editingAllowed, TPowerSystem& 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QFormLayout;
   number_ = NamedEdit(this, "XFCorNum");
+  auto* numberRow = new QHBoxLayout;
+  numberRow->addWidget(number_);
+  auto* down = new QPushButton("<", this);
+  auto* up = new QPushButton(">", this);
+  down->setObjectName("SpinDown");
+  up->setObjectName("SpinUp");
+  down->setMaximumWidth(32);
+  up->setMaximumWidth(32);
+  numberRow->addWidget(down);
+  numberRow->addWidget(up);
+  connect(down, &QPushButton::clicked, this, &TXFCorOptions::SpinDown);
+  connect(up, &QPushButton::clicked, this, &TXFCorOptions::SpinUp);
   name_ = NamedEdit(this, "xfCorName");
-  top->addRow("Transformer Impedance Correction Table Number", number_);
+  top->addRow("Transformer Impedance Correction Table Number", numberRow);
   top->addRow("Table Name", name_);
   layout->addLayout(top);
   layout->addWidget(new QLabel("Table Entries (can only be changed in Edit Mode)", this));
@@ -297,6 +310,10 @@ TXFCorOptions::TXFCorOptions(QWidget* owner, bool editingAllowed, TPowerSystem& 
   connect(buttons, &QDialogButtonBox::accepted, this, &TXFCorOptions::OKClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(save, &QPushButton::clicked, this, &TXFCorOptions::StoreTable);
+  auto* remove = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
+  remove->setObjectName("Delete");
+  remove->setVisible(editingAllowed_);
+  connect(remove, &QPushButton::clicked, this, &TXFCorOptions::DeleteClick);
   layout->addWidget(buttons);
   resize(820, 420);
 }
@@ -364,6 +381,49 @@ void TXFCorOptions::OKClick() {
   accept();
 }
 
+void TXFCorOptions::SpinUp() {
+  TXFCorrectionList& tables = ps_.XFCorrections();
+  const int at = tables.IndexOf(table_);
+  if (at < 0 || at + 1 >= tables.Count()) {
+    MessageBeep();
+    return;
+  }
+  owned_.reset();
+  LoadTable(tables.Get(at + 1), 0);
+}
+
+void TXFCorOptions::SpinDown() {
+  TXFCorrectionList& tables = ps_.XFCorrections();
+  const int at = tables.IndexOf(table_);
+  if (at <= 0) {
+    MessageBeep();
+    return;
+  }
+  owned_.reset();
+  LoadTable(tables.Get(at - 1), 0);
+}
+
+void TXFCorOptions::DeleteClick() {
+  TXFCorrectionList& tables = ps_.XFCorrections();
+  const int at = tables.IndexOf(table_);
+  if (at < 0 || !editingAllowed_) return;
+  const std::u16string text = GetMsgText("XFCorOpt", "KYS_Msg_TransformerCorrectionTableIsUsedByTransf:1") +
+                              UTF8ToWide(IntToStrWidth(table_->GetNumber(), 2)) +
+                              GetMsgText("XFCorOpt", "KYS_Msg_TransformerCorrectionTableIsUsedByTransf:2") +
+                              UTF8ToWide(IntToStrWidth(tables.CountUsers(table_), 2)) +
+                              GetMsgText("XFCorOpt", "KYS_Msg_TransformerCorrectionTableIsUsedByTransf:3");
+  if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return;
+  table_ = nullptr;
+  tables.Delete(at, true);
+  ps_.FreeSolutionStructures(true, true);
+  ps_.SetModified(true);
+  if (tables.Count() == 0) {
+    reject();
+    return;
+  }
+  LoadTable(tables.Get(std::max(0, at - 1)), 0);
+}
+
 void TXFCorOptions::InsertPoint(int column) {
   const int last = grid_->columnCount() - 1;
   if ((grid_->item(0, last) && !grid_->item(0, last)->text().isEmpty()) ||
@@ -392,6 +452,7 @@ TFrmXFBaseParam::TFrmXFBaseParam(QWidget* owner, bool phaseShifter, const TXFBas
       "The values at the right are derived from\n1. The transformer bases (below)\n2. Fixed taps (below)\n"
       "3. System bases (system MVA base, and bus nom kV)\n4. A corresponding value stored on the system bases",
       this);
+  note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   auto* upper = new QHBoxLayout;
   upper->addWidget(note, 1);
   auto* onBases = new QGroupBox("Data Specified on the Transformer Bases", this);

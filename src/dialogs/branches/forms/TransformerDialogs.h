@@ -76,6 +76,12 @@ class TXFCorOptions : public QDialog {
   int SelectedTableNumber() const;
   void StoreTable();
   void OKClick();
+  // The next or previous table of the case (a beep at the ends).
+  void SpinUp();
+  void SpinDown();
+  // Deletes the shown table after a question; the table before it is shown, or the dialog
+  // closes when none is left.
+  void DeleteClick();
   void InsertPoint(int column);
   void DeletePoint(int column);
   QTableWidget* Points() const { return grid_; }

@@ -16,6 +16,7 @@
 #include "dialogs/branches/forms/TransformerDialogs.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "files/NativeCaseFixture.h"
 #include "network/branches/LineParameterCalculator.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/XFCorrection.h"
@@ -27,8 +28,8 @@ namespace ky {
 namespace branch_command_dialogs_test {
 
 void Render(QWidget& w, const char* name) {
-  w.resize(w.sizeHint().expandedTo(w.size()));
   w.show();
+  w.adjustSize();
   QApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../" + name + ".png")));
   w.hide();
@@ -141,6 +142,14 @@ TEST_F(BranchCommandDialogsTest, CorrectionTablesSortTheirPointsAndSayWhyANewOne
   EXPECT_EQ(tables.Points()->item(0, 1)->text().trimmed().toStdString(), "1.00000");
   EXPECT_TRUE(tables.Number()->isReadOnly());
   Render(tables, "xf-correction-tables");
+  // Deleting the only table frees its users' links and closes the dialog.
+  xf_->XFData()->SetCorrectionTable(4, stored);
+  sink_.answers = {KyResultYes};
+  tables.show();
+  tables.DeleteClick();
+  EXPECT_EQ(ps_.XFCorrections().Count(), 0);
+  EXPECT_EQ(xf_->XFData()->GetCorrectionTableNumber(), 0);
+  EXPECT_FALSE(tables.isVisible());
 }
 
 TEST_F(BranchCommandDialogsTest, TransformerBasesRefuseBadEntriesAndConvertBack) {
@@ -275,6 +284,46 @@ TEST_F(BranchCommandDialogsTest, LineShuntsProposeAFreeIDAndRefuseNoAdmittanceFi
   dialog.OKClick();
   ASSERT_EQ(line->LineShunts().size(), 1U);
   EXPECT_FLOAT_EQ(line->LineShunts()[0]->GetB(), 0.04F);
+}
+
+TEST_F(BranchCommandDialogsTest, AWindingConvertedToALineTakesItsTransformerAtOnceAndTheLastDeleteCloses) {
+  TOPFSystem ps("every kind");
+  test::BuildEveryKindCase(ps);
+  test::AddCompositeBranches(ps);
+  const int transformers = ps.ThreeWindingXFCount();
+  ASSERT_GT(transformers, 0);
+  TTRLine* winding = ps.FindBranch(3, 7, "1");
+  ASSERT_NE(winding, nullptr);
+  ASSERT_NE(winding->GetThreeWindingXF(), nullptr);
+  {
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(winding, ps);
+    EXPECT_TRUE(dialog.Edit("magG")->isReadOnly());
+    sink_.answers = {KyResultYes};
+    dialog.ConvertClick();
+    EXPECT_EQ(ps.ThreeWindingXFCount(), transformers - 1);
+    EXPECT_FALSE(winding->IsTransformer());
+    EXPECT_EQ(winding->GetThreeWindingXF(), nullptr);
+  }
+  // Deleting the last branch of the list shows the one before; the only one closes.
+  TTRLine* last = ps.FirstBranch();
+  while (last->NextBranch()) last = last->NextBranch();
+  const TBranchKey before = KeyOfBranch(*last->PrevBranch());
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(last, ps);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(dialog.ShownKey(), before);
+  while (ps.BranchCount() > 1) {
+    TTRLine* other = ps.FirstBranch();
+    if (KeyOfBranch(*other) == dialog.ShownKey()) other = other->NextBranch();
+    ps.DeleteBranch(other);
+  }
+  dialog.show();
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps.BranchCount(), 0);
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace branch_command_dialogs_test
