@@ -183,6 +183,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* ll = new QVBoxLayout(limitsBox);
   limits_ = new TBranchLimitArrayGrid(limitsBox, "");
   ll->addWidget(limits_);
+  ll->addStretch();
   pl->addWidget(limitsBox);
   pages_->addTab(params, "Parameters");
 
@@ -241,19 +242,39 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   static const char* const names[kFaultEdits] = {"ZerREdit",   "ZerXEdit",   "ZerCEdit",    "FromGShunt",
                                                  "FromBShunt", "ToGShunt",   "ToBShunt",    "GroundREdit",
                                                  "GroundXEdit", "GroundR2Edit", "GroundX2Edit"};
-  static const char* const labels[kFaultEdits] = {"Zero Seq. R:", "Zero Seq. X:", "Zero Seq. C:", "From G:",
-                                                  "From B:",      "To G:",        "To B:",        "Ground R:",
-                                                  "Ground X:",    "Ground R2:",   "Ground X2:"};
+  static const char* const labels[kFaultEdits] = {"R :", "X :", "C :", "From G:", "From B:", "To G:",
+                                                  "To B:", "R :", "X :", "R2 :", "X2 :"};
+  auto* impedance = new QGroupBox("Zero Sequence Impedance", fault);
+  auto* shuntBox = new QGroupBox("Zero Sequence Line Shunt Admittance", fault);
+  auto* ground = new QGroupBox("Ground Impedance", fault);
+  ground->setObjectName("GroundImpedance");
+  auto* il = new QFormLayout(impedance);
+  auto* sl2 = new QGridLayout(shuntBox);
+  auto* gl = new QGridLayout(ground);
   for (int i = 0; i < kFaultEdits; ++i) {
-    fault_[static_cast<std::size_t>(i)] = NamedEdit(fault, names[i]);
-    fl->addWidget(new QLabel(labels[i], fault), 1 + i / 2, (i % 2) * 2);
-    fl->addWidget(fault_[static_cast<std::size_t>(i)], 1 + i / 2, (i % 2) * 2 + 1);
-    connect(fault_[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
-            [this] { entries_.FaultDefaultsShown = false; });
+    QWidget* parent = i <= kC0 ? static_cast<QWidget*>(impedance) : i <= kToB ? static_cast<QWidget*>(shuntBox) : ground;
+    QLineEdit* edit = NamedEdit(parent, names[i]);
+    fault_[static_cast<std::size_t>(i)] = edit;
+    if (i <= kC0) {
+      il->addRow(labels[i], edit);
+    } else if (i <= kToB) {
+      const int k = i - kFromG;
+      sl2->addWidget(new QLabel(labels[i], shuntBox), k / 2, (k % 2) * 2);
+      sl2->addWidget(edit, k / 2, (k % 2) * 2 + 1);
+    } else {
+      const int k = i - kGroundR;
+      gl->addWidget(new QLabel(labels[i], ground), k / 2, (k % 2) * 2);
+      gl->addWidget(edit, k / 2, (k % 2) * 2 + 1);
+    }
+    connect(edit, &QLineEdit::textEdited, this, [this] { entries_.FaultDefaultsShown = false; });
   }
+  fl->addWidget(impedance, 1, 0, 2, 2);
+  fl->addWidget(shuntBox, 1, 2, 1, 2);
+  fl->addWidget(ground, 2, 2, 1, 2);
   openZero_ = new QCheckBox("Treat as open circuit in zero sequence", fault);
   openZero_->setObjectName("OpenZeroSeqCheckBox");
-  fl->addWidget(openZero_, 7, 0, 1, 4);
+  fl->addWidget(openZero_, 3, 0, 1, 4);
+  fl->setRowStretch(4, 1);
   connect(config_, &QComboBox::activated, this, [this] { entries_.FaultDefaultsShown = false; });
   connect(openZero_, &QCheckBox::clicked, this, [this](bool checked) {
     entries_.FaultDefaultsShown = !checked && entries_.FaultDefaultsShown;
@@ -348,6 +369,7 @@ void TLineDisplayOptions::Show(const TBranchEntries& e) {
   bypass_->setEnabled(e.IsSeriesCapacitor);
   config_->setCurrentIndex(e.Configuration);
   config_->setEnabled(e.IsTransformer);
+  if (auto* ground = findChild<QGroupBox*>("GroundImpedance")) ground->setEnabled(e.IsTransformer);
   for (std::size_t i = 0; i < fault_.size(); ++i) fault_[i]->setText(Q(e.Fault[i]));
   openZero_->setChecked(e.OpenInZero);
   for (std::size_t i = 0; i < 4; ++i) {
