@@ -164,44 +164,27 @@ TControlOptionTexts ControlOptionTextsOf(const TXFWorkingData& xf, const std::st
   t.LDCX = EntryText(7, 5, xf.XLDC);
   t.LDCR = EntryText(7, 5, xf.RLDC);
   t.UseLDC = xf.UseLDC;
-  switch (xf.ControlType) {
-    case 2:
-      t.Item = 1;
-      t.TapRatio = tapText;
-      t.TapMin = EntryText(6, 4, xf.TapMin);
-      t.TapMax = EntryText(6, 4, xf.TapMax);
-      t.StepSize = EntryText(7, 5, xf.Step);
-      t.RegLow = EntryText(6, 4, xf.RegMin);
-      t.RegHigh = EntryText(6, 4, xf.RegMax);
-      break;
-    case 3:
-      t.Item = 2;
-      t.TapRatio = tapText;
-      t.TapMin = EntryText(6, 4, xf.TapMin);
-      t.TapMax = EntryText(6, 4, xf.TapMax);
-      t.StepSize = EntryText(7, 5, xf.Step);
-      t.RegLow = EntryText(7, 1, xf.RegMin * displaySBase);
-      t.RegHigh = EntryText(7, 1, xf.RegMax * displaySBase);
-      break;
-    case 4:
-      t.Item = 3;
-      t.TapRatio = phaseText;
-      t.TapMin = EntryText(6, 1, xf.TapMin);
-      t.TapMax = EntryText(6, 1, xf.TapMax);
-      t.StepSize = EntryText(6, 1, xf.Step);
-      t.RegLow = EntryText(6, 1, xf.RegMin * displaySBase);
-      t.RegHigh = EntryText(6, 1, xf.RegMax * displaySBase);
-      break;
-    default:
-      t.Item = 0;
-      t.TapRatio = tapText;
-      t.TapMin = EntryText(6, 4, 0.9);
-      t.TapMax = EntryText(6, 4, 1.1);
-      t.StepSize = EntryText(7, 5, 0.00625);
-      t.RegLow = EntryText(6, 4, 0.99);
-      t.RegHigh = EntryText(6, 4, 1.01);
-      break;
-  }
+  // Per type: the item, the ratio text, the (width, decimals) of the tap limits and of the
+  // step, and of the regulation range with its scale.
+  struct TLayout {
+    int item;
+    bool phase;
+    int tapWidth, tapDecimals, stepWidth, stepDecimals, regWidth, regDecimals;
+    double regScale;
+  };
+  const TLayout layout = xf.ControlType == 2   ? TLayout{1, false, 6, 4, 7, 5, 6, 4, 1}
+                         : xf.ControlType == 3 ? TLayout{2, false, 6, 4, 7, 5, 7, 1, displaySBase}
+                         : xf.ControlType == 4 ? TLayout{3, true, 6, 1, 6, 1, 6, 1, displaySBase}
+                                               : TLayout{0, false, 6, 4, 7, 5, 6, 4, 1};
+  // Without a control type the factory values are shown.
+  const bool none = layout.item == 0;
+  t.Item = layout.item;
+  t.TapRatio = layout.phase ? phaseText : tapText;
+  t.TapMin = EntryText(layout.tapWidth, layout.tapDecimals, none ? 0.9 : xf.TapMin);
+  t.TapMax = EntryText(layout.tapWidth, layout.tapDecimals, none ? 1.1 : xf.TapMax);
+  t.StepSize = EntryText(layout.stepWidth, layout.stepDecimals, none ? 0.00625 : xf.Step);
+  t.RegLow = EntryText(layout.regWidth, layout.regDecimals, none ? 0.99 : xf.RegMin * layout.regScale);
+  t.RegHigh = EntryText(layout.regWidth, layout.regDecimals, none ? 1.01 : xf.RegMax * layout.regScale);
   return t;
 }
 

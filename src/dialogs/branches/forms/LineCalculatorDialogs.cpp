@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/LineParameterCalculator.h"
@@ -27,13 +28,6 @@ namespace ky {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly = false) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setReadOnly(readOnly);
-  return edit;
-}
 
 double Value(const QLineEdit* edit) { return ReadEntryNumberDef(edit->text().toStdString(), 0); }
 

@@ -21,6 +21,7 @@
 #include "dialogs/branches/forms/LineCalculatorDialogs.h"
 #include "dialogs/branches/forms/TransformerDialogs.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "network/branches/LineParameterCalculator.h"
 #include "network/branches/XFormer.h"
@@ -43,19 +44,6 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly = false) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setReadOnly(readOnly);
-  return edit;
-}
-
-QLabel* NamedLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  return label;
-}
 
 std::u16string ControlTypeText(int type) {
   const char* key = type == 2   ? "KYS_Cap_VoltageRegulationAVR"

@@ -18,6 +18,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -38,13 +39,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Cap(const char* key) { return QString::fromStdU16String(GetMsgText("XFCtrlOpt", key)); }
-
-QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly = false) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setReadOnly(readOnly);
-  return edit;
-}
 
 const char* const kTypeItems[4] = {"No Automatic Control", "Voltage Regulation (AVR)", "Reactive Power Control",
                                    "Phase Shift Control"};
