@@ -365,6 +365,29 @@ TEST_F(BranchSaveTest, ANewBranchStartsWithAnEmptyReactanceAndNeedsOne) {
   EXPECT_EQ(r.Shown, (TBranchKey{3, 13, " 1"}));
 }
 
+TEST_F(BranchSaveTest, OwnersAreWrittenAsAContiguousRun) {
+  struct TCase {
+    std::array<std::string, 4> numbers;
+    int owners;
+  } cases[] = {{{"1", "", "3", "4"}, 1}, {{"1", "3", "", "4"}, 2}, {{"1", "3", "4", "5"}, 4}};
+  for (const TCase& t : cases) {
+    TBranchEntries e = Load({1, 2, "1"});
+    e.OwnerNumber = t.numbers;
+    e.OwnerPercent = {"40", "20", "20", "20"};
+    ASSERT_TRUE(SaveBranchEntries(ps_, {1, 2, "1"}, e, loaded_, port_).Accepted);
+    const TTRLine& line = *FindBranchOfKey(ps_, {1, 2, "1"});
+    EXPECT_EQ(std::max(1, GetOwnerCount(line)), t.owners) << t.numbers[1];
+    EXPECT_EQ(GetBranchOwnerNumber(line, 1), 1);
+  }
+  // A share that is no number is refused and nothing changes.
+  TBranchEntries e = Load({1, 2, "1"});
+  e.OwnerPercent[0] = "lots";
+  const std::string before = test::BranchAux(ps_);
+  EXPECT_FALSE(SaveBranchEntries(ps_, {1, 2, "1"}, e, loaded_, port_).Accepted);
+  EXPECT_EQ(test::BranchAux(ps_), before);
+  ASSERT_EQ(port_.messages.size(), 1U);
+}
+
 TEST_F(BranchSaveTest, LengthsOwnersSequenceDataAndTables) {
   TTRLine* line = FindBranchOfKey(ps_, {1, 2, "1"});
   line->SetLength(10);
@@ -379,16 +402,12 @@ TEST_F(BranchSaveTest, LengthsOwnersSequenceDataAndTables) {
   TBranchEntries e = Load({1, 2, "1"});
   EXPECT_EQ(e.Fault[kR0], EntryText(9, 6, 2.5 * std::round(line->GetR() * 1e5) / 1e5));
   EXPECT_EQ(e.Fault[kC0], EntryText(9, 6, std::round(line->GetB() * 1e5) / 1e5));
-  // Owners: an empty second owner ignores the third and fourth.
-  e.OwnerNumber = {"1", "", "3", "4"};
-  e.OwnerPercent = {"50", "20", "20", "10"};
   // The sequence record exists only while the page is off its defaults.
   e.FaultDefaultsShown = false;
   e.Fault[kToB] = "0.5";
   ASSERT_TRUE(SaveBranchEntries(ps_, {1, 2, "1"}, e, loaded_, port_).Accepted);
   ASSERT_NE(FaultSolverOf(ps_), nullptr);
   EXPECT_NE(FaultSolverOf(ps_)->FindLineSC(line), nullptr);
-  EXPECT_EQ(GetOwnerCount(*line) <= 1, true);
   e = Load({1, 2, "1"});
   e.Fault[kToB] = EntryText(9, 6, 0);
   ASSERT_TRUE(SaveBranchEntries(ps_, {1, 2, "1"}, e, loaded_, port_).Accepted);
