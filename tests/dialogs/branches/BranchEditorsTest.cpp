@@ -343,6 +343,17 @@ TEST_F(BranchSaveTest, OnlyTheEditedTextsAreWrittenAndTheBaseCaseViewWritesNothi
   EXPECT_FLOAT_EQ(static_cast<float>(FindBranchOfKey(ps_, {1, 2, "1"})->GetX()), 0.1F);
 }
 
+TEST_F(BranchSaveTest, SavingEveryBranchUnchangedChangesNoRecord) {
+  const std::string before = test::BranchAux(ps_);
+  std::vector<TBranchKey> keys;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) keys.push_back(KeyOfBranch(*b));
+  for (const TBranchKey& key : keys) {
+    const TBranchEntries e = Load(key);
+    EXPECT_TRUE(SaveBranchEntries(ps_, key, e, loaded_, port_).Accepted) << key.From << "-" << key.To;
+  }
+  EXPECT_EQ(test::ChangedLines(before, test::BranchAux(ps_)), std::vector<std::string>{});
+}
+
 TEST_F(BranchSaveTest, ANewBranchStartsWithAnEmptyReactanceAndNeedsOne) {
   TBranchEntries e = LoadBranchEntries(ps_, nullptr, 0, 0, loaded_);
   EXPECT_EQ(e.Circuit, " 1");

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "network/ElementUnitHelpers.h"
 #include "dialogs/branches/LineCalculators.h"
 #include "dialogs/branches/TransformerEditors.h"
 #include "dialogs/branches/forms/LineCalculatorDialogs.h"
@@ -102,12 +104,19 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* up = new QToolButton(ids);
   up->setArrowType(Qt::RightArrow);
   up->setObjectName("SpinUp");
+  auto* findNames = new QPushButton("Find By Names", ids);
+  auto* find = new QPushButton("Find ...", ids);
+  find->setObjectName("btnFind");
   nav->addWidget(findNumbers);
+  nav->addWidget(findNames);
+  nav->addWidget(find);
   nav->addWidget(down);
   nav->addWidget(up);
   nav->addStretch();
   grid->addLayout(nav, 5, 0, 1, 5);
   connect(findNumbers, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNumberClick);
+  connect(findNames, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNameClick);
+  connect(find, &QPushButton::clicked, this, &TLineDisplayOptions::FindClick);
   connect(up, &QToolButton::clicked, this, &TLineDisplayOptions::SpinUp);
   connect(down, &QToolButton::clicked, this, &TLineDisplayOptions::SpinDown);
   top->addWidget(ids);
@@ -467,6 +476,36 @@ void TLineDisplayOptions::FindByNumberClick() {
   }
   port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_LineDoesNotExist"));
   LoadFromBranch(ShownBranch(), *ps_);
+}
+
+void TLineDisplayOptions::FindByNameClick() {
+  if (!ps_) return;
+  const std::string fromName = TrimBlank(S(fromName_));
+  const std::string toName = TrimBlank(S(toName_));
+  TBus* from = ps_->GetBusByName(fromName);
+  TBus* to = ps_->GetBusByName(toName);
+  if (from && to) {
+    if (TTRLine* b = from->FindBranch(to, RightJustifyText(TrimBlank(S(circuit_)), 2))) {
+      LoadFromBranch(b, *ps_);
+      return;
+    }
+    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusesFoundButNotLine"));
+    return;
+  }
+  MessageBeep();
+  for (const auto& [bus, name] : {std::pair{from, fromName}, std::pair{to, toName}})
+    if (!bus)
+      port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:1") + UTF8ToWide(name) +
+                         GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:2"));
+}
+
+void TLineDisplayOptions::FindClick() {
+  if (!ps_) return;
+  ChooseObjectOfClass(ps_, &TTRLine::StaticClass(), this, [this](TKyObject* object) { MoveToObject(object); });
+}
+
+void TLineDisplayOptions::MoveToObject(TKyObject* object) {
+  if (auto* b = dynamic_cast<TTRLine*>(object); b && ps_) LoadFromBranch(b, *ps_);
 }
 
 void TLineDisplayOptions::DeleteClick() {

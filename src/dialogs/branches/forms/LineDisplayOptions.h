@@ -23,6 +23,7 @@ namespace ky {
 
 class TBranchLimitArrayGrid;
 class TPowerSystem;
+class TKyObject;
 class TTRLine;
 
 class TLineDisplayOptions : public QDialog {
@@ -44,6 +45,11 @@ class TLineDisplayOptions : public QDialog {
   void SpinUp();        // the next branch of the case's list
   void SpinDown();      // the previous one
   void FindByNumberClick();
+  void FindByNameClick();
+  // "Find ...": the object chooser, each branch chosen shown.
+  void FindClick();
+  // Shows the object when it is a branch (the chooser's callback).
+  void MoveToObject(TKyObject* object);
   void DeleteClick();
   void ConvertClick();
   void ControlOptionsClick();     // "Change Automatic Control Options..."

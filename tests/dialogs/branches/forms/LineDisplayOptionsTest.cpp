@@ -137,6 +137,36 @@ TEST_F(LineDisplayOptionsTest, SpinDeleteAndConvert) {
   EXPECT_EQ(sink_.boxes.size(), 2U);
 }
 
+TEST_F(LineDisplayOptionsTest, FindByNumbersNamesAndTheChoosersCallback) {
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(1, 2), ps_);
+  struct TCase {
+    const char *from, *to, *circuit;
+    bool byName;
+    int boxes;
+    TBranchKey shown;
+  } cases[] = {
+      {"2", "3", "1", false, 0, {2, 3, "1"}},
+      {"2", "3", "9", false, 1, {2, 3, "1"}},  // no such branch: said, the shown one reloaded
+      {"BUS1", "BUS5", "1", true, 0, {1, 5, "1"}},
+      {"BUS1", "NOWHERE", "1", true, 1, {1, 5, "1"}},
+  };
+  for (const TCase& t : cases) {
+    sink_.boxes.clear();
+    dialog.Edit(t.byName ? "fBusName" : "EfBusNum")->setText(t.from);
+    dialog.Edit(t.byName ? "tBusName" : "EtBusNum")->setText(t.to);
+    dialog.Edit("ECircuit")->setText(t.circuit);
+    if (t.byName)
+      dialog.FindByNameClick();
+    else
+      dialog.FindByNumberClick();
+    EXPECT_EQ(sink_.boxes.size(), static_cast<std::size_t>(t.boxes)) << t.to;
+    EXPECT_EQ(FindBranchOfKey(ps_, dialog.ShownKey()), FindBranchOfKey(ps_, t.shown)) << t.to;
+  }
+  dialog.MoveToObject(Branch(2, 3));
+  EXPECT_EQ(FindBranchOfKey(ps_, dialog.ShownKey()), Branch(2, 3));
+}
+
 TEST_F(LineDisplayOptionsTest, RendersReadably) {
   TLineDisplayOptions dialog;
   TTRLine* xf = nullptr;
