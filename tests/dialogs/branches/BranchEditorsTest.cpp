@@ -343,6 +343,30 @@ TEST_F(BranchSaveTest, OnlyTheEditedTextsAreWrittenAndTheBaseCaseViewWritesNothi
   EXPECT_FLOAT_EQ(static_cast<float>(FindBranchOfKey(ps_, {1, 2, "1"})->GetX()), 0.1F);
 }
 
+TEST_F(BranchSaveTest, AnEntryThatIsNoNumberIsRefusedBeforeAnythingIsWritten) {
+  struct TCase {
+    void (*spoil)(TBranchEntries&);
+    const char* message;
+  } cases[] = {
+      {[](TBranchEntries& e) { e.R = "abc"; }, "Invalid Series Resistance (R) specified."},
+      {[](TBranchEntries& e) { e.Length = "ten"; }, "Invalid Length specified."},
+      {[](TBranchEntries& e) { e.Limits[2] = "x"; }, "Invalid Limit C specified: x"},
+      {[](TBranchEntries& e) { e.Fault[kToB] = "?"; }, "Invalid Zero Sequence specified."},
+  };
+  const std::string before = test::BranchAux(ps_);
+  for (const TCase& t : cases) {
+    TBranchEntries e = Load({1, 2, "1"});
+    e.X = "0.3";  // a good entry that must not be written either
+    t.spoil(e);
+    port_.messages.clear();
+    EXPECT_FALSE(SaveBranchEntries(ps_, {1, 2, "1"}, e, loaded_, port_).Accepted) << t.message;
+    ASSERT_EQ(port_.messages.size(), 1U);
+    EXPECT_EQ(port_.messages[0], t.message);
+    EXPECT_EQ(test::BranchAux(ps_), before);
+    EXPECT_FALSE(ps_.GetModified());
+  }
+}
+
 TEST_F(BranchSaveTest, SavingEveryBranchUnchangedChangesNoRecord) {
   const std::string before = test::BranchAux(ps_);
   std::vector<TBranchKey> keys;
