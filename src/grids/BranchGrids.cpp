@@ -111,15 +111,20 @@ void TKyBasicLineStringGrid::DoInsert() {
   NotifyInvalidate();
 }
 
+int ShowBranchDialog(TPowerSystem* ps, TTRLine* branch, void* onelineForm) {
+  if (!branch) return KyResultCancel;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(IsRunMode() ? case_dialog::BranchInformation : case_dialog::BranchOptions);
+  request.Case = ps;
+  request.Record = branch;
+  request.OnelineForm = onelineForm;
+  return KyShowCaseDialog(request);
+}
+
 void TKyBasicLineStringGrid::DoShowDialog() {
   TTRLine* branch = CurrentBranch();
   if (!branch) return;
-  TKyCaseDialogRequest request;
-  request.Dialog = std::string(IsRunMode() ? case_dialog::BranchInformation : case_dialog::BranchOptions);
-  request.Case = GetPowerSystem();
-  request.Record = branch;
-  request.OnelineForm = OnelineForm();
-  KyShowCaseDialog(request);
+  ShowBranchDialog(GetPowerSystem(), branch, OnelineForm());
   if (!IsRunMode()) NotifyInvalidate();
   RefreshData();
 }

@@ -47,6 +47,11 @@ inline constexpr std::string_view NewInterfaceFromBranches = "Create Interface F
 inline constexpr std::string_view LineShuntInformation = "Line Shunt Information";
 }  // namespace case_dialog
 
+// The branch's dialog as the mode asks (the edit-mode "Branch Options" or the run-mode
+// information dialog), through the case dialog hook; its modal result. Nothing without a
+// branch.
+int ShowBranchDialog(TPowerSystem* ps, TTRLine* branch, void* onelineForm);
+
 class TKyBasicLineStringGrid : public TKyStringGridPS {
  public:
   TKyBasicLineStringGrid(TPowerSystem* ps, int defaultColumnWidth, TKyStringGridCust* layout,

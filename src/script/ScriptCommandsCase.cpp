@@ -21,7 +21,10 @@
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "foundation/TextToNumber.h"
+#include "network/branches/LineParameterCalculator.h"
 #include "network/branches/TRLine.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
@@ -495,6 +498,80 @@ class TGenForceLDCRCC final : public TScriptCommandClass {
   }
 };
 
+// ---- CalculateRXBGFromLengthConfigCondType([filter]) ----
+// Every branch of the filter that names a conductor type and a tower configuration gets R,
+// X, B, G, length and ratings from the line-parameter calculator. Every answer is checked
+// before the first branch changes: one refused answer leaves every branch as it was.
+class TCalculateRXBGFromLengthConfigCondType final : public TScriptCommandClass {
+ public:
+  TCalculateRXBGFromLengthConfigCondType()
+      : TScriptCommandClass("CalculateRXBGFromLengthConfigCondType", TScriptModeRule::Any, 0, 1) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    std::uint8_t kind = 0;
+    TKyObject* filter = nullptr;
+    if (ResolveObjectFilter(model, TTRLine::StaticClass(), Arg(arguments, 0), kind, filter)) return true;
+    errorText = "names no branch filter \"" + Arg(arguments, 0) + "\".";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    ILineParameterCalculator& calculator = LineParameterCalculator();
+    if (!calculator.Available()) {
+      errorText = "no line parameter calculator is installed.";
+      return false;
+    }
+    std::uint8_t kind = 0;
+    TKyObject* filter = nullptr;
+    ResolveObjectFilter(model, TTRLine::StaticClass(), Arg(arguments, 0), kind, filter);
+    const auto branches = ps->GetFilteredObjectList(TTRLine::StaticClass(), kind, filter);
+    if (!branches) return true;
+    const double sBase = GetDisplaySBase();
+    std::vector<std::pair<TTRLine*, TCheckedLineParameters>> answers;
+    for (TKyObject* object : *branches) {
+      auto* branch = dynamic_cast<TTRLine*>(object);
+      if (!branch || branch->GetConductorType().empty() || branch->GetTowerConfiguration().empty()) continue;
+      TLineParameterRequest request;
+      request.ConductorType = branch->GetConductorType();
+      request.TowerConfiguration = branch->GetTowerConfiguration();
+      request.Length = branch->GetLength();
+      request.LengthUnit = 0;
+      request.KV = branch->GetFromBus()->GetNomVolt();
+      request.PowerBase = GetSBase();
+      for (std::size_t i = 0; i < 8; ++i) request.RatingsMVA[i] = static_cast<float>(branch->GetRatings()[i] * sBase);
+      std::string reason;
+      std::optional<TCheckedLineParameters> checked;
+      if (const auto result = calculator.Calculate(request, reason)) checked = CheckLineParameterResult(*result, 0, reason);
+      if (!checked) {
+        errorText = branch->GetDescription(false) + ": " + reason + ".";
+        return false;
+      }
+      answers.emplace_back(branch, *checked);
+    }
+    for (auto& [branch, p] : answers) {
+      branch->SetR(p.R);
+      branch->SetX(p.X);
+      branch->SetB(p.B);
+      branch->SetG(p.G);
+      if (p.Length) branch->SetLength(*p.Length);
+      if (p.Ratings) {
+        TBranchRatings ratings{};
+        for (std::size_t i = 0; i < 8; ++i) ratings[i] = static_cast<float>((*p.Ratings)[i] / sBase);
+        branch->SetRatings(ratings);
+      }
+      if (!p.ConductorType.empty()) branch->SetConductorType(p.ConductorType);
+      if (!p.TowerConfiguration.empty()) branch->SetTowerConfiguration(p.TowerConfiguration);
+    }
+    if (!answers.empty()) {
+      ps->FreeSolutionStructures(true, true);
+      ps->SetModified(true);
+    }
+    return true;
+  }
+};
+
 // ---- DirectionsAutoInsert(type [, delete existing = NO, start = 1, increment = 1,
 //      only filtered = NO]) ----
 
@@ -711,7 +788,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   RegisterMatrixExportScriptCommands(classes);
   classes.push_back(std::make_unique<TSetParticipationFactors>());
   classes.push_back(std::make_unique<TGenForceLDCRCC>());
-  unavailable("CalculateRXBGFromLengthConfigCondType", "the line parameter calculator");
+  classes.push_back(std::make_unique<TCalculateRXBGFromLengthConfigCondType>());
   classes.push_back(std::make_unique<TDirectionsAutoInsert>());
   classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionClear", false));
   classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionSet", true));

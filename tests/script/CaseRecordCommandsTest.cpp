@@ -303,8 +303,8 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       // transfer capability analysis
       "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",
-      // generator limits from capability curves, the line parameter calculator, export formats
-      "SetGenPMaxFromReactiveCapabilityCurve", "CalculateRXBGFromLengthConfigCondType",
+      // generator limits from capability curves, export formats
+      "SetGenPMaxFromReactiveCapabilityCurve",
       "SaveDataUsingExportFormat",
   };
   std::set<std::string> unavailable;

@@ -10,6 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/Filter.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGridCust.h"
@@ -19,6 +20,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/records/MutualImpedance.h"
+#include "objects/ModeFlags.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/GridLayoutContainer.h"
 #include "powerflow/MatrixText.h"
@@ -266,6 +268,40 @@ void TMutImpStringGrid::Edit(TMutualImpSC* record) {
 }
 
 void TMutImpStringGrid::DoInsert() { Edit(nullptr); }
+
+void TKyFaultDataStringGrid::DoShowDialog() {
+  TKyObject* record = GetRecord(CurrentRow());
+  if (!record || !case_) return;
+  if (auto* branch = dynamic_cast<TTRLine*>(record)) {
+    ShowBranchDialog(case_, branch, nullptr);
+    RefreshData();
+    return;
+  }
+  TKyCaseDialogRequest request;
+  request.Case = case_;
+  request.Record = record;
+  const bool run = IsRunMode();
+  if (auto* bus = dynamic_cast<TBus*>(record)) {
+    request.Dialog = std::string(run ? case_dialog::BusInformation : case_dialog::BusOptions);
+    request.BusNumber = bus->GetBusNum();
+  } else if (auto* gen = dynamic_cast<TGen*>(record)) {
+    request.Dialog = std::string(run ? case_dialog::GenInformation : case_dialog::GenOptions);
+    request.ID = gen->GetID();
+    request.BusNumber = gen->GetBus() ? gen->GetBus()->GetBusNum() : 0;
+  } else if (auto* load = dynamic_cast<TBusLoad*>(record)) {
+    request.Dialog = std::string(run ? case_dialog::LoadInformation : case_dialog::LoadOptions);
+    request.ID = load->GetID();
+    request.BusNumber = load->GetBus() ? load->GetBus()->GetBusNum() : 0;
+  } else if (auto* shunt = dynamic_cast<TSwitchedSHunt*>(record)) {
+    request.Dialog = std::string(run ? case_dialog::ShuntInformation : case_dialog::ShuntOptions);
+    request.ID = shunt->GetID();
+    request.BusNumber = shunt->GetBus() ? shunt->GetBus()->GetBusNum() : 0;
+  } else {
+    return;
+  }
+  KyShowCaseDialog(request);
+  RefreshData();
+}
 
 void TMutImpStringGrid::DoShowDialog() {
   if (auto* record = dynamic_cast<TMutualImpSC*>(GetRecord(CurrentRow()))) Edit(record);

@@ -43,6 +43,8 @@ class TKyFaultDataStringGrid : public TKyDataModelStringGrid {
   void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
+  // The element's own dialog: the edit-mode dialog, or the run-mode one in Run mode.
+  void DoShowDialog() override;
 
  private:
   TFaultGridKind kind_;

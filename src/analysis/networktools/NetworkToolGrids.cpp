@@ -5,6 +5,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
+#include "grids/BranchGrids.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
@@ -123,6 +124,13 @@ TBus* TKyVarLoopLineDetailStringGrid::ColumnBus(int row, int col) const {
   const auto* record = dynamic_cast<const TFlowCycleBranch*>(GetRecord(row));
   if (!record) return nullptr;
   return GetColumnLocation(col) == 1 ? record->UpstreamBus() : record->DownstreamBus();
+}
+
+void TKyVarLoopLineDetailStringGrid::DoShowDialog() {
+  const auto* record = dynamic_cast<const TFlowCycleBranch*>(GetRecord(CurrentRow()));
+  if (!record || !record->Branch()) return;
+  ShowBranchDialog(GetPowerSystem(), record->Branch(), nullptr);
+  RefreshData();
 }
 
 TKyVarLoopBusDetailStringGrid::TKyVarLoopBusDetailStringGrid(TPowerSystem* ps)

@@ -71,6 +71,8 @@ class TKyVarLoopLineDetailStringGrid : public TKyToolRecordStringGrid {
   void Bind(const TFlowCycle* cycle);
   // The bus a column names for bus actions: location 1 the upstream bus, else downstream.
   TBus* ColumnBus(int row, int col) const;
+  // The branch's own dialog.
+  void DoShowDialog() override;
 };
 
 // The downstream bus of each branch record of the bound cycle.

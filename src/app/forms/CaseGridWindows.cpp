@@ -9,6 +9,7 @@
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
+#include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
@@ -81,6 +82,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
+  RegisterBranchDialogs();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));

@@ -15,13 +15,16 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/FilterTestSupport.h"
 #include "grids/GridTestSupport.h"
+#include "grids/CaseGridPS.h"
 #include "grids/KyStringGridCust.h"
+#include "ui/MessageSink.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/records/MutualImpedance.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/ModeFlags.h"
 #include "objects/GridLayoutContainer.h"
 
 namespace ky {
@@ -95,6 +98,21 @@ TEST_F(FaultGridsTest, DataGridsListTheCaseElementsInOrderWithTheirFaultResults)
   }
   // The branch grid ends with the six phase currents; the loads of bus 9 follow each other.
   auto lines = Make<TKyFaultLineStringGrid>(&ps_);
+  {
+    // Show Dialog opens the row's own dialog.
+    std::vector<TKyCaseDialogRequest> asked;
+    const auto previous = KyCaseGridHooks().ShowDialog;
+    KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& r) {
+      asked.push_back(r);
+      return KyResultCancel;
+    };
+    lines->SetCurrentCell(1, 1);
+    lines->DoShowDialog();
+    KyCaseGridHooks().ShowDialog = previous;
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].Dialog, IsRunMode() ? "Branch Information Dialog" : "Branch Options");
+    EXPECT_EQ(asked[0].Record, lines->GetRecord(1));
+  }
   EXPECT_EQ(lines->Layout()->ColumnCount(), 13);
   EXPECT_EQ(lines->Layout()->GetColumnLocation(12), 5);
   auto loads = Make<TKyFaultLoadStringGrid>(&ps_);

@@ -21,6 +21,7 @@
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/CaseGridPS.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
@@ -83,6 +84,21 @@ TEST_F(ToolWindowsTest, FlowCycleWindowShowsTheCycleItsBranchesAndBuses) {
   const int upstreamCol = lines.FindColumn(KyFieldCycleBusNum, 1);
   ASSERT_GT(upstreamCol, 0);
   EXPECT_EQ(lines.ColumnBus(1, upstreamCol), first->UpstreamBus());
+  {
+    // Show Dialog opens the branch's own dialog.
+    std::vector<TKyCaseDialogRequest> asked;
+    const auto previous = KyCaseGridHooks().ShowDialog;
+    KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& r) {
+      asked.push_back(r);
+      return KyResultCancel;
+    };
+    lines.SetCurrentCell(1, 2);
+    lines.DoShowDialog();
+    KyCaseGridHooks().ShowDialog = previous;
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].Dialog, "Branch Options");
+    EXPECT_EQ(asked[0].Record, second->Branch());
+  }
   EXPECT_EQ(form.BusDetail().RecordCount(), 2);
   EXPECT_EQ(form.AnyLines().RecordCount(), 2);
   EXPECT_EQ(form.AnyBuses().RecordCount(), 2);

@@ -1,0 +1,70 @@
+#include "dialogs/ObjectDialogKit.h"
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+bool DialogWritesCase(const TPowerSystem& ps) { return ps.GetModelMode() == KyModelModePresent; }
+
+void TMessageSinkDialogPort::ShowMessage(const std::u16string& text) { KyShowMessage(text, false); }
+
+bool TMessageSinkDialogPort::Confirm(const std::u16string& text) {
+  return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
+}
+
+TKeyChoice TMessageSinkDialogPort::ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
+                                                   const std::u16string& moveCaption) {
+  TKyThreeOptionRequest request;
+  request.Caption = u"Confirm";
+  request.Message = text;
+  request.ButtonCaptions[0] = addCaption;
+  request.ButtonCaptions[1] = moveCaption;
+  request.ButtonCaptions[2] = u"Cancel";
+  request.ButtonKinds[2] = KyBtnKindCancel;
+  const std::optional<int> answer = KyThreeOptionDlg(request);
+  if (!answer) return TKeyChoice::Cancel;
+  if (*answer == 0) return TKeyChoice::Add;
+  if (*answer == 1) return TKeyChoice::Move;
+  return TKeyChoice::Cancel;
+}
+
+void TLoadedTexts::Remember(std::string_view control, std::string_view text) {
+  texts_[std::string(control)] = std::string(text);
+}
+
+bool TLoadedTexts::Edited(std::string_view control, std::string_view text) const {
+  const auto it = texts_.find(control);
+  return it == texts_.end() || it->second != text;
+}
+
+std::optional<double> ReadEntryNumber(std::string_view text) {
+  bool ok = false;
+  const double value = DotOrLocaleStrToRealCheck(text, ok, 0.0);
+  if (!ok || value != value) return std::nullopt;
+  return value;
+}
+
+double ReadEntryNumberDef(std::string_view text, double def) { return ReadEntryNumber(text).value_or(def); }
+
+std::optional<int> ReadEntryInteger(std::string_view text) {
+  const std::string trimmed = TrimBlank(text);
+  const std::optional<int32_t> value = WholeTextToInt(trimmed);
+  if (!value) return std::nullopt;
+  return *value;
+}
+
+std::string EntryText(int width, int decimals, double value) {
+  return FormatRealWithDecimals(width, decimals, value);
+}
+
+std::u16string InvalidFieldText(std::string_view section, std::u16string_view caption) {
+  return GetMsgText(section, "KYS_Msg_InvalidSpecified:1") + std::u16string(caption) +
+         GetMsgText(section, "KYS_Msg_InvalidSpecified:2");
+}
+
+}  // namespace ky

@@ -1,0 +1,81 @@
+// What every object dialog shares, without Qt.
+//
+// An object dialog shows one element of a case and writes the user's entries back. The
+// rules it keeps:
+// - It keeps the element's key (buses and circuit or ID), never the object, and finds the
+//   element again whenever it needs it, so a dialog never holds a freed element.
+// - The view rule: only the present case is written; in the stored base case and the
+//   difference views the entries are read-only, Save is hidden and OK writes nothing.
+// - Only the texts the user changed are written back: a shown value that was merely
+//   rounded for display never overwrites the stored one.
+// - A save is an editor function that reads every entry first and writes afterwards, so
+//   that an entry it refuses leaves the case as it was. Questions and messages go through
+//   an IObjectDialogPort, which the widgets implement over the message sink and tests
+//   script.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ky {
+
+class TPowerSystem;
+
+// True when a dialog may write into the case: the case shows its present values.
+bool DialogWritesCase(const TPowerSystem& ps);
+
+// The answer when an entered key names no element while the dialog shows one: add a new
+// element, move the shown one to the new key, or give up.
+enum class TKeyChoice { Add, Move, Cancel };
+
+// Everything an editor asks or tells the user.
+class IObjectDialogPort {
+ public:
+  virtual ~IObjectDialogPort() = default;
+  // An error or a notice with an OK button.
+  virtual void ShowMessage(const std::u16string& text) = 0;
+  // A Yes/No question; true for Yes.
+  virtual bool Confirm(const std::u16string& text) = 0;
+  // The add/move/cancel question.
+  virtual TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
+                                     const std::u16string& moveCaption) = 0;
+};
+
+// The port over the program's message sink: without a user every question takes its
+// default (Yes; Cancel for the add/move question).
+class TMessageSinkDialogPort : public IObjectDialogPort {
+ public:
+  void ShowMessage(const std::u16string& text) override;
+  bool Confirm(const std::u16string& text) override;
+  TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
+                             const std::u16string& moveCaption) override;
+};
+
+// The texts a dialog showed when it loaded, by control name; an entry counts as edited when
+// its text differs from the one shown (or none was shown).
+class TLoadedTexts {
+ public:
+  void Clear() { texts_.clear(); }
+  void Remember(std::string_view control, std::string_view text);
+  bool Edited(std::string_view control, std::string_view text) const;
+
+ private:
+  std::map<std::string, std::string, std::less<>> texts_;
+};
+
+// A number typed by the user, read by the standard conversion (blanks and thousand
+// separators ignored, the locale's decimal separator, '.' too); none when it is no number.
+std::optional<double> ReadEntryNumber(std::string_view text);
+double ReadEntryNumberDef(std::string_view text, double def);
+// The same for whole numbers.
+std::optional<int> ReadEntryInteger(std::string_view text);
+
+// A fixed-point text of (width, decimals) as the dialogs show numbers.
+std::string EntryText(int width, int decimals, double value);
+
+// The message "Invalid <caption> specified" of a field, from the unit's pieces.
+std::u16string InvalidFieldText(std::string_view section, std::u16string_view caption);
+
+}  // namespace ky

@@ -1,0 +1,62 @@
+// The per-unit impedance calculator without Qt: a line's series impedance and shunt
+// admittance per unit of length and its current ratings, converted to the per-unit values
+// and apparent-power ratings of the whole line on the system bases, and back. With shunt
+// admittance the exact long-line (distributed-parameter) pi equivalent is used.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/branches/BranchEditor.h"
+
+namespace ky {
+
+struct TLineBases {
+  double PowerBase = 100;  // MVA
+  double VoltageBase = 0;  // kV
+  // Both bases positive: otherwise no conversion is meaningful.
+  bool Valid() const { return PowerBase > 0 && VoltageBase > 0; }
+  double Impedance() const { return VoltageBase * VoltageBase / PowerBase; }  // ohms
+  double Admittance() const { return 1 / Impedance(); }                    // mhos
+};
+
+// Per length unit: ohms, and micro-mhos for the shunt terms.
+struct TPerLengthValues {
+  double R = 0, X = 0, BMicro = 0, GMicro = 0;
+};
+struct TPerUnitLine {
+  double R = 0, X = 0, B = 0, G = 0;
+};
+
+// None when the bases are not valid or the length is not above 0.
+std::optional<TPerUnitLine> PerLengthToPerUnit(const TLineBases& bases, const TPerLengthValues& values, double length);
+std::optional<TPerLengthValues> PerUnitToPerLength(const TLineBases& bases, const TPerUnitLine& pu, double length);
+
+// MVA = A × √3 × kV / 1000, and back (0 for a voltage of 0).
+double AmpsToMVA(double amps, double kV);
+double MVAToAmps(double mva, double kV);
+
+// The per-length values and the length after a change of the length unit (to kilometres
+// when ToKm, else to miles); the per-unit values stay.
+void ConvertLengthUnit(TPerLengthValues& values, double& length, bool toKm);
+
+// The decimals the calculator shows a value with: 6 − ceil(log10 |v|) (1 for 0), not below 0.
+int CalculatorDecimals(double value);
+
+// ---- Line shunts of the branch dialog's working list ----
+
+// The smallest ID "1", "2" ... that no shunt of the list at that end uses.
+std::string ProposeLineShuntID(const std::vector<TLineShuntCopy>& copies, bool atFromEnd);
+
+struct TLineShuntTexts {
+  std::string ID, G, B;
+  bool AtFromEnd = true;
+  std::uint8_t Status = 1;
+};
+// Stores the texts into the list: the copy at Index, or a new copy (Index -1, then Index
+// receives its position). The message for the user when refused (nothing changes then): G
+// and B both 0 first, then an empty ID, then an ID taken at that end.
+std::u16string SaveLineShuntCopy(std::vector<TLineShuntCopy>& copies, int& index, const TLineShuntTexts& texts);
+
+}  // namespace ky

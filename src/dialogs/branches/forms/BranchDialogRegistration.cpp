@@ -1,0 +1,31 @@
+#include "dialogs/branches/forms/BranchDialogRegistration.h"
+
+#include <QApplication>
+
+#include "case/PowerSystem.h"
+#include "dialogs/branches/forms/LineDisplayOptions.h"
+#include "grids/BranchGrids.h"
+#include "grids/CaseGridPS.h"
+#include "network/branches/TRLine.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+void RegisterBranchDialogs() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (request.Dialog == case_dialog::BranchOptions && request.Case) {
+      TLineDisplayOptions dialog(QApplication::activeWindow());
+      auto* branch = dynamic_cast<TTRLine*>(request.Record);
+      if (!branch) dialog.NewFromBusNumber = request.BusNumber;
+      dialog.LoadFromBranch(branch, *request.Case);
+      const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return dialog.Applied ? KyResultOK : result;
+    }
+    return previous ? previous(request) : KyResultCancel;
+  };
+}
+
+}  // namespace ky

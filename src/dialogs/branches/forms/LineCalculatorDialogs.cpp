@@ -1,0 +1,409 @@
+#include "dialogs/branches/forms/LineCalculatorDialogs.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/branches/LineParameterCalculator.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+double Value(const QLineEdit* edit) { return ReadEntryNumberDef(edit->text().toStdString(), 0); }
+
+void SetValue(QLineEdit* edit, double value, int decimals = 6) {
+  edit->setText(Q(TrimBlank(EntryText(0, decimals, value))));
+}
+
+constexpr const char* kUnit = "ImpedanceCalculator";
+
+}  // namespace
+
+TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, const TImpedanceCalculatorValues& v)
+    : QDialog(owner) {
+  setObjectName("PerUnitImpedanceCalculator");
+  setWindowTitle("Line Per Unit Impedance Calculator");
+  busy_ = true;
+  noneSpecified_ = GetMsgText(kUnit, "KYS_Cap_NoneSpecified");
+  auto* layout = new QVBoxLayout(this);
+  auto* basesBox = new QGroupBox("Bases", this);
+  auto* bl = new QGridLayout(basesBox);
+  powerBase_ = NamedEdit(basesBox, "edPowerBase", true);
+  voltageBase_ = NamedEdit(basesBox, "rseVoltageBase", v.KV >= 0);
+  zBase_ = NamedEdit(basesBox, "edImpedanceBase", true);
+  yBase_ = NamedEdit(basesBox, "edAdmittanceBase", true);
+  bl->addWidget(new QLabel("Power Base (MVA)", basesBox), 0, 0);
+  bl->addWidget(powerBase_, 0, 1);
+  bl->addWidget(new QLabel("Voltage Base (kV)", basesBox), 0, 2);
+  bl->addWidget(voltageBase_, 0, 3);
+  bl->addWidget(new QLabel("Impedance Base (Ohms)", basesBox), 1, 0);
+  bl->addWidget(zBase_, 1, 1);
+  bl->addWidget(new QLabel("Admittance Base (Mhos)", basesBox), 1, 2);
+  bl->addWidget(yBase_, 1, 3);
+  layout->addWidget(basesBox);
+
+  auto* lengthRow = new QHBoxLayout;
+  distance_ = NamedEdit(this, "rseDistance");
+  lengthRow->addWidget(new QLabel("Line Length", this));
+  lengthRow->addWidget(distance_);
+  units_ = new QButtonGroup(this);
+  auto* miles = new QRadioButton("miles", this);
+  auto* km = new QRadioButton("kilometers", this);
+  units_->addButton(miles, 0);
+  units_->addButton(km, 1);
+  lengthRow->addWidget(miles);
+  lengthRow->addWidget(km);
+  lengthRow->addSpacing(20);
+  lengthRow->addWidget(new QLabel("When changing convert:", this));
+  convertPU_ = new QRadioButton("PU/MVA --->", this);
+  convertPU_->setObjectName("rbConvertPU");
+  convertElectrical_ = new QRadioButton("<--- Electrical", this);
+  convertElectrical_->setObjectName("rbConvertElectrical");
+  auto* direction = new QButtonGroup(this);
+  direction->addButton(convertPU_);
+  direction->addButton(convertElectrical_);
+  convertPU_->setChecked(true);
+  lengthRow->addWidget(convertPU_);
+  lengthRow->addWidget(convertElectrical_);
+  lengthRow->addStretch();
+  layout->addLayout(lengthRow);
+
+  auto* halves = new QHBoxLayout;
+  auto* actual = new QGroupBox("Actual Impedance and Current Limits", this);
+  auto* al = new QGridLayout(actual);
+  rOhm_ = NamedEdit(actual, "rseROhm");
+  xOhm_ = NamedEdit(actual, "rseXOhm");
+  bMho_ = NamedEdit(actual, "rseBMho");
+  gMho_ = NamedEdit(actual, "rseGMho");
+  const char* const perLength[4] = {"labROhm", "labXOhm", "labBMho", "labGMho"};
+  QLineEdit* const perLengthEdits[4] = {rOhm_, xOhm_, bMho_, gMho_};
+  for (int i = 0; i < 4; ++i) {
+    auto* label = new QLabel(actual);
+    label->setObjectName(perLength[i]);
+    al->addWidget(label, i, 0);
+    al->addWidget(perLengthEdits[i], i, 1);
+  }
+  amps_ = new TBranchLimitArrayGrid(actual, "Amps");
+  amps_->setObjectName("AmpsGrid");
+  al->addWidget(amps_, 4, 0, 1, 2);
+  halves->addWidget(actual);
+  auto* perUnit = new QGroupBox("Per Unit Impedance and MVA Limits", this);
+  auto* pl = new QGridLayout(perUnit);
+  rPu_ = NamedEdit(perUnit, "rseRpu");
+  xPu_ = NamedEdit(perUnit, "rseXpu");
+  bPu_ = NamedEdit(perUnit, "rseBpu");
+  gPu_ = NamedEdit(perUnit, "rseGpu");
+  const char* const puLabels[4] = {"R (pu)", "X (pu)", "B (pu)", "G (pu)"};
+  QLineEdit* const puEdits[4] = {rPu_, xPu_, bPu_, gPu_};
+  for (int i = 0; i < 4; ++i) {
+    pl->addWidget(new QLabel(puLabels[i], perUnit), i, 0);
+    pl->addWidget(puEdits[i], i, 1);
+  }
+  mva_ = new TBranchLimitArrayGrid(perUnit, "sss");
+  mva_->setObjectName("MVAGrid");
+  pl->addWidget(mva_, 4, 0, 1, 2);
+  halves->addWidget(perUnit);
+  layout->addLayout(halves);
+
+  auto* typeRow = new QFormLayout;
+  conductor_ = NamedEdit(this, "eConductorType", true);
+  tower_ = NamedEdit(this, "eTowerConfiguration", true);
+  typeRow->addRow("Conductor Type", conductor_);
+  typeRow->addRow("Tower Configuration", tower_);
+  layout->addLayout(typeRow);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* outside = buttons->addButton(QString::fromStdU16String(GetMsgText(kUnit, "KYS_Cap_CalculatePUImpedances")),
+                                     QDialogButtonBox::ActionRole);
+  outside->setObjectName("btnRunLintrova");
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(outside, &QPushButton::clicked, this, &TfrmPerUnitImpedanceCalculator::RunOutsideCalculator);
+  layout->addWidget(buttons);
+
+  bases_.PowerBase = v.PowerBase;
+  bases_.VoltageBase = std::fabs(v.KV);
+  SetValue(voltageBase_, bases_.VoltageBase, CalculatorDecimals(bases_.VoltageBase));
+  SetBases();
+  units_->button(v.LengthUnit == 1 ? 1 : 0)->setChecked(true);
+  initialUnit_ = appliedUnit_ = v.LengthUnit == 1 ? 1 : 0;
+  SetUnitCaptions(appliedUnit_);
+  mva_->SetLimits(v.RatingsMVA, 1);
+  SetValue(distance_, v.Length > 0 ? v.Length : 10, 3);
+  SetValue(rPu_, v.PerUnit.R);
+  SetValue(xPu_, v.PerUnit.X);
+  SetValue(bPu_, v.PerUnit.B);
+  SetValue(gPu_, v.PerUnit.G);
+  conductor_->setText(QString::fromStdU16String(v.ConductorType.empty() ? noneSpecified_ : v.ConductorType));
+  tower_->setText(QString::fromStdU16String(v.TowerConfiguration.empty() ? noneSpecified_ : v.TowerConfiguration));
+  busy_ = false;
+  PerUnitToElectrical();
+
+  for (QLineEdit* e : {rPu_, xPu_, bPu_, gPu_})
+    connect(e, &QLineEdit::textEdited, this, &TfrmPerUnitImpedanceCalculator::PerUnitToElectrical);
+  for (QLineEdit* e : {rOhm_, xOhm_, bMho_, gMho_})
+    connect(e, &QLineEdit::textEdited, this, &TfrmPerUnitImpedanceCalculator::ElectricalToPerUnit);
+  connect(distance_, &QLineEdit::textEdited, this, &TfrmPerUnitImpedanceCalculator::DistanceChanged);
+  connect(voltageBase_, &QLineEdit::textEdited, this, &TfrmPerUnitImpedanceCalculator::VoltageBaseChanged);
+  connect(units_, &QButtonGroup::idClicked, this, &TfrmPerUnitImpedanceCalculator::UnitClicked);
+  connect(amps_, &QTableWidget::cellChanged, this, [this] { ElectricalToPerUnit(); });
+  connect(mva_, &QTableWidget::cellChanged, this, [this] { PerUnitToElectrical(); });
+}
+
+QLineEdit* TfrmPerUnitImpedanceCalculator::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void TfrmPerUnitImpedanceCalculator::SetBases() {
+  SetValue(powerBase_, bases_.PowerBase, CalculatorDecimals(bases_.PowerBase));
+  if (bases_.Valid()) {
+    SetValue(zBase_, bases_.Impedance(), CalculatorDecimals(bases_.Impedance()));
+    SetValue(yBase_, bases_.Admittance(), CalculatorDecimals(bases_.Admittance()));
+  } else {
+    zBase_->clear();
+    yBase_->clear();
+  }
+}
+
+void TfrmPerUnitImpedanceCalculator::SetUnitCaptions(int unit) {
+  const std::u16string singular = GetMsgText(kUnit, unit == 1 ? "KYS_Cap_Km" : "KYS_Cap_Mile");
+  auto set = [&](const char* name, const char* key) {
+    if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromStdU16String(GetMsgText(kUnit, key) + singular + u")"));
+  };
+  set("labROhm", "KYS_Cap_ROhmsPer");
+  set("labXOhm", "KYS_Cap_XOhmsPer");
+  set("labBMho", "KYS_Cap_BMhosPer");
+  set("labGMho", "KYS_Cap_GMhosPer");
+}
+
+void TfrmPerUnitImpedanceCalculator::ElectricalToPerUnit() {
+  if (busy_) return;
+  busy_ = true;
+  const TPerLengthValues v{Value(rOhm_), Value(xOhm_), Value(bMho_), Value(gMho_)};
+  if (const auto pu = PerLengthToPerUnit(bases_, v, Value(distance_))) {
+    SetValue(rPu_, pu->R);
+    SetValue(xPu_, pu->X);
+    SetValue(bPu_, pu->B);
+    SetValue(gPu_, pu->G);
+  }
+  const TLimitReading amps = amps_->GetLimits(1);
+  TLimitArray mva{};
+  for (std::size_t i = 0; i < mva.size(); ++i)
+    mva[i] = static_cast<float>(AmpsToMVA(amps.Limits[i], bases_.VoltageBase) * PowerUnitMultiplier());
+  mva_->SetLimits(mva, 1);
+  busy_ = false;
+}
+
+void TfrmPerUnitImpedanceCalculator::PerUnitToElectrical() {
+  if (busy_) return;
+  busy_ = true;
+  const TPerUnitLine pu{Value(rPu_), Value(xPu_), Value(bPu_), Value(gPu_)};
+  if (const auto v = PerUnitToPerLength(bases_, pu, Value(distance_))) {
+    SetValue(rOhm_, v->R);
+    SetValue(xOhm_, v->X);
+    SetValue(bMho_, v->BMicro);
+    SetValue(gMho_, v->GMicro);
+  }
+  const TLimitReading mva = mva_->GetLimits(1);
+  TLimitArray amps{};
+  for (std::size_t i = 0; i < amps.size(); ++i)
+    amps[i] = static_cast<float>(MVAToAmps(mva.Limits[i] / PowerUnitMultiplier(), bases_.VoltageBase));
+  amps_->SetLimits(amps, 1);
+  busy_ = false;
+}
+
+void TfrmPerUnitImpedanceCalculator::DistanceChanged() {
+  if (convertElectrical_->isChecked())
+    PerUnitToElectrical();
+  else
+    ElectricalToPerUnit();
+}
+
+void TfrmPerUnitImpedanceCalculator::VoltageBaseChanged() {
+  const double kv = Value(voltageBase_);
+  if (kv > 0) bases_.VoltageBase = kv;  // a base that is not positive is ignored
+  SetBases();
+  ElectricalToPerUnit();
+}
+
+void TfrmPerUnitImpedanceCalculator::Convert(int unit) {
+  busy_ = true;
+  TPerLengthValues v{Value(rOhm_), Value(xOhm_), Value(bMho_), Value(gMho_)};
+  double length = Value(distance_);
+  ConvertLengthUnit(v, length, unit == 1);
+  SetValue(rOhm_, v.R);
+  SetValue(xOhm_, v.X);
+  SetValue(bMho_, v.BMicro);
+  SetValue(gMho_, v.GMicro);
+  SetValue(distance_, length, 3);
+  busy_ = false;
+}
+
+void TfrmPerUnitImpedanceCalculator::UnitClicked(int unit) {
+  if (QAbstractButton* b = units_->button(unit)) b->setChecked(true);
+  SetUnitCaptions(unit);
+  if (unit != appliedUnit_) {
+    const std::u16string question = GetMsgText(kUnit, "KYS_Msg_WouldYouLikeToConvert:1") +
+                                    u"Actual Impedance and Current Limits" +
+                                    GetMsgText(kUnit, "KYS_Msg_WouldYouLikeToConvert:2") + u"Line Length" +
+                                    GetMsgText(kUnit, "KYS_Msg_WouldYouLikeToConvert:3");
+    if (port_->Confirm(question)) Convert(unit);
+  }
+  appliedUnit_ = unit;
+}
+
+TImpedanceCalculatorValues TfrmPerUnitImpedanceCalculator::TakeResults() {
+  if (appliedUnit_ != initialUnit_) {
+    units_->button(initialUnit_)->setChecked(true);
+    SetUnitCaptions(initialUnit_);
+    Convert(initialUnit_);
+    appliedUnit_ = initialUnit_;
+  }
+  TImpedanceCalculatorValues v;
+  v.PowerBase = bases_.PowerBase;
+  v.KV = bases_.VoltageBase;
+  v.RatingsMVA = mva_->GetLimits(1).Limits;
+  v.Length = Value(distance_);
+  v.LengthUnit = initialUnit_;
+  v.PerUnit = {Value(rPu_), Value(xPu_), Value(bPu_), Value(gPu_)};
+  v.ConductorType = conductor_->text().toStdU16String();
+  v.TowerConfiguration = tower_->text().toStdU16String();
+  return v;
+}
+
+void TfrmPerUnitImpedanceCalculator::RunOutsideCalculator() {
+  ILineParameterCalculator& calculator = LineParameterCalculator();
+  std::string error;
+  if (!calculator.Available()) {
+    port_->ShowMessage(GetMsgText(kUnit, "KYS_Cap_LintrovaAvailable_1"));
+    return;
+  }
+  TLineParameterRequest request;
+  request.ConductorType = conductor_->text().toStdU16String();
+  request.TowerConfiguration = tower_->text().toStdU16String();
+  request.Length = Value(distance_);
+  request.LengthUnit = appliedUnit_;
+  request.KV = bases_.VoltageBase;
+  request.PowerBase = bases_.PowerBase;
+  request.RatingsMVA = mva_->GetLimits(1).Limits;
+  std::optional<TCheckedLineParameters> checked;
+  if (const auto result = calculator.Calculate(request, error)) {
+    checked = CheckLineParameterResult(*result, result->LengthUnit == 1 ? 1 : 0, error);
+    if (checked && (result->LengthUnit == 0 || result->LengthUnit == 1)) {
+      busy_ = true;
+      units_->button(result->LengthUnit)->setChecked(true);
+      appliedUnit_ = result->LengthUnit;
+      SetUnitCaptions(appliedUnit_);
+      if (checked->Length) SetValue(distance_, *checked->Length, 3);
+      conductor_->setText(QString::fromStdU16String(checked->ConductorType.empty() ? noneSpecified_ : checked->ConductorType));
+      tower_->setText(QString::fromStdU16String(checked->TowerConfiguration.empty() ? noneSpecified_ : checked->TowerConfiguration));
+      SetValue(rPu_, checked->R);
+      SetValue(xPu_, checked->X);
+      SetValue(bPu_, checked->B);
+      SetValue(gPu_, checked->G);
+      if (checked->Ratings) mva_->SetLimits(*checked->Ratings, 1);
+      busy_ = false;
+      PerUnitToElectrical();
+      return;
+    }
+  }
+  port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_CalculatorResultRefused") + UTF8ToWide(error));
+}
+
+// ---- Line Shunt Information ----
+
+TLineShuntOptions::TLineShuntOptions(QWidget* owner, std::vector<TLineShuntCopy>& copies, int index,
+                                     const std::string& fromBus, const std::string& toBus, const std::string& circuit)
+    : QDialog(owner), copies_(copies), index_(index) {
+  setObjectName("LineShuntOptions");
+  setWindowTitle("Line Shunt Information");
+  auto* layout = new QVBoxLayout(this);
+  auto* idBox = new QGroupBox("Line Shunt ID and Location", this);
+  auto* il = new QFormLayout(idBox);
+  id_ = NamedEdit(idBox, "IDnum");
+  id_->setMaxLength(2);
+  location_ = new QComboBox(idBox);
+  location_->setObjectName("ShuntLocation");
+  location_->addItems({"From Bus", "To Bus"});
+  il->addRow("ID", id_);
+  il->addRow("Location", location_);
+  layout->addWidget(idBox);
+  auto* lineBox = new QGroupBox("Line Information", this);
+  auto* ll = new QFormLayout(lineBox);
+  ll->addRow("From Bus", NamedEdit(lineBox, "EfBusNum", true));
+  ll->addRow("To Bus", NamedEdit(lineBox, "EtBusNum", true));
+  ll->addRow("Circuit", NamedEdit(lineBox, "ECircuit", true));
+  lineBox->findChild<QLineEdit*>("EfBusNum")->setText(Q(fromBus));
+  lineBox->findChild<QLineEdit*>("EtBusNum")->setText(Q(toBus));
+  lineBox->findChild<QLineEdit*>("ECircuit")->setText(Q(circuit));
+  lineBox->setEnabled(false);
+  layout->addWidget(lineBox);
+  auto* values = new QGroupBox("Line Shunt Parameters", this);
+  auto* vl = new QFormLayout(values);
+  g_ = NamedEdit(values, "g");
+  b_ = NamedEdit(values, "b");
+  status_ = new QComboBox(values);
+  status_->setObjectName("shuntStatus");
+  status_->addItems({"Open", "Closed"});
+  vl->addRow("Conductance (p.u.) G", g_);
+  vl->addRow("Susceptance (p.u.) B", b_);
+  vl->addRow("Status", status_);
+  layout->addWidget(values);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TLineShuntOptions::OKClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  connect(location_, &QComboBox::activated, this, &TLineShuntOptions::ShuntLocationClick);
+
+  if (index_ >= 0 && index_ < static_cast<int>(copies_.size())) {
+    const TLineShuntCopy& c = copies_[static_cast<std::size_t>(index_)];
+    idBox->setEnabled(false);  // an existing shunt keeps its ID and end
+    id_->setText(Q(c.ID));
+    location_->setCurrentIndex(c.AtFromEnd ? 0 : 1);
+    status_->setCurrentIndex(c.Status == 0 ? 0 : 1);
+    g_->setText(Q(EntryText(7, 5, c.G)));
+    b_->setText(Q(EntryText(7, 5, c.B)));
+  } else {
+    index_ = -1;
+    status_->setCurrentIndex(1);
+    id_->setText(Q(ProposeLineShuntID(copies_, true)));
+  }
+}
+
+QLineEdit* TLineShuntOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void TLineShuntOptions::ShuntLocationClick(int location) {
+  location_->setCurrentIndex(location);
+  if (index_ < 0) id_->setText(Q(ProposeLineShuntID(copies_, location != 1)));
+}
+
+void TLineShuntOptions::OKClick() {
+  TLineShuntTexts texts{id_->text().toStdString(), g_->text().toStdString(), b_->text().toStdString(),
+                        location_->currentIndex() != 1, static_cast<std::uint8_t>(status_->currentIndex())};
+  const std::u16string message = SaveLineShuntCopy(copies_, index_, texts);
+  if (!message.empty()) {
+    KyShowMessage(message, false);
+    ((ReadEntryNumberDef(texts.G, 0) == 0 && ReadEntryNumberDef(texts.B, 0) == 0) ? g_ : id_)->setFocus();
+    return;
+  }
+  accept();
+}
+
+}  // namespace ky

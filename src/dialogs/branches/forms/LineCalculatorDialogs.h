@@ -1,0 +1,100 @@
+// "Line Per Unit Impedance Calculator" (a line's per-length impedance and current ratings
+// against its per-unit values and apparent-power ratings) and "Line Shunt Information" (one
+// line shunt of the branch dialog's working list).
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/LimitArray.h"
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/branches/LineCalculators.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ky {
+
+class TBranchLimitArrayGrid;
+
+struct TImpedanceCalculatorValues {
+  double PowerBase = 100;
+  double KV = 0;  // negative: the voltage base may be edited
+  TPerUnitLine PerUnit;
+  double Length = 0;
+  int LengthUnit = 0;  // 0 miles, 1 kilometres
+  TLimitArray RatingsMVA{};
+  std::u16string ConductorType, TowerConfiguration;
+};
+
+class TfrmPerUnitImpedanceCalculator : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmPerUnitImpedanceCalculator(QWidget* owner, const TImpedanceCalculatorValues& values);
+  // The values after OK, the length back in the unit given at creation.
+  TImpedanceCalculatorValues TakeResults();
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+
+  void PerUnitToElectrical();
+  void ElectricalToPerUnit();
+  void DistanceChanged();
+  void VoltageBaseChanged();
+  void UnitClicked(int unit);
+  // The outside line-parameter calculator; its results are checked first.
+  void RunOutsideCalculator();
+
+  QLineEdit* Edit(const char* name) const;
+  TBranchLimitArrayGrid* AmpsGrid() const { return amps_; }
+  TBranchLimitArrayGrid* MVAGrid() const { return mva_; }
+
+ private:
+  void SetBases();
+  void SetUnitCaptions(int unit);
+  void Convert(int unit);
+
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+  TLineBases bases_;
+  int initialUnit_ = 0;
+  int appliedUnit_ = 0;
+  bool busy_ = false;
+  std::u16string noneSpecified_;
+  QLineEdit *powerBase_ = nullptr, *voltageBase_ = nullptr, *zBase_ = nullptr, *yBase_ = nullptr,
+            *distance_ = nullptr, *rOhm_ = nullptr, *xOhm_ = nullptr, *bMho_ = nullptr, *gMho_ = nullptr,
+            *rPu_ = nullptr, *xPu_ = nullptr, *bPu_ = nullptr, *gPu_ = nullptr, *conductor_ = nullptr,
+            *tower_ = nullptr;
+  QButtonGroup* units_ = nullptr;
+  QRadioButton *convertPU_ = nullptr, *convertElectrical_ = nullptr;
+  TBranchLimitArrayGrid* amps_ = nullptr;
+  TBranchLimitArrayGrid* mva_ = nullptr;
+};
+
+class TLineShuntOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The shunt at Index of the working list (-1: a new one) of the branch named by the texts.
+  TLineShuntOptions(QWidget* owner, std::vector<TLineShuntCopy>& copies, int index, const std::string& fromBus,
+                    const std::string& toBus, const std::string& circuit);
+  // Proposes a free ID for the end chosen (a new shunt only).
+  void ShuntLocationClick(int location);
+  // OK: closes when the entries were stored.
+  void OKClick();
+  QLineEdit* Edit(const char* name) const;
+  QComboBox* Location() const { return location_; }
+  int Index() const { return index_; }
+
+ private:
+  std::vector<TLineShuntCopy>& copies_;
+  int index_;
+  QLineEdit *id_ = nullptr, *g_ = nullptr, *b_ = nullptr;
+  QComboBox *location_ = nullptr, *status_ = nullptr;
+};
+
+}  // namespace ky

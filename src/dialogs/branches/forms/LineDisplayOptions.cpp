@@ -1,0 +1,690 @@
+#include "dialogs/branches/forms/LineDisplayOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "network/ElementUnitHelpers.h"
+#include "dialogs/branches/LineCalculators.h"
+#include "dialogs/branches/TransformerEditors.h"
+#include "dialogs/branches/forms/LineCalculatorDialogs.h"
+#include "dialogs/branches/forms/TransformerDialogs.h"
+#include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "network/branches/LineParameterCalculator.h"
+#include "network/branches/XFormer.h"
+#include "options/SolutionOptions.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/Bus.h"
+#include "options/EnvironmentOptions.h"
+
+#include <cmath>
+
+namespace ky {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+std::u16string ControlTypeText(int type) {
+  const char* key = type == 2   ? "KYS_Cap_VoltageRegulationAVR"
+                    : type == 3 ? "KYS_Cap_ReactivePowerControl"
+                    : type == 4 ? "KYS_Cap_PhaseShiftControl"
+                                : "KYS_Cap_NoAutomaticControl";
+  return GetMsgText("LinDOptCaptions", "KYS_Cap_TransformerControlIs") + u" " + GetMsgText("LinDOptCaptions", key);
+}
+
+}  // namespace
+
+TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
+  setObjectName("LineDisplayOptions");
+  setWindowTitle("Branch Options");
+  auto* top = new QVBoxLayout(this);
+
+  // Identifiers.
+  auto* ids = new QGroupBox("Identifiers", this);
+  ids->setObjectName("Identifiers");
+  auto* grid = new QGridLayout(ids);
+  from_ = NamedEdit(ids, "EfBusNum");
+  to_ = NamedEdit(ids, "EtBusNum");
+  fromName_ = NamedEdit(ids, "fBusName");
+  toName_ = NamedEdit(ids, "tBusName");
+  circuit_ = NamedEdit(ids, "ECircuit");
+  circuit_->setMaxLength(2);
+  circuit_->setMaximumWidth(50);
+  fromKV_ = NamedLabel(ids, "fBusKV");
+  toKV_ = NamedLabel(ids, "tBusKV");
+  fromArea_ = NamedLabel(ids, "FromAreaName");
+  toArea_ = NamedLabel(ids, "ToAreaName");
+  grid->addWidget(new QLabel("From Bus", ids), 0, 1);
+  grid->addWidget(new QLabel("To Bus", ids), 0, 2);
+  grid->addWidget(new QLabel("Number", ids), 1, 0);
+  grid->addWidget(from_, 1, 1);
+  grid->addWidget(to_, 1, 2);
+  grid->addWidget(new QLabel("Circuit", ids), 1, 3);
+  grid->addWidget(circuit_, 1, 4);
+  grid->addWidget(new QLabel("Name", ids), 2, 0);
+  grid->addWidget(fromName_, 2, 1);
+  grid->addWidget(toName_, 2, 2);
+  grid->addWidget(new QLabel("Nominal kV", ids), 3, 0);
+  grid->addWidget(fromKV_, 3, 1);
+  grid->addWidget(toKV_, 3, 2);
+  grid->addWidget(new QLabel("Area", ids), 4, 0);
+  grid->addWidget(fromArea_, 4, 1);
+  grid->addWidget(toArea_, 4, 2);
+  metered_ = new QCheckBox("From End Metered", ids);
+  metered_->setObjectName("fFromEndMetered");
+  grid->addWidget(metered_, 2, 3, 1, 2);
+  auto* nav = new QHBoxLayout;
+  auto* findNumbers = new QPushButton("Find By Numbers", ids);
+  auto* down = new QToolButton(ids);
+  down->setArrowType(Qt::LeftArrow);
+  down->setObjectName("SpinDown");
+  auto* up = new QToolButton(ids);
+  up->setArrowType(Qt::RightArrow);
+  up->setObjectName("SpinUp");
+  auto* findNames = new QPushButton("Find By Names", ids);
+  auto* find = new QPushButton("Find ...", ids);
+  find->setObjectName("btnFind");
+  nav->addWidget(findNumbers);
+  nav->addWidget(findNames);
+  nav->addWidget(find);
+  nav->addWidget(down);
+  nav->addWidget(up);
+  nav->addStretch();
+  grid->addLayout(nav, 5, 0, 1, 5);
+  connect(findNumbers, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNumberClick);
+  connect(findNames, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNameClick);
+  connect(find, &QPushButton::clicked, this, &TLineDisplayOptions::FindClick);
+  connect(up, &QToolButton::clicked, this, &TLineDisplayOptions::SpinUp);
+  connect(down, &QToolButton::clicked, this, &TLineDisplayOptions::SpinDown);
+  top->addWidget(ids);
+
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("PageControl");
+  // Parameters.
+  auto* params = new QWidget(pages_);
+  auto* pl = new QHBoxLayout(params);
+  auto* form = new QFormLayout;
+  status_ = new QComboBox(params);
+  status_->setObjectName("LStatus");
+  status_->addItems({"Open", "Closed"});
+  form->addRow("Status", status_);
+  length_ = NamedEdit(params, "rseLength");
+  units_ = NamedLabel(params, "lblDistanceUnits");
+  auto* lengthRow = new QHBoxLayout;
+  lengthRow->addWidget(length_);
+  lengthRow->addWidget(units_);
+  form->addRow("Length", lengthRow);
+  r_ = NamedEdit(params, "ER");
+  x_ = NamedEdit(params, "EX");
+  b_ = NamedEdit(params, "EC");
+  g_ = NamedEdit(params, "EG");
+  magG_ = NamedEdit(params, "magG");
+  magB_ = NamedEdit(params, "magB");
+  form->addRow("Series Resistance (R)", r_);
+  form->addRow("Series Reactance (X)", x_);
+  form->addRow("Shunt Charging (B)", b_);
+  form->addRow("Shunt Conductance (G)", g_);
+  form->addRow("Magnetizing Conductance", magG_);
+  form->addRow("Magnetizing Susceptance", magB_);
+  hasShunts_ = new QCheckBox("Has Line Shunts", params);
+  hasShunts_->setObjectName("cbHasLineShunts");
+  hasShunts_->setEnabled(false);
+  auto* shunts = new QPushButton("Line Shunts", params);
+  shunts->setObjectName("lineshunts");
+  connect(shunts, &QPushButton::clicked, this, &TLineDisplayOptions::LineShuntsClick);
+  auto* shuntRow = new QHBoxLayout;
+  shuntRow->addWidget(hasShunts_);
+  shuntRow->addWidget(shunts);
+  form->addRow(shuntRow);
+  auto* calculate = new QPushButton("Calculate Impedances >", params);
+  calculate->setObjectName("btnCalculateImpedance");
+  auto* menu = new QMenu(calculate);
+  connect(menu->addAction("From Per Distance Impedances"), &QAction::triggered, this,
+          &TLineDisplayOptions::FromPerDistanceClick);
+  connect(menu->addAction("From Conductor Type and Tower Configuration"), &QAction::triggered, this,
+          &TLineDisplayOptions::FromConductorTypeClick);
+  calculate->setMenu(menu);
+  convert_ = new QPushButton(params);
+  convert_->setObjectName("Convert");
+  connect(convert_, &QPushButton::clicked, this, &TLineDisplayOptions::ConvertClick);
+  auto* commandRow = new QHBoxLayout;
+  commandRow->addWidget(calculate);
+  commandRow->addWidget(convert_);
+  form->addRow(commandRow);
+  pl->addLayout(form, 1);
+  auto* limitsBox = new QGroupBox(Q16(ExpandCaptionPlaceholders(u"sss Limits")), params);
+  limitsBox->setObjectName("gbLimits");
+  auto* ll = new QVBoxLayout(limitsBox);
+  limits_ = new TBranchLimitArrayGrid(limitsBox, "");
+  ll->addWidget(limits_);
+  ll->addStretch();
+  pl->addWidget(limitsBox);
+  pages_->addTab(params, "Parameters");
+
+  // Transformer control.
+  xfPage_ = new QWidget(pages_);
+  auto* xl = new QFormLayout(xfPage_);
+  xl->addRow(new QLabel("(Note, tap and/or phase shift is always on the From Bus side)", xfPage_));
+  tap_ = NamedEdit(xfPage_, "ETaprat");
+  phase_ = NamedEdit(xfPage_, "EPhase");
+  xl->addRow("Off-nominal Turns Ratio", tap_);
+  xl->addRow("Phase Shift (degrees)", phase_);
+  autoControl_ = new QCheckBox("Automatic Control Enabled", xfPage_);
+  autoControl_->setObjectName("EAutoControl");
+  xl->addRow(autoControl_);
+  psAuto_ = new QComboBox(xfPage_);
+  psAuto_->setObjectName("ePSAutoControl");
+  psAuto_->addItems({"Not Enabled", "Enabled for Power Flow", "Enabled for OPF Only"});
+  xl->addRow("Automatic Control Enabled", psAuto_);
+  controlText_ = NamedLabel(xfPage_, "labelAutomaticControl2");
+  xl->addRow(controlText_);
+  controlOptions_ = new QPushButton("Change Automatic Control Options...", xfPage_);
+  controlOptions_->setObjectName("Button2");
+  xfBases_ = new QPushButton("Specify Transformer Bases and Impedances...", xfPage_);
+  xfBases_->setObjectName("btnXfrBZ");
+  xl->addRow(controlOptions_);
+  xl->addRow(xfBases_);
+  connect(controlOptions_, &QPushButton::clicked, this, &TLineDisplayOptions::ControlOptionsClick);
+  connect(xfBases_, &QPushButton::clicked, this, &TLineDisplayOptions::XFBasesClick);
+  pages_->addTab(xfPage_, "Transformer Control");
+
+  // Series capacitor.
+  seriesPage_ = new QWidget(pages_);
+  auto* sl = new QFormLayout(seriesPage_);
+  seriesCap_ = new QCheckBox("Is Series Capacitor", seriesPage_);
+  seriesCap_->setObjectName("cbIsSeriesCap");
+  bypass_ = new QComboBox(seriesPage_);
+  bypass_->setObjectName("LineBypassGroup");
+  bypass_->addItems({"Bypassed", "In Service"});
+  sl->addRow(seriesCap_);
+  sl->addRow("Series Element Status", bypass_);
+  connect(seriesCap_, &QCheckBox::toggled, bypass_, &QWidget::setEnabled);
+  pages_->addTab(seriesPage_, "Series Capacitor");
+
+  // Fault info.
+  auto* fault = new QWidget(pages_);
+  auto* fl = new QGridLayout(fault);
+  config_ = new QComboBox(fault);
+  config_->setObjectName("XFConfigCombo");
+  for (const char* c : {"Wye - Wye", "Gwye - Wye", "Wye - Gwye", "Gwye - Gwye", "Wye - Delta", "Delta - Wye",
+                        "Gwye - Delta", "Delta - Gwye", "Delta - Delta", "Gwye - Gwye Shunt", "Shunt Gwye - Gwye",
+                        "Gwye - Wye Shunt", "Shunt Wye - Gwye", "Gwye - Delta Shunt", "Shunt Delta - Gwye",
+                        "Shunt Gwye - Gwye Shunt"})
+    config_->addItem(c);
+  fl->addWidget(new QLabel("Configuration", fault), 0, 0);
+  fl->addWidget(config_, 0, 1, 1, 3);
+  static const char* const names[kFaultEdits] = {"ZerREdit",   "ZerXEdit",   "ZerCEdit",    "FromGShunt",
+                                                 "FromBShunt", "ToGShunt",   "ToBShunt",    "GroundREdit",
+                                                 "GroundXEdit", "GroundR2Edit", "GroundX2Edit"};
+  static const char* const labels[kFaultEdits] = {"R :", "X :", "C :", "From G:", "From B:", "To G:",
+                                                  "To B:", "R :", "X :", "R2 :", "X2 :"};
+  auto* impedance = new QGroupBox("Zero Sequence Impedance", fault);
+  auto* shuntBox = new QGroupBox("Zero Sequence Line Shunt Admittance", fault);
+  auto* ground = new QGroupBox("Ground Impedance", fault);
+  ground->setObjectName("GroundImpedance");
+  auto* il = new QFormLayout(impedance);
+  auto* sl2 = new QGridLayout(shuntBox);
+  auto* gl = new QGridLayout(ground);
+  for (int i = 0; i < kFaultEdits; ++i) {
+    QWidget* parent = i <= kC0 ? static_cast<QWidget*>(impedance) : i <= kToB ? static_cast<QWidget*>(shuntBox) : ground;
+    QLineEdit* edit = NamedEdit(parent, names[i]);
+    fault_[static_cast<std::size_t>(i)] = edit;
+    if (i <= kC0) {
+      il->addRow(labels[i], edit);
+    } else if (i <= kToB) {
+      const int k = i - kFromG;
+      sl2->addWidget(new QLabel(labels[i], shuntBox), k / 2, (k % 2) * 2);
+      sl2->addWidget(edit, k / 2, (k % 2) * 2 + 1);
+    } else {
+      const int k = i - kGroundR;
+      gl->addWidget(new QLabel(labels[i], ground), k / 2, (k % 2) * 2);
+      gl->addWidget(edit, k / 2, (k % 2) * 2 + 1);
+    }
+    connect(edit, &QLineEdit::textEdited, this, [this] { entries_.FaultDefaultsShown = false; });
+  }
+  fl->addWidget(impedance, 1, 0, 2, 2);
+  fl->addWidget(shuntBox, 1, 2, 1, 2);
+  fl->addWidget(ground, 2, 2, 1, 2);
+  openZero_ = new QCheckBox("Treat as open circuit in zero sequence", fault);
+  openZero_->setObjectName("OpenZeroSeqCheckBox");
+  fl->addWidget(openZero_, 3, 0, 1, 4);
+  fl->setRowStretch(4, 1);
+  connect(config_, &QComboBox::activated, this, [this] { entries_.FaultDefaultsShown = false; });
+  connect(openZero_, &QCheckBox::clicked, this, [this](bool checked) {
+    entries_.FaultDefaultsShown = !checked && entries_.FaultDefaultsShown;
+  });
+  pages_->addTab(fault, "Fault Info");
+
+  // Owners.
+  auto* owners = new QWidget(pages_);
+  auto* ol = new QGridLayout(owners);
+  static const char* const rows[4] = {"First Owner", "Second Owner", "Third Owner", "Fourth Owner"};
+  ol->addWidget(new QLabel("Number", owners), 0, 1);
+  ol->addWidget(new QLabel("Name", owners), 0, 2);
+  ol->addWidget(new QLabel("Percent", owners), 0, 3);
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ownerNumber_[static_cast<std::size_t>(i)] = NamedEdit(owners, ("Owner" + n + "Number").c_str());
+    ownerNumber_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Number"));
+    ownerName_[static_cast<std::size_t>(i)] = NamedEdit(owners, "", true);
+    ownerName_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Name"));
+    ownerPercent_[static_cast<std::size_t>(i)] = NamedEdit(owners, "");
+    ownerPercent_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Percent"));
+    ol->addWidget(new QLabel(rows[i], owners), i + 1, 0);
+    ol->addWidget(ownerNumber_[static_cast<std::size_t>(i)], i + 1, 1);
+    ol->addWidget(ownerName_[static_cast<std::size_t>(i)], i + 1, 2);
+    ol->addWidget(ownerPercent_[static_cast<std::size_t>(i)], i + 1, 3);
+  }
+  ol->setRowStretch(5, 1);
+  pages_->addTab(owners, "Owner, Area, Zone, Sub");
+  top->addWidget(pages_, 1);
+
+  auto* buttons = new QDialogButtonBox(this);
+  ok_ = buttons->addButton(QDialogButtonBox::Ok);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
+  delete_ = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
+  save_->setObjectName("Save");
+  delete_->setObjectName("Delete");
+  connect(ok_, &QPushButton::clicked, this, &TLineDisplayOptions::OKClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+  connect(delete_, &QPushButton::clicked, this, &TLineDisplayOptions::DeleteClick);
+  top->addWidget(buttons);
+}
+
+TLineDisplayOptions::~TLineDisplayOptions() = default;
+
+QLineEdit* TLineDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
+
+TTRLine* TLineDisplayOptions::ShownBranch() const { return ps_ ? FindBranchOfKey(*ps_, shown_) : nullptr; }
+
+void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
+  ps_ = &ps;
+  shown_ = branch ? KeyOfBranch(*branch) : TBranchKey{};
+  Show(LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_));
+}
+
+void TLineDisplayOptions::Show(const TBranchEntries& e) {
+  entries_ = e;
+  from_->setText(Q(e.FromBus));
+  to_->setText(Q(e.ToBus));
+  circuit_->setText(Q(e.Circuit));
+  fromName_->setText(Q(e.FromName));
+  toName_->setText(Q(e.ToName));
+  fromKV_->setText(Q(e.FromKV));
+  toKV_->setText(Q(e.ToKV));
+  fromArea_->setText(Q(e.FromArea));
+  toArea_->setText(Q(e.ToArea));
+  metered_->setChecked(e.FromEndMetered);
+  status_->setCurrentIndex(e.Status);
+  length_->setText(Q(e.Length));
+  units_->setText(e.LengthInKm ? "(km)" : "(mi)");
+  r_->setText(Q(e.R));
+  x_->setText(Q(e.X));
+  b_->setText(Q(e.B));
+  g_->setText(Q(e.G));
+  magG_->setText(Q(e.MagG));
+  magB_->setText(Q(e.MagB));
+  magG_->setReadOnly(e.MagnetizingReadOnly);
+  magB_->setReadOnly(e.MagnetizingReadOnly);
+  magG_->setEnabled(e.IsTransformer);
+  magB_->setEnabled(e.IsTransformer);
+  limits_->SetTexts(e.Limits);
+  tap_->setText(Q(e.Tap));
+  phase_->setText(Q(e.Phase));
+  autoControl_->setChecked(e.AutoControl);
+  autoControl_->setVisible(!e.PhaseShifterAutoShown);
+  psAuto_->setCurrentIndex(e.PhaseShifterAuto);
+  psAuto_->setVisible(e.PhaseShifterAutoShown);
+  controlText_->setText(Q16(ControlTypeText(e.XF.ControlType)));
+  seriesCap_->setChecked(e.IsSeriesCapacitor);
+  bypass_->setCurrentIndex(e.SeriesStatus);
+  bypass_->setEnabled(e.IsSeriesCapacitor);
+  config_->setCurrentIndex(e.Configuration);
+  config_->setEnabled(e.IsTransformer);
+  if (auto* ground = findChild<QGroupBox*>("GroundImpedance")) ground->setEnabled(e.IsTransformer);
+  for (std::size_t i = 0; i < fault_.size(); ++i) fault_[i]->setText(Q(e.Fault[i]));
+  openZero_->setChecked(e.OpenInZero);
+  for (std::size_t i = 0; i < 4; ++i) {
+    ownerNumber_[i]->setText(Q(e.OwnerNumber[i]));
+    ownerName_[i]->setText(Q(e.OwnerName[i]));
+    ownerPercent_[i]->setText(Q(e.OwnerPercent[i]));
+  }
+  entries_.FaultDefaultsShown = e.FaultDefaultsShown;
+  const bool isNew = shown_.From == 0;
+  convert_->setText(Q16(GetMsgText("LinDOptCaptions", e.IsTransformer ? "KYS_Cap_ConvertXfrToLine" : "KYS_Cap_ConvertLineToXfr")));
+  pages_->setTabVisible(pages_->indexOf(xfPage_), e.IsTransformer || isNew);
+  pages_->setTabVisible(pages_->indexOf(seriesPage_), e.IsSeriesCapacitor || isNew);
+  xfPage_->setEnabled(e.IsTransformer);
+  hasShunts_->setChecked(!e.LineShunts.empty());
+  controlOptions_->setEnabled(e.IsTransformer && (isNew || (ShownBranch() && ShownBranch()->XFData())));
+  xfBases_->setEnabled(e.IsTransformer && ShownBranch() && ShownBranch()->XFData());
+  delete_->setEnabled(!isNew);
+  ApplyViewRule();
+}
+
+void TLineDisplayOptions::ApplyViewRule() {
+  const bool writes = ps_ && DialogWritesCase(*ps_);
+  save_->setVisible(writes);
+  delete_->setVisible(writes);
+  convert_->setEnabled(writes);
+  for (QLineEdit* edit : findChildren<QLineEdit*>())
+    if (edit->objectName() != "EfBusNum" && edit->objectName() != "EtBusNum" && edit->objectName() != "ECircuit" &&
+        !edit->objectName().endsWith("Name"))
+      edit->setReadOnly(!writes || (edit == magG_ && entries_.MagnetizingReadOnly) ||
+                        (edit == magB_ && entries_.MagnetizingReadOnly));
+  limits_->SetEditableRow(writes ? -1 : 9);
+}
+
+TBranchEntries TLineDisplayOptions::Read() const {
+  TBranchEntries e = entries_;
+  e.FromBus = S(from_);
+  e.ToBus = S(to_);
+  e.Circuit = S(circuit_);
+  e.FromEndMetered = metered_->isChecked();
+  e.Status = status_->currentIndex();
+  e.Length = S(length_);
+  e.R = S(r_);
+  e.X = S(x_);
+  e.B = S(b_);
+  e.G = S(g_);
+  e.MagG = S(magG_);
+  e.MagB = S(magB_);
+  e.Limits = limits_->Texts();
+  e.Tap = S(tap_);
+  e.Phase = S(phase_);
+  e.AutoControl = autoControl_->isChecked();
+  e.PhaseShifterAuto = psAuto_->currentIndex();
+  e.IsSeriesCapacitor = seriesCap_->isChecked();
+  e.SeriesStatus = bypass_->currentIndex();
+  e.Configuration = std::max(0, config_->currentIndex());
+  for (std::size_t i = 0; i < fault_.size(); ++i) e.Fault[i] = S(fault_[i]);
+  e.OpenInZero = openZero_->isChecked();
+  for (std::size_t i = 0; i < 4; ++i) {
+    e.OwnerNumber[i] = S(ownerNumber_[i]);
+    e.OwnerPercent[i] = S(ownerPercent_[i]);
+  }
+  return e;
+}
+
+bool TLineDisplayOptions::ApplyChanges() {
+  if (!ps_) return false;
+  if (!DialogWritesCase(*ps_)) return true;
+  const TBranchSaveResult r = SaveBranchEntries(*ps_, shown_, Read(), loaded_, *port_);
+  Applied = r.Applied;
+  if (r.FocusX) {
+    pages_->setCurrentIndex(0);
+    x_->setFocus();
+  }
+  if (r.Accepted && r.Applied) {
+    shown_ = r.Shown;
+    LoadFromBranch(ShownBranch(), *ps_);
+  }
+  return r.Accepted;
+}
+
+void TLineDisplayOptions::OKClick() {
+  if (ApplyChanges()) accept();
+}
+
+void TLineDisplayOptions::SpinUp() {
+  if (!ps_) return;
+  TTRLine* b = ShownBranch();
+  TTRLine* next = b ? b->NextBranch() : ps_->FirstBranch();
+  if (next) LoadFromBranch(next, *ps_);
+}
+
+void TLineDisplayOptions::SpinDown() {
+  if (!ps_) return;
+  TTRLine* b = ShownBranch();
+  TTRLine* previous = b ? b->PrevBranch() : ps_->FirstBranch();
+  if (previous) LoadFromBranch(previous, *ps_);
+}
+
+void TLineDisplayOptions::FindByNumberClick() {
+  if (!ps_) return;
+  const int from = ReadEntryInteger(S(from_)).value_or(0);
+  const int to = ReadEntryInteger(S(to_)).value_or(0);
+  if (from <= 0 || to <= 0) return;
+  if (TTRLine* b = FindBranchOfKey(*ps_, {from, to, RightJustifyText(TrimBlank(S(circuit_)), 2)})) {
+    LoadFromBranch(b, *ps_);
+    return;
+  }
+  port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_LineDoesNotExist"));
+  LoadFromBranch(ShownBranch(), *ps_);
+}
+
+void TLineDisplayOptions::FindByNameClick() {
+  if (!ps_) return;
+  const std::string fromName = TrimBlank(S(fromName_));
+  const std::string toName = TrimBlank(S(toName_));
+  TBus* from = ps_->GetBusByName(fromName);
+  TBus* to = ps_->GetBusByName(toName);
+  if (from && to) {
+    if (TTRLine* b = from->FindBranch(to, RightJustifyText(TrimBlank(S(circuit_)), 2))) {
+      LoadFromBranch(b, *ps_);
+      return;
+    }
+    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusesFoundButNotLine"));
+    return;
+  }
+  MessageBeep();
+  for (const auto& [bus, name] : {std::pair{from, fromName}, std::pair{to, toName}})
+    if (!bus)
+      port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:1") + UTF8ToWide(name) +
+                         GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:2"));
+}
+
+void TLineDisplayOptions::FindClick() {
+  if (!ps_) return;
+  ChooseObjectOfClass(ps_, &TTRLine::StaticClass(), this, [this](TKyObject* object) { MoveToObject(object); });
+}
+
+void TLineDisplayOptions::MoveToObject(TKyObject* object) {
+  if (auto* b = dynamic_cast<TTRLine*>(object); b && ps_) LoadFromBranch(b, *ps_);
+}
+
+void TLineDisplayOptions::DeleteClick() {
+  TTRLine* b = ShownBranch();
+  if (!b || !DialogWritesCase(*ps_)) return;
+  const std::u16string text = GetMsgText("LinDOpt", "KYS_Msg_WishToDeleteLineFromToCircuit:1") +
+                              UTF8ToWide(std::to_string(shown_.From)) +
+                              GetMsgText("LinDOpt", "KYS_Msg_WishToDeleteLineFromToCircuit:2") +
+                              UTF8ToWide(std::to_string(shown_.To)) +
+                              GetMsgText("LinDOpt", "KYS_Msg_WishToDeleteLineFromToCircuit:3") +
+                              UTF8ToWide(TrimBlank(shown_.Circuit));
+  if (!port_->Confirm(text)) return;
+  TTRLine* then = b->NextBranch() ? b->NextBranch() : b->PrevBranch();
+  const TBranchKey thenKey = then ? KeyOfBranch(*then) : TBranchKey{};
+  b->GetFromBus()->SetDeviceChangedMark(true);
+  b->GetToBus()->SetDeviceChangedMark(true);
+  ps_->DeleteBranch(b);
+  ps_->SetModified(true);
+  Applied = true;
+  if (TTRLine* shown = FindBranchOfKey(*ps_, thenKey))
+    LoadFromBranch(shown, *ps_);
+  else
+    reject();
+}
+
+void TLineDisplayOptions::ConvertClick() {
+  if (!ps_ || !DialogWritesCase(*ps_)) return;
+  if (!port_->Confirm(convert_->text().toStdU16String() + u" ?")) return;
+  TTRLine* b = ShownBranch();
+  entries_.IsTransformer = !entries_.IsTransformer;
+  if (b) {
+    // The conversion acts at once.
+    if (!entries_.IsTransformer) {
+      if (b->GetThreeWindingXF()) {
+        T3WXFormer* xf = b->GetThreeWindingXF();
+        ps_->DeleteThreeWindingXF(xf);
+      }
+      b->SetIsTransformer(false);
+      b->SetTap(1);
+      b->SetPhase(0);
+    } else {
+      b->SetIsTransformer(true);
+    }
+    ps_->FreeSolutionStructures(true, true);
+    ps_->SetModified(true);
+    Applied = true;
+    LoadFromBranch(b, *ps_);
+  } else {
+    Show(entries_);
+  }
+}
+
+void TLineDisplayOptions::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  pages_->setCurrentIndex(0);
+  if (x_->text().trimmed().isEmpty()) x_->setFocus();
+}
+
+void TLineDisplayOptions::ControlOptionsClick() {
+  if (!ps_) return;
+  entries_ = Read();
+  TXFWorkingData& xf = entries_.XF;
+  if (xf.RegBus == 0) xf.RegBus = ShownBranch() ? shown_.From : ReadEntryInteger(S(from_)).value_or(0);
+  TXFControlOptions dialog(this, *ps_, S(tap_), S(phase_), true);
+  dialog.Fill(ControlOptionTextsOf(xf, S(tap_), S(phase_), GetDisplaySBase()));
+  if (RunModalDialog(dialog) != QDialog::Accepted) return;
+  std::string tap = S(tap_), phase = S(phase_);
+  const TControlOptionTexts texts = dialog.Texts();
+  ReadControlOptionTexts(texts, GetDisplaySBase(), xf, tap, phase);
+  tap_->setText(Q(tap));
+  phase_->setText(Q(phase));
+  entries_.PhaseShifterAutoShown = texts.Item == 3;
+  autoControl_->setVisible(texts.Item != 3);
+  psAuto_->setVisible(texts.Item == 3);
+  controlText_->setText(Q16(ControlTypeText(xf.ControlType)));
+}
+
+void TLineDisplayOptions::XFBasesClick() {
+  TTRLine* b = ShownBranch();
+  if (!b || !b->XFData()) return;
+  entries_ = Read();
+  const bool phaseShifter = entries_.XF.ControlType == 4;
+  TXFSystemValues v;
+  v.R = ReadEntryNumberDef(S(r_), 0);
+  v.X = ReadEntryNumberDef(S(x_), 0);
+  v.B = ReadEntryNumberDef(S(b_), 0);
+  v.G = ReadEntryNumberDef(S(g_), 0);
+  v.MagG = ReadEntryNumberDef(S(magG_), 0);
+  v.MagB = ReadEntryNumberDef(S(magB_), 0);
+  v.Tap = ReadEntryNumberDef(S(tap_), 1);
+  v.BusKVFrom = b->GetFromBus()->GetNomVolt();
+  v.BusKVTo = b->GetToBus()->GetNomVolt();
+  TFrmXFBaseParam dialog(this, phaseShifter, XFBaseTextsFor(v, entries_.XF, GetSBase(), PowerUnitMultiplier(), phaseShifter));
+  if (RunModalDialog(dialog) != QDialog::Accepted) return;
+  ReadXFBaseTexts(dialog.Texts(), GetSBase(), PowerUnitMultiplier(), phaseShifter, entries_.XF, v);
+  r_->setText(Q(EntryText(9, 5, v.R)));
+  x_->setText(Q(EntryText(9, 5, v.X)));
+  b_->setText(Q(EntryText(9, 5, v.B)));
+  g_->setText(Q(EntryText(9, 5, v.G)));
+  magG_->setText(Q(EntryText(9, 6, v.MagG)));
+  magB_->setText(Q(EntryText(9, 6, v.MagB)));
+  if (!phaseShifter) tap_->setText(Q(EntryText(7, 5, v.Tap)));
+}
+
+void TLineDisplayOptions::FromPerDistanceClick() {
+  if (!ps_) return;
+  TTRLine* b = ShownBranch();
+  TImpedanceCalculatorValues v;
+  v.PowerBase = GetSBase();
+  v.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(fromKV_->text().toStdString(), 138));
+  if (b) {
+    v.ConductorType = b->GetConductorType();
+    v.TowerConfiguration = b->GetTowerConfiguration();
+  }
+  v.Length = ReadEntryNumberDef(S(length_), 0);
+  v.LengthUnit = TTesEnvironmentOptions::getMeasurementUnits() == 1 ? 1 : 0;
+  v.RatingsMVA = limits_->GetLimits(1).Limits;
+  v.PerUnit = {ReadEntryNumberDef(S(r_), 0), ReadEntryNumberDef(S(x_), 0.1), ReadEntryNumberDef(S(b_), 0),
+               ReadEntryNumberDef(S(g_), 0)};
+  TfrmPerUnitImpedanceCalculator calculator(this, v);
+  calculator.SetPort(port_);
+  if (RunModalDialog(calculator) != QDialog::Accepted) return;
+  const TImpedanceCalculatorValues r = calculator.TakeResults();
+  r_->setText(Q(EntryText(9, 5, r.PerUnit.R)));
+  x_->setText(Q(EntryText(9, 5, r.PerUnit.X)));
+  b_->setText(Q(EntryText(9, 5, r.PerUnit.B)));
+  g_->setText(Q(EntryText(9, 5, r.PerUnit.G)));
+  length_->setText(Q(TrimBlank(EntryText(0, 5, r.Length))));
+  limits_->SetLimits(r.RatingsMVA, 1);
+  if (b) {
+    const std::u16string none = u"None Specified";
+    b->SetConductorType(r.ConductorType == none ? std::u16string() : r.ConductorType);
+    b->SetTowerConfiguration(r.TowerConfiguration == none ? std::u16string() : r.TowerConfiguration);
+  }
+}
+
+void TLineDisplayOptions::FromConductorTypeClick() {
+  if (!ps_) return;
+  ILineParameterCalculator& calculator = LineParameterCalculator();
+  if (!calculator.Available()) {
+    port_->ShowMessage(GetMsgText("ImpedanceCalculator", "KYS_Cap_LintrovaAvailable_1"));
+    return;
+  }
+  TTRLine* b = ShownBranch();
+  TLineParameterRequest request;
+  request.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(fromKV_->text().toStdString(), 138));
+  if (b) {
+    request.ConductorType = b->GetConductorType();
+    request.TowerConfiguration = b->GetTowerConfiguration();
+  }
+  const int unit = TTesEnvironmentOptions::getMeasurementUnits() == 1 ? 1 : 0;
+  request.Length = ReadEntryNumberDef(S(length_), 0);
+  request.LengthUnit = unit;
+  request.PowerBase = GetSBase();
+  request.RatingsMVA = limits_->GetLimits(1).Limits;
+  std::string error;
+  std::optional<TCheckedLineParameters> checked;
+  if (const auto result = calculator.Calculate(request, error)) checked = CheckLineParameterResult(*result, unit, error);
+  if (!checked) {
+    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_CalculatorResultRefused") + UTF8ToWide(error));
+    return;
+  }
+  r_->setText(Q(EntryText(9, 5, checked->R)));
+  x_->setText(Q(EntryText(9, 5, checked->X)));
+  b_->setText(Q(EntryText(9, 5, checked->B)));
+  g_->setText(Q(EntryText(9, 5, checked->G)));
+  if (checked->Length) length_->setText(Q(TrimBlank(EntryText(0, 5, *checked->Length))));
+  if (checked->Ratings) limits_->SetLimits(*checked->Ratings, 1);
+  if (b) {
+    b->SetConductorType(checked->ConductorType);
+    b->SetTowerConfiguration(checked->TowerConfiguration);
+  }
+}
+
+void TLineDisplayOptions::LineShuntsClick() {
+  entries_ = Read();
+  TLineShuntOptions dialog(this, entries_.LineShunts, -1, S(from_), S(to_), S(circuit_));
+  RunModalDialog(dialog);
+  hasShunts_->setChecked(!entries_.LineShunts.empty());
+}
+
+}  // namespace ky

@@ -1,0 +1,105 @@
+// The edit-mode dialog "Branch Options" of one AC branch (line, transformer or series
+// capacitor), or of a new one: its key, status, impedances, length, eight limits,
+// transformer data, zero-sequence data and owners. The dialog keeps the key of the branch
+// it shows and finds it again; its save is SaveBranchEntries.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/branches/BranchEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace ky {
+
+class TBranchLimitArrayGrid;
+class TPowerSystem;
+class TKyObject;
+class TTRLine;
+
+class TLineDisplayOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TLineDisplayOptions(QWidget* owner = nullptr);
+  ~TLineDisplayOptions() override;
+
+  // Shows the branch (null: a new branch between NewFromBusNumber and NewToBusNumber).
+  void LoadFromBranch(TTRLine* branch, TPowerSystem& ps);
+  int NewFromBusNumber = 0;
+  int NewToBusNumber = 0;
+  bool Applied = false;
+
+  // The commands.
+  bool ApplyChanges();  // Save
+  void OKClick();       // Save, then close unless refused
+  void SpinUp();        // the next branch of the case's list
+  void SpinDown();      // the previous one
+  void FindByNumberClick();
+  void FindByNameClick();
+  // "Find ...": the object chooser, each branch chosen shown.
+  void FindClick();
+  // Shows the object when it is a branch (the chooser's callback).
+  void MoveToObject(TKyObject* object);
+  void DeleteClick();
+  void ConvertClick();
+  void ControlOptionsClick();     // "Change Automatic Control Options..."
+  void XFBasesClick();            // "Specify Transformer Bases and Impedances..."
+  void FromPerDistanceClick();    // "From Per Distance Impedances"
+  void FromConductorTypeClick();  // "From Conductor Type and Tower Configuration"
+  void LineShuntsClick();         // a new line shunt of the working list
+
+  TBranchKey ShownKey() const { return shown_; }
+  // The port the saves ask through (the message sink's by default).
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+
+  QLineEdit* Edit(const char* name) const;
+  QTabWidget* Pages() const { return pages_; }
+  TBranchLimitArrayGrid* LimitGrid() const { return limits_; }
+  QComboBox* Status() const { return status_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Show(const TBranchEntries& e);
+  TBranchEntries Read() const;
+  void ApplyViewRule();
+  TTRLine* ShownBranch() const;
+
+  TPowerSystem* ps_ = nullptr;
+  TBranchKey shown_;
+  TBranchEntries entries_;
+  TLoadedTexts loaded_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QTabWidget* pages_ = nullptr;
+  QLineEdit *from_ = nullptr, *to_ = nullptr, *circuit_ = nullptr, *fromName_ = nullptr, *toName_ = nullptr;
+  QLabel *fromKV_ = nullptr, *toKV_ = nullptr, *fromArea_ = nullptr, *toArea_ = nullptr, *units_ = nullptr;
+  QComboBox* status_ = nullptr;
+  QLineEdit *length_ = nullptr, *r_ = nullptr, *x_ = nullptr, *b_ = nullptr, *g_ = nullptr, *magG_ = nullptr,
+            *magB_ = nullptr, *tap_ = nullptr, *phase_ = nullptr;
+  QCheckBox* hasShunts_ = nullptr;
+  QPushButton *controlOptions_ = nullptr, *xfBases_ = nullptr;
+  QCheckBox *metered_ = nullptr, *autoControl_ = nullptr, *seriesCap_ = nullptr, *openZero_ = nullptr;
+  QComboBox *psAuto_ = nullptr, *bypass_ = nullptr, *config_ = nullptr;
+  QLabel* controlText_ = nullptr;
+  QPushButton *convert_ = nullptr, *save_ = nullptr, *ok_ = nullptr, *delete_ = nullptr;
+  std::array<QLineEdit*, kFaultEdits> fault_{};
+  std::array<QLineEdit*, 4> ownerNumber_{}, ownerPercent_{}, ownerName_{};
+  TBranchLimitArrayGrid* limits_ = nullptr;
+  QWidget* xfPage_ = nullptr;
+  QWidget* seriesPage_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,330 @@
+// The dialogs the branch dialog opens, driven offscreen through the modal runner: control
+// options, correction tables, transformer bases, the per-unit impedance calculator, the
+// outside line-parameter calculator and the line shunts. Each is rendered to a PNG.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/branches/forms/LineCalculatorDialogs.h"
+#include "dialogs/branches/forms/LineDisplayOptions.h"
+#include "dialogs/branches/forms/TransformerDialogs.h"
+#include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "files/NativeCaseFixture.h"
+#include "network/branches/LineParameterCalculator.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace branch_command_dialogs_test {
+
+void Render(QWidget& w, const char* name) {
+  w.show();
+  w.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../" + name + ".png")));
+  w.hide();
+}
+
+std::string Text(QLineEdit* e) { return e->text().toStdString(); }
+
+class BranchCommandDialogsTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    previous_ = SetKyMessageSink(&sink_);
+    ASSERT_TRUE(test::ReadIeee14(ps_));
+    for (TTRLine* b = ps_.FirstBranch(); b && !xf_; b = b->NextBranch())
+      if (b->IsTransformer()) xf_ = b;
+    ASSERT_NE(xf_, nullptr);
+  }
+  void TearDown() override {
+    SetModalRunner({});
+    SetLineParameterCalculator(nullptr);
+    EXPECT_TRUE(sink_.answers.empty());
+    SetKyMessageSink(previous_);
+    FormsTest::TearDown();
+  }
+  // Runs the one dialog the command opens through Drive; a second dialog fails the test.
+  template <typename TDialog, typename TDrive>
+  void Expect(TDrive drive) {
+    opened_ = 0;
+    SetModalRunner([this, drive](QDialog& d) {
+      ++opened_;
+      auto* dialog = dynamic_cast<TDialog*>(&d);
+      EXPECT_NE(dialog, nullptr) << "an unexpected dialog: " << d.objectName().toStdString();
+      return dialog ? drive(*dialog) : int(QDialog::Rejected);
+    });
+  }
+  test::TProgramCaptions captions_;
+  test::TStrictSink sink_;
+  IKyMessageSink* previous_ = nullptr;
+  TOPFSystem ps_{"ieee14"};
+  TTRLine* xf_ = nullptr;
+  int opened_ = 0;
+};
+
+TEST_F(BranchCommandDialogsTest, ControlOptionsFillTheTypeDefaultsAndReachTheTransformerOnOK) {
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(xf_, ps_);
+  const std::string tap = Text(dialog.Edit("ETaprat"));
+  Expect<TXFControlOptions>([&](TXFControlOptions& c) {
+    c.SelectType(3);
+    EXPECT_EQ(Text(c.Edit("tapratio")), Text(dialog.Edit("EPhase")));
+    EXPECT_EQ(std::vector<std::string>({Text(c.Edit("tapmin")), Text(c.Edit("tapmax")), Text(c.Edit("StepSize")),
+                                        Text(c.Edit("reglow")), Text(c.Edit("reghigh"))}),
+              std::vector<std::string>({"-30.0000", "30.0000", "2.00000", "-10.0000", "10.0000"}));
+    c.SelectType(1);
+    EXPECT_EQ(Text(c.Edit("tapratio")), tap);
+    EXPECT_EQ(std::vector<std::string>({Text(c.Edit("tapmin")), Text(c.Edit("tapmax")), Text(c.Edit("StepSize")),
+                                        Text(c.Edit("reglow")), Text(c.Edit("reghigh"))}),
+              std::vector<std::string>({"0.9000", "1.1000", "0.00625", "0.9900", "1.0100"}));
+    // No table in the case: the button offers to insert one.
+    EXPECT_EQ(c.TableButton()->text().toStdString(), "Insert Transformer Correction Table");
+    Render(c, "xf-control-options");
+    return int(QDialog::Accepted);
+  });
+  const std::string before = test::BranchAux(ps_);
+  dialog.ControlOptionsClick();
+  EXPECT_EQ(opened_, 1);
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(std::abs(xf_->GetXFType()), 2);
+  EXPECT_FLOAT_EQ(xf_->XFData()->GetRegMax(), 1.01F);
+  EXPECT_FALSE(test::ChangedLines(before, test::BranchAux(ps_)).empty());
+}
+
+TEST_F(BranchCommandDialogsTest, TheTypeFixedShowsTheMemoAndTheBaseCaseViewDisablesTheMiddle) {
+  TXFControlOptions fixed(nullptr, ps_, "1.0", "0.0", false);
+  TControlOptionTexts t;
+  t.Item = 1;
+  fixed.Fill(t);
+  EXPECT_EQ(fixed.Memo()->toPlainText().split('\n').value(1).toStdString(), "  Voltage Regulation (AVR)");
+  EXPECT_TRUE(fixed.TableButton()->isHidden());
+  ps_.SetModelMode(KyModelModeDifference, false);
+  TXFControlOptions view(nullptr, ps_, "1.0", "0.0", true);
+  view.Fill(t);
+  EXPECT_FALSE(view.findChild<QWidget*>("panMiddle")->isEnabled());
+  ps_.SetModelMode(KyModelModePresent, false);
+}
+
+TEST_F(BranchCommandDialogsTest, CorrectionTablesSortTheirPointsAndSayWhyANewOneStaysOut) {
+  {
+    TXFCorOptions tables(nullptr, true, ps_);
+    tables.LoadTable(nullptr, 0);
+    EXPECT_EQ(Text(tables.Number()), "  1");
+    EXPECT_FALSE(tables.Number()->isReadOnly());
+    tables.Points()->setItem(0, 0, new QTableWidgetItem("1.05"));
+    tables.Points()->setItem(1, 0, new QTableWidgetItem("1.1"));
+    tables.OKClick();
+    EXPECT_EQ(ps_.XFCorrections().Count(), 0);
+    ASSERT_EQ(sink_.boxes.size(), 1U);  // a one-point table is not silently dropped
+  }
+  TXFCorOptions tables(nullptr, true, ps_);
+  tables.LoadTable(nullptr, 4);
+  const char* points[3][2] = {{"1.1", "1.2"}, {"0.9", "0.8"}, {"1.0", "1"}};
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 2; ++r) tables.Points()->setItem(r, c, new QTableWidgetItem(points[c][r]));
+  tables.StoreTable();
+  TXFCorrection* stored = ps_.XFCorrections().FindByNumber(4);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(*stored->GetPointPosition(1), 0.9F);
+  EXPECT_EQ(*stored->GetPointPosition(3), 1.1F);
+  EXPECT_EQ(tables.Points()->item(0, 1)->text().trimmed().toStdString(), "1.00000");
+  EXPECT_TRUE(tables.Number()->isReadOnly());
+  Render(tables, "xf-correction-tables");
+  // Deleting the only table frees its users' links and closes the dialog.
+  xf_->XFData()->SetCorrectionTable(4, stored);
+  sink_.answers = {KyResultYes};
+  tables.show();
+  tables.DeleteClick();
+  EXPECT_EQ(ps_.XFCorrections().Count(), 0);
+  EXPECT_EQ(xf_->XFData()->GetCorrectionTableNumber(), 0);
+  EXPECT_FALSE(tables.isVisible());
+}
+
+TEST_F(BranchCommandDialogsTest, TransformerBasesRefuseBadEntriesAndConvertBack) {
+  TXFBaseTexts texts;
+  for (auto& t : texts) t = "1";
+  {
+    TFrmXFBaseParam base(nullptr, false, texts);
+    base.Edit(kBaseMVA)->setText("0");
+    base.OKClick();
+    EXPECT_NE(base.result(), QDialog::Accepted);
+    base.Edit(kBaseX)->setText("abc");
+    base.OKClick();
+    ASSERT_EQ(sink_.boxes.size(), 2U);
+    EXPECT_EQ(sink_.boxes[0], "MVA Base: must be greater than zero.");
+    EXPECT_EQ(sink_.boxes[1], "Invalid X specified.");
+    Render(base, "xf-base-parameters");
+  }
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(xf_, ps_);
+  const std::string x = Text(dialog.Edit("EX"));
+  Expect<TFrmXFBaseParam>([&](TFrmXFBaseParam& b) {
+    EXPECT_EQ(b.Edit(kBaseTap)->isEnabled(), xf_->GetXFType() != 4);
+    return int(QDialog::Accepted);  // unchanged texts convert back to the same values
+  });
+  dialog.XFBasesClick();
+  EXPECT_EQ(opened_, 1);
+  EXPECT_EQ(Text(dialog.Edit("EX")), x);
+}
+
+TEST_F(BranchCommandDialogsTest, PerUnitCalculatorConvertsAndReturnsInTheUnitItWasGiven) {
+  TTRLine* line = FindBranchOfKey(ps_, {1, 2, "1"});
+  ASSERT_NE(line, nullptr);
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(line, ps_);
+  dialog.SetPort(nullptr);
+  Expect<TfrmPerUnitImpedanceCalculator>([&](TfrmPerUnitImpedanceCalculator& c) {
+    EXPECT_TRUE(c.Edit("rseVoltageBase")->isReadOnly());  // an existing branch
+    c.Edit("rseVoltageBase")->setReadOnly(false);
+    c.Edit("rseVoltageBase")->setText("138");
+    c.VoltageBaseChanged();
+    c.Edit("rseDistance")->setText("10");
+    for (const char* e : {"rseXOhm", "rseBMho", "rseGMho"}) c.Edit(e)->setText("0");
+    c.Edit("rseROhm")->setText("0.1");
+    c.ElectricalToPerUnit();
+    EXPECT_NEAR(ReadEntryNumberDef(Text(c.Edit("rseRpu")), 0), 0.005251, 5e-7);
+    TLimitArray amps{};
+    amps[0] = 100;
+    c.AmpsGrid()->SetLimits(amps, 1);
+    c.ElectricalToPerUnit();
+    EXPECT_EQ(c.MVAGrid()->Texts()[0], "    23.902");
+    sink_.answers = {KyResultYes};
+    c.UnitClicked(1);
+    EXPECT_NEAR(ReadEntryNumberDef(Text(c.Edit("rseROhm")), 0), 0.1 / 1.609344, 1e-6);
+    EXPECT_NEAR(ReadEntryNumberDef(Text(c.Edit("rseDistance")), 0), 16.093, 1e-3);
+    Render(c, "per-unit-impedance-calculator");
+    return int(QDialog::Accepted);
+  });
+  dialog.FromPerDistanceClick();
+  EXPECT_EQ(opened_, 1);
+  EXPECT_NEAR(ReadEntryNumberDef(Text(dialog.Edit("rseLength")), 0), 10, 1e-3);  // back in miles
+  EXPECT_EQ(Text(dialog.Edit("ER")), "  0.00525");
+  EXPECT_EQ(dialog.LimitGrid()->Texts()[0], "    23.902");
+}
+
+// Answers 5 km and eight ratings; Spoil answers no impedance.
+class TFakeCalculator : public ILineParameterCalculator {
+ public:
+  bool Available() const override { return true; }
+  std::optional<TLineParameterResult> Calculate(const TLineParameterRequest&, std::string&) override {
+    TLineParameterResult r;
+    r.Length = 5;
+    r.LengthUnit = 1;
+    r.R = spoil ? 0 : 0.012;
+    r.X = spoil ? 0 : 0.09;
+    r.B = 0.03;
+    r.Ratings = {10, 20, 30, 40, 50, 60, 70, 80};
+    r.ConductorType = u"Drake";
+    return r;
+  }
+  bool spoil = false;
+};
+
+TEST_F(BranchCommandDialogsTest, OutsideCalculatorResultsAreCheckedAndFillAllEightRatings) {
+  TTRLine* line = FindBranchOfKey(ps_, {1, 2, "1"});
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(line, ps_);
+  dialog.FromConductorTypeClick();  // none installed: said, nothing changes
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  TFakeCalculator fake;
+  SetLineParameterCalculator(&fake);
+  fake.spoil = true;
+  const std::string r = Text(dialog.Edit("ER"));
+  dialog.FromConductorTypeClick();
+  EXPECT_EQ(sink_.boxes.size(), 2U);
+  EXPECT_EQ(Text(dialog.Edit("ER")), r);
+  fake.spoil = false;
+  dialog.FromConductorTypeClick();
+  EXPECT_NEAR(ReadEntryNumberDef(Text(dialog.Edit("rseLength")), 0), 3.10686, 1e-5);
+  EXPECT_EQ(dialog.LimitGrid()->Texts()[7], "    80.000");
+  EXPECT_EQ(line->GetConductorType(), u"Drake");
+  dialog.OKClick();
+  EXPECT_FLOAT_EQ(line->GetRatings()[7] * 100, 80.0F);
+}
+
+TEST_F(BranchCommandDialogsTest, LineShuntsProposeAFreeIDAndRefuseNoAdmittanceFirst) {
+  std::vector<TLineShuntCopy> copies = {{"1", true, 1, 0, 0.1F}, {"2", true, 1, 0, 0.1F}, {"1", false, 1, 0, 0.1F}};
+  TLineShuntOptions shunt(nullptr, copies, -1, "1", "2", " 1");
+  EXPECT_EQ(Text(shunt.Edit("IDnum")), "3");
+  shunt.ShuntLocationClick(1);
+  EXPECT_EQ(Text(shunt.Edit("IDnum")), "2");
+  shunt.Edit("IDnum")->clear();
+  shunt.OKClick();
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("conductance"), std::string::npos);
+  shunt.Edit("IDnum")->setText("2");
+  shunt.Edit("b")->setText("0.05");
+  shunt.OKClick();
+  EXPECT_EQ(shunt.result(), QDialog::Accepted);
+  EXPECT_EQ(copies.size(), 4U);
+  Render(shunt, "line-shunt-information");
+  // Through the branch dialog the shunt reaches the branch on OK.
+  TTRLine* line = FindBranchOfKey(ps_, {1, 2, "1"});
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(line, ps_);
+  Expect<TLineShuntOptions>([](TLineShuntOptions& s) {
+    s.Edit("b")->setText("0.04");
+    s.OKClick();
+    return s.result();
+  });
+  dialog.LineShuntsClick();
+  EXPECT_TRUE(line->LineShunts().empty());  // not before the apply
+  dialog.OKClick();
+  ASSERT_EQ(line->LineShunts().size(), 1U);
+  EXPECT_FLOAT_EQ(line->LineShunts()[0]->GetB(), 0.04F);
+}
+
+TEST_F(BranchCommandDialogsTest, AWindingConvertedToALineTakesItsTransformerAtOnceAndTheLastDeleteCloses) {
+  TOPFSystem ps("every kind");
+  test::BuildEveryKindCase(ps);
+  test::AddCompositeBranches(ps);
+  const int transformers = ps.ThreeWindingXFCount();
+  ASSERT_GT(transformers, 0);
+  TTRLine* winding = ps.FindBranch(3, 7, "1");
+  ASSERT_NE(winding, nullptr);
+  ASSERT_NE(winding->GetThreeWindingXF(), nullptr);
+  {
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(winding, ps);
+    EXPECT_TRUE(dialog.Edit("magG")->isReadOnly());
+    sink_.answers = {KyResultYes};
+    dialog.ConvertClick();
+    EXPECT_EQ(ps.ThreeWindingXFCount(), transformers - 1);
+    EXPECT_FALSE(winding->IsTransformer());
+    EXPECT_EQ(winding->GetThreeWindingXF(), nullptr);
+  }
+  // Deleting the last branch of the list shows the one before; the only one closes.
+  TTRLine* last = ps.FirstBranch();
+  while (last->NextBranch()) last = last->NextBranch();
+  const TBranchKey before = KeyOfBranch(*last->PrevBranch());
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(last, ps);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(dialog.ShownKey(), before);
+  while (ps.BranchCount() > 1) {
+    TTRLine* other = ps.FirstBranch();
+    if (KeyOfBranch(*other) == dialog.ShownKey()) other = other->NextBranch();
+    ps.DeleteBranch(other);
+  }
+  dialog.show();
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps.BranchCount(), 0);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+}  // namespace branch_command_dialogs_test
+}  // namespace ky

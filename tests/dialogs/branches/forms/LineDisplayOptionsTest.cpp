@@ -1,0 +1,188 @@
+// The branch dialog on the offscreen platform over the shared 14-bus case: open on a
+// branch, change entries, OK; the branches written as auxiliary data differ from before in
+// exactly what was changed. Cancel and the base-case view write nothing; a question the
+// test did not script fails it.
+#include "dialogs/branches/forms/LineDisplayOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace line_display_options_test {
+
+class LineDisplayOptionsTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    previous_ = SetKyMessageSink(&sink_);
+    ASSERT_TRUE(test::ReadIeee14(ps_));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(sink_.answers.empty());
+    EXPECT_TRUE(sink_.choices.empty());
+    SetKyMessageSink(previous_);
+    FormsTest::TearDown();
+  }
+  TTRLine* Branch(int from, int to) { return FindBranchOfKey(ps_, {from, to, "1"}); }
+  test::TProgramCaptions captions_;
+  test::TStrictSink sink_;
+  IKyMessageSink* previous_ = nullptr;
+  TOPFSystem ps_{"ieee14"};
+};
+
+TEST_F(LineDisplayOptionsTest, OKWritesWhatWasChangedAndCancelAndTheBaseCaseViewWriteNothing) {
+  const std::string before = test::BranchAux(ps_);
+  {
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(Branch(1, 2), ps_);
+    dialog.Edit("EX")->setText("0.2");
+    dialog.reject();
+  }
+  EXPECT_EQ(test::BranchAux(ps_), before);
+  {
+    ps_.SetModelMode(KyModelModeBaseCase, false);
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(Branch(1, 2), ps_);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("Save")->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.Edit("EX")->isReadOnly());
+    dialog.Edit("EX")->setText("0.2");
+    dialog.OKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ps_.SetModelMode(KyModelModePresent, false);
+  }
+  EXPECT_EQ(test::BranchAux(ps_), before);
+  {
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(Branch(1, 2), ps_);
+    QTest::keyClicks(dialog.Edit("EX"), "");
+    dialog.Edit("EX")->setText("0.2");
+    dialog.OKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  const auto changed = test::ChangedLines(before, test::BranchAux(ps_));
+  ASSERT_EQ(changed.size(), 2U);
+  EXPECT_FLOAT_EQ(static_cast<float>(Branch(1, 2)->GetX()), 0.2F);
+}
+
+TEST_F(LineDisplayOptionsTest, ANewBranchNeedsItsReactanceAndAFreeCircuitAsksAddOrMove) {
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(nullptr, ps_);
+  EXPECT_EQ(dialog.Edit("ECircuit")->text(), " 1");
+  EXPECT_TRUE(dialog.Edit("EX")->text().isEmpty());
+  EXPECT_EQ(dialog.Status()->currentText(), "Closed");
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), dialog.Edit("EX"));
+  dialog.Edit("EfBusNum")->setText("3");
+  dialog.Edit("EtBusNum")->setText("13");
+  const int count = ps_.BranchCount();
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);  // stays open with its message
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0].rfind("Inserting a new", 0), 0U);
+  dialog.Edit("EX")->setText("0.25");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ps_.BranchCount(), count + 1);
+  // A free circuit on the new branch: Move renames it and keeps the other edits.
+  TLineDisplayOptions again;
+  again.LoadFromBranch(FindBranchOfKey(ps_, {3, 13, "1"}), ps_);
+  again.Edit("ECircuit")->setText("4");
+  again.Edit("ER")->setText("0.03");
+  sink_.choices = {1};
+  again.OKClick();
+  EXPECT_EQ(again.result(), QDialog::Accepted);
+  TTRLine* moved = FindBranchOfKey(ps_, {3, 13, "4"});
+  ASSERT_NE(moved, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(moved->GetR()), 0.03F);
+  EXPECT_EQ(FindBranchOfKey(ps_, {3, 13, "1"}), nullptr);
+  EXPECT_EQ(ps_.BranchCount(), count + 1);
+}
+
+TEST_F(LineDisplayOptionsTest, SpinDeleteAndConvert) {
+  TLineDisplayOptions dialog;
+  TTRLine* first = ps_.FirstBranch();
+  dialog.LoadFromBranch(first, ps_);
+  dialog.SpinUp();
+  EXPECT_EQ(dialog.ShownKey(), KeyOfBranch(*first->NextBranch()));
+  dialog.SpinDown();
+  EXPECT_EQ(dialog.ShownKey(), KeyOfBranch(*first));
+  // Deleting shows the next branch; a line converted to a transformer has its record at once.
+  TTRLine* second = first->NextBranch();
+  const TBranchKey secondKey = KeyOfBranch(*second);
+  dialog.SpinUp();
+  TTRLine* third = second->NextBranch();
+  const TBranchKey thirdKey = KeyOfBranch(*third);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(FindBranchOfKey(ps_, secondKey), nullptr);
+  EXPECT_EQ(dialog.ShownKey(), thirdKey);
+  sink_.answers = {KyResultYes};
+  dialog.ConvertClick();
+  ASSERT_NE(FindBranchOfKey(ps_, thirdKey), nullptr);
+  EXPECT_TRUE(FindBranchOfKey(ps_, thirdKey)->IsTransformer());
+  EXPECT_EQ(sink_.boxes.size(), 2U);
+}
+
+TEST_F(LineDisplayOptionsTest, FindByNumbersNamesAndTheChoosersCallback) {
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(1, 2), ps_);
+  struct TCase {
+    const char *from, *to, *circuit;
+    bool byName;
+    int boxes;
+    TBranchKey shown;
+  } cases[] = {
+      {"2", "3", "1", false, 0, {2, 3, "1"}},
+      {"2", "3", "9", false, 1, {2, 3, "1"}},  // no such branch: said, the shown one reloaded
+      {"BUS1", "BUS5", "1", true, 0, {1, 5, "1"}},
+      {"BUS1", "NOWHERE", "1", true, 1, {1, 5, "1"}},
+  };
+  for (const TCase& t : cases) {
+    sink_.boxes.clear();
+    dialog.Edit(t.byName ? "fBusName" : "EfBusNum")->setText(t.from);
+    dialog.Edit(t.byName ? "tBusName" : "EtBusNum")->setText(t.to);
+    dialog.Edit("ECircuit")->setText(t.circuit);
+    if (t.byName)
+      dialog.FindByNameClick();
+    else
+      dialog.FindByNumberClick();
+    EXPECT_EQ(sink_.boxes.size(), static_cast<std::size_t>(t.boxes)) << t.to;
+    EXPECT_EQ(FindBranchOfKey(ps_, dialog.ShownKey()), FindBranchOfKey(ps_, t.shown)) << t.to;
+  }
+  dialog.MoveToObject(Branch(2, 3));
+  EXPECT_EQ(FindBranchOfKey(ps_, dialog.ShownKey()), Branch(2, 3));
+}
+
+TEST_F(LineDisplayOptionsTest, RendersReadably) {
+  TLineDisplayOptions dialog;
+  TTRLine* xf = nullptr;
+  for (TTRLine* b = ps_.FirstBranch(); b && !xf; b = b->NextBranch())
+    if (b->IsTransformer()) xf = b;
+  ASSERT_NE(xf, nullptr);
+  dialog.LoadFromBranch(xf, ps_);
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  QApplication::processEvents();
+  const std::string out = std::string(KY_BIN_DIR) + "/../branch-options.png";
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(out)));
+  dialog.Pages()->setCurrentIndex(3);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-options-fault.png")));
+}
+
+}  // namespace line_display_options_test
+}  // namespace ky
