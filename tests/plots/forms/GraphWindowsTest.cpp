@@ -20,7 +20,9 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "network/events/TimedEvent.h"
 #include "plots/events/CaseEvents.h"
+#include "plots/events/WindowEvents.h"
 #include "plots/forms/ChartWindow.h"
+#include "plots/forms/EventWindows.h"
 #include "plots/forms/GraphWindow.h"
 #include "plots/forms/StripChartWindow.h"
 #include "support/TestCaptions.h"
@@ -180,6 +182,43 @@ TEST_F(GraphWindowsTest, SavingAChartAddsTheExtensionAndAsksBeforeOverwriting) {
   EXPECT_EQ(window.SaveChartAs(kept, KyChartSaveBitmap), kept);
   EXPECT_GT(fs::file_size(kept), 3U);
   SetKyMessageSink(nullptr);
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+// The shell of a main window that keeps its event windows.
+class TWindowsShell : public ICaseEventShell {
+ public:
+  TWindowsShell() : windows(nullptr, [] { return 60.0; }) {}
+  ICaseEventWindow* FindEventWindow(std::string_view name, std::u16string_view file) override {
+    return windows.Find(name, file);
+  }
+  bool OpenStripChart(TPowerSystem& ps, const TStripChartSetup& setup, int slot, const std::string& lookup,
+                      const std::u16string& text, const std::u16string& caption, const TFormEvent& event,
+                      TEventPlacement& placed) override {
+    return windows.Open(ps, setup, slot, lookup, text, caption, event, placed);
+  }
+  TEventWindows windows;
+};
+
+TEST_F(GraphWindowsTest, TheSecondOpenOfAnAreaChartBringsTheFirstForward) {
+  TWindowsShell shell;
+  bool finished = false;
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<TFormEvent> event(NewChartCommandEvent("LOADGEN", 1));
+    ASSERT_TRUE(ExecuteCaseEvent(*event, ps_, shell, finished));
+  }
+  ASSERT_EQ(shell.windows.Windows().size(), 1U);
+  TKyStripChartWin* window = shell.windows.Windows()[0];
+  shell.windows.UpdateAll(ps_, 100, false);
+  EXPECT_EQ(window->Chart().DataLine().size(), 1U);
+  EXPECT_EQ(window->Chart().GenerationLine().size(), 1U);
+  delete window;
+  EXPECT_TRUE(shell.windows.Windows().empty());
 }
 
 }  // namespace
