@@ -12,6 +12,7 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Area.h"
@@ -311,6 +312,43 @@ TEST_F(CaseEventsTest, AreaAGCTurnsItsUnitsOnAndRecordsTheStatus) {
   TEvent missing = Event("AREA", "AGC", 0, 1);
   missing.Index = 5;
   EXPECT_FALSE(Run(missing));
+}
+
+}  // namespace case_events_test
+}  // namespace ky
+
+namespace ky {
+namespace case_events_test {
+
+TEST_F(CaseEventsTest, InsertedGeneratorsAndLoadChangesArePerUnit) {
+  auto insert = [&](int bus, std::string_view id) {
+    TInsertGenEvent event(0, bus, id, {50, 100, 0, 0, 1.02F, 50, -50, 10, 100}, {0, 1}, nullptr, false);
+    return Run(event);
+  };
+  EXPECT_FALSE(insert(2, "1"));  // the bus has a unit of that ID
+  EXPECT_FALSE(insert(42, "1"));
+  EXPECT_EQ(ps_.GenCount(), 3);
+  ASSERT_TRUE(insert(4, "1"));
+  EXPECT_EQ(ps_.GenCount(), 4);
+  const TGen* gen = ps_.GetGenByBusAndID(4, "1");
+  ASSERT_NE(gen, nullptr);
+  EXPECT_FLOAT_EQ(gen->GetGenMW(), 0.5F);
+  EXPECT_FLOAT_EQ(gen->GetMvarMax(), 0.5F);
+  EXPECT_FLOAT_EQ(gen->GetVoltSetpoint(), 1.02F);
+  EXPECT_EQ(ps_.GetBusByNumber(4)->GetBusType(), KyBusTypeGenerator);
+
+  TBus* bus = ps_.GetBusByNumber(5);
+  TEvent load = Event("LOAD", "MW", 0, 45);
+  load.Index = bus->GetTableIndex();
+  ASSERT_TRUE(Run(load));
+  EXPECT_FLOAT_EQ(bus->Loads().front()->GetPart(0), 0.45F);
+  TEvent open = Event("LOAD", "OPEN");
+  open.Index = bus->GetTableIndex();
+  ASSERT_TRUE(Run(open));
+  EXPECT_EQ(bus->Loads().front()->GetLoadStatus(), 0);
+  TEvent none = Event("LOAD", "MW", 0, 45);
+  none.Index = ps_.GetBusByNumber(1)->GetTableIndex();  // a bus without loads
+  EXPECT_FALSE(Run(none));
 }
 
 }  // namespace case_events_test
