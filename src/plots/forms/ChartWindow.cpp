@@ -101,31 +101,36 @@ void TfrmTeeChart::SaveAsClicked() {
 
 std::string TfrmTeeChart::SaveChartAs(const std::string& fileName, int format) {
   const std::string target = ChartSaveFileName(fileName, format);
+  if (!OverwriteAgreed(target, "TeeChartForm")) return {};
+  return SaveWidgetPicture(*view_, target, format) ? target : std::string();
+}
+
+bool OverwriteAgreed(const std::string& fileName, std::string_view section) {
   std::error_code ec;
-  if (std::filesystem::exists(target, ec)) {
-    const WideString question = GetMsgText("TeeChartForm", "KYS_Msg_FilealreadyexistsOverwrite:1") +
-                                UTF8ToWide(target) +
-                                GetMsgText("TeeChartForm", "KYS_Msg_FilealreadyexistsOverwrite:2");
-    if (KyMessageDlg(question, KyDlgWarning, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes) return {};
-  }
-  const QString name = QString::fromStdString(target);
-  bool written = false;
-  if (format == KyChartSaveVector) {
-    QPdfWriter writer(name);
-    writer.setPageSize(QPageSize(QSizeF(view_->width(), view_->height()), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter;
-    if (painter.begin(&writer)) {
-      view_->render(&painter);
-      written = painter.end();
-    }
-  } else {
-    // The picture of the chart as it is drawn; JPEG at full quality.
-    const QImage image = view_->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    written = format == KyChartSaveJpeg ? image.save(name, "JPG", 100) : image.save(name, "BMP");
-  }
-  return written ? target : std::string();
+  if (!std::filesystem::exists(fileName, ec)) return true;
+  const WideString question = GetMsgText(section, "KYS_Msg_FilealreadyexistsOverwrite:1") + UTF8ToWide(fileName) +
+                              GetMsgText(section, "KYS_Msg_FilealreadyexistsOverwrite:2");
+  return KyMessageDlg(question, KyDlgWarning, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
+}
+
+bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint) {
+  QPdfWriter writer(fileName);
+  writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setResolution(72);
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  paint(painter);
+  return painter.end();
+}
+
+bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format) {
+  const QString name = QString::fromStdString(fileName);
+  if (format == KyChartSaveVector)
+    return WriteVectorPicture(name, widget.size(), [&widget](QPainter& painter) { widget.render(&painter); });
+  // The picture as it is drawn; JPEG at full quality.
+  const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
+  return format == KyChartSaveJpeg ? image.save(name, "JPG", 100) : image.save(name, "BMP");
 }
 
 }  // namespace ky

@@ -5,11 +5,14 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class QChart;
 class QChartView;
 class QMenu;
+class QPainter;
 
 namespace ky {
 
@@ -20,6 +23,14 @@ inline constexpr int KyChartSaveJpeg = 3;
 
 // The name a chart is saved under: the format's extension put on a name without one.
 std::string ChartSaveFileName(const std::string& fileName, int format);
+
+// Whether a picture may be written to the file: a file that is not there, or the user
+// agrees to overwrite it (the question's texts from the caption section; no answer: no).
+bool OverwriteAgreed(const std::string& fileName, std::string_view section);
+// A vector picture (PDF) of the size drawn by Paint.
+bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint);
+// The widget's picture as bitmap, vector picture or JPEG (KyChartSave...).
+bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format);
 
 class TfrmTeeChart : public QWidget {
  public:

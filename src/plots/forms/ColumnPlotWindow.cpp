@@ -16,7 +16,6 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -34,6 +33,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "plots/GraphAxes.h"
+#include "plots/forms/ChartWindow.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -379,40 +379,18 @@ void TfrmSGPlot::ApplyScales() {
 
 std::string TfrmSGPlot::SaveAs(const std::string& fileName, int format) {
   const std::string target = Extended(fileName, format);
-  std::error_code ec;
-  if (std::filesystem::exists(target, ec)) {
-    const WideString question = GetMsgText("SGPlotForm", "KYS_Msg_FilealreadyexistsOverwrite:1") + UTF8ToWide(target) +
-                                GetMsgText("SGPlotForm", "KYS_Msg_FilealreadyexistsOverwrite:2");
-    if (KyMessageDlg(question, KyDlgWarning, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes) return {};
+  if (!OverwriteAgreed(target, "SGPlotForm")) return {};
+  if (format != KyColumnPlotSaveText) return SaveWidgetPicture(*view_, target, format) ? target : std::string();
+  std::string text;
+  for (const auto& [series, points] : plotted_) {
+    text += series + "\n" + XVars->currentText().toStdString() + "\t" + series + "\n";
+    for (const TPlotPoint& p : points) text += FormatRealRoundTrip(p.first) + "\t" + FormatRealRoundTrip(p.second) + "\n";
+    text += "\n";
   }
-  const QString name = Q(target);
-  bool written = false;
-  if (format == KyColumnPlotSaveText) {
-    std::string text;
-    for (const auto& [series, points] : plotted_) {
-      text += series + "\n" + XVars->currentText().toStdString() + "\t" + series + "\n";
-      for (const TPlotPoint& p : points)
-        text += FormatRealRoundTrip(p.first) + "\t" + FormatRealRoundTrip(p.second) + "\n";
-      text += "\n";
-    }
-    std::string error;
-    written = WriteFileSafely(target, text, error);
-    if (!written) KyShowMessage(UTF8ToWide(error), false);
-  } else if (format == 2) {
-    QPdfWriter writer(name);
-    writer.setPageSize(QPageSize(QSizeF(view_->width(), view_->height()), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter;
-    if (painter.begin(&writer)) {
-      view_->render(&painter);
-      written = painter.end();
-    }
-  } else {
-    const QImage image = view_->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    written = format == 3 ? image.save(name, "JPG", 100) : image.save(name, "BMP");
-  }
-  return written ? target : std::string();
+  std::string error;
+  if (WriteFileSafely(target, text, error)) return target;
+  KyShowMessage(UTF8ToWide(error), false);
+  return {};
 }
 
 }  // namespace ky

@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "foundation/CaptionLookup.h"
+#include "plots/forms/ChartWindow.h"
 
 namespace ky {
 
@@ -31,6 +32,15 @@ namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The axis's font size and weight on the painter.
+QFontMetrics UseAxisFont(QPainter& painter, const TAxisSettings& axis) {
+  QFont f = painter.font();
+  f.setPointSize(axis.FontSize);
+  f.setBold(axis.Bold);
+  painter.setFont(f);
+  return QFontMetrics(f);
+}
 
 }  // namespace
 
@@ -148,11 +158,7 @@ void TGraphWin::Render(QPainter& painter, bool withYTitle) {
 }
 
 void TGraphWin::DrawXAxis(QPainter& painter) {
-  QFont f = painter.font();
-  f.setPointSize(xAxis_.FontSize);
-  f.setBold(xAxis_.Bold);
-  painter.setFont(f);
-  const QFontMetrics metrics(f);
+  const QFontMetrics metrics = UseAxisFont(painter, xAxis_);
   const QRect area = PlotArea();
   double axisY = YMin;
   if (xAxis_.Position == KyXAxisOnZero) axisY = 0;
@@ -171,11 +177,7 @@ void TGraphWin::DrawXAxis(QPainter& painter) {
 }
 
 void TGraphWin::DrawYAxis(QPainter& painter, bool withTitle) {
-  QFont f = painter.font();
-  f.setPointSize(yAxis_.FontSize);
-  f.setBold(yAxis_.Bold);
-  painter.setFont(f);
-  const QFontMetrics metrics(f);
+  const QFontMetrics metrics = UseAxisFont(painter, yAxis_);
   const QRect area = PlotArea();
   double axisX = XMin;
   if (yAxis_.Position == KyYAxisOnZero) axisX = 0;
@@ -243,10 +245,10 @@ void TGraphWin::SetDisplayOptions(int axis) {
     double& low = axis == 0 ? XMin : YMin;
     double& high = axis == 0 ? XMax : YMax;
     double& margin = axis == 0 ? BottomMargin : LeftMargin;
-    const char* x = axis == 0 ? "X" : "Y";
-    TAxisDialog dialog(this, Q(GetBmcText("BasicOb2", std::string("KYS_BMC_") + x + "AxisOptions")),
-                       Q(GetBmcText("BasicOb2", std::string("KYS_BMC_Minimum") + x + "value")),
-                       Q(GetBmcText("BasicOb2", std::string("KYS_BMC_Maximum") + x + "value")),
+    const bool x = axis == 0;
+    TAxisDialog dialog(this, Q(GetBmcText("BasicOb2", x ? "KYS_BMC_XAxisOptions" : "KYS_BMC_YAxisOptions")),
+                       Q(GetBmcText("BasicOb2", x ? "KYS_BMC_MinimumXvalue" : "KYS_BMC_MinimumYvalue")),
+                       Q(GetBmcText("BasicOb2", x ? "KYS_BMC_MaximumXvalue" : "KYS_BMC_MaximumYvalue")),
                        Q(GetBmcText("BasicOb2", "KYS_BMC_Numberofintervals")),
                        FillAxisDialog(settings, low, high, margin, 1));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -265,14 +267,7 @@ bool TGraphWin::ExportImage(const QString& fileName) {
 }
 
 bool TGraphWin::SaveAsVectorImage(const QString& fileName) {
-  QPdfWriter writer(fileName);
-  writer.setPageSize(QPageSize(QSizeF(width(), height()), QPageSize::Point));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  writer.setResolution(72);
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  Render(painter, false);
-  return painter.end();
+  return WriteVectorPicture(fileName, size(), [this](QPainter& painter) { Render(painter, false); });
 }
 
 // ---- Axis dialogs ----

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
+#include "plots/NineBusCase.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -52,11 +52,7 @@ class TRecordingShell : public ICaseEventShell {
 class CaseEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case9_v33.raw";
-    ASSERT_TRUE(test::SharedDataFile(file));
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(file, nullptr, 0, ps_, nullptr, warnings, error)) << error;
+    ASSERT_TRUE(test::ReadNineBusCase(ps_));
   }
 
   // An event of the kind word and action keyword on bus Key1 (ID "1") with two values.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
+#include "plots/NineBusCase.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -71,11 +71,7 @@ class TWindowShell : public ICaseEventShell {
 class WindowEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case9_v33.raw";
-    ASSERT_TRUE(test::SharedDataFile(file));
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(file, nullptr, 0, ps_, nullptr, warnings, error)) << error;
+    ASSERT_TRUE(test::ReadNineBusCase(ps_));
     ps_.SetCaseFileName("/cases/nine.kyc");
   }
 

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
+#include "plots/NineBusCase.h"
 #include "grids/CaseElementGrids.h"
 #include "plots/forms/ColumnPlotWindow.h"
 #include "plots/grids/GridColumnPlotSource.h"
@@ -50,11 +50,7 @@ class ColumnPlotWindowTest : public testing::FormsTest {
 
 TEST_F(ColumnPlotWindowTest, ABusGridIsPlottedAgainstItsRowNumbers) {
   TOPFSystem ps("Nine");
-  const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case9_v33.raw";
-  ASSERT_TRUE(test::SharedDataFile(file));
-  int warnings = 0;
-  std::string error;
-  ASSERT_TRUE(ReadPTIRawCaseFile(file, nullptr, 0, ps, nullptr, warnings, error)) << error;
+  ASSERT_TRUE(test::ReadNineBusCase(ps));
   TKyBusStringGrid grid(&ps);
   grid.AfterConstruction();
   grid.RefreshDisplay();

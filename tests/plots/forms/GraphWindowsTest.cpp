@@ -17,7 +17,7 @@
 #include <fstream>
 
 #include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
+#include "plots/NineBusCase.h"
 #include "network/events/TimedEvent.h"
 #include "plots/events/CaseEvents.h"
 #include "plots/events/WindowEvents.h"
@@ -38,11 +38,7 @@ class GraphWindowsTest : public testing::FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case9_v33.raw";
-    ASSERT_TRUE(test::SharedDataFile(file));
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(file, nullptr, 0, ps_, nullptr, warnings, error)) << error;
+    ASSERT_TRUE(test::ReadNineBusCase(ps_));
   }
 
   // Whether any pixel of the column band is not white.
