@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QLineSeries>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,6 +71,14 @@ TfrmTeeChart::TfrmTeeChart(QWidget* owner, const QString& caption) : QWidget(own
 }
 
 void TfrmTeeChart::RefreshChart() { view_->update(); }
+
+QLineSeries* TfrmTeeChart::AddLineSeries(const QString& name) {
+  auto* series = new QLineSeries;
+  series->setName(name);
+  chart_->addSeries(series);
+  for (QAbstractAxis* axis : chart_->axes()) series->attachAxis(axis);
+  return series;
+}
 
 void TfrmTeeChart::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) menu_->popup(event->globalPosition().toPoint());

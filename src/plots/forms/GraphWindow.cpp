@@ -33,6 +33,16 @@ namespace {
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The form above an OK and Cancel row.
+void LayOutDialog(QDialog& dialog, QFormLayout* form) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
 // The axis's font size and weight on the painter.
 QFontMetrics UseAxisFont(QPainter& painter, const TAxisSettings& axis) {
   QFont f = painter.font();
@@ -296,12 +306,7 @@ TAxisDialog::TAxisDialog(QWidget* owner, const QString& caption, const QString& 
   form->addRow(tr("Percent Margin Width"), MarginWidth);
   form->addRow(tr("Axis Font Size"), FontSize);
   form->addRow(QString(), BoldFont);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(buttons);
+  LayOutDialog(*this, form);
 }
 
 TAxisDialogFields TAxisDialog::Fields() const {
@@ -323,12 +328,7 @@ TAxis2Dialog::TAxis2Dialog(QWidget* owner, const TStripAxisDialogFields& fields)
   NumInt = new QLineEdit(Q(fields.Intervals).trimmed());
   form->addRow(tr("Number of minutes to display"), Min);
   form->addRow(tr("Number of Intervals"), NumInt);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(buttons);
+  LayOutDialog(*this, form);
 }
 
 TStripAxisDialogFields TAxis2Dialog::Fields() const {

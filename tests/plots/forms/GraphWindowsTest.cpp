@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QLineSeries>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -102,6 +103,7 @@ TEST_F(GraphWindowsTest, AnAxisMinimumThatIsNoNumberKeepsTheOldOne) {
   testing::WhenModal([](QWidget* dialog) {
     auto* box = dynamic_cast<TAxisDialog*>(dialog);
     ASSERT_NE(box, nullptr);
+    box->grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_axis_dialog.png").string()));
     box->Min->setText("abc");
     box->Max->setText("9.5");
     box->NumInt->setText("4");
@@ -151,12 +153,21 @@ TEST_F(GraphWindowsTest, AWindowEventPlacesTheStripChartAndReadsBackWhereItWent)
 class TCurveWindow : public TfrmTeeChart {
  public:
   using TfrmTeeChart::TfrmTeeChart;
-  void AddDataPoint(bool, double, double) override {}
+  void AddDataPoint(bool refresh, double v, double q) override {
+    if (!curve) curve = AddLineSeries("Q");
+    curve->append(v, q);
+    if (refresh) RefreshChart();
+  }
+  QLineSeries* curve = nullptr;
 };
 
 TEST_F(GraphWindowsTest, SavingAChartAddsTheExtensionAndAsksBeforeOverwriting) {
   TCurveWindow window(nullptr, "QV Curve");
+  for (double v = 0.9; v <= 1.1001; v += 0.02) window.AddDataPoint(false, v, 40 * (v - 1) * (v - 1) - 0.5);
+  window.Chart1()->axes(Qt::Horizontal)[0]->setRange(0.9, 1.1);
+  window.Chart1()->axes(Qt::Vertical)[0]->setRange(-0.6, 0.0);
   window.show();
+  window.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_chart_window.png").string()));
   const std::string base = (dir_ / "curve").string();
   EXPECT_EQ(window.SaveChartAs(base, KyChartSaveJpeg), base + ".jpg");
   EXPECT_TRUE(fs::exists(base + ".jpg"));
