@@ -349,3 +349,36 @@ TEST_F(CaseEventsTest, InsertedGeneratorsAndLoadChangesArePerUnit) {
 
 }  // namespace case_events_test
 }  // namespace ky
+
+namespace ky {
+namespace case_events_test {
+
+TEST_F(CaseEventsTest, ShuntAndTransformerEvents) {
+  TBus* bus = ps_.GetBusByNumber(7);
+  bus->SetShuntGValue(0.01F);
+  TEvent cap = Event("CAP", "MVRBASE", 0, 25);
+  cap.Index = bus->GetTableIndex();
+  ASSERT_TRUE(Run(cap));
+  EXPECT_FLOAT_EQ(bus->GetShuntB(), 0.25F);
+  EXPECT_FLOAT_EQ(bus->GetShuntG(), 0.01F);
+
+  TTRLine* branch = ps_.FindBranch(4, 5, "1");
+  TEvent notTransformer = Event("TRANSFORMER", "RATIOLIMITS", 4, 0.9F, 1.1F, 5);
+  EXPECT_FALSE(Run(notTransformer));
+  branch->SetTap(1.02);
+  ASSERT_TRUE(branch->IsTransformer());
+  branch->SetXFType(2);
+  TEvent limits = Event("TRANSFORMER", "RATIOLIMITS", 4, 0.95F, 1.05F, 5);
+  ASSERT_TRUE(Run(limits));
+  EXPECT_FLOAT_EQ(branch->XFData()->GetTapMax(), 1.05F);
+  // A ratio-controlling transformer keeps its ratio within its limits.
+  TEvent ratio = Event("BRANCH", "RATIO", 4, 1.2F, 0, 5);
+  ASSERT_TRUE(Run(ratio));
+  EXPECT_NEAR(branch->GetTap(), 1.05, 1e-6);
+  TEvent automatic = Event("TRANSFORMER", "ARR", 4, 1, 0, 5);
+  ASSERT_TRUE(Run(automatic));
+  EXPECT_EQ(branch->XFData()->GetAutoControl(), 1);
+}
+
+}  // namespace case_events_test
+}  // namespace ky
