@@ -3,7 +3,12 @@
 
 #include <algorithm>
 
+#include "case/PowerSystem.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
 #include "network/events/TimedEvent.h"
+#include "network/groups/Area.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -35,6 +40,18 @@ bool TEventWindows::Open(TPowerSystem& ps, const TStripChartSetup& setup, int ar
       OpenStripChartWindow(owner_, ps, setup, areaSlot, lookupName, text, caption, event, placed, frequency_);
   entries_.push_back({window, event.FormName, Upper(text), &ps});
   return true;
+}
+
+bool TEventWindows::OpenAreaDialog(TPowerSystem& ps, int areaSlot) {
+  TArea* area = ps.GetArea(areaSlot);
+  if (!area || !KyCaseGridHooks().ShowDialog) return false;
+  TKyCaseDialogRequest request;
+  request.Dialog = "Area Dialog";
+  request.Case = &ps;
+  request.Record = area;
+  request.Position = areaSlot;
+  request.Modal = false;
+  return KyShowCaseDialog(request) != KyResultCancel;
 }
 
 void TEventWindows::UpdateAll(const TPowerSystem& ps, double time, bool refreshingAll) {

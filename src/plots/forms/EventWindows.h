@@ -24,6 +24,9 @@ class TEventWindows {
   bool Open(TPowerSystem& ps, const TStripChartSetup& setup, int areaSlot, const std::string& lookupName,
             const std::u16string& text, const std::u16string& caption, const TFormEvent& event,
             TEventPlacement& placed);
+  // The area dialog of the slot, shown without waiting through the program's element
+  // dialogs (false when none is installed or there is no such area).
+  static bool OpenAreaDialog(TPowerSystem& ps, int areaSlot);
   // Every visible chart of the case takes the clock.
   void UpdateAll(const TPowerSystem& ps, double time, bool refreshingAll);
   std::vector<TKyStripChartWin*> Windows() const;

@@ -20,6 +20,8 @@
 #include "case/OPFSystem.h"
 #include "plots/NineBusCase.h"
 #include "network/events/TimedEvent.h"
+#include "grids/CaseGridPS.h"
+#include "network/groups/Area.h"
 #include "plots/events/CaseEvents.h"
 #include "plots/events/WindowEvents.h"
 #include "plots/forms/ChartWindow.h"
@@ -226,6 +228,30 @@ TEST_F(GraphWindowsTest, TheSecondOpenOfAnAreaChartBringsTheFirstForward) {
   EXPECT_EQ(window->Chart().GenerationLine().size(), 1U);
   delete window;
   EXPECT_TRUE(shell.windows.Windows().empty());
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+TEST_F(GraphWindowsTest, TheAreaWindowEventAsksForTheProgramsAreaDialog) {
+  std::vector<TKyCaseDialogRequest> asked;
+  const auto previous = KyCaseGridHooks().ShowDialog;
+  KyCaseGridHooks().ShowDialog = nullptr;
+  EXPECT_FALSE(TEventWindows::OpenAreaDialog(ps_, 1));  // no dialogs installed
+  KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& request) {
+    asked.push_back(request);
+    return KyResultOK;
+  };
+  EXPECT_TRUE(TEventWindows::OpenAreaDialog(ps_, 1));
+  EXPECT_FALSE(TEventWindows::OpenAreaDialog(ps_, 4));
+  KyCaseGridHooks().ShowDialog = previous;
+  ASSERT_EQ(asked.size(), 1U);
+  EXPECT_EQ(asked[0].Dialog, "Area Dialog");
+  EXPECT_EQ(asked[0].Record, static_cast<TKyObject*>(ps_.GetArea(1)));
+  EXPECT_FALSE(asked[0].Modal);
 }
 
 }  // namespace
