@@ -342,6 +342,12 @@ TEST_F(CaseEventsTest, InsertedGeneratorsAndLoadChangesArePerUnit) {
   open.Index = bus->GetTableIndex();
   ASSERT_TRUE(Run(open));
   EXPECT_EQ(bus->Loads().front()->GetLoadStatus(), 0);
+  // A load scaled by zero cannot be given a scaled value: refused, nothing stored.
+  bus->Loads().front()->SetOwnMWScale(0);
+  TEvent unscaled = Event("LOAD", "MW", 0, 60);
+  unscaled.Index = bus->GetTableIndex();
+  EXPECT_FALSE(Run(unscaled));
+  EXPECT_FLOAT_EQ(bus->Loads().front()->GetPart(0), 0.45F);
   TEvent none = Event("LOAD", "MW", 0, 45);
   none.Index = ps_.GetBusByNumber(1)->GetTableIndex();  // a bus without loads
   EXPECT_FALSE(Run(none));
