@@ -39,13 +39,6 @@ const TWindowName* FindWindowName(std::string_view name) {
   return nullptr;
 }
 
-std::u16string Upper(std::u16string_view text) {
-  std::u16string result(text);
-  for (char16_t& c : result)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  return result;
-}
-
 std::u16string TrimLeft(std::u16string_view text) {
   const std::size_t at = text.find_first_not_of(u' ');
   return at == std::u16string_view::npos ? std::u16string() : std::u16string(text.substr(at));
@@ -57,7 +50,7 @@ std::u16string BareFileName(std::u16string_view text) {
 }
 
 bool OpenWindow(TFormEvent& event, TPowerSystem& ps, ICaseEventShell& shell, const TWindowName& name) {
-  const std::u16string upperFile = Upper(event.Text);
+  const std::u16string upperFile = UpperWindowText(event.Text);
   ICaseEventWindow* found = shell.FindEventWindow(event.FormName, upperFile);
   const bool copyRequest = shell.ActiveOnelineAsksForCopy();
   const bool oneline = name.Name == "ONELINE";
@@ -112,6 +105,13 @@ std::optional<TStripChartKind> StripChartKindOfWindow(std::string_view windowNam
   if (windowName == "LOSS") return TStripChartKind::Loss;
   if (windowName == "SYSFREQ") return TStripChartKind::Frequency;
   return std::nullopt;
+}
+
+std::u16string UpperWindowText(std::u16string_view text) {
+  std::u16string result(TrimBlankView(text));
+  for (char16_t& c : result)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  return result;
 }
 
 bool WindowNeedsArea(std::string_view windowName) {

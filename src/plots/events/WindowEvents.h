@@ -22,6 +22,9 @@ std::optional<TStripChartKind> StripChartKindOfWindow(std::string_view windowNam
 // "LOADGEN", "LOSS").
 bool WindowNeedsArea(std::string_view windowName);
 
+// The window text as windows are found by: trimmed and upper-cased.
+std::u16string UpperWindowText(std::u16string_view text);
+
 // The lookup name of an event window: window name, "_", the case's file name without
 // folder and extension, "_", the trimmed window text.
 std::string EventWindowName(std::string_view windowName, std::string_view caseFileName, std::u16string_view text);

@@ -8,20 +8,10 @@
 #include "grids/CaseGridPS.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Area.h"
+#include "plots/events/WindowEvents.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
-
-namespace {
-
-std::u16string Upper(std::u16string_view text) {
-  std::u16string result(text);
-  for (char16_t& c : result)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  return result;
-}
-
-}  // namespace
 
 TEventWindows::TEventWindows(QWidget* owner, std::function<double()> frequency)
     : owner_(owner), frequency_(std::move(frequency)) {}
@@ -38,7 +28,7 @@ bool TEventWindows::Open(TPowerSystem& ps, const TStripChartSetup& setup, int ar
                          const TFormEvent& event, TEventPlacement& placed) {
   TKyStripChartWin* window =
       OpenStripChartWindow(owner_, ps, setup, areaSlot, lookupName, text, caption, event, placed, frequency_);
-  entries_.push_back({window, event.FormName, Upper(text), &ps});
+  entries_.push_back({window, event.FormName, UpperWindowText(text), &ps});
   return true;
 }
 

@@ -46,8 +46,7 @@ class TWindowShell : public ICaseEventShell {
     lastSlot = areaSlot;
     lastLookup = lookupName;
     lastCaption = caption;
-    std::u16string upper = text;
-    windows[{event.FormName, upper}] = std::make_unique<TFakeWindow>();
+    windows[{event.FormName, UpperWindowText(text)}] = std::make_unique<TFakeWindow>();
     placed = event.KeepPlacement
                  ? TEventPlacement{float(setup.LeftPercent), float(setup.TopPercent), float(setup.WidthPercent),
                                    float(setup.HeightPercent)}

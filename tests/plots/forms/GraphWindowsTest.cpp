@@ -219,6 +219,7 @@ TEST_F(GraphWindowsTest, TheSecondOpenOfAnAreaChartBringsTheFirstForward) {
   bool finished = false;
   for (int i = 0; i < 2; ++i) {
     std::unique_ptr<TFormEvent> event(NewChartCommandEvent("LOADGEN", 1));
+    if (i == 1) event->Text = u" 1 ";  // as a script may write it
     ASSERT_TRUE(ExecuteCaseEvent(*event, ps_, shell, finished));
   }
   ASSERT_EQ(shell.windows.Windows().size(), 1U);
