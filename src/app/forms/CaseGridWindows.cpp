@@ -21,6 +21,7 @@
 #include "grids/forms/CustomCaseInfoForm.h"
 #include "grids/forms/MatrixGridForms.h"
 #include "grids/forms/ElectricAreaForm.h"
+#include "plots/forms/ColumnPlotWindow.h"
 #include "plots/forms/PlotDesigner.h"
 #include "plots/forms/PlotForm.h"
 
@@ -81,6 +82,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
+  RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));

@@ -28,6 +28,9 @@
 #include <limits>
 
 #include "foundation/CaptionLookup.h"
+#include "grids/ColumnPlotHook.h"
+#include "grids/KyStringGrid.h"
+#include "plots/grids/GridColumnPlotSource.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -391,6 +394,20 @@ std::string TfrmSGPlot::SaveAs(const std::string& fileName, int format) {
   if (WriteFileSafely(target, text, error)) return target;
   KyShowMessage(UTF8ToWide(error), false);
   return {};
+}
+
+void RegisterColumnPlotWindow() {
+  KyColumnPlotOpener() = [](TKyStringGrid& grid) {
+    auto* view = dynamic_cast<QWidget*>(grid.View());
+    if (!view) return;
+    const std::string caption = ColumnPlotCaption(grid.PasteID());
+    auto* window = new TfrmSGPlot(std::make_unique<TGridColumnPlotSource>(grid), Q(caption), -1, false, view);
+    window->setWindowFlag(Qt::Window);
+    window->FillOptions(TakesAllColumns(grid.ColCount()));
+    window->Replot();
+    window->ShowAxisValues();
+    window->show();
+  };
 }
 
 }  // namespace ky

@@ -87,4 +87,9 @@ class TfrmSGPlot : public QWidget {
   QValueAxis* yAxis_ = nullptr;
 };
 
+// Installs the window behind the grids' Plot Columns command: a grid shown in a view gets a
+// window of its columns, owned by the view (it closes with it); a grid without a view (a
+// script run) gets none.
+void RegisterColumnPlotWindow();
+
 }  // namespace ky

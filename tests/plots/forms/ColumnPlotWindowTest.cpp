@@ -3,6 +3,7 @@
 // the text of the style cell and saving the points as text.
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "case/OPFSystem.h"
 #include "plots/NineBusCase.h"
 #include "grids/CaseElementGrids.h"
+#include "grids/ColumnPlotHook.h"
+#include "grids/forms/KyStringGridView.h"
 #include "plots/forms/ColumnPlotWindow.h"
 #include "plots/grids/GridColumnPlotSource.h"
 #include "support/TestCaptions.h"
@@ -100,6 +103,36 @@ TEST_F(ColumnPlotWindowTest, AColumnWithFewerThanTwoPointsIsReportedAndLeftOut) 
   EXPECT_EQ(window.Options()[1].Style, 3);
   EXPECT_EQ(grid->item(1, 4)->text(), "Dash Dot");
   SetKyMessageSink(nullptr);
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+TEST_F(ColumnPlotWindowTest, ThePlotColumnsCommandOpensAWindowThatClosesWithTheGridsView) {
+  TOPFSystem ps("Nine");
+  ASSERT_TRUE(test::ReadNineBusCase(ps));
+  TKyBusStringGrid grid(&ps);
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  RegisterColumnPlotWindow();
+  OpenColumnPlot(grid);  // no view: a script run opens nothing
+  auto* view = new TKyStringGridView(grid);
+  grid.SetView(view);
+  OpenColumnPlot(grid);
+  std::vector<TfrmSGPlot*> windows;
+  for (QWidget* child : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (auto* plot = dynamic_cast<TfrmSGPlot*>(child)) windows.push_back(plot);
+  ASSERT_EQ(windows.size(), 1U);
+  QPointer<TfrmSGPlot> window = windows[0];
+  EXPECT_TRUE(window->windowTitle().endsWith("Column Plot"));
+  EXPECT_FALSE(window->Options().empty());
+  grid.SetView(nullptr);
+  delete view;
+  EXPECT_TRUE(window.isNull());
+  KyColumnPlotOpener() = nullptr;
 }
 
 }  // namespace
