@@ -4,6 +4,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/ColumnPlotHook.h"
 #include "grids/FilterGrids.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGrid.h"
@@ -78,7 +79,7 @@ void TKyStringGrid::BuildLocalMenu() {
     SelectSelectionColumns();
     DoGeoDataView();
   });
-  add(m, "KYS_PMI_PlotColumns", [this] { DoPlotColumns(); })->Key = "KYS_PMI_PlotColumnsTop";
+  add(m, "KYS_PMI_PlotColumns", [this] { OpenColumnPlot(*this); })->Key = "KYS_PMI_PlotColumnsTop";
   TKyMenuItem* toggles = add(m, "KYS_PMI_SetToggleColumns", nullptr);
   add(*toggles, "KYS_PMI_AllYes", [this] { SetColumnAllYes(); });
   add(*toggles, "KYS_PMI_AllNo", [this] { SetColumnAllNo(); });
@@ -90,7 +91,7 @@ void TKyStringGrid::BuildLocalMenu() {
   add(*toggles, "KYS_PMI_SelectRows", [this] { SelectSelectionRows(); });
   add(*toggles, "KYS_PMI_GetColumnMetrics", nullptr);
   add(*toggles, "KYS_PMI_ContourColumn", [this] { DoContourColumn(CurrentCol()); });
-  add(*toggles, "KYS_PMI_PlotColumns", [this] { DoPlotColumns(); });
+  add(*toggles, "KYS_PMI_PlotColumns", [this] { OpenColumnPlot(*this); });
   TKyMenuItem* copy = add(m, "KYS_PMI_CopyPasteSend", nullptr);
   add(*copy, "KYS_PMI_Paste", [this] { DoPaste(); })->Shortcut = "Ctrl+V";
   add(*copy, "KYS_PMI_CopySelection", [this] { CopySelection(); })->Shortcut = "Ctrl+C";

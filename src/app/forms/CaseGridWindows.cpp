@@ -22,6 +22,7 @@
 #include "grids/forms/CustomCaseInfoForm.h"
 #include "grids/forms/MatrixGridForms.h"
 #include "grids/forms/ElectricAreaForm.h"
+#include "plots/forms/ColumnPlotWindow.h"
 #include "plots/forms/PlotDesigner.h"
 #include "plots/forms/PlotForm.h"
 
@@ -83,6 +84,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
   RegisterBranchDialogs();
+  RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));

@@ -49,7 +49,7 @@ class TEvent {
   std::string ID;
   std::int32_t Index = 0;
   long double Time = 0;
-  std::uint8_t Action = 0;     // the action keyword's position (1 "ACE" ... 84 "ZOOM")
+  std::uint8_t Action = 0;     // the action code (1 "ACE" ... 85 "ZOOM", see EventKeywords.h)
   float Value1 = 0;
   float Value2 = 0;
   std::uint8_t ModeRequirement = KyEventModeAny;

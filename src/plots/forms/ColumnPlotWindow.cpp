@@ -1,0 +1,413 @@
+// The column plot window (see ColumnPlotWindow.h).
+#include "plots/forms/ColumnPlotWindow.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "foundation/CaptionLookup.h"
+#include "grids/ColumnPlotHook.h"
+#include "grids/KyStringGrid.h"
+#include "plots/grids/GridColumnPlotSource.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "plots/GraphAxes.h"
+#include "plots/forms/ChartWindow.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+enum TOptionColumn { kVariable, kPlot, kWidth, kColour, kStyle, kStairs, kOptionColumns };
+
+Qt::PenStyle PenStyle(int style) {
+  switch (LineStyleCode(style)) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+  }
+}
+
+QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string Extended(const std::string& fileName, int format) {
+  if (std::filesystem::path(fileName).has_extension()) return fileName;
+  static const char* kExtensions[] = {"", ".bmp", ".pdf", ".jpg", ".txt"};
+  return format >= 1 && format <= 4 ? fileName + kExtensions[format] : fileName;
+}
+
+}  // namespace
+
+TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString& caption, int xColumn,
+                       bool dateTime, QWidget* parent)
+    : QWidget(parent), source_(std::move(source)), xColumn_(xColumn), dateTime_(dateTime) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(caption);
+  chart_ = new QChart;
+  chart_->setBackgroundBrush(Qt::white);
+  xAxis_ = new QValueAxis;
+  yAxis_ = new QValueAxis;
+  chart_->addAxis(xAxis_, Qt::AlignBottom);
+  chart_->addAxis(yAxis_, Qt::AlignLeft);
+  view_ = new QChartView(chart_);
+  view_->setRubberBand(QChartView::RectangleRubberBand);
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  auto* pages = new QTabWidget;
+  auto* variables = new QWidget;
+  auto* variablesLayout = new QVBoxLayout(variables);
+  auto* horizontal = new QGroupBox(tr("Horizontal Axis Variable"));
+  XVars = new QComboBox;
+  (new QVBoxLayout(horizontal))->addWidget(XVars);
+  auto* vertical = new QGroupBox(tr("Vertical Axis Variables"));
+  OptionGrid = new QTableWidget(0, kOptionColumns);
+  OptionGrid->setHorizontalHeaderLabels({tr("Variable"), tr("Plot?"), tr("Width"), tr("Color"), tr("Style"), tr("Stairs")});
+  OptionGrid->verticalHeader()->setDefaultSectionSize(OptionGrid->fontMetrics().height() + 6);
+  OptionGrid->verticalHeader()->hide();
+  OptionGrid->horizontalHeader()->setStretchLastSection(true);
+  (new QVBoxLayout(vertical))->addWidget(OptionGrid);
+  variablesLayout->addWidget(horizontal);
+  variablesLayout->addWidget(vertical, 1);
+  pages->addTab(variables, tr("Variables"));
+
+  auto* scales = new QWidget;
+  auto* scalesLayout = new QVBoxLayout(scales);
+  auto* scaleBox = new QGroupBox(tr("Scales"));
+  auto* grid = new QGridLayout(scaleBox);
+  auto addScale = [&](int row, const QString& label, QLineEdit*& edit, QCheckBox*& automatic) {
+    edit = new QLineEdit;
+    automatic = new QCheckBox(tr("Auto"));
+    automatic->setChecked(true);
+    grid->addWidget(new QLabel(label), row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(automatic, row, 2);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, automatic] { ScaleEdited(edit, automatic); });
+    connect(automatic, &QCheckBox::clicked, this, [this] {
+      if (updating_) return;
+      scalesChanged_ = true;
+      Replot();
+    });
+  };
+  addScale(0, tr("X max"), XMaxEdit, XMaxAuto);
+  addScale(1, tr("X min"), XMinEdit, XMinAuto);
+  addScale(2, tr("Y max"), YMaxEdit, YMaxAuto);
+  addScale(3, tr("Y min"), YMinEdit, YMinAuto);
+  grid->addWidget(new QLabel(tr("Drag the mouse on the plot to zoom in,\nin and out of the plot to zoom out")), 4, 0, 1, 3);
+  auto* windowBox = new QGroupBox(tr("Automatic X-axis Window"));
+  auto* windowForm = new QFormLayout(windowBox);
+  WindowHours = new QSpinBox;
+  WindowHours->setRange(1, 100000);
+  WindowHours->setValue(24);
+  AutoWindow = new QCheckBox(tr("Use Auto Window from Last Point"));
+  windowForm->addRow(tr("Window Hours"), WindowHours);
+  windowForm->addRow(AutoWindow);
+  windowBox->setVisible(dateTime_);
+  connect(AutoWindow, &QCheckBox::clicked, this, [this](bool on) {
+    if (updating_) return;
+    scalesChanged_ = true;
+    XMinAuto->setEnabled(!on);
+    if (on) XMinAuto->setChecked(false);
+  });
+  scalesLayout->addWidget(scaleBox);
+  scalesLayout->addWidget(windowBox);
+  scalesLayout->addStretch(1);
+  pages->addTab(scales, tr("Scale/Options"));
+
+  PlotButton = new QPushButton(tr("Plot"));
+  FillAllButton = new QPushButton(tr("Fill Dialog"));
+  auto* closeButton = new QPushButton(tr("Close"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(PlotButton);
+  buttons->addWidget(FillAllButton);
+  buttons->addStretch(1);
+  buttons->addWidget(closeButton);
+  auto* panel = new QWidget;
+  panel->setFixedWidth(400);
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->addWidget(pages, 1);
+  panelLayout->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(view_, 1);
+  layout->addWidget(panel);
+
+  PopupMenu = new QMenu(this);
+  PopupMenu->addAction(tr("&Save ..."), this, [this] {
+    QString filter;
+    const QString file = QFileDialog::getSaveFileName(
+        this, windowTitle(), QString(), "Bitmap (*.bmp);;PDF (*.pdf);;Jpeg (*.jpg);;Text File (*.txt)", &filter);
+    if (file.isEmpty()) return;
+    const int format = filter.startsWith("Bitmap") ? 1 : filter.startsWith("PDF") ? 2 : filter.startsWith("Jpeg") ? 3 : 4;
+    SaveAs(file.toStdString(), format);
+  });
+  auto* optionsItem = PopupMenu->addAction(tr("&Options"));
+  optionsItem->setCheckable(true);
+  optionsItem->setChecked(true);
+  connect(optionsItem, &QAction::toggled, panel, &QWidget::setVisible);
+  PopupMenu->addAction(tr("&Close"), this, &QWidget::close);
+  connect(view_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(view_->mapToGlobal(at)); });
+
+  connect(PlotButton, &QPushButton::clicked, this, [this] {
+    Replot();
+    ApplyScales();
+  });
+  connect(FillAllButton, &QPushButton::clicked, this, [this] {
+    FillOptions(true);
+    Replot();
+  });
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(XVars, &QComboBox::activated, this, [this] {
+    XMaxAuto->setChecked(true);
+    XMinAuto->setChecked(true);
+    Replot();
+    ShowAxisValues();
+  });
+  connect(OptionGrid, &QTableWidget::cellChanged, this, &TfrmSGPlot::OptionCellChanged);
+  connect(OptionGrid, &QTableWidget::cellDoubleClicked, this, &TfrmSGPlot::OptionCellDoubleClicked);
+  resize(1000, 520);
+}
+
+TfrmSGPlot::~TfrmSGPlot() = default;
+
+void TfrmSGPlot::FillOptions(bool allColumns) {
+  choices_ = FillColumnPlotOptions(*source_, allColumns, xColumn_, dateTime_);
+  FillAllButton->setVisible(choices_.OffersFillAll);
+  updating_ = true;
+  XVars->clear();
+  for (const std::string& name : choices_.Names) XVars->addItem(Q(name));
+  XVars->setCurrentIndex(std::clamp(choices_.XChoice, 0, std::max(0, XVars->count() - 1)));
+  updating_ = false;
+  FillOptionGrid();
+}
+
+void TfrmSGPlot::FillOptionGrid() {
+  updating_ = true;
+  OptionGrid->setRowCount(static_cast<int>(choices_.Options.size()));
+  for (int row = 0; row < OptionGrid->rowCount(); ++row) {
+    const TPlotLineOption& o = choices_.Options[static_cast<std::size_t>(row)];
+    const QString texts[kOptionColumns] = {Q(o.Name), o.Plot ? "YES" : "NO ", QString::number(o.Width),
+                                           QString::number(o.Colour), Q(LineStyleName(o.Style)), Q(StairsName(o.Stairs))};
+    for (int col = 0; col < kOptionColumns; ++col) {
+      auto* item = new QTableWidgetItem(texts[col]);
+      if (col == kVariable || (o.Name == "DateTime" && col == kPlot)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      if (col == kColour) {
+        const QColor colour = Colour(o.Colour);
+        item->setBackground(colour);
+        item->setForeground(colour.lightness() < 128 ? Qt::white : Qt::black);
+      }
+      OptionGrid->setItem(row, col, item);
+    }
+  }
+  OptionGrid->resizeColumnsToContents();
+  updating_ = false;
+}
+
+void TfrmSGPlot::OptionCellChanged(int row, int col) {
+  if (updating_ || row < 0 || row >= static_cast<int>(choices_.Options.size())) return;
+  TPlotLineOption& o = choices_.Options[static_cast<std::size_t>(row)];
+  const std::string text = OptionGrid->item(row, col)->text().toStdString();
+  switch (col) {
+    case kPlot: o.Plot = TextToBoolean(TrimBlank(text)); break;
+    case kWidth: o.Width = ShortStrToIntDef(text, o.Width); break;
+    case kColour: o.Colour = ShortStrToIntDef(text, o.Colour); break;
+    case kStyle: o.Style = ParseLineStyle(text).value_or(o.Style); break;
+    case kStairs: o.Stairs = ParseStairs(text).value_or(o.Stairs); break;
+    default: break;
+  }
+  FillOptionGrid();
+}
+
+void TfrmSGPlot::OptionCellDoubleClicked(int row, int col) {
+  if (row < 0 || row >= static_cast<int>(choices_.Options.size())) return;
+  TPlotLineOption& o = choices_.Options[static_cast<std::size_t>(row)];
+  if (col == kPlot && o.Name != "DateTime") o.Plot = !o.Plot;
+  if (col == kStyle) o.Style = (LineStyleCode(o.Style) + 1) % 5;
+  if (col == kStairs) o.Stairs = (o.Stairs + 1) % 3;
+  FillOptionGrid();
+}
+
+int TfrmSGPlot::ColumnOfName(const std::string& name) const {
+  for (std::size_t i = 0; i < choices_.Names.size(); ++i)
+    if (choices_.Names[i] == name) return choices_.Columns[i];
+  return 0;
+}
+
+void TfrmSGPlot::ScaleEdited(QLineEdit* edit, QCheckBox* automatic) {
+  if (updating_) return;
+  scalesChanged_ = true;
+  updating_ = true;
+  automatic->setChecked(false);
+  QString clean = edit->text().trimmed().remove(' ');
+  edit->setText(clean);
+  for (const QChar c : clean)
+    if (!c.isDigit() && c != ',' && c != '-' && c != '.')
+      KyMessageDlg(GetMsgText("SGPlotForm", "KYS_Msg_Scalemustbeanumber"), KyDlgConfirmation, KyBtnOK, 0, KyResultOK,
+                   false);
+  updating_ = false;
+}
+
+void TfrmSGPlot::Replot() {
+  FillOptionGrid();
+  for (QAbstractSeries* series : chart_->series()) {
+    chart_->removeSeries(series);
+    delete series;
+  }
+  plotted_.clear();
+  recordedXMin_ = recordedXMax_ = 0;
+  const std::string xName = XVars->currentText().toStdString();
+  const int xCol = ColumnOfName(xName);
+  std::vector<const TPlotLineOption*> checked;
+  for (const TPlotLineOption& o : choices_.Options)
+    if (o.Plot) checked.push_back(&o);
+  const bool fast = UsesFastMode(source_->RowCount(), static_cast<long long>(checked.size()));
+  bool anyRange = false;
+  std::vector<std::string> names;
+  for (const TPlotLineOption* option : checked) {
+    names.push_back(option->Name);
+    TColumnSeries series = ColumnSeries(*source_, xCol, option->Column, fast);
+    if (source_->RowCount() > 2) {
+      recordedXMin_ = anyRange ? std::min(recordedXMin_, series.XMin) : series.XMin;
+      recordedXMax_ = anyRange ? std::max(recordedXMax_, series.XMax) : series.XMax;
+      anyRange = true;
+    }
+    if (series.Points.size() < 2) {
+      KyMessageDlg(UTF8ToWide(option->Name) + u" " + GetMsgText("SGPlotForm", "KYS_Msg_NotEnoughValidPointsForPlot"),
+                   KyDlgConfirmation, KyBtnOK, 0, KyResultOK, false);
+      continue;
+    }
+    auto* line = new QLineSeries;
+    line->setName(Q(option->Name));
+    QPen pen(Colour(option->Colour));
+    if (!fast) {
+      pen.setWidth(option->Width);
+      pen.setStyle(PenStyle(option->Style));
+    }
+    line->setPen(pen);
+    std::vector<TPlotPoint> points;
+    for (std::size_t i = 0; i < series.Points.size(); ++i) {
+      const TPlotPoint& p = series.Points[i];
+      if (!fast && option->Stairs != 0 && i > 0) {
+        // Stairs hold the previous value up to the next point; inverted stairs rise first.
+        const TPlotPoint& before = series.Points[i - 1];
+        points.emplace_back(option->Stairs == 1 ? p.first : before.first, option->Stairs == 1 ? before.second : p.second);
+      }
+      points.push_back(p);
+    }
+    for (const TPlotPoint& p : points) line->append(p.first, p.second);
+    chart_->addSeries(line);
+    line->attachAxis(xAxis_);
+    line->attachAxis(yAxis_);
+    plotted_.emplace_back(option->Name, std::move(series.Points));
+  }
+  const TColumnPlotTitles titles = ColumnPlotTitles(names, xName, windowTitle().toStdString());
+  chart_->setTitle(Q(titles.Chart));
+  xAxis_->setTitleText(Q(titles.X));
+  yAxis_->setTitleText(Q(titles.Y));
+  // Automatic extents from the points.
+  double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+  for (const auto& [name, points] : plotted_)
+    for (const TPlotPoint& p : points) {
+      x0 = std::min(x0, p.first);
+      x1 = std::max(x1, p.first);
+      y0 = std::min(y0, p.second);
+      y1 = std::max(y1, p.second);
+    }
+  if (!plotted_.empty()) {
+    xAxis_->setRange(x0, x1 > x0 ? x1 : x0 + 1);
+    yAxis_->setRange(y0, y1 > y0 ? y1 : y0 + 1);
+    if (AutoWindow->isChecked() && xName == "DateTime")
+      xAxis_->setRange(AutoWindowStart(recordedXMax_, WindowHours->value()), recordedXMax_);
+  }
+  if (scalesChanged_) {
+    ApplyScales();
+    ShowAxisValues();
+  } else {
+    ShowAxisValues();
+    ApplyScales();
+  }
+}
+
+void TfrmSGPlot::ShowAxisValues() {
+  updating_ = true;
+  auto show = [](QLineEdit* edit, double value) { edit->setText(Q(FormatRealWithDecimals(10, 3, value)).trimmed()); };
+  show(XMaxEdit, xAxis_->max());
+  show(XMinEdit, xAxis_->min());
+  show(YMaxEdit, yAxis_->max());
+  show(YMinEdit, yAxis_->min());
+  updating_ = false;
+}
+
+void TfrmSGPlot::ApplyScales() {
+  auto apply = [](QValueAxis* axis, QLineEdit* maxEdit, QCheckBox* maxAuto, QLineEdit* minEdit, QCheckBox* minAuto) {
+    double low = axis->min();
+    double high = axis->max();
+    if (!maxAuto->isChecked()) high = ReadAxisNumber(maxEdit->text().toStdString()).value_or(high);
+    if (!minAuto->isChecked()) low = ReadAxisNumber(minEdit->text().toStdString()).value_or(low);
+    if (low > high) std::swap(low, high);
+    if (high - low < 1e-10) high = low + 1e-10;
+    axis->setRange(low, high);
+  };
+  apply(xAxis_, XMaxEdit, XMaxAuto, XMinEdit, XMinAuto);
+  apply(yAxis_, YMaxEdit, YMaxAuto, YMinEdit, YMinAuto);
+}
+
+std::string TfrmSGPlot::SaveAs(const std::string& fileName, int format) {
+  const std::string target = Extended(fileName, format);
+  if (!OverwriteAgreed(target, "SGPlotForm")) return {};
+  if (format != KyColumnPlotSaveText) return SaveWidgetPicture(*view_, target, format) ? target : std::string();
+  std::string text;
+  for (const auto& [series, points] : plotted_) {
+    text += series + "\n" + XVars->currentText().toStdString() + "\t" + series + "\n";
+    for (const TPlotPoint& p : points) text += FormatRealRoundTrip(p.first) + "\t" + FormatRealRoundTrip(p.second) + "\n";
+    text += "\n";
+  }
+  std::string error;
+  if (WriteFileSafely(target, text, error)) return target;
+  KyShowMessage(UTF8ToWide(error), false);
+  return {};
+}
+
+void RegisterColumnPlotWindow() {
+  KyColumnPlotOpener() = [](TKyStringGrid& grid) {
+    auto* view = dynamic_cast<QWidget*>(grid.View());
+    if (!view) return;
+    const std::string caption = ColumnPlotCaption(grid.PasteID());
+    auto* window = new TfrmSGPlot(std::make_unique<TGridColumnPlotSource>(grid), Q(caption), -1, false, view);
+    window->setWindowFlag(Qt::Window);
+    window->FillOptions(TakesAllColumns(grid.ColCount()));
+    window->Replot();
+    window->ShowAxisValues();
+    window->show();
+  };
+}
+
+}  // namespace ky
