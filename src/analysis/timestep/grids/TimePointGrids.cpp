@@ -1,0 +1,181 @@
+#include "analysis/timestep/grids/TimePointGrids.h"
+
+#include "analysis/timestep/TimePoint.h"
+#include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimePointSolve.h"
+#include "analysis/timestep/TimeStepRunControl.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
+#include "foundation/StringClass.h"
+#include "grids/KyStringGridCust.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kSection = "TimeDomainOPF";
+using P = TKyTimePointPage;
+
+void Show(TKyMenuItem* item, bool visible) {
+  if (item) item->Visible = visible;
+}
+void Enable(TKyMenuItem* item, bool enabled) {
+  if (item) item->Enabled = enabled;
+}
+
+struct TColumn {
+  std::uint16_t Field;
+  int Width;
+  int Decimals;
+};
+
+}  // namespace
+
+TKyOPFTimePointGrid::TKyOPFTimePointGrid(TPowerSystem* ps, TKyTimePointPage page, TKyStringGridCust* layout)
+    : TKyStringGridPS(KyTimePointPageInfo(page).ColumnWidth, layout, &TKyOPFTimePoint::StaticClass(), ps),
+      page_(page) {
+  AllowInsertAlways = true;
+  AllowDeleteWithRecords = true;
+}
+
+TKyOPFTimePointList* TKyOPFTimePointGrid::List() const {
+  TPowerSystem* ps = GetPowerSystem();
+  return ps ? ps->TimePointList() : nullptr;
+}
+
+std::uint8_t TKyOPFTimePointGrid::Mode() const { return owner_ ? owner_->FormMode() : KyTimeStepModeFull; }
+
+std::vector<TKyObject*> TKyOPFTimePointGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (const TKyOPFTimePointList* list = List())
+    for (int i = 1; i <= list->Count(); ++i) records.push_back(list->TimePointAt(i));
+  return records;
+}
+
+void TKyOPFTimePointGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int w = Info().ColumnWidth;
+  std::vector<TColumn> columns;
+  if (page_ == P::Summary) {
+    columns = {{774, 75, 2},  {775, 65, 2},  {205, 45, 0},  {206, 60, 0}, {808, 100, 0},
+               {2171, 60, 0}, {207, 60, 0},  {777, 60, 0},  {40, 60, 1},  {41, 60, 1},
+               {778, 60, 0},  {42, 60, 2},   {1375, 150, 0}, {1376, 150, 0}};
+  } else {
+    columns = {{774, 95, 2}, {775, 65, 2}};
+    switch (page_) {
+      case P::LoadMW:
+      case P::LoadMvar: columns.insert(columns.end(), {{777, w, 0}, {40, w, 1}, {41, w, 1}}); break;
+      case P::GenMW: columns.insert(columns.end(), {{778, w, 0}, {42, w, 1}}); break;
+      case P::GenMaxMW: columns.insert(columns.end(), {{778, w, 0}, {863, w, 1}}); break;
+      case P::GenFinalMW:
+      case P::GenUnconstrainedMW:
+      case P::GenDeltaMW: columns.push_back({778, w, 0}); break;
+      case P::AreaLoads:
+      case P::ZoneLoads: columns.push_back({40, 90, 2}); break;
+      case P::BusLMP: columns.push_back({875, w, 0}); break;
+      default: break;
+    }
+  }
+  layout.AddColumn(0, 0, false, 0, 0, 8);
+  for (const TColumn& c : columns) layout.AddColumn(c.Field, 0, false, c.Width, c.Decimals, 8);
+  if (page_ != P::Summary) {
+    const bool wide = page_ == P::LineStatus || page_ == P::AreaLoads || page_ == P::ZoneLoads;
+    layout.AddColumn(static_cast<std::uint16_t>(Info().MatrixField), 1, false, wide ? 125 : w,
+                     page_ == P::BusLMP ? 2 : 1, 8);
+  }
+}
+
+void TKyOPFTimePointGrid::ApplyLayout(bool fillHeaders) {
+  if (page_ != P::Summary) {
+    SetMatrixField(false, static_cast<std::uint16_t>(Info().MatrixField));
+    const TKyOPFTimePointList* list = List();
+    TKyTimePointUnion which = Info().Union;
+    if (list && page_ == P::GenMaxMW && list->Union(which).Count() == 0) which = TKyTimePointUnion::GenMW;
+    SetLvMatrixCols(list ? list->Union(which).Count() : 0);
+  }
+  TKyStringGridPS::ApplyLayout(fillHeaders);
+}
+
+void TKyOPFTimePointGrid::AddLocalMenuItems() {
+  TKyStringGridPS::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_ApplyTimepoint", GetPmiText(kSection, "KYS_PMI_ApplyTimepoint"), [this] { ApplyTimePoint(); });
+  AddLocalMenuItem("KYS_PMI_SolveTimepoint", GetPmiText(kSection, "KYS_PMI_SolveTimepoint"), [this] { SolveTimePoint(); });
+}
+
+void TKyOPFTimePointGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Delete", "KYS_PMI_Insert", "KYS_PMI_Paste"}, true);
+  ShowLocalMenuItems({"KYS_PMI_ShowDialog", "KYS_PMI_PantoObjectonOpenOnelines", "KYS_PMI_Embed", "KYS_PMI_Release"},
+                     false);
+  if (TKyMenuItem* del = MenuItem("KYS_PMI_Delete"))
+    del->Caption = GetPmiText(kSection, "KYS_PMI_DeleteEntireTimepointRecord");
+  if (TKyMenuItem* insert = MenuItem("KYS_PMI_Insert"))
+    insert->Caption = GetPmiText(kSection, "KYS_PMI_InsertNewTimepoints");
+}
+
+bool TKyOPFTimePointGrid::PrepareLocalMenu() {
+  const bool open = TKyStringGridPS::PrepareLocalMenu();
+  const TKyTimePointMenu m = KyTimePointMenuState(page_, List(), Mode());
+  Enable(MenuItem("KYS_PMI_Delete"), m.Delete && RecordCount() > 0);
+  Enable(MenuItem("KYS_PMI_Insert"), m.Insert);
+  Enable(MenuItem("KYS_PMI_ApplyTimepoint"), m.Apply && RecordCount() > 0);
+  Enable(MenuItem("KYS_PMI_SolveTimepoint"), m.Solve && RecordCount() > 0 && owner_);
+  Show(MenuItem("KYS_PMI_Load"), false);
+  return open;
+}
+
+TKyOPFTimePoint* TKyOPFTimePointGrid::PointOfRow(int row) const {
+  return dynamic_cast<TKyOPFTimePoint*>(GetRecord(row));
+}
+
+std::vector<TKyOPFTimePoint*> TKyOPFTimePointGrid::ShownPoints() const {
+  std::vector<TKyOPFTimePoint*> points;
+  for (int row = 1; row <= RecordCount(); ++row)
+    if (TKyOPFTimePoint* p = PointOfRow(row)) points.push_back(p);
+  return points;
+}
+
+void TKyOPFTimePointGrid::DoInsert() {
+  TKyOPFTimePointList* list = List();
+  if (!list || !KyTimePointMenuState(page_, list, Mode()).Insert) return;
+  double first = KyFirstInsertTime(*list, NowAsDateTime());
+  int count = 24, hours = 1, minutes = 0, seconds = 0;
+  if (!owner_ || !owner_->AskNewTimePoints(first, count, hours, minutes, seconds) || count <= 0) return;
+  KyInsertTimePoints(*list, first, count, hours, minutes, seconds);
+  MarkRecordsChanged();
+  owner_->TimePointsChanged(true);
+}
+
+bool TKyOPFTimePointGrid::DeleteRecords(std::vector<TKyObject*>& records) {
+  TKyOPFTimePointList* list = List();
+  if (!list || !KyTimePointMenuState(page_, list, Mode()).Delete) return false;
+  for (TKyObject* record : records)
+    if (auto* point = dynamic_cast<TKyOPFTimePoint*>(record)) KyDeleteTimePointRow(*list, page_, *point);
+  list->RebuildInputUnions();
+  MarkRecordsChanged();
+  if (owner_) owner_->TimePointsChanged(false);
+  return true;
+}
+
+void TKyOPFTimePointGrid::ApplyTimePoint() {
+  TKyOPFTimePoint* point = PointOfRow(CurrentRow());
+  if (!point || !KyTimePointMenuState(page_, List(), Mode()).Apply) return;
+  ApplyToCase(*point, true, true, false);
+  std::u16string text = GetLogText(kSection, "KYS_Log_TimepointApplied:1");
+  text += UTF8ToWide(point->DateHourText());
+  text += GetLogText(kSection, "KYS_Log_TimepointApplied:2");
+  AddMessageToLog(text, false);
+  NotifyModelChanged(1);
+}
+
+void TKyOPFTimePointGrid::SolveTimePoint() {
+  TKyOPFTimePointList* list = List();
+  TKyOPFTimePoint* point = PointOfRow(CurrentRow());
+  if (!list || !point || !owner_ || !KyTimePointMenuState(page_, list, Mode()).Solve) return;
+  for (int i = 1; i <= list->Count(); ++i)
+    if (list->TimePointAt(i) == point) owner_->SolveTimePointAt(i);
+}
+
+}  // namespace ky

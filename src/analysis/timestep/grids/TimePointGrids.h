@@ -1,0 +1,65 @@
+// The time point grids of the time-step window: rows are the case's time points in time
+// order; the summary page shows the points' own fields, the input and result pages one
+// matrix column per object of the page's union (loads, generators, branches, areas, zones,
+// buses with marginal costs). What their commands do to the list is TimePointGridRules.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/timestep/TimePointGridRules.h"
+#include "grids/CaseGridPS.h"
+
+namespace ky {
+
+// What a time point grid needs of the window it stands on.
+class IKyTimePointGridOwner {
+ public:
+  virtual ~IKyTimePointGridOwner() = default;
+  virtual std::uint8_t FormMode() const = 0;
+  // The New Timepoint dialog: the first time and the interval preset; false on Cancel.
+  virtual bool AskNewTimePoints(double& first, int& count, int& hours, int& minutes, int& seconds) = 0;
+  // The list gained or lost points: every grid, the time boxes and the buttons refresh, and
+  // after an insert the run is reset.
+  virtual void TimePointsChanged(bool reset) = 0;
+  // "Solve Timepoint": reset, then a single point at the 1-based index.
+  virtual void SolveTimePointAt(int index) = 0;
+};
+
+class TKyOPFTimePointGrid : public TKyStringGridPS {
+ public:
+  TKyOPFTimePointGrid(TPowerSystem* ps, TKyTimePointPage page, TKyStringGridCust* layout = nullptr);
+
+  TKyTimePointPage Page() const { return page_; }
+  const TKyTimePointPageInfo& Info() const { return KyTimePointPageInfo(page_); }
+  void SetOwner(IKyTimePointGridOwner* owner) { owner_ = owner; }
+  // The mode the menu rule uses (the owner's when there is one).
+  std::uint8_t Mode() const;
+
+  std::string PasteID() const override { return Info().PasteID; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void ApplyLayout(bool fillHeaders) override;
+  void SetLocalMenuOptions() override;
+  void AddLocalMenuItems() override;
+  bool PrepareLocalMenu() override;
+  void DoInsert() override;
+  bool DeleteRecords(std::vector<TKyObject*>& records) override;
+
+  // The time point of a data row (null outside); the points in display order.
+  TKyOPFTimePoint* PointOfRow(int row) const;
+  std::vector<TKyOPFTimePoint*> ShownPoints() const;
+  // "Apply Timepoint", "Solve Timepoint" on the current row.
+  void ApplyTimePoint();
+  void SolveTimePoint();
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TKyOPFTimePointList* List() const;
+  TKyTimePointPage page_;
+  IKyTimePointGridOwner* owner_ = nullptr;
+};
+
+}  // namespace ky
