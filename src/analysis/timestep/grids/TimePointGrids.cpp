@@ -126,6 +126,12 @@ bool TKyOPFTimePointGrid::PrepareLocalMenu() {
   return open;
 }
 
+std::u16string TKyOPFTimePointGrid::GetColHeader(int col) const {
+  const std::uint16_t fieldType = Layout() ? Layout()->GetColumnFieldType(col) : 0;
+  if (fieldType == 0) return {};
+  return TKyOPFTimePoint::StaticClass().SGGetColHeader(fieldType, GetColumnLocation(col), GetPowerSystem());
+}
+
 TKyOPFTimePoint* TKyOPFTimePointGrid::PointOfRow(int row) const {
   return dynamic_cast<TKyOPFTimePoint*>(GetRecord(row));
 }

@@ -45,6 +45,8 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   bool PrepareLocalMenu() override;
   void DoInsert() override;
   bool DeleteRecords(std::vector<TKyObject*>& records) override;
+  // Headers name the object of each matrix column.
+  std::u16string GetColHeader(int col) const override;
 
   // The time point of a data row (null outside); the points in display order.
   TKyOPFTimePoint* PointOfRow(int row) const;

@@ -32,6 +32,8 @@
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
 #include "foundation/KyEvent.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
@@ -221,6 +223,31 @@ TEST_F(TimeStepFormTest, GridMenusAndInsert) {
   EXPECT_TRUE(summary.MenuItem("KYS_PMI_SolveTimepoint")->Enabled);
   summary.DoInsert();
   EXPECT_EQ(ps_.TimePointList()->Count(), 26);
+}
+
+TEST_F(TimeStepFormTest, InputGridsShowOneColumnPerObject) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TBusLoad* load = nullptr;
+  for (TBus* bus : ps_.Buses())
+    if (!load && !bus->Loads().empty()) load = bus->Loads().front();
+  ASSERT_NE(load, nullptr);
+  for (int i = 1; i <= 3; ++i) list.TimePointAt(i)->Loads.AddTwoSingles(load, true, 0.25F, 0.5F * i);
+  list.RebuildInputUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointGrid& mw = form.Grid(TKyTimePointPage::LoadMW);
+  TKyOPFTimePointGrid& mvar = form.Grid(TKyTimePointPage::LoadMvar);
+  EXPECT_EQ(mw.MatrixColCount(), 1);
+  EXPECT_EQ(mw.ColCount(), mvar.ColCount());
+  EXPECT_EQ(mw.ColCount(), 7);  // the empty column, Date, Hour, three totals, the load
+  form.show();
+  form.MainPages()->setCurrentIndex(1);
+  Save(form, "TimeStepFormLoads.png");
+  // Deleting a row on the load page empties that point's loads only.
+  std::vector<TKyObject*> rows{list.TimePointAt(2)};
+  ASSERT_TRUE(mw.DeleteRecords(rows));
+  EXPECT_EQ(list.Count(), 24);
+  EXPECT_EQ(list.TimePointAt(2)->Loads.Count(), 0);
+  EXPECT_EQ(list.TimePointAt(3)->Loads.Count(), 1);
 }
 
 TEST_F(TimeStepFormTest, ChangeEventFromAnotherThreadRefreshesOnTheGuiThread) {
