@@ -1,4 +1,5 @@
 #include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/ColumnScalingDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -512,6 +513,12 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
     if (chosen.empty()) return;
     defaultFile_->setText(Q(KyDefaultTimeDataName(chosen, QDir::currentPath().toStdString())));
   });
+  // Process-wide, not saved; the box is kept but not shown.
+  auto* parallel = new QCheckBox(QStringLiteral("Use Parallel Contingency Analysis (on Dual CPU)"), page);
+  parallel->setObjectName(QStringLiteral("eUseParallelCA"));
+  parallel->setChecked(GetTimeStepUseParallelCA());
+  connect(parallel, &QCheckBox::toggled, this, [](bool on) { SetTimeStepUseParallelCA(on); });
+  parallel->hide();
   auto* reference = new QPushButton(QStringLiteral("Set Reference Case"), page);
   connect(reference, &QPushButton::clicked, this, [this] { SetReferenceCaseClick(); });
   files->addWidget(reference);
@@ -729,6 +736,16 @@ void TTimeOPFForm::SolveTimePointAt(int index) {
   control_->DoInitRunClick();
   KyCaseTimePoints(ps_).NextIndex = index;
   control_->DoSinglePointClick();
+}
+
+bool TTimeOPFForm::AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& scaling) {
+  if (scalingAsker_) return scalingAsker_(page, scaling);
+  const int kind = KyColumnScalingKind(page);
+  if (kind < 0) return false;
+  TTimeDomainOPFDlg dialog(this, ps_, kind, scaling);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  scaling = dialog.Choice();
+  return true;
 }
 
 // ---- Files ----

@@ -129,6 +129,10 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   bool AskNewTimePoints(double& first, int& count, int& hours, int& minutes, int& seconds) override;
   void TimePointsChanged(bool reset) override;
   void SolveTimePointAt(int index) override;
+  bool AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& scaling) override;
+  // The Insert/Scale Column dialog's answer (a dialog unless replaced).
+  using TScalingAsker = std::function<bool(TKyTimePointPage, TKyColumnScaling&)>;
+  void SetScalingAsker(TScalingAsker asker) { scalingAsker_ = std::move(asker); }
 
   // Told to the main window: 8 its time-step commands, 9 their texts.
   std::function<void(int)> MainWindowMessage;
@@ -158,6 +162,7 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   std::shared_ptr<IKyEventResponder> responder_;
   TFileChooser chooser_;
   TNewPointsAsker asker_;
+  TScalingAsker scalingAsker_;
   QTimer* stepTimer_ = nullptr;
   QTimer* actualTimer_ = nullptr;
   std::array<std::unique_ptr<TKyOPFTimePointGrid>, KyTimePointPageCount> grids_;

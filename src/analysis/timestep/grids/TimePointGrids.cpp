@@ -8,7 +8,9 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGridCust.h"
+#include "ui/MessageSink.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -102,13 +104,18 @@ void TKyOPFTimePointGrid::AddLocalMenuItems() {
   TKyStringGridPS::AddLocalMenuItems();
   AddLocalMenuItem("KYS_PMI_ApplyTimepoint", GetPmiText(kSection, "KYS_PMI_ApplyTimepoint"), [this] { ApplyTimePoint(); });
   AddLocalMenuItem("KYS_PMI_SolveTimepoint", GetPmiText(kSection, "KYS_PMI_SolveTimepoint"), [this] { SolveTimePoint(); });
+  if (Info().InsertScaleColumn && page_ != P::LineStatus)
+    AddLocalMenuItem("KYS_PMI_InsertScaleColumn", GetPmiText(kSection, "KYS_PMI_InsertScaleColumn"),
+                     [this] { InsertScaleColumn(); });
+  if (page_ == P::BusLMP)
+    AddLocalMenuItem("KYS_PMI_TransferAverageLMPstoBusRecord",
+                     GetPmiText(kSection, "KYS_PMI_TransferAverageLMPstoBusRecord"), [this] { TransferAverageLMPs(); });
 }
 
 void TKyOPFTimePointGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Delete", "KYS_PMI_Insert", "KYS_PMI_Paste"}, true);
-  ShowLocalMenuItems({"KYS_PMI_ShowDialog", "KYS_PMI_PantoObjectonOpenOnelines", "KYS_PMI_Embed", "KYS_PMI_Release"},
-                     false);
+  ShowLocalMenuItems({"KYS_PMI_ShowDialog", "KYS_PMI_PantoObjectonOpenOnelines"}, false);
   if (TKyMenuItem* del = MenuItem("KYS_PMI_Delete"))
     del->Caption = GetPmiText(kSection, "KYS_PMI_DeleteEntireTimepointRecord");
   if (TKyMenuItem* insert = MenuItem("KYS_PMI_Insert"))
@@ -122,8 +129,32 @@ bool TKyOPFTimePointGrid::PrepareLocalMenu() {
   Enable(MenuItem("KYS_PMI_Insert"), m.Insert);
   Enable(MenuItem("KYS_PMI_ApplyTimepoint"), m.Apply && RecordCount() > 0);
   Enable(MenuItem("KYS_PMI_SolveTimepoint"), m.Solve && RecordCount() > 0 && owner_);
+  Enable(MenuItem("KYS_PMI_InsertScaleColumn"), m.InsertScaleColumn);
   Show(MenuItem("KYS_PMI_Load"), false);
   return open;
+}
+
+TKyObject* TKyOPFTimePointGrid::PasteGetObject(const std::vector<std::string>* values, int& keyKind,
+                                               std::string& reason, bool& created, bool& found) {
+  TKyStringGridPS::PasteGetObject(values, keyKind, reason, created, found);
+  keyKind = 3;
+  created = false;
+  const int dateCol = PasteFields().IndexOfField(774, 0);
+  const int hourCol = PasteFields().IndexOfField(775, 0);
+  found = dateCol >= 0 && hourCol >= 0;
+  TKyOPFTimePointList* list = List();
+  if (!values || !found || !list) return nullptr;
+  const auto at = [values](int col) {
+    return col < static_cast<int>(values->size()) ? (*values)[static_cast<std::size_t>(col)] : std::string();
+  };
+  return KyPasteTimePoint(*list, at(dateCol), at(hourCol), Mode() >= KyTimeStepModeFull, created, reason);
+}
+
+void TKyOPFTimePointGrid::AfterPaste(int pasted, int created) {
+  TKyStringGridPS::AfterPaste(pasted, created);
+  if (TKyOPFTimePointList* list = List()) list->RebuildInputUnions();
+  MarkRecordsChanged();
+  if (created > 0 && owner_) owner_->TimePointsChanged(false);
 }
 
 std::u16string TKyOPFTimePointGrid::GetColHeader(int col) const {
@@ -163,6 +194,48 @@ bool TKyOPFTimePointGrid::DeleteRecords(std::vector<TKyObject*>& records) {
   MarkRecordsChanged();
   if (owner_) owner_->TimePointsChanged(false);
   return true;
+}
+
+TKyObject* TKyOPFTimePointGrid::CurrentColumnObject() const {
+  const TKyOPFTimePointList* list = List();
+  if (!list || page_ == P::Summary || !Layout()) return nullptr;
+  const int col = CurrentCol();
+  if (Layout()->GetColumnFieldType(col) != Info().MatrixField) return nullptr;
+  const int location = GetColumnLocation(col);
+  const TKyCompactDataList& objects = list->Union(Info().Union);
+  return location >= 1 && location <= objects.Count() ? objects.ObjectAt(location - 1) : nullptr;
+}
+
+void TKyOPFTimePointGrid::InsertScaleColumn() {
+  TKyOPFTimePointList* list = List();
+  if (!list || !owner_ || !KyTimePointMenuState(page_, list, Mode()).InsertScaleColumn) return;
+  TKyColumnScaling scaling;
+  scaling.Current = CurrentColumnObject();
+  scaling.Action = scaling.Current ? lastAction_ : 2;
+  scaling.LoadScaling = lastLoadScaling_;
+  scaling.TopRow = Selection().Top;
+  scaling.BottomRow = Selection().Bottom;
+  if (!owner_->AskColumnScaling(page_, scaling)) return;
+  KyScaleTimePointColumn(*list, page_, ShownPoints(), scaling);
+  lastAction_ = scaling.Action;
+  lastLoadScaling_ = scaling.LoadScaling;
+  MarkRecordsChanged();
+  RefreshDisplay();
+}
+
+void TKyOPFTimePointGrid::TransferAverageLMPs() {
+  TKyOPFTimePointList* list = List();
+  if (!list || list->Union(TKyTimePointUnion::BusLMP).Count() == 0) return;
+  std::vector<TKyOPFTimePoint*> points;
+  for (int row = std::max(Selection().Top, 1); row <= Selection().Bottom; ++row)
+    if (TKyOPFTimePoint* p = PointOfRow(row)) points.push_back(p);
+  if (points.empty()) return;
+  std::u16string text = GetMsgText(kSection, "KYS_Msg_TransfertheallaverageLMPvaluefortheselectedtimesto:1");
+  text += UTF8ToWide(std::to_string(points.size()));
+  text += GetMsgText(kSection, "KYS_Msg_TransfertheallaverageLMPvaluefortheselectedtimesto:2");
+  if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return;
+  KyTransferAverageLMPs(*list, points);
+  RequestRefreshAllDisplays();
 }
 
 void TKyOPFTimePointGrid::ApplyTimePoint() {

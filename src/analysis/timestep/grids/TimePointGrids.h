@@ -25,6 +25,9 @@ class IKyTimePointGridOwner {
   virtual void TimePointsChanged(bool reset) = 0;
   // "Solve Timepoint": reset, then a single point at the 1-based index.
   virtual void SolveTimePointAt(int index) = 0;
+  // The Insert/Scale Column dialog, preset from Scaling (its action, load scaling and the
+  // current column's object); false on Cancel.
+  virtual bool AskColumnScaling(TKyTimePointPage /*page*/, TKyColumnScaling& /*scaling*/) { return false; }
 };
 
 class TKyOPFTimePointGrid : public TKyStringGridPS {
@@ -45,6 +48,11 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   bool PrepareLocalMenu() override;
   void DoInsert() override;
   bool DeleteRecords(std::vector<TKyObject*>& records) override;
+  // A pasted row addresses the point of its Date and Hour; a point is made for a new time
+  // only in full use (a test or a study does not change the list).
+  TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind, std::string& reason, bool& created,
+                            bool& found) override;
+  void AfterPaste(int pasted, int created) override;
   // Headers name the object of each matrix column.
   std::u16string GetColHeader(int col) const override;
 
@@ -54,6 +62,12 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   // "Apply Timepoint", "Solve Timepoint" on the current row.
   void ApplyTimePoint();
   void SolveTimePoint();
+  // The object of the current column of a matrix page (null elsewhere).
+  TKyObject* CurrentColumnObject() const;
+  // "Insert/Scale Column" of the load, generator, area and zone pages.
+  void InsertScaleColumn();
+  // "Transfer Average LMPs to Bus Record" over the selected rows (asks first).
+  void TransferAverageLMPs();
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
@@ -62,6 +76,8 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   TKyOPFTimePointList* List() const;
   TKyTimePointPage page_;
   IKyTimePointGridOwner* owner_ = nullptr;
+  int lastAction_ = 0;
+  int lastLoadScaling_ = 0;
 };
 
 }  // namespace ky

@@ -3,6 +3,11 @@
 // data files, the grids' menus and inserts, change events from another thread, and the unit
 // commitment.
 #include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/ColumnScalingDialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QListWidget>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -248,6 +253,69 @@ TEST_F(TimeStepFormTest, InputGridsShowOneColumnPerObject) {
   EXPECT_EQ(list.Count(), 24);
   EXPECT_EQ(list.TimePointAt(2)->Loads.Count(), 0);
   EXPECT_EQ(list.TimePointAt(3)->Loads.Count(), 1);
+}
+
+TEST_F(TimeStepFormTest, PastedRowsAddressPointsByDateAndHour) {
+  struct TCase {
+    std::uint8_t mode;
+    int points;  // after pasting one row at an hour of a new day
+  } cases[] = {{100, 25}, {10, 24}, {0, 24}};
+  for (const TCase& c : cases) {
+    TTimeOPFForm form(nullptr, ps_, c.mode);
+    TKyOPFTimePointGrid& summary = form.Grid(TKyTimePointPage::Summary);
+    int pasted = 0, notPasted = 0;
+    std::u16string reason;
+    const std::vector<std::string> lines = {"Timepoint Data", "Date\tHour\tSkip", "2026-06-01\t13:00:00\tYES",
+                                            "2026-06-03\t2\tNO"};
+    summary.PasteData(true, pasted, notPasted, lines, reason);
+    // 13:00 of the first day is found; the hour 2 of a new day makes a point only in full use.
+    EXPECT_EQ(pasted, c.points == 25 ? 2 : 1) << int(c.mode);
+    EXPECT_EQ(notPasted, c.points == 25 ? 0 : 1) << int(c.mode);
+    EXPECT_EQ(ps_.TimePointList()->Count(), c.points) << int(c.mode);
+    if (c.points == 25) {
+      EXPECT_NEAR(ps_.TimePointList()->TimePointAt(25)->TimeStamp, kDay + 2 + 2 / 24.0, 1e-7);
+      EXPECT_EQ(summary.RecordCount(), 25);
+      ps_.TimePointList()->RemoveTimePoint(ps_.TimePointList()->TimePointAt(25), true);
+    }
+  }
+}
+
+TEST_F(TimeStepFormTest, InsertScaleColumnDialog) {
+  {  // without a current column only deriving is offered; an object added twice is one line
+    TTimeDomainOPFDlg dialog(nullptr, ps_, 1, TKyColumnScaling{});
+    dialog.show();
+    EXPECT_EQ(dialog.Action()->checkedId(), 2);
+    EXPECT_FALSE(dialog.Action()->buttons().front()->parentWidget()->isEnabled());
+    EXPECT_FALSE(dialog.LoadScaling()->buttons().front()->parentWidget()->isVisible());
+    ASSERT_GE(dialog.Chooser()->count(), 2);
+    dialog.Chooser()->item(0)->setSelected(true);
+    EXPECT_TRUE(dialog.AddButton()->isEnabled());
+    dialog.AddChosen();
+    dialog.AddChosen();
+    EXPECT_EQ(dialog.NewColumns()->count(), 1);
+    dialog.Chooser()->item(1)->setSelected(true);
+    dialog.AddChosen();
+    EXPECT_EQ(dialog.Choice().Chosen.size(), 2U);
+    Save(dialog, "InsertScaleColumnDialog.png");
+  }
+  // The grid scales its current column through the dialog's answer.
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TGen* gen = ps_.Gens().front();
+  for (int i = 1; i <= 24; ++i) list.TimePointAt(i)->GenOutputs.AddSingle(gen, true, 1.0F);
+  list.RebuildInputUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointGrid& grid = form.Grid(TKyTimePointPage::GenMW);
+  form.SetScalingAsker([gen](TKyTimePointPage, TKyColumnScaling& s) {
+    EXPECT_EQ(s.Current, nullptr);  // the current cell is not on the matrix column
+    s.Current = gen;
+    s.Action = 0;
+    s.Factor = 3;
+    return true;
+  });
+  grid.InsertScaleColumn();
+  bool found = false, hasSecond = false;
+  float second = 0;
+  EXPECT_FLOAT_EQ(list.TimePointAt(24)->GenOutputs.GetValue(gen, found, second, hasSecond), 3.0F);
 }
 
 TEST_F(TimeStepFormTest, ChangeEventFromAnotherThreadRefreshesOnTheGuiThread) {
