@@ -86,9 +86,11 @@ class TTimeStepResponder : public IKyEventResponder {
 };
 
 // The New Timepoint dialog.
-bool AskNewTimePointsDialog(QWidget* parent, double& first, int& count, int& hours, int& minutes, int& seconds) {
+// ChangeTime: only the time of one point (caption, group and the other controls changed).
+bool AskNewTimePointsDialog(QWidget* parent, double& first, int& count, int& hours, int& minutes, int& seconds,
+                            bool changeTime = false) {
   QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("New Timepoint Dialog"));
+  dialog.setWindowTitle(changeTime ? Cap("KYS_BMC_ChangeTimepointTimeDialog") : QStringLiteral("New Timepoint Dialog"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* number = new QSpinBox(&dialog);
   number->setRange(1, 8784);
@@ -122,6 +124,12 @@ bool AskNewTimePointsDialog(QWidget* parent, double& first, int& count, int& hou
   everyLayout->addRow(QStringLiteral("New Timepoint Interval: Minutes     "), m);
   everyLayout->addRow(QStringLiteral("New Timepoint Interval: Seconds"), s);
   layout->addWidget(every);
+  if (changeTime) {
+    firstBox->setTitle(Cap("KYS_BMC_CurrentTimePoint"));
+    every->hide();
+    number->hide();
+    top->labelForField(number)->hide();
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -212,6 +220,7 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   mainPages_->addTab(valuesPage_, QStringLiteral("Results: Bus/Gen Values"));
   ucPage_ = BuildUnitCommitmentPage();
   mainPages_->addTab(ucPage_, QStringLiteral("Unit Commitment"));
+  inView_ = &Grid(P::Summary);
   // Both pages keep their grids and controls but are not shown.
   mainPages_->setTabVisible(mainPages_->indexOf(valuesPage_), false);
   mainPages_->setTabVisible(mainPages_->indexOf(ucPage_), false);
@@ -222,8 +231,15 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   bottom->addWidget(close);
   main->addLayout(bottom);
-  connect(mainPages_, &QTabWidget::currentChanged, this, [this] { RefreshTimeGrids(false); });
-  connect(inputPages_, &QTabWidget::currentChanged, this, [this] { RefreshAllGrids(); });
+  connect(mainPages_, &QTabWidget::currentChanged, this, [this] {
+    RefreshTimeGrids(false);
+    PageChanged();
+  });
+  connect(inputPages_, &QTabWidget::currentChanged, this, [this] {
+    RefreshAllGrids();
+    PageChanged();
+  });
+  connect(valuesPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
   lastResult_->clear();
   KyTimeStepShared().LastResultText = "Last Result";
@@ -260,6 +276,7 @@ QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
   grids_[i]->AfterConstruction();
   views_[i] = new TKyStringGridView(*grids_[i], holder);
   layout->addWidget(views_[i]);
+  gridPages_[holder] = page;
   return holder;
 }
 
@@ -746,6 +763,28 @@ bool TTimeOPFForm::AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& sca
   if (dialog.exec() != QDialog::Accepted) return false;
   scaling = dialog.Choice();
   return true;
+}
+
+bool TTimeOPFForm::AskPointTime(double& time) {
+  int count = 1, hours = 0, minutes = 0, seconds = 0;
+  if (asker_) return asker_(time, count, hours, minutes, seconds);
+  return AskNewTimePointsDialog(this, time, count, hours, minutes, seconds, true);
+}
+
+TKyOPFTimePointGrid* TTimeOPFForm::GridInView() const {
+  QWidget* page = mainPages_->currentWidget();
+  if (page == inputPage_) page = inputPages_->currentWidget();
+  else if (page == valuesPage_) page = valuesPages_->currentWidget();
+  const auto it = gridPages_.find(page);
+  return it == gridPages_.end() ? nullptr : grids_[static_cast<std::size_t>(it->second)].get();
+}
+
+void TTimeOPFForm::PageChanged() {
+  TKyOPFTimePointGrid* next = GridInView();
+  if (!next || next == inView_) return;
+  if (inView_) inView_->SavePosition();
+  next->RestorePosition();
+  inView_ = next;
 }
 
 // ---- Files ----

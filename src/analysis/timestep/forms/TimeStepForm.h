@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -130,6 +131,9 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   void TimePointsChanged(bool reset) override;
   void SolveTimePointAt(int index) override;
   bool AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& scaling) override;
+  bool AskPointTime(double& time) override;
+  // The time point grid in view (null: none); moving between pages keeps its row.
+  TKyOPFTimePointGrid* GridInView() const;
   // The Insert/Scale Column dialog's answer (a dialog unless replaced).
   using TScalingAsker = std::function<bool(TKyTimePointPage, TKyColumnScaling&)>;
   void SetScalingAsker(TScalingAsker asker) { scalingAsker_ = std::move(asker); }
@@ -198,6 +202,9 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   std::vector<std::pair<QCheckBox*, bool TKyOPFTimePointList::*>> checks_;
   std::vector<std::pair<QWidget*, std::uint8_t TKyOPFTimePointList::*>> radios_;
   QLineEdit* defaultFile_ = nullptr;
+  void PageChanged();
+  std::map<QWidget*, TKyTimePointPage> gridPages_;
+  TKyOPFTimePointGrid* inView_ = nullptr;
   int summaryRefreshes_ = 0;
   int allRefreshes_ = 0;
   bool loading_ = false;

@@ -104,6 +104,8 @@ void TKyOPFTimePointGrid::AddLocalMenuItems() {
   TKyStringGridPS::AddLocalMenuItems();
   AddLocalMenuItem("KYS_PMI_ApplyTimepoint", GetPmiText(kSection, "KYS_PMI_ApplyTimepoint"), [this] { ApplyTimePoint(); });
   AddLocalMenuItem("KYS_PMI_SolveTimepoint", GetPmiText(kSection, "KYS_PMI_SolveTimepoint"), [this] { SolveTimePoint(); });
+  AddLocalMenuItem("KYS_PMI_ChangeTimepointTime", GetPmiText(kSection, "KYS_PMI_ChangeTimepointTime"),
+                   [this] { ChangeTimePointTime(); });
   if (Info().InsertScaleColumn && page_ != P::LineStatus)
     AddLocalMenuItem("KYS_PMI_InsertScaleColumn", GetPmiText(kSection, "KYS_PMI_InsertScaleColumn"),
                      [this] { InsertScaleColumn(); });
@@ -130,6 +132,7 @@ bool TKyOPFTimePointGrid::PrepareLocalMenu() {
   Enable(MenuItem("KYS_PMI_ApplyTimepoint"), m.Apply && RecordCount() > 0);
   Enable(MenuItem("KYS_PMI_SolveTimepoint"), m.Solve && RecordCount() > 0 && owner_);
   Enable(MenuItem("KYS_PMI_InsertScaleColumn"), m.InsertScaleColumn);
+  Enable(MenuItem("KYS_PMI_ChangeTimepointTime"), m.ChangeTime && RecordCount() > 0 && owner_);
   Show(MenuItem("KYS_PMI_Load"), false);
   return open;
 }
@@ -236,6 +239,46 @@ void TKyOPFTimePointGrid::TransferAverageLMPs() {
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return;
   KyTransferAverageLMPs(*list, points);
   RequestRefreshAllDisplays();
+}
+
+void TKyOPFTimePointGrid::ChangeTimePointTime() {
+  TKyOPFTimePointList* list = List();
+  TKyOPFTimePoint* point = PointOfRow(CurrentRow());
+  if (!list || !point || !owner_ || !KyTimePointMenuState(page_, list, Mode()).ChangeTime) return;
+  double time = point->TimeStamp;
+  if (!owner_->AskPointTime(time)) return;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->TimePointAt(i + 1) == point) {
+      if (list->MoveTimePoint(point, i, time)) list->RebuildInputUnions();
+      break;
+    }
+  MarkRecordsChanged();
+  owner_->TimePointsChanged(false);
+}
+
+namespace {
+bool RemembersColumn(P page) { return page == P::LoadMW || page == P::LoadMvar || page == P::BusLMP; }
+}  // namespace
+
+void TKyOPFTimePointGrid::SavePosition() const {
+  TKyOPFTimePointList* list = List();
+  if (!list) return;
+  list->GridRow = CurrentRow();
+  list->GridTopRow = TopRow();
+  if (RemembersColumn(page_)) {
+    list->GridCol = CurrentCol();
+    list->GridLeftCol = LeftCol();
+  }
+}
+
+void TKyOPFTimePointGrid::RestorePosition() {
+  const TKyOPFTimePointList* list = List();
+  if (!list) return;
+  const int row = list->GridRow >= FixedRows() && list->GridRow < RowCount() ? list->GridRow : CurrentRow();
+  const bool column = RemembersColumn(page_) && list->GridCol >= FixedCols() && list->GridCol < ColCount();
+  SetCurrentCell(column ? list->GridCol : CurrentCol(), row);
+  if (list->GridTopRow >= FixedRows() && list->GridTopRow < RowCount()) SetTopRow(list->GridTopRow);
+  if (column && list->GridLeftCol >= FixedCols()) SetLeftCol(list->GridLeftCol);
 }
 
 void TKyOPFTimePointGrid::ApplyTimePoint() {

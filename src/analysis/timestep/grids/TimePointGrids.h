@@ -28,6 +28,8 @@ class IKyTimePointGridOwner {
   // The Insert/Scale Column dialog, preset from Scaling (its action, load scaling and the
   // current column's object); false on Cancel.
   virtual bool AskColumnScaling(TKyTimePointPage /*page*/, TKyColumnScaling& /*scaling*/) { return false; }
+  // The Change Timepoint Time dialog on the point's time; false on Cancel.
+  virtual bool AskPointTime(double& /*time*/) { return false; }
 };
 
 class TKyOPFTimePointGrid : public TKyStringGridPS {
@@ -68,6 +70,12 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   void InsertScaleColumn();
   // "Transfer Average LMPs to Bus Record" over the selected rows (asks first).
   void TransferAverageLMPs();
+  // "Change Timepoint Time" of the current row's point.
+  void ChangeTimePointTime();
+  // The row (and on the load and marginal cost pages the column) that the time point grids
+  // share: left behind by one grid, taken up by the next one entered.
+  void SavePosition() const;
+  void RestorePosition();
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;

@@ -318,6 +318,28 @@ TEST_F(TimeStepFormTest, InsertScaleColumnDialog) {
   EXPECT_FLOAT_EQ(list.TimePointAt(24)->GenOutputs.GetValue(gen, found, second, hasSecond), 3.0F);
 }
 
+TEST_F(TimeStepFormTest, PagesShareTheRowAndChangeTimeMovesThePoint) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.show();
+  TKyOPFTimePointGrid& summary = form.Grid(TKyTimePointPage::Summary);
+  summary.SetCurrentCell(2, 20);
+  form.MainPages()->setCurrentIndex(1);  // Input, MW Loads
+  EXPECT_EQ(form.GridInView(), &form.Grid(TKyTimePointPage::LoadMW));
+  EXPECT_EQ(form.Grid(TKyTimePointPage::LoadMW).CurrentRow(), 20);
+  form.InputPages()->setCurrentIndex(5);  // Area Loads
+  EXPECT_EQ(form.Grid(TKyTimePointPage::AreaLoads).CurrentRow(), 20);
+
+  // Change Timepoint Time on row 20 (19:00) to the next day's 01:00: the point moves last.
+  TKyOPFTimePoint* point = ps_.TimePointList()->TimePointAt(20);
+  form.SetNewPointsAsker([](double& time, int&, int&, int&, int&) {
+    time = kDay + 1 + 1 / 24.0;
+    return true;
+  });
+  form.Grid(TKyTimePointPage::AreaLoads).ChangeTimePointTime();
+  EXPECT_EQ(ps_.TimePointList()->TimePointAt(24), point);
+  EXPECT_NEAR(point->TimeStamp, kDay + 1 + 1 / 24.0, 1e-9);
+}
+
 TEST_F(TimeStepFormTest, ChangeEventFromAnotherThreadRefreshesOnTheGuiThread) {
   TTimeOPFForm form(nullptr, ps_, 100);
   const int before = form.AllRefreshes();
