@@ -155,6 +155,22 @@ bool KyDeleteTimePointRow(TKyOPFTimePointList& list, TKyTimePointPage page, TKyO
   return false;
 }
 
+void KyDeleteTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
+                             const std::vector<TKyOPFTimePoint*>& points, const TKyObject* object) {
+  if (!object || !KyTimePointPageInfo(page).DeleteColumn) return;
+  for (TKyOPFTimePoint* p : points) {
+    if (IsGenPage(page)) {
+      p->GenOutputs.RemoveObject(object);
+      p->GenMaxMW.RemoveObject(object);
+    } else if (page == P::LineStatus) {
+      p->BranchStatuses.RemoveObject(object);
+    } else if (TKyCompactDataList* values = ScaledList(*p, page)) {
+      values->RemoveObject(object);
+    }
+  }
+  list.RebuildInputUnions();
+}
+
 void KyScaleTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
                             const std::vector<TKyOPFTimePoint*>& points, const TKyColumnScaling& s) {
   const bool loads = page == P::LoadMW || page == P::LoadMvar;

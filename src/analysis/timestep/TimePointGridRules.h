@@ -81,6 +81,11 @@ TKyOPFTimePoint* KyPasteTimePoint(TKyOPFTimePointList& list, std::string_view da
 // summary and marginal cost pages the point goes. True when the point went.
 bool KyDeleteTimePointRow(TKyOPFTimePointList& list, TKyTimePointPage page, TKyOPFTimePoint& point);
 
+// Delete Column: the object's entry leaves the page's per-point list of each point (the
+// generator pages: both the MW and the maximum-output lists); the unions are rebuilt.
+void KyDeleteTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
+                             const std::vector<TKyOPFTimePoint*>& points, const TKyObject* object);
+
 // Insert/Scale Column. Action 0 scales the current column, 1 only the rows Top to Bottom
 // (1-based in the order of Points), 2 derives a new column for each chosen object from the
 // current one. LoadScaling: 0 MW and Mvar, 1 MW, 2 Mvar.

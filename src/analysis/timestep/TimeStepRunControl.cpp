@@ -147,7 +147,8 @@ void TKyTimeStepRunControl::Finish() {
 void TKyTimeStepRunControl::DoRunClick() {
   TKyOPFTimePointList* list = List();
   if (!list) return;
-  SavedAreaInterchange = TTesSolutionOptions::getChkAreaInt();
+  // A click that only pauses a run leaves the option kept at its start.
+  if (!busy_ && list->RunState != KyRunRunning) SavedAreaInterchange = TTesSolutionOptions::getChkAreaInt();
   if (!Continuous()) {
     if (busy_) return;
     if (list->RunState == KyRunIdle) {

@@ -175,6 +175,29 @@ TEST(TimePointGridRulesTest, DeleteEmptiesThePageData) {
   }
 }
 
+TEST(TimePointGridRulesTest, DeleteColumnRemovesTheObjectFromThePagesLists) {
+  struct TCase {
+    P page;
+    bool gen, genMax, zones, areas;
+  } cases[] = {
+      {P::GenMaxMW, false, false, true, true},
+      {P::ZoneLoads, true, true, false, true},
+      {P::GenFinalMW, true, true, true, true},  // a result page has no Delete Column
+  };
+  for (const TCase& c : cases) {
+    TGrid g(2);
+    const TKyObject* object = c.page == P::ZoneLoads ? static_cast<TKyObject*>(g.c.zone) : g.c.gen;
+    KyDeleteTimePointColumn(*g.c.list, c.page, g.Shown(), object);
+    for (TKyOPFTimePoint* p : g.points) {
+      EXPECT_EQ(p->GenOutputs.Count() > 0, c.gen) << KyTimePointPageInfo(c.page).Caption;
+      EXPECT_EQ(p->GenMaxMW.Count() > 0, c.genMax) << KyTimePointPageInfo(c.page).Caption;
+      EXPECT_EQ(p->ZoneLoads.Count() > 0, c.zones) << KyTimePointPageInfo(c.page).Caption;
+      EXPECT_EQ(p->AreaLoads.Count() > 0, c.areas) << KyTimePointPageInfo(c.page).Caption;
+    }
+    EXPECT_EQ(g.c.list->Union(TKyTimePointUnion::ZoneLoads).Count(), c.zones ? 1 : 0);
+  }
+}
+
 TEST(TimePointGridRulesTest, ScalingAndDerivingColumns) {
   {  // rows 3 to 5 only, in display order; the MW of a load, "Real and Reactive"
     TGrid g;

@@ -801,6 +801,9 @@ std::string TTimeOPFForm::ChooseFile(bool save, const std::string& filter, const
 }
 
 bool TTimeOPFForm::ReadTimeData(const std::string& fileName) {
+  // Nothing changes the list while a point is being solved.
+  if (control_->Busy())
+    return false;
   bool read = false;
   if (!fileName.empty() && std::filesystem::exists(fileName)) {
     const TKyReadChoice choice = KyAskReadChoice(ps_.TimePointList());
@@ -851,6 +854,9 @@ bool TTimeOPFForm::SaveTimeData(const std::string& fileName, int filterIndex) {
 }
 
 void TTimeOPFForm::ClearOutputClick() {
+  // Nothing changes the list while a point is being solved.
+  if (control_->Busy())
+    return;
   if (KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ClearAllResults"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0,
                    KyResultYes, false) != KyResultYes)
     return;
@@ -865,23 +871,33 @@ void TTimeOPFForm::ClearOutputClick() {
 }
 
 void TTimeOPFForm::DeleteAllClick() {
+  // Nothing changes the list while a point is being solved.
+  if (control_->Busy())
+    return;
   KyDeleteAllTimeData(ps_);
   RefreshTimeGrids(true);
   UpdateRunButtons(true, true, false);
 }
 
-void TTimeOPFForm::ReadLoadFormat(const std::string& fileName) {
-  if (fileName.empty() || !std::filesystem::exists(fileName)) return;
+namespace {
+// Reads an existing hourly data file into the case; the reason of a refusal goes to the log.
+bool ReadHourlyFile(const std::string& fileName, TPowerSystem& ps,
+                    bool (*reader)(const std::string&, TPowerSystem&, std::string&)) {
+  if (fileName.empty() || !std::filesystem::exists(fileName)) return false;
   std::string error;
-  if (!ReadLoadFormatFile(fileName, ps_, error)) AddMessageToLog(UTF8ToWide(error), false);
+  if (!reader(fileName, ps, error)) AddMessageToLog(UTF8ToWide(error), false);
+  return true;
+}
+}  // namespace
+
+void TTimeOPFForm::ReadLoadFormat(const std::string& fileName) {
+  if (!ReadHourlyFile(fileName, ps_, &ReadLoadFormatFile)) return;
   RefreshTimeGrids(true);
   UpdateRunButtons(true, true, false);
 }
 
 void TTimeOPFForm::ReadExcelData(const std::string& fileName) {
-  if (fileName.empty() || !std::filesystem::exists(fileName)) return;
-  std::string error;
-  if (!ReadCSVDataFile(fileName, ps_, error)) AddMessageToLog(UTF8ToWide(error), false);
+  if (!ReadHourlyFile(fileName, ps_, &ReadCSVDataFile)) return;
   RefreshTimeGrids(true);
   UpdateRunButtons(true, true, false);
 }

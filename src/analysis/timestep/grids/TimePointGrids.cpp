@@ -104,6 +104,14 @@ void TKyOPFTimePointGrid::AddLocalMenuItems() {
   TKyStringGridPS::AddLocalMenuItems();
   AddLocalMenuItem("KYS_PMI_ApplyTimepoint", GetPmiText(kSection, "KYS_PMI_ApplyTimepoint"), [this] { ApplyTimePoint(); });
   AddLocalMenuItem("KYS_PMI_SolveTimepoint", GetPmiText(kSection, "KYS_PMI_SolveTimepoint"), [this] { SolveTimePoint(); });
+  if (Info().DeleteColumn) {
+    DeleteColumnsItem = AddLocalMenuItem("KYS_PMI_DeleteColumn", GetPmiText(kSection, "KYS_PMI_DeleteColumn"),
+                                         [this] { DeleteSelectedColumns(); });
+    // Only the matrix columns: after the empty column, the date, the hour and the totals.
+    DeleteColumnsFirstCol = page_ == P::LineStatus ? 3 : page_ == P::AreaLoads || page_ == P::ZoneLoads ? 4
+                            : page_ == P::LoadMW || page_ == P::LoadMvar                          ? 6
+                                                                                                  : 5;
+  }
   AddLocalMenuItem("KYS_PMI_ChangeTimepointTime", GetPmiText(kSection, "KYS_PMI_ChangeTimepointTime"),
                    [this] { ChangeTimePointTime(); });
   if (Info().InsertScaleColumn && page_ != P::LineStatus)
@@ -132,6 +140,7 @@ bool TKyOPFTimePointGrid::PrepareLocalMenu() {
   Enable(MenuItem("KYS_PMI_ApplyTimepoint"), m.Apply && RecordCount() > 0);
   Enable(MenuItem("KYS_PMI_SolveTimepoint"), m.Solve && RecordCount() > 0 && owner_);
   Enable(MenuItem("KYS_PMI_InsertScaleColumn"), m.InsertScaleColumn);
+  if (DeleteColumnsItem && !m.DeleteColumn) DeleteColumnsItem->Enabled = false;
   Enable(MenuItem("KYS_PMI_ChangeTimepointTime"), m.ChangeTime && RecordCount() > 0 && owner_);
   Show(MenuItem("KYS_PMI_Load"), false);
   return open;
@@ -199,14 +208,27 @@ bool TKyOPFTimePointGrid::DeleteRecords(std::vector<TKyObject*>& records) {
   return true;
 }
 
-TKyObject* TKyOPFTimePointGrid::CurrentColumnObject() const {
+TKyObject* TKyOPFTimePointGrid::ColumnObject(int col) const {
   const TKyOPFTimePointList* list = List();
   if (!list || page_ == P::Summary || !Layout()) return nullptr;
-  const int col = CurrentCol();
   if (Layout()->GetColumnFieldType(col) != Info().MatrixField) return nullptr;
   const int location = GetColumnLocation(col);
   const TKyCompactDataList& objects = list->Union(Info().Union);
   return location >= 1 && location <= objects.Count() ? objects.ObjectAt(location - 1) : nullptr;
+}
+
+bool TKyOPFTimePointGrid::DeleteOneColumnData(int col) {
+  TKyOPFTimePointList* list = List();
+  TKyObject* object = ColumnObject(col);
+  if (!list || !object || !KyTimePointMenuState(page_, list, Mode()).DeleteColumn) return false;
+  KyDeleteTimePointColumn(*list, page_, ShownPoints(), object);
+  return true;
+}
+
+void TKyOPFTimePointGrid::AfterDeleteColumns() {
+  if (TKyOPFTimePointList* list = List()) list->RebuildInputUnions();
+  MarkRecordsChanged();
+  if (owner_) owner_->TimePointsChanged(false);
 }
 
 void TKyOPFTimePointGrid::InsertScaleColumn() {

@@ -55,6 +55,9 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind, std::string& reason, bool& created,
                             bool& found) override;
   void AfterPaste(int pasted, int created) override;
+  // Delete Column of the input pages: the column's object leaves every shown point.
+  bool DeleteOneColumnData(int col) override;
+  void AfterDeleteColumns() override;
   // Headers name the object of each matrix column.
   std::u16string GetColHeader(int col) const override;
 
@@ -64,8 +67,9 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   // "Apply Timepoint", "Solve Timepoint" on the current row.
   void ApplyTimePoint();
   void SolveTimePoint();
-  // The object of the current column of a matrix page (null elsewhere).
-  TKyObject* CurrentColumnObject() const;
+  // The object of a column (the current one) of a matrix page (null elsewhere).
+  TKyObject* ColumnObject(int col) const;
+  TKyObject* CurrentColumnObject() const { return ColumnObject(CurrentCol()); }
   // "Insert/Scale Column" of the load, generator, area and zone pages.
   void InsertScaleColumn();
   // "Transfer Average LMPs to Bus Record" over the selected rows (asks first).

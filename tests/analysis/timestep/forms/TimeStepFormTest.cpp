@@ -247,6 +247,14 @@ TEST_F(TimeStepFormTest, InputGridsShowOneColumnPerObject) {
   form.show();
   form.MainPages()->setCurrentIndex(1);
   Save(form, "TimeStepFormLoads.png");
+  // Delete Column on the load column (the only one): no matrix column is left.
+  mw.SetSelection({6, 1, 6, 24});
+  mw.ConfirmDeletes = false;
+  mw.DeleteSelectedColumns();
+  EXPECT_EQ(list.Union(TKyTimePointUnion::Loads).Count(), 0);
+  EXPECT_EQ(mw.MatrixColCount(), 0);
+  for (int i = 1; i <= 3; ++i) list.TimePointAt(i)->Loads.AddTwoSingles(load, true, 0.25F, 0.5F * i);
+  list.RebuildInputUnions();
   // Deleting a row on the load page empties that point's loads only.
   std::vector<TKyObject*> rows{list.TimePointAt(2)};
   ASSERT_TRUE(mw.DeleteRecords(rows));
