@@ -171,6 +171,16 @@ void KyDeleteTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
   list.RebuildInputUnions();
 }
 
+void KySetAllGenMaxMW(const std::vector<TKyOPFTimePoint*>& points, TKyObject* gen, bool asGenerated) {
+  if (!gen) return;
+  for (TKyOPFTimePoint* p : points) {
+    if (asGenerated)
+      p->GenMaxMW.AddSingle(gen, true, KyGenMaxAsGenerated);
+    else
+      p->GenMaxMW.RemoveObject(gen);
+  }
+}
+
 void KyScaleTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
                             const std::vector<TKyOPFTimePoint*>& points, const TKyColumnScaling& s) {
   const bool loads = page == P::LoadMW || page == P::LoadMvar;

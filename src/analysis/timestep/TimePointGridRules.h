@@ -86,6 +86,10 @@ bool KyDeleteTimePointRow(TKyOPFTimePointList& list, TKyTimePointPage page, TKyO
 void KyDeleteTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
                              const std::vector<TKyOPFTimePoint*>& points, const TKyObject* object);
 
+// "Set All to Gen Max MW" (AsGenerated false: every point uses the generator's case maximum)
+// and "Set All to Gen Actual MW" (each point's maximum is its MW).
+void KySetAllGenMaxMW(const std::vector<TKyOPFTimePoint*>& points, TKyObject* gen, bool asGenerated);
+
 // Insert/Scale Column. Action 0 scales the current column, 1 only the rows Top to Bottom
 // (1-based in the order of Points), 2 derives a new column for each chosen object from the
 // current one. LoadScaling: 0 MW and Mvar, 1 MW, 2 Mvar.

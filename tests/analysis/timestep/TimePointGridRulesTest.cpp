@@ -242,6 +242,15 @@ TEST(TimePointGridRulesTest, ScalingAndDerivingColumns) {
   }
 }
 
+TEST(TimePointGridRulesTest, SetAllGenMaxMW) {
+  TGrid g(2);
+  KySetAllGenMaxMW(g.Shown(), g.c.gen, true);
+  for (TKyOPFTimePoint* p : g.points) EXPECT_FLOAT_EQ(Value(p->GenMaxMW, g.c.gen), KyGenMaxAsGenerated);
+  KySetAllGenMaxMW(g.Shown(), g.c.gen, false);
+  for (TKyOPFTimePoint* p : g.points) EXPECT_FLOAT_EQ(Value(p->GenMaxMW, g.c.gen), -1);  // no entry
+  EXPECT_FLOAT_EQ(Value(g.points[0]->GenOutputs, g.c.gen), 0.5F);
+}
+
 TEST(TimePointGridRulesTest, AverageMarginalCostsSkipMissingValuesAndOtherBuses) {
   TGrid g(3);
   g.c.list->SaveFinalBusLMP = true;

@@ -5,6 +5,7 @@
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "case/PowerSystem.h"
+#include "network/buses/Gen.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
@@ -89,13 +90,20 @@ void TKyOPFTimePointGrid::SetDefaultData(TKyStringGridCust& layout) {
   }
 }
 
+// The union of the columns; the Gen Max MW page shows the generators of the MW union while no
+// point has a maximum entry.
+TKyTimePointUnion TKyOPFTimePointGrid::ColumnUnion() const {
+  const TKyOPFTimePointList* list = List();
+  if (list && page_ == P::GenMaxMW && list->Union(TKyTimePointUnion::GenMaxMW).Count() == 0)
+    return TKyTimePointUnion::GenMW;
+  return Info().Union;
+}
+
 void TKyOPFTimePointGrid::ApplyLayout(bool fillHeaders) {
   if (page_ != P::Summary) {
     SetMatrixField(false, static_cast<std::uint16_t>(Info().MatrixField));
     const TKyOPFTimePointList* list = List();
-    TKyTimePointUnion which = Info().Union;
-    if (list && page_ == P::GenMaxMW && list->Union(which).Count() == 0) which = TKyTimePointUnion::GenMW;
-    SetLvMatrixCols(list ? list->Union(which).Count() : 0);
+    SetLvMatrixCols(list ? list->Union(ColumnUnion()).Count() : 0);
   }
   TKyStringGridPS::ApplyLayout(fillHeaders);
 }
@@ -117,6 +125,12 @@ void TKyOPFTimePointGrid::AddLocalMenuItems() {
   if (Info().InsertScaleColumn && page_ != P::LineStatus)
     AddLocalMenuItem("KYS_PMI_InsertScaleColumn", GetPmiText(kSection, "KYS_PMI_InsertScaleColumn"),
                      [this] { InsertScaleColumn(); });
+  if (page_ == P::GenMaxMW) {
+    AddLocalMenuItem("KYS_PMI_SetAlltoGenMaxMW", GetPmiText(kSection, "KYS_PMI_SetAlltoGenMaxMW"),
+                     [this] { SetAllGenMaxMW(false); });
+    AddLocalMenuItem("KYS_PMI_SetAlltoGenActualMW", GetPmiText(kSection, "KYS_PMI_SetAlltoGenActualMW"),
+                     [this] { SetAllGenMaxMW(true); });
+  }
   if (page_ == P::BusLMP)
     AddLocalMenuItem("KYS_PMI_TransferAverageLMPstoBusRecord",
                      GetPmiText(kSection, "KYS_PMI_TransferAverageLMPstoBusRecord"), [this] { TransferAverageLMPs(); });
@@ -213,7 +227,7 @@ TKyObject* TKyOPFTimePointGrid::ColumnObject(int col) const {
   if (!list || page_ == P::Summary || !Layout()) return nullptr;
   if (Layout()->GetColumnFieldType(col) != Info().MatrixField) return nullptr;
   const int location = GetColumnLocation(col);
-  const TKyCompactDataList& objects = list->Union(Info().Union);
+  const TKyCompactDataList& objects = list->Union(ColumnUnion());
   return location >= 1 && location <= objects.Count() ? objects.ObjectAt(location - 1) : nullptr;
 }
 
@@ -244,6 +258,25 @@ void TKyOPFTimePointGrid::InsertScaleColumn() {
   KyScaleTimePointColumn(*list, page_, ShownPoints(), scaling);
   lastAction_ = scaling.Action;
   lastLoadScaling_ = scaling.LoadScaling;
+  MarkRecordsChanged();
+  RefreshDisplay();
+}
+
+void TKyOPFTimePointGrid::SetAllGenMaxMW(bool asGenerated) {
+  TKyObject* gen = page_ == P::GenMaxMW ? CurrentColumnObject() : nullptr;
+  if (!gen || (asGenerated && !dynamic_cast<TGen*>(gen))) return;
+  std::u16string text;
+  if (asGenerated) {
+    text = GetMsgText(kSection, "KYS_Msg_SetMaxMWentriesforgeneratortoactual:1") +
+           UTF8ToWide(gen->GetDescription(0, false)) +
+           GetMsgText(kSection, "KYS_Msg_SetMaxMWentriesforgeneratortoactual:2");
+  } else {
+    text = GetMsgText(kSection, "KYS_Msg_ResetMaxMWentriesforgenerator") + UTF8ToWide(gen->GetDescription(0, false)) +
+           u"?";
+  }
+  if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return;
+  KySetAllGenMaxMW(ShownPoints(), gen, asGenerated);
+  if (TKyOPFTimePointList* list = List()) list->RebuildInputUnions();
   MarkRecordsChanged();
   RefreshDisplay();
 }

@@ -74,6 +74,9 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   void InsertScaleColumn();
   // "Transfer Average LMPs to Bus Record" over the selected rows (asks first).
   void TransferAverageLMPs();
+  // "Set All to Gen Max MW" (AsGenerated false) and "Set All to Gen Actual MW" of the Gen Max
+  // MW page's current column (asks first).
+  void SetAllGenMaxMW(bool asGenerated);
   // "Change Timepoint Time" of the current row's point.
   void ChangeTimePointTime();
   // The row (and on the load and marginal cost pages the column) that the time point grids
@@ -86,6 +89,7 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
 
  private:
   TKyOPFTimePointList* List() const;
+  TKyTimePointUnion ColumnUnion() const;
   TKyTimePointPage page_;
   IKyTimePointGridOwner* owner_ = nullptr;
   int lastAction_ = 0;
