@@ -3,7 +3,10 @@
 // data files, the grids' menus and inserts, change events from another thread, and the unit
 // commitment.
 #include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/BindingElementsDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
+#include "analysis/timestep/grids/TimePointBindingGrid.h"
+#include "network/branches/TRLine.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -346,6 +349,27 @@ TEST_F(TimeStepFormTest, PagesShareTheRowAndChangeTimeMovesThePoint) {
   form.Grid(TKyTimePointPage::AreaLoads).ChangeTimePointTime();
   EXPECT_EQ(ps_.TimePointList()->TimePointAt(24), point);
   EXPECT_NEAR(point->TimeStamp, kDay + 1 + 1 / 24.0, 1e-9);
+}
+
+TEST_F(TimeStepFormTest, BindingElementsDialogStepsThroughThePoints) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TTRLine* line = ps_.FindBranch(1, 4, "1");
+  TTRLine* other = ps_.FindBranch(4, 5, "1");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(other, nullptr);
+  list.TimePointAt(1)->BindingBranches.AddSingleWithText(line, "CTG A", true, 12.5F);
+  list.TimePointAt(1)->BindingBranches.AddSingleWithText(other, "", true, 3.0F);
+  TTimeDomainOPFBindDialog dialog(nullptr, 1, ps_);
+  dialog.show();
+  EXPECT_EQ(dialog.Grid().RecordCount(), 2);
+  Save(dialog, "BindingElementsDialog.png");
+  dialog.StepDown();  // at the first it stays
+  EXPECT_EQ(dialog.ShownIndex(), 0);
+  dialog.SelectIndex(23);
+  dialog.StepUp();  // at the last it stays
+  EXPECT_EQ(dialog.ShownIndex(), 23);
+  EXPECT_EQ(dialog.TimeBox()->currentIndex(), 23);
+  EXPECT_EQ(dialog.Grid().RecordCount(), 0);
 }
 
 TEST_F(TimeStepFormTest, ChangeEventFromAnotherThreadRefreshesOnTheGuiThread) {
