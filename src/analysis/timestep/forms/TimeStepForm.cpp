@@ -41,6 +41,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepOptions.h"
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "foundation/CaptionLookup.h"
@@ -181,7 +182,8 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   actual_ = std::make_unique<TQtTimer>(actualTimer_);
   control_ = std::make_unique<TKyTimeStepRunControl>(ps_, *clock_, *step_, *actual_, *this);
   control_->SetFormMode(mode_);
-  control_->SetContingencyRunning([] { return false; });
+  control_->SetContingencyRunning(
+      [this] { return ps_.HasCTGSet() && ps_.CTGSet().GetRunState() == KyCTGRunRunning; });
   control_->SavedAreaInterchange = TTesSolutionOptions::getChkAreaInt();
   TTesSolutionOptions::setChkAreaInt(list.EnableAreaInterchange);
   connect(stepTimer_, &QTimer::timeout, this, [this] { control_->StepTimerTimer(); });
@@ -734,7 +736,10 @@ void TTimeOPFForm::SaveDefaultTimeData() {
   SaveTimeData(name, std::clamp<int>(KyCaseTimePoints(ps_).SaveFilterIndex, 1, 4));
 }
 
-void TTimeOPFForm::StopContingencies() {}
+// The contingency run (its workers too) stops at its next check of the set's state.
+void TTimeOPFForm::StopContingencies() {
+  if (ps_.HasCTGSet() && ps_.CTGSet().GetRunState() == KyCTGRunRunning) ps_.CTGSet().SetRunState(KyCTGRunAborted);
+}
 
 // ---- Grid owner ----
 

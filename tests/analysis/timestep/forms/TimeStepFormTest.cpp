@@ -34,6 +34,7 @@
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepOptions.h"
+#include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/CaptionLookup.h"
@@ -155,7 +156,8 @@ TEST_F(TimeStepFormTest, ClosingIsRefusedWhileRunningAndRestoresTheReferenceStat
   const double mw = gen.GetMW(true);
   for (const auto& [why, set] : std::initializer_list<std::pair<const char*, std::function<void(bool)>>>{
            {"running", [&list](bool on) { list.RunState = on ? KyRunRunning : KyRunIdle; }},
-           {"timer", [&form](bool on) { on ? form.StepTimer()->start(1000000) : form.StepTimer()->stop(); }}}) {
+           {"timer", [&form](bool on) { on ? form.StepTimer()->start(1000000) : form.StepTimer()->stop(); }},
+           {"contingencies", [this](bool on) { ps_.CTGSet().SetRunState(on ? KyCTGRunRunning : KyCTGRunIdle); }}}) {
     set(true);
     QCloseEvent refused;
     QCoreApplication::sendEvent(&form, &refused);
