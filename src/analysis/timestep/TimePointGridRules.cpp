@@ -10,6 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/StringClass.h"
+#include "network/PSElement.h"
 #include "network/buses/Bus.h"
 #include "network/schedules/SchedSubscription.h"
 #include "network/schedules/TimeSchedule.h"
@@ -167,6 +168,17 @@ void KyDeleteTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
     } else if (TKyCompactDataList* values = ScaledList(*p, page)) {
       values->RemoveObject(object);
     }
+  }
+  list.RebuildInputUnions();
+}
+
+void KyInsertLineColumn(TKyOPFTimePointList& list, const std::vector<TKyOPFTimePoint*>& points, TKyObject* branch) {
+  auto* element = dynamic_cast<TPSElement*>(branch);
+  if (!element) return;
+  for (TKyOPFTimePoint* p : points) {
+    int at = 0;
+    if (p->BranchStatuses.Find(branch, at)) continue;
+    p->BranchStatuses.AddInteger(branch, element->GetStatus() ? 1 : 0, true);
   }
   list.RebuildInputUnions();
 }

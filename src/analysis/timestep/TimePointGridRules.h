@@ -86,6 +86,10 @@ bool KyDeleteTimePointRow(TKyOPFTimePointList& list, TKyTimePointPage page, TKyO
 void KyDeleteTimePointColumn(TKyOPFTimePointList& list, TKyTimePointPage page,
                              const std::vector<TKyOPFTimePoint*>& points, const TKyObject* object);
 
+// "Insert New Line Column": every point without an entry for the branch gets one with the
+// branch's present status.
+void KyInsertLineColumn(TKyOPFTimePointList& list, const std::vector<TKyOPFTimePoint*>& points, TKyObject* branch);
+
 // "Set All to Gen Max MW" (AsGenerated false: every point uses the generator's case maximum)
 // and "Set All to Gen Actual MW" (each point's maximum is its MW).
 void KySetAllGenMaxMW(const std::vector<TKyOPFTimePoint*>& points, TKyObject* gen, bool asGenerated);

@@ -1,5 +1,7 @@
 #include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/ChooseLineDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
+#include "network/branches/TRLine.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -774,6 +776,14 @@ bool TTimeOPFForm::AskPointTime(double& time) {
   int count = 1, hours = 0, minutes = 0, seconds = 0;
   if (asker_) return asker_(time, count, hours, minutes, seconds);
   return AskNewTimePointsDialog(this, time, count, hours, minutes, seconds, true);
+}
+
+TKyObject* TTimeOPFForm::AskLine(TKyObject* branch) {
+  if (lineAsker_) return lineAsker_(branch);
+  auto* line = dynamic_cast<TTRLine*>(branch);
+  TTimeDomainOPFChooseLineDlg dialog(this, line ? line->GetFromBus() : nullptr, line, ps_);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return dialog.ChosenBranch();
 }
 
 TKyOPFTimePointGrid* TTimeOPFForm::GridInView() const {

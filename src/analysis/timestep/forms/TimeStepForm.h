@@ -132,6 +132,9 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   void SolveTimePointAt(int index) override;
   bool AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& scaling) override;
   bool AskPointTime(double& time) override;
+  TKyObject* AskLine(TKyObject* branch) override;
+  // The Choose a Line dialog's answer (a dialog unless replaced).
+  void SetLineAsker(std::function<TKyObject*(TKyObject*)> asker) { lineAsker_ = std::move(asker); }
   // The time point grid in view (null: none); moving between pages keeps its row.
   TKyOPFTimePointGrid* GridInView() const;
   // The Insert/Scale Column dialog's answer (a dialog unless replaced).
@@ -167,6 +170,7 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   TFileChooser chooser_;
   TNewPointsAsker asker_;
   TScalingAsker scalingAsker_;
+  std::function<TKyObject*(TKyObject*)> lineAsker_;
   QTimer* stepTimer_ = nullptr;
   QTimer* actualTimer_ = nullptr;
   std::array<std::unique_ptr<TKyOPFTimePointGrid>, KyTimePointPageCount> grids_;

@@ -5,6 +5,7 @@
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
@@ -122,8 +123,9 @@ void TKyOPFTimePointGrid::AddLocalMenuItems() {
   }
   AddLocalMenuItem("KYS_PMI_ChangeTimepointTime", GetPmiText(kSection, "KYS_PMI_ChangeTimepointTime"),
                    [this] { ChangeTimePointTime(); });
-  if (Info().InsertScaleColumn && page_ != P::LineStatus)
-    AddLocalMenuItem("KYS_PMI_InsertScaleColumn", GetPmiText(kSection, "KYS_PMI_InsertScaleColumn"),
+  if (Info().InsertScaleColumn)
+    AddLocalMenuItem("KYS_PMI_InsertScaleColumn",
+                     GetPmiText(kSection, page_ == P::LineStatus ? "KYS_PMI_InsertNewLineColumn" : "KYS_PMI_InsertScaleColumn"),
                      [this] { InsertScaleColumn(); });
   if (page_ == P::GenMaxMW) {
     AddLocalMenuItem("KYS_PMI_SetAlltoGenMaxMW", GetPmiText(kSection, "KYS_PMI_SetAlltoGenMaxMW"),
@@ -248,6 +250,14 @@ void TKyOPFTimePointGrid::AfterDeleteColumns() {
 void TKyOPFTimePointGrid::InsertScaleColumn() {
   TKyOPFTimePointList* list = List();
   if (!list || !owner_ || !KyTimePointMenuState(page_, list, Mode()).InsertScaleColumn) return;
+  if (page_ == P::LineStatus) {
+    TKyObject* start = CurrentColumnObject();
+    if (!start && GetPowerSystem()) start = GetPowerSystem()->FirstBranch();
+    if (TKyObject* branch = owner_->AskLine(start)) KyInsertLineColumn(*list, ShownPoints(), branch);
+    MarkRecordsChanged();
+    RefreshDisplay();
+    return;
+  }
   TKyColumnScaling scaling;
   scaling.Current = CurrentColumnObject();
   scaling.Action = scaling.Current ? lastAction_ : 2;

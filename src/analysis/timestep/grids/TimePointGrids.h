@@ -30,6 +30,8 @@ class IKyTimePointGridOwner {
   virtual bool AskColumnScaling(TKyTimePointPage /*page*/, TKyColumnScaling& /*scaling*/) { return false; }
   // The Change Timepoint Time dialog on the point's time; false on Cancel.
   virtual bool AskPointTime(double& /*time*/) { return false; }
+  // The Choose a Line dialog starting on the branch; the chosen branch (null: none).
+  virtual TKyObject* AskLine(TKyObject* /*branch*/) { return nullptr; }
 };
 
 class TKyOPFTimePointGrid : public TKyStringGridPS {
@@ -70,7 +72,8 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   // The object of a column (the current one) of a matrix page (null elsewhere).
   TKyObject* ColumnObject(int col) const;
   TKyObject* CurrentColumnObject() const { return ColumnObject(CurrentCol()); }
-  // "Insert/Scale Column" of the load, generator, area and zone pages.
+  // "Insert/Scale Column" of the load, generator, area and zone pages; "Insert New Line
+  // Column" of the line status page.
   void InsertScaleColumn();
   // "Transfer Average LMPs to Bus Record" over the selected rows (asks first).
   void TransferAverageLMPs();

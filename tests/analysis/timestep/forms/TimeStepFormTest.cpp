@@ -4,6 +4,7 @@
 // commitment.
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "analysis/timestep/forms/BindingElementsDialog.h"
+#include "analysis/timestep/forms/ChooseLineDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "analysis/timestep/grids/TimePointBindingGrid.h"
 #include "network/branches/TRLine.h"
@@ -372,6 +373,30 @@ TEST_F(TimeStepFormTest, BindingElementsDialogStepsThroughThePoints) {
   EXPECT_EQ(dialog.ShownIndex(), 23);
   EXPECT_EQ(dialog.TimeBox()->currentIndex(), 23);
   EXPECT_EQ(dialog.Grid().RecordCount(), 0);
+}
+
+TEST_F(TimeStepFormTest, InsertNewLineColumnTakesThePresentStatus) {
+  TTRLine* line = ps_.FindBranch(4, 5, "1");
+  ASSERT_NE(line, nullptr);
+  {
+    TTimeDomainOPFChooseLineDlg dialog(nullptr, line->GetFromBus(), line, ps_);
+    dialog.show();
+    EXPECT_EQ(dialog.ChosenBranch(), line);
+    Save(dialog, "ChooseLineDialog.png");
+  }
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  list.TimePointAt(3)->BranchStatuses.AddInteger(line, 0, true);  // open at 2:00
+  list.RebuildInputUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.SetLineAsker([line](TKyObject*) { return line; });
+  form.Grid(TKyTimePointPage::LineStatus).InsertScaleColumn();
+  for (int i = 1; i <= 24; ++i) {
+    bool found = false, hasSecond = false;
+    float second = 0;
+    list.TimePointAt(i)->BranchStatuses.GetValue(line, found, second, hasSecond);
+    EXPECT_TRUE(found) << i;
+    EXPECT_EQ(TKyOPFTimePoint::LineStatusClosed(*list.TimePointAt(i)->BranchStatuses.Item(0)), i != 3) << i;
+  }
 }
 
 TEST_F(TimeStepFormTest, ChangeEventFromAnotherThreadRefreshesOnTheGuiThread) {
