@@ -562,6 +562,44 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
   auto* run = new QPushButton(QStringLiteral("Do Unit Commitment  "), overview);
   run->setObjectName(QStringLiteral("btnDoUC"));
   connect(run, &QPushButton::clicked, this, [this] { DoUnitCommitment(); });
+  // Each edit hands its value to the option, which keeps its old value for one of zero or
+  // less (the edit says nothing then).
+  const auto intEdit = [overview, form](const char* name, const QString& caption, int value,
+                                        bool (*setter)(int, std::string&)) {
+    auto* edit = new QSpinBox(overview);
+    edit->setObjectName(QString::fromUtf8(name));
+    edit->setRange(0, 9999);
+    edit->setValue(value);
+    QObject::connect(edit, &QSpinBox::valueChanged, edit, [setter](int v) {
+      std::string message;
+      setter(v, message);
+    });
+    form->addRow(caption, edit);
+  };
+  intEdit("eUCTimeStep", QStringLiteral("Time Step (Minutes)"), TUCOptions::getTimeStep(), &TUCOptions::setTimeStep);
+  intEdit("eUCMaxItr", QStringLiteral("Maximum number of iterations           "), TUCOptions::getUCMaxItr(),
+          &TUCOptions::setUCMaxItr);
+  auto* gap = new QDoubleSpinBox(overview);
+  gap->setObjectName(QStringLiteral("eUCDualityGapTol"));
+  gap->setDecimals(5);
+  gap->setSingleStep(0.01);
+  gap->setValue(TUCOptions::getUCDualityGapTol());
+  connect(gap, &QDoubleSpinBox::valueChanged, this, [](double v) {
+    std::string message;
+    TUCOptions::setUCDualityGapTol(v, message);
+  });
+  form->addRow(QStringLiteral("Relative Duality Gap Tolerance       "), gap);
+  const std::pair<const char*, std::pair<bool, bool (*)(bool)>> stores[] = {
+      {"Store Generator Profit for Each Generator for Each Time Step   ",
+       {TUCOptions::getUCStoreTPGenProfit(), &TUCOptions::setUCStoreTPGenProfit}},
+      {"Store Generator Output for Each Generator for Each Time Step   ",
+       {TUCOptions::getUCStoreTPGenMW(), &TUCOptions::setUCStoreTPGenMW}}};
+  for (const auto& [caption, store] : stores) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), overview);
+    box->setChecked(store.first);
+    connect(box, &QCheckBox::toggled, this, [setter = store.second](bool on) { setter(on); });
+    form->addRow(box);
+  }
   form->addRow(run);
   form->addRow(QStringLiteral("Solution Status     "), ucStatus_);
   form->addRow(QStringLiteral("Final Duality Gap      "), ucGap_);

@@ -46,6 +46,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "options/ApplicationOptions.h"
+#include "options/ScalingOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -419,6 +420,19 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
   EXPECT_EQ(form.UCGap()->text().size(), 7);
   EXPECT_EQ(form.UCGap()->text().indexOf('.'), 3);
   EXPECT_EQ(form.UCIterations()->text().size(), 5);
+  // An edit of zero is refused by the option, which keeps its value.
+  auto* steps = form.findChild<QSpinBox*>(QStringLiteral("eUCMaxItr"));
+  ASSERT_NE(steps, nullptr);
+  const int before = TUCOptions::getUCMaxItr();
+  steps->setValue(before + 1);
+  EXPECT_EQ(TUCOptions::getUCMaxItr(), before + 1);
+  steps->setValue(0);
+  EXPECT_EQ(TUCOptions::getUCMaxItr(), before + 1);
+  steps->setValue(before);
+  if (QWidget* page = form.findChild<QWidget*>(QStringLiteral("pageControlUC"))) {
+    page->resize(600, 360);
+    Save(*page, "TimeStepUnitCommitment.png");
+  }
 }
 
 }  // namespace time_step_form_test
