@@ -329,7 +329,7 @@ void TKyOPFTimePointList::ClearAllTimePoints() {
   ResetListDefaults();
 }
 
-void TKyOPFTimePointList::DeleteAllTimePoints(TPowerSystem& ps) {
+void TKyOPFTimePointList::DeleteAllTimePoints(TPowerSystem& ps, bool withSchedules) {
   if (TKyOPFTimePointList* list = ps.TimePointList()) {
     std::u16string text = GetLogText(kSection, "KYS_Log_DeletingExistingTimePoints:1");
     text += UTF8ToWide(std::to_string(list->Count()));
@@ -339,6 +339,7 @@ void TKyOPFTimePointList::DeleteAllTimePoints(TPowerSystem& ps) {
     list->ClearFlowControls();
     list->Description.clear();
   }
+  if (!withSchedules) return;
   ps.SchedSubscriptions().ClearAll();
   ps.TimeSchedules().Clear();
 }

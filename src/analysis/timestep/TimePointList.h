@@ -162,8 +162,8 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   // Frees every point and applies the defaults.
   void ClearAllTimePoints();
   // The whole time data of the case: the points (with a log line of their count), the
-  // description, the schedule subscriptions and the schedules.
-  static void DeleteAllTimePoints(TPowerSystem& ps);
+  // description, and (WithSchedules) the schedule subscriptions and the schedules.
+  static void DeleteAllTimePoints(TPowerSystem& ps, bool withSchedules = true);
 
   // ---- Points ----
   int Count() const { return static_cast<int>(points_.size()); }

@@ -28,6 +28,7 @@
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
 #include "analysis/fault/forms/FaultForm.h"
+#include "app/forms/TimeStepFormHost.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseGridWindows.h"
@@ -141,6 +142,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallPVQVForms(this);
   InstallLODFFileOpener();
   InstallQVForms();
+  InstallTimeStepForms(*this);
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.

@@ -30,6 +30,7 @@
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "app/forms/CaseGridWindows.h"
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/timestep/TimeStepRunControl.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
 #include "analysis/pv/forms/PVCurveForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
@@ -455,6 +456,9 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
     s.TimedRunInProgress = form->TimedRunInProgress();
     s.TimeScale = form->Scale();
     s.TimedStepping = form->StepControlIndex() == 1;
+    s.TimeStepResult = UTF8ToWide(KyTimeStepShared().LastResultText);
+    s.TimeStepPresentTime = UTF8ToWide(KyTimeStepShared().PresentTimeText);
+    s.TimeStepProgress = KyTimeStepShared().ProgressPercent;
   }
   return s;
 }

@@ -1,0 +1,990 @@
+#include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/ChooseLineDialog.h"
+#include "analysis/timestep/forms/ColumnScalingDialog.h"
+#include "network/branches/TRLine.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "analysis/economics/UnitCommitment.h"
+#include "analysis/timestep/HourlyDataFiles.h"
+#include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimePoint.h"
+#include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimePointSolve.h"
+#include "analysis/timestep/TimeStepOptions.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/KyEvent.h"
+#include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/forms/KyStringGridView.h"
+#include "options/ScalingOptions.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kSection = "TimeDomainOPF";
+using P = TKyTimePointPage;
+
+QString Cap(const char* key) { return QString::fromStdU16String(GetBmcText(kSection, key)); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr const char* kTSBFilter = "Time Simulation Binary (*.tsb)";
+constexpr const char* kCSVFilter = "Excel CSV Files (*.csv)";
+
+// Case changes reach the window on the GUI thread.
+class TTimeStepResponder : public IKyEventResponder {
+ public:
+  explicit TTimeStepResponder(TTimeOPFForm* form) : form_(form) {}
+  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
+    if (!change) return;
+    const int kind = change->GetKind();
+    QPointer<TTimeOPFForm> form = form_;
+    if (form) QMetaObject::invokeMethod(form, [form, kind] { if (form) form->CaseChanged(kind); }, Qt::QueuedConnection);
+  }
+
+ private:
+  QPointer<TTimeOPFForm> form_;
+};
+
+// The New Timepoint dialog.
+// ChangeTime: only the time of one point (caption, group and the other controls changed).
+bool AskNewTimePointsDialog(QWidget* parent, double& first, int& count, int& hours, int& minutes, int& seconds,
+                            bool changeTime = false) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(changeTime ? Cap("KYS_BMC_ChangeTimepointTimeDialog") : QStringLiteral("New Timepoint Dialog"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* number = new QSpinBox(&dialog);
+  number->setRange(1, 8784);
+  number->setValue(count);
+  auto* top = new QFormLayout;
+  top->addRow(QStringLiteral("Total Number of Timepoints to Enter     "), number);
+  layout->addLayout(top);
+  auto* firstBox = new QGroupBox(QStringLiteral("First New Timepoint"), &dialog);
+  auto* firstLayout = new QFormLayout(firstBox);
+  const std::optional<TDateTimeParts> p = DecodeDateTime(first);
+  QDateTime start = p ? QDateTime(QDate(p->Year, p->Month, p->Day), QTime(p->Hour, p->Minute, p->Second))
+                      : QDateTime::currentDateTime();
+  auto* date = new QDateEdit(start.date(), firstBox);
+  date->setDisplayFormat(QStringLiteral("MMMM dd, yyyy"));
+  auto* time = new QTimeEdit(start.time(), firstBox);
+  time->setDisplayFormat(QStringLiteral("hh : mm : ss AP"));
+  firstLayout->addRow(QStringLiteral("Date   "), date);
+  firstLayout->addRow(QStringLiteral("Time  "), time);
+  layout->addWidget(firstBox);
+  auto* every = new QGroupBox(QStringLiteral("Interval for Additional Timepoints"), &dialog);
+  auto* everyLayout = new QFormLayout(every);
+  auto* h = new QSpinBox(every);
+  h->setRange(0, 24);
+  h->setValue(hours);
+  auto* m = new QSpinBox(every);
+  m->setRange(0, 59);
+  m->setValue(minutes);
+  auto* s = new QSpinBox(every);
+  s->setRange(0, 0);
+  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Hours    "), h);
+  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Minutes     "), m);
+  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Seconds"), s);
+  layout->addWidget(every);
+  if (changeTime) {
+    firstBox->setTitle(Cap("KYS_BMC_CurrentTimePoint"));
+    every->hide();
+    number->hide();
+    top->labelForField(number)->hide();
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QDate d = date->date();
+  const QTime t = time->time();
+  first = TryEncodeDate(d.year(), d.month(), d.day()).value_or(first) + t.msecsSinceStartOfDay() / 86400000.0;
+  count = number->value();
+  hours = h->value();
+  minutes = m->value();
+  seconds = s->value();
+  return true;
+}
+
+}  // namespace
+
+// A Qt timer as the run control sees it.
+class TTimeOPFForm::TQtTimer : public IKyRunTimer {
+ public:
+  explicit TQtTimer(QTimer* timer) : timer_(timer) {}
+  void SetInterval(int ms) override { timer_->setInterval(ms); }
+  int Interval() const override { return timer_->interval(); }
+  void SetEnabled(bool on) override {
+    if (on) timer_->start(); else timer_->stop();
+  }
+  bool Enabled() const override { return timer_->isActive(); }
+
+ private:
+  QTimer* timer_;
+};
+
+class TTimeOPFForm::TWallClock : public IKyRunClock {
+ public:
+  double Now() const override { return NowAsDateTime(); }
+};
+
+TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
+    : TRootDialogNonKyForm(owner), ps_(ps), mode_(mode) {
+  setObjectName(QStringLiteral("TimeOPFForm"));
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  list.GenOPFState().Capture();
+  list.CaptureReferenceState();
+  stepTimer_ = new QTimer(this);
+  actualTimer_ = new QTimer(this);
+  actualTimer_->setInterval(100);
+  clock_ = std::make_unique<TWallClock>();
+  step_ = std::make_unique<TQtTimer>(stepTimer_);
+  actual_ = std::make_unique<TQtTimer>(actualTimer_);
+  control_ = std::make_unique<TKyTimeStepRunControl>(ps_, *clock_, *step_, *actual_, *this);
+  control_->SetFormMode(mode_);
+  control_->SetContingencyRunning(
+      [this] { return ps_.HasCTGSet() && ps_.CTGSet().GetRunState() == KyCTGRunRunning; });
+  control_->SavedAreaInterchange = TTesSolutionOptions::getChkAreaInt();
+  TTesSolutionOptions::setChkAreaInt(list.EnableAreaInterchange);
+  connect(stepTimer_, &QTimer::timeout, this, [this] { control_->StepTimerTimer(); });
+  connect(actualTimer_, &QTimer::timeout, this, [this] { control_->ActualTimerTimer(); });
+
+  auto* main = new QVBoxLayout(this);
+  main->addWidget(BuildTopPanel());
+  main->addWidget(BuildStatusPanel());
+  mainPages_ = new QTabWidget(this);
+  mainPages_->setObjectName(QStringLiteral("MainPageControl"));
+  summaryPage_ = GridPage(P::Summary);
+  mainPages_->addTab(summaryPage_, QStringLiteral("Hourly Summary"));
+  inputPages_ = new QTabWidget(this);
+  inputPages_->setObjectName(QStringLiteral("InputPageControl"));
+  for (P page : {P::LoadMW, P::LoadMvar, P::GenMW, P::GenMaxMW, P::LineStatus, P::AreaLoads, P::ZoneLoads})
+    inputPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
+  inputPage_ = inputPages_;
+  mainPages_->addTab(inputPage_, QStringLiteral("Input"));
+  optionsPage_ = BuildOptionsPage();
+  mainPages_->addTab(optionsPage_, QStringLiteral("Options"));
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("TSBMemo"));
+  connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!loading_) KyCaseTimePoints(ps_).Description = memo_->toPlainText().toStdString();
+  });
+  descriptionPage_ = memo_;
+  mainPages_->addTab(descriptionPage_, QStringLiteral("TSB Case Description"));
+  resultsPages_ = new QTabWidget(this);
+  resultsPages_->setObjectName(QStringLiteral("ResultsPageControl1"));
+  resultsPage_ = resultsPages_;
+  mainPages_->addTab(resultsPage_, QStringLiteral("Results: Constraints"));
+  valuesPages_ = new QTabWidget(this);
+  for (P page : {P::GenFinalMW, P::GenUnconstrainedMW, P::GenDeltaMW, P::BusLMP})
+    valuesPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
+  valuesPage_ = valuesPages_;
+  mainPages_->addTab(valuesPage_, QStringLiteral("Results: Bus/Gen Values"));
+  ucPage_ = BuildUnitCommitmentPage();
+  mainPages_->addTab(ucPage_, QStringLiteral("Unit Commitment"));
+  inView_ = &Grid(P::Summary);
+  // Both pages keep their grids and controls but are not shown.
+  mainPages_->setTabVisible(mainPages_->indexOf(valuesPage_), false);
+  mainPages_->setTabVisible(mainPages_->indexOf(ucPage_), false);
+  main->addWidget(mainPages_, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  auto* close = new QPushButton(QStringLiteral("Close"), this);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  bottom->addWidget(close);
+  main->addLayout(bottom);
+  connect(mainPages_, &QTabWidget::currentChanged, this, [this] {
+    RefreshTimeGrids(false);
+    PageChanged();
+  });
+  connect(inputPages_, &QTabWidget::currentChanged, this, [this] {
+    RefreshAllGrids();
+    PageChanged();
+  });
+  connect(valuesPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+
+  lastResult_->clear();
+  KyTimeStepShared().LastResultText = "Last Result";
+  KyTimeStepShared().PresentTimeText = "Present Time";
+  SetFormMode(mode_);
+  LoadOptionsToControls();
+  control_->SetRunState(KyRunIdle, false, true);
+  control_->RestartTimeScaleHistory();
+  resize(900, 540);
+  RefreshTimeGrids(true);
+  TellMainWindow(8);
+
+  responder_ = std::make_shared<TTimeStepResponder>(this);
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
+}
+
+TTimeOPFForm::~TTimeOPFForm() {
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
+  stepTimer_->stop();
+  actualTimer_->stop();
+  for (TKyStringGridView*& view : views_) {
+    delete view;
+    view = nullptr;
+  }
+}
+
+QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
+  const auto i = static_cast<std::size_t>(page);
+  auto* holder = new QWidget(this);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  grids_[i] = std::make_unique<TKyOPFTimePointGrid>(&ps_, page);
+  grids_[i]->SetOwner(this);
+  grids_[i]->AfterConstruction();
+  views_[i] = new TKyStringGridView(*grids_[i], holder);
+  layout->addWidget(views_[i]);
+  gridPages_[holder] = page;
+  return holder;
+}
+
+QWidget* TTimeOPFForm::BuildTopPanel() {
+  auto* panel = new QWidget(this);
+  auto* layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  timePanel_ = new QWidget(panel);
+  auto* times = new QFormLayout(timePanel_);
+  startTime_ = new QComboBox(timePanel_);
+  startTime_->setObjectName(QStringLiteral("StartTimeComboBox"));
+  startTime_->setMaxVisibleItems(12);
+  endTime_ = new QComboBox(timePanel_);
+  endTime_->setObjectName(QStringLiteral("EndTimeComboBox"));
+  endTime_->setMaxVisibleItems(12);
+  times->addRow(QStringLiteral("Starting Time:  "), startTime_);
+  times->addRow(QStringLiteral("Ending Time:  "), endTime_);
+  connect(startTime_, &QComboBox::activated, this, [this](int entry) { control_->StartTimeChosen(entry); });
+  connect(endTime_, &QComboBox::activated, this, [this](int entry) {
+    if (TKyOPFTimePointList* list = ps_.TimePointList()) list->LastIndex = entry + 1;
+  });
+  layout->addWidget(timePanel_);
+
+  auto* buttons = new QGridLayout;
+  const auto add = [this, buttons](const char* name, const QString& caption, int row, int col,
+                                   std::function<void()> command) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromUtf8(name));
+    connect(b, &QPushButton::clicked, this, std::move(command));
+    buttons->addWidget(b, row, col);
+  };
+  add("DoRun", Cap("KYS_Cap_DoRun"), 0, 0, [this] { DoRunClick(); });
+  add("DoInitRun", QStringLiteral("Reset Run"), 1, 0, [this] { DoInitRunClick(); });
+  add("DoSinglePoint", Cap("KYS_Cap_DoSinglePoint"), 0, 1, [this] { DoSinglePointClick(); });
+  add("DoPreviousPoint", QStringLiteral("Do Previous Point"), 1, 1, [this] { DoPreviousPointClick(); });
+  add("ReadDataBinary", QStringLiteral("Read TSB File"), 0, 2, [this] {
+    int filter = 1;
+    ReadTimeData(ChooseFile(false, kTSBFilter, KyCurrentTSBFile(), filter));
+  });
+  add("SaveDataBinary", QStringLiteral("Save TSB File"), 1, 2, [this] {
+    TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+    int filter = std::clamp<int>(list.SaveFilterIndex, 1, 4);
+    std::string filters;
+    for (const char* f : KyTimeDataSaveFilters) filters += std::string(filters.empty() ? "" : ";;") + f;
+    const std::string name = ChooseFile(true, filters, KyCurrentTSBFile().empty() ? KyNewTimeDataFile : KyCurrentTSBFile(), filter);
+    if (!name.empty()) SaveTimeData(name, filter);
+  });
+  add("ReadLoadFormat", QStringLiteral("Read Load Format"), 0, 3, [this] {
+    int filter = 1;
+    ReadLoadFormat(ChooseFile(false, kCSVFilter, {}, filter));
+  });
+  add("ReadFromExcel", QStringLiteral("Read Excel Data"), 1, 3, [this] {
+    int filter = 1;
+    ReadExcelData(ChooseFile(false, kCSVFilter, {}, filter));
+  });
+  add("ClearOutput", QStringLiteral("Clear Results "), 0, 4, [this] { ClearOutputClick(); });
+  add("DeleteAll", QStringLiteral("Delete All"), 1, 4, [this] { DeleteAllClick(); });
+  add("OpenData", QStringLiteral("Open Data File"), 0, 5, [] {});
+  add("SaveNimResults", QStringLiteral("Nim Results >"), 0, 5, [] {});
+  add("btnInsertNewTimePoints", QStringLiteral("Insert Time Points"), 1, 5, [this] { Grid(P::Summary).DoInsert(); });
+  Button("OpenData")->hide();
+  for (const char* name : {"DoRun", "DoInitRun", "DoSinglePoint", "DoPreviousPoint"}) Button(name)->setEnabled(false);
+  layout->addLayout(buttons);
+  layout->addStretch();
+  return panel;
+}
+
+QWidget* TTimeOPFForm::BuildStatusPanel() {
+  auto* panel = new QWidget(this);
+  auto* layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* left = new QGridLayout;
+  lastResult_ = new QLineEdit(panel);
+  lastResult_->setObjectName(QStringLiteral("LastResult"));
+  lastResult_->setReadOnly(true);
+  presentTime_ = new QLineEdit(panel);
+  presentTime_->setObjectName(QStringLiteral("edCurrentTime"));
+  presentTime_->setReadOnly(true);
+  progress_ = new QProgressBar(panel);
+  progress_->setObjectName(QStringLiteral("pbProgress"));
+  progress_->setRange(0, 100);
+  refreshAll_ = new QCheckBox(QStringLiteral("Refresh All Displays Each Time Step"), panel);
+  refreshAll_->setObjectName(QStringLiteral("fDoFullRefreshAfterEachAutoStep"));
+  connect(refreshAll_, &QCheckBox::toggled, this, [this](bool on) {
+    if (TKyOPFTimePointList* list = ps_.TimePointList(); list && !loading_) list->RefreshAllEachStep = on;
+  });
+  left->addWidget(new QLabel(QStringLiteral("Last Result"), panel), 0, 0);
+  left->addWidget(lastResult_, 0, 1);
+  left->addWidget(new QLabel(QStringLiteral("Present Time"), panel), 1, 0);
+  left->addWidget(presentTime_, 1, 1);
+  left->addWidget(progress_, 2, 0, 1, 2);
+  left->addWidget(refreshAll_, 3, 0, 1, 2);
+  layout->addLayout(left, 2);
+
+  auto* stepControl = new QGroupBox(QStringLiteral("Step Control"), panel);
+  stepControl->setObjectName(QStringLiteral("rgStepControl"));
+  auto* stepLayout = new QVBoxLayout(stepControl);
+  continuous_ = new QRadioButton(QStringLiteral("Continuous"), stepControl);
+  timed_ = new QRadioButton(QStringLiteral("Timed"), stepControl);
+  continuous_->setChecked(true);
+  stepLayout->addWidget(continuous_);
+  stepLayout->addWidget(timed_);
+  layout->addWidget(stepControl);
+  timedOptions_ = new QGroupBox(QStringLiteral("Time Scale"), panel);
+  timedOptions_->setObjectName(QStringLiteral("gbTimedOptions"));
+  auto* timedLayout = new QGridLayout(timedOptions_);
+  scale_ = new QSpinBox(timedOptions_);
+  scale_->setObjectName(QStringLiteral("edScale"));
+  scale_->setRange(1, 3600);
+  timedLayout->addWidget(new QLabel(QStringLiteral("1 hour runs in "), timedOptions_), 0, 0);
+  timedLayout->addWidget(scale_, 0, 1);
+  timedLayout->addWidget(new QLabel(QStringLiteral("seconds"), timedOptions_), 0, 2);
+  interval_ = new QLabel(timedOptions_);
+  interval_->setObjectName(QStringLiteral("lbInterval"));
+  progressLabel_ = new QLabel(timedOptions_);
+  progressLabel_->setObjectName(QStringLiteral("lbProgress"));
+  timedLayout->addWidget(new QLabel(QStringLiteral("Next Interval"), timedOptions_), 1, 0);
+  timedLayout->addWidget(interval_, 1, 1);
+  timedLayout->addWidget(progressLabel_, 1, 2);
+  layout->addWidget(timedOptions_);
+  const auto stepChanged = [this] {
+    const int index = timed_->isChecked() ? 1 : 0;
+    timedOptions_->setEnabled(index == 1);
+    control_->StepControlChange(index);
+  };
+  connect(timed_, &QRadioButton::toggled, this, stepChanged);
+  connect(scale_, &QSpinBox::valueChanged, this, [this](int value) {
+    if (!loading_) control_->TimeScaleChange(value);
+  });
+  return panel;
+}
+
+QWidget* TTimeOPFForm::BuildOptionsPage() {
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("OptionsTabSheet"));
+  scroll->setWidgetResizable(true);
+  auto* page = new QWidget(scroll);
+  auto* grid = new QGridLayout(page);
+  std::map<std::string, QVBoxLayout*> groups;
+  int at = 0;
+  const auto group = [&](const std::string& title) {
+    auto& layout = groups[title];
+    if (!layout) {
+      auto* box = new QGroupBox(Q(title), page);
+      box->setObjectName(Q(title));
+      layout = new QVBoxLayout(box);
+      // Kept as their options say but not shown, as the window has always done.
+      if (title == "Tieline Matching Options" || title == "Other Result Options" || title == "Home Area Options") {
+        box->hide();
+      } else if (title == "Files") {
+        grid->addWidget(box, 10, 0, 1, 3);
+      } else {
+        grid->addWidget(box, at / 3, at % 3);
+        ++at;
+      }
+    }
+    return layout;
+  };
+  auto* stepType = new QGroupBox(QStringLiteral("Step Type"), page);
+  auto* stepTypeLayout = new QVBoxLayout(stepType);
+  auto* applySolve = new QRadioButton(QStringLiteral("Apply and Solve"), stepType);
+  auto* justApply = new QRadioButton(QStringLiteral("Just Apply Data"), stepType);
+  stepTypeLayout->addWidget(applySolve);
+  stepTypeLayout->addWidget(justApply);
+  connect(applySolve, &QRadioButton::toggled, this, [this](bool on) {
+    if (!loading_) KyCaseTimePoints(ps_).StepApplyAndSolve = on;
+  });
+  radios_.push_back({stepType, nullptr});
+  grid->addWidget(stepType, at / 3, at % 3);
+  ++at;
+  auto* apply = group("Apply Options");
+  const std::pair<const char*, void (TKyOPFTimePointList::*)(bool)> applies[] = {
+      {"Apply Hourly Data", &TKyOPFTimePointList::SetApplyHourlyData},
+      {"Apply Schedule Data", &TKyOPFTimePointList::SetApplyScheduleData},
+      {"Apply TSS Solution", &TKyOPFTimePointList::SetApplyStoredSolution}};
+  for (const auto& [caption, setter] : applies) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), page);
+    apply->addWidget(box);
+    connect(box, &QCheckBox::toggled, this, [this, setter = setter](bool on) {
+      if (!loading_) (KyCaseTimePoints(ps_).*setter)(on);
+    });
+    checks_.push_back({box, nullptr});
+  }
+  for (const TKyTimeStepCheckOption& option : KyTimeStepCheckOptions()) {
+    auto* box = new QCheckBox(QString::fromUtf8(option.Caption), page);
+    box->setObjectName(QString::fromUtf8(option.Control));
+    group(option.Group)->addWidget(box);
+    const auto field = option.Field;
+    const std::string control = option.Control;
+    connect(box, &QCheckBox::toggled, this, [this, field, control](bool on) {
+      if (loading_) return;
+      TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+      if (control == "chkTSBAutoSave") {
+        const std::string shown = KyAutoSaveDefaultChecked(list, on);
+        if (!shown.empty() && defaultFile_) defaultFile_->setText(Q(shown));
+        return;
+      }
+      list.*field = on;
+      if (control == "fEnablePFAreaInterchange") {
+        TTesSolutionOptions::setChkAreaInt(on);
+      }
+    });
+    checks_.push_back({box, field});
+  }
+  for (const TKyTimeStepRadioOption& option : KyTimeStepRadioOptions()) {
+    auto* box = new QGroupBox(QString::fromUtf8(option.Caption), page);
+    box->setObjectName(QString::fromUtf8(option.Control));
+    auto* layout = new QVBoxLayout(box);
+    auto* buttons = new QButtonGroup(box);
+    int id = 0;
+    for (const char* item : option.Items) {
+      auto* b = new QRadioButton(QString::fromUtf8(item), box);
+      buttons->addButton(b, id++);
+      layout->addWidget(b);
+    }
+    const auto field = option.Field;
+    connect(buttons, &QButtonGroup::idClicked, this, [this, field](int index) {
+      if (!loading_) KyCaseTimePoints(ps_).*field = static_cast<std::uint8_t>(index);
+    });
+    radios_.push_back({box, field});
+    grid->addWidget(box, at / 3, at % 3);
+    ++at;
+  }
+  auto* files = group("Files");
+  const std::pair<const char*, bool (*)(bool)> simulation[] = {
+      {"Automatically Load Default *.tsb File", [](bool on) { return TTesSimulationOptions::setTSBFileAutoLoad(on); }},
+      {"Automatically Set Default *.tsb File to Current *.tsb File",
+       [](bool on) { return TTesSimulationOptions::setTSBFileUpdateDefault(on); }},
+  };
+  const bool simulationValues[] = {TTesSimulationOptions::getTSBFileAutoLoad(),
+                                   TTesSimulationOptions::getTSBFileUpdateDefault()};
+  int k = 0;
+  for (const auto& [caption, setter] : simulation) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), page);
+    box->setChecked(simulationValues[k++]);
+    files->addWidget(box);
+    connect(box, &QCheckBox::toggled, this, [setter = setter](bool on) { setter(on); });
+  }
+  auto* defaultRow = new QHBoxLayout;
+  defaultRow->addWidget(new QLabel(QStringLiteral("Default *.tsb File     "), page));
+  defaultFile_ = new QLineEdit(page);
+  defaultFile_->setObjectName(QStringLiteral("eDefaultTSBFile"));
+  defaultFile_->setText(Q(TTesSimulationOptions::getTSBFileDefault()));
+  defaultRow->addWidget(defaultFile_);
+  auto* browse = new QPushButton(QStringLiteral("...."), page);
+  defaultRow->addWidget(browse);
+  files->addLayout(defaultRow);
+  connect(browse, &QPushButton::clicked, this, [this] {
+    int filter = 3;
+    const std::string chosen = ChooseFile(false, kTSBFilter, TTesSimulationOptions::getTSBFileDefault(), filter);
+    if (chosen.empty()) return;
+    defaultFile_->setText(Q(KyDefaultTimeDataName(chosen, QDir::currentPath().toStdString())));
+  });
+  // Process-wide, not saved; the box is kept but not shown.
+  auto* parallel = new QCheckBox(QStringLiteral("Use Parallel Contingency Analysis (on Dual CPU)"), page);
+  parallel->setObjectName(QStringLiteral("eUseParallelCA"));
+  parallel->setChecked(GetTimeStepUseParallelCA());
+  connect(parallel, &QCheckBox::toggled, this, [](bool on) { SetTimeStepUseParallelCA(on); });
+  parallel->hide();
+  auto* reference = new QPushButton(QStringLiteral("Set Reference Case"), page);
+  connect(reference, &QPushButton::clicked, this, [this] { SetReferenceCaseClick(); });
+  files->addWidget(reference);
+  scroll->setWidget(page);
+  return scroll;
+}
+
+QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
+  auto* pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("pageControlUC"));
+  auto* overview = new QWidget(pages);
+  auto* form = new QFormLayout(overview);
+  ucStatus_ = new QLineEdit(overview);
+  ucStatus_->setObjectName(QStringLiteral("eUCSolutionStatus"));
+  ucGap_ = new QLineEdit(overview);
+  ucGap_->setObjectName(QStringLiteral("eUCDualityGap"));
+  ucItr_ = new QLineEdit(overview);
+  ucItr_->setObjectName(QStringLiteral("eUCItr"));
+  for (QLineEdit* e : {ucStatus_, ucGap_, ucItr_}) e->setReadOnly(true);
+  auto* run = new QPushButton(QStringLiteral("Do Unit Commitment  "), overview);
+  run->setObjectName(QStringLiteral("btnDoUC"));
+  connect(run, &QPushButton::clicked, this, [this] { DoUnitCommitment(); });
+  // Each edit hands its value to the option, which keeps its old value for one of zero or
+  // less (the edit says nothing then).
+  const auto intEdit = [overview, form](const char* name, const QString& caption, int value,
+                                        bool (*setter)(int, std::string&)) {
+    auto* edit = new QSpinBox(overview);
+    edit->setObjectName(QString::fromUtf8(name));
+    edit->setRange(0, 9999);
+    edit->setValue(value);
+    QObject::connect(edit, &QSpinBox::valueChanged, edit, [setter](int v) {
+      std::string message;
+      setter(v, message);
+    });
+    form->addRow(caption, edit);
+  };
+  intEdit("eUCTimeStep", QStringLiteral("Time Step (Minutes)"), TUCOptions::getTimeStep(), &TUCOptions::setTimeStep);
+  intEdit("eUCMaxItr", QStringLiteral("Maximum number of iterations           "), TUCOptions::getUCMaxItr(),
+          &TUCOptions::setUCMaxItr);
+  auto* gap = new QDoubleSpinBox(overview);
+  gap->setObjectName(QStringLiteral("eUCDualityGapTol"));
+  gap->setDecimals(5);
+  gap->setSingleStep(0.01);
+  gap->setValue(TUCOptions::getUCDualityGapTol());
+  connect(gap, &QDoubleSpinBox::valueChanged, this, [](double v) {
+    std::string message;
+    TUCOptions::setUCDualityGapTol(v, message);
+  });
+  form->addRow(QStringLiteral("Relative Duality Gap Tolerance       "), gap);
+  const std::pair<const char*, std::pair<bool, bool (*)(bool)>> stores[] = {
+      {"Store Generator Profit for Each Generator for Each Time Step   ",
+       {TUCOptions::getUCStoreTPGenProfit(), &TUCOptions::setUCStoreTPGenProfit}},
+      {"Store Generator Output for Each Generator for Each Time Step   ",
+       {TUCOptions::getUCStoreTPGenMW(), &TUCOptions::setUCStoreTPGenMW}}};
+  for (const auto& [caption, store] : stores) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), overview);
+    box->setChecked(store.first);
+    connect(box, &QCheckBox::toggled, this, [setter = store.second](bool on) { setter(on); });
+    form->addRow(box);
+  }
+  form->addRow(run);
+  form->addRow(QStringLiteral("Solution Status     "), ucStatus_);
+  form->addRow(QStringLiteral("Final Duality Gap      "), ucGap_);
+  form->addRow(QStringLiteral("Iteration Count      "), ucItr_);
+  pages->addTab(overview, QStringLiteral("Overview"));
+  return pages;
+}
+
+QPushButton* TTimeOPFForm::Button(const char* name) const { return findChild<QPushButton*>(QString::fromUtf8(name)); }
+
+void TTimeOPFForm::SetFormMode(std::uint8_t mode) {
+  mode_ = mode;
+  control_->SetFormMode(mode);
+  // A full-use window is not a test: only study and test modes carry their captions.
+  const char* key = mode == KyTimeStepModeStudy ? "KYS_Cap_TSSNimPracticeTest"
+                    : mode == KyTimeStepModeTest ? "KYS_Cap_TSSNimTest"
+                                                 : "KYS_Cap_TSSFull";
+  setWindowTitle(Cap(key));
+  ApplyModeToControls();
+}
+
+void TTimeOPFForm::ApplyModeToControls() {
+  if (!mainPages_) return;
+  const bool full = mode_ > KyTimeStepModeStudy;
+  for (QWidget* page : {summaryPage_, inputPage_, optionsPage_, descriptionPage_})
+    mainPages_->setTabVisible(mainPages_->indexOf(page), full);
+  if (!full) mainPages_->setCurrentWidget(resultsPage_);
+  UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::LoadOptionsToControls() {
+  TKyOPFTimePointList* list = ps_.TimePointList();
+  if (!list) return;
+  loading_ = true;
+  refreshAll_->setChecked(list->RefreshAllEachStep);
+  for (auto& [box, field] : checks_)
+    if (field) box->setChecked(list->*field);
+  checks_[0].first->setChecked(list->ApplyHourlyData());
+  checks_[1].first->setChecked(list->ApplyScheduleData());
+  checks_[2].first->setChecked(list->ApplyStoredSolution());
+  for (auto& [box, field] : radios_) {
+    const auto buttons = box->findChildren<QRadioButton*>();
+    const int index = field ? list->*field : (list->StepApplyAndSolve ? 0 : 1);
+    if (index >= 0 && index < buttons.size()) buttons[index]->setChecked(true);
+  }
+  memo_->setPlainText(Q(list->Description));
+  scale_->setValue(list->TimeScale);
+  loading_ = false;
+  // The step control follows the list; the main window's "Timed Simulation" toggles it.
+  // The list's own choice is shown (a file's step control is kept); the main window's
+  // "Timed Simulation" command changes it.
+  (list->StepContinuous ? continuous_ : timed_)->setChecked(true);
+  timedOptions_->setEnabled(!list->StepContinuous);
+  continuous_->parentWidget()->setEnabled(false);
+  control_->TimeScaleChange(list->TimeScale);
+}
+
+void TTimeOPFForm::RefreshTimeCombos() {
+  const TKyOPFTimePointList* list = ps_.TimePointList();
+  startTime_->clear();
+  endTime_->clear();
+  if (!list) return;
+  for (int i = 1; i <= list->Count(); ++i) {
+    const QString text = Q(list->TimePointAt(i)->DateHourText());
+    startTime_->addItem(text);
+    endTime_->addItem(text);
+  }
+  if (list->Count() == 0) return;
+  const int start = list->RunState == KyRunPaused ? list->NextIndex : list->PresentIndex;
+  startTime_->setCurrentIndex(std::clamp(start, 1, list->Count()) - 1);
+  endTime_->setCurrentIndex(std::clamp(list->LastIndex, 1, list->Count()) - 1);
+}
+
+void TTimeOPFForm::RefreshTimeGrids(bool all) {
+  ++summaryRefreshes_;
+  Grid(P::Summary).MarkRecordsChanged();
+  Grid(P::Summary).RefreshDisplay();
+  if (all) {
+    ++allRefreshes_;
+    for (std::size_t i = 1; i < grids_.size(); ++i) {
+      grids_[i]->MarkRecordsChanged();
+      grids_[i]->RefreshDisplay();
+    }
+  }
+  RefreshTimeCombos();
+}
+
+void TTimeOPFForm::CaseChanged(int kind) {
+  const TKyOPFTimePointList* list = ps_.TimePointList();
+  if (kind == TKyPSChangeEvent::kCaseDataChanged || (kind == TKyPSChangeEvent::kPowerFlowSolved && list &&
+                                                     list->RefreshAllEachStep))
+    RefreshTimeGrids(true);
+}
+
+void TTimeOPFForm::AddResultsPage(QWidget* page, const QString& caption) {
+  page->setParent(resultsPages_);
+  resultsPages_->addTab(page, caption);
+}
+
+// ---- Run view ----
+
+void TTimeOPFForm::RunCaption(const std::string& key) {
+  if (QPushButton* b = Button("DoRun")) b->setText(Cap(key.c_str()));
+}
+
+void TTimeOPFForm::SinglePointCaption(bool abort) {
+  if (QPushButton* b = Button("DoSinglePoint")) b->setText(Cap(abort ? "KYS_Cap_AbortSinglePoint" : "KYS_Cap_DoSinglePoint"));
+}
+
+void TTimeOPFForm::ResultChanged() { lastResult_->setText(Q(control_->ResultBox())); }
+void TTimeOPFForm::ProgressChanged(int percent) { progress_->setValue(percent); }
+void TTimeOPFForm::PresentTimeChanged() { presentTime_->setText(Q(KyTimeStepShared().PresentTimeText)); }
+
+void TTimeOPFForm::IntervalShown(long long value, const std::string& finishedKey) {
+  interval_->setText(finishedKey.empty() ? QString::number(value) : Cap(finishedKey.c_str()));
+}
+
+void TTimeOPFForm::PointShown(int index) { progressLabel_->setText(QString::number(index)); }
+
+void TTimeOPFForm::RefreshSummaryGrid() {
+  ++summaryRefreshes_;
+  Grid(P::Summary).MarkRecordsChanged();
+  Grid(P::Summary).RefreshDisplay();
+}
+
+void TTimeOPFForm::RefreshAllGrids() { RefreshTimeGrids(true); }
+
+void TTimeOPFForm::TellMainWindow(int what) {
+  if (MainWindowMessage) MainWindowMessage(what);
+}
+
+void TTimeOPFForm::RefreshDisplays() { RequestRefreshAllDisplays(); }
+
+void TTimeOPFForm::ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TTimeOPFForm::UpdateRunButtons(bool enable, bool runButton, bool previous) {
+  const TKyOPFTimePointList* list = ps_.TimePointList();
+  const bool points = list && list->Count() > 0;
+  const int m = mode_;
+  timePanel_->setEnabled(m != 0);
+  for (const char* name : {"ReadDataBinary", "ReadLoadFormat", "ReadFromExcel", "OpenData"})
+    Button(name)->setEnabled(enable && m > 10);
+  for (const char* name : {"SaveDataBinary", "SaveNimResults", "ClearOutput", "DoInitRun"})
+    Button(name)->setEnabled(enable && m != 0 && (std::string(name) != "DoInitRun" || points));
+  Button("DeleteAll")->setEnabled(enable && m > 10);
+  Button("btnInsertNewTimePoints")->setEnabled(enable && m > 10);
+  if (runButton) Button("DoRun")->setEnabled(enable && points);
+  if (m == 0) Button("DoRun")->setEnabled(false);
+  Button("DoPreviousPoint")->setEnabled(previous && m != 0);
+  Button("DoSinglePoint")->setEnabled(m != 0 && points && (!list || list->NextIndex <= list->Count()));
+  TellMainWindow(8);
+}
+
+void TTimeOPFForm::EnableSinglePoint(bool enabled) { Button("DoSinglePoint")->setEnabled(enabled && mode_ != 0); }
+void TTimeOPFForm::EnableReset(bool enabled) { Button("DoInitRun")->setEnabled(enabled && mode_ != 0); }
+
+void TTimeOPFForm::SelectStartPoint(int index) {
+  if (index >= 1 && index <= startTime_->count()) startTime_->setCurrentIndex(index - 1);
+}
+
+void TTimeOPFForm::TimeScaleShown(int secondsPerHour) {
+  loading_ = true;
+  scale_->setValue(secondsPerHour);
+  loading_ = false;
+}
+
+void TTimeOPFForm::WaitCursor(bool on) {
+  if (on) QApplication::setOverrideCursor(Qt::WaitCursor); else QApplication::restoreOverrideCursor();
+}
+
+void TTimeOPFForm::SaveDefaultTimeData() {
+  std::string name = defaultFile_->text().toStdString();
+  if (name.empty()) name = KyNewTimeDataFile;
+  SaveTimeData(name, std::clamp<int>(KyCaseTimePoints(ps_).SaveFilterIndex, 1, 4));
+}
+
+// The contingency run (its workers too) stops at its next check of the set's state.
+void TTimeOPFForm::StopContingencies() {
+  if (ps_.HasCTGSet() && ps_.CTGSet().GetRunState() == KyCTGRunRunning) ps_.CTGSet().SetRunState(KyCTGRunAborted);
+}
+
+// ---- Grid owner ----
+
+bool TTimeOPFForm::AskNewTimePoints(double& first, int& count, int& hours, int& minutes, int& seconds) {
+  if (asker_) return asker_(first, count, hours, minutes, seconds);
+  return AskNewTimePointsDialog(this, first, count, hours, minutes, seconds);
+}
+
+void TTimeOPFForm::TimePointsChanged(bool reset) {
+  RefreshTimeGrids(true);
+  if (reset) control_->DoInitRunClick();
+  UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::SolveTimePointAt(int index) {
+  control_->DoInitRunClick();
+  KyCaseTimePoints(ps_).NextIndex = index;
+  control_->DoSinglePointClick();
+}
+
+bool TTimeOPFForm::AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& scaling) {
+  if (scalingAsker_) return scalingAsker_(page, scaling);
+  const int kind = KyColumnScalingKind(page);
+  if (kind < 0) return false;
+  TTimeDomainOPFDlg dialog(this, ps_, kind, scaling);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  scaling = dialog.Choice();
+  return true;
+}
+
+bool TTimeOPFForm::AskPointTime(double& time) {
+  int count = 1, hours = 0, minutes = 0, seconds = 0;
+  if (asker_) return asker_(time, count, hours, minutes, seconds);
+  return AskNewTimePointsDialog(this, time, count, hours, minutes, seconds, true);
+}
+
+TKyObject* TTimeOPFForm::AskLine(TKyObject* branch) {
+  if (lineAsker_) return lineAsker_(branch);
+  auto* line = dynamic_cast<TTRLine*>(branch);
+  TTimeDomainOPFChooseLineDlg dialog(this, line ? line->GetFromBus() : nullptr, line, ps_);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return dialog.ChosenBranch();
+}
+
+TKyOPFTimePointGrid* TTimeOPFForm::GridInView() const {
+  QWidget* page = mainPages_->currentWidget();
+  if (page == inputPage_) page = inputPages_->currentWidget();
+  else if (page == valuesPage_) page = valuesPages_->currentWidget();
+  const auto it = gridPages_.find(page);
+  return it == gridPages_.end() ? nullptr : grids_[static_cast<std::size_t>(it->second)].get();
+}
+
+void TTimeOPFForm::PageChanged() {
+  TKyOPFTimePointGrid* next = GridInView();
+  if (!next || next == inView_) return;
+  if (inView_) inView_->SavePosition();
+  next->RestorePosition();
+  inView_ = next;
+}
+
+// ---- Files ----
+
+std::string TTimeOPFForm::ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex) {
+  if (chooser_) return chooser_(save, filter, start, filterIndex);
+  QString selected;
+  const QStringList filters = Q(filter).split(QStringLiteral(";;"));
+  if (filterIndex >= 1 && filterIndex <= filters.size()) selected = filters[filterIndex - 1];
+  const QString name = save ? QFileDialog::getSaveFileName(this, QString(), Q(start), Q(filter), &selected)
+                            : QFileDialog::getOpenFileName(this, QString(), Q(start), Q(filter), &selected);
+  filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
+  return name.toStdString();
+}
+
+bool TTimeOPFForm::ReadTimeData(const std::string& fileName) {
+  // Nothing changes the list while a point is being solved.
+  if (control_->Busy())
+    return false;
+  bool read = false;
+  if (!fileName.empty() && std::filesystem::exists(fileName)) {
+    const TKyReadChoice choice = KyAskReadChoice(ps_.TimePointList());
+    if (choice != TKyReadChoice::Cancel) {
+      WaitCursor(true);
+      AddMessageToLog(GetLogText(kSection, "KYS_Log_OpeningTSBFile") + UTF8ToWide(fileName), false);
+      TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+      list.MainPageIndex = list.ResultsPageIndex = 255;
+      std::string error;
+      read = ReadTSBFile(ps_, fileName, choice == TKyReadChoice::Merge, TKyTSBOrigin::Chosen, error);
+      if (read) {
+        AddMessageToLog(GetLogText(kSection, "KYS_Log_TSBFileLoadSuccessful"), false);
+        KyCurrentTSBFile() = fileName;
+        TKyOPFTimePointList& now = KyCaseTimePoints(ps_);
+        if (now.MainPageIndex < 15 && now.MainPageIndex < mainPages_->count()) mainPages_->setCurrentIndex(now.MainPageIndex);
+        if (TTesSimulationOptions::getTSBFileUpdateDefault()) {
+          const std::string name = KyDefaultTimeDataName(fileName, QDir::currentPath().toStdString());
+          TTesSimulationOptions::setTSBFileDefault(name);
+          defaultFile_->setText(Q(name));
+        }
+        LoadOptionsToControls();
+        control_->RestartTimeScaleHistory();
+      } else {
+        AddMessageToLog(UTF8ToWide(error), false);
+      }
+      RefreshTimeGrids(true);
+      WaitCursor(false);
+    }
+  }
+  // Whatever happened, the run starts again.
+  control_->DoInitRunClick();
+  return read;
+}
+
+bool TTimeOPFForm::SaveTimeData(const std::string& fileName, int filterIndex) {
+  const int version = KyTimeDataSaveVersion(filterIndex);
+  if (version == 0) return false;
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  list.Description = memo_->toPlainText().toStdString();
+  std::string error;
+  if (!WriteTSBFile(ps_, fileName, version, error)) {
+    AddMessageToLog(UTF8ToWide(error), false);
+    return false;
+  }
+  list.SaveFilterIndex = static_cast<std::uint8_t>(filterIndex);
+  KyCurrentTSBFile() = fileName;
+  return true;
+}
+
+void TTimeOPFForm::ClearOutputClick() {
+  // Nothing changes the list while a point is being solved.
+  if (control_->Busy())
+    return;
+  if (KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ClearAllResults"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0,
+                   KyResultYes, false) != KyResultYes)
+    return;
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  bool kinds[KyCustomResultKinds];
+  std::fill(std::begin(kinds), std::end(kinds), true);
+  list.ClearAllPointResults(kinds);
+  list.ClearPointResults(true);
+  list.RebuildInputUnions();
+  RefreshTimeGrids(true);
+  UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::DeleteAllClick() {
+  // Nothing changes the list while a point is being solved.
+  if (control_->Busy())
+    return;
+  KyDeleteAllTimeData(ps_);
+  RefreshTimeGrids(true);
+  UpdateRunButtons(true, true, false);
+}
+
+namespace {
+// Reads an existing hourly data file into the case; the reason of a refusal goes to the log.
+bool ReadHourlyFile(const std::string& fileName, TPowerSystem& ps,
+                    bool (*reader)(const std::string&, TPowerSystem&, std::string&)) {
+  if (fileName.empty() || !std::filesystem::exists(fileName)) return false;
+  std::string error;
+  if (!reader(fileName, ps, error)) AddMessageToLog(UTF8ToWide(error), false);
+  return true;
+}
+}  // namespace
+
+void TTimeOPFForm::ReadLoadFormat(const std::string& fileName) {
+  if (!ReadHourlyFile(fileName, ps_, &ReadLoadFormatFile)) return;
+  RefreshTimeGrids(true);
+  UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::ReadExcelData(const std::string& fileName) {
+  if (!ReadHourlyFile(fileName, ps_, &ReadCSVDataFile)) return;
+  RefreshTimeGrids(true);
+  UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::SetReferenceCaseClick() { KyCaseTimePoints(ps_).CaptureReferenceState(); }
+
+void TTimeOPFForm::DoUnitCommitment() {
+  TKyUCMainObject& uc = KyCaseUnitCommitment(ps_);
+  WaitCursor(true);
+  uc.Run(true, nullptr);
+  ucStatus_->setText(Q(uc.StatusText()));
+  char gap[32];
+  std::snprintf(gap, sizeof gap, "%7.3f", static_cast<double>(uc.DualityGap()));
+  ucGap_->setText(QString::fromLatin1(gap));
+  char itr[16];
+  std::snprintf(itr, sizeof itr, "%5d", uc.Iterations());
+  ucItr_->setText(QString::fromLatin1(itr));
+  RefreshSummaryGrid();
+  RefreshTimeCombos();
+  WaitCursor(false);
+}
+
+void TTimeOPFForm::closeEvent(QCloseEvent* event) {
+  if (!control_->MayClose()) {
+    KyMessageDlg(GetMsgText(kSection, "KYS_Msg_TSSRunningPleaseStop"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    event->ignore();
+    return;
+  }
+  if (TKyOPFTimePointList* list = ps_.TimePointList()) {
+    list->RestoreReferenceState();
+    list->GenOPFState().Restore();
+  }
+  TellMainWindow(8);
+  event->accept();
+}
+
+}  // namespace ky

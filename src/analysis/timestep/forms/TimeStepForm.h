@@ -1,0 +1,217 @@
+// The window "Time Step Simulation": the case's time points with their input data and
+// results in grids, the start and end time, the run commands (full run, reset, single and
+// previous point) over the run control of TimeStepRunControl.h with two Qt timers, the
+// time data files, the options, the description, and the unit commitment.
+//
+// It runs in one of three modes: 0 a test (the time boxes, the file buttons, Reset and
+// Single Point are locked; the input, options and description pages are not shown), 10 a
+// study and 100 (any other value) full use. Result grids of other parts of the program are
+// placed on the "Results: Constraints" page through AddResultsPage.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "analysis/timestep/TimePointGridRules.h"
+#include "analysis/timestep/TimeStepRunControl.h"
+#include "analysis/timestep/grids/TimePointGrids.h"
+#include "ui/forms/RootDialogNonKyForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+
+namespace ky {
+
+class IKyEventResponder;
+class TKyStringGridView;
+class TPowerSystem;
+
+class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyTimePointGridOwner {
+  Q_OBJECT
+
+ public:
+  TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode);
+  ~TTimeOPFForm() override;
+
+  TPowerSystem& Case() const { return ps_; }
+  TKyTimeStepRunControl& Control() { return *control_; }
+  // Stores the mode on the form and sets the caption for it.
+  void SetFormMode(std::uint8_t mode);
+  std::uint8_t FormMode() const override { return mode_; }
+
+  // ---- Commands ----
+  void DoRunClick() { control_->DoRunClick(); }
+  void DoInitRunClick() { control_->DoInitRunClick(); }
+  void DoSinglePointClick() { control_->DoSinglePointClick(); }
+  void DoPreviousPointClick() { control_->DoPreviousPointClick(); }
+  // "Read TSB File" on a chosen file (empty: nothing chosen); the run is reset afterwards
+  // whatever happened. False when nothing was read.
+  bool ReadTimeData(const std::string& fileName);
+  // "Save TSB File" with the filter (1 to 4); false with the reason logged when not written.
+  bool SaveTimeData(const std::string& fileName, int filterIndex);
+  void ClearOutputClick();
+  void DeleteAllClick();
+  void ReadLoadFormat(const std::string& fileName);
+  void ReadExcelData(const std::string& fileName);
+  void SetReferenceCaseClick();
+  void DoUnitCommitment();
+  // The user's choice of a file for the file commands (a dialog unless replaced).
+  using TFileChooser = std::function<std::string(bool save, const std::string& filter, const std::string& start,
+                                                 int& filterIndex)>;
+  void SetFileChooser(TFileChooser chooser) { chooser_ = std::move(chooser); }
+  // The New Timepoint dialog (a dialog unless replaced).
+  using TNewPointsAsker = std::function<bool(double& first, int& count, int& hours, int& minutes, int& seconds)>;
+  void SetNewPointsAsker(TNewPointsAsker asker) { asker_ = std::move(asker); }
+
+  // A page of the results tabs for grids made elsewhere; the form owns the widget.
+  void AddResultsPage(QWidget* page, const QString& caption);
+  // Every grid (All) or only the summary grid, then the time boxes and the buttons.
+  void RefreshTimeGrids(bool all);
+  // The change event of the case (any thread): the pages refresh on the GUI thread.
+  void CaseChanged(int kind);
+
+  // ---- For tests and the main window ----
+  QTabWidget* MainPages() const { return mainPages_; }
+  QTabWidget* InputPages() const { return inputPages_; }
+  QTabWidget* ResultsPages() const { return resultsPages_; }
+  QPushButton* Button(const char* name) const;
+  QComboBox* StartTimeBox() const { return startTime_; }
+  QComboBox* EndTimeBox() const { return endTime_; }
+  QLineEdit* LastResultBox() const { return lastResult_; }
+  QSpinBox* ScaleEdit() const { return scale_; }
+  QRadioButton* TimedButton() const { return timed_; }
+  QLineEdit* UCStatus() const { return ucStatus_; }
+  QLineEdit* UCGap() const { return ucGap_; }
+  QLineEdit* UCIterations() const { return ucItr_; }
+  QTimer* StepTimer() const { return stepTimer_; }
+  TKyOPFTimePointGrid& Grid(TKyTimePointPage page) const { return *grids_[static_cast<std::size_t>(page)]; }
+  int SummaryRefreshes() const { return summaryRefreshes_; }
+  int AllRefreshes() const { return allRefreshes_; }
+  bool MayClose() const { return control_->MayClose(); }
+  // The responder to the case's change events (called on the dispatcher's threads).
+  const std::shared_ptr<IKyEventResponder>& Responder() const { return responder_; }
+
+  // ---- IKyRunView ----
+  void RunCaption(const std::string& key) override;
+  void SinglePointCaption(bool abort) override;
+  void ResultChanged() override;
+  void ProgressChanged(int percent) override;
+  void PresentTimeChanged() override;
+  void IntervalShown(long long value, const std::string& finishedKey) override;
+  void PointShown(int index) override;
+  void RefreshSummaryGrid() override;
+  void RefreshAllGrids() override;
+  void TellMainWindow(int what) override;
+  void RefreshDisplays() override;
+  void ProcessPending() override;
+  void UpdateRunButtons(bool enable, bool runButton, bool previous) override;
+  void EnableSinglePoint(bool enabled) override;
+  void EnableReset(bool enabled) override;
+  void SelectStartPoint(int index) override;
+  void TimeScaleShown(int secondsPerHour) override;
+  void WaitCursor(bool on) override;
+  void SaveDefaultTimeData() override;
+  void StopContingencies() override;
+
+  // ---- IKyTimePointGridOwner ----
+  bool AskNewTimePoints(double& first, int& count, int& hours, int& minutes, int& seconds) override;
+  void TimePointsChanged(bool reset) override;
+  void SolveTimePointAt(int index) override;
+  bool AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& scaling) override;
+  bool AskPointTime(double& time) override;
+  TKyObject* AskLine(TKyObject* branch) override;
+  // The Choose a Line dialog's answer (a dialog unless replaced).
+  void SetLineAsker(std::function<TKyObject*(TKyObject*)> asker) { lineAsker_ = std::move(asker); }
+  // The time point grid in view (null: none); moving between pages keeps its row.
+  TKyOPFTimePointGrid* GridInView() const;
+  // The Insert/Scale Column dialog's answer (a dialog unless replaced).
+  using TScalingAsker = std::function<bool(TKyTimePointPage, TKyColumnScaling&)>;
+  void SetScalingAsker(TScalingAsker asker) { scalingAsker_ = std::move(asker); }
+
+  // Told to the main window: 8 its time-step commands, 9 their texts.
+  std::function<void(int)> MainWindowMessage;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class TQtTimer;
+  class TWallClock;
+  QWidget* BuildTopPanel();
+  QWidget* BuildStatusPanel();
+  QWidget* BuildOptionsPage();
+  QWidget* BuildUnitCommitmentPage();
+  QWidget* GridPage(TKyTimePointPage page);
+  void LoadOptionsToControls();
+  void RefreshTimeCombos();
+  void ApplyModeToControls();
+  std::string ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex);
+
+  TPowerSystem& ps_;
+  std::uint8_t mode_;
+  std::unique_ptr<TWallClock> clock_;
+  std::unique_ptr<TQtTimer> step_;
+  std::unique_ptr<TQtTimer> actual_;
+  std::unique_ptr<TKyTimeStepRunControl> control_;
+  std::shared_ptr<IKyEventResponder> responder_;
+  TFileChooser chooser_;
+  TNewPointsAsker asker_;
+  TScalingAsker scalingAsker_;
+  std::function<TKyObject*(TKyObject*)> lineAsker_;
+  QTimer* stepTimer_ = nullptr;
+  QTimer* actualTimer_ = nullptr;
+  std::array<std::unique_ptr<TKyOPFTimePointGrid>, KyTimePointPageCount> grids_;
+  std::array<TKyStringGridView*, KyTimePointPageCount> views_{};
+  QTabWidget* mainPages_ = nullptr;
+  QTabWidget* inputPages_ = nullptr;
+  QTabWidget* resultsPages_ = nullptr;
+  QTabWidget* valuesPages_ = nullptr;
+  QWidget* summaryPage_ = nullptr;
+  QWidget* inputPage_ = nullptr;
+  QWidget* optionsPage_ = nullptr;
+  QWidget* descriptionPage_ = nullptr;
+  QWidget* resultsPage_ = nullptr;
+  QWidget* valuesPage_ = nullptr;
+  QWidget* ucPage_ = nullptr;
+  QWidget* timePanel_ = nullptr;
+  QComboBox* startTime_ = nullptr;
+  QComboBox* endTime_ = nullptr;
+  QLineEdit* lastResult_ = nullptr;
+  QLineEdit* presentTime_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QCheckBox* refreshAll_ = nullptr;
+  QGroupBox* timedOptions_ = nullptr;
+  QSpinBox* scale_ = nullptr;
+  QRadioButton* continuous_ = nullptr;
+  QRadioButton* timed_ = nullptr;
+  QLabel* interval_ = nullptr;
+  QLabel* progressLabel_ = nullptr;
+  QPlainTextEdit* memo_ = nullptr;
+  QLineEdit* ucStatus_ = nullptr;
+  QLineEdit* ucGap_ = nullptr;
+  QLineEdit* ucItr_ = nullptr;
+  std::vector<std::pair<QCheckBox*, bool TKyOPFTimePointList::*>> checks_;
+  std::vector<std::pair<QWidget*, std::uint8_t TKyOPFTimePointList::*>> radios_;
+  QLineEdit* defaultFile_ = nullptr;
+  void PageChanged();
+  std::map<QWidget*, TKyTimePointPage> gridPages_;
+  TKyOPFTimePointGrid* inView_ = nullptr;
+  int summaryRefreshes_ = 0;
+  int allRefreshes_ = 0;
+  bool loading_ = false;
+};
+
+}  // namespace ky

@@ -1,0 +1,439 @@
+// The time-step window on the offscreen platform over the nine-bus case with a day of 24
+// hourly points: the controls and pages of each mode, a continuous run, closing, the time
+// data files, the grids' menus and inserts, change events from another thread, and the unit
+// commitment.
+#include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/BindingElementsDialog.h"
+#include "analysis/timestep/forms/ChooseLineDialog.h"
+#include "analysis/timestep/forms/ColumnScalingDialog.h"
+#include "analysis/timestep/grids/TimePointBindingGrid.h"
+#include "network/branches/TRLine.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QListWidget>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimePoint.h"
+#include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimeStepOptions.h"
+#include "case/CTGSet.h"
+#include "case/OPFSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
+#include "foundation/StringClass.h"
+#include "foundation/KyEvent.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "options/ApplicationOptions.h"
+#include "options/ScalingOptions.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace time_step_form_test {
+
+const double kDay = *TryEncodeDate(2026, 6, 1);
+
+class TimeStepFormTest : public ky::testing::FormsTest {
+ protected:
+  static void SetUpTestSuite() { RegisterAllOptionClasses(); }
+  void SetUp() override {
+    FormsTest::SetUp();
+    captions_.emplace();
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case9_v33.raw", nullptr, 0, ps_,
+                                   nullptr, warnings, error))
+        << error;
+    TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+    for (int h = 0; h < 24; ++h) {
+      bool added = false;
+      list.AddTimePoint(kDay + h / 24.0, added);
+    }
+    before_ = SetKyMessageSink(&sink_);
+  }
+  void TearDown() override {
+    SetKyMessageSink(before_);
+    captions_.reset();
+    FormsTest::TearDown();
+  }
+  static std::string Title(const char* key) { return WideToUTF8(GetBmcText("TimeDomainOPF", key)); }
+  static void Save(QWidget& w, const char* name) {
+    if (const char* folder = std::getenv("KY_FORM_IMAGES")) w.grab().save(QString::fromUtf8(folder) + "/" + name);
+  }
+
+  TOPFSystem ps_{"nine"};
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* before_ = nullptr;
+  std::optional<test::TProgramCaptions> captions_;
+};
+
+TEST_F(TimeStepFormTest, EachModeShowsItsControlsPagesAndCaption) {
+  struct TCase {
+    std::uint8_t mode;
+    const char* caption;
+    bool inputPages;  // summary, input, options, description
+    bool locked;      // time boxes, file buttons, Reset and Single Point
+  } cases[] = {
+      {0, "KYS_Cap_TSSNimTest", false, true},
+      {10, "KYS_Cap_TSSNimPracticeTest", false, false},
+      {100, "KYS_Cap_TSSFull", true, false},
+  };
+  for (const TCase& c : cases) {
+    TTimeOPFForm form(nullptr, ps_, c.mode);
+    form.show();
+    EXPECT_EQ(form.windowTitle().toStdString(), Title(c.caption)) << int(c.mode);
+    QTabWidget& pages = *form.MainPages();
+    for (const char* name : {"Hourly Summary", "Input", "Options", "TSB Case Description"}) {
+      int at = -1;
+      for (int i = 0; i < pages.count(); ++i)
+        if (pages.tabText(i) == QString::fromUtf8(name)) at = i;
+      ASSERT_GE(at, 0) << name;
+      EXPECT_EQ(pages.isTabVisible(at), c.inputPages) << int(c.mode) << name;
+    }
+    EXPECT_EQ(form.StartTimeBox()->isEnabled(), !c.locked) << int(c.mode);
+    EXPECT_EQ(form.Button("ReadDataBinary")->isEnabled(), c.mode > 10) << int(c.mode);
+    EXPECT_EQ(form.Button("DoInitRun")->isEnabled(), !c.locked) << int(c.mode);
+    EXPECT_EQ(form.Button("DoSinglePoint")->isEnabled(), !c.locked) << int(c.mode);
+    EXPECT_EQ(form.StartTimeBox()->count(), 24);
+    const std::string image = "TimeStepForm" + std::to_string(c.mode) + ".png";
+    Save(form, image.c_str());
+    if (c.inputPages) {
+      pages.setCurrentIndex(1);
+      Save(form, "TimeStepFormInput.png");
+      pages.setCurrentIndex(2);
+      Save(form, "TimeStepFormOptions.png");
+    }
+    form.Control().DoInitRunClick();
+  }
+}
+
+TEST_F(TimeStepFormTest, ContinuousRunSolvesEveryPointAndRefreshesTheSummaryPerPoint) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.show();
+  const int summary = form.SummaryRefreshes();
+  const int all = form.AllRefreshes();
+  form.DoRunClick();
+  const TKyOPFTimePointList& list = *ps_.TimePointList();
+  int solved = 0;
+  for (int i = 1; i <= 24; ++i) solved += list.TimePointAt(i)->Processed ? 1 : 0;
+  EXPECT_EQ(solved, 24);
+  EXPECT_EQ(list.RunState, KyRunIdle);
+  EXPECT_EQ(form.AllRefreshes() - all, 1);             // once, at the end
+  EXPECT_GE(form.SummaryRefreshes() - summary, 23 + 1);  // after each point but the last
+  EXPECT_TRUE(form.LastResultBox()->text().endsWith(" Finished"));
+  Save(form, "TimeStepFormAfterRun.png");
+
+  // The rows of the summary grid are the points.
+  EXPECT_EQ(form.Grid(TKyTimePointPage::Summary).RecordCount(), 24);
+}
+
+TEST_F(TimeStepFormTest, ClosingIsRefusedWhileRunningAndRestoresTheReferenceState) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointList& list = *ps_.TimePointList();
+  ASSERT_FALSE(ps_.Gens().empty());
+  TGen& gen = *ps_.Gens().front();
+  const double mw = gen.GetMW(true);
+  for (const auto& [why, set] : std::initializer_list<std::pair<const char*, std::function<void(bool)>>>{
+           {"running", [&list](bool on) { list.RunState = on ? KyRunRunning : KyRunIdle; }},
+           {"timer", [&form](bool on) { on ? form.StepTimer()->start(1000000) : form.StepTimer()->stop(); }},
+           {"contingencies", [this](bool on) { ps_.CTGSet().SetRunState(on ? KyCTGRunRunning : KyCTGRunIdle); }}}) {
+    set(true);
+    QCloseEvent refused;
+    QCoreApplication::sendEvent(&form, &refused);
+    EXPECT_FALSE(refused.isAccepted()) << why;
+    set(false);
+  }
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_EQ(WideToUTF8(sink_.boxes.back().Text), WideToUTF8(GetMsgText("TimeDomainOPF", "KYS_Msg_TSSRunningPleaseStop")));
+  gen.SetMW(static_cast<float>(mw + 0.1));
+  QCloseEvent accepted;
+  QCoreApplication::sendEvent(&form, &accepted);
+  EXPECT_TRUE(accepted.isAccepted());
+  EXPECT_NEAR(gen.GetMW(true), mw, 1e-6);
+}
+
+TEST_F(TimeStepFormTest, TimeDataFiles) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ky_tsform_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  TTimeOPFForm form(nullptr, ps_, 100);
+  // The four save filters write versions 11, 10, 7 and 4.
+  for (int filter = 1; filter <= 4; ++filter) {
+    const std::string name = (folder / ("day" + std::to_string(filter) + ".tsb")).string();
+    ASSERT_TRUE(form.SaveTimeData(name, filter));
+    TOPFSystem other("other");
+    std::string error;
+    ASSERT_TRUE(ReadTSBFile(other, name, false, TKyTSBOrigin::Chosen, error)) << error;
+    EXPECT_EQ(other.TimePointList()->Count(), 24) << filter;
+  }
+  const std::string file = (folder / "day1.tsb").string();
+  struct TCase {
+    int answer;
+    int points;  // after reading into a list with one extra point
+    bool read;
+  } cases[] = {{KyResultYes, 24, true}, {KyResultNo, 25, true}, {KyResultCancel, 25, false}};
+  for (const TCase& c : cases) {
+    bool added = false;
+    KyCaseTimePoints(ps_).AddTimePoint(kDay + 2, added);
+    KyCaseTimePoints(ps_).NextIndex = 5;
+    KyCaseTimePoints(ps_).RunState = KyRunPaused;
+    sink_.answers = {c.answer};
+    EXPECT_EQ(form.ReadTimeData(file), c.read) << c.answer;
+    EXPECT_EQ(ps_.TimePointList()->Count(), c.points) << c.answer;
+    // Cancelled or not, the run is reset.
+    EXPECT_EQ(ps_.TimePointList()->RunState, KyRunIdle) << c.answer;
+    EXPECT_EQ(form.LastResultBox()->text().toStdString(), "Initialized") << c.answer;
+    KyCaseTimePoints(ps_).RemoveTimePoint(KyCaseTimePoints(ps_).TimePointAt(25), true);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(TimeStepFormTest, GridMenusAndInsert) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointGrid& summary = form.Grid(TKyTimePointPage::Summary);
+  EXPECT_EQ(summary.PasteID(), "Timepoint Data");
+  EXPECT_EQ(form.Grid(TKyTimePointPage::LoadMvar).PasteID(), "Timepoint Load Mvar");
+  // Insert offers the hour after the last point.
+  double offered = 0;
+  form.SetNewPointsAsker([&offered](double& first, int& count, int&, int&, int&) {
+    offered = first;
+    count = 2;
+    return true;
+  });
+  summary.DoInsert();
+  EXPECT_NEAR(offered, kDay + 1, 1e-9);
+  EXPECT_EQ(ps_.TimePointList()->Count(), 26);
+  EXPECT_EQ(summary.RecordCount(), 26);
+  EXPECT_EQ(form.StartTimeBox()->count(), 26);
+  // Study mode: Insert and Delete are off, Solve Timepoint on.
+  form.SetFormMode(10);
+  summary.PrepareLocalMenu();
+  EXPECT_FALSE(summary.MenuItem("KYS_PMI_Insert")->Enabled);
+  EXPECT_FALSE(summary.MenuItem("KYS_PMI_Delete")->Enabled);
+  EXPECT_TRUE(summary.MenuItem("KYS_PMI_SolveTimepoint")->Enabled);
+  summary.DoInsert();
+  EXPECT_EQ(ps_.TimePointList()->Count(), 26);
+}
+
+TEST_F(TimeStepFormTest, InputGridsShowOneColumnPerObject) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TBusLoad* load = nullptr;
+  for (TBus* bus : ps_.Buses())
+    if (!load && !bus->Loads().empty()) load = bus->Loads().front();
+  ASSERT_NE(load, nullptr);
+  for (int i = 1; i <= 3; ++i) list.TimePointAt(i)->Loads.AddTwoSingles(load, true, 0.25F, 0.5F * i);
+  list.RebuildInputUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointGrid& mw = form.Grid(TKyTimePointPage::LoadMW);
+  TKyOPFTimePointGrid& mvar = form.Grid(TKyTimePointPage::LoadMvar);
+  EXPECT_EQ(mw.MatrixColCount(), 1);
+  EXPECT_EQ(mw.ColCount(), mvar.ColCount());
+  EXPECT_EQ(mw.ColCount(), 7);  // the empty column, Date, Hour, three totals, the load
+  form.show();
+  form.MainPages()->setCurrentIndex(1);
+  Save(form, "TimeStepFormLoads.png");
+  // Delete Column on the load column (the only one): no matrix column is left.
+  mw.SetSelection({6, 1, 6, 24});
+  mw.ConfirmDeletes = false;
+  mw.DeleteSelectedColumns();
+  EXPECT_EQ(list.Union(TKyTimePointUnion::Loads).Count(), 0);
+  EXPECT_EQ(mw.MatrixColCount(), 0);
+  for (int i = 1; i <= 3; ++i) list.TimePointAt(i)->Loads.AddTwoSingles(load, true, 0.25F, 0.5F * i);
+  list.RebuildInputUnions();
+  // Deleting a row on the load page empties that point's loads only.
+  std::vector<TKyObject*> rows{list.TimePointAt(2)};
+  ASSERT_TRUE(mw.DeleteRecords(rows));
+  EXPECT_EQ(list.Count(), 24);
+  EXPECT_EQ(list.TimePointAt(2)->Loads.Count(), 0);
+  EXPECT_EQ(list.TimePointAt(3)->Loads.Count(), 1);
+}
+
+TEST_F(TimeStepFormTest, PastedRowsAddressPointsByDateAndHour) {
+  struct TCase {
+    std::uint8_t mode;
+    int points;  // after pasting one row at an hour of a new day
+  } cases[] = {{100, 25}, {10, 24}, {0, 24}};
+  for (const TCase& c : cases) {
+    TTimeOPFForm form(nullptr, ps_, c.mode);
+    TKyOPFTimePointGrid& summary = form.Grid(TKyTimePointPage::Summary);
+    int pasted = 0, notPasted = 0;
+    std::u16string reason;
+    const std::vector<std::string> lines = {"Timepoint Data", "Date\tHour\tSkip", "2026-06-01\t13:00:00\tYES",
+                                            "2026-06-03\t2\tNO"};
+    summary.PasteData(true, pasted, notPasted, lines, reason);
+    // 13:00 of the first day is found; the hour 2 of a new day makes a point only in full use.
+    EXPECT_EQ(pasted, c.points == 25 ? 2 : 1) << int(c.mode);
+    EXPECT_EQ(notPasted, c.points == 25 ? 0 : 1) << int(c.mode);
+    EXPECT_EQ(ps_.TimePointList()->Count(), c.points) << int(c.mode);
+    if (c.points == 25) {
+      EXPECT_NEAR(ps_.TimePointList()->TimePointAt(25)->TimeStamp, kDay + 2 + 2 / 24.0, 1e-7);
+      EXPECT_EQ(summary.RecordCount(), 25);
+      ps_.TimePointList()->RemoveTimePoint(ps_.TimePointList()->TimePointAt(25), true);
+    }
+  }
+}
+
+TEST_F(TimeStepFormTest, InsertScaleColumnDialog) {
+  {  // without a current column only deriving is offered; an object added twice is one line
+    TTimeDomainOPFDlg dialog(nullptr, ps_, 1, TKyColumnScaling{});
+    dialog.show();
+    EXPECT_EQ(dialog.Action()->checkedId(), 2);
+    EXPECT_FALSE(dialog.Action()->buttons().front()->parentWidget()->isEnabled());
+    EXPECT_FALSE(dialog.LoadScaling()->buttons().front()->parentWidget()->isVisible());
+    ASSERT_GE(dialog.Chooser()->count(), 2);
+    dialog.Chooser()->item(0)->setSelected(true);
+    EXPECT_TRUE(dialog.AddButton()->isEnabled());
+    dialog.AddChosen();
+    dialog.AddChosen();
+    EXPECT_EQ(dialog.NewColumns()->count(), 1);
+    dialog.Chooser()->item(1)->setSelected(true);
+    dialog.AddChosen();
+    EXPECT_EQ(dialog.Choice().Chosen.size(), 2U);
+    Save(dialog, "InsertScaleColumnDialog.png");
+  }
+  // The grid scales its current column through the dialog's answer.
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TGen* gen = ps_.Gens().front();
+  for (int i = 1; i <= 24; ++i) list.TimePointAt(i)->GenOutputs.AddSingle(gen, true, 1.0F);
+  list.RebuildInputUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointGrid& grid = form.Grid(TKyTimePointPage::GenMW);
+  form.SetScalingAsker([gen](TKyTimePointPage, TKyColumnScaling& s) {
+    EXPECT_EQ(s.Current, nullptr);  // the current cell is not on the matrix column
+    s.Current = gen;
+    s.Action = 0;
+    s.Factor = 3;
+    return true;
+  });
+  grid.InsertScaleColumn();
+  bool found = false, hasSecond = false;
+  float second = 0;
+  EXPECT_FLOAT_EQ(list.TimePointAt(24)->GenOutputs.GetValue(gen, found, second, hasSecond), 3.0F);
+}
+
+TEST_F(TimeStepFormTest, PagesShareTheRowAndChangeTimeMovesThePoint) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.show();
+  TKyOPFTimePointGrid& summary = form.Grid(TKyTimePointPage::Summary);
+  summary.SetCurrentCell(2, 20);
+  form.MainPages()->setCurrentIndex(1);  // Input, MW Loads
+  EXPECT_EQ(form.GridInView(), &form.Grid(TKyTimePointPage::LoadMW));
+  EXPECT_EQ(form.Grid(TKyTimePointPage::LoadMW).CurrentRow(), 20);
+  form.InputPages()->setCurrentIndex(5);  // Area Loads
+  EXPECT_EQ(form.Grid(TKyTimePointPage::AreaLoads).CurrentRow(), 20);
+
+  // Change Timepoint Time on row 20 (19:00) to the next day's 01:00: the point moves last.
+  TKyOPFTimePoint* point = ps_.TimePointList()->TimePointAt(20);
+  form.SetNewPointsAsker([](double& time, int&, int&, int&, int&) {
+    time = kDay + 1 + 1 / 24.0;
+    return true;
+  });
+  form.Grid(TKyTimePointPage::AreaLoads).ChangeTimePointTime();
+  EXPECT_EQ(ps_.TimePointList()->TimePointAt(24), point);
+  EXPECT_NEAR(point->TimeStamp, kDay + 1 + 1 / 24.0, 1e-9);
+}
+
+TEST_F(TimeStepFormTest, BindingElementsDialogStepsThroughThePoints) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TTRLine* line = ps_.FindBranch(1, 4, "1");
+  TTRLine* other = ps_.FindBranch(4, 5, "1");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(other, nullptr);
+  list.TimePointAt(1)->BindingBranches.AddSingleWithText(line, "CTG A", true, 12.5F);
+  list.TimePointAt(1)->BindingBranches.AddSingleWithText(other, "", true, 3.0F);
+  TTimeDomainOPFBindDialog dialog(nullptr, 1, ps_);
+  dialog.show();
+  EXPECT_EQ(dialog.Grid().RecordCount(), 2);
+  Save(dialog, "BindingElementsDialog.png");
+  dialog.StepDown();  // at the first it stays
+  EXPECT_EQ(dialog.ShownIndex(), 0);
+  dialog.SelectIndex(23);
+  dialog.StepUp();  // at the last it stays
+  EXPECT_EQ(dialog.ShownIndex(), 23);
+  EXPECT_EQ(dialog.TimeBox()->currentIndex(), 23);
+  EXPECT_EQ(dialog.Grid().RecordCount(), 0);
+}
+
+TEST_F(TimeStepFormTest, InsertNewLineColumnTakesThePresentStatus) {
+  TTRLine* line = ps_.FindBranch(4, 5, "1");
+  ASSERT_NE(line, nullptr);
+  {
+    TTimeDomainOPFChooseLineDlg dialog(nullptr, line->GetFromBus(), line, ps_);
+    dialog.show();
+    EXPECT_EQ(dialog.ChosenBranch(), line);
+    Save(dialog, "ChooseLineDialog.png");
+  }
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  list.TimePointAt(3)->BranchStatuses.AddInteger(line, 0, true);  // open at 2:00
+  list.RebuildInputUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.SetLineAsker([line](TKyObject*) { return line; });
+  form.Grid(TKyTimePointPage::LineStatus).InsertScaleColumn();
+  for (int i = 1; i <= 24; ++i) {
+    bool found = false, hasSecond = false;
+    float second = 0;
+    list.TimePointAt(i)->BranchStatuses.GetValue(line, found, second, hasSecond);
+    EXPECT_TRUE(found) << i;
+    EXPECT_EQ(TKyOPFTimePoint::LineStatusClosed(*list.TimePointAt(i)->BranchStatuses.Item(0)), i != 3) << i;
+  }
+}
+
+TEST_F(TimeStepFormTest, ChangeEventFromAnotherThreadRefreshesOnTheGuiThread) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  const int before = form.AllRefreshes();
+  std::thread worker([&form] {
+    form.Responder()->HandleEvent(std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged));
+    form.Responder()->HandleEvent(std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kPowerFlowSolved));
+  });
+  worker.join();
+  EXPECT_EQ(form.AllRefreshes(), before);  // nothing ran on the worker
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.AllRefreshes(), before + 1);  // a solution refreshes only with RefreshAllEachStep
+}
+
+TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.DoUnitCommitment();
+  EXPECT_FALSE(form.UCStatus()->text().isEmpty());
+  EXPECT_EQ(form.UCGap()->text().size(), 7);
+  EXPECT_EQ(form.UCGap()->text().indexOf('.'), 3);
+  EXPECT_EQ(form.UCIterations()->text().size(), 5);
+  // An edit of zero is refused by the option, which keeps its value.
+  auto* steps = form.findChild<QSpinBox*>(QStringLiteral("eUCMaxItr"));
+  ASSERT_NE(steps, nullptr);
+  const int before = TUCOptions::getUCMaxItr();
+  steps->setValue(before + 1);
+  EXPECT_EQ(TUCOptions::getUCMaxItr(), before + 1);
+  steps->setValue(0);
+  EXPECT_EQ(TUCOptions::getUCMaxItr(), before + 1);
+  steps->setValue(before);
+  if (QWidget* page = form.findChild<QWidget*>(QStringLiteral("pageControlUC"))) {
+    page->resize(600, 360);
+    Save(*page, "TimeStepUnitCommitment.png");
+  }
+}
+
+}  // namespace time_step_form_test
+}  // namespace ky
