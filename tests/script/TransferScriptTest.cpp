@@ -17,6 +17,7 @@
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/transfer/ATCAuxTypes.h"
 #include "analysis/transfer/TransferAnalysis.h"
+#include "analysis/transfer/TransferTestCases.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "files/AuxFileLoader.h"
@@ -147,6 +148,7 @@ class TransferScriptTest : public ::testing::Test {
     return good;
   }
 
+  transfer_test_cases::TSolutionOptionsRestore restore_;
   TSolutionOptionsScope scope_;
   test::TProgramCaptions captions_;
   test::TRecordingLog log_;

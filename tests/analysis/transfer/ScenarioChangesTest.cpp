@@ -11,6 +11,7 @@
 
 #include "analysis/atc/ATCTestCases.h"
 #include "analysis/transfer/ATCScenarios.h"
+#include "analysis/transfer/TransferTestCases.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "case/OPFSystem.h"
 #include "network/buses/BusLoad.h"
@@ -52,6 +53,7 @@ class ScenarioChangesTest : public ::testing::Test {
     return zone;
   }
 
+  transfer_test_cases::TSolutionOptionsRestore restore_;
   TSolutionOptionsScope scope_;
   TOPFSystem ps_{"scenarios"};
 };

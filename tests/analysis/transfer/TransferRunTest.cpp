@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/atc/ATCTestCases.h"
+#include "analysis/transfer/TransferTestCases.h"
 #include "analysis/transfer/ATCAuxTypes.h"
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/TransferAnalysis.h"
@@ -36,8 +36,7 @@ namespace transfer_run_test {
 
 namespace fs = std::filesystem;
 
-// A six-bus ring: buses 1-3 in area 1 (zone 1), 4-6 in area 2 (zone 2); the slack unit at 1,
-// a unit at 4, loads at 3 and 6.
+// The two-area ring of TransferTestCases.h, area 1 selling to area 2.
 class TransferRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,25 +44,7 @@ class TransferRunTest : public ::testing::Test {
     RegisterTransferAnalysisObjectTypes();
     InstallPowerFlowServices(ps_);
     ResetATCScenarioCounts();
-    for (int k = 1; k <= 6; ++k)
-      test::AddTestBus(ps_, k, test::TTestBus().InArea(k <= 3 ? 1 : 2).InZone(k <= 3 ? 1 : 2)
-                                   .OfType(k == 1 ? KyBusTypeSlack : KyBusTypeLoad));
-    test::AddRegulatingGen(ps_, ps_.GetBusByNumber(1), nullptr, 1.0F, 0.5F)->SetAGC(true);
-    gen4_ = test::AddRegulatingGen(ps_, ps_.GetBusByNumber(4), nullptr, 1.0F, 0.5F);
-    gen4_->SetAGC(true);
-    ps_.GetBusByNumber(4)->SetBusType(KyBusTypeGenerator);
-    test::AddZipLoad(ps_.GetBusByNumber(3), 0.5F, 0.1F, 0, 0, 0, 0);
-    test::AddZipLoad(ps_.GetBusByNumber(6), 0.5F, 0.1F, 0, 0, 0, 0);
-    for (int k = 1; k <= 6; ++k)
-      test::AddTestLine(ps_, ps_.GetBusByNumber(k), ps_.GetBusByNumber(k == 6 ? 1 : k + 1), 0.1)->SetRatingMVA(1, 1.0);
-    ps_.RelinkAreasAndZones(true, true, true);
-    ps_.RebuildGroupBusLists();
-    ps_.DetermineIslands(true, true);
-    for (TGen* g : ps_.Gens()) g->SetParFac(0, 1.0F);
-    for (int a = 1; a <= 2; ++a) {
-      ps_.GetAreaByNumber(a)->SetAGCStatus(KyAGCPart);
-      ps_.GetAreaByNumber(a)->SetEnforceGenMWLimits(0);
-    }
+    gen4_ = transfer_test_cases::AddTwoAreaRing(ps_);
     scope_.Values().ChkAreaInt = false;
     ASSERT_TRUE(SolveForTransferScenario(ps_));
     TATCCaseState& state = ATCCaseState(ps_);
@@ -99,6 +80,7 @@ class TransferRunTest : public ::testing::Test {
     ASSERT_TRUE(gen->PutData(KyFieldScenarioChange, "60", 1));
   }
 
+  transfer_test_cases::TSolutionOptionsRestore restore_;
   TSolutionOptionsScope scope_;
   TOPFSystem ps_{"ring"};
   TGen* gen4_ = nullptr;
