@@ -35,6 +35,7 @@
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
+#include "analysis/transfer/forms/TransferAnalysisForm.h"
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
@@ -280,6 +281,9 @@ void TKyMainWindow::BuildCommands() {
   });
   c.Bind("mnuQVCurves", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowQVCurvesForm(*ps));
+  });
+  c.Bind("TransferAnalysis1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmTransferAnalysis(*ps, this));
   });
   c.Bind("SCOPF", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));

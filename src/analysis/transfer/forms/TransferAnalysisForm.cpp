@@ -118,6 +118,8 @@ std::string KeyText(const TATCScenarioChange& change) {
 
 TfrmTransferAnalysis::TfrmTransferAnalysis(TPowerSystem& ps, QWidget* parent) : QWidget(parent), ps_(ps) {
   RegisterTransferAnalysisObjectTypes();
+  // A window of its own beside the main window, not a child widget inside it.
+  setWindowFlag(Qt::Window, true);
   setWindowTitle(QStringLiteral("Transfer Analysis"));
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
@@ -331,6 +333,8 @@ QWidget* TfrmTransferAnalysis::BuildResultsPage() {
   row->addWidget(new QLabel(QStringLiteral("Axis order (columns, rows, tabs)"), page));
   axisOrder_ = new QComboBox(page);
   for (const char* text : KyATCAxisOrderTexts) axisOrder_->addItem(QString::fromLatin1(text));
+  axisOrder_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  axisOrder_->setMinimumContentsLength(10);
   row->addWidget(axisOrder_);
   row->addStretch();
   layout->addLayout(row);
@@ -345,6 +349,9 @@ QWidget* TfrmTransferAnalysis::BuildResultsPage() {
     BuildResultsGrid();
   });
   connect(tabs_, &QTabBar::currentChanged, this, [this] { RefreshResultsCells(); });
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 3) BuildResultsGrid();
+  });
   connect(results_, &QTableWidget::cellPressed, this, [this](int r, int c) {
     PressCell(c, r, QApplication::mouseButtons() != Qt::RightButton, QApplication::keyboardModifiers());
   });

@@ -163,9 +163,9 @@ TEST_F(TransferAnalysisFormTest, ResultsCellsFollowTheAxisOrderAndShiftMarksARec
   EXPECT_EQ(form.Marks().Count(), 6);
   form.PressCell(1, 3, false, Qt::NoModifier);
   EXPECT_EQ(form.Marks().Count(), 1);
+  form.SetMultipleScenarios(true);
   form.show();
   form.Pages()->setCurrentIndex(3);
-  form.resize(820, 560);
   Save(form, "TransferAnalysisResults.png");
 }
 
