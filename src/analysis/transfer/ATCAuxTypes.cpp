@@ -197,25 +197,20 @@ class TScenarioClass final : public TNamedObjectClass {
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 };
 
+TKyObjectClassSpec BlockSpec(const char* className) {
+  TKyObjectClassSpec spec;
+  spec.ClassName = className;
+  return spec;
+}
+
 const TKyObjectClass& LimiterBlockClass() {
-  static const TNamedObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = "TTransferLimiterBlock";
-        return spec;
-      }(),
-      "TransferLimiter", u"Transfer Limiter", u"ATC");
+  static const TNamedObjectClass cls(BlockSpec("TTransferLimiterBlock"), "TransferLimiter", u"Transfer Limiter", u"ATC");
   return cls;
 }
 
 const TKyObjectClass& ExtraMonitorBlockClass() {
-  static const TNamedObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = "TATCExtraMonitorBlock";
-        return spec;
-      }(),
-      "ATCExtraMonitor", u"ATC Extra Monitor", u"ATC");
+  static const TNamedObjectClass cls(BlockSpec("TATCExtraMonitorBlock"), "ATCExtraMonitor", u"ATC Extra Monitor",
+                                     u"ATC");
   return cls;
 }
 

@@ -2,7 +2,6 @@
 #include "analysis/transfer/ATCScenarios.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "analysis/atc/ATCDriver.h"
 #include "analysis/atc/ATCFlowEstimator.h"
@@ -11,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -34,37 +34,22 @@ void Log(IKyLogSink* log, const std::string& line) {
   if (log) log->AddLine(UTF8ToWide(line), false);
 }
 
-std::string Now() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
+std::string Now() { return NowAsText(true, true, false); }
+
+}  // namespace
+
+TATCConsolidationScope::TATCConsolidationScope(TPowerSystem& ps, int level)
+    : ps_(ps), held_(ps.BeginTopologyConsolidation(level, false, true)) {}
+
+TATCConsolidationScope::~TATCConsolidationScope() {
+  if (held_ != 0) ps_.EndTopologyConsolidation(held_, true);
 }
 
-// The case's breaker topology consolidated for a scope (when the case takes it).
-class TConsolidationScope {
- public:
-  TConsolidationScope(TPowerSystem& ps, int level) : ps_(ps), held_(ps.BeginTopologyConsolidation(level, false, true)) {}
-  ~TConsolidationScope() {
-    if (held_ != 0) ps_.EndTopologyConsolidation(held_, true);
-  }
-  TConsolidationScope(const TConsolidationScope&) = delete;
-  TConsolidationScope& operator=(const TConsolidationScope&) = delete;
-
- private:
-  TPowerSystem& ps_;
-  int held_;
-};
-
-void ZeroLoadVoltageThresholds() {
+void ZeroATCLoadVoltageThresholds() {
   std::string message;
   TTesSolutionOptions::setMinVoltSLoad(0, message);
   TTesSolutionOptions::setMinVoltILoad(0, message);
 }
-
-}  // namespace
 
 // ---- A scenario ----
 
@@ -210,7 +195,7 @@ void TATCScenarioList::Rebuild() {
 
 void TATCScenarioList::StoreInitialState(bool ask) {
   if (!case_) return;
-  const TConsolidationScope consolidation(*case_, 1);
+  const TATCConsolidationScope consolidation(*case_, 1);
   if (initial_ && ask) {
     const std::string text = WideToUTF8(GetMsgText("TransLimits", "KYS_Msg_AninitialstatehasbeenstoredfrompreviousATCanalysis:1")) +
                              "\n" +
@@ -251,13 +236,13 @@ bool TATCScenarioList::ApplyScenarioByIndex(int index) {
 bool TATCScenarioList::TakeMeToScenario(TATCScenario& scenario, IKyLogSink* log) {
   const int index = IndexOf(&scenario);
   if (index < 0 || !case_) return true;
-  const TConsolidationScope consolidation(*case_, 3);
+  const TATCConsolidationScope consolidation(*case_, 3);
   Log(log, T("KYS_Log_SettingCasebacktoInitialState"));
   if (initial_) RestoreAll();
   SolveForTransferScenario(*case_);
   Log(log, T("KYS_Log_FinishedsettingCasebacktoInitialState"));
   StoreInitialState(false);
-  ZeroLoadVoltageThresholds();
+  ZeroATCLoadVoltageThresholds();
   Log(log, T("KYS_Log_AttemptingtomovesystemstatetoScenario") + scenario.GetName() + ".");
   if (ApplyScenarioByIndex(index)) {
     Log(log, T("KYS_Log_SuccessfullymovedsystemstatetoScenario") + scenario.GetName() + ".");
@@ -291,7 +276,7 @@ void TATCScenarioList::Calculate(TATCScenario& scenario, const TTransactionDistr
                                  std::unique_ptr<TTransferLimiterList>& current, const TATCRunRequest& request) {
   if (!current) current = TTransferLimiterList::FromOptions(case_);
   if (request.SolutionMethod != 0) {
-    ZeroLoadVoltageThresholds();
+    ZeroATCLoadVoltageThresholds();
     TTesSolutionOptions::setAllowMultIslands(false);
   }
   if (request.SolutionMethod == 0) {

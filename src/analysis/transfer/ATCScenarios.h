@@ -99,7 +99,24 @@ struct TATCRunRequest {
   bool ForcePreContingencyRamping = false;
 };
 
-// One per case (ATCCaseState.h).
+// The case's breaker topology consolidated at a level for a scope (when the case takes it).
+class TATCConsolidationScope {
+ public:
+  TATCConsolidationScope(TPowerSystem& ps, int level);
+  ~TATCConsolidationScope();
+  TATCConsolidationScope(const TATCConsolidationScope&) = delete;
+  TATCConsolidationScope& operator=(const TATCConsolidationScope&) = delete;
+
+ private:
+  TPowerSystem& ps_;
+  int held_;
+};
+
+// The transfer runs ignore the reduction of constant-power and constant-current loads at
+// low voltage: both thresholds of the solution options become 0.
+void ZeroATCLoadVoltageThresholds();
+
+// One per case (TransferAnalysis.h).
 class TATCScenarioList {
  public:
   explicit TATCScenarioList(TPowerSystem* ps);

@@ -50,30 +50,17 @@ void Log(IKyLogSink* log, const std::string& line) {
 class TRunTopologyScope {
  public:
   TRunTopologyScope(TPowerSystem& ps, int level, bool expandOpenBreakers)
-      : ps_(ps),
-        expansion_(expandOpenBreakers ? std::make_unique<TOpenBreakerExpansion>(ps, false) : nullptr),
-        held_(ps.BeginTopologyConsolidation(level, false, true)) {}
-  ~TRunTopologyScope() {
-    if (held_ != 0) ps_.EndTopologyConsolidation(held_, true);
-  }
-  TRunTopologyScope(const TRunTopologyScope&) = delete;
-  TRunTopologyScope& operator=(const TRunTopologyScope&) = delete;
+      : expansion_(expandOpenBreakers ? std::make_unique<TOpenBreakerExpansion>(ps, false) : nullptr),
+        consolidation_(ps, level) {}
 
  private:
-  TPowerSystem& ps_;
   std::unique_ptr<TOpenBreakerExpansion> expansion_;
-  int held_;
+  TATCConsolidationScope consolidation_;
 };
 
 bool IsAreaOrSuperArea(int kind) { return kind == KyTransferKindArea || kind == KyTransferKindSuperArea; }
 
 bool IslandBasedAGC() { return TTesSolutionOptions::getUseAreaPartsMakeUpPower() != 0; }
-
-void ZeroLoadVoltageThresholds() {
-  std::string message;
-  TTesSolutionOptions::setMinVoltSLoad(0, message);
-  TTesSolutionOptions::setMinVoltILoad(0, message);
-}
 
 bool RegisterHook() {
   AddCaseDestroyedHook(&ATCCaseStateCaseDestroyed);
@@ -99,7 +86,7 @@ bool RunDirection(TPowerSystem& ps, TATCCaseState& state, const TATCAnalysisRequ
     if (scenarios.GetInitialState()) scenarios.RestoreAll();
     SolveForTransferScenario(ps);
     scenarios.StoreInitialState(false);
-    ZeroLoadVoltageThresholds();
+    ZeroATCLoadVoltageThresholds();
     TTesSolutionOptions::setAllowMultIslands(false);
   }
   if (!state.Limiters) state.Limiters = TTransferLimiterList::FromOptions(&ps);
@@ -248,7 +235,7 @@ bool ChangeATCTransferBy(TPowerSystem& ps, IKyLogSink* log, double& achievedMW, 
   errorText.clear();
   achievedMW = 0;
   if (!state.Scenarios.GetInitialState()) state.Scenarios.StoreInitialState(false);
-  ZeroLoadVoltageThresholds();
+  ZeroATCLoadVoltageThresholds();
   Log(log, T("KYS_Log_Attemptingtochangetransferby") + FormatRealWithDecimalsDot(8, 2, mw) + " " +
                WideToUTF8(RealPowerUnitText()) + ".");
   if (!(std::fabs(mw) > 0)) return true;

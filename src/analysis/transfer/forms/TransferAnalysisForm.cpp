@@ -513,7 +513,6 @@ void TfrmTransferAnalysis::IncreaseTransfer(double mw) {
   SetRunningState(true);
   double achieved = 0;
   std::string error;
-  const std::string unit = WideToUTF8(GetMsgText("TransferAnalysis", "KYS_Msg_RealPowerUnit"));
   if (ChangeATCTransferBy(ps_, logSink_.get(), achieved, mw, error))
     logSink_->AddLine(UTF8ToWide("Successfully changed the transfer by " + FormatRealWithDecimalsDot(8, 2, achieved) +
                                  " MW."),
@@ -522,7 +521,6 @@ void TfrmTransferAnalysis::IncreaseTransfer(double mw) {
     KyShowMessage(UTF8ToWide("Unable to implement the transfer of " + FormatRealWithDecimalsDot(8, 2, mw) +
                              " MW.\nThe transfer reached " + FormatRealWithDecimalsDot(8, 2, achieved) + " MW."),
                   false);
-  (void)unit;
   SetRunningState(false);
 }
 
