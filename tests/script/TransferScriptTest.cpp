@@ -224,5 +224,44 @@ TEST_F(TransferScriptTest, BeforeAnyTransferRestoringIsRefusedAndAZeroChangeOnly
   EXPECT_EQ(ATCCaseState(*ps).Scenarios.Generators().Count(), 1);
 }
 
+// Scenarios by script: one scenario determined alone, then all; the results as a workbook
+// and as text; the case moved to a scenario's limit and back to its initial state.
+TEST_F(TransferScriptTest, ScenarioCommandsDetermineWriteAndMoveTheCase) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr) << error_;
+  PrepareTransfer(*ps);
+  TGen* unit = ps->GetBusByNumber(10)->Generators().front();
+  const double before = unit->GetGenMW() * GetSBase();
+  const std::string lower = std::to_string(before - 50);
+  ASSERT_TRUE(Run("DATA (ATC_Options, [ATCTransactor:0, ATCTransactor:1, ATC_SolMethod])\n{\n"
+                  "\"InjectionGroup 'SELLERS'\", \"InjectionGroup 'BUYERS'\", 0\n}\n"
+                  "DATA (ATCGeneratorChange, [BusNum, GenID, ScenarioChange:0, ScenarioChange:1])\n{\n"
+                  "10, \"1\", " + std::to_string(before) + ", " + lower + "\n}\n"
+                  "SCRIPT\n{\nEnterMode(RUN);\nATCDetermineATCFor(0, 1, 0);\n}\n"))
+      << error_;
+  TATCScenarioList& list = ATCCaseState(*ps).Scenarios;
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.ScenarioAt(0, 0, 0)->GetLimiterList(), nullptr);
+  ASSERT_NE(list.ScenarioAt(0, 1, 0)->GetLimiterList(), nullptr);
+  EXPECT_FALSE(list.ScenarioAt(0, 0, 0)->GetSkip());
+  const std::string book = Path("results.xlsx");
+  const std::string text = Path("results.txt");
+  ASSERT_TRUE(Run("SCRIPT\n{\nEnterMode(RUN);\nATCDetermine;\nATCWriteToExcel(\"" + book +
+                  "\");\nATCWriteToText(\"" + text + "\", CSV);\n}\n"))
+      << error_;
+  EXPECT_NE(list.ScenarioAt(0, 0, 0)->GetLimiterList(), nullptr);
+  EXPECT_GT(fs::file_size(book), 0U);
+  std::ifstream in(Path("results_I0.txt"));
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "Interface Scenario I0");
+  EXPECT_NEAR(unit->GetGenMW() * GetSBase(), before, 1e-3);
+  ASSERT_TRUE(Run("SCRIPT\n{\nEnterMode(RUN);\nATCTakeMeToScenario(0, 1, 0);\n}\n")) << error_;
+  EXPECT_GT(std::fabs(unit->GetGenMW() * GetSBase() - before), 1);
+  ASSERT_TRUE(Run("SCRIPT\n{\nEnterMode(RUN);\nATCRestoreInitialState;\n}\n")) << error_;
+  EXPECT_NEAR(unit->GetGenMW() * GetSBase(), before, 1e-3);
+  EXPECT_FALSE(Run("SCRIPT\n{\nEnterMode(RUN);\nATCTakeMeToScenario(0, 2, 0);\n}\n"));
+}
+
 }  // namespace transfer_script_test
 }  // namespace ky

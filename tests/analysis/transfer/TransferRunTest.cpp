@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,7 +29,9 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -178,6 +181,33 @@ TEST_F(TransferRunTest, RunsAskBeforeScenariosWithResultsAndAnAbortRestoresTheCa
   EXPECT_FALSE(RunATCAnalysis(ps_, r, error));
   EXPECT_EQ(list.GetRunState(), KyATCRunAbortRequested);
   EXPECT_EQ(list.Items(0)->GetState(), KyATCScenarioFailed);
+  ExpectNear(Snapshot(), before);
+}
+
+// A failure raised in the middle of a scenario (here by the log, after the scenario's changes
+// were applied) gives the long error text, and the case goes back to its initial state.
+TEST_F(TransferRunTest, AFailureRaisedDuringARunRestoresTheInitialState) {
+  class TThrowingLog final : public IKyLogSink {
+   public:
+    void AddLine(const WideString& text, bool) override {
+      if (WideToUTF8(text).find("Successfully implemented") != std::string::npos) throw std::runtime_error("log");
+    }
+    void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool update) override { AddLine(text, update); }
+    void RaiseNestingLevel() override {}
+    void LowerNestingLevel() override {}
+    void AppendToLastLine(const WideString&, bool) override {}
+    void Refresh() override {}
+  } log;
+  const test::TProgramCaptions captions;
+  TATCScenarioList& list = ATCCaseState(ps_).Scenarios;
+  list.Generators().AddChange(gen4_)->PutData(KyFieldScenarioChange, "60", 0);
+  const std::vector<double> before = Snapshot();
+  TATCAnalysisRequest r;
+  r.MultipleScenarios = true;
+  r.Log = &log;
+  std::string error;
+  EXPECT_FALSE(RunATCAnalysis(ps_, r, error));
+  EXPECT_EQ(error, ATCUnknownErrorText());
   ExpectNear(Snapshot(), before);
 }
 
