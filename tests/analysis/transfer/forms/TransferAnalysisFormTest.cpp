@@ -4,6 +4,8 @@
 // scenario columns, and the scenario names and injection group dialogs.
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
 
+#include <QLineEdit>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "analysis/transfer/TransferTestCases.h"
+#include "analysis/transfer/forms/CorridorAnalysisForm.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/Zone.h"
 #include "files/AuxFileLoader.h"
 #include "objects/BasicObj.h"
@@ -216,6 +220,33 @@ TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
   EXPECT_NEAR(shown.Tolerance()->value(), 1.0, 1e-9);
   shown.show();
   Save(shown, "TransferAnalysisInjectionGroupOptions.png");
+}
+
+TEST_F(TransferAnalysisFormTest, TheCorridorWindowRefusesAHubPairThatIsNone) {
+  for (int n : {1, 2}) {
+    TBusHub* hub = ps_.BusHubs().FindOrAdd(n, "Hub" + std::to_string(n), false);
+    hub->AddMember(ps_.GetBusByNumber(n == 1 ? 1 : 4));
+  }
+  {
+    TTCAForm form(ps_);
+    ASSERT_EQ(form.FromHub()->count(), 2);
+    // A new case's thresholds show as they are (and so go back unchanged).
+    EXPECT_DOUBLE_EQ(form.MinFlowThru()->value(), 0.05);
+    form.FromHub()->setCurrentIndex(1);
+    form.ToHub()->setCurrentIndex(1);
+    form.DoHubCalculations();
+    EXPECT_EQ(form.Result()->text(), QStringLiteral("Invalid hubs"));
+    EXPECT_EQ(form.Corridors()->rowCount(), 0);
+    EXPECT_FALSE(form.AutoInsert()->isEnabled());
+    form.MinFlowThru()->setValue(12.5);
+    form.show();
+    Save(form, "CorridorAnalysis.png");
+    form.close();
+  }
+  // The settings stay with the case for the next opening.
+  TTCAForm again(ps_);
+  EXPECT_EQ(again.FromHub()->currentIndex(), 1);
+  EXPECT_DOUBLE_EQ(again.MinFlowThru()->value(), 12.5);
 }
 
 }  // namespace transfer_analysis_form_test
