@@ -148,17 +148,27 @@ TfrmTransferAnalysis::TfrmTransferAnalysis(TPowerSystem& ps, QWidget* parent) : 
   layout->addLayout(buttons);
   connect(close_, &QPushButton::clicked, this, [this] { close(); });
   connect(save_, &QPushButton::clicked, this, [this] {
+    // The parts offered follow what the analysis uses.
+    TfrmATCSettingsConfirm confirm(this);
+    const TATCCaseState& state = ATCCaseState(ps_);
+    const bool groups = state.Direction.GetSellerKind() == KyTransferKindInjectionGroup ||
+                        state.Direction.GetBuyerKind() == KyTransferKindInjectionGroup;
+    confirm.SetBox(TfrmATCSettingsConfirm::Contingency, includeCTGs_->isChecked(), true);
+    confirm.SetBox(TfrmATCSettingsConfirm::Interfaces, true, !ps_.Interfaces().empty());
+    confirm.SetBox(TfrmATCSettingsConfirm::InjectionGroups, groups, groups);
+    const bool results = MultipleScenarios() || (state.Limiters && !state.Limiters->Empty());
+    confirm.SetBox(TfrmATCSettingsConfirm::Results, results, results);
+    confirm.SetKeyStyle(KeyIdentifierChoice.load());
+    if (confirm.exec() != QDialog::Accepted) return;
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save Settings"), QString(),
                                                       QStringLiteral("ATC File (*.aux)"));
     if (file.isEmpty()) return;
     std::string name = file.toStdString();
     if (name.find('.', name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/')) == std::string::npos)
       name += ".aux";
-    TATCSettingsChoice choice;
-    choice.ContingencySettings = includeCTGs_->isChecked();
+    TATCSettingsChoice choice = confirm.Choice();
     choice.MultipleScenarios = MultipleScenarios();
-    choice.InterfaceDefinitions = !ps_.Interfaces().empty();
-    SaveSettingsTo(name, choice, KeyIdentifierChoice.load());
+    SaveSettingsTo(name, choice, confirm.KeyStyle());
   });
   connect(load_, &QPushButton::clicked, this, [this] {
     // Only auxiliary files are read: a settings file of another format would be read as
@@ -768,6 +778,70 @@ void TfrmTransferAnalysis::closeEvent(QCloseEvent* event) {
   }
   ATCCaseState(ps_).Scenarios.TrimAllValues();
   event->accept();
+}
+
+// ---- The parts of a settings file ----
+
+TfrmATCSettingsConfirm::TfrmATCSettingsConfirm(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("ATC Settings"));
+  auto* layout = new QVBoxLayout(this);
+  auto* text = new QLabel(QStringLiteral("There are several settings which affect the ATC calculations.  Choose which "
+                                         "settings you would like to save."),
+                          this);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  const char* const captions[BoxCount] = {"Save Contingency Settings",        "Save Limit Monitoring Settings",
+                                          "Save List Display Settings",       "Save Transfer Capability Settings",
+                                          "Save Transfer Capability Results", "Save Interface Definitions",
+                                          "Save Injection Group Definitions"};
+  for (int b = 0; b < BoxCount; ++b) {
+    boxes_[static_cast<std::size_t>(b)] = new QCheckBox(QString::fromLatin1(captions[b]), this);
+    layout->addWidget(boxes_[static_cast<std::size_t>(b)]);
+  }
+  // The transfer capability settings are always saved; the grids' display settings are kept
+  // with the program's grid layouts, not in this file.
+  Box(ATCSettings)->setChecked(true);
+  Box(ATCSettings)->setEnabled(false);
+  Box(ListDisplay)->setEnabled(false);
+  auto* keys = new QGroupBox(QStringLiteral("Save Data Using"), this);
+  auto* keyLayout = new QVBoxLayout(keys);
+  keys_ = new QButtonGroup(keys);
+  const char* const styles[3] = {"Number (Primary Key)", "Name and Nominal kV (Secondary Key)",
+                                 "Label (Use Primary if no label)"};
+  for (int k = 0; k < 3; ++k) {
+    auto* button = new QRadioButton(QString::fromLatin1(styles[k]), keys);
+    keys_->addButton(button, k);
+    keyLayout->addWidget(button);
+  }
+  keys_->button(0)->setChecked(true);
+  layout->addWidget(keys);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmATCSettingsConfirm::SetBox(TBox box, bool checked, bool visible) {
+  Box(box)->setChecked(checked);
+  Box(box)->setVisible(visible);
+}
+
+int TfrmATCSettingsConfirm::KeyStyle() const { return std::max(keys_->checkedId(), 0); }
+
+void TfrmATCSettingsConfirm::SetKeyStyle(int style) {
+  if (QAbstractButton* b = keys_->button(std::clamp(style, 0, 2))) b->setChecked(true);
+}
+
+TATCSettingsChoice TfrmATCSettingsConfirm::Choice() const {
+  const auto on = [this](TBox b) { return !Box(b)->isHidden() && Box(b)->isChecked(); };
+  TATCSettingsChoice c;
+  c.ContingencySettings = on(Contingency);
+  c.LimitMonitoringSettings = on(LimitMonitoring);
+  c.Results = on(Results);
+  c.InterfaceDefinitions = on(Interfaces);
+  c.InjectionGroupDefinitions = on(InjectionGroups);
+  return c;
 }
 
 // ---- Scenario names ----

@@ -148,6 +148,23 @@ class TfrmTransferAnalysis : public QWidget {
   QPushButton* close_ = nullptr;
 };
 
+// What an ATC settings file holds: the parts (the transfer capability settings always) and
+// the key style of the records. Hidden boxes leave no gap.
+class TfrmATCSettingsConfirm : public QDialog {
+ public:
+  enum TBox { Contingency, LimitMonitoring, ListDisplay, ATCSettings, Results, Interfaces, InjectionGroups, BoxCount };
+  explicit TfrmATCSettingsConfirm(QWidget* owner);
+  QCheckBox* Box(TBox box) const { return boxes_[static_cast<std::size_t>(box)]; }
+  void SetBox(TBox box, bool checked, bool visible);
+  int KeyStyle() const;
+  void SetKeyStyle(int style);
+  TATCSettingsChoice Choice() const;
+
+ private:
+  std::array<QCheckBox*, BoxCount> boxes_{};
+  QButtonGroup* keys_ = nullptr;
+};
+
 // The names of the scenarios of a kind: one row per scenario of its count; OK stores them
 // (a blank name or the default name clears the stored one).
 class TfrmScenarioNames : public QDialog {

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -220,6 +221,29 @@ TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
   EXPECT_NEAR(shown.Tolerance()->value(), 1.0, 1e-9);
   shown.show();
   Save(shown, "TransferAnalysisInjectionGroupOptions.png");
+}
+
+// Hidden parts leave no gap: two hidden boxes make the dialog two box spacings shorter.
+TEST_F(TransferAnalysisFormTest, TheSettingsDialogShortensForHiddenPartsAndGivesTheChoice) {
+  TfrmATCSettingsConfirm all(nullptr);
+  all.show();
+  const int full = all.height();
+  TfrmATCSettingsConfirm fewer(nullptr);
+  fewer.SetBox(TfrmATCSettingsConfirm::Interfaces, true, false);
+  fewer.SetBox(TfrmATCSettingsConfirm::InjectionGroups, true, false);
+  fewer.SetBox(TfrmATCSettingsConfirm::Results, true, true);
+  fewer.SetKeyStyle(KyKeyIdentifierLabel);
+  fewer.show();
+  const int spacing = all.Box(TfrmATCSettingsConfirm::Interfaces)->y() - all.Box(TfrmATCSettingsConfirm::Results)->y();
+  EXPECT_EQ(full - fewer.height(), 2 * spacing);
+  const TATCSettingsChoice c = fewer.Choice();
+  EXPECT_TRUE(c.Results);
+  EXPECT_FALSE(c.InterfaceDefinitions);
+  EXPECT_FALSE(c.InjectionGroupDefinitions);
+  EXPECT_TRUE(fewer.Box(TfrmATCSettingsConfirm::ATCSettings)->isChecked());
+  EXPECT_FALSE(fewer.Box(TfrmATCSettingsConfirm::ATCSettings)->isEnabled());
+  EXPECT_EQ(fewer.KeyStyle(), KyKeyIdentifierLabel);
+  Save(fewer, "TransferAnalysisSettingsDialog.png");
 }
 
 TEST_F(TransferAnalysisFormTest, TheCorridorWindowRefusesAHubPairThatIsNone) {
