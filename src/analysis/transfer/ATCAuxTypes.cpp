@@ -237,7 +237,7 @@ std::vector<std::string> WriteLimiterBlock(const TKyObject& owner, char delimite
 bool ReadLimiterBlock(TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
   auto& s = static_cast<TATCScenario&>(owner);
   TPowerSystem* ps = dynamic_cast<TPowerSystem*>(owner.GetDataModel());
-  s.SetLimiterList(std::make_unique<TTransferLimiterList>(ps, 20, 5, 5, 1000.0 / GetSBase()));
+  s.SetLimiterList(std::make_unique<TTransferLimiterList>(ps, 20, 5, 5, 1000.0));
   TTransferLimiterList& list = *s.GetLimiterList();
   list.SetAcceptAll(true);
   std::string line;

@@ -91,7 +91,7 @@ bool RunDirection(TPowerSystem& ps, TATCCaseState& state, const TATCAnalysisRequ
   }
   if (!state.Limiters) state.Limiters = TTransferLimiterList::FromOptions(&ps);
   state.Limiters->SetLimits(TATCOptions::getATC_LimitersSaved(), TATCOptions::getATC_MaxLimCtg(),
-                            TATCOptions::getATC_MaxLimElements(), TATCOptions::getATC_MaxMWLimit() / GetSBase());
+                            TATCOptions::getATC_MaxLimElements(), TATCOptions::getATC_MaxMWLimit());
   if (request.SolutionMethod == 0) {
     const bool ok = RunLinearATC(ps, state.Direction, *state.Limiters, request.ReportBaseCase,
                                  request.IncludeContingencies, request.Log, request.ShowMessages);

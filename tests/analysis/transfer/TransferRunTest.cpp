@@ -55,6 +55,8 @@ class TransferRunTest : public ::testing::Test {
     state.Direction.SetBuyer(ps_.GetAreaByNumber(2));
   }
   void TearDown() override {
+    std::string message;
+    TATCOptions::setATC_MaxMWLimit(99999, message);
     SetKyMessageSink(nullptr);
     ResetATCScenarioCounts();
     TATCOptions::setATCTransactor(0, "");
@@ -117,10 +119,14 @@ TEST_F(TransferRunTest, RefusalsCarryTheirTextsAndChangeNothing) {
   gen4_->SetMW(0.6F);
   const std::vector<double> unsolved = Snapshot();
   r.SolutionMethod = 0;
+  // The list's cap is in MW: limiters up to 5000 MW are kept.
+  std::string message;
+  ASSERT_TRUE(TATCOptions::setATC_MaxMWLimit(5000, message));
   EXPECT_TRUE(RunATCAnalysis(ps_, r, error)) << error;
   EXPECT_EQ(scenarios.GetInitialState(), nullptr);
   ExpectNear(Snapshot(), unsolved);
-  EXPECT_FALSE(ATCCaseState(ps_).Limiters->Empty());
+  ASSERT_FALSE(ATCCaseState(ps_).Limiters->Empty());
+  EXPECT_GT(ATCCaseState(ps_).Limiters->MostLimitingTransLim() * GetSBase(), 50);
 }
 
 TEST_F(TransferRunTest, AScenarioThatCannotBeSolvedFailsAndTheRunGoesOnAndRestoresTheCase) {
