@@ -30,6 +30,7 @@
 #include "analysis/atc/ATCDriver.h"
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/TransferAnalysis.h"
+#include "analysis/transfer/forms/TransferLimitersForm.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
@@ -129,12 +130,11 @@ TfrmTransferAnalysis::TfrmTransferAnalysis(TPowerSystem& ps, QWidget* parent) : 
   logSink_ = std::make_unique<TListLog>(log_);
   pages_->addTab(log_, QStringLiteral("Analysis"));
   pages_->addTab(BuildResultsPage(), QStringLiteral("Results"));
-  limiters_ = new QTableWidget(0, 4, this);
-  limiters_->setHorizontalHeaderLabels({QStringLiteral("Limiting Element"), QStringLiteral("Limiting CTG"),
-                                        QStringLiteral("Transfer Limit"), QStringLiteral("Iteratively Found")});
-  limiters_->horizontalHeader()->setStretchLastSection(true);
-  limiters_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  limiters_ = new TfrmTransferLimiters(ps_, this);
   pages_->addTab(limiters_, QStringLiteral("Result"));
+  combined_ = new TfrmTransferLimiters(ps_, this);
+  combined_->SetLimiterList(nullptr, true);
+  pages_->addTab(combined_, QStringLiteral("Combined Results"));
   layout->addWidget(pages_);
 
   auto* buttons = new QHBoxLayout;
@@ -492,7 +492,7 @@ void TfrmTransferAnalysis::SetRunningState(bool running) {
 void TfrmTransferAnalysis::StartAnalysis() {
   if (!CheckDirection(true, true)) return;
   SetRunningState(true);
-  limiters_->setRowCount(0);
+  limiters_->SetLimiterList(nullptr, false);
   TATCAnalysisRequest r;
   r.SolutionMethod = SolutionMethod();
   r.ReportBaseCase = reportBase_->isChecked();
@@ -507,7 +507,7 @@ void TfrmTransferAnalysis::StartAnalysis() {
   } else if (!TrimBlank(error).empty()) {
     KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
   }
-  ShowDirectionLimiters();
+  ShowDirectionLimiters(true);
   BuildResultsGrid();
   SetRunningState(false);
 }
@@ -585,6 +585,7 @@ void TfrmTransferAnalysis::SetMultipleScenarios(bool value) {
   pages_->setTabVisible(1, value);
   pages_->setTabVisible(3, value);
   pages_->setTabVisible(4, !value);
+  pages_->setTabVisible(5, value);
 }
 
 TATCScenarioChangeList* TfrmTransferAnalysis::ChangeList(int list) const {
@@ -754,17 +755,11 @@ void TfrmTransferAnalysis::PressCell(int column, int row, bool leftButton, Qt::K
   RefreshResultsCells();
 }
 
-void TfrmTransferAnalysis::ShowDirectionLimiters() {
+void TfrmTransferAnalysis::ShowDirectionLimiters(bool determined) {
+  // Before a run (or a load of results) the list is "Not Determined".
   const TTransferLimiterList* list = ATCCaseState(ps_).Limiters.get();
-  limiters_->setRowCount(list ? list->Count() : 0);
-  for (int i = 0; list && i < list->Count(); ++i) {
-    const TTransferLimiter& l = *list->Items(i);
-    limiters_->setItem(i, 0, new QTableWidgetItem(Q(ATCLimiterFieldText(l, "LimitingElement"))));
-    limiters_->setItem(i, 1, new QTableWidgetItem(Q(ATCLimiterFieldText(l, "LimitingCTG"))));
-    limiters_->setItem(i, 2, new QTableWidgetItem(Q(ATCLimiterFieldText(l, "TransLim"))));
-    limiters_->setItem(i, 3, new QTableWidgetItem(Q(ATCLimiterFieldText(l, "IterativelyFound"))));
-  }
-  limiters_->resizeColumnsToContents();
+  limiters_->SetLimiterList(determined || (list && !list->Empty()) ? list : nullptr, false);
+  combined_->SetLimiterList(nullptr, true);
 }
 
 void TfrmTransferAnalysis::closeEvent(QCloseEvent* event) {

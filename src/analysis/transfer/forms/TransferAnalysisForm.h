@@ -34,6 +34,7 @@ class IKyLogSink;
 class TKyObject;
 class TPowerSystem;
 class TATCScenario;
+class TfrmTransferLimiters;
 class TATCScenarioChangeList;
 
 // Kinds of the seller and buyer buttons.
@@ -99,6 +100,8 @@ class TfrmTransferAnalysis : public QWidget {
   QPushButton* CloseButton() const { return close_; }
   QListWidget* Log() const { return log_; }
   QTabWidget* Pages() const { return pages_; }
+  TfrmTransferLimiters* SingleResults() const { return limiters_; }
+  TfrmTransferLimiters* CombinedResults() const { return combined_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -113,7 +116,7 @@ class TfrmTransferAnalysis : public QWidget {
   void ShowSides();
   void ShowTotals();
   void RefreshResultsCells();
-  void ShowDirectionLimiters();
+  void ShowDirectionLimiters(bool determined = false);
   TATCScenarioChangeList* ChangeList(int list) const;
 
   TPowerSystem& ps_;
@@ -134,7 +137,8 @@ class TfrmTransferAnalysis : public QWidget {
   QLabel* total_ = nullptr;
   std::array<QTableWidget*, 5> grids_{};
   QListWidget* log_ = nullptr;
-  QTableWidget* limiters_ = nullptr;
+  TfrmTransferLimiters* limiters_ = nullptr;
+  TfrmTransferLimiters* combined_ = nullptr;
   QComboBox* axisOrder_ = nullptr;
   QTabBar* tabs_ = nullptr;
   QTableWidget* results_ = nullptr;

@@ -26,6 +26,7 @@
 #include "analysis/transfer/TransferAnalysis.h"
 #include "analysis/transfer/TransferTestCases.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
+#include "analysis/transfer/forms/TransferLimitersForm.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/Zone.h"
 #include "files/AuxFileLoader.h"
@@ -221,6 +222,43 @@ TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
   EXPECT_NEAR(shown.Tolerance()->value(), 1.0, 1e-9);
   shown.show();
   Save(shown, "TransferAnalysisInjectionGroupOptions.png");
+}
+
+// The limiters of a run on the tabs of their kinds, and of every scenario with its indexes.
+TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
+  TfrmTransferAnalysis form(ps_);
+  TfrmTransferLimiters& single = *form.SingleResults();
+  EXPECT_EQ(single.Grid(0)->item(0, 0)->text(), QStringLiteral("Not Determined"));
+  form.SetSideKind(0, KyATCSideArea);
+  form.SetSideKind(1, KyATCSideArea);
+  form.SideList(1)->setCurrentIndex(1);
+  form.StartAnalysis();
+  ASSERT_TRUE(sink_.boxes.empty()) << WideToUTF8(sink_.boxes.front().Text);
+  const TTransferLimiterList& list = *ATCCaseState(ps_).Limiters;
+  ASSERT_FALSE(list.Empty());
+  EXPECT_EQ(single.Grid(0)->rowCount(), list.Count());
+  // The "Not Determined" line spanned the grid; the rows that follow have their own cells.
+  EXPECT_EQ(single.Grid(0)->columnSpan(0, 0), 1);
+  int branches = 0;
+  for (int i = 0; i < list.Count(); ++i) branches += list.Items(i)->GetKind() == TTransferLimiterKind::Branch;
+  EXPECT_EQ(single.Grid(1)->rowCount(), branches);
+  EXPECT_EQ(single.Grid(2)->item(0, 0)->text(), QStringLiteral("None Defined"));
+  form.Pages()->setCurrentIndex(4);
+  form.show();
+  Save(form, "TransferAnalysisResult.png");
+  // Two scenarios (zone 2's load 50 and 40 MW): the combined view lists both scenarios'
+  // limiters with their indexes.
+  ASSERT_EQ(form.PasteChanges(3, "2\t50\t40\n"), 1);
+  form.StartAnalysis();
+  TfrmTransferLimiters& combined = *form.CombinedResults();
+  const TATCScenarioList& scenarios = ATCCaseState(ps_).Scenarios;
+  ASSERT_EQ(scenarios.Count(), 2);
+  ASSERT_NE(scenarios.Items(1)->GetLimiterList(), nullptr);
+  EXPECT_EQ(combined.Grid(0)->rowCount(),
+            scenarios.Items(0)->GetLimiterList()->Count() + scenarios.Items(1)->GetLimiterList()->Count());
+  ASSERT_FALSE(scenarios.Items(1)->GetLimiterList()->Empty());
+  EXPECT_EQ(combined.Grid(0)->horizontalHeaderItem(0)->text(), QStringLiteral("RL"));
+  EXPECT_EQ(combined.Grid(0)->item(combined.Grid(0)->rowCount() - 1, 0)->text(), QStringLiteral("1"));
 }
 
 // Hidden parts leave no gap: two hidden boxes make the dialog two box spacings shorter.
