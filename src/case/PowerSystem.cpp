@@ -1,4 +1,5 @@
 #include "case/PowerSystem.h"
+#include "case/CaseDestroyedHooks.h"
 #include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
 #include "case/MatrixSaveFileNames.h"
@@ -199,6 +200,7 @@ TPowerSystem::~TPowerSystem() {
   ProposedGenChangeCaseDestroyed(this);
   LODFChoiceCaseDestroyed(this);
   MatrixSaveFileNamesCaseDestroyed(this);
+  RunCaseDestroyedHooks(this);
   FreeStateSnapshots();
   SetComparisonCTGSet(nullptr);
   ctgSet_.reset();

@@ -146,14 +146,6 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   classes.push_back(std::make_unique<TAutoInsertTieLineTransactions>());
 }
 
-void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
-  Unavailable(classes,
-              {"ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy",
-               "ATCTakeMeToScenario", "ATCDetermineATCFor", "ATCWriteResultsAndOptions",
-               "ATCWriteToExcel", "ATCWriteToText"},
-              "transfer capability analysis");
-}
-
 void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   RegisterContingencyRunScriptCommands(classes);
   RegisterContingencyFileScriptCommands(classes);

@@ -277,6 +277,9 @@ const std::map<std::string, std::string>& TypesNotStored() {
          "LPOPFMarginalControls", "KyLPOPFCTGViol", "ViolationCTG", "WhatOccurredDuringContingency",
          "KyPVResultListContainer", "KyPVResultObject", "PVBusInadequateVoltages", "QVCurve", "OPFSolutionSummary"});
     add("the working list of the renumbering tool", {"BusNumberSwap", "BusGroupSwapRec"});
+    add("the scenario changes and results of transfer analysis, kept in its settings file, not in the case",
+        {"ATCLineChange", "ATCLineChangeB", "ATCGeneratorChange", "ATCZoneChange", "ATCInterfaceChange",
+         "ATCScenario", "TransferLimiter"});
     add("the one set of real-time study options: found by its key, never listed, kept in a block of its own "
         "(its own round trip is a test of the native file)",
         {"RT_Study_Options"});

@@ -300,9 +300,6 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
       // Edit-mode tools of later issues
       "InterfacesAutoInsert", "TapTransmissionLine",
-      // transfer capability analysis
-      "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
-      "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",
       // generator limits from capability curves, export formats
       "SetGenPMaxFromReactiveCapabilityCurve",
       "SaveDataUsingExportFormat",

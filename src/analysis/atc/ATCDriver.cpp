@@ -730,6 +730,33 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
   return out;
 }
 
+// ---- The sides ----
+
+TKyObject* ATCEffectiveSide(TKyObject* side, const std::function<void(const std::string&)>& logLine) {
+  if (auto* super = dynamic_cast<TSuperArea*>(side)) {
+    TArea* first = super->GetAreaCount() > 0 ? super->GetArea(0) : nullptr;
+    if (super->GetAGCStatus() != KyAGCPart) {
+      super->SetAGCStatus(KyAGCPart);
+      logLine(super->GetDescription(2, true) + T("KYS_Log_mustbeonparticipationfactorcontrolforiteratedmetho"));
+    }
+    return first;
+  }
+  if (auto* area = dynamic_cast<TArea*>(side)) {
+    if (TSuperArea* super = area->GetSuperArea(); super && super->GetAGCStatus() != 0) {
+      super->SetAGCStatus(0);
+      logLine(super->GetDescription(2, true) + T("KYS_Log_isoverridingcontrolof") + area->GetDescription(2, true) + ".");
+      logLine(super->GetDescription(2, true) + T("KYS_Log_controlhasbeentemporarilyturnedoff"));
+    }
+    if (area->GetAGCStatus() != KyAGCPart) {
+      area->SetAGCStatus(KyAGCPart);
+      logLine(area->GetDescription(2, true) + T("KYS_Log_mustbeonparticipationfactorcontrolforiteratedmetho"));
+    }
+    return area;
+  }
+  if (dynamic_cast<TInjectionGroup*>(side)) return side;
+  return nullptr;
+}
+
 // ---- The run ----
 
 bool RequestATCAbort() {
@@ -758,32 +785,10 @@ class TActiveRun {
   bool registered_ = false;
 };
 
-// The side a transfer is applied to: an area, the first area of a super area, a group.
-TKyObject* EffectiveSide(TKyObject* side, IKyLogSink* log, TATCRun* run) {
-  if (auto* super = dynamic_cast<TSuperArea*>(side)) {
-    TArea* first = super->GetAreaCount() > 0 ? super->GetArea(0) : nullptr;
-    if (super->GetAGCStatus() != KyAGCPart) {
-      super->SetAGCStatus(KyAGCPart);
-      if (run) run->LogLine(super->GetDescription(2, true) + T("KYS_Log_mustbeonparticipationfactorcontrolforiteratedmetho"));
-    }
-    return first;
-  }
-  if (auto* area = dynamic_cast<TArea*>(side)) {
-    if (TSuperArea* super = area->GetSuperArea(); super && super->GetAGCStatus() != 0) {
-      super->SetAGCStatus(0);
-      if (run) {
-        run->LogLine(super->GetDescription(2, true) + T("KYS_Log_isoverridingcontrolof") + area->GetDescription(2, true) + ".");
-        run->LogLine(super->GetDescription(2, true) + T("KYS_Log_controlhasbeentemporarilyturnedoff"));
-      }
-    }
-    if (area->GetAGCStatus() != KyAGCPart) {
-      area->SetAGCStatus(KyAGCPart);
-      if (run) run->LogLine(area->GetDescription(2, true) + T("KYS_Log_mustbeonparticipationfactorcontrolforiteratedmetho"));
-    }
-    return area;
-  }
-  (void)log;
-  return side;
+TKyObject* EffectiveSide(TKyObject* side, IKyLogSink* /*log*/, TATCRun* run) {
+  return ATCEffectiveSide(side, [run](const std::string& line) {
+    if (run) run->LogLine(line);
+  });
 }
 
 }  // namespace

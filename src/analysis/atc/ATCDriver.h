@@ -4,6 +4,7 @@
 // contingency when asked.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace ky {
 
 class IKyLogSink;
 class TCtgRec;
+class TKyObject;
 class TPowerSystem;
 class TSystemState;
 class TTransactionDistributionFactor;
@@ -40,6 +42,11 @@ class TRecordContingencySolver : public IATCContingencySolver {
  public:
   bool ApplyAndSolve(TPowerSystem& ps, TCtgRec& contingency, IATCSolver& solver) override;
 };
+
+// The side a transfer is applied to, put under participation-factor control (each change
+// logged): an area itself (its super area's control off), the first area of a super area,
+// an injection group as it is; none for any other kind.
+TKyObject* ATCEffectiveSide(TKyObject* side, const std::function<void(const std::string&)>& logLine);
 
 // The indentation text of a log (one blank per unit).
 std::string ATCLogIndent(int indent);

@@ -86,6 +86,7 @@ class TTransferLimiter {
   double GetTransLimLastIter() const { return transLimLastIter_; }
   void SetTransLimLastIter(double value) { transLimLastIter_ = static_cast<float>(value); }
   double GetPreTransEst() const { return preTransEst_; }
+  void SetPreTransEst(double value) { preTransEst_ = static_cast<float>(value); }
   double GetPTDF() const { return ptdf_; }
   double GetOTDF() const { return otdf_; }
   void SetFactors(double ptdf, double otdf) {
@@ -93,6 +94,7 @@ class TTransferLimiter {
     otdf_ = static_cast<float>(otdf);
   }
   double GetLimitUsed() const { return limitUsed_; }
+  void SetLimitUsed(double value) { limitUsed_ = static_cast<float>(value); }
   double GetRating() const { return rating_; }
   void SetRating(double value) { rating_ = static_cast<float>(value); }
 

@@ -36,6 +36,8 @@
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
+#include "analysis/transfer/forms/CorridorAnalysisForm.h"
+#include "analysis/transfer/forms/TransferAnalysisForm.h"
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
@@ -281,6 +283,12 @@ void TKyMainWindow::BuildCommands() {
   });
   c.Bind("mnuQVCurves", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowQVCurvesForm(*ps));
+  });
+  c.Bind("TransferAnalysis1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmTransferAnalysis(*ps, this));
+  });
+  c.Bind("dxBarButtonTransmissionCorridorAnalysis", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TTCAForm(*ps, this));
   });
   c.Bind("SCOPF", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/atc/ATCServices.h"
+#include "analysis/transfer/ATCAuxTypes.h"
 #include "app/shell/CaseTemplate.h"
 #include "app/shell/StartupRegistrations.h"
 #include "app/shell/UserLocale.h"
@@ -86,6 +87,8 @@ int RunProgramStartup() {
   CrossCompoundIDs().LoadFromSettings(KyRegistry());
   // Contingency violations take their PTDF and OTDF from the transfer factors.
   RegisterTransferCapabilityServices();
+  // Transfer analysis scenarios, their changes and the limiters travel in auxiliary files.
+  RegisterTransferAnalysisObjectTypes();
   // PV results are object types of the case, read and written by auxiliary files.
   RegisterPVObjectTypes();
   // The keyboard shortcuts are an object type of the case (auxiliary files hold them).

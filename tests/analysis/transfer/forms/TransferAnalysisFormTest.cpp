@@ -1,0 +1,315 @@
+// The transfer analysis window on the offscreen platform: the seller and buyer kinds under
+// the iterated methods, Abort only where a run can be aborted, Save and Load Settings,
+// closing refused during a run, the results grid's axis orders and Shift marks, pasted
+// scenario columns, and the scenario names and injection group dialogs.
+#include "analysis/transfer/forms/TransferAnalysisForm.h"
+
+#include <QLineEdit>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis/transfer/ATCScenarios.h"
+#include "analysis/transfer/TransferAnalysis.h"
+#include "analysis/transfer/TransferTestCases.h"
+#include "analysis/transfer/forms/CorridorAnalysisForm.h"
+#include "analysis/transfer/forms/TransferLimitersForm.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/Zone.h"
+#include "files/AuxFileLoader.h"
+#include "objects/BasicObj.h"
+#include "options/ATCOptions.h"
+#include "options/ApplicationOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace transfer_analysis_form_test {
+
+class TransferAnalysisFormTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterAllOptionClasses();
+    RegisterAuxFileServices();
+    InstallPowerFlowServices(ps_);
+    ResetATCScenarioCounts();
+    gen4_ = transfer_test_cases::AddTwoAreaRing(ps_);
+    SetKyMessageSink(&sink_);
+    std::string message;
+    TATCOptions::setATC_SolMethod(0, message);
+  }
+  void TearDown() override {
+    std::string message;
+    TATCOptions::setATC_SolMethod(0, message);
+    for (int i = 0; i < 3; ++i) TATCOptions::SetScenarioName(TATCScenarioTable::G, i, "");
+    ResetATCScenarioCounts();
+    FormsTest::TearDown();
+  }
+  static void Save(QWidget& w, const char* name) {
+    if (const char* folder = std::getenv("KY_FORM_IMAGES")) w.grab().save(QString::fromUtf8(folder) + "/" + name);
+  }
+
+  transfer_test_cases::TSolutionOptionsRestore restore_;
+  test::TProgramCaptions captions_;
+  TOPFSystem ps_{"ring"};
+  TGen* gen4_ = nullptr;
+  test::TQueuedAnswerSink sink_;
+};
+
+TEST_F(TransferAnalysisFormTest, IteratedMethodsLimitTheKindsAndMatchTheOtherSide) {
+  TfrmTransferAnalysis form(ps_);
+  form.SetSideKind(1, KyATCSideBus);
+  EXPECT_EQ(form.SideList(1)->count(), 6);
+  form.SetSolutionMethod(1);
+  EXPECT_FALSE(form.SideKindEnabled(0, KyATCSideZone));
+  EXPECT_FALSE(form.SideKindEnabled(1, KyATCSideBus));
+  EXPECT_TRUE(form.SideKindEnabled(1, KyATCSideInjectionGroup));
+  form.SetSideKind(0, KyATCSideSuperArea);
+  EXPECT_EQ(form.SideKind(1), KyATCSideArea);
+  form.SetSideKind(0, KyATCSideInjectionGroup);
+  EXPECT_EQ(form.SideKind(1), KyATCSideInjectionGroup);
+  form.SetSolutionMethod(0);
+  EXPECT_TRUE(form.SideKindEnabled(1, KyATCSideBus));
+  form.show();
+  Save(form, "TransferAnalysisOptions.png");
+}
+
+TEST_F(TransferAnalysisFormTest, AbortOnlyForRunsThatCanBeAbortedAndNoClosingDuringARun) {
+  TfrmTransferAnalysis form(ps_);
+  form.show();
+  form.SetRunningState(true);
+  EXPECT_FALSE(form.AbortButton()->isEnabled());
+  EXPECT_FALSE(form.close());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("Before closing the dialog"), std::string::npos);
+  form.SetRunningState(false);
+  form.SetSolutionMethod(1);
+  form.SetRunningState(true);
+  EXPECT_TRUE(form.AbortButton()->isEnabled());
+  form.SetRunningState(false);
+  form.SetSolutionMethod(0);
+  form.SetMultipleScenarios(true);
+  form.SetRunningState(true);
+  EXPECT_TRUE(form.AbortButton()->isEnabled());
+  form.SetRunningState(false);
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(TransferAnalysisFormTest, SavedSettingsLoadBackAndTheKeyStyleIsPutBack) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_transfer_form_settings.aux";
+  {
+    TfrmTransferAnalysis form(ps_);
+    form.SetSolutionMethod(1);
+    ASSERT_EQ(form.PasteChanges(2, "4\t1\t50\t60\n"), 1);
+    KeyIdentifierChoice.store(KyKeyIdentifierPrimary);
+    TATCSettingsChoice choice;
+    choice.MultipleScenarios = true;
+    ASSERT_TRUE(form.SaveSettingsTo(file.string(), choice, KyKeyIdentifierSecondary))
+        << (sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text));
+    EXPECT_EQ(KeyIdentifierChoice.load(), KyKeyIdentifierPrimary);
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("ATCGeneratorChange"), std::string::npos);
+  // Another case of the same network, with other options, takes the settings back.
+  TOPFSystem other("other");
+  InstallPowerFlowServices(other);
+  transfer_test_cases::AddTwoAreaRing(other);
+  std::string message;
+  TATCOptions::setATC_SolMethod(0, message);
+  ResetATCScenarioCounts();
+  TfrmTransferAnalysis form(other);
+  ASSERT_TRUE(form.LoadSettingsFrom(file.string()));
+  EXPECT_EQ(form.SolutionMethod(), 1);
+  EXPECT_TRUE(form.MultipleScenarios());
+  ASSERT_EQ(form.ChangeGrid(2)->rowCount(), 1);
+  EXPECT_EQ(form.ChangeGrid(2)->item(0, 3)->text(), QStringLiteral("60.00"));
+  EXPECT_EQ(form.CountBox(TATCScenarioKind::G)->value(), 2);
+  std::filesystem::remove(file);
+}
+
+TEST_F(TransferAnalysisFormTest, ResultsCellsFollowTheAxisOrderAndShiftMarksARectangle) {
+  TfrmTransferAnalysis form(ps_);
+  ASSERT_TRUE(SetATCScenarioCount(TATCScenarioKind::RL, 3));
+  ASSERT_TRUE(SetATCScenarioCount(TATCScenarioKind::G, 3));
+  ASSERT_TRUE(SetATCScenarioCount(TATCScenarioKind::I, 2));
+  form.AxisOrderBox()->setCurrentIndex(3);  // G, RL, I
+  ASSERT_EQ(form.ResultTabs()->count(), 2);
+  form.ResultTabs()->setCurrentIndex(1);
+  const TATCScenario* s = form.ScenarioAtCell(2, 3);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->RL(), 2);
+  EXPECT_EQ(s->G(), 1);
+  EXPECT_EQ(s->I(), 1);
+  EXPECT_EQ(form.ScenarioAtCell(0, 3), nullptr);
+  EXPECT_EQ(form.ResultsGrid()->item(3, 2)->text(), QStringLiteral("Init"));
+  form.PressCell(1, 1, true, Qt::NoModifier);
+  form.PressCell(3, 2, true, Qt::ShiftModifier);
+  EXPECT_EQ(form.Marks().Count(), 6);
+  // A right click on a marked cell keeps the marks; on an unmarked one it starts again.
+  form.PressCell(2, 2, false, Qt::NoModifier);
+  EXPECT_EQ(form.Marks().Count(), 6);
+  form.PressCell(1, 3, false, Qt::NoModifier);
+  EXPECT_EQ(form.Marks().Count(), 1);
+  form.SetMultipleScenarios(true);
+  form.show();
+  form.Pages()->setCurrentIndex(3);
+  Save(form, "TransferAnalysisResults.png");
+}
+
+TEST_F(TransferAnalysisFormTest, PastedScenarioColumnsRaiseTheCountOfTheirKind) {
+  TfrmTransferAnalysis form(ps_);
+  TATCScenarioList& list = ATCCaseState(ps_).Scenarios;
+  list.Zones().AddChange(ps_.GetZoneByNumber(2));
+  ASSERT_TRUE(SetATCScenarioCount(TATCScenarioKind::RL, 3));
+  EXPECT_EQ(form.PasteChanges(0, "1\t2\t1\t10\t20\t30\t40\t50\n"), 1);
+  EXPECT_EQ(ATCScenarioCount(TATCScenarioKind::RL), 5);
+  EXPECT_EQ(list.Zones().Items(0)->ValueCount(), 5);
+  EXPECT_EQ(form.ChangeGrid(0)->columnCount(), 8);
+  EXPECT_EQ(form.ChangeGrid(0)->item(0, 7)->text(), QStringLiteral("50.00"));
+  // Fewer columns ask once; No keeps the count for the rest of the paste.
+  sink_.answers = {KyResultNo};
+  EXPECT_EQ(form.PasteChanges(0, "2\t3\t1\t5\t6\n3\t4\t1\t7\t8\n"), 2);
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(ATCScenarioCount(TATCScenarioKind::RL), 5);
+  form.show();
+  form.Pages()->setCurrentIndex(1);
+  Save(form, "TransferAnalysisScenarios.png");
+}
+
+TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
+  ATCCaseState(ps_);
+  ASSERT_TRUE(SetATCScenarioCount(TATCScenarioKind::G, 3));
+  {
+    TfrmScenarioNames names(nullptr, TATCScenarioKind::G);
+    ASSERT_EQ(names.Names()->rowCount(), 3);
+    names.Names()->item(0, 1)->setText(QStringLiteral("G0"));
+    names.Names()->item(1, 1)->setText(QStringLiteral("Base"));
+    names.Names()->item(2, 1)->setText(QString());
+    names.StoreNames();
+    names.show();
+    Save(names, "TransferAnalysisScenarioNames.png");
+  }
+  EXPECT_TRUE(TATCOptions::StoredScenarioName(TATCScenarioTable::G, 0).empty());
+  EXPECT_EQ(TATCOptions::StoredScenarioName(TATCScenarioTable::G, 1), "Base");
+  EXPECT_TRUE(TATCOptions::StoredScenarioName(TATCScenarioTable::G, 2).empty());
+  TfrmScenarioNames again(nullptr, TATCScenarioKind::G);
+  EXPECT_EQ(again.Names()->item(2, 1)->text(), QStringLiteral("G2"));
+
+  TfrmInjectionGroupOpt options(nullptr);
+  options.Tolerance()->setValue(0);
+  options.StoreOptions();
+  EXPECT_NEAR(static_cast<double>(TTesSolutionOptions::getConvergenceTol(1)), 0.01, 1e-9);
+  TfrmInjectionGroupOpt shown(nullptr);
+  EXPECT_NEAR(shown.Tolerance()->value(), 1.0, 1e-9);
+  shown.show();
+  Save(shown, "TransferAnalysisInjectionGroupOptions.png");
+}
+
+// The limiters of a run on the tabs of their kinds, and of every scenario with its indexes.
+TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
+  TfrmTransferAnalysis form(ps_);
+  TfrmTransferLimiters& single = *form.SingleResults();
+  EXPECT_EQ(single.Grid(0)->item(0, 0)->text(), QStringLiteral("Not Determined"));
+  form.SetSideKind(0, KyATCSideArea);
+  form.SetSideKind(1, KyATCSideArea);
+  form.SideList(1)->setCurrentIndex(1);
+  form.StartAnalysis();
+  ASSERT_TRUE(sink_.boxes.empty()) << WideToUTF8(sink_.boxes.front().Text);
+  const TTransferLimiterList& list = *ATCCaseState(ps_).Limiters;
+  ASSERT_FALSE(list.Empty());
+  EXPECT_EQ(single.Grid(0)->rowCount(), list.Count());
+  // The "Not Determined" line spanned the grid; the rows that follow have their own cells.
+  EXPECT_EQ(single.Grid(0)->columnSpan(0, 0), 1);
+  int branches = 0;
+  for (int i = 0; i < list.Count(); ++i) branches += list.Items(i)->GetKind() == TTransferLimiterKind::Branch;
+  EXPECT_EQ(single.Grid(1)->rowCount(), branches);
+  EXPECT_EQ(single.Grid(2)->item(0, 0)->text(), QStringLiteral("None Defined"));
+  form.Pages()->setCurrentIndex(4);
+  form.show();
+  Save(form, "TransferAnalysisResult.png");
+  // Two scenarios (zone 2's load 50 and 40 MW): the combined view lists both scenarios'
+  // limiters with their indexes.
+  ASSERT_EQ(form.PasteChanges(3, "2\t50\t40\n"), 1);
+  form.StartAnalysis();
+  TfrmTransferLimiters& combined = *form.CombinedResults();
+  const TATCScenarioList& scenarios = ATCCaseState(ps_).Scenarios;
+  ASSERT_EQ(scenarios.Count(), 2);
+  ASSERT_NE(scenarios.Items(1)->GetLimiterList(), nullptr);
+  EXPECT_EQ(combined.Grid(0)->rowCount(),
+            scenarios.Items(0)->GetLimiterList()->Count() + scenarios.Items(1)->GetLimiterList()->Count());
+  ASSERT_FALSE(scenarios.Items(1)->GetLimiterList()->Empty());
+  EXPECT_EQ(combined.Grid(0)->horizontalHeaderItem(0)->text(), QStringLiteral("RL"));
+  EXPECT_EQ(combined.Grid(0)->item(combined.Grid(0)->rowCount() - 1, 0)->text(), QStringLiteral("1"));
+}
+
+// Hidden parts leave no gap: two hidden boxes make the dialog two box spacings shorter.
+TEST_F(TransferAnalysisFormTest, TheSettingsDialogShortensForHiddenPartsAndGivesTheChoice) {
+  TfrmATCSettingsConfirm all(nullptr);
+  all.show();
+  const int full = all.height();
+  TfrmATCSettingsConfirm fewer(nullptr);
+  fewer.SetBox(TfrmATCSettingsConfirm::Interfaces, true, false);
+  fewer.SetBox(TfrmATCSettingsConfirm::InjectionGroups, true, false);
+  fewer.SetBox(TfrmATCSettingsConfirm::Results, true, true);
+  fewer.SetKeyStyle(KyKeyIdentifierLabel);
+  fewer.show();
+  const int spacing = all.Box(TfrmATCSettingsConfirm::Interfaces)->y() - all.Box(TfrmATCSettingsConfirm::Results)->y();
+  EXPECT_EQ(full - fewer.height(), 2 * spacing);
+  const TATCSettingsChoice c = fewer.Choice();
+  EXPECT_TRUE(c.Results);
+  EXPECT_FALSE(c.InterfaceDefinitions);
+  EXPECT_FALSE(c.InjectionGroupDefinitions);
+  EXPECT_TRUE(fewer.Box(TfrmATCSettingsConfirm::ATCSettings)->isChecked());
+  EXPECT_FALSE(fewer.Box(TfrmATCSettingsConfirm::ATCSettings)->isEnabled());
+  EXPECT_EQ(fewer.KeyStyle(), KyKeyIdentifierLabel);
+  Save(fewer, "TransferAnalysisSettingsDialog.png");
+}
+
+TEST_F(TransferAnalysisFormTest, TheCorridorWindowRefusesAHubPairThatIsNone) {
+  for (int n : {1, 2}) {
+    TBusHub* hub = ps_.BusHubs().FindOrAdd(n, "Hub" + std::to_string(n), false);
+    hub->AddMember(ps_.GetBusByNumber(n == 1 ? 1 : 4));
+  }
+  {
+    TTCAForm form(ps_);
+    ASSERT_EQ(form.FromHub()->count(), 2);
+    // A new case's thresholds show as they are (and so go back unchanged).
+    EXPECT_DOUBLE_EQ(form.MinFlowThru()->value(), 0.05);
+    form.FromHub()->setCurrentIndex(1);
+    form.ToHub()->setCurrentIndex(1);
+    form.DoHubCalculations();
+    EXPECT_EQ(form.Result()->text(), QStringLiteral("Invalid hubs"));
+    EXPECT_EQ(form.Corridors()->rowCount(), 0);
+    EXPECT_FALSE(form.AutoInsert()->isEnabled());
+    form.MinFlowThru()->setValue(12.5);
+    form.show();
+    Save(form, "CorridorAnalysis.png");
+    form.close();
+  }
+  // The settings stay with the case for the next opening.
+  TTCAForm again(ps_);
+  EXPECT_EQ(again.FromHub()->currentIndex(), 1);
+  EXPECT_DOUBLE_EQ(again.MinFlowThru()->value(), 12.5);
+}
+
+}  // namespace transfer_analysis_form_test
+}  // namespace ky
