@@ -1,5 +1,6 @@
-// The keyword tables of the older event-script format: object keywords (24) and action
-// keywords (84). Timed events keep the 1-based positions; the reader branches on them.
+// The keyword tables of event scripts: object keywords (1-24) and action keywords (1-85).
+// Timed events keep these codes; readers, the executor and the event texts branch on them.
+// Action code 67 has no keyword (its entry is empty and never found).
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@ inline constexpr std::array<std::string_view, 25> KyEventObjectKeywords{
     "PTDF",     "WINDOW", "WRAREA",   "WRBRANCH", "WRBUS",       "WRCAP", "WRSWITCHEDSHUNT",
     "WRCASE",   "WRGEN",  "WRLOAD",   "WRTRANSFORMER"};
 
-inline constexpr std::array<std::string_view, 85> KyEventActionKeywords{
+inline constexpr std::array<std::string_view, 86> KyEventActionKeywords{
     "NOTFOUND", "ACE", "AGC", "AMP", "ANIMATEDFLOWS", "ANNOTATE", "ANNOTATEEND", "AREA", "ARHCOST",
     "ARR", "AVR", "AWR", "BEEP", "CANCEL", "CLOSE", "CONTINUE", "COSTMODEL1", "DELETE",
     "ENFORCEGENRAMPLIMITS", "FAULTOFF", "FAULTON", "FLOW", "GEN", "IEEE", "IMPEDANCE", "INSERT",
@@ -21,7 +22,7 @@ inline constexpr std::array<std::string_view, 85> KyEventActionKeywords{
     "MVRLIMITS", "MVRMAX", "MVRMIN", "MW", "MWBASE", "MWDELTA", "MWFIRM", "MWLIMITS", "MWMAX",
     "MWMIN", "MWNONFIRM", "MWRAMPLIMITS", "ONELINE", "ONELINEDETAIL", "OPEN", "OPFENFORCE",
     "OPFFASTSTART", "PAN", "PAUSE", "PFLIST", "PHASE", "PHASELIMITS", "PHASESTEP", "PTI", "RATING",
-    "RATIO", "RATIOLIMITS", "RATIOSTEP", "REGBUS", "RESET", "RESIZE", "RESTORE", "SERIESCAP",
+    "RATIO", "RATIOLIMITS", "RATIOSTEP", "REGBUS", "RESET", "RESIZE", "RESTORE", "", "SERIESCAP",
     "SETVOLT", "SHUNTS", "NEWTON", "FDPF", "SPEED", "STATUS", "SUSCEPTANCE", "TIME",
     "UNEXPECTEDEVENTS", "VIEW", "VOLTKV", "VOLTLIMITS", "VOLTPU", "VOLTRAD", "XAXISSCALE",
     "YAXISSCALE", "ZOOM"};

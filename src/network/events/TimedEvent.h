@@ -49,7 +49,7 @@ class TEvent {
   std::string ID;
   std::int32_t Index = 0;
   long double Time = 0;
-  std::uint8_t Action = 0;     // the action keyword's position (1 "ACE" ... 84 "ZOOM")
+  std::uint8_t Action = 0;     // the action keyword's position (1 "ACE" ... 85 "ZOOM")
   float Value1 = 0;
   float Value2 = 0;
   std::uint8_t ModeRequirement = KyEventModeAny;
@@ -105,6 +105,18 @@ class TFormEvent : public TEvent {
   float HeightPercent = 0;
   bool KeepPlacement = false;
   std::uint8_t SecondFlag = 0;
+  // Animated pan, zoom and view: the end time, the saved view's name, and the view the
+  // animation starts from, taken on its first step.
+  long double EndTime = 0;
+  std::u16string ViewName;
+  // Axis scaling: the number of axis intervals (negative: left as it is).
+  float Value3 = -1;
+  struct TAnimationStart {
+    bool Taken = false;
+    double Zoom = 1;
+    double CentreX = 0, CentreY = 0;
+    double Left = 0, Top = 0;
+  } AnimationStart;
 };
 
 class TFormZoomPanEvent : public TFormEvent {

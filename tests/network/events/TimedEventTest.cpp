@@ -76,8 +76,9 @@ struct TKeywordRow {
 
 const TKeywordRow kKeywordRows[] = {
     {"BUS", true, 1},        {"bus", true, 0},          {"WRTRANSFORMER", true, 24},
-    {"ACE", false, 1},       {"ZOOM", false, 84},       {"JOIN", false, 26},
-    {"NOTFOUND", false, 0},  {"", true, 0},
+    {"ACE", false, 1},       {"ZOOM", false, 85},       {"JOIN", false, 26},
+    {"NOTFOUND", false, 0},  {"", true, 0},          {"", false, 0},
+    {"RESTORE", false, 66},  {"SERIESCAP", false, 68},
 };
 
 class Keywords : public ::testing::TestWithParam<TKeywordRow> {};
