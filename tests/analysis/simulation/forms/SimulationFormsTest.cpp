@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -10,6 +12,11 @@
 #include "analysis/simulation/forms/BinaryVersionDialog.h"
 #include "analysis/simulation/forms/ClockForm.h"
 #include "case/OPFSystem.h"
+#include "case/forms/CaseSummaryDialogs.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/KyStream.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -121,6 +128,29 @@ TEST_F(BinaryVersionTest, TheListRunsNewestFirstAndEachChoiceSavesACaseThatReope
   std::uint8_t type = 43;
   ASSERT_TRUE(SaveCaseFile(type, (folder_ / "present.kyb").string(), ps_));
   EXPECT_EQ(type, 43);
+}
+
+TEST_F(BinaryVersionTest, TheCaseSummaryOfTheNineBusCaseAddsUpItsElements) {
+  double loadMW = 0, genMW = 0;
+  int loads = 0;
+  for (const TBus* bus : ps_.Buses())
+    for (const TBusLoad* load : bus->Loads()) {
+      loadMW += load->GetMW(false) * GetSBase();
+      ++loads;
+    }
+  for (const TGen* gen : ps_.Gens()) genMW += gen->GetMW(false) * GetSBase();
+  TPFCaseSummary summary;
+  summary.Fill(ps_, false, "/cases/mp_case9_v33.raw");
+  summary.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&summary));
+  SaveImage(summary, "CaseSummaryNineBus.png");
+  EXPECT_EQ(summary.Memo("Buses")->text().trimmed().toInt(), 9);
+  EXPECT_EQ(summary.Memo("Generators")->text().trimmed().toInt(), static_cast<int>(ps_.Gens().size()));
+  EXPECT_EQ(summary.Memo("Loads")->text().trimmed().toInt(), loads);
+  EXPECT_EQ(summary.Memo("Trans. Lines (AC)")->text().trimmed().toInt(), 9);
+  EXPECT_NEAR(summary.Memo("Load MW")->text().trimmed().toDouble(), loadMW, 0.05);
+  EXPECT_NEAR(summary.Memo("Generation MW")->text().trimmed().toDouble(), genMW, 0.05);
+  EXPECT_EQ(summary.SlackBuses()->count(), 1);
 }
 
 }  // namespace ky::simulation_forms_test
