@@ -6,9 +6,7 @@
 #include <map>
 
 #include "analysis/simulation/LineOutages.h"
-#include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
-#include "formats/pti/RawCaseFixture.h"
+#include "NineBusCaseFixture.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
@@ -62,15 +60,11 @@ TEST(OutageDrawTest, ASeededSourceRepeatsItselfAndStaysBelowOne) {
   }
 }
 
-class LineOutagesTest : public test::RawCaseFixture {
+class LineOutagesTest : public test::NineBusCaseTest {
  protected:
   void SetUp() override {
-    test::RawCaseFixture::SetUp();
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw", nullptr, 0,
-                                   ps_, &log_, warnings, error))
-        << error;
+    test::NineBusCaseTest::SetUp();
+    if (HasFatalFailure()) return;
     for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) branches_.push_back(b);
     ASSERT_EQ(branches_.size(), 9u);
     hooks_.Beep = [this] { ++beeps_; };
@@ -80,7 +74,6 @@ class LineOutagesTest : public test::RawCaseFixture {
   std::string BoxText(std::size_t k) const { return WideToUTF8(messages_.boxes.at(k).Text); }
   std::string BoxCaption(std::size_t k) const { return WideToUTF8(messages_.boxes.at(k).Caption); }
 
-  TOPFSystem ps_{"case9"};
   std::vector<TTRLine*> branches_;
   std::map<const TTRLine*, double> loading_;
   TSimulationHooks hooks_;

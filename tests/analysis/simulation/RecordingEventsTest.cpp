@@ -8,10 +8,8 @@
 
 #include "analysis/simulation/SimulationEvents.h"
 #include "analysis/simulation/SimulationFiles.h"
-#include "case/OPFSystem.h"
+#include "NineBusCaseFixture.h"
 #include "foundation/NumberFormat.h"
-#include "formats/pti/PTIRawFormat.h"
-#include "formats/pti/RawCaseFixture.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -35,15 +33,11 @@ std::string FileText(const fs::path& path) {
   return text.str();
 }
 
-class RecordingEventsTest : public test::RawCaseFixture {
+class RecordingEventsTest : public test::NineBusCaseTest {
  protected:
   void SetUp() override {
-    test::RawCaseFixture::SetUp();
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw", nullptr, 0,
-                                   ps_, &log_, warnings, error))
-        << error;
+    test::NineBusCaseTest::SetUp();
+    if (HasFatalFailure()) return;
     SolvePowerFlow(ps_);
     ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
     folder_ = test::UniqueTempPath("simulation");
@@ -56,12 +50,11 @@ class RecordingEventsTest : public test::RawCaseFixture {
     FreeEventChain(chain_);
     std::error_code ec;
     fs::remove_all(folder_, ec);
-    test::RawCaseFixture::TearDown();
+    test::NineBusCaseTest::TearDown();
   }
   TFileEvent* AddCaseEvent(std::string_view action, std::string_view name) {
     return new TFileEvent(Kind("WRCASE"), Act(action), 5, name, &chain_, true);
   }
-  TOPFSystem ps_{"case9"};
   TEvent* chain_ = nullptr;
   fs::path folder_;
   TRecordingContext context_;

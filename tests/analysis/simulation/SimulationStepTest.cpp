@@ -7,9 +7,7 @@
 #include <sstream>
 
 #include "analysis/simulation/SimulationStep.h"
-#include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
-#include "formats/pti/RawCaseFixture.h"
+#include "NineBusCaseFixture.h"
 #include "network/branches/TRLine.h"
 #include "network/events/TimedEvent.h"
 #include "support/TestTempPath.h"
@@ -21,15 +19,11 @@ namespace fs = std::filesystem;
 constexpr std::uint8_t Kind(std::string_view k) { return EventKindCode(k); }
 constexpr std::uint8_t Act(std::string_view a) { return EventActionCode(a); }
 
-class SimulationStepTest : public test::RawCaseFixture {
+class SimulationStepTest : public test::NineBusCaseTest {
  protected:
   void SetUp() override {
-    test::RawCaseFixture::SetUp();
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw", nullptr, 0,
-                                   ps_, &log_, warnings, error))
-        << error;
+    test::NineBusCaseTest::SetUp();
+    if (HasFatalFailure()) return;
     folder_ = test::UniqueTempPath("training");
     fs::create_directories(folder_);
   }
@@ -37,9 +31,8 @@ class SimulationStepTest : public test::RawCaseFixture {
     FreeEventChain(ps_.EventChain());
     std::error_code ec;
     fs::remove_all(folder_, ec);
-    test::RawCaseFixture::TearDown();
+    test::NineBusCaseTest::TearDown();
   }
-  TOPFSystem ps_{"case9"};
   fs::path folder_;
 };
 
