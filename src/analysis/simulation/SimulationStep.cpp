@@ -3,10 +3,26 @@
 
 #include "analysis/simulation/SimulationFiles.h"
 #include "case/PowerSystem.h"
+#include "network/groups/Area.h"
+#include "options/SimulationOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
+
+int HomeAreaIndexOfNumber(const TPowerSystem& ps, int areaNumber) {
+  const auto& areas = ps.Areas();
+  for (std::size_t k = 0; k < areas.size(); ++k)
+    if (areas[k] && areas[k]->GetNumber() == areaNumber) return static_cast<int>(k) + 1;
+  return 0;
+}
+
+TSimulationState NewSimulationState(const TPowerSystem& ps) {
+  TSimulationState state;
+  state.HomeAreaIndex = HomeAreaIndexOfNumber(ps, TTesSimulationOptions::getHomeAreaNum());
+  state.CheckHeating = TTesMiscOptions::getChkHeating();
+  return state;
+}
 
 TSimulationStepResult RunSimulationStep(TPowerSystem& ps, TSimulationState& state, bool running,
                                         const TSimulationStepHooks& hooks) {

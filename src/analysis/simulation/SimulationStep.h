@@ -52,6 +52,12 @@ struct TSimulationStepResult {
   TRecordingResult Recordings;
 };
 
+// The 1-based index of the area with that number in the case's area table; 0 for none.
+int HomeAreaIndexOfNumber(const TPowerSystem& ownerCase, int areaNumber);
+// A run's state from the options that travel with the case: the home area (its number in
+// the simulation options) and the heating check.
+TSimulationState NewSimulationState(const TPowerSystem& ownerCase);
+
 // A running step (not a single solution) checks heating and random outages and advances
 // the time.
 TSimulationStepResult RunSimulationStep(TPowerSystem& ownerCase, TSimulationState& state, bool running,

@@ -8,7 +8,11 @@
 
 #include "analysis/simulation/SimulationStep.h"
 #include "NineBusCaseFixture.h"
+#include "files/CaseFileDispatch.h"
 #include "network/branches/TRLine.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/SimulationOptions.h"
+#include "options/ToolOptionRegistration.h"
 #include "network/events/TimedEvent.h"
 #include "support/TestTempPath.h"
 
@@ -78,6 +82,25 @@ TEST_F(SimulationStepTest, AStepRunsDueEventsRecordsAfterTheSolutionAndAdvancesT
   ASSERT_NE(chain, nullptr);
   EXPECT_EQ(chain->Kind, Kind("WINDOW"));
   EXPECT_EQ(chain->Next(), nullptr);
+}
+
+TEST_F(SimulationStepTest, TheHomeAreaNumberTravelsWithTheCaseFile) {
+  RegisterToolOptionClasses();  // as at start-up: the case's options travel in its file
+  ASSERT_TRUE(TTesSimulationOptions::setHomeAreaNum(1));
+  EXPECT_EQ(NewSimulationState(ps_).HomeAreaIndex, 1);
+  ASSERT_TRUE(TTesSimulationOptions::setHomeAreaNum(7));
+  EXPECT_EQ(NewSimulationState(ps_).HomeAreaIndex, 0);  // no area 7: no random outages
+  std::uint8_t type = 0;
+  const std::string file = (folder_ / "training.kyb").string();
+  ASSERT_TRUE(SaveCaseFile(type, file, ps_));
+  ASSERT_TRUE(TTesSimulationOptions::setHomeAreaNum(1));
+  TCaseOpenRequest request;
+  request.FileName = file;
+  TCaseOpenResult result;
+  ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
+  EXPECT_EQ(TTesSimulationOptions::getHomeAreaNum(), 7);
+  FreeModelAt(KyFullCaseSlot);
+  TTesSimulationOptions::setHomeAreaNum(1);
 }
 
 }  // namespace ky::simulation_step_test
