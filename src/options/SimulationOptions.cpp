@@ -49,7 +49,7 @@ std::vector<TOptionFieldDef> SimulationRows() {
   d.Add(1399, 0, &RS::TSBFileUpdateDefault, Case);
   d.Add(1400, 0, &RS::TSBFileDefault, Case);
   d.Add(2508, 0, &RS::TSBAutoRun, Case);
-  d.Add(612, 0, &RS::HomeAreaNum, Case);
+  d.Add(612, 0, &RS::HomeAreaNum, Case).NotOffered();
   return d.Take();
 }
 
