@@ -5,6 +5,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "analysis/sensitivity/PTDF.h"
+#include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/ieee/IEEECommonFormat.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -35,6 +37,7 @@ constexpr std::uint8_t kTransformer = EventKindCode("TRANSFORMER");
 constexpr std::uint8_t kArea = EventKindCode("AREA");
 constexpr std::uint8_t kSimulation = EventKindCode("SIMULATION");
 constexpr std::uint8_t kSolve = EventKindCode("SOLVE");
+constexpr std::uint8_t kPTDF = EventKindCode("PTDF");
 constexpr std::uint8_t kWindow = EventKindCode("WINDOW");
 constexpr std::uint8_t kWrArea = EventKindCode("WRAREA");
 constexpr std::uint8_t kWrBranch = EventKindCode("WRBRANCH");
@@ -345,6 +348,18 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
   const bool dc = context.DC;
   const std::uint8_t a = e.Action;
   if (e.Kind == kWrCase) return RecordWholeCase(e, ps, now, context, result);
+  if (e.Kind == kPTDF) {
+    // The factors of a transfer between two different areas, left on the elements.
+    TArea* seller = ps.GetAreaByNumber(e.Key1);
+    TArea* buyer = ps.GetAreaByNumber(e.Key2);
+    if (a == A("AREA") && seller && buyer && seller != buyer) {
+      TTransactionDistributionFactor direction(&ps);
+      direction.SetSeller(seller);
+      direction.SetBuyer(buyer);
+      CalculatePTDF(ps, direction);
+    }
+    return TRecord::RemoveSilently;
+  }
   if (e.Kind == kWrGen) {
     TGen* gen = dynamic_cast<TGen*>(e.Element);
     if (!gen) gen = ps.GetGenByBusAndID(e.Key1, e.ID);

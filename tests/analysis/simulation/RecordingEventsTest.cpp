@@ -64,9 +64,12 @@ TEST_F(RecordingEventsTest, AGeneratorRecordingWritesOneTimedLineAndLeavesTheCha
   new TEvent(Kind("WRGEN"), 0, 2, 0, "1", nullptr, 5, Act("MW"), 0, 0, &chain_, true);
   new TFormZoomPanEvent(Kind("WINDOW"), Act("PAN"), 5, "ONELINE", 0, 0, 0, 0, false, u"MAIN", &chain_, true);
   new TEvent(Kind("WRBUS"), 0, 5, 0, "", nullptr, 50, Act("VOLTPU"), 0, 0, &chain_, true);
+  // A transfer within one area computes nothing; the event is done without a line.
+  new TEvent(Kind("PTDF"), 0, 1, 1, "", nullptr, 5, Act("AREA"), 0, 0, &chain_, true);
   std::ostringstream out;
   const TRecordingResult result = WriteRecordingEvents(out, chain_, true, 5, ps_, context_);
   EXPECT_EQ(result.Written, 1);
+  EXPECT_EQ(result.Removed, 2);
   EXPECT_EQ(out.str(), "  0  00:00:05 GEN 2 1 MW  163.00\n");
   ASSERT_NE(chain_, nullptr);
   EXPECT_EQ(chain_->Kind, Kind("WINDOW"));
