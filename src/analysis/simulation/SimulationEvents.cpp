@@ -279,6 +279,14 @@ TDueEventRun RunDueEvents(TEvent*& chain, bool eventsEnabled, bool all, long dou
   return run;
 }
 
+bool SendEventToMainForm(std::unique_ptr<TEvent> event, const TEventExecutor& executor,
+                         const std::function<void()>& refresh) {
+  if (!event) return false;
+  const bool success = executor ? executor(*event).Success : false;
+  if (refresh) refresh();
+  return success;
+}
+
 std::filesystem::path ConfineToSimulationFolder(const std::filesystem::path& folder, std::string_view name,
                                                 std::string_view what) {
   namespace fs = std::filesystem;

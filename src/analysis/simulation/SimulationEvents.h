@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,13 @@ struct TDueEventRun {
 // were added. With All each event's text is logged. Nothing runs while events are disabled.
 TDueEventRun RunDueEvents(TEvent*& chain, bool eventsEnabled, bool all, long double now,
                           const TEventExecutor& executor, const TPowerSystem* ownerCase);
+
+// Hands one event that is in no chain (a dialog's, a grid's or a diagram symbol's user
+// action) to the executor, asks for the displays to be refreshed when Refresh is given, and
+// frees the event. Without an executor (no main window) the event is only freed. Answers
+// the executor's success.
+bool SendEventToMainForm(std::unique_ptr<TEvent> event, const TEventExecutor& executor,
+                         const std::function<void()>& refresh);
 
 // What the texts need beyond the event.
 struct TEventTextOptions {

@@ -1,6 +1,7 @@
 // The run of due events and the one-line event texts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,22 @@ TEST_F(DueEventsTest, DueTimesAreComparedInFullPrecisionAndDisabledEventsWait) {
   EXPECT_EQ(RunDueEvents(chain_, false, true, 1e9L, [](TEvent&) { return TEventRunResult{}; }, nullptr).Executed, 0);
   Run(false, 16777217.0L);
   EXPECT_EQ(ran_, (std::vector<float>{1}));
+}
+
+TEST(SendEventTest, AHandedOverEventRunsOnceRefreshesAndIsFreed) {
+  int runs = 0, refreshes = 0;
+  const TEventExecutor executor = [&](TEvent& e) {
+    ++runs;
+    return TEventRunResult{e.Value1 > 0, false};
+  };
+  auto event = std::make_unique<TEvent>(Kind("BUS"), 0, 5, 0, "", nullptr, 0, Act("STATUS"), 1, 0, nullptr, false);
+  EXPECT_TRUE(SendEventToMainForm(std::move(event), executor, [&] { ++refreshes; }));
+  EXPECT_FALSE(SendEventToMainForm(
+      std::make_unique<TEvent>(Kind("BUS"), 0, 5, 0, "", nullptr, 0, Act("STATUS"), 0, 0, nullptr, false), executor, {}));
+  EXPECT_FALSE(SendEventToMainForm(
+      std::make_unique<TEvent>(Kind("BUS"), 0, 5, 0, "", nullptr, 0, Act("STATUS"), 1, 0, nullptr, false), {}, {}));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(refreshes, 1);
 }
 
 // ---- Texts ----
