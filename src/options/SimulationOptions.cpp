@@ -49,6 +49,7 @@ std::vector<TOptionFieldDef> SimulationRows() {
   d.Add(1399, 0, &RS::TSBFileUpdateDefault, Case);
   d.Add(1400, 0, &RS::TSBFileDefault, Case);
   d.Add(2508, 0, &RS::TSBAutoRun, Case);
+  d.Add(612, 0, &RS::HomeAreaNum, Case).NotOffered();
   return d.Take();
 }
 
@@ -114,6 +115,7 @@ bool S::getTSBFileAutoLoad() { return gSim.TSBFileAutoLoad; }
 bool S::getTSBFileUpdateDefault() { return gSim.TSBFileUpdateDefault; }
 std::string S::getTSBFileDefault() { return gSim.TSBFileDefault; }
 bool S::getTSBAutoRun() { return gSim.TSBAutoRun; }
+int S::getHomeAreaNum() { return gSim.HomeAreaNum; }
 
 #define KY_PLAIN_SETTER(Name, Type) \
   bool S::set##Name(Type value) {   \
@@ -127,6 +129,7 @@ KY_PLAIN_SETTER(TSBFileAutoLoad, bool)
 KY_PLAIN_SETTER(TSBFileUpdateDefault, bool)
 KY_PLAIN_SETTER(TSBFileDefault, const std::string&)
 KY_PLAIN_SETTER(TSBAutoRun, bool)
+KY_PLAIN_SETTER(HomeAreaNum, std::int32_t)
 #undef KY_PLAIN_SETTER
 
 bool S::setStartDay(int value, std::string& message) {

@@ -39,6 +39,8 @@ struct TTesSimulationDefaults {
   bool TSBFileUpdateDefault = true;
   std::string TSBFileDefault;
   bool TSBAutoRun = false;
+  // The number of the training simulation's home area.
+  std::int32_t HomeAreaNum = 1;
 };
 using TTesSimulationFactory = TTesSimulationDefaults;
 
@@ -72,6 +74,7 @@ class TTesSimulationOptions : public TApplicationOptions {
   static bool getTSBFileUpdateDefault();
   static std::string getTSBFileDefault();
   static bool getTSBAutoRun();
+  static int getHomeAreaNum();
 
   static bool setUseFixedTimeStep(bool value);
   static bool setUseTapDelays(bool value);
@@ -95,6 +98,7 @@ class TTesSimulationOptions : public TApplicationOptions {
   static bool setTSBFileUpdateDefault(bool value);
   static bool setTSBFileDefault(const std::string& value);
   static bool setTSBAutoRun(bool value);
+  static bool setHomeAreaNum(std::int32_t value);
 };
 
 struct TTesMiscDefaults {

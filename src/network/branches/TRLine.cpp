@@ -226,6 +226,7 @@ void TTRLine::AssignData(const TKyObject& source) {
   constexpr std::uint8_t opfBits = 0x1F;
   opfFlags_ = static_cast<std::uint8_t>((opfFlags_ & ~opfBits) | (src->opfFlags_ & opfBits));
   limitGroup_ = src->limitGroup_;
+  returnTime_ = src->returnTime_;
   consolidate_ = src->consolidate_;
   insideSuperbus_ = src->insideSuperbus_;
   deviceType_ = src->deviceType_;

@@ -413,6 +413,14 @@ class TTRLine : public TKyBranchDataObject {
   std::int16_t GetLimitGroup() const { return limitGroup_; }
   void SetLimitGroup(std::int16_t group) { limitGroup_ = group; }
 
+  // ---- Overheating in the training simulation ----
+  // Seconds of full overload accumulated while the branch runs above its limit, and the
+  // simulation time from which an outage of the branch may end (negative: none pending).
+  float GetOverheatIntegral() const { return overheatIntegral_; }
+  void SetOverheatIntegral(float seconds) { overheatIntegral_ = seconds; }
+  double GetReturnTime() const { return returnTime_; }
+  void SetReturnTime(double time) { returnTime_ = time; }
+
   // ---- The case's branch chain ----
 
   TTRLine* NextBranch() const { return next_; }
@@ -1071,6 +1079,8 @@ class TTRLine : public TKyBranchDataObject {
   std::int32_t epcBranchArea_ = 0;
   float length_ = 0;
   std::int16_t limitGroup_ = 1;
+  float overheatIntegral_ = 0;
+  double returnTime_ = -1;
   float overloadAccumulator_ = 0;
   bool timeDomainSelected_ = false;
   bool marketPowerSelected_ = false;

@@ -105,6 +105,18 @@ class TFormEvent : public TEvent {
   float HeightPercent = 0;
   bool KeepPlacement = false;
   std::uint8_t SecondFlag = 0;
+  // Animated pan, zoom and view: the end time, the saved view's name, and the view the
+  // animation starts from, taken on its first step.
+  long double EndTime = 0;
+  std::u16string ViewName;
+  // Axis scaling: the number of axis intervals (negative: left as it is).
+  float Value3 = -1;
+  struct TAnimationStart {
+    bool Taken = false;
+    double Zoom = 1;
+    double CentreX = 0, CentreY = 0;
+    double Left = 0, Top = 0;
+  } AnimationStart;
 };
 
 class TFormZoomPanEvent : public TFormEvent {

@@ -109,6 +109,9 @@ class TArea : public TBusGroup {
   double GetLossRatio() const { return lossRatio_; }
   void SetLossRatio(double value) { lossRatio_ = value; }
   bool HasLossRatio() const { return lossRatio_ > -0.5; }
+  // The cost the training simulation has charged to the area so far.
+  double GetSimulationCost() const { return simulationCost_; }
+  void AddSimulationCost(double cost) { simulationCost_ += cost; }
   double GetLambda() const { return lambda_; }
   void SetLambda(double value) { lambda_ = value; }
   double GetAGCWorkingValue() const { return agcWorking_; }
@@ -472,6 +475,7 @@ class TArea : public TBusGroup {
   double agcWorking_ = 0;
   double makeUpTotal_ = 0;
   double lossRatio_ = -1;
+  double simulationCost_ = 0;
   double lambda_ = 0;
   TBus* slackBus_ = nullptr;
   std::uint8_t agcStatus_ = 0;
