@@ -596,12 +596,15 @@ bool TPowerSystem::ValidateIslandSlacks() {
       AddColoredMessageToLog(Framed("KYS_Log_Generationhasbeenrestoredsobuschangedbacktoaslackb", bus), kRed, false);
     }
   }
-  // 4. A closed branch between two islands.
-  for (const TTRLine* b = branchHead_; b; b = b->NextBranch())
-    if (b->IsClosed() && b->GetFromBus() && b->GetToBus() && b->GetFromBus()->GetIsland() != b->GetToBus()->GetIsland())
+  // 4. A closed branch between two islands, and 5. the branches numbered, in one walk of
+  // the list (once one such branch is found the rest are only numbered).
+  std::int32_t listNumber = 0;
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    b->SetListNumber(++listNumber);
+    if (!redo && b->IsClosed() && b->GetFromBus() && b->GetToBus() &&
+        b->GetFromBus()->GetIsland() != b->GetToBus()->GetIsland())
       redo = true;
-  // 5.
-  NumberBranches();
+  }
   if (redo) return true;
   // 6. Every bus of an energised island is reached from its slack.
   const int n = BusCount();

@@ -269,7 +269,7 @@ TTRLine* TPowerSystem::RemoveBranchConnections(TBus* fromBus, TBus* toBus,
     if (!bus) return nullptr;
     for (const TConnection& c : bus->Connections()) {
       if (c.Kind != 0 || c.FarBus != farBus) continue;
-      auto* branch = dynamic_cast<TTRLine*>(c.Element);
+      auto* branch = c.GetBranch();
       if (!branch || branch->GetCircuit() != key) continue;
       bus->RemoveConnection(branch);
       return branch;
@@ -321,7 +321,7 @@ void TPowerSystem::RebuildBranchList(bool resetRemovedLists) {
   for (TBus* bus : buses_) {
     for (const TConnection& c : bus->Connections()) {
       if (c.Kind != 0 || !c.FarBus) continue;
-      auto* branch = dynamic_cast<TTRLine*>(c.Element);
+      auto* branch = c.GetBranch();
       if (!branch) continue;
       // Filed once, from the end with the smaller number (or from the end in the table).
       const bool farOutside = !InTable(*this, c.FarBus);

@@ -679,7 +679,7 @@ void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus
     }
     const TConnection& c = connections[next++];
     if (c.Kind != 0 || !c.FarBus || visited.count(c.FarBus)) continue;
-    auto* branch = dynamic_cast<TTRLine*>(c.Element);
+    auto* branch = c.GetBranch();
     if (!branch || !MayJoin(branch, skipContingencyElements, superbusMode)) continue;
     TBus* other = c.FarBus;
     group->AddBus(other);

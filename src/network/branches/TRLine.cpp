@@ -877,7 +877,7 @@ TTRLine* FindConnectedBranch(const TBus* bus, const TBus* farBus, std::string_vi
   const std::string key = UpperTrim(circuit);
   for (const TConnection& c : bus->Connections()) {
     if (c.Kind != 0 || c.FarBus != farBus) continue;
-    auto* branch = dynamic_cast<TTRLine*>(c.Element);
+    auto* branch = c.GetBranch();
     if (!branch) continue;
     if (key.empty() || UpperTrim(branch->GetCircuit()) == key) return branch;
   }

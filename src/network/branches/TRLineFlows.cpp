@@ -2,6 +2,7 @@
 // bus voltages through the pi model, or the DC approximation), the stored flows, losses,
 // currents, MVA and percent loading, the limiting flow against a rating, the linearised
 // flow sensitivities, the time-step overload accumulator and the flow report line.
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -40,6 +41,43 @@ int LimitGroupRatingIndex(const TTRLine& line) {
   return 1;
 }
 
+// The flow into a branch at bus I from its terms seen from I (Gii, Bii, Gij, Bij), J the far
+// end.
+void EndFlow(double gii, double bii, double gij, double bij, const TBus& i, const TBus& j, double& p, double& q) {
+  const double ei = i.GetBusE();
+  const double fi = i.GetBusF();
+  const double ej = j.GetBusE();
+  const double fj = j.GetBusF();
+  const double ir = gii * ei - bii * fi + gij * ej - bij * fj;
+  const double ii = gii * fi + bii * ei + gij * fj + bij * ej;
+  p = ei * ir + fi * ii;
+  q = fi * ir - ei * ii;
+}
+
+// The AC flows at both ends of a branch between two different buses from one evaluation of
+// its pi model (the values ComputeFlowAtBus gives at each end), stored in its flows; false
+// (nothing stored) for a branch without two different terminals.
+bool StoreBothEndFlows(TTRLine& line) {
+  const TBus* from = line.GetFromBus();
+  const TBus* to = line.GetToBus();
+  if (!from || !to || from == to) return false;
+  const TTRLine::TPiModelTerms t = line.GetPiModelTerms(line.GetStatusByte());
+  std::array<double, 4>& f = line.StoredFlows();
+  EndFlow(t.Gff, t.Bff, t.Gft, t.Bft, *from, *to, f[KyFlowMWFrom], f[KyFlowMvarFrom]);
+  EndFlow(t.Gtt, t.Btt, t.Gtf, t.Btf, *to, *from, f[KyFlowMWTo], f[KyFlowMvarTo]);
+  return true;
+}
+
+// What GetFlowAtBus would compute afresh at both ends (AC, the branch neither open nor just
+// switched, the case's flows not current), computed at once and stored; false otherwise.
+bool FreshBothEndFlows(TTRLine& line, bool dc) {
+  if (dc || line.IsOpen() || line.GetStateFlag(KyBranchStateStatusSwitched) || CaseBranchFlowsValid(line.GetFromBus()))
+    return false;
+  return StoreBothEndFlows(line);
+}
+
+double MVA(double p, double q) { return std::sqrt(p * p + q * q); }
+
 bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
 bool IsPQ(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeLoad; }
 
@@ -73,15 +111,9 @@ void TTRLine::ComputeFlowAtBus(const TBus* bus, double& p, bool dc, double& q) {
   double bij = 0;
   TBus* other = nullptr;
   if (!GetTermsSeenFromBus(GetStatusByte(), bus, gii, bii, gij, bij, other)) return;
-  const double ei = bus->GetBusE();
-  const double fi = bus->GetBusF();
-  const double ej = other->GetBusE();
-  const double fj = other->GetBusF();
-  const double ir = gii * ei - bii * fi + gij * ej - bij * fj;
-  const double ii = gii * fi + bii * ei + gij * fj + bij * ej;
-  p = ei * ir + fi * ii;
-  q = fi * ir - ei * ii;
+  EndFlow(gii, bii, gij, bij, *bus, *other, p, q);
 }
+
 
 void TTRLine::GetFlowAtBus(const TBus* bus, double& p, bool force, bool dc, double& q) {
   p = 0;
@@ -144,6 +176,7 @@ double TTRLine::GetStoredMWFlowFrom() {
 void TTRLine::UpdateStoredFlows(bool dc) {
   storedFlows_ = {};
   if (IsOpen()) return;
+  if (!dc && StoreBothEndFlows(*this)) return;
   ComputeFlowAtBus(fromBus_, storedFlows_[KyFlowMWFrom], dc, storedFlows_[KyFlowMvarFrom]);
   ComputeFlowAtBus(toBus_, storedFlows_[KyFlowMWTo], dc, storedFlows_[KyFlowMvarTo]);
 }
@@ -243,6 +276,11 @@ double TTRLine::GetMVAFlowAtBus(const TBus* bus, bool dc) {
 }
 
 double TTRLine::GetMaxMVAFlow(bool dc) {
+  // (The AC flows of a closed branch at both ends from one evaluation of its pi model, stored
+  // as GetFlowAtBus stores them.)
+  if (FreshBothEndFlows(*this, dc))
+    return std::max(MVA(storedFlows_[KyFlowMWFrom], storedFlows_[KyFlowMvarFrom]),
+                    MVA(storedFlows_[KyFlowMWTo], storedFlows_[KyFlowMvarTo]));
   return std::max(GetMVAFlowAtBus(fromBus_, dc), GetMVAFlowAtBus(toBus_, dc));
 }
 
@@ -276,6 +314,9 @@ void TTRLine::GetLimitingFlow(bool dc, bool mwOnly, bool& limitInMVA, double& li
     if (mwOnly) {
       flowAtFrom = GetMWFlowAtBus(fromBus_, dc) * base;
       flowAtTo = GetMWFlowAtBus(toBus_, dc) * base;
+    } else if (FreshBothEndFlows(*this, dc)) {
+      flowAtFrom = MVA(storedFlows_[KyFlowMWFrom], storedFlows_[KyFlowMvarFrom]) * base;
+      flowAtTo = MVA(storedFlows_[KyFlowMWTo], storedFlows_[KyFlowMvarTo]) * base;
     } else {
       flowAtFrom = GetMVAFlowAtBus(fromBus_, dc) * base;
       flowAtTo = GetMVAFlowAtBus(toBus_, dc) * base;

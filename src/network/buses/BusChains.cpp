@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "case/PowerSystem.h"
@@ -60,7 +61,11 @@ int BranchOrderingNumber(const TTRLine* branch) { return branch->GetSectionNumbe
 // Connection records
 
 TTRLine* TConnection::GetBranch() const {
-  return Kind == KyConnectionACBranch ? dynamic_cast<TTRLine*>(Element) : nullptr;
+  if (Kind != KyConnectionACBranch || !Element) return nullptr;
+  // Branch records are of exactly this type: the walks over the connections spare the full
+  // cast, which answers for anything else.
+  if (typeid(*Element) == typeid(TTRLine)) return static_cast<TTRLine*>(Element);
+  return dynamic_cast<TTRLine*>(Element);
 }
 
 bool TConnection::IsClosed(bool statusOnly) const {

@@ -196,7 +196,7 @@ TBusGroup::TShuntParts TBusGroup::GetShuntParts(int kind, bool dc) {
     // visits); a tie branch gives both ends to the group at its non-metered end.
     for (const TConnection& c : bus->Connections()) {
       if (c.Kind != KyConnectionACBranch) continue;
-      auto* branch = dynamic_cast<TTRLine*>(c.Element);
+      auto* branch = c.GetBranch();
       if (!branch || !branch->GetStatus()) continue;
       auto endPower = [&](bool fromEnd) {
         const TBus* endBus = fromEnd ? branch->GetFromBus() : branch->GetToBus();
@@ -230,7 +230,7 @@ double TBusGroup::GetLosses(int kind, bool dc) const {
     const TBusGroup* own = GroupOfSameKind(bus);
     for (const TConnection& c : bus->Connections()) {
       if (c.Kind != KyConnectionACBranch) continue;
-      auto* branch = dynamic_cast<TTRLine*>(c.Element);
+      auto* branch = c.GetBranch();
       if (!branch) continue;
       const TBusGroup* far = GroupOfSameKind(c.FarBus);
       const TBus* metered = branch->GetMeteredAtFrom() ? branch->GetFromBus() : branch->GetToBus();

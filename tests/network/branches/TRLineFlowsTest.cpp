@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <memory>
 #include <numbers>
@@ -16,6 +18,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/groups/Zone.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 namespace tr_line_flows_test {
@@ -121,6 +124,36 @@ TEST_F(BranchFlowTest, LossesLeaveOutLineShuntsUnlessAsked) {
   double dcLoss = 1;
   l12_->GetLosses(dcLoss, q1, true, true);
   EXPECT_EQ(dcLoss, 0);
+}
+
+// The stored flows, the larger end flow and the limiting flows, which take both ends at once,
+// equal the flow computed at each end on its own, to the last bit: for every branch closed,
+// and closed at its from or its to end only.
+TEST_F(BranchFlowTest, BothEndsTakenAtOnceEqualEachEndOnItsOwn) {
+  for (const std::uint8_t status : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}})
+    for (TTRLine* line : All()) {
+      line->SetStatus(status);
+      line->SetStateFlag(KyBranchStateStatusSwitched, false);
+      std::array<double, 4> each{};
+      line->ComputeFlowAtBus(line->GetFromBus(), each[KyFlowMWFrom], false, each[KyFlowMvarFrom]);
+      line->ComputeFlowAtBus(line->GetToBus(), each[KyFlowMWTo], false, each[KyFlowMvarTo]);
+      const double mvaFrom = std::sqrt(each[0] * each[0] + each[2] * each[2]);
+      const double mvaTo = std::sqrt(each[1] * each[1] + each[3] * each[3]);
+      const std::string where = line->GetFromBus()->GetName() + " status " + std::to_string(status);
+      line->UpdateStoredFlows(false);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(line->GetStoredFlow(k), each[static_cast<std::size_t>(k)]) << where << " " << k;
+      line->StoredFlows() = {};
+      EXPECT_EQ(line->GetMaxMVAFlow(false), std::max(mvaFrom, mvaTo)) << where;
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(line->GetStoredFlow(k), each[static_cast<std::size_t>(k)]) << where << " " << k;
+      bool inMVA = false;
+      double limit = 0;
+      double atTo = 0;
+      double atFrom = 0;
+      line->GetLimitingFlow(false, false, inMVA, limit, atTo, atFrom, 1, 1);
+      EXPECT_EQ(atFrom, mvaFrom * GetDisplaySBase()) << where;
+      EXPECT_EQ(atTo, mvaTo * GetDisplaySBase()) << where;
+      line->SetStatus(1);
+    }
 }
 
 TEST_F(BranchFlowTest, OpenBranchReportsZeroUnlessForced) {
