@@ -52,7 +52,7 @@ const TKyObjectClass& TLine::StaticClass() {
       TScreenObjectClassSpec{((KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth)) &
                                  ~((1u << KyFormatSize) | (1u << KyFormatWidth) |
                                    (1u << KyFormatOrientation) | (1u << KyFormatAnchored)),
-                             nullptr, "Line"});
+                             nullptr, "Line", true});
   return cls;
 }
 

@@ -135,6 +135,8 @@ struct TScreenObjectClassSpec {
   const TKyObjectClass* LinkClass = nullptr;
   // The object type name when the class shows no record (empty: the class name without T).
   std::string ObjectName;
+  // The type's auxiliary records carry SUBDATA blocks of the type itself.
+  bool OwnSubDataBlock = false;
 };
 
 class TScreenObjectClass : public TKyObjectClass {
@@ -164,6 +166,7 @@ class TScreenObjectClass : public TKyObjectClass {
   std::u16string DescribeDeviceFilterLink(const TKyObjectClass& filterClass) const override;
   void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
   bool UsesAreaZoneFilter() const override { return true; }
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 
  private:
   TScreenObjectClassSpec screen_;

@@ -187,6 +187,11 @@ bool TScreenObjectClass::IsSupplementalDataLink() const {
   return screen_.LinkClass && screen_.LinkClass->InheritsFromNamed("TKySupplementalData");
 }
 
+std::vector<const TKyObjectClass*> TScreenObjectClass::GetSubDataClasses() const {
+  if (screen_.OwnSubDataBlock) return {this};
+  return TKyObjectClass::GetSubDataClasses();
+}
+
 std::string TScreenObjectClass::objectName() const {
   if (screen_.LinkClass && !IsSupplementalDataLink()) return "Display" + screen_.LinkClass->objectName();
   if (!screen_.ObjectName.empty()) return screen_.ObjectName;

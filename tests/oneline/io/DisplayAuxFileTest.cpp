@@ -10,7 +10,9 @@
 #include "oneline/io/DisplayAuxFile.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "oneline/Polyline.h"
 #include "support/TestTempPath.h"
 
 namespace ky::display_aux_file_test {
@@ -74,6 +76,32 @@ TEST(DisplayAuxFileTest, AMissingFileIsReportedAndChangesNothing) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(window->Objects().Count(), 1);
   ASSERT_EQ(sink.boxes.size(), 1u);
+}
+
+TEST(DisplayAuxFileTest, LineVertexBlocksReadAndLinesLeftShortGo) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  RegisterOnelineObjectClasses();
+  auto window = NewWindow();
+  const std::string file = test::UniqueTempPath("lines.axd").string();
+  {
+    std::ofstream out(file);
+    out << "DATA (Line, [SOAuxiliaryID], AUXCSV, CREATE)\n{\n"
+           "\"L1\"\n<SUBDATA Line>\n// Coordinates are x,y\n[1, 2], [3, 4]\n</SUBDATA>\n"
+           "\"L2\"\n<SUBDATA Line>\n[1, 2],, [3, 4]\n</SUBDATA>\n"
+           "\"L3\"\n<SUBDATA Line>\n1 2 3\n</SUBDATA>\n"
+           "\"L4\"\n<SUBDATA Line>\n[5, 6], [7, 8, 9]\n</SUBDATA>\n}\n";
+  }
+  test::TRecordingLog log;
+  LoadDisplayAuxFile(file, *window, 1, &log);
+  std::vector<std::string> ids;
+  window->Objects().ForEach([&](TScreenObject* o) { ids.push_back(o->AuxiliaryID); });
+  ASSERT_EQ(ids, (std::vector<std::string>{"L1"}));
+  const auto* line = dynamic_cast<const TLine*>(window->Objects().First()->Item);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Vertices, (std::vector<TLinePoint>{{1, 2}, {3, 4}}));
+  for (const char* warning : {"invalid delimiter", "odd number", "exactly two"})
+    EXPECT_TRUE(log.Has(warning)) << warning;
 }
 
 }  // namespace ky::display_aux_file_test
