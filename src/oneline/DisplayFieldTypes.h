@@ -40,6 +40,7 @@ inline constexpr std::uint16_t KyFieldTypeSOImmobile = 1224;
 inline constexpr std::uint16_t KyFieldTypeSONoPan = 1270;
 inline constexpr std::uint16_t KyFieldTypeSONoZoom = 1271;
 inline constexpr std::uint16_t KyFieldTypeSOPrefix = 1274;
+inline constexpr std::uint16_t KyFieldTypeTextObjectFullText = 1275;
 inline constexpr std::uint16_t KyFieldTypeShapeFileRecordNumber = 1442;
 inline constexpr std::uint16_t KyFieldTypeSOStyle = 1470;
 inline constexpr std::uint16_t KyFieldTypeTextObjectRotationAngle = 1478;

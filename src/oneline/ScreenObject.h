@@ -137,6 +137,8 @@ struct TScreenObjectClassSpec {
   std::string ObjectName;
   // The type's auxiliary records carry SUBDATA blocks of the type itself.
   bool OwnSubDataBlock = false;
+  // Fields of the type's own written after the screen object's in files.
+  std::vector<std::uint16_t> FileFields{};
 };
 
 class TScreenObjectClass : public TKyObjectClass {

@@ -303,6 +303,7 @@ void TScreenObjectClass::addFileFormatFields(TSGFieldList& list) const {
   list.AddField(KyFieldTypeSOBelongsToGroup, 0);
   list.AddField(KyFieldTypeShapeFileRecordNumber, 0);
   list.AddField(KyFieldTypeShapeFileName, 0);
+  for (const std::uint16_t fieldType : screen_.FileFields) list.AddField(fieldType, 0);
 }
 
 void TScreenObjectClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "OnelineTestSupport.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/TextObject.h"
 
@@ -110,6 +111,25 @@ TEST(TextObjectTest, RecordsScaleOldSizesAndStoreTextsByTheirDate) {
     EXPECT_EQ(t->Rotation, 45) << index;
     EXPECT_EQ(t->FontSize, 18) << index;
   }
+}
+
+TEST(TextObjectTest, FieldsCarryTheTextAndItsRotation) {
+  auto window = NewWindow();
+  auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 0, 0, ""));
+  // An empty text reads empty (not its "?" mark), so that files read back what they wrote.
+  EXPECT_EQ(text->SGGetField(KyFieldTypeTextObjectFullText, 0, 0, 0), "");
+  ASSERT_TRUE(text->PutData(KyFieldTypeTextObjectFullText, "Bus 7 area"));
+  EXPECT_EQ(text->Text, "Bus 7 area");
+  EXPECT_TRUE(text->PutData(KyFieldTypeTextObjectFullText, ""));
+  EXPECT_EQ(text->SGGetField(KyFieldTypeTextObjectFullText, 0, 0, 0), "Bus 7 area");
+  EXPECT_TRUE(text->PutData(KyFieldTypeTextObjectRotationAngle, "90"));
+  EXPECT_EQ(text->Rotation, 90);
+  // Files write the text after the screen object's fields.
+  TSGFieldList fields;
+  TTextObject::StaticClass().addFileFormatFields(fields);
+  ASSERT_GT(fields.Count(), 0);
+  EXPECT_EQ(fields.GetField(fields.Count() - 1)->FieldType, KyFieldTypeTextObjectFullText);
+  EXPECT_GE(fields.IndexOfField(KyFieldTypeTextObjectRotationAngle, 0), 0);
 }
 
 }  // namespace ky::text_test

@@ -13,6 +13,7 @@
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "oneline/Polyline.h"
+#include "oneline/TextObject.h"
 #include "support/TestTempPath.h"
 
 namespace ky::display_aux_file_test {
@@ -78,7 +79,7 @@ TEST(DisplayAuxFileTest, AMissingFileIsReportedAndChangesNothing) {
   ASSERT_EQ(sink.boxes.size(), 1u);
 }
 
-TEST(DisplayAuxFileTest, LineVertexBlocksReadAndLinesLeftShortGo) {
+TEST(DisplayAuxFileTest, LinesTakeTheirVertexBlocksAndTextsTheirText) {
   test::RegisterScriptServices();
   test::TProgramCaptions captions;
   RegisterOnelineObjectClasses();
@@ -90,13 +91,19 @@ TEST(DisplayAuxFileTest, LineVertexBlocksReadAndLinesLeftShortGo) {
            "\"L1\"\n<SUBDATA Line>\n// Coordinates are x,y\n[1, 2], [3, 4]\n</SUBDATA>\n"
            "\"L2\"\n<SUBDATA Line>\n[1, 2],, [3, 4]\n</SUBDATA>\n"
            "\"L3\"\n<SUBDATA Line>\n1 2 3\n</SUBDATA>\n"
-           "\"L4\"\n<SUBDATA Line>\n[5, 6], [7, 8, 9]\n</SUBDATA>\n}\n";
+           "\"L4\"\n<SUBDATA Line>\n[5, 6], [7, 8, 9]\n</SUBDATA>\n}\n"
+           "DATA (Text, [SOAuxiliaryID, SOX, SOY, TextObjectFullText, TextObjectRotationAngle], AUXCSV, CREATE)\n{\n"
+           "\"T1\", 1, 2, \"North yard\", 45\n}\n";
   }
   test::TRecordingLog log;
   LoadDisplayAuxFile(file, *window, 1, &log);
   std::vector<std::string> ids;
   window->Objects().ForEach([&](TScreenObject* o) { ids.push_back(o->AuxiliaryID); });
-  ASSERT_EQ(ids, (std::vector<std::string>{"L1"}));
+  ASSERT_EQ(ids, (std::vector<std::string>{"L1", "T1"}));
+  const auto* text = dynamic_cast<const TTextObject*>(window->Objects().Last()->Item);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text, "North yard");
+  EXPECT_EQ(text->Rotation, 45);
   const auto* line = dynamic_cast<const TLine*>(window->Objects().First()->Item);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->Vertices, (std::vector<TLinePoint>{{1, 2}, {3, 4}}));
