@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,8 @@ class TNWinDataModel : public TKyGenericDataModel {
   // An object the section being read left unusable: it goes when the section ends (at once
   // when no section is being read).
   void RemoveAfterLoad(TScreenObject* object);
+  // The folder of the auxiliary file being read (relative file names in it start there).
+  std::filesystem::path AuxFolder;
 
   // The advanced filters the window's own conditional formats use (none in the base).
   virtual std::vector<TKyObject*> FilterObjects() const { return {}; }

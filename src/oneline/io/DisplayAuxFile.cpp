@@ -1,6 +1,8 @@
 #include "oneline/io/DisplayAuxFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <mutex>
 #include <vector>
 
@@ -55,8 +57,13 @@ bool LoadDisplayAuxFile(const std::string& fileName, TNWin& window, std::uint8_t
   TScreenLList& objects = window.Objects();
   TScreenLListRec* last = objects.Last();
   const TScreenObject* lastObject = last ? last->Item : nullptr;
-  TKyGenericDataModel* model = window.GetDisplayModel();
+  TNWinDataModel* display = window.GetDisplayModel();
+  const std::filesystem::path folder = display ? display->AuxFolder : std::filesystem::path();
+  std::error_code ec;
+  if (display) display->AuxFolder = std::filesystem::absolute(std::filesystem::path(fileName), ec).parent_path();
+  TKyGenericDataModel* model = display;
   const bool ok = LoadAuxFileWithMessages(fileName, model, log, nullptr, createMode, false);
+  if (display) display->AuxFolder = folder;
   window.Refresh();
   // The added objects, in the order their stack levels give, after the old ones.
   TScreenLListRec* first = lastObject ? objects.FindRecord(lastObject) : nullptr;
