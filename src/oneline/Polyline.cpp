@@ -650,7 +650,9 @@ void TLine::UpdateLinkSymbol() {
       }
     }
   }
-  if (symbol->StartShown || symbol->EndShown) Window->LinkSymbols.push_back(this);
+  std::vector<TScreenObject*>& shown = Window->LinkSymbols;
+  if ((symbol->StartShown || symbol->EndShown) && std::find(shown.begin(), shown.end(), this) == shown.end())
+    shown.push_back(this);
 }
 
 void TLine::DrawLinkSymbol(TKyCanvas& canvas, bool erase) const {
