@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "objects/CustomFieldDescriptions.h"  // KyFieldTypeObjectType (469)
+
 namespace ky {
 
 inline constexpr std::uint16_t KyFieldTypeBGNum = 38;
@@ -22,7 +24,6 @@ inline constexpr std::uint16_t KyFieldTypeSOWidth = 232;       // SOWidth
 inline constexpr std::uint16_t KyFieldTypeSOID1 = 233;         // SOID1
 inline constexpr std::uint16_t KyFieldTypeSOID2 = 234;         // SOID2
 inline constexpr std::uint16_t KyFieldTypeSOIDString = 235;    // SOIDString
-inline constexpr std::uint16_t KyFieldTypeObjectType = 469;
 inline constexpr std::uint16_t KyFieldTypeSOOrientation = 484; // SOOrientation
 inline constexpr std::uint16_t KyFieldTypeSOColor = 485;       // SOColor (0 colour, 1 second)
 inline constexpr std::uint16_t KyFieldTypeSOFillColor = 486;   // SOFillColor

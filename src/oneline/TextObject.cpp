@@ -10,6 +10,7 @@
 #include "foundation/Windows1252Text.h"
 #include "oneline/DashedDrawing.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/GraphicObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "options/EnvironmentOptions.h"
@@ -90,6 +91,10 @@ const TKyObjectClass& TTextObject::StaticClass() {
           static_cast<TTextObject&>(o).SetRotation(static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767)));
         };
         spec.Fields.push_back(std::move(rotation));
+        AddSupplementalLinkFields(spec, [](TKyObject& o, bool name) -> std::string& {
+          auto& t = static_cast<TTextObject&>(o);
+          return name ? t.LinkName : t.LinkClassification;
+        });
         return spec;
       }(),
       TScreenObjectClassSpec{(KyScreenObjectFormatKinds & ~0x3C00u) | (1u << 8) | (1u << 9) | (1u << 21) |

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "OnelineTestSupport.h"
+#include "objects/KyDataModel.h"
+#include "objects/SupplementalData.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/Shapes.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/TextObject.h"
 
@@ -130,6 +133,39 @@ TEST(TextObjectTest, FieldsCarryTheTextAndItsRotation) {
   ASSERT_GT(fields.Count(), 0);
   EXPECT_EQ(fields.GetField(fields.Count() - 1)->FieldType, KyFieldTypeTextObjectFullText);
   EXPECT_GE(fields.IndexOfField(KyFieldTypeTextObjectRotationAngle, 0), 0);
+}
+
+TEST(TextObjectTest, TextsAndShapesLinkToSupplementalDataByClassificationAndName) {
+  KySupplementalClassifications().Clear();
+  KySupplementalClassifications().FindOrAdd("Plant");
+  TKyDataModel model;
+  TKySupplementalData* north = model.SupplementalData().FindOrAdd("Plant", "North");
+  ASSERT_NE(north, nullptr);
+  auto window = NewWindow(&model);
+  auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 0, 0, "x"));
+  auto* box = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 0, 0, 5, 5, 1, 5));
+  for (TScreenObject* o : {static_cast<TScreenObject*>(text), static_cast<TScreenObject*>(box)}) {
+    ASSERT_TRUE(o->PutData(KyFieldTypeSDClassification, " plant "));
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);  // no name yet
+    ASSERT_TRUE(o->PutData(KyFieldTypeSDName, "NORTH "));
+    EXPECT_EQ(o->GetLinkedObject(), north);
+    EXPECT_EQ(o->SGGetField(KyFieldTypeSDName, 0, 0, 0), "NORTH");
+    // A name no record has, or a blank one, unlinks.
+    o->PutData(KyFieldTypeSDName, "South");
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);
+    o->PutData(KyFieldTypeSDName, "North");
+    EXPECT_EQ(o->GetLinkedObject(), north);
+    o->PutData(KyFieldTypeSDName, "  ");
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);
+    // While the window does not relink, the link waits for the next relink.
+    window->RelinkEnabled = false;
+    o->PutData(KyFieldTypeSDName, "North");
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);
+    EXPECT_TRUE(o->LinkObject());
+    window->RelinkEnabled = true;
+  }
+  window.reset();
+  KySupplementalClassifications().Clear();
 }
 
 }  // namespace ky::text_test
