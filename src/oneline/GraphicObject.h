@@ -50,6 +50,7 @@ class TGraphicObject : public TPokeObject {
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void WriteText(std::vector<std::string>& lines) const override;
   bool LinkObject() override { return LinkToSupplementalData(*this, LinkClassification, LinkName); }
+  bool IsSupplementalDataLink() const override { return true; }
 
   // ---- Sizes ----
   double GetScaledWidth() const { return Width * GetSizeFactor(); }

@@ -277,7 +277,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual TKyObject* GetLinkedObject() const { return LinkedObject; }
   // The class of records the object shows (the descriptor's).
   virtual const TKyObjectClass* GetLinkObjectClass() const { return ScreenClass().LinkClass(); }
-  bool IsSupplementalDataLink() const { return ScreenClass().IsSupplementalDataLink(); }
+  // Objects that link, when at all, only to supplemental data (they are not "unlinked"
+  // objects without a record).
+  virtual bool IsSupplementalDataLink() const { return ScreenClass().IsSupplementalDataLink(); }
   // Links the record (the record then tells this object when it goes away). When the
   // window keeps its key index and the record changes, the auxiliary ID is made unique.
   void SetLinkedObject(TKyObject* object) override;

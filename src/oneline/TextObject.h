@@ -32,6 +32,7 @@ class TTextObject : public TPokeObject {
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void WriteText(std::vector<std::string>& lines) const override;
   bool LinkObject() override { return LinkToSupplementalData(*this, LinkClassification, LinkName); }
+  bool IsSupplementalDataLink() const override { return true; }
 
   // ---- Text ----
   // The prefix and the main text; "{no text}" in Edit mode when that is blank, else empty.

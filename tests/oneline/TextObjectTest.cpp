@@ -164,6 +164,10 @@ TEST(TextObjectTest, TextsAndShapesLinkToSupplementalDataByClassificationAndName
     EXPECT_TRUE(o->LinkObject());
     window->RelinkEnabled = true;
   }
+  // Background objects are never "unlinked" objects, linked to supplemental data or not.
+  box->PutData(KyFieldTypeSDName, "South");
+  EXPECT_EQ(window->DeleteUnlinkedObjects(nullptr), 0);
+  EXPECT_EQ(window->Objects().Count(), 2);
   window.reset();
   KySupplementalClassifications().Clear();
 }
