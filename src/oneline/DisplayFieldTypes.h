@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "objects/CustomFieldDescriptions.h"  // KyFieldTypeObjectType (469)
+
 namespace ky {
 
 inline constexpr std::uint16_t KyFieldTypeBGNum = 38;
@@ -22,7 +24,6 @@ inline constexpr std::uint16_t KyFieldTypeSOWidth = 232;       // SOWidth
 inline constexpr std::uint16_t KyFieldTypeSOID1 = 233;         // SOID1
 inline constexpr std::uint16_t KyFieldTypeSOID2 = 234;         // SOID2
 inline constexpr std::uint16_t KyFieldTypeSOIDString = 235;    // SOIDString
-inline constexpr std::uint16_t KyFieldTypeObjectType = 469;
 inline constexpr std::uint16_t KyFieldTypeSOOrientation = 484; // SOOrientation
 inline constexpr std::uint16_t KyFieldTypeSOColor = 485;       // SOColor (0 colour, 1 second)
 inline constexpr std::uint16_t KyFieldTypeSOFillColor = 486;   // SOFillColor
@@ -40,6 +41,7 @@ inline constexpr std::uint16_t KyFieldTypeSOImmobile = 1224;
 inline constexpr std::uint16_t KyFieldTypeSONoPan = 1270;
 inline constexpr std::uint16_t KyFieldTypeSONoZoom = 1271;
 inline constexpr std::uint16_t KyFieldTypeSOPrefix = 1274;
+inline constexpr std::uint16_t KyFieldTypeTextObjectFullText = 1275;
 inline constexpr std::uint16_t KyFieldTypeShapeFileRecordNumber = 1442;
 inline constexpr std::uint16_t KyFieldTypeSOStyle = 1470;
 inline constexpr std::uint16_t KyFieldTypeTextObjectRotationAngle = 1478;
@@ -50,6 +52,9 @@ inline constexpr std::uint16_t KyFieldTypeSOAlphaHighlight = 1487;
 inline constexpr std::uint16_t KyFieldTypeSOLevel = 1553;
 inline constexpr std::uint16_t KyFieldTypeSOAuxiliaryID = 1686;
 inline constexpr std::uint16_t KyFieldTypeSODashed = 1708;
+inline constexpr std::uint16_t KyFieldTypeFileName = 1697;
+inline constexpr std::uint16_t KyFieldTypeSOCrop = 1706;       // SOCrop (0 left, 1 right, 2 top, 3 bottom)
+inline constexpr std::uint16_t KyFieldTypeSOQuality = 1707;    // SOQuality (0 brightness, 1 contrast)
 inline constexpr std::uint16_t KyFieldTypeSOTransparency = 1709;
 inline constexpr std::uint16_t KyFieldTypeSOIncludeSuffix = 1731;
 inline constexpr std::uint16_t KyFieldTypeSelectableInEditMode = 1766;

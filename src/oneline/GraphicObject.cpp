@@ -6,6 +6,9 @@
 
 #include "foundation/NumericHelpers.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "objects/KyDataModel.h"
+#include "objects/SupplementalData.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 
@@ -31,12 +34,40 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
+bool LinkToSupplementalData(TScreenObject& object, std::string_view classification, std::string_view name) {
+  const std::string_view c = TrimBlankView(classification);
+  const std::string_view n = TrimBlankView(name);
+  auto* model = dynamic_cast<TKyDataModel*>(object.GetDataModel());
+  TKySupplementalData* record = !c.empty() && !n.empty() && model ? model->FindSupplementalData(c, n) : nullptr;
+  object.SetLinkedObject(record);
+  return record != nullptr;
+}
+
+void AddSupplementalLinkFields(TKyObjectClassSpec& spec, TKyLinkTextAccess access) {
+  for (const bool name : {false, true}) {
+    TKyFieldDef def;
+    def.FieldType = name ? KyFieldTypeSDName : KyFieldTypeSDClassification;
+    def.ValueType = TKyFieldValueType::Text;
+    def.GetText = [access, name](const TKyObject& o, int) { return access(const_cast<TKyObject&>(o), name); };
+    def.SetText = [access, name](TKyObject& o, int, const std::string& value) {
+      access(o, name) = std::string(TrimBlankView(value));
+      auto& screen = static_cast<TScreenObject&>(o);
+      if (screen.Window && screen.Window->RelinkEnabled) screen.LinkObject();
+    };
+    spec.Fields.push_back(std::move(def));
+  }
+}
+
 const TKyObjectClass& TGraphicObject::StaticClass() {
   static const TScreenObjectClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TGraphicObject";
         spec.Parent = &TPokeObject::StaticClass();
+        AddSupplementalLinkFields(spec, [](TKyObject& o, bool name) -> std::string& {
+          auto& g = static_cast<TGraphicObject&>(o);
+          return name ? g.LinkName : g.LinkClassification;
+        });
         return spec;
       }(),
       TScreenObjectClassSpec{(KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth), nullptr, {}});

@@ -15,11 +15,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "oneline/Canvas.h"
 #include "oneline/PokeObject.h"
 
 namespace ky {
+
+struct TKyObjectClassSpec;
+
+// Objects that may link to a supplemental data record by its classification and name.
+// Links the object to the case's record of both trimmed texts (neither blank); any other
+// case clears the link. True when a record is linked.
+bool LinkToSupplementalData(TScreenObject& object, std::string_view classification, std::string_view name);
+// The SDClassification and SDName fields of such a class; Access answers the object's
+// classification (Name false) or name. Setting one stores it trimmed and relinks at once
+// while the window relinks (a blank text unlinks).
+using TKyLinkTextAccess = std::string& (*)(TKyObject& object, bool name);
+void AddSupplementalLinkFields(TKyObjectClassSpec& spec, TKyLinkTextAccess access);
 
 class TGraphicObject : public TPokeObject {
  public:
@@ -36,6 +49,8 @@ class TGraphicObject : public TPokeObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void WriteText(std::vector<std::string>& lines) const override;
+  bool LinkObject() override { return LinkToSupplementalData(*this, LinkClassification, LinkName); }
+  bool IsSupplementalDataLink() const override { return true; }
 
   // ---- Sizes ----
   double GetScaledWidth() const { return Width * GetSizeFactor(); }

@@ -293,8 +293,23 @@ void TNWinDataModel::BeginClassLoad(const TKyObjectClass& cls) {
   TKyGenericDataModel::BeginClassLoad(cls);
 }
 
+void TNWinDataModel::RemoveAfterLoad(TScreenObject* object) {
+  if (!object || std::find(removeAfterLoad_.begin(), removeAfterLoad_.end(), object) != removeAfterLoad_.end()) return;
+  removeAfterLoad_.push_back(object);
+  if (!loading_) RemoveQueuedObjects();
+}
+
+void TNWinDataModel::RemoveQueuedObjects() {
+  const std::vector<TScreenObject*> queued = std::move(removeAfterLoad_);
+  removeAfterLoad_.clear();
+  if (!window_) return;
+  for (TScreenObject* object : queued)
+    if (window_->Objects().FindRecord(object)) window_->DeleteObject(object, true, false);
+}
+
 void TNWinDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   loading_ = false;
+  RemoveQueuedObjects();
   lookup_.reset();
   lookupClass_ = nullptr;
   TKyGenericDataModel::EndClassLoad(cls, log);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,11 @@ class TNWinDataModel : public TKyGenericDataModel {
   // Adds a group object made while a section of groups is read.
   void AddGroupToLookup(TMultiplePokeObject* group);
   bool Loading() const { return loading_; }
+  // An object the section being read left unusable: it goes when the section ends (at once
+  // when no section is being read).
+  void RemoveAfterLoad(TScreenObject* object);
+  // The folder of the auxiliary file being read (relative file names in it start there).
+  std::filesystem::path AuxFolder;
 
   // The advanced filters the window's own conditional formats use (none in the base).
   virtual std::vector<TKyObject*> FilterObjects() const { return {}; }
@@ -93,6 +99,8 @@ class TNWinDataModel : public TKyGenericDataModel {
   bool lookupByName_ = false;
   bool loading_ = false;
   bool savedUserNotices_ = true;
+  std::vector<TScreenObject*> removeAfterLoad_;
+  void RemoveQueuedObjects();
 };
 
 }  // namespace ky

@@ -119,6 +119,10 @@ void RegisterOnelineObjectClasses() {
   table.Register({KyOnelineCodePicture, &TImageObject::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TImageObject>(&window, KyObjectModeIdle, 0, 0), reader);
                   }});
+  // Auxiliary files make pictures from the files they name.
+  RegisterDrawnDisplayClass(TImageObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TImageObject>(&window, window.Mode, 0, 0);
+  });
   table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TMultiplePokeObject>(&window, 0, 0.0, 0.0),

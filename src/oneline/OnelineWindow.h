@@ -607,7 +607,11 @@ class TNWin : public TBWin {
   bool HighlightOn = false;
   std::uint8_t HighlightAlpha = 180;
   bool DeferDrawing = true;
+  // Lines that show off-view end markers in the current paint pass, the markers' size in
+  // pixels (0 shows none) and how long a click on a marker glides the view to its end.
   std::vector<TScreenObject*> LinkSymbols;
+  virtual int GetLinkSymbolSize() const { return 9; }
+  int MarkerGlideMs = 500;
   std::array<std::vector<TScreenObject*>, 6> DrawBuckets;
   // Animated flows (edited by the diagram options) and the level shown now.
   bool AnimateFlows = false;

@@ -7,6 +7,7 @@
 #include "oneline/Canvas.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Polyline.h"
 
 namespace ky {
 
@@ -102,6 +103,10 @@ int PaintOnelineWindow(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequ
   } else {
     if (!request.OnlyHighlighted) DrawOnelineGrid(window, canvas);
     pass.RunLevel(true, 0);
+  }
+  // End markers go over everything else.
+  for (TScreenObject* object : window.LinkSymbols) {
+    if (const auto* line = dynamic_cast<const TLine*>(object)) line->DrawLinkSymbol(canvas, false);
   }
   window.LinkSymbols.clear();
   if (request.DrawHandles) {

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "foundation/ColorHelpers.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "oneline/DashedDrawing.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 
@@ -33,16 +38,92 @@ const char* Extension(TImageObject::TFormat format) {
   }
 }
 
+// The format a picture file's extension names; none for other files.
+std::optional<TImageObject::TFormat> FormatOfFile(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::toupper(ch); });
+  if (ext == ".BMP") return TImageObject::Bitmap;
+  if (ext == ".WMF" || ext == ".EMF") return TImageObject::Metafile;
+  if (ext == ".JPG") return TImageObject::Jpeg;
+  if (ext == ".ICO") return TImageObject::Icon;
+  if (ext == ".GIF") return TImageObject::Gif;
+  return std::nullopt;
+}
+
+// Pictures write their file name first and their quality and crops after the screen
+// object's fields.
+class TPictureClass : public TScreenObjectClass {
+ public:
+  using TScreenObjectClass::TScreenObjectClass;
+  void addFileFormatFields(TSGFieldList& list) const override {
+    list.AddField(KyFieldTypeFileName, 0);
+    TScreenObjectClass::addFileFormatFields(list);
+    for (int location = 0; location <= 1; ++location) list.AddField(KyFieldTypeSOQuality, location);
+    for (int location = 0; location <= 3; ++location) list.AddField(KyFieldTypeSOCrop, location);
+  }
+};
+
+// The crop at a field location: left, right, top, bottom.
+template <class P>
+auto& CropAt(P& p, int location) {
+  switch (location) {
+    case 1: return p.CropRight;
+    case 2: return p.CropTop;
+    case 3: return p.CropBottom;
+    default: return p.CropLeft;
+  }
+}
+
 }  // namespace
 
 void SetKyImageDecoder(TKyImageDecoder decoder) { Decoder() = std::move(decoder); }
 
 const TKyObjectClass& TImageObject::StaticClass() {
-  static const TScreenObjectClass cls(
+  static const TPictureClass cls(
       [] {
+        using T = TImageObject;
         TKyObjectClassSpec spec;
         spec.ClassName = "TImageObject";
         spec.Parent = &TGraphicObject::StaticClass();
+        TKyFieldDef file;
+        file.FieldType = KyFieldTypeFileName;
+        file.ValueType = TKyFieldValueType::Text;
+        file.GetText = [](const TKyObject& o, int) { return static_cast<const T&>(o).FileName; };
+        file.SetText = [](TKyObject& o, int, const std::string& v) { static_cast<T&>(o).FileName = std::string(TrimBlankView(v)); };
+        spec.Fields.push_back(std::move(file));
+        // Percent in fields, fractions of the picture inside (at most 99 %).
+        TKyFieldDef crop;
+        crop.FieldType = KyFieldTypeSOCrop;
+        crop.ValueType = TKyFieldValueType::Real;
+        crop.HighestLocation = 3;
+        crop.GetReal = [](const TKyObject& o, int location) {
+          return static_cast<double>(CropAt(static_cast<const T&>(o), location)) * 100;
+        };
+        crop.SetReal = [](TKyObject& o, int location, double v) {
+          if (std::isfinite(v)) CropAt(static_cast<T&>(o), location) = static_cast<float>(std::clamp(v / 100, 0.0, 0.99));
+        };
+        spec.Fields.push_back(std::move(crop));
+        TKyFieldDef quality;
+        quality.FieldType = KyFieldTypeSOQuality;
+        quality.ValueType = TKyFieldValueType::Integer;
+        quality.HighestLocation = 1;
+        quality.GetInteger = [](const TKyObject& o, int location) {
+          const T& p = static_cast<const T&>(o);
+          return std::int64_t{location == 1 ? p.Contrast : p.Brightness};
+        };
+        quality.SetInteger = [](TKyObject& o, int location, std::int64_t v) {
+          T& p = static_cast<T&>(o);
+          (location == 1 ? p.Contrast : p.Brightness) = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 100));
+        };
+        spec.Fields.push_back(std::move(quality));
+        TKyFieldDef transparency;
+        transparency.FieldType = KyFieldTypeSOTransparency;
+        transparency.ValueType = TKyFieldValueType::Integer;
+        transparency.GetInteger = [](const TKyObject& o, int) { return std::int64_t{static_cast<const T&>(o).Transparency}; };
+        transparency.SetInteger = [](TKyObject& o, int, std::int64_t v) {
+          static_cast<T&>(o).Transparency = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+        };
+        spec.Fields.push_back(std::move(transparency));
         return spec;
       }(),
       TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(TGraphicObject::StaticClass()).FormatKinds() |
@@ -54,6 +135,29 @@ const TKyObjectClass& TImageObject::Class() const { return StaticClass(); }
 
 TImageObject::TImageObject(TNWin* window, int mode, double x, double y)
     : TGraphicObject(window, mode, 0, x, y, 0, 0, 0, 6) {}
+
+void TImageObject::AfterValuesApplied() {
+  TNWinDataModel* model = Window ? Window->GetDisplayModel() : nullptr;
+  if (!model || !model->Loading()) return;
+  std::filesystem::path path = std::string(TrimBlankView(FileName));
+  if (path.is_relative() && !model->AuxFolder.empty() && !path.empty()) path = model->AuxFolder / path;
+  const std::optional<TFormat> format = FormatOfFile(path);
+  std::error_code ec;
+  const bool found = !path.empty() && format && std::filesystem::is_regular_file(path, ec);
+  const std::uintmax_t size = found ? std::filesystem::file_size(path, ec) : 0;
+  std::vector<std::uint8_t> bytes;
+  if (found && !ec && size <= static_cast<std::uintmax_t>(KyMaxEmbeddedPictureBytes)) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+  }
+  if (!bytes.empty()) {
+    SetPicture(std::move(bytes), *format);
+    return;
+  }
+  // Nothing to show: a picture that has none of its own goes when the section ends.
+  if (Encoded.empty()) model->RemoveAfterLoad(this);
+}
 
 std::unique_ptr<TScreenObject> TImageObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TImageObject(*this));

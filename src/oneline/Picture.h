@@ -50,6 +50,9 @@ class TImageObject : public TGraphicObject {
   // the format's extension (the smallest n whose file does not exist). Existing files are
   // never replaced and nothing outside the folder is written. False with the reason.
   bool BeforeAuxWrite(const std::filesystem::path& auxFolder, std::string& error);
+  // While a file is read: the picture named by its file name (relative names from the
+  // auxiliary file's folder) replaces the one held; a picture left with none is removed.
+  void AfterValuesApplied() override;
 
   std::vector<std::uint8_t> Encoded;
   TKyImage Pixels;

@@ -52,7 +52,7 @@ const TKyObjectClass& TLine::StaticClass() {
       TScreenObjectClassSpec{((KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth)) &
                                  ~((1u << KyFormatSize) | (1u << KyFormatWidth) |
                                    (1u << KyFormatOrientation) | (1u << KyFormatAnchored)),
-                             nullptr, "Line"});
+                             nullptr, "Line", true});
   return cls;
 }
 
@@ -256,7 +256,10 @@ void TLine::SetPokeRegion() {
 
 bool TLine::ContainsPoint(double x, double y) const {
   SegmentUnderPointer = -1;
-  if (!TPokeObject::ContainsPoint(x, y) || Vertices.empty() || !Window) return false;
+  if (Vertices.empty() || !Window) return false;
+  bool atStart = false;
+  // A marker sits on the view's edge and may reach past the line's box.
+  if (!TPokeObject::ContainsPoint(x, y)) return HitLinkSymbol(x, y, atStart);
   const int m = GetPickTolerance();
   const TNearest near = GetNearestPoint(x, y);
   if (std::abs(x - near.X) < m * Window->XUnitsPerPixel() && std::abs(y - near.Y) < m * Window->YUnitsPerPixel()) {
@@ -268,9 +271,9 @@ bool TLine::ContainsPoint(double x, double y) const {
     const int py = Window->YToPixel(y);
     int split = -1;
     const TKyRegion region(BuildPixelPoints({px, py, px, py}, split));
-    return region.ContainsPoint(px, py);
+    if (region.ContainsPoint(px, py)) return true;
   }
-  return false;
+  return HitLinkSymbol(x, y, atStart);
 }
 
 void TLine::MoveTo(bool /*redrawFollowers*/, bool force, double x, double y) {
@@ -337,6 +340,17 @@ void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py
     }
     ActiveHandle = 0;
     GrabbedVertex = -1;
+    return;
+  }
+  bool atStart = false;
+  if (Window && HitLinkSymbol(Window->PixelToX(px), Window->PixelToY(py), atStart)) {
+    // A click on an end marker glides the view to that end of the line.
+    const std::uint8_t mode = Mode;
+    Mode = KyOnelineRunMode;
+    TGraphicObject::MouseDown(button, shift, px, py);
+    Mode = mode;
+    const TLinePoint& target = atStart ? Vertices.front() : Vertices.back();
+    Window->FlyTo(Window->MarkerGlideMs, false, Window->ViewCenterX(), Window->ViewCenterY(), target.X, target.Y, 0);
     return;
   }
   TGraphicObject::MouseDown(button, shift, px, py);
@@ -594,6 +608,56 @@ void TLine::Draw(TKyCanvas& canvas, bool erase) {
     canvas.SetBrush({Window->BackgroundColor, false});
   }
   if (!erase && FlowKind > 0 && GetEffectiveSpacing() > 0) DrawFlowSymbols(canvas, FirstPhase);
+  UpdateLinkSymbol();
+}
+
+void TLine::CreateLinkSymbol() {
+  if (!linkSymbol_.Symbol) linkSymbol_.Symbol = std::make_unique<TLineLinkSymbol>(*this);
+}
+
+bool TLine::HitLinkSymbol(double x, double y, bool& atStart) const {
+  return linkSymbol_.Symbol && linkSymbol_.Symbol->HitMarker(x, y, atStart);
+}
+
+void TLine::UpdateLinkSymbol() {
+  TLineLinkSymbol* symbol = linkSymbol_.Symbol.get();
+  if (!symbol || !Window || Window->GetLinkSymbolSize() <= 0 || Window->Printing || Vertices.size() < 2 ||
+      Mode == KyObjectModeDragging || Mode == KyObjectModeResizing)
+    return;
+  const double m = symbol->RadiusPixels();
+  const double mx = m * Window->XUnitsPerPixel();
+  const double my = m * Window->YUnitsPerPixel();
+  const TKyWorldRect inner{Window->XMin() + mx, Window->GetViewYMin() + my, Window->XMax() - mx, Window->YMax() - my};
+  const auto segment = [this](std::size_t i) {
+    return TKyWorldSegment{{Vertices[i].X, Vertices[i].Y}, {Vertices[i + 1].X, Vertices[i + 1].Y}};
+  };
+  TKyWorldPoint unused;
+  symbol->HideMarker(true);
+  if (!PointInRectangle(Vertices.front().X, Vertices.front().Y, inner)) {
+    for (std::size_t i = 0; i + 1 < Vertices.size(); ++i) {
+      if (RectangleCrossing(inner, segment(i), true, unused)) {
+        symbol->UpdateMarker(true, inner, segment(i));
+        break;
+      }
+    }
+  }
+  symbol->HideMarker(false);
+  if (!PointInRectangle(Vertices.back().X, Vertices.back().Y, inner)) {
+    for (std::size_t i = Vertices.size() - 1; i-- > 0;) {
+      if (RectangleCrossing(inner, segment(i), false, unused)) {
+        symbol->UpdateMarker(false, inner, segment(i));
+        break;
+      }
+    }
+  }
+  std::vector<TScreenObject*>& shown = Window->LinkSymbols;
+  if ((symbol->StartShown || symbol->EndShown) && std::find(shown.begin(), shown.end(), this) == shown.end())
+    shown.push_back(this);
+}
+
+void TLine::DrawLinkSymbol(TKyCanvas& canvas, bool erase) const {
+  if (!linkSymbol_.Symbol || erase) return;
+  linkSymbol_.Symbol->Draw(canvas);
 }
 
 // ---- Record ----

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "oneline/GraphicObject.h"
+#include "oneline/LineLinkSymbol.h"
 
 namespace ky {
 
@@ -97,6 +98,14 @@ class TLine : public TGraphicObject {
   float GetEffectiveSpacing() const;
   float ScalePhase(float value) const;
 
+  // ---- Off-view end markers ----
+  void CreateLinkSymbol();
+  TLineLinkSymbol* LinkSymbol() const { return linkSymbol_.Symbol.get(); }
+  bool HitLinkSymbol(double x, double y, bool& atStart) const;
+  // Places the markers for the current view (nothing while dragged, drawn or printed).
+  void UpdateLinkSymbol();
+  void DrawLinkSymbol(TKyCanvas& canvas, bool erase) const;
+
   // ---- Drawing ----
   void Draw(TKyCanvas& canvas, bool erase) override;
   void DrawFlowSymbols(TKyCanvas& canvas, float phase);
@@ -130,6 +139,14 @@ class TLine : public TGraphicObject {
   TLine(const TLine& source) = default;
 
  private:
+  // The markers belong to one line: a copy of the line starts without them.
+  struct TLinkSymbolSlot {
+    TLinkSymbolSlot() = default;
+    TLinkSymbolSlot(const TLinkSymbolSlot&) {}
+    TLinkSymbolSlot& operator=(const TLinkSymbolSlot&) { return *this; }
+    std::unique_ptr<TLineLinkSymbol> Symbol;
+  };
+  TLinkSymbolSlot linkSymbol_;
   void DrawPath(TKyCanvas& canvas, const std::vector<TIntPoint>& points, bool polygon) const;
 };
 

@@ -135,6 +135,10 @@ struct TScreenObjectClassSpec {
   const TKyObjectClass* LinkClass = nullptr;
   // The object type name when the class shows no record (empty: the class name without T).
   std::string ObjectName;
+  // The type's auxiliary records carry SUBDATA blocks of the type itself.
+  bool OwnSubDataBlock = false;
+  // Fields of the type's own written after the screen object's in files.
+  std::vector<std::uint16_t> FileFields{};
 };
 
 class TScreenObjectClass : public TKyObjectClass {
@@ -164,6 +168,7 @@ class TScreenObjectClass : public TKyObjectClass {
   std::u16string DescribeDeviceFilterLink(const TKyObjectClass& filterClass) const override;
   void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
   bool UsesAreaZoneFilter() const override { return true; }
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 
  private:
   TScreenObjectClassSpec screen_;
@@ -272,7 +277,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual TKyObject* GetLinkedObject() const { return LinkedObject; }
   // The class of records the object shows (the descriptor's).
   virtual const TKyObjectClass* GetLinkObjectClass() const { return ScreenClass().LinkClass(); }
-  bool IsSupplementalDataLink() const { return ScreenClass().IsSupplementalDataLink(); }
+  // Objects that link, when at all, only to supplemental data (they are not "unlinked"
+  // objects without a record).
+  virtual bool IsSupplementalDataLink() const { return ScreenClass().IsSupplementalDataLink(); }
   // Links the record (the record then tells this object when it goes away). When the
   // window keeps its key index and the record changes, the auxiliary ID is made unique.
   void SetLinkedObject(TKyObject* object) override;

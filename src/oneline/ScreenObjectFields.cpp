@@ -187,6 +187,11 @@ bool TScreenObjectClass::IsSupplementalDataLink() const {
   return screen_.LinkClass && screen_.LinkClass->InheritsFromNamed("TKySupplementalData");
 }
 
+std::vector<const TKyObjectClass*> TScreenObjectClass::GetSubDataClasses() const {
+  if (screen_.OwnSubDataBlock) return {this};
+  return TKyObjectClass::GetSubDataClasses();
+}
+
 std::string TScreenObjectClass::objectName() const {
   if (screen_.LinkClass && !IsSupplementalDataLink()) return "Display" + screen_.LinkClass->objectName();
   if (!screen_.ObjectName.empty()) return screen_.ObjectName;
@@ -298,6 +303,7 @@ void TScreenObjectClass::addFileFormatFields(TSGFieldList& list) const {
   list.AddField(KyFieldTypeSOBelongsToGroup, 0);
   list.AddField(KyFieldTypeShapeFileRecordNumber, 0);
   list.AddField(KyFieldTypeShapeFileName, 0);
+  for (const std::uint16_t fieldType : screen_.FileFields) list.AddField(fieldType, 0);
 }
 
 void TScreenObjectClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {

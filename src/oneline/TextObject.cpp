@@ -9,6 +9,8 @@
 #include "foundation/StringClass.h"
 #include "foundation/Windows1252Text.h"
 #include "oneline/DashedDrawing.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/GraphicObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "options/EnvironmentOptions.h"
@@ -69,11 +71,35 @@ const TKyObjectClass& TTextObject::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TTextObject";
         spec.Parent = &TPokeObject::StaticClass();
+        // The text as shown (without the marks of empty texts); a blank value keeps the text.
+        TKyFieldDef full;
+        full.FieldType = KyFieldTypeTextObjectFullText;
+        full.ValueType = TKyFieldValueType::Text;
+        full.GetText = [](const TKyObject& o, int) {
+          const auto& t = static_cast<const TTextObject&>(o);
+          return t.GetPrefixText() + (t.Text.empty() ? std::string() : t.FieldTextPlusSuffixText());
+        };
+        full.SetText = [](TKyObject& o, int, const std::string& value) {
+          if (!value.empty()) static_cast<TTextObject&>(o).Text = value;
+        };
+        spec.Fields.push_back(std::move(full));
+        TKyFieldDef rotation;
+        rotation.FieldType = KyFieldTypeTextObjectRotationAngle;
+        rotation.ValueType = TKyFieldValueType::Integer;
+        rotation.GetInteger = [](const TKyObject& o, int) { return std::int64_t{static_cast<const TTextObject&>(o).Rotation}; };
+        rotation.SetInteger = [](TKyObject& o, int, std::int64_t v) {
+          static_cast<TTextObject&>(o).SetRotation(static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767)));
+        };
+        spec.Fields.push_back(std::move(rotation));
+        AddSupplementalLinkFields(spec, [](TKyObject& o, bool name) -> std::string& {
+          auto& t = static_cast<TTextObject&>(o);
+          return name ? t.LinkName : t.LinkClassification;
+        });
         return spec;
       }(),
       TScreenObjectClassSpec{(KyScreenObjectFormatKinds & ~0x3C00u) | (1u << 8) | (1u << 9) | (1u << 21) |
                                  (1u << 22) | (1u << 25),
-                             nullptr, "Text"});
+                             nullptr, "Text", false, {KyFieldTypeTextObjectFullText}});
   return cls;
 }
 

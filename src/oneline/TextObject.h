@@ -12,6 +12,7 @@
 #include <string>
 
 #include "oneline/Canvas.h"
+#include "oneline/GraphicObject.h"
 #include "oneline/PokeObject.h"
 
 namespace ky {
@@ -30,6 +31,8 @@ class TTextObject : public TPokeObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void WriteText(std::vector<std::string>& lines) const override;
+  bool LinkObject() override { return LinkToSupplementalData(*this, LinkClassification, LinkName); }
+  bool IsSupplementalDataLink() const override { return true; }
 
   // ---- Text ----
   // The prefix and the main text; "{no text}" in Edit mode when that is blank, else empty.

@@ -20,6 +20,9 @@ class TAnalogObject : public TTextObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool IsFieldObject() const override { return true; }
+  // Value fields show a record's value: they link as screen objects do.
+  bool LinkObject() override { return TScreenObject::LinkObject(); }
+  bool IsSupplementalDataLink() const override { return ScreenClass().IsSupplementalDataLink(); }
 
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;

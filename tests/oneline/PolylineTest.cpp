@@ -4,6 +4,7 @@
 
 #include "OnelineTestSupport.h"
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/Painting.h"
 #include "oneline/Polyline.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -214,6 +215,114 @@ TEST(PolylineTest, SplitLinesDrawTwoColoursAndOffViewVerticesAreDropped) {
   // Vertex 2 and both its neighbours lie left of the view: dropped, the split follows.
   EXPECT_EQ(canvas.Calls[0].Points.size(), 4u);
   EXPECT_EQ(canvas.Calls[1].Points.size(), 2u);
+}
+
+TEST(PolylineTest, MarkerGeometryFindsTheCrossingNearestTheAskedEnd) {
+  const TKyWorldRect rect{0, 0, 100, 100};
+  EXPECT_TRUE(PointInRectangle(100, 0, rect));
+  EXPECT_FALSE(PointInRectangle(100.001, 50, rect));
+  struct TCase {
+    TKyWorldSegment A, B;
+    bool Crosses;
+    double X, Y;
+  };
+  for (const TCase& c : {TCase{{{0, 0}, {10, 0}}, {{0, 1}, {10, 1}}, false, 0, 0},   // parallel
+                        TCase{{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}, true, 5, 5},
+                        TCase{{{0, 0}, {10, 0}}, {{10, -5}, {10, 5}}, true, 10, 0},  // at an end
+                        TCase{{{0, 0}, {10, 0}}, {{11, -5}, {11, 5}}, false, 0, 0}}) {
+    TKyWorldPoint p{-1, -1};
+    EXPECT_EQ(SegmentIntersection(c.A, c.B, p), c.Crosses) << c.B.First.X;
+    if (c.Crosses) {
+      EXPECT_TRUE(p.X == c.X && p.Y == c.Y) << p.X << ", " << p.Y;
+    }
+  }
+  const TKyWorldSegment through{{-10, 50}, {110, 50}};
+  TKyWorldPoint p;
+  ASSERT_TRUE(RectangleCrossing(rect, through, true, p));
+  EXPECT_EQ(p.X, 0);
+  ASSERT_TRUE(RectangleCrossing(rect, through, false, p));
+  EXPECT_EQ(p.X, 100);
+  EXPECT_FALSE(RectangleCrossing(rect, {{10, 10}, {90, 90}}, true, p));
+}
+
+TEST(PolylineTest, EndMarkersShowWhereTheLineLeavesTheView) {
+  // One unit a pixel; markers of thickness 1 have a radius of 9.5 px, so the inner view runs
+  // from 9.5 to 90.5 on both axes.
+  auto window = NewWindow();
+  TLine* inView = AddLine(*window, {{20, 50}, {80, 50}});
+  TLine* across = AddLine(*window, {{-50, 50}, {50, 50}, {150, 30}});
+  TLine* hook = AddLine(*window, {{-5, 50}, {12, 51}, {-5, 52}});
+  for (TLine* line : {inView, across, hook}) line->CreateLinkSymbol();
+  TKyRecordingCanvas canvas;
+  for (TLine* line : {inView, across, hook}) line->Draw(canvas, false);
+
+  EXPECT_FALSE(inView->LinkSymbol()->StartShown || inView->LinkSymbol()->EndShown);
+  const TLineLinkSymbol& markers = *across->LinkSymbol();
+  ASSERT_TRUE(markers.StartShown && markers.EndShown);
+  EXPECT_NEAR(markers.StartPoint.X, 9.5, 1e-12);
+  EXPECT_NEAR(markers.StartPoint.Y, 50, 1e-12);
+  EXPECT_EQ(markers.StartAngle, 0);
+  EXPECT_NEAR(markers.EndPoint.X, 90.5, 1e-12);
+  EXPECT_NEAR(markers.EndPoint.Y, 50 - 20 * 40.5 / 100, 1e-12);
+  EXPECT_NEAR(markers.EndAngle, std::atan2(-20.0, 100.0), 1e-12);
+  // Both ends out on the same side, the crossings closer than two radii: the start only.
+  EXPECT_TRUE(hook->LinkSymbol()->StartShown);
+  EXPECT_FALSE(hook->LinkSymbol()->EndShown);
+  EXPECT_EQ(window->LinkSymbols, (std::vector<TScreenObject*>{across, hook}));
+
+  // A circle in the line's colour round the marker, then a triangle towards the hidden end.
+  across->Color = 0x0000FF;
+  canvas.Calls.clear();
+  across->DrawLinkSymbol(canvas, false);
+  ASSERT_EQ(canvas.Calls.size(), 4u);
+  EXPECT_EQ(canvas.Calls[0].What, TKyCanvasCall::Ellipse);
+  EXPECT_TRUE(canvas.Calls[0].Brush.Clear);
+  EXPECT_EQ(canvas.Calls[0].Pen, (TKyPen{0x0000FF, 1, KyPenSolid, false}));
+  EXPECT_EQ(canvas.Calls[0].Points, (std::vector<TIntPoint>{{0, 40}, {19, 60}}));
+  EXPECT_EQ(canvas.Calls[1].What, TKyCanvasCall::Polygon);
+  EXPECT_FALSE(canvas.Calls[1].Brush.Clear);
+  // Start: the first corner points left, 0.7 r from the marker; the end's points right.
+  EXPECT_EQ(canvas.Calls[1].Points, (std::vector<TIntPoint>{{3, 50}, {10, 57}, {10, 43}}));
+  EXPECT_GT(canvas.Calls[3].Points[0].X, 90);
+
+  struct THit {
+    double X, Y;
+    bool Hit, AtStart;
+  };
+  for (const THit h : {THit{9.5 + 9, 53, true, true}, {9.5 + 7, 57, false, false}, {90, 42, true, false},
+                       {9.5, 58, true, true}}) {
+    bool atStart = !h.AtStart;
+    EXPECT_EQ(across->HitLinkSymbol(h.X, h.Y, atStart), h.Hit) << h.X << ", " << h.Y;
+    if (h.Hit) {
+      EXPECT_EQ(atStart, h.AtStart) << h.X << ", " << h.Y;
+    }
+  }
+  // A click on a marker far from the line itself still hits the line.
+  EXPECT_TRUE(across->ContainsPoint(9.5, 58));
+  EXPECT_FALSE(across->ContainsPoint(40, 58));
+
+  // Painted over everything, and not while printing, dragging or without a symbol; copies start bare.
+  TKyRecordingCanvas painted;
+  PaintOnelineWindow(*window, painted, {});
+  ASSERT_GE(painted.Calls.size(), 2u);
+  EXPECT_EQ(painted.Calls.back().What, TKyCanvasCall::Polygon);
+  EXPECT_TRUE(window->LinkSymbols.empty());
+  window->Printing = true;
+  across->Draw(canvas, false);
+  window->Printing = false;
+  across->Mode = KyObjectModeDragging;
+  across->Draw(canvas, false);
+  EXPECT_TRUE(window->LinkSymbols.empty());
+  auto copy = across->CreateCopy();
+  EXPECT_EQ(dynamic_cast<TLine*>(copy.get())->LinkSymbol(), nullptr);
+
+  // A click on the start marker brings the first vertex to the middle of the view.
+  across->Mode = KyObjectModeIdle;
+  window->MarkerGlideMs = 0;
+  across->MouseDown(TKyMouseButton::Left, 0, 10, 50);
+  EXPECT_NEAR(window->ViewCenterX(), -50, 1e-9);
+  EXPECT_NEAR(window->ViewCenterY(), 50, 1e-9);
+  EXPECT_EQ(across->Mode, KyObjectModeIdle);
 }
 
 }  // namespace ky::polyline_test

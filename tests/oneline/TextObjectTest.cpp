@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include "OnelineTestSupport.h"
+#include "objects/KyDataModel.h"
+#include "objects/SupplementalData.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/Shapes.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/TextObject.h"
 
@@ -110,6 +114,62 @@ TEST(TextObjectTest, RecordsScaleOldSizesAndStoreTextsByTheirDate) {
     EXPECT_EQ(t->Rotation, 45) << index;
     EXPECT_EQ(t->FontSize, 18) << index;
   }
+}
+
+TEST(TextObjectTest, FieldsCarryTheTextAndItsRotation) {
+  auto window = NewWindow();
+  auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 0, 0, ""));
+  // An empty text reads empty (not its "?" mark), so that files read back what they wrote.
+  EXPECT_EQ(text->SGGetField(KyFieldTypeTextObjectFullText, 0, 0, 0), "");
+  ASSERT_TRUE(text->PutData(KyFieldTypeTextObjectFullText, "Bus 7 area"));
+  EXPECT_EQ(text->Text, "Bus 7 area");
+  EXPECT_TRUE(text->PutData(KyFieldTypeTextObjectFullText, ""));
+  EXPECT_EQ(text->SGGetField(KyFieldTypeTextObjectFullText, 0, 0, 0), "Bus 7 area");
+  EXPECT_TRUE(text->PutData(KyFieldTypeTextObjectRotationAngle, "90"));
+  EXPECT_EQ(text->Rotation, 90);
+  // Files write the text after the screen object's fields.
+  TSGFieldList fields;
+  TTextObject::StaticClass().addFileFormatFields(fields);
+  ASSERT_GT(fields.Count(), 0);
+  EXPECT_EQ(fields.GetField(fields.Count() - 1)->FieldType, KyFieldTypeTextObjectFullText);
+  EXPECT_GE(fields.IndexOfField(KyFieldTypeTextObjectRotationAngle, 0), 0);
+}
+
+TEST(TextObjectTest, TextsAndShapesLinkToSupplementalDataByClassificationAndName) {
+  KySupplementalClassifications().Clear();
+  KySupplementalClassifications().FindOrAdd("Plant");
+  TKyDataModel model;
+  TKySupplementalData* north = model.SupplementalData().FindOrAdd("Plant", "North");
+  ASSERT_NE(north, nullptr);
+  auto window = NewWindow(&model);
+  auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 0, 0, "x"));
+  auto* box = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 0, 0, 5, 5, 1, 5));
+  for (TScreenObject* o : {static_cast<TScreenObject*>(text), static_cast<TScreenObject*>(box)}) {
+    ASSERT_TRUE(o->PutData(KyFieldTypeSDClassification, " plant "));
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);  // no name yet
+    ASSERT_TRUE(o->PutData(KyFieldTypeSDName, "NORTH "));
+    EXPECT_EQ(o->GetLinkedObject(), north);
+    EXPECT_EQ(o->SGGetField(KyFieldTypeSDName, 0, 0, 0), "NORTH");
+    // A name no record has, or a blank one, unlinks.
+    o->PutData(KyFieldTypeSDName, "South");
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);
+    o->PutData(KyFieldTypeSDName, "North");
+    EXPECT_EQ(o->GetLinkedObject(), north);
+    o->PutData(KyFieldTypeSDName, "  ");
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);
+    // While the window does not relink, the link waits for the next relink.
+    window->RelinkEnabled = false;
+    o->PutData(KyFieldTypeSDName, "North");
+    EXPECT_EQ(o->GetLinkedObject(), nullptr);
+    EXPECT_TRUE(o->LinkObject());
+    window->RelinkEnabled = true;
+  }
+  // Background objects are never "unlinked" objects, linked to supplemental data or not.
+  box->PutData(KyFieldTypeSDName, "South");
+  EXPECT_EQ(window->DeleteUnlinkedObjects(nullptr), 0);
+  EXPECT_EQ(window->Objects().Count(), 2);
+  window.reset();
+  KySupplementalClassifications().Clear();
 }
 
 }  // namespace ky::text_test

@@ -34,6 +34,7 @@
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "options/ApplicationOptions.h"
 #include "plots/grids/PlotRecordServices.h"
@@ -107,6 +108,7 @@ int RunProgramStartup() {
   // Diagram files name their object classes by code; the case file keeps the diagrams'
   // display object conditions.
   RegisterOnelineObjectClasses();
+  RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();

@@ -1,10 +1,17 @@
 #include "oneline/io/DisplayAuxFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <mutex>
 #include <vector>
 
 #include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "objects/SubDataLineSource.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Polyline.h"
 
 namespace ky {
 
@@ -17,12 +24,46 @@ TNWin*& LastActive() {
 
 }  // namespace
 
+void RegisterDisplayAuxSubDataHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    TAuxSubDataHandler line;
+    line.OwnerClass = &TLine::StaticClass();
+    line.SubDataClass = &TLine::StaticClass();
+    line.Write = [](const TKyObject& owner, char delimiter, int indent) {
+      std::vector<std::string> lines;
+      if (const auto* l = dynamic_cast<const TLine*>(&owner)) l->WriteVertexBlock(lines, delimiter, indent);
+      return lines;
+    };
+    line.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      auto* l = dynamic_cast<TLine*>(&owner);
+      if (!l) return false;
+      std::vector<std::string> lines;
+      std::string statement;
+      while (source.ReadStatement(statement)) lines.push_back(statement);
+      const bool read = l->ReadVertexBlock(lines, std::string(1, delimiter), log);
+      // A line needs two vertices: one the block left shorter goes.
+      if (l->VertexCount() < 2 && l->Window) {
+        if (TNWinDataModel* model = l->Window->GetDisplayModel()) model->RemoveAfterLoad(l);
+      }
+      return read;
+    };
+    RegisterAuxSubDataHandler(std::move(line));
+  });
+}
+
 bool LoadDisplayAuxFile(const std::string& fileName, TNWin& window, std::uint8_t createMode, IKyLogSink* log) {
+  RegisterDisplayAuxSubDataHandlers();
   TScreenLList& objects = window.Objects();
   TScreenLListRec* last = objects.Last();
   const TScreenObject* lastObject = last ? last->Item : nullptr;
-  TKyGenericDataModel* model = window.GetDisplayModel();
+  TNWinDataModel* display = window.GetDisplayModel();
+  const std::filesystem::path folder = display ? display->AuxFolder : std::filesystem::path();
+  std::error_code ec;
+  if (display) display->AuxFolder = std::filesystem::absolute(std::filesystem::path(fileName), ec).parent_path();
+  TKyGenericDataModel* model = display;
   const bool ok = LoadAuxFileWithMessages(fileName, model, log, nullptr, createMode, false);
+  if (display) display->AuxFolder = folder;
   window.Refresh();
   // The added objects, in the order their stack levels give, after the old ones.
   TScreenLListRec* first = lastObject ? objects.FindRecord(lastObject) : nullptr;

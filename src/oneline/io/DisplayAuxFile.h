@@ -17,6 +17,10 @@ class IKyLogSink;
 bool LoadDisplayAuxFile(const std::string& fileName, TNWin& window, std::uint8_t createMode,
                         IKyLogSink* log = nullptr);
 
+// The SUBDATA blocks of the display types (a polyline's vertices), registered once; loading a
+// display file registers them too.
+void RegisterDisplayAuxSubDataHandlers();
+
 // The diagram window activated last (none when it closed).
 TNWin* GetLastActiveDiagramWindow();
 void SetLastActiveDiagramWindow(TNWin* window);

@@ -150,8 +150,17 @@ TEST(DiagramCanvasTest, ASampleDiagramRenders) {
   link.FontSize = 140;
   link.FontStyle = KyFontUnderline;
   link.Draw(canvas, false);
+  // A line leaving the view on both sides shows its two end markers.
+  TLine leaving(window.get(), KyOnelineRunMode, 0, 2, 0x800080);
+  leaving.AddPoint(-60, 20);
+  leaving.AddPoint(460, 60);
+  leaving.Mode = KyOnelineRunMode;
+  leaving.CreateLinkSymbol();
+  leaving.Draw(canvas, false);
+  leaving.DrawLinkSymbol(canvas, false);
 
   const QImage& image = surface.Finish();
+  EXPECT_FALSE(IsWhite(image, 10, 300 - 26));  // the start marker's triangle, inside the left edge
   EXPECT_FALSE(IsWhite(image, 110, 40));  // the line's first segment (pixel y 40)
   if (const char* folder = std::getenv("KY_FORM_IMAGES")) image.save(QString::fromUtf8(folder) + "/DiagramCanvas.png");
 }

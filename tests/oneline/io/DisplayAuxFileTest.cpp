@@ -10,7 +10,12 @@
 #include "oneline/io/DisplayAuxFile.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/Picture.h"
+#include "oneline/Polyline.h"
+#include "oneline/TextObject.h"
 #include "support/TestTempPath.h"
 
 namespace ky::display_aux_file_test {
@@ -74,6 +79,85 @@ TEST(DisplayAuxFileTest, AMissingFileIsReportedAndChangesNothing) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(window->Objects().Count(), 1);
   ASSERT_EQ(sink.boxes.size(), 1u);
+}
+
+TEST(DisplayAuxFileTest, LinesTakeTheirVertexBlocksAndTextsTheirText) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  RegisterOnelineObjectClasses();
+  auto window = NewWindow();
+  const std::string file = test::UniqueTempPath("lines.axd").string();
+  {
+    std::ofstream out(file);
+    out << "DATA (Line, [SOAuxiliaryID], AUXCSV, CREATE)\n{\n"
+           "\"L1\"\n<SUBDATA Line>\n// Coordinates are x,y\n[1, 2], [3, 4]\n</SUBDATA>\n"
+           "\"L2\"\n<SUBDATA Line>\n[1, 2],, [3, 4]\n</SUBDATA>\n"
+           "\"L3\"\n<SUBDATA Line>\n1 2 3\n</SUBDATA>\n"
+           "\"L4\"\n<SUBDATA Line>\n[5, 6], [7, 8, 9]\n</SUBDATA>\n}\n"
+           "DATA (Text, [SOAuxiliaryID, SOX, SOY, TextObjectFullText, TextObjectRotationAngle], AUXCSV, CREATE)\n{\n"
+           "\"T1\", 1, 2, \"North yard\", 45\n}\n";
+  }
+  test::TRecordingLog log;
+  LoadDisplayAuxFile(file, *window, 1, &log);
+  std::vector<std::string> ids;
+  window->Objects().ForEach([&](TScreenObject* o) { ids.push_back(o->AuxiliaryID); });
+  ASSERT_EQ(ids, (std::vector<std::string>{"L1", "T1"}));
+  const auto* text = dynamic_cast<const TTextObject*>(window->Objects().Last()->Item);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text, "North yard");
+  EXPECT_EQ(text->Rotation, 45);
+  const auto* line = dynamic_cast<const TLine*>(window->Objects().First()->Item);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Vertices, (std::vector<TLinePoint>{{1, 2}, {3, 4}}));
+  for (const char* warning : {"invalid delimiter", "odd number", "exactly two"})
+    EXPECT_TRUE(log.Has(warning)) << warning;
+}
+
+TEST(DisplayAuxFileTest, PicturesLoadTheirFilesAndThoseWithNothingToShowGo) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  RegisterOnelineObjectClasses();
+  const std::filesystem::path folder = test::UniqueTempPath("aux-pictures");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "yard.bmp", std::ios::binary) << "BM-bytes";
+  std::ofstream(folder / "notes.txt") << "no picture";
+  auto window = NewWindow();
+  // A picture held in the diagram without a file keeps its own when a file changes it.
+  auto* held = window->AddObject(std::make_unique<TImageObject>(window.get(), KyObjectModeIdle, 0, 0));
+  held->AuxiliaryID = "P0";
+  held->Encoded = {1, 2};
+  {
+    std::ofstream out(folder / "pictures.axd");
+    out << "DATA (Picture, [SOAuxiliaryID, SOX, SOY, FileName, SOCrop:0, SOQuality:1], AUXCSV, CREATE)\n{\n"
+           "\"P0\", 5, 5, \"\", 0, 50\n"
+           "\"P1\", 0, 0, \"yard.bmp\", 25, 60\n"
+           "\"P2\", 0, 0, \"missing.bmp\", 0, 50\n"
+           "\"P3\", 0, 0, \"notes.txt\", 0, 50\n}\n";
+  }
+  LoadDisplayAuxFile((folder / "pictures.axd").string(), *window, 1);
+  std::vector<std::string> ids;
+  window->Objects().ForEach([&](TScreenObject* o) { ids.push_back(o->AuxiliaryID); });
+  ASSERT_EQ(ids, (std::vector<std::string>{"P0", "P1"}));
+  EXPECT_EQ(held->X, 5);
+  EXPECT_EQ(held->Encoded, (std::vector<std::uint8_t>{1, 2}));
+  const auto* loaded = dynamic_cast<const TImageObject*>(window->Objects().Last()->Item);
+  ASSERT_NE(loaded, nullptr);
+  const std::string bytes = "BM-bytes";
+  EXPECT_EQ(loaded->Encoded, (std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+  EXPECT_EQ(loaded->Format, TImageObject::Bitmap);
+  EXPECT_FLOAT_EQ(loaded->CropLeft, 0.25f);
+  EXPECT_EQ(loaded->Contrast, 60);
+  EXPECT_EQ(loaded->SGGetField(KyFieldTypeSOCrop, 0, 0, 1), "25.0");
+
+  // Files name the picture's file first and its quality and crops last.
+  TSGFieldList fields;
+  TImageObject::StaticClass().addFileFormatFields(fields);
+  ASSERT_GT(fields.Count(), 6);
+  EXPECT_EQ(fields.GetField(0)->FieldType, KyFieldTypeFileName);
+  EXPECT_EQ(fields.GetField(fields.Count() - 6)->FieldType, KyFieldTypeSOQuality);
+  EXPECT_EQ(fields.GetField(fields.Count() - 1)->FieldType, KyFieldTypeSOCrop);
+  EXPECT_EQ(fields.GetField(fields.Count() - 1)->Location, 3);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace ky::display_aux_file_test
