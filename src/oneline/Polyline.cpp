@@ -751,8 +751,7 @@ void TLine::WriteVertexBlock(std::vector<std::string>& lines, char delimiter, in
       a = lon;
       b = lat;
     }
-    const std::string pair = "[" + Trim(FormatRealWithDecimalsDot(0, 8, a)) + std::string(1, delimiter) + " " +
-                             Trim(FormatRealWithDecimalsDot(0, 8, b)) + "]";
+    const std::string pair = "[" + FormatRealRoundTrip(a) + std::string(1, delimiter) + " " + FormatRealRoundTrip(b) + "]";
     std::string piece = first ? pair : std::string(1, delimiter) + " " + pair;
     if (!first && line.size() + piece.size() > 80) {
       lines.push_back(line + std::string(1, delimiter));

@@ -144,9 +144,9 @@ TEST(PolylineTest, VertexBlocksReadAndRefuseWithTheirWarnings) {
       EXPECT_TRUE(log.Has(c.Warning)) << log.lines[0];
     }
   }
-  // Written blocks keep their lines within 80 characters and read back.
+  // Written blocks keep their lines within 80 characters and read back the very same points.
   TLine line(window.get(), KyObjectModeIdle, 0, 1, 0);
-  for (int i = 0; i < 20; ++i) line.AddPoint(i * 1.5, -i * 0.25);
+  for (int i = 0; i < 20; ++i) line.AddPoint(i * 1.5 + 1.0 / 3, -i * 0.25 - 1.0 / 7);
   std::vector<std::string> block;
   line.WriteVertexBlock(block, ',', 3);
   EXPECT_EQ(block.front(), "   <SUBDATA Line>");
