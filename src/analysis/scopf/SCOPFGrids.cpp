@@ -336,37 +336,62 @@ void TLPControlSenseGrid::SetLocalMenuOptions() {
 // ---------------------------------------------------------------------------------------
 // Bus prices
 
-TKyOPFBusPriceGrid::TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth)
+TKyOPFBusPriceGrid::TKyOPFBusPriceGrid(TPowerSystem* ps, TKyOPFBusPriceKind kind, int defaultColumnWidth)
     : TKyStringGridPS(defaultColumnWidth, nullptr, &TBus::StaticClass(), ps),
-      marginalControls_(marginalControls),
+      kind_(kind),
       defaultWidth_(defaultColumnWidth) {}
 
 std::string TKyOPFBusPriceGrid::PasteID() const {
-  return marginalControls_ ? "Bus Marginal Controls" : "OPF Bus MW Component Records";
+  switch (kind_) {
+    case TKyOPFBusPriceKind::MW: return "OPF Bus MW Component Records";
+    case TKyOPFBusPriceKind::Mvar: return "OPF Bus Mvar Component Records";
+    case TKyOPFBusPriceKind::MarginalControls: break;
+  }
+  return "Bus Marginal Controls";
+}
+
+const char* TKyOPFBusPriceGrid::RowField() const {
+  switch (kind_) {
+    case TKyOPFBusPriceKind::MW: return "BusMCMWValue";
+    case TKyOPFBusPriceKind::Mvar: return "BusMCMVARValue";
+    case TKyOPFBusPriceKind::MarginalControls: break;
+  }
+  return "BusMarginalControl";
+}
+
+std::vector<TKyObject*> TKyOPFBusPriceGrid::SourceRecords() {
+  // Without a tableau there is nothing to take apart: the header and one empty row.
+  if (!CaseTableau(GetPowerSystem())) return {};
+  return TKyStringGridPS::SourceRecords();
 }
 
 void TKyOPFBusPriceGrid::AddRowColumns(TKyStringGridCust& layout) const {
   const TLPTableau* tableau = CaseTableau(GetPowerSystem());
-  const int rows = tableau ? tableau->RowCount() : 0;
-  const int width = marginalControls_ ? static_cast<int>(std::lround(defaultWidth_ * 1.5)) : defaultWidth_;
-  for (int r = 1; r <= rows; ++r)
-    Add(layout, marginalControls_ ? "BusMarginalControl" : "BusMCMWValue", r, width, 2);
+  const int rows = layoutRows_ >= 0 ? layoutRows_ : tableau ? tableau->RowCount() : 0;
+  const int width = MarginalControls() ? static_cast<int>(std::lround(defaultWidth_ * 1.5)) : defaultWidth_;
+  for (int r = 1; r <= rows; ++r) Add(layout, RowField(), r, width, 2);
 }
 
 void TKyOPFBusPriceGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 40, 0, 0);
   for (std::string_view field : {"BusNum", "BusName", "AreaName"}) Add(layout, field, 0, 80, 2);
-  Add(layout, "BusMCMW", 0, defaultWidth_, 2);
-  if (!marginalControls_)
-    for (std::string_view field : {"BusMWMCEnergy", "BusMWMCCongestion", "BusMWMCLosses"})
-      Add(layout, field, 0, defaultWidth_, 2);
+  switch (kind_) {
+    case TKyOPFBusPriceKind::MW:
+      for (std::string_view field : {"BusMCMW", "BusMWMCEnergy", "BusMWMCCongestion", "BusMWMCLosses"})
+        Add(layout, field, 0, defaultWidth_, 2);
+      break;
+    case TKyOPFBusPriceKind::Mvar:
+      for (std::string_view field : {"BusMCMVAR", "BusMvarMCCongestion", "BusMvarMCLosses"})
+        Add(layout, field, 0, defaultWidth_, 2);
+      break;
+    case TKyOPFBusPriceKind::MarginalControls: Add(layout, "BusMCMW", 0, defaultWidth_, 2); break;
+  }
   AddRowColumns(layout);
 }
 
 int TKyOPFBusPriceGrid::RowColumnCount() const {
-  const std::optional<std::uint16_t> field =
-      FindFieldTypeByVariableName(marginalControls_ ? "BusMarginalControl" : "BusMCMWValue");
+  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(RowField());
   int count = 0;
   for (int col = 1; field && col < ColCount(); ++col) count += FieldTypeOfColumn(col) == *field;
   return count;
@@ -374,25 +399,32 @@ int TKyOPFBusPriceGrid::RowColumnCount() const {
 
 void TKyOPFBusPriceGrid::Prepare() {
   TPowerSystem* ps = GetPowerSystem();
-  if (ps && CaseTableau(ps)) KyOPFCalculateMarginalCosts(*ps, !marginalControls_, marginalControls_);
+  if (ps && CaseTableau(ps)) KyOPFCalculateMarginalCosts(*ps, !MarginalControls(), MarginalControls());
   // The per-row columns follow the present tableau: the default layout is made again unless
-  // the user customised it.
-  if (TKyStringGridCust* layout = Layout(); layout && LayoutIsDefault()) {
+  // the user customised it. Whether it is the default is judged by the rows it was made for
+  // (the tableau may have grown, shrunk or gone since).
+  layoutRows_ = 0;
+  if (const TKyStringGridCust* layout = Layout())
+    if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(RowField()))
+      for (int i = 0; i < layout->ColumnCount(); ++i) layoutRows_ += layout->GetColumnFieldType(i) == *field;
+  const bool isDefault = LayoutIsDefault();
+  layoutRows_ = -1;
+  if (TKyStringGridCust* layout = Layout(); layout && isDefault) {
     layout->ClearColumns();
     SetDefaultData(*layout);
   }
+  MarkRecordsChanged();
   RefreshDisplay();
 }
 
 std::u16string TKyOPFBusPriceGrid::GetColHeader(int col) const {
-  const std::optional<std::uint16_t> field =
-      FindFieldTypeByVariableName(marginalControls_ ? "BusMarginalControl" : "BusMCMWValue");
+  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(RowField());
   const TLPTableau* tableau = CaseTableau(GetPowerSystem());
   if (!field || !tableau || FieldTypeOfColumn(col) != *field) return TKyStringGridPS::GetColHeader(col);
   const int r = GetColumnLocation(col);
   const TLPTabRow* row = tableau->GetRow(r);
   if (!row) return TKyStringGridPS::GetColHeader(col);
-  if (!marginalControls_) return UTF8ToWide(row->GetName());
+  if (!MarginalControls()) return UTF8ToWide(row->GetName());
   const TLPVariable* basic = tableau->Variables() ? tableau->Variables()->Get(tableau->GetBasicVariable(r)) : nullptr;
   return basic ? UTF8ToWide(basic->GetName()) : std::u16string();
 }

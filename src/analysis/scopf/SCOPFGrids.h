@@ -135,17 +135,24 @@ class TLPControlSenseGrid : public TKyStringGridPS {
   TLPVariableKeyList* keys_;
 };
 
-// The buses with their marginal prices: MarginalControls false the MW price and its energy,
-// congestion and loss parts, then each tableau row's contribution (headed by the row's
-// constraint); true the MW price and each row's sensitivity (headed by the row's basic
-// variable). The per-row columns follow the present tableau at each refresh; without a
+// The buses with their marginal prices. MW: the MW price and its energy, congestion and loss
+// parts, then each tableau row's MW contribution (headed by the row's constraint); Mvar: the
+// Mvar price with its congestion and loss parts, then each row's Mvar contribution (headed
+// alike); MarginalControls: the MW price and each row's sensitivity (headed by the row's
+// basic variable). The per-row columns follow the present tableau at each refresh; without a
 // tableau there are none.
+enum class TKyOPFBusPriceKind { MW, Mvar, MarginalControls };
+
 class TKyOPFBusPriceGrid : public TKyStringGridPS {
  public:
-  TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth = 75);
-  bool MarginalControls() const { return marginalControls_; }
+  TKyOPFBusPriceGrid(TPowerSystem* ps, TKyOPFBusPriceKind kind, int defaultColumnWidth = 75);
+  TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth = 75)
+      : TKyOPFBusPriceGrid(ps, marginalControls ? TKyOPFBusPriceKind::MarginalControls : TKyOPFBusPriceKind::MW,
+                           defaultColumnWidth) {}
+  TKyOPFBusPriceKind Kind() const { return kind_; }
+  bool MarginalControls() const { return kind_ == TKyOPFBusPriceKind::MarginalControls; }
   // The buses' per-row values made current (the marginal costs with the parts kept), then
-  // the columns rebuilt and the records reloaded.
+  // the columns rebuilt and the records reloaded. Without a tableau the grid holds no rows.
   void Prepare();
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
@@ -154,10 +161,16 @@ class TKyOPFBusPriceGrid : public TKyStringGridPS {
   // The number of per-row columns of the present layout.
   int RowColumnCount() const;
 
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
  private:
+  const char* RowField() const;
   void AddRowColumns(TKyStringGridCust& layout) const;
-  bool marginalControls_;
+  TKyOPFBusPriceKind kind_;
   int defaultWidth_;
+  // While set (0 or more), the number of per-row columns the default layout has.
+  int layoutRows_ = -1;
 };
 
 }  // namespace ky

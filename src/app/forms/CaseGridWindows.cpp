@@ -11,6 +11,7 @@
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
+#include "analysis/scopf/forms/LPOPFDialog.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "case/PowerSystem.h"
 #include "case/forms/SaveYBusDialog.h"
@@ -78,6 +79,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGMakeUpForms();
   RegisterCTGWhatOccurredForm();
   RegisterOPFResultForms();
+  RegisterLPOPFDialogDisplays();
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
