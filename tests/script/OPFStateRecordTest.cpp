@@ -186,6 +186,45 @@ TEST_F(OPFStateRecordTest, TheSolvedTableauTravelsInTheNativeCaseFile) {
   }
 }
 
+// The record version follows the file version (3 below 118), written after the flags and
+// the reserved byte.
+TEST_F(OPFStateRecordTest, TheRecordVersionFollowsTheFileVersion) {
+  for (const auto& [file, record] : {std::pair{117, 3}, {118, 4}, {164, 4}, {165, 5}, {189, 5}, {190, 6}}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(KyOPFStateRecordVersion(file), record);
+    TKyMemoryStream stream;
+    ASSERT_TRUE(KyOPFWriteStateRecord(stream, ps_, file));
+    const std::vector<std::uint8_t>& bytes = stream.Bytes();
+    ASSERT_GE(bytes.size(), 6U);
+    EXPECT_EQ(bytes[2] | bytes[3] << 8 | bytes[4] << 16 | bytes[5] << 24, record);
+  }
+}
+
+// A case saved with its solved tableau and reopened solves again from it: the same dispatch
+// and cost, in fewer LP iterations than the first solve took.
+TEST_F(OPFStateRecordTest, AReopenedCaseWarmStartsFromItsTableau) {
+  const bool useLast = TOPFOptions::getOPFUseLastTableau();
+  TOPFOptions::setOPFUseLastTableau(true);
+  const int firstIterations = ps_.OPFSummary().Iterations;
+  const double firstCost = ps_.OPFSummary().CostFunction[1];
+  TKyMemoryStream file;
+  std::string error;
+  ASSERT_TRUE(WriteBinaryCase(file, ps_, KyCaseFileVersion, TNativeCaseForm::Standard, error)) << error;
+  TOPFSystem back("Back");
+  file.SetPosition(0);
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(file, back, options, result)) << result.ErrorText;
+  InstallPowerFlowServices(back);
+  ASSERT_TRUE(SolveLPOPF(back, KyOPFMethodPrimal, false, false)) << back.OPFSummary().Status;
+  EXPECT_NEAR(back.OPFSummary().CostFunction[1], firstCost, 1e-3);
+  for (const int unit : {1, 2, 3})
+    EXPECT_NEAR(back.GetGenByBusAndID(unit, "1")->GetMW(false), ps_.GetGenByBusAndID(unit, "1")->GetMW(false), 1e-3);
+  EXPECT_LT(back.OPFSummary().Iterations, firstIterations);
+  TOPFOptions::setOPFUseLastTableau(useLast);
+}
+
 // A bus record whose bus the case holds neither at the stored place nor by number is read
 // past; the records after it still reach their buses.
 TEST_F(OPFStateRecordTest, ABusRecordOfABusTheCaseLacksIsReadPast) {
