@@ -97,6 +97,17 @@ class OPFStateRecordTest : public ::testing::Test {
     xf->XFData()->SetLPInitialPhase(3.5F);
   }
   void TearDown() override { TOPFOptions::setOPFSaveTableauInKYB(saveTableau_); }
+  // The case saved in the native file of the version and read back into Back.
+  void Reopen(int version, TOPFSystem& back) {
+    TKyMemoryStream file;
+    std::string error;
+    ASSERT_TRUE(WriteBinaryCase(file, ps_, version, TNativeCaseForm::Standard, error)) << error;
+    file.SetPosition(0);
+    TNativeCaseReadOptions options;
+    options.ApplySettings = false;
+    TNativeCaseReadResult result;
+    ASSERT_TRUE(ReadBinaryCase(file, back, options, result)) << result.ErrorText;
+  }
 
   test::TOPFOptionScope options_;
   TSolutionOptionsScope scope_;
@@ -120,15 +131,8 @@ TEST_F(OPFStateRecordTest, TheSolvedTableauTravelsInTheNativeCaseFile) {
     ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps_, true, row.Sensitivities));
     ASSERT_FALSE(ps_.GetBusByNumber(5)->GetMarginalValues(0).empty());
     ASSERT_EQ(ps_.GetBusByNumber(5)->GetMarginalValues(2).empty(), !row.Sensitivities);
-    TKyMemoryStream file;
-    std::string error;
-    ASSERT_TRUE(WriteBinaryCase(file, ps_, version, TNativeCaseForm::Standard, error)) << error;
     TOPFSystem back("Back");
-    file.SetPosition(0);
-    TNativeCaseReadOptions options;
-    options.ApplySettings = false;
-    TNativeCaseReadResult result;
-    ASSERT_TRUE(ReadBinaryCase(file, back, options, result)) << result.ErrorText;
+    ASSERT_NO_FATAL_FAILURE(Reopen(version, back));
     auto* state = dynamic_cast<TKyOPFCaseState*>(back.OPFState().get());
     ASSERT_NE(state, nullptr);
     ASSERT_NE(state->Tableau, nullptr);
@@ -207,15 +211,8 @@ TEST_F(OPFStateRecordTest, AReopenedCaseWarmStartsFromItsTableau) {
   TOPFOptions::setOPFUseLastTableau(true);
   const int firstIterations = ps_.OPFSummary().Iterations;
   const double firstCost = ps_.OPFSummary().CostFunction[1];
-  TKyMemoryStream file;
-  std::string error;
-  ASSERT_TRUE(WriteBinaryCase(file, ps_, KyCaseFileVersion, TNativeCaseForm::Standard, error)) << error;
   TOPFSystem back("Back");
-  file.SetPosition(0);
-  TNativeCaseReadOptions options;
-  options.ApplySettings = false;
-  TNativeCaseReadResult result;
-  ASSERT_TRUE(ReadBinaryCase(file, back, options, result)) << result.ErrorText;
+  ASSERT_NO_FATAL_FAILURE(Reopen(KyCaseFileVersion, back));
   InstallPowerFlowServices(back);
   ASSERT_TRUE(SolveLPOPF(back, KyOPFMethodPrimal, false, false)) << back.OPFSummary().Status;
   EXPECT_NEAR(back.OPFSummary().CostFunction[1], firstCost, 1e-3);

@@ -115,20 +115,7 @@ TLPOPFDialog::TLPOPFDialog(QWidget* owner, TPowerSystem& ownerCase, TPage page)
                                                                      marginalControls_.get(), variables_.get(),
                                                                      basic_.get(), basis_.get()})
     grid->AfterConstruction();
-  const auto showVariable = [this](int index) {
-    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
-      TLPVariableDlg dialog(this, &case_, *tableau, index);
-      dialog.exec();
-    }
-  };
-  variables_->ShowVariable = showVariable;
-  basic_->ShowVariable = showVariable;
-  basis_->ShowRow = [this](int rowNumber) {
-    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
-      TLPRowDlg dialog(this, &case_, *tableau, rowNumber);
-      dialog.exec();
-    }
-  };
+  KyOpenLPDialogsFromGrids(this, case_, *variables_, *basic_, *basis_);
 
   resultPages_ = new QTabWidget(pages_);
   resultPages_->addTab(SummaryPage(), QStringLiteral("Solution Summary"));
@@ -540,16 +527,7 @@ void TLPOPFDialog::ShowResults() {
   RefreshShownGrid();
 }
 
-void TLPOPFDialog::RefreshShownGrid() {
-  QWidget* page = pages_->currentWidget();
-  QTabWidget* inner = page == resultPages_ ? resultPages_ : page == lpPages_ ? lpPages_ : nullptr;
-  auto* view = inner ? dynamic_cast<TKyStringGridView*>(inner->currentWidget()) : nullptr;
-  if (!view) return;
-  if (auto* prices = dynamic_cast<TKyOPFBusPriceGrid*>(&view->Grid()))
-    prices->Prepare();
-  else
-    view->Grid().RefreshData();
-}
+void TLPOPFDialog::RefreshShownGrid() { KyRefreshShownGrid(*pages_, resultPages_, lpPages_, true); }
 
 void TLPOPFDialog::OKClick() {
   if (!StoreOptionsFromControls()) return;
