@@ -4,7 +4,12 @@
 // information displays.
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "grids/forms/KyGridContainerForm.h"
+
+class QTabWidget;
 
 namespace ky {
 
@@ -13,6 +18,9 @@ class TKyOPFBusStringGrid;
 class TKyOPFDCLStringGrid;
 class TKyOPFGenStringGrid;
 class TKyOPFLoadStringGrid;
+class TKyOPFPSStringGrid;
+class TKyOPFSuperAreaStringGrid;
+class TKyOPFVarStringGrid;
 class TKyOPFzoneStringGrid;
 class TPowerSystem;
 
@@ -64,7 +72,50 @@ class TOPFGenRecList : public TKyStringGridContainerForm {
   TKyOPFGenStringGrid& GenGrid() const;
 };
 
-// Registers the displays AreaOPF, BusOPF, DCLineOPF, GenOPF, LoadOPF and ZoneOPF.
+class TOPFPSRecList : public TKyStringGridContainerForm {
+  Q_OBJECT
+
+ public:
+  TOPFPSRecList(QWidget* owner, TPowerSystem& ps);
+  TKyOPFPSStringGrid& PSGrid() const;
+};
+
+class TOPFSuperAreaRecList : public TKyStringGridContainerForm {
+  Q_OBJECT
+
+ public:
+  TOPFSuperAreaRecList(QWidget* owner, TPowerSystem& ps);
+  TKyOPFSuperAreaStringGrid& SuperAreaGrid() const;
+};
+
+// The raw OPF variables (the main window opens it).
+class TOPFVarList : public TKyStringGridContainerForm {
+  Q_OBJECT
+
+ public:
+  TOPFVarList(QWidget* owner, TPowerSystem& ps);
+  TKyOPFVarStringGrid& VarGrid() const;
+};
+
+// "OPF Reserve Requirements Results": a page per record kind (generators, loads, areas,
+// zones, super areas); the page shown is refreshed.
+class TfrmOPFReserveResultsGridForm : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  enum TPage { Generators, Loads, Areas, Zones, SuperAreas };
+  TfrmOPFReserveResultsGridForm(QWidget* owner, TPowerSystem& ps, TPage page = Areas);
+  ~TfrmOPFReserveResultsGridForm() override;
+  QTabWidget* Pages() const { return pages_; }
+  TKyStringGrid& Grid(TPage page) const { return *grids_[static_cast<std::size_t>(page)]; }
+
+ private:
+  QTabWidget* pages_ = nullptr;
+  std::array<std::unique_ptr<TKyStringGrid>, 5> grids_;
+};
+
+// Registers the displays ReserveRequirementsResultsOPF, AreaOPF, BusOPF, DCLineOPF, GenOPF,
+// LoadOPF, BranchPhaseShifterOPF, SuperAreaOPF and ZoneOPF.
 void RegisterOPFResultForms();
 
 }  // namespace ky
