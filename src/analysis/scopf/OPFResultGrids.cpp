@@ -1,6 +1,8 @@
 // The OPF result grids (see OPFResultGrids.h).
 #include "analysis/scopf/OPFResultGrids.h"
 
+#include "analysis/opf/OPFConstraint.h"
+#include "analysis/opf/OPFEntry.h"
 #include "case/OPFSystem.h"
 #include "case/OPFVariable.h"
 #include "case/PowerSystem.h"
@@ -10,7 +12,12 @@
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
 #include "network/groups/Area.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/NomogramInterface.h"
+#include "options/OPFOptions.h"
 
 namespace ky {
 
@@ -379,6 +386,145 @@ void TKyOPFReserveSuperAreaStringGrid::SetDefaultData(TKyStringGridCust& layout)
   InitCustDefaults(layout);
   AddColumns(layout, {{"SAName"}}, defaultColumnWidth_);
   AddGroupReserveColumns(layout, defaultColumnWidth_);
+}
+
+// ---- Constraints ----
+
+namespace {
+
+const TKyOPFCaseState::TConstraintView* ConstraintView(TPowerSystem* ps) {
+  return ps && ps->GetOPFState() ? &KyOPFCaseState(*ps).ConstraintView : nullptr;
+}
+
+// True when the OPF enforces the line limits of the area of either terminal.
+bool InEnforcedArea(const TTRLine& branch) {
+  for (TBus* bus : {branch.GetFromBus(), branch.GetToBus()}) {
+    const TArea* area = bus ? bus->GetArea() : nullptr;
+    if (area && area->GetOPFOption(TArea::OPFBranchMVA) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TKyOPFLineStringGrid::TKyOPFLineStringGrid(TPowerSystem* ps) : TKyLineStringGrid(ps) { HelpContext = 1028; }
+
+void TKyOPFLineStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  AddColumns(layout,
+             {{"BusNum", 0, 80, 1},
+              {"BusName", 0, 75, 1},
+              {"AreaName", 0, 75, 1},
+              {"BusNum", 1, 80, 1},
+              {"BusName", 1, 80, 1},
+              {"AreaName", 1, 75, 1},
+              {"LineCircuit", 0, 45, 1},
+              {"LineMonEle", 0, kWide, 1},
+              {"LineMaxMVA", 0, kWide, 1},
+              {"LineMaxPercent", 0, kWide, 1},
+              {"LineLimMVA", 0, kWide, 1},
+              {"LineMCMVA", 0, 85, 1},
+              {"LPOPFDeviceConstraintStatus", 0, 135, 0}},
+             defaultColumnWidth_);
+}
+
+void TKyOPFLineStringGrid::SetLocalMenuOptions() {
+  TKyLineStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete"}, false);
+}
+
+bool TKyOPFLineStringGrid::IncludeRecord(TTRLine& branch) const {
+  if (TOPFOptions::getOPF_DisLineEnforce()) return false;
+  TPowerSystem* ps = GetPowerSystem();
+  const TKyOPFCaseState::TConstraintView* view = ConstraintView(ps);
+  if (!view) return true;
+  if (view->LineViolationsOnly) {
+    TBus* terminal = nullptr;
+    double flow = 0, limit = 0;
+    bool violated = false;
+    const bool mw = TOPFOptions::getOPFBranchUseMW() || branch.IsPhaseShifter();
+    if (!KyOPFBranchFlowAndLimit(*ps, branch, TPowerSystem::UseDCApprox(), mw, terminal, flow, limit, violated) ||
+        !violated)
+      return false;
+  }
+  return !view->LineEnforcedAreasOnly || InEnforcedArea(branch);
+}
+
+void TKyOPFLineStringGrid::RefreshData() {
+  std::uint64_t fingerprint = 0;
+  if (TPowerSystem* ps = GetPowerSystem())
+    for (TTRLine* branch = ps->FirstBranch(); branch; branch = branch->NextBranch()) {
+      if (!IncludeRecord(*branch)) continue;
+      const std::string& circuit = branch->GetCircuit();
+      fingerprint += 200000 + 50 * static_cast<std::uint64_t>(branch->GetFromBus()->GetBusNum()) +
+                     2 * static_cast<std::uint64_t>(branch->GetToBus()->GetBusNum()) +
+                     (circuit.empty() ? 0U : static_cast<unsigned char>(circuit[0]));
+    }
+  if (fingerprint != fingerprint_) SetCurrentCell(1, 1);
+  fingerprint_ = fingerprint;
+  MarkRecordsChanged();
+  TKyLineStringGrid::RefreshData();
+}
+
+TKyOPFInterfaceStringGrid::TKyOPFInterfaceStringGrid(TPowerSystem* ps, bool nomogram, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr,
+                      nomogram ? &TNomogramInterface::StaticClass() : &TInterface::StaticClass(), ps),
+      nomogram_(nomogram) {
+  HelpContext = nomogram ? 1027 : 1026;
+}
+
+void TKyOPFInterfaceStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  if (nomogram_)
+    AddColumns(layout, {{"FGName", 1, 200, 1}, {"IntNum", 1, kWide, 1}}, defaultColumnWidth_);
+  else
+    AddColumns(layout, {{"FGName", 0, 200, 1}}, defaultColumnWidth_);
+  KyAddDefaultColumns(layout,
+                      {{"IntMonEle", 0, kWide, 1},
+                       {"FGMW", 0, kWide, 1},
+                       {"FGLim", 0, kWide, 1},
+                       {"FGPercent", 0, kWide, 1},
+                       {"IntMonDir", 0, 90, 1},
+                       {"IntMonDir", 1, 90, 1},
+                       {"IntMWMC", 0, 90, 2},
+                       {"LPOPFDeviceConstraintStatus", 0, 135, 1}},
+                      defaultColumnWidth_);
+}
+
+void TKyOPFInterfaceStringGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete"}, false);
+}
+
+std::vector<TKyObject*> TKyOPFInterfaceStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return records;
+  const TKyOPFCaseState::TConstraintView* view = ConstraintView(ps);
+  const TKyObjectClass& wanted = nomogram_ ? TNomogramInterface::StaticClass() : TInterface::StaticClass();
+  for (const auto& face : ps->Interfaces()) {
+    if (!face || &face->Class() != &wanted) continue;
+    if (view && view->InterfaceViolationsOnly) {
+      double flow = 0, limit = 0, lower = 0;
+      bool exceeded = false;
+      if (!KyOPFInterfaceFlowAndLimit(*face, TPowerSystem::UseDCApprox(), flow, limit, lower, exceeded) || !exceeded)
+        continue;
+    }
+    records.push_back(face.get());
+  }
+  return records;
+}
+
+void TKyOPFInterfaceStringGrid::RefreshData() {
+  std::uint64_t fingerprint = 0;
+  for (TKyObject* record : SourceRecords()) {
+    const auto& face = static_cast<const TInterface&>(*record);
+    fingerprint += 1000000 + 1000 * static_cast<std::uint64_t>(face.GetNumber()) + face.GetName().size();
+  }
+  if (fingerprint != fingerprint_) SetCurrentCell(1, 1);
+  fingerprint_ = fingerprint;
+  MarkRecordsChanged();
+  TKyStringGridPS::RefreshData();
 }
 
 }  // namespace ky

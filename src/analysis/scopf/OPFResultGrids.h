@@ -145,4 +145,42 @@ class TKyOPFReserveSuperAreaStringGrid : public TKySuperAreaStringGrid {
   void SetDefaultData(TKyStringGridCust& layout) override;
 };
 
+// The branches of the OPF constraints display: none while line MVA enforcement is off;
+// otherwise every branch (in case order) that passes the view settings of the case's OPF
+// state (only violations; only branches in an area whose line limits the OPF enforces).
+// The grid keeps a fingerprint of its record set: a reload that changes the set resets the
+// selection, one that keeps it keeps the selection.
+class TKyOPFLineStringGrid : public TKyLineStringGrid {
+ public:
+  explicit TKyOPFLineStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  bool IncludeRecord(TTRLine& branch) const override;
+  void RefreshData() override;
+  std::uint64_t Fingerprint() const { return fingerprint_; }
+
+ private:
+  std::uint64_t fingerprint_ = 0;
+};
+
+// The interfaces (Nomogram: the nomogram interfaces) of the OPF constraints display: every
+// interface of exactly that kind, only the violated ones when the view says so. Its
+// fingerprint works as the branch grid's.
+class TKyOPFInterfaceStringGrid : public TKyStringGridPS {
+ public:
+  TKyOPFInterfaceStringGrid(TPowerSystem* ps, bool nomogram, int defaultColumnWidth = 75);
+  bool Nomogram() const { return nomogram_; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void RefreshData() override;
+  std::uint64_t Fingerprint() const { return fingerprint_; }
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  bool nomogram_;
+  std::uint64_t fingerprint_ = 0;
+};
+
 }  // namespace ky

@@ -5,10 +5,16 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "grids/forms/KyGridContainerForm.h"
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QTabWidget;
 
 namespace ky {
@@ -17,6 +23,8 @@ class TKyOPFAreaStringGrid;
 class TKyOPFBusStringGrid;
 class TKyOPFDCLStringGrid;
 class TKyOPFGenStringGrid;
+class TKyOPFInterfaceStringGrid;
+class TKyOPFLineStringGrid;
 class TKyOPFLoadStringGrid;
 class TKyOPFPSStringGrid;
 class TKyOPFSuperAreaStringGrid;
@@ -88,6 +96,45 @@ class TOPFSuperAreaRecList : public TKyStringGridContainerForm {
   TKyOPFSuperAreaStringGrid& SuperAreaGrid() const;
 };
 
+// "OPF Constraints Records": the branches, interfaces and nomogram interfaces whose limits
+// the OPF enforces, each page with the enforcement switches of its kind (written through at
+// once) and the view choices kept with the case. The nomogram page is shown only while the
+// case holds a nomogram interface.
+class TOPFConstraintRecList : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  enum TPage { Lines, Interfaces, NomogramInterfaces };
+  TOPFConstraintRecList(QWidget* owner, TPowerSystem& ps, TPage page);
+  ~TOPFConstraintRecList() override;
+  QTabWidget* Pages() const { return pages_; }
+  TKyOPFLineStringGrid& LineGrid() const { return *lines_; }
+  TKyOPFInterfaceStringGrid& InterfaceGrid() const { return *interfaces_; }
+  TKyOPFInterfaceStringGrid& NomogramGrid() const { return *nomograms_; }
+  // A control by its caption (null when none).
+  QWidget* Control(const QString& caption) const;
+  // The case changed: the nomogram page and the interface group follow the case.
+  void CaseChanged();
+  // Opens the limit monitoring settings of the case (the main window sets it).
+  std::function<void(TPowerSystem& ps)> ShowLimitMonitoring;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ReloadLines();
+  void ReloadInterfaces();
+  TPowerSystem& case_;
+  QTabWidget* pages_ = nullptr;
+  QWidget* nomogramPage_ = nullptr;
+  QGroupBox* interfaceGroup_ = nullptr;
+  QLabel* nomogramNote_ = nullptr;
+  bool radialInfoShown_ = false;
+  std::unique_ptr<TKyOPFLineStringGrid> lines_;
+  std::unique_ptr<TKyOPFInterfaceStringGrid> interfaces_;
+  std::unique_ptr<TKyOPFInterfaceStringGrid> nomograms_;
+};
+
 // The raw OPF variables (the main window opens it).
 class TOPFVarList : public TKyStringGridContainerForm {
   Q_OBJECT
@@ -114,8 +161,9 @@ class TfrmOPFReserveResultsGridForm : public TRootDialogNonKyForm {
   std::array<std::unique_ptr<TKyStringGrid>, 5> grids_;
 };
 
-// Registers the displays ReserveRequirementsResultsOPF, AreaOPF, BusOPF, DCLineOPF, GenOPF,
-// LoadOPF, BranchPhaseShifterOPF, SuperAreaOPF and ZoneOPF.
+// Registers the displays ReserveRequirementsResultsOPF, AreaOPF, BranchOPF, BusOPF, DCLineOPF,
+// GenOPF, LoadOPF, InterfaceOPF, NomogramInterfaceOPF, BranchPhaseShifterOPF, SuperAreaOPF and
+// ZoneOPF.
 void RegisterOPFResultForms();
 
 }  // namespace ky
