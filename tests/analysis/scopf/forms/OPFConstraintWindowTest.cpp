@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "analysis/opf/OPFEntry.h"
@@ -16,6 +21,9 @@
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "case/OPFSystem.h"
 #include "grids/CaseInfoDisplays.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "objects/KyObject.h"
+#include "network/buses/Bus.h"
 #include "network/branches/TRLine.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
@@ -119,6 +127,89 @@ TEST_F(OPFConstraintWindowTest, TheBranchRecordsFollowTheSwitchesAndTheView) {
   EXPECT_EQ(KyOPFCaseState(ps_).ConstraintView.Page, TOPFConstraintRecList::Interfaces);
   window = std::make_unique<TOPFConstraintRecList>(nullptr, ps_, TOPFConstraintRecList::Lines);
   EXPECT_TRUE(Box(*window, "Only Show Limit Violations   ", 0)->isChecked());
+}
+
+std::vector<std::string> Columns(const TKyStringGrid& grid) {
+  std::vector<std::string> names;
+  for (int col = 1; col < grid.ColCount(); ++col)
+    names.push_back(KyObjectFieldVariableName(grid.FieldTypeOfColumn(col), grid.GetColumnLocation(col)));
+  return names;
+}
+
+// A cell's number (NaN when the cell holds none).
+double Number(const TKyStringGrid& grid, int col, int row) {
+  const std::string text = grid.GetCellText(row, col);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? std::nan("") : value;
+}
+
+int Column(const TKyStringGrid& grid, const std::string& name) {
+  const std::vector<std::string> names = Columns(grid);
+  return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin()) + 1;
+}
+
+// Every result grid on the solved case: its records, the constraint grids' columns, and the
+// prices the OPF wrote.
+TEST_F(OPFConstraintWindowTest, TheResultGridsOnTheSolvedCase) {
+  TOPFOptions::setOPF_DisLineEnforce(false);
+  std::string m;
+  TOPFOptions::setOPF_GenCostModel(2, m);
+  TOPFOptions::setOPF_MWPerSegment(10, m);
+  ASSERT_TRUE(SolveLPOPF(ps_, KyOPFMethodPrimal, false, false)) << ps_.OPFSummary().Status;
+  struct TRow {
+    const char* Key;
+    int Records;
+  };
+  for (const TRow row : {TRow{"AreaOPF", 1}, TRow{"BusOPF", 9}, TRow{"DCLineOPF", 0}, TRow{"GenOPF", 3},
+                         TRow{"LoadOPF", 3}, TRow{"BranchPhaseShifterOPF", 0}, TRow{"SuperAreaOPF", 1},
+                         TRow{"ZoneOPF", 1}}) {
+    SCOPED_TRACE(row.Key);
+    const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(row.Key);
+    ASSERT_NE(display, nullptr);
+    std::unique_ptr<TKyStringGridContainerForm> form(static_cast<TKyStringGridContainerForm*>(
+        static_cast<QWidget*>(display->Create(nullptr, &ps_, nullptr, nullptr))));
+    ASSERT_NE(form, nullptr);
+    form->Grid().RefreshData();
+    EXPECT_EQ(form->Grid().RecordCount(), row.Records);
+    if (std::string(row.Key) == "BusOPF") {
+      const TBus* bus5 = ps_.GetBusByNumber(5);
+      const int col = Column(form->Grid(), "BusMCMW");
+      for (int r = 1; r <= form->Grid().RecordCount(); ++r)
+        if (form->Grid().GetRecord(r) == bus5) {
+          EXPECT_NEAR(Number(form->Grid(), col, r), bus5->GetMCMW(), 0.01) << form->Grid().GetCellText(r, col);
+        }
+    }
+  }
+  TfrmOPFReserveResultsGridForm reserves(nullptr, ps_);
+  using P = TfrmOPFReserveResultsGridForm;
+  for (const auto& [page, records] : {std::pair{P::Generators, 3}, {P::Loads, 3}, {P::Areas, 1}, {P::SuperAreas, 1}}) {
+    reserves.Grid(page).RefreshData();
+    EXPECT_EQ(reserves.Grid(page).RecordCount(), records) << page;
+  }
+  TOPFVarList variables(nullptr, ps_);
+  variables.VarGrid().RefreshData();
+  EXPECT_EQ(variables.VarGrid().RecordCount(), 0);
+
+  TOPFConstraintRecList window(nullptr, ps_, TOPFConstraintRecList::Lines);
+  TKyOPFLineStringGrid& lines = window.LineGrid();
+  EXPECT_EQ(Columns(lines), (std::vector<std::string>{"BusNum", "BusName", "AreaName", "BusNum:1", "BusName:1",
+                                                      "AreaName:1", "LineCircuit", "LineMonEle", "LineMaxMVA",
+                                                      "LineMaxPercent", "LineLimMVA", "LineMCMVA",
+                                                      "LPOPFDeviceConstraintStatus"}));
+  EXPECT_EQ(Columns(window.InterfaceGrid()),
+            (std::vector<std::string>{"FGName", "IntMonEle", "FGMW", "FGLim", "FGPercent", "IntMonDir", "IntMonDir:1",
+                                      "IntMWMC", "LPOPFDeviceConstraintStatus"}));
+  EXPECT_EQ(Columns(window.NomogramGrid()),
+            (std::vector<std::string>{"FGName:1", "IntNum:1", "IntMonEle", "FGMW", "FGLim", "FGPercent", "IntMonDir",
+                                      "IntMonDir:1", "IntMWMC", "LPOPFDeviceConstraintStatus"}));
+  ASSERT_EQ(lines.RecordCount(), ps_.BranchCount());
+  const TTRLine* bound = ps_.GetBusByNumber(5)->FindBranch(ps_.GetBusByNumber(6), "1");
+  const int mc = Column(lines, "LineMCMVA");
+  for (int r = 1; r <= lines.RecordCount(); ++r)
+    if (lines.GetRecord(r) == bound) {
+      EXPECT_GT(Number(lines, mc, r), 0.0) << lines.GetCellText(r, mc);
+    }
 }
 
 // Without a nomogram interface its page is hidden; the interface group says so.
