@@ -302,6 +302,113 @@ TKyObject* TPSLPConstraintGrid::CurrentConstraintElement() const {
 }
 
 // ---------------------------------------------------------------------------------------
+// Inverse of the basis
+
+TLPInverseOfBasisGrid::TLPInverseOfBasisGrid(TPowerSystem* ps, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPTabRow::StaticClass(), ps) {
+  SetMatrixField(false, KyFieldLPBasisMatrixInverse);
+}
+
+std::vector<TKyObject*> TLPInverseOfBasisGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (const TLPTableau* tableau = CaseTableau(GetPowerSystem()))
+    for (int i = 1; i <= tableau->RowCount(); ++i) records.push_back(tableau->GetRow(i));
+  return records;
+}
+
+void TLPInverseOfBasisGrid::RefreshData() {
+  if (TLPTableau* tableau = CaseTableau(GetPowerSystem()); tableau && tableau->RowCount() > 0) tableau->Refactor();
+  MarkRecordsChanged();
+  ApplyLayout(true);
+  TKyStringGridPS::RefreshData();
+}
+
+void TLPInverseOfBasisGrid::ApplyLayout(bool fillHeaders) {
+  const TLPTableau* tableau = CaseTableau(GetPowerSystem());
+  SetLvMatrixCols(tableau && tableau->RowCount() > 0 ? tableau->RowCount() : 1);
+  TKyStringGridPS::ApplyLayout(fillHeaders);
+}
+
+void TLPInverseOfBasisGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(KyFieldOPFCNID, 0, false, 170, 2, 8);
+  layout.AddColumn(KyFieldLPOPFCTGID, 0, false, 140, 2, 8);
+  layout.AddColumn(KyFieldOPFCNValue, 0, false, defaultColumnWidth_, 2, 8);
+  layout.AddColumn(KyFieldOPFCNLambda, 0, false, 70, 2, 8);
+  layout.AddColumn(KyFieldOPFCNSlackVarPos, 0, false, 70, 0, 6);
+  layout.AddColumn(KyFieldLPBasisMatrixInverse, 1, false, defaultColumnWidth_, 3, 8);
+}
+
+void TLPInverseOfBasisGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
+}
+
+std::u16string TLPInverseOfBasisGrid::GetColHeader(int col) const {
+  const TLPTableau* tableau = CaseTableau(GetPowerSystem());
+  if (!tableau || FieldTypeOfColumn(col) != KyFieldLPBasisMatrixInverse) return TKyStringGridPS::GetColHeader(col);
+  const int r = GetColumnLocation(col);
+  const TLPVariable* basic = r >= 1 && r <= tableau->RowCount() && tableau->Variables()
+                                 ? tableau->Variables()->Get(tableau->GetBasicVariable(r))
+                                 : nullptr;
+  return basic ? UTF8ToWide(basic->GetName()) : TKyStringGridPS::GetColHeader(col);
+}
+
+// ---------------------------------------------------------------------------------------
+// Solution trace
+
+TLPSolutionTraceListStringGrid::TLPSolutionTraceListStringGrid(TPowerSystem* ps, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPVariable::StaticClass(), ps) {
+  SetMatrixField(false, KyFieldLPTraceValue);
+}
+
+int TLPSolutionTraceListStringGrid::TraceCount() const {
+  const TKyLPOPFTableau* tableau = CaseTableau(GetPowerSystem());
+  return tableau && tableau->Variables() ? tableau->Variables()->Trace().Count() : 0;
+}
+
+std::vector<TKyObject*> TLPSolutionTraceListStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  const TKyLPOPFTableau* tableau = CaseTableau(GetPowerSystem());
+  if (const TLPVariables* variables = tableau ? tableau->Variables() : nullptr)
+    for (int i = 1; i <= variables->Count(); ++i) records.push_back(variables->Get(i));
+  return records;
+}
+
+void TLPSolutionTraceListStringGrid::RefreshData() {
+  MarkRecordsChanged();
+  ApplyLayout(true);
+  TKyStringGridPS::RefreshData();
+}
+
+void TLPSolutionTraceListStringGrid::ApplyLayout(bool fillHeaders) {
+  const int count = TraceCount();
+  SetLvMatrixCols(count > 0 ? count : 1);
+  TKyStringGridPS::ApplyLayout(fillHeaders);
+}
+
+void TLPSolutionTraceListStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(KyFieldOPFCNID, 0, false, 175, 2, 8);
+  layout.AddColumn(KyFieldLPTraceValue, 1, false, defaultColumnWidth_, 3, 8);
+}
+
+void TLPSolutionTraceListStringGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
+}
+
+std::u16string TLPSolutionTraceListStringGrid::GetColHeader(int col) const {
+  const TKyLPOPFTableau* tableau = CaseTableau(GetPowerSystem());
+  if (!tableau || !tableau->Variables() || FieldTypeOfColumn(col) != KyFieldLPTraceValue)
+    return TKyStringGridPS::GetColHeader(col);
+  const TLPSolutionTraceObject* record = tableau->Variables()->Trace().Get(GetColumnLocation(col));
+  return record ? UTF8ToWide(record->Name()) : TKyStringGridPS::GetColHeader(col);
+}
+
+// ---------------------------------------------------------------------------------------
 // Control sensitivities
 
 TLPControlSenseGrid::TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth)

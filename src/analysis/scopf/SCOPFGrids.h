@@ -120,6 +120,41 @@ class TPSLPConstraintGrid : public TKyStringGridPS {
   bool fullTableau_;
 };
 
+// The tableau rows of the case's OPF tableau with the inverse of the basis: one column per row,
+// headed by the name of the variable basic in that row (one empty column without a tableau).
+class TLPInverseOfBasisGrid : public TKyStringGridPS {
+ public:
+  explicit TLPInverseOfBasisGrid(TPowerSystem* ps, int defaultColumnWidth = 75);
+  // The basis is refactored first, so that the inverse is that of the present basis.
+  void RefreshData() override;
+  void ApplyLayout(bool fillHeaders) override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  std::u16string GetColHeader(int col) const override;
+  std::string PasteID() const override { return "LP Inverse Of Basis"; }
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
+// The variables of the case's OPF tableau with their values in each record of the solution
+// trace: one column per trace record, headed by the record's name.
+class TLPSolutionTraceListStringGrid : public TKyStringGridPS {
+ public:
+  explicit TLPSolutionTraceListStringGrid(TPowerSystem* ps, int defaultColumnWidth = 75);
+  void RefreshData() override;
+  void ApplyLayout(bool fillHeaders) override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  std::u16string GetColHeader(int col) const override;
+  std::string PasteID() const override { return "LP Solution Trace"; }
+  // The number of trace records of the present tableau.
+  int TraceCount() const;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
 // The keys of a variable key list with the value its display vector gives each.
 class TLPControlSenseGrid : public TKyStringGridPS {
  public:

@@ -111,9 +111,12 @@ TLPOPFDialog::TLPOPFDialog(QWidget* owner, TPowerSystem& ownerCase, TPage page)
   variables_ = std::make_unique<TLPVariableGrid>(&case_, false);
   basic_ = std::make_unique<TLPVariableGrid>(&case_, true);
   basis_ = std::make_unique<TPSLPConstraintGrid>(&case_, false);
+  inverse_ = std::make_unique<TLPInverseOfBasisGrid>(&case_);
+  trace_ = std::make_unique<TLPSolutionTraceListStringGrid>(&case_);
   for (TKyStringGrid* grid : std::initializer_list<TKyStringGrid*>{mwPrices_.get(), mvarPrices_.get(),
                                                                      marginalControls_.get(), variables_.get(),
-                                                                     basic_.get(), basis_.get()})
+                                                                     basic_.get(), basis_.get(), inverse_.get(),
+                                                                     trace_.get()})
     grid->AfterConstruction();
   KyOpenLPDialogsFromGrids(this, case_, *variables_, *basic_, *basis_);
 
@@ -128,6 +131,8 @@ TLPOPFDialog::TLPOPFDialog(QWidget* owner, TPowerSystem& ownerCase, TPage page)
   lpPages_->addTab(new TKyStringGridView(*variables_, lpPages_), QStringLiteral("All LP Variables"));
   lpPages_->addTab(new TKyStringGridView(*basic_, lpPages_), QStringLiteral("LP Basic Variables"));
   lpPages_->addTab(new TKyStringGridView(*basis_, lpPages_), QStringLiteral("LP Basis Matrix"));
+  lpPages_->addTab(new TKyStringGridView(*inverse_, lpPages_), QStringLiteral("Inverse of LP Basis"));
+  lpPages_->addTab(new TKyStringGridView(*trace_, lpPages_), QStringLiteral("Trace Solution"));
   pages_->addTab(lpPages_, QStringLiteral("LP Solution Details"));
   layout->addWidget(pages_);
   for (QTabWidget* tabs : {pages_, resultPages_, lpPages_})
@@ -522,7 +527,8 @@ void TLPOPFDialog::ShowResults() {
   }
   const TKyLPOPFTableau* tableau = state ? state->Tableau.get() : nullptr;
   SetSummary(kDegenerateRun, QString::number(tableau ? tableau->LongestDegenerateRun() : 0));
-  for (TKyStringGrid* grid : std::initializer_list<TKyStringGrid*>{variables_.get(), basic_.get(), basis_.get()})
+  for (TKyStringGrid* grid : std::initializer_list<TKyStringGrid*>{variables_.get(), basic_.get(), basis_.get(),
+                                                                     inverse_.get(), trace_.get()})
     grid->RefreshData();
   RefreshShownGrid();
 }

@@ -2,7 +2,7 @@
 // in a fixed order; a value an option refuses keeps the option and its reason is shown), the
 // commands that initialise and solve the LP OPF, the solution summary, the buses' marginal
 // price details and marginal controls, and the LP itself (all variables, the basic ones, the
-// basis matrix). The model explorer shows single pages of it as case information displays.
+// basis matrix, its inverse, the solution trace). The model explorer shows single pages of it as case information displays.
 #pragma once
 
 #include <functional>
@@ -23,6 +23,8 @@ namespace ky {
 
 class TKyOPFBusPriceGrid;
 class TKyStringGrid;
+class TLPInverseOfBasisGrid;
+class TLPSolutionTraceListStringGrid;
 class TLPVariableGrid;
 class TPSLPConstraintGrid;
 class TPowerSystem;
@@ -75,6 +77,8 @@ class TLPOPFDialog : public TRootDialogNonKyForm {
   TLPVariableGrid& Variables() const { return *variables_; }
   TLPVariableGrid& BasicVariables() const { return *basic_; }
   TPSLPConstraintGrid& BasisMatrix() const { return *basis_; }
+  TLPInverseOfBasisGrid& InverseOfBasis() const { return *inverse_; }
+  TLPSolutionTraceListStringGrid& Trace() const { return *trace_; }
 
   // Opens the limit monitoring settings of the case (the main window sets it).
   std::function<void(TPowerSystem& ps)> ShowLimitMonitoring;
@@ -120,6 +124,8 @@ class TLPOPFDialog : public TRootDialogNonKyForm {
   std::unique_ptr<TLPVariableGrid> variables_;
   std::unique_ptr<TLPVariableGrid> basic_;
   std::unique_ptr<TPSLPConstraintGrid> basis_;
+  std::unique_ptr<TLPInverseOfBasisGrid> inverse_;
+  std::unique_ptr<TLPSolutionTraceListStringGrid> trace_;
 };
 
 // Registers the displays ResultsMWPriceDetailsOPF (103), ResultsMvarPriceDetailsOPF (104),

@@ -25,6 +25,9 @@
 #include "analysis/opf/lp/LPTabRow.h"
 #include "analysis/scopf/SCOPFGrids.h"
 #include "case/OPFSolutionSummary.h"
+#include "foundation/FullMatrix.h"
+#include "analysis/opf/lp/LPVariable.h"
+#include "analysis/opf/lp/LPVariables.h"
 #include "case/OPFSystem.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseInfoDisplays.h"
@@ -269,6 +272,45 @@ TEST_F(LPOPFDialogTest, TheBusPriceGridsFollowTheTableau) {
   EXPECT_FALSE(dialog.SummaryText("Final Cost Function Value  ").isEmpty());
 }
 
+// The inverse of the basis has one column per row, headed by the row's basic variable, and
+// times the basis gives the identity; the trace has one column per trace record.
+TEST_F(LPOPFDialogTest, TheInverseAndTraceGridsFollowTheTableau) {
+  ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
+  std::string refused;
+  ASSERT_TRUE(O::setLPSolutionTrace(2, refused));
+  TLPOPFDialog dialog(nullptr, ps_, TLPOPFDialog::TPage::LPSolutionDetails);
+  EXPECT_EQ(dialog.InverseOfBasis().RecordCount(), 0);
+  EXPECT_EQ(dialog.InverseOfBasis().MatrixColCount(), 1);
+  EXPECT_EQ(dialog.Trace().MatrixColCount(), 1);
+  ASSERT_TRUE(dialog.SolveClick(KyOPFMethodPrimal)) << ps_.OPFSummary().Status;
+  TKyLPOPFTableau& tableau = *KyOPFCaseState(ps_).Tableau;
+  const int m = tableau.RowCount();
+  TLPInverseOfBasisGrid& inverse = dialog.InverseOfBasis();
+  EXPECT_EQ(inverse.RecordCount(), m);
+  ASSERT_EQ(inverse.MatrixColCount(), m);
+  const int first = inverse.ColCount() - m;
+  TKyFullMatrix basis, inv;
+  tableau.FillBasisMatrix(basis);
+  ASSERT_TRUE(tableau.FillBasisInverse(inv));
+  for (int k = 1; k <= m; ++k) {
+    EXPECT_EQ(WideToUTF8(inverse.GetColHeader(first + k - 1)),
+              tableau.Variables()->Get(tableau.GetBasicVariable(k))->GetName());
+    for (int i = 1; i <= m; ++i) {
+      double product = 0;
+      for (int j = 1; j <= m; ++j) product += inv.GetValue(i, j) * basis.GetValue(j, k);
+      EXPECT_NEAR(product, i == k ? 1.0 : 0.0, 1e-9);
+      EXPECT_NEAR(std::stod(inverse.GetCellText(i, first + k - 1)), inv.GetValue(i, k), 5e-4);
+    }
+  }
+  TLPSolutionTraceListStringGrid& trace = dialog.Trace();
+  const int records = tableau.Variables()->Trace().Count();
+  ASSERT_GT(records, 0);
+  EXPECT_EQ(trace.MatrixColCount(), records);
+  EXPECT_EQ(trace.RecordCount(), tableau.VariableCount());
+  EXPECT_EQ(WideToUTF8(trace.GetColHeader(trace.ColCount() - records)), tableau.Variables()->Trace().Get(1)->Name());
+  O::setLPSolutionTrace(0, refused);
+}
+
 // The model explorer's displays show one page: no bottom buttons and no main tabs.
 TEST_F(LPOPFDialogTest, TheExplorerDisplaysShowOnePage) {
   RegisterLPOPFDialogDisplays();
@@ -315,6 +357,11 @@ TEST_F(LPOPFDialogTest, RendersEveryPage) {
     dialog.Pages()->setCurrentIndex(0);
     dialog.OptionPages()->setCurrentIndex(page);
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString(dir + "/lp_opf_options_" + std::to_string(page) + ".png")));
+  }
+  dialog.Pages()->setCurrentIndex(2);
+  for (int page = 0; page < dialog.LPPages()->count(); ++page) {
+    dialog.LPPages()->setCurrentIndex(page);
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(dir + "/lp_opf_lp_" + std::to_string(page) + ".png")));
   }
   dialog.Pages()->setCurrentIndex(1);
   for (int page = 0; page < dialog.ResultPages()->count(); ++page) {
