@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/records/BusDataKey.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
@@ -295,6 +298,59 @@ TEST_F(OPFStateRecordTest, ACutOrDamagedRecordWithATableauIsRefused) {
   std::string error;
   ASSERT_TRUE(KyOPFReadStateRecord(full, back, KyCaseFileVersion, &error)) << error;
   EXPECT_EQ(full.Remaining(), 0);
+}
+
+// A record refused on the way leaves a case that holds a solved OPF as it was: the same
+// tableau, controls, candidates and bus values.
+TEST_F(OPFStateRecordTest, ARefusedRecordLeavesTheCasesOPFStateAsItWas) {
+  ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps_, true, true));
+  TKyMemoryStream full;
+  ASSERT_TRUE(KyOPFWriteStateRecord(full, ps_, KyCaseFileVersion));
+  const std::vector<std::uint8_t> bytes = full.Bytes();
+  TKyOPFCaseState& state = KyOPFCaseState(ps_);
+  const TKyLPOPFTableau* tableau = nullptr;
+  const TKyLPOPFControlArray* controls = nullptr;
+  std::size_t candidates = 0;
+  std::vector<float> values;
+  std::string status;
+  int keys = 0;
+  TGen* unit = ps_.GetGenByBusAndID(2, "1");
+  float stored = 0;
+  const auto capture = [&] {
+    status = ps_.OPFSummary().Status;
+    keys = ps_.BusDataKeys().Count();
+    stored = unit->GetLPOrgMW();
+    tableau = state.Tableau.get();
+    controls = state.Controls.get();
+    candidates = state.SCOPF.Candidates.size();
+    values = ps_.GetBusByNumber(5)->GetMarginalValues(0);
+  };
+  capture();
+  int refused = 0;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[at] = damaged[at + 1] = damaged[at + 2] = 0xFF;
+    damaged[at + 3] = 0x7F;
+    TKyMemoryStream part(damaged);
+    std::string error;
+    if (KyOPFReadStateRecord(part, ps_, KyCaseFileVersion, &error)) {
+      capture();  // read whole: the state is the record's now
+      continue;
+    }
+    ++refused;
+    EXPECT_FALSE(error.empty()) << at;
+    ASSERT_EQ(state.Tableau.get(), tableau) << at;
+    ASSERT_EQ(state.Controls.get(), controls) << at;
+    EXPECT_EQ(state.SCOPF.Candidates.size(), candidates) << at;
+    EXPECT_EQ(ps_.OPFSummary().Status, status) << at;
+    EXPECT_EQ(ps_.BusDataKeys().Count(), keys) << at;
+    EXPECT_TRUE(unit->GetLPOrgMW() == stored || (std::isnan(stored) && std::isnan(unit->GetLPOrgMW()))) << at;
+    // Compared bit for bit: a record read whole before may have left NaNs.
+    const std::vector<float>& now = ps_.GetBusByNumber(5)->GetMarginalValues(0);
+    EXPECT_TRUE(now.size() == values.size() && std::memcmp(now.data(), values.data(), now.size() * sizeof(float)) == 0)
+        << at;
+  }
+  EXPECT_GT(refused, 0);
 }
 
 // The run's control keys (those the candidates' stored sensitivities are listed by, not the
