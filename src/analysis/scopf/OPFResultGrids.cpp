@@ -29,6 +29,25 @@ void AddColumns(TKyStringGridCust& layout, std::initializer_list<TKyDefaultColum
   KyAddDefaultColumns(layout, columns, width, true);
 }
 
+// The reserve columns of generators and loads (locations 0 regulating, 1 spinning, 2
+// supplemental): the unit's key, what it offers, Low before the amounts, High between the
+// amounts and their limits, then the prices.
+void AddUnitReserveColumns(TKyStringGridCust& layout, std::string_view id, std::initializer_list<TKyDefaultColumn> low,
+                           std::initializer_list<TKyDefaultColumn> high, int width) {
+  KyAddDefaultColumns(layout,
+                      {{"BusNum"}, {"BusName"}, {id}, {"OPFReserveAvailable"}, {"OPFReserveAvailable", 1},
+                       {"OPFReserveAvailable", 2}},
+                      width, true);
+  KyAddDefaultColumns(layout, low, width);
+  KyAddDefaultColumns(layout,
+                      {{"OPFReserveMWUp"}, {"OPFReserveMWDown"}, {"OPFReserveMWUp", 1}, {"OPFReserveMWUp", 2}}, width);
+  KyAddDefaultColumns(layout, high, width);
+  KyAddDefaultColumns(layout,
+                      {{"OPFReserveMaxUp"}, {"OPFReserveMaxDown"}, {"OPFReserveMaxUp", 1}, {"OPFReserveMaxUp", 2},
+                       {"OPFReservePrice"}, {"OPFReservePrice", 1}, {"OPFReservePrice", 2}},
+                      width);
+}
+
 // The reserve requirement and result fields of areas, zones and super areas.
 void AddGroupReserveColumns(TKyStringGridCust& layout, int width) {
   KyAddDefaultColumns(layout,
@@ -304,28 +323,7 @@ TKyOPFReserveGenStringGrid::TKyOPFReserveGenStringGrid(TPowerSystem* ps) : TKyGe
 
 void TKyOPFReserveGenStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
-  AddColumns(layout,
-             {{"BusNum"},
-              {"BusName"},
-              {"GenID"},
-              {"OPFReserveAvailable"},
-              {"OPFReserveAvailable", 1},
-              {"OPFReserveAvailable", 2},
-              {"GenMWMin"},
-              {"GenMW"},
-              {"OPFReserveMWUp"},
-              {"OPFReserveMWDown"},
-              {"OPFReserveMWUp", 1},
-              {"OPFReserveMWUp", 2},
-              {"GenMWMax"},
-              {"OPFReserveMaxUp"},
-              {"OPFReserveMaxDown"},
-              {"OPFReserveMaxUp", 1},
-              {"OPFReserveMaxUp", 2},
-              {"OPFReservePrice"},
-              {"OPFReservePrice", 1},
-              {"OPFReservePrice", 2}},
-             defaultColumnWidth_);
+  AddUnitReserveColumns(layout, "GenID", {{"GenMWMin"}, {"GenMW"}}, {{"GenMWMax"}}, defaultColumnWidth_);
 }
 
 TKyOPFReserveLoadStringGrid::TKyOPFReserveLoadStringGrid(TPowerSystem* ps) : TKyLoadStringGrid(ps) {
@@ -334,28 +332,8 @@ TKyOPFReserveLoadStringGrid::TKyOPFReserveLoadStringGrid(TPowerSystem* ps) : TKy
 
 void TKyOPFReserveLoadStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
-  AddColumns(layout,
-             {{"BusNum"},
-              {"BusName"},
-              {"LoadID"},
-              {"OPFReserveAvailable"},
-              {"OPFReserveAvailable", 1},
-              {"OPFReserveAvailable", 2},
-              {"OPFOperatingResourceMin"},
-              {"OPFReserveMWUp"},
-              {"OPFReserveMWDown"},
-              {"OPFReserveMWUp", 1},
-              {"OPFReserveMWUp", 2},
-              {"OPFOperatingResourceMax"},
-              {"LoadMW"},
-              {"OPFReserveMaxUp"},
-              {"OPFReserveMaxDown"},
-              {"OPFReserveMaxUp", 1},
-              {"OPFReserveMaxUp", 2},
-              {"OPFReservePrice"},
-              {"OPFReservePrice", 1},
-              {"OPFReservePrice", 2}},
-             defaultColumnWidth_);
+  AddUnitReserveColumns(layout, "LoadID", {{"OPFOperatingResourceMin"}}, {{"OPFOperatingResourceMax"}, {"LoadMW"}},
+                        defaultColumnWidth_);
 }
 
 TKyOPFReserveAreaStringGrid::TKyOPFReserveAreaStringGrid(TPowerSystem* ps) : TKyAreaStringGrid(ps) {
