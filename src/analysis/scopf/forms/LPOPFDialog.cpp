@@ -58,6 +58,18 @@ constexpr const char* kDegenerateRun = "Number of Sequential Degenerate Iteratio
 constexpr const char* kCyclingRowMult =
     "Minimum Number of Degerate Iterations Multiplied by Number of Tableau Rows   ";
 constexpr const char* kStartTime = "Solution Start Time  ";
+constexpr const char* kUnenforceableAreas = "Unenforceable Area Constraints  ";
+constexpr const char* kUnenforceableSuperAreas = "Unenforceable Super Area Constraints  ";
+constexpr const char* kInitialLines = "Initial Line MVA Violations  ";
+constexpr const char* kInitialInterfaces = "Initial Interface MW Violations  ";
+constexpr const char* kLinesLeft = "Line MVA Violations Left  ";
+constexpr const char* kUnenforceableLines = "Unenforceable Line Constraints  ";
+constexpr const char* kBindingLines = "Binding Lines  ";
+constexpr const char* kLineMC = "Highest Line MVA Marginal Cost  ";
+constexpr const char* kInterfacesLeft = "Interface MW Violations Left  ";
+constexpr const char* kUnenforceableInterfaces = "Unenforceable Interface Constraints  ";
+constexpr const char* kBindingInterfaces = "Binding Interfaces  ";
+constexpr const char* kInterfaceMC = "Highest Interface MW Marginal Cost  ";
 
 // A real as the dialog shows it: with Decimals fixed decimals, else its shortest exact text.
 QString RealText(double value, int decimals) {
@@ -432,7 +444,10 @@ QWidget* TLPOPFDialog::SummaryPage() {
                               "Average Bus MW Marginal Cost  ", "Std. Dev. of Bus MW Marginal Cost  "})
     AddSummary(left, caption);
   for (const char* caption : {"Final Cost Function Value  ", "Final Slack Cost  ", "Final Total Cost  ",
-                              "Fast Start Generators Turned On  ", "Fast Start Generators Turned Off  "})
+                              "Fast Start Generators Turned On  ", "Fast Start Generators Turned Off  ",
+                              kUnenforceableAreas, kUnenforceableSuperAreas, kInitialLines, kInitialInterfaces,
+                              kLinesLeft, kUnenforceableLines, kBindingLines, kLineMC, kInterfacesLeft,
+                              kUnenforceableInterfaces, kBindingInterfaces, kInterfaceMC})
     AddSummary(right, caption);
   notSolved_ = new QPushButton(QStringLiteral("You Must First Solve the LP Optimal Power Flow (OPF)"), page);
   notSolved_->setFlat(true);
@@ -516,6 +531,28 @@ void TLPOPFDialog::ShowResults() {
       SetSummary("Lowest Bus MW Marginal Cost  ", PerUnitPrice(s.BusMC[1], unit));
       SetSummary("Average Bus MW Marginal Cost  ", PerUnitPrice(s.BusMC[2], unit));
       SetSummary("Std. Dev. of Bus MW Marginal Cost  ", PerUnitPrice(s.BusMC[3], unit));
+    }
+    // A count with the amount it stands for.
+    const auto counted = [](int count, double amount, const std::u16string& unit) {
+      return QString::number(count) + QStringLiteral(" (") + QString::fromStdString(FormatRealWithDecimalsDot(0, 2, amount)) +
+             ' ' + QString::fromStdU16String(unit) + ')';
+    };
+    SetSummary(kUnenforceableAreas, QString::number(s.UnenforceableViol[2]));
+    SetSummary(kUnenforceableSuperAreas, QString::number(s.UnenforceableViol[3]));
+    SetSummary(kInitialLines, counted(s.InitialViolations[0], s.Sums[0], ApparentPowerUnitText()));
+    SetSummary(kInitialInterfaces, counted(s.InitialViolations[1], s.Sums[2], RealPowerUnitText()));
+    if (valid) {
+      const auto real = [](double value, const std::u16string& unit) {
+        return QString::fromStdString(FormatRealWithDecimalsDot(0, 2, value)) + ' ' + QString::fromStdU16String(unit);
+      };
+      SetSummary(kLinesLeft, real(s.Sums[1], ApparentPowerUnitText()));
+      SetSummary(kUnenforceableLines, QString::number(s.UnenforceableViol[0]));
+      SetSummary(kBindingLines, QString::number(s.BindingLines[0]));
+      if (s.MarginalCosts[0] > 0) SetSummary(kLineMC, PerUnitPrice(s.MarginalCosts[0], ApparentPowerUnitText()));
+      SetSummary(kInterfacesLeft, real(s.Sums[3], RealPowerUnitText()));
+      SetSummary(kUnenforceableInterfaces, QString::number(s.UnenforceableViol[1]));
+      SetSummary(kBindingInterfaces, QString::number(s.BindingLines[1]));
+      if (s.MarginalCosts[1] > 0) SetSummary(kInterfaceMC, PerUnitPrice(s.MarginalCosts[1], RealPowerUnitText()));
     }
     if (valid) {
       SetSummary("Final Cost Function Value  ", Money(s.CostFunction[1], "/h"));

@@ -246,6 +246,10 @@ TEST_F(LPOPFDialogTest, TheBusPriceGridsFollowTheTableau) {
   ASSERT_GT(tableau->RowCount(), 0);
   EXPECT_EQ(dialog.SummaryText("Last Solution Status  "), QString::fromStdString(ps_.OPFSummary().Status));
   EXPECT_TRUE(dialog.SummaryText("Final Cost Function Value  ").endsWith("/h"));
+  // Line 5-6 starts overloaded and ends binding.
+  EXPECT_TRUE(dialog.SummaryText("Initial Line MVA Violations  ").startsWith("1 (")) << dialog.SummaryText("Initial Line MVA Violations  ").toStdString();
+  EXPECT_EQ(dialog.SummaryText("Binding Lines  "), QString("1"));
+  EXPECT_EQ(dialog.SummaryText("Unenforceable Line Constraints  "), QString("0"));
   for (int page : {1, 2, 3}) {
     SCOPED_TRACE(page);
     dialog.ResultPages()->setCurrentIndex(page);
