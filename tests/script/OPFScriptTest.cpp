@@ -18,6 +18,8 @@
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/lp/LPVariable.h"
 #include "analysis/opf/lp/LPVariableKey.h"
@@ -1183,6 +1185,57 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFsOuterLoopsAndRefusals) {
 // AC flows after each power flow; the contingency steps take the AC solutions. Line 7-8 rated
 // 105 MVA: after the run, an AC power flow with 8-9 open loads 7-8 within its rating (0.5 MVA),
 // where the plain OPF's dispatch overloads it.
+// A host that asks the run to stop ends it in a pass once the user confirms, in DC and in AC:
+// state 7, OPF status 98 and its text in the summary; a user who answers No lets it finish.
+TEST_F(OPFScriptTest, AnAbortThroughTheHostEndsTheRunWithItsError) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  struct THost : IKySCOPFHost {
+    void Notify(TKySCOPFEvent event) override { events.push_back(event); }
+    bool AbortRequested() override {
+      ++asked;
+      return true;
+    }
+    std::vector<TKySCOPFEvent> events;
+    int asked = 0;
+  };
+  struct TRow {
+    bool DC;
+    const char* Rating;
+  };
+  for (const TRow row : {TRow{true, "[5, 6, \"1\", 90]"}, TRow{false, "[7, 8, \"1\", 105]"}}) {
+    SCOPED_TRACE(row.DC);
+    const std::string rating = std::string("SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], ") + row.Rating +
+                               ");\nSetData(OPF_Options, [SCOPFMaxOuterLoopItr], [3]);\n";
+    ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating, row.DC))) << error_;
+    TPowerSystem& ps = *GetPowerSystem();
+    THost host;
+    test::TQueuedAnswerSink sink;
+    sink.answers = {KyResultYes};
+    IKyMessageSink* previous = SetKyMessageSink(&sink);
+    const bool ok = RunFullSCOPF(ps, &host, 0, false, true, false, false);
+    SetKyMessageSink(previous);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(sink.boxes.size(), 1U);
+    const TKyOPFCaseState& state = KyOPFCaseState(ps);
+    EXPECT_EQ(state.Status, KyOPFStatusAbortedSCOPF);
+    EXPECT_EQ(state.SCOPF.State, 7);
+    EXPECT_EQ(ps.OPFSummary().Status, "Error = " + KyOPFErrorText(KyOPFStatusAbortedSCOPF));
+    EXPECT_GE(host.asked, 1);
+    EXPECT_NE(std::find(host.events.begin(), host.events.end(), TKySCOPFEvent::PassStarting), host.events.end());
+    // Asked again and answered No: the run goes on to its end.
+    THost again;
+    test::TQueuedAnswerSink no;
+    no.answers.assign(1000, KyResultNo);
+    previous = SetKyMessageSink(&no);
+    EXPECT_TRUE(RunFullSCOPF(ps, &again, 0, false, true, false, false));
+    SetKyMessageSink(previous);
+    EXPECT_FALSE(no.boxes.empty());
+    EXPECT_EQ(KyOPFCaseState(ps).SCOPF.State, 6);
+    FreeModelAt(KyFullCaseSlot);
+  }
+}
+
 TEST_F(OPFScriptTest, TheSecurityConstrainedOPFInAC) {
   RegisterContingencyEngine();
   const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));

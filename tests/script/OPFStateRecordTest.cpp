@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/records/BusDataKey.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
@@ -97,6 +100,17 @@ class OPFStateRecordTest : public ::testing::Test {
     xf->XFData()->SetLPInitialPhase(3.5F);
   }
   void TearDown() override { TOPFOptions::setOPFSaveTableauInKYB(saveTableau_); }
+  // The case saved in the native file of the version and read back into Back.
+  void Reopen(int version, TOPFSystem& back) {
+    TKyMemoryStream file;
+    std::string error;
+    ASSERT_TRUE(WriteBinaryCase(file, ps_, version, TNativeCaseForm::Standard, error)) << error;
+    file.SetPosition(0);
+    TNativeCaseReadOptions options;
+    options.ApplySettings = false;
+    TNativeCaseReadResult result;
+    ASSERT_TRUE(ReadBinaryCase(file, back, options, result)) << result.ErrorText;
+  }
 
   test::TOPFOptionScope options_;
   TSolutionOptionsScope scope_;
@@ -120,15 +134,8 @@ TEST_F(OPFStateRecordTest, TheSolvedTableauTravelsInTheNativeCaseFile) {
     ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps_, true, row.Sensitivities));
     ASSERT_FALSE(ps_.GetBusByNumber(5)->GetMarginalValues(0).empty());
     ASSERT_EQ(ps_.GetBusByNumber(5)->GetMarginalValues(2).empty(), !row.Sensitivities);
-    TKyMemoryStream file;
-    std::string error;
-    ASSERT_TRUE(WriteBinaryCase(file, ps_, version, TNativeCaseForm::Standard, error)) << error;
     TOPFSystem back("Back");
-    file.SetPosition(0);
-    TNativeCaseReadOptions options;
-    options.ApplySettings = false;
-    TNativeCaseReadResult result;
-    ASSERT_TRUE(ReadBinaryCase(file, back, options, result)) << result.ErrorText;
+    ASSERT_NO_FATAL_FAILURE(Reopen(version, back));
     auto* state = dynamic_cast<TKyOPFCaseState*>(back.OPFState().get());
     ASSERT_NE(state, nullptr);
     ASSERT_NE(state->Tableau, nullptr);
@@ -184,6 +191,38 @@ TEST_F(OPFStateRecordTest, TheSolvedTableauTravelsInTheNativeCaseFile) {
       EXPECT_NEAR(back.GetBusByNumber(bus->GetBusNum())->GetMCMW(), bus->GetMCMW(), 1e-6) << "bus " << bus->GetBusNum();
     EXPECT_GT(back.GetBusByNumber(5)->GetMCMW(), 10);
   }
+}
+
+// The record version follows the file version (3 below 118), written after the flags and
+// the reserved byte.
+TEST_F(OPFStateRecordTest, TheRecordVersionFollowsTheFileVersion) {
+  for (const auto& [file, record] : {std::pair{117, 3}, {118, 4}, {164, 4}, {165, 5}, {189, 5}, {190, 6}}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(KyOPFStateRecordVersion(file), record);
+    TKyMemoryStream stream;
+    ASSERT_TRUE(KyOPFWriteStateRecord(stream, ps_, file));
+    const std::vector<std::uint8_t>& bytes = stream.Bytes();
+    ASSERT_GE(bytes.size(), 6U);
+    EXPECT_EQ(bytes[2] | bytes[3] << 8 | bytes[4] << 16 | bytes[5] << 24, record);
+  }
+}
+
+// A case saved with its solved tableau and reopened solves again from it: the same dispatch
+// and cost, in fewer LP iterations than the first solve took.
+TEST_F(OPFStateRecordTest, AReopenedCaseWarmStartsFromItsTableau) {
+  const bool useLast = TOPFOptions::getOPFUseLastTableau();
+  TOPFOptions::setOPFUseLastTableau(true);
+  const int firstIterations = ps_.OPFSummary().Iterations;
+  const double firstCost = ps_.OPFSummary().CostFunction[1];
+  TOPFSystem back("Back");
+  ASSERT_NO_FATAL_FAILURE(Reopen(KyCaseFileVersion, back));
+  InstallPowerFlowServices(back);
+  ASSERT_TRUE(SolveLPOPF(back, KyOPFMethodPrimal, false, false)) << back.OPFSummary().Status;
+  EXPECT_NEAR(back.OPFSummary().CostFunction[1], firstCost, 1e-3);
+  for (const int unit : {1, 2, 3})
+    EXPECT_NEAR(back.GetGenByBusAndID(unit, "1")->GetMW(false), ps_.GetGenByBusAndID(unit, "1")->GetMW(false), 1e-3);
+  EXPECT_LT(back.OPFSummary().Iterations, firstIterations);
+  TOPFOptions::setOPFUseLastTableau(useLast);
 }
 
 // A bus record whose bus the case holds neither at the stored place nor by number is read
@@ -259,6 +298,59 @@ TEST_F(OPFStateRecordTest, ACutOrDamagedRecordWithATableauIsRefused) {
   std::string error;
   ASSERT_TRUE(KyOPFReadStateRecord(full, back, KyCaseFileVersion, &error)) << error;
   EXPECT_EQ(full.Remaining(), 0);
+}
+
+// A record refused on the way leaves a case that holds a solved OPF as it was: the same
+// tableau, controls, candidates and bus values.
+TEST_F(OPFStateRecordTest, ARefusedRecordLeavesTheCasesOPFStateAsItWas) {
+  ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps_, true, true));
+  TKyMemoryStream full;
+  ASSERT_TRUE(KyOPFWriteStateRecord(full, ps_, KyCaseFileVersion));
+  const std::vector<std::uint8_t> bytes = full.Bytes();
+  TKyOPFCaseState& state = KyOPFCaseState(ps_);
+  const TKyLPOPFTableau* tableau = nullptr;
+  const TKyLPOPFControlArray* controls = nullptr;
+  std::size_t candidates = 0;
+  std::vector<float> values;
+  std::string status;
+  int keys = 0;
+  TGen* unit = ps_.GetGenByBusAndID(2, "1");
+  float stored = 0;
+  const auto capture = [&] {
+    status = ps_.OPFSummary().Status;
+    keys = ps_.BusDataKeys().Count();
+    stored = unit->GetLPOrgMW();
+    tableau = state.Tableau.get();
+    controls = state.Controls.get();
+    candidates = state.SCOPF.Candidates.size();
+    values = ps_.GetBusByNumber(5)->GetMarginalValues(0);
+  };
+  capture();
+  int refused = 0;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[at] = damaged[at + 1] = damaged[at + 2] = 0xFF;
+    damaged[at + 3] = 0x7F;
+    TKyMemoryStream part(damaged);
+    std::string error;
+    if (KyOPFReadStateRecord(part, ps_, KyCaseFileVersion, &error)) {
+      capture();  // read whole: the state is the record's now
+      continue;
+    }
+    ++refused;
+    EXPECT_FALSE(error.empty()) << at;
+    ASSERT_EQ(state.Tableau.get(), tableau) << at;
+    ASSERT_EQ(state.Controls.get(), controls) << at;
+    EXPECT_EQ(state.SCOPF.Candidates.size(), candidates) << at;
+    EXPECT_EQ(ps_.OPFSummary().Status, status) << at;
+    EXPECT_EQ(ps_.BusDataKeys().Count(), keys) << at;
+    EXPECT_TRUE(unit->GetLPOrgMW() == stored || (std::isnan(stored) && std::isnan(unit->GetLPOrgMW()))) << at;
+    // Compared bit for bit: a record read whole before may have left NaNs.
+    const std::vector<float>& now = ps_.GetBusByNumber(5)->GetMarginalValues(0);
+    EXPECT_TRUE(now.size() == values.size() && std::memcmp(now.data(), values.data(), now.size() * sizeof(float)) == 0)
+        << at;
+  }
+  EXPECT_GT(refused, 0);
 }
 
 // The run's control keys (those the candidates' stored sensitivities are listed by, not the

@@ -556,6 +556,8 @@ bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow
     state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
     state.Controls->SetFastStartStage(true);
     state.Controls->Build(true);
+    // The simplex keeps a trace of its steps when the option asks for one.
+    state.Controls->SetTraceMode(static_cast<std::uint8_t>(TOPFOptions::getLPSolutionTrace()));
     state.Initialised = true;
     summary.Status = "LP OPF Initialized";
     ready = true;

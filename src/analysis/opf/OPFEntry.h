@@ -94,6 +94,18 @@ class TKyOPFCaseState : public IKyCaseOPFState, public IKyCTGOPFModel {
   bool Initialised = false;
   bool LastOPFValid = false;
   bool FastStartPending = false;
+  // The view settings of the OPF constraints display, kept with the case so that they
+  // outlast its window: the page last shown (0 lines, 1 interfaces, 2 nomogram interfaces)
+  // and the record choices of its branch and interface grids.
+  struct TConstraintView {
+    int Page = 0;
+    bool LineViolationsOnly = false;
+    bool LineEnforcedAreasOnly = false;
+    bool LineAreaZoneFilters = false;
+    bool InterfaceViolationsOnly = false;
+    bool InterfaceEnforcedAreasOnly = false;
+    bool InterfaceAreaZoneFilters = false;
+  } ConstraintView;
   double LastLPCost = 0;
   double TimeStamp = 0;
   // The inner LP steps of the last outer loop, and its passes (each with its power flow in

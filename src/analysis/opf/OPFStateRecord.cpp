@@ -194,7 +194,8 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     return Fail(errorText, "the OPF state record ends early");
   if (version < 0 || version > KyLPStreamVersion) return Fail(errorText, "the OPF state record has an unknown version");
   TKyOPFCaseState& state = KyOPFCaseState(ps);
-  ps.OPFSummary().Status = status;
+  // Every part is read into its own store first; the case takes them over only once the
+  // whole record is read, so that a record refused on the way changes nothing.
   auto controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
   std::string why;
   if (!controls->LoadFromStream(stream, version, &ps, &why)) return Fail(errorText, "the OPF controls: " + why);
@@ -275,6 +276,11 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     if (bus) busValues[bus] = std::move(record);
   }
   std::vector<std::pair<TTRLine*, float>> angles;
+  struct TDispatch {
+    void* Element;
+    float MW, Cost, SecondCost;
+  };
+  std::vector<TDispatch> units, loads;
   if (flags & kDispatch) {
     const bool second = (flags & kSecondCost) != 0;
     for (;;) {
@@ -287,11 +293,7 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
           (second && !stream.ReadValue(cost2)))
         return Fail(errorText, "the dispatch records end early");
       const TBus* bus = ps.GetBusByNumber(number);
-      if (TGen* gen = bus ? bus->FindGen(id) : nullptr) {
-        gen->SetLPOrgMW(mw);
-        gen->SetLPOrgCost(true, cost);
-        gen->SetLPOrgCost(false, cost2);
-      }
+      if (TGen* gen = bus ? bus->FindGen(id) : nullptr) units.push_back({gen, mw, cost, cost2});
     }
     for (;;) {
       std::int32_t number = 0;
@@ -302,10 +304,7 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       if (!ReadString16(stream, id) || !stream.ReadValue(mw) || !stream.ReadValue(cost))
         return Fail(errorText, "the dispatch records end early");
       const TBus* bus = ps.GetBusByNumber(number);
-      if (TBusLoad* load = bus ? bus->FindLoad(id) : nullptr) {
-        load->SetLPOrgMW(mw);
-        load->SetLPOrgCost(cost);
-      }
+      if (TBusLoad* load = bus ? bus->FindLoad(id) : nullptr) loads.push_back({load, mw, cost, 0});
     }
     for (;;) {  // the phase shifters' angles as their controls found them
       std::int32_t from = 0, to = 0;
@@ -320,23 +319,24 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     }
   }
   std::unique_ptr<TLPVariableKeyList> controlKeys;
+  TBusDataKeyList busKeys(ps);
+  TSCOPFMustIncludeList mustInclude;
   if (flags & kKeyLists) {
     controlKeys = TLPVariableKeyList::CreateFromStream(stream, version, &ps, &why);
     if (!controlKeys) return Fail(errorText, "the control keys: " + why);
-    if (!ps.BusDataKeys().ReadFromStream(stream, &why)) return Fail(errorText, "the bus data keys: " + why);
-    if (!state.MustInclude.LoadFromStream(stream, &why)) return Fail(errorText, "the must-include list: " + why);
+    if (!busKeys.ReadFromStream(stream, &why)) return Fail(errorText, "the bus data keys: " + why);
+    if (!mustInclude.LoadFromStream(stream, &why)) return Fail(errorText, "the must-include list: " + why);
   }
+  TKyLPOPFCTGViolList candidates;
   if (flags & kCandidates) {
-    // The list is replaced (emptied when the read fails): the candidate examined last goes.
-    state.SCOPF.Candidates.Current = nullptr;
-    if (!KyOPFLoadContingencyViolations(ps, stream, state.SCOPF.Candidates, &why))
+    if (!KyOPFLoadContingencyViolations(ps, stream, candidates, &why))
       return Fail(errorText, "the contingency violations: " + why);
     std::vector<TCtgRec*> contingencies;
     if (ps.HasCTGSet())
       for (const auto& record : ps.CTGSet().Records()) contingencies.push_back(record.get());
-    KyOPFRelinkContingencies(state.SCOPF.Candidates, contingencies);
+    KyOPFRelinkContingencies(candidates, contingencies);
     // A candidate whose stored place names no contingency finds its contingency by name.
-    for (auto& v : state.SCOPF.Candidates)
+    for (auto& v : candidates)
       if (!v->Contingency && !v->ContingencyName.empty() && ps.HasCTGSet())
         v->Contingency = ps.CTGSet().FindByName(v->ContingencyName);
   }
@@ -365,6 +365,27 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
   }
 
   // The record is whole: the case takes it over.
+  ps.OPFSummary().Status = status;
+  for (const TDispatch& d : units) {
+    auto* gen = static_cast<TGen*>(d.Element);
+    gen->SetLPOrgMW(d.MW);
+    gen->SetLPOrgCost(true, d.Cost);
+    gen->SetLPOrgCost(false, d.SecondCost);
+  }
+  for (const TDispatch& d : loads) {
+    auto* load = static_cast<TBusLoad*>(d.Element);
+    load->SetLPOrgMW(d.MW);
+    load->SetLPOrgCost(d.Cost);
+  }
+  if (flags & kKeyLists) {
+    ps.BusDataKeys().TakeKeys(busKeys);
+    state.MustInclude = std::move(mustInclude);
+  }
+  if (flags & kCandidates) {
+    // The list is replaced: the candidate examined last goes.
+    state.SCOPF.Candidates.Current = nullptr;
+    static_cast<std::vector<std::unique_ptr<TKyOPFCTGViolation>>&>(state.SCOPF.Candidates) = std::move(candidates);
+  }
   if (controls->Count() > 0 || tableau) {
     state.Tableau.reset();
     state.Controls = std::move(controls);

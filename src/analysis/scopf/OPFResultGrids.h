@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/GroupGrids.h"
 
@@ -78,6 +79,108 @@ class TKyOPFGenStringGrid : public TKyGenStringGrid {
   bool ShowMarginalCostCurve();
   // The generator curve window (generator, curve kind, bid-curve flag, opener title).
   std::function<void(TGen&, int kind, bool bidFlag, const std::u16string& title)> ShowGenCurve;
+};
+
+// "OPF Phase Shifter Records": the phase shifters with their LP phase.
+class TKyOPFPSStringGrid : public TKyXFStringGrid {
+ public:
+  explicit TKyOPFPSStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "OPF Phase Shifter Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// "OPF Super Area Records": the super areas with their OPF sums and lambdas.
+class TKyOPFSuperAreaStringGrid : public TKySuperAreaStringGrid {
+ public:
+  explicit TKyOPFSuperAreaStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "OPF Super Area Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// "OPF Variable Records": the OPF variables of the case's three lists, list after list.
+class TKyOPFVarStringGrid : public TKyStringGridPS {
+ public:
+  explicit TKyOPFVarStringGrid(TPowerSystem* ps, int defaultColumnWidth = 75);
+  std::string PasteID() const override { return "OPF Variable Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  // The case's file name, a blank, the case's mode caption and the record type name.
+  std::u16string Caption() const;
+  std::u16string GetPrintTitle() const override { return Caption(); }
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
+// The reserve results: generators and loads with their reserve amounts, limits and prices
+// by reserve kind (locations 0 regulating, 1 spinning, 2 supplemental); areas, zones and
+// super areas with their reserve requirements and results.
+class TKyOPFReserveGenStringGrid : public TKyGenStringGrid {
+ public:
+  explicit TKyOPFReserveGenStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+class TKyOPFReserveLoadStringGrid : public TKyLoadStringGrid {
+ public:
+  explicit TKyOPFReserveLoadStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+class TKyOPFReserveAreaStringGrid : public TKyAreaStringGrid {
+ public:
+  explicit TKyOPFReserveAreaStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+class TKyOPFReserveZoneStringGrid : public TKyZoneStringGrid {
+ public:
+  explicit TKyOPFReserveZoneStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+class TKyOPFReserveSuperAreaStringGrid : public TKySuperAreaStringGrid {
+ public:
+  explicit TKyOPFReserveSuperAreaStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
+// The branches of the OPF constraints display: none while line MVA enforcement is off;
+// otherwise every branch (in case order) that passes the view settings of the case's OPF
+// state (only violations; only branches in an area whose line limits the OPF enforces).
+// The grid keeps a fingerprint of its record set: a reload that changes the set resets the
+// selection, one that keeps it keeps the selection.
+class TKyOPFLineStringGrid : public TKyLineStringGrid {
+ public:
+  explicit TKyOPFLineStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  bool IncludeRecord(TTRLine& branch) const override;
+  void RefreshData() override;
+  std::uint64_t Fingerprint() const { return fingerprint_; }
+
+ private:
+  std::uint64_t fingerprint_ = 0;
+};
+
+// The interfaces (Nomogram: the nomogram interfaces) of the OPF constraints display: every
+// interface of exactly that kind, only the violated ones when the view says so. Its
+// fingerprint works as the branch grid's.
+class TKyOPFInterfaceStringGrid : public TKyStringGridPS {
+ public:
+  TKyOPFInterfaceStringGrid(TPowerSystem* ps, bool nomogram, int defaultColumnWidth = 75);
+  bool Nomogram() const { return nomogram_; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void RefreshData() override;
+  std::uint64_t Fingerprint() const { return fingerprint_; }
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  bool nomogram_;
+  std::uint64_t fingerprint_ = 0;
 };
 
 }  // namespace ky

@@ -302,6 +302,113 @@ TKyObject* TPSLPConstraintGrid::CurrentConstraintElement() const {
 }
 
 // ---------------------------------------------------------------------------------------
+// Inverse of the basis
+
+TLPInverseOfBasisGrid::TLPInverseOfBasisGrid(TPowerSystem* ps, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPTabRow::StaticClass(), ps) {
+  SetMatrixField(false, KyFieldLPBasisMatrixInverse);
+}
+
+std::vector<TKyObject*> TLPInverseOfBasisGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (const TLPTableau* tableau = CaseTableau(GetPowerSystem()))
+    for (int i = 1; i <= tableau->RowCount(); ++i) records.push_back(tableau->GetRow(i));
+  return records;
+}
+
+void TLPInverseOfBasisGrid::RefreshData() {
+  if (TLPTableau* tableau = CaseTableau(GetPowerSystem()); tableau && tableau->RowCount() > 0) tableau->Refactor();
+  MarkRecordsChanged();
+  ApplyLayout(true);
+  TKyStringGridPS::RefreshData();
+}
+
+void TLPInverseOfBasisGrid::ApplyLayout(bool fillHeaders) {
+  const TLPTableau* tableau = CaseTableau(GetPowerSystem());
+  SetLvMatrixCols(tableau && tableau->RowCount() > 0 ? tableau->RowCount() : 1);
+  TKyStringGridPS::ApplyLayout(fillHeaders);
+}
+
+void TLPInverseOfBasisGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(KyFieldOPFCNID, 0, false, 170, 2, 8);
+  layout.AddColumn(KyFieldLPOPFCTGID, 0, false, 140, 2, 8);
+  layout.AddColumn(KyFieldOPFCNValue, 0, false, defaultColumnWidth_, 2, 8);
+  layout.AddColumn(KyFieldOPFCNLambda, 0, false, 70, 2, 8);
+  layout.AddColumn(KyFieldOPFCNSlackVarPos, 0, false, 70, 0, 6);
+  layout.AddColumn(KyFieldLPBasisMatrixInverse, 1, false, defaultColumnWidth_, 3, 8);
+}
+
+void TLPInverseOfBasisGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
+}
+
+std::u16string TLPInverseOfBasisGrid::GetColHeader(int col) const {
+  const TLPTableau* tableau = CaseTableau(GetPowerSystem());
+  if (!tableau || FieldTypeOfColumn(col) != KyFieldLPBasisMatrixInverse) return TKyStringGridPS::GetColHeader(col);
+  const int r = GetColumnLocation(col);
+  const TLPVariable* basic = r >= 1 && r <= tableau->RowCount() && tableau->Variables()
+                                 ? tableau->Variables()->Get(tableau->GetBasicVariable(r))
+                                 : nullptr;
+  return basic ? UTF8ToWide(basic->GetName()) : TKyStringGridPS::GetColHeader(col);
+}
+
+// ---------------------------------------------------------------------------------------
+// Solution trace
+
+TLPSolutionTraceListStringGrid::TLPSolutionTraceListStringGrid(TPowerSystem* ps, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPVariable::StaticClass(), ps) {
+  SetMatrixField(false, KyFieldLPTraceValue);
+}
+
+int TLPSolutionTraceListStringGrid::TraceCount() const {
+  const TKyLPOPFTableau* tableau = CaseTableau(GetPowerSystem());
+  return tableau && tableau->Variables() ? tableau->Variables()->Trace().Count() : 0;
+}
+
+std::vector<TKyObject*> TLPSolutionTraceListStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  const TKyLPOPFTableau* tableau = CaseTableau(GetPowerSystem());
+  if (const TLPVariables* variables = tableau ? tableau->Variables() : nullptr)
+    for (int i = 1; i <= variables->Count(); ++i) records.push_back(variables->Get(i));
+  return records;
+}
+
+void TLPSolutionTraceListStringGrid::RefreshData() {
+  MarkRecordsChanged();
+  ApplyLayout(true);
+  TKyStringGridPS::RefreshData();
+}
+
+void TLPSolutionTraceListStringGrid::ApplyLayout(bool fillHeaders) {
+  const int count = TraceCount();
+  SetLvMatrixCols(count > 0 ? count : 1);
+  TKyStringGridPS::ApplyLayout(fillHeaders);
+}
+
+void TLPSolutionTraceListStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(KyFieldOPFCNID, 0, false, 175, 2, 8);
+  layout.AddColumn(KyFieldLPTraceValue, 1, false, defaultColumnWidth_, 3, 8);
+}
+
+void TLPSolutionTraceListStringGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
+}
+
+std::u16string TLPSolutionTraceListStringGrid::GetColHeader(int col) const {
+  const TKyLPOPFTableau* tableau = CaseTableau(GetPowerSystem());
+  if (!tableau || !tableau->Variables() || FieldTypeOfColumn(col) != KyFieldLPTraceValue)
+    return TKyStringGridPS::GetColHeader(col);
+  const TLPSolutionTraceObject* record = tableau->Variables()->Trace().Get(GetColumnLocation(col));
+  return record ? UTF8ToWide(record->Name()) : TKyStringGridPS::GetColHeader(col);
+}
+
+// ---------------------------------------------------------------------------------------
 // Control sensitivities
 
 TLPControlSenseGrid::TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth)
@@ -336,37 +443,62 @@ void TLPControlSenseGrid::SetLocalMenuOptions() {
 // ---------------------------------------------------------------------------------------
 // Bus prices
 
-TKyOPFBusPriceGrid::TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth)
+TKyOPFBusPriceGrid::TKyOPFBusPriceGrid(TPowerSystem* ps, TKyOPFBusPriceKind kind, int defaultColumnWidth)
     : TKyStringGridPS(defaultColumnWidth, nullptr, &TBus::StaticClass(), ps),
-      marginalControls_(marginalControls),
+      kind_(kind),
       defaultWidth_(defaultColumnWidth) {}
 
 std::string TKyOPFBusPriceGrid::PasteID() const {
-  return marginalControls_ ? "Bus Marginal Controls" : "OPF Bus MW Component Records";
+  switch (kind_) {
+    case TKyOPFBusPriceKind::MW: return "OPF Bus MW Component Records";
+    case TKyOPFBusPriceKind::Mvar: return "OPF Bus Mvar Component Records";
+    case TKyOPFBusPriceKind::MarginalControls: break;
+  }
+  return "Bus Marginal Controls";
+}
+
+const char* TKyOPFBusPriceGrid::RowField() const {
+  switch (kind_) {
+    case TKyOPFBusPriceKind::MW: return "BusMCMWValue";
+    case TKyOPFBusPriceKind::Mvar: return "BusMCMVARValue";
+    case TKyOPFBusPriceKind::MarginalControls: break;
+  }
+  return "BusMarginalControl";
+}
+
+std::vector<TKyObject*> TKyOPFBusPriceGrid::SourceRecords() {
+  // Without a tableau there is nothing to take apart: the header and one empty row.
+  if (!CaseTableau(GetPowerSystem())) return {};
+  return TKyStringGridPS::SourceRecords();
 }
 
 void TKyOPFBusPriceGrid::AddRowColumns(TKyStringGridCust& layout) const {
   const TLPTableau* tableau = CaseTableau(GetPowerSystem());
-  const int rows = tableau ? tableau->RowCount() : 0;
-  const int width = marginalControls_ ? static_cast<int>(std::lround(defaultWidth_ * 1.5)) : defaultWidth_;
-  for (int r = 1; r <= rows; ++r)
-    Add(layout, marginalControls_ ? "BusMarginalControl" : "BusMCMWValue", r, width, 2);
+  const int rows = layoutRows_ >= 0 ? layoutRows_ : tableau ? tableau->RowCount() : 0;
+  const int width = MarginalControls() ? static_cast<int>(std::lround(defaultWidth_ * 1.5)) : defaultWidth_;
+  for (int r = 1; r <= rows; ++r) Add(layout, RowField(), r, width, 2);
 }
 
 void TKyOPFBusPriceGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 40, 0, 0);
   for (std::string_view field : {"BusNum", "BusName", "AreaName"}) Add(layout, field, 0, 80, 2);
-  Add(layout, "BusMCMW", 0, defaultWidth_, 2);
-  if (!marginalControls_)
-    for (std::string_view field : {"BusMWMCEnergy", "BusMWMCCongestion", "BusMWMCLosses"})
-      Add(layout, field, 0, defaultWidth_, 2);
+  switch (kind_) {
+    case TKyOPFBusPriceKind::MW:
+      for (std::string_view field : {"BusMCMW", "BusMWMCEnergy", "BusMWMCCongestion", "BusMWMCLosses"})
+        Add(layout, field, 0, defaultWidth_, 2);
+      break;
+    case TKyOPFBusPriceKind::Mvar:
+      for (std::string_view field : {"BusMCMVAR", "BusMvarMCCongestion", "BusMvarMCLosses"})
+        Add(layout, field, 0, defaultWidth_, 2);
+      break;
+    case TKyOPFBusPriceKind::MarginalControls: Add(layout, "BusMCMW", 0, defaultWidth_, 2); break;
+  }
   AddRowColumns(layout);
 }
 
 int TKyOPFBusPriceGrid::RowColumnCount() const {
-  const std::optional<std::uint16_t> field =
-      FindFieldTypeByVariableName(marginalControls_ ? "BusMarginalControl" : "BusMCMWValue");
+  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(RowField());
   int count = 0;
   for (int col = 1; field && col < ColCount(); ++col) count += FieldTypeOfColumn(col) == *field;
   return count;
@@ -374,25 +506,32 @@ int TKyOPFBusPriceGrid::RowColumnCount() const {
 
 void TKyOPFBusPriceGrid::Prepare() {
   TPowerSystem* ps = GetPowerSystem();
-  if (ps && CaseTableau(ps)) KyOPFCalculateMarginalCosts(*ps, !marginalControls_, marginalControls_);
+  if (ps && CaseTableau(ps)) KyOPFCalculateMarginalCosts(*ps, !MarginalControls(), MarginalControls());
   // The per-row columns follow the present tableau: the default layout is made again unless
-  // the user customised it.
-  if (TKyStringGridCust* layout = Layout(); layout && LayoutIsDefault()) {
+  // the user customised it. Whether it is the default is judged by the rows it was made for
+  // (the tableau may have grown, shrunk or gone since).
+  layoutRows_ = 0;
+  if (const TKyStringGridCust* layout = Layout())
+    if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(RowField()))
+      for (int i = 0; i < layout->ColumnCount(); ++i) layoutRows_ += layout->GetColumnFieldType(i) == *field;
+  const bool isDefault = LayoutIsDefault();
+  layoutRows_ = -1;
+  if (TKyStringGridCust* layout = Layout(); layout && isDefault) {
     layout->ClearColumns();
     SetDefaultData(*layout);
   }
+  MarkRecordsChanged();
   RefreshDisplay();
 }
 
 std::u16string TKyOPFBusPriceGrid::GetColHeader(int col) const {
-  const std::optional<std::uint16_t> field =
-      FindFieldTypeByVariableName(marginalControls_ ? "BusMarginalControl" : "BusMCMWValue");
+  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(RowField());
   const TLPTableau* tableau = CaseTableau(GetPowerSystem());
   if (!field || !tableau || FieldTypeOfColumn(col) != *field) return TKyStringGridPS::GetColHeader(col);
   const int r = GetColumnLocation(col);
   const TLPTabRow* row = tableau->GetRow(r);
   if (!row) return TKyStringGridPS::GetColHeader(col);
-  if (!marginalControls_) return UTF8ToWide(row->GetName());
+  if (!MarginalControls()) return UTF8ToWide(row->GetName());
   const TLPVariable* basic = tableau->Variables() ? tableau->Variables()->Get(tableau->GetBasicVariable(r)) : nullptr;
   return basic ? UTF8ToWide(basic->GetName()) : std::u16string();
 }

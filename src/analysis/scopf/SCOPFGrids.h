@@ -120,6 +120,41 @@ class TPSLPConstraintGrid : public TKyStringGridPS {
   bool fullTableau_;
 };
 
+// The tableau rows of the case's OPF tableau with the inverse of the basis: one column per row,
+// headed by the name of the variable basic in that row (one empty column without a tableau).
+class TLPInverseOfBasisGrid : public TKyStringGridPS {
+ public:
+  explicit TLPInverseOfBasisGrid(TPowerSystem* ps, int defaultColumnWidth = 75);
+  // The basis is refactored first, so that the inverse is that of the present basis.
+  void RefreshData() override;
+  void ApplyLayout(bool fillHeaders) override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  std::u16string GetColHeader(int col) const override;
+  std::string PasteID() const override { return "LP Inverse Of Basis"; }
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
+// The variables of the case's OPF tableau with their values in each record of the solution
+// trace: one column per trace record, headed by the record's name.
+class TLPSolutionTraceListStringGrid : public TKyStringGridPS {
+ public:
+  explicit TLPSolutionTraceListStringGrid(TPowerSystem* ps, int defaultColumnWidth = 75);
+  void RefreshData() override;
+  void ApplyLayout(bool fillHeaders) override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  std::u16string GetColHeader(int col) const override;
+  std::string PasteID() const override { return "LP Solution Trace"; }
+  // The number of trace records of the present tableau.
+  int TraceCount() const;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
 // The keys of a variable key list with the value its display vector gives each.
 class TLPControlSenseGrid : public TKyStringGridPS {
  public:
@@ -135,17 +170,24 @@ class TLPControlSenseGrid : public TKyStringGridPS {
   TLPVariableKeyList* keys_;
 };
 
-// The buses with their marginal prices: MarginalControls false the MW price and its energy,
-// congestion and loss parts, then each tableau row's contribution (headed by the row's
-// constraint); true the MW price and each row's sensitivity (headed by the row's basic
-// variable). The per-row columns follow the present tableau at each refresh; without a
+// The buses with their marginal prices. MW: the MW price and its energy, congestion and loss
+// parts, then each tableau row's MW contribution (headed by the row's constraint); Mvar: the
+// Mvar price with its congestion and loss parts, then each row's Mvar contribution (headed
+// alike); MarginalControls: the MW price and each row's sensitivity (headed by the row's
+// basic variable). The per-row columns follow the present tableau at each refresh; without a
 // tableau there are none.
+enum class TKyOPFBusPriceKind { MW, Mvar, MarginalControls };
+
 class TKyOPFBusPriceGrid : public TKyStringGridPS {
  public:
-  TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth = 75);
-  bool MarginalControls() const { return marginalControls_; }
+  TKyOPFBusPriceGrid(TPowerSystem* ps, TKyOPFBusPriceKind kind, int defaultColumnWidth = 75);
+  TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth = 75)
+      : TKyOPFBusPriceGrid(ps, marginalControls ? TKyOPFBusPriceKind::MarginalControls : TKyOPFBusPriceKind::MW,
+                           defaultColumnWidth) {}
+  TKyOPFBusPriceKind Kind() const { return kind_; }
+  bool MarginalControls() const { return kind_ == TKyOPFBusPriceKind::MarginalControls; }
   // The buses' per-row values made current (the marginal costs with the parts kept), then
-  // the columns rebuilt and the records reloaded.
+  // the columns rebuilt and the records reloaded. Without a tableau the grid holds no rows.
   void Prepare();
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
@@ -154,10 +196,16 @@ class TKyOPFBusPriceGrid : public TKyStringGridPS {
   // The number of per-row columns of the present layout.
   int RowColumnCount() const;
 
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
  private:
+  const char* RowField() const;
   void AddRowColumns(TKyStringGridCust& layout) const;
-  bool marginalControls_;
+  TKyOPFBusPriceKind kind_;
   int defaultWidth_;
+  // While set (0 or more), the number of per-row columns the default layout has.
+  int layoutRows_ = -1;
 };
 
 }  // namespace ky

@@ -12,6 +12,7 @@
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
+#include "analysis/scopf/forms/LPOPFDialog.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "case/PowerSystem.h"
 #include "case/forms/SaveYBusDialog.h"
@@ -80,6 +81,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGMakeUpForms();
   RegisterCTGWhatOccurredForm();
   RegisterOPFResultForms();
+  RegisterLPOPFDialogDisplays();
   RegisterMatrixGridForms();
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();

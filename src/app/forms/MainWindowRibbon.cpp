@@ -35,6 +35,8 @@
 #include "analysis/pv/forms/PVCurveForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
+#include "analysis/scopf/forms/LPOPFDialog.h"
+#include "analysis/scopf/forms/OPFResultForms.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
@@ -292,6 +294,16 @@ void TKyMainWindow::BuildCommands() {
   });
   c.Bind("SCOPF", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
+  });
+  // The LP OPF dialog on its options, its LP page alone, the OPF DC lines and the OPF variables.
+  c.Bind("LPOPFOptions", [this] {
+    if (TPowerSystem* ps = GetPowerSystem())
+      ShowCaseToolWindow(new TLPOPFDialog(this, *ps, TLPOPFDialog::TPage::Options));
+  });
+  c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
+  c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
+  c.Bind("OPFVariables2", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TOPFVarList(this, *ps));
   });
   // The case's tool windows are modeless: they go with the case.
   c.Bind("mnuMoveBusEquipment", [this] {

@@ -72,6 +72,12 @@ void TBusDataKeyList::CopyKeys(const TBusDataKeyList& source) {
   for (const auto& key : source.keys_) AddKey(key->GetBusNumber(), Count());
 }
 
+void TBusDataKeyList::TakeKeys(const TBusDataKeyList& source) {
+  keys_.clear();
+  for (const auto& key : source.keys_) AddKey(key->GetBusNumber(), key->GetIndex());
+  Relink();
+}
+
 float TBusDataKeyList::GetValue(int index, int location) const {
   const std::vector<double>& values = location == 1 ? values1_ : values0_;
   if (index < 0 || index >= Count()) return 0;

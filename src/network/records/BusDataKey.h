@@ -54,6 +54,8 @@ class TBusDataKeyList {
   void FillFromCaseBuses(bool all);
   // The source's bus numbers, unlinked, indexes by position.
   void CopyKeys(const TBusDataKeyList& source);
+  // The source's keys as they stand (bus numbers and indexes), linked to this list's case.
+  void TakeKeys(const TBusDataKeyList& source);
   TBusDataKey* AddKey(std::int32_t busNumber, std::int32_t index);
   // Location 1 reads the second vector, any other the first, at the key's index + 1; 0
   // outside the list or without the vector.

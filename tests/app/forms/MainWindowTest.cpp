@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
 // is left pointing at a freed case.
 TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   const char* const tools[] = {"ShortCircuitAnalysis1", "mnuMoveBusEquipment", "FacilityAnalysis",
-                               "SCOPF", "mnuIntegratedPVQV", "mnuQVCurves"};
+                               "SCOPF", "mnuIntegratedPVQV", "mnuQVCurves", "LPOPFOptions", "OPFVariables2"};
   const auto openTools = [&] {
     std::vector<QPointer<QWidget>> windows;
     for (const char* name : tools) {

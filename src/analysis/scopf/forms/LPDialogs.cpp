@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/lp/LPTabRow.h"
 #include "analysis/opf/lp/LPTableau.h"
 #include "analysis/opf/lp/LPVariable.h"
@@ -195,6 +197,35 @@ void TLPRowDlg::ShowRow(int rowNumber) {
   const QSignalBlocker block(spin_);
   spin_->setValue(rowNumber);
   controlGrid_->RefreshDisplay();
+}
+
+void KyOpenLPDialogsFromGrids(QWidget* owner, TPowerSystem& ps, TLPVariableGrid& all, TLPVariableGrid& basic,
+                              TPSLPConstraintGrid& rows) {
+  const auto showVariable = [owner, &ps](int index) {
+    if (TLPTableau* tableau = KyOPFCaseState(ps).Tableau.get()) {
+      TLPVariableDlg dialog(owner, &ps, *tableau, index);
+      dialog.exec();
+    }
+  };
+  all.ShowVariable = showVariable;
+  basic.ShowVariable = showVariable;
+  rows.ShowRow = [owner, &ps](int rowNumber) {
+    if (TLPTableau* tableau = KyOPFCaseState(ps).Tableau.get()) {
+      TLPRowDlg dialog(owner, &ps, *tableau, rowNumber);
+      dialog.exec();
+    }
+  };
+}
+
+void KyRefreshShownGrid(const QTabWidget& pages, QTabWidget* results, QTabWidget* lp, bool prepare) {
+  QWidget* page = pages.currentWidget();
+  QTabWidget* inner = page == results ? results : page == lp ? lp : nullptr;
+  auto* view = inner ? dynamic_cast<TKyStringGridView*>(inner->currentWidget()) : nullptr;
+  if (!view) return;
+  if (auto* prices = dynamic_cast<TKyOPFBusPriceGrid*>(&view->Grid()); prices && prepare)
+    prices->Prepare();
+  else
+    view->Grid().RefreshData();
 }
 
 }  // namespace ky

@@ -24,7 +24,16 @@ class TLPReducedCostDetailGrid2;
 class TLPRowMCDetailGrid;
 class TLPTableau;
 class TLPVariableKeyList;
+class TLPVariableGrid;
+class TPSLPConstraintGrid;
 class TPowerSystem;
+
+// The LP grids of a window open the variable and row dialogs on the case's OPF tableau.
+void KyOpenLPDialogsFromGrids(QWidget* owner, TPowerSystem& ps, TLPVariableGrid& all, TLPVariableGrid& basic,
+                              TPSLPConstraintGrid& rows);
+// The grid of the page shown (a page of Results or of LP) refreshed; a bus price grid has its
+// values made current and its columns rebuilt first when Prepare is set.
+void KyRefreshShownGrid(const QTabWidget& pages, QTabWidget* results, QTabWidget* lp, bool prepare);
 
 class TLPVariableDlg : public TRootDialogNonKyForm {
   Q_OBJECT

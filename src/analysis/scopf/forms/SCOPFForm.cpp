@@ -178,21 +178,7 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     TSCOPFCtgSenseDlg dialog(this, case_, index);
     dialog.exec();
   };
-  // The LP grids open the variable and row dialogs on the case's tableau.
-  const auto showVariable = [this](int index) {
-    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
-      TLPVariableDlg dialog(this, &case_, *tableau, index);
-      dialog.exec();
-    }
-  };
-  variables_->ShowVariable = showVariable;
-  basic_->ShowVariable = showVariable;
-  basis_->ShowRow = [this](int rowNumber) {
-    if (TLPTableau* tableau = KyOPFCaseState(case_).Tableau.get()) {
-      TLPRowDlg dialog(this, &case_, *tableau, rowNumber);
-      dialog.exec();
-    }
-  };
+  KyOpenLPDialogsFromGrids(this, case_, *variables_, *basic_, *basis_);
   resultPages_ = new QTabWidget(pages_);
   resultPages_->addTab(new TKyStringGridView(*candidates_, resultPages_), QStringLiteral("Contingency Violations"));
   resultPages_->addTab(new TKyStringGridView(*busPrices_, resultPages_), QStringLiteral("Bus Marginal Price Details"));
@@ -407,16 +393,7 @@ int TSCOPFForm::PendingContingencyRequest() {
   return request;
 }
 
-void TSCOPFForm::RefreshShownGrid(bool prepare) {
-  QWidget* page = pages_->currentWidget();
-  QTabWidget* inner = page == resultPages_ ? resultPages_ : page == lpPages_ ? lpPages_ : nullptr;
-  auto* view = inner ? dynamic_cast<TKyStringGridView*>(inner->currentWidget()) : nullptr;
-  if (!view) return;
-  if (auto* prices = dynamic_cast<TKyOPFBusPriceGrid*>(&view->Grid()); prices && prepare)
-    prices->Prepare();
-  else
-    view->Grid().RefreshData();
-}
+void TSCOPFForm::RefreshShownGrid(bool prepare) { KyRefreshShownGrid(*pages_, resultPages_, lpPages_, prepare); }
 
 void TSCOPFForm::Refresh() {
   const TKyOPFCaseState& state = KyOPFCaseState(case_);

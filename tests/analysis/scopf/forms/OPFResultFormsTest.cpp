@@ -16,6 +16,8 @@
 #include "analysis/economics/EconomicsTestCase.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/scopf/OPFResultGrids.h"
+#include <QTabWidget>
+
 #include "case/OPFSystem.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/KyGridMenu.h"
@@ -111,6 +113,12 @@ TEST_F(OPFResultFormsTest, EachDisplayOpensWithItsRecordsAndColumns) {
         "GenMWMin", "GenMWMax", "GenCostCurvePoints", "GenLMPProfitUnscaled"}},
       {133, "OPF Zone Records", "OPF zone Records", 0, 1,
        {"ZoneNum", "ZoneName", "BGLambdaAvg", "BGLambdaSD", "BGLambdaMin", "BGLambdaMax"}},
+      {131, "OPF Phase Shifter Records", "OPF Phase Shifter Records", 1032, 0,
+       {"BusNum", "BusName", "BusNum:1", "BusName:1", "LineCircuit", "OPFAreaXFPS", "XFAuto", "LinePhase",
+        "XFPSLPOrgPhase", "XFPSLPDeltaPhase", "XFTapMin", "XFTapMax"}},
+      {132, "OPF Super Area Records", "OPF Super Area Records", 1030, 0,
+       {"SAName", "BGAGC", "SANumAreas", "SALPOPFUseMargLoss", "BGLambdaAvg", "BGLambdaSD", "BGACE", "BGGenMW",
+        "BGLoadMW", "BGTotSchedMW", "BGIntMW", "BGLossMW", "BGLambdaMin", "BGLambdaMax"}},
   };
   for (const TRow& r : rows) {
     SCOPED_TRACE(r.Id);
@@ -127,6 +135,69 @@ TEST_F(OPFResultFormsTest, EachDisplayOpensWithItsRecordsAndColumns) {
     for (int row = 1; row < grid.RowCount(); ++row) records += grid.GetRecord(row) ? 1 : 0;
     EXPECT_EQ(records, r.Records);
   }
+}
+
+// The reserve results open on the areas; each page's grid has its columns. The OPF variables
+// of the three lists show list after list.
+TEST_F(OPFResultFormsTest, TheReserveResultsAndTheOPFVariables) {
+  const TKyCaseInfoDisplay* display = FindCaseInfoDisplay("ReserveRequirementsResultsOPF");
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->Id, 107);
+  std::unique_ptr<TfrmOPFReserveResultsGridForm> form(static_cast<TfrmOPFReserveResultsGridForm*>(
+      static_cast<QWidget*>(display->Create(nullptr, &ps_, nullptr, nullptr))));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), QString("OPF Reserve Requirements Results"));
+  EXPECT_EQ(form->Pages()->tabText(form->Pages()->currentIndex()), QString("Areas"));
+  const std::vector<std::string> group = {
+      "OPFBGOReserveEnforce",     "OPFBGRReserveEnforce",       "OPFBGCReserveEnforce",   "OPFBGSpinPercentEnforce",
+      "OPFBGSpinPercentValue",    "OPFBGRReserveMWUp",          "OPFBGRReserveMWDown",    "OPFBGSReserveMW",
+      "OPFBGXReserveMW",          "OPFBGCReserveMW",            "OPFBGOReserveMW",        "OPFBGRReserveMaxUp",
+      "OPFBGRReserveMaxDown",     "OPFBGSReserveMax",           "OPFBGXReserveMax",       "OPFBGRReserveCostUp",
+      "OPFBGRReserveCostDown",    "OPFBGSReserveCost",          "OPFBGXReserveCost",      "OPFBGCReserveCost",
+      "OPFBGOReserveCost",        "OPFBGOReserveMargPrice",     "OPFBGRReserveMargPriceUp",
+      "OPFBGRReserveMargPriceDown", "OPFBGCReserveMargPrice",   "OPFBGOReserveBenefit",   "OPFBGRReserveBenefitUp",
+      "OPFBGRReserveBenefitDown", "OPFBGCReserveBenefit"};
+  const auto with = [&group](std::vector<std::string> head) {
+    head.insert(head.end(), group.begin(), group.end());
+    return head;
+  };
+  using P = TfrmOPFReserveResultsGridForm;
+  EXPECT_EQ(Columns(form->Grid(P::Areas)), with({"AreaNum", "AreaName"}));
+  EXPECT_EQ(Columns(form->Grid(P::Zones)), with({"ZoneNum", "ZoneName"}));
+  EXPECT_EQ(Columns(form->Grid(P::SuperAreas)), with({"SAName"}));
+  EXPECT_EQ(Columns(form->Grid(P::Generators)),
+            (std::vector<std::string>{"BusNum", "BusName", "GenID", "OPFReserveAvailable", "OPFReserveAvailable:1",
+                                      "OPFReserveAvailable:2", "GenMWMin", "GenMW", "OPFReserveMWUp",
+                                      "OPFReserveMWDown", "OPFReserveMWUp:1", "OPFReserveMWUp:2", "GenMWMax",
+                                      "OPFReserveMaxUp", "OPFReserveMaxDown", "OPFReserveMaxUp:1", "OPFReserveMaxUp:2",
+                                      "OPFReservePrice", "OPFReservePrice:1", "OPFReservePrice:2"}));
+  EXPECT_EQ(Columns(form->Grid(P::Loads)),
+            (std::vector<std::string>{"BusNum", "BusName", "LoadID", "OPFReserveAvailable", "OPFReserveAvailable:1",
+                                      "OPFReserveAvailable:2", "OPFOperatingResourceMin", "OPFReserveMWUp",
+                                      "OPFReserveMWDown", "OPFReserveMWUp:1", "OPFReserveMWUp:2",
+                                      "OPFOperatingResourceMax", "LoadMW", "OPFReserveMaxUp", "OPFReserveMaxDown",
+                                      "OPFReserveMaxUp:1", "OPFReserveMaxUp:2", "OPFReservePrice", "OPFReservePrice:1",
+                                      "OPFReservePrice:2"}));
+  form->Pages()->setCurrentIndex(P::Generators);
+  EXPECT_EQ(form->Grid(P::Generators).RecordCount(), 2);
+  form->show();
+  EXPECT_TRUE(form->grab().save(QString::fromStdString(::testing::TempDir() + "/opf_reserve_results.png")));
+
+  ps_.OPFVariables(0).Add(&ps_, 17, 1, 20.5F);
+  ps_.OPFVariables(2).Add(&ps_, 0, 2, 1.5F);
+  ps_.OPFVariables(0).Add(&ps_, 17, 2, 30.5F);
+  TOPFVarList variables(nullptr, ps_);
+  TKyOPFVarStringGrid& grid = variables.VarGrid();
+  grid.RefreshData();
+  EXPECT_EQ(grid.PasteID(), "OPF Variable Records");
+  EXPECT_EQ(Columns(grid), (std::vector<std::string>{"OPFVarPos", "OPFVarType", "OPFVarRec", "OPFVarValue", "OPFVarLam"}));
+  ASSERT_EQ(grid.RecordCount(), 3);
+  EXPECT_EQ(grid.GetRecord(1), ps_.FirstOPFVariable(0));
+  EXPECT_EQ(grid.GetRecord(2), ps_.FirstOPFVariable(0)->Next);
+  EXPECT_EQ(grid.GetRecord(3), ps_.FirstOPFVariable(2));
+  grid.PrepareLocalMenu();
+  ASSERT_NE(grid.MenuItem("KYS_PMI_Paste"), nullptr);
+  EXPECT_TRUE(grid.MenuItem("KYS_PMI_Paste")->Visible);
 }
 
 TEST_F(OPFResultFormsTest, GridsShowWhatTheOPFWrote) {

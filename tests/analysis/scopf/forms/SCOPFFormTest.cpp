@@ -432,13 +432,14 @@ TEST_F(SCOPFFormTest, TheOldPagesCommandsFollowTheState) {
   form.Refresh();
   EXPECT_EQ(form.PauseButton()->text(), QString("Continue CA"));
   Run().State = 0;
-  // The pages open on the options; the LP pages show nothing without a tableau.
+  // The pages open on the options; the LP pages and the bus price pages show nothing
+  // without a tableau.
   EXPECT_EQ(form.Pages()->currentIndex(), 0);
   form.Pages()->setCurrentIndex(2);
   EXPECT_EQ(form.Variables().RecordCount(), 0);
   form.Pages()->setCurrentIndex(1);
   form.ResultPages()->setCurrentIndex(1);
-  EXPECT_EQ(form.BusPrices().RecordCount(), 2);
+  EXPECT_EQ(form.BusPrices().RecordCount(), 0);
   EXPECT_EQ(form.BusPrices().RowColumnCount(), 0);
 }
 
