@@ -39,6 +39,14 @@ constexpr TKyTimePointPageInfo kPages[KyTimePointPageCount] = {
     {P::ZoneLoads, "Zone Loads", 380, 100, 2496, "OPFBGLoadMWZone", U::ZoneLoads, "Timepoint Zone Load MW", true,
      true},
     {P::BusLMP, "Bus LMPs", 148, 80, 29, "BusMCMW", U::BusLMP, "Timepoint Bus LMP", false, false},
+    {P::ResultsSummary, "Results Summary", 141, 75, 0, "", U::Loads, "Timepoint Results", false, false},
+    {P::BindingLines, "Binding Lines", 144, 75, 140, "LineMCMVA", U::BindingBranches, "Timepoint Binding Line", false,
+     false},
+    {P::BindingInterfaces, "Binding Interfaces", 170, 75, 386, "IntMWMC", U::BindingInterfaces,
+     "Timepoint Binding Interface", false, false},
+    // Its columns are the list's binding contingency names, not a union.
+    {P::BindingContingencies, "Binding Contingencies", 167, 75, 950, "LPNBindElementCTG", U::BindingBranches,
+     "Timepoint Binding Contingencies", false, false},
 };
 
 bool IsGenPage(P page) { return page >= P::GenMW && page <= P::GenDeltaMW; }
@@ -62,12 +70,23 @@ const TKyTimePointPageInfo& KyTimePointPageInfo(TKyTimePointPage page) {
   return kPages[std::clamp(static_cast<int>(page), 0, KyTimePointPageCount - 1)];
 }
 
+int KyTimePointMatrixColumns(TKyTimePointPage page, const TKyOPFTimePointList* list) {
+  const TKyTimePointPageInfo& info = KyTimePointPageInfo(page);
+  if (!list || info.MatrixField == 0) return 0;
+  if (page == P::BindingContingencies) return static_cast<int>(list->BindingContingencyNames.size());
+  // The Gen Max MW page shows the generators of the MW union while no point has a maximum.
+  if (page == P::GenMaxMW && list->Union(U::GenMaxMW).Count() == 0) return list->Union(U::GenMW).Count();
+  return list->Union(info.Union).Count();
+}
+
 TKyTimePointMenu KyTimePointMenuState(TKyTimePointPage page, const TKyOPFTimePointList* list,
                                       std::uint8_t formMode) {
   TKyTimePointMenu m;
   const TKyTimePointPageInfo& info = KyTimePointPageInfo(page);
   m.DeleteColumn = info.DeleteColumn;
   m.InsertScaleColumn = info.InsertScaleColumn;
+  // The binding contingencies are no points' own rows: nothing deletes them there.
+  if (page == P::BindingContingencies) m.Delete = false;
   if (list && (list->Count() == 0 || list->RunState == 1)) m.InsertScaleColumn = m.DeleteColumn = m.Delete = false;
   if (formMode < 100) {
     m.Delete = m.Insert = m.ChangeTime = m.DeleteColumn = m.InsertScaleColumn = false;
@@ -142,7 +161,11 @@ bool KyDeleteTimePointRow(TKyOPFTimePointList& list, TKyTimePointPage page, TKyO
   bool lists[12] = {};
   switch (page) {
     case P::Summary:
-    case P::BusLMP: return list.RemoveTimePoint(&point, false);
+    case P::BusLMP:
+    case P::ResultsSummary:
+    case P::BindingLines:
+    case P::BindingInterfaces:
+    case P::BindingContingencies: return list.RemoveTimePoint(&point, false);
     case P::LoadMW:
     case P::LoadMvar: lists[0] = true; break;
     case P::LineStatus: lists[3] = true; break;

@@ -21,9 +21,14 @@ class TKyOPFTimePoint;
 
 enum class TKyTimePointPage : int {
   Summary, LoadMW, LoadMvar, GenMW, GenMaxMW, GenFinalMW, GenUnconstrainedMW, GenDeltaMW,
-  LineStatus, AreaLoads, ZoneLoads, BusLMP
+  LineStatus, AreaLoads, ZoneLoads, BusLMP,
+  // The results of the solved points: their costs and counts, then one column per binding
+  // line, interface or contingency of the run.
+  ResultsSummary, BindingLines, BindingInterfaces, BindingContingencies
 };
-inline constexpr int KyTimePointPageCount = 12;
+inline constexpr int KyTimePointPageCount = 16;
+// Whether the page shows the results of solved points (its Delete takes whole points).
+inline bool KyIsResultPage(TKyTimePointPage page) { return page >= TKyTimePointPage::ResultsSummary; }
 
 struct TKyTimePointPageInfo {
   TKyTimePointPage Page;
@@ -39,6 +44,8 @@ struct TKyTimePointPageInfo {
   bool InsertScaleColumn;
 };
 const TKyTimePointPageInfo& KyTimePointPageInfo(TKyTimePointPage page);
+// The number of matrix columns of the page (0 without a list or a matrix).
+int KyTimePointMatrixColumns(TKyTimePointPage page, const TKyOPFTimePointList* list);
 
 // The local menu of a time point grid at right-click.
 struct TKyTimePointMenu {

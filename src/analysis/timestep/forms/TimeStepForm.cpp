@@ -1,5 +1,8 @@
 #include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/BindingElementsDialog.h"
 #include "analysis/timestep/forms/ChooseLineDialog.h"
+#include "analysis/timestep/forms/CustomResultsDialog.h"
+#include "analysis/timestep/forms/ScheduleDialogs.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "network/branches/TRLine.h"
 
@@ -43,6 +46,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepOptions.h"
+#include "analysis/timestep/TimeStepResultGrids.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -202,6 +206,10 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   inputPages_->setObjectName(QStringLiteral("InputPageControl"));
   for (P page : {P::LoadMW, P::LoadMvar, P::GenMW, P::GenMaxMW, P::LineStatus, P::AreaLoads, P::ZoneLoads})
     inputPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
+  inputPages_->addTab(ResultGridPage(KyGridTimeStepSchedules), QStringLiteral("Schedules"));
+  inputPages_->addTab(ResultGridPage(KyGridSchedSubscriptions), QStringLiteral("Sched Subscriptions"));
+  KyInstallScheduleDialogs(*static_cast<TKyScheduleStringGrid*>(ResultGrid(KyGridTimeStepSchedules)),
+                           *static_cast<TKySchedSubscriptionStringGrid*>(ResultGrid(KyGridSchedSubscriptions)), this);
   inputPage_ = inputPages_;
   mainPages_->addTab(inputPage_, QStringLiteral("Input"));
   optionsPage_ = BuildOptionsPage();
@@ -213,8 +221,14 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   });
   descriptionPage_ = memo_;
   mainPages_->addTab(descriptionPage_, QStringLiteral("TSB Case Description"));
+  customResultsPage_ = BuildCustomResultsPage();
+  mainPages_->addTab(customResultsPage_, QStringLiteral("Results"));
   resultsPages_ = new QTabWidget(this);
   resultsPages_->setObjectName(QStringLiteral("ResultsPageControl1"));
+  for (P page : {P::ResultsSummary, P::BindingLines, P::BindingInterfaces, P::BindingContingencies})
+    resultsPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
+  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Sumary Matrix"));
+  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryList), QStringLiteral("Binding Line Summary List"));
   resultsPage_ = resultsPages_;
   mainPages_->addTab(resultsPage_, QStringLiteral("Results: Constraints"));
   valuesPages_ = new QTabWidget(this);
@@ -244,6 +258,7 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
     PageChanged();
   });
   connect(valuesPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+  connect(resultsPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
   lastResult_->clear();
   KyTimeStepShared().LastResultText = "Last Result";
@@ -268,6 +283,8 @@ TTimeOPFForm::~TTimeOPFForm() {
     delete view;
     view = nullptr;
   }
+  for (TKyStringGridView* view : resultViews_) delete view;
+  resultViews_.clear();
 }
 
 QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
@@ -275,13 +292,58 @@ QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
   auto* holder = new QWidget(this);
   auto* layout = new QVBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
-  grids_[i] = std::make_unique<TKyOPFTimePointGrid>(&ps_, page);
+  grids_[i] = KyMakeTimePointGrid(&ps_, page);
   grids_[i]->SetOwner(this);
   grids_[i]->AfterConstruction();
   views_[i] = new TKyStringGridView(*grids_[i], holder);
   layout->addWidget(views_[i]);
   gridPages_[holder] = page;
   return holder;
+}
+
+QWidget* TTimeOPFForm::ResultGridPage(int gridID) {
+  auto* holder = new QWidget(this);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  std::unique_ptr<TKyStringGridPS> grid = KyMakeTimeStepResultGrid(gridID, &ps_);
+  if (grid) {
+    auto* view = new TKyStringGridView(*grid, holder);
+    layout->addWidget(view);
+    resultViews_.push_back(view);
+    resultGrids_[gridID] = std::move(grid);
+  }
+  return holder;
+}
+
+TKyStringGridPS* TTimeOPFForm::ResultGrid(int gridID) const {
+  const auto it = resultGrids_.find(gridID);
+  return it == resultGrids_.end() ? nullptr : it->second.get();
+}
+
+// The custom results: what a run keeps is chosen in the selection dialog, per object kind.
+QWidget* TTimeOPFForm::BuildCustomResultsPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("CustomResultsTabSheet"));
+  auto* layout = new QVBoxLayout(page);
+  auto* definitions = new QGroupBox(QStringLiteral("Result Definitions"), page);
+  auto* buttons = new QHBoxLayout(definitions);
+  auto* view = new QPushButton(QStringLiteral("View/Modify"), definitions);
+  view->setObjectName(QStringLiteral("btnViewModifyCustomResults"));
+  connect(view, &QPushButton::clicked, this, [this] { ViewModifyCustomResults(); });
+  buttons->addWidget(view);
+  buttons->addStretch();
+  layout->addWidget(definitions);
+  crPages_ = new QTabWidget(page);
+  crPages_->setObjectName(QStringLiteral("CRPageControl"));
+  for (const TKyCustomResultPage& kind : CustomResultPages()) crPages_->addTab(new QWidget(crPages_), Q(kind.Caption));
+  layout->addWidget(crPages_, 1);
+  return page;
+}
+
+void TTimeOPFForm::ViewModifyCustomResults() {
+  if (control_->Busy()) return;
+  TTimeDomainSelectDialog dialog(this, KyCaseTimePoints(ps_), ps_, std::max(0, crPages_->currentIndex()));
+  if (dialog.exec() == QDialog::Accepted) RefreshTimeGrids(true);
 }
 
 QWidget* TTimeOPFForm::BuildTopPanel() {
@@ -683,6 +745,10 @@ void TTimeOPFForm::RefreshTimeGrids(bool all) {
       grids_[i]->MarkRecordsChanged();
       grids_[i]->RefreshDisplay();
     }
+    for (auto& [id, grid] : resultGrids_) {
+      grid->MarkRecordsChanged();
+      grid->RefreshDisplay();
+    }
   }
   RefreshTimeCombos();
 }
@@ -824,10 +890,16 @@ TKyObject* TTimeOPFForm::AskLine(TKyObject* branch) {
   return dialog.ChosenBranch();
 }
 
+int TTimeOPFForm::ShowBindingDialog(int position) {
+  TTimeDomainOPFBindDialog dialog(this, position, ps_);
+  return dialog.exec() - 1;
+}
+
 TKyOPFTimePointGrid* TTimeOPFForm::GridInView() const {
   QWidget* page = mainPages_->currentWidget();
   if (page == inputPage_) page = inputPages_->currentWidget();
   else if (page == valuesPage_) page = valuesPages_->currentWidget();
+  else if (page == resultsPage_) page = resultsPages_->currentWidget();
   const auto it = gridPages_.find(page);
   return it == gridPages_.end() ? nullptr : grids_[static_cast<std::size_t>(it->second)].get();
 }

@@ -66,6 +66,9 @@ void TKyOPFTimePointGrid::SetDefaultData(TKyStringGridCust& layout) {
     columns = {{774, 75, 2},  {775, 65, 2},  {205, 45, 0},  {206, 60, 0}, {808, 100, 0},
                {2171, 60, 0}, {207, 60, 0},  {777, 60, 0},  {40, 60, 1},  {41, 60, 1},
                {778, 60, 0},  {42, 60, 2},   {1375, 150, 0}, {1376, 150, 0}};
+  } else if (KyIsResultPage(page_)) {
+    AddResultColumns(layout);
+    return;
   } else {
     columns = {{774, 95, 2}, {775, 65, 2}};
     switch (page_) {
@@ -91,6 +94,41 @@ void TKyOPFTimePointGrid::SetDefaultData(TKyStringGridCust& layout) {
   }
 }
 
+// The result pages' columns: (field, location, width, decimals, digits).
+void TKyOPFTimePointGrid::AddResultColumns(TKyStringGridCust& layout) const {
+  struct TResultColumn {
+    std::uint16_t Field;
+    int Location, Width, Decimals, Digits;
+  };
+  const int w = Info().ColumnWidth;
+  const bool lines = page_ == P::BindingLines;
+  std::vector<TResultColumn> columns = {{0, 0, 0, 0, 8}, {774, 0, 95, 2, 8}, {775, 0, 65, 2, 8}};
+  switch (page_) {
+    case P::ResultsSummary:
+      columns.insert(columns.end(), {{205, 0, 55, 0, 8}, {206, 0, w, 0, 8}, {808, 0, 100, 0, 8}, {207, 0, w, 0, 8},
+                                     {375, 0, w, 2, 8}, {375, 3, w, 2, 8}, {375, 1, w, 2, 8}, {375, 4, w, 2, 8},
+                                     {811, 20, w, 0, 8}, {966, 0, 110, 0, 8}});
+      break;
+    case P::BindingLines:
+    case P::BindingInterfaces:
+      columns.insert(columns.end(), {{206, 0, w, 0, 8},
+                                     {811, 100, 90, 0, 8},
+                                     {966, 0, 105, 0, 8},
+                                     {static_cast<std::uint16_t>(lines ? 938 : 939), 0, 85, 0, 8},
+                                     {811, lines ? 10 : 11, 85, 8, 8},
+                                     {811, lines ? 20 : 22, w, 0, 8},
+                                     {static_cast<std::uint16_t>(lines ? 961 : 962), 0, w, 0, 6}});
+      break;
+    default:
+      columns.insert(columns.end(), {{206, 0, w, 0, 8}, {811, 100, 90, 0, 8}, {938, 0, 85, 0, 8}, {811, 20, w, 0, 8},
+                                     {811, 22, w, 0, 8}});
+      break;
+  }
+  if (Info().MatrixField != 0) columns.push_back({static_cast<std::uint16_t>(Info().MatrixField), 1, 125, 1, 8});
+  for (const TResultColumn& c : columns)
+    layout.AddColumn(c.Field, c.Location, false, c.Width, c.Decimals, c.Digits);
+}
+
 // The union of the columns; the Gen Max MW page shows the generators of the MW union while no
 // point has a maximum entry.
 TKyTimePointUnion TKyOPFTimePointGrid::ColumnUnion() const {
@@ -101,10 +139,9 @@ TKyTimePointUnion TKyOPFTimePointGrid::ColumnUnion() const {
 }
 
 void TKyOPFTimePointGrid::ApplyLayout(bool fillHeaders) {
-  if (page_ != P::Summary) {
+  if (Info().MatrixField != 0) {
     SetMatrixField(false, static_cast<std::uint16_t>(Info().MatrixField));
-    const TKyOPFTimePointList* list = List();
-    SetLvMatrixCols(list ? list->Union(ColumnUnion()).Count() : 0);
+    SetLvMatrixCols(KyTimePointMatrixColumns(page_, List()));
   }
   TKyStringGridPS::ApplyLayout(fillHeaders);
 }
@@ -146,6 +183,35 @@ void TKyOPFTimePointGrid::SetLocalMenuOptions() {
     del->Caption = GetPmiText(kSection, "KYS_PMI_DeleteEntireTimepointRecord");
   if (TKyMenuItem* insert = MenuItem("KYS_PMI_Insert"))
     insert->Caption = GetPmiText(kSection, "KYS_PMI_InsertNewTimepoints");
+  if (KyIsResultPage(page_)) {
+    ShowLocalMenuItems({"KYS_PMI_ShowDialog"}, true);
+    if (page_ == P::BindingContingencies) {
+      ShowLocalMenuItems({"KYS_PMI_Delete"}, false);
+    } else if (TKyMenuItem* show = MenuItem("KYS_PMI_ShowDialog")) {
+      show->Caption = GetPmiText(kSection, "KYS_PMI_ShowBindingConstraintDialog");
+    }
+  }
+}
+
+void TKyOPFTimePointGrid::DoShowDialog() {
+  TKyOPFTimePointList* list = List();
+  TKyOPFTimePoint* point = PointOfRow(CurrentRow());
+  if (!list || !point || !owner_ || !KyIsResultPage(page_)) return;
+  for (int i = 1; i <= list->Count(); ++i)
+    if (list->TimePointAt(i) == point) {
+      owner_->ShowBindingDialog(i);
+      return;
+    }
+}
+
+std::unique_ptr<TKyOPFTimePointGrid> KyMakeTimePointGrid(TPowerSystem* ps, TKyTimePointPage page) {
+  switch (page) {
+    case P::ResultsSummary: return std::make_unique<TKyOPFTimePointResultGrid>(ps);
+    case P::BindingLines: return std::make_unique<TKyOPFTimePointResultBindLineGrid>(ps);
+    case P::BindingInterfaces: return std::make_unique<TKyOPFTimePointResultBindInterfaceGrid>(ps);
+    case P::BindingContingencies: return std::make_unique<TKyOPFTimePointResultBindCTGGrid>(ps);
+    default: return std::make_unique<TKyOPFTimePointGrid>(ps, page);
+  }
 }
 
 bool TKyOPFTimePointGrid::PrepareLocalMenu() {
@@ -226,7 +292,7 @@ bool TKyOPFTimePointGrid::DeleteRecords(std::vector<TKyObject*>& records) {
 
 TKyObject* TKyOPFTimePointGrid::ColumnObject(int col) const {
   const TKyOPFTimePointList* list = List();
-  if (!list || page_ == P::Summary || !Layout()) return nullptr;
+  if (!list || Info().MatrixField == 0 || page_ == P::BindingContingencies || !Layout()) return nullptr;
   if (Layout()->GetColumnFieldType(col) != Info().MatrixField) return nullptr;
   const int location = GetColumnLocation(col);
   const TKyCompactDataList& objects = list->Union(ColumnUnion());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class IKyTimePointGridOwner {
   virtual bool AskPointTime(double& /*time*/) { return false; }
   // The Choose a Line dialog starting on the branch; the chosen branch (null: none).
   virtual TKyObject* AskLine(TKyObject* /*branch*/) { return nullptr; }
+  // The Binding Elements dialog on the 1-based point; its modal result.
+  virtual int ShowBindingDialog(int /*position*/) { return 0; }
 };
 
 class TKyOPFTimePointGrid : public TKyStringGridPS {
@@ -51,6 +54,8 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   void AddLocalMenuItems() override;
   bool PrepareLocalMenu() override;
   void DoInsert() override;
+  // The result pages: the binding elements of the current row's point.
+  void DoShowDialog() override;
   bool DeleteRecords(std::vector<TKyObject*>& records) override;
   // A pasted row addresses the point of its Date and Hour; a point is made for a new time
   // only in full use (a test or a study does not change the list).
@@ -93,10 +98,37 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
  private:
   TKyOPFTimePointList* List() const;
   TKyTimePointUnion ColumnUnion() const;
+  void AddResultColumns(TKyStringGridCust& layout) const;
   TKyTimePointPage page_;
   IKyTimePointGridOwner* owner_ = nullptr;
   int lastAction_ = 0;
   int lastLoadScaling_ = 0;
 };
+
+// The result pages of solved points: costs and counts, then one matrix column per binding
+// line, interface or contingency of the run.
+class TKyOPFTimePointResultGrid : public TKyOPFTimePointGrid {
+ public:
+  explicit TKyOPFTimePointResultGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyOPFTimePointGrid(ps, TKyTimePointPage::ResultsSummary, layout) {}
+};
+class TKyOPFTimePointResultBindLineGrid : public TKyOPFTimePointGrid {
+ public:
+  explicit TKyOPFTimePointResultBindLineGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyOPFTimePointGrid(ps, TKyTimePointPage::BindingLines, layout) {}
+};
+class TKyOPFTimePointResultBindInterfaceGrid : public TKyOPFTimePointGrid {
+ public:
+  explicit TKyOPFTimePointResultBindInterfaceGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyOPFTimePointGrid(ps, TKyTimePointPage::BindingInterfaces, layout) {}
+};
+class TKyOPFTimePointResultBindCTGGrid : public TKyOPFTimePointGrid {
+ public:
+  explicit TKyOPFTimePointResultBindCTGGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyOPFTimePointGrid(ps, TKyTimePointPage::BindingContingencies, layout) {}
+};
+
+// The grid of a page (its own class for the result pages), not yet constructed.
+std::unique_ptr<TKyOPFTimePointGrid> KyMakeTimePointGrid(TPowerSystem* ps, TKyTimePointPage page);
 
 }  // namespace ky

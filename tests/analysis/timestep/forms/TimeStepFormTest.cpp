@@ -6,10 +6,14 @@
 #include "analysis/timestep/forms/BindingElementsDialog.h"
 #include "analysis/timestep/forms/ChooseLineDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
+#include "analysis/timestep/forms/CustomResultsDialog.h"
+#include "analysis/timestep/TimeStepResultGrids.h"
+#include "grids/KyGridMenu.h"
 #include "analysis/timestep/grids/TimePointBindingGrid.h"
 #include "network/branches/TRLine.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QListWidget>
 
@@ -374,6 +378,127 @@ TEST_F(TimeStepFormTest, BindingElementsDialogStepsThroughThePoints) {
   EXPECT_EQ(dialog.ShownIndex(), 23);
   EXPECT_EQ(dialog.TimeBox()->currentIndex(), 23);
   EXPECT_EQ(dialog.Grid().RecordCount(), 0);
+}
+
+// The index of the tab of that caption (-1: none).
+int TabOf(const QTabWidget& pages, const char* caption) {
+  for (int i = 0; i < pages.count(); ++i)
+    if (pages.tabText(i) == QString::fromUtf8(caption)) return i;
+  return -1;
+}
+
+// Runs Open while a modal dialog of class T is answered with Result at its first show;
+// answers whether one was shown.
+template <class T>
+bool AnswersModal(const std::function<void()>& open, int result = 0) {
+  bool shown = false;
+  QTimer::singleShot(0, [&shown, result] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = qobject_cast<T*>(dialog) != nullptr;
+      dialog->done(result);
+    }
+  });
+  open();
+  return shown;
+}
+
+TEST_F(TimeStepFormTest, ResultPagesShowTheBindingEntriesOfTheSolvedPoints) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TTRLine* line = ps_.FindBranch(1, 4, "1");
+  TTRLine* other = ps_.FindBranch(4, 5, "1");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(other, nullptr);
+  // Line 1-4 binds under "A" at 5 and 7 and once in the base case; 4-5 once under "a".
+  list.TimePointAt(2)->BindingBranches.AddSingleWithText(line, "A", false, 5);
+  list.TimePointAt(3)->BindingBranches.AddSingleWithText(line, "A", false, 7);
+  list.TimePointAt(4)->BindingBranches.AddSingleWithText(line, "Basecase", false, 2);
+  list.TimePointAt(4)->BindingBranches.AddSingleWithText(other, "a", false, 1);
+  list.RebuildResultUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.resize(1000, 560);
+  form.show();
+
+  QTabWidget& results = *form.ResultsPages();
+  struct TPage {
+    const char* caption;
+    int rows;
+    int matrix;  // matrix columns; -1: none
+  } pages[] = {{"Results Summary", 24, -1},           {"Binding Lines", 24, 2},
+               {"Binding Interfaces", 24, 0},          {"Binding Contingencies", 24, 2},
+               {"Binding Line Sumary Matrix", 2, 2},  {"Binding Line Summary List", 3, -1}};
+  ASSERT_EQ(results.count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    const TPage& p = pages[i];
+    SCOPED_TRACE(p.caption);
+    EXPECT_EQ(results.tabText(i).toStdString(), p.caption);
+    form.MainPages()->setCurrentWidget(&results);
+    results.setCurrentIndex(i);
+    TKyStringGridPS* grid = i < 4 ? static_cast<TKyStringGridPS*>(form.GridInView())
+                            : form.ResultGrid(i == 4 ? KyGridBindLineCTGSummaryMatrix : KyGridBindLineCTGSummaryList);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->RecordCount(), p.rows);
+    if (p.matrix >= 0) {
+      EXPECT_EQ(grid->GetLvMatrixCols(), p.matrix);
+    }
+    const std::string image = "TimeStepFormResults" + std::to_string(i) + ".png";
+    Save(form, image.c_str());
+  }
+  // The list's rows: "A" twice (average 6, from 5 to 7), the base case, then "a" merged into "A".
+  const auto& summary = static_cast<TKyOPFTimePointBindLineCTGSummaryListGrid*>(
+                            form.ResultGrid(KyGridBindLineCTGSummaryList))->SummaryRecords();
+  ASSERT_EQ(summary.size(), 3U);
+
+  // Show Dialog on the binding pages opens the point's binding elements; the contingency
+  // page has no Delete.
+  for (TKyTimePointPage page : {TKyTimePointPage::ResultsSummary, TKyTimePointPage::BindingLines,
+                                TKyTimePointPage::BindingContingencies}) {
+    TKyOPFTimePointGrid& grid = form.Grid(page);
+    grid.SetLocalMenuOptions();
+    grid.PrepareLocalMenu();
+    ASSERT_NE(grid.MenuItem("KYS_PMI_ShowDialog"), nullptr);
+    EXPECT_TRUE(grid.MenuItem("KYS_PMI_ShowDialog")->Visible) << grid.Info().Caption;
+    EXPECT_EQ(grid.MenuItem("KYS_PMI_Delete")->Visible, page != TKyTimePointPage::BindingContingencies)
+        << grid.Info().Caption;
+    grid.SetCurrentCell(2, 3);
+    EXPECT_TRUE(AnswersModal<TTimeDomainOPFBindDialog>([&] { grid.DoShowDialog(); }, 1)) << grid.Info().Caption;
+  }
+  // Delete on a result page takes whole points.
+  std::vector<TKyObject*> rows{list.TimePointAt(24)};
+  EXPECT_TRUE(form.Grid(TKyTimePointPage::BindingLines).DeleteRecords(rows));
+  EXPECT_EQ(list.Count(), 23);
+}
+
+TEST_F(TimeStepFormTest, ScheduleAndCustomResultPagesOpenTheirDialogs) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.show();
+  QTabWidget& input = *form.InputPages();
+  EXPECT_EQ(TabOf(input, "Schedules"), input.count() - 2);
+  EXPECT_EQ(TabOf(input, "Sched Subscriptions"), input.count() - 1);
+  auto* schedules = dynamic_cast<TKyScheduleStringGrid*>(form.ResultGrid(KyGridTimeStepSchedules));
+  auto* subscriptions = dynamic_cast<TKySchedSubscriptionStringGrid*>(form.ResultGrid(KyGridSchedSubscriptions));
+  ASSERT_NE(schedules, nullptr);
+  ASSERT_NE(subscriptions, nullptr);
+  EXPECT_TRUE(schedules->ShowScheduleDialog);
+  EXPECT_TRUE(subscriptions->ShowSubscriptionDialog);
+  input.setCurrentIndex(TabOf(input, "Schedules"));
+  form.MainPages()->setCurrentIndex(TabOf(*form.MainPages(), "Input"));
+  Save(form, "TimeStepFormSchedules.png");
+
+  // View/Modify opens the selection on the kind in view.
+  const int results = TabOf(*form.MainPages(), "Results");
+  ASSERT_GE(results, 0);
+  form.MainPages()->setCurrentIndex(results);
+  form.CustomResultTabs()->setCurrentIndex(2);
+  Save(form, "TimeStepFormCustomResults.png");
+  int page = -1;
+  QTimer::singleShot(0, [&page] {
+    if (auto* dialog = qobject_cast<TTimeDomainSelectDialog*>(QApplication::activeModalWidget())) {
+      page = dialog->Pages()->currentIndex();
+      dialog->reject();
+    }
+  });
+  form.ViewModifyCustomResults();
+  EXPECT_EQ(page, 2);
 }
 
 TEST_F(TimeStepFormTest, InsertNewLineColumnTakesThePresentStatus) {
