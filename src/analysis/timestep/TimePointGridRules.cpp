@@ -47,6 +47,22 @@ constexpr TKyTimePointPageInfo kPages[KyTimePointPageCount] = {
     // Its columns are the list's binding contingency names, not a union.
     {P::BindingContingencies, "Binding Contingencies", 167, 75, 950, "LPNBindElementCTG", U::BindingBranches,
      "Timepoint Binding Contingencies", false, false},
+    // The custom result pages take their columns from the kind's definition.
+    {P::CRArea, "Areas", 183, 85, 1041, "TimeDomainCRArea", U::Loads, "Area Timepoint Custom Results", false, false},
+    {P::CRBus, "Buses", 184, 85, 1042, "TimeDomainCRBus", U::Loads, "Bus Timepoint Custom Results", false, false},
+    {P::CRGen, "Generators", 185, 85, 1043, "TimeDomainCRGen", U::Loads, "Gen  Timepoint Custom Results", false, false},
+    {P::CRInterface, "Interfaces", 186, 85, 1044, "TimeDomainCRInterface", U::Loads,
+     "Interface Timepoint Custom Results", false, false},
+    {P::CRLine, "Lines", 187, 85, 1045, "TimeDomainCRLine", U::Loads, "Line Timepoint Custom Results", false, false},
+    {P::CRSuperArea, "Superareas", 188, 85, 1047, "TimeDomainCRSA", U::Loads, "Superarea Timepoint Custom Results",
+     false, false},
+    {P::CRZone, "Zones", 189, 85, 1048, "TimeDomainCRZone", U::Loads, "Zone Timepoint Custom Results", false, false},
+    {P::CRTransformer, "Transformers", 193, 85, 1060, "TimeDomainCRXF", U::Loads,
+     "Transformer Timepoint Custom Results", false, false},
+    {P::CRInjectionGroup, "Injection Groups", 199, 85, 1081, "TimeDomainCRInjectionGroup", U::Loads,
+     "Injection Group Timepoint Custom Results", false, false},
+    {P::CROwner, "Owners", 230, 85, 1264, "TimeDomainCROwner", U::Loads, "Owner Timepoint Custom Results", false,
+     false},
 };
 
 bool IsGenPage(P page) { return page >= P::GenMW && page <= P::GenDeltaMW; }
@@ -74,6 +90,11 @@ int KyTimePointMatrixColumns(TKyTimePointPage page, const TKyOPFTimePointList* l
   const TKyTimePointPageInfo& info = KyTimePointPageInfo(page);
   if (!list || info.MatrixField == 0) return 0;
   if (page == P::BindingContingencies) return static_cast<int>(list->BindingContingencyNames.size());
+  if (const int kind = KyCustomResultKindOf(page); kind >= 0) {
+    const TKyCustomResultDefinition& definition = list->CustomResults[kind];
+    return definition.Objects.empty() ? 0
+                                      : static_cast<int>(definition.Objects.size() * definition.FieldTypes.size());
+  }
   // The Gen Max MW page shows the generators of the MW union while no point has a maximum.
   if (page == P::GenMaxMW && list->Union(U::GenMaxMW).Count() == 0) return list->Union(U::GenMW).Count();
   return list->Union(info.Union).Count();
@@ -159,13 +180,8 @@ TKyOPFTimePoint* KyPasteTimePoint(TKyOPFTimePointList& list, std::string_view da
 bool KyDeleteTimePointRow(TKyOPFTimePointList& list, TKyTimePointPage page, TKyOPFTimePoint& point) {
   // Loads, gen MW, gen max MW, line status, area loads, zone loads, then the others.
   bool lists[12] = {};
+  if (page == P::Summary || page == P::BusLMP || KyIsResultPage(page)) return list.RemoveTimePoint(&point, false);
   switch (page) {
-    case P::Summary:
-    case P::BusLMP:
-    case P::ResultsSummary:
-    case P::BindingLines:
-    case P::BindingInterfaces:
-    case P::BindingContingencies: return list.RemoveTimePoint(&point, false);
     case P::LoadMW:
     case P::LoadMvar: lists[0] = true; break;
     case P::LineStatus: lists[3] = true; break;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 
 namespace ky {
@@ -24,11 +25,25 @@ enum class TKyTimePointPage : int {
   LineStatus, AreaLoads, ZoneLoads, BusLMP,
   // The results of the solved points: their costs and counts, then one column per binding
   // line, interface or contingency of the run.
-  ResultsSummary, BindingLines, BindingInterfaces, BindingContingencies
+  ResultsSummary, BindingLines, BindingInterfaces, BindingContingencies,
+  // The custom results a run keeps, one page per kind in the order of TKyCustomResultKind:
+  // one column per (object, field) of the kind's definition.
+  CRArea, CRBus, CRGen, CRInterface, CRLine, CRSuperArea, CRZone, CRTransformer, CRInjectionGroup, CROwner
 };
-inline constexpr int KyTimePointPageCount = 16;
+inline constexpr int KyTimePointPageCount = 26;
 // Whether the page shows the results of solved points (its Delete takes whole points).
 inline bool KyIsResultPage(TKyTimePointPage page) { return page >= TKyTimePointPage::ResultsSummary; }
+// The pages whose Show Dialog opens a point's binding elements.
+inline bool KyIsBindingPage(TKyTimePointPage page) {
+  return KyIsResultPage(page) && page <= TKyTimePointPage::BindingContingencies;
+}
+// The custom result page of a kind and the kind of a page (-1: not a custom result page).
+inline TKyTimePointPage KyCustomResultPage(TKyCustomResultKind kind) {
+  return static_cast<TKyTimePointPage>(static_cast<int>(TKyTimePointPage::CRArea) + static_cast<int>(kind));
+}
+inline int KyCustomResultKindOf(TKyTimePointPage page) {
+  return page >= TKyTimePointPage::CRArea ? static_cast<int>(page) - static_cast<int>(TKyTimePointPage::CRArea) : -1;
+}
 
 struct TKyTimePointPageInfo {
   TKyTimePointPage Page;

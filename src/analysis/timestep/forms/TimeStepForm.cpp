@@ -259,6 +259,7 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   });
   connect(valuesPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
   connect(resultsPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+  connect(crPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
   lastResult_->clear();
   KyTimeStepShared().LastResultText = "Last Result";
@@ -335,7 +336,10 @@ QWidget* TTimeOPFForm::BuildCustomResultsPage() {
   layout->addWidget(definitions);
   crPages_ = new QTabWidget(page);
   crPages_->setObjectName(QStringLiteral("CRPageControl"));
-  for (const TKyCustomResultPage& kind : CustomResultPages()) crPages_->addTab(new QWidget(crPages_), Q(kind.Caption));
+  for (const TKyCustomResultPage& kind : CustomResultPages()) {
+    const P grid = KyCustomResultPage(kind.Kind);
+    crPages_->addTab(GridPage(grid), QString::fromUtf8(KyTimePointPageInfo(grid).Caption));
+  }
   layout->addWidget(crPages_, 1);
   return page;
 }
@@ -890,6 +894,15 @@ TKyObject* TTimeOPFForm::AskLine(TKyObject* branch) {
   return dialog.ChosenBranch();
 }
 
+bool TTimeOPFForm::AskCustomTransfer(TKyCustomTransferKind& kind, bool& selectedOnly, double& threshold) {
+  TTimeDomainTransferResultsDLG dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  kind = dialog.Kind();
+  selectedOnly = dialog.SelectedOnly();
+  threshold = dialog.Parameter();
+  return true;
+}
+
 int TTimeOPFForm::ShowBindingDialog(int position) {
   TTimeDomainOPFBindDialog dialog(this, position, ps_);
   return dialog.exec() - 1;
@@ -900,6 +913,7 @@ TKyOPFTimePointGrid* TTimeOPFForm::GridInView() const {
   if (page == inputPage_) page = inputPages_->currentWidget();
   else if (page == valuesPage_) page = valuesPages_->currentWidget();
   else if (page == resultsPage_) page = resultsPages_->currentWidget();
+  else if (page == customResultsPage_) page = crPages_->currentWidget();
   const auto it = gridPages_.find(page);
   return it == gridPages_.end() ? nullptr : grids_[static_cast<std::size_t>(it->second)].get();
 }

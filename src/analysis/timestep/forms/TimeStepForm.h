@@ -145,6 +145,7 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   bool AskPointTime(double& time) override;
   TKyObject* AskLine(TKyObject* branch) override;
   int ShowBindingDialog(int position) override;
+  bool AskCustomTransfer(TKyCustomTransferKind& kind, bool& selectedOnly, double& threshold) override;
   // The Choose a Line dialog's answer (a dialog unless replaced).
   void SetLineAsker(std::function<TKyObject*(TKyObject*)> asker) { lineAsker_ = std::move(asker); }
   // The time point grid in view (null: none); moving between pages keeps its row.

@@ -119,12 +119,15 @@ void TKyOPFTimePointGrid::AddResultColumns(TKyStringGridCust& layout) const {
                                      {811, lines ? 20 : 22, w, 0, 8},
                                      {static_cast<std::uint16_t>(lines ? 961 : 962), 0, w, 0, 6}});
       break;
-    default:
+    case P::BindingContingencies:
       columns.insert(columns.end(), {{206, 0, w, 0, 8}, {811, 100, 90, 0, 8}, {938, 0, 85, 0, 8}, {811, 20, w, 0, 8},
                                      {811, 22, w, 0, 8}});
       break;
+    default: columns.push_back({205, 0, 55, 0, 8}); break;  // the custom results
   }
-  if (Info().MatrixField != 0) columns.push_back({static_cast<std::uint16_t>(Info().MatrixField), 1, 125, 1, 8});
+  const bool custom = KyCustomResultKindOf(page_) >= 0;
+  if (Info().MatrixField != 0)
+    columns.push_back({static_cast<std::uint16_t>(Info().MatrixField), 1, custom ? 100 : 125, custom ? 2 : 1, 8});
   for (const TResultColumn& c : columns)
     layout.AddColumn(c.Field, c.Location, false, c.Width, c.Decimals, c.Digits);
 }
@@ -183,7 +186,7 @@ void TKyOPFTimePointGrid::SetLocalMenuOptions() {
     del->Caption = GetPmiText(kSection, "KYS_PMI_DeleteEntireTimepointRecord");
   if (TKyMenuItem* insert = MenuItem("KYS_PMI_Insert"))
     insert->Caption = GetPmiText(kSection, "KYS_PMI_InsertNewTimepoints");
-  if (KyIsResultPage(page_)) {
+  if (KyIsBindingPage(page_)) {
     ShowLocalMenuItems({"KYS_PMI_ShowDialog"}, true);
     if (page_ == P::BindingContingencies) {
       ShowLocalMenuItems({"KYS_PMI_Delete"}, false);
@@ -196,7 +199,7 @@ void TKyOPFTimePointGrid::SetLocalMenuOptions() {
 void TKyOPFTimePointGrid::DoShowDialog() {
   TKyOPFTimePointList* list = List();
   TKyOPFTimePoint* point = PointOfRow(CurrentRow());
-  if (!list || !point || !owner_ || !KyIsResultPage(page_)) return;
+  if (!list || !point || !owner_ || !KyIsBindingPage(page_)) return;
   for (int i = 1; i <= list->Count(); ++i)
     if (list->TimePointAt(i) == point) {
       owner_->ShowBindingDialog(i);
@@ -210,8 +213,74 @@ std::unique_ptr<TKyOPFTimePointGrid> KyMakeTimePointGrid(TPowerSystem* ps, TKyTi
     case P::BindingLines: return std::make_unique<TKyOPFTimePointResultBindLineGrid>(ps);
     case P::BindingInterfaces: return std::make_unique<TKyOPFTimePointResultBindInterfaceGrid>(ps);
     case P::BindingContingencies: return std::make_unique<TKyOPFTimePointResultBindCTGGrid>(ps);
+    case P::CRBus: return std::make_unique<TKyOPFTimePointCustomResultBusGrid>(ps);
     default: return std::make_unique<TKyOPFTimePointGrid>(ps, page);
   }
+}
+
+// ---- Custom results ----
+
+TKyOPFTimePointCustomResultGrid::TKyOPFTimePointCustomResultGrid(TPowerSystem* ps, TKyTimePointPage page,
+                                                                 bool showTransferMenu, TKyStringGridCust* layout)
+    : TKyOPFTimePointGrid(ps, page, layout), showTransferMenu_(showTransferMenu) {}
+
+void TKyOPFTimePointCustomResultGrid::AddLocalMenuItems() {
+  TKyOPFTimePointGrid::AddLocalMenuItems();
+  if (!showTransferMenu_) return;
+  // The transfer commands follow one another under the transfer heading's key.
+  const std::pair<const char*, TKyCustomTransferKind> items[] = {
+      {"KYS_PMI_Transferaveragevalue", TKyCustomTransferKind::Average},
+      {"KYS_PMI_Transferminimumvalue", TKyCustomTransferKind::Minimum},
+      {"KYS_PMI_Transfermaximumvalue", TKyCustomTransferKind::Maximum}};
+  AddLocalMenuItem("KYS_PMI_TransferResultsBacktoPowerSystem",
+                   GetPmiText(kSection, "KYS_PMI_TransferResultsBacktoPowerSystem"), {});
+  for (const auto& [key, kind] : items)
+    AddLocalMenuItem(key, GetPmiText(kSection, key), [this, k = kind] { TransferItem(k); });
+  AddLocalMenuItem("KYS_PMI_CustomTransfer", GetPmiText(kSection, "KYS_PMI_CustomTransfer"), [this] { CustomTransfer(); });
+}
+
+bool TKyOPFTimePointCustomResultGrid::PrepareLocalMenu() {
+  const bool open = TKyOPFTimePointGrid::PrepareLocalMenu();
+  Enable(MenuItem("KYS_PMI_TransferResultsBacktoPowerSystem"), false);
+  return open;
+}
+
+std::vector<TKyOPFTimePoint*> TKyOPFTimePointCustomResultGrid::TransferPoints(bool selectedOnly) const {
+  if (!selectedOnly) return ShownPoints();
+  std::vector<TKyOPFTimePoint*> points;
+  for (int row = std::max(Selection().Top, 1); row <= Selection().Bottom; ++row)
+    if (TKyOPFTimePoint* p = PointOfRow(row)) points.push_back(p);
+  return points;
+}
+
+void TKyOPFTimePointCustomResultGrid::TransferItem(TKyCustomTransferKind kind) {
+  const int rows = static_cast<int>(TransferPoints(true).size());
+  if (rows == 0) return;
+  if (KyMessageDlg(TransferConfirmationText(kind, rows), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes,
+                   false) != KyResultYes)
+    return;
+  const int count = TransferResults(kind, true, 0);
+  if (count > 0) AddMessageToLog(TransferLogText(count), false);
+  RequestRefreshAllDisplays();
+}
+
+void TKyOPFTimePointCustomResultGrid::CustomTransfer() {
+  TKyCustomTransferKind kind = TKyCustomTransferKind::TimesAbove;
+  bool selectedOnly = true;
+  double threshold = 0;
+  if (!Owner() || !Owner()->AskCustomTransfer(kind, selectedOnly, threshold)) return;
+  TransferResults(kind, selectedOnly, threshold);
+  RequestRefreshAllDisplays();
+}
+
+int TKyOPFTimePointCustomResultBusGrid::TransferResults(TKyCustomTransferKind kind, bool selectedOnly,
+                                                        double threshold) {
+  TPowerSystem* ps = GetPowerSystem();
+  TKyOPFTimePointList* list = ps ? ps->TimePointList() : nullptr;
+  if (!list) return 0;
+  const int col = CurrentCol();
+  const int column = Layout() && Layout()->GetColumnFieldType(col) == Info().MatrixField ? GetColumnLocation(col) : 0;
+  return TransferBusCustomResults(*list, column, TransferPoints(selectedOnly), kind, threshold);
 }
 
 bool TKyOPFTimePointGrid::PrepareLocalMenu() {
@@ -292,7 +361,9 @@ bool TKyOPFTimePointGrid::DeleteRecords(std::vector<TKyObject*>& records) {
 
 TKyObject* TKyOPFTimePointGrid::ColumnObject(int col) const {
   const TKyOPFTimePointList* list = List();
-  if (!list || Info().MatrixField == 0 || page_ == P::BindingContingencies || !Layout()) return nullptr;
+  if (!list || Info().MatrixField == 0 || page_ == P::BindingContingencies || KyCustomResultKindOf(page_) >= 0 ||
+      !Layout())
+    return nullptr;
   if (Layout()->GetColumnFieldType(col) != Info().MatrixField) return nullptr;
   const int location = GetColumnLocation(col);
   const TKyCompactDataList& objects = list->Union(ColumnUnion());

@@ -501,6 +501,79 @@ TEST_F(TimeStepFormTest, ScheduleAndCustomResultPagesOpenTheirDialogs) {
   EXPECT_EQ(page, 2);
 }
 
+TEST_F(TimeStepFormTest, CustomResultGridsShowTheDefinitionAndTransferBusResults) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TBus* bus1 = ps_.GetBus(1);
+  TBus* bus2 = ps_.GetBus(2);
+  ASSERT_NE(bus2, nullptr);
+  TKyCustomResultDefinition& d = list.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  d.Objects = {bus1, bus2};
+  d.FieldTypes = {27, 29, 31};
+  d.FieldLocations = {0, 0, 0};
+  // Bus 1's marginal cost: 4, 2, 7 at the first three points, 100 at the others.
+  for (int i = 1; i <= 24; ++i) {
+    const float mc = i == 1 ? 4.0F : i == 2 ? 2.0F : i == 3 ? 7.0F : 100.0F;
+    list.TimePointAt(i)->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)] = {1, mc, 1, 1, 5, 1};
+  }
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.resize(1000, 560);
+  form.show();
+  form.MainPages()->setCurrentWidget(form.CustomResultTabs()->parentWidget());
+  form.CustomResultTabs()->setCurrentIndex(1);
+  ASSERT_EQ(form.CustomResultTabs()->tabText(1).toStdString(), "Buses");
+  auto* grid = dynamic_cast<TKyOPFTimePointCustomResultBusGrid*>(form.GridInView());
+  ASSERT_NE(grid, nullptr);
+  Save(form, "TimeStepFormCustomResultBuses.png");
+  EXPECT_EQ(grid->GetLvMatrixCols(), 6);
+  EXPECT_EQ(form.Grid(TKyTimePointPage::CRArea).GetLvMatrixCols(), 0);
+  // Only the bus grid carries the transfer commands.
+  EXPECT_NE(grid->MenuItem("KYS_PMI_Transfermaximumvalue"), nullptr);
+  EXPECT_EQ(form.Grid(TKyTimePointPage::CRGen).MenuItem("KYS_PMI_Transfermaximumvalue"), nullptr);
+
+  // The column of bus 1's marginal cost selects the field.
+  int column = -1;
+  for (int col = 0; col < grid->ColCount() && column < 0; ++col) {
+    TKyObject* object = nullptr;
+    int field = 0, location = 0;
+    if (grid->Layout()->GetColumnFieldType(col) == 1042 &&
+        list.CustomResultCell(grid->GetColumnLocation(col), d, object, field, location) && object == bus1 && field == 29)
+      column = col;
+  }
+  ASSERT_GE(column, 0);
+  grid->SetCurrentCell(column, 1);
+  grid->SetSelection({column, 1, column, 3});
+  struct TCase {
+    const char* item;
+    int answer;
+    double mc;
+  } cases[] = {{"KYS_PMI_Transfermaximumvalue", KyResultNo, -1},
+               {"KYS_PMI_Transfermaximumvalue", KyResultYes, 7},
+               {"KYS_PMI_Transferminimumvalue", KyResultYes, 2},
+               {"KYS_PMI_Transferaveragevalue", KyResultYes, 13.0 / 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    bus1->SetMarginalCosts(-1, 0, 0);
+    sink_.answers = {c.answer};
+    sink_.boxes.clear();
+    grid->MenuItem(c.item)->Command();
+    EXPECT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NEAR(bus1->GetMCMW(), c.mc, 1e-5);
+  }
+  // Custom Transfer over "All Data ": every row counts although three are selected.
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* dialog = qobject_cast<TTimeDomainTransferResultsDLG*>(QApplication::activeModalWidget())) {
+      shown = true;
+      dialog->TypeOfData()->button(2)->setChecked(true);
+      dialog->DoSelection()->button(1)->setChecked(true);
+      dialog->accept();
+    }
+  });
+  grid->CustomTransfer();
+  EXPECT_TRUE(shown);
+  EXPECT_NEAR(bus1->GetMCMW(), 100, 1e-5);
+}
+
 TEST_F(TimeStepFormTest, InsertNewLineColumnTakesThePresentStatus) {
   TTRLine* line = ps_.FindBranch(4, 5, "1");
   ASSERT_NE(line, nullptr);
