@@ -7,6 +7,7 @@
 #include "network/branches/TRLine.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,6 +76,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr const char* kTSBFilter = "Time Simulation Binary (*.tsb)";
 constexpr const char* kCSVFilter = "Excel CSV Files (*.csv)";
+constexpr const char* kTSCFilter = "Time Step Custom Results (*.tsc)";
 
 // Case changes reach the window on the GUI thread.
 class TTimeStepResponder : public IKyEventResponder {
@@ -326,14 +328,49 @@ QWidget* TTimeOPFForm::BuildCustomResultsPage() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("CustomResultsTabSheet"));
   auto* layout = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  // The list's column order and header texts; the grids follow at once.
+  const auto radioGroup = [this, page, top](const char* title, const char* name, std::initializer_list<const char*> items,
+                                            std::uint8_t TKyOPFTimePointList::*field) {
+    auto* box = new QGroupBox(QString::fromUtf8(title), page);
+    box->setObjectName(QString::fromUtf8(name));
+    auto* boxLayout = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    int id = 0;
+    for (const char* item : items) {
+      auto* button = new QRadioButton(QString::fromUtf8(item), box);
+      group->addButton(button, id++);
+      boxLayout->addWidget(button);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this, field](int chosen) {
+      KyCaseTimePoints(ps_).*field = static_cast<std::uint8_t>(chosen);
+      RefreshTimeGrids(true);
+    });
+    crRadios_.emplace_back(group, field);
+    top->addWidget(box);
+  };
+  radioGroup("Group Results by", "rgResultsGroupBy", {"Objects", "Fields"}, &TKyOPFTimePointList::ResultsGroupBy);
+  radioGroup("Identify Results by", "rgResultsIdentifyBy", {"Number", "Name", "Number + Name"},
+             &TKyOPFTimePointList::ResultsIdentifyBy);
   auto* definitions = new QGroupBox(QStringLiteral("Result Definitions"), page);
   auto* buttons = new QHBoxLayout(definitions);
   auto* view = new QPushButton(QStringLiteral("View/Modify"), definitions);
   view->setObjectName(QStringLiteral("btnViewModifyCustomResults"));
   connect(view, &QPushButton::clicked, this, [this] { ViewModifyCustomResults(); });
-  buttons->addWidget(view);
-  buttons->addStretch();
-  layout->addWidget(definitions);
+  auto* load = new QPushButton(QStringLiteral("Load"), definitions);
+  load->setObjectName(QStringLiteral("btnLoadCustomResults"));
+  load->setEnabled(false);
+  auto* save = new QPushButton(QStringLiteral("Save"), definitions);
+  save->setObjectName(QStringLiteral("btnSaveCustomResults"));
+  connect(save, &QPushButton::clicked, this, [this] {
+    int filter = 1;
+    const std::string name = ChooseFile(true, kTSCFilter, {}, filter);
+    if (!name.empty()) SaveCustomResults(name);
+  });
+  for (QPushButton* b : {view, load, save}) buttons->addWidget(b);
+  top->addWidget(definitions);
+  top->addStretch();
+  layout->addLayout(top);
   crPages_ = new QTabWidget(page);
   crPages_->setObjectName(QStringLiteral("CRPageControl"));
   for (const TKyCustomResultPage& kind : CustomResultPages()) {
@@ -342,6 +379,13 @@ QWidget* TTimeOPFForm::BuildCustomResultsPage() {
   }
   layout->addWidget(crPages_, 1);
   return page;
+}
+
+bool TTimeOPFForm::SaveCustomResults(const std::string& fileName) {
+  std::string error;
+  if (WriteCustomResultsFile(KyCaseTimePoints(ps_), fileName, error)) return true;
+  AddMessageToLog(UTF8ToWide(error), false);
+  return false;
 }
 
 void TTimeOPFForm::ViewModifyCustomResults() {
@@ -712,6 +756,8 @@ void TTimeOPFForm::LoadOptionsToControls() {
     if (index >= 0 && index < buttons.size()) buttons[index]->setChecked(true);
   }
   memo_->setPlainText(Q(list->Description));
+  for (auto& [group, field] : crRadios_)
+    if (QAbstractButton* button = group->button(list->*field)) button->setChecked(true);
   scale_->setValue(list->TimeScale);
   loading_ = false;
   // The step control follows the list; the main window's "Timed Simulation" toggles it.

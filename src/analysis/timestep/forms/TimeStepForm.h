@@ -23,6 +23,7 @@
 #include "analysis/timestep/grids/TimePointGrids.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -88,6 +89,9 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   TKyStringGridPS* ResultGrid(int gridID) const;
   // "View/Modify" of the "Results" page: the custom results chosen on its page in view.
   void ViewModifyCustomResults();
+  // "Save" of the "Results" page: the custom result definition as a .tsc file; false with the
+  // reason logged when not written.
+  bool SaveCustomResults(const std::string& fileName);
   QTabWidget* CustomResultTabs() const { return crPages_; }
   // Every grid (All) or only the summary grid, then the time boxes and the buttons.
   void RefreshTimeGrids(bool all);
@@ -199,6 +203,7 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // The grids of ResultGrid with their views (the views go first).
   std::map<int, std::unique_ptr<TKyStringGridPS>> resultGrids_;
   std::vector<TKyStringGridView*> resultViews_;
+  std::vector<std::pair<QButtonGroup*, std::uint8_t TKyOPFTimePointList::*>> crRadios_;
   QWidget* summaryPage_ = nullptr;
   QWidget* inputPage_ = nullptr;
   QWidget* optionsPage_ = nullptr;

@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -499,6 +500,24 @@ TEST_F(TimeStepFormTest, ScheduleAndCustomResultPagesOpenTheirDialogs) {
   });
   form.ViewModifyCustomResults();
   EXPECT_EQ(page, 2);
+
+  // The radio groups set the list's column order and header texts.
+  auto* groupBy = form.findChild<QGroupBox*>(QStringLiteral("rgResultsGroupBy"));
+  auto* identifyBy = form.findChild<QGroupBox*>(QStringLiteral("rgResultsIdentifyBy"));
+  ASSERT_NE(groupBy, nullptr);
+  ASSERT_NE(identifyBy, nullptr);
+  groupBy->findChildren<QRadioButton*>()[1]->click();
+  identifyBy->findChildren<QRadioButton*>()[2]->click();
+  EXPECT_EQ(ps_.TimePointList()->ResultsGroupBy, 1);
+  EXPECT_EQ(ps_.TimePointList()->ResultsIdentifyBy, 2);
+  EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("btnLoadCustomResults"))->isEnabled());
+  // Save writes the definition; a missing folder is refused.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_timestep_form_tsc";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(form.SaveCustomResults((folder / "chosen.tsc").string()));
+  EXPECT_TRUE(std::filesystem::exists(folder / "chosen.tsc"));
+  EXPECT_FALSE(form.SaveCustomResults((folder / "missing" / "chosen.tsc").string()));
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(TimeStepFormTest, CustomResultGridsShowTheDefinitionAndTransferBusResults) {
