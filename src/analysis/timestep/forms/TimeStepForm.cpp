@@ -3,6 +3,7 @@
 #include "analysis/timestep/forms/ChooseLineDialog.h"
 #include "analysis/timestep/forms/CustomResultsDialog.h"
 #include "analysis/timestep/forms/ScheduleDialogs.h"
+#include "analysis/timestep/forms/TimePointDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "network/branches/TRLine.h"
 
@@ -93,66 +94,6 @@ class TTimeStepResponder : public IKyEventResponder {
  private:
   QPointer<TTimeOPFForm> form_;
 };
-
-// The New Timepoint dialog.
-// ChangeTime: only the time of one point (caption, group and the other controls changed).
-bool AskNewTimePointsDialog(QWidget* parent, double& first, int& count, int& hours, int& minutes, int& seconds,
-                            bool changeTime = false) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(changeTime ? Cap("KYS_BMC_ChangeTimepointTimeDialog") : QStringLiteral("New Timepoint Dialog"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* number = new QSpinBox(&dialog);
-  number->setRange(1, 8784);
-  number->setValue(count);
-  auto* top = new QFormLayout;
-  top->addRow(QStringLiteral("Total Number of Timepoints to Enter     "), number);
-  layout->addLayout(top);
-  auto* firstBox = new QGroupBox(QStringLiteral("First New Timepoint"), &dialog);
-  auto* firstLayout = new QFormLayout(firstBox);
-  const std::optional<TDateTimeParts> p = DecodeDateTime(first);
-  QDateTime start = p ? QDateTime(QDate(p->Year, p->Month, p->Day), QTime(p->Hour, p->Minute, p->Second))
-                      : QDateTime::currentDateTime();
-  auto* date = new QDateEdit(start.date(), firstBox);
-  date->setDisplayFormat(QStringLiteral("MMMM dd, yyyy"));
-  auto* time = new QTimeEdit(start.time(), firstBox);
-  time->setDisplayFormat(QStringLiteral("hh : mm : ss AP"));
-  firstLayout->addRow(QStringLiteral("Date   "), date);
-  firstLayout->addRow(QStringLiteral("Time  "), time);
-  layout->addWidget(firstBox);
-  auto* every = new QGroupBox(QStringLiteral("Interval for Additional Timepoints"), &dialog);
-  auto* everyLayout = new QFormLayout(every);
-  auto* h = new QSpinBox(every);
-  h->setRange(0, 24);
-  h->setValue(hours);
-  auto* m = new QSpinBox(every);
-  m->setRange(0, 59);
-  m->setValue(minutes);
-  auto* s = new QSpinBox(every);
-  s->setRange(0, 0);
-  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Hours    "), h);
-  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Minutes     "), m);
-  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Seconds"), s);
-  layout->addWidget(every);
-  if (changeTime) {
-    firstBox->setTitle(Cap("KYS_BMC_CurrentTimePoint"));
-    every->hide();
-    number->hide();
-    top->labelForField(number)->hide();
-  }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QDate d = date->date();
-  const QTime t = time->time();
-  first = TryEncodeDate(d.year(), d.month(), d.day()).value_or(first) + t.msecsSinceStartOfDay() / 86400000.0;
-  count = number->value();
-  hours = h->value();
-  minutes = m->value();
-  seconds = s->value();
-  return true;
-}
 
 }  // namespace
 
@@ -901,7 +842,7 @@ void TTimeOPFForm::StopContingencies() {
 
 bool TTimeOPFForm::AskNewTimePoints(double& first, int& count, int& hours, int& minutes, int& seconds) {
   if (asker_) return asker_(first, count, hours, minutes, seconds);
-  return AskNewTimePointsDialog(this, first, count, hours, minutes, seconds);
+  return KyTimePointDialog(this, {}, first, count, hours, minutes, seconds);
 }
 
 void TTimeOPFForm::TimePointsChanged(bool reset) {
@@ -929,7 +870,11 @@ bool TTimeOPFForm::AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& sca
 bool TTimeOPFForm::AskPointTime(double& time) {
   int count = 1, hours = 0, minutes = 0, seconds = 0;
   if (asker_) return asker_(time, count, hours, minutes, seconds);
-  return AskNewTimePointsDialog(this, time, count, hours, minutes, seconds, true);
+  TKyTimePointDialogTexts texts;
+  texts.Title = Cap("KYS_BMC_ChangeTimepointTimeDialog");
+  texts.TimeGroup = Cap("KYS_BMC_CurrentTimePoint");
+  texts.ChangeTime = true;
+  return KyTimePointDialog(this, texts, time, count, hours, minutes, seconds);
 }
 
 TKyObject* TTimeOPFForm::AskLine(TKyObject* branch) {
