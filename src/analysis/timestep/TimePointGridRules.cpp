@@ -39,6 +39,30 @@ constexpr TKyTimePointPageInfo kPages[KyTimePointPageCount] = {
     {P::ZoneLoads, "Zone Loads", 380, 100, 2496, "OPFBGLoadMWZone", U::ZoneLoads, "Timepoint Zone Load MW", true,
      true},
     {P::BusLMP, "Bus LMPs", 148, 80, 29, "BusMCMW", U::BusLMP, "Timepoint Bus LMP", false, false},
+    {P::ResultsSummary, "Results Summary", 141, 75, 0, "", U::Loads, "Timepoint Results", false, false},
+    {P::BindingLines, "Binding Lines", 144, 75, 140, "LineMCMVA", U::BindingBranches, "Timepoint Binding Line", false,
+     false},
+    {P::BindingInterfaces, "Binding Interfaces", 170, 75, 386, "IntMWMC", U::BindingInterfaces,
+     "Timepoint Binding Interface", false, false},
+    // Its columns are the list's binding contingency names, not a union.
+    {P::BindingContingencies, "Binding Contingencies", 167, 75, 950, "LPNBindElementCTG", U::BindingBranches,
+     "Timepoint Binding Contingencies", false, false},
+    // The custom result pages take their columns from the kind's definition.
+    {P::CRArea, "Areas", 183, 85, 1041, "TimeDomainCRArea", U::Loads, "Area Timepoint Custom Results", false, false},
+    {P::CRBus, "Buses", 184, 85, 1042, "TimeDomainCRBus", U::Loads, "Bus Timepoint Custom Results", false, false},
+    {P::CRGen, "Generators", 185, 85, 1043, "TimeDomainCRGen", U::Loads, "Gen  Timepoint Custom Results", false, false},
+    {P::CRInterface, "Interfaces", 186, 85, 1044, "TimeDomainCRInterface", U::Loads,
+     "Interface Timepoint Custom Results", false, false},
+    {P::CRLine, "Lines", 187, 85, 1045, "TimeDomainCRLine", U::Loads, "Line Timepoint Custom Results", false, false},
+    {P::CRSuperArea, "Superareas", 188, 85, 1047, "TimeDomainCRSA", U::Loads, "Superarea Timepoint Custom Results",
+     false, false},
+    {P::CRZone, "Zones", 189, 85, 1048, "TimeDomainCRZone", U::Loads, "Zone Timepoint Custom Results", false, false},
+    {P::CRTransformer, "Transformers", 193, 85, 1060, "TimeDomainCRXF", U::Loads,
+     "Transformer Timepoint Custom Results", false, false},
+    {P::CRInjectionGroup, "Injection Groups", 199, 85, 1081, "TimeDomainCRInjectionGroup", U::Loads,
+     "Injection Group Timepoint Custom Results", false, false},
+    {P::CROwner, "Owners", 230, 85, 1264, "TimeDomainCROwner", U::Loads, "Owner Timepoint Custom Results", false,
+     false},
 };
 
 bool IsGenPage(P page) { return page >= P::GenMW && page <= P::GenDeltaMW; }
@@ -62,12 +86,28 @@ const TKyTimePointPageInfo& KyTimePointPageInfo(TKyTimePointPage page) {
   return kPages[std::clamp(static_cast<int>(page), 0, KyTimePointPageCount - 1)];
 }
 
+int KyTimePointMatrixColumns(TKyTimePointPage page, const TKyOPFTimePointList* list) {
+  const TKyTimePointPageInfo& info = KyTimePointPageInfo(page);
+  if (!list || info.MatrixField == 0) return 0;
+  if (page == P::BindingContingencies) return static_cast<int>(list->BindingContingencyNames.size());
+  if (const int kind = KyCustomResultKindOf(page); kind >= 0) {
+    const TKyCustomResultDefinition& definition = list->CustomResults[kind];
+    return definition.Objects.empty() ? 0
+                                      : static_cast<int>(definition.Objects.size() * definition.FieldTypes.size());
+  }
+  // The Gen Max MW page shows the generators of the MW union while no point has a maximum.
+  if (page == P::GenMaxMW && list->Union(U::GenMaxMW).Count() == 0) return list->Union(U::GenMW).Count();
+  return list->Union(info.Union).Count();
+}
+
 TKyTimePointMenu KyTimePointMenuState(TKyTimePointPage page, const TKyOPFTimePointList* list,
                                       std::uint8_t formMode) {
   TKyTimePointMenu m;
   const TKyTimePointPageInfo& info = KyTimePointPageInfo(page);
   m.DeleteColumn = info.DeleteColumn;
   m.InsertScaleColumn = info.InsertScaleColumn;
+  // The binding contingencies are no points' own rows: nothing deletes them there.
+  if (page == P::BindingContingencies) m.Delete = false;
   if (list && (list->Count() == 0 || list->RunState == 1)) m.InsertScaleColumn = m.DeleteColumn = m.Delete = false;
   if (formMode < 100) {
     m.Delete = m.Insert = m.ChangeTime = m.DeleteColumn = m.InsertScaleColumn = false;
@@ -140,9 +180,8 @@ TKyOPFTimePoint* KyPasteTimePoint(TKyOPFTimePointList& list, std::string_view da
 bool KyDeleteTimePointRow(TKyOPFTimePointList& list, TKyTimePointPage page, TKyOPFTimePoint& point) {
   // Loads, gen MW, gen max MW, line status, area loads, zone loads, then the others.
   bool lists[12] = {};
+  if (page == P::Summary || page == P::BusLMP || KyIsResultPage(page)) return list.RemoveTimePoint(&point, false);
   switch (page) {
-    case P::Summary:
-    case P::BusLMP: return list.RemoveTimePoint(&point, false);
     case P::LoadMW:
     case P::LoadMvar: lists[0] = true; break;
     case P::LineStatus: lists[3] = true; break;

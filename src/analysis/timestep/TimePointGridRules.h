@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 
 namespace ky {
@@ -21,9 +22,28 @@ class TKyOPFTimePoint;
 
 enum class TKyTimePointPage : int {
   Summary, LoadMW, LoadMvar, GenMW, GenMaxMW, GenFinalMW, GenUnconstrainedMW, GenDeltaMW,
-  LineStatus, AreaLoads, ZoneLoads, BusLMP
+  LineStatus, AreaLoads, ZoneLoads, BusLMP,
+  // The results of the solved points: their costs and counts, then one column per binding
+  // line, interface or contingency of the run.
+  ResultsSummary, BindingLines, BindingInterfaces, BindingContingencies,
+  // The custom results a run keeps, one page per kind in the order of TKyCustomResultKind:
+  // one column per (object, field) of the kind's definition.
+  CRArea, CRBus, CRGen, CRInterface, CRLine, CRSuperArea, CRZone, CRTransformer, CRInjectionGroup, CROwner
 };
-inline constexpr int KyTimePointPageCount = 12;
+inline constexpr int KyTimePointPageCount = 26;
+// Whether the page shows the results of solved points (its Delete takes whole points).
+inline bool KyIsResultPage(TKyTimePointPage page) { return page >= TKyTimePointPage::ResultsSummary; }
+// The pages whose Show Dialog opens a point's binding elements.
+inline bool KyIsBindingPage(TKyTimePointPage page) {
+  return KyIsResultPage(page) && page <= TKyTimePointPage::BindingContingencies;
+}
+// The custom result page of a kind and the kind of a page (-1: not a custom result page).
+inline TKyTimePointPage KyCustomResultPage(TKyCustomResultKind kind) {
+  return static_cast<TKyTimePointPage>(static_cast<int>(TKyTimePointPage::CRArea) + static_cast<int>(kind));
+}
+inline int KyCustomResultKindOf(TKyTimePointPage page) {
+  return page >= TKyTimePointPage::CRArea ? static_cast<int>(page) - static_cast<int>(TKyTimePointPage::CRArea) : -1;
+}
 
 struct TKyTimePointPageInfo {
   TKyTimePointPage Page;
@@ -39,6 +59,8 @@ struct TKyTimePointPageInfo {
   bool InsertScaleColumn;
 };
 const TKyTimePointPageInfo& KyTimePointPageInfo(TKyTimePointPage page);
+// The number of matrix columns of the page (0 without a list or a matrix).
+int KyTimePointMatrixColumns(TKyTimePointPage page, const TKyOPFTimePointList* list);
 
 // The local menu of a time point grid at right-click.
 struct TKyTimePointMenu {

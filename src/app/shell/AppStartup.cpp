@@ -19,6 +19,7 @@
 #include "analysis/scopf/SCOPFGrids.h"
 #include "analysis/scopf/SCOPFObjectTypes.h"
 #include "analysis/sensitivity/SensitivityServices.h"
+#include "analysis/timestep/TimeStepResultGrids.h"
 #include "app/shell/ShortCutObjects.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
@@ -100,6 +101,7 @@ int RunProgramStartup() {
   // and its candidates are kept in the native case file.
   RegisterSCOPFObjectTypes();
   RegisterSCOPFGridLayouts();
+  RegisterTimeStepResultGridLayouts();
   RegisterOPFFileServices();
   // Templates (.kyt) are written through the save dispatcher.
   RegisterCaseTemplateFiles();

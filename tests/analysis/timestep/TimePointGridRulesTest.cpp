@@ -156,6 +156,7 @@ TEST(TimePointGridRulesTest, DeleteEmptiesThePageData) {
       {P::AreaLoads, true, true, true, false, true, false},
       {P::ZoneLoads, true, true, true, false, false, false},
       {P::BusLMP, true, true, true, true, true, true},
+      {P::BindingLines, true, true, true, true, true, true},
   };
   for (const TCase& c : cases) {
     TGrid g(2);

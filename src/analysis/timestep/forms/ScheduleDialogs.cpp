@@ -1,6 +1,7 @@
 // The schedule and schedule subscription dialogs (see ScheduleDialogs.h).
 #include "analysis/timestep/forms/ScheduleDialogs.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -186,6 +187,12 @@ TfrmSchedule::TfrmSchedule(QWidget* owner, TPowerSystem& ps, bool isNew, int ind
   connect(save, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(add, &QPushButton::clicked, this, [this] { AddPointClick(); });
+  points_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* insertPoints = new QAction(QString::fromStdU16String(GetPmiText("ScheduleDlg", "KYS_PMI_InsertNewPoints")), points_);
+  auto* changeTime = new QAction(QString::fromStdU16String(GetPmiText("ScheduleDlg", "KYS_PMI_ChangeTime")), points_);
+  connect(insertPoints, &QAction::triggered, this, [this] { InsertNewPointsClick(); });
+  connect(changeTime, &QAction::triggered, this, [this] { ChangeTimeClick(); });
+  points_->addActions({insertPoints, changeTime});
   connect(remove, &QPushButton::clicked, this, [this] { DeletePointClick(); });
   connect(typeGroup, &QButtonGroup::idClicked, this, [this](int id) { ValueTypeClick(id); });
   for (QCheckBox* box : {repeat_, validFrom_, validUntil_, interpolate_, asEvents_})
@@ -288,6 +295,54 @@ void TfrmSchedule::ValueTypeClick(int type) {
 void TfrmSchedule::AddPointClick() {
   ReadControls();
   editor_.AddPoint(NowAsDateTime());
+  ShowControls();
+}
+
+bool TfrmSchedule::AskTime(const TKyTimePointDialogTexts& texts, double& first, int& count, int& hours, int& minutes,
+                           int& seconds) {
+  if (timeAsker_) return timeAsker_(texts, first, count, hours, minutes, seconds);
+  return KyTimePointDialog(this, texts, first, count, hours, minutes, seconds);
+}
+
+namespace {
+QString ScheduleCap(const char* key) { return QString::fromStdU16String(GetBmcText("ScheduleDlg", key)); }
+}  // namespace
+
+void TfrmSchedule::InsertNewPointsClick() {
+  ReadControls();
+  TSchedPointList& points = editor_.Points();
+  double first = points.Count() == 0 ? std::floor(NowAsDateTime()) + 1.0 / 24 : points.Item(points.Count() - 1)->Time() + 1.0 / 24;
+  int count = 1, hours = 1, minutes = 0, seconds = 0;
+  TKyTimePointDialogTexts texts;
+  texts.Title = ScheduleCap("KYS_BMC_NewSchedulePointDialog");
+  texts.TimeGroup = ScheduleCap("KYS_BMC_FirstNewPoint");
+  texts.NumberLabel = ScheduleCap("KYS_BMC_TotalNumberofPointstoEnter");
+  texts.IntervalGroup = ScheduleCap("KYS_BMC_IntervalforAdditionalPoints");
+  texts.HoursLabel = ScheduleCap("KYS_BMC_IntervalHours");
+  texts.MinutesLabel = ScheduleCap("KYS_BMC_IntervalMinutes");
+  if (AskTime(texts, first, count, hours, minutes, seconds)) {
+    const double step = hours / 24.0 + minutes / 1440.0 + seconds / 86400.0;
+    for (int k = 0; k < count; ++k) {
+      bool created = false;
+      points.AddPoint(first + k * step, created);
+    }
+  }
+  ShowControls();
+}
+
+void TfrmSchedule::ChangeTimeClick() {
+  ReadControls();
+  TSchedPointList& points = editor_.Points();
+  const int row = points_->currentRow();
+  if (row < 0 || row >= points.Count()) return;
+  TSchedPoint* point = points.Item(row);
+  double time = point->Time();
+  int count = 1, hours = 0, minutes = 0, seconds = 0;
+  TKyTimePointDialogTexts texts;
+  texts.Title = ScheduleCap("KYS_BMC_ChangeTimeDialog");
+  texts.TimeGroup = ScheduleCap("KYS_BMC_CurrentSchedulePoint");
+  texts.ChangeTime = true;
+  if (AskTime(texts, time, count, hours, minutes, seconds)) points.MovePoint(point, row, time);
   ShowControls();
 }
 

@@ -5,10 +5,12 @@
 // KyInstallScheduleDialogs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "analysis/timestep/ScheduleEditing.h"
+#include "analysis/timestep/forms/TimePointDialog.h"
 #include "ui/forms/RootDialogForm.h"
 
 class QCheckBox;
@@ -47,6 +49,15 @@ class TfrmSchedule : public TRootDialogForm {
   void OKClick();
   void AddPointClick();
   void DeletePointClick();
+  // The point grid's "Insert New Points" (from today 01:00, or an hour after the last point,
+  // every hour unless changed) and "Change Time" of the current row's point, through the
+  // time point dialog; a time already taken is reported and keeps its point.
+  void InsertNewPointsClick();
+  void ChangeTimeClick();
+  // The time point dialog's answer (the dialog unless replaced).
+  using TTimeAsker = std::function<bool(const TKyTimePointDialogTexts& texts, double& first, int& count, int& hours,
+                                        int& minutes, int& seconds)>;
+  void SetTimeAsker(TTimeAsker asker) { timeAsker_ = std::move(asker); }
   // Moves the selected points by Step days.
   void ShiftClick(double step);
   void ValueTypeClick(int type);
@@ -70,7 +81,10 @@ class TfrmSchedule : public TRootDialogForm {
   void FillPoints();
   std::vector<int> SelectedPositions() const;
 
+  bool AskTime(const TKyTimePointDialogTexts& texts, double& first, int& count, int& hours, int& minutes, int& seconds);
+
   TKyScheduleEditor editor_;
+  TTimeAsker timeAsker_;
   bool keepOpen_ = false;
   bool filling_ = false;
   QLineEdit* name_ = nullptr;

@@ -1,9 +1,14 @@
 #include "analysis/timestep/forms/TimeStepForm.h"
+#include "analysis/timestep/forms/BindingElementsDialog.h"
 #include "analysis/timestep/forms/ChooseLineDialog.h"
+#include "analysis/timestep/forms/CustomResultsDialog.h"
+#include "analysis/timestep/forms/ScheduleDialogs.h"
+#include "analysis/timestep/forms/TimePointDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "network/branches/TRLine.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,6 +48,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepOptions.h"
+#include "analysis/timestep/TimeStepResultGrids.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -71,6 +77,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr const char* kTSBFilter = "Time Simulation Binary (*.tsb)";
 constexpr const char* kCSVFilter = "Excel CSV Files (*.csv)";
+constexpr const char* kTSCFilter = "Time Step Custom Results (*.tsc)";
 
 // Case changes reach the window on the GUI thread.
 class TTimeStepResponder : public IKyEventResponder {
@@ -87,66 +94,6 @@ class TTimeStepResponder : public IKyEventResponder {
  private:
   QPointer<TTimeOPFForm> form_;
 };
-
-// The New Timepoint dialog.
-// ChangeTime: only the time of one point (caption, group and the other controls changed).
-bool AskNewTimePointsDialog(QWidget* parent, double& first, int& count, int& hours, int& minutes, int& seconds,
-                            bool changeTime = false) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(changeTime ? Cap("KYS_BMC_ChangeTimepointTimeDialog") : QStringLiteral("New Timepoint Dialog"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* number = new QSpinBox(&dialog);
-  number->setRange(1, 8784);
-  number->setValue(count);
-  auto* top = new QFormLayout;
-  top->addRow(QStringLiteral("Total Number of Timepoints to Enter     "), number);
-  layout->addLayout(top);
-  auto* firstBox = new QGroupBox(QStringLiteral("First New Timepoint"), &dialog);
-  auto* firstLayout = new QFormLayout(firstBox);
-  const std::optional<TDateTimeParts> p = DecodeDateTime(first);
-  QDateTime start = p ? QDateTime(QDate(p->Year, p->Month, p->Day), QTime(p->Hour, p->Minute, p->Second))
-                      : QDateTime::currentDateTime();
-  auto* date = new QDateEdit(start.date(), firstBox);
-  date->setDisplayFormat(QStringLiteral("MMMM dd, yyyy"));
-  auto* time = new QTimeEdit(start.time(), firstBox);
-  time->setDisplayFormat(QStringLiteral("hh : mm : ss AP"));
-  firstLayout->addRow(QStringLiteral("Date   "), date);
-  firstLayout->addRow(QStringLiteral("Time  "), time);
-  layout->addWidget(firstBox);
-  auto* every = new QGroupBox(QStringLiteral("Interval for Additional Timepoints"), &dialog);
-  auto* everyLayout = new QFormLayout(every);
-  auto* h = new QSpinBox(every);
-  h->setRange(0, 24);
-  h->setValue(hours);
-  auto* m = new QSpinBox(every);
-  m->setRange(0, 59);
-  m->setValue(minutes);
-  auto* s = new QSpinBox(every);
-  s->setRange(0, 0);
-  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Hours    "), h);
-  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Minutes     "), m);
-  everyLayout->addRow(QStringLiteral("New Timepoint Interval: Seconds"), s);
-  layout->addWidget(every);
-  if (changeTime) {
-    firstBox->setTitle(Cap("KYS_BMC_CurrentTimePoint"));
-    every->hide();
-    number->hide();
-    top->labelForField(number)->hide();
-  }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QDate d = date->date();
-  const QTime t = time->time();
-  first = TryEncodeDate(d.year(), d.month(), d.day()).value_or(first) + t.msecsSinceStartOfDay() / 86400000.0;
-  count = number->value();
-  hours = h->value();
-  minutes = m->value();
-  seconds = s->value();
-  return true;
-}
 
 }  // namespace
 
@@ -202,6 +149,10 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   inputPages_->setObjectName(QStringLiteral("InputPageControl"));
   for (P page : {P::LoadMW, P::LoadMvar, P::GenMW, P::GenMaxMW, P::LineStatus, P::AreaLoads, P::ZoneLoads})
     inputPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
+  inputPages_->addTab(ResultGridPage(KyGridTimeStepSchedules), QStringLiteral("Schedules"));
+  inputPages_->addTab(ResultGridPage(KyGridSchedSubscriptions), QStringLiteral("Sched Subscriptions"));
+  KyInstallScheduleDialogs(*static_cast<TKyScheduleStringGrid*>(ResultGrid(KyGridTimeStepSchedules)),
+                           *static_cast<TKySchedSubscriptionStringGrid*>(ResultGrid(KyGridSchedSubscriptions)), this);
   inputPage_ = inputPages_;
   mainPages_->addTab(inputPage_, QStringLiteral("Input"));
   optionsPage_ = BuildOptionsPage();
@@ -213,8 +164,14 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   });
   descriptionPage_ = memo_;
   mainPages_->addTab(descriptionPage_, QStringLiteral("TSB Case Description"));
+  customResultsPage_ = BuildCustomResultsPage();
+  mainPages_->addTab(customResultsPage_, QStringLiteral("Results"));
   resultsPages_ = new QTabWidget(this);
   resultsPages_->setObjectName(QStringLiteral("ResultsPageControl1"));
+  for (P page : {P::ResultsSummary, P::BindingLines, P::BindingInterfaces, P::BindingContingencies})
+    resultsPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
+  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Sumary Matrix"));
+  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryList), QStringLiteral("Binding Line Summary List"));
   resultsPage_ = resultsPages_;
   mainPages_->addTab(resultsPage_, QStringLiteral("Results: Constraints"));
   valuesPages_ = new QTabWidget(this);
@@ -244,6 +201,8 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
     PageChanged();
   });
   connect(valuesPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+  connect(resultsPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+  connect(crPages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
   lastResult_->clear();
   KyTimeStepShared().LastResultText = "Last Result";
@@ -268,6 +227,8 @@ TTimeOPFForm::~TTimeOPFForm() {
     delete view;
     view = nullptr;
   }
+  for (TKyStringGridView* view : resultViews_) delete view;
+  resultViews_.clear();
 }
 
 QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
@@ -275,13 +236,103 @@ QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
   auto* holder = new QWidget(this);
   auto* layout = new QVBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
-  grids_[i] = std::make_unique<TKyOPFTimePointGrid>(&ps_, page);
+  grids_[i] = KyMakeTimePointGrid(&ps_, page);
   grids_[i]->SetOwner(this);
   grids_[i]->AfterConstruction();
   views_[i] = new TKyStringGridView(*grids_[i], holder);
   layout->addWidget(views_[i]);
   gridPages_[holder] = page;
   return holder;
+}
+
+QWidget* TTimeOPFForm::ResultGridPage(int gridID) {
+  auto* holder = new QWidget(this);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  std::unique_ptr<TKyStringGridPS> grid = KyMakeTimeStepResultGrid(gridID, &ps_);
+  if (grid) {
+    auto* view = new TKyStringGridView(*grid, holder);
+    layout->addWidget(view);
+    resultViews_.push_back(view);
+    resultGrids_[gridID] = std::move(grid);
+  }
+  return holder;
+}
+
+TKyStringGridPS* TTimeOPFForm::ResultGrid(int gridID) const {
+  const auto it = resultGrids_.find(gridID);
+  return it == resultGrids_.end() ? nullptr : it->second.get();
+}
+
+// The custom results: what a run keeps is chosen in the selection dialog, per object kind.
+QWidget* TTimeOPFForm::BuildCustomResultsPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("CustomResultsTabSheet"));
+  auto* layout = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  // The list's column order and header texts; the grids follow at once.
+  const auto radioGroup = [this, page, top](const char* title, const char* name, std::initializer_list<const char*> items,
+                                            std::uint8_t TKyOPFTimePointList::*field) {
+    auto* box = new QGroupBox(QString::fromUtf8(title), page);
+    box->setObjectName(QString::fromUtf8(name));
+    auto* boxLayout = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    int id = 0;
+    for (const char* item : items) {
+      auto* button = new QRadioButton(QString::fromUtf8(item), box);
+      group->addButton(button, id++);
+      boxLayout->addWidget(button);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this, field](int chosen) {
+      KyCaseTimePoints(ps_).*field = static_cast<std::uint8_t>(chosen);
+      RefreshTimeGrids(true);
+    });
+    crRadios_.emplace_back(group, field);
+    top->addWidget(box);
+  };
+  radioGroup("Group Results by", "rgResultsGroupBy", {"Objects", "Fields"}, &TKyOPFTimePointList::ResultsGroupBy);
+  radioGroup("Identify Results by", "rgResultsIdentifyBy", {"Number", "Name", "Number + Name"},
+             &TKyOPFTimePointList::ResultsIdentifyBy);
+  auto* definitions = new QGroupBox(QStringLiteral("Result Definitions"), page);
+  auto* buttons = new QHBoxLayout(definitions);
+  auto* view = new QPushButton(QStringLiteral("View/Modify"), definitions);
+  view->setObjectName(QStringLiteral("btnViewModifyCustomResults"));
+  connect(view, &QPushButton::clicked, this, [this] { ViewModifyCustomResults(); });
+  auto* load = new QPushButton(QStringLiteral("Load"), definitions);
+  load->setObjectName(QStringLiteral("btnLoadCustomResults"));
+  load->setEnabled(false);
+  auto* save = new QPushButton(QStringLiteral("Save"), definitions);
+  save->setObjectName(QStringLiteral("btnSaveCustomResults"));
+  connect(save, &QPushButton::clicked, this, [this] {
+    int filter = 1;
+    const std::string name = ChooseFile(true, kTSCFilter, {}, filter);
+    if (!name.empty()) SaveCustomResults(name);
+  });
+  for (QPushButton* b : {view, load, save}) buttons->addWidget(b);
+  top->addWidget(definitions);
+  top->addStretch();
+  layout->addLayout(top);
+  crPages_ = new QTabWidget(page);
+  crPages_->setObjectName(QStringLiteral("CRPageControl"));
+  for (const TKyCustomResultPage& kind : CustomResultPages()) {
+    const P grid = KyCustomResultPage(kind.Kind);
+    crPages_->addTab(GridPage(grid), QString::fromUtf8(KyTimePointPageInfo(grid).Caption));
+  }
+  layout->addWidget(crPages_, 1);
+  return page;
+}
+
+bool TTimeOPFForm::SaveCustomResults(const std::string& fileName) {
+  std::string error;
+  if (WriteCustomResultsFile(KyCaseTimePoints(ps_), fileName, error)) return true;
+  AddMessageToLog(UTF8ToWide(error), false);
+  return false;
+}
+
+void TTimeOPFForm::ViewModifyCustomResults() {
+  if (control_->Busy()) return;
+  TTimeDomainSelectDialog dialog(this, KyCaseTimePoints(ps_), ps_, std::max(0, crPages_->currentIndex()));
+  if (dialog.exec() == QDialog::Accepted) RefreshTimeGrids(true);
 }
 
 QWidget* TTimeOPFForm::BuildTopPanel() {
@@ -646,6 +697,8 @@ void TTimeOPFForm::LoadOptionsToControls() {
     if (index >= 0 && index < buttons.size()) buttons[index]->setChecked(true);
   }
   memo_->setPlainText(Q(list->Description));
+  for (auto& [group, field] : crRadios_)
+    if (QAbstractButton* button = group->button(list->*field)) button->setChecked(true);
   scale_->setValue(list->TimeScale);
   loading_ = false;
   // The step control follows the list; the main window's "Timed Simulation" toggles it.
@@ -682,6 +735,10 @@ void TTimeOPFForm::RefreshTimeGrids(bool all) {
     for (std::size_t i = 1; i < grids_.size(); ++i) {
       grids_[i]->MarkRecordsChanged();
       grids_[i]->RefreshDisplay();
+    }
+    for (auto& [id, grid] : resultGrids_) {
+      grid->MarkRecordsChanged();
+      grid->RefreshDisplay();
     }
   }
   RefreshTimeCombos();
@@ -785,7 +842,7 @@ void TTimeOPFForm::StopContingencies() {
 
 bool TTimeOPFForm::AskNewTimePoints(double& first, int& count, int& hours, int& minutes, int& seconds) {
   if (asker_) return asker_(first, count, hours, minutes, seconds);
-  return AskNewTimePointsDialog(this, first, count, hours, minutes, seconds);
+  return KyTimePointDialog(this, {}, first, count, hours, minutes, seconds);
 }
 
 void TTimeOPFForm::TimePointsChanged(bool reset) {
@@ -813,7 +870,11 @@ bool TTimeOPFForm::AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& sca
 bool TTimeOPFForm::AskPointTime(double& time) {
   int count = 1, hours = 0, minutes = 0, seconds = 0;
   if (asker_) return asker_(time, count, hours, minutes, seconds);
-  return AskNewTimePointsDialog(this, time, count, hours, minutes, seconds, true);
+  TKyTimePointDialogTexts texts;
+  texts.Title = Cap("KYS_BMC_ChangeTimepointTimeDialog");
+  texts.TimeGroup = Cap("KYS_BMC_CurrentTimePoint");
+  texts.ChangeTime = true;
+  return KyTimePointDialog(this, texts, time, count, hours, minutes, seconds);
 }
 
 TKyObject* TTimeOPFForm::AskLine(TKyObject* branch) {
@@ -824,10 +885,26 @@ TKyObject* TTimeOPFForm::AskLine(TKyObject* branch) {
   return dialog.ChosenBranch();
 }
 
+bool TTimeOPFForm::AskCustomTransfer(TKyCustomTransferKind& kind, bool& selectedOnly, double& threshold) {
+  TTimeDomainTransferResultsDLG dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  kind = dialog.Kind();
+  selectedOnly = dialog.SelectedOnly();
+  threshold = dialog.Parameter();
+  return true;
+}
+
+int TTimeOPFForm::ShowBindingDialog(int position) {
+  TTimeDomainOPFBindDialog dialog(this, position, ps_);
+  return dialog.exec() - 1;
+}
+
 TKyOPFTimePointGrid* TTimeOPFForm::GridInView() const {
   QWidget* page = mainPages_->currentWidget();
   if (page == inputPage_) page = inputPages_->currentWidget();
   else if (page == valuesPage_) page = valuesPages_->currentWidget();
+  else if (page == resultsPage_) page = resultsPages_->currentWidget();
+  else if (page == customResultsPage_) page = crPages_->currentWidget();
   const auto it = gridPages_.find(page);
   return it == gridPages_.end() ? nullptr : grids_[static_cast<std::size_t>(it->second)].get();
 }

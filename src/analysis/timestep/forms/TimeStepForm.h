@@ -5,8 +5,10 @@
 //
 // It runs in one of three modes: 0 a test (the time boxes, the file buttons, Reset and
 // Single Point are locked; the input, options and description pages are not shown), 10 a
-// study and 100 (any other value) full use. Result grids of other parts of the program are
-// placed on the "Results: Constraints" page through AddResultsPage.
+// study and 100 (any other value) full use. The "Results: Constraints" page holds the grids
+// of the solved points' results and the summaries over the run (AddResultsPage); the input
+// pages end with the schedules and their subscriptions; the "Results" page chooses the custom
+// results a run keeps.
 #pragma once
 
 #include <array>
@@ -14,12 +16,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/timestep/TimePointGridRules.h"
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "analysis/timestep/grids/TimePointGrids.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -36,6 +40,9 @@ class QTimer;
 namespace ky {
 
 class IKyEventResponder;
+class TKyScheduleStringGrid;
+class TKySchedSubscriptionStringGrid;
+class TKyStringGridPS;
 class TKyStringGridView;
 class TPowerSystem;
 
@@ -78,6 +85,14 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
 
   // A page of the results tabs for grids made elsewhere; the form owns the widget.
   void AddResultsPage(QWidget* page, const QString& caption);
+  // The run summaries and the schedule grids by their grid id (null for another id).
+  TKyStringGridPS* ResultGrid(int gridID) const;
+  // "View/Modify" of the "Results" page: the custom results chosen on its page in view.
+  void ViewModifyCustomResults();
+  // "Save" of the "Results" page: the custom result definition as a .tsc file; false with the
+  // reason logged when not written.
+  bool SaveCustomResults(const std::string& fileName);
+  QTabWidget* CustomResultTabs() const { return crPages_; }
   // Every grid (All) or only the summary grid, then the time boxes and the buttons.
   void RefreshTimeGrids(bool all);
   // The change event of the case (any thread): the pages refresh on the GUI thread.
@@ -133,6 +148,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   bool AskColumnScaling(TKyTimePointPage page, TKyColumnScaling& scaling) override;
   bool AskPointTime(double& time) override;
   TKyObject* AskLine(TKyObject* branch) override;
+  int ShowBindingDialog(int position) override;
+  bool AskCustomTransfer(TKyCustomTransferKind& kind, bool& selectedOnly, double& threshold) override;
   // The Choose a Line dialog's answer (a dialog unless replaced).
   void SetLineAsker(std::function<TKyObject*(TKyObject*)> asker) { lineAsker_ = std::move(asker); }
   // The time point grid in view (null: none); moving between pages keeps its row.
@@ -155,6 +172,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QWidget* BuildOptionsPage();
   QWidget* BuildUnitCommitmentPage();
   QWidget* GridPage(TKyTimePointPage page);
+  QWidget* ResultGridPage(int gridID);
+  QWidget* BuildCustomResultsPage();
   void LoadOptionsToControls();
   void RefreshTimeCombos();
   void ApplyModeToControls();
@@ -179,6 +198,12 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QTabWidget* inputPages_ = nullptr;
   QTabWidget* resultsPages_ = nullptr;
   QTabWidget* valuesPages_ = nullptr;
+  QTabWidget* crPages_ = nullptr;
+  QWidget* customResultsPage_ = nullptr;
+  // The grids of ResultGrid with their views (the views go first).
+  std::map<int, std::unique_ptr<TKyStringGridPS>> resultGrids_;
+  std::vector<TKyStringGridView*> resultViews_;
+  std::vector<std::pair<QButtonGroup*, std::uint8_t TKyOPFTimePointList::*>> crRadios_;
   QWidget* summaryPage_ = nullptr;
   QWidget* inputPage_ = nullptr;
   QWidget* optionsPage_ = nullptr;

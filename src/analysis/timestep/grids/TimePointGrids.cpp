@@ -66,6 +66,9 @@ void TKyOPFTimePointGrid::SetDefaultData(TKyStringGridCust& layout) {
     columns = {{774, 75, 2},  {775, 65, 2},  {205, 45, 0},  {206, 60, 0}, {808, 100, 0},
                {2171, 60, 0}, {207, 60, 0},  {777, 60, 0},  {40, 60, 1},  {41, 60, 1},
                {778, 60, 0},  {42, 60, 2},   {1375, 150, 0}, {1376, 150, 0}};
+  } else if (KyIsResultPage(page_)) {
+    AddResultColumns(layout);
+    return;
   } else {
     columns = {{774, 95, 2}, {775, 65, 2}};
     switch (page_) {
@@ -91,6 +94,44 @@ void TKyOPFTimePointGrid::SetDefaultData(TKyStringGridCust& layout) {
   }
 }
 
+// The result pages' columns: (field, location, width, decimals, digits).
+void TKyOPFTimePointGrid::AddResultColumns(TKyStringGridCust& layout) const {
+  struct TResultColumn {
+    std::uint16_t Field;
+    int Location, Width, Decimals, Digits;
+  };
+  const int w = Info().ColumnWidth;
+  const bool lines = page_ == P::BindingLines;
+  std::vector<TResultColumn> columns = {{0, 0, 0, 0, 8}, {774, 0, 95, 2, 8}, {775, 0, 65, 2, 8}};
+  switch (page_) {
+    case P::ResultsSummary:
+      columns.insert(columns.end(), {{205, 0, 55, 0, 8}, {206, 0, w, 0, 8}, {808, 0, 100, 0, 8}, {207, 0, w, 0, 8},
+                                     {375, 0, w, 2, 8}, {375, 3, w, 2, 8}, {375, 1, w, 2, 8}, {375, 4, w, 2, 8},
+                                     {811, 20, w, 0, 8}, {966, 0, 110, 0, 8}});
+      break;
+    case P::BindingLines:
+    case P::BindingInterfaces:
+      columns.insert(columns.end(), {{206, 0, w, 0, 8},
+                                     {811, 100, 90, 0, 8},
+                                     {966, 0, 105, 0, 8},
+                                     {static_cast<std::uint16_t>(lines ? 938 : 939), 0, 85, 0, 8},
+                                     {811, lines ? 10 : 11, 85, 8, 8},
+                                     {811, lines ? 20 : 22, w, 0, 8},
+                                     {static_cast<std::uint16_t>(lines ? 961 : 962), 0, w, 0, 6}});
+      break;
+    case P::BindingContingencies:
+      columns.insert(columns.end(), {{206, 0, w, 0, 8}, {811, 100, 90, 0, 8}, {938, 0, 85, 0, 8}, {811, 20, w, 0, 8},
+                                     {811, 22, w, 0, 8}});
+      break;
+    default: columns.push_back({205, 0, 55, 0, 8}); break;  // the custom results
+  }
+  const bool custom = KyCustomResultKindOf(page_) >= 0;
+  if (Info().MatrixField != 0)
+    columns.push_back({static_cast<std::uint16_t>(Info().MatrixField), 1, custom ? 100 : 125, custom ? 2 : 1, 8});
+  for (const TResultColumn& c : columns)
+    layout.AddColumn(c.Field, c.Location, false, c.Width, c.Decimals, c.Digits);
+}
+
 // The union of the columns; the Gen Max MW page shows the generators of the MW union while no
 // point has a maximum entry.
 TKyTimePointUnion TKyOPFTimePointGrid::ColumnUnion() const {
@@ -101,10 +142,9 @@ TKyTimePointUnion TKyOPFTimePointGrid::ColumnUnion() const {
 }
 
 void TKyOPFTimePointGrid::ApplyLayout(bool fillHeaders) {
-  if (page_ != P::Summary) {
+  if (Info().MatrixField != 0) {
     SetMatrixField(false, static_cast<std::uint16_t>(Info().MatrixField));
-    const TKyOPFTimePointList* list = List();
-    SetLvMatrixCols(list ? list->Union(ColumnUnion()).Count() : 0);
+    SetLvMatrixCols(KyTimePointMatrixColumns(page_, List()));
   }
   TKyStringGridPS::ApplyLayout(fillHeaders);
 }
@@ -146,6 +186,101 @@ void TKyOPFTimePointGrid::SetLocalMenuOptions() {
     del->Caption = GetPmiText(kSection, "KYS_PMI_DeleteEntireTimepointRecord");
   if (TKyMenuItem* insert = MenuItem("KYS_PMI_Insert"))
     insert->Caption = GetPmiText(kSection, "KYS_PMI_InsertNewTimepoints");
+  if (KyIsBindingPage(page_)) {
+    ShowLocalMenuItems({"KYS_PMI_ShowDialog"}, true);
+    if (page_ == P::BindingContingencies) {
+      ShowLocalMenuItems({"KYS_PMI_Delete"}, false);
+    } else if (TKyMenuItem* show = MenuItem("KYS_PMI_ShowDialog")) {
+      show->Caption = GetPmiText(kSection, "KYS_PMI_ShowBindingConstraintDialog");
+    }
+  }
+}
+
+void TKyOPFTimePointGrid::DoShowDialog() {
+  TKyOPFTimePointList* list = List();
+  TKyOPFTimePoint* point = PointOfRow(CurrentRow());
+  if (!list || !point || !owner_ || !KyIsBindingPage(page_)) return;
+  for (int i = 1; i <= list->Count(); ++i)
+    if (list->TimePointAt(i) == point) {
+      owner_->ShowBindingDialog(i);
+      return;
+    }
+}
+
+std::unique_ptr<TKyOPFTimePointGrid> KyMakeTimePointGrid(TPowerSystem* ps, TKyTimePointPage page) {
+  switch (page) {
+    case P::ResultsSummary: return std::make_unique<TKyOPFTimePointResultGrid>(ps);
+    case P::BindingLines: return std::make_unique<TKyOPFTimePointResultBindLineGrid>(ps);
+    case P::BindingInterfaces: return std::make_unique<TKyOPFTimePointResultBindInterfaceGrid>(ps);
+    case P::BindingContingencies: return std::make_unique<TKyOPFTimePointResultBindCTGGrid>(ps);
+    case P::CRBus: return std::make_unique<TKyOPFTimePointCustomResultBusGrid>(ps);
+    default: return std::make_unique<TKyOPFTimePointGrid>(ps, page);
+  }
+}
+
+// ---- Custom results ----
+
+TKyOPFTimePointCustomResultGrid::TKyOPFTimePointCustomResultGrid(TPowerSystem* ps, TKyTimePointPage page,
+                                                                 bool showTransferMenu, TKyStringGridCust* layout)
+    : TKyOPFTimePointGrid(ps, page, layout), showTransferMenu_(showTransferMenu) {}
+
+void TKyOPFTimePointCustomResultGrid::AddLocalMenuItems() {
+  TKyOPFTimePointGrid::AddLocalMenuItems();
+  if (!showTransferMenu_) return;
+  // The transfer commands follow one another under the transfer heading's key.
+  const std::pair<const char*, TKyCustomTransferKind> items[] = {
+      {"KYS_PMI_Transferaveragevalue", TKyCustomTransferKind::Average},
+      {"KYS_PMI_Transferminimumvalue", TKyCustomTransferKind::Minimum},
+      {"KYS_PMI_Transfermaximumvalue", TKyCustomTransferKind::Maximum}};
+  AddLocalMenuItem("KYS_PMI_TransferResultsBacktoPowerSystem",
+                   GetPmiText(kSection, "KYS_PMI_TransferResultsBacktoPowerSystem"), {});
+  for (const auto& [key, kind] : items)
+    AddLocalMenuItem(key, GetPmiText(kSection, key), [this, k = kind] { TransferItem(k); });
+  AddLocalMenuItem("KYS_PMI_CustomTransfer", GetPmiText(kSection, "KYS_PMI_CustomTransfer"), [this] { CustomTransfer(); });
+}
+
+bool TKyOPFTimePointCustomResultGrid::PrepareLocalMenu() {
+  const bool open = TKyOPFTimePointGrid::PrepareLocalMenu();
+  Enable(MenuItem("KYS_PMI_TransferResultsBacktoPowerSystem"), false);
+  return open;
+}
+
+std::vector<TKyOPFTimePoint*> TKyOPFTimePointCustomResultGrid::TransferPoints(bool selectedOnly) const {
+  if (!selectedOnly) return ShownPoints();
+  std::vector<TKyOPFTimePoint*> points;
+  for (int row = std::max(Selection().Top, 1); row <= Selection().Bottom; ++row)
+    if (TKyOPFTimePoint* p = PointOfRow(row)) points.push_back(p);
+  return points;
+}
+
+void TKyOPFTimePointCustomResultGrid::TransferItem(TKyCustomTransferKind kind) {
+  const int rows = static_cast<int>(TransferPoints(true).size());
+  if (rows == 0) return;
+  if (KyMessageDlg(TransferConfirmationText(kind, rows), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes,
+                   false) != KyResultYes)
+    return;
+  const int count = TransferResults(kind, true, 0);
+  if (count > 0) AddMessageToLog(TransferLogText(count), false);
+  RequestRefreshAllDisplays();
+}
+
+void TKyOPFTimePointCustomResultGrid::CustomTransfer() {
+  TKyCustomTransferKind kind = TKyCustomTransferKind::TimesAbove;
+  bool selectedOnly = true;
+  double threshold = 0;
+  if (!Owner() || !Owner()->AskCustomTransfer(kind, selectedOnly, threshold)) return;
+  TransferResults(kind, selectedOnly, threshold);
+  RequestRefreshAllDisplays();
+}
+
+int TKyOPFTimePointCustomResultBusGrid::TransferResults(TKyCustomTransferKind kind, bool selectedOnly,
+                                                        double threshold) {
+  TPowerSystem* ps = GetPowerSystem();
+  TKyOPFTimePointList* list = ps ? ps->TimePointList() : nullptr;
+  if (!list) return 0;
+  const int col = CurrentCol();
+  const int column = Layout() && Layout()->GetColumnFieldType(col) == Info().MatrixField ? GetColumnLocation(col) : 0;
+  return TransferBusCustomResults(*list, column, TransferPoints(selectedOnly), kind, threshold);
 }
 
 bool TKyOPFTimePointGrid::PrepareLocalMenu() {
@@ -226,7 +361,9 @@ bool TKyOPFTimePointGrid::DeleteRecords(std::vector<TKyObject*>& records) {
 
 TKyObject* TKyOPFTimePointGrid::ColumnObject(int col) const {
   const TKyOPFTimePointList* list = List();
-  if (!list || page_ == P::Summary || !Layout()) return nullptr;
+  if (!list || Info().MatrixField == 0 || page_ == P::BindingContingencies || KyCustomResultKindOf(page_) >= 0 ||
+      !Layout())
+    return nullptr;
   if (Layout()->GetColumnFieldType(col) != Info().MatrixField) return nullptr;
   const int location = GetColumnLocation(col);
   const TKyCompactDataList& objects = list->Union(ColumnUnion());

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/timestep/TimePointGridRules.h"
+#include "analysis/timestep/TimeStepResultsSummary.h"
 #include "grids/CaseGridPS.h"
 
 namespace ky {
@@ -32,6 +34,12 @@ class IKyTimePointGridOwner {
   virtual bool AskPointTime(double& /*time*/) { return false; }
   // The Choose a Line dialog starting on the branch; the chosen branch (null: none).
   virtual TKyObject* AskLine(TKyObject* /*branch*/) { return nullptr; }
+  // The Binding Elements dialog on the 1-based point; its modal result.
+  virtual int ShowBindingDialog(int /*position*/) { return 0; }
+  // The results transfer dialog; false on Cancel.
+  virtual bool AskCustomTransfer(TKyCustomTransferKind& /*kind*/, bool& /*selectedOnly*/, double& /*threshold*/) {
+    return false;
+  }
 };
 
 class TKyOPFTimePointGrid : public TKyStringGridPS {
@@ -41,6 +49,7 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   TKyTimePointPage Page() const { return page_; }
   const TKyTimePointPageInfo& Info() const { return KyTimePointPageInfo(page_); }
   void SetOwner(IKyTimePointGridOwner* owner) { owner_ = owner; }
+  IKyTimePointGridOwner* Owner() const { return owner_; }
   // The mode the menu rule uses (the owner's when there is one).
   std::uint8_t Mode() const;
 
@@ -51,6 +60,8 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
   void AddLocalMenuItems() override;
   bool PrepareLocalMenu() override;
   void DoInsert() override;
+  // The result pages: the binding elements of the current row's point.
+  void DoShowDialog() override;
   bool DeleteRecords(std::vector<TKyObject*>& records) override;
   // A pasted row addresses the point of its Date and Hour; a point is made for a new time
   // only in full use (a test or a study does not change the list).
@@ -93,10 +104,72 @@ class TKyOPFTimePointGrid : public TKyStringGridPS {
  private:
   TKyOPFTimePointList* List() const;
   TKyTimePointUnion ColumnUnion() const;
+  void AddResultColumns(TKyStringGridCust& layout) const;
   TKyTimePointPage page_;
   IKyTimePointGridOwner* owner_ = nullptr;
   int lastAction_ = 0;
   int lastLoadScaling_ = 0;
 };
+
+// A grid of one page, as the window makes it.
+template <TKyTimePointPage PageOfGrid>
+class TKyOPFTimePointPageGrid : public TKyOPFTimePointGrid {
+ public:
+  explicit TKyOPFTimePointPageGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyOPFTimePointGrid(ps, PageOfGrid, layout) {}
+};
+
+// The result pages of solved points: costs and counts, then one matrix column per binding
+// line, interface or contingency of the run.
+using TKyOPFTimePointResultGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::ResultsSummary>;
+using TKyOPFTimePointResultBindLineGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::BindingLines>;
+using TKyOPFTimePointResultBindInterfaceGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::BindingInterfaces>;
+using TKyOPFTimePointResultBindCTGGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::BindingContingencies>;
+
+// The custom results of one kind; a grid made with the transfer menu can write the results
+// back into the case (TransferResults; nothing in this class).
+class TKyOPFTimePointCustomResultGrid : public TKyOPFTimePointGrid {
+ public:
+  TKyOPFTimePointCustomResultGrid(TPowerSystem* ps, TKyTimePointPage page, bool showTransferMenu,
+                                  TKyStringGridCust* layout = nullptr);
+  void AddLocalMenuItems() override;
+  bool PrepareLocalMenu() override;
+  // The results of the rows (the selected ones or all) written back; the rows processed.
+  virtual int TransferResults(TKyCustomTransferKind /*kind*/, bool /*selectedOnly*/, double /*threshold*/) {
+    return 0;
+  }
+  // The average, minimum and maximum items (after a question; a log line after) and the
+  // Custom Transfer item (the dialog's choice, no question).
+  void TransferItem(TKyCustomTransferKind kind);
+  void CustomTransfer();
+  bool ShowTransferMenu() const { return showTransferMenu_; }
+
+ protected:
+  std::vector<TKyOPFTimePoint*> TransferPoints(bool selectedOnly) const;
+
+ private:
+  bool showTransferMenu_;
+};
+
+// The bus custom results: the transfer writes the MW marginal cost statistic of the current
+// column's field into every bus of the definition.
+class TKyOPFTimePointCustomResultBusGrid : public TKyOPFTimePointCustomResultGrid {
+ public:
+  explicit TKyOPFTimePointCustomResultBusGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr)
+      : TKyOPFTimePointCustomResultGrid(ps, TKyTimePointPage::CRBus, true, layout) {}
+  int TransferResults(TKyCustomTransferKind kind, bool selectedOnly, double threshold) override;
+};
+using TKyOPFTimePointCustomResultAreaGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRArea>;
+using TKyOPFTimePointCustomResultGenGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRGen>;
+using TKyOPFTimePointCustomResultInjectionGroupGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRInjectionGroup>;
+using TKyOPFTimePointCustomResultInterfaceGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRInterface>;
+using TKyOPFTimePointCustomResultLineGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRLine>;
+using TKyOPFTimePointCustomResultOwnerGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CROwner>;
+using TKyOPFTimePointCustomResultSAGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRSuperArea>;
+using TKyOPFTimePointCustomResultZoneGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRZone>;
+using TKyOPFTimePointCustomResultXFGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRTransformer>;
+
+// The grid of a page (its own class for the result pages), not yet constructed.
+std::unique_ptr<TKyOPFTimePointGrid> KyMakeTimePointGrid(TPowerSystem* ps, TKyTimePointPage page);
 
 }  // namespace ky

@@ -59,6 +59,56 @@ TEST_F(ScheduleDialogsTest, ANewScheduleShowsTodaysFourPointsAndRefusesAShortPer
   EXPECT_FALSE(dialog.Interpolate()->isEnabled());
 }
 
+TEST_F(ScheduleDialogsTest, InsertNewPointsAndChangeTimeGoThroughTheTimePointDialog) {
+  TfrmSchedule dialog(nullptr, c_.ps, true, 0);
+  dialog.PointGrid()->selectAll();
+  dialog.DeletePointClick();
+  ASSERT_EQ(dialog.Editor().Points().Count(), 0);
+  const double today = std::floor(NowAsDateTime());
+  double offered = 0;
+  QString title;
+  bool answer = true;
+  double answerTime = 0;
+  dialog.SetTimeAsker([&](const TKyTimePointDialogTexts& texts, double& first, int& count, int& hours, int&, int&) {
+    offered = first;
+    title = texts.Title;
+    if (texts.ChangeTime) {
+      first = answerTime;
+    } else {
+      count = 4;
+      hours = 6;
+    }
+    return answer;
+  });
+  // An empty list is offered today 01:00; four points every six hours.
+  dialog.InsertNewPointsClick();
+  EXPECT_NEAR(offered, today + 1.0 / 24, 1e-9);
+  EXPECT_EQ(title.toStdString(), "New Schedule Point Dialog");
+  ASSERT_EQ(dialog.Editor().Points().Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(dialog.Editor().Points().Item(i)->Time(), today + (1 + 6 * i) / 24.0, 1e-9);
+  EXPECT_EQ(dialog.SuffixEdit()->text(), "Num.NPER.N4");
+  // Then an hour after the last one; Cancel adds nothing.
+  answer = false;
+  dialog.InsertNewPointsClick();
+  EXPECT_NEAR(offered, today + 20.0 / 24, 1e-9);
+  EXPECT_EQ(dialog.Editor().Points().Count(), 4);
+
+  // Change Time: onto a taken time it is reported and nothing moves; else the point moves.
+  answer = true;
+  dialog.PointGrid()->setCurrentCell(0, 0);
+  const TSchedPoint* first = dialog.Editor().Points().Item(0);
+  answerTime = today + 7.0 / 24;
+  sink_.boxes.clear();
+  dialog.ChangeTimeClick();
+  EXPECT_EQ(title.toStdString(), "Change Time Dialog");
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(dialog.Editor().Points().Item(0), first);
+  answerTime = today + 9.0 / 24;
+  dialog.ChangeTimeClick();
+  EXPECT_EQ(dialog.Editor().Points().Item(1), first);
+  EXPECT_NEAR(first->Time(), today + 9.0 / 24, 1e-9);
+}
+
 TEST_F(ScheduleDialogsTest, AShiftOntoATakenTimeGoesOneMoreStep) {
   TfrmSchedule dialog(nullptr, c_.ps, true, 0);
   const double today = std::floor(NowAsDateTime());

@@ -6,15 +6,20 @@
 #include "analysis/timestep/forms/BindingElementsDialog.h"
 #include "analysis/timestep/forms/ChooseLineDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
+#include "analysis/timestep/forms/CustomResultsDialog.h"
+#include "analysis/timestep/TimeStepResultGrids.h"
+#include "grids/KyGridMenu.h"
 #include "analysis/timestep/grids/TimePointBindingGrid.h"
 #include "network/branches/TRLine.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QListWidget>
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -374,6 +379,218 @@ TEST_F(TimeStepFormTest, BindingElementsDialogStepsThroughThePoints) {
   EXPECT_EQ(dialog.ShownIndex(), 23);
   EXPECT_EQ(dialog.TimeBox()->currentIndex(), 23);
   EXPECT_EQ(dialog.Grid().RecordCount(), 0);
+}
+
+// The index of the tab of that caption (-1: none).
+int TabOf(const QTabWidget& pages, const char* caption) {
+  for (int i = 0; i < pages.count(); ++i)
+    if (pages.tabText(i) == QString::fromUtf8(caption)) return i;
+  return -1;
+}
+
+// Runs Open while a modal dialog of class T is answered with Result at its first show;
+// answers whether one was shown.
+template <class T>
+bool AnswersModal(const std::function<void()>& open, int result = 0) {
+  bool shown = false;
+  QTimer::singleShot(0, [&shown, result] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = qobject_cast<T*>(dialog) != nullptr;
+      dialog->done(result);
+    }
+  });
+  open();
+  return shown;
+}
+
+TEST_F(TimeStepFormTest, ResultPagesShowTheBindingEntriesOfTheSolvedPoints) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TTRLine* line = ps_.FindBranch(1, 4, "1");
+  TTRLine* other = ps_.FindBranch(4, 5, "1");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(other, nullptr);
+  // Line 1-4 binds under "A" at 5 and 7 and once in the base case; 4-5 once under "a".
+  list.TimePointAt(2)->BindingBranches.AddSingleWithText(line, "A", false, 5);
+  list.TimePointAt(3)->BindingBranches.AddSingleWithText(line, "A", false, 7);
+  list.TimePointAt(4)->BindingBranches.AddSingleWithText(line, "Basecase", false, 2);
+  list.TimePointAt(4)->BindingBranches.AddSingleWithText(other, "a", false, 1);
+  list.RebuildResultUnions();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.resize(1000, 560);
+  form.show();
+
+  QTabWidget& results = *form.ResultsPages();
+  struct TPage {
+    const char* caption;
+    int rows;
+    int matrix;  // matrix columns; -1: none
+  } pages[] = {{"Results Summary", 24, -1},           {"Binding Lines", 24, 2},
+               {"Binding Interfaces", 24, 0},          {"Binding Contingencies", 24, 2},
+               {"Binding Line Sumary Matrix", 2, 2},  {"Binding Line Summary List", 3, -1}};
+  ASSERT_EQ(results.count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    const TPage& p = pages[i];
+    SCOPED_TRACE(p.caption);
+    EXPECT_EQ(results.tabText(i).toStdString(), p.caption);
+    form.MainPages()->setCurrentWidget(&results);
+    results.setCurrentIndex(i);
+    TKyStringGridPS* grid = i < 4 ? static_cast<TKyStringGridPS*>(form.GridInView())
+                            : form.ResultGrid(i == 4 ? KyGridBindLineCTGSummaryMatrix : KyGridBindLineCTGSummaryList);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->RecordCount(), p.rows);
+    if (p.matrix >= 0) {
+      EXPECT_EQ(grid->GetLvMatrixCols(), p.matrix);
+    }
+    const std::string image = "TimeStepFormResults" + std::to_string(i) + ".png";
+    Save(form, image.c_str());
+  }
+  // The list's rows: "A" twice (average 6, from 5 to 7), the base case, then "a" merged into "A".
+  const auto& summary = static_cast<TKyOPFTimePointBindLineCTGSummaryListGrid*>(
+                            form.ResultGrid(KyGridBindLineCTGSummaryList))->SummaryRecords();
+  ASSERT_EQ(summary.size(), 3U);
+
+  // Show Dialog on the binding pages opens the point's binding elements; the contingency
+  // page has no Delete.
+  for (TKyTimePointPage page : {TKyTimePointPage::ResultsSummary, TKyTimePointPage::BindingLines,
+                                TKyTimePointPage::BindingContingencies}) {
+    TKyOPFTimePointGrid& grid = form.Grid(page);
+    grid.SetLocalMenuOptions();
+    grid.PrepareLocalMenu();
+    ASSERT_NE(grid.MenuItem("KYS_PMI_ShowDialog"), nullptr);
+    EXPECT_TRUE(grid.MenuItem("KYS_PMI_ShowDialog")->Visible) << grid.Info().Caption;
+    EXPECT_EQ(grid.MenuItem("KYS_PMI_Delete")->Visible, page != TKyTimePointPage::BindingContingencies)
+        << grid.Info().Caption;
+    grid.SetCurrentCell(2, 3);
+    EXPECT_TRUE(AnswersModal<TTimeDomainOPFBindDialog>([&] { grid.DoShowDialog(); }, 1)) << grid.Info().Caption;
+  }
+  // Delete on a result page takes whole points.
+  std::vector<TKyObject*> rows{list.TimePointAt(24)};
+  EXPECT_TRUE(form.Grid(TKyTimePointPage::BindingLines).DeleteRecords(rows));
+  EXPECT_EQ(list.Count(), 23);
+}
+
+TEST_F(TimeStepFormTest, ScheduleAndCustomResultPagesOpenTheirDialogs) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.show();
+  QTabWidget& input = *form.InputPages();
+  EXPECT_EQ(TabOf(input, "Schedules"), input.count() - 2);
+  EXPECT_EQ(TabOf(input, "Sched Subscriptions"), input.count() - 1);
+  auto* schedules = dynamic_cast<TKyScheduleStringGrid*>(form.ResultGrid(KyGridTimeStepSchedules));
+  auto* subscriptions = dynamic_cast<TKySchedSubscriptionStringGrid*>(form.ResultGrid(KyGridSchedSubscriptions));
+  ASSERT_NE(schedules, nullptr);
+  ASSERT_NE(subscriptions, nullptr);
+  EXPECT_TRUE(schedules->ShowScheduleDialog);
+  EXPECT_TRUE(subscriptions->ShowSubscriptionDialog);
+  input.setCurrentIndex(TabOf(input, "Schedules"));
+  form.MainPages()->setCurrentIndex(TabOf(*form.MainPages(), "Input"));
+  Save(form, "TimeStepFormSchedules.png");
+
+  // View/Modify opens the selection on the kind in view.
+  const int results = TabOf(*form.MainPages(), "Results");
+  ASSERT_GE(results, 0);
+  form.MainPages()->setCurrentIndex(results);
+  form.CustomResultTabs()->setCurrentIndex(2);
+  Save(form, "TimeStepFormCustomResults.png");
+  int page = -1;
+  QTimer::singleShot(0, [&page] {
+    if (auto* dialog = qobject_cast<TTimeDomainSelectDialog*>(QApplication::activeModalWidget())) {
+      page = dialog->Pages()->currentIndex();
+      dialog->reject();
+    }
+  });
+  form.ViewModifyCustomResults();
+  EXPECT_EQ(page, 2);
+
+  // The radio groups set the list's column order and header texts.
+  auto* groupBy = form.findChild<QGroupBox*>(QStringLiteral("rgResultsGroupBy"));
+  auto* identifyBy = form.findChild<QGroupBox*>(QStringLiteral("rgResultsIdentifyBy"));
+  ASSERT_NE(groupBy, nullptr);
+  ASSERT_NE(identifyBy, nullptr);
+  groupBy->findChildren<QRadioButton*>()[1]->click();
+  identifyBy->findChildren<QRadioButton*>()[2]->click();
+  EXPECT_EQ(ps_.TimePointList()->ResultsGroupBy, 1);
+  EXPECT_EQ(ps_.TimePointList()->ResultsIdentifyBy, 2);
+  EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("btnLoadCustomResults"))->isEnabled());
+  // Save writes the definition; a missing folder is refused.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_timestep_form_tsc";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(form.SaveCustomResults((folder / "chosen.tsc").string()));
+  EXPECT_TRUE(std::filesystem::exists(folder / "chosen.tsc"));
+  EXPECT_FALSE(form.SaveCustomResults((folder / "missing" / "chosen.tsc").string()));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(TimeStepFormTest, CustomResultGridsShowTheDefinitionAndTransferBusResults) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TBus* bus1 = ps_.GetBus(1);
+  TBus* bus2 = ps_.GetBus(2);
+  ASSERT_NE(bus2, nullptr);
+  TKyCustomResultDefinition& d = list.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  d.Objects = {bus1, bus2};
+  d.FieldTypes = {27, 29, 31};
+  d.FieldLocations = {0, 0, 0};
+  // Bus 1's marginal cost: 4, 2, 7 at the first three points, 100 at the others.
+  for (int i = 1; i <= 24; ++i) {
+    const float mc = i == 1 ? 4.0F : i == 2 ? 2.0F : i == 3 ? 7.0F : 100.0F;
+    list.TimePointAt(i)->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)] = {1, mc, 1, 1, 5, 1};
+  }
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.resize(1000, 560);
+  form.show();
+  form.MainPages()->setCurrentWidget(form.CustomResultTabs()->parentWidget());
+  form.CustomResultTabs()->setCurrentIndex(1);
+  ASSERT_EQ(form.CustomResultTabs()->tabText(1).toStdString(), "Buses");
+  auto* grid = dynamic_cast<TKyOPFTimePointCustomResultBusGrid*>(form.GridInView());
+  ASSERT_NE(grid, nullptr);
+  Save(form, "TimeStepFormCustomResultBuses.png");
+  EXPECT_EQ(grid->GetLvMatrixCols(), 6);
+  EXPECT_EQ(form.Grid(TKyTimePointPage::CRArea).GetLvMatrixCols(), 0);
+  // Only the bus grid carries the transfer commands.
+  EXPECT_NE(grid->MenuItem("KYS_PMI_Transfermaximumvalue"), nullptr);
+  EXPECT_EQ(form.Grid(TKyTimePointPage::CRGen).MenuItem("KYS_PMI_Transfermaximumvalue"), nullptr);
+
+  // The column of bus 1's marginal cost selects the field.
+  int column = -1;
+  for (int col = 0; col < grid->ColCount() && column < 0; ++col) {
+    TKyObject* object = nullptr;
+    int field = 0, location = 0;
+    if (grid->Layout()->GetColumnFieldType(col) == 1042 &&
+        list.CustomResultCell(grid->GetColumnLocation(col), d, object, field, location) && object == bus1 && field == 29)
+      column = col;
+  }
+  ASSERT_GE(column, 0);
+  grid->SetCurrentCell(column, 1);
+  grid->SetSelection({column, 1, column, 3});
+  struct TCase {
+    const char* item;
+    int answer;
+    double mc;
+  } cases[] = {{"KYS_PMI_Transfermaximumvalue", KyResultNo, -1},
+               {"KYS_PMI_Transfermaximumvalue", KyResultYes, 7},
+               {"KYS_PMI_Transferminimumvalue", KyResultYes, 2},
+               {"KYS_PMI_Transferaveragevalue", KyResultYes, 13.0 / 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    bus1->SetMarginalCosts(-1, 0, 0);
+    sink_.answers = {c.answer};
+    sink_.boxes.clear();
+    grid->MenuItem(c.item)->Command();
+    EXPECT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NEAR(bus1->GetMCMW(), c.mc, 1e-5);
+  }
+  // Custom Transfer over "All Data ": every row counts although three are selected.
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* dialog = qobject_cast<TTimeDomainTransferResultsDLG*>(QApplication::activeModalWidget())) {
+      shown = true;
+      dialog->TypeOfData()->button(2)->setChecked(true);
+      dialog->DoSelection()->button(1)->setChecked(true);
+      dialog->accept();
+    }
+  });
+  grid->CustomTransfer();
+  EXPECT_TRUE(shown);
+  EXPECT_NEAR(bus1->GetMCMW(), 100, 1e-5);
 }
 
 TEST_F(TimeStepFormTest, InsertNewLineColumnTakesThePresentStatus) {
