@@ -364,18 +364,20 @@ bool ReadValues(const TBranchEntries& e, const TLoadedTexts& loaded, bool isNew,
   return ok;
 }
 
-void WriteFaultData(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e, const TReadEntries& r) {
+void WriteFaultValues(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e,
+                      const std::array<double, kFaultEdits>& fault, bool keepWhileResultsValid) {
   TPowerSystemSC* solver = FaultSolverOf(ps);
   TTRLineSC* record = solver ? solver->FindLineSC(&branch) : nullptr;
   const int configuration = e.IsTransformer ? std::max(0, e.Configuration) : 0;
-  const bool isDefault = IsDefaultFaultData(branch, e.IsTransformer, configuration, e.OpenInZero, r.Fault);
+  const bool isDefault = IsDefaultFaultData(branch, e.IsTransformer, configuration, e.OpenInZero, fault);
   if (record && isDefault) {
-    solver->BranchDeleted(branch);  // drops the branch's sequence record
+    // Valid fault results still refer to the record: it stays until they are gone.
+    if (!(keepWhileResultsValid && solver->ResultsValid())) solver->BranchDeleted(branch);
     return;
   }
   if (e.FaultDefaultsShown || isDefault) return;
   TPowerSystemSC& s = GetOrCreateFaultSolver(ps);
-  const auto& v = r.Fault;
+  const auto& v = fault;
   auto f = [&](int i) { return static_cast<float>(v[static_cast<std::size_t>(i)]); };
   if (TTRLineSC* existing = s.FindLineSC(&branch)) {
     existing->IsDefault = false;
@@ -397,6 +399,16 @@ void WriteFaultData(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e, 
                 f(kToB), f(kGroundR), f(kGroundX), f(kGroundR2), f(kGroundX2), true);
   }
 }
+
+}  // namespace
+
+void SaveBranchFaultEntries(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& entries) {
+  std::array<double, kFaultEdits> fault{};
+  for (std::size_t i = 0; i < fault.size(); ++i) fault[i] = ReadEntryNumberDef(entries.Fault[i], 0.0);
+  WriteFaultValues(ps, branch, entries, fault, true);
+}
+
+namespace {
 
 void WriteTransformerData(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e, const TReadEntries& r) {
   branch.SetIsTransformer(e.IsTransformer);
@@ -462,7 +474,7 @@ void WriteParameters(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e,
   branch.SetMeteredAtFrom(e.FromEndMetered);
   branch.SetIsSeriesCap(e.IsSeriesCapacitor);
   WriteTransformerData(ps, branch, e, r);
-  WriteFaultData(ps, branch, e, r);
+  WriteFaultValues(ps, branch, e, r.Fault, false);
   if (T3WXFormer* xf3 = branch.GetThreeWindingXF()) xf3->UpdateFromWindings();
 }
 

@@ -95,6 +95,11 @@ TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, 
 // The zero-sequence texts a branch without a sequence record shows.
 std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bool asTransformer);
 
+// The fault page's entries (a text that is no number reads 0) into the branch's sequence
+// record, as the run-mode dialog applies them: values equal to the defaults remove the record
+// unless fault results are valid; defaults still shown create none.
+void SaveBranchFaultEntries(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& entries);
+
 // What a save did.
 struct TBranchSaveResult {
   bool Accepted = false;  // the entries were taken (OK closes)

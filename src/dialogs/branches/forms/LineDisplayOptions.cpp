@@ -19,6 +19,7 @@
 #include "case/forms/ChooseKyObject.h"
 #include "network/ElementUnitHelpers.h"
 #include "dialogs/branches/LineCalculators.h"
+#include "dialogs/branches/RunBranchEditor.h"
 #include "dialogs/branches/TransformerEditors.h"
 #include "dialogs/branches/forms/LineCalculatorDialogs.h"
 #include "dialogs/branches/forms/TransformerDialogs.h"
@@ -467,36 +468,20 @@ void TLineDisplayOptions::SpinDown() {
 
 void TLineDisplayOptions::FindByNumberClick() {
   if (!ps_) return;
-  const int from = ReadEntryInteger(S(from_)).value_or(0);
-  const int to = ReadEntryInteger(S(to_)).value_or(0);
-  if (from <= 0 || to <= 0) return;
-  if (TTRLine* b = FindBranchOfKey(*ps_, {from, to, RightJustifyText(TrimBlank(S(circuit_)), 2)})) {
+  if (ReadEntryInteger(S(from_)).value_or(0) <= 0 || ReadEntryInteger(S(to_)).value_or(0) <= 0) return;
+  if (TTRLine* b = FindBranchByNumbers(*ps_, S(from_), S(to_), S(circuit_), "LinDOpt", *port_)) {
     LoadFromBranch(b, *ps_);
     return;
   }
-  port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_LineDoesNotExist"));
   LoadFromBranch(ShownBranch(), *ps_);
 }
 
 void TLineDisplayOptions::FindByNameClick() {
   if (!ps_) return;
-  const std::string fromName = TrimBlank(S(fromName_));
-  const std::string toName = TrimBlank(S(toName_));
-  TBus* from = ps_->GetBusByName(fromName);
-  TBus* to = ps_->GetBusByName(toName);
-  if (from && to) {
-    if (TTRLine* b = from->FindBranch(to, RightJustifyText(TrimBlank(S(circuit_)), 2))) {
-      LoadFromBranch(b, *ps_);
-      return;
-    }
-    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusesFoundButNotLine"));
-    return;
-  }
-  MessageBeep();
-  for (const auto& [bus, name] : {std::pair{from, fromName}, std::pair{to, toName}})
-    if (!bus)
-      port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:1") + UTF8ToWide(name) +
-                         GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:2"));
+  const bool bothBuses = ps_->GetBusByName(TrimBlank(S(fromName_))) && ps_->GetBusByName(TrimBlank(S(toName_)));
+  if (!bothBuses) MessageBeep();
+  if (TTRLine* b = FindBranchByNames(*ps_, S(fromName_), S(toName_), S(circuit_), "LinDOpt", *port_))
+    LoadFromBranch(b, *ps_);
 }
 
 void TLineDisplayOptions::FindClick() {
