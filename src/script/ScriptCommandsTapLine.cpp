@@ -103,17 +103,14 @@ class TTapTransmissionLine final : public TScriptCommandClass {
     }
     TTRLine* line = ps->FindBranch(a->From, a->To, a->Circuit);
     if (!line) line = ps->FindBranch(a->To, a->From, a->Circuit);
-    const bool reversed = line && line->GetFromBus() && line->GetFromBus()->GetBusNum() != a->From;
     TTapRequest request;
     request.Number = a->Number;
     request.Name = a->Name;
-    request.Percent = reversed ? 100 - a->Position : a->Position;
     request.ShuntModel = a->ShuntModel;
     request.MakeMSLine = a->MakeMSLine;
-    if (const TBus* near = line ? (reversed ? line->GetToBus() : line->GetFromBus()) : nullptr) {
-      request.Area = near->GetAreaNum();
-      request.Zone = near->GetZoneNum();
-    }
+    if (line)
+      request = TapRequestFromNearBus(*line, ps->GetBusByNumber(a->From), a->Position, TTapGroupChoice::SameAsNear, 0,
+                                      TTapGroupChoice::SameAsNear, 0, request);
     const TTapResult result = TapTransmissionLine(*ps, line, request);
     switch (result.Refusal) {
       case TTapRefusal::None:

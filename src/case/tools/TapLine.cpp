@@ -127,6 +127,23 @@ bool TapLine(TPowerSystem& ps, TTRLine* line, bool makeMSLine, bool solvedAtTerm
   return true;
 }
 
+TTapRequest TapRequestFromNearBus(const TTRLine& line, const TBus* nearBus, double percentFromNear,
+                                  TTapGroupChoice area, int areaNumber, TTapGroupChoice zone, int zoneNumber,
+                                  TTapRequest request) {
+  const bool nearIsTo = nearBus && nearBus == line.GetToBus();
+  const TBus* nearEnd = nearIsTo ? line.GetToBus() : line.GetFromBus();
+  const TBus* farEnd = nearIsTo ? line.GetFromBus() : line.GetToBus();
+  request.Percent = nearIsTo ? 100 - percentFromNear : percentFromNear;
+  auto pick = [&](TTapGroupChoice choice, int number, auto of) {
+    if (choice == TTapGroupChoice::Specified) return number;
+    const TBus* bus = choice == TTapGroupChoice::SameAsFar ? farEnd : nearEnd;
+    return bus ? of(*bus) : 0;
+  };
+  request.Area = pick(area, areaNumber, [](const TBus& b) { return b.GetAreaNum(); });
+  request.Zone = pick(zone, zoneNumber, [](const TBus& b) { return b.GetZoneNum(); });
+  return request;
+}
+
 TTapResult TapTransmissionLine(TPowerSystem& ps, TTRLine* line, const TTapRequest& request) {
   TTapResult result;
   auto refuse = [&result](TTapRefusal why) {

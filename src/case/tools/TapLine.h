@@ -57,6 +57,17 @@ struct TTapResult {
   TTRLine* Second = nullptr;
 };
 
+// Where the new bus's area (or zone) comes from.
+enum class TTapGroupChoice { SameAsNear, SameAsFar, Specified };
+
+// The request of a tap placed at PercentFromNear from the near bus (the line's from bus
+// unless Near is its to bus): the percent measured from the from bus, area and zone by the
+// choices (Specified takes the number given). Number, name and the options are left as
+// they are in Request.
+TTapRequest TapRequestFromNearBus(const TTRLine& line, const TBus* nearBus, double percentFromNear,
+                                  TTapGroupChoice area, int areaNumber, TTapGroupChoice zone, int zoneNumber,
+                                  TTapRequest request = {});
+
 // The whole tap: every check first, then the bus, then the split (the tapped line removed).
 TTapResult TapTransmissionLine(TPowerSystem& ps, TTRLine* line, const TTapRequest& request);
 

@@ -76,6 +76,25 @@ TEST_F(TapCase, SeventyPercentFromTheFromBusPutsSeventyPercentOfRAndXInTheFirstS
   EXPECT_EQ(ps_.FindBranch(5, 20, "1"), nullptr);  // the tapped line is gone
 }
 
+TEST_F(TapCase, TheNearBusSetsThePositionAndTheGroupChoices) {
+  struct TCase {
+    int nearBus;
+    TTapGroupChoice area, zone;
+    double percent;
+    int areaNumber, zoneNumber;
+  } cases[] = {
+      {5, TTapGroupChoice::SameAsNear, TTapGroupChoice::SameAsFar, 30, 1, 3},
+      {20, TTapGroupChoice::SameAsNear, TTapGroupChoice::Specified, 70, 2, 44},
+      {20, TTapGroupChoice::SameAsFar, TTapGroupChoice::SameAsNear, 70, 1, 3},
+  };
+  for (const TCase& t : cases) {
+    const TTapRequest r = TapRequestFromNearBus(*line_, Bus(t.nearBus), 30, t.area, 77, t.zone, 44);
+    EXPECT_DOUBLE_EQ(r.Percent, t.percent) << t.nearBus;
+    EXPECT_EQ(r.Area, t.areaNumber) << t.nearBus;
+    EXPECT_EQ(r.Zone, t.zoneNumber) << t.nearBus;
+  }
+}
+
 TEST_F(TapCase, ShuntModelZeroMovesHalfTheChargingToLineShuntsAtTheTerminals) {
   const TTapResult r = Tap(50, KyTapShuntsAsLineShunts);
   ASSERT_EQ(r.Refusal, TTapRefusal::None);

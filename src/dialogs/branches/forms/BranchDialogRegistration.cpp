@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "case/PowerSystem.h"
+#include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
@@ -23,6 +24,12 @@ void RegisterBranchDialogs() {
       dialog.LoadFromBranch(branch, *request.Case);
       const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
+    }
+    if (request.Dialog == case_dialog::AutoTapLine && request.Case) {
+      TAutoTapLineDlg dialog(*request.Case, QApplication::activeWindow());
+      dialog.SetInitial(dynamic_cast<TTRLine*>(request.Record), request.Position);
+      dialog.exec();
+      return dialog.TapDone() ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };
