@@ -42,15 +42,10 @@ std::string LengthText(double value) {
 
 void Remember(TLoadedTexts& loaded, const TBranchEntries& e) {
   loaded.Clear();
-  loaded.Remember("ER", e.R);
-  loaded.Remember("EX", e.X);
-  loaded.Remember("EC", e.B);
-  loaded.Remember("EG", e.G);
+  RememberBranchParameterTexts(loaded, e);
   loaded.Remember("magG", e.MagG);
   loaded.Remember("magB", e.MagB);
   loaded.Remember("rseLength", e.Length);
-  loaded.Remember("ETaprat", e.Tap);
-  loaded.Remember("EPhase", e.Phase);
   for (int i = 0; i < 8; ++i) loaded.Remember("Limit" + std::to_string(i), e.Limits[static_cast<std::size_t>(i)]);
   for (int i = 0; i < 4; ++i) {
     loaded.Remember("Owner" + std::to_string(i + 1) + "Number", e.OwnerNumber[static_cast<std::size_t>(i)]);
@@ -139,6 +134,15 @@ bool IsDefaultFaultData(const TTRLine& branch, bool asTransformer, int configura
 }
 
 }  // namespace
+
+void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& e) {
+  loaded.Remember("ER", e.R);
+  loaded.Remember("EX", e.X);
+  loaded.Remember("EC", e.B);
+  loaded.Remember("EG", e.G);
+  loaded.Remember("ETaprat", e.Tap);
+  loaded.Remember("EPhase", e.Phase);
+}
 
 TBranchKey KeyOfBranch(const TTRLine& branch) {
   return {branch.GetFromBus()->GetBusNum(), branch.GetToBus()->GetBusNum(), branch.GetCircuit()};

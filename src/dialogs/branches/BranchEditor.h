@@ -92,6 +92,9 @@ struct TBranchEntries {
 TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, int newFrom, int newTo,
                                  TLoadedTexts& loaded);
 
+// Remembers the texts of R, X, B, G, tap and phase as shown (ER, EX, EC, EG, ETaprat, EPhase).
+void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& entries);
+
 // The zero-sequence texts a branch without a sequence record shows.
 std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bool asTransformer);
 

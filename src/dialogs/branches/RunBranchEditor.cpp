@@ -24,16 +24,6 @@ constexpr const char* kUnit = "LinROpt";
 
 std::string Word(const std::u16string& text) { return WideToUTF8(text); }
 
-// The control names of the texts the apply compares with those loaded.
-void RememberRunTexts(TLoadedTexts& loaded, const TBranchEntries& e) {
-  loaded.Remember("ER", e.R);
-  loaded.Remember("EX", e.X);
-  loaded.Remember("EC", e.B);
-  loaded.Remember("EG", e.G);
-  loaded.Remember("ETaprat", e.Tap);
-  loaded.Remember("EPhase", e.Phase);
-}
-
 }  // namespace
 
 TRunFlowTexts RunFlowTexts(const TTRLine& branch, int viewKind, const TBus& terminal, const std::string& farName) {
@@ -73,7 +63,7 @@ TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& br
   // without making the branch consistent: showing a branch never changes it.
   e.Tap = EntryText(7, 5, branch.IsTransformer() ? branch.GetTapOf(kind) : 1.0);
   e.Phase = EntryText(7, 2, branch.GetPhaseOf(kind));
-  RememberRunTexts(loaded, e);
+  RememberBranchParameterTexts(loaded, e);
   if (const TBus* from = branch.GetFromBus())
     if (const TBus* to = branch.GetToBus()) {
       r.FromEnd = RunFlowTexts(branch, kind, *from, to->GetName());
