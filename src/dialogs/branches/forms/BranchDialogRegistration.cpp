@@ -5,6 +5,8 @@
 #include "case/PowerSystem.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
+#include "dialogs/branches/forms/LineRunOptions.h"
+#include "objects/ModeFlags.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/branches/TRLine.h"
@@ -17,6 +19,12 @@ void RegisterBranchDialogs() {
   if (registered) return;
   registered = true;
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (request.Dialog == case_dialog::BranchOptions && request.Case && IsRunMode() && request.Record) {
+      TLineRunOptions dialog(QApplication::activeWindow());
+      dialog.LoadFromBranch(dynamic_cast<TTRLine*>(request.Record), *request.Case);
+      const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return dialog.Applied ? KyResultOK : result;
+    }
     if (request.Dialog == case_dialog::BranchOptions && request.Case) {
       TLineDisplayOptions dialog(QApplication::activeWindow());
       auto* branch = dynamic_cast<TTRLine*>(request.Record);
