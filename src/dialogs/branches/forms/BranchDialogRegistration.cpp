@@ -19,7 +19,9 @@ void RegisterBranchDialogs() {
   if (registered) return;
   registered = true;
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
-    if (request.Dialog == case_dialog::BranchOptions && request.Case && IsRunMode() && request.Record) {
+    // Run mode shows the run-mode dialog once the main window has installed its event sender.
+    if (request.Dialog == case_dialog::BranchOptions && request.Case && IsRunMode() && request.Record &&
+        RunModeEventSender()) {
       TLineRunOptions dialog(QApplication::activeWindow());
       dialog.LoadFromBranch(dynamic_cast<TTRLine*>(request.Record), *request.Case);
       const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
