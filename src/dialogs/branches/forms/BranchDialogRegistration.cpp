@@ -6,6 +6,7 @@
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "dialogs/branches/forms/LineRunOptions.h"
+#include "dialogs/branches/forms/LineVoltageProfileForm.h"
 #include "objects/ModeFlags.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
@@ -34,6 +35,10 @@ void RegisterBranchDialogs() {
       dialog.LoadFromBranch(branch, *request.Case);
       const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
+    }
+    if (request.Dialog == case_dialog::LineVoltageProfile) {
+      ShowLineVoltageProfile(QApplication::activeWindow(), request.Records);
+      return KyResultOK;
     }
     if (request.Dialog == case_dialog::AutoTapLine && request.Case) {
       TAutoTapLineDlg dialog(*request.Case, QApplication::activeWindow());
