@@ -16,6 +16,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/branches/forms/BranchIdentifierPanel.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -51,51 +52,23 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   setWindowTitle("Branch Information Dialog");
   auto* top = new QVBoxLayout(this);
 
-  auto* header = new QGroupBox(this);
-  auto* grid = new QGridLayout(header);
-  deviceType_ = NamedLabel(header, "labelBranchDeviceType");
-  from_ = NamedEdit(header, "EfBusNum");
-  to_ = NamedEdit(header, "EtBusNum");
-  fromName_ = NamedEdit(header, "fBusName");
-  toName_ = NamedEdit(header, "tBusName");
-  circuit_ = NamedEdit(header, "ECircuit");
-  circuit_->setMaxLength(2);
-  circuit_->setMaximumWidth(50);
-  fromKV_ = NamedLabel(header, "fBusKV");
-  toKV_ = NamedLabel(header, "tBusKV");
-  fromArea_ = NamedLabel(header, "FromAreaName");
-  toArea_ = NamedLabel(header, "ToAreaName");
-  metered_ = new QCheckBox("From End Metered", header);
-  grid->addWidget(deviceType_, 0, 0);
-  grid->addWidget(new QLabel("From Bus", header), 0, 1);
-  grid->addWidget(new QLabel("To Bus", header), 0, 2);
-  grid->addWidget(new QLabel("Number", header), 1, 0);
-  grid->addWidget(from_, 1, 1);
-  grid->addWidget(to_, 1, 2);
-  grid->addWidget(new QLabel("Circuit", header), 1, 3);
-  grid->addWidget(circuit_, 1, 4);
-  grid->addWidget(new QLabel("Name", header), 2, 0);
-  grid->addWidget(fromName_, 2, 1);
-  grid->addWidget(toName_, 2, 2);
-  grid->addWidget(new QLabel("Nominal kV", header), 3, 0);
-  grid->addWidget(fromKV_, 3, 1);
-  grid->addWidget(toKV_, 3, 2);
-  grid->addWidget(new QLabel("Area", header), 4, 0);
-  grid->addWidget(fromArea_, 4, 1);
-  grid->addWidget(toArea_, 4, 2);
-  grid->addWidget(metered_, 4, 3, 1, 2);
-  auto* finds = new QHBoxLayout;
-  auto* byNumber = new QPushButton("Find By Number", header);
-  auto* byName = new QPushButton("Find By Name", header);
-  auto* down = new QToolButton(header);
-  down->setArrowType(Qt::DownArrow);
-  auto* up = new QToolButton(header);
-  up->setArrowType(Qt::UpArrow);
-  auto* find = new QPushButton("Find ...", header);
-  for (QWidget* w : std::initializer_list<QWidget*>{byNumber, byName, down, up, find}) finds->addWidget(w);
-  finds->addStretch();
-  grid->addLayout(finds, 5, 0, 1, 5);
-  top->addWidget(header);
+  const TBranchIdentifierPanel ids = MakeBranchIdentifierPanel(this, "", "Find By Number", "Find By Name");
+  from_ = ids.From;
+  to_ = ids.To;
+  fromName_ = ids.FromName;
+  toName_ = ids.ToName;
+  circuit_ = ids.Circuit;
+  fromKV_ = ids.FromKV;
+  toKV_ = ids.ToKV;
+  fromArea_ = ids.FromArea;
+  toArea_ = ids.ToArea;
+  metered_ = ids.Metered;
+  QPushButton *byNumber = ids.FindNumbers, *byName = ids.FindNames, *find = ids.Find;
+  QToolButton *down = ids.Down, *up = ids.Up;
+  deviceType_ = NamedLabel(ids.Box, "labelBranchDeviceType");
+  static_cast<QGridLayout*>(ids.Box->layout())->addWidget(deviceType_, 0, 0);
+  top->addWidget(ids.Box);
+
 
   pages_ = new QTabWidget(this);
   auto* parameters = new QWidget(pages_);
