@@ -136,7 +136,7 @@ void TKyBasicLineStringGrid::TapTransmissionLine() {
   request.Record = CurrentBranch();
   // The tap point in per cent of the line's length.
   request.Position = 50;
-  KyShowCaseDialog(request);
+  if (KyShowCaseDialog(request) == KyResultOK) RefreshData();
 }
 
 int TKyBasicLineStringGrid::MergeTerminals() {

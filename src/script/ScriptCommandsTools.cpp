@@ -140,7 +140,7 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   RegisterSplitBusScriptCommand(classes);
   RegisterMergeBusesScriptCommand(classes);
   RegisterMergeLineTerminalsScriptCommand(classes);
-  Unavailable(classes, {"TapTransmissionLine"}, "tapping transmission lines");
+  RegisterTapLineScriptCommand(classes);
   RegisterInternalBusRenumberingScriptCommands(classes);
   RegisterAppendCaseScriptCommand(classes);
   classes.push_back(std::make_unique<TAutoInsertTieLineTransactions>());

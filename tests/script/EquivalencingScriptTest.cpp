@@ -18,6 +18,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
+#include "foundation/StringClass.h"
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -301,6 +302,33 @@ TEST_F(EquivalencingScriptTest, MergeLineTerminalsMergesTheSelectedBranchesToBus
   EXPECT_EQ(ps->BusCount(), buses - 1);
   EXPECT_NE(ps->GetBusByNumber(from), nullptr);
   EXPECT_EQ(ps->GetBusByNumber(to), nullptr);
+}
+
+TEST_F(EquivalencingScriptTest, TapTransmissionLineMeasuresFromTheBusNamedFirstAndRefusesWithoutANewBus) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  TTRLine* branch = ps->FirstBranch();
+  while (branch && branch->IsTransformer()) branch = branch->NextBranch();
+  ASSERT_NE(branch, nullptr);
+  const int from = branch->GetFromBus()->GetBusNum();
+  const int to = branch->GetToBus()->GetBusNum();
+  const std::string circuit = TrimBlank(branch->GetCircuit());
+  const double x = branch->GetX();
+  const int buses = ps->BusCount();
+  const std::string key = "[BRANCH " + std::to_string(to) + " " + std::to_string(from) + " " + circuit + "]";
+  EXPECT_FALSE(Run("TapTransmissionLine(" + key + ", 30, " + std::to_string(from) + ");"));
+  EXPECT_FALSE(Run("TapTransmissionLine(" + key + ", 100, 99001);"));
+  EXPECT_EQ(ps->BusCount(), buses);
+  ASSERT_TRUE(Run("TapTransmissionLine(" + key + ", 30, 99001, LINESHUNTS, NO, \"Tapped\");")) << error_;
+  ASSERT_EQ(ps->BusCount(), buses + 1);
+  TBus* tap = ps->GetBusByNumber(99001);
+  ASSERT_NE(tap, nullptr);
+  EXPECT_EQ(tap->GetName(), "Tapped");
+  // 30 % from the to bus is 70 % from the from bus.
+  TTRLine* first = ps->FindBranch(from, 99001, circuit);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NEAR(first->GetX(), 0.7 * x, 1e-6);
+  EXPECT_EQ(ps->FindBranch(from, to, circuit), nullptr);
 }
 
 }  // namespace equivalencing_script_test

@@ -42,15 +42,10 @@ std::string LengthText(double value) {
 
 void Remember(TLoadedTexts& loaded, const TBranchEntries& e) {
   loaded.Clear();
-  loaded.Remember("ER", e.R);
-  loaded.Remember("EX", e.X);
-  loaded.Remember("EC", e.B);
-  loaded.Remember("EG", e.G);
+  RememberBranchParameterTexts(loaded, e);
   loaded.Remember("magG", e.MagG);
   loaded.Remember("magB", e.MagB);
   loaded.Remember("rseLength", e.Length);
-  loaded.Remember("ETaprat", e.Tap);
-  loaded.Remember("EPhase", e.Phase);
   for (int i = 0; i < 8; ++i) loaded.Remember("Limit" + std::to_string(i), e.Limits[static_cast<std::size_t>(i)]);
   for (int i = 0; i < 4; ++i) {
     loaded.Remember("Owner" + std::to_string(i + 1) + "Number", e.OwnerNumber[static_cast<std::size_t>(i)]);
@@ -139,6 +134,15 @@ bool IsDefaultFaultData(const TTRLine& branch, bool asTransformer, int configura
 }
 
 }  // namespace
+
+void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& e) {
+  loaded.Remember("ER", e.R);
+  loaded.Remember("EX", e.X);
+  loaded.Remember("EC", e.B);
+  loaded.Remember("EG", e.G);
+  loaded.Remember("ETaprat", e.Tap);
+  loaded.Remember("EPhase", e.Phase);
+}
 
 TBranchKey KeyOfBranch(const TTRLine& branch) {
   return {branch.GetFromBus()->GetBusNum(), branch.GetToBus()->GetBusNum(), branch.GetCircuit()};
@@ -364,18 +368,20 @@ bool ReadValues(const TBranchEntries& e, const TLoadedTexts& loaded, bool isNew,
   return ok;
 }
 
-void WriteFaultData(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e, const TReadEntries& r) {
+void WriteFaultValues(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e,
+                      const std::array<double, kFaultEdits>& fault, bool keepWhileResultsValid) {
   TPowerSystemSC* solver = FaultSolverOf(ps);
   TTRLineSC* record = solver ? solver->FindLineSC(&branch) : nullptr;
   const int configuration = e.IsTransformer ? std::max(0, e.Configuration) : 0;
-  const bool isDefault = IsDefaultFaultData(branch, e.IsTransformer, configuration, e.OpenInZero, r.Fault);
+  const bool isDefault = IsDefaultFaultData(branch, e.IsTransformer, configuration, e.OpenInZero, fault);
   if (record && isDefault) {
-    solver->BranchDeleted(branch);  // drops the branch's sequence record
+    // Valid fault results still refer to the record: it stays until they are gone.
+    if (!(keepWhileResultsValid && solver->ResultsValid())) solver->BranchDeleted(branch);
     return;
   }
   if (e.FaultDefaultsShown || isDefault) return;
   TPowerSystemSC& s = GetOrCreateFaultSolver(ps);
-  const auto& v = r.Fault;
+  const auto& v = fault;
   auto f = [&](int i) { return static_cast<float>(v[static_cast<std::size_t>(i)]); };
   if (TTRLineSC* existing = s.FindLineSC(&branch)) {
     existing->IsDefault = false;
@@ -397,6 +403,16 @@ void WriteFaultData(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e, 
                 f(kToB), f(kGroundR), f(kGroundX), f(kGroundR2), f(kGroundX2), true);
   }
 }
+
+}  // namespace
+
+void SaveBranchFaultEntries(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& entries) {
+  std::array<double, kFaultEdits> fault{};
+  for (std::size_t i = 0; i < fault.size(); ++i) fault[i] = ReadEntryNumberDef(entries.Fault[i], 0.0);
+  WriteFaultValues(ps, branch, entries, fault, true);
+}
+
+namespace {
 
 void WriteTransformerData(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e, const TReadEntries& r) {
   branch.SetIsTransformer(e.IsTransformer);
@@ -462,7 +478,7 @@ void WriteParameters(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e,
   branch.SetMeteredAtFrom(e.FromEndMetered);
   branch.SetIsSeriesCap(e.IsSeriesCapacitor);
   WriteTransformerData(ps, branch, e, r);
-  WriteFaultData(ps, branch, e, r);
+  WriteFaultValues(ps, branch, e, r.Fault, false);
   if (T3WXFormer* xf3 = branch.GetThreeWindingXF()) xf3->UpdateFromWindings();
 }
 

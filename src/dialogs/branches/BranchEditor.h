@@ -92,8 +92,16 @@ struct TBranchEntries {
 TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, int newFrom, int newTo,
                                  TLoadedTexts& loaded);
 
+// Remembers the texts of R, X, B, G, tap and phase as shown (ER, EX, EC, EG, ETaprat, EPhase).
+void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& entries);
+
 // The zero-sequence texts a branch without a sequence record shows.
 std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bool asTransformer);
+
+// The fault page's entries (a text that is no number reads 0) into the branch's sequence
+// record, as the run-mode dialog applies them: values equal to the defaults remove the record
+// unless fault results are valid; defaults still shown create none.
+void SaveBranchFaultEntries(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& entries);
 
 // What a save did.
 struct TBranchSaveResult {

@@ -3,7 +3,11 @@
 #include <QApplication>
 
 #include "case/PowerSystem.h"
+#include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
+#include "dialogs/branches/forms/LineRunOptions.h"
+#include "dialogs/branches/forms/LineVoltageProfileForm.h"
+#include "objects/ModeFlags.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/branches/TRLine.h"
@@ -16,6 +20,14 @@ void RegisterBranchDialogs() {
   if (registered) return;
   registered = true;
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    // Run mode shows the run-mode dialog once the main window has installed its event sender.
+    if (request.Dialog == case_dialog::BranchOptions && request.Case && IsRunMode() && request.Record &&
+        RunModeEventSender()) {
+      TLineRunOptions dialog(QApplication::activeWindow());
+      dialog.LoadFromBranch(dynamic_cast<TTRLine*>(request.Record), *request.Case);
+      const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return dialog.Applied ? KyResultOK : result;
+    }
     if (request.Dialog == case_dialog::BranchOptions && request.Case) {
       TLineDisplayOptions dialog(QApplication::activeWindow());
       auto* branch = dynamic_cast<TTRLine*>(request.Record);
@@ -23,6 +35,16 @@ void RegisterBranchDialogs() {
       dialog.LoadFromBranch(branch, *request.Case);
       const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
+    }
+    if (request.Dialog == case_dialog::LineVoltageProfile) {
+      ShowLineVoltageProfile(QApplication::activeWindow(), request.Records);
+      return KyResultOK;
+    }
+    if (request.Dialog == case_dialog::AutoTapLine && request.Case) {
+      TAutoTapLineDlg dialog(*request.Case, QApplication::activeWindow());
+      dialog.SetInitial(dynamic_cast<TTRLine*>(request.Record), request.Position);
+      dialog.exec();
+      return dialog.TapDone() ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

@@ -19,7 +19,9 @@
 #include "case/forms/ChooseKyObject.h"
 #include "network/ElementUnitHelpers.h"
 #include "dialogs/branches/LineCalculators.h"
+#include "dialogs/branches/RunBranchEditor.h"
 #include "dialogs/branches/TransformerEditors.h"
+#include "dialogs/branches/forms/BranchIdentifierPanel.h"
 #include "dialogs/branches/forms/LineCalculatorDialogs.h"
 #include "dialogs/branches/forms/TransformerDialogs.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
@@ -63,63 +65,25 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* top = new QVBoxLayout(this);
 
   // Identifiers.
-  auto* ids = new QGroupBox("Identifiers", this);
-  ids->setObjectName("Identifiers");
-  auto* grid = new QGridLayout(ids);
-  from_ = NamedEdit(ids, "EfBusNum");
-  to_ = NamedEdit(ids, "EtBusNum");
-  fromName_ = NamedEdit(ids, "fBusName");
-  toName_ = NamedEdit(ids, "tBusName");
-  circuit_ = NamedEdit(ids, "ECircuit");
-  circuit_->setMaxLength(2);
-  circuit_->setMaximumWidth(50);
-  fromKV_ = NamedLabel(ids, "fBusKV");
-  toKV_ = NamedLabel(ids, "tBusKV");
-  fromArea_ = NamedLabel(ids, "FromAreaName");
-  toArea_ = NamedLabel(ids, "ToAreaName");
-  grid->addWidget(new QLabel("From Bus", ids), 0, 1);
-  grid->addWidget(new QLabel("To Bus", ids), 0, 2);
-  grid->addWidget(new QLabel("Number", ids), 1, 0);
-  grid->addWidget(from_, 1, 1);
-  grid->addWidget(to_, 1, 2);
-  grid->addWidget(new QLabel("Circuit", ids), 1, 3);
-  grid->addWidget(circuit_, 1, 4);
-  grid->addWidget(new QLabel("Name", ids), 2, 0);
-  grid->addWidget(fromName_, 2, 1);
-  grid->addWidget(toName_, 2, 2);
-  grid->addWidget(new QLabel("Nominal kV", ids), 3, 0);
-  grid->addWidget(fromKV_, 3, 1);
-  grid->addWidget(toKV_, 3, 2);
-  grid->addWidget(new QLabel("Area", ids), 4, 0);
-  grid->addWidget(fromArea_, 4, 1);
-  grid->addWidget(toArea_, 4, 2);
-  metered_ = new QCheckBox("From End Metered", ids);
-  metered_->setObjectName("fFromEndMetered");
-  grid->addWidget(metered_, 2, 3, 1, 2);
-  auto* nav = new QHBoxLayout;
-  auto* findNumbers = new QPushButton("Find By Numbers", ids);
-  auto* down = new QToolButton(ids);
-  down->setArrowType(Qt::LeftArrow);
-  down->setObjectName("SpinDown");
-  auto* up = new QToolButton(ids);
-  up->setArrowType(Qt::RightArrow);
-  up->setObjectName("SpinUp");
-  auto* findNames = new QPushButton("Find By Names", ids);
-  auto* find = new QPushButton("Find ...", ids);
-  find->setObjectName("btnFind");
-  nav->addWidget(findNumbers);
-  nav->addWidget(findNames);
-  nav->addWidget(find);
-  nav->addWidget(down);
-  nav->addWidget(up);
-  nav->addStretch();
-  grid->addLayout(nav, 5, 0, 1, 5);
+  const TBranchIdentifierPanel ids = MakeBranchIdentifierPanel(this, "Identifiers", "Find By Numbers", "Find By Names");
+  from_ = ids.From;
+  to_ = ids.To;
+  fromName_ = ids.FromName;
+  toName_ = ids.ToName;
+  circuit_ = ids.Circuit;
+  fromKV_ = ids.FromKV;
+  toKV_ = ids.ToKV;
+  fromArea_ = ids.FromArea;
+  toArea_ = ids.ToArea;
+  metered_ = ids.Metered;
+  QPushButton *findNumbers = ids.FindNumbers, *findNames = ids.FindNames, *find = ids.Find;
+  QToolButton *down = ids.Down, *up = ids.Up;
   connect(findNumbers, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNumberClick);
   connect(findNames, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNameClick);
   connect(find, &QPushButton::clicked, this, &TLineDisplayOptions::FindClick);
   connect(up, &QToolButton::clicked, this, &TLineDisplayOptions::SpinUp);
   connect(down, &QToolButton::clicked, this, &TLineDisplayOptions::SpinDown);
-  top->addWidget(ids);
+  top->addWidget(ids.Box);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
@@ -467,36 +431,20 @@ void TLineDisplayOptions::SpinDown() {
 
 void TLineDisplayOptions::FindByNumberClick() {
   if (!ps_) return;
-  const int from = ReadEntryInteger(S(from_)).value_or(0);
-  const int to = ReadEntryInteger(S(to_)).value_or(0);
-  if (from <= 0 || to <= 0) return;
-  if (TTRLine* b = FindBranchOfKey(*ps_, {from, to, RightJustifyText(TrimBlank(S(circuit_)), 2)})) {
+  if (ReadEntryInteger(S(from_)).value_or(0) <= 0 || ReadEntryInteger(S(to_)).value_or(0) <= 0) return;
+  if (TTRLine* b = FindBranchByNumbers(*ps_, S(from_), S(to_), S(circuit_), "LinDOpt", *port_)) {
     LoadFromBranch(b, *ps_);
     return;
   }
-  port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_LineDoesNotExist"));
   LoadFromBranch(ShownBranch(), *ps_);
 }
 
 void TLineDisplayOptions::FindByNameClick() {
   if (!ps_) return;
-  const std::string fromName = TrimBlank(S(fromName_));
-  const std::string toName = TrimBlank(S(toName_));
-  TBus* from = ps_->GetBusByName(fromName);
-  TBus* to = ps_->GetBusByName(toName);
-  if (from && to) {
-    if (TTRLine* b = from->FindBranch(to, RightJustifyText(TrimBlank(S(circuit_)), 2))) {
-      LoadFromBranch(b, *ps_);
-      return;
-    }
-    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusesFoundButNotLine"));
-    return;
-  }
-  MessageBeep();
-  for (const auto& [bus, name] : {std::pair{from, fromName}, std::pair{to, toName}})
-    if (!bus)
-      port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:1") + UTF8ToWide(name) +
-                         GetMsgText("LinDOpt", "KYS_Msg_BusNotFound:2"));
+  const bool bothBuses = ps_->GetBusByName(TrimBlank(S(fromName_))) && ps_->GetBusByName(TrimBlank(S(toName_)));
+  if (!bothBuses) MessageBeep();
+  if (TTRLine* b = FindBranchByNames(*ps_, S(fromName_), S(toName_), S(circuit_), "LinDOpt", *port_))
+    LoadFromBranch(b, *ps_);
 }
 
 void TLineDisplayOptions::FindClick() {

@@ -1,0 +1,216 @@
+#include "dialogs/branches/RunBranchEditor.h"
+
+#include <cmath>
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/events/TimedEvent.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kUnit = "LinROpt";
+
+std::string Word(const std::u16string& text) { return WideToUTF8(text); }
+
+}  // namespace
+
+TRunFlowTexts RunFlowTexts(const TTRLine& branch, int viewKind, const TBus& terminal, const std::string& farName) {
+  const double sBase = GetDisplaySBase();
+  const double p = branch.GetMWAtBusOf(viewKind, &terminal);
+  const double q = branch.GetMvarAtBusOf(viewKind, &terminal);
+  auto direction = [&farName](double value) { return std::string(value >= 0 ? " to " : " from ") + farName; };
+  TRunFlowTexts t;
+  t.MW = EntryText(7, 1, std::fabs(p) * sBase) + " " + Word(RealPowerUnitText()) + direction(p);
+  t.Mvar = EntryText(7, 1, std::fabs(q) * sBase) + " " + Word(ReactivePowerUnitText()) + direction(q);
+  const double amps = branch.GetCurrentAtBusOf(viewKind, &terminal, true);
+  t.MVA = EntryText(7, 1, std::hypot(p, q) * sBase) + " " + Word(ApparentPowerUnitText()) + "   (" +
+          EntryText(8, 1, amps) + " Amps)";
+  const int rating = branch.GetLimitRatingIndex();
+  t.Percent = EntryText(7, 1, branch.GetPercentLoadingOf(viewKind, rating, &terminal)) + " % " +
+              Word(ApparentPowerUnitText());
+  const double kv = terminal.GetNomVolt();
+  const double ratedAmps =
+      kv > 0 ? branch.GetRatingMVAForMode(viewKind, rating) * GetSBase() / (kv * 1.732051) * 1000.0 : 0.0;
+  if (ratedAmps > 0) t.Percent += "   (" + EntryText(8, 1, amps / ratedAmps * 100.0) + " % Amps)";
+  return t;
+}
+
+TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& branch, TLoadedTexts& loaded) {
+  TRunBranchEntries r;
+  r.Edit = LoadBranchEntries(ps, &branch, 0, 0, loaded);
+  r.ViewKind = ps.GetModelMode();
+  r.ReadOnly = !DialogWritesCase(ps);
+  TBranchEntries& e = r.Edit;
+  const int kind = r.ViewKind;
+  e.Status = branch.GetStatusOf(kind) ? 1 : 0;
+  e.R = EntryText(9, 5, branch.GetROf(kind));
+  e.X = EntryText(9, 5, branch.GetXOf(kind));
+  e.B = EntryText(7, 4, branch.GetBOf(kind));
+  e.G = EntryText(7, 4, branch.GetGOf(kind));
+  // What is shown of the transformer page follows whether the branch has transformer data,
+  // without making the branch consistent: showing a branch never changes it.
+  e.Tap = EntryText(7, 5, branch.IsTransformer() ? branch.GetTapOf(kind) : 1.0);
+  e.Phase = EntryText(7, 2, branch.GetPhaseOf(kind));
+  RememberBranchParameterTexts(loaded, e);
+  if (const TBus* from = branch.GetFromBus())
+    if (const TBus* to = branch.GetToBus()) {
+      r.FromEnd = RunFlowTexts(branch, kind, *from, to->GetName());
+      r.ToEnd = RunFlowTexts(branch, kind, *to, from->GetName());
+    }
+  r.EnforceLimit = branch.GetLimitGroup() > 0;
+  r.LimitAsEquality = branch.GetOPFFlag(KyBranchOPFEnforceMVAEquality);
+  r.IncludedInLP = branch.GetOPFConstraintState();
+  return r;
+}
+
+namespace {
+
+// Sends one event of the branch; false (with the message) when the handler failed it.
+bool SendBranchEvent(TPowerSystem& ps, TTRLine& branch, std::uint8_t kind, std::uint8_t action, double value1,
+                     double value2, const TCaseEventSender& send, IObjectDialogPort& port) {
+  const int from = branch.GetFromBus() ? branch.GetFromBus()->GetBusNum() : 0;
+  const int to = branch.GetToBus() ? branch.GetToBus()->GetBusNum() : 0;
+  TEvent event(kind, 0, from, to, branch.GetCircuit(), &branch, 0, action, static_cast<float>(value1),
+               static_cast<float>(value2), nullptr, false);
+  if (send && send(ps, event)) return true;
+  port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_EventFailed"));
+  return false;
+}
+
+// An edited text read as a number (the present value when it is no number), else Present.
+double EditedValue(const TLoadedTexts& loaded, std::string_view control, const std::string& text, double present) {
+  return loaded.Edited(control, text) ? ReadEntryNumberDef(text, present) : present;
+}
+
+}  // namespace
+
+TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown, const TRunBranchEntries& entries,
+                                      const TLoadedTexts& loaded, const TCaseEventSender& send,
+                                      IObjectDialogPort& port) {
+  TRunApplyResult result;
+  if (!DialogWritesCase(ps)) return result;
+  TTRLine* branch = FindBranchOfKey(ps, shown);
+  if (!branch) return result;
+  const TBranchEntries& e = entries.Edit;
+
+  // Everything is read first.
+  const double r = EditedValue(loaded, "ER", e.R, branch->GetR());
+  const double x = EditedValue(loaded, "EX", e.X, branch->GetX());
+  const double b = EditedValue(loaded, "EC", e.B, branch->GetB());
+  const double g = EditedValue(loaded, "EG", e.G, branch->GetG());
+  double tap = EditedValue(loaded, "ETaprat", e.Tap, branch->GetTap());
+  if (tap <= 0.05) tap = 1.0;
+  const double phase = EditedValue(loaded, "EPhase", e.Phase, branch->GetPhase());
+  TLimitTexts limitTexts = e.Limits;
+  const TLimitReading limits = ReadLimitTexts(limitTexts, GetDisplaySBase(), "");
+  if (!limits.Error.empty()) {
+    port.ShowMessage(limits.Error);
+    result.Failed = true;
+    return result;
+  }
+  const bool magEdited = loaded.Edited("magG", e.MagG) || loaded.Edited("magB", e.MagB);
+
+  // Status first, then what is written directly, then the parameter events.
+  const bool closed = !branch->IsOpen();
+  auto sendEvent = [&](std::uint8_t kind, std::uint8_t action, double v1, double v2) {
+    if (!SendBranchEvent(ps, *branch, kind, action, v1, v2, send, port)) {
+      result.Failed = true;
+      return false;
+    }
+    result.Applied = true;
+    // The handler may have replaced the branch (a multi-section line's status): find it again.
+    branch = FindBranchOfKey(ps, shown);
+    return branch != nullptr;
+  };
+  if ((e.Status != 0) != closed &&
+      !sendEvent(KyRunEventBranch, e.Status != 0 ? KyRunActionClose : KyRunActionOpen, 0, 0))
+    return result;
+  branch->SetMeteredAtFrom(e.FromEndMetered);
+  TBranchRatings ratings{};
+  for (std::size_t i = 0; i < ratings.size(); ++i) ratings[i] = limits.Limits[i];
+  branch->SetRatings(ratings);
+  if (g != branch->GetG()) {
+    if (TYBus* yBus = ps.GetYBus())
+      branch->ChangeGInYBus(yBus, g);
+    else
+      branch->SetG(g);
+  }
+  result.Applied = true;
+  if (!sendEvent(KyRunEventBranch, KyRunActionImpedance, x, r)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionSusceptance, 0, b)) return result;
+  if ((e.SeriesStatus != 0) != branch->GetNotBypassed() &&
+      !sendEvent(KyRunEventBranch, KyRunActionSeriesCap, 0, e.SeriesStatus != 0 ? 1 : 0))
+    return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionRatio, 0, tap)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionPhase, 0, phase)) return result;
+
+  // OPF values: the limit group's sign tells whether the limit is enforced.
+  const auto group = static_cast<std::int16_t>(std::abs(branch->GetLimitGroup()));
+  branch->SetLimitGroup(static_cast<std::int16_t>(entries.EnforceLimit ? group : -group));
+  branch->SetOPFFlag(KyBranchOPFEnforceMVAEquality, entries.LimitAsEquality);
+  branch->SetOPFConstraintState(static_cast<std::uint8_t>(entries.IncludedInLP));
+
+  if (TXFormer* xf = branch->XFData()) {
+    const int type = branch->GetXFType();
+    if ((type == 2 || type == 3) &&
+        !sendEvent(KyRunEventTransformer, type == 2 ? KyRunActionAVR : KyRunActionReactive, 0, e.AutoControl ? 1 : 0))
+      return result;
+    if (TXFormer* data = branch->XFData()) {
+      if (type == 4) data->SetXFAuto(static_cast<std::uint8_t>(e.PhaseShifterAuto));
+      if (magEdited && !branch->GetThreeWindingXF())
+        data->SetMagnetizing(ps.GetYBus(), ps.GetYBus() != nullptr,
+                             static_cast<float>(ReadEntryNumberDef(e.MagG, 0.0)),
+                             static_cast<float>(ReadEntryNumberDef(e.MagB, 0.0)));
+    }
+    (void)xf;
+  }
+  SaveBranchFaultEntries(ps, *branch, e);
+  if (T3WXFormer* xf3 = branch->GetThreeWindingXF()) xf3->UpdateFromWindings();
+  // The line shunts stay as the line shunt window left them (it writes the branch itself);
+  // the branch is marked as edited by a dialog.
+  branch->SetStateFlag(KyBranchStateDialogChanged, true);
+  ps.SetModified(true);
+  return result;
+}
+
+TTRLine* FindBranchByNames(TPowerSystem& ps, const std::string& fromName, const std::string& toName,
+                           const std::string& circuit, std::string_view unit, IObjectDialogPort& port) {
+  const std::string fromText = TrimBlank(fromName);
+  const std::string toText = TrimBlank(toName);
+  TBus* from = ps.GetBusByName(fromText);
+  TBus* to = ps.GetBusByName(toText);
+  if (from && to) {
+    if (TTRLine* b = from->FindBranch(to, RightJustifyText(TrimBlank(circuit), 2))) return b;
+    port.ShowMessage(GetMsgText(unit, "KYS_Msg_BusesFoundButNotLine"));
+    return nullptr;
+  }
+  for (const auto& [bus, name] : {std::pair{from, fromText}, std::pair{to, toText}})
+    if (!bus)
+      port.ShowMessage(GetMsgText(unit, "KYS_Msg_BusNotFound:1") + UTF8ToWide(name) +
+                       GetMsgText(unit, "KYS_Msg_BusNotFound:2"));
+  return nullptr;
+}
+
+TTRLine* FindBranchByNumbers(TPowerSystem& ps, const std::string& fromText, const std::string& toText,
+                             const std::string& circuit, std::string_view unit, IObjectDialogPort& port) {
+  const int from = ReadEntryInteger(fromText).value_or(0);
+  const int to = ReadEntryInteger(toText).value_or(0);
+  if (from <= 0 || to <= 0) return nullptr;
+  if (TTRLine* b = FindBranchOfKey(ps, {from, to, RightJustifyText(TrimBlank(circuit), 2)})) return b;
+  port.ShowMessage(GetMsgText(unit, "KYS_Msg_LineDoesNotExist"));
+  return nullptr;
+}
+
+}  // namespace ky

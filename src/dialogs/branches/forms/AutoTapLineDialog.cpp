@@ -1,0 +1,250 @@
+#include "dialogs/branches/forms/AutoTapLineDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <limits>
+
+#include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "case/tools/TapLine.h"
+#include "dialogs/branches/BranchEditor.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kUnit = "AutoTapLineForm";
+
+std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+
+// A radio group "Same as Near", "Same as Far", "Specify:" with its number spin and "Find".
+QGroupBox* GroupChoice(QWidget* parent, const char* title, const char* name, QRadioButton* (&choices)[3],
+                       QSpinBox*& number, QWidget*& find) {
+  auto* box = new QGroupBox(title, parent);
+  box->setObjectName(name);
+  auto* grid = new QGridLayout(box);
+  const char* texts[3] = {"Same as Near", "Same as Far", "Specify:"};
+  for (int i = 0; i < 3; ++i) {
+    choices[i] = new QRadioButton(texts[i], box);
+    grid->addWidget(choices[i], i, 0);
+  }
+  choices[0]->setChecked(true);
+  number = new QSpinBox(box);
+  number->setRange(1, 999);
+  number->setEnabled(false);
+  auto* button = new QPushButton("Find", box);
+  button->setEnabled(false);
+  find = button;
+  grid->addWidget(number, 2, 1);
+  grid->addWidget(button, 2, 2);
+  return box;
+}
+
+TTapGroupChoice ChoiceOf(QRadioButton* const (&choices)[3]) {
+  if (choices[2]->isChecked()) return TTapGroupChoice::Specified;
+  return choices[1]->isChecked() ? TTapGroupChoice::SameAsFar : TTapGroupChoice::SameAsNear;
+}
+
+}  // namespace
+
+TAutoTapLineDlg::TAutoTapLineDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
+  setObjectName("AutoTapLineDlg");
+  setWindowTitle("Auto Tap Transmission Line");
+  auto* top = new QVBoxLayout(this);
+
+  auto* chooser = new QGroupBox("Line to Tap", this);
+  auto* lineRow = new QGridLayout(chooser);
+  line_ = NamedLabel(chooser, "ChosenLine");
+  line_->setMinimumWidth(320);
+  auto* find = new QPushButton("Find ...", chooser);
+  near_ = new QComboBox(chooser);
+  near_->setObjectName("NearBus");
+  lineRow->addWidget(new QLabel("Line:", chooser), 0, 0);
+  lineRow->addWidget(line_, 0, 1);
+  lineRow->addWidget(find, 0, 2);
+  lineRow->addWidget(new QLabel("Near Bus:", chooser), 1, 0);
+  lineRow->addWidget(near_, 1, 1, 1, 2);
+  top->addWidget(chooser);
+
+  auto* bus = new QGridLayout;
+  busNum_ = new QSpinBox(this);
+  busNum_->setObjectName("BusNum");
+  busNum_->setRange(1, std::numeric_limits<int>::max());
+  busName_ = NamedEdit(this, "BusName");
+  percent_ = new QDoubleSpinBox(this);
+  percent_->setObjectName("PercentSpin");
+  percent_->setDecimals(1);
+  percent_->setRange(0, 99.9);
+  percent_->setSingleStep(1);
+  percent_->setValue(50);
+  percent_->setSuffix(" %");
+  bus->addWidget(new QLabel("New Bus Number:", this), 0, 0);
+  bus->addWidget(busNum_, 0, 1);
+  bus->addWidget(new QLabel("New Bus Name:", this), 1, 0);
+  bus->addWidget(busName_, 1, 1);
+  bus->addWidget(new QLabel("Position along line:", this), 2, 0);
+  bus->addWidget(percent_, 2, 1);
+  top->addLayout(bus);
+
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(GroupChoice(this, "New Bus Area", "AreaGroup", area_, areaNum_, findArea_));
+  groups->addWidget(GroupChoice(this, "New Bus Zone", "ZoneGroup", zone_, zoneNum_, findZone_));
+  top->addLayout(groups);
+
+  auto* shunts = new QGroupBox("Shunt Model", this);
+  shunts->setObjectName("ShuntModel");
+  auto* shuntRows = new QVBoxLayout(shunts);
+  shunt_[0] = new QRadioButton("Use Line Shunts", shunts);
+  shunt_[1] = new QRadioButton("Convert to Capacitance in line PI model", shunts);
+  shunt_[1]->setChecked(true);
+  shuntRows->addWidget(shunt_[0]);
+  shuntRows->addWidget(shunt_[1]);
+  top->addWidget(shunts);
+  treatMS_ = new QCheckBox("Treat sections as multi-section line", this);
+  treatMS_->setObjectName("TreatMS");
+  top->addWidget(treatMS_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  auto* tap = buttons->addButton("Tap", QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  buttons->addButton(QDialogButtonBox::Help);
+  top->addWidget(buttons);
+
+  connect(tap, &QPushButton::clicked, this, [this] { TapBtnClick(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(find, &QPushButton::clicked, this, [this] { FindLineClick(); });
+  for (QRadioButton* r : area_) connect(r, &QRadioButton::toggled, this, [this] { AreaGroupClick(); });
+  for (QRadioButton* r : zone_) connect(r, &QRadioButton::toggled, this, [this] { ZoneGroupClick(); });
+  connect(treatMS_, &QCheckBox::clicked, this, [this] { TreatMSClick(); });
+  auto chooseGroup = [this](const TKyObjectClass& cls, QSpinBox* spin) {
+    if (TKyObject* chosen = ChooseObjectOfClass(&ps_, &cls, this))
+      if (auto* group = dynamic_cast<TBusGroup*>(chosen)) spin->setValue(group->GetNumber());
+  };
+  connect(static_cast<QPushButton*>(findArea_), &QPushButton::clicked, this,
+          [this, chooseGroup] { chooseGroup(TArea::StaticClass(), areaNum_); });
+  connect(static_cast<QPushButton*>(findZone_), &QPushButton::clicked, this,
+          [this, chooseGroup] { chooseGroup(TZone::StaticClass(), zoneNum_); });
+  ShowLine();
+}
+
+void TAutoTapLineDlg::SetInitial(TTRLine* line, double percent) {
+  percent_->setValue(percent);
+  ChooseLine(line, 0);
+  busNum_->setValue(DefaultTapBusNumber(ps_, line));
+}
+
+void TAutoTapLineDlg::ChooseLine(TTRLine* line, int nearEnd) {
+  if (line && line->GetFromBus() && line->GetToBus()) {
+    from_ = line->GetFromBus()->GetBusNum();
+    to_ = line->GetToBus()->GetBusNum();
+    circuit_ = line->GetCircuit();
+  } else {
+    from_ = to_ = 0;
+    circuit_.clear();
+  }
+  ShowLine();
+  near_->setCurrentIndex(nearEnd == 1 && near_->count() > 1 ? 1 : 0);
+}
+
+TTRLine* TAutoTapLineDlg::ChosenLine() const {
+  return from_ > 0 ? FindBranchOfKey(ps_, {from_, to_, circuit_}) : nullptr;
+}
+
+void TAutoTapLineDlg::ShowLine() {
+  TTRLine* line = ChosenLine();
+  near_->clear();
+  if (!line) {
+    line_->setText("(no line chosen)");
+    treatMS_->setEnabled(true);
+    return;
+  }
+  line_->setText(ToQ(line->whoAmI(2, 0)));
+  for (const TBus* bus : {line->GetFromBus(), line->GetToBus()})
+    near_->addItem(ToQ(std::to_string(bus->GetBusNum()) + " " + bus->GetName()));
+  // A section of a multi-section line joins that line.
+  const bool section = line->GetMSLine() != nullptr;
+  treatMS_->setEnabled(!section);
+  treatMS_->setChecked(section ? false : rememberedMS_);
+}
+
+void TAutoTapLineDlg::FindLineClick() {
+  if (auto* line = dynamic_cast<TTRLine*>(ChooseObjectOfClass(&ps_, &TTRLine::StaticClass(), this))) {
+    ChooseLine(line, 0);
+    busNum_->setValue(DefaultTapBusNumber(ps_, line));
+  }
+}
+
+void TAutoTapLineDlg::AreaGroupClick() {
+  const bool specify = area_[2]->isChecked();
+  areaNum_->setEnabled(specify);
+  findArea_->setEnabled(specify);
+}
+
+void TAutoTapLineDlg::ZoneGroupClick() {
+  const bool specify = zone_[2]->isChecked();
+  zoneNum_->setEnabled(specify);
+  findZone_->setEnabled(specify);
+}
+
+void TAutoTapLineDlg::TreatMSClick() {
+  if (treatMS_->isEnabled()) rememberedMS_ = treatMS_->isChecked();
+}
+
+void TAutoTapLineDlg::TapBtnClick() {
+  const int number = busNum_->value();
+  if (ps_.GetBusByNumber(number)) {
+    port_->ShowMessage(Msg("KYS_Msg_BusNumberAlreadyExists:1") + UTF8ToWide(std::to_string(number)) +
+                       Msg("KYS_Msg_BusNumberAlreadyExists:2"));
+    return;
+  }
+  TTRLine* line = ChosenLine();
+  if (!line) {
+    port_->ShowMessage(Msg("KYS_Msg_LineSpecDoesNotExist"));
+    return;
+  }
+  TTapRequest request;
+  request.Number = number;
+  request.Name = TrimBlank(EditText(busName_));
+  request.ShuntModel = shunt_[0]->isChecked() ? KyTapShuntsAsLineShunts : KyTapShuntsInPiModel;
+  request.MakeMSLine = treatMS_->isEnabled() && treatMS_->isChecked();
+  const TBus* nearBus = near_->currentIndex() == 1 ? line->GetToBus() : line->GetFromBus();
+  request = TapRequestFromNearBus(*line, nearBus, percent_->value(), ChoiceOf(area_), areaNum_->value(),
+                                  ChoiceOf(zone_), zoneNum_->value(), request);
+  const TTapResult result = TapTransmissionLine(ps_, line, request);
+  switch (result.Refusal) {
+    case TTapRefusal::None:
+      tapDone_ = true;
+      accept();
+      return;
+    case TTapRefusal::NumberInUse:
+    case TTapRefusal::NoLine:
+      port_->ShowMessage(Msg("KYS_Msg_LineSpecDoesNotExist"));
+      return;
+    case TTapRefusal::TooManyBuses: port_->ShowMessage(Msg("KYS_Msg_MaxNumberOfBuses")); return;
+    case TTapRefusal::NotALine: port_->ShowMessage(Msg("KYS_Msg_CannotTapTransformer")); return;
+    case TTapRefusal::PositionOutside: port_->ShowMessage(Msg("KYS_Msg_PositionOutsideLine")); return;
+    case TTapRefusal::MSLineFull: port_->ShowMessage(Msg("KYS_Msg_MultiSectionLineFull")); return;
+  }
+}
+
+}  // namespace ky

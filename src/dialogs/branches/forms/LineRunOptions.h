@@ -1,0 +1,83 @@
+// "Branch Information Dialog": one AC branch as Run mode shows it. The texts come from the
+// case's view; OK and "Save" apply the entries as case events through the sender the main
+// window installs (SetRunModeEventSender); without a sender nothing flow-relevant can be
+// applied and the apply reports it.
+#pragma once
+
+#include <QDialog>
+
+#include "dialogs/branches/RunBranchEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace ky {
+
+class TBranchLimitArrayGrid;
+class TKyObject;
+
+// The sender run-mode dialogs hand their events to (the main window's event executor).
+void SetRunModeEventSender(TCaseEventSender sender);
+const TCaseEventSender& RunModeEventSender();
+
+class TLineRunOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TLineRunOptions(QWidget* owner = nullptr);
+
+  void LoadFromBranch(TTRLine* branch, TPowerSystem& ps);
+  bool Applied = false;
+
+  // The commands.
+  bool ApplyChanges();  // Save
+  void OKClick();       // apply (in the present view), then close unless an event failed
+  void FindByNumberClick();
+  void FindByNameClick();
+  void SpinUp();
+  void SpinDown();
+  void MoveToObject(TKyObject* object);
+
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+  void SetSender(TCaseEventSender sender) { sender_ = std::move(sender); }
+  TBranchKey ShownKey() const { return shown_; }
+  QLineEdit* Edit(const char* name) const;
+  QLabel* Flow(const char* name) const;
+  QComboBox* Status() const { return status_; }
+  QPushButton* SaveButton() const { return save_; }
+  QTabWidget* Pages() const { return pages_; }
+
+ private:
+  void Show(const TRunBranchEntries& e);
+  TRunBranchEntries Read() const;
+  TTRLine* ShownBranch() const;
+
+  TPowerSystem* ps_ = nullptr;
+  TBranchKey shown_;
+  TRunBranchEntries entries_;
+  TLoadedTexts loaded_;
+  TCaseEventSender sender_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QTabWidget* pages_ = nullptr;
+  QLabel* deviceType_ = nullptr;
+  QLineEdit *from_ = nullptr, *to_ = nullptr, *circuit_ = nullptr, *fromName_ = nullptr, *toName_ = nullptr;
+  QLabel *fromKV_ = nullptr, *toKV_ = nullptr, *fromArea_ = nullptr, *toArea_ = nullptr;
+  QCheckBox* metered_ = nullptr;
+  QComboBox* status_ = nullptr;
+  QLineEdit *r_ = nullptr, *x_ = nullptr, *b_ = nullptr, *g_ = nullptr, *tap_ = nullptr, *phase_ = nullptr;
+  QLabel *ftMW_ = nullptr, *ftMvar_ = nullptr, *ftMVA_ = nullptr, *ftPer_ = nullptr;
+  QLabel *tfMW_ = nullptr, *tfMvar_ = nullptr, *tfMVA_ = nullptr, *tfPer_ = nullptr;
+  QCheckBox *autoControl_ = nullptr, *enforce_ = nullptr, *equality_ = nullptr;
+  QComboBox* inLP_ = nullptr;
+  TBranchLimitArrayGrid* limits_ = nullptr;
+  QWidget* xfPage_ = nullptr;
+  QPushButton* save_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,90 @@
+// The run-mode branch dialog offscreen on the 14-bus case: the flows it shows, the events
+// its OK hands to the sender, the views that write nothing, and a missing sender reported.
+#include "dialogs/branches/forms/LineRunOptions.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "case/basecase/BaseCase.h"
+#include "dialogs/DialogTestSupport.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/events/TimedEvent.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace line_run_options_test {
+
+class LineRunOptionsTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    ASSERT_TRUE(test::ReadIeee14(ps_));
+    for (TTRLine* b = ps_.FirstBranch(); b && !negative_; b = b->NextBranch())
+      if (b->GetMWAtBusOf(0, b->GetFromBus()) < -0.001) negative_ = b;
+    ASSERT_NE(negative_, nullptr);
+  }
+  test::TProgramCaptions captions_;
+  TOPFSystem ps_{"ieee14"};
+  TTRLine* negative_ = nullptr;
+  test::TScriptedPort port_;
+};
+
+TEST_F(LineRunOptionsTest, OKSendsTheEventsAndCancelAndTheDifferenceViewWriteNothing) {
+  std::vector<int> actions;
+  TLineRunOptions dialog;
+  dialog.SetPort(&port_);
+  dialog.SetSender([&actions](TPowerSystem&, TEvent& e) {
+    actions.push_back(e.Action);
+    return true;
+  });
+  dialog.LoadFromBranch(negative_, ps_);
+  const std::string far = negative_->GetToBus()->GetName();
+  EXPECT_NE(dialog.Flow("ftMW")->text().toStdString().find("MW from " + far), std::string::npos);
+  dialog.show();
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../LineRunOptions.png")));
+
+  const std::string before = test::BranchAux(ps_);
+  dialog.Status()->setCurrentIndex(0);
+  dialog.reject();
+  EXPECT_TRUE(test::BranchAux(ps_) == before);
+  EXPECT_TRUE(actions.empty());
+
+  SetPresentAsBaseCase(ps_);
+  ps_.SetModelMode(KyModelModeDifference, false);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_TRUE(dialog.SaveButton()->isHidden());
+  EXPECT_TRUE(dialog.Edit("ER")->isReadOnly());
+  dialog.OKClick();
+  EXPECT_TRUE(actions.empty());
+  ps_.SetModelMode(KyModelModePresent, false);
+  ClearBaseCase(&ps_, false);
+  EXPECT_TRUE(test::BranchAux(ps_) == before);  // the records as written in the present view
+
+  dialog.LoadFromBranch(negative_, ps_);
+  dialog.Status()->setCurrentIndex(0);
+  dialog.OKClick();
+  EXPECT_EQ(actions, (std::vector<int>{KyRunActionOpen, KyRunActionImpedance, KyRunActionSusceptance,
+                                       KyRunActionRatio, KyRunActionPhase}));
+  EXPECT_TRUE(port_.messages.empty());
+}
+
+TEST_F(LineRunOptionsTest, WithoutASenderTheApplyIsReportedAsFailed) {
+  TLineRunOptions dialog;
+  dialog.SetPort(&port_);
+  dialog.SetSender({});
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(dialog.ApplyChanges());
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find("could not be applied"), std::string::npos);
+}
+
+}  // namespace line_run_options_test
+}  // namespace ky
