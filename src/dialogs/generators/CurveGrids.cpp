@@ -52,6 +52,24 @@ void TCurveCells::SwapRows(int a, int b) {
     std::swap(cells_[static_cast<std::size_t>(a * columns_ + c)], cells_[static_cast<std::size_t>(b * columns_ + c)]);
 }
 
+std::string CurveCellsText(const TCurveCells& grid) {
+  std::string text;
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Columns(); ++c) text += grid.Cell(c, r) + '\x1f';
+  return text;
+}
+
+std::optional<double> TEditedNumberReader::Read(std::string_view control, const std::string& text,
+                                                std::u16string_view caption) {
+  if (refused_ || !loaded_.Edited(control, text)) return std::nullopt;
+  const auto value = ReadEntryNumber(text);
+  if (!value) {
+    port_.ShowMessage(InvalidFieldText(unit_, caption) + UTF8ToWide(TrimBlank(text)));
+    refused_ = true;
+  }
+  return value;
+}
+
 bool CurveCellBlank(const std::string& text) {
   // A no-break blank is U+00A0: 0xC2 0xA0 in UTF-8 (a lone 0xA0 from a Latin-1 paste too).
   for (std::size_t i = 0; i < text.size(); ++i) {

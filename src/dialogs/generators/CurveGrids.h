@@ -5,8 +5,12 @@
 // in the element.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
 
 namespace ky {
 
@@ -33,6 +37,9 @@ class TCurveCells {
   int columns_ = 0, rows_ = 0;
   std::vector<std::string> cells_;  // row by row
 };
+
+// Every cell in one text, for telling whether a grid was edited since it was shown.
+std::string CurveCellsText(const TCurveCells& grid);
 
 // True when nothing but blanks and no-break blanks is in the text.
 bool CurveCellBlank(const std::string& text);
@@ -77,5 +84,22 @@ struct TCapabilityPoint {
   double MW = 0, MvarA = 0, MvarB = 0;
 };
 std::vector<TCapabilityPoint> ReadCapabilityCurveGrid(const TCurveCells& grid);
+
+// The edited numbers of a save: an entry left as shown gives none, an edited one its
+// number. The first edited entry that is no number is reported (the unit's "Invalid ...
+// specified" pieces and the text) and refuses the save; later ones are not read.
+class TEditedNumberReader {
+ public:
+  TEditedNumberReader(const TLoadedTexts& loaded, IObjectDialogPort& port, std::string_view unit)
+      : loaded_(loaded), port_(port), unit_(unit) {}
+  std::optional<double> Read(std::string_view control, const std::string& text, std::u16string_view caption);
+  bool Refused() const { return refused_; }
+
+ private:
+  const TLoadedTexts& loaded_;
+  IObjectDialogPort& port_;
+  std::string unit_;
+  bool refused_ = false;
+};
 
 }  // namespace ky

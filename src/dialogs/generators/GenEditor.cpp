@@ -25,13 +25,6 @@ constexpr double kWindBand = 0.01;
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-std::string CellsText(const TCurveCells& grid) {
-  std::string text;
-  for (int r = 0; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Columns(); ++c) text += grid.Cell(c, r) + '\x1f';
-  return text;
-}
-
 std::string Trimmed(std::string_view text) { return TrimBlank(text); }
 
 std::string BusNumberText(int number) { return IntToStrWidth(number, -5); }
@@ -166,8 +159,8 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
       {"StepREdit", &e.StepR}, {"StepXEdit", &e.StepX},   {"StepTapEdit", &e.StepTap},
       {"PosREdit", &e.PosR},   {"PosXEdit", &e.PosX}};
   for (const auto& [name, text] : shown) loaded.Remember(name, *text);
-  loaded.Remember("Bids", CellsText(e.Bids));
-  loaded.Remember("Mvarcap", CellsText(e.Capability));
+  loaded.Remember("Bids", CurveCellsText(e.Bids));
+  loaded.Remember("Mvarcap", CurveCellsText(e.Capability));
   return e;
 }
 
@@ -219,7 +212,7 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
   };
 
   // 1. The bid curve: sorted and cut in the grid, refused when a price falls.
-  const bool bidsEdited = edited("Bids", CellsText(e.Bids));
+  const bool bidsEdited = edited("Bids", CurveCellsText(e.Bids));
   if (bidsEdited && !CheckAndSortBidCurveGrid(e.Bids, true)) {
     port.ShowMessage(Msg("KYS_Msg_CurveViolatesIncreasing"));
     return result;
@@ -284,7 +277,7 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
     imp[i] = valueOf(impTexts[i].first, *impTexts[i].second, 0, stored);
   }
   const std::string id = Trimmed(e.ID).substr(0, 2);
-  const bool capEdited = edited("Mvarcap", CellsText(e.Capability));
+  const bool capEdited = edited("Mvarcap", CurveCellsText(e.Capability));
   const std::vector<TCapabilityPoint> capPoints = ReadCapabilityCurveGrid(e.Capability);
 
   // 3. The key: a move is asked; a new unit needs an ID free at the bus.

@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* kUnit = "GenROpt";
 
-std::string CellsText(const TCurveCells& grid) {
-  std::string text;
-  for (int r = 0; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Columns(); ++c) text += grid.Cell(c, r) + '\x1f';
-  return text;
-}
-
 }  // namespace
 
 TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& e,
@@ -38,22 +31,16 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
     result.Accepted = true;
     return result;
   }
-  const bool bidsEdited = loaded.Edited("Bids", CellsText(e.Bids));
+  const bool bidsEdited = loaded.Edited("Bids", CurveCellsText(e.Bids));
   if (bidsEdited && !CheckAndSortBidCurveGrid(e.Bids, true)) {
     port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_PointsViolateIncreasing"));
     return result;
   }
 
   // Every edited number first; one that is no number refuses the save.
-  bool refused = false;
-  auto read = [&](const char* control, const std::string& text, const char16_t* caption) -> std::optional<double> {
-    if (refused || !loaded.Edited(control, text)) return std::nullopt;
-    const auto value = ReadEntryNumber(text);
-    if (!value) {
-      port.ShowMessage(InvalidFieldText(kUnit, caption) + UTF8ToWide(TrimBlank(text)));
-      refused = true;
-    }
-    return value;
+  TEditedNumberReader numbers(loaded, port, kUnit);
+  auto read = [&numbers](const char* control, const std::string& text, const char16_t* caption) {
+    return numbers.Read(control, text, caption);
   };
   const double base = GetDisplaySBase();
   const auto mw = read("tMW", e.MW, u"MW Output");
@@ -75,6 +62,7 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   std::optional<double> io[4];
   for (int i = 0; i < 4; ++i) io[i] = read(ioControls[i], *ioTexts[i], u"Cost Coefficient");
   std::optional<int> regNumber;
+  bool refused = numbers.Refused();
   if (loaded.Edited("RegBusNumber", e.RegBus) && !refused) {
     regNumber = ReadEntryInteger(e.RegBus);
     if (!regNumber || (*regNumber != 0 && !ps.GetBusByNumber(*regNumber))) {
@@ -151,7 +139,7 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   if (gen->GetAVR() != e.AVR && !(bus && bus->GetBusType() == KyBusTypeSlack)) event("AVR", e.AVR ? 1 : 0, 0);
   gen = FindGenOfKey(ps, key);
   if (!gen) return result;
-  if (loaded.Edited("Mvarcap", CellsText(e.Capability))) {
+  if (loaded.Edited("Mvarcap", CurveCellsText(e.Capability))) {
     gen->ClearCapabilityCurve();
     for (const TCapabilityPoint& p : ReadCapabilityCurveGrid(e.Capability))
       gen->AddCapabilityPoint(static_cast<float>(p.MvarA), static_cast<float>(p.MvarB), static_cast<float>(p.MW));

@@ -20,13 +20,6 @@ constexpr const char16_t* kPartCaptions[6] = {u"Constant Power MW",   u"Constant
                                               u"Constant Current MW", u"Constant Current Mvar",
                                               u"Constant Impedance MW", u"Constant Impedance Mvar"};
 
-std::string CellsText(const TCurveCells& grid) {
-  std::string text;
-  for (int r = 0; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Columns(); ++c) text += grid.Cell(c, r) + '\x1f';
-  return text;
-}
-
 }  // namespace
 
 TBusLoad* FindLoadOfKey(const TPowerSystem& ps, const TLoadKey& key) {
@@ -78,7 +71,7 @@ TLoadRunEntries LoadLoadRunEntries(const TPowerSystem& ps, const TBusLoad& load,
   loaded.Remember("rseMinMW", e.MinMW);
   loaded.Remember("rseMaxMW", e.MaxMW);
   loaded.Remember("rseFixedCost", e.FixedCost);
-  loaded.Remember("Bids", CellsText(e.Bids));
+  loaded.Remember("Bids", CurveCellsText(e.Bids));
   return e;
 }
 
@@ -92,24 +85,18 @@ TLoadSaveResult SaveLoadRunEntries(TPowerSystem& ps, const TLoadKey& key, TLoadR
     result.Accepted = true;
     return result;
   }
-  const bool bidsEdited = loaded.Edited("Bids", CellsText(e.Bids));
+  const bool bidsEdited = loaded.Edited("Bids", CurveCellsText(e.Bids));
   if (bidsEdited && !CheckAndSortBidCurveGrid(e.Bids, false)) {
     port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_OneormorepointsinthePiecewiseLinearCurveviolatesth"));
     return result;
   }
   const double base = GetDisplaySBase();
   // Every edited number is read first; one that is no number refuses the save.
-  bool refused = false;
-  auto read = [&](const char* control, const std::string& text, const std::u16string& caption, double stored,
-                  double scale) {
-    if (refused || !loaded.Edited(control, text)) return stored;
-    const auto value = ReadEntryNumber(text);
-    if (!value) {
-      port.ShowMessage(InvalidFieldText(kUnit, caption) + UTF8ToWide(TrimBlank(text)));
-      refused = true;
-      return stored;
-    }
-    return *value / scale;
+  TEditedNumberReader numbers(loaded, port, kUnit);
+  auto read = [&numbers](const char* control, const std::string& text, const std::u16string& caption, double stored,
+                         double scale) {
+    const auto value = numbers.Read(control, text, caption);
+    return value ? *value / scale : stored;
   };
   std::array<double, 6> parts{};
   for (int i = 0; i < 6; ++i)
@@ -118,7 +105,7 @@ TLoadSaveResult SaveLoadRunEntries(TPowerSystem& ps, const TLoadKey& key, TLoadR
   const double minMW = read("rseMinMW", e.MinMW, u"Min. MW Output", load->GetMWMin(), base);
   const double maxMW = read("rseMaxMW", e.MaxMW, u"Max. MW Output", load->GetMWMax(), base);
   const double fixed = read("rseFixedCost", e.FixedCost, u"Fixed Benefit", load->GetFixedCost(), 1);
-  if (refused) return result;
+  if (numbers.Refused()) return result;
 
   ps.SetModified(true);
   if (load->GetLoadStatus() != static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0))
