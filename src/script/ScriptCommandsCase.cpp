@@ -1,5 +1,6 @@
 // The script commands of the case: loading auxiliary files, the program's mode, new, open
 // and saved cases, the message log, the matrix exports and the path distances.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "foundation/TextToNumber.h"
@@ -498,6 +500,47 @@ class TGenForceLDCRCC final : public TScriptCommandClass {
   }
 };
 
+// ---- SetGenPMaxFromReactiveCapabilityCurve([filter]) ----
+// Every generator of the filter with a reactive capability curve gets the curve's highest
+// MW as its maximum MW: the machine cannot run beyond the output its curve describes. A
+// unit whose curve ends below its minimum MW is left as it is.
+class TSetGenPMaxFromReactiveCapabilityCurve final : public TScriptCommandClass {
+ public:
+  TSetGenPMaxFromReactiveCapabilityCurve()
+      : TScriptCommandClass("SetGenPMaxFromReactiveCapabilityCurve", TScriptModeRule::Any, 0, 1) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    std::uint8_t kind = 0;
+    TKyObject* filter = nullptr;
+    if (ResolveObjectFilter(model, TGen::StaticClass(), Arg(arguments, 0), kind, filter)) return true;
+    errorText = "names no generator filter \"" + Arg(arguments, 0) + "\".";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    std::uint8_t kind = 0;
+    TKyObject* filter = nullptr;
+    ResolveObjectFilter(model, TGen::StaticClass(), Arg(arguments, 0), kind, filter);
+    const std::optional<std::vector<TKyObject*>> gens = ps->GetFilteredObjectList(TGen::StaticClass(), kind, filter);
+    if (!gens) return true;
+    bool changed = false;
+    for (TKyObject* object : *gens) {
+      auto* gen = dynamic_cast<TGen*>(object);
+      const TGenVarLimList* curve = gen ? gen->GetCapabilityCurve() : nullptr;
+      if (!curve || curve->Empty()) continue;
+      float top = curve->GetItem(0)->GetMW();
+      for (int i = 1; i < curve->Count(); ++i) top = std::max(top, curve->GetItem(i)->GetMW());
+      if (top < gen->GetMWMin() || top == gen->GetMWMax()) continue;
+      gen->SetMWMax(top);
+      changed = true;
+    }
+    if (changed) ps->SetModified(true);
+    return true;
+  }
+};
+
 // ---- CalculateRXBGFromLengthConfigCondType([filter]) ----
 // Every branch of the filter that names a conductor type and a tower configuration gets R,
 // X, B, G, length and ratings from the line-parameter calculator. Every answer is checked
@@ -796,7 +839,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TDeterminePathDistanceAction>());
   unavailable("SaveDataUsingExportFormat", "export formats");
   classes.push_back(std::make_unique<TChangeSystemMVABase>());
-  unavailable("SetGenPMaxFromReactiveCapabilityCurve", "generator limits from capability curves");
+  classes.push_back(std::make_unique<TSetGenPMaxFromReactiveCapabilityCurve>());
 }
 
 }  // namespace ky

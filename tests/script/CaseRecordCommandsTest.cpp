@@ -303,8 +303,7 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       // transfer capability analysis
       "ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy", "ATCTakeMeToScenario",
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",
-      // generator limits from capability curves, export formats
-      "SetGenPMaxFromReactiveCapabilityCurve",
+      // export formats
       "SaveDataUsingExportFormat",
   };
   std::set<std::string> unavailable;
