@@ -467,14 +467,11 @@ class TSetParticipationFactors final : public TScriptCommandClass {
   }
 };
 
-// ---- GenForceLDC_RCC([filter]) ----
-
-// GenForceLDC_RCC(filter): every online generator the filter passes converts its voltage
-// setpoint for line-drop / reactive-current compensation, as the generator grid's command
-// does.
-class TGenForceLDCRCC final : public TScriptCommandClass {
+// A command over the generators of an optional filter (empty: all, SELECTED, AREAZONE or an
+// advanced generator filter); ApplyTo answers whether it changed the unit.
+class TGenFilterCommand : public TScriptCommandClass {
  public:
-  TGenForceLDCRCC() : TScriptCommandClass("GenForceLDC_RCC", TScriptModeRule::Any, 0, 1) {}
+  explicit TGenFilterCommand(std::string word) : TScriptCommandClass(std::move(word), TScriptModeRule::Any, 0, 1) {}
   bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
     std::uint8_t kind = 0;
@@ -494,49 +491,44 @@ class TGenForceLDCRCC final : public TScriptCommandClass {
     if (!gens) return true;
     bool changed = false;
     for (TKyObject* object : *gens)
-      if (auto* gen = dynamic_cast<TGen*>(object)) changed = gen->ActivateLDC() != 0 || changed;
+      if (auto* gen = dynamic_cast<TGen*>(object)) changed = ApplyTo(*gen) || changed;
     if (changed) ps->SetModified(true);
     return true;
   }
+
+ protected:
+  virtual bool ApplyTo(TGen& gen) const = 0;
+};
+
+// ---- GenForceLDC_RCC([filter]) ----
+
+// GenForceLDC_RCC(filter): every online generator the filter passes converts its voltage
+// setpoint for line-drop / reactive-current compensation, as the generator grid's command
+// does.
+class TGenForceLDCRCC final : public TGenFilterCommand {
+ public:
+  TGenForceLDCRCC() : TGenFilterCommand("GenForceLDC_RCC") {}
+
+ protected:
+  bool ApplyTo(TGen& gen) const override { return gen.ActivateLDC() != 0; }
 };
 
 // ---- SetGenPMaxFromReactiveCapabilityCurve([filter]) ----
 // Every generator of the filter with a reactive capability curve gets the curve's highest
 // MW as its maximum MW: the machine cannot run beyond the output its curve describes. A
 // unit whose curve ends below its minimum MW is left as it is.
-class TSetGenPMaxFromReactiveCapabilityCurve final : public TScriptCommandClass {
+class TSetGenPMaxFromReactiveCapabilityCurve final : public TGenFilterCommand {
  public:
-  TSetGenPMaxFromReactiveCapabilityCurve()
-      : TScriptCommandClass("SetGenPMaxFromReactiveCapabilityCurve", TScriptModeRule::Any, 0, 1) {}
-  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
-                      std::string& errorText) const override {
-    std::uint8_t kind = 0;
-    TKyObject* filter = nullptr;
-    if (ResolveObjectFilter(model, TGen::StaticClass(), Arg(arguments, 0), kind, filter)) return true;
-    errorText = "names no generator filter \"" + Arg(arguments, 0) + "\".";
-    return false;
-  }
-  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
-           std::string& errorText) const override {
-    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
-    if (!ps) return false;
-    std::uint8_t kind = 0;
-    TKyObject* filter = nullptr;
-    ResolveObjectFilter(model, TGen::StaticClass(), Arg(arguments, 0), kind, filter);
-    const std::optional<std::vector<TKyObject*>> gens = ps->GetFilteredObjectList(TGen::StaticClass(), kind, filter);
-    if (!gens) return true;
-    bool changed = false;
-    for (TKyObject* object : *gens) {
-      auto* gen = dynamic_cast<TGen*>(object);
-      const TGenVarLimList* curve = gen ? gen->GetCapabilityCurve() : nullptr;
-      if (!curve || curve->Empty()) continue;
-      float top = curve->GetItem(0)->GetMW();
-      for (int i = 1; i < curve->Count(); ++i) top = std::max(top, curve->GetItem(i)->GetMW());
-      if (top < gen->GetMWMin() || top == gen->GetMWMax()) continue;
-      gen->SetMWMax(top);
-      changed = true;
-    }
-    if (changed) ps->SetModified(true);
+  TSetGenPMaxFromReactiveCapabilityCurve() : TGenFilterCommand("SetGenPMaxFromReactiveCapabilityCurve") {}
+
+ protected:
+  bool ApplyTo(TGen& gen) const override {
+    const TGenVarLimList* curve = gen.GetCapabilityCurve();
+    if (!curve || curve->Empty()) return false;
+    float top = curve->GetItem(0)->GetMW();
+    for (int i = 1; i < curve->Count(); ++i) top = std::max(top, curve->GetItem(i)->GetMW());
+    if (top < gen.GetMWMin() || top == gen.GetMWMax()) return false;
+    gen.SetMWMax(top);
     return true;
   }
 };

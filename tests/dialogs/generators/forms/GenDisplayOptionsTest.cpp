@@ -16,40 +16,16 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/DialogTestSupport.h"
+#include "dialogs/DialogFormsTestSupport.h"
 #include "network/buses/Gen.h"
-#include "support/TestCaptions.h"
-#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace gen_display_options_test {
 
-class GenDisplayOptionsTest : public ky::testing::FormsTest {
+class GenDisplayOptionsTest : public test::TDialogFormsTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    previous_ = SetKyMessageSink(&sink_);
-    ASSERT_TRUE(test::ReadIeee14(ps_));
-  }
-  void TearDown() override {
-    EXPECT_TRUE(sink_.answers.empty());
-    SetKyMessageSink(previous_);
-    FormsTest::TearDown();
-  }
   TGen* Gen(int bus) { return FindGenOfKey(ps_, {bus, "1"}); }
-  // The generators with their curves as auxiliary data (the writer's own questions are
-  // not the dialog's: they go to the program's default sink).
-  std::string GenAux(TPowerSystem& ps) {
-    SetKyMessageSink(previous_);
-    const TKyClassList classes = {&TGen::StaticClass()};
-    std::string text = test::WriteFullPrecisionSections(ps, 0, classes);
-    SetKyMessageSink(&sink_);
-    return text;
-  }
-  test::TProgramCaptions captions_;
-  test::TStrictSink sink_;
-  IKyMessageSink* previous_ = nullptr;
-  TOPFSystem ps_{"ieee14"};
+  std::string GenAux(TPowerSystem&) { return Aux(TGen::StaticClass()); }
 };
 
 TEST_F(GenDisplayOptionsTest, OKWritesTheChangedGeneratorOnlyAndCancelAndTheBaseCaseViewWriteNothing) {

@@ -11,37 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/DialogTestSupport.h"
+#include "dialogs/DialogFormsTestSupport.h"
 #include "network/buses/BusLoad.h"
-#include "support/TestCaptions.h"
-#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace load_run_time_options_test {
 
-class LoadRunTimeOptionsTest : public ky::testing::FormsTest {
+class LoadRunTimeOptionsTest : public test::TDialogFormsTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    previous_ = SetKyMessageSink(&sink_);
-    ASSERT_TRUE(test::ReadIeee14(ps_));
-  }
-  void TearDown() override {
-    EXPECT_TRUE(sink_.answers.empty());
-    SetKyMessageSink(previous_);
-    FormsTest::TearDown();
-  }
   TBusLoad* Load() { return FindLoadOfKey(ps_, {2, "1"}); }
-  std::string LoadAux() {
-    SetKyMessageSink(previous_);
-    std::string text = test::WriteFullPrecisionSections(ps_, 0, {&TBusLoad::StaticClass()});
-    SetKyMessageSink(&sink_);
-    return text;
-  }
-  test::TProgramCaptions captions_;
-  test::TStrictSink sink_;
-  IKyMessageSink* previous_ = nullptr;
-  TOPFSystem ps_{"ieee14"};
+  std::string LoadAux() { return Aux(TBusLoad::StaticClass()); }
 };
 
 TEST_F(LoadRunTimeOptionsTest, OKWritesTheEditedPartAndARefusalKeepsTheInput) {
