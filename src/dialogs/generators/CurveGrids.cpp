@@ -84,7 +84,7 @@ bool CurveCellBlank(const std::string& text) {
   return true;
 }
 
-std::string BidMWHeader() { return WideToUTF8(RealPowerUnitText()); }
+std::string BidMWHeader() { return "MW"; }
 
 std::string BidPriceHeader() {
   // The stored prices are per MWh whatever unit the rest of the program shows.
@@ -159,7 +159,7 @@ void ReadBidCurveGrid(TKyObject* owner, TGenBid*& bids, const TCurveCells& grid,
 
 void FillCapabilityCurveGrid(const TGenVarLimList* points, TCurveCells& grid) {
   const std::u16string mvar = ReactivePowerUnitText();
-  grid.SetCell(0, 0, BidMWHeader());
+  grid.SetCell(0, 0, WideToUTF8(RealPowerUnitText()));
   grid.SetCell(0, 1, WideToUTF8(GetBmcText("GenDOpt", "KYS_BMC_MinMW") + mvar));
   grid.SetCell(0, 2, WideToUTF8(GetBmcText("GenDOpt", "KYS_BMC_MaxMW") + mvar));
   for (int c = 1; c < grid.Columns(); ++c)

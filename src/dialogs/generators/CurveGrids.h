@@ -46,8 +46,8 @@ bool CurveCellBlank(const std::string& text);
 
 // ---- Bid curve (two columns; row 0 the header) ----
 
-// The header texts: the real-power unit word, and the currency per that unit and hour.
-// The values stay in MW and currency per MWh whatever the display power unit.
+// The header texts: "MW" and the currency per MWh. The bid values are MW and currency per
+// MWh whatever the display power unit, and so are their headers.
 std::string BidMWHeader();
 std::string BidPriceHeader();
 

@@ -9,6 +9,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -43,6 +44,14 @@ TEST_F(GenEditorsTest, AnEmptyBidChainShowsOneRowAndReadsBackOnePointAtZero) {
   EXPECT_EQ(grid.Cell(1, 1), "  12.50");
   EXPECT_EQ(grid.Cell(0, 0), "MW");
   EXPECT_TRUE(CheckAndSortBidCurveGrid(grid, true));
+  // The bid values stay in MW under the kilowatt display, and so does their header.
+  std::string message;
+  ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(1, message));
+  TCurveCells kilo;
+  FillBidCurveGrid(nullptr, kilo, "1");
+  ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(0, message));
+  EXPECT_EQ(kilo.Cell(0, 0), "MW");
+  EXPECT_EQ(kilo.Cell(1, 0).substr(kilo.Cell(1, 0).size() - 4), "/MWh");
   TGenBid* bids = nullptr;
   ReadBidCurveGrid(nullptr, bids, grid, true);
   EXPECT_EQ(Points(bids), (std::vector<std::pair<float, float>>{{0.0F, 12.5F}}));
