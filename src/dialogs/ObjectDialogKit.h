@@ -14,6 +14,7 @@
 //   script.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,7 +22,13 @@
 
 namespace ky {
 
+class TEvent;
 class TPowerSystem;
+
+// Hands one run-mode change to the main window's event handler, which applies it to the case
+// at once (no display refresh, not put into the case's event chain); false when it failed.
+// Tests record the events instead.
+using TCaseEventSender = std::function<bool(TPowerSystem&, TEvent&)>;
 
 // True when a dialog may write into the case: the case shows its present values.
 bool DialogWritesCase(const TPowerSystem& ps);

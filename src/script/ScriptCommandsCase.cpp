@@ -1,5 +1,6 @@
 // The script commands of the case: loading auxiliary files, the program's mode, new, open
 // and saved cases, the message log, the matrix exports and the path distances.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "foundation/TextToNumber.h"
@@ -465,14 +467,11 @@ class TSetParticipationFactors final : public TScriptCommandClass {
   }
 };
 
-// ---- GenForceLDC_RCC([filter]) ----
-
-// GenForceLDC_RCC(filter): every online generator the filter passes converts its voltage
-// setpoint for line-drop / reactive-current compensation, as the generator grid's command
-// does.
-class TGenForceLDCRCC final : public TScriptCommandClass {
+// A command over the generators of an optional filter (empty: all, SELECTED, AREAZONE or an
+// advanced generator filter); ApplyTo answers whether it changed the unit.
+class TGenFilterCommand : public TScriptCommandClass {
  public:
-  TGenForceLDCRCC() : TScriptCommandClass("GenForceLDC_RCC", TScriptModeRule::Any, 0, 1) {}
+  explicit TGenFilterCommand(std::string word) : TScriptCommandClass(std::move(word), TScriptModeRule::Any, 0, 1) {}
   bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
     std::uint8_t kind = 0;
@@ -492,8 +491,44 @@ class TGenForceLDCRCC final : public TScriptCommandClass {
     if (!gens) return true;
     bool changed = false;
     for (TKyObject* object : *gens)
-      if (auto* gen = dynamic_cast<TGen*>(object)) changed = gen->ActivateLDC() != 0 || changed;
+      if (auto* gen = dynamic_cast<TGen*>(object)) changed = ApplyTo(*gen) || changed;
     if (changed) ps->SetModified(true);
+    return true;
+  }
+
+ protected:
+  virtual bool ApplyTo(TGen& gen) const = 0;
+};
+
+// ---- GenForceLDC_RCC([filter]) ----
+
+// GenForceLDC_RCC(filter): every online generator the filter passes converts its voltage
+// setpoint for line-drop / reactive-current compensation, as the generator grid's command
+// does.
+class TGenForceLDCRCC final : public TGenFilterCommand {
+ public:
+  TGenForceLDCRCC() : TGenFilterCommand("GenForceLDC_RCC") {}
+
+ protected:
+  bool ApplyTo(TGen& gen) const override { return gen.ActivateLDC() != 0; }
+};
+
+// ---- SetGenPMaxFromReactiveCapabilityCurve([filter]) ----
+// Every generator of the filter with a reactive capability curve gets the curve's highest
+// MW as its maximum MW: the machine cannot run beyond the output its curve describes. A
+// unit whose curve ends below its minimum MW is left as it is.
+class TSetGenPMaxFromReactiveCapabilityCurve final : public TGenFilterCommand {
+ public:
+  TSetGenPMaxFromReactiveCapabilityCurve() : TGenFilterCommand("SetGenPMaxFromReactiveCapabilityCurve") {}
+
+ protected:
+  bool ApplyTo(TGen& gen) const override {
+    const TGenVarLimList* curve = gen.GetCapabilityCurve();
+    if (!curve || curve->Empty()) return false;
+    float top = curve->GetItem(0)->GetMW();
+    for (int i = 1; i < curve->Count(); ++i) top = std::max(top, curve->GetItem(i)->GetMW());
+    if (top < gen.GetMWMin() || top == gen.GetMWMax()) return false;
+    gen.SetMWMax(top);
     return true;
   }
 };
@@ -796,7 +831,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TDeterminePathDistanceAction>());
   unavailable("SaveDataUsingExportFormat", "export formats");
   classes.push_back(std::make_unique<TChangeSystemMVABase>());
-  unavailable("SetGenPMaxFromReactiveCapabilityCurve", "generator limits from capability curves");
+  classes.push_back(std::make_unique<TSetGenPMaxFromReactiveCapabilityCurve>());
 }
 
 }  // namespace ky

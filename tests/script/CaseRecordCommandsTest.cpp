@@ -300,8 +300,7 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
       // Edit-mode tools of later issues
       "InterfacesAutoInsert",
-      // generator limits from capability curves, export formats
-      "SetGenPMaxFromReactiveCapabilityCurve",
+      // export formats
       "SaveDataUsingExportFormat",
   };
   std::set<std::string> unavailable;

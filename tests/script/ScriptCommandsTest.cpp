@@ -790,6 +790,24 @@ TEST_F(ScriptCommandsTest, GenForceLDCRCCTurnsCompensationOnWhereAUnitHasAReacta
   EXPECT_TRUE(compensating->GetAVR());
 }
 
+TEST_F(ScriptCommandsTest, SetGenPMaxFromReactiveCapabilityCurveTakesTheCurvesLastMW) {
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);")) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TGen* curved = ps.GetGenByBusAndID(2, "1");
+  TGen* below = ps.GetGenByBusAndID(3, "1");
+  TGen* plain = ps.GetGenByBusAndID(6, "1");
+  curved->AddCapabilityPoint(-0.3F, 0.4F, 0.1F);
+  curved->AddCapabilityPoint(-0.2F, 0.3F, 0.35F);
+  below->SetMWMin(0.2F);
+  below->AddCapabilityPoint(-0.1F, 0.1F, 0.15F);
+  const float plainMax = plain->GetMWMax(), belowMax = below->GetMWMax();
+  ASSERT_TRUE(RunScript("SetGenPMaxFromReactiveCapabilityCurve;")) << error_;
+  EXPECT_FLOAT_EQ(curved->GetMWMax(), 0.35F);
+  EXPECT_EQ(below->GetMWMax(), belowMax);
+  EXPECT_EQ(plain->GetMWMax(), plainMax);
+  EXPECT_FALSE(RunScript("SetGenPMaxFromReactiveCapabilityCurve(\"no such filter\");"));
+}
+
 TEST_F(ScriptCommandsTest, DirectionsAreInsertedForPairsInTableOrder) {
   Write("areas.aux", "DATA (Area, [AreaNum, AreaName])\n{\n2, \" East \"\n3, \"West\"\n}\n");
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nLoadAux(\"areas.aux\");\n"

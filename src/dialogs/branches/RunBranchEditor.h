@@ -36,9 +36,6 @@ inline constexpr std::uint8_t KyRunActionPhase = 55;       // 0, degrees
 inline constexpr std::uint8_t KyRunActionAVR = 10;         // 0, 1 or 0
 inline constexpr std::uint8_t KyRunActionReactive = 9;     // 0, 1 or 0
 
-// Hands one event to the main window's event handler, which applies it to the case at once
-// (no display refresh, not put into the case's event chain); false when it failed.
-using TCaseEventSender = std::function<bool(TPowerSystem&, TEvent&)>;
 
 // The texts of one end's flow group: MW, Mvar, MVA and percent.
 struct TRunFlowTexts {

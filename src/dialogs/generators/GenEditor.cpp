@@ -1,0 +1,377 @@
+#include "dialogs/generators/GenEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
+#include "network/buses/GenVarLim.h"
+#include "network/groups/Area.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kUnit = "GenDOpt";
+constexpr double kWindBand = 0.01;
+
+std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+
+std::string Trimmed(std::string_view text) { return TrimBlank(text); }
+
+std::string BusNumberText(int number) { return IntToStrWidth(number, -5); }
+
+}  // namespace
+
+TGen* FindGenOfKey(const TPowerSystem& ps, const TGenKey& key) {
+  if (key.Bus <= 0) return nullptr;
+  return ps.GetGenByBusAndID(key.Bus, key.ID);
+}
+
+int CostModelToIndex(int model) {
+  switch (model) {
+    case 0: return 1;
+    case 1: return 2;
+    default: return 0;
+  }
+}
+
+int IndexToCostModel(int index) {
+  switch (index) {
+    case 0: return 2;
+    case 2: return 1;
+    default: return 0;
+  }
+}
+
+TWindEnables WindModeEnables(int mode) {
+  TWindEnables e;
+  e.PowerFactor = mode == kWindBoundaryPF || mode == kWindConstantPF;
+  e.CapabilityCurve = mode == kWindNone || mode == kWindFollowCurve;
+  e.MvarLimits = mode == kWindNone;
+  return e;
+}
+
+TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, const std::string& newID,
+                           TLoadedTexts& loaded) {
+  loaded.Clear();
+  TGenEntries e;
+  const double base = GetDisplaySBase();
+  auto power = [base](double perUnit, int width, int decimals) { return EntryText(width, decimals, perUnit * base); };
+  if (gen) {
+    const TBus* bus = gen->GetBus();
+    e.Number = BusNumberText(gen->GetBusNumber());
+    e.BusName = bus ? bus->GetName() : std::string();
+    e.ID = gen->GetID();
+    e.AreaName = gen->GetArea() ? gen->GetArea()->whoAmI(2, 0) : std::string();
+    e.Status = gen->GetGenStatus() == 1 ? 1 : 0;
+    e.FuelType = gen->GetFuelType();
+    e.UnitType = gen->GetUnitType();
+    e.MW = power(gen->GetMW(false), 6, 3);
+    e.MinMW = power(gen->GetMWMin(), 6, 3);
+    e.MaxMW = power(gen->GetMWMax(), 6, 3);
+    e.ParFac = EntryText(6, 2, gen->GetParFac(0));
+    e.AGC = gen->GetAGC();
+    e.EnforceMWLimits = gen->GetEnforceMWLimits();
+    e.Voltage = EntryText(6, 4, gen->GetVoltSetpoint());
+    e.Mvar = power(gen->GetMvar(), 6, 3);
+    e.MinMvar = power(gen->GetMvarMin(), 6, 3);
+    e.MaxMvar = power(gen->GetMvarMax(), 6, 3);
+    e.AVR = gen->GetAVR();
+    e.RegBus = BusNumberText(gen->GetRegBus() ? gen->GetRegBus()->GetBusNum() : gen->GetBusNumber());
+    e.RemoteReg = EntryText(7, 1, std::max<double>(gen->GetRMPCT(), 0.00001));
+    e.UseCapCurve = gen->GetUseCapCurve();
+    FillCapabilityCurveGrid(gen->GetCapabilityCurve(), e.Capability);
+    e.WindMode = gen->GetWindControlMode();
+    e.WindPowerFactor = gen->GetWindPowerFactor();
+    e.CostModel = CostModelToIndex(gen->GetCostModel());
+    e.FixedCost = EntryText(0, 2, gen->GetFixedCost());
+    e.IOA = EntryText(0, 2, gen->GetIOCoefficient(0));
+    e.IOB = EntryText(6, 2, gen->GetIOCoefficient(1));
+    e.IOC = EntryText(6, 4, gen->GetIOCoefficient(2));
+    e.IOD = EntryText(6, 4, gen->GetIOCoefficient(3));
+    e.FuelCost = EntryText(0, 3, gen->GetFuelCost());
+    e.VariableOM = EntryText(0, 3, gen->GetVariableOM());
+    e.CostShift = EntryText(0, 3, gen->GetExtraOMCost());
+    e.CostMultiplier = EntryText(0, 3, gen->GetCostMultiplier());
+    const double b = ReadEntryNumberDef(e.IOB, 10);
+    FillBidCurveGrid(gen->GetBidCurve(), e.Bids, EntryText(6, 2, b * gen->GetFuelCost()));
+    e.MVABase = EntryText(8, 2, gen->GetMVABase());
+    e.StepR = EntryText(9, 5, gen->GetImpedanceValue(2));
+    e.StepX = EntryText(9, 5, gen->GetImpedanceValue(3));
+    e.StepTap = EntryText(9, 5, gen->GetImpedanceValue(4));
+    e.PosR = EntryText(9, 5, gen->GetImpedanceValue(0));
+    e.PosX = EntryText(9, 5, gen->GetImpedanceValue(1));
+    e.AreaNumber = std::to_string(gen->GetAreaNum());
+    e.ZoneNumber = std::to_string(gen->GetZoneNum());
+  } else {
+    const TBus* bus = ps.GetBusByNumber(newBus);
+    e.Number = BusNumberText(newBus);
+    e.BusName = bus ? bus->GetName() : std::string();
+    e.ID = newID;
+    e.MW = power(0, 6, 3);
+    e.Mvar = power(0, 6, 3);
+    e.Voltage = EntryText(6, 4, 1.0);
+    e.MaxMvar = power(99, 6, 3);
+    e.MinMvar = power(-99, 6, 3);
+    e.MaxMW = power(10, 6, 3);
+    e.MinMW = power(0, 6, 3);
+    e.ParFac = EntryText(6, 2, 10);
+    e.RegBus = BusNumberText(newBus);
+    e.RemoteReg = EntryText(7, 1, 100);
+    FillCapabilityCurveGrid(nullptr, e.Capability);
+    e.CostModel = CostModelToIndex(2);
+    e.IOA = EntryText(0, 2, 100);
+    e.IOB = EntryText(6, 2, 10);
+    e.IOC = EntryText(6, 4, 0.01);
+    e.IOD = EntryText(6, 4, 0);
+    e.FuelCost = EntryText(0, 3, 1);
+    e.VariableOM = e.CostShift = EntryText(0, 3, 0);
+    e.CostMultiplier = EntryText(0, 3, 1);
+    e.FixedCost = EntryText(0, 2, 0);
+    FillBidCurveGrid(nullptr, e.Bids, EntryText(6, 2, 10));
+    e.MVABase = EntryText(8, 2, 100);
+    e.StepR = e.StepX = e.PosR = e.PosX = EntryText(9, 5, 0);
+    e.StepTap = EntryText(9, 5, 1);
+    if (bus) {
+      e.AreaName = bus->GetArea() ? bus->GetArea()->whoAmI(2, 0) : std::string();
+      e.AreaNumber = std::to_string(bus->GetAreaNum());
+      e.ZoneNumber = std::to_string(bus->GetZoneNum());
+    }
+  }
+  const std::pair<const char*, const std::string*> shown[] = {
+      {"Number", &e.Number},   {"tGenID", &e.ID},          {"tMW", &e.MW},
+      {"tMinMW", &e.MinMW},    {"tMaxMW", &e.MaxMW},       {"tParFac", &e.ParFac},
+      {"Voltage", &e.Voltage}, {"tmvr", &e.Mvar},          {"tMinMvr", &e.MinMvar},
+      {"tMaxMvr", &e.MaxMvar}, {"RegBusNumber", &e.RegBus}, {"remotereg", &e.RemoteReg},
+      {"fFixedCost", &e.FixedCost}, {"tEDA", &e.IOA},      {"tEdB", &e.IOB},
+      {"tEdC", &e.IOC},        {"tEdD", &e.IOD},           {"tFuelCost", &e.FuelCost},
+      {"tVariableOM", &e.VariableOM}, {"fCostShift", &e.CostShift},
+      {"fCostMultiplier", &e.CostMultiplier}, {"GenMVAEdit", &e.MVABase},
+      {"StepREdit", &e.StepR}, {"StepXEdit", &e.StepX},   {"StepTapEdit", &e.StepTap},
+      {"PosREdit", &e.PosR},   {"PosXEdit", &e.PosX}};
+  for (const auto& [name, text] : shown) loaded.Remember(name, *text);
+  loaded.Remember("Bids", CurveCellsText(e.Bids));
+  loaded.Remember("Mvarcap", CurveCellsText(e.Capability));
+  return e;
+}
+
+double StepWindPowerFactor(double value, bool up) {
+  const double stepped = std::clamp(value + (up ? kWindBand : -kWindBand), -1.0, 1.0);
+  // Rounded to the field's four decimals so that 0.01 - 0.01 reads as the band's middle.
+  const double v = std::round(stepped * 10000) / 10000;
+  if (v > -kWindBand && v < kWindBand) return up ? kWindBand : -kWindBand;
+  return v;
+}
+
+bool ChangeGenMVABase(TGenEntries& e, double& rememberedBase, IObjectDialogPort& port) {
+  const double newBase = ReadEntryNumberDef(e.MVABase, 100);
+  if (newBase == 0) {
+    port.ShowMessage(Msg("KYS_Msg_GenMVABaseNotZero"));
+    e.MVABase = EntryText(8, 2, rememberedBase);
+    return false;
+  }
+  if (rememberedBase != 0 && newBase != rememberedBase) {
+    const double factor = newBase / rememberedBase;
+    for (std::string* text : {&e.StepR, &e.StepX, &e.PosR, &e.PosX})
+      if (const auto v = ReadEntryNumber(*text)) *text = EntryText(9, 5, *v * factor);
+  }
+  rememberedBase = newBase;
+  return true;
+}
+
+void ScaleBidsForFuelCost(TGenEntries& e, double oldCost, double newCost) {
+  if (oldCost == 0 || oldCost == newCost) return;
+  const double factor = newCost / oldCost;
+  for (int r = 1; r < e.Bids.Rows(); ++r)
+    if (const auto v = ReadEntryNumber(e.Bids.Cell(1, r))) e.Bids.SetCell(1, r, EntryText(8, 2, *v * factor));
+  if (const auto v = ReadEntryNumber(e.FixedCost)) e.FixedCost = EntryText(0, 2, *v * factor);
+}
+
+TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& e, const TLoadedTexts& loaded,
+                              double rememberedMVABase, IObjectDialogPort& port) {
+  TGenSaveResult result;
+  result.Shown = shown;
+  if (!DialogWritesCase(ps)) {
+    result.Accepted = true;
+    return result;
+  }
+  TGen* gen = FindGenOfKey(ps, shown);
+  const bool isNew = gen == nullptr;
+  // An existing unit takes only what the user changed; a new one every entry.
+  auto edited = [&](std::string_view control, const std::string& text) {
+    return isNew || loaded.Edited(control, text);
+  };
+
+  // 1. The bid curve: sorted and cut in the grid, refused when a price falls.
+  const bool bidsEdited = edited("Bids", CurveCellsText(e.Bids));
+  if (bidsEdited && !CheckAndSortBidCurveGrid(e.Bids, true)) {
+    port.ShowMessage(Msg("KYS_Msg_CurveViolatesIncreasing"));
+    return result;
+  }
+
+  // 2. Read every entry.
+  const double base = GetDisplaySBase();
+  const auto mwRead = ReadEntryNumber(e.MW);
+  if (!mwRead) {
+    port.ShowMessage(Msg("KYS_Msg_InsertingNewGenNoHasBeenSpecified:1") + u"MW (" + RealPowerUnitText() +
+                     u")" + Msg("KYS_Msg_InsertingNewGenNoHasBeenSpecified:2") + u"\r\n\r\n" +
+                     Msg("KYS_Msg_InsertingNewGenNoHasBeenSpecified:3"));
+    result.FocusMW = true;
+    return result;
+  }
+  const int busNumber = ReadEntryInteger(e.Number).value_or(shown.Bus);
+  TBus* bus = ps.GetBusByNumber(busNumber);
+  if (!bus) {
+    port.ShowMessage(Msg("KYS_Msg_BusNumberDoesNotExist"));
+    return result;
+  }
+  const int regNumber = ReadEntryInteger(e.RegBus).value_or(0);
+  TBus* regBus = regNumber > 0 ? ps.GetBusByNumber(regNumber) : nullptr;
+  const bool regEdited = edited("RegBusNumber", e.RegBus);
+
+  // A value in per unit: the entry when edited, else the stored one.
+  auto powerOf = [&](std::string_view control, const std::string& text, double def, double stored) {
+    return edited(control, text) ? ReadEntryNumberDef(text, def * base) / base : stored;
+  };
+  auto valueOf = [&](std::string_view control, const std::string& text, double def, double stored) {
+    return edited(control, text) ? ReadEntryNumberDef(text, def) : stored;
+  };
+  double mw = edited("tMW", e.MW) ? *mwRead / base : (gen ? gen->GetGenMW() : 0);
+  const double mvar = powerOf("tmvr", e.Mvar, 0, gen ? gen->GetMvar() : 0);
+  const double volt = valueOf("Voltage", e.Voltage, 1, gen ? gen->GetVoltSetpoint() : 1);
+  const double mvarMax = powerOf("tMaxMvr", e.MaxMvar, 9999, gen ? gen->GetMvarMax() : 0);
+  const double mvarMin = powerOf("tMinMvr", e.MinMvar, -9999, gen ? gen->GetMvarMin() : 0);
+  double mwMax = powerOf("tMaxMW", e.MaxMW, 1000, gen ? gen->GetMWMax() : 0);
+  double mwMin = powerOf("tMinMW", e.MinMW, 0, gen ? gen->GetMWMin() : 0);
+  if (mwMax < mwMin) std::swap(mwMax, mwMin);
+  const double rmpct = valueOf("remotereg", e.RemoteReg, 100, gen ? gen->GetRMPCT() : 100);
+  const double io[4] = {valueOf("tEDA", e.IOA, 100, gen ? gen->GetIOCoefficient(0) : 100),
+                        valueOf("tEdB", e.IOB, 10, gen ? gen->GetIOCoefficient(1) : 10),
+                        valueOf("tEdC", e.IOC, 0.01, gen ? gen->GetIOCoefficient(2) : 0.01),
+                        valueOf("tEdD", e.IOD, 0, gen ? gen->GetIOCoefficient(3) : 0)};
+  const double parFac = valueOf("tParFac", e.ParFac, mwMax, gen ? gen->GetParFac(0) : mwMax);
+  const double fuelCost = valueOf("tFuelCost", e.FuelCost, 0, gen ? gen->GetFuelCost() : 1);
+  const double variableOM = valueOf("tVariableOM", e.VariableOM, 0, gen ? gen->GetVariableOM() : 0);
+  const double costShift = valueOf("fCostShift", e.CostShift, 0, gen ? gen->GetExtraOMCost() : 0);
+  const double costMultiplier = valueOf("fCostMultiplier", e.CostMultiplier, 0, gen ? gen->GetCostMultiplier() : 1);
+  const double fixedCost = valueOf("fFixedCost", e.FixedCost, 0, gen ? gen->GetFixedCost() : 0);
+  const double newMVABase = rememberedMVABase > 0 ? rememberedMVABase : ReadEntryNumberDef(e.MVABase, 100);
+  const double oldMVABase = gen ? gen->GetMVABase() : newMVABase;
+  const double zScale = oldMVABase != 0 ? newMVABase / oldMVABase : 1.0;
+  double imp[5];
+  const std::pair<const char*, const std::string*> impTexts[5] = {
+      {"PosREdit", &e.PosR}, {"PosXEdit", &e.PosX}, {"StepREdit", &e.StepR}, {"StepXEdit", &e.StepX},
+      {"StepTapEdit", &e.StepTap}};
+  for (int i = 0; i < 5; ++i) {
+    // An impedance left as shown follows a change of the machine base; the tap has no base.
+    const double stored = gen ? gen->GetImpedanceValue(i) * (i < 4 ? zScale : 1.0) : (i == 4 ? 1.0 : 0.0);
+    imp[i] = valueOf(impTexts[i].first, *impTexts[i].second, 0, stored);
+  }
+  const std::string id = Trimmed(e.ID).substr(0, 2);
+  const bool capEdited = edited("Mvarcap", CurveCellsText(e.Capability));
+  const std::vector<TCapabilityPoint> capPoints = ReadCapabilityCurveGrid(e.Capability);
+
+  // 3. The key: a move is asked; a new unit needs an ID free at the bus.
+  TGenKey oldKey;
+  if (gen) {
+    if (busNumber != gen->GetBusNumber() || id != Trimmed(gen->GetID())) {
+      oldKey = {gen->GetBusNumber(), Trimmed(gen->GetID())};
+      if (FindGenOfKey(ps, {busNumber, id})) {
+        port.ShowMessage(Msg("KYS_Msg_AGenExistsDeleteFirst"));
+        return result;
+      }
+      if (!port.Confirm(Msg("KYS_Msg_WishMoveGenerator"))) return result;
+    }
+  } else {
+    if (bus->FindGen(id)) {
+      port.ShowMessage(Msg("KYS_Msg_AGenExistsSelectUnique"));
+      return result;
+    }
+    if (TTesSolutionOptions::getEnforceGenMWLimits() && e.EnforceMWLimits && (mw < mwMin || mw > mwMax))
+      mw = mwMin > 0 ? mwMin : (mwMax > 0 ? 0 : mwMax);
+  }
+
+  // 4. Write.
+  ps.SetModified(true);
+  if (gen) {
+    if (!oldKey.ID.empty() || oldKey.Bus != 0) {
+      if (bus != gen->GetBus()) {
+        gen->SetIDText(id);
+        gen->MoveToBus(bus, regEdited ? regBus : nullptr);
+      } else {
+        BusUnlinkGen(*bus, gen);
+        gen->SetIDText(id);
+        BusAddGen(*bus, gen);
+      }
+      ps.SortGenerators();
+      ps.SetStructureChanged(true);
+    } else if (regEdited && regBus) {
+      gen->SetRegBus(regBus);
+    }
+    gen->SetMW(static_cast<float>(mw));
+    gen->SetMvar(static_cast<float>(mvar));
+    gen->SetVoltSetpoint(static_cast<float>(volt));
+    gen->SetMvarMax(static_cast<float>(mvarMax));
+    gen->SetMvarMin(static_cast<float>(mvarMin));
+    gen->SetMWMax(static_cast<float>(mwMax));
+    gen->SetMWMin(static_cast<float>(mwMin));
+  } else {
+    gen = new TGen(id, bus, regBus ? regBus : bus, static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0),
+                   static_cast<float>(mwMin), static_cast<float>(mwMax), static_cast<float>(mvarMin),
+                   static_cast<float>(mvarMax), static_cast<float>(volt), static_cast<float>(mvar),
+                   static_cast<float>(mw));
+    if (ps.InsertGen(gen) == 0) return result;  // the table is full: reported and freed
+    BusAddGen(*bus, gen);
+    gen->SetMVABase(static_cast<float>(newMVABase));
+    ps.SetStructureChanged(true);
+  }
+  result.Shown = {bus->GetBusNum(), Trimmed(gen->GetID())};
+  if (edited("Voltage", e.Voltage))
+    for (TGen* g : bus->Generators()) g->SetVoltSetpoint(static_cast<float>(volt));
+  gen->SetFuelType(static_cast<std::uint8_t>(std::max(e.FuelType, 0)));
+  gen->SetUnitType(static_cast<std::uint8_t>(std::max(e.UnitType, 0)));
+  gen->SetWindControlMode(static_cast<std::uint8_t>(std::clamp(e.WindMode, 0, 3)));
+  gen->SetWindPowerFactor(e.WindPowerFactor);
+  if (edited("remotereg", e.RemoteReg))
+    for (TGen* g : bus->Generators()) g->SetRMPCT(static_cast<float>(std::max(rmpct, 0.00001)));
+  gen->SetFuelCost(false, static_cast<float>(fuelCost));
+  for (int i = 0; i < 4; ++i) gen->SetIOCoefficient(i, static_cast<float>(io[i]));
+  gen->SetVariableOM(static_cast<float>(variableOM));
+  gen->SetExtraOMCost(static_cast<float>(costShift));
+  gen->SetCostMultiplier(static_cast<float>(costMultiplier));
+  // The ramp limits are not on the dialog and stay as they are.
+  gen->SetParFac(0, static_cast<float>(parFac));
+  if (gen->GetAGC() != e.AGC) gen->SetAGC(e.AGC);
+  if (gen->GetAVR() != e.AVR) gen->SetAVR(e.AVR);
+  gen->SetEnforceMWLimits(e.EnforceMWLimits);
+  if (gen->GetGenStatus() != (e.Status == 1 ? 1 : 0)) gen->ChangeStatus(static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0));
+  if (capEdited) {
+    gen->ClearCapabilityCurve();
+    for (const TCapabilityPoint& p : capPoints)
+      gen->AddCapabilityPoint(static_cast<float>(p.MvarA), static_cast<float>(p.MvarB), static_cast<float>(p.MW));
+  }
+  gen->SetUseCapCurve(e.UseCapCurve && gen->CapabilityPointCount() > 0);
+  if (TBus* reg = gen->GetRegBus(); reg && reg->GetBusType() == KyBusTypeSlack)
+    reg->SetVoltPolar(gen->GetVoltSetpoint(), reg->GetAngleRad());
+  gen->SetCostModel(static_cast<std::uint8_t>(IndexToCostModel(e.CostModel)));
+  if (bidsEdited) {
+    ReadBidCurveGrid(gen, gen->BidCurve(), e.Bids, true);
+    FillBidCurveGrid(gen->GetBidCurve(), e.Bids, e.IOB);
+  }
+  gen->SetFixedCost(static_cast<float>(fixedCost));
+  for (int i = 0; i < 5; ++i) gen->SetImpedanceValue(i, static_cast<float>(imp[i]));
+  gen->SetMVABase(static_cast<float>(newMVABase));
+  result.Accepted = true;
+  return result;
+}
+
+}  // namespace ky

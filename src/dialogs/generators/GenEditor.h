@@ -1,0 +1,101 @@
+// The edit-mode generator dialog's data without Qt: the texts it shows for a generator (or
+// for a new one at a bus), the handlers of its pages that only change texts, and the save
+// that writes what the user entered back into the case.
+//
+// The save reads and checks every entry before it writes anything: a falling bid price, an
+// output that is no number, an unknown bus, a key that names another generator and a
+// declined move leave the case exactly as it was. For an existing generator only the
+// entries whose text differs from the text loaded are written, so a value shown rounded
+// keeps its stored digits; what the dialog does not show (the ramp limits) is never touched.
+#pragma once
+
+#include <string>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/CurveGrids.h"
+
+namespace ky {
+
+class TPowerSystem;
+class TGen;
+
+// A generator is kept by its key and found again through it.
+struct TGenKey {
+  int Bus = 0;
+  std::string ID;
+  bool operator==(const TGenKey&) const = default;
+};
+TGen* FindGenOfKey(const TPowerSystem& ps, const TGenKey& key);
+
+// Cost model radio: index 0 none, 1 cubic, 2 piecewise linear (the stored model is 0 cubic,
+// 1 piecewise linear, 2 none).
+int CostModelToIndex(int model);
+int IndexToCostModel(int index);
+
+// Wind control modes of the mode box.
+enum TWindMode { kWindNone, kWindBoundaryPF, kWindConstantPF, kWindFollowCurve };
+
+// Which Voltage Control entries a wind mode leaves enabled.
+struct TWindEnables {
+  bool PowerFactor = false, CapabilityCurve = false, MvarLimits = false;
+};
+TWindEnables WindModeEnables(int mode);
+
+// The texts and choices of the dialog; control names of the form beside.
+struct TGenEntries {
+  std::string Number, BusName, ID, AreaName;           // Number, BusName, tGenID, AreaName
+  int Status = 1;                                      // GenStatus: 0 open, 1 closed
+  int FuelType = 0, UnitType = 0;                      // FuelTypeCombo, UnitTypeCombo
+  std::string MW, MinMW, MaxMW, ParFac;                // tMW, tMinMW, tMaxMW, tParFac
+  bool AGC = true, EnforceMWLimits = true;             // AGC, fEnforceMWLimits
+  std::string Voltage, Mvar, MinMvar, MaxMvar;         // Voltage, tmvr, tMinMvr, tMaxMvr
+  bool AVR = true;                                     // AVR
+  std::string RegBus, RemoteReg;                       // RegBusNumber, remotereg
+  bool UseCapCurve = false;                            // usecap
+  TCurveCells Capability{KyCapabilityGridPoints + 1, 3};  // Mvarcap
+  int WindMode = kWindNone;                            // cbWindMode
+  double WindPowerFactor = 1;                          // reWindPF
+  int CostModel = 0;                                   // CostModel radio index
+  std::string FixedCost, IOA, IOB, IOC, IOD;           // fFixedCost, tEDA, tEdB, tEdC, tEdD
+  std::string FuelCost, VariableOM, CostShift, CostMultiplier;  // tFuelCost, tVariableOM, fCostShift, fCostMultiplier
+  TCurveCells Bids{2, 2};                              // the bid grid
+  std::string MVABase, StepR, StepX, StepTap, PosR, PosX;  // GenMVAEdit, StepREdit ... PosXEdit
+  // Shown only.
+  std::string AreaNumber, ZoneNumber;
+};
+
+// The texts of an existing generator, or of a new one at the bus numbered NewBus under the
+// ID NewID (the new-generator defaults). Loaded receives every text shown.
+TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, const std::string& newID,
+                           TLoadedTexts& loaded);
+
+// ---- Page handlers (texts only; the case is written by the save) ----
+
+// The wind power factor after a step of the up-down field: it never stays inside the open
+// band (-0.01, 0.01), stepping across it jumps to the other side.
+double StepWindPowerFactor(double value, bool up);
+
+// A new machine MVA base typed into the fault page (its text): the impedance texts are
+// converted from the remembered base to it and the base is remembered. A base of 0 is
+// refused with the message, and the remembered base's text restored. No number reads 100.
+bool ChangeGenMVABase(TGenEntries& e, double& rememberedBase, IObjectDialogPort& port);
+
+// A unit fuel cost changed from Old to New with the piecewise-linear page shown: every price
+// of the bid grid and the fixed cost are multiplied by New / Old (cells that are no number
+// stay).
+void ScaleBidsForFuelCost(TGenEntries& e, double oldCost, double newCost);
+
+// What a save did.
+struct TGenSaveResult {
+  bool Accepted = false;  // the entries were taken (OK closes)
+  bool FocusMW = false;   // the output was no number: the focus goes to it
+  TGenKey Shown;          // the generator the dialog shows afterwards
+};
+
+// Writes the entries into the case. Shown is the key of the generator the dialog shows
+// (Bus 0: a new generator). The bid grid of Entries is sorted and cut by the check, as the
+// dialog shows it afterwards. Nothing is written outside the present-case view.
+TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& entries,
+                              const TLoadedTexts& loaded, double rememberedMVABase, IObjectDialogPort& port);
+
+}  // namespace ky

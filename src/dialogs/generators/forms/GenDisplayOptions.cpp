@@ -1,0 +1,453 @@
+#include "dialogs/generators/forms/GenDisplayOptions.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "case/PowerSystem.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/generators/forms/CurveGridWidgets.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Gen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ky {
+
+namespace {
+
+QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString Power(const char16_t* caption) { return Q16(ExpandCaptionPlaceholders(caption)); }
+
+// The wind power factor's up-down field: a step never rests inside the band around zero.
+class TWindPowerFactorBox : public QDoubleSpinBox {
+ public:
+  explicit TWindPowerFactorBox(QWidget* parent) : QDoubleSpinBox(parent) {
+    setRange(-1, 1);
+    setDecimals(4);
+    setSingleStep(0.01);
+  }
+  void stepBy(int steps) override {
+    double v = value();
+    for (int i = 0; i < std::abs(steps); ++i) v = StepWindPowerFactor(v, steps > 0);
+    setValue(v);
+  }
+};
+
+void KeepOutOfWindBand(QDoubleSpinBox& box) {
+  const double v = box.value();
+  if (v >= 0 && v < 0.01) box.setValue(0.01);
+  else if (v < 0 && v > -0.01) box.setValue(-0.01);
+}
+
+QTableWidget* CurveTable(QWidget* parent, const char* name) {
+  auto* table = new QTableWidget(parent);
+  table->setObjectName(name);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(20);
+  return table;
+}
+
+}  // namespace
+
+TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
+  setObjectName("GenDisplayOptions");
+  setWindowTitle("Generator Options");
+  auto* top = new QVBoxLayout(this);
+
+  auto* ids = new QGroupBox(this);
+  auto* grid = new QGridLayout(ids);
+  grid->addWidget(new QLabel("Bus Number", ids), 0, 0);
+  grid->addWidget(NamedEdit(ids, "Number"), 0, 1);
+  grid->addWidget(new QLabel("Bus Name", ids), 0, 2);
+  grid->addWidget(NamedEdit(ids, "BusName"), 0, 3);
+  grid->addWidget(new QLabel("ID", ids), 0, 4);
+  QLineEdit* id = NamedEdit(ids, "tGenID");
+  id->setMaxLength(2);
+  id->setMaximumWidth(50);
+  grid->addWidget(id, 0, 5);
+  auto* down = new QToolButton(ids);
+  down->setArrowType(Qt::LeftArrow);
+  down->setObjectName("SpinDown");
+  auto* up = new QToolButton(ids);
+  up->setArrowType(Qt::RightArrow);
+  up->setObjectName("SpinUp");
+  grid->addWidget(down, 0, 6);
+  grid->addWidget(up, 0, 7);
+  connect(down, &QToolButton::clicked, this, &TGenDisplayOptions::SpinDown);
+  connect(up, &QToolButton::clicked, this, &TGenDisplayOptions::SpinUp);
+  status_ = new QComboBox(ids);
+  status_->setObjectName("GenStatus");
+  status_->addItems({"Open", "Closed"});
+  grid->addWidget(new QLabel("Status", ids), 1, 0);
+  grid->addWidget(status_, 1, 1);
+  grid->addWidget(new QLabel("Area Name", ids), 1, 2);
+  grid->addWidget(NamedEdit(ids, "AreaName", true), 1, 3, 1, 5);
+  fuel_ = new QComboBox(ids);
+  fuel_->setObjectName("FuelTypeCombo");
+  for (const std::string& name : TGen::FuelTypeList()) fuel_->addItem(ToQ(name));
+  unit_ = new QComboBox(ids);
+  unit_->setObjectName("UnitTypeCombo");
+  for (const std::string& name : TGen::UnitTypeList()) unit_->addItem(ToQ(name));
+  grid->addWidget(new QLabel("Fuel Type", ids), 2, 0);
+  grid->addWidget(fuel_, 2, 1);
+  grid->addWidget(new QLabel("Unit Type", ids), 2, 2);
+  grid->addWidget(unit_, 2, 3, 1, 5);
+  grid->setColumnStretch(3, 1);
+  top->addWidget(ids);
+
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("PageControl");
+
+  // Power and voltage control.
+  auto* control = new QWidget(pages_);
+  auto* cl = new QGridLayout(control);
+  auto* power = new QGroupBox("Power Control", control);
+  auto* pf = new QFormLayout(power);
+  pf->addRow(Power(u"ppp Output"), NamedEdit(power, "tMW"));
+  pf->addRow(Power(u"Minimum ppp"), NamedEdit(power, "tMinMW"));
+  pf->addRow(Power(u"Maximum ppp"), NamedEdit(power, "tMaxMW"));
+  pf->addRow("Participation Factor", NamedEdit(power, "tParFac"));
+  agc_ = new QCheckBox("Available for AGC", power);
+  agc_->setObjectName("AGC");
+  enforce_ = new QCheckBox("Enforce MW Limits", power);
+  enforce_->setObjectName("fEnforceMWLimits");
+  pf->addRow(agc_);
+  pf->addRow(enforce_);
+  cl->addWidget(power, 0, 0);
+  auto* voltage = new QGroupBox("Voltage Control", control);
+  auto* vf = new QFormLayout(voltage);
+  vf->addRow("Setpoint Voltage (pu)", NamedEdit(voltage, "Voltage"));
+  vf->addRow(Power(u"Output qqq"), NamedEdit(voltage, "tmvr"));
+  vf->addRow(Power(u"Minimum qqq"), NamedEdit(voltage, "tMinMvr"));
+  vf->addRow(Power(u"Maximum qqq"), NamedEdit(voltage, "tMaxMvr"));
+  vf->addRow("Regulated Bus Number", NamedEdit(voltage, "RegBusNumber"));
+  vf->addRow("Remote Reg %", NamedEdit(voltage, "remotereg"));
+  avr_ = new QCheckBox("Available for AVR", voltage);
+  avr_->setObjectName("AVR");
+  vf->addRow(avr_);
+  cl->addWidget(voltage, 0, 1);
+  auto* wind = new QGroupBox("Wind Control Mode", control);
+  auto* wl = new QHBoxLayout(wind);
+  windMode_ = new QComboBox(wind);
+  windMode_->setObjectName("cbWindMode");
+  windMode_->addItems({"None", "Boundary Power Factor", "Constant Power Factor", "Follow Min Mvar Capability Curve"});
+  windPF_ = new TWindPowerFactorBox(wind);
+  windPF_->setObjectName("reWindPF");
+  wl->addWidget(windMode_, 1);
+  wl->addWidget(new QLabel("Power Factor", wind));
+  wl->addWidget(windPF_);
+  connect(windMode_, &QComboBox::currentIndexChanged, this, [this] { WindModeClick(); });
+  connect(windPF_, &QDoubleSpinBox::editingFinished, this, [this] { KeepOutOfWindBand(*windPF_); });
+  cl->addWidget(wind, 1, 0, 1, 2);
+  auto* capability = new QGroupBox("Reactive Capability Curve", control);
+  auto* capl = new QVBoxLayout(capability);
+  useCap_ = new QCheckBox("Use Capability Curve", capability);
+  useCap_->setObjectName("usecap");
+  connect(useCap_, &QCheckBox::clicked, this, &TGenDisplayOptions::UseCapClick);
+  cap_ = CurveTable(capability, "Mvarcap");
+  cap_->setColumnWidth(0, 82);
+  cap_->setFixedHeight(3 * 20 + 22);
+  cap_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cap_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const int column = cap_->columnAt(at.x());
+    QMenu menu(this);
+    QAction* insert = menu.addAction("Insert New Point");
+    QAction* remove = menu.addAction("Delete Point");
+    QAction* chosen = menu.exec(cap_->viewport()->mapToGlobal(at));
+    if (chosen == insert) InsertCapabilityPoint(column);
+    if (chosen == remove) DeleteCapabilityPoint(column);
+  });
+  capl->addWidget(useCap_);
+  capl->addWidget(cap_);
+  cl->addWidget(capability, 2, 0, 1, 2);
+  pages_->addTab(control, "Power and Voltage Control");
+
+  // Costs.
+  auto* costs = new QWidget(pages_);
+  auto* col = new QGridLayout(costs);
+  auto* model = new QGroupBox("Output Cost Model", costs);
+  auto* ml = new QVBoxLayout(model);
+  auto* models = new QButtonGroup(this);
+  const char* modelNames[3] = {"None", "Cubic Cost Model", "Piecewise Linear"};
+  for (int i = 0; i < 3; ++i) {
+    costModel_[i] = new QRadioButton(modelNames[i], model);
+    costModel_[i]->setObjectName(QString("CostModel%1").arg(i));
+    models->addButton(costModel_[i], i);
+    ml->addWidget(costModel_[i]);
+  }
+  ml->addStretch();
+  connect(models, &QButtonGroup::idClicked, this, [this] { CostModelClick(); });
+  col->addWidget(model, 0, 0);
+  auto* common = new QGroupBox("Costs", costs);
+  auto* cf = new QFormLayout(common);
+  cf->addRow(Power(u"Fixed Cost ($$$/hr)"), NamedEdit(common, "fFixedCost"));
+  cf->addRow(Power(u"Unit Fuel Cost ($$$/MBtu)"), NamedEdit(common, "tFuelCost"));
+  cf->addRow(Power(u"Variable O&&M ($$$/MWh)"), NamedEdit(common, "tVariableOM"));
+  cf->addRow(Power(u"Cost Shift ($$$/MWh)"), NamedEdit(common, "fCostShift"));
+  cf->addRow("Cost Multiplier", NamedEdit(common, "fCostMultiplier"));
+  for (const char* name : {"tFuelCost", "tVariableOM", "fCostShift", "fCostMultiplier"})
+    connect(Edit(name), &QLineEdit::editingFinished, this, &TGenDisplayOptions::FuelCostExit);
+  col->addWidget(common, 0, 1);
+  cubic_ = new QGroupBox("Cubic Cost Coefficients", costs);
+  auto* cuf = new QFormLayout(cubic_);
+  cuf->addRow("A (MBtu/hr)", NamedEdit(cubic_, "tEDA"));
+  cuf->addRow("B (MBtu/MWhr)", NamedEdit(cubic_, "tEdB"));
+  cuf->addRow("C (MBtu/MW^2hr)", NamedEdit(cubic_, "tEdC"));
+  cuf->addRow("D (MBtu/MW^3hr)", NamedEdit(cubic_, "tEdD"));
+  col->addWidget(cubic_, 1, 0, 1, 2);
+  piecewise_ = new QGroupBox("Piecewise Linear Bid Curve", costs);
+  auto* pwl = new QVBoxLayout(piecewise_);
+  bids_ = CurveTable(piecewise_, "BidGrid");
+  bids_->setColumnWidth(0, 100);
+  bids_->setColumnWidth(1, 120);
+  pwl->addWidget(bids_);
+  col->addWidget(piecewise_, 2, 0, 1, 2);
+  col->setRowStretch(2, 1);
+  pages_->addTab(costs, "Costs");
+
+  // Fault parameters.
+  auto* fault = new QWidget(pages_);
+  auto* ff = new QFormLayout(fault);
+  QLineEdit* base = NamedEdit(fault, "GenMVAEdit");
+  connect(base, &QLineEdit::editingFinished, this, &TGenDisplayOptions::MVABaseExit);
+  ff->addRow("Generator MVA Base", base);
+  ff->addRow("Step-up Transformer R (pu)", NamedEdit(fault, "StepREdit"));
+  ff->addRow("Step-up Transformer X (pu)", NamedEdit(fault, "StepXEdit"));
+  ff->addRow("Step-up Transformer Tap", NamedEdit(fault, "StepTapEdit"));
+  ff->addRow("Internal R (pu, machine base)", NamedEdit(fault, "PosREdit"));
+  ff->addRow("Internal X (pu, machine base)", NamedEdit(fault, "PosXEdit"));
+  pages_->addTab(fault, "Fault Parameters");
+  top->addWidget(pages_, 1);
+
+  auto* buttons = new QDialogButtonBox(this);
+  ok_ = buttons->addButton(QDialogButtonBox::Ok);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
+  save_->setObjectName("Save");
+  connect(ok_, &QPushButton::clicked, this, &TGenDisplayOptions::OKClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(save_, &QPushButton::clicked, this, [this] { SaveToGen(); });
+  top->addWidget(buttons);
+}
+
+TGenDisplayOptions::~TGenDisplayOptions() = default;
+
+QLineEdit* TGenDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, const std::string& newID) {
+  ps_ = &ps;
+  shown_ = gen ? TGenKey{gen->GetBusNumber(), TrimBlank(gen->GetID())} : TGenKey{};
+  entries_ = LoadGenEntries(ps, gen, newBus, newID, loaded_);
+  mvaBase_ = ReadEntryNumberDef(entries_.MVABase, 100);
+  fuelCost_ = ReadEntryNumberDef(entries_.FuelCost, 1);
+  Show(entries_);
+  ApplyViewRule();
+}
+
+void TGenDisplayOptions::Show(const TGenEntries& e) {
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"Number", &e.Number},   {"BusName", &e.BusName},     {"tGenID", &e.ID},          {"AreaName", &e.AreaName},
+      {"tMW", &e.MW},          {"tMinMW", &e.MinMW},        {"tMaxMW", &e.MaxMW},       {"tParFac", &e.ParFac},
+      {"Voltage", &e.Voltage}, {"tmvr", &e.Mvar},           {"tMinMvr", &e.MinMvar},    {"tMaxMvr", &e.MaxMvar},
+      {"RegBusNumber", &e.RegBus}, {"remotereg", &e.RemoteReg}, {"fFixedCost", &e.FixedCost},
+      {"tEDA", &e.IOA},        {"tEdB", &e.IOB},            {"tEdC", &e.IOC},           {"tEdD", &e.IOD},
+      {"tFuelCost", &e.FuelCost}, {"tVariableOM", &e.VariableOM}, {"fCostShift", &e.CostShift},
+      {"fCostMultiplier", &e.CostMultiplier}, {"GenMVAEdit", &e.MVABase}, {"StepREdit", &e.StepR},
+      {"StepXEdit", &e.StepX}, {"StepTapEdit", &e.StepTap}, {"PosREdit", &e.PosR}, {"PosXEdit", &e.PosX}};
+  for (const auto& [name, text] : texts) Edit(name)->setText(ToQ(*text));
+  status_->setCurrentIndex(e.Status);
+  fuel_->setCurrentIndex(e.FuelType);
+  unit_->setCurrentIndex(e.UnitType);
+  agc_->setChecked(e.AGC);
+  enforce_->setChecked(e.EnforceMWLimits);
+  avr_->setChecked(e.AVR);
+  useCap_->setChecked(e.UseCapCurve);
+  ShowCurveCells(*cap_, e.Capability);
+  windMode_->setCurrentIndex(e.WindMode);
+  windPF_->setValue(e.WindPowerFactor);
+  costModel_[std::clamp(e.CostModel, 0, 2)]->setChecked(true);
+  ShowCurveCells(*bids_, e.Bids);
+  WindModeClick();
+  CostModelClick();
+}
+
+TGenEntries TGenDisplayOptions::Read() const {
+  TGenEntries e = entries_;
+  const std::pair<const char*, std::string*> texts[] = {
+      {"Number", &e.Number},   {"tGenID", &e.ID},           {"tMW", &e.MW},             {"tMinMW", &e.MinMW},
+      {"tMaxMW", &e.MaxMW},    {"tParFac", &e.ParFac},      {"Voltage", &e.Voltage},    {"tmvr", &e.Mvar},
+      {"tMinMvr", &e.MinMvar}, {"tMaxMvr", &e.MaxMvar},     {"RegBusNumber", &e.RegBus}, {"remotereg", &e.RemoteReg},
+      {"fFixedCost", &e.FixedCost}, {"tEDA", &e.IOA},       {"tEdB", &e.IOB},           {"tEdC", &e.IOC},
+      {"tEdD", &e.IOD},        {"tFuelCost", &e.FuelCost},  {"tVariableOM", &e.VariableOM},
+      {"fCostShift", &e.CostShift}, {"fCostMultiplier", &e.CostMultiplier}, {"GenMVAEdit", &e.MVABase},
+      {"StepREdit", &e.StepR}, {"StepXEdit", &e.StepX},     {"StepTapEdit", &e.StepTap}, {"PosREdit", &e.PosR},
+      {"PosXEdit", &e.PosX}};
+  for (const auto& [name, text] : texts) *text = EditText(Edit(name));
+  e.Status = status_->currentIndex();
+  e.FuelType = fuel_->currentIndex();
+  e.UnitType = unit_->currentIndex();
+  e.AGC = agc_->isChecked();
+  e.EnforceMWLimits = enforce_->isChecked();
+  e.AVR = avr_->isChecked();
+  e.UseCapCurve = useCap_->isChecked();
+  e.Capability = CurveCellsOf(*cap_);
+  e.WindMode = windMode_->currentIndex();
+  e.WindPowerFactor = windPF_->value();
+  for (int i = 0; i < 3; ++i)
+    if (costModel_[i]->isChecked()) e.CostModel = i;
+  e.Bids = CurveCellsOf(*bids_);
+  return e;
+}
+
+void TGenDisplayOptions::ApplyViewRule() {
+  const bool writes = ps_ && DialogWritesCase(*ps_);
+  save_->setVisible(writes);
+  for (QLineEdit* edit : findChildren<QLineEdit*>())
+    if (edit->objectName() != "Number" && edit->objectName() != "tGenID" && edit->objectName() != "BusName")
+      edit->setReadOnly(!writes || edit->objectName() == "AreaName");
+  const auto triggers = writes ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers;
+  bids_->setEditTriggers(triggers);
+  cap_->setEditTriggers(triggers);
+}
+
+bool TGenDisplayOptions::SaveToGen() {
+  if (!ps_) return false;
+  if (!DialogWritesCase(*ps_)) return true;
+  TGenEntries e = Read();
+  const TGenSaveResult r = SaveGenEntries(*ps_, shown_, e, loaded_, mvaBase_, *port_);
+  ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result
+  if (r.FocusMW) {
+    pages_->setCurrentIndex(0);
+    Edit("tMW")->setFocus();
+  }
+  if (r.Accepted) {
+    shown_ = r.Shown;
+    LoadFromGen(FindGenOfKey(*ps_, shown_), *ps_);
+  }
+  return r.Accepted;
+}
+
+void TGenDisplayOptions::OKClick() {
+  if (SaveToGen()) accept();
+}
+
+int TGenDisplayOptions::ShownSlot() const {
+  if (!ps_) return -1;
+  const TGen* gen = FindGenOfKey(*ps_, shown_);
+  return gen ? ps_->GetGenIndex(gen) : -1;
+}
+
+void TGenDisplayOptions::SpinUp() {
+  const int slot = ShownSlot();
+  if (slot < 0 || slot + 1 >= ps_->GenCount()) return;
+  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot + 1)], *ps_);
+}
+
+void TGenDisplayOptions::SpinDown() {
+  const int slot = ShownSlot();
+  if (slot <= 0) return;
+  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot - 1)], *ps_);
+}
+
+void TGenDisplayOptions::UseCapClick() {
+  // A generator switched to its curve without one starts from two points at its MW limits
+  // with its present Mvar limits; nothing is written before the save.
+  TCurveCells cells = CurveCellsOf(*cap_);
+  if (useCap_->isChecked() && ReadCapabilityCurveGrid(cells).empty() && FindGenOfKey(*ps_, shown_)) {
+    const std::string mw[2] = {EditText(Edit("tMinMW")), EditText(Edit("tMaxMW"))};
+    for (int i = 0; i < 2; ++i) {
+      cells.SetCell(i + 1, 0, mw[i]);
+      cells.SetCell(i + 1, 1, EditText(Edit("tMinMvr")));
+      cells.SetCell(i + 1, 2, EditText(Edit("tMaxMvr")));
+    }
+    ShowCurveCells(*cap_, cells);
+  }
+  WindModeClick();
+}
+
+void TGenDisplayOptions::WindModeClick() {
+  const TWindEnables e = WindModeEnables(windMode_->currentIndex());
+  windPF_->setEnabled(windMode_->isEnabled() && e.PowerFactor);
+  useCap_->setEnabled(e.CapabilityCurve);
+  SetCurveGridEnabled(e.CapabilityCurve && useCap_->isChecked(), *cap_);
+  Edit("tMinMvr")->setEnabled(e.MvarLimits);
+  Edit("tMaxMvr")->setEnabled(e.MvarLimits);
+}
+
+void TGenDisplayOptions::WindStep(bool up) { windPF_->stepBy(up ? 1 : -1); }
+
+void TGenDisplayOptions::CostModelClick() {
+  cubic_->setVisible(costModel_[1]->isChecked());
+  piecewise_->setVisible(costModel_[2]->isChecked());
+}
+
+void TGenDisplayOptions::MVABaseExit() {
+  TGenEntries e = Read();
+  ChangeGenMVABase(e, mvaBase_, *port_);
+  for (const auto& [name, text] : {std::pair{"GenMVAEdit", &e.MVABase}, std::pair{"StepREdit", &e.StepR},
+                                   std::pair{"StepXEdit", &e.StepX}, std::pair{"PosREdit", &e.PosR},
+                                   std::pair{"PosXEdit", &e.PosX}})
+    Edit(name)->setText(ToQ(*text));
+}
+
+void TGenDisplayOptions::FuelCostExit() {
+  const double cost = ReadEntryNumberDef(EditText(Edit("tFuelCost")), fuelCost_);
+  if (cost == fuelCost_ || !ps_ || !FindGenOfKey(*ps_, shown_)) {
+    fuelCost_ = cost;
+    return;
+  }
+  if (costModel_[2]->isChecked() &&
+      port_->Confirm(GetMsgText("GenDOpt", "KYS_Msg_ChangedUnitFuelCost") + u"\r\n\r\n" +
+                     GetMsgText("GenDOpt", "KYS_Msg_UpdatePieceWiseLinearToReflect:1") +
+                     GetMsgText("GenDOpt", "KYS_Msg_UpdatePieceWiseLinearToReflect:2"))) {
+    TGenEntries e = Read();
+    ScaleBidsForFuelCost(e, fuelCost_, cost);
+    ShowCurveCells(*bids_, e.Bids);
+    Edit("fFixedCost")->setText(ToQ(e.FixedCost));
+  }
+  fuelCost_ = cost;
+}
+
+void TGenDisplayOptions::InsertCapabilityPoint(int column) {
+  TCurveCells cells = CurveCellsOf(*cap_);
+  if (!InsertCapabilityColumn(cells, column)) {
+    if (column >= 1) port_->ShowMessage(GetMsgText("GenDOpt", "KYS_Msg_CapabilityCurveFull"));
+    return;
+  }
+  ShowCurveCells(*cap_, cells);
+}
+
+void TGenDisplayOptions::DeleteCapabilityPoint(int column) {
+  TCurveCells cells = CurveCellsOf(*cap_);
+  DeleteCapabilityColumn(cells, column);
+  ShowCurveCells(*cap_, cells);
+}
+
+void TGenDisplayOptions::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  pages_->setCurrentIndex(0);
+  if (Edit("tMW")->text().trimmed().isEmpty()) Edit("tMW")->setFocus();
+}
+
+}  // namespace ky

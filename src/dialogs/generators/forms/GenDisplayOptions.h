@@ -1,0 +1,94 @@
+// The edit-mode dialog "Generator Options" of one generator, or of a new one at a bus: its
+// key and status, power and voltage control with the capability curve, wind control, the
+// cost models with the bid curve, and the machine's fault parameters. The dialog keeps the
+// key of the generator it shows and finds it again; its save is SaveGenEntries.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/GenEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+namespace ky {
+
+class TPowerSystem;
+class TGen;
+
+class TGenDisplayOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TGenDisplayOptions(QWidget* owner = nullptr);
+  ~TGenDisplayOptions() override;
+
+  // Shows the generator (null: a new one at bus NewBus under NewID).
+  void LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus = 0, const std::string& newID = "1");
+
+  // The commands.
+  bool SaveToGen();  // Save
+  void OKClick();    // Save, then close unless refused
+  void SpinUp();     // the next generator of the case's table
+  void SpinDown();   // the previous one
+  void UseCapClick();
+  void WindModeClick();
+  void WindStep(bool up);
+  void CostModelClick();
+  void MVABaseExit();
+  void FuelCostExit();
+  void InsertCapabilityPoint(int column);
+  void DeleteCapabilityPoint(int column);
+
+  TGenKey ShownKey() const { return shown_; }
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+
+  QLineEdit* Edit(const char* name) const;
+  QTabWidget* Pages() const { return pages_; }
+  QTableWidget* BidGrid() const { return bids_; }
+  QTableWidget* CapabilityGrid() const { return cap_; }
+  QComboBox* WindMode() const { return windMode_; }
+  QDoubleSpinBox* WindPowerFactor() const { return windPF_; }
+  QCheckBox* UseCap() const { return useCap_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Show(const TGenEntries& e);
+  TGenEntries Read() const;
+  void ApplyViewRule();
+  int ShownSlot() const;
+
+  TPowerSystem* ps_ = nullptr;
+  TGenKey shown_;
+  TGenEntries entries_;
+  TLoadedTexts loaded_;
+  double mvaBase_ = 100;
+  double fuelCost_ = 1;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QTabWidget* pages_ = nullptr;
+  QComboBox *status_ = nullptr, *fuel_ = nullptr, *unit_ = nullptr, *windMode_ = nullptr;
+  QCheckBox *agc_ = nullptr, *enforce_ = nullptr, *avr_ = nullptr, *useCap_ = nullptr;
+  QDoubleSpinBox* windPF_ = nullptr;
+  QRadioButton* costModel_[3] = {};
+  QWidget *cubic_ = nullptr, *piecewise_ = nullptr;
+  QTableWidget *bids_ = nullptr, *cap_ = nullptr;
+  QPushButton *ok_ = nullptr, *save_ = nullptr;
+  double windTarget_ = 0;
+  bool windStepping_ = false;
+};
+
+}  // namespace ky

@@ -1,0 +1,63 @@
+// The run-mode load dialog's data without Qt: the texts it shows for a load in the case's
+// present, base-case or difference view, the minimum-voltage note, and the save that
+// writes what the user entered back.
+//
+// The save reads and checks every entry before it writes anything: a benefit curve whose
+// prices rise, or an entry that is no number, leaves the load as it was and the dialog
+// open with the input. Only edited entries are written, so a value shown rounded keeps its
+// stored digits. Outside the present-case view nothing is written.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/CurveGrids.h"
+
+namespace ky {
+
+class TPowerSystem;
+class TBusLoad;
+
+struct TLoadKey {
+  int Bus = 0;
+  std::string ID;
+  bool operator==(const TLoadKey&) const = default;
+};
+TBusLoad* FindLoadOfKey(const TPowerSystem& ps, const TLoadKey& key);
+
+// The price text of an empty benefit curve's one row.
+inline constexpr const char* KyLoadDefaultBenefitPrice = "10000.00";
+
+struct TLoadRunEntries {
+  std::string ID;                        // tLoadID
+  int Status = 1;                        // LStatus
+  std::array<std::string, 6> Parts;      // smw, smvr, imw, imvr, zmw, zmvr (KyLoadPart order)
+  std::string MW, Mvar;                  // mw, mvr (shown only)
+  std::string VoltMag, LoadMultiplier;   // voltmag, loadmultiplier (shown only)
+  std::vector<std::u16string> MinVoltNote;  // memoMinVolt; empty: hidden
+  int BenefitModel = 0;                  // BenefitModel radio: 0 none, 1 piecewise linear
+  std::string MinMW, MaxMW, FixedCost;   // rseMinMW, rseMaxMW, rseFixedCost
+  bool AGC = false;                      // cbAGC
+  TCurveCells Bids{2, 2};                // the benefit-curve grid
+};
+
+// The note below the consumption: which case minimum voltages the bus voltage is below.
+// None for a disconnected bus.
+std::vector<std::u16string> MinVoltNote(bool busConnected, double voltPU, double minVoltSLoad, double minVoltILoad);
+
+// The texts of a load in the case's view. Loaded receives every editable text shown.
+TLoadRunEntries LoadLoadRunEntries(const TPowerSystem& ps, const TBusLoad& load, TLoadedTexts& loaded);
+
+struct TLoadSaveResult {
+  bool Accepted = false;  // the entries were taken
+  bool Applied = false;   // the case changed
+};
+
+// Writes the entries into the load. The benefit grid of Entries is sorted and cut by the
+// check and refilled from what was stored, as the dialog shows it afterwards.
+TLoadSaveResult SaveLoadRunEntries(TPowerSystem& ps, const TLoadKey& key, TLoadRunEntries& entries,
+                                   const TLoadedTexts& loaded, IObjectDialogPort& port);
+
+}  // namespace ky

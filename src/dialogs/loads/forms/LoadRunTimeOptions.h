@@ -1,0 +1,65 @@
+// The run-mode dialog "Load Options" of one load: its base model (constant power, current
+// and impedance parts), its present consumption and bus voltage with the minimum-voltage
+// note, and its OPF benefit model and curve. The dialog keeps the key of the load it shows;
+// its save is SaveLoadRunEntries.
+#pragma once
+
+#include <QDialog>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/loads/LoadRunEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace ky {
+
+class TPowerSystem;
+class TBusLoad;
+
+class TLoadRunTimeOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TLoadRunTimeOptions(QWidget* owner = nullptr);
+  ~TLoadRunTimeOptions() override;
+
+  void LoadFromLoad(TBusLoad* load, TPowerSystem& ps);
+  bool SaveToLoad();  // Save
+  // Save, then close; a refused save keeps the dialog open with the input.
+  void OKClick();
+  void BenefitModelClick();
+
+  TLoadKey ShownKey() const { return shown_; }
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+  QLineEdit* Edit(const char* name) const;
+  QTableWidget* BenefitGrid() const { return bids_; }
+  QLabel* MinVoltNote() const { return note_; }
+
+ private:
+  TLoadRunEntries Read() const;
+  void ApplyViewRule();
+
+  TPowerSystem* ps_ = nullptr;
+  TLoadKey shown_;
+  TLoadRunEntries entries_;
+  TLoadedTexts loaded_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QComboBox* status_ = nullptr;
+  QLabel* note_ = nullptr;
+  QRadioButton* model_[2] = {};
+  QCheckBox* agc_ = nullptr;
+  QGroupBox *mwBox_ = nullptr, *curveBox_ = nullptr, *modelBox_ = nullptr;
+  QTableWidget* bids_ = nullptr;
+  QPushButton* save_ = nullptr;
+};
+
+}  // namespace ky
