@@ -100,7 +100,7 @@ TEST_F(GenRunEditorTest, RefusalsAndTheBaseCaseViewWriteNothing) {
     t.edit(e);
     e.MW = "44";
     bool sent = false;
-    EXPECT_FALSE(SaveGenRunEntries(ps_, {2, "1"}, e, loaded_, port, [&sent](TEvent&) { sent = true; }).Accepted);
+    EXPECT_FALSE(SaveGenRunEntries(ps_, {2, "1"}, e, loaded_, port, [&sent](TPowerSystem&, TEvent&) { sent = true; return true; }).Accepted);
     EXPECT_FALSE(sent) << t.what;
     EXPECT_EQ(test::WriteFullPrecisionSections(ps_, 0, {&TGen::StaticClass()}), before) << t.what;
     ASSERT_EQ(port.messages.size(), 1U) << t.what;
