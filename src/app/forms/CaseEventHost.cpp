@@ -17,6 +17,7 @@
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "plots/forms/EventWindows.h"
 
 namespace ky {
@@ -37,6 +38,13 @@ TWindowReference ReferenceOf(const TKyMainWindow& window) {
 
 std::u16string CaseNameOf(const TPowerSystem& ps) {
   return UTF8ToWide(std::filesystem::path(ps.GetCaseFileName()).stem().string());
+}
+
+// The diagram a named window shows: its own or a child's oneline view.
+TNWin* DiagramOf(QWidget& window) {
+  auto* view = qobject_cast<TOnelineWidget*>(&window);
+  if (!view) view = window.findChild<TOnelineWidget*>();
+  return view ? &view->Window() : nullptr;
 }
 
 constexpr const char* kHostName = "kyCaseEventHost";
@@ -90,7 +98,7 @@ bool TKyCaseEventHost::OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std:
 }
 
 bool TKyCaseEventHost::DoWindowAction(TFormEvent& event, TPowerSystem& /*ps*/, bool& finished) {
-  const auto windows = CollectEventWindows(nullptr, [](QWidget&) -> TNWin* { return nullptr; });
+  const auto windows = CollectEventWindows(nullptr, DiagramOf);
   finished = DoWindowEvent(event, EventWindowPointers(windows), ReferenceOf(window_), now_);
   return true;
 }
@@ -110,7 +118,8 @@ bool RunCaseEventNow(TKyMainWindow& window, std::unique_ptr<TEvent> event) {
   TKyCaseEventHost* host = CaseEventHostOf(window);
   TPowerSystem* ps = host ? host->Program().Session().Case() : nullptr;
   if (!host || !ps) return false;
-  return SendEventToMainForm(std::move(event), MakeCaseEventExecutor(*ps, *host, nullptr), {});
+  return SendEventToMainForm(std::move(event), MakeCaseEventExecutor(*ps, *host, nullptr),
+                             [&window] { window.RefreshDisplays(false); });
 }
 
 }  // namespace ky

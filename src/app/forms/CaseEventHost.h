@@ -52,7 +52,7 @@ TKyCaseEventHost& InstallCaseEventHost(TKyMainWindow& window, TKyProgram& progra
 TKyCaseEventHost* CaseEventHostOf(const TKyMainWindow& window);
 
 // Carries out an event (one in no chain, a command's) on the open case through the main
-// window's host and frees it; false without a case or host.
+// window's host, refreshes the displays and frees it; false without a case or host.
 bool RunCaseEventNow(TKyMainWindow& window, std::unique_ptr<TEvent> event);
 
 }  // namespace ky
