@@ -29,6 +29,7 @@
 #include "analysis/qv/forms/QVCurvesForm.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "app/forms/TimeStepFormHost.h"
+#include "app/forms/CaseEventHost.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseGridWindows.h"
@@ -143,6 +144,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallLODFFileOpener();
   InstallQVForms();
   InstallTimeStepForms(*this);
+  InstallCaseEventHost(*this, program_);
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.

@@ -1,0 +1,125 @@
+// The main window's side of timed case events (see CaseEventHost.h).
+#include "app/forms/CaseEventHost.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+
+#include <filesystem>
+
+#include "analysis/simulation/CaseEventExecutor.h"
+#include "analysis/simulation/WindowEvents.h"
+#include "analysis/simulation/forms/BinaryVersionDialog.h"
+#include "analysis/simulation/forms/EventWindows.h"
+#include "app/forms/MainWindow.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "network/events/TimedEvent.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "plots/forms/EventWindows.h"
+
+namespace ky {
+
+namespace {
+
+TWindowReference ReferenceOf(const TKyMainWindow& window) {
+  TWindowReference reference;
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+  reference.DesktopWidth = desktop.width();
+  reference.DesktopHeight = desktop.height();
+  const QWidget* client = window.MdiArea() ? window.MdiArea()->viewport() : nullptr;
+  reference.MainClientWidth = client ? client->width() : window.width();
+  reference.MainClientHeight = client ? client->height() : window.height();
+  return reference;
+}
+
+std::u16string CaseNameOf(const TPowerSystem& ps) {
+  return UTF8ToWide(std::filesystem::path(ps.GetCaseFileName()).stem().string());
+}
+
+// The diagram a named window shows: its own or a child's oneline view.
+TNWin* DiagramOf(QWidget& window) {
+  auto* view = qobject_cast<TOnelineWidget*>(&window);
+  if (!view) view = window.findChild<TOnelineWidget*>();
+  return view ? &view->Window() : nullptr;
+}
+
+constexpr const char* kHostName = "kyCaseEventHost";
+
+}  // namespace
+
+TKyCaseEventHost::TKyCaseEventHost(TKyMainWindow& window, TKyProgram& program)
+    : QObject(&window), window_(window), program_(program),
+      windows_(std::make_unique<TEventWindows>(&window, [this] { return Simulation().SystemFrequency; })) {
+  setObjectName(QString::fromLatin1(kHostName));
+}
+
+// The version question goes with the window it was asked over.
+TKyCaseEventHost::~TKyCaseEventHost() { SetBinaryVersionChooser({}); }
+
+bool TKyCaseEventHost::InRunMode() const { return program_.Modes().Mode() == 1; }
+void TKyCaseEventHost::SwitchToEditMode() { program_.Modes().EnterEditMode(); }
+void TKyCaseEventHost::SwitchToRunMode() { program_.Modes().EnterRunMode(); }
+
+ICaseEventWindow* TKyCaseEventHost::FindEventWindow(std::string_view windowName, std::u16string_view upperFile) {
+  return windows_->Find(windowName, upperFile);
+}
+
+bool TKyCaseEventHost::OpenStripChart(TPowerSystem& ps, const TStripChartSetup& setup, int areaSlot,
+                                      const std::string& lookupName, const std::u16string& windowText,
+                                      const std::u16string& caption, const TFormEvent& event,
+                                      TEventPlacement& placed) {
+  if (!windows_->Open(ps, setup, areaSlot, lookupName, windowText, caption, event, placed)) return false;
+  const std::vector<TKyStripChartWin*> open = windows_->Windows();
+  if (open.empty()) return false;
+  // The new chart takes its identification name, so that later window actions find it, and
+  // is placed by the event as every event window is (the event itself stays as it is; the
+  // executor writes the placement answered back into it).
+  TFormEvent shown(event.Kind, event.Index, 0, 0, {}, nullptr, event.Time, event.Action, 0, 0, nullptr, false);
+  shown.FormName = event.FormName;
+  shown.Text = event.Text;
+  shown.LeftPercent = event.LeftPercent;
+  shown.TopPercent = event.TopPercent;
+  shown.WidthPercent = event.WidthPercent;
+  shown.HeightPercent = event.HeightPercent;
+  shown.KeepPlacement = event.KeepPlacement;
+  TEventWindowAdapter adapter(*open.back(), nullptr);
+  ShowWindowForEvent(adapter, shown, CaseNameOf(ps), ReferenceOf(window_));
+  placed = {shown.LeftPercent, shown.TopPercent, shown.WidthPercent, shown.HeightPercent};
+  return true;
+}
+
+bool TKyCaseEventHost::OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& /*lookupName*/,
+                                      float /*leftPercent*/, float /*topPercent*/) {
+  return TEventWindows::OpenAreaDialog(ps, areaSlot);
+}
+
+bool TKyCaseEventHost::DoWindowAction(TFormEvent& event, TPowerSystem& /*ps*/, bool& finished) {
+  const auto windows = CollectEventWindows(nullptr, DiagramOf);
+  finished = DoWindowEvent(event, EventWindowPointers(windows), ReferenceOf(window_), now_);
+  return true;
+}
+
+TKyCaseEventHost& InstallCaseEventHost(TKyMainWindow& window, TKyProgram& program) {
+  if (TKyCaseEventHost* host = CaseEventHostOf(window)) return *host;
+  InstallBinaryVersionChooser(&window);
+  return *new TKyCaseEventHost(window, program);
+}
+
+TKyCaseEventHost* CaseEventHostOf(const TKyMainWindow& window) {
+  return dynamic_cast<TKyCaseEventHost*>(
+      window.findChild<QObject*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly));
+}
+
+bool RunCaseEventNow(TKyMainWindow& window, std::unique_ptr<TEvent> event) {
+  TKyCaseEventHost* host = CaseEventHostOf(window);
+  TPowerSystem* ps = host ? host->Program().Session().Case() : nullptr;
+  if (!host || !ps) return false;
+  return SendEventToMainForm(std::move(event), MakeCaseEventExecutor(*ps, *host, nullptr),
+                             [&window] { window.RefreshDisplays(false); });
+}
+
+}  // namespace ky

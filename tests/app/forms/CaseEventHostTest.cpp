@@ -1,0 +1,121 @@
+// The main window's host of timed case events (offscreen, nine-bus case): a window event
+// list opens the system frequency chart where the event places it, writes the placement
+// back, shows the open chart again on a second OPEN, and moves it at a later time.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "analysis/simulation/CaseEventExecutor.h"
+#include "analysis/simulation/SimulationEvents.h"
+#include "analysis/simulation/forms/EventWindows.h"
+#include "app/forms/CaseEventHost.h"
+#include "app/forms/MainWindow.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "network/events/TimedEvent.h"
+#include "plots/events/CaseEvents.h"
+#include "plots/forms/EventWindows.h"
+#include "support/ScriptTestServices.h"
+#include "support/SharedData.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+
+namespace ky {
+namespace case_event_host_test {
+
+class CaseEventHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    previousSink_ = SetKyMessageSink(&sink_);
+    program_ = std::make_unique<TKyProgram>();
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case9_v33.raw";
+    ASSERT_TRUE(test::SharedDataFile(file));
+    ASSERT_TRUE(window_->OpenCaseCommand(file, 2));
+    ps_ = program_->Session().Case();
+    ASSERT_NE(ps_, nullptr);
+    host_ = CaseEventHostOf(*window_);
+    ASSERT_NE(host_, nullptr);
+    desktop_ = QGuiApplication::primaryScreen()->availableGeometry();
+  }
+  void TearDown() override {
+    if (ps_) FreeEventChain(ps_->EventChain());
+    window_.reset();
+    program_.reset();
+    SetKyMessageSink(previousSink_);
+    test::ResetScriptCaseState();
+  }
+  static TFormEvent* WindowEvent(std::string_view action, long double time, float left, float top, float width,
+                                 float height, TEvent** chain) {
+    return new TFormZoomPanEvent(CaseEventKind("WINDOW"), CaseEventAction(action), time, "SYSFREQ", left, top, width,
+                                 height, false, u"", chain, chain != nullptr);
+  }
+  int Pixels(double percent, int size) const { return static_cast<int>(std::lround(percent * size / 100)); }
+
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyMainWindow> window_;
+  TPowerSystem* ps_ = nullptr;
+  TKyCaseEventHost* host_ = nullptr;
+  QRect desktop_;
+};
+
+TEST_F(CaseEventHostTest, AnEventListOpensTheFrequencyChartWhereItSaysAndMovesItLater) {
+  EXPECT_EQ(CaseEventHostOf(*window_), &InstallCaseEventHost(*window_, *program_));  // one host
+  std::unique_ptr<TFormEvent> open(WindowEvent("OPEN", 0, 0, 0, 40, 30, nullptr));
+  bool finished = false;
+  ASSERT_TRUE(ExecuteCaseEvent(*open, *ps_, *host_, finished));
+  EXPECT_TRUE(finished);
+  ASSERT_EQ(host_->EventWindows().Windows().size(), 1U);
+  TKyStripChartWin* chart = host_->EventWindows().Windows().front();
+  EXPECT_TRUE(chart->isVisible());
+  // Place (the frame's) and client size, as window events measure them.
+  const QSize size(Pixels(40, desktop_.width()), Pixels(30, desktop_.height()));
+  EXPECT_EQ(chart->pos(), desktop_.topLeft());
+  EXPECT_EQ(chart->size(), size);
+  // The placement the chart took goes back into the event.
+  EXPECT_NEAR(open->LeftPercent, 0, 1e-4);
+  EXPECT_NEAR(open->WidthPercent, 40, 0.5);
+  EXPECT_NEAR(open->HeightPercent, 30, 0.5);
+  EXPECT_EQ(chart->property(KyEventWindowNameProperty).toString().left(8), QStringLiteral("SYSFREQ_"));
+
+  // Through the simulation's walk: a second OPEN shows the chart again, the MOVE waits for
+  // its time.
+  TEvent*& chain = ps_->EventChain();
+  WindowEvent("OPEN", 30, 10, 10, 10, 10, &chain);
+  WindowEvent("MOVE", 60, 50, 20, 0, 0, &chain);
+  const TEventExecutor executor = MakeCaseEventExecutor(*ps_, *host_, nullptr);
+  EXPECT_EQ(RunDueEvents(chain, true, false, 30, executor, ps_).Removed, 1);
+  EXPECT_EQ(host_->EventWindows().Windows().size(), 1U);
+  EXPECT_EQ(chart->pos(), desktop_.topLeft());
+  host_->SetSimulationTime(60);
+  EXPECT_EQ(RunDueEvents(chain, true, false, 60, executor, ps_).Removed, 1);
+  EXPECT_EQ(chain, nullptr);
+  EXPECT_EQ(chart->pos(), QPoint(Pixels(50, desktop_.width()), Pixels(20, desktop_.height())));
+  EXPECT_EQ(chart->size(), size);
+  if (const char* shot = std::getenv("KY_EVENT_CHART_PNG")) chart->grab().save(QString::fromLocal8Bit(shot));
+}
+
+TEST_F(CaseEventHostTest, ACommandsEventRunsOnceOnTheOpenCase) {
+  EXPECT_TRUE(RunCaseEventNow(*window_, std::unique_ptr<TEvent>(WindowEvent("OPEN", 0, 10, 10, 30, 30, nullptr))));
+  EXPECT_EQ(host_->EventWindows().Windows().size(), 1U);
+  // A window action for a window that is not open does nothing and is done.
+  EXPECT_TRUE(RunCaseEventNow(*window_, std::unique_ptr<TEvent>(new TFormZoomPanEvent(
+                                            CaseEventKind("WINDOW"), CaseEventAction("CLOSE"), 0, "ACE", 0, 0, 0, 0,
+                                            false, u"1", nullptr, false))));
+  EXPECT_EQ(host_->EventWindows().Windows().size(), 1U);
+}
+
+}  // namespace case_event_host_test
+}  // namespace ky
