@@ -14,10 +14,12 @@
 #include "app/forms/MainWindow.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
+#include "dialogs/branches/forms/LineRunOptions.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "plots/events/CaseEvents.h"
 #include "plots/forms/EventWindows.h"
 
 namespace ky {
@@ -57,8 +59,11 @@ TKyCaseEventHost::TKyCaseEventHost(TKyMainWindow& window, TKyProgram& program)
   setObjectName(QString::fromLatin1(kHostName));
 }
 
-// The version question goes with the window it was asked over.
-TKyCaseEventHost::~TKyCaseEventHost() { SetBinaryVersionChooser({}); }
+// The version question and the run-mode dialogs' event sender go with the window.
+TKyCaseEventHost::~TKyCaseEventHost() {
+  SetBinaryVersionChooser({});
+  SetRunModeEventSender({});
+}
 
 bool TKyCaseEventHost::InRunMode() const { return program_.Modes().Mode() == 1; }
 void TKyCaseEventHost::SwitchToEditMode() { program_.Modes().EnterEditMode(); }
@@ -106,7 +111,14 @@ bool TKyCaseEventHost::DoWindowAction(TFormEvent& event, TPowerSystem& /*ps*/, b
 TKyCaseEventHost& InstallCaseEventHost(TKyMainWindow& window, TKyProgram& program) {
   if (TKyCaseEventHost* host = CaseEventHostOf(window)) return *host;
   InstallBinaryVersionChooser(&window);
-  return *new TKyCaseEventHost(window, program);
+  auto* host = new TKyCaseEventHost(window, program);
+  // The run-mode object dialogs apply their changes as case events, at once and outside the
+  // case's event chain.
+  SetRunModeEventSender([host](TPowerSystem& ps, TEvent& event) {
+    bool finished = false;
+    return ExecuteCaseEvent(event, ps, *host, finished);
+  });
+  return *host;
 }
 
 TKyCaseEventHost* CaseEventHostOf(const TKyMainWindow& window) {

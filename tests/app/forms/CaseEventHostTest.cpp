@@ -18,6 +18,9 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
+#include "dialogs/branches/RunBranchEditor.h"
+#include "dialogs/branches/forms/LineRunOptions.h"
+#include "network/branches/TRLine.h"
 #include "network/events/TimedEvent.h"
 #include "plots/events/CaseEvents.h"
 #include "plots/forms/EventWindows.h"
@@ -115,6 +118,18 @@ TEST_F(CaseEventHostTest, ACommandsEventRunsOnceOnTheOpenCase) {
                                             CaseEventKind("WINDOW"), CaseEventAction("CLOSE"), 0, "ACE", 0, 0, 0, 0,
                                             false, u"1", nullptr, false))));
   EXPECT_EQ(host_->EventWindows().Windows().size(), 1U);
+}
+
+// The run-mode object dialogs send their changes through the host's executor: opening a
+// line of the nine-bus case through the installed sender opens it in the case.
+TEST_F(CaseEventHostTest, TheRunModeDialogsSendTheirChangesThroughTheHost) {
+  ASSERT_TRUE(RunModeEventSender());
+  TTRLine* line = ps_->FindBranch(4, 5, "1");
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(line->IsClosed());
+  TEvent open(KyRunEventBranch, 0, 4, 5, line->GetCircuit(), line, 0, KyRunActionOpen, 0, 0, nullptr, false);
+  EXPECT_TRUE(RunModeEventSender()(*ps_, open));
+  EXPECT_FALSE(ps_->FindBranch(4, 5, "1")->IsClosed());
 }
 
 }  // namespace case_event_host_test
