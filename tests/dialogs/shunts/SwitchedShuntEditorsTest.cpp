@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "dialogs/DialogTestSupport.h"
-#include "dialogs/shunts/ShuntTestCase.h"
+#include "dialogs/Wecc240Case.h"
 #include "dialogs/shunts/SwitchedShuntEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"

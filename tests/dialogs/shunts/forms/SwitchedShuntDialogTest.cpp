@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
-#include "dialogs/shunts/ShuntTestCase.h"
+#include "dialogs/Wecc240Case.h"
 #include "network/buses/SwitchedShunt.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"

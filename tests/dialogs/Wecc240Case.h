@@ -1,5 +1,5 @@
-// The shared 240-bus case the switched shunt dialogs' tests run on: seven fixed shunts of
-// one block each.
+// The shared 240-bus case several object dialog tests run on (4 areas, 14 zones, seven
+// fixed switched shunts of one block each).
 #pragma once
 
 #include <gtest/gtest.h>
