@@ -11,6 +11,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -60,10 +61,14 @@ TEST_F(ShuntEditorsTest, MvarRegulationLimitsShowInTheDisplayPowerUnit) {
 
 TEST_F(ShuntEditorsTest, RunSaveOfUnchangedTextsWritesNothing) {
   const std::string before = Aux();
-  const TShuntEntries e = Load(6304);  // 5 steps of 100 Mvar shown "100.0"
+  TShuntEntries e = Load(6304);  // 5 steps of 100 Mvar shown "100.0"
+  // The case-wide shunt control option is only shown: a save never writes it.
+  const bool checkShunts = TTesSolutionOptions::getChkShunts();
+  e.CaseControl = !checkShunts;
   const TShuntSaveResult r = SaveRunShuntEntries(Case(), {6304, " 1"}, e, loaded_, port_);
   EXPECT_TRUE(r.Accepted);
   EXPECT_TRUE(test::ChangedLines(before, Aux()).empty());
+  EXPECT_EQ(TTesSolutionOptions::getChkShunts(), checkShunts);
 }
 
 TEST_F(ShuntEditorsTest, RunSaveBlocks) {
