@@ -1,0 +1,255 @@
+#include "dialogs/buses/BusEditor.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kUnit = "BusDOpt";
+constexpr double kDegree = std::numbers::pi / 180;
+
+double defaultKV = 138.0;
+
+std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+
+// The buses reached from Root over closed branches, Root excluded.
+std::vector<TBus*> IslandOf(TBus* root) {
+  std::vector<TBus*> seen{root};
+  for (std::size_t k = 0; k < seen.size(); ++k)
+    for (const TConnection& c : seen[k]->Connections())
+      if (c.FarBus && c.GetBranch() && c.IsClosed(true) && std::find(seen.begin(), seen.end(), c.FarBus) == seen.end())
+        seen.push_back(c.FarBus);
+  seen.erase(seen.begin());
+  return seen;
+}
+
+struct TBusValues {
+  double KV = 0;
+  int Area = 1, Zone = 1;
+  std::optional<double> VoltPU, AngleRad;
+  std::optional<double> G, B;
+  double LoadMW = 0, LoadMvar = 0;
+};
+
+bool ReadInteger(const std::string& text, std::u16string_view caption, int& value, std::u16string& error) {
+  const std::optional<int> number = ReadEntryInteger(text);
+  if (!number) {
+    error = InvalidFieldText(kUnit, caption);
+    return false;
+  }
+  value = *number;
+  return true;
+}
+
+bool ReadReal(const std::string& text, std::u16string_view caption, std::optional<double>& value,
+              std::u16string& error) {
+  const std::optional<double> number = ReadEntryNumber(text);
+  if (!number || !std::isfinite(*number)) {
+    error = InvalidFieldText(kUnit, caption);
+    return false;
+  }
+  value = *number;
+  return true;
+}
+
+}  // namespace
+
+double DefaultNewBusKV() { return defaultKV; }
+
+TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownType, TLoadedTexts& loaded) {
+  TBusEntries e;
+  loaded.Clear();
+  const double sbase = GetDisplaySBase();
+  if (!bus) {
+    shownType = 0;
+    const int number = ps.BusCount() > 0 ? ps.GetBus(ps.BusCount())->GetBusNum() + 1 : 1;
+    e.Number = RightJustifyText(std::to_string(number), 6);
+    e.Name = std::to_string(number);
+    e.NominalKV = EntryText(6, 2, defaultKV);
+    e.VoltPU = EntryText(6, 2, 1);
+    e.Angle = EntryText(6, 2, 0);
+    const TArea* area = ps.AreaCount() > 0 ? ps.GetArea(1) : nullptr;
+    e.AreaNumber = area ? std::to_string(area->GetNumber()) : "1";
+    e.AreaName = area ? area->GetName() : "1";
+    const TZone* zone = ps.ZoneCount() > 0 ? ps.GetZone(1) : nullptr;
+    e.ZoneNumber = zone ? std::to_string(zone->GetNumber()) : "1";
+    e.ZoneName = zone ? zone->GetName() : "1";
+    e.BaseMW = e.BaseMvar = EntryText(7, 1, 0);
+    e.ShuntG = e.ShuntB = EntryText(7, 3, 0);
+  } else {
+    shownType = bus->GetBusType();
+    e.Number = RightJustifyText(std::to_string(bus->GetBusNum()), 6);
+    e.Name = bus->GetName();
+    e.NominalKV = EntryText(6, 1, bus->GetNomVolt());
+    e.VoltPU = EntryText(6, 4, bus->GetVoltPU());
+    e.Angle = EntryText(8, 3, bus->GetAngleRad() / kDegree);
+    // Showing a slack bus changes nothing: the slack list is written by the save only.
+    e.SystemSlack = bus->GetBusType() == 3;
+    e.AreaNumber = std::to_string(bus->GetAreaNum());
+    e.AreaName = bus->GetArea() ? bus->GetArea()->GetName() : RightJustifyText(e.AreaNumber, 3);
+    int zone = bus->GetZoneNum();
+    if (zone < 1) zone = ps.ZoneCount() > 0 ? ps.GetZone(1)->GetNumber() : 1;
+    e.ZoneNumber = std::to_string(zone);
+    e.ZoneName = bus->GetZone() ? bus->GetZone()->GetName() : RightJustifyText(e.ZoneNumber, 3);
+    const bool dc = TPowerSystem::UseDCApprox();
+    e.BaseMW = EntryText(7, 1, bus->SumLoadMWAtVoltage(dc, true, false) * sbase);
+    e.BaseMvar = EntryText(7, 1, bus->SumLoadMvarAtVoltage(dc, true, false) * sbase);
+    e.ShuntG = EntryText(7, 1, bus->GetShuntG() * sbase);
+    e.ShuntB = EntryText(7, 1, bus->GetShuntB() * sbase);
+    e.FaultPageShown = !bus->Loads().empty();
+  }
+  loaded.Remember("Voltage", e.NominalKV);
+  loaded.Remember("voltpu", e.VoltPU);
+  loaded.Remember("voltangle", e.Angle);
+  loaded.Remember("shuntg", e.ShuntG);
+  loaded.Remember("shuntb", e.ShuntB);
+  return e;
+}
+
+TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
+                              const TBusEntries& entries, const TLoadedTexts& loaded, IObjectDialogPort& port) {
+  TBusSaveResult result;
+  result.Shown = shownNumber;
+  result.SymbolNumber = shownNumber;
+  if (!DialogWritesCase(ps)) {
+    result.Accepted = true;
+    return result;
+  }
+  const std::optional<double> kv = ReadEntryNumber(entries.NominalKV);
+  if (!kv || !std::isfinite(*kv) || *kv <= 0) {
+    port.ShowMessage(Msg("KYS_Msg_NominalVoltageValuemustbeanintegervaluegreaterthan"));
+    result.FocusVoltage = true;
+    return result;
+  }
+  TBus* shown = shownNumber > 0 ? ps.GetBusByNumber(shownNumber) : nullptr;
+  TBusValues v;
+  v.KV = *kv;
+  std::u16string error;
+  const TLoadedTexts& edits = loaded;
+  bool ok = ReadInteger(entries.AreaNumber, u"Area", v.Area, error) &&
+            ReadInteger(entries.ZoneNumber, u"Zone", v.Zone, error);
+  if (ok && edits.Edited("voltpu", entries.VoltPU)) ok = ReadReal(entries.VoltPU, u"Voltage (p.u.)", v.VoltPU, error);
+  if (ok && edits.Edited("voltangle", entries.Angle)) {
+    ok = ReadReal(entries.Angle, u"Angle (degrees)", v.AngleRad, error);
+    if (ok) *v.AngleRad *= kDegree;
+  }
+  if (ok && edits.Edited("shuntg", entries.ShuntG)) ok = ReadReal(entries.ShuntG, u"G", v.G, error);
+  if (ok && edits.Edited("shuntb", entries.ShuntB)) ok = ReadReal(entries.ShuntB, u"B", v.B, error);
+  if (ok && !shown) {
+    std::optional<double> mw, mvar;
+    ok = ReadReal(entries.BaseMW, u"Base MW", mw, error) && ReadReal(entries.BaseMvar, u"Base Mvar", mvar, error);
+    if (ok) v.LoadMW = *mw, v.LoadMvar = *mvar;
+  }
+  if (ok && (v.Area < 1 || v.Zone < 1)) {
+    error = InvalidFieldText(kUnit, v.Area < 1 ? u"Area" : u"Zone");
+    ok = false;
+  }
+  if (!ok) {
+    port.ShowMessage(error);
+    return result;
+  }
+  std::int16_t type = entries.SystemSlack ? 3 : static_cast<std::int16_t>(shownType == 3 ? 2 : shownType);
+  const std::optional<int> typed = ReadEntryInteger(entries.Number);
+  const int number = typed ? *typed : shownNumber;
+  TBus* other = number > 0 ? ps.GetBusByNumber(number) : nullptr;
+  if (other && number != shownNumber) {
+    if (mode == TBusDialogMode::Insert) {
+      port.ShowMessage(Msg("KYS_Msg_Thatnumberhasalreadybeenassignedtoanotherbus"));
+    } else {
+      std::u16string text;
+      for (const char* piece : {":1", ":2", ":3", ":4"}) {
+        if (!text.empty()) text += u"\r\n";
+        text += Msg(std::string("KYS_Msg_ThebusnumberentereddoesnotmatchthedisplayeddataTov") + piece);
+      }
+      port.ShowMessage(text);
+    }
+    result.FocusNumber = true;
+    return result;
+  }
+  if (number < 1) {
+    port.ShowMessage(Msg("KYS_Msg_Busnumbermustbegreaterthan"));
+    result.FocusNumber = true;
+    return result;
+  }
+  const std::string name = TrimBlank(entries.Name).empty() ? std::to_string(number) : TrimBlank(entries.Name);
+  const bool insert = !shown || (mode == TBusDialogMode::Drawn && number != shownNumber);
+  if (insert) {
+    if (ps.BusCount() >= KyMaxBuses) {
+      port.ShowMessage(Msg("KYS_Msg_MaximumNumberofBusesReachedforthisVersion"));
+      return result;
+    }
+    if (mode == TBusDialogMode::Existing) {
+      port.ShowMessage(Msg("KYS_Msg_Cannotinsertnewbusesatthistime"));
+      return result;
+    }
+  } else if (number != shownNumber) {
+    const std::u16string text = Msg("KYS_Msg_Doyouwishtorenumberbusfromto:1") +
+                                UTF8ToWide(RightJustifyText(std::to_string(shownNumber), 5)) +
+                                Msg("KYS_Msg_Doyouwishtorenumberbusfromto:2") +
+                                UTF8ToWide(RightJustifyText(std::to_string(number), 5)) + u"?";
+    if (!port.Confirm(text)) {
+      result.SymbolNumber = shownNumber;  // the symbol links to the shown bus again
+      return result;
+    }
+  }
+
+  // Everything is read and checked: write.
+  ps.SetModified(true);
+  const double sbase = GetDisplaySBase();
+  TBus* bus = shown;
+  if (insert) {
+    // A new bus starts just off a flat start so that the power flow recognises it as new.
+    bus = new TBus(&ps, name, number, v.Area, v.Zone, type, 1.000001, 0.000001, static_cast<float>(v.KV), 0, 0);
+    if (ps.InsertBus(bus, true) == 0) return result;  // the insertion freed the bus
+    defaultKV = v.KV;
+    ps.SetStructureChanged(true);
+    if (v.LoadMW != 0 || v.LoadMvar != 0)
+      bus->AddLoad(new TBusLoad("1 ", 1, bus, v.Area, v.Zone, static_cast<float>(v.LoadMW / sbase),
+                                static_cast<float>(v.LoadMvar / sbase), 0, 0, 0, 0, 1, 1),
+                   false);
+  } else {
+    if (number != shownNumber) ps.RenumberBus(bus, number, &name);
+    bus->SetNomVolt(static_cast<float>(v.KV));
+    if (!bus->HasGens() && type == 2) type = 0;
+    bus->SetBusType(type);
+    if (bus->GetName() != name) bus->SetName(name);
+  }
+  if (v.VoltPU || v.AngleRad) {
+    const double magnitude = v.VoltPU ? *v.VoltPU : bus->GetVoltPU();
+    double angle = bus->GetAngleRad();
+    if (v.AngleRad) {
+      const double change = *v.AngleRad - angle;
+      angle = *v.AngleRad;
+      if (bus->GetBusType() == 3)
+        for (TBus* member : IslandOf(bus)) member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
+    }
+    bus->SetVoltPolar(magnitude, angle);
+  }
+  if (v.G) bus->SetShuntGValue(static_cast<float>(*v.G / sbase));
+  if (v.B) bus->SetShuntBValue(static_cast<float>(*v.B / sbase));
+  if (bus->GetAreaNum() != v.Area || !bus->GetArea()) ps.SetBusArea(bus, v.Area, true, false, TrimBlank(entries.AreaName));
+  if (bus->GetZoneNum() != v.Zone || !bus->GetZone()) ps.SetBusZone(bus, v.Zone, true, TrimBlank(entries.ZoneName));
+  const auto& slacks = ps.SlackBuses();
+  const bool listed = std::find(slacks.begin(), slacks.end(), bus) != slacks.end();
+  if (bus->GetBusType() == 3 && !listed) ps.AddSlackBus(bus);
+  if (bus->GetBusType() != 3 && listed) ps.RemoveSlackBus(bus);
+  result.Accepted = result.Applied = true;
+  result.Shown = result.SymbolNumber = bus->GetBusNum();
+  return result;
+}
+
+}  // namespace ky

@@ -1,0 +1,57 @@
+// The edit-mode bus dialog's data without Qt: the texts it shows for a bus (or a new one)
+// and the save that updates, inserts or renumbers the bus.
+//
+// The save reads and checks every entry before it writes: a refused nominal voltage, a
+// number of another bus, a renumbering answered No and the bus table's limit leave the case
+// as it was (not even marked modified). Only entries whose text differs from the text
+// loaded are written, so a value shown rounded keeps its stored digits.
+#pragma once
+
+#include <string>
+
+#include "dialogs/ObjectDialogKit.h"
+
+namespace ky {
+
+class TBus;
+class TPowerSystem;
+
+// How the dialog was opened: the bus grid's Insert, a symbol just drawn, or an existing bus.
+enum class TBusDialogMode { Insert = 0, Drawn = 1, Existing = 2 };
+
+// The texts and choices of the dialog. Control names of the form are given beside.
+struct TBusEntries {
+  std::string Number, Name, NominalKV;      // Number, BusName, Voltage
+  std::string VoltPU, Angle;                // voltpu, voltangle (degrees)
+  bool SystemSlack = false;                 // SystemSlack
+  std::string AreaNumber, AreaName;         // AreaNumber, AreaName
+  std::string ZoneNumber, ZoneName;         // ZoneNumber, ZoneName
+  std::string BaseMW, BaseMvar;             // basemw, basemvr (editable for a new bus only)
+  std::string ShuntG, ShuntB;               // shuntg, shuntb (display unit)
+  bool FaultPageShown = false;              // "Fault Parameters" shown: the bus has loads
+};
+
+// The texts of the bus, or of a new bus (numbered after the case's highest number) for
+// null. The shown bus's type code goes to ShownType. Loaded receives every text shown.
+TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownType, TLoadedTexts& loaded);
+
+// What a save did.
+struct TBusSaveResult {
+  bool Accepted = false;     // the entries were taken (OK closes)
+  bool Applied = false;      // the case changed
+  bool FocusVoltage = false; // the focus goes to the nominal voltage
+  bool FocusNumber = false;  // the focus goes to the number
+  int Shown = 0;             // the number of the bus the dialog shows afterwards (0: none)
+  int SymbolNumber = 0;      // the number a bus symbol links to afterwards
+};
+
+// Writes the entries. ShownNumber and ShownType are those of the bus the dialog loaded
+// (0 and 0 for a new bus). The default nominal voltage of the next new bus follows a bus
+// inserted here.
+TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
+                              const TBusEntries& entries, const TLoadedTexts& loaded, IObjectDialogPort& port);
+
+// The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
+double DefaultNewBusKV();
+
+}  // namespace ky

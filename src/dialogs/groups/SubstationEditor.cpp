@@ -1,0 +1,84 @@
+#include "dialogs/groups/SubstationEditor.h"
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kUnit = "SubDOpt";
+
+std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+
+TSubstation* ByNumber(const TPowerSystem& ps, int number) {
+  int index = 0;
+  return number > 0 ? ps.GetSubstationByNumber(number, index) : nullptr;
+}
+
+}  // namespace
+
+std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number) {
+  std::vector<TBus*> buses;
+  const TSubstation* sub = ByNumber(ps, number);
+  if (number > 0 && !sub) return buses;
+  for (TBus* bus : ps.Buses())
+    if (bus->GetSubstation() == sub) buses.push_back(bus);  // the table is in number order
+  return buses;
+}
+
+TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const std::vector<int>& buses,
+                                            const std::string& destinationText, const std::string& name,
+                                            const std::string& id, bool withSymbol, IObjectDialogPort& port) {
+  TSubstationMoveResult result;
+  result.Shown = shown;
+  if (!DialogWritesCase(ps)) return result;
+  const int destination = ReadEntryInteger(destinationText).value_or(0);
+  if (destination <= 0) {
+    port.ShowMessage(Msg("KYS_Msg_DestinationSubNumber"));
+    return result;
+  }
+  TSubstation* target = ByNumber(ps, destination);
+  if (destination == shown) {
+    port.ShowMessage(Msg("KYS_Msg_SourceAndDestinationSame"));
+    return result;
+  }
+  if (buses.empty()) {
+    port.ShowMessage(Msg("KYS_Msg_FirstSelectSomeBuses"));
+    return result;
+  }
+  const char* key = target ? "KYS_Msg_MoveSelectedBusesToExisting" : "KYS_Msg_MoveSelectedBusesToNew";
+  if (!port.Confirm(Msg(std::string(key) + ":1") + UTF8ToWide(std::to_string(buses.size())) +
+                    Msg(std::string(key) + ":2") + UTF8ToWide(TrimBlank(destinationText))))
+    return result;
+  if (!target) target = ps.AddSubstation(nullptr, destination, TrimBlank(id), TrimBlank(name));
+  if (!target) return result;
+  const int whenEmptied = withSymbol ? TPowerSystem::KyEmptiedSubstationKeep : TPowerSystem::KyEmptiedSubstationAsk;
+  for (int number : buses)
+    if (TBus* bus = ps.GetBusByNumber(number); bus && bus->GetSubstation() != target) {
+      ps.SetBusSubstation(bus, target, whenEmptied);
+      result.Moved = true;
+    }
+  if (result.Moved) ps.SetModified(true);
+  TSubstation* source = ByNumber(ps, shown);
+  if (withSymbol && source && SubstationBuses(ps, shown).empty()) {
+    const std::u16string question = Msg("KYS_Msg_SubstationNoLongerHasAnyBuses:1") +
+                                    UTF8ToWide(TrimBlank(source->GetName())) +
+                                    Msg("KYS_Msg_SubstationNoLongerHasAnyBuses:2") + u"\r\n" +
+                                    Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:1") + u"\r\n" +
+                                    Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:2");
+    if (port.Confirm(question)) {
+      ps.DeleteSubstation(source);
+      result.SymbolNumber = destination;
+    }
+  }
+  result.Shown = destination;
+  return result;
+}
+
+}  // namespace ky

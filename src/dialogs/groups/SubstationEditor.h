@@ -1,0 +1,35 @@
+// The edit-mode substation dialog's data without Qt: the buses a substation holds (or, for
+// number 0, the "Unassigned Buses" that belong to none) and the move of chosen buses into
+// another substation, made when missing. The dialog keeps the substation's number.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
+
+namespace ky {
+
+class TBus;
+class TPowerSystem;
+
+// The member buses of the substation numbered Number, in bus number order; Number 0 gives
+// the buses without a substation.
+std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number);
+
+struct TSubstationMoveResult {
+  bool Moved = false;
+  int Shown = 0;         // the substation shown afterwards (0: "Unassigned Buses")
+  int SymbolNumber = 0;  // the substation a symbol links to afterwards (0: unchanged)
+};
+
+// Moves the buses numbered in Buses from the shown substation (0: unassigned) into the one
+// numbered by DestinationText, after a Yes/No question. A missing destination is made with
+// the name and ID given. Without a symbol the case asks about each substation the move
+// empties; with one, an emptied shown substation is offered for deletion, and Yes links the
+// symbol to the destination.
+TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const std::vector<int>& buses,
+                                            const std::string& destinationText, const std::string& name,
+                                            const std::string& id, bool withSymbol, IObjectDialogPort& port);
+
+}  // namespace ky

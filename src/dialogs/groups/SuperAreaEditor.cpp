@@ -1,0 +1,106 @@
+#include "dialogs/groups/SuperAreaEditor.h"
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/IntegerRangeList.h"
+#include "foundation/StringClass.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+
+namespace ky {
+
+namespace {
+
+void SortMembers(TSuperAreaWork& work) {
+  std::stable_sort(work.Members.begin(), work.Members.end(),
+                   [](const TSuperAreaMemberCopy& a, const TSuperAreaMemberCopy& b) { return a.Area < b.Area; });
+}
+
+TSuperArea* FindByName(const TPowerSystem& ps, std::string_view name) {
+  int index = 0;
+  return ps.FindSuperAreaByName(TrimBlank(name), index);
+}
+
+}  // namespace
+
+std::string NewSuperAreaName(const TPowerSystem& ps) {
+  for (int n = 1;; ++n) {
+    std::string name = "DefaultSA" + std::to_string(n);
+    if (!FindByName(ps, name)) return name;
+  }
+}
+
+TSuperAreaWork LoadSuperAreaWork(const TPowerSystem& ps, const std::string& name) {
+  TSuperAreaWork work;
+  const TSuperArea* sa = name.empty() ? nullptr : FindByName(ps, name);
+  if (!sa) {
+    work.Name = NewSuperAreaName(ps);
+    return work;
+  }
+  work.Name = sa->GetName();
+  work.ControlType = sa->GetAGCStatus();
+  work.UseAreaPF = sa->GetUseAreaFactors();
+  work.Stored = true;
+  for (const TSuperAreaArea& m : sa->Members())
+    if (m.Area) work.Members.push_back({m.Area->GetNumber(), m.ParticipationFactor});
+  SortMembers(work);
+  return work;
+}
+
+bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,
+                       IObjectDialogPort& port) {
+  const TIntegerRangeList ranges = TIntegerRangeList::CreateFromText(text, true);
+  if (!ranges.Valid) {
+    port.ShowMessage(InvalidFieldText("SupARDlg", u"New Area #'s"));
+    return false;
+  }
+  for (const TArea* area : ps.Areas()) {
+    const int number = area->GetNumber();
+    if (ranges.IndexOfValue(number) < 0) continue;
+    const bool member = std::any_of(work.Members.begin(), work.Members.end(),
+                                    [&](const TSuperAreaMemberCopy& m) { return m.Area == number; });
+    if (member) continue;
+    work.Members.push_back({number, 1});
+    work.Stored = false;
+  }
+  SortMembers(work);
+  return true;
+}
+
+bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort& port) {
+  if (!DialogWritesCase(ps)) return false;
+  TSuperArea* target = FindByName(ps, work.Name);
+  // Areas of another super area move only when the user agrees.
+  std::u16string others;
+  for (const TSuperAreaMemberCopy& m : work.Members) {
+    const TArea* area = ps.GetAreaByNumber(m.Area);
+    const TSuperArea* owner = area ? area->GetSuperArea() : nullptr;
+    if (owner && owner != target)
+      others += UTF8ToWide(std::to_string(m.Area) + " (" + area->GetName() + ") - " + owner->GetName()) + u"\r\n";
+  }
+  if (!others.empty()) {
+    const std::u16string question =
+        u"The following areas are already saved to another superarea:\r\n" + others + u"To save all these to " +
+        UTF8ToWide(work.Name) + u" Click YES.\r\nIf not, remove the areas you do not want to move\r\n" +
+        u"to this superarea and click SAVE again.";
+    if (!port.Confirm(question)) return false;
+  }
+  if (!target) {
+    target = ps.AddSuperArea(new TSuperArea(work.ControlType, &ps, work.Name));
+    if (!target) return false;
+  }
+  target->ClearAreas(true);
+  for (const TSuperAreaMemberCopy& m : work.Members)
+    if (TArea* area = ps.GetAreaByNumber(m.Area)) target->AddArea(area, true, true, m.Factor);
+  target->SortAreas();
+  target->SetName(work.Name);
+  target->SetAGCStatus(work.ControlType);
+  target->SetUseAreaFactors(work.UseAreaPF);
+  ps.SetModified(true);
+  work.Stored = true;
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,46 @@
+// The super area dialog's data without Qt. The dialog edits a working copy (name, control
+// type, participation factor choice and members) and writes it into the case only on Save
+// or OK; the working copy names its super area, which is found again through the name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
+
+namespace ky {
+
+class TPowerSystem;
+
+struct TSuperAreaMemberCopy {
+  int Area = 0;  // area number
+  float Factor = 1;
+};
+
+struct TSuperAreaWork {
+  std::string Name;
+  std::uint8_t ControlType = 0;  // 0 none, 1 participation factor, 2 economic dispatch, 4 OPF
+  bool UseAreaPF = false;
+  std::vector<TSuperAreaMemberCopy> Members;  // sorted by area number
+  bool Stored = false;                        // the case holds a super area of this name
+};
+
+// "DefaultSA" and the smallest number from 1 up that no super area of the case carries.
+std::string NewSuperAreaName(const TPowerSystem& ps);
+
+// The working copy of the super area named Name, or a new one under NewSuperAreaName when
+// the case has none of that name.
+TSuperAreaWork LoadSuperAreaWork(const TPowerSystem& ps, const std::string& name);
+
+// Appends the case's areas whose numbers the range list ("1-3,7") holds and that are no
+// members yet, with factor 1. False with a message when the text is no range list.
+bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,
+                       IObjectDialogPort& port);
+
+// Writes the working copy into the case (creating its super area when missing). Areas of
+// another super area are moved only when the question about them is answered Yes; No
+// writes nothing. Answers whether the case was written.
+bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort& port);
+
+}  // namespace ky

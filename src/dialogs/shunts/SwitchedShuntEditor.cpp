@@ -1,0 +1,445 @@
+#include "dialogs/shunts/SwitchedShuntEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kRunUnit = "CapROpt";
+constexpr const char* kEditUnit = "CapDOpt";
+
+std::u16string RunMsg(std::string_view key) { return GetMsgText(kRunUnit, key); }
+std::u16string EditMsg(std::string_view key) { return GetMsgText(kEditUnit, key); }
+
+std::string NormalID(std::string_view id) {
+  std::string trimmed = TrimBlank(id);
+  if (trimmed.size() > 2) trimmed.resize(2);
+  if (trimmed.empty()) trimmed = "1";
+  return RightJustifyText(trimmed, 2);
+}
+
+std::string UpperTrimmed(std::string_view id) {
+  std::string text = TrimBlank(id);
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// The values a save writes, read and checked before anything is written.
+struct TShuntValues {
+  float NominalMvar = 0, NominalMW = 0;
+  float High = 1, Low = 0.99F, Target = 1, HighTarget = 1;
+  bool TargetWritten = false, HighTargetWritten = false, LimitsWritten = false;
+  float ContinuousMin = 0, ContinuousMax = 0;
+  bool ContinuousWritten = false;
+  bool NominalWritten = false;
+};
+
+// Reads a number entry; false with the message "Invalid <caption> specified" when it is
+// no number.
+bool ReadNumber(const std::string& text, std::u16string_view caption, float& value, std::u16string& error) {
+  const std::optional<double> number = ReadEntryNumber(text);
+  if (!number || !std::isfinite(*number)) {
+    error = InvalidFieldText(kRunUnit, caption);
+    return false;
+  }
+  value = static_cast<float>(*number);
+  return true;
+}
+
+// The limits, targets, nominal values and continuous range of the entries: what was edited
+// is read, the rest taken from the shunt (all is read for a new shunt). ClampLow pulls a
+// low limit above the high one down to it (the edit-mode dialog does so on leaving the
+// field); otherwise such limits are refused.
+bool ReadValues(const TShuntEntries& e, const TLoadedTexts& loaded, const TSwitchedSHunt* shunt, bool clampLow,
+                TShuntValues& v, std::u16string& error) {
+  const double sbase = GetDisplaySBase();
+  const bool all = shunt == nullptr;
+  auto edited = [&](std::string_view control, const std::string& text) { return all || loaded.Edited(control, text); };
+  const bool mvar = e.Regulates != 0;
+  const double scale = mvar ? sbase : 1;
+  const bool wasMvar = shunt && shunt->GetRegulates() != 0;
+  // A change of the regulated quantity rereads every limit in the new unit.
+  const bool unitChanged = shunt && wasMvar != mvar;
+  if (shunt) {
+    v.NominalMvar = shunt->GetNominalMvar();
+    v.NominalMW = shunt->GetNominalMW();
+    v.High = shunt->GetVHigh();
+    v.Low = shunt->GetVLow();
+    v.Target = shunt->GetDesiredValue(0);
+    v.HighTarget = shunt->GetDesiredValue(1);
+    v.ContinuousMin = shunt->GetContinuousMin();
+    v.ContinuousMax = shunt->GetContinuousMax();
+  }
+  float number = 0;
+  if (edited("ENomValue", e.NominalMvar)) {
+    if (!ReadNumber(e.NominalMvar, u"Nominal Mvar", number, error)) return false;
+    v.NominalMvar = static_cast<float>(number / sbase);
+    v.NominalWritten = true;
+  }
+  if (edited("ENomValueMW", e.NominalMW)) {
+    if (!ReadNumber(e.NominalMW, u"Nominal MW", number, error)) return false;
+    v.NominalMW = static_cast<float>(number / sbase);
+    v.NominalWritten = true;
+  }
+  // The limits and targets, in the unit of the regulated quantity.
+  struct TLimitEntry {
+    const char* control;
+    const std::string& text;
+    const char16_t* caption;
+    float& value;
+    bool& written;
+  } limits[] = {
+      {"Evhigh", e.High, u"High Value", v.High, v.LimitsWritten},
+      {"EVLow", e.Low, u"Low Value", v.Low, v.LimitsWritten},
+      {"DesiredVolt", e.Target, u"Target Value", v.Target, v.TargetWritten},
+      {"seVdesiredHigh", e.HighTarget, u"High Target Voltage", v.HighTarget, v.HighTargetWritten},
+  };
+  for (TLimitEntry& limit : limits) {
+    if (!unitChanged && !edited(limit.control, limit.text)) continue;
+    if (!ReadNumber(limit.text, limit.caption, number, error)) return false;
+    limit.value = static_cast<float>(number / scale);
+    limit.written = true;
+  }
+  if (edited("minContinuous", e.ContinuousMin) || edited("maxContinuous", e.ContinuousMax)) {
+    float low = 0, high = 0;
+    if (!ReadNumber(e.ContinuousMin, u"Minimum Susceptance", low, error)) return false;
+    if (!ReadNumber(e.ContinuousMax, u"Maximum Susceptance", high, error)) return false;
+    v.ContinuousMin = low;
+    v.ContinuousMax = high;
+    v.ContinuousWritten = true;
+  }
+  if (v.High < v.Low) {
+    if (!clampLow) {
+      error = RunMsg("KYS_Msg_ErrorLowerLimtHigher");
+      return false;
+    }
+    v.Low = v.High;
+    v.LimitsWritten = true;
+  }
+  // The target is kept inside the limits.
+  const float clamped = std::clamp(v.Target, v.Low, v.High);
+  if (clamped != v.Target) {
+    v.Target = clamped;
+    v.TargetWritten = true;
+  }
+  return true;
+}
+
+// The blocks of the grid: a column with steps above 0 and a Mvar per step other than 0
+// makes a block (cells that are no numbers count as 0). Steps and Mvar per step are taken
+// from Current where the entry matches it (Mvar per step within 0.05 of the display unit).
+std::vector<TSwitchedShuntBlock> ReadBlocks(const TShuntEntries& e, const std::vector<TSwitchedShuntBlock>& current,
+                                            bool& changed) {
+  const double sbase = GetDisplaySBase();
+  std::vector<TSwitchedShuntBlock> blocks;
+  changed = false;
+  for (int c = 0; c < kShuntBlockColumns; ++c) {
+    const double mvar = ReadEntryNumberDef(e.MvarPerStep[c], 0);
+    const std::optional<int> stepsRead = ReadEntryInteger(e.Steps[c]);
+    const int steps = stepsRead ? *stepsRead : 0;
+    if (steps <= 0 || mvar == 0 || !std::isfinite(mvar)) continue;
+    TSwitchedShuntBlock block;
+    const std::size_t k = blocks.size();
+    const bool known = k < current.size();
+    block.Steps = static_cast<std::int16_t>(std::min(steps, 32767));
+    if (!known || block.Steps != current[k].Steps) changed = true;
+    if (known && std::fabs(current[k].MvarPerStep - mvar / sbase) <= 0.05 / sbase) {
+      block.MvarPerStep = current[k].MvarPerStep;
+    } else {
+      block.MvarPerStep = static_cast<float>(mvar / sbase);
+      changed = true;
+    }
+    blocks.push_back(block);
+  }
+  if (blocks.size() != current.size()) changed = true;
+  return blocks;
+}
+
+// What both saves write into an existing shunt once everything is read.
+void WriteShunt(TSwitchedSHunt& shunt, const TShuntEntries& e, const TShuntValues& v,
+                std::vector<TSwitchedShuntBlock> blocks, bool blocksChanged) {
+  shunt.SetFullCapacitySwitch(e.SingleLargestStep);
+  shunt.SetUseContinuousElement(e.UseContinuous);
+  if (v.ContinuousWritten) shunt.SetContinuousRange(v.ContinuousMin, v.ContinuousMax);
+  shunt.SetInnerPFLoop(e.InnerLoop);
+  shunt.SetRegulates(e.Regulates == 0 ? 0 : 1);
+  shunt.SetWind(e.Regulates == 2);
+  if (v.LimitsWritten) {
+    shunt.SetVHigh(v.High);
+    shunt.SetVLow(v.Low);
+  }
+  if (v.TargetWritten) shunt.SetDesiredValue(0, v.Target);
+  if (v.HighTargetWritten) shunt.SetDesiredValue(1, v.HighTarget);
+  shunt.SetUseVdesiredHigh(e.UseHighTarget);
+  shunt.SetStatus(static_cast<std::uint8_t>(e.Status));
+  if (v.NominalWritten) {
+    shunt.SetNominalMW(v.NominalMW);
+    shunt.SetNominalMvar(v.NominalMvar);
+  }
+  shunt.SetControlMode(static_cast<std::uint8_t>(e.ControlMode), true);
+  if (blocks.empty() && shunt.GetContinuousMin() == 0 && shunt.GetContinuousMax() == 0) {
+    // A shunt without blocks keeps its nominal Mvar as one block of one step.
+    blocks.push_back({1, shunt.GetNominalMvar()});
+    blocksChanged = blocksChanged || shunt.GetBlocks() != blocks;
+  }
+  if (blocksChanged) {
+    shunt.SetBlocks(blocks);
+    shunt.SetAtHighLimit(false);
+    shunt.SetAtLowLimit(false);
+  }
+  shunt.SortBlocks();
+  if (shunt.GetControlMode() == 1) shunt.SnapDiscreteNominal();
+}
+
+}  // namespace
+
+TShuntKey KeyOfShunt(const TSwitchedSHunt& shunt) {
+  return {shunt.GetBus() ? shunt.GetBus()->GetBusNum() : 0, shunt.GetID()};
+}
+
+TSwitchedSHunt* FindShuntOfKey(const TPowerSystem& ps, const TShuntKey& key) {
+  if (key.Bus < 1) return nullptr;
+  const TBus* bus = ps.GetBusByNumber(key.Bus);
+  if (!bus) return nullptr;
+  const std::string id = UpperTrimmed(key.ID);
+  for (TSwitchedSHunt* s : bus->SwitchedShunts())
+    if (UpperTrimmed(s->GetID()) == id) return s;
+  return nullptr;
+}
+
+bool ShuntModeRegulates(int controlMode) { return controlMode != 0 && controlMode != 3; }
+
+TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shunt, int newBus, TLoadedTexts& loaded) {
+  TShuntEntries e;
+  loaded.Clear();
+  const double sbase = GetDisplaySBase();
+  e.CaseControl = TTesSolutionOptions::getChkShunts();
+  if (!shunt) {
+    // A new shunt: the limits 1 and 0.99, Fixed, closed, regulating voltage.
+    e.BusNumber = newBus > 0 ? std::to_string(newBus) : std::string();
+    e.ID = " 1";
+    e.NominalMvar = "0.0";
+    e.NominalMW = "0.0";
+    e.High = "1.000";
+    e.Low = "0.990";
+    e.Target = "1.000";
+    e.HighTarget = "1.000";
+    e.ContinuousMin = e.ContinuousMax = "0.0000";
+    e.UnitWord = std::string("pu");
+    if (const TBus* bus = newBus > 0 ? ps.GetBusByNumber(newBus) : nullptr) {
+      e.BusName = bus->GetName();
+      if (bus->GetArea()) e.AreaNumber = std::to_string(bus->GetArea()->GetNumber()), e.AreaName = bus->GetArea()->GetName();
+      if (bus->GetZone()) e.ZoneNumber = std::to_string(bus->GetZone()->GetNumber()), e.ZoneName = bus->GetZone()->GetName();
+    }
+    return e;
+  }
+  const TBus* bus = shunt->GetBus();
+  e.BusNumber = bus ? std::to_string(bus->GetBusNum()) : std::string();
+  e.BusName = bus ? bus->GetName() : std::string();
+  e.ID = shunt->GetID();
+  e.Status = shunt->GetStatusByte() == 1 ? 1 : 0;
+  e.NominalMvar = EntryText(0, 1, shunt->GetNominalMvar() * sbase);
+  e.NominalMW = EntryText(0, 1, shunt->GetNominalMW() * sbase);
+  e.ActualMvar = EntryText(0, 1, shunt->GetActualMvar() * sbase);
+  e.ActualMW = EntryText(0, 1, shunt->GetActualMW() * sbase);
+  e.ControlMode = shunt->GetControlMode() <= 3 ? shunt->GetControlMode() : 0;
+  const bool mvar = shunt->GetRegulates() != 0;
+  e.Regulates = !mvar ? 0 : shunt->GetWind() ? 2 : 1;
+  const double scale = mvar ? sbase : 1;
+  e.High = EntryText(0, 3, shunt->GetVHigh() * scale);
+  e.Low = EntryText(0, 3, shunt->GetVLow() * scale);
+  e.Target = EntryText(0, 3, shunt->GetDesiredValue(0) * scale);
+  e.HighTarget = EntryText(0, 5, shunt->GetDesiredValue(1) * scale);
+  e.UseHighTarget = shunt->GetUseVdesiredHigh();
+  e.UnitWord = mvar ? WideToUTF8(ReactivePowerUnitText()) : std::string("pu");
+  e.RegValue = EntryText(6, 4, shunt->GetRegulatedValue() * scale);
+  const TBus* regBus = shunt->GetRegBus() ? shunt->GetRegBus() : bus;
+  e.RegBus = regBus ? std::to_string(regBus->GetBusNum()) : std::string();
+  for (int k = 0; k < std::min(shunt->GetBlockCount(), kShuntBlockColumns); ++k) {
+    e.Steps[k] = RightJustifyText(std::to_string(shunt->GetBlock(k).Steps), 3);
+    e.MvarPerStep[k] = EntryText(6, 1, shunt->GetBlock(k).MvarPerStep * sbase);
+  }
+  e.SingleLargestStep = shunt->GetFullCapacitySwitch();
+  e.UseContinuous = shunt->GetUseContinuousElement();
+  e.ContinuousMin = EntryText(0, 4, shunt->GetContinuousMin());
+  e.ContinuousMax = EntryText(0, 4, shunt->GetContinuousMax());
+  e.InnerLoop = shunt->GetInnerPFLoop();
+  if (const TArea* area = bus ? bus->GetArea() : nullptr) {
+    e.AreaControl = area->GetAutoSS() != 0;
+    e.AreaNumber = std::to_string(area->GetNumber());
+    e.AreaName = area->GetName();
+  }
+  if (const TZone* zone = bus ? bus->GetZone() : nullptr) {
+    e.ZoneNumber = std::to_string(zone->GetNumber());
+    e.ZoneName = zone->GetName();
+  }
+  loaded.Remember("ENomValue", e.NominalMvar);
+  loaded.Remember("ENomValueMW", e.NominalMW);
+  loaded.Remember("Evhigh", e.High);
+  loaded.Remember("EVLow", e.Low);
+  loaded.Remember("DesiredVolt", e.Target);
+  loaded.Remember("seVdesiredHigh", e.HighTarget);
+  loaded.Remember("minContinuous", e.ContinuousMin);
+  loaded.Remember("maxContinuous", e.ContinuousMax);
+  loaded.Remember("fregbus", e.RegBus);
+  return e;
+}
+
+TShuntSaveResult SaveRunShuntEntries(TPowerSystem& ps, const TShuntKey& shown, const TShuntEntries& entries,
+                                     const TLoadedTexts& loaded, IObjectDialogPort& port) {
+  TShuntSaveResult result;
+  result.Shown = shown;
+  if (!DialogWritesCase(ps)) {
+    result.Accepted = true;
+    return result;
+  }
+  TSwitchedSHunt* shunt = FindShuntOfKey(ps, shown);
+  if (!shunt) {
+    port.ShowMessage(RunMsg("KYS_Msg_InfoCouldNotBeSaved"));
+    return result;
+  }
+  TShuntValues v;
+  std::u16string error;
+  if (!ReadValues(entries, loaded, shunt, false, v, error)) {
+    port.ShowMessage(error);
+    return result;
+  }
+  bool blocksChanged = false;
+  std::vector<TSwitchedShuntBlock> blocks = ReadBlocks(entries, shunt->GetBlocks(), blocksChanged);
+
+  // Everything is read and checked: write.
+  ps.SetModified(true);
+  if (TArea* area = shunt->GetBus() ? shunt->GetBus()->GetArea() : nullptr)
+    if ((area->GetAutoSS() != 0) != entries.AreaControl) area->SetAutoSS(entries.AreaControl ? 1 : 0);
+  WriteShunt(*shunt, entries, v, std::move(blocks), blocksChanged);
+  result.Accepted = result.Applied = true;
+  return result;
+}
+
+TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, const TShuntEntries& entries,
+                                      const TLoadedTexts& loaded, IObjectDialogPort& port) {
+  TShuntSaveResult result;
+  result.Shown = shown;
+  if (!DialogWritesCase(ps)) {
+    result.Accepted = true;
+    return result;
+  }
+  if (!ReadEntryNumber(entries.NominalMvar)) {
+    port.ShowMessage(EditMsg("KYS_Msg_YouareinsertinganewswitchedshuntNohasbeenspecified:1") +
+                     ExpandCaptionPlaceholders(u"Nominal qqq") +
+                     EditMsg("KYS_Msg_YouareinsertinganewswitchedshuntNohasbeenspecified:2") + u"\r\n\r\n" +
+                     EditMsg("KYS_Msg_YouareinsertinganewswitchedshuntNohasbeenspecified:3"));
+    result.FocusNominal = true;
+    return result;
+  }
+  const std::optional<int> number = ReadEntryInteger(entries.BusNumber);
+  TBus* bus = number && *number >= 1 ? ps.GetBusByNumber(*number) : nullptr;
+  if (!bus) {
+    port.ShowMessage(EditMsg("KYS_Msg_Busnotfoundyoumustattachswitchedshuntstoexistingbu"));
+    return result;
+  }
+  const std::string id = NormalID(entries.ID);
+  TSwitchedSHunt* present = FindShuntOfKey(ps, shown);
+  // A new shunt without an ID takes a free one at its bus.
+  const bool blankNew = !present && TrimBlank(entries.ID).empty();
+  TSwitchedSHunt* atKey = blankNew ? nullptr : FindShuntOfKey(ps, {bus->GetBusNum(), id});
+  TSwitchedSHunt* target = nullptr;
+  bool move = false;
+  if (!present) {
+    target = atKey;  // an existing shunt under the entered key takes the entries
+  } else if (atKey == present) {
+    target = present;  // the key is the same (a change of letter case is no change)
+  } else if (atKey) {
+    port.ShowMessage(EditMsg("KYS_Msg_AswitchedshuntatbuswithIDalreadyexists:1") + UTF8ToWide(bus->GetNameWithKV(true)) +
+                     EditMsg("KYS_Msg_AswitchedshuntatbuswithIDalreadyexists:2") + UTF8ToWide(TrimBlank(id)) +
+                     EditMsg("KYS_Msg_AswitchedshuntatbuswithIDalreadyexists:3"));
+    return result;
+  } else {
+    const TKeyChoice choice = port.ChooseAddOrMove(EditMsg("KYS_Msg_ChangedKeyOfExistingShunt"),
+                                                   u"Add a New Object", u"Move Existing Object");
+    if (choice == TKeyChoice::Cancel) return result;
+    if (choice == TKeyChoice::Move) {
+      target = present;
+      move = true;
+    }
+  }
+  // A new shunt takes every entry, an existing one what was changed.
+  const TLoadedTexts none;
+  const bool isNew = target == nullptr;
+  TShuntValues v;
+  std::u16string error;
+  if (!ReadValues(entries, isNew ? none : loaded, target, true, v, error)) {
+    port.ShowMessage(error);
+    return result;
+  }
+  bool blocksChanged = false;
+  std::vector<TSwitchedShuntBlock> blocks =
+      ReadBlocks(entries, target ? target->GetBlocks() : std::vector<TSwitchedShuntBlock>{}, blocksChanged);
+  // Without blocks and without a continuous range the shunt is a fixed one.
+  TShuntEntries written = entries;
+  if (blocks.empty() && v.ContinuousMin == 0 && v.ContinuousMax == 0) written.ControlMode = 0;
+  const int mode = written.ControlMode;
+  // The regulated bus: the bus entered, else the shunt's own. A shunt that regulated its own
+  // bus follows it on a move unless another bus was entered.
+  TBus* regBus = bus;
+  const bool regEdited = isNew || loaded.Edited("fregbus", entries.RegBus);
+  if (const std::optional<int> regNumber = ReadEntryInteger(entries.RegBus); regNumber && *regNumber >= 1)
+    if (TBus* entered = ps.GetBusByNumber(*regNumber)) regBus = entered;
+  if (target && !regEdited) {
+    TBus* oldBus = target->GetBus();
+    const bool regulatedOwn = target->GetRegBus() == nullptr || target->GetRegBus() == oldBus;
+    regBus = regulatedOwn ? bus : target->GetRegBus();
+  }
+
+  // Everything is read and checked: write.
+  ps.FreeSolutionStructures(true, true);
+  ps.SetModified(true);
+  if (isNew) {
+    std::array<float, 10> mvar{};
+    std::array<std::int16_t, 10> steps{};
+    if (blocks.empty() && v.ContinuousMin == 0 && v.ContinuousMax == 0) blocks.push_back({1, v.NominalMvar});
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      mvar[k] = blocks[k].MvarPerStep;
+      steps[k] = blocks[k].Steps;
+    }
+    auto* shunt = new TSwitchedSHunt(bus, regBus, static_cast<std::uint8_t>(entries.Status),
+                                     static_cast<std::uint8_t>(mode), static_cast<int>(blocks.size()), v.High, v.Low,
+                                     v.NominalMvar, mvar, steps, entries.InnerLoop, id,
+                                     static_cast<std::uint8_t>(entries.Regulates == 0 ? 0 : 1), v.NominalMW, 0, 0);
+    shunt->SetWind(entries.Regulates == 2);
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    ps.SetStructureChanged(true);
+    target = shunt;
+    // The rest as for an edited shunt (every value was read).
+    v.LimitsWritten = v.TargetWritten = v.HighTargetWritten = v.ContinuousWritten = true;
+  } else if (move) {
+    TSwitchedShuntList(*target->GetBus()).RemoveShunt(target);
+    target->SetBus(bus);
+    target->SetIDText(id);
+    TSwitchedShuntList(*bus).AddShunt(target);
+    ps.SetStructureChanged(true);
+  }
+  target->SetRegBus(regBus);
+  WriteShunt(*target, written, v, std::move(blocks), blocksChanged || isNew);
+  result.Accepted = result.Applied = true;
+  result.Shown = KeyOfShunt(*target);
+  return result;
+}
+
+}  // namespace ky

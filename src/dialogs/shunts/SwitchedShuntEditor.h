@@ -1,0 +1,81 @@
+// The switched shunt dialogs' data without Qt: the texts the run-mode and edit-mode dialogs
+// show for a shunt (or for a new one) and the saves that write what the user entered.
+//
+// Both saves read and check every entry before they write: a refused entry, an unknown
+// bus, a taken ID and a cancelled question leave the case as it was (not even marked
+// modified). Only entries whose text differs from the text loaded are written, so a value
+// shown rounded keeps its stored digits. The grid of blocks has a column for each of the
+// ten blocks a shunt holds, so a save never drops the last ones.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "dialogs/ObjectDialogKit.h"
+
+namespace ky {
+
+class TPowerSystem;
+class TSwitchedSHunt;
+
+// A shunt is kept by its bus number and ID and found again through them.
+struct TShuntKey {
+  int Bus = 0;
+  std::string ID;
+  bool operator==(const TShuntKey&) const = default;
+};
+TShuntKey KeyOfShunt(const TSwitchedSHunt& shunt);
+// Null when the key names no shunt (IDs compared trimmed, in any letter case).
+TSwitchedSHunt* FindShuntOfKey(const TPowerSystem& ps, const TShuntKey& key);
+
+inline constexpr int kShuntBlockColumns = 10;
+
+// The texts and choices of both dialogs. Control names of the forms are given beside.
+struct TShuntEntries {
+  std::string BusNumber, ID;                  // BusNumber (Number), ShuntID
+  int Status = 1;                             // TheStatus (SSStatus): 0 open, 1 closed
+  std::string NominalMvar, NominalMW;         // ENomValue, ENomValueMW (display unit)
+  int ControlMode = 0;                        // ControlMode: 0 Fixed .. 3 Bus Shunt
+  int Regulates = 0;                          // 0 rbRegVoltage, 1 rbRegGenMVR, 2 rbRegWindMVR
+  std::string High, Low, Target, HighTarget;  // Evhigh, EVLow, DesiredVolt, seVdesiredHigh
+  bool UseHighTarget = false;                 // cbUseVdesiredHigh
+  std::array<std::string, kShuntBlockColumns> Steps, MvarPerStep;  // ShuntAdmittance rows
+  bool SingleLargestStep = false;             // AllOrNothingCB
+  bool UseContinuous = false;                 // UseContinuousElementCB
+  std::string ContinuousMin, ContinuousMax;   // minContinuous, maxContinuous
+  bool InnerLoop = false;                     // cbInnerPFLoopSwitch
+  bool AreaControl = false;                   // AreaControl (run mode)
+  std::string RegBus;                         // fregbus (edit mode: the regulated bus)
+  // Shown only.
+  bool CaseControl = false;                   // CaseControl: the case-wide option, read-only
+  std::string BusName, ActualMvar, ActualMW, RegValue, UnitWord;
+  std::string AreaNumber, AreaName, ZoneNumber, ZoneName;
+};
+
+// Whether the control mode lets the blocks and the regulation settings be edited (neither
+// Fixed nor Bus Shunt).
+bool ShuntModeRegulates(int controlMode);
+
+// The texts of an existing shunt, or of a new one at the bus numbered NewBus (0: none).
+// Loaded receives every text shown.
+TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shunt, int newBus,
+                               TLoadedTexts& loaded);
+
+// What a save did.
+struct TShuntSaveResult {
+  bool Accepted = false;     // the entries were taken (OK closes)
+  bool Applied = false;      // the case changed
+  bool FocusNominal = false; // the nominal Mvar was missing: the focus goes to it
+  TShuntKey Shown;           // the shunt the dialog shows afterwards
+};
+
+// The run-mode save: writes into the shown shunt; the key entries are not read.
+TShuntSaveResult SaveRunShuntEntries(TPowerSystem& ps, const TShuntKey& shown, const TShuntEntries& entries,
+                                     const TLoadedTexts& loaded, IObjectDialogPort& port);
+
+// The edit-mode save: creates a shunt, edits one, moves it to another bus or key, or adds a
+// new one under a changed key. Shown.Bus is 0 for a new shunt.
+TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, const TShuntEntries& entries,
+                                      const TLoadedTexts& loaded, IObjectDialogPort& port);
+
+}  // namespace ky

@@ -1,0 +1,87 @@
+// The bus dialog on the offscreen platform over the shared 14-bus case: a refused nominal
+// voltage keeps the dialog open and the case as it was, OK writes the changed name, Cancel
+// writes nothing, a new bus is inserted; a question the test did not script fails it.
+#include "dialogs/buses/forms/BusDisplayOptions.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogTestSupport.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace bus_display_options_test {
+
+class BusDisplayOptionsTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    previous_ = SetKyMessageSink(&sink_);
+    ASSERT_TRUE(test::ReadIeee14(ps_));
+    ps_.SetModified(false);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(sink_.answers.empty());
+    SetKyMessageSink(previous_);
+    FormsTest::TearDown();
+  }
+  std::string Aux() { return test::WriteFullPrecisionSections(ps_, 0, TKyClassList{&TBus::StaticClass()}); }
+  test::TProgramCaptions captions_;
+  test::TStrictSink sink_;
+  IKyMessageSink* previous_ = nullptr;
+  TOPFSystem ps_{"ieee14"};
+};
+
+TEST_F(BusDisplayOptionsTest, RefusedVoltageKeepsTheDialogOpenAndOKWritesTheName) {
+  const std::string before = Aux();
+  {
+    TBusDisplayOptions dialog;
+    dialog.LoadFromBus(ps_.GetBusByNumber(4), ps_, TBusDialogMode::Existing);
+    dialog.Edit("BusName")->setText("Changed");
+    dialog.reject();
+  }
+  EXPECT_EQ(Aux(), before);
+  TBusDisplayOptions dialog;
+  dialog.LoadFromBus(ps_.GetBusByNumber(4), ps_, TBusDialogMode::Existing);
+  EXPECT_TRUE(dialog.Edit("basemw")->isReadOnly());
+  dialog.Edit("BusName")->setText("Changed");
+  dialog.Edit("Voltage")->setText("abc");
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(Aux(), before);
+  EXPECT_FALSE(ps_.GetModified());
+  dialog.Edit("Voltage")->setText("69");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ps_.GetBusByNumber(4)->GetName(), "Changed");
+  EXPECT_FLOAT_EQ(ps_.GetBusByNumber(4)->GetNomVolt(), 69.0F);
+  EXPECT_EQ(test::ChangedLines(before, Aux()).size(), 2U);  // one bus record out, one in
+  dialog.resize(dialog.sizeHint());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../bus-options.png")));
+}
+
+TEST_F(BusDisplayOptionsTest, ANewBusWithItsLoad) {
+  TBusDisplayOptions dialog;
+  dialog.LoadFromBus(nullptr, ps_, TBusDialogMode::Insert);
+  EXPECT_EQ(dialog.Edit("Number")->text().trimmed(), "15");
+  EXPECT_FALSE(dialog.Edit("basemw")->isReadOnly());
+  dialog.Edit("basemw")->setText("12");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  const TBus* bus = ps_.GetBusByNumber(15);
+  ASSERT_NE(bus, nullptr);
+  ASSERT_EQ(bus->Loads().size(), 1U);
+  EXPECT_EQ(bus->Loads()[0]->GetID(), "1 ");
+  dialog.SpinDown();
+  EXPECT_EQ(dialog.ShownNumber(), 14);
+}
+
+}  // namespace bus_display_options_test
+}  // namespace ky

@@ -1,0 +1,75 @@
+// The super area dialog's editor on the shared 240-bus case (4 areas): the proposed name,
+// areas added by a range list, and the save's question about areas of another super area.
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/groups/SuperAreaEditor.h"
+#include "dialogs/Wecc240Case.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace super_area_editor_test {
+
+class SuperAreaEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(test::ReadWecc240(ps_)); }
+  std::vector<int> Members(const TSuperAreaWork& w) {
+    std::vector<int> out;
+    for (const auto& m : w.Members) out.push_back(m.Area);
+    return out;
+  }
+  test::TProgramCaptions captions_;
+  TOPFSystem ps_{"wecc240"};
+  test::TScriptedPort port_;
+};
+
+TEST_F(SuperAreaEditorTest, ANewNameTakesTheFirstFreeNumber) {
+  EXPECT_EQ(NewSuperAreaName(ps_), "DefaultSA1");
+  ps_.AddSuperArea(new TSuperArea(&ps_, "DefaultSA1"));
+  ps_.AddSuperArea(new TSuperArea(&ps_, "defaultsa3"));
+  EXPECT_EQ(NewSuperAreaName(ps_), "DefaultSA2");
+  const TSuperAreaWork w = LoadSuperAreaWork(ps_, "Missing");
+  EXPECT_EQ(w.Name, "DefaultSA2");
+  EXPECT_FALSE(w.Stored);
+}
+
+TEST_F(SuperAreaEditorTest, AreasByNumberAreAddedOnceInNumberOrder) {
+  TSuperAreaWork w = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, w, "3,1-2,7", port_));
+  EXPECT_EQ(Members(w), (std::vector<int>{1, 2, 3}));  // the case has no area 7
+  ASSERT_TRUE(AddAreasByNumbers(ps_, w, "1-4", port_));
+  EXPECT_EQ(Members(w), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(AddAreasByNumbers(ps_, w, "1-x", port_));
+  EXPECT_EQ(port_.messages.size(), 1U);
+  EXPECT_EQ(Members(w), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(SuperAreaEditorTest, AnAreaOfAnotherSuperAreaMovesOnlyOnYes) {
+  TSuperAreaWork first = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, first, "1-2", port_));
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, first, port_));  // no question: the areas were free
+  EXPECT_TRUE(port_.asked.empty());
+  TSuperArea* one = ps_.GetAreaByNumber(1)->GetSuperArea();
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->GetName(), "DefaultSA1");
+
+  TSuperAreaWork second = LoadSuperAreaWork(ps_, "");
+  EXPECT_EQ(second.Name, "DefaultSA2");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, second, "2-3", port_));
+  port_.script.push_back({"2 (CALIFORN", 0});
+  EXPECT_FALSE(SaveSuperAreaWork(ps_, second, port_));
+  EXPECT_EQ(ps_.GetAreaByNumber(2)->GetSuperArea(), one);
+  EXPECT_EQ(ps_.SuperAreaCount(), 1);
+
+  port_.script.push_back({"already saved to another superarea", 1});
+  EXPECT_TRUE(SaveSuperAreaWork(ps_, second, port_));
+  ASSERT_EQ(ps_.SuperAreaCount(), 2);
+  EXPECT_EQ(ps_.GetAreaByNumber(2)->GetSuperArea()->GetName(), "DefaultSA2");
+  EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "DefaultSA1")), (std::vector<int>{1}));
+  EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "DefaultSA2")), (std::vector<int>{2, 3}));
+}
+
+}  // namespace super_area_editor_test
+}  // namespace ky
