@@ -30,6 +30,15 @@ class TKyPPointGrid : public TKyElementStringGrid {
   void DoShowDialog() override;
   TKyObject* GetSpecialKyObjectForPan(int row) const override;
 
+  // Paste: rows address points by type, bus (number, or name_kV) and ID; a point the group
+  // lacks is made for the device the row names, asked per row (Yes, No, No to All, Yes to
+  // All) unless a no-create message forbids it (shown once per paste).
+  void BeforePaste() override;
+  TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind, std::string& reason,
+                            bool& created, bool& found) override;
+  // The message of a grid whose paste makes no points (empty: it may make them).
+  std::u16string NoCreateMessage;
+
   // Insert with a group: the owner adds points (true when it may have changed the group).
   std::function<bool(TInjectionGroup&)> OnInsert;
   // After the points changed through the grid (Insert or Delete).
@@ -42,6 +51,8 @@ class TKyPPointGrid : public TKyElementStringGrid {
 
  private:
   TInjectionGroup* group_;
+  enum class TCreateMode { Ask, Never, Always };
+  TCreateMode createMode_ = TCreateMode::Ask;
 };
 
 }  // namespace ky

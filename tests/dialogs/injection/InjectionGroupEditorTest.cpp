@@ -6,6 +6,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/injection/InjectionGroupEditor.h"
 #include "dialogs/injection/InjectionTestPort.h"
+#include "dialogs/injection/PartPointGrid.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -118,6 +119,22 @@ TEST_F(InjectionGroupEditorTest, DeletingTheOnlyGroupLeavesNoCopyAndOkStoresNoth
   EXPECT_EQ(editor.Statistics().GenPercent, " 0.00");
   editor.Ok();
   EXPECT_EQ(ps_.InjectionGroupCount(), 0);
+}
+
+TEST_F(InjectionGroupEditorTest, TheBaseCaseViewStoresNothing) {
+  AddGroup("A", {Gen(2)});
+  const std::string before = GroupAux();
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  TInjectionGroupEditor editor(ps_, port_, ps_.FindInjectionGroupByName("A"));
+  editor.WorkingCopy()->AddOrUpdatePoint(Load(4), KyPointLoad, true, KyPFSpecified, 2);
+  editor.PointsChanged();
+  EXPECT_FALSE(editor.Save());
+  EXPECT_FALSE(editor.Rename("B"));
+  EXPECT_FALSE(editor.Delete());
+  editor.ChooseEntry(1);  // no question: nothing could be stored
+  editor.Ok();
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_EQ(GroupAux(), before);
 }
 
 TEST_F(InjectionGroupEditorTest, AfterInsertingPointsDeleteRemovesTheShownGroupNotItsNeighbour) {
@@ -245,6 +262,40 @@ TEST_F(InjectionGroupEditorTest, RemovingPointsAsksUntilAll) {
   ASSERT_EQ(group.PointCount(), 1);
   EXPECT_EQ(group.Point(0)->GetDevice(), lines[0].Point->GetDevice());
   EXPECT_EQ(port_.base.asked.size(), 2U);
+}
+
+TEST_F(InjectionGroupEditorTest, PastedPointsAreFoundOrMadeAsAnswered) {
+  TInjectionGroup& group = AddGroup("G", {Gen(2)});
+  TKyPPointGrid grid(&ps_, &group);
+  test::TStrictSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  auto paste = [&grid](std::vector<std::string> rows) {
+    rows.insert(rows.begin(), {"Participation Points", "PPntType\tBusNum\tPPntID\tPPntParFac"});
+    int pasted = 0, notPasted = 0;
+    std::u16string reason;
+    grid.BeforePaste();  // as the clipboard paste does
+    EXPECT_TRUE(grid.PasteData(true, pasted, notPasted, rows, reason)) << WideToUTF8(reason);
+    return pasted;
+  };
+  // A present point takes the pasted factor; a generator row with bus 0 or none makes nothing.
+  EXPECT_EQ(paste({"Gen\t2\t1\t7", "GEN\t0\t1\t3", "gen\t\t1\t3"}), 1);
+  ASSERT_EQ(group.PointCount(), 1);
+  EXPECT_EQ(group.Point(0)->GetFactor(), 7.0);
+  EXPECT_TRUE(sink.boxes.empty());
+  // Unknown points are asked about: No skips, Yes to All makes this and the next silently.
+  sink.answers = {KyResultNo, KyResultYesToAll};
+  EXPECT_EQ(paste({"Load\t3\t1\t2", "Load\t4\t1\t2", "Gen\t3\t1\t5"}), 2);
+  ASSERT_EQ(group.PointCount(), 3);
+  EXPECT_EQ(sink.boxes.size(), 2U);
+  EXPECT_EQ(group.Point(1)->GetDevice(), Load(4));
+  EXPECT_EQ(group.Point(2)->GetFactor(), 5.0);
+  // A grid with a no-create message shows it once and makes nothing.
+  grid.NoCreateMessage = u"Points cannot be made here.";
+  sink.boxes.clear();
+  EXPECT_EQ(paste({"Load\t5\t1\t2", "Load\t6\t1\t2"}), 0);
+  EXPECT_EQ(group.PointCount(), 3);
+  EXPECT_EQ(sink.boxes, (std::vector<std::string>{"Points cannot be made here."}));
+  SetKyMessageSink(previous);
 }
 
 }  // namespace injection_editor_test
