@@ -16,6 +16,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "powerflow/SolutionLoop.h"
 #include "script/OPFNineBusCase.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/CTGSet.h"
