@@ -429,6 +429,18 @@ int RemoveParticipationPoints(TInjectionGroup& group, const std::vector<TPartPoi
 
 namespace ky {
 
+bool ZeroOfflineGenFactors(TPowerSystem& ps, TInjectionGroup* group, IObjectDialogPort& port) {
+  if (!group || !DialogWritesCase(ps)) return false;
+  constexpr const char* kUnit = "InjectionGroupMaintenanceForm";
+  const std::string key = "KYS_Msg_Thiswillsettheparticipationfactorsofpointsingroupa";
+  if (!port.Confirm(GetMsgText(kUnit, key + ":1") + UTF8ToWide(group->GetName()) + GetMsgText(kUnit, key + ":2") +
+                    GetMsgText(kUnit, key + ":3")))
+    return false;
+  group->ZeroOfflineFactors();
+  ps.SetModified(true);
+  return true;
+}
+
 TThreeAnswer TMessageSinkInjectionGroupPort::AskYesNoCancel(const std::u16string& text) {
   const int r = KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultYes, false);
   return r == KyResultYes ? TThreeAnswer::Yes : r == KyResultNo ? TThreeAnswer::No : TThreeAnswer::Third;

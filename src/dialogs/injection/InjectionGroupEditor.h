@@ -130,6 +130,13 @@ std::vector<TPresentPoint> PresentPoints(const TInjectionGroup& group, bool byNu
 int RemoveParticipationPoints(TInjectionGroup& group, const std::vector<TPartPoint*>& points,
                               IInjectionGroupPort& port);
 
+// ---- Injection Group Maintenance ----
+
+// Asks, then sets to 0 the factor of every generator point reached through the group (nested
+// groups too) whose generator is offline; kinds and fixed flags stay. False without a group,
+// in a view that writes nothing, or when declined.
+bool ZeroOfflineGenFactors(TPowerSystem& ps, TInjectionGroup* group, IObjectDialogPort& port);
+
 }  // namespace ky
 
 namespace ky {

@@ -298,5 +298,21 @@ TEST_F(InjectionGroupEditorTest, PastedPointsAreFoundOrMadeAsAnswered) {
   SetKyMessageSink(previous);
 }
 
+TEST_F(InjectionGroupEditorTest, MaintenanceZeroesOfflineGeneratorsNestedOnesToo) {
+  TInjectionGroup& inner = AddGroup("Inner", {Gen(3)});
+  TInjectionGroup& outer = AddGroup("Outer", {Gen(2), &inner});
+  Gen(3)->SetStatus(0);
+  // Declined, and with all units online, nothing changes.
+  port_.base.script = {{"points in group Outer associated with offline", 0}};
+  EXPECT_FALSE(ZeroOfflineGenFactors(ps_, &outer, port_));
+  EXPECT_EQ(inner.Point(0)->GetFactor(), 1.0);
+  port_.base.script = {{"group Outer", 1}};
+  EXPECT_TRUE(ZeroOfflineGenFactors(ps_, &outer, port_));
+  EXPECT_EQ(inner.Point(0)->GetFactor(), 0.0);
+  EXPECT_TRUE(inner.Point(0)->GetFixed());
+  EXPECT_EQ(outer.Point(0)->GetFactor(), 1.0) << "an online unit keeps its factor";
+  EXPECT_FALSE(ZeroOfflineGenFactors(ps_, nullptr, port_));
+}
+
 }  // namespace injection_editor_test
 }  // namespace ky

@@ -465,6 +465,35 @@ void TfrmAddPPoints::RemoveSelected() {
   FillExistingPoints();
 }
 
+// ---- Injection Group Maintenance ----
+
+TfrmInjectionGroupMaintenance::TfrmInjectionGroupMaintenance(QWidget* owner, TPowerSystem& ps,
+                                                             IInjectionGroupPort& port, TInjectionGroup* group)
+    : TRootDialogNonKyForm(owner) {
+  setWindowTitle(QStringLiteral("Injection Group Maintenance"));
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  btnZeroOffline = new QPushButton(QStringLiteral("OK"), this);
+  btnZeroOffline->setObjectName(QStringLiteral("btnZeroOffline"));
+  row->addWidget(btnZeroOffline, 0, Qt::AlignTop);
+  auto* text = new QLabel(QStringLiteral("Press this button if you want to set the participation factors of points "
+                                         "associated with generating units that are currently offline to 0."),
+                          this);
+  text->setWordWrap(true);
+  text->setMinimumWidth(320);
+  row->addWidget(text, 1);
+  layout->addLayout(row);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  btnClose = new QPushButton(QStringLiteral("&Close"), this);
+  btnClose->setObjectName(QStringLiteral("btnClose"));
+  bottom->addWidget(btnClose);
+  layout->addLayout(bottom);
+  connect(btnZeroOffline, &QPushButton::clicked, this,
+          [&ps, &port, group] { ZeroOfflineGenFactors(ps, group, port); });
+  connect(btnClose, &QPushButton::clicked, this, [this] { accept(); });
+}
+
 // ---- Registration ----
 
 void RegisterInjectionGroupDialogs() {

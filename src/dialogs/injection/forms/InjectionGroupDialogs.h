@@ -95,6 +95,17 @@ class TfrmAddPPoints : public TRootDialogNonKyForm {
   TInjectionGroup& group_;
 };
 
+// "Injection Group Maintenance": zeroes the factors of offline units' points of the group.
+class TfrmInjectionGroupMaintenance : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  TfrmInjectionGroupMaintenance(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& port, TInjectionGroup* group);
+
+  QPushButton* btnZeroOffline = nullptr;
+  QPushButton* btnClose = nullptr;
+};
+
 // Grids' and diagrams' requests for "Injection Groups" open TfrmPPoints; later calls do
 // nothing.
 void RegisterInjectionGroupDialogs();

@@ -99,5 +99,19 @@ TEST_F(InjectionGroupDialogsTest, InsertPointsThenOkStoresTheCopyAndCancelStores
   }
 }
 
+TEST_F(InjectionGroupDialogsTest, MaintenanceZeroesOfflineUnitsAndStaysOpen) {
+  TInjectionGroup* group = ps_.FindInjectionGroupByName("Area One");
+  ps_.GetGenByBusAndID(2, "1")->SetStatus(0);
+  TfrmInjectionGroupMaintenance dialog(nullptr, ps_, port_, group);
+  dialog.show();
+  port_.base.script = {{"points in group Area One", 1}};
+  QTest::mouseClick(dialog.btnZeroOffline, Qt::LeftButton);
+  EXPECT_EQ(group->Point(0)->GetFactor(), 0.0);
+  EXPECT_TRUE(dialog.isVisible());
+  Save(dialog, "injection-group-maintenance");
+  QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 }  // namespace injection_dialogs_test
 }  // namespace ky
