@@ -20,6 +20,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "case/forms/SelectObjectsDialog.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/injection/InjectionGroupEditor.h"
@@ -325,6 +326,19 @@ TfrmAddPPoints::TfrmAddPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroup
     if (t < 3) {
       recalculate[t] = new QCheckBox(QStringLiteral("Recalculate factors dynamically"), factors);
       factorsLayout->addWidget(recalculate[t], row++, 0, 1, 2);
+      auto* filters = new QPushButton(QStringLiteral("Edit Area/Zone Filters"), factors);
+      auto* selected = new QPushButton(QStringLiteral("Set Selected Field..."), factors);
+      factorsLayout->addWidget(filters, row, 0);
+      factorsLayout->addWidget(selected, row++, 1);
+      connect(filters, &QPushButton::clicked, this, [this] {
+        if (KyCaseGridHooks().ShowAreaZoneOwnerFilters) KyCaseGridHooks().ShowAreaZoneOwnerFilters(ps_);
+        for (TfrmReturnObject* chooser : choosers) chooser->Refresh();
+        UpdateAddButton();
+      });
+      connect(selected, &QPushButton::clicked, this, [this] {
+        TfrmSelectObjects select(this, ps_);
+        RunModalDialog(select);
+      });
     } else {
       chkIncludeGroupPoints = new QCheckBox(QStringLiteral("Include Individual Group Points"), factors);
       chkIncludeGroupPoints->setObjectName(QStringLiteral("chkIncludeGroupPoints"));
