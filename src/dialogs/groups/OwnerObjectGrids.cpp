@@ -11,6 +11,26 @@
 
 namespace ky {
 
+namespace {
+
+// The owner number, name and percent of the first share, then number and percent of the
+// other three.
+void AddOwnerShareColumns(TKyStringGridCust& layout, int width) {
+  KyAddDefaultColumns(layout,
+                      {{"OwnerNum", 0},
+                       {"OwnerName", 0, 130, 0},
+                       {"OwnPercent", 0, KyDefaultWidth, 1},
+                       {"OwnerNum", 1},
+                       {"OwnPercent", 1, KyDefaultWidth, 1},
+                       {"OwnerNum", 2},
+                       {"OwnPercent", 2, KyDefaultWidth, 1},
+                       {"OwnerNum", 3},
+                       {"OwnPercent", 3, KyDefaultWidth, 1}},
+                      width);
+}
+
+}  // namespace
+
 TKyOwnerObjectGrid::TKyOwnerObjectGrid(TPowerSystem* ps, TOwnerObject* owner, const TKyObjectClass* recordClass,
                                        int helpContext, int columnWidth, TKyStringGridCust* layout)
     : TKyElementStringGrid(columnWidth, layout, recordClass, ps, nullptr), owner_(owner) {
@@ -78,23 +98,17 @@ void TKyOwnerGenGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"GenID", 0, 60, 4},
                        {"GenMW"},
                        {"GenMVR"},
-                       {"DevOwnerDefault", 0, KyDefaultWidth, 0},
-                       {"OwnerNum", 0},
-                       {"OwnerName", 0, 130, 0},
-                       {"OwnPercent", 0, KyDefaultWidth, 1},
-                       {"OwnerNum", 1},
-                       {"OwnPercent", 1, KyDefaultWidth, 1},
-                       {"OwnerNum", 2},
-                       {"OwnPercent", 2, KyDefaultWidth, 1},
-                       {"OwnerNum", 3},
-                       {"OwnPercent", 3, KyDefaultWidth, 1},
-                       {"GenVoltSet", 0, 60, 5},
+                       {"DevOwnerDefault", 0, KyDefaultWidth, 0}},
+                      defaultColumnWidth_, true);
+  AddOwnerShareColumns(layout, defaultColumnWidth_);
+  KyAddDefaultColumns(layout,
+                      {{"GenVoltSet", 0, 60, 5},
                        {"GenMWMin"},
                        {"GenMWMax"},
                        {"GenMVRMin"},
                        {"GenMVRMax"},
                        {"OwnerNum", 0}},
-                      defaultColumnWidth_, true);
+                      defaultColumnWidth_);
 }
 
 void TKyOwnerGenGrid::DoShowDialog() {
@@ -124,23 +138,17 @@ void TKyOwnerLineGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"BusName", 1, 80},
                        {"LineCircuit", 0, 50},
                        {"LineXfmr"},
-                       {"DevOwnerDefault", 0, KyDefaultWidth, 0},
-                       {"OwnerNum", 0},
-                       {"OwnerName", 0, 130, 0},
-                       {"OwnPercent", 0, KyDefaultWidth, 1},
-                       {"OwnerNum", 1},
-                       {"OwnPercent", 1, KyDefaultWidth, 1},
-                       {"OwnerNum", 2},
-                       {"OwnPercent", 2, KyDefaultWidth, 1},
-                       {"OwnerNum", 3},
-                       {"OwnPercent", 3, KyDefaultWidth, 1},
-                       {"LineMW", 0, KyDefaultWidth, 1},
+                       {"DevOwnerDefault", 0, KyDefaultWidth, 0}},
+                      defaultColumnWidth_, true);
+  AddOwnerShareColumns(layout, defaultColumnWidth_);
+  KyAddDefaultColumns(layout,
+                      {{"LineMW", 0, KyDefaultWidth, 1},
                        {"LineMVR", 0, KyDefaultWidth, 1},
                        {"LineMVA", 0, KyDefaultWidth, 1},
                        {"LineLimMVA"},
                        {"LineLossMW"},
                        {"LineLossMVR"}},
-                      defaultColumnWidth_, true);
+                      defaultColumnWidth_);
 }
 
 void TKyOwnerLineGrid::DoShowDialog() {
