@@ -10,6 +10,7 @@
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
+#include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
@@ -84,6 +85,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
   RegisterBranchDialogs();
+  RegisterDCLineDialogs();
   RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
