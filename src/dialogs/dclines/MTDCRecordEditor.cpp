@@ -1,6 +1,7 @@
 #include "dialogs/dclines/MTDCRecordEditor.h"
 
 #include <memory>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -83,6 +84,71 @@ bool SetMTDCControlConverter(TPowerSystem& ps, TMultiTerminalDC& record, const s
 std::u16string MTDCRecordMissingText(const std::string& typed) {
   return Msg("KYS_Msg_RecordnumberdoesnotexistError:1") + UTF8ToWide(TrimBlank(typed)) +
          Msg("KYS_Msg_RecordnumberdoesnotexistError:2");
+}
+
+bool MTDCInsertAllowed(const TMultiTerminalDC& record, TMTDCPartKind kind) {
+  switch (kind) {
+    case TMTDCPartKind::Bus: return true;
+    case TMTDCPartKind::Converter: return record.Buses().Count() >= 1;
+    case TMTDCPartKind::Line: return record.Buses().Count() >= 2;
+  }
+  return false;
+}
+
+namespace {
+
+// Takes the converter out (its connection record leaves the AC bus) and, when it controlled
+// the record, hands control to the converter at the lowest AC bus number left.
+void RemoveConverter(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCConverter* converter) {
+  const bool controlled = converter->GetACBus() && record.GetControlBus(false) == converter->GetACBus();
+  const bool held = record.GetHeldByCase();
+  if (held) record.DetachConnections();
+  std::unique_ptr<TMTDCConverter> taken = record.Converters().Extract(converter);
+  if (held) record.AttachConnections();
+  taken.reset();
+  if (controlled || !record.GetControlBus(false)) {
+    TBus* lowest = nullptr;
+    for (const auto& c : record.Converters())
+      if (c->GetACBus() && (!lowest || c->GetACBus()->GetBusNum() < lowest->GetBusNum())) lowest = c->GetACBus();
+    record.SetControlBus(lowest);
+  }
+  ps.ClearGroupTieLists(true, true);
+}
+
+}  // namespace
+
+bool DeleteMTDCBus(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCBus* bus) {
+  if (!bus || bus->GetRecord() != &record) return false;
+  if (bus->GetACBus())
+    if (const TMTDCConverter* converter = record.Converters().FindByACBus(bus->GetACBus()))
+      RemoveConverter(ps, record, converter);
+  for (int i = record.Lines().Count() - 1; i >= 0; --i) {
+    const TMTDCLine* line = record.Lines().GetItem(i);
+    if (line->GetFromBusNumber() == bus->GetNumber() || line->GetToBusNumber() == bus->GetNumber())
+      record.Lines().Extract(line).reset();
+  }
+  record.Buses().Extract(bus).reset();
+  ps.SetModified(true);
+  return true;
+}
+
+bool DeleteMTDCConverter(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCConverter* converter) {
+  if (!converter || converter->GetRecord() != &record) return false;
+  for (const auto& bus : record.Buses())
+    if (bus->GetACBus() && bus->GetACBus() == converter->GetACBus()) {
+      bus->SetACBus(nullptr);
+      break;
+    }
+  RemoveConverter(ps, record, converter);
+  ps.SetModified(true);
+  return true;
+}
+
+bool DeleteMTDCLine(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCLine* line) {
+  if (!line || line->GetRecord() != &record) return false;
+  record.Lines().Extract(line).reset();
+  ps.SetModified(true);
+  return true;
 }
 
 }  // namespace ky

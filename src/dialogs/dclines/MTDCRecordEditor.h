@@ -8,6 +8,9 @@
 
 namespace ky {
 
+class TMTDCBus;
+class TMTDCConverter;
+class TMTDCLine;
 class TMultiTerminalDC;
 class TPowerSystem;
 
@@ -42,5 +45,20 @@ bool SetMTDCControlConverter(TPowerSystem& ps, TMultiTerminalDC& record, const s
 
 // The message of a record number that names no record.
 std::u16string MTDCRecordMissingText(const std::string& typed);
+
+// ---- The part grids' commands ----
+
+enum class TMTDCPartKind { Bus, Converter, Line };
+// Insert is offered for buses always, for converters when the record has a DC bus and for
+// lines when it has two.
+bool MTDCInsertAllowed(const TMultiTerminalDC& record, TMTDCPartKind kind);
+
+// Deleting a DC bus takes with it the converter at its AC bus and every DC line touching it;
+// deleting a converter unlinks the DC bus at its AC bus. When the controlling converter goes,
+// the remaining converter at the lowest AC bus number controls (none when none is left).
+// False when the record does not hold the part.
+bool DeleteMTDCBus(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCBus* bus);
+bool DeleteMTDCConverter(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCConverter* converter);
+bool DeleteMTDCLine(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCLine* line);
 
 }  // namespace ky

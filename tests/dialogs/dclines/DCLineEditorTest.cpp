@@ -267,5 +267,51 @@ TEST_F(DCLineEditorTest, TheControllingConverterIsOneOfTheRecordsConverters) {
   EXPECT_NE(port.messages[1].find("No converter of this record stands at AC bus"), std::string::npos);
 }
 
+// DC buses 1, 2, 3 at AC buses 4, 3, 2 with a converter each (the one at 4 controls) and
+// lines 1-2, 1-3, 2-3: deleting DC bus 1 takes its converter and lines and the converter at
+// the lowest AC bus controls; deleting the converters one by one leaves none controlling.
+TEST_F(DCLineEditorTest, DeletingPartsTakesTheirDependentsAndHandsOnControl) {
+  TMultiTerminalDC* record = ps_.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps_, 1, 0, 0, 4, 1, 1));
+  EXPECT_TRUE(MTDCInsertAllowed(*record, TMTDCPartKind::Bus));
+  EXPECT_FALSE(MTDCInsertAllowed(*record, TMTDCPartKind::Converter));
+  const std::pair<int, int> buses[] = {{1, 4}, {2, 3}, {3, 2}};
+  for (auto [dc, ac] : buses) {
+    record->AddBus(std::make_unique<TMTDCBus>(record, static_cast<std::int16_t>(dc), ps_.GetBusByNumber(ac), 1, 1,
+                                              std::to_string(dc), 0, 9999, 0, 0, 0));
+    if (dc == 1) {
+      EXPECT_TRUE(MTDCInsertAllowed(*record, TMTDCPartKind::Converter));
+      EXPECT_FALSE(MTDCInsertAllowed(*record, TMTDCPartKind::Line));
+    }
+    TMTDCConverterData data;
+    data.ACBus = ps_.GetBusByNumber(ac);
+    record->AddConverter(std::make_unique<TMTDCConverter>(record, data));
+  }
+  EXPECT_TRUE(MTDCInsertAllowed(*record, TMTDCPartKind::Line));
+  for (auto [from, to] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}})
+    record->AddLine(std::make_unique<TMTDCLine>(record, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to),
+                                                '1', 1.0, 0.0, 1));
+  record->SetControlBusNumber(4);
+  ASSERT_TRUE(DeleteMTDCBus(ps_, *record, record->Buses().FindByNumber(1)));
+  EXPECT_EQ(record->Buses().Count(), 2);
+  EXPECT_EQ(record->Converters().Count(), 2);
+  EXPECT_EQ(record->Converters().FindByACBusNumber(4), nullptr);
+  ASSERT_EQ(record->Lines().Count(), 1);
+  EXPECT_EQ(record->Lines().GetItem(0)->GetFromBusNumber(), 2);
+  EXPECT_EQ(record->GetControlBusNumber(false), 2);
+  EXPECT_FALSE(DeleteMTDCBus(ps_, *record, nullptr));
+  ASSERT_TRUE(DeleteMTDCConverter(ps_, *record, record->Converters().FindByACBusNumber(2)));
+  EXPECT_EQ(record->Buses().FindByNumber(3)->GetACBus(), nullptr);
+  EXPECT_EQ(record->GetControlBusNumber(false), 3);
+  ASSERT_TRUE(DeleteMTDCConverter(ps_, *record, record->Converters().GetItem(0)));
+  EXPECT_EQ(record->Converters().Count(), 0);
+  EXPECT_EQ(record->GetControlBusNumber(false), 0);
+  for (int bus : {2, 3, 4}) {
+    const auto& c = ps_.GetBusByNumber(bus)->Connections();
+    EXPECT_TRUE(std::none_of(c.begin(), c.end(), [record](const TConnection& k) { return k.Element == record; })) << bus;
+  }
+  EXPECT_TRUE(DeleteMTDCLine(ps_, *record, record->Lines().GetItem(0)));
+  EXPECT_EQ(record->Lines().Count(), 0);
+}
+
 }  // namespace dcline_editor_test
 }  // namespace ky
