@@ -8,6 +8,7 @@
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/dclines/DCLineEditor.h"
+#include "dialogs/dclines/MTDCBusEditor.h"
 #include "dialogs/dclines/MTDCRecordEditor.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
@@ -311,6 +312,60 @@ TEST_F(DCLineEditorTest, DeletingPartsTakesTheirDependentsAndHandsOnControl) {
   }
   EXPECT_TRUE(DeleteMTDCLine(ps_, *record, record->Lines().GetItem(0)));
   EXPECT_EQ(record->Lines().Count(), 0);
+}
+
+TEST_F(DCLineEditorTest, ANewDCBusTakesTheNextFreeNumberAndTheSaveKeepsEightCharacters) {
+  TMultiTerminalDC* record = ps_.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps_, 1, 0, 0, 0, 1, 1));
+  EXPECT_EQ(NextMTDCBusNumber(*record), 1);
+  struct TCase {
+    std::vector<int> numbers;
+    int next;
+  } cases[] = {{{1, 2, 3}, 4}, {{1, 2, 5, 32766}, 3}, {{1, 2, 3, 32766}, 4}};
+  for (const TCase& t : cases) {
+    TMultiTerminalDC probe(&ps_, 1, 0, 0, 0, 1, 9);
+    for (int n : t.numbers)
+      probe.AddBus(std::make_unique<TMTDCBus>(&probe, static_cast<std::int16_t>(n), nullptr, 0, 0, "", 0, 0, 0, 0, 0));
+    EXPECT_EQ(NextMTDCBusNumber(probe), t.next) << t.numbers.size();
+  }
+  for (int n : {1, 2, 3})
+    record->AddBus(std::make_unique<TMTDCBus>(record, static_cast<std::int16_t>(n), ps_.GetBusByNumber(n), 1, 1,
+                                              std::to_string(n), 0, 0, 0, 0, 0));
+  TMTDCBusEntries e = LoadMTDCBusEntries(ps_, *record, nullptr);
+  EXPECT_EQ(e.Number, "4");
+  EXPECT_EQ(e.Name, "4");
+  EXPECT_EQ(e.GroundR, "9999.0000");
+  e.Name = "ABCDEFGHIJKL";
+  e.ACBus = "5";
+  ASSERT_TRUE(SaveMTDCBusEntries(ps_, *record, 0, e, port_));
+  const TMTDCBus* made = record->Buses().FindByNumber(4);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetName(), "ABCDEFGH");
+  EXPECT_EQ(made->GetAreaNum(), ps_.GetBusByNumber(5)->GetAreaNum());
+  EXPECT_FLOAT_EQ(made->GetGroundResistance(), 9999);
+  // Refused: a new bus on AC bus 5 again, a number edit of a shown bus, a garbled resistance.
+  struct TRefusal {
+    int shown;
+    std::string number, acBus, groundR;
+    const char* message;
+  } refusals[] = {{0, "6", "5", "1", "already associated"},
+                  {2, "6", "2", "1", "cannot be changed"},
+                  {2, "2", "2", "x", "Invalid Ground Resistance"}};
+  for (const TRefusal& t : refusals) {
+    port_.messages.clear();
+    TMTDCBusEntries r = LoadMTDCBusEntries(ps_, *record, record->Buses().FindByNumber(2));
+    r.Number = t.number;
+    r.ACBus = t.acBus;
+    r.GroundR = t.groundR;
+    EXPECT_FALSE(SaveMTDCBusEntries(ps_, *record, t.shown, r, port_));
+    ASSERT_EQ(port_.messages.size(), 1U);
+    EXPECT_NE(port_.messages[0].find(t.message), std::string::npos) << port_.messages[0];
+  }
+  EXPECT_EQ(record->Buses().Count(), 4);
+  // Clearing the area number takes the area the name names.
+  TMTDCBusEntries r = LoadMTDCBusEntries(ps_, *record, record->Buses().FindByNumber(2));
+  r.AreaNum = "";
+  EXPECT_TRUE(SaveMTDCBusEntries(ps_, *record, 2, r, port_));
+  EXPECT_EQ(record->Buses().FindByNumber(2)->GetAreaNum(), 1);
 }
 
 }  // namespace dcline_editor_test
