@@ -9,6 +9,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/dclines/DCLineEditor.h"
 #include "dialogs/dclines/MTDCBusEditor.h"
+#include "dialogs/dclines/MTDCPartEditors.h"
 #include "dialogs/dclines/MTDCRecordEditor.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
@@ -366,6 +367,53 @@ TEST_F(DCLineEditorTest, ANewDCBusTakesTheNextFreeNumberAndTheSaveKeepsEightChar
   r.AreaNum = "";
   EXPECT_TRUE(SaveMTDCBusEntries(ps_, *record, 2, r, port_));
   EXPECT_EQ(record->Buses().FindByNumber(2)->GetAreaNum(), 1);
+}
+
+TEST(MTDCPartEditorsTest, TheTransformerPageKeepsTheBasesAndTheRatioConsistent) {
+  TConverterBases bases;
+  bases.Enter("138.0", "115.0", "0.83333");
+  EXPECT_EQ(bases.OnACBase("230"), "0.50000");
+  std::string ratio;
+  EXPECT_EQ(bases.OnRatio("0.005", ratio), " 115.0");  // refused: the ratio returns
+  EXPECT_EQ(ratio, "0.50000");
+  EXPECT_EQ(bases.OnRatio("0.6", ratio), " 138.0");
+  EXPECT_EQ(bases.OnDCBase("69"), "0.30000");
+  for (auto [typed, type] : {std::pair{"i", "I"}, std::pair{"", "R"}, std::pair{" r ", "R"}})
+    EXPECT_EQ(NormalizedConverterType(typed), type) << typed;
+}
+
+TEST_F(DCLineEditorTest, AMultiTerminalLineTypedTheOtherWayRoundIsTheSameLine) {
+  TMultiTerminalDC* record = ps_.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps_, 1, 0, 0, 0, 1, 1));
+  for (int n : {2, 5})
+    record->AddBus(std::make_unique<TMTDCBus>(record, static_cast<std::int16_t>(n), nullptr, 0, 0, "", 0, 0, 0, 0, 0));
+  record->AddLine(std::make_unique<TMTDCLine>(record, 2, 5, 'a', 3.0, 0.5, 1));
+  ASSERT_NE(FindMTDCLineEitherWay(*record, 5, 2, "A"), nullptr);
+  TMTDCLineEntries e = LoadMTDCLineEntries(FindMTDCLineEitherWay(*record, 5, 2, "A"));
+  e.From = "5";
+  e.To = "2";
+  e.Circuit = "A";
+  e.R = "0";
+  ASSERT_TRUE(SaveMTDCLineEntries(ps_, *record, e, port_));
+  ASSERT_EQ(record->Lines().Count(), 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(record->Lines().GetItem(0)->GetR()), 1e-7F);
+  EXPECT_EQ(record->Lines().GetItem(0)->GetFromBusNumber(), 2);
+  e.Circuit = "";
+  ASSERT_TRUE(SaveMTDCLineEntries(ps_, *record, e, port_));  // a new line on the next circuit
+  ASSERT_EQ(record->Lines().Count(), 2);
+  struct TCase {
+    const char* from;
+    const char* to;
+    const char* r;
+    const char* message;
+  } cases[] = {{"2", "2", "1", "cannot be the same"}, {"2", "7", "1", "does not exist"}, {"2", "5", "x", "Invalid"}};
+  for (const TCase& t : cases) {
+    port_.messages.clear();
+    TMTDCLineEntries r{t.from, t.to, "B", t.r, "0"};
+    EXPECT_FALSE(SaveMTDCLineEntries(ps_, *record, r, port_));
+    ASSERT_EQ(port_.messages.size(), 1U);
+    EXPECT_NE(port_.messages[0].find(t.message), std::string::npos) << port_.messages[0];
+  }
+  EXPECT_EQ(record->Lines().Count(), 2);
 }
 
 }  // namespace dcline_editor_test

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/dclines/forms/DCDialogWidgets.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -77,26 +78,6 @@ const TLineEdit kShownTexts[] = {
     {"InverterLMP", "", &TDCLineEntries::InverterLMP},
 };
 
-QButtonGroup* Radios(QWidget* parent, QLayout* layout, const char* name, std::initializer_list<const char*> items) {
-  auto* group = new QButtonGroup(parent);
-  group->setObjectName(name);
-  int id = 0;
-  for (const char* item : items) {
-    auto* button = new QRadioButton(QString::fromUtf8(item), parent);
-    group->addButton(button, id++);
-    layout->addWidget(button);
-  }
-  return group;
-}
-
-QGroupBox* RadioBox(QWidget* parent, const char* caption, const char* name, std::initializer_list<const char*> items,
-                    QButtonGroup*& group) {
-  auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-  auto* layout = new QHBoxLayout(box);
-  group = Radios(box, layout, name, items);
-  return box;
-}
-
 }  // namespace
 
 TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
@@ -123,16 +104,8 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   QLineEdit* id = edit(this, "ID");
   id->setMaxLength(1);
   top->addWidget(id, 1, 3);
-  auto* spin = new QHBoxLayout;
-  auto* down = new QToolButton(this);
-  down->setObjectName("SpinDown");
-  down->setArrowType(Qt::LeftArrow);
-  auto* up = new QToolButton(this);
-  up->setObjectName("SpinUp");
-  up->setArrowType(Qt::RightArrow);
-  spin->addWidget(down);
-  spin->addWidget(up);
-  top->addLayout(spin, 2, 3);
+  QToolButton *down = nullptr, *up = nullptr;
+  top->addLayout(SpinButtons(this, down, up), 2, 3);
   auto* find = new QPushButton("Find By Numbers", this);
   find->setObjectName("FindByNumber");
   top->addWidget(find, 3, 3);

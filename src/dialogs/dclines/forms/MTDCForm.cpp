@@ -14,6 +14,7 @@
 
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "case/PowerSystem.h"
+#include "dialogs/dclines/forms/DCDialogWidgets.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -31,19 +32,6 @@ QSize& RememberedSize() {
   return size;
 }
 
-QButtonGroup* RadioGroup(QGroupBox* box, const char* name, std::initializer_list<const char*> items) {
-  auto* layout = new QHBoxLayout(box);
-  auto* group = new QButtonGroup(box);
-  group->setObjectName(name);
-  int id = 0;
-  for (const char* item : items) {
-    auto* button = new QRadioButton(item, box);
-    group->addButton(button, id++);
-    layout->addWidget(button);
-  }
-  return group;
-}
-
 }  // namespace
 
 TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialog(owner), ps_(ps) {
@@ -56,16 +44,9 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   number_ = new QComboBox(this);
   number_->setObjectName("RecordNum");
   number_->setEditable(true);
-  auto* spin = new QHBoxLayout;
-  spin->addWidget(number_, 1);
-  auto* down = new QToolButton(this);
-  down->setObjectName("SpinDown");
-  down->setArrowType(Qt::LeftArrow);
-  auto* up = new QToolButton(this);
-  up->setObjectName("SpinUp");
-  up->setArrowType(Qt::RightArrow);
-  spin->addWidget(down);
-  spin->addWidget(up);
+  QToolButton *down = nullptr, *up = nullptr;
+  QHBoxLayout* spin = SpinButtons(this, down, up);
+  spin->insertWidget(0, number_, 1);
   numberForm->addRow("Record Number", spin);
   top->addLayout(numberForm, 1);
   auto* counts = new QGroupBox("Number of Devices", this);
@@ -80,17 +61,13 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   root->addLayout(top);
   auto* control = new QGroupBox("Control", this);
   auto* controlLayout = new QVBoxLayout(control);
-  auto* modeBox = new QGroupBox("Mode", control);
-  mode_ = RadioGroup(modeBox, "ControlMode", {"Blocked", "Power", "Current"});
-  controlLayout->addWidget(modeBox);
+  controlLayout->addWidget(RadioBox(control, "Mode", "ControlMode", {"Blocked", "Power", "Current"}, mode_));
   auto* convForm = new QFormLayout;
   control_ = NamedEdit(control, "ControlConv");
   convForm->addRow("Controlling Converter", control_);
   controlLayout->addLayout(convForm);
   root->addWidget(control);
-  auto* statusBox = new QGroupBox("MTDC Network Status", this);
-  status_ = RadioGroup(statusBox, "StatusRG", {"Open", "Closed"});
-  root->addWidget(statusBox);
+  root->addWidget(RadioBox(this, "MTDC Network Status", "StatusRG", {"Open", "Closed"}, status_));
   root->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
