@@ -1,6 +1,6 @@
-// The multi-terminal DC converter and line dialogs' rules without Qt: the transformer page
-// that keeps AC base, DC base and ratio consistent, the converter type, and the DC line's
-// look-up and save.
+// The multi-terminal DC converter and line dialogs' data without Qt: the converter's texts and
+// save, the transformer page that keeps AC base, DC base and ratio consistent, the converter
+// type, and the DC line's look-up and save.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 
 namespace ky {
 
+class TMTDCConverter;
 class TMTDCLine;
 class TMultiTerminalDC;
 class TPowerSystem;
@@ -34,6 +35,24 @@ class TConverterBases {
 
 // "R" for an empty text, otherwise the text upper-cased.
 std::string NormalizedConverterType(const std::string& text);
+
+// The texts of the converter dialog; the form's control names beside.
+struct TMTDCConverterEntries {
+  std::string ACBus = "0", Bridges = "2", Type = "R";            // ACNum, NumBridges, ConvType
+  std::string Rc, Xc, AngleMax, AngleMin;                         // RCom, XCom, MaxFA, MinFA
+  std::string ACBase, Ratio, DCBase, Tap, TapMax, TapMin, Step;  // ACBase, XFRatio, DCBase, Tap, MaxTap, MinTap, StepTap
+  std::string Setpoint, Margin, ParticipationFactor, Voltage;     // SetPoint, Margin, DCPartFac, Voltage
+  std::string Angle, DCCurrent, P, Q;                             // FA, DCCurrent, ConvP, ConvQ (shown only)
+};
+TMTDCConverterEntries LoadMTDCConverterEntries(const TMTDCConverter* converter);
+
+// Writes the entries: the record's converter at the typed AC bus is changed; else, when the
+// dialog showed a converter (at the AC bus numbered Shown), that converter moves to the typed
+// bus and nothing else is written; else a new converter is made, taking what the dialog
+// shows. A garbled number and an AC bus the case does not have are refused through the port
+// and change nothing. Answers whether the entries were taken.
+bool SaveMTDCConverterEntries(TPowerSystem& ps, TMultiTerminalDC& record, int shown,
+                              const TMTDCConverterEntries& entries, IObjectDialogPort& port);
 
 // The texts of the line dialog; the form's control names beside.
 struct TMTDCLineEntries {

@@ -416,5 +416,48 @@ TEST_F(DCLineEditorTest, AMultiTerminalLineTypedTheOtherWayRoundIsTheSameLine) {
   EXPECT_EQ(record->Lines().Count(), 2);
 }
 
+TEST_F(DCLineEditorTest, AConverterIsAddedWithWhatIsShownMovedByItsACBusOrRefusedWholly) {
+  TMultiTerminalDC* record = ps_.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps_, 1, 0, 0, 0, 1, 1));
+  TMTDCConverterEntries e = LoadMTDCConverterEntries(nullptr);
+  EXPECT_EQ(e.ACBase, " 138.0");
+  e.ACBus = "3";
+  e.Type = "i";
+  e.ACBase = "";
+  e.Ratio = "0.005";
+  ASSERT_TRUE(SaveMTDCConverterEntries(ps_, *record, 0, e, port_));
+  TMTDCConverter* made = record->Converters().FindByACBusNumber(3);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetType(), KyMTDCInverter);
+  EXPECT_DOUBLE_EQ(made->GetBaseAC(), 138);  // what the dialog showed
+  EXPECT_DOUBLE_EQ(made->GetRatio(), 1);
+  EXPECT_DOUBLE_EQ(made->GetParticipationFactor(), 1);
+  // The shown converter typed at bus 6 moves there and keeps the rest.
+  TMTDCConverterEntries moved = LoadMTDCConverterEntries(made);
+  moved.ACBus = "6";
+  moved.Bridges = "4";
+  ASSERT_TRUE(SaveMTDCConverterEntries(ps_, *record, 3, moved, port_));
+  EXPECT_EQ(made->GetACBus()->GetBusNum(), 6);
+  EXPECT_EQ(made->GetBridges(), 2);  // not the 4 typed with the move
+  const auto& c = ps_.GetBusByNumber(6)->Connections();
+  EXPECT_TRUE(std::any_of(c.begin(), c.end(), [record](const TConnection& k) { return k.Element == record; }));
+  struct TCase {
+    const char* acBus;
+    const char* margin;
+    const char* message;
+  } cases[] = {{"99", "0", "does not exist in the case"}, {"6", "m", "Invalid Margin specified."}};
+  for (const TCase& t : cases) {
+    port_.messages.clear();
+    TMTDCConverterEntries r = LoadMTDCConverterEntries(made);
+    r.ACBus = t.acBus;
+    r.Margin = t.margin;
+    r.Tap = "1.1";
+    EXPECT_FALSE(SaveMTDCConverterEntries(ps_, *record, 6, r, port_));
+    ASSERT_EQ(port_.messages.size(), 1U);
+    EXPECT_NE(port_.messages[0].find(t.message), std::string::npos) << port_.messages[0];
+  }
+  EXPECT_DOUBLE_EQ(made->GetTap(), 1);
+  EXPECT_EQ(record->Converters().Count(), 1);
+}
+
 }  // namespace dcline_editor_test
 }  // namespace ky
