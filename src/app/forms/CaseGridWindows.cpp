@@ -11,6 +11,7 @@
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
+#include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/LPOPFDialog.h"
@@ -88,6 +89,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterPlotDesignerDialog();
   RegisterBranchDialogs();
   RegisterInjectionGroupDialogs();
+  RegisterDCLineDialogs();
   RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {

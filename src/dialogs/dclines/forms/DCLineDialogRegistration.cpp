@@ -1,0 +1,41 @@
+#include "dialogs/dclines/forms/DCLineDialogRegistration.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "dialogs/dclines/MTDCRecordEditor.h"
+#include "dialogs/dclines/forms/DCLineDisplayOptions.h"
+#include "dialogs/dclines/forms/MTDCForm.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+void RegisterDCLineDialogs() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (request.Dialog == case_dialog::DCLineOptions && request.Case) {
+      TDCLineDisplayOptions dialog(QApplication::activeWindow());
+      dialog.LoadFromDCLine(dynamic_cast<TDCLine*>(request.Record), *request.Case);
+      const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return dialog.Applied ? KyResultOK : result;
+    }
+    if (request.Dialog == case_dialog::MTDCRecord && request.Case) {
+      // The record, else its 1-based position; one past the last inserts a new record.
+      auto* record = dynamic_cast<TMultiTerminalDC*>(request.Record);
+      const int index = record ? MTDCRecordIndex(*request.Case, record) : request.Position - 1;
+      TMTDCForm dialog(QApplication::activeWindow(), std::max(0, index), *request.Case);
+      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    return previous ? previous(request) : KyResultCancel;
+  };
+}
+
+}  // namespace ky

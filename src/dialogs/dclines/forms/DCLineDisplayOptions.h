@@ -1,0 +1,82 @@
+// The dialog "DC Transmission Line Options" of one two-terminal DC line, or of a new one:
+// its terminals and circuit, line and converter parameters, flows and OPF data. The same
+// dialog serves both program modes; what it writes depends on the case view. It keeps the
+// key of the line it shows and finds the line again; its save is SaveDCLineEntries.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/dclines/DCLineEditor.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace ky {
+
+class TDCLine;
+class TKyObject;
+class TPowerSystem;
+
+class TDCLineDisplayOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TDCLineDisplayOptions(QWidget* owner = nullptr);
+
+  // Shows the line (null: a new line, from the symbol's ends when given).
+  void LoadFromDCLine(TDCLine* line, TPowerSystem& ps, const TDCLineSymbolEnds* symbol = nullptr);
+  bool Applied = false;
+
+  // The commands.
+  bool ApplyChanges();  // Save: applies and shows the line again
+  void OKClick();       // applies and closes; a refused apply keeps the dialog and the input
+  void SpinUp();
+  void SpinDown();
+  void FindByNumberClick();
+  void MoveToObject(TKyObject* object);
+  void DeleteClick();
+
+  // The port the saves ask through (the message sink's by default).
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+  QLineEdit* Edit(const char* name) const;
+  QTabWidget* Pages() const { return pages_; }
+  bool HasShownLine() const { return hasShown_; }
+  TDCLineKey ShownKey() const { return shown_; }
+  QLabel* SetpointWarning() const { return warning_; }
+
+ private:
+  void Show(const TDCLineEntries& e);
+  TDCLineEntries Read() const;
+  void CheckSetpointLimits();
+  TDCLine* ShownLine() const;
+  void LoadIndex(int index);
+
+  TPowerSystem* ps_ = nullptr;
+  TDCLineKey shown_;
+  bool hasShown_ = false;
+  TDCLineEntries entries_;
+  TLoadedTexts loaded_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+  bool mirroring_ = false;
+
+  QTabWidget* pages_ = nullptr;
+  std::map<std::string, QLineEdit*> edits_;
+  QButtonGroup *status_ = nullptr, *mode_ = nullptr, *setpointAt_ = nullptr, *meter_ = nullptr;
+  QCheckBox *lpControl_ = nullptr, *losses_ = nullptr, *areaControl_ = nullptr, *caseControl_ = nullptr;
+  QLabel *warning_ = nullptr, *rLmpLabel_ = nullptr, *iLmpLabel_ = nullptr;
+  QGroupBox* lmpGroup_ = nullptr;
+  QPushButton *ok_ = nullptr, *save_ = nullptr, *delete_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,74 @@
+// The dialog "Multi-Terminal DC Record" of one multi-terminal DC record: its number, part
+// counts, control mode, controlling converter and network status. An index past the last
+// record inserts a new record, which Cancel takes out again. The dialog follows case change
+// events while it is open (they arrive on a worker thread and are handed to the dialog's
+// thread) and reopens at the size it last had.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/dclines/MTDCRecordEditor.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+
+namespace ky {
+
+class TKyCaseChangeResponder;
+class TMultiTerminalDC;
+class TPowerSystem;
+
+class TMTDCForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps);
+  ~TMTDCForm() override;
+
+  void LoadRecord(int index);
+  void ReloadRecord() { LoadRecord(recordIndex_); }
+  // The commands.
+  void SaveClick();
+  void OKClick();
+  void CancelClick();
+  void SpinUp();
+  void SpinDown();
+  void RecordNumberEntered();  // Enter in, or a pick from, the record number list
+  void ControlConverterEntered();
+
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+  int RecordIndex() const { return recordIndex_; }
+  TMultiTerminalDC* Record() const;
+  QLineEdit* Edit(const char* name) const;
+  QComboBox* RecordNumber() const { return number_; }
+  QButtonGroup* Mode() const { return mode_; }
+  QButtonGroup* Status() const { return status_; }
+  const std::shared_ptr<TKyCaseChangeResponder>& Responder() const { return responder_; }
+  // How many times case changes reloaded the dialog.
+  int ChangeReloads() const { return changeReloads_; }
+
+ protected:
+  void done(int result) override;
+
+ private:
+  void FillNumberList();
+
+  TPowerSystem& ps_;
+  int recordIndex_ = 0;
+  TMultiTerminalDC* inserted_ = nullptr;
+  int enteredMode_ = 0, enteredStatus_ = 1;
+  bool closed_ = false;
+  int changeReloads_ = 0;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+  std::shared_ptr<TKyCaseChangeResponder> responder_;
+  QComboBox* number_ = nullptr;
+  QLineEdit *buses_ = nullptr, *converters_ = nullptr, *lines_ = nullptr, *control_ = nullptr;
+  QButtonGroup *mode_ = nullptr, *status_ = nullptr;
+};
+
+}  // namespace ky
