@@ -178,7 +178,24 @@ TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
         IsCaseRecordTypeForAux(*cls))
       ordered.push_back(cls);
   }
+  // A model condition names an element of any type, and a model filter its conditions: both
+  // follow the elements, so that the element a condition names exists when it is read.
+  std::stable_partition(ordered.begin(), ordered.end(), [](const TKyObjectClass* cls) {
+    return cls->objectName() != "ModelCondition" && cls->objectName() != "ModelFilter";
+  });
+  // An area read names its super area and makes it when missing: the super areas come first,
+  // so that they are made in the case's order.
+  const auto area = std::find_if(ordered.begin(), ordered.end(),
+                                 [](const TKyObjectClass* cls) { return cls->objectName() == "Area"; });
+  const auto superArea = std::find_if(ordered.begin(), ordered.end(),
+                                      [](const TKyObjectClass* cls) { return cls->objectName() == "SuperArea"; });
+  if (area < superArea && superArea != ordered.end()) std::rotate(area, superArea, superArea + 1);
   return ordered;
+}
+
+bool IsBranchSequenceField(std::string_view name) {
+  return name.starts_with("BranchSeq") || name.starts_with("XFGroundPath") || name == "XFConfiguration" ||
+         name == "FAOpenInZeroSequence";
 }
 
 // The fields a whole-case file writes of a type: every field a user may set on its records
@@ -207,6 +224,15 @@ TSGFieldList CaseAuxFields(const TKyObjectClass& cls, const TKyObject& first,
     }
   }
   for (const TSGFieldTypeBusLoc& f : format) list.AddField(f.FieldType, f.Location);
+  // A branch without a sequence record of its own shows sequence values made from its R, X
+  // and B: written after those, they read back as the values shown and make no record.
+  TSGFieldList sequence;
+  TSGFieldList rest;
+  for (const TSGFieldTypeBusLoc& f : list.Items())
+    (IsBranchSequenceField(KyObjectFieldVariableName(f.FieldType, 0)) ? sequence : rest)
+        .AddField(f.FieldType, f.Location);
+  list = rest;
+  for (const TSGFieldTypeBusLoc& f : sequence.Items()) list.AddField(f.FieldType, f.Location);
   for (TSGFieldTypeBusLoc& f : list.Items()) f.Decimals = KyFieldFormatNotGiven;
   return list;
 }

@@ -60,13 +60,19 @@ class TModelConditionClass : public TKyObjectClass {
   }
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
                                  const IKyObjectDataModel* model) const override {
-    if (IsConditionOwnField(fieldType) || fieldType == KyFieldTypeObjectType) {
-      highestLocation = fieldType == KyFieldTypeWhoAmI ? 1 : 0;
-      if (location < 0 || location > highestLocation) return {};
-      std::u16string caption = GetFieldCaption(kConditionType, KyObjectFieldVariableName(fieldType, location));
-      if (!caption.empty() && caption.rfind(u"FLD::", 0) != 0) return caption;
-    }
-    return TFilter::StaticClass().SGGetFieldAvail(fieldType, location, highestLocation, model);
+    if (!IsConditionOwnField(fieldType) && fieldType != KyFieldTypeObjectType)
+      return TFilter::StaticClass().SGGetFieldAvail(fieldType, location, highestLocation, model);
+    const int highest = fieldType == KyFieldTypeWhoAmI ? 1 : 0;
+    highestLocation = highest;
+    if (location < 0 || location > highest) return {};
+    const std::string variable = KyObjectFieldVariableName(fieldType, location);
+    std::u16string caption = GetFieldCaption(kConditionType, variable);
+    if (!caption.empty() && caption.rfind(u"FLD::", 0) != 0) return caption;
+    // Without a caption of its own the field is still offered: under the filter's caption, or
+    // under its variable name.
+    int filterHighest = 0;
+    caption = TFilter::StaticClass().SGGetFieldAvail(fieldType, location, filterHighest, model);
+    return caption.empty() ? UTF8ToWide(variable) : caption;
   }
   std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
                                 const IKyObjectDataModel* model) const override {

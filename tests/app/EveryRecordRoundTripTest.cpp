@@ -593,10 +593,9 @@ constexpr const char* R_OLDER = "the records of older versions have no place for
 constexpr const char* R_AUX_NOT_MADE = "written, but read back in another number (records whose keys do not tell them apart, or that the reader does not make from their section): not examined yet";
 constexpr const char* R_AUX_LATER = "names a record the file holds in a later section (the slack bus, a hub, a limit set): read before it exists";
 constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
-constexpr const char* R_AUX_BLANK = "a blank sequence value is read back as zero";
 constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
 constexpr const char* R_AUX_TYPE = "the auxiliary file of a case does not write the type yet";
-constexpr const char* R_AUX_READ = "written, but read back changed by the fields applied with it: not examined yet";
+constexpr const char* R_AUX_WHEELS = "the auxiliary file of a case does not write the wheeling areas: the buy price, which follows the sell price through the wheeling cost, reads back as the sell price";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
   // Type names may hold blanks, field names never do.
@@ -889,14 +888,10 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"ConnStatus, DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine, ImportExportBidCurve, LineShunt, LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC, LoadRelay_DLSH, LoadRelay_Generic, LoadRelay_LDS3, LoadRelay_LDSH, LoadRelay_LDST, LoadRelay_LSDT1, LoadRelay_LSDT2, LoadRelay_LSDT8, LoadRelay_LSDT9, LoadRelay_LVS3, LoadRelay_LVSH, PartPoint, SchedSubscription, StudyMWTransactionsBid", "(objects)", kNever, R_AUX_NOT_MADE},
     {"Area, Bus", "BusSlack HubNum LSName", kNever, R_AUX_LATER},
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
-    {"Shunt", "SSBlockMVarPerStep", kNever, R_AUX_READ},
-    {"ModelCondition", "WhoAmI", kNever, R_AUX_READ},
     {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
     {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", kNever, R_AUX_TYPE},
-    {"Branch", "BranchSeqB BranchSeqG", kNever, R_AUX_BLANK},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
-    {"MWTransaction", "MWTRBuy", kNever, R_AUX_READ},
-    {"SuperArea", "AreaEDIncludeLossPF BGAGC BGLambda ConvergenceTol CustomInteger CustomSingle CustomString MargCostReference ObjectMemo SALPOPFUseMargLoss TimeDomainSelected", kNever, R_AUX_READ},
+    {"MWTransaction", "MWTRBuy", kNever, R_AUX_WHEELS},
     {"Transient_Options", "ConvergenceTol EndTime MaxItr StartTime TSOAngleRefGenID TSOAngleRefGenNum TSOBusIDFormat TSODefaultLoadModel TSODisplayAnglesInRadians TSODisplayWAbsolute TSODisplayWInHz TSOFastValvingOption TSOFastValvingParameter TSOInitRefAngleAtZero TSOManualRunUntilTime TSOManualTimeSteps TSOMaxAngleDifference TSOResultsUseAreaZoneFilters TSOSaveConfirmation TSOSaveMinMaxValues TSOSaveMinMaxValuesTime TSOSaveResultsForOpenDevices TSOSaveResultsTimeStepsPerSave TSOShowResultPageWhenDone TSOStorageOption TSOTimeStepUpdateResults TSOTimeStepUpdateTransferToPF TSOTransferOnManualTimeStep TSOTransferOnRunUntil TSOUpdateDisplayNTimeStep TSOValidationAllowUnSupportedModel TimeStep UseCyclesForTimeStep", kNever, R_AUX_FIELDS},
   };
 

@@ -12,6 +12,7 @@
 #include "grids/ModelCriteria.h"
 #include "network/buses/Gen.h"
 #include "objects/ModeFlags.h"
+#include "support/TestCaptions.h"
 
 namespace ky {
 namespace model_criteria_test {
@@ -54,6 +55,29 @@ TEST_F(ModelCriteriaTest, ConditionsAnswerOnTheCaseAsItStands) {
   EXPECT_EQ(TrimCopy(high.SGGetField(KyFieldTypeWhoAmI, 0, 0, 0)), "Bus<KEY1>2</KEY1>");
   EXPECT_EQ(TrimCopy(high.SGGetField(KyFieldTypeObjectType, 0, 0, 0)), "Bus");
   EXPECT_EQ(TrimCopy(high.SGGetField(660, 0, 0, 0)), "AND");
+}
+
+// A condition's own fields are offered whether or not the caption texts are loaded.
+TEST_F(ModelCriteriaTest, AConditionOffersItsOwnFieldsWithAndWithoutCaptions) {
+  const TKyObjectClass& cls = TModelCondition::StaticClass();
+  const auto expectOffered = [&](const char* store) {
+    struct TRow { std::uint16_t Field; int Location; bool Offered; int Highest; };
+    for (const TRow& row : {TRow{KyFieldTypeWhoAmI, 0, true, 1}, TRow{KyFieldTypeWhoAmI, 1, true, 1},
+                            TRow{KyFieldTypeWhoAmI, 2, false, 1}, TRow{KyFieldTypeObjectType, 0, true, 0},
+                            TRow{KyFieldTypeMeetsCriteria, 0, true, 0}}) {
+      int highest = -1;
+      EXPECT_EQ(!cls.SGGetFieldAvail(row.Field, row.Location, highest, ps_.get()).empty(), row.Offered)
+          << store << ": " << KyObjectFieldVariableName(row.Field, row.Location);
+      EXPECT_EQ(highest, row.Highest) << store << ": " << KyObjectFieldVariableName(row.Field, row.Location);
+    }
+  };
+  {
+    auto previous = SetCaptionStore(std::make_unique<TKyCaptionList>());
+    expectOffered("no captions");
+    SetCaptionStore(std::move(previous));
+  }
+  test::TProgramCaptions captions;
+  expectOffered("program captions");
 }
 
 TEST_F(ModelCriteriaTest, ConditionsAndFiltersShareOneNameSpace) {

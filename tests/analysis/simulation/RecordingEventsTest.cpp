@@ -106,7 +106,10 @@ TEST_F(RecordingEventsTest, WholeCaseRecordingsStayInsideTheSimulationFolder) {
   EXPECT_EQ(result.Removed, 3);
   EXPECT_EQ(FileText(folder_ / "snapshot.txt"), "Korvantine Simulation at 01:02:05\n \n");
   EXPECT_TRUE(fs::exists(folder_ / "inside.txt"));
-  EXPECT_NE(FileText(folder_ / "case.raw").find("BUS 9"), std::string::npos) << FileText(folder_ / "case.raw");
+  const std::string raw = FileText(folder_ / "case.raw");
+  EXPECT_NE(raw.find("BUS 9"), std::string::npos) << raw;
+  // A whole-case RAW recording is the oldest revision, so any reader takes it.
+  EXPECT_NE(raw.substr(0, raw.find('\n')).find("100.00, 23, "), std::string::npos) << raw;
   EXPECT_FALSE(fs::exists(folder_.parent_path() / "escaped.txt"));
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "ky_absolute_escape.cdf"));
   // The refused events stay; each refusal is logged.
