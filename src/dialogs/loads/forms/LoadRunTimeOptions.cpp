@@ -1,6 +1,5 @@
 #include "dialogs/loads/forms/LoadRunTimeOptions.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +18,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
+#include "dialogs/loads/forms/LoadDialogPages.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
 #include "network/buses/BusLoad.h"
@@ -50,13 +49,7 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   auto* pages = new QTabWidget(this);
   auto* info = new QWidget(pages);
   auto* il = new QVBoxLayout(info);
-  auto* baseBox = new QGroupBox("Base Load Model", info);
-  auto* bl = new QGridLayout(baseBox);
-  const char* columns[3] = {"Constant Power", "Constant Current", "Constant Impedance"};
-  for (int c = 0; c < 3; ++c) bl->addWidget(new QLabel(columns[c], baseBox), 0, c + 1);
-  bl->addWidget(new QLabel(Power(u"ppp Value"), baseBox), 1, 0);
-  bl->addWidget(new QLabel(Power(u"qqq Value"), baseBox), 2, 0);
-  for (int i = 0; i < 6; ++i) bl->addWidget(NamedEdit(baseBox, kParts[i]), 1 + i % 2, 1 + i / 2);
+  auto* baseBox = BuildBaseLoadModel(info, "Base Load Model");
   il->addWidget(baseBox);
   auto* current = new QGroupBox("Current Load", info);
   auto* cf = new QFormLayout(current);
@@ -72,44 +65,15 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   il->addStretch();
   pages->addTab(info, "Load Information");
 
-  auto* opf = new QWidget(pages);
-  auto* ol = new QGridLayout(opf);
-  modelBox_ = new QGroupBox("Benefit Model", opf);
-  auto* ml = new QVBoxLayout(modelBox_);
-  auto* models = new QButtonGroup(this);
-  const char* names[2] = {"None", "Piecewise Linear"};
-  for (int i = 0; i < 2; ++i) {
-    model_[i] = new QRadioButton(names[i], modelBox_);
-    model_[i]->setObjectName(QString("BenefitModel%1").arg(i));
-    models->addButton(model_[i], i);
-    ml->addWidget(model_[i]);
-  }
-  ml->addStretch();
-  connect(models, &QButtonGroup::idClicked, this, [this] { BenefitModelClick(); });
-  ol->addWidget(modelBox_, 0, 0);
-  mwBox_ = new QGroupBox("MW Control", opf);
-  auto* mf = new QFormLayout(mwBox_);
-  mf->addRow(Power(u"Min. ppp Output"), NamedEdit(mwBox_, "rseMinMW"));
-  mf->addRow(Power(u"Max. ppp Output"), NamedEdit(mwBox_, "rseMaxMW"));
-  agc_ = new QCheckBox("Available for AGC", mwBox_);
-  agc_->setObjectName("cbAGC");
-  mf->addRow(agc_);
-  mf->addRow(Power(u"Fixed Benefit ($$$/hr)"), NamedEdit(mwBox_, "rseFixedCost"));
-  ol->addWidget(mwBox_, 0, 1);
-  curveBox_ = new QGroupBox("Piece-wise Linear Benefit Curve", opf);
-  auto* cl = new QVBoxLayout(curveBox_);
-  cl->addWidget(new QLabel("Note: The benefit function must be strictly decreasing.", curveBox_));
-  bids_ = new QTableWidget(curveBox_);
-  bids_->setObjectName("BenefitGrid");
-  bids_->horizontalHeader()->hide();
-  bids_->verticalHeader()->hide();
-  bids_->verticalHeader()->setDefaultSectionSize(20);
-  bids_->setColumnWidth(0, 100);
-  bids_->setColumnWidth(1, 120);
-  cl->addWidget(bids_);
-  ol->addWidget(curveBox_, 1, 0, 1, 2);
-  ol->setRowStretch(1, 1);
-  pages->addTab(opf, "OPF Load Dispatch");
+  TBenefitPage opf = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
+  modelBox_ = opf.ModelBox;
+  mwBox_ = opf.MWBox;
+  curveBox_ = opf.CurveBox;
+  model_[0] = opf.Model[0];
+  model_[1] = opf.Model[1];
+  agc_ = opf.AGC;
+  bids_ = opf.Bids;
+  pages->addTab(opf.Page, "OPF Load Dispatch");
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
