@@ -22,11 +22,6 @@ namespace ky {
 namespace {
 
 constexpr const char* kUnit = "LoadDOpt";
-constexpr const char* kPartControls[6] = {"smw", "smvr", "imw", "imvr", "zmw", "zmvr"};
-constexpr const char16_t* kPartCaptions[6] = {u"Constant Power MW",   u"Constant Power Mvar",
-                                              u"Constant Current MW", u"Constant Current Mvar",
-                                              u"Constant Impedance MW", u"Constant Impedance Mvar"};
-
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
 template <class TGroup>
@@ -67,7 +62,6 @@ TLoadEditFill LoadLoadEditEntries(const TPowerSystem& ps, const TBusLoad* load, 
   TLoadEditEntries& e = fill.Entries;
   const TBus* bus = load ? load->GetBus() : (newBus >= 1 ? ps.GetBusByNumber(newBus) : nullptr);
   if (!load && bus) load = bus->FindLoad(newID.substr(0, std::min<std::size_t>(newID.size(), 2)));
-  const double base = GetDisplaySBase();
   if (load && bus) {
     fill.Shown = {bus->GetBusNum(), TrimBlank(load->GetID())};
     fill.RememberedBus = bus->GetBusNum();
@@ -75,15 +69,8 @@ TLoadEditFill LoadLoadEditEntries(const TPowerSystem& ps, const TBusLoad* load, 
     e.BusName = bus->GetName();
     e.ID = load->GetID();
     ShowPlace(bus, load, e);
-    e.Status = load->GetLoadStatus() == 1 ? 1 : 0;
     // The stored present values, whatever the case's view.
-    for (int i = 0; i < 6; ++i) e.Parts[static_cast<std::size_t>(i)] = EntryText(8, 3, load->GetPart(i) * base);
-    e.BenefitModel = load->GetBenefitModel() == 0 ? 1 : 0;
-    e.MinMW = EntryText(0, 0, load->GetMWMin() * base);
-    e.MaxMW = EntryText(0, 0, load->GetMWMax() * base);
-    e.FixedCost = EntryText(0, 0, load->GetFixedCost());
-    e.AGC = load->GetAGC();
-    FillBidCurveGrid(load->GetBenefitCurve(), e.Bids, KyLoadDefaultBenefitPrice);
+    LoadLoadModelEntries(*load, KyModelModePresent, e, loaded);
   } else {
     fill.RememberedBus = bus ? bus->GetBusNum() : 0;
     e.Number = bus ? std::to_string(bus->GetBusNum()) : "0";
@@ -97,12 +84,8 @@ TLoadEditFill LoadLoadEditEntries(const TPowerSystem& ps, const TBusLoad* load, 
     e.MinMW = e.MaxMW = e.FixedCost = EntryText(0, 0, 0);
     e.AGC = true;
     FillBidCurveGrid({}, e.Bids, KyLoadDefaultBenefitPrice);
+    RememberLoadModelEntries(e, loaded);
   }
-  for (int i = 0; i < 6; ++i) loaded.Remember(kPartControls[i], e.Parts[static_cast<std::size_t>(i)]);
-  loaded.Remember("rseMinMW", e.MinMW);
-  loaded.Remember("rseMaxMW", e.MaxMW);
-  loaded.Remember("rseFixedCost", e.FixedCost);
-  loaded.Remember("Bids", CurveCellsText(e.Bids));
   loaded.Remember("AreaNumber", e.AreaNumber);
   loaded.Remember("ZoneNumber", e.ZoneNumber);
   loaded.Remember("OwnerNumber", e.OwnerNumber);
@@ -158,7 +141,7 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
 
   // 2. Every entry is read before anything is written.
   const double base = GetDisplaySBase();
-  if (edited(kPartControls[0], e.Parts[0]) && !ReadEntryNumber(e.Parts[0])) {
+  if (edited(KyLoadPartControls[0], e.Parts[0]) && !ReadEntryNumber(e.Parts[0])) {
     port.ShowMessage(Msg("KYS_Msg_YouareinsertinganewloadNoConstantPowerhasbeenspeci:1") + RealPowerUnitText() +
                      u" Value" + Msg("KYS_Msg_YouareinsertinganewloadNoConstantPowerhasbeenspeci:2") +
                      u"\r\n\r\n" + Msg("KYS_Msg_YouareinsertinganewloadNoConstantPowerhasbeenspeci:3"));
@@ -175,7 +158,7 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
   std::array<float, 6> parts{};
   for (int i = 0; i < 6; ++i)
     parts[static_cast<std::size_t>(i)] = static_cast<float>(read(
-        kPartControls[i], e.Parts[static_cast<std::size_t>(i)], kPartCaptions[i], load ? load->GetPart(i) : 0, base));
+        KyLoadPartControls[i], e.Parts[static_cast<std::size_t>(i)], KyLoadPartCaptions[i], load ? load->GetPart(i) : 0, base));
   const double minMW = read("rseMinMW", e.MinMW, u"Min. MW Output", load ? load->GetMWMin() : 0, base);
   const double maxMW = read("rseMaxMW", e.MaxMW, u"Max. MW Output", load ? load->GetMWMax() : 0, base);
   const double fixed = read("rseFixedCost", e.FixedCost, u"Fixed Benefit", load ? load->GetFixedCost() : 0, 1);
@@ -234,20 +217,7 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
     ps.SetModified(true);
   }
 
-  if (writeAll) {
-    if (load->GetLoadStatus() != static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0))
-      load->SetStatus(static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0));
-    load->SetParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
-    load->SetBenefitModel(e.BenefitModel == 1 ? 0 : 1);
-    load->SetMWMin(static_cast<float>(minMW));
-    load->SetMWMax(static_cast<float>(maxMW));
-    load->SetFixedCost(static_cast<float>(fixed));
-    if (load->GetAGC() != e.AGC) load->SetAGC(e.AGC);
-    if (bidsEdited) {
-      ReadBidCurveGrid(load, load->BenefitCurve(), e.Bids, false);
-      FillBidCurveGrid(load->GetBenefitCurve(), e.Bids, KyLoadDefaultBenefitPrice);
-    }
-  }
+  if (writeAll) WriteLoadModelEntries(*load, e, parts, minMW, maxMW, fixed, bidsEdited);
   // The place fields as the area, zone and owner choices left them.
   if (loaded.Edited("AreaNumber", e.AreaNumber) && !e.AreaNumber.empty()) load->PutData(KyFieldAreaNum, e.AreaNumber);
   if (loaded.Edited("ZoneNumber", e.ZoneNumber) && !e.ZoneNumber.empty()) load->PutData(KyFieldZoneNum, e.ZoneNumber);

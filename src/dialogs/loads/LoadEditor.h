@@ -8,7 +8,6 @@
 // load only the entries whose text differs from the text loaded are written.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -21,14 +20,8 @@ namespace ky {
 class TPowerSystem;
 class TBusLoad;
 
-struct TLoadEditEntries {
+struct TLoadEditEntries : TLoadModelEntries {
   std::string Number, BusName, ID;                    // Number, BusName, tLoadID
-  int Status = 1;                                     // LStatus: 0 open, 1 closed
-  std::array<std::string, 6> Parts;                   // smw, smvr, imw, imvr, zmw, zmvr
-  int BenefitModel = 0;                               // BenefitModel radio: 0 none, 1 piecewise linear
-  std::string MinMW, MaxMW, FixedCost;                // rseMinMW, rseMaxMW, rseFixedCost
-  bool AGC = true;                                    // cbAGC
-  TCurveCells Bids{2, 2};                             // the benefit-curve grid
   std::string AreaNumber, AreaName, ZoneNumber, ZoneName;  // place fields
   std::string OwnerNumber, OwnerName, SubNumber, SubName;
   bool DefaultOwner = true;                           // "Same Owner as Terminal Bus"

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,13 +13,15 @@
 #include <QVBoxLayout>
 
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/generators/forms/CurveGridWidgets.h"
+#include "dialogs/loads/LoadRunEditor.h"
 #include "foundation/CaptionPlaceholders.h"
 
 namespace ky {
 
 namespace {
 QString Power(const char16_t* caption) { return QString::fromStdU16String(ExpandCaptionPlaceholders(caption)); }
-constexpr const char* kParts[6] = {"smw", "smvr", "imw", "imvr", "zmw", "zmvr"};
+QLineEdit* EditOf(const QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name); }
 }  // namespace
 
 QGroupBox* BuildBaseLoadModel(QWidget* parent, const QString& title) {
@@ -28,7 +31,7 @@ QGroupBox* BuildBaseLoadModel(QWidget* parent, const QString& title) {
   for (int c = 0; c < 3; ++c) grid->addWidget(new QLabel(columns[c], box), 0, c + 1);
   grid->addWidget(new QLabel(Power(u"ppp Value"), box), 1, 0);
   grid->addWidget(new QLabel(Power(u"qqq Value"), box), 2, 0);
-  for (int i = 0; i < 6; ++i) grid->addWidget(NamedEdit(box, kParts[i]), 1 + i % 2, 1 + i / 2);
+  for (int i = 0; i < 6; ++i) grid->addWidget(NamedEdit(box, KyLoadPartControls[i]), 1 + i % 2, 1 + i / 2);
   return box;
 }
 
@@ -72,6 +75,29 @@ TBenefitPage BuildBenefitPage(QWidget* parent, QObject* context, std::function<v
   ol->addWidget(p.CurveBox, 1, 0, 1, 2);
   ol->setRowStretch(1, 1);
   return p;
+}
+
+void ShowLoadModel(const QWidget& dialog, const TBenefitPage& page, QComboBox& status, const TLoadModelEntries& e) {
+  status.setCurrentIndex(e.Status);
+  for (int i = 0; i < 6; ++i)
+    EditOf(dialog, KyLoadPartControls[i])->setText(ToQ(e.Parts[static_cast<std::size_t>(i)]));
+  page.Model[e.BenefitModel == 1 ? 1 : 0]->setChecked(true);
+  EditOf(dialog, "rseMinMW")->setText(ToQ(e.MinMW));
+  EditOf(dialog, "rseMaxMW")->setText(ToQ(e.MaxMW));
+  EditOf(dialog, "rseFixedCost")->setText(ToQ(e.FixedCost));
+  page.AGC->setChecked(e.AGC);
+  ShowCurveCells(*page.Bids, e.Bids);
+}
+
+void ReadLoadModel(const QWidget& dialog, const TBenefitPage& page, const QComboBox& status, TLoadModelEntries& e) {
+  e.Status = status.currentIndex();
+  for (int i = 0; i < 6; ++i) e.Parts[static_cast<std::size_t>(i)] = EditText(EditOf(dialog, KyLoadPartControls[i]));
+  e.BenefitModel = page.Model[1]->isChecked() ? 1 : 0;
+  e.MinMW = EditText(EditOf(dialog, "rseMinMW"));
+  e.MaxMW = EditText(EditOf(dialog, "rseMaxMW"));
+  e.FixedCost = EditText(EditOf(dialog, "rseFixedCost"));
+  e.AGC = page.AGC->isChecked();
+  e.Bids = CurveCellsOf(*page.Bids);
 }
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QRadioButton;
 class QTableWidget;
@@ -27,5 +28,11 @@ struct TBenefitPage {
 };
 // The "OPF Load Dispatch" page; OnModel runs when a model is chosen.
 TBenefitPage BuildBenefitPage(QWidget* parent, QObject* context, std::function<void()> onModel);
+
+struct TLoadModelEntries;
+
+// The status, base-model and benefit texts of Entries into the dialog's controls, and back.
+void ShowLoadModel(const QWidget& dialog, const TBenefitPage& page, QComboBox& status, const TLoadModelEntries& e);
+void ReadLoadModel(const QWidget& dialog, const TBenefitPage& page, const QComboBox& status, TLoadModelEntries& e);
 
 }  // namespace ky

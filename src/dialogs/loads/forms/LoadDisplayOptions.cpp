@@ -26,7 +26,6 @@
 namespace ky {
 
 namespace {
-constexpr const char* kParts[6] = {"smw", "smvr", "imw", "imvr", "zmw", "zmvr"};
 constexpr const char* kPlaces[8] = {"AreaNumber", "AreaName", "ZoneNumber",  "ZoneName",
                                     "OwnerNumber", "OwnerName", "SubNumber", "SubName"};
 }  // namespace
@@ -91,14 +90,8 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   il->addWidget(BuildBaseLoadModel(info, QString()));
   il->addStretch();
   pages->addTab(info, "Load Information");
-  TBenefitPage opf = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
-  mwBox_ = opf.MWBox;
-  curveBox_ = opf.CurveBox;
-  model_[0] = opf.Model[0];
-  model_[1] = opf.Model[1];
-  agc_ = opf.AGC;
-  bids_ = opf.Bids;
-  pages->addTab(opf.Page, "OPF Load Dispatch");
+  page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
+  pages->addTab(page_.Page, "OPF Load Dispatch");
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -129,19 +122,12 @@ void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
   Edit("Number")->setText(ToQ(e.Number));
   Edit("BusName")->setText(ToQ(e.BusName));
   Edit("tLoadID")->setText(ToQ(e.ID));
-  status_->setCurrentIndex(e.Status);
+  ShowLoadModel(*this, page_, *status_, e);
   const std::string* places[8] = {&e.AreaNumber,  &e.AreaName,  &e.ZoneNumber, &e.ZoneName,
                                   &e.OwnerNumber, &e.OwnerName, &e.SubNumber,  &e.SubName};
   for (int i = 0; i < 8; ++i) Edit(kPlaces[i])->setText(ToQ(*places[i]));
   defaultOwner_->setChecked(e.DefaultOwner);
   defaultOwner_->setEnabled(!e.DefaultOwner);
-  for (int i = 0; i < 6; ++i) Edit(kParts[i])->setText(ToQ(e.Parts[static_cast<std::size_t>(i)]));
-  model_[e.BenefitModel == 1 ? 1 : 0]->setChecked(true);
-  Edit("rseMinMW")->setText(ToQ(e.MinMW));
-  Edit("rseMaxMW")->setText(ToQ(e.MaxMW));
-  Edit("rseFixedCost")->setText(ToQ(e.FixedCost));
-  agc_->setChecked(e.AGC);
-  ShowCurveCells(*bids_, e.Bids);
   delete_->setEnabled(fill_.Shown.Bus != 0);
   BenefitModelClick();
 }
@@ -151,22 +137,15 @@ TLoadEditEntries TLoadDisplayOptions::Read() const {
   e.Number = EditText(Edit("Number"));
   e.BusName = EditText(Edit("BusName"));
   e.ID = EditText(Edit("tLoadID"));
-  e.Status = status_->currentIndex();
+  ReadLoadModel(*this, page_, *status_, e);
   e.DefaultOwner = defaultOwner_->isChecked();
-  for (int i = 0; i < 6; ++i) e.Parts[static_cast<std::size_t>(i)] = EditText(Edit(kParts[i]));
-  e.BenefitModel = model_[1]->isChecked() ? 1 : 0;
-  e.MinMW = EditText(Edit("rseMinMW"));
-  e.MaxMW = EditText(Edit("rseMaxMW"));
-  e.FixedCost = EditText(Edit("rseFixedCost"));
-  e.AGC = agc_->isChecked();
-  e.Bids = CurveCellsOf(*bids_);
   return e;
 }
 
 void TLoadDisplayOptions::BenefitModelClick() {
-  const bool piecewise = model_[1]->isChecked();
-  mwBox_->setEnabled(piecewise);
-  curveBox_->setEnabled(piecewise);
+  const bool piecewise = page_.Model[1]->isChecked();
+  page_.MWBox->setEnabled(piecewise);
+  page_.CurveBox->setEnabled(piecewise);
 }
 
 void TLoadDisplayOptions::SpinClick(bool up) {
@@ -219,7 +198,7 @@ bool TLoadDisplayOptions::SaveToLoad() {
   if (!ps_) return false;
   TLoadEditEntries e = Read();
   const TLoadEditSaveResult r = SaveLoadEditEntries(*ps_, fill_, e, loaded_, *port_);
-  ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result
+  ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
   Edit("tLoadID")->setText(ToQ(e.ID));
   if (r.FocusSMW) Edit("smw")->setFocus();
   if (r.Accepted && r.Shown.Bus != 0) {

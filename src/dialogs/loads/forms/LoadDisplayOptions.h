@@ -9,6 +9,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/loads/LoadEditor.h"
+#include "dialogs/loads/forms/LoadDialogPages.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,7 +45,7 @@ class TLoadDisplayOptions : public QDialog {
   TLoadKey ShownKey() const { return fill_.Shown; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   QLineEdit* Edit(const char* name) const;
-  QTableWidget* BenefitGrid() const { return bids_; }
+  QTableWidget* BenefitGrid() const { return page_.Bids; }
   QCheckBox* DefaultOwner() const { return defaultOwner_; }
 
  private:
@@ -60,10 +61,7 @@ class TLoadDisplayOptions : public QDialog {
 
   QComboBox* status_ = nullptr;
   QCheckBox* defaultOwner_ = nullptr;
-  QRadioButton* model_[2] = {};
-  QCheckBox* agc_ = nullptr;
-  QGroupBox *mwBox_ = nullptr, *curveBox_ = nullptr;
-  QTableWidget* bids_ = nullptr;
+  TBenefitPage page_;
   QPushButton* delete_ = nullptr;
 };
 

@@ -27,7 +27,6 @@ namespace ky {
 
 namespace {
 QString Power(const char16_t* caption) { return QString::fromStdU16String(ExpandCaptionPlaceholders(caption)); }
-constexpr const char* kParts[6] = {"smw", "smvr", "imw", "imvr", "zmw", "zmvr"};
 }  // namespace
 
 TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
@@ -65,15 +64,8 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   il->addStretch();
   pages->addTab(info, "Load Information");
 
-  TBenefitPage opf = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
-  modelBox_ = opf.ModelBox;
-  mwBox_ = opf.MWBox;
-  curveBox_ = opf.CurveBox;
-  model_[0] = opf.Model[0];
-  model_[1] = opf.Model[1];
-  agc_ = opf.AGC;
-  bids_ = opf.Bids;
-  pages->addTab(opf.Page, "OPF Load Dispatch");
+  page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
+  pages->addTab(page_.Page, "OPF Load Dispatch");
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -99,8 +91,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     const TLoadRunEntries& e = entries_;
     Edit("BusNumber")->setText(QString::number(shown_.Bus));
     Edit("tLoadID")->setText(ToQ(e.ID));
-    status_->setCurrentIndex(e.Status);
-    for (int i = 0; i < 6; ++i) Edit(kParts[i])->setText(ToQ(e.Parts[static_cast<std::size_t>(i)]));
+    ShowLoadModel(*this, page_, *status_, e);
     Edit("mw")->setText(ToQ(e.MW));
     Edit("mvr")->setText(ToQ(e.Mvar));
     Edit("loadmultiplier")->setText(ToQ(e.LoadMultiplier));
@@ -109,12 +100,6 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     for (const std::u16string& line : e.MinVoltNote) lines << QString::fromStdU16String(line);
     note_->setText(lines.join('\n'));
     note_->setVisible(!lines.isEmpty());
-    model_[e.BenefitModel == 1 ? 1 : 0]->setChecked(true);
-    Edit("rseMinMW")->setText(ToQ(e.MinMW));
-    Edit("rseMaxMW")->setText(ToQ(e.MaxMW));
-    Edit("rseFixedCost")->setText(ToQ(e.FixedCost));
-    agc_->setChecked(e.AGC);
-    ShowCurveCells(*bids_, e.Bids);
     BenefitModelClick();
   }
   ApplyViewRule();
@@ -122,14 +107,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
 
 TLoadRunEntries TLoadRunTimeOptions::Read() const {
   TLoadRunEntries e = entries_;
-  e.Status = status_->currentIndex();
-  for (int i = 0; i < 6; ++i) e.Parts[static_cast<std::size_t>(i)] = EditText(Edit(kParts[i]));
-  e.BenefitModel = model_[1]->isChecked() ? 1 : 0;
-  e.MinMW = EditText(Edit("rseMinMW"));
-  e.MaxMW = EditText(Edit("rseMaxMW"));
-  e.FixedCost = EditText(Edit("rseFixedCost"));
-  e.AGC = agc_->isChecked();
-  e.Bids = CurveCellsOf(*bids_);
+  ReadLoadModel(*this, page_, *status_, e);
   return e;
 }
 
@@ -137,25 +115,25 @@ void TLoadRunTimeOptions::ApplyViewRule() {
   const bool writes = ps_ && DialogWritesCase(*ps_);
   save_->setVisible(writes);
   status_->setEnabled(writes);
-  for (const char* name : kParts) Edit(name)->setReadOnly(!writes);
-  modelBox_->setEnabled(writes);
+  for (const char* name : KyLoadPartControls) Edit(name)->setReadOnly(!writes);
+  page_.ModelBox->setEnabled(writes);
   if (!writes) {
-    mwBox_->setEnabled(false);
-    curveBox_->setEnabled(false);
+    page_.MWBox->setEnabled(false);
+    page_.CurveBox->setEnabled(false);
   }
 }
 
 void TLoadRunTimeOptions::BenefitModelClick() {
-  const bool piecewise = model_[1]->isChecked() && (!ps_ || DialogWritesCase(*ps_));
-  mwBox_->setEnabled(piecewise);
-  curveBox_->setEnabled(piecewise);
+  const bool piecewise = page_.Model[1]->isChecked() && (!ps_ || DialogWritesCase(*ps_));
+  page_.MWBox->setEnabled(piecewise);
+  page_.CurveBox->setEnabled(piecewise);
 }
 
 bool TLoadRunTimeOptions::SaveToLoad() {
   if (!ps_) return false;
   TLoadRunEntries e = Read();
   const TLoadSaveResult r = SaveLoadRunEntries(*ps_, shown_, e, loaded_, *port_);
-  ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result
+  ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
   if (r.Applied) LoadFromLoad(FindLoadOfKey(*ps_, shown_), *ps_);
   return r.Accepted;
 }
