@@ -174,4 +174,10 @@ bool AnyGenUsesTempMWLimits(const TPowerSystem& ps) {
   return std::any_of(ps.Gens().begin(), ps.Gens().end(), [](const TGen* g) { return g->IsUsingTempLimit(); });
 }
 
+void ResetAllGenMWLimits(TPowerSystem& ps) {
+  for (TGen* g : ps.Gens())
+    if (g->GetTempLimitFlag()) g->SetUsingTempLimit(false);
+  ps.SetModified(true);
+}
+
 }  // namespace ky

@@ -31,5 +31,7 @@ void SetFlagOfAllGens(TPowerSystem& ps, TGenFlag flag, bool value);
 
 // Whether any generator of the case uses temporary MW limits (Reset All is enabled then).
 bool AnyGenUsesTempMWLimits(const TPowerSystem& ps);
+// Reset All: every generator that uses temporary MW limits gets its original ones back.
+void ResetAllGenMWLimits(TPowerSystem& ps);
 
 }  // namespace ky

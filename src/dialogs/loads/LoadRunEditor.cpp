@@ -15,11 +15,6 @@ namespace ky {
 namespace {
 
 constexpr const char* kUnit = "LoadROpt";
-constexpr const char* kPartControls[6] = {"smw", "smvr", "imw", "imvr", "zmw", "zmvr"};
-constexpr const char16_t* kPartCaptions[6] = {u"Constant Power MW",   u"Constant Power Mvar",
-                                              u"Constant Current MW", u"Constant Current Mvar",
-                                              u"Constant Impedance MW", u"Constant Impedance Mvar"};
-
 }  // namespace
 
 TBusLoad* FindLoadOfKey(const TPowerSystem& ps, const TLoadKey& key) {
@@ -43,14 +38,50 @@ std::vector<std::u16string> MinVoltNote(bool busConnected, double voltPU, double
   return {};
 }
 
+void LoadLoadModelEntries(const TBusLoad& load, int view, TLoadModelEntries& e, TLoadedTexts& loaded) {
+  const double base = GetDisplaySBase();
+  e.Status = load.GetLoadStatus() == 1 ? 1 : 0;
+  for (int i = 0; i < 6; ++i) e.Parts[static_cast<std::size_t>(i)] = EntryText(8, 3, load.GetPartOf(view, i) * base);
+  e.BenefitModel = load.GetBenefitModel() == 0 ? 1 : 0;
+  e.MinMW = EntryText(0, 0, load.GetMWMin() * base);
+  e.MaxMW = EntryText(0, 0, load.GetMWMax() * base);
+  e.FixedCost = EntryText(0, 0, load.GetFixedCost());
+  e.AGC = load.GetAGC();
+  FillBidCurveGrid(load.GetBenefitCurve(), e.Bids, KyLoadDefaultBenefitPrice);
+  RememberLoadModelEntries(e, loaded);
+}
+
+void RememberLoadModelEntries(const TLoadModelEntries& e, TLoadedTexts& loaded) {
+  for (int i = 0; i < 6; ++i) loaded.Remember(KyLoadPartControls[i], e.Parts[static_cast<std::size_t>(i)]);
+  loaded.Remember("rseMinMW", e.MinMW);
+  loaded.Remember("rseMaxMW", e.MaxMW);
+  loaded.Remember("rseFixedCost", e.FixedCost);
+  loaded.Remember("Bids", CurveCellsText(e.Bids));
+}
+
+void WriteLoadModelEntries(TBusLoad& load, TLoadModelEntries& e, const std::array<float, 6>& parts, double minMW,
+                           double maxMW, double fixedBenefit, bool bidsEdited) {
+  if (load.GetLoadStatus() != static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0))
+    load.SetStatus(static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0));
+  load.SetParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+  load.SetBenefitModel(e.BenefitModel == 1 ? 0 : 1);
+  load.SetMWMin(static_cast<float>(minMW));
+  load.SetMWMax(static_cast<float>(maxMW));
+  load.SetFixedCost(static_cast<float>(fixedBenefit));
+  if (load.GetAGC() != e.AGC) load.SetAGC(e.AGC);
+  if (bidsEdited) {
+    ReadBidCurveGrid(&load, load.BenefitCurve(), e.Bids, false);
+    FillBidCurveGrid(load.GetBenefitCurve(), e.Bids, KyLoadDefaultBenefitPrice);
+  }
+}
+
 TLoadRunEntries LoadLoadRunEntries(const TPowerSystem& ps, const TBusLoad& load, TLoadedTexts& loaded) {
   loaded.Clear();
   TLoadRunEntries e;
   const int view = ps.GetModelMode();
   const double base = GetDisplaySBase();
   e.ID = load.GetID();
-  e.Status = load.GetLoadStatus() == 1 ? 1 : 0;
-  for (int i = 0; i < 6; ++i) e.Parts[static_cast<std::size_t>(i)] = EntryText(8, 3, load.GetPartOf(view, i) * base);
+  LoadLoadModelEntries(load, view, e, loaded);
   const bool dc = TTesSolutionOptions::getDCPFMode();
   e.MW = EntryText(8, 3, load.GetPowerOf(view, 1, dc) * base);
   e.Mvar = EntryText(8, 3, load.GetPowerOf(view, 2, dc) * base);
@@ -61,17 +92,6 @@ TLoadRunEntries LoadLoadRunEntries(const TPowerSystem& ps, const TBusLoad& load,
                                 TTesSolutionOptions::getMinVoltILoad());
   }
   e.LoadMultiplier = EntryText(7, 3, load.GetMWScale(true));
-  e.BenefitModel = load.GetBenefitModel() == 0 ? 1 : 0;
-  e.MinMW = EntryText(0, 0, load.GetMWMin() * base);
-  e.MaxMW = EntryText(0, 0, load.GetMWMax() * base);
-  e.FixedCost = EntryText(0, 0, load.GetFixedCost());
-  e.AGC = load.GetAGC();
-  FillBidCurveGrid(load.GetBenefitCurve(), e.Bids, KyLoadDefaultBenefitPrice);
-  for (int i = 0; i < 6; ++i) loaded.Remember(kPartControls[i], e.Parts[static_cast<std::size_t>(i)]);
-  loaded.Remember("rseMinMW", e.MinMW);
-  loaded.Remember("rseMaxMW", e.MaxMW);
-  loaded.Remember("rseFixedCost", e.FixedCost);
-  loaded.Remember("Bids", CurveCellsText(e.Bids));
   return e;
 }
 
@@ -101,26 +121,16 @@ TLoadSaveResult SaveLoadRunEntries(TPowerSystem& ps, const TLoadKey& key, TLoadR
   std::array<double, 6> parts{};
   for (int i = 0; i < 6; ++i)
     parts[static_cast<std::size_t>(i)] =
-        read(kPartControls[i], e.Parts[static_cast<std::size_t>(i)], kPartCaptions[i], load->GetPart(i), base);
+        read(KyLoadPartControls[i], e.Parts[static_cast<std::size_t>(i)], KyLoadPartCaptions[i], load->GetPart(i), base);
   const double minMW = read("rseMinMW", e.MinMW, u"Min. MW Output", load->GetMWMin(), base);
   const double maxMW = read("rseMaxMW", e.MaxMW, u"Max. MW Output", load->GetMWMax(), base);
   const double fixed = read("rseFixedCost", e.FixedCost, u"Fixed Benefit", load->GetFixedCost(), 1);
   if (numbers.Refused()) return result;
 
   ps.SetModified(true);
-  if (load->GetLoadStatus() != static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0))
-    load->SetStatus(static_cast<std::uint8_t>(e.Status == 1 ? 1 : 0));
-  auto f = [&](int i) { return static_cast<float>(parts[static_cast<std::size_t>(i)]); };
-  load->SetParts(f(0), f(1), f(2), f(3), f(4), f(5));
-  load->SetBenefitModel(e.BenefitModel == 1 ? 0 : 1);
-  load->SetMWMin(static_cast<float>(minMW));
-  load->SetMWMax(static_cast<float>(maxMW));
-  load->SetFixedCost(static_cast<float>(fixed));
-  if (load->GetAGC() != e.AGC) load->SetAGC(e.AGC);
-  if (bidsEdited) {
-    ReadBidCurveGrid(load, load->BenefitCurve(), e.Bids, false);
-    FillBidCurveGrid(load->GetBenefitCurve(), e.Bids, KyLoadDefaultBenefitPrice);
-  }
+  std::array<float, 6> stored{};
+  for (std::size_t i = 0; i < 6; ++i) stored[i] = static_cast<float>(parts[i]);
+  WriteLoadModelEntries(*load, e, stored, minMW, maxMW, fixed, bidsEdited);
   ps.MarkCaseModified();
   result.Accepted = result.Applied = true;
   return result;

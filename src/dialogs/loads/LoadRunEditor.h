@@ -30,18 +30,38 @@ TBusLoad* FindLoadOfKey(const TPowerSystem& ps, const TLoadKey& key);
 // The price text of an empty benefit curve's one row.
 inline constexpr const char* KyLoadDefaultBenefitPrice = "10000.00";
 
-struct TLoadRunEntries {
-  std::string ID;                        // tLoadID
+// The control names of the six base-model edits, in KyLoadPart order, and their captions
+// in messages.
+inline constexpr const char* KyLoadPartControls[6] = {"smw", "smvr", "imw", "imvr", "zmw", "zmvr"};
+inline constexpr const char16_t* KyLoadPartCaptions[6] = {u"Constant Power MW",    u"Constant Power Mvar",
+                                                         u"Constant Current MW",  u"Constant Current Mvar",
+                                                         u"Constant Impedance MW", u"Constant Impedance Mvar"};
+
+// What both load dialogs show alike: status, base model and the OPF benefit data.
+struct TLoadModelEntries {
   int Status = 1;                        // LStatus
   std::array<std::string, 6> Parts;      // smw, smvr, imw, imvr, zmw, zmvr (KyLoadPart order)
-  std::string MW, Mvar;                  // mw, mvr (shown only)
-  std::string VoltMag, LoadMultiplier;   // voltmag, loadmultiplier (shown only)
-  std::vector<std::u16string> MinVoltNote;  // memoMinVolt; empty: hidden
   int BenefitModel = 0;                  // BenefitModel radio: 0 none, 1 piecewise linear
   std::string MinMW, MaxMW, FixedCost;   // rseMinMW, rseMaxMW, rseFixedCost
   bool AGC = false;                      // cbAGC
   TCurveCells Bids{2, 2};                // the benefit-curve grid
 };
+
+struct TLoadRunEntries : TLoadModelEntries {
+  std::string ID;                        // tLoadID
+  std::string MW, Mvar;                  // mw, mvr (shown only)
+  std::string VoltMag, LoadMultiplier;   // voltmag, loadmultiplier (shown only)
+  std::vector<std::u16string> MinVoltNote;  // memoMinVolt; empty: hidden
+};
+
+// The shared texts of a load in the view (KyModelMode), remembered in Loaded; Remember...
+// remembers texts already filled.
+void LoadLoadModelEntries(const TBusLoad& load, int view, TLoadModelEntries& entries, TLoadedTexts& loaded);
+void RememberLoadModelEntries(const TLoadModelEntries& entries, TLoadedTexts& loaded);
+// Writes status, base model (per unit), benefit data and, when edited, the benefit curve
+// (refilling the grid of Entries from what was stored).
+void WriteLoadModelEntries(TBusLoad& load, TLoadModelEntries& entries, const std::array<float, 6>& parts, double minMW,
+                           double maxMW, double fixedBenefit, bool bidsEdited);
 
 // The note below the consumption: which case minimum voltages the bus voltage is below.
 // None for a disconnected bus.

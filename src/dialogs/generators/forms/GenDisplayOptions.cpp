@@ -263,6 +263,7 @@ void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, co
   fuelCost_ = ReadEntryNumberDef(entries_.FuelCost, 1);
   Show(entries_);
   ApplyViewRule();
+  AfterLoad();
 }
 
 void TGenDisplayOptions::Show(const TGenEntries& e) {
@@ -331,11 +332,15 @@ void TGenDisplayOptions::ApplyViewRule() {
   cap_->setEditTriggers(triggers);
 }
 
+TGenSaveResult TGenDisplayOptions::SaveEntries(TGenEntries& e) {
+  return SaveGenEntries(*ps_, shown_, e, loaded_, mvaBase_, *port_);
+}
+
 bool TGenDisplayOptions::SaveToGen() {
   if (!ps_) return false;
   if (!DialogWritesCase(*ps_)) return true;
   TGenEntries e = Read();
-  const TGenSaveResult r = SaveGenEntries(*ps_, shown_, e, loaded_, mvaBase_, *port_);
+  const TGenSaveResult r = SaveEntries(e);
   ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result
   if (r.FocusMW) {
     pages_->setCurrentIndex(0);

@@ -63,6 +63,13 @@ class TGenDisplayOptions : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The save of the entries read from the controls; the run-mode dialog saves otherwise.
+  virtual TGenSaveResult SaveEntries(TGenEntries& entries);
+  // Runs after every fill.
+  virtual void AfterLoad() {}
+  TPowerSystem* Case() const { return ps_; }
+  const TLoadedTexts& Loaded() const { return loaded_; }
+  IObjectDialogPort& Port() const { return *port_; }
 
  private:
   void Show(const TGenEntries& e);

@@ -1,6 +1,5 @@
 #include "dialogs/loads/forms/LoadRunTimeOptions.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +18,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
+#include "dialogs/loads/forms/LoadDialogPages.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
 #include "network/buses/BusLoad.h"
@@ -28,7 +27,6 @@ namespace ky {
 
 namespace {
 QString Power(const char16_t* caption) { return QString::fromStdU16String(ExpandCaptionPlaceholders(caption)); }
-constexpr const char* kParts[6] = {"smw", "smvr", "imw", "imvr", "zmw", "zmvr"};
 }  // namespace
 
 TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
@@ -50,13 +48,7 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   auto* pages = new QTabWidget(this);
   auto* info = new QWidget(pages);
   auto* il = new QVBoxLayout(info);
-  auto* baseBox = new QGroupBox("Base Load Model", info);
-  auto* bl = new QGridLayout(baseBox);
-  const char* columns[3] = {"Constant Power", "Constant Current", "Constant Impedance"};
-  for (int c = 0; c < 3; ++c) bl->addWidget(new QLabel(columns[c], baseBox), 0, c + 1);
-  bl->addWidget(new QLabel(Power(u"ppp Value"), baseBox), 1, 0);
-  bl->addWidget(new QLabel(Power(u"qqq Value"), baseBox), 2, 0);
-  for (int i = 0; i < 6; ++i) bl->addWidget(NamedEdit(baseBox, kParts[i]), 1 + i % 2, 1 + i / 2);
+  auto* baseBox = BuildBaseLoadModel(info, "Base Load Model");
   il->addWidget(baseBox);
   auto* current = new QGroupBox("Current Load", info);
   auto* cf = new QFormLayout(current);
@@ -72,44 +64,8 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   il->addStretch();
   pages->addTab(info, "Load Information");
 
-  auto* opf = new QWidget(pages);
-  auto* ol = new QGridLayout(opf);
-  modelBox_ = new QGroupBox("Benefit Model", opf);
-  auto* ml = new QVBoxLayout(modelBox_);
-  auto* models = new QButtonGroup(this);
-  const char* names[2] = {"None", "Piecewise Linear"};
-  for (int i = 0; i < 2; ++i) {
-    model_[i] = new QRadioButton(names[i], modelBox_);
-    model_[i]->setObjectName(QString("BenefitModel%1").arg(i));
-    models->addButton(model_[i], i);
-    ml->addWidget(model_[i]);
-  }
-  ml->addStretch();
-  connect(models, &QButtonGroup::idClicked, this, [this] { BenefitModelClick(); });
-  ol->addWidget(modelBox_, 0, 0);
-  mwBox_ = new QGroupBox("MW Control", opf);
-  auto* mf = new QFormLayout(mwBox_);
-  mf->addRow(Power(u"Min. ppp Output"), NamedEdit(mwBox_, "rseMinMW"));
-  mf->addRow(Power(u"Max. ppp Output"), NamedEdit(mwBox_, "rseMaxMW"));
-  agc_ = new QCheckBox("Available for AGC", mwBox_);
-  agc_->setObjectName("cbAGC");
-  mf->addRow(agc_);
-  mf->addRow(Power(u"Fixed Benefit ($$$/hr)"), NamedEdit(mwBox_, "rseFixedCost"));
-  ol->addWidget(mwBox_, 0, 1);
-  curveBox_ = new QGroupBox("Piece-wise Linear Benefit Curve", opf);
-  auto* cl = new QVBoxLayout(curveBox_);
-  cl->addWidget(new QLabel("Note: The benefit function must be strictly decreasing.", curveBox_));
-  bids_ = new QTableWidget(curveBox_);
-  bids_->setObjectName("BenefitGrid");
-  bids_->horizontalHeader()->hide();
-  bids_->verticalHeader()->hide();
-  bids_->verticalHeader()->setDefaultSectionSize(20);
-  bids_->setColumnWidth(0, 100);
-  bids_->setColumnWidth(1, 120);
-  cl->addWidget(bids_);
-  ol->addWidget(curveBox_, 1, 0, 1, 2);
-  ol->setRowStretch(1, 1);
-  pages->addTab(opf, "OPF Load Dispatch");
+  page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
+  pages->addTab(page_.Page, "OPF Load Dispatch");
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -135,8 +91,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     const TLoadRunEntries& e = entries_;
     Edit("BusNumber")->setText(QString::number(shown_.Bus));
     Edit("tLoadID")->setText(ToQ(e.ID));
-    status_->setCurrentIndex(e.Status);
-    for (int i = 0; i < 6; ++i) Edit(kParts[i])->setText(ToQ(e.Parts[static_cast<std::size_t>(i)]));
+    ShowLoadModel(*this, page_, *status_, e);
     Edit("mw")->setText(ToQ(e.MW));
     Edit("mvr")->setText(ToQ(e.Mvar));
     Edit("loadmultiplier")->setText(ToQ(e.LoadMultiplier));
@@ -145,12 +100,6 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     for (const std::u16string& line : e.MinVoltNote) lines << QString::fromStdU16String(line);
     note_->setText(lines.join('\n'));
     note_->setVisible(!lines.isEmpty());
-    model_[e.BenefitModel == 1 ? 1 : 0]->setChecked(true);
-    Edit("rseMinMW")->setText(ToQ(e.MinMW));
-    Edit("rseMaxMW")->setText(ToQ(e.MaxMW));
-    Edit("rseFixedCost")->setText(ToQ(e.FixedCost));
-    agc_->setChecked(e.AGC);
-    ShowCurveCells(*bids_, e.Bids);
     BenefitModelClick();
   }
   ApplyViewRule();
@@ -158,14 +107,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
 
 TLoadRunEntries TLoadRunTimeOptions::Read() const {
   TLoadRunEntries e = entries_;
-  e.Status = status_->currentIndex();
-  for (int i = 0; i < 6; ++i) e.Parts[static_cast<std::size_t>(i)] = EditText(Edit(kParts[i]));
-  e.BenefitModel = model_[1]->isChecked() ? 1 : 0;
-  e.MinMW = EditText(Edit("rseMinMW"));
-  e.MaxMW = EditText(Edit("rseMaxMW"));
-  e.FixedCost = EditText(Edit("rseFixedCost"));
-  e.AGC = agc_->isChecked();
-  e.Bids = CurveCellsOf(*bids_);
+  ReadLoadModel(*this, page_, *status_, e);
   return e;
 }
 
@@ -173,25 +115,25 @@ void TLoadRunTimeOptions::ApplyViewRule() {
   const bool writes = ps_ && DialogWritesCase(*ps_);
   save_->setVisible(writes);
   status_->setEnabled(writes);
-  for (const char* name : kParts) Edit(name)->setReadOnly(!writes);
-  modelBox_->setEnabled(writes);
+  for (const char* name : KyLoadPartControls) Edit(name)->setReadOnly(!writes);
+  page_.ModelBox->setEnabled(writes);
   if (!writes) {
-    mwBox_->setEnabled(false);
-    curveBox_->setEnabled(false);
+    page_.MWBox->setEnabled(false);
+    page_.CurveBox->setEnabled(false);
   }
 }
 
 void TLoadRunTimeOptions::BenefitModelClick() {
-  const bool piecewise = model_[1]->isChecked() && (!ps_ || DialogWritesCase(*ps_));
-  mwBox_->setEnabled(piecewise);
-  curveBox_->setEnabled(piecewise);
+  const bool piecewise = page_.Model[1]->isChecked() && (!ps_ || DialogWritesCase(*ps_));
+  page_.MWBox->setEnabled(piecewise);
+  page_.CurveBox->setEnabled(piecewise);
 }
 
 bool TLoadRunTimeOptions::SaveToLoad() {
   if (!ps_) return false;
   TLoadRunEntries e = Read();
   const TLoadSaveResult r = SaveLoadRunEntries(*ps_, shown_, e, loaded_, *port_);
-  ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result
+  ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
   if (r.Applied) LoadFromLoad(FindLoadOfKey(*ps_, shown_), *ps_);
   return r.Accepted;
 }

@@ -8,6 +8,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/loads/LoadRunEditor.h"
+#include "dialogs/loads/forms/LoadDialogPages.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,7 +40,7 @@ class TLoadRunTimeOptions : public QDialog {
   TLoadKey ShownKey() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   QLineEdit* Edit(const char* name) const;
-  QTableWidget* BenefitGrid() const { return bids_; }
+  QTableWidget* BenefitGrid() const { return page_.Bids; }
   QLabel* MinVoltNote() const { return note_; }
 
  private:
@@ -55,10 +56,7 @@ class TLoadRunTimeOptions : public QDialog {
 
   QComboBox* status_ = nullptr;
   QLabel* note_ = nullptr;
-  QRadioButton* model_[2] = {};
-  QCheckBox* agc_ = nullptr;
-  QGroupBox *mwBox_ = nullptr, *curveBox_ = nullptr, *modelBox_ = nullptr;
-  QTableWidget* bids_ = nullptr;
+  TBenefitPage page_;
   QPushButton* save_ = nullptr;
 };
 

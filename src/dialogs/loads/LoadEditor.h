@@ -1,0 +1,74 @@
+// The edit-mode load dialog's data without Qt: the texts it shows for a load (or for a new
+// one at a bus), the walk to the next and previous load, the find by bus and ID, and the
+// save that creates, edits, moves or copies the load.
+//
+// The save reads and checks every entry before it writes anything: a benefit curve whose
+// prices rise, a constant power that is no number, an unknown bus, a key that another load
+// has and a cancelled add/move question leave the case exactly as it was. For an existing
+// load only the entries whose text differs from the text loaded are written.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/CurveGrids.h"
+#include "dialogs/loads/LoadRunEditor.h"
+
+namespace ky {
+
+class TPowerSystem;
+class TBusLoad;
+
+struct TLoadEditEntries : TLoadModelEntries {
+  std::string Number, BusName, ID;                    // Number, BusName, tLoadID
+  std::string AreaNumber, AreaName, ZoneNumber, ZoneName;  // place fields
+  std::string OwnerNumber, OwnerName, SubNumber, SubName;
+  bool DefaultOwner = true;                           // "Same Owner as Terminal Bus"
+};
+
+// What a fill shows: Shown is the load's key (Bus 0 for a new load); RememberedBus is the
+// bus number the fill found, which the save takes when Number is no number.
+struct TLoadEditFill {
+  TLoadEditEntries Entries;
+  TLoadKey Shown;
+  int RememberedBus = 0;
+};
+
+// The texts of a load, or, without one, of the load under NewID at the bus numbered NewBus
+// when there is one (a key that names a load opens it), else the new-load texts. Loaded
+// receives every editable text shown. DrawnSymbol: a load being drawn, whose constant
+// power is left blank for the user to give.
+TLoadEditFill LoadLoadEditEntries(const TPowerSystem& ps, const TBusLoad* load, int newBus, const std::string& newID,
+                                  bool drawnSymbol, TLoadedTexts& loaded);
+
+// The ID as entered, left-justified to its two characters.
+std::string EnteredLoadID(const std::string& text);
+
+// The next (Forward) or previous load of the case: at the same bus first, then at the
+// following buses in bus-number order; null at either end.
+TBusLoad* NeighbourLoad(const TPowerSystem& ps, const TBusLoad& load, bool forward);
+
+// Find By Number: the load at the bus numbered by the text with the ID entered; null when
+// none.
+TBusLoad* FindLoadByEntries(const TPowerSystem& ps, const std::string& number, const std::string& id);
+
+struct TLoadEditSaveResult {
+  bool Accepted = false;   // everything asked for was written (OK closes)
+  bool FocusSMW = false;   // the constant power was no number: the focus goes to it
+  bool Found = false;      // the entered key named an existing load; nothing was written
+  TLoadKey Shown;          // the load the dialog shows afterwards (Bus 0: none)
+};
+
+// Writes the entries into the case. Fill is what the dialog was filled with; the benefit
+// grid of Entries is sorted and cut by the check. Nothing is written outside the
+// present-case view.
+TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& fill, TLoadEditEntries& entries,
+                                        const TLoadedTexts& loaded, IObjectDialogPort& port);
+
+// Delete: asks, then deletes the load of Key. Answers the load to show afterwards (the next
+// one, else the previous one; Bus 0 when none is left), or nothing when the user declined
+// or the key names no load.
+std::optional<TLoadKey> DeleteLoadOfKey(TPowerSystem& ps, const TLoadKey& key, IObjectDialogPort& port);
+
+}  // namespace ky

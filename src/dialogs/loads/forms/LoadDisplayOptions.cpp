@@ -1,0 +1,215 @@
+#include "dialogs/loads/forms/LoadDisplayOptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "case/PowerSystem.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/generators/forms/CurveGridWidgets.h"
+#include "dialogs/loads/forms/LoadDialogPages.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+
+namespace ky {
+
+namespace {
+constexpr const char* kPlaces[8] = {"AreaNumber", "AreaName", "ZoneNumber",  "ZoneName",
+                                    "OwnerNumber", "OwnerName", "SubNumber", "SubName"};
+}  // namespace
+
+TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
+  setObjectName("LoadDisplayOptions");
+  setWindowTitle("Load Options");
+  auto* top = new QVBoxLayout(this);
+  auto* ids = new QGridLayout;
+  ids->addWidget(new QLabel("Bus Number", this), 0, 0);
+  ids->addWidget(NamedEdit(this, "Number"), 0, 1);
+  auto* spin = new QWidget(this);
+  auto* sl = new QVBoxLayout(spin);
+  sl->setContentsMargins(0, 0, 0, 0);
+  sl->setSpacing(0);
+  for (bool up : {true, false}) {
+    auto* b = new QToolButton(spin);
+    b->setObjectName(up ? "SpinUp" : "SpinDown");
+    b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    b->setFixedSize(18, 12);
+    connect(b, &QToolButton::clicked, this, [this, up] { SpinClick(up); });
+    sl->addWidget(b);
+  }
+  ids->addWidget(spin, 0, 2);
+  ids->addWidget(new QLabel("Bus Name", this), 1, 0);
+  ids->addWidget(NamedEdit(this, "BusName"), 1, 1);
+  ids->addWidget(new QLabel("ID", this), 0, 3);
+  ids->addWidget(NamedEdit(this, "tLoadID"), 0, 4);
+  auto* byNumber = new QPushButton("Find By Number", this);
+  byNumber->setObjectName("FindByNumber");
+  connect(byNumber, &QPushButton::clicked, this, &TLoadDisplayOptions::FindByNumberClick);
+  ids->addWidget(byNumber, 0, 5);
+  auto* byName = new QPushButton("Find By Name", this);
+  byName->setObjectName("FindByName");
+  connect(byName, &QPushButton::clicked, this, &TLoadDisplayOptions::FindByNameClick);
+  ids->addWidget(byName, 1, 5);
+  status_ = new QComboBox(this);
+  status_->setObjectName("LStatus");
+  status_->addItems({"Open", "Closed"});
+  ids->addWidget(new QLabel("Status", this), 1, 3);
+  ids->addWidget(status_, 1, 4);
+  const char* placeCaptions[4] = {"Area", "Zone", "Owner", "Substation"};
+  for (int i = 0; i < 4; ++i) {
+    ids->addWidget(new QLabel(placeCaptions[i], this), 2 + i, 0);
+    auto* number = NamedEdit(this, kPlaces[2 * i], true);
+    number->setMaximumWidth(80);
+    auto* row = new QHBoxLayout;
+    row->addWidget(number);
+    row->addWidget(NamedEdit(this, kPlaces[2 * i + 1], true), 1);
+    ids->addLayout(row, 2 + i, 1, 1, 4);
+  }
+  defaultOwner_ = new QCheckBox("Same Owner as Terminal Bus", this);
+  defaultOwner_->setObjectName("DefaultOwner");
+  // It can be ticked, not unticked: ticking gives the load the bus's owner.
+  connect(defaultOwner_, &QCheckBox::toggled, this, [this](bool on) { defaultOwner_->setEnabled(!on); });
+  ids->addWidget(defaultOwner_, 4, 5);
+  top->addLayout(ids);
+
+  auto* pages = new QTabWidget(this);
+  auto* info = new QWidget(pages);
+  auto* il = new QVBoxLayout(info);
+  il->addWidget(BuildBaseLoadModel(info, QString()));
+  il->addStretch();
+  pages->addTab(info, "Load Information");
+  page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
+  pages->addTab(page_.Page, "OPF Load Dispatch");
+  top->addWidget(pages, 1);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+  QPushButton* save = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
+  save->setObjectName("Save");
+  delete_ = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
+  delete_->setObjectName("Delete");
+  buttons->addButton(QDialogButtonBox::Cancel);
+  connect(ok, &QPushButton::clicked, this, &TLoadDisplayOptions::OKClick);
+  connect(save, &QPushButton::clicked, this, [this] { SaveToLoad(); });
+  connect(delete_, &QPushButton::clicked, this, &TLoadDisplayOptions::DeleteClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  top->addWidget(buttons);
+}
+
+TLoadDisplayOptions::~TLoadDisplayOptions() = default;
+
+QLineEdit* TLoadDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps) {
+  ps_ = &ps;
+  fill_ = LoadLoadEditEntries(ps, load, busNumber, id, false, loaded_);
+  Show(fill_.Entries);
+}
+
+void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
+  Edit("Number")->setText(ToQ(e.Number));
+  Edit("BusName")->setText(ToQ(e.BusName));
+  Edit("tLoadID")->setText(ToQ(e.ID));
+  ShowLoadModel(*this, page_, *status_, e);
+  const std::string* places[8] = {&e.AreaNumber,  &e.AreaName,  &e.ZoneNumber, &e.ZoneName,
+                                  &e.OwnerNumber, &e.OwnerName, &e.SubNumber,  &e.SubName};
+  for (int i = 0; i < 8; ++i) Edit(kPlaces[i])->setText(ToQ(*places[i]));
+  defaultOwner_->setChecked(e.DefaultOwner);
+  defaultOwner_->setEnabled(!e.DefaultOwner);
+  delete_->setEnabled(fill_.Shown.Bus != 0);
+  BenefitModelClick();
+}
+
+TLoadEditEntries TLoadDisplayOptions::Read() const {
+  TLoadEditEntries e = fill_.Entries;
+  e.Number = EditText(Edit("Number"));
+  e.BusName = EditText(Edit("BusName"));
+  e.ID = EditText(Edit("tLoadID"));
+  ReadLoadModel(*this, page_, *status_, e);
+  e.DefaultOwner = defaultOwner_->isChecked();
+  return e;
+}
+
+void TLoadDisplayOptions::BenefitModelClick() {
+  const bool piecewise = page_.Model[1]->isChecked();
+  page_.MWBox->setEnabled(piecewise);
+  page_.CurveBox->setEnabled(piecewise);
+}
+
+void TLoadDisplayOptions::SpinClick(bool up) {
+  const TBusLoad* load = ps_ ? FindLoadOfKey(*ps_, fill_.Shown) : nullptr;
+  TBusLoad* next = load ? NeighbourLoad(*ps_, *load, up) : nullptr;
+  if (!next) {
+    QApplication::beep();
+    return;
+  }
+  LoadFromLoad(next, next->GetID(), next->GetBusNumber(), *ps_);
+}
+
+void TLoadDisplayOptions::NotFound(const QString& where) {
+  const auto m = [](const char* key) { return QString::fromStdU16String(GetMsgText("LoadDOpt", key)); };
+  port_->ShowMessage((m("KYS_Msg_LoadatbuswithIDnotfoundError:1") + where.trimmed() +
+                      m("KYS_Msg_LoadatbuswithIDnotfoundError:2") + Edit("tLoadID")->text() +
+                      m("KYS_Msg_LoadatbuswithIDnotfoundError:3"))
+                         .toStdU16String());
+}
+
+void TLoadDisplayOptions::FindByNumberClick() {
+  if (!ps_) return;
+  if (TBusLoad* load = FindLoadByEntries(*ps_, EditText(Edit("Number")), EditText(Edit("tLoadID"))))
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_);
+  else
+    NotFound(Edit("Number")->text());
+}
+
+void TLoadDisplayOptions::FindByNameClick() {
+  if (!ps_) return;
+  const TBus* bus = ps_->GetBusByName(EditText(Edit("BusName")));
+  if (TBusLoad* load = bus ? bus->FindLoad(EnteredLoadID(EditText(Edit("tLoadID")))) : nullptr)
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_);
+  else
+    NotFound(Edit("BusName")->text());
+}
+
+void TLoadDisplayOptions::DeleteClick() {
+  if (!ps_) return;
+  const auto after = DeleteLoadOfKey(*ps_, fill_.Shown, *port_);
+  if (!after) return;
+  if (after->Bus == 0) {
+    accept();
+    return;
+  }
+  LoadFromLoad(FindLoadOfKey(*ps_, *after), after->ID, after->Bus, *ps_);
+}
+
+bool TLoadDisplayOptions::SaveToLoad() {
+  if (!ps_) return false;
+  TLoadEditEntries e = Read();
+  const TLoadEditSaveResult r = SaveLoadEditEntries(*ps_, fill_, e, loaded_, *port_);
+  ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
+  Edit("tLoadID")->setText(ToQ(e.ID));
+  if (r.FocusSMW) Edit("smw")->setFocus();
+  if (r.Accepted && r.Shown.Bus != 0) {
+    TBusLoad* load = FindLoadOfKey(*ps_, r.Shown);
+    LoadFromLoad(load, r.Shown.ID, r.Shown.Bus, *ps_);
+  }
+  return r.Accepted;
+}
+
+void TLoadDisplayOptions::OKClick() {
+  if (SaveToLoad()) accept();
+}
+
+}  // namespace ky

@@ -1,0 +1,68 @@
+// The edit-mode dialog "Load Options": a load is created, edited, moved, renamed or deleted.
+// It shows the load's key and place, its base model and its OPF benefit data; the spin
+// buttons walk through the case's loads and the find buttons open a load by its key. The
+// dialog keeps the key of the load it shows; its save is SaveLoadEditEntries, and a refused
+// OK keeps the dialog open with its input.
+#pragma once
+
+#include <QDialog>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/loads/LoadEditor.h"
+#include "dialogs/loads/forms/LoadDialogPages.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace ky {
+
+class TPowerSystem;
+class TBusLoad;
+
+class TLoadDisplayOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TLoadDisplayOptions(QWidget* owner = nullptr);
+  ~TLoadDisplayOptions() override;
+
+  // Fills the dialog with the load, or without one with the load of ID at the bus numbered
+  // BusNumber, else with a new load there.
+  void LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps);
+  bool SaveToLoad();  // Save
+  void OKClick();
+  void SpinClick(bool up);
+  void FindByNumberClick();
+  void FindByNameClick();
+  void DeleteClick();
+  void BenefitModelClick();
+
+  TLoadKey ShownKey() const { return fill_.Shown; }
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+  QLineEdit* Edit(const char* name) const;
+  QTableWidget* BenefitGrid() const { return page_.Bids; }
+  QCheckBox* DefaultOwner() const { return defaultOwner_; }
+
+ private:
+  TLoadEditEntries Read() const;
+  void Show(const TLoadEditEntries& e);
+  void NotFound(const QString& where);
+
+  TPowerSystem* ps_ = nullptr;
+  TLoadEditFill fill_;
+  TLoadedTexts loaded_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QComboBox* status_ = nullptr;
+  QCheckBox* defaultOwner_ = nullptr;
+  TBenefitPage page_;
+  QPushButton* delete_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,93 @@
+// The run-mode generator dialog on the offscreen platform over the shared 14-bus case: its
+// save goes through the event sender, Reset All follows the temporary limits, Shift+click
+// sets a flag of every generator, and Ctrl+D saves a picture of the dialog only.
+#include "dialogs/generators/forms/GenRunOptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dialogs/DialogFormsTestSupport.h"
+#include "network/buses/Gen.h"
+
+namespace ky {
+namespace gen_run_options_test {
+
+class GenRunOptionsTest : public test::TDialogFormsTest {
+ protected:
+  TGen* Gen(int bus) { return FindGenOfKey(ps_, {bus, "1"}); }
+  std::string GenAux() { return Aux(TGen::StaticClass()); }
+};
+
+TEST_F(GenRunOptionsTest, TheSaveGoesThroughTheSenderAndTheKeyStaysFixed) {
+  int sent = 0;
+  TGenRunOptions dialog;
+  dialog.SetEventSender([&sent](TPowerSystem&, TEvent&) {
+    ++sent;
+    return true;
+  });
+  dialog.LoadFromGen(Gen(2), ps_);
+  EXPECT_TRUE(dialog.Edit("Number")->isReadOnly());
+  EXPECT_TRUE(dialog.Edit("tGenID")->isReadOnly());
+  const std::string before = GenAux();
+  dialog.OKClick();
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(GenAux(), before);
+  dialog.Edit("tMW")->setText("45");
+  dialog.OKClick();
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(GenRunOptionsTest, ResetAllIsEnabledOnlyWhileATemporaryLimitExists) {
+  TGenRunOptions dialog;
+  dialog.LoadFromGen(Gen(2), ps_);
+  EXPECT_FALSE(dialog.ResetAllButton()->isEnabled());
+  TGen* other = Gen(3);
+  const float max = other->GetMWMax();
+  other->SetUsingTempLimit(true);
+  other->SetMWMax(max / 2);
+  dialog.LoadFromGen(Gen(2), ps_);
+  ASSERT_TRUE(dialog.ResetAllButton()->isEnabled());
+  sink_.answers.push_back(KyResultYes);
+  dialog.ResetAllClick();
+  EXPECT_EQ(other->GetMWMax(), max);
+  EXPECT_FALSE(dialog.ResetAllButton()->isEnabled());
+}
+
+TEST_F(GenRunOptionsTest, ShiftClickOnAGCClearsItOfEveryGenerator) {
+  for (TGen* g : ps_.Gens()) g->SetAGC(true);
+  TGenRunOptions dialog;
+  dialog.LoadFromGen(Gen(2), ps_);
+  dialog.show();
+  auto* agc = dialog.findChild<QCheckBox*>("AGC");
+  ASSERT_TRUE(agc->isChecked());
+  QTest::mouseClick(agc, Qt::LeftButton, Qt::ShiftModifier, QPoint(8, agc->height() / 2));
+  EXPECT_FALSE(agc->isChecked());
+  for (const TGen* g : ps_.Gens()) EXPECT_FALSE(g->GetAGC());
+}
+
+TEST_F(GenRunOptionsTest, CtrlDSavesThePictureOfTheDialogOnly) {
+  const std::string file = std::string(KY_BIN_DIR) + "/../gen-run-options.png";
+  std::filesystem::remove(file);
+  TGenRunOptions dialog;
+  dialog.SetPictureFileChooser([&file] { return file; });
+  dialog.LoadFromGen(Gen(2), ps_);
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  QApplication::processEvents();
+  QTest::keyClick(&dialog, Qt::Key_D, Qt::ControlModifier);
+  const QImage picture(QString::fromStdString(file));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), dialog.grab().size());
+}
+
+}  // namespace gen_run_options_test
+}  // namespace ky

@@ -1,0 +1,81 @@
+// The edit-mode load dialog on the offscreen platform over the shared 14-bus case: OK on a
+// new load at a bus, a refused OK that keeps the input, a move asked through the sink, the
+// walk and the find, and a rendering to look at.
+#include "dialogs/loads/forms/LoadDisplayOptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogFormsTestSupport.h"
+#include "network/buses/BusLoad.h"
+
+namespace ky {
+namespace load_display_options_test {
+
+class LoadDisplayOptionsTest : public test::TDialogFormsTest {
+ protected:
+  std::string LoadAux() { return Aux(TBusLoad::StaticClass()); }
+};
+
+TEST_F(LoadDisplayOptionsTest, ANewLoadIsAddedAndARefusalKeepsTheDialogOpen) {
+  const std::string before = LoadAux();
+  TLoadDisplayOptions dialog;
+  dialog.LoadFromLoad(nullptr, "2", 5, ps_);
+  dialog.show();
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("Delete")->isEnabled());
+  dialog.Edit("smw")->setText("");
+  dialog.OKClick();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(LoadAux(), before);
+  dialog.Edit("smw")->setText("10");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  const TBusLoad* load = FindLoadOfKey(ps_, {5, "2"});
+  ASSERT_NE(load, nullptr);
+  EXPECT_FLOAT_EQ(load->GetPart(KyLoadPartSMW), 0.1F);
+  EXPECT_EQ(dialog.Edit("tLoadID")->text(), "2 ");
+}
+
+TEST_F(LoadDisplayOptionsTest, AMovedLoadIsAskedThroughTheSinkAndTheWalkFollowsIt) {
+  TLoadDisplayOptions dialog;
+  dialog.LoadFromLoad(FindLoadOfKey(ps_, {2, "1"}), "1", 2, ps_);
+  dialog.Edit("Number")->setText("1");
+  sink_.choices.push_back(1);  // Move Existing Object
+  EXPECT_TRUE(dialog.SaveToLoad());
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{1, "1"}));
+  EXPECT_EQ(FindLoadOfKey(ps_, {2, "1"}), nullptr);
+  dialog.SpinClick(false);  // bus 1 has the first load now: a beep, nothing else
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{1, "1"}));
+  dialog.SpinClick(true);
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{3, "1"}));
+  dialog.Edit("Number")->setText("9");
+  dialog.FindByNumberClick();
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{9, "1"}));
+  dialog.Edit("Number")->setText("7");
+  dialog.FindByNumberClick();
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{9, "1"}));
+  ASSERT_EQ(sink_.boxes.size(), 2U);
+  EXPECT_NE(sink_.boxes[1].find("No load at bus 7"), std::string::npos) << sink_.boxes[1];
+}
+
+TEST_F(LoadDisplayOptionsTest, RendersReadably) {
+  TLoadDisplayOptions dialog;
+  dialog.LoadFromLoad(FindLoadOfKey(ps_, {4, "1"}), "1", 4, ps_);
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-options.png")));
+  dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-benefit.png")));
+}
+
+}  // namespace load_display_options_test
+}  // namespace ky
