@@ -185,6 +185,29 @@ bool Apply3WEntries(TPowerSystem& ps, T3WXFormer& xf, const T3WDialogTexts& t, c
   return true;
 }
 
+TInsert3WXFValues Insert3WXFValuesOf(const T3WXFormer* xf) {
+  TInsert3WXFValues v;
+  const TTRLine* w = xf ? xf->GetPrimary() : nullptr;
+  if (!w) return v;
+  v.Limits = w->GetRatings();
+  v.Phase = w->GetPhase();
+  if (const TXFormer* x = w->XFData()) {
+    const TBus* bus = w->GetFromBus();
+    const T3WXFormerData& d = xf->Data();
+    const double kv = bus && bus->GetNomVolt() > 0 && d.NominalKV1 > 0 ? d.NominalKV1 / bus->GetNomVolt() : 1.0;
+    const double f = d.PrimaryTap != 0 ? d.PrimaryTap * kv : 1.0;
+    const int type = w->GetXFType();
+    v.ControlType = type >= 2 && type <= 4 ? type : 0;
+    v.ControlIndex = v.ControlType > 0 ? v.ControlType - 1 : 0;
+    v.TapMin = x->GetTapMin() / f;
+    v.TapMax = x->GetTapMax() / f;
+    v.Step = x->GetTapStep() / f;
+    v.RegMin = x->GetRegMin();
+    v.RegMax = x->GetRegMax();
+  }
+  return v;
+}
+
 int FirstFreeBusNumberAbove(const TPowerSystem& ps, int number) {
   int n = number + 1;
   while (ps.GetBusByNumber(n)) ++n;

@@ -48,6 +48,11 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
                              const TLoadedTexts& loaded, bool loadedStatus, const TInsert3WXFValues& control,
                              IObjectDialogPort& port);
 
+// The control data a set gives the primary winding when no insert dialog supplies them: the
+// present primary winding's limits, phase and control data on the winding base (the
+// defaults without one).
+TInsert3WXFValues Insert3WXFValuesOf(const T3WXFormer* xf);
+
 // The first free bus number above Number.
 int FirstFreeBusNumberAbove(const TPowerSystem& ps, int number);
 

@@ -36,7 +36,7 @@ struct TFixture {
   }
   T3WXFormer* Set(T3WXFormer* shown, const T3WDialogTexts& t, bool answerYes = true) {
     port.script.push_back({kSetQuestion, answerYes ? 1 : 0});
-    return Set3WEquivalents(ps, shown, t, loaded, true, TInsert3WXFValues{}, port);
+    return Set3WEquivalents(ps, shown, t, loaded, true, Insert3WXFValuesOf(shown), port);
   }
 };
 
