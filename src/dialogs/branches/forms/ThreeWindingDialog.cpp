@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -95,7 +98,6 @@ TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(setXFs_, &QPushButton::clicked, this, [this] { SetXFsClick(); });
-  setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 QLineEdit* TXF3WindDlg::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -137,52 +139,33 @@ void TXF3WindDlg::LoadTransformer(int index) {
   Remember(index >= 0 ? ps_.GetThreeWindingXF(index) : nullptr);
 }
 
+namespace {
+
+// The dialog's text entries by control name.
+std::vector<std::pair<const char*, std::string*>> TextFields(T3WDialogTexts& t) {
+  return {{"IDEdit", &t.ID},           {"PriNumEdit", &t.BusNum[0]},  {"SecNumEdit", &t.BusNum[1]},
+          {"TerNumEdit", &t.BusNum[2]}, {"PriNomKV", &t.NomKV[0]},     {"SecNomKV", &t.NomKV[1]},
+          {"TerNomKV", &t.NomKV[2]},    {"PriFTap", &t.FixedTap[0]},   {"SecFTap", &t.FixedTap[1]},
+          {"TerFTap", &t.FixedTap[2]},  {"PriLTC", &t.LTC},            {"StarNumEdit", &t.StarNum},
+          {"StarVolt", &t.StarVolt},    {"StarAngle", &t.StarAngle},   {"PriR", &t.Pairs.R[0]},
+          {"SecR", &t.Pairs.R[1]},      {"TerR", &t.Pairs.R[2]},       {"PriX", &t.Pairs.X[0]},
+          {"SecX", &t.Pairs.X[1]},      {"TerX", &t.Pairs.X[2]},       {"magG", &t.MagG},
+          {"magB", &t.MagB}};
+}
+
+}  // namespace
+
 T3WDialogTexts TXF3WindDlg::Texts() const {
   T3WDialogTexts t;
-  t.ID = EditText(Edit("IDEdit"));
+  for (const auto& [name, text] : TextFields(t)) *text = EditText(Edit(name));
   t.Status = status_->isChecked();
-  const char* bus[3] = {"PriNumEdit", "SecNumEdit", "TerNumEdit"};
-  const char* kv[3] = {"PriNomKV", "SecNomKV", "TerNomKV"};
-  const char* tap[3] = {"PriFTap", "SecFTap", "TerFTap"};
-  const char* r[3] = {"PriR", "SecR", "TerR"};
-  const char* x[3] = {"PriX", "SecX", "TerX"};
-  for (std::size_t k = 0; k < 3; ++k) {
-    t.BusNum[k] = EditText(Edit(bus[k]));
-    t.NomKV[k] = EditText(Edit(kv[k]));
-    t.FixedTap[k] = EditText(Edit(tap[k]));
-    t.Pairs.R[k] = EditText(Edit(r[k]));
-    t.Pairs.X[k] = EditText(Edit(x[k]));
-  }
-  t.LTC = EditText(Edit("PriLTC"));
-  t.StarNum = EditText(Edit("StarNumEdit"));
-  t.StarVolt = EditText(Edit("StarVolt"));
-  t.StarAngle = EditText(Edit("StarAngle"));
-  t.MagG = EditText(Edit("magG"));
-  t.MagB = EditText(Edit("magB"));
   return t;
 }
 
-void TXF3WindDlg::Show(const T3WDialogTexts& t) {
-  Edit("IDEdit")->setText(ToQ(t.ID));
+void TXF3WindDlg::Show(const T3WDialogTexts& shown) {
+  T3WDialogTexts t = shown;
+  for (const auto& [name, text] : TextFields(t)) Edit(name)->setText(ToQ(*text));
   status_->setChecked(t.Status);
-  const char* bus[3] = {"PriNumEdit", "SecNumEdit", "TerNumEdit"};
-  const char* kv[3] = {"PriNomKV", "SecNomKV", "TerNomKV"};
-  const char* tap[3] = {"PriFTap", "SecFTap", "TerFTap"};
-  const char* r[3] = {"PriR", "SecR", "TerR"};
-  const char* x[3] = {"PriX", "SecX", "TerX"};
-  for (std::size_t k = 0; k < 3; ++k) {
-    Edit(bus[k])->setText(ToQ(t.BusNum[k]));
-    Edit(kv[k])->setText(ToQ(t.NomKV[k]));
-    Edit(tap[k])->setText(ToQ(t.FixedTap[k]));
-    Edit(r[k])->setText(ToQ(t.Pairs.R[k]));
-    Edit(x[k])->setText(ToQ(t.Pairs.X[k]));
-  }
-  Edit("PriLTC")->setText(ToQ(t.LTC));
-  Edit("StarNumEdit")->setText(ToQ(t.StarNum));
-  Edit("StarVolt")->setText(ToQ(t.StarVolt));
-  Edit("StarAngle")->setText(ToQ(t.StarAngle));
-  Edit("magG")->setText(ToQ(t.MagG));
-  Edit("magB")->setText(ToQ(t.MagB));
 }
 
 void TXF3WindDlg::Apply() {
