@@ -129,5 +129,16 @@ TEST_F(MSLineDialogTest, DeleteChoicesAndTheRunModeDialogWriteWhatTheySay) {
   EXPECT_EQ(ps_.BranchCount(), branches - 3);
 }
 
+TEST_F(MSLineDialogTest, ALineWhoseDummyBusesNoLongerFormAPathShowsNotValid) {
+  TMSLineOptions dialog(ps_);
+  BuildLine(dialog);
+  ASSERT_EQ(ps_.MSLineCount(), 1);
+  // A third branch at dummy bus 12 makes it a dummy bus no more.
+  test::AddTestLine(ps_, ps_.GetBusByNumber(12), ps_.GetBusByNumber(4), 0.1);
+  dialog.LoadFromMSLine(ps_.FirstMSLine(), true);
+  ASSERT_EQ(dialog.Paths()->rowCount(), 1);
+  EXPECT_EQ(dialog.Paths()->item(0, 1)->text(), "Not valid");
+}
+
 }  // namespace msline_dialog_test
 }  // namespace ky
