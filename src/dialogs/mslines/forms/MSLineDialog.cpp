@@ -287,8 +287,8 @@ void TMSLineOptions::DeleteClick() {
     if (!port_->Confirm(Msg("KYS_Msg_Deletemultisectionlinerecord"))) return;
   } else {
     TKyThreeOptionRequest request;
-    request.Caption = Msg("KYS_BMC_ChooseOptionsForDeletingMSLines:1");
-    request.Message = Msg("KYS_BMC_ChooseOptionsForDeletingMSLines:2");
+    request.Caption = GetBmcText(kUnit, "KYS_BMC_ChooseOptionsForDeletingMSLines:1");
+    request.Message = GetBmcText(kUnit, "KYS_BMC_ChooseOptionsForDeletingMSLines:2");
     request.ButtonCaptions[0] = u"Do not delete multi-section line";
     request.ButtonCaptions[1] = u"Delete multi-section line only";
     request.ButtonCaptions[2] = u"Delete multi-section line and lines contained in the multi-section line";
