@@ -139,4 +139,16 @@ TMSLineRefusal ApplyMSLineEntries(TPowerSystem& ps, TMSLine* shown, std::unique_
   return TMSLineRefusal::None;
 }
 
+bool DeleteMSLineByChoice(TPowerSystem& ps, TMSLine* line, TMSLineDeleteChoice choice) {
+  if (!line || choice == TMSLineDeleteChoice::Keep || !DialogWritesCase(ps)) return false;
+  std::vector<TTRLine*> sections;
+  if (choice == TMSLineDeleteChoice::LineAndSections)
+    for (int i = 1; i <= line->GetSectionCount(); ++i)
+      if (TTRLine* section = line->GetSection(i)) sections.push_back(section);
+  if (!ps.DeleteMSLine(line)) return false;
+  for (TTRLine* section : sections) ps.DeleteBranch(section);
+  ps.MarkCaseModified();
+  return true;
+}
+
 }  // namespace ky

@@ -57,4 +57,11 @@ enum class TMSLineRefusal { None, NoFromBus, NoToBus, LineExists, SectionTaken, 
 TMSLineRefusal ApplyMSLineEntries(TPowerSystem& ps, TMSLine* shown, std::unique_ptr<TMSLine>& newLine,
                                   const TMSLineEntries& entries, IObjectDialogPort& port);
 
+// What Delete does with a line of the case.
+enum class TMSLineDeleteChoice { Keep, LineOnly, LineAndSections };
+
+// Deletes the line (with LineAndSections its sections too; its dummy buses stay). Keep, a
+// null line or a view that does not write the case change nothing. True when deleted.
+bool DeleteMSLineByChoice(TPowerSystem& ps, TMSLine* line, TMSLineDeleteChoice choice);
+
 }  // namespace ky

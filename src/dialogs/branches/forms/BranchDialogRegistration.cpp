@@ -7,10 +7,13 @@
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "dialogs/branches/forms/LineRunOptions.h"
 #include "dialogs/branches/forms/LineVoltageProfileForm.h"
+#include "dialogs/branches/forms/ThreeWindingDialog.h"
+#include "dialogs/mslines/forms/MSLineDialogRegistration.h"
 #include "objects/ModeFlags.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -19,6 +22,7 @@ void RegisterBranchDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterMSLineDialogs();
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     // Run mode shows the run-mode dialog once the main window has installed its event sender.
     if (request.Dialog == case_dialog::BranchOptions && request.Case && IsRunMode() && request.Record &&
@@ -45,6 +49,22 @@ void RegisterBranchDialogs() {
       dialog.SetInitial(dynamic_cast<TTRLine*>(request.Record), request.Position);
       dialog.exec();
       return dialog.TapDone() ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == "Three Winding Transformer Information" && request.Case) {
+      int index = -1;
+      if (auto* xf = dynamic_cast<T3WXFormer*>(request.Record))
+        for (int i = 0; i < request.Case->ThreeWindingXFCount(); ++i)
+          if (request.Case->GetThreeWindingXF(i) == xf) index = i;
+      if (!request.Modal) {
+        auto* dialog = new TXF3WindDlg(*request.Case, QApplication::activeWindow());
+        dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+        dialog->LoadTransformer(index);
+        dialog->show();
+        return KyResultOK;
+      }
+      TXF3WindDlg dialog(*request.Case, QApplication::activeWindow());
+      dialog.LoadTransformer(index);
+      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

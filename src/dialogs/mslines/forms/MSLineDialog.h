@@ -1,0 +1,94 @@
+// "Multi-Section Line Information": one multi-section line, its from and to buses, circuit,
+// name and metering end, and the bus paths through dummy buses it may run along. A new line
+// is built by choosing a from bus and a path; OK and Save write through ApplyMSLineEntries,
+// Delete through DeleteMSLineByChoice. The dialog keeps the line's key (buses and circuit)
+// and finds it again when a button is pressed.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/mslines/MSLineEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace ky {
+
+class TBus;
+class TMSLine;
+class TPowerSystem;
+
+class TMSLineOptions : public QDialog {
+ public:
+  TMSLineOptions(TPowerSystem& ps, QWidget* owner = nullptr);
+  ~TMSLineOptions() override;
+
+  // Shows the line of the case (null: a new line the dialog holds until it is saved).
+  // Editable is false in Run mode: nothing is written then.
+  void LoadFromMSLine(TMSLine* line, bool editable);
+  TMSLine* Shown() const;
+  bool IsNewLine() const { return newLine_ != nullptr; }
+
+  // The commands.
+  bool ApplyChanges();
+  void OKClick();
+  void SaveClick();
+  void DeleteClick();
+  void ChooseFromBus(int number);
+  void ChooseToBus(int number);  // 0: none
+  void SelectRow(int row);
+  void SetIdentifierStyle(int style);  // 0 name, 1 number, 2 name (number), 3 number (name)
+
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+
+  QComboBox* FromBus() const { return fromBus_; }
+  QComboBox* ToBus() const { return toBus_; }
+  QTableWidget* Paths() const { return table_; }
+  QLineEdit* Circuit() const { return circuit_; }
+  QLineEdit* LineName() const { return name_; }
+  QCheckBox* FromEndMetered() const { return metered_; }
+  QRadioButton* StyleButton(int style) const { return styles_[static_cast<std::size_t>(style)]; }
+  QPushButton* SaveButton() const { return save_; }
+
+ private:
+  TBus* ChosenFromBus() const;
+  TBus* ChosenToBus() const;
+  void ListPaths();
+  void ShowPaths();
+  void FillToBuses(const std::vector<TBus*>& buses);
+
+  TPowerSystem& ps_;
+  bool editable_ = true;
+  int keyFrom_ = 0, keyTo_ = 0;
+  std::string keyCircuit_;
+  std::unique_ptr<TMSLine> newLine_;
+  std::vector<TMSLinePath> paths_;
+  std::optional<std::size_t> chosen_;
+  bool notValid_ = false;
+  int style_ = 3;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QComboBox* fromBus_ = nullptr;
+  QComboBox* toBus_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QLineEdit* circuit_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QCheckBox* metered_ = nullptr;
+  std::array<QRadioButton*, 4> styles_{};
+  QPushButton* save_ = nullptr;
+  QPushButton* delete_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,83 @@
+#include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "case/tools/CompositeBusRenumbering.h"
+#include "foundation/StringClass.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+TRenumberRoutine MSLineDummyBusRenumbering(TPowerSystem& ps) {
+  return [&ps](const std::string& fileName) {
+    std::string error;
+    const bool clean = RenumberMSLineDummyBusesFromFile(fileName, ps, GetKyLogSink(), error);
+    if (!error.empty()) {
+      if (IKyLogSink* log = GetKyLogSink()) log->AddLine(UTF8ToWide(error), true);
+      KyShowMessage(UTF8ToWide(error), false);
+    }
+    return clean && error.empty();
+  };
+}
+
+TRenumberDummyBusDialog::TRenumberDummyBusDialog(QWidget* owner, const QString& fileTitle, const QString& caption,
+                                                 TRenumberRoutine routine)
+    : QDialog(owner), fileTitle_(fileTitle), routine_(std::move(routine)) {
+  setObjectName("TRenumberDummyBusDialog");
+  setWindowTitle(caption);
+  auto* top = new QVBoxLayout(this);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(new QLabel("Filename", this));
+  fileName_ = new QLineEdit(this);
+  fileName_->setObjectName("ebFileName");
+  fileName_->setMinimumWidth(fileName_->fontMetrics().horizontalAdvance(QString(48, 'n')));
+  fileRow->addWidget(fileName_);
+  browse_ = new QPushButton("Browse", this);
+  fileRow->addWidget(browse_);
+  top->addLayout(fileRow);
+  auto* statusBox = new QGroupBox("Status", this);
+  auto* statusRow = new QVBoxLayout(statusBox);
+  status_ = new QLabel(statusBox);
+  status_->setObjectName("lblStatus");
+  statusRow->addWidget(status_);
+  top->addWidget(statusBox);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* renumber = new QPushButton("Renumber", this);
+  close_ = new QPushButton("Close", this);
+  close_->setObjectName("bitbtnCancel");
+  buttons->addWidget(renumber);
+  buttons->addWidget(close_);
+  top->addLayout(buttons);
+  connect(browse_, &QPushButton::clicked, this, [this] { BrowseClick(); });
+  connect(renumber, &QPushButton::clicked, this, [this] { RenumberClick(); });
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TRenumberDummyBusDialog::BrowseClick() {
+  const QString file = QFileDialog::getOpenFileName(this, fileTitle_, fileName_->text(),
+                                                    "Text File (*.txt);;All Files (*.*)");
+  if (!file.isEmpty()) fileName_->setText(file);
+}
+
+void TRenumberDummyBusDialog::RenumberClick() {
+  auto enable = [this](bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(close_), static_cast<QWidget*>(browse_), static_cast<QWidget*>(fileName_)})
+      w->setEnabled(on);
+  };
+  status_->setText("Renumbering...");
+  enable(false);
+  const bool clean = routine_ && routine_(fileName_->text().toStdString());
+  status_->setText(clean ? "Renumbering completed without errors."
+                         : "Renumbering completed with errors.  See log for details.");
+  enable(true);
+}
+
+}  // namespace ky

@@ -1,0 +1,82 @@
+// The three-winding transformer dialog offscreen on the 14-bus case: a transformer set up
+// from typed entries, OK without a change, the base-case view and a refused request,
+// compared as auxiliary data before and after; rendered to a PNG.
+#include "dialogs/branches/forms/ThreeWindingDialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "case/PowerSystem.h"
+#include "dialogs/DialogFormsTestSupport.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/Bus.h"
+
+namespace ky {
+namespace three_winding_dialog_form_test {
+
+class ThreeWindingDialogFormTest : public test::TDialogFormsTest {
+ protected:
+  std::string Aux() { return test::BranchAux(ps_) + std::to_string(ps_.BusCount()); }
+  void Type(TXF3WindDlg& dialog, const char* name, const char* text) { dialog.Edit(name)->setText(text); }
+};
+
+TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndTheBaseCaseViewWriteNothing) {
+  TXF3WindDlg dialog(ps_);
+  dialog.LoadTransformer(-1);
+  EXPECT_EQ(dialog.Edit("IDEdit")->text(), " 1");
+  Type(dialog, "PriNumEdit", "5");
+  Type(dialog, "SecNumEdit", "6");
+  Type(dialog, "TerNumEdit", "12");
+  Type(dialog, "PriX", "0.1");
+  Type(dialog, "SecX", "0.3");
+  Type(dialog, "TerX", "0.2");
+  Type(dialog, "magB", "-0.03");
+  dialog.show();
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg.png")));
+
+  sink_.answers.push_back(KyResultYes);
+  dialog.SetXFsClick();
+  ASSERT_EQ(ps_.ThreeWindingXFCount(), 1);
+  T3WXFormer* xf = dialog.Shown();
+  ASSERT_EQ(xf, ps_.GetThreeWindingXF(0));
+  EXPECT_EQ(xf->WindingCount(), 3);
+  EXPECT_EQ(dialog.Edit("StarNumEdit")->text().trimmed(), "15");
+  EXPECT_NEAR(xf->GetSecondary()->GetX(), 0.1, 1e-7);
+
+  const std::string before = Aux();
+  dialog.OKClick();
+  EXPECT_EQ(Aux(), before);
+
+  dialog.LoadTransformer(0);
+  Type(dialog, "PriR", "0.5");
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  dialog.LoadTransformer(0);
+  EXPECT_TRUE(dialog.Edit("PriR")->isReadOnly());
+  EXPECT_FALSE(dialog.SetXFsButton()->isVisibleTo(&dialog));
+  Type(dialog, "PriR", "0.5");
+  dialog.OKClick();
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_EQ(Aux(), before);
+}
+
+TEST_F(ThreeWindingDialogFormTest, ARefusedRequestKeepsTheEntriesAndCreatesNothing) {
+  const std::string before = Aux();
+  TXF3WindDlg dialog(ps_);
+  dialog.LoadTransformer(-1);
+  Type(dialog, "PriNumEdit", "5");
+  Type(dialog, "SecNumEdit", "77");  // no such bus
+  dialog.SaveClick();
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("valid primary and secondary"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(dialog.Edit("SecNumEdit")->text(), "77");
+  EXPECT_EQ(Aux(), before);
+  EXPECT_EQ(ps_.ThreeWindingXFCount(), 0);
+}
+
+}  // namespace three_winding_dialog_form_test
+}  // namespace ky

@@ -1,0 +1,144 @@
+// The multi-section line dialog offscreen on a small case with dummy buses: a new line built
+// from a chosen path, the identifier style keeping the choice, Delete's choices and the
+// Run-mode dialog writing nothing, compared as auxiliary data; rendered to a PNG.
+#include "dialogs/mslines/forms/MSLineDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include "case/OPFSystem.h"
+#include "dialogs/DialogTestSupport.h"
+#include "files/AuxFullPrecisionWriter.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/MSLine.h"
+#include "network/buses/Bus.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace msline_dialog_test {
+
+// A (1) - D1 (11) - D2 (12) - B (2), A - C (3) direct, C - D3 (13) - B, and bus 4 joined to
+// A, B and C so that these are no dummy buses.
+class MSLineDialogTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    previous_ = SetKyMessageSink(&sink_);
+    for (int n : {1, 2, 3, 4, 11, 12, 13}) test::AddTestBus(ps_, n);
+    for (int n : {1, 2, 3}) test::AddTestLine(ps_, ps_.GetBusByNumber(n), ps_.GetBusByNumber(4), 0.1);
+    for (auto [a, b] : {std::pair{1, 11}, {11, 12}, {12, 2}, {1, 3}, {3, 13}, {13, 2}})
+      test::AddTestLine(ps_, ps_.GetBusByNumber(a), ps_.GetBusByNumber(b), 0.1);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(sink_.answers.empty());
+    EXPECT_TRUE(sink_.choices.empty());
+    SetKyMessageSink(previous_);
+    FormsTest::TearDown();
+  }
+  std::string Aux() {
+    SetKyMessageSink(previous_);
+    std::string text = test::WriteFullPrecisionSections(ps_, 0, {&TMSLine::StaticClass(), &TTRLine::StaticClass()});
+    SetKyMessageSink(&sink_);
+    return text + std::to_string(ps_.BranchCount());
+  }
+  // The line 1 - 11 - 12 - 2 built through the dialog.
+  void BuildLine(TMSLineOptions& dialog) {
+    dialog.LoadFromMSLine(nullptr, true);
+    dialog.ChooseFromBus(1);
+    dialog.ChooseToBus(2);
+    dialog.LineName()->setText("AB");
+    dialog.OKClick();
+  }
+  test::TProgramCaptions captions_;
+  test::TStrictSink sink_;
+  IKyMessageSink* previous_ = nullptr;
+  TOPFSystem ps_{"MS"};
+};
+
+TEST_F(MSLineDialogTest, ANewLineAlongTheChosenPathAndTheStyleKeepsTheChoice) {
+  TMSLineOptions dialog(ps_);
+  dialog.LoadFromMSLine(nullptr, true);
+  // Bus 4 is next to no dummy bus; the dummy buses themselves are no from bus.
+  std::vector<int> offered;
+  for (int i = 0; i < dialog.FromBus()->count(); ++i) offered.push_back(dialog.FromBus()->itemData(i).toInt());
+  EXPECT_EQ(offered, (std::vector<int>{1, 2, 3}));
+  dialog.ChooseFromBus(1);
+  // Without a to bus the paths ending at a dummy bus are listed too.
+  EXPECT_EQ(dialog.Paths()->rowCount(), 2);
+  dialog.ChooseToBus(2);
+  ASSERT_EQ(dialog.Paths()->rowCount(), 1);
+  dialog.SetIdentifierStyle(1);
+  EXPECT_EQ(dialog.Paths()->item(0, 1)->text(), "11, 12, 2");
+  EXPECT_TRUE(dialog.Paths()->item(0, 1)->isSelected());
+  dialog.LineName()->setText("AB");
+  dialog.show();
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TMSLineOptions.png")));
+  dialog.OKClick();
+  EXPECT_TRUE(sink_.boxes.empty());
+  ASSERT_EQ(ps_.MSLineCount(), 1);
+  const TMSLine* line = ps_.FirstMSLine();
+  EXPECT_EQ(line->GetDummyBusCount(), 2);
+  EXPECT_EQ(line->GetSectionCount(), 3);
+  EXPECT_EQ(line->GetBus(1)->GetBusNum(), 11);
+  EXPECT_EQ(line->GetBus(2)->GetBusNum(), 12);
+  EXPECT_EQ(line->GetName(), "AB");
+  EXPECT_FALSE(dialog.IsNewLine());
+  EXPECT_EQ(dialog.Shown(), line);
+}
+
+TEST_F(MSLineDialogTest, DeleteChoicesAndTheRunModeDialogWriteWhatTheySay) {
+  TMSLineOptions dialog(ps_);
+  BuildLine(dialog);
+  ASSERT_EQ(ps_.MSLineCount(), 1);
+  const int branches = ps_.BranchCount();
+  const std::string before = Aux();
+
+  // Run mode: OK writes nothing, Delete is not offered.
+  TMSLineOptions run(ps_);
+  run.LoadFromMSLine(ps_.FirstMSLine(), false);
+  run.LineName()->setText("Changed");
+  run.OKClick();
+  EXPECT_EQ(Aux(), before);
+
+  struct TCase {
+    int choice;
+    int lines, branches;
+  } cases[] = {{0, 1, 0}, {1, 0, 0}};
+  for (const TCase& c : cases) {
+    dialog.LoadFromMSLine(ps_.FirstMSLine(), true);
+    sink_.choices.push_back(c.choice);
+    dialog.DeleteClick();
+    EXPECT_EQ(ps_.MSLineCount(), c.lines) << c.choice;
+    EXPECT_EQ(ps_.BranchCount(), branches - c.branches) << c.choice;
+    if (c.choice == 0) {
+      EXPECT_EQ(Aux(), before);
+    }
+  }
+  BuildLine(dialog);
+  sink_.choices.push_back(2);
+  dialog.DeleteClick();
+  EXPECT_EQ(ps_.MSLineCount(), 0);
+  EXPECT_EQ(ps_.BranchCount(), branches - 3);
+}
+
+TEST_F(MSLineDialogTest, ALineWhoseDummyBusesNoLongerFormAPathShowsNotValid) {
+  TMSLineOptions dialog(ps_);
+  BuildLine(dialog);
+  ASSERT_EQ(ps_.MSLineCount(), 1);
+  // A third branch at dummy bus 12 makes it a dummy bus no more.
+  test::AddTestLine(ps_, ps_.GetBusByNumber(12), ps_.GetBusByNumber(4), 0.1);
+  dialog.LoadFromMSLine(ps_.FirstMSLine(), true);
+  ASSERT_EQ(dialog.Paths()->rowCount(), 1);
+  EXPECT_EQ(dialog.Paths()->item(0, 1)->text(), "Not valid");
+}
+
+}  // namespace msline_dialog_test
+}  // namespace ky

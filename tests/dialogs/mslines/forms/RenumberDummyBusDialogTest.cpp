@@ -1,0 +1,56 @@
+// The dummy-bus renumbering dialog offscreen: a file that does not exist is reported by the
+// routine and the status says so, and a second run follows without closing; rendered to a PNG.
+#include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "case/OPFSystem.h"
+#include "dialogs/DialogTestSupport.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace renumber_dummy_bus_dialog_test {
+
+class RenumberDummyBusDialogTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    previous_ = SetKyMessageSink(&sink_);
+  }
+  void TearDown() override {
+    SetKyMessageSink(previous_);
+    FormsTest::TearDown();
+  }
+  test::TProgramCaptions captions_;
+  test::TStrictSink sink_;
+  IKyMessageSink* previous_ = nullptr;
+  TOPFSystem ps_{"MS"};
+};
+
+TEST_F(RenumberDummyBusDialogTest, AMissingFileIsReportedAndTheDialogRunsAgain) {
+  TRenumberDummyBusDialog dialog(nullptr, "Select", "Renumber Multi-Section Line Dummy Buses",
+                                 MSLineDummyBusRenumbering(ps_));
+  dialog.FileName()->setText(QString::fromStdString(std::string(KY_BIN_DIR) + "/no-such-renumbering.txt"));
+  for (int run = 1; run <= 2; ++run) {
+    dialog.RenumberClick();
+    EXPECT_EQ(dialog.Status()->text(), "Renumbering completed with errors.  See log for details.");
+    ASSERT_EQ(sink_.boxes.size(), static_cast<std::size_t>(run));
+    EXPECT_NE(sink_.boxes.back().find("does not exist"), std::string::npos) << sink_.boxes.back();
+    EXPECT_TRUE(dialog.FileName()->isEnabled());
+  }
+  int calls = 0;
+  TRenumberDummyBusDialog clean(nullptr, "Select", "Renumber", [&calls](const std::string&) { return ++calls > 0; });
+  clean.RenumberClick();
+  EXPECT_EQ(clean.Status()->text(), "Renumbering completed without errors.");
+  dialog.show();
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TRenumberDummyBusDialog.png")));
+}
+
+}  // namespace renumber_dummy_bus_dialog_test
+}  // namespace ky
