@@ -14,6 +14,7 @@
 #include "network/events/TimedEvent.h"
 #include "options/SimulationOptions.h"
 #include "plots/events/CaseEventShell.h"
+#include "support/FakeRunTimer.h"
 
 namespace ky::simulation_run_control_test {
 
@@ -26,15 +27,6 @@ class TFakeClock : public IKyRunClock {
   double seconds = 0;
 };
 
-class TFakeTimer : public IKyRunTimer {
- public:
-  void SetInterval(int ms) override { interval = ms; }
-  int Interval() const override { return interval; }
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  int interval = 0;
-  bool enabled = false;
-};
 
 // The simulation commands of the events go back to the loop, as the main window's do.
 class TLoopShell : public ICaseEventShell {
@@ -109,7 +101,7 @@ TEST_F(SimulationRunControlTest, ScriptsOfTicksPausesAndResets) {
                  Act(e.Action), e.Value, 0, &ps_.EventChain(), true);
     }
     TFakeClock clock;
-    TFakeTimer timer;
+    test::TFakeRunTimer timer;
     TLoopShell shell;
     TSimulationRunControl control(ps_, shell, clock, timer);
     shell.control = &control;
