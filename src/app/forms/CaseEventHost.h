@@ -32,6 +32,10 @@ class TKyCaseEventHost : public QObject, public ICaseEventShell {
   bool OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& lookupName, float leftPercent,
                       float topPercent) override;
   bool DoWindowAction(TFormEvent& event, TPowerSystem& ps, bool& finished) override;
+  // The simulation loop of the open case (SimulationRunner.h).
+  void ContinueSimulation() override;
+  void PauseSimulation() override;
+  void ResetSimulation() override;
 
   // The simulated time that animated window actions run to (seconds).
   void SetSimulationTime(long double now) { now_ = now; }

@@ -11,6 +11,7 @@
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "analysis/timestep/TimeStepTestCase.h"
 #include "foundation/DateTime.h"
+#include "support/FakeRunTimer.h"
 
 namespace ky {
 namespace time_step_run_control_test {
@@ -24,14 +25,7 @@ struct TFakeClock : IKyRunClock {
   double now = kDay + 0.5;
 };
 
-struct TFakeTimer : IKyRunTimer {
-  void SetInterval(int ms) override { interval = ms; }
-  int Interval() const override { return interval; }
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  int interval = 0;
-  bool enabled = false;
-};
+using TFakeTimer = test::TFakeRunTimer;
 
 struct TCountingView : IKyRunView {
   void RefreshSummaryGrid() override { ++summary; }

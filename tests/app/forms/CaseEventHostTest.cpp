@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "analysis/simulation/forms/EventWindows.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/SimulationRunner.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
@@ -22,6 +25,7 @@
 #include "dialogs/branches/forms/LineRunOptions.h"
 #include "network/branches/TRLine.h"
 #include "network/events/TimedEvent.h"
+#include "options/SimulationOptions.h"
 #include "plots/events/CaseEvents.h"
 #include "plots/forms/EventWindows.h"
 #include "support/ScriptTestServices.h"
@@ -130,6 +134,41 @@ TEST_F(CaseEventHostTest, TheRunModeDialogsSendTheirChangesThroughTheHost) {
   TEvent open(KyRunEventBranch, 0, 4, 5, line->GetCircuit(), line, 0, KyRunActionOpen, 0, 0, nullptr, false);
   EXPECT_TRUE(RunModeEventSender()(*ps_, open));
   EXPECT_FALSE(ps_->FindBranch(4, 5, "1")->IsClosed());
+}
+
+// The host's continue runs the simulation on the main window's timer: steps advance the
+// time, which the open strip chart and the clock follow; pause stops the timer and the
+// steps; reset returns the run and the clock to the start.
+TEST_F(CaseEventHostTest, ContinuePauseAndResetDriveTheSimulationLoop) {
+  EXPECT_TRUE(RunCaseEventNow(*window_, std::unique_ptr<TEvent>(WindowEvent("OPEN", 0, 10, 10, 30, 30, nullptr))));
+  ASSERT_EQ(host_->EventWindows().Windows().size(), 1U);
+  TKyStripChartWin* chart = host_->EventWindows().Windows().front();
+  const double start = static_cast<double>(TTesSimulationOptions::getStartTime());
+
+  host_->ContinueSimulation();
+  TKySimulationRunner& runner = SimulationRunnerOf(*host_);
+  const TSimulationRunControl* control = runner.Control();
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(runner.Timer().isActive());
+  runner.Timer().setInterval(20);
+  QTRY_VERIFY_WITH_TIMEOUT(control->Steps() >= 3, 5000);
+
+  host_->PauseSimulation();
+  EXPECT_FALSE(runner.Timer().isActive());
+  const int steps = control->Steps();
+  const double now = static_cast<double>(control->State().Now);
+  QTest::qWait(100);
+  EXPECT_EQ(control->Steps(), steps);
+  EXPECT_GT(now, start);
+  EXPECT_DOUBLE_EQ(static_cast<double>(control->State().Now), now);
+  EXPECT_NEAR(chart->Chart().XMin, now, 1e-6);  // the chart keeps single precision
+  EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), now, 1e-9);
+
+  host_->ResetSimulation();
+  EXPECT_EQ(control->Steps(), 0);
+  EXPECT_FALSE(control->Started());
+  EXPECT_DOUBLE_EQ(static_cast<double>(control->State().Now), start);
+  EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), start, 1e-9);
 }
 
 }  // namespace case_event_host_test
