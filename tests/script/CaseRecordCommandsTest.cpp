@@ -299,7 +299,7 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       // the single-line diagrams
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
       // Edit-mode tools of later issues
-      "InterfacesAutoInsert", "TapTransmissionLine",
+      "TapTransmissionLine",
       // generator limits from capability curves, export formats
       "SetGenPMaxFromReactiveCapabilityCurve",
       "SaveDataUsingExportFormat",

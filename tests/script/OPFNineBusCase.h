@@ -17,6 +17,8 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolvePowerFlow.h"
 
