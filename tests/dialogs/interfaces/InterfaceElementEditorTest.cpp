@@ -94,6 +94,18 @@ TEST_F(InterfaceElementEditorTest, ShownChoiceWritesTheElementBackUnchanged) {
   EXPECT_TRUE(port_.messages.empty());
 }
 
+// An element whose object was not found shows the type of its keyword and its stored text.
+TEST_F(InterfaceElementEditorTest, AnUnlinkedElementShowsItsKindAndText) {
+  TInterfaceElement* e = interface_->AddElement(KyIntElemUnlinked, nullptr, nullptr, false, false, 1.0F);
+  ASSERT_NE(e, nullptr);
+  e->SetUnlinkedTexts("GEN 99999 1", {"GEN", "99999", "1", ""});
+  ASSERT_EQ(e->GetElementType(), KyIntElemUnlinked);
+  const TInterfaceElementChoice shown = ChoiceOfInterfaceElement(*e);
+  EXPECT_EQ(shown.Type, KyIntElemGen);
+  EXPECT_NE(shown.UnlinkedText.find("99999"), std::string::npos) << shown.UnlinkedText;
+  EXPECT_EQ(shown.Object, nullptr);
+}
+
 // Inserting a branch the interface holds updates its flags and sets the weight 1.0;
 // replacing an element by another branch keeps its weight.
 TEST_F(InterfaceElementEditorTest, InsertUpdatesAnEqualElementAndReplaceKeepsTheWeight) {
