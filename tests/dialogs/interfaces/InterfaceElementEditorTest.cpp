@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../DialogTestSupport.h"
+#include "dialogs/interfaces/Wecc240Case.h"
 #include "dialogs/interfaces/InterfaceElementEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -22,14 +23,7 @@ namespace {
 class InterfaceElementEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string file = test::SharedDataFolder() + "/cases/raw/wecc240_v32.raw";
-    ASSERT_TRUE(test::SharedDataFile(file));
-    TFileStringList lines;
-    ASSERT_TRUE(lines.LoadFromFile(file));
-    TRawReadOptions options;
-    options.Revision = 32;
-    TRawReadResult result;
-    ASSERT_TRUE(ReadPTIRawFile(lines, ps_, options, result)) << result.ErrorText;
+    ASSERT_TRUE(test::ReadWecc240(ps_));
     ASSERT_GE(ps_.AreaCount(), 2);
     branch_ = ps_.FirstBranch();
     other_ = branch_->NextBranch();

@@ -121,7 +121,8 @@ void TInterfaceElementOptions::LoadElement() {
 TInterfaceElementChoice TInterfaceElementOptions::ReadChoice() const {
   TInterfaceElementChoice c;
   c.Type = static_cast<std::uint8_t>(std::max(0, types_->checkedId()));
-  c.FarEnd = farEnd_->isChecked();
+  // A hidden far-end box gives no far end, whatever an earlier element left it at.
+  c.FarEnd = InterfaceElementFarEndShown(c.Type) && farEnd_->isChecked();
   if (c.Type == KyIntElemArea || c.Type == KyIntElemZone) {
     TKyObject* first = nullptr;
     c.SecondGroup = dynamic_cast<TBusGroup*>(chooser_->GetSelectedPair(first));

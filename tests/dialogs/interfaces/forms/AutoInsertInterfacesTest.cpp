@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/interfaces/Wecc240Case.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/interfaces/forms/AutoInsertInterfaces.h"
@@ -26,14 +27,7 @@ class AutoInsertInterfacesTest : public ky::testing::FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     previous_ = SetKyMessageSink(&sink_);
-    const std::string file = test::SharedDataFolder() + "/cases/raw/wecc240_v32.raw";
-    ASSERT_TRUE(test::SharedDataFile(file));
-    TFileStringList lines;
-    ASSERT_TRUE(lines.LoadFromFile(file));
-    TRawReadOptions options;
-    options.Revision = 32;
-    TRawReadResult result;
-    ASSERT_TRUE(ReadPTIRawFile(lines, ps_, options, result)) << result.ErrorText;
+    ASSERT_TRUE(test::ReadWecc240(ps_));
   }
   void TearDown() override {
     SetModalRunner({});

@@ -11,6 +11,7 @@
 
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/interfaces/Wecc240Case.h"
 #include "dialogs/interfaces/forms/InterfaceElementOptions.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -28,14 +29,7 @@ class InterfaceElementOptionsTest : public ky::testing::FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     previous_ = SetKyMessageSink(&sink_);
-    const std::string file = test::SharedDataFolder() + "/cases/raw/wecc240_v32.raw";
-    ASSERT_TRUE(test::SharedDataFile(file));
-    TFileStringList lines;
-    ASSERT_TRUE(lines.LoadFromFile(file));
-    TRawReadOptions options;
-    options.Revision = 32;
-    TRawReadResult result;
-    ASSERT_TRUE(ReadPTIRawFile(lines, ps_, options, result)) << result.ErrorText;
+    ASSERT_TRUE(test::ReadWecc240(ps_));
     interface_ = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Edited"));
     RememberInterfaceElementType(0);
   }
