@@ -1367,6 +1367,9 @@ class TPowerSystem : public TKyDataModel {
   void SetDCFastMonitoring(std::unique_ptr<TDCFastMonitoring> monitoring);
   // Frees nomograms, interfaces, directions and the fast monitoring (the case's destructor).
   void FreeInterfaceData();
+  // The name prefix of automatically inserted interfaces (at most 3 characters).
+  const std::string& GetInterfaceNamePrefix() const { return interfaceNamePrefix_; }
+  void SetInterfaceNamePrefix(std::string prefix) { interfaceNamePrefix_ = std::move(prefix); }
   // ---- END interface section ----
 
   // ==== Small case services (PowerSystemCaseServices.cpp) ====
@@ -2171,6 +2174,7 @@ class TPowerSystem : public TKyDataModel {
   // ---- Interface members (PowerSystemInterfaces.cpp) ----
   // Owned, made on first use. Held by a shared pointer so that its type may stay incomplete.
   std::shared_ptr<TInterfaceData> interfaceData_;
+  std::string interfaceNamePrefix_;
   TInterfaceData& InterfaceData() const;
 
   // ---- Renumbering members (PowerSystemRenumbering.cpp) ----

@@ -1,15 +1,21 @@
 // The script commands of the case tools and the analyses whose subsystems the program does
 // not have yet: each is registered in its place and refuses its statements with a message
 // that names what is missing. Also the time-step commands that run the case's time points.
+#include <array>
+#include <optional>
+
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "analysis/timestep/TimeStepRun.h"
 #include "grids/SpreadsheetSend.h"
+#include "case/InterfaceAutoInsert.h"
 #include "case/PowerSystem.h"
 #include "case/tools/TieLineTransactions.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "objects/ModeFlags.h"
+#include "options/SolutionOptions.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 
@@ -123,6 +129,71 @@ class TAutoInsertTieLineTransactions final : public TScriptCommandClass {
   }
 };
 
+// InterfacesAutoInsert(type [, delete existing = NO, only filtered = NO, prefix = "",
+// limits = AUTO]): one interface per pair of areas (type AREA) or zones (ZONE) joined by tie
+// lines. Limits AUTO sums the tie lines' ratings; otherwise a list of up to eight limits in
+// MVA (missing ones 0).
+class TInterfacesAutoInsert final : public TScriptCommandClass {
+ public:
+  TInterfacesAutoInsert() : TScriptCommandClass("InterfacesAutoInsert", TScriptModeRule::Edit, 1, 5) {}
+  static std::optional<TAutoInterfaceKind> Kind(std::string_view text) {
+    const std::string word = AsciiUpperText(TrimBlankView(text));
+    if (word == "AREA" || word == "AREATOAREA") return TAutoInterfaceKind::AreaToArea;
+    if (word == "ZONE" || word == "ZONETOZONE") return TAutoInterfaceKind::ZoneToZone;
+    return std::nullopt;
+  }
+  // The limits in MVA; none for AUTO (or nothing given); false when an item is no number.
+  static bool Limits(const std::vector<std::string>& arguments, std::optional<std::array<double, 8>>& limits) {
+    limits.reset();
+    if (arguments.size() < 5) return true;
+    const std::string_view text = TrimBlankView(arguments[4]);
+    if (text.empty() || AsciiUpperText(text) == "AUTO") return true;
+    const std::vector<std::string> items = ParseScriptList(text);
+    if (items.size() > 8) return false;
+    std::array<double, 8> values{};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::optional<double> v = WholeTextToReal(TrimBlankView(items[i]));
+      if (!v) return false;
+      values[i] = *v;
+    }
+    limits = values;
+    return true;
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!Kind(arguments[0])) {
+      errorText = "inserts AREA or ZONE interfaces, not \"" + arguments[0] + "\".";
+      return false;
+    }
+    std::optional<std::array<double, 8>> limits;
+    if (!Limits(arguments, limits)) {
+      errorText = "needs AUTO or a list of at most eight numbers as the limits, not \"" +
+                  arguments[4] + "\".";
+      return false;
+    }
+    return CheckScriptYesNoArgument(arguments, 1, errorText) &&
+           CheckScriptYesNoArgument(arguments, 2, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    TAutoInsertInterfacesRequest request;
+    request.Kind = *Kind(arguments[0]);
+    request.DeleteExisting = ScriptYesNoArgument(arguments, 1, false);
+    request.OnlyFiltered = ScriptYesNoArgument(arguments, 2, false);
+    if (arguments.size() > 3) request.Prefix = arguments[3];
+    std::optional<std::array<double, 8>> limits;
+    Limits(arguments, limits);
+    request.LimitsFromRatings = !limits;
+    if (limits)
+      for (std::size_t i = 0; i < 8; ++i)
+        request.Limits[i] = static_cast<float>((*limits)[i] / GetSBase());
+    AutoInsertInterfaces(*ps, request);
+    return true;
+  }
+};
+
 void Unavailable(std::vector<std::unique_ptr<TScriptActionClass>>& classes,
                  std::initializer_list<std::string_view> words, const std::string& missing) {
   for (std::string_view word : words)
@@ -136,7 +207,7 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   RegisterScaleScriptCommand(classes);
   RegisterCombineScriptCommand(classes);
   RegisterMoveScriptCommand(classes);
-  Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");
+  classes.push_back(std::make_unique<TInterfacesAutoInsert>());
   RegisterSplitBusScriptCommand(classes);
   RegisterMergeBusesScriptCommand(classes);
   RegisterMergeLineTerminalsScriptCommand(classes);

@@ -298,8 +298,6 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
   const std::set<std::string> waiting = {
       // the single-line diagrams
       "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
-      // Edit-mode tools of later issues
-      "InterfacesAutoInsert",
       // export formats
       "SaveDataUsingExportFormat",
   };
