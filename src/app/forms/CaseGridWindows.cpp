@@ -10,6 +10,7 @@
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
+#include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/LPOPFDialog.h"
@@ -86,6 +87,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
   RegisterBranchDialogs();
+  RegisterZoneDialogs();
   RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
