@@ -50,6 +50,8 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   auto* down = new QPushButton(">", this);
   for (QPushButton* spin : {up, down}) spin->setFixedWidth(32);
   auto* addNew = new QPushButton("Add New", this);
+  delete_ = new QPushButton("Delete", this);
+  delete_->setObjectName("btnDelete");
   save_ = new QPushButton("Save", this);
   save_->setObjectName("btnSave");
   nameRow->addWidget(new QLabel("Name", this));
@@ -57,6 +59,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   nameRow->addWidget(up);
   nameRow->addWidget(down);
   nameRow->addWidget(addNew);
+  nameRow->addWidget(delete_);
   nameRow->addWidget(save_);
   top->addLayout(nameRow);
 
@@ -126,6 +129,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
   connect(addNew, &QPushButton::clicked, this, [this] { AddNewClick(); });
+  connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(control_, &QButtonGroup::idClicked, this, [this](int item) { AreaControlClick(item); });
   connect(useAreaPF_, &QCheckBox::clicked, this, [this](bool checked) { UseAreaPFClick(checked); });
@@ -182,6 +186,7 @@ void TSuperAreaDialog::LoadFromWork() {
     }
   }
   save_->setVisible(writes);
+  delete_->setVisible(writes);
   for (QAbstractButton* button : control_->buttons()) button->setEnabled(writes);
   loading_ = false;
 }
@@ -230,6 +235,16 @@ void TSuperAreaDialog::AddNewClick() {
   const std::uint8_t type = work_.ControlType;
   work_ = LoadSuperAreaWork(ps_, std::string());
   work_.ControlType = type;
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::DeleteClick() {
+  const int index = names_->currentIndex();
+  if (!DeleteSuperAreaWork(ps_, work_.Name, *port_)) return;
+  // The entry below when the first one was shown, else the one above.
+  const int next = index <= 0 ? 1 : index - 1;
+  const std::string name = next < names_->count() ? names_->itemText(next).toStdString() : std::string();
+  work_ = LoadSuperAreaWork(ps_, ps_.SuperAreaCount() > 0 ? name : std::string());
   LoadFromWork();
 }
 

@@ -32,6 +32,7 @@ class TSuperAreaDialog : public QDialog {
   void SpinUp();               // the previous entry
   void SpinDown();             // the next entry
   void AddNewClick();
+  void DeleteClick();
   void SaveClick();
   void OKClick();
   void AreaControlClick(int item);  // radio items 0..3 for the control types 0, 1, 2, 4
@@ -66,7 +67,7 @@ class TSuperAreaDialog : public QDialog {
   QButtonGroup* control_ = nullptr;
   QCheckBox* useAreaPF_ = nullptr;
   QTableWidget* members_ = nullptr;
-  QPushButton* save_ = nullptr;
+  QPushButton *save_ = nullptr, *delete_ = nullptr;
 };
 
 }  // namespace ky

@@ -22,14 +22,7 @@ void RegisterZoneDialogs() {
       const auto* zone = dynamic_cast<const TZone*>(request.Record);
       if (!zone) return KyResultCancel;
       const bool editMode = request.Dialog == "Zone Options";
-      if (!request.Modal) {
-        // Kept open beside the onelines; it finds its zone again through the number.
-        auto* dialog = new TZoneDialog(editMode, *request.Case, QApplication::activeWindow());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->LoadFromZone(zone->GetNumber());
-        dialog->show();
-        return KyResultOK;
-      }
+      // Modal in both modes: the dialog holds the case, which must not close beneath it.
       TZoneDialog dialog(editMode, *request.Case, QApplication::activeWindow());
       dialog.LoadFromZone(zone->GetNumber());
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;

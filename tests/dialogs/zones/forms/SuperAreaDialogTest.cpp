@@ -1,7 +1,7 @@
 // The super area dialog on the offscreen platform over the shared 240-bus case: areas added
 // by name and number reach the case only on Save (Yes) or OK; Save answered No, a move of
 // another super area's areas answered No, Cancel and the base-case view write nothing, and
-// the first two keep the user's edits in the dialog.
+// the first two keep the user's edits in the dialog. Delete asks first.
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "dialogs/zones/forms/ZoneDialog.h"
 
@@ -147,6 +147,29 @@ TEST_F(SuperAreaDialogTest, LeavingAnUnsavedCopyAsksAndTheFactorIsEditableOnlyOn
   EXPECT_EQ(other.Names()->currentText(), "DefaultSA1");
   EXPECT_EQ(ps_.SuperAreaCount(), 1);
   EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), nullptr);
+}
+
+TEST_F(SuperAreaDialogTest, DeleteAsksAndFreesTheAreasThenShowsTheNextSuperArea) {
+  Saved("1-2");
+  Saved("3");
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, 0);
+  sink_.answers = {KyResultNo};
+  dialog.DeleteClick();
+  EXPECT_EQ(sink_.boxes.back(), "Delete the super area named DefaultSA1 ?");
+  EXPECT_EQ(Aux(), before);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  ASSERT_EQ(ps_.SuperAreaCount(), 1);
+  EXPECT_EQ(ps_.GetAreaByNumber(1)->GetSuperArea(), nullptr);
+  EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA2");
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{3}));
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps_.SuperAreaCount(), 0);
+  EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), nullptr);
+  EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA1");  // a new copy, not in the case
+  EXPECT_FALSE(dialog.Work().Stored);
 }
 
 TEST_F(SuperAreaDialogTest, TheGridsRequestsOpenTheDialogs) {
