@@ -12,6 +12,7 @@
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
+#include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/LPOPFDialog.h"
@@ -90,6 +91,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterBranchDialogs();
   RegisterInjectionGroupDialogs();
   RegisterDCLineDialogs();
+  RegisterZoneDialogs();
   RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {

@@ -103,4 +103,15 @@ bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort
   return true;
 }
 
+bool DeleteSuperAreaWork(TPowerSystem& ps, const std::string& name, IObjectDialogPort& port) {
+  if (!DialogWritesCase(ps)) return false;
+  if (!port.Confirm(GetMsgText("SupARDlg", "KYS_Msg_DeleteSuperAreaNamed") + UTF8ToWide(name) + u" ?")) return false;
+  if (TSuperArea* sa = FindByName(ps, name)) {
+    sa->ClearAreas(true);
+    ps.DeleteSuperArea(sa);
+    ps.SetModified(true);
+  }
+  return true;
+}
+
 }  // namespace ky

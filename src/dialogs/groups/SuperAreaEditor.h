@@ -43,4 +43,8 @@ bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::
 // writes nothing. Answers whether the case was written.
 bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort& port);
 
+// After a Yes/No question, deletes the case's super area named Name (its areas belong to
+// none afterwards). Answers whether the user agreed; the dialog then shows another one.
+bool DeleteSuperAreaWork(TPowerSystem& ps, const std::string& name, IObjectDialogPort& port);
+
 }  // namespace ky

@@ -1,0 +1,300 @@
+#include "dialogs/zones/forms/SuperAreaDialog.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint8_t kControlTypes[] = {0, 1, 2, 4};
+
+std::u16string Msg(std::string_view key) { return GetMsgText("SupARDlg", key); }
+
+std::u16string NamedQuestion(std::string_view key, const std::string& name) {
+  return Msg(std::string(key) + ":1") + UTF8ToWide(name) + Msg(std::string(key) + ":2");
+}
+
+}  // namespace
+
+TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner) : QDialog(owner), ps_(ps) {
+  setWindowTitle("Super Area Information");
+  auto* top = new QVBoxLayout(this);
+
+  auto* nameRow = new QHBoxLayout;
+  names_ = new QComboBox(this);
+  names_->setObjectName("SAName");
+  names_->setMinimumWidth(200);
+  auto* up = new QPushButton("<", this);
+  auto* down = new QPushButton(">", this);
+  for (QPushButton* spin : {up, down}) spin->setFixedWidth(32);
+  auto* addNew = new QPushButton("Add New", this);
+  delete_ = new QPushButton("Delete", this);
+  delete_->setObjectName("btnDelete");
+  save_ = new QPushButton("Save", this);
+  save_->setObjectName("btnSave");
+  nameRow->addWidget(new QLabel("Name", this));
+  nameRow->addWidget(names_, 1);
+  nameRow->addWidget(up);
+  nameRow->addWidget(down);
+  nameRow->addWidget(addNew);
+  nameRow->addWidget(delete_);
+  nameRow->addWidget(save_);
+  top->addLayout(nameRow);
+
+  auto* body = new QHBoxLayout;
+  auto* membersBox = new QGroupBox("Areas in Super Area", this);
+  auto* ml = new QVBoxLayout(membersBox);
+  members_ = new QTableWidget(0, 3, membersBox);
+  members_->setObjectName("SuperAreaAreas");
+  members_->setHorizontalHeaderLabels({"Area Num", "Area Name", "Part. Factor"});
+  members_->verticalHeader()->hide();
+  members_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  members_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  members_->setMinimumWidth(300);
+  members_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  members_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* remove = new QAction("Delete", members_);
+  members_->addAction(remove);
+  ml->addWidget(members_);
+  body->addWidget(membersBox, 1);
+
+  auto* right = new QVBoxLayout;
+  auto* controlBox = new QGroupBox("Super Area Control Options", this);
+  auto* cl = new QVBoxLayout(controlBox);
+  control_ = new QButtonGroup(this);
+  control_->setObjectName("AreaControl");
+  int id = 0;
+  for (const char* item : {"No Super Area Control", "Participation Factor Control", "Economic Dispatch Control",
+                           "Optimal Power Flow Control"}) {
+    auto* button = new QRadioButton(item, controlBox);
+    control_->addButton(button, id++);
+    cl->addWidget(button);
+  }
+  right->addWidget(controlBox);
+  useAreaPF_ = new QCheckBox("Use Area Participation Factors", this);
+  useAreaPF_->setObjectName("cbUseAreaPF");
+  right->addWidget(useAreaPF_);
+
+  auto* addBox = new QGroupBox("Add New Areas by Name or Number", this);
+  auto* al = new QGridLayout(addBox);
+  addAreas_ = new QComboBox(addBox);
+  addAreas_->setObjectName("AddAreas");
+  for (const TArea* area : ps_.Areas())
+    addAreas_->addItem(ToQ(std::to_string(area->GetNumber()) + " (" + area->GetName() + ")"), area->GetNumber());
+  addAreaNums_ = NamedEdit(addBox, "AddAreaNums");
+  auto* byName = new QPushButton("Add New Area by Name", addBox);
+  auto* byNumber = new QPushButton("Add New Areas by Number", addBox);
+  al->addWidget(new QLabel("New Area Name", addBox), 0, 0);
+  al->addWidget(addAreas_, 0, 1);
+  al->addWidget(byName, 1, 1);
+  al->addWidget(new QLabel("New Area #'s", addBox), 2, 0);
+  al->addWidget(addAreaNums_, 2, 1);
+  al->addWidget(byNumber, 3, 1);
+  right->addWidget(addBox);
+  right->addStretch(1);
+  body->addLayout(right);
+  top->addLayout(body, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* ok = new QPushButton("OK", this);
+  auto* cancel = new QPushButton("Cancel", this);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  top->addLayout(buttons);
+
+  connect(names_, &QComboBox::activated, this, [this](int index) { SelectName(index); });
+  connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
+  connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
+  connect(addNew, &QPushButton::clicked, this, [this] { AddNewClick(); });
+  connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
+  connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
+  connect(control_, &QButtonGroup::idClicked, this, [this](int item) { AreaControlClick(item); });
+  connect(useAreaPF_, &QCheckBox::clicked, this, [this](bool checked) { UseAreaPFClick(checked); });
+  connect(byName, &QPushButton::clicked, this, [this] { AddAreaByNameClick(); });
+  connect(byNumber, &QPushButton::clicked, this, [this] { AddAreasByNumberClick(); });
+  connect(addAreaNums_, &QLineEdit::returnPressed, this, [this] { AddAreasByNumberClick(); });
+  connect(remove, &QAction::triggered, this, [this] {
+    ReadFactors();
+    std::vector<int> rows;
+    for (const QModelIndex& index : members_->selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows)
+      if (row < static_cast<int>(work_.Members.size())) work_.Members.erase(work_.Members.begin() + row);
+    LoadFromWork();
+  });
+  connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  const TSuperArea* shown = position >= 0 && position < ps_.SuperAreaCount() ? ps_.GetSuperArea(position) : nullptr;
+  work_ = LoadSuperAreaWork(ps_, shown ? shown->GetName() : std::string());
+  LoadFromWork();
+  resize(sizeHint().expandedTo(QSize(640, 380)));
+}
+
+bool TSuperAreaDialog::InCase() const {
+  int index = 0;
+  return ps_.FindSuperAreaByName(TrimBlank(work_.Name), index) != nullptr;
+}
+
+void TSuperAreaDialog::LoadFromWork() {
+  loading_ = true;
+  const bool writes = DialogWritesCase(ps_);
+  names_->clear();
+  if (!InCase()) names_->addItem(ToQ(work_.Name));
+  for (int i = 0; i < ps_.SuperAreaCount(); ++i) names_->addItem(ToQ(ps_.GetSuperArea(i)->GetName()));
+  names_->setCurrentIndex(std::max(0, names_->findText(ToQ(work_.Name), Qt::MatchFixedString)));
+
+  const auto* type = std::find(std::begin(kControlTypes), std::end(kControlTypes), work_.ControlType);
+  if (type != std::end(kControlTypes)) control_->button(static_cast<int>(type - kControlTypes))->setChecked(true);
+  useAreaPF_->setChecked(work_.UseAreaPF);
+  useAreaPF_->setEnabled(writes && work_.ControlType == 1);
+
+  const bool factorEditable = writes && work_.ControlType == 1;
+  members_->setRowCount(static_cast<int>(work_.Members.size()));
+  for (int row = 0; row < members_->rowCount(); ++row) {
+    const TSuperAreaMemberCopy& m = work_.Members[static_cast<std::size_t>(row)];
+    const TArea* area = ps_.GetAreaByNumber(m.Area);
+    const std::string cells[] = {std::to_string(m.Area), area ? area->GetName() : std::string(), EntryText(8, 4, m.Factor)};
+    for (int col = 0; col < 3; ++col) {
+      auto* item = new QTableWidgetItem(ToQ(TrimBlank(cells[col])));
+      if (col < 2 || !factorEditable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      if (col != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      members_->setItem(row, col, item);
+    }
+  }
+  save_->setVisible(writes);
+  delete_->setVisible(writes);
+  for (QAbstractButton* button : control_->buttons()) button->setEnabled(writes);
+  loading_ = false;
+}
+
+void TSuperAreaDialog::ReadFactors() {
+  if (work_.ControlType != 1) return;
+  for (int row = 0; row < members_->rowCount() && row < static_cast<int>(work_.Members.size()); ++row) {
+    const QTableWidgetItem* item = members_->item(row, 2);
+    if (!item) continue;
+    TSuperAreaMemberCopy& m = work_.Members[static_cast<std::size_t>(row)];
+    // Only a changed text is read, so a factor rounded for display keeps its stored value.
+    if (item->text().toStdString() == TrimBlank(EntryText(8, 4, m.Factor))) continue;
+    if (const std::optional<double> value = ReadEntryNumber(item->text().toStdString())) {
+      m.Factor = static_cast<float>(*value);
+      work_.Stored = false;
+    }
+  }
+}
+
+bool TSuperAreaDialog::Save() {
+  ReadFactors();
+  return SaveSuperAreaWork(ps_, work_, *port_);
+}
+
+void TSuperAreaDialog::SelectName(int index) {
+  if (loading_ || index < 0 || index >= names_->count()) return;
+  const std::string name = names_->itemText(index).toStdString();
+  const bool inCase = InCase();
+  if (!inCase && name == work_.Name) return;  // the unsaved working copy itself
+  if (!inCase && DialogWritesCase(ps_) &&
+      port_->Confirm(NamedQuestion("KYS_Msg_SaveSuperAreatoPowerSystemNewInformationwillbeLOST", work_.Name)))
+    Save();
+  work_ = LoadSuperAreaWork(ps_, name);
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::SpinUp() {
+  if (names_->currentIndex() > 0) SelectName(names_->currentIndex() - 1);
+}
+
+void TSuperAreaDialog::SpinDown() {
+  if (names_->currentIndex() + 1 < names_->count()) SelectName(names_->currentIndex() + 1);
+}
+
+void TSuperAreaDialog::AddNewClick() {
+  const std::uint8_t type = work_.ControlType;
+  work_ = LoadSuperAreaWork(ps_, std::string());
+  work_.ControlType = type;
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::DeleteClick() {
+  const int index = names_->currentIndex();
+  if (!DeleteSuperAreaWork(ps_, work_.Name, *port_)) return;
+  // The entry below when the first one was shown, else the one above.
+  const int next = index <= 0 ? 1 : index - 1;
+  const std::string name = next < names_->count() ? names_->itemText(next).toStdString() : std::string();
+  work_ = LoadSuperAreaWork(ps_, ps_.SuperAreaCount() > 0 ? name : std::string());
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::SaveClick() {
+  if (!DialogWritesCase(ps_)) return;
+  ReadFactors();
+  // Answered No, or refused by the question about other super areas' areas, the pending
+  // edits stay in the dialog for the user to change and save again.
+  if (!port_->Confirm(NamedQuestion("KYS_Msg_SaveSuperAreatoPowerSystem", work_.Name))) return;
+  if (!Save()) return;
+  work_ = LoadSuperAreaWork(ps_, work_.Name);
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::OKClick() {
+  // A save refused by the question about other super areas keeps the dialog open with its edits.
+  if (DialogWritesCase(ps_) && !Save()) return;
+  accept();
+}
+
+void TSuperAreaDialog::AreaControlClick(int item) {
+  if (loading_ || item < 0 || item > 3) return;
+  ReadFactors();
+  work_.ControlType = kControlTypes[item];
+  work_.Stored = false;
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::UseAreaPFClick(bool checked) {
+  if (loading_) return;
+  work_.UseAreaPF = checked;
+  work_.Stored = false;
+}
+
+void TSuperAreaDialog::AddAreaByNameClick() {
+  if (addAreas_->currentIndex() < 0) return;
+  ReadFactors();
+  const int number = addAreas_->currentData().toInt();
+  const bool member = std::any_of(work_.Members.begin(), work_.Members.end(),
+                                  [&](const TSuperAreaMemberCopy& m) { return m.Area == number; });
+  if (!member) AddAreasByNumbers(ps_, work_, std::to_string(number), *port_);
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::AddAreasByNumberClick() {
+  if (TrimBlank(EditText(addAreaNums_)).empty()) return;
+  ReadFactors();
+  AddAreasByNumbers(ps_, work_, EditText(addAreaNums_), *port_);
+  addAreaNums_->selectAll();
+  LoadFromWork();
+}
+
+}  // namespace ky

@@ -1,0 +1,73 @@
+// The super area dialog ("Super Area Information"): moves between the case's super areas by
+// name, creates new ones, and edits a working copy (control type, the areas' participation
+// factor choice and the member areas with their factors) that reaches the case only on Save
+// or OK. Its data and saves are the super area editor's.
+#pragma once
+
+#include <QDialog>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/groups/SuperAreaEditor.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace ky {
+
+class TPowerSystem;
+
+class TSuperAreaDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Position: the super area's place in the case's list, or -1 for a new one.
+  TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner = nullptr);
+
+  // The commands.
+  void SelectName(int index);  // the name drop-down's entry at Index
+  void SpinUp();               // the previous entry
+  void SpinDown();             // the next entry
+  void AddNewClick();
+  void DeleteClick();
+  void SaveClick();
+  void OKClick();
+  void AreaControlClick(int item);  // radio items 0..3 for the control types 0, 1, 2, 4
+  void UseAreaPFClick(bool checked);
+  void AddAreaByNameClick();
+  void AddAreasByNumberClick();
+
+  const TSuperAreaWork& Work() const { return work_; }
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+
+  QComboBox* Names() const { return names_; }
+  QComboBox* AreaChoices() const { return addAreas_; }
+  QLineEdit* AreaNumbers() const { return addAreaNums_; }
+  QTableWidget* Members() const { return members_; }
+  QButtonGroup* AreaControl() const { return control_; }
+  QCheckBox* UseAreaPF() const { return useAreaPF_; }
+
+ private:
+  void LoadFromWork();
+  void ReadFactors();
+  bool InCase() const;
+  bool Save();
+
+  TPowerSystem& ps_;
+  TSuperAreaWork work_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+  bool loading_ = false;
+
+  QComboBox *names_ = nullptr, *addAreas_ = nullptr;
+  QLineEdit* addAreaNums_ = nullptr;
+  QButtonGroup* control_ = nullptr;
+  QCheckBox* useAreaPF_ = nullptr;
+  QTableWidget* members_ = nullptr;
+  QPushButton *save_ = nullptr, *delete_ = nullptr;
+};
+
+}  // namespace ky

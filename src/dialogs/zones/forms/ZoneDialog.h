@@ -1,0 +1,68 @@
+// The zone dialog ("Zone Information"), in Run mode with the zone's totals, in Edit mode with
+// the list of the zone's buses and the move of chosen buses into another zone. It keeps the
+// number of the zone it shows and finds the zone again through it; its data and saves are
+// the zone editor's.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+#include "dialogs/ObjectDialogKit.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace ky {
+
+class TPowerSystem;
+
+class TZoneDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner = nullptr);
+
+  // Shows the zone numbered Number; SetName and SetNumber say whether the name and number
+  // fields are rewritten (the one the user types in is left alone).
+  void LoadFromZone(int number, bool setName = true, bool setNumber = true);
+
+  // The commands.
+  void NumberTyped(const std::string& text);  // run mode: the zone of the typed number
+  void NameTyped(const std::string& text);    // run mode: the zone of the typed name
+  void FindByNumberClick();                   // edit mode: the zone of the number field
+  void SpinUp();                              // the next zone of the case
+  void SpinDown();                            // the previous one
+  void NewZoneNumberExit();
+  void MoveClick();  // the selected buses into the destination zone
+  bool SaveClick();
+  void OKClick();
+
+  int ShownZone() const { return shown_; }
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+
+  QLineEdit* Edit(const char* name) const;
+  QComboBox* NumberBox() const { return numberBox_; }
+  QComboBox* NameBox() const { return nameBox_; }
+  QTableWidget* Buses() const { return buses_; }
+
+ private:
+  std::string NameText() const;
+
+  bool editMode_;
+  TPowerSystem& ps_;
+  int shown_ = 0;
+  bool loading_ = false;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QComboBox *numberBox_ = nullptr, *nameBox_ = nullptr;  // run mode
+  QLineEdit *number_ = nullptr, *name_ = nullptr;        // edit mode
+  QTableWidget* buses_ = nullptr;
+  QLineEdit *newNumber_ = nullptr, *newName_ = nullptr;
+  QPushButton* save_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,39 @@
+#include "dialogs/zones/forms/ZoneDialogRegistration.h"
+
+#include <QApplication>
+
+#include "case/PowerSystem.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/zones/forms/SuperAreaDialog.h"
+#include "dialogs/zones/forms/ZoneDialog.h"
+#include "grids/CaseGridPS.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+void RegisterZoneDialogs() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if ((request.Dialog == "Zone Information" || request.Dialog == "Zone Options") && request.Case) {
+      const auto* zone = dynamic_cast<const TZone*>(request.Record);
+      if (!zone) return KyResultCancel;
+      const bool editMode = request.Dialog == "Zone Options";
+      // Modal in both modes: the dialog holds the case, which must not close beneath it.
+      TZoneDialog dialog(editMode, *request.Case, QApplication::activeWindow());
+      dialog.LoadFromZone(zone->GetNumber());
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == "Super Area Information" && request.Case) {
+      const auto* sa = dynamic_cast<const TSuperArea*>(request.Record);
+      TSuperAreaDialog dialog(*request.Case, sa ? request.Position : -1, QApplication::activeWindow());
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    return previous ? previous(request) : KyResultCancel;
+  };
+}
+
+}  // namespace ky

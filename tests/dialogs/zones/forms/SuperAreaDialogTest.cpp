@@ -1,0 +1,201 @@
+// The super area dialog on the offscreen platform over the shared 240-bus case: areas added
+// by name and number reach the case only on Save (Yes) or OK; Save answered No, a move of
+// another super area's areas answered No, Cancel and the base-case view write nothing, and
+// the first two keep the user's edits in the dialog. Delete asks first.
+#include "dialogs/zones/forms/SuperAreaDialog.h"
+#include "dialogs/zones/forms/ZoneDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "GroupDialogFixture.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/zones/forms/ZoneDialogRegistration.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+
+namespace ky {
+namespace super_area_dialog_test {
+
+class SuperAreaDialogTest : public test::TGroupDialogTest {
+ protected:
+  std::string Aux() { return TGroupDialogTest::Aux({&TSuperArea::StaticClass(), &TArea::StaticClass()}); }
+  static std::vector<int> Shown(const TSuperAreaDialog& dialog) {
+    std::vector<int> out;
+    for (int row = 0; row < dialog.Members()->rowCount(); ++row) out.push_back(dialog.Members()->item(row, 0)->text().toInt());
+    return out;
+  }
+  // A saved super area of the areas in Numbers.
+  void Saved(const std::string& numbers) {
+    TSuperAreaDialog dialog(ps_, -1);
+    dialog.AreaNumbers()->setText(QString::fromStdString(numbers));
+    dialog.AddAreasByNumberClick();
+    dialog.OKClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  }
+};
+
+TEST_F(SuperAreaDialogTest, SaveAnsweredNoKeepsTheEditsAndWritesNothing) {
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, -1);
+  EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA1");
+  dialog.AreaNumbers()->setText("1-3,7");
+  dialog.AddAreasByNumberClick();
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));
+  dialog.AreaControl()->button(1)->click();
+  sink_.answers = {KyResultNo};
+  dialog.SaveClick();
+  EXPECT_EQ(Aux(), before);
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));  // the edits are still there
+  EXPECT_EQ(dialog.Work().ControlType, 1);
+
+  sink_.answers = {KyResultYes};
+  dialog.SaveClick();
+  ASSERT_EQ(ps_.SuperAreaCount(), 1);
+  const TSuperArea* sa = ps_.GetSuperArea(0);
+  EXPECT_EQ(sa->GetName(), "DefaultSA1");
+  EXPECT_EQ(sa->GetAGCStatus(), 1);
+  EXPECT_EQ(sa->Members().size(), 3U);
+  EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), sa);
+  EXPECT_EQ(dialog.Names()->count(), 1);  // the saved copy is no extra entry any more
+
+  // A stored super area: Save answered No keeps the pending edit too.
+  dialog.AreaChoices()->setCurrentIndex(dialog.AreaChoices()->findData(4));
+  dialog.AddAreaByNameClick();
+  sink_.answers = {KyResultNo};
+  dialog.SaveClick();
+  EXPECT_EQ(sa->Members().size(), 3U);
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(SuperAreaDialogTest, CancelAndTheBaseCaseViewWriteNothingAndOKWritesWithoutAsking) {
+  const std::string before = Aux();
+  {
+    TSuperAreaDialog dialog(ps_, -1);
+    dialog.AreaNumbers()->setText("1-2");
+    dialog.AddAreasByNumberClick();
+    dialog.reject();
+  }
+  EXPECT_EQ(Aux(), before);
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  {
+    TSuperAreaDialog dialog(ps_, -1);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("btnSave")->isVisibleTo(&dialog));
+    dialog.AreaNumbers()->setText("1-2");
+    dialog.AddAreasByNumberClick();
+    dialog.OKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_EQ(Aux(), before);
+  Saved("1-2");
+  EXPECT_EQ(ps_.SuperAreaCount(), 1);
+  EXPECT_FALSE(test::ChangedLines(before, Aux()).empty());
+}
+
+TEST_F(SuperAreaDialogTest, AnAreaOfAnotherSuperAreaMovesOnlyOnYesAndNoKeepsTheDialogOpen) {
+  Saved("1-2");
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, -1);
+  EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA2");
+  dialog.AreaNumbers()->setText("2-3");
+  dialog.AddAreasByNumberClick();
+  sink_.answers = {KyResultNo};
+  dialog.OKClick();
+  EXPECT_NE(sink_.boxes.back().find("2 (CALIFORN"), std::string::npos) << sink_.boxes.back();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Aux(), before);
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{2, 3}));
+  sink_.answers = {KyResultYes};
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(ps_.SuperAreaCount(), 2);
+  EXPECT_EQ(ps_.GetAreaByNumber(2)->GetSuperArea()->GetName(), "DefaultSA2");
+  EXPECT_EQ(ps_.GetAreaByNumber(1)->GetSuperArea()->GetName(), "DefaultSA1");
+}
+
+TEST_F(SuperAreaDialogTest, LeavingAnUnsavedCopyAsksAndTheFactorIsEditableOnlyOnFactorControl) {
+  Saved("1");
+  TSuperAreaDialog dialog(ps_, 0);
+  EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA1");
+  const Qt::ItemFlags fixed = dialog.Members()->item(0, 2)->flags();
+  EXPECT_FALSE(fixed & Qt::ItemIsEditable);
+  dialog.AreaControl()->button(1)->click();
+  EXPECT_TRUE(dialog.Members()->item(0, 2)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(dialog.UseAreaPF()->isEnabled());
+  dialog.Members()->item(0, 2)->setText("0.5");
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FLOAT_EQ(ps_.GetSuperArea(0)->Members()[0].ParticipationFactor, 0.5F);
+
+  // An unsaved new copy: moving to another name asks; No drops the copy.
+  TSuperAreaDialog other(ps_, 0);
+  other.AddNewClick();
+  EXPECT_EQ(other.Names()->itemText(0), "DefaultSA2");
+  other.AreaNumbers()->setText("3");
+  other.AddAreasByNumberClick();
+  sink_.answers = {KyResultNo};
+  other.SpinDown();
+  EXPECT_NE(sink_.boxes.back().find("DefaultSA2"), std::string::npos);
+  EXPECT_EQ(other.Names()->currentText(), "DefaultSA1");
+  EXPECT_EQ(ps_.SuperAreaCount(), 1);
+  EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), nullptr);
+}
+
+TEST_F(SuperAreaDialogTest, DeleteAsksAndFreesTheAreasThenShowsTheNextSuperArea) {
+  Saved("1-2");
+  Saved("3");
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, 0);
+  sink_.answers = {KyResultNo};
+  dialog.DeleteClick();
+  EXPECT_EQ(sink_.boxes.back(), "Delete the super area named DefaultSA1 ?");
+  EXPECT_EQ(Aux(), before);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  ASSERT_EQ(ps_.SuperAreaCount(), 1);
+  EXPECT_EQ(ps_.GetAreaByNumber(1)->GetSuperArea(), nullptr);
+  EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA2");
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{3}));
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps_.SuperAreaCount(), 0);
+  EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), nullptr);
+  EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA1");  // a new copy, not in the case
+  EXPECT_FALSE(dialog.Work().Stored);
+}
+
+TEST_F(SuperAreaDialogTest, TheGridsRequestsOpenTheDialogs) {
+  RegisterZoneDialogs();
+  Saved("1-2");
+  std::vector<std::string> shown;
+  const TModalRunner previous = SetModalRunner([&](QDialog& dialog) {
+    if (auto* sa = dynamic_cast<TSuperAreaDialog*>(&dialog)) shown.push_back(sa->Names()->currentText().toStdString());
+    if (auto* zone = dynamic_cast<TZoneDialog*>(&dialog)) shown.push_back(std::to_string(zone->ShownZone()));
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TKyCaseDialogRequest request;
+  request.Case = &ps_;
+  request.Dialog = "Super Area Information";
+  request.Record = ps_.GetSuperArea(0);
+  request.Position = 0;
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultCancel);
+  request.Record = nullptr;
+  request.Position = -1;
+  KyShowCaseDialog(request);
+  request.Dialog = "Zone Options";
+  request.Record = ps_.GetZoneByNumber(3);
+  KyShowCaseDialog(request);
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, (std::vector<std::string>{"DefaultSA1", "DefaultSA2", "3"}));
+}
+
+}  // namespace super_area_dialog_test
+}  // namespace ky

@@ -1,0 +1,116 @@
+// The zone dialog on the offscreen platform over the shared 240-bus case: in Run mode the
+// typed number or name finds the zone and rewrites only the other field; in Edit mode the
+// chosen rows' buses move into another zone (a missing one is made), and only the name is
+// saved, on Save or OK; Cancel and the base-case view write nothing.
+#include "dialogs/zones/forms/ZoneDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "GroupDialogFixture.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Zone.h"
+
+namespace ky {
+namespace zone_dialog_test {
+
+class ZoneDialogTest : public test::TGroupDialogTest {
+ protected:
+  std::string Aux() { return TGroupDialogTest::Aux({&TZone::StaticClass(), &TBus::StaticClass()}); }
+};
+
+TEST_F(ZoneDialogTest, RunModeFollowsTheTypedNumberOrName) {
+  TZoneDialog dialog(false, ps_);
+  dialog.LoadFromZone(3);
+  const std::string name3 = ps_.GetZoneByNumber(3)->GetName();
+  const std::string name12 = ps_.GetZoneByNumber(12)->GetName();
+  EXPECT_EQ(dialog.NameBox()->currentText().toStdString(), name3);
+  EXPECT_EQ(dialog.NumberBox()->currentText(), "   3");
+  EXPECT_FALSE(dialog.Edit("LoadMW")->text().isEmpty());
+
+  dialog.NumberBox()->setEditText("12");
+  EXPECT_EQ(dialog.ShownZone(), 12);
+  EXPECT_EQ(dialog.NameBox()->currentText().toStdString(), name12);
+  EXPECT_EQ(dialog.NumberBox()->currentText(), "12");  // the typed text stays
+  dialog.NumberBox()->setEditText("4999");             // no such zone: nothing happens
+  EXPECT_EQ(dialog.ShownZone(), 12);
+
+  dialog.NameBox()->setEditText(QString::fromStdString(" " + name3 + " "));
+  EXPECT_EQ(dialog.ShownZone(), 3);
+  EXPECT_EQ(dialog.NumberBox()->currentText(), "   3");
+  const std::string loss = dialog.Edit("LossMW")->text().toStdString();
+  EXPECT_EQ(loss.size() - loss.find('.'), 3U);  // losses with two decimals
+
+  const int first = ps_.GetZone(1)->GetNumber();
+  dialog.LoadFromZone(first);
+  dialog.SpinDown();  // a beep at the first zone
+  EXPECT_EQ(dialog.ShownZone(), first);
+  dialog.SpinUp();
+  EXPECT_EQ(dialog.ShownZone(), ps_.GetZone(2)->GetNumber());
+}
+
+TEST_F(ZoneDialogTest, EditModeMovesTheChosenBusesAndSavesOnlyTheName) {
+  const std::string before = Aux();
+  {
+    TZoneDialog dialog(true, ps_);
+    dialog.LoadFromZone(3);
+    dialog.Edit("zonename")->setText("RENAMED");
+    dialog.reject();
+  }
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  {
+    TZoneDialog dialog(true, ps_);
+    dialog.LoadFromZone(3);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("save")->isVisibleTo(&dialog));
+    dialog.Edit("zonename")->setText("RENAMED");
+    dialog.OKClick();
+  }
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_EQ(Aux(), before);
+
+  TZoneDialog dialog(true, ps_);
+  dialog.LoadFromZone(3);
+  QTableWidget* buses = dialog.Buses();
+  ASSERT_GE(buses->rowCount(), 2);
+  EXPECT_EQ(buses->item(0, 0)->text(), "1001");
+  const int count = buses->rowCount();
+
+  dialog.Edit("NewZoneNumber")->setText("1000");
+  buses->selectRow(0);
+  dialog.MoveClick();
+  EXPECT_NE(sink_.boxes.back().find("between 1 and 999"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(Aux(), before);
+
+  dialog.Edit("NewZoneNumber")->setText("77");
+  dialog.Edit("NewZoneName")->setText("NEWZONE");
+  buses->clearSelection();
+  buses->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 4), true);
+  sink_.answers = {KyResultYes};
+  dialog.MoveClick();
+  EXPECT_NE(sink_.boxes.back().find("Move the 2 selected buses to a new zone numbered 77"), std::string::npos)
+      << sink_.boxes.back();
+  ASSERT_NE(ps_.GetZoneByNumber(77), nullptr);
+  EXPECT_EQ(ps_.GetZoneByNumber(77)->GetName(), "NEWZONE");
+  EXPECT_EQ(ps_.GetBusByNumber(1001)->GetZoneNum(), 77);
+  EXPECT_EQ(dialog.ShownZone(), 77);  // the destination is shown
+  EXPECT_EQ(buses->rowCount(), 2);
+  EXPECT_EQ(ps_.GetZoneByNumber(3)->GetBusList().size(), static_cast<std::size_t>(count - 2));
+
+  // The destination's name comes in when its number is left.
+  dialog.Edit("NewZoneNumber")->setText("3");
+  dialog.NewZoneNumberExit();
+  EXPECT_EQ(dialog.Edit("NewZoneName")->text().toStdString(), ps_.GetZoneByNumber(3)->GetName());
+
+  const std::string moved = Aux();
+  dialog.Edit("zonenum")->setText("5");  // the number is no key to write
+  dialog.Edit("zonename")->setText("RENAMED");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ps_.GetZoneByNumber(77)->GetName(), "RENAMED");
+  EXPECT_EQ(test::ChangedLines(moved, Aux()).size(), 2U);  // one zone record out, one in
+}
+
+}  // namespace zone_dialog_test
+}  // namespace ky
