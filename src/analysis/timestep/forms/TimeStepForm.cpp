@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -49,6 +50,8 @@
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepOptions.h"
 #include "analysis/timestep/TimeStepResultGrids.h"
+#include "analysis/timestep/TimeStepResultsArchive.h"
+#include "analysis/timestep/TimeStepResultsFiles.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -78,6 +81,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 constexpr const char* kTSBFilter = "Time Simulation Binary (*.tsb)";
 constexpr const char* kCSVFilter = "Excel CSV Files (*.csv)";
 constexpr const char* kTSCFilter = "Time Step Custom Results (*.tsc)";
+constexpr const char* kZipFilter = "Compressed (zipped) File (*.zip)";
+constexpr const char* kResultsFilter = "Time Simulation Binaries (*.ts*)";
 
 // Case changes reach the window on the GUI thread.
 class TTimeStepResponder : public IKyEventResponder {
@@ -185,6 +190,9 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   // Both pages keep their grids and controls but are not shown.
   mainPages_->setTabVisible(mainPages_->indexOf(valuesPage_), false);
   mainPages_->setTabVisible(mainPages_->indexOf(ucPage_), false);
+  nimAdminPage_ = BuildNimAdministratorPage();
+  mainPages_->addTab(nimAdminPage_, QStringLiteral("Nim Administrator"));
+  mainPages_->setTabVisible(mainPages_->indexOf(nimAdminPage_), false);
   main->addWidget(mainPages_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
@@ -322,6 +330,125 @@ QWidget* TTimeOPFForm::BuildCustomResultsPage() {
   return page;
 }
 
+QWidget* TTimeOPFForm::BuildNimAdministratorPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("tabNimAdmin"));
+  auto* layout = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  auto* read = new QPushButton(QStringLiteral("Read Nim Results"), page);
+  read->setObjectName(QStringLiteral("ReadNimResults"));
+  connect(read, &QPushButton::clicked, this, [this, read] { PopupUnder(readNimMenu_, read); });
+  top->addWidget(read);
+  top->addStretch();
+  layout->addLayout(top);
+  auto* group = new QGroupBox(QStringLiteral("Additional Information "), page);
+  group->setObjectName(QStringLiteral("gbNimAdditionalInformation"));
+  auto* fields = new QFormLayout(group);
+  const std::array<std::pair<const char*, const char*>, 5> rows{{{"Validation Status: ", "eNimAValidate"},
+                                                                  {"User Name: ", "eNimAUserName"},
+                                                                  {"Type of Test: ", "eNimATypeTest"},
+                                                                  {"Paused: ", "eNimAPaused"},
+                                                                  {"Time Step Size: ", "eNimATimeStep"}}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    nimFields_[i] = new QLineEdit(group);
+    nimFields_[i]->setObjectName(QString::fromUtf8(rows[i].second));
+    nimFields_[i]->setReadOnly(true);
+    nimFields_[i]->setMinimumWidth(420);
+    fields->addRow(QString::fromUtf8(rows[i].first), nimFields_[i]);
+  }
+  layout->addWidget(group);
+  layout->addStretch();
+  return page;
+}
+
+void TTimeOPFForm::PopupUnder(QMenu* menu, QPushButton* button) {
+  menu->popup(button->mapToGlobal(QPoint(10, button->height())));
+}
+
+void TTimeOPFForm::SaveNimResultsTo(bool pack) {
+  const std::string& current = KyCurrentTSBFile();
+  std::string start;
+  if (!current.empty())
+    start = std::filesystem::path(current).replace_extension(pack ? ".zip" : "").string();
+  if (!ps_.TimePointList()) return;
+  int filter = 1;
+  std::string name = ChooseFile(true, pack ? kZipFilter : kResultsFilter, start, filter);
+  if (name.empty()) return;
+  if (pack && std::filesystem::path(name).extension().empty()) name += ".zip";
+  SaveNimResults(name, pack);
+}
+
+bool TTimeOPFForm::SaveNimResults(const std::string& name, bool pack) {
+  TKyOPFTimePointList* list = ps_.TimePointList();
+  if (!list || control_->Busy()) return false;
+  list->Description = memo_->toPlainText().toStdString();
+  TKyTSAInfo info;
+  info.UserName = ps_.Identification().GetUserName();
+  info.ActualTest = control_->ActualTest();
+  info.WasPaused = control_->WasPaused();
+  info.TimeScales.assign(control_->TimeScaleHistory().begin(), control_->TimeScaleHistory().end());
+  WaitCursor(true);
+  std::string error;
+  const bool written = pack ? WriteResultsArchive(ps_, name, info, error) : WriteResultsFiles(ps_, name, info, error);
+  WaitCursor(false);
+  if (!written) AddMessageToLog(UTF8ToWide(error), false);
+  // The working copies of an archive are gone; a pair of the user's becomes the current .tsb.
+  else if (!pack) KyCurrentTSBFile() = ResultsFileName(name, ".tsb");
+  return written;
+}
+
+bool TTimeOPFForm::ScoreNimResults() {
+  // The scoring workbook is named after the current .tsb; without one the last name stays.
+  if (!KyCurrentTSBFile().empty())
+    scoringBook_ = std::filesystem::path(KyCurrentTSBFile()).replace_extension(".xls").string();
+  TKyOPFTimePointList* list = ps_.TimePointList();
+  if (!list) return false;
+  list->Description = memo_->toPlainText().toStdString();
+  std::string written, error;
+  if (!WriteScoringWorkbook(*list, scoringBook_, written, error)) {
+    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
+  AddMessageToLog(u"The scores were written to " + UTF8ToWide(written), false);
+  return true;
+}
+
+void TTimeOPFForm::ReadNimResultsFrom(bool fromArchive) {
+  for (QLineEdit* edit : nimFields_) edit->clear();
+  int filter = 1;
+  const std::string name = ChooseFile(false, fromArchive ? kZipFilter : kResultsFilter, {}, filter);
+  if (!name.empty() && std::filesystem::exists(name)) ReadNimResults(name, fromArchive);
+}
+
+bool TTimeOPFForm::ReadNimResults(const std::string& name, bool fromArchive) {
+  for (QLineEdit* edit : nimFields_) edit->clear();
+  if (control_->Busy()) return false;
+  WaitCursor(true);
+  TKyNimAdministratorFields fields;
+  std::string error;
+  const bool read = fromArchive ? ReadResultsArchive(ps_, name, fields, error) : ReadResultsFiles(ps_, name, fields, error);
+  if (read) {
+    // As when written: only a .tsb of the user's becomes the current one.
+    if (!fromArchive) KyCurrentTSBFile() = ResultsFileName(name, ".tsb");
+    const std::array<const std::string*, 5> texts{&fields.Validate, &fields.UserName, &fields.TypeOfTest,
+                                                  &fields.Paused, &fields.TimeStep};
+    for (std::size_t i = 0; i < texts.size(); ++i) nimFields_[i]->setText(Q(*texts[i]));
+  }
+  TimeDataRead(read, error);
+  return read;
+}
+
+void TTimeOPFForm::TimeDataRead(bool read, const std::string& error) {
+  if (read) {
+    LoadOptionsToControls();
+    control_->RestartTimeScaleHistory();
+  } else {
+    AddMessageToLog(UTF8ToWide(error), false);
+  }
+  RefreshTimeGrids(true);
+  WaitCursor(false);
+}
+
 bool TTimeOPFForm::SaveCustomResults(const std::string& fileName) {
   std::string error;
   if (WriteCustomResultsFile(KyCaseTimePoints(ps_), fileName, error)) return true;
@@ -390,7 +517,26 @@ QWidget* TTimeOPFForm::BuildTopPanel() {
   add("ClearOutput", QStringLiteral("Clear Results "), 0, 4, [this] { ClearOutputClick(); });
   add("DeleteAll", QStringLiteral("Delete All"), 1, 4, [this] { DeleteAllClick(); });
   add("OpenData", QStringLiteral("Open Data File"), 0, 5, [] {});
-  add("SaveNimResults", QStringLiteral("Nim Results >"), 0, 5, [] {});
+  add("SaveNimResults", QStringLiteral("Nim Results >"), 0, 5, [this] { PopupUnder(saveNimMenu_, Button("SaveNimResults")); });
+  saveNimMenu_ = new QMenu(this);
+  saveNimMenu_->setObjectName(QStringLiteral("PopupSaveNimResults"));
+  const auto item = [](QMenu* menu, const char* name, const QString& caption, std::function<void()> command) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromUtf8(name));
+    QObject::connect(action, &QAction::triggered, menu, std::move(command));
+  };
+  item(saveNimMenu_, "mnuSaveNimResultsToZip", QStringLiteral("Save Nim Results To ZIP File"),
+       [this] { SaveNimResultsTo(true); });
+  item(saveNimMenu_, "mnuSaveNimResultsToFiles", QStringLiteral("Save Nim Results to &Independent Files"),
+       [this] { SaveNimResultsTo(false); });
+  item(saveNimMenu_, "mnuSaveNimResultsToExcel", QStringLiteral("Score and Send Results To &Excel"),
+       [this] { ScoreNimResults(); });
+  readNimMenu_ = new QMenu(this);
+  readNimMenu_->setObjectName(QStringLiteral("PopupReadNimResults"));
+  item(readNimMenu_, "mnuReadNimResultsFromZIP", QStringLiteral("Read Nim Results From &ZIP File"),
+       [this] { ReadNimResultsFrom(true); });
+  item(readNimMenu_, "mnuReadNimResultsFromFiles", QStringLiteral("Read Nim Results From &Independent Files"),
+       [this] { ReadNimResultsFrom(false); });
   add("btnInsertNewTimePoints", QStringLiteral("Insert Time Points"), 1, 5, [this] { Grid(P::Summary).DoInsert(); });
   Button("OpenData")->hide();
   for (const char* name : {"DoRun", "DoInitRun", "DoSinglePoint", "DoPreviousPoint"}) Button(name)->setEnabled(false);
@@ -954,13 +1100,8 @@ bool TTimeOPFForm::ReadTimeData(const std::string& fileName) {
           TTesSimulationOptions::setTSBFileDefault(name);
           defaultFile_->setText(Q(name));
         }
-        LoadOptionsToControls();
-        control_->RestartTimeScaleHistory();
-      } else {
-        AddMessageToLog(UTF8ToWide(error), false);
       }
-      RefreshTimeGrids(true);
-      WaitCursor(false);
+      TimeDataRead(read, error);
     }
   }
   // Whatever happened, the run starts again.

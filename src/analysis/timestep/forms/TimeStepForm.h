@@ -29,6 +29,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -75,6 +76,16 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   void ReadExcelData(const std::string& fileName);
   void SetReferenceCaseClick();
   void DoUnitCommitment();
+  // The results of a run for its assessment: "Nim Results >" writes them as a .tsb and .tsa
+  // pair (Pack: in one archive) or scores them into a new workbook beside the scoring
+  // workbook named after the current .tsb; the administrator's page reads a pair or an
+  // archive back and shows what its .tsa records. False with the reason logged.
+  bool SaveNimResults(const std::string& name, bool pack);
+  bool ScoreNimResults();
+  bool ReadNimResults(const std::string& name, bool fromArchive);
+  QMenu* SaveNimResultsMenu() const { return saveNimMenu_; }
+  QMenu* ReadNimResultsMenu() const { return readNimMenu_; }
+  QWidget* NimAdministratorPage() const { return nimAdminPage_; }
   // The user's choice of a file for the file commands (a dialog unless replaced).
   using TFileChooser = std::function<std::string(bool save, const std::string& filter, const std::string& start,
                                                  int& filterIndex)>;
@@ -174,6 +185,14 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QWidget* GridPage(TKyTimePointPage page);
   QWidget* ResultGridPage(int gridID);
   QWidget* BuildCustomResultsPage();
+  QWidget* BuildNimAdministratorPage();
+  // Opens Menu under Button (10 pixels in from its left edge).
+  void PopupUnder(QMenu* menu, QPushButton* button);
+  void SaveNimResultsTo(bool pack);
+  void ReadNimResultsFrom(bool fromArchive);
+  // After a .tsb was read (or not): the controls and the time scale history, or the reason
+  // logged; then every grid.
+  void TimeDataRead(bool read, const std::string& error);
   void LoadOptionsToControls();
   void RefreshTimeCombos();
   void ApplyModeToControls();
@@ -211,6 +230,13 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QWidget* resultsPage_ = nullptr;
   QWidget* valuesPage_ = nullptr;
   QWidget* ucPage_ = nullptr;
+  QWidget* nimAdminPage_ = nullptr;
+  QMenu* saveNimMenu_ = nullptr;
+  QMenu* readNimMenu_ = nullptr;
+  // The administrator's fields: validation, user, kind of test, paused, time scales.
+  std::array<QLineEdit*, 5> nimFields_{};
+  // The scoring workbook of the last scoring run.
+  std::string scoringBook_;
   QWidget* timePanel_ = nullptr;
   QComboBox* startTime_ = nullptr;
   QComboBox* endTime_ = nullptr;

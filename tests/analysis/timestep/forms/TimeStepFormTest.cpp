@@ -1,7 +1,7 @@
 // The time-step window on the offscreen platform over the nine-bus case with a day of 24
 // hourly points: the controls and pages of each mode, a continuous run, closing, the time
 // data files, the grids' menus and inserts, change events from another thread, and the unit
-// commitment.
+// commitment, and the results export and the administrator's page.
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "analysis/timestep/forms/BindingElementsDialog.h"
 #include "analysis/timestep/forms/ChooseLineDialog.h"
@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QListWidget>
+#include <QMenu>
+#include <QScreen>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -654,3 +657,110 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
 
 }  // namespace time_step_form_test
 }  // namespace ky
+
+namespace ky::time_step_form_test {
+
+TEST_F(TimeStepFormTest, NimResultsExportAndAdministratorReadBack) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("ky_tsnim_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ps_.Identification().SetUserName("trainee7");
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.show();
+  form.DoRunClick();
+  // The time scales used after the reset make the run's history.
+  form.ScaleEdit()->setValue(30);
+  form.ScaleEdit()->setValue(45);
+  std::string chosen;
+  std::vector<std::string> filters;
+  form.SetFileChooser([&](bool, const std::string& filter, const std::string&, int&) {
+    filters.push_back(filter);
+    return chosen;
+  });
+  const auto trigger = [](QMenu* menu, const char* name) {
+    QAction* action = menu->findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+  };
+
+  // The menu opens under its button, 10 pixels in (moved left only where the screen ends).
+  QPushButton* button = form.Button("SaveNimResults");
+  button->click();
+  const QPoint at = button->mapToGlobal(QPoint(10, button->height()));
+  const QRect menu = form.SaveNimResultsMenu()->geometry();
+  EXPECT_TRUE(form.SaveNimResultsMenu()->isVisible());
+  EXPECT_EQ(menu.top(), at.y());
+  EXPECT_TRUE(menu.left() == at.x() || menu.right() == button->screen()->geometry().right()) << menu.left();
+  form.SaveNimResultsMenu()->hide();
+
+  chosen = (folder / "Run1").string();
+  trigger(form.SaveNimResultsMenu(), "mnuSaveNimResultsToFiles");
+  chosen = (folder / "run").string();  // the archive gets its extension
+  trigger(form.SaveNimResultsMenu(), "mnuSaveNimResultsToZip");
+  EXPECT_TRUE(fs::exists(folder / "Run1.tsb") && fs::exists(folder / "Run1.tsa"));
+  EXPECT_TRUE(fs::exists(folder / "run.zip"));
+  EXPECT_FALSE(fs::exists(folder / "run.tsb") || fs::exists(folder / "run.tsa"));
+
+  QTabWidget& pages = *form.MainPages();
+  const int admin = pages.indexOf(form.NimAdministratorPage());
+  ASSERT_GE(admin, 0);
+  EXPECT_FALSE(pages.isTabVisible(admin));
+  EXPECT_EQ(pages.tabText(admin).toStdString(), "Nim Administrator");
+  pages.setTabVisible(admin, true);
+  pages.setCurrentIndex(admin);
+
+  const auto fields = [&form] {
+    std::vector<std::string> texts;
+    for (const char* name : {"eNimAValidate", "eNimAUserName", "eNimATypeTest", "eNimAPaused", "eNimATimeStep"})
+      texts.push_back(form.findChild<QLineEdit*>(QString::fromUtf8(name))->text().toStdString());
+    return texts;
+  };
+  struct TCase {
+    const char* item;
+    fs::path file;
+    bool matches;
+  } cases[] = {
+      {"mnuReadNimResultsFromZIP", folder / "run.zip", true},
+      {"mnuReadNimResultsFromFiles", folder / "Run1.tsa", true},  // either file of the pair
+      {"mnuReadNimResultsFromFiles", folder / "Run1.tsb", false},  // its .tsb changed since
+  };
+  for (const TCase& c : cases) {
+    if (!c.matches) std::ofstream(folder / "Run1.tsb", std::ios::app | std::ios::binary) << '\0';
+    KyCaseTimePoints(ps_).ClearAllTimePoints();
+    chosen = c.file.string();
+    trigger(form.ReadNimResultsMenu(), c.item);
+    const std::vector<std::string> texts = fields();
+    if (c.matches)
+      EXPECT_EQ(texts[0].rfind("Valid: Date = ", 0), 0u) << texts[0];
+    else
+      EXPECT_EQ(texts[0], "Invalid TSB File. Date or Size does not match with records");
+    EXPECT_EQ(texts[1], "trainee7");
+    EXPECT_EQ(texts[2], "Practice Test");
+    EXPECT_EQ(texts[3], "NO");
+    EXPECT_EQ(texts[4], "30:45");
+    ASSERT_EQ(ps_.TimePointList()->Count(), 24) << c.file;  // still loads when invalid
+    EXPECT_TRUE(ps_.TimePointList()->TimePointAt(24)->Processed) << c.file;
+  }
+  EXPECT_EQ(filters.back(), "Time Simulation Binaries (*.ts*)");
+  Save(form, "TimeStepFormNimAdministrator.png");
+
+  // A cancelled read still empties the fields.
+  chosen.clear();
+  trigger(form.ReadNimResultsMenu(), "mnuReadNimResultsFromZIP");
+  EXPECT_EQ(filters.back(), "Compressed (zipped) File (*.zip)");
+  EXPECT_EQ(fields(), std::vector<std::string>(5));
+
+  // Scoring: the workbook named after the current .tsb; missing, an error box and nothing written.
+  sink_.boxes.clear();
+  trigger(form.SaveNimResultsMenu(), "mnuSaveNimResultsToExcel");
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_EQ(sink_.boxes[0].DialogType, KyDlgError);
+  std::ofstream(folder / "Run1.xls") << "book";
+  trigger(form.SaveNimResultsMenu(), "mnuSaveNimResultsToExcel");
+  EXPECT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_TRUE(fs::exists(folder / "Run1 Results.xlsx"));
+  fs::remove_all(folder);
+}
+
+}  // namespace ky::time_step_form_test
