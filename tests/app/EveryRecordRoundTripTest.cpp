@@ -276,6 +276,8 @@ const std::map<std::string, std::string>& TypesNotStored() {
         {"OPFVariable", "MonitoredElement", "BusDataKey", "MWMarginalCostValues", "MvarMarginalCostValues",
          "LPOPFMarginalControls", "KyLPOPFCTGViol", "ViolationCTG", "WhatOccurredDuringContingency",
          "KyPVResultListContainer", "KyPVResultObject", "PVBusInadequateVoltages", "QVCurve", "OPFSolutionSummary"});
+    add("the columns and rows of the LP the last OPF built, made again by its run",
+        {"LPVariable", "LPTabRow", "KyLPTabRow"});
     add("the working list of the renumbering tool", {"BusNumberSwap", "BusGroupSwapRec"});
     add("the scenario changes and results of transfer analysis, kept in its settings file, not in the case",
         {"ATCLineChange", "ATCLineChangeB", "ATCGeneratorChange", "ATCZoneChange", "ATCInterfaceChange",

@@ -9,12 +9,15 @@
 #include "case/tools/CaseInformation.h"
 #include "foundation/StringClass.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/CaseGridPS.h"
 #include "grids/KyStringGridCust.h"
 #include "network/groups/Area.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "options/OPFOptions.h"
@@ -133,6 +136,22 @@ void TKyOPFzoneStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 // ---- DC lines ----
 
 TKyOPFDCLStringGrid::TKyOPFDCLStringGrid(TPowerSystem* ps) : TKyDCLStringGrid(ps) { HelpContext = 2053; }
+
+void TKyOPFDCLStringGrid::DoShowDialog() {
+  auto* line = dynamic_cast<TDCLine*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!line || !ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::DCLineOptions);
+  request.Case = ps;
+  request.Record = line;
+  request.Position = ps->GetDCLineIndex(line);
+  request.OnelineForm = OnelineForm();
+  // The page the dialog opens on, by its title.
+  request.ID = "OPF";
+  KyShowCaseDialog(request);
+  RefreshData();
+}
 
 void TKyOPFDCLStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);

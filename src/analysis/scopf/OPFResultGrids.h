@@ -59,6 +59,9 @@ class TKyOPFDCLStringGrid : public TKyDCLStringGrid {
   explicit TKyOPFDCLStringGrid(TPowerSystem* ps);
   std::string PasteID() const override { return "OPF DC Line Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  // The DC line dialog of the selected line, modally on its "OPF" page; the grid is
+  // reloaded afterwards.
+  void DoShowDialog() override;
 };
 
 // The load grid with the OPF columns of loads bid as controls.

@@ -6,6 +6,7 @@
 
 #include "analysis/contingency/CTGAuxWriter.h"
 #include "analysis/contingency/CTGListMaintenance.h"
+#include "analysis/opf/OPFConstraint.h"
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTableau.h"
@@ -180,7 +181,16 @@ bool LoadSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, IKyLogSink*
   run.TakeControlKeys(std::make_unique<TKyLPVariableKeyList>(&ps, state.Controls.get()));
   ps.BusDataKeys().FillFromCaseBuses(true);
   model = &ps;
-  const bool loaded = LoadAuxDataFile(fileName, model, errorText, log);
+  // The file's LP variables and rows are those of the run it was saved after: the new tableau
+  // keeps its own.
+  TKyClassList classes = ps.RegisteredClasses();
+  std::erase_if(classes, [](const TKyObjectClass* cls) {
+    return cls == &TLPVariable::StaticClass() || cls == &TLPTabRow::StaticClass() ||
+           cls == &TKyLPTabRow::StaticClass();
+  });
+  TAuxLoadOptions load;
+  load.Classes = &classes;
+  const bool loaded = LoadAuxDataFile(fileName, model, errorText, log, load);
   // Rows the new tableau does not hold are no rows of the candidates.
   for (auto& v : run.Candidates)
     if (v->RowNumber > state.Tableau->RowCount() || v->RowNumber < 0) {

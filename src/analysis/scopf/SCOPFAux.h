@@ -69,8 +69,8 @@ bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCO
 // contingencies go (records, results and run state), the SCOPF tableau is made anew from the
 // present case with its controls and key lists, the file is loaded (its scripts run), loaded
 // candidates whose row the new tableau lacks lose it, and the candidates are rebuilt from the
-// loaded contingencies' results without emptying the list first. The log gets the loader's
-// lines.
+// loaded contingencies' results without emptying the list first. The file's LP variables and
+// rows (of the run it was saved after) are passed over. The log gets the loader's lines.
 bool LoadSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, IKyLogSink* log, std::string& errorText);
 
 }  // namespace ky

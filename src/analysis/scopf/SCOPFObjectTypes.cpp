@@ -6,12 +6,20 @@
 
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFConstraint.h"
+#include "analysis/opf/OPFTableau.h"
+#include "analysis/opf/lp/LPFieldTypes.h"
+#include "analysis/opf/lp/LPSolutionTrace.h"
+#include "analysis/opf/lp/LPTabRow.h"
 #include "analysis/opf/lp/LPVariable.h"
+#include "analysis/opf/lp/LPVariables.h"
+#include "foundation/TextToNumber.h"
 #include "case/CTGSet.h"
 #include "case/CaseObjectTypes.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
+#include "files/AuxNumberWords.h"
 #include "files/CustomAuxFileData.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -123,6 +131,62 @@ class TSCOPFObjectTypeProvider : public ICaseObjectTypeProvider {
   }
 };
 
+// The variables and rows of the LP the case's OPF last built: auxiliary files list them and
+// find them by their key fields; the LP makes its own columns and rows, so a record names an
+// existing one or none.
+class TLPObjectTypeProvider : public ICaseObjectTypeProvider {
+ public:
+  void ListClasses(std::vector<const TKyObjectClass*>& list) const override {
+    for (const TKyObjectClass* cls : Classes()) list.push_back(cls);
+  }
+  bool OwnsClass(const TKyObjectClass& cls) const override {
+    const auto classes = Classes();
+    return std::find(classes.begin(), classes.end(), &cls) != classes.end();
+  }
+  int ClassAuthorityLevel(const TKyObjectClass&) const override { return KyAuthorityEditable; }
+  std::vector<TKyObject*> ListObjects(TPowerSystem& ps, const TKyObjectClass& cls) const override {
+    std::vector<TKyObject*> out;
+    const auto* state = dynamic_cast<const TKyOPFCaseState*>(ps.OPFState().get());
+    const TKyLPOPFTableau* tableau = state ? state->Tableau.get() : nullptr;
+    if (!tableau) return out;
+    if (&cls == &TLPVariable::StaticClass()) {
+      if (const TLPVariables* list = tableau->Variables())
+        for (int i = 1; i <= list->Count(); ++i) out.push_back(list->Get(i));
+      return out;
+    }
+    for (int i = 1; i <= tableau->RowCount(); ++i) out.push_back(tableau->GetRow(i));
+    return out;
+  }
+  TKyObject* FindOrCreate(TPowerSystem& ps, const TKyObjectClass& cls, const std::vector<std::string>& keyValues,
+                          const std::function<bool()>&, bool& created, std::string& errorText) const override {
+    created = false;
+    const std::vector<TKyFieldAddress> keys = cls.GetPrimaryKeyFields();
+    for (TKyObject* object : ListObjects(ps, cls)) {
+      bool same = true;
+      for (std::size_t k = 0; same && k < keys.size() && k < keyValues.size(); ++k)
+        same = SameKeyText(object->SGGetField(keys[k].FieldType, keys[k].Location, 0, 0), keyValues[k]);
+      if (same) return object;
+    }
+    std::string key;
+    for (const std::string& value : keyValues) key += (key.empty() ? "" : ", ") + TrimCopy(value);
+    errorText = "The OPF's LP holds no " + cls.objectName() + " \"" + key + "\".";
+    return nullptr;
+  }
+
+ private:
+  static std::vector<const TKyObjectClass*> Classes() {
+    return {&TLPVariable::StaticClass(), &TLPTabRow::StaticClass(), &TKyLPTabRow::StaticClass()};
+  }
+  // Texts the same without regard to case or blanks, or numbers of the same value.
+  static bool SameKeyText(const std::string& held, const std::string& given) {
+    const std::string a = TrimCopy(held), b = TrimCopy(given);
+    if (AsciiSameText(a, b)) return true;
+    bool okA = false, okB = false;
+    const double x = ShortStrToRealCheck(a, okA, 0), y = ShortStrToRealCheck(b, okB, 0);
+    return okA && okB && x == y;
+  }
+};
+
 std::string ShortestReal(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
@@ -210,6 +274,18 @@ void RegisterSCOPFObjectTypes() {
   if (registered) return;
   registered = true;
   AddCaseObjectTypeProvider(provider);
+  static const TLPObjectTypeProvider lp;
+  AddCaseObjectTypeProvider(lp);
+  // A variable at a limit writes a note in place of that side's reduced cost; reading it back
+  // keeps the value.
+  AddAuxNumberFieldWord(TLPVariable::StaticClass(), KyFieldOPFCNReducedCostUp, "Variable is at its maximum limit");
+  AddAuxNumberFieldWord(TLPVariable::StaticClass(), KyFieldOPFCNReducedCostDown, "Variable is at its minimum limit");
+  SetLPTraceHeaderSource([](const IKyObjectDataModel* model) -> const TLPSolutionTraceList* {
+    const auto* ps = dynamic_cast<const TPowerSystem*>(model);
+    const auto* state = ps ? dynamic_cast<const TKyOPFCaseState*>(ps->GetOPFState()) : nullptr;
+    const TLPVariables* list = state && state->Tableau ? state->Tableau->Variables() : nullptr;
+    return list ? &list->Trace() : nullptr;
+  });
   RegisterSubData(TKyOPFCTGViolation::ControlSenseClass());
   RegisterSubData(TKyOPFCTGViolation::BusSensePClass());
   RegisterSubData(TKyOPFCTGViolation::BusSenseQClass());

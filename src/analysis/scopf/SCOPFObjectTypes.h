@@ -1,8 +1,10 @@
 // The post-contingency candidates of the security-constrained OPF as an object type of the
 // case ("KyLPOPFCTGViol"): auxiliary files list, find and make them by their key (contingency
 // name, category and element), and read and write their stored sensitivities as the SUBDATA
-// blocks OPFControlSense, OPFBusSenseP and OPFBusSenseQ; the LP variables' cost segments go
-// with the run's results as their SUBDATA block LPVariableCostSegment.
+// blocks OPFControlSense, OPFBusSenseP and OPFBusSenseQ. The variables and rows of the LP the
+// OPF last built are the types "LPVariable", "LPTabRow" and "KyLPTabRow", found by their key
+// fields (never made); the variables' cost segments are their SUBDATA block
+// LPVariableCostSegment.
 #pragma once
 
 #include <string>
@@ -15,8 +17,9 @@ class TSubDataLineSource;
 struct TKyOPFCTGViolation;
 class TKyObjectClass;
 
-// Adds the type to the case's registry and its three SUBDATA blocks, and the LP variables'
-// cost segments, to the auxiliary files, once (later calls do nothing).
+// Adds the types to the case's registry and their SUBDATA blocks to the auxiliary files, and
+// heads the LP variables' trace value columns by the OPF tableau's trace, once (later calls
+// do nothing).
 void RegisterSCOPFObjectTypes();
 
 // The lines of one SUBDATA block of a candidate ("<SUBDATA type>", the column comment, one

@@ -95,6 +95,17 @@ class TLPVariableCostSegment : public TKyObject {
 // bus was not stored.
 int KyLPKeyLayout(int code, int version = KyLPStreamVersion);
 
+class IKyObjectDataModel;
+class TLPSolutionTraceList;
+
+// The column header of the trace value field at Location: the field's header followed by the
+// number, then, for a recorded step, the step's name and its leaving and entering indices.
+std::u16string LPTraceValueHeader(const std::u16string& header, int location, const TLPSolutionTraceList* trace);
+// Where the variable type finds the trace its trace value columns are headed by (the LP a
+// model shows); none set or none answered: the headers carry the number only.
+using TLPTraceHeaderSource = const TLPSolutionTraceList* (*)(const IKyObjectDataModel* model);
+void SetLPTraceHeaderSource(TLPTraceHeaderSource source);
+
 class TLPVariable : public TKyObject {
  public:
   // No segments, master index -1, value Value (through SetValue), row coefficient 0,

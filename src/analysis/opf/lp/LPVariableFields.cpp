@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/opf/lp/LPFieldTypes.h"
+#include "analysis/opf/lp/LPSolutionTrace.h"
 #include "analysis/opf/lp/LPVariable.h"
 #include "analysis/opf/lp/LPVariables.h"
 #include "foundation/NumberFormat.h"
@@ -28,6 +29,15 @@ std::string Number(std::uint8_t width, std::uint8_t decimals, double value) {
   return FormatRealWithDecimalsDot(width, decimals, value);
 }
 
+// A segment's number in its block: 8 wide with 4 decimals, or every digit it needs when 4
+// decimals would not read back as the same value (a file gives back the LP it was written of).
+std::string SegmentNumber(double value) {
+  const std::string text = Number(8, 4, value);
+  bool ok = false;
+  if (DotOrLocaleStrToRealCheck(TrimCopy(text), ok, 0) == value && ok) return text;
+  return BlankPadLeft(FormatRealRoundTrip(value), 8);
+}
+
 TKyFieldDef Real(std::uint16_t field, int level = KyAuthorityKeyField) {
   return ElementFieldRow(field, TKyFieldValueType::Real, 0, level);
 }
@@ -36,15 +46,39 @@ TKyFieldDef Text(std::uint16_t field, int level = KyAuthorityKeyField) {
 }
 
 // The variable's type: its cost segments are its one SUBDATA block.
+TLPTraceHeaderSource traceHeaderSource = nullptr;
+
+// The variable's type: its cost segments are its one SUBDATA block; its trace value columns
+// are headed by the steps of the trace they show.
 class TLPVariableClass : public TNamedObjectClass {
  public:
   using TNamedObjectClass::TNamedObjectClass;
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
     return {&TLPVariableCostSegment::StaticClass()};
   }
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override {
+    if (fieldType != KyFieldLPTraceValue) return TNamedObjectClass::SGGetColHeader(fieldType, location, model);
+    return LPTraceValueHeader(TNamedObjectClass::SGGetColHeader(fieldType, 0, model), location,
+                              traceHeaderSource ? traceHeaderSource(model) : nullptr);
+  }
 };
 
 }  // namespace
+
+std::u16string LPTraceValueHeader(const std::u16string& header, int location, const TLPSolutionTraceList* trace) {
+  std::string text = std::to_string(location);
+  if (const TLPSolutionTraceObject* step = trace ? trace->Get(location) : nullptr) {
+    text += ' ' + step->Name();
+    if (step->Entering() > 0) {
+      if (step->Leaving() > 0) text += ' ' + std::to_string(step->Leaving());
+      text += ' ' + std::to_string(step->Entering());
+    }
+  }
+  return header + UTF8ToWide(text);
+}
+
+void SetLPTraceHeaderSource(TLPTraceHeaderSource source) { traceHeaderSource = source; }
 
 // ---------------------------------------------------------------------------------------
 // Cost segments
@@ -318,8 +352,8 @@ std::vector<std::string> TLPVariable::WriteSubData(const TKyObjectClass& cls, ch
   const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
   lines.push_back(pad + "<SUBDATA " + kSegmentTypeName + ">");
   for (const auto& s : segments_) {
-    lines.push_back(pad + "  " + Number(8, 4, s->Cost()) + delimiter + Number(8, 4, s->Minimum()) +
-                    delimiter + Number(8, 4, s->Maximum()) + delimiter +
+    lines.push_back(pad + "  " + SegmentNumber(s->Cost()) + delimiter + SegmentNumber(s->Minimum()) +
+                    delimiter + SegmentNumber(s->Maximum()) + delimiter +
                     KyBooleanToYesNo(s->Artificial()));
   }
   lines.push_back(pad + "</SUBDATA>");

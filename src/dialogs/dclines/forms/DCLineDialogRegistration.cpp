@@ -1,6 +1,7 @@
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 
 #include <QApplication>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -24,6 +25,9 @@ void RegisterDCLineDialogs() {
     if (request.Dialog == case_dialog::DCLineOptions && request.Case) {
       TDCLineDisplayOptions dialog(QApplication::activeWindow());
       dialog.LoadFromDCLine(dynamic_cast<TDCLine*>(request.Record), *request.Case);
+      // A request for a shown line may name the page to open on by its title.
+      for (int page = 0; request.Record && !request.ID.empty() && page < dialog.Pages()->count(); ++page)
+        if (dialog.Pages()->tabText(page) == QString::fromStdString(request.ID)) dialog.Pages()->setCurrentIndex(page);
       const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
     }

@@ -19,6 +19,10 @@
 #include <QTabWidget>
 
 #include "case/OPFSystem.h"
+#include "dialogs/dclines/forms/DCLineDialogRegistration.h"
+#include "dialogs/dclines/forms/DCLineDisplayOptions.h"
+#include "grids/CaseElementGrids.h"
+#include "network/dc/DCLine.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/KyGridMenu.h"
 #include "network/CaseBuilder.h"
@@ -242,6 +246,51 @@ TEST_F(OPFResultFormsTest, TheCostCurveItemsOpenTheirWindows) {
   areaGrid.SetCurrentCell(1, 1);
   areaGrid.MenuItem(KyPmiGenICCurves)->Command();
   EXPECT_EQ(OpenWindows<TBGCurvesForm>().size(), 1U);
+}
+
+// Show dialog on the OPF DC line grid opens the DC line dialog on its "OPF" page for the
+// selected line; the plain DC line grid opens it on its first page.
+TEST_F(OPFResultFormsTest, TheOPFDCLineGridOpensTheLineDialogOnItsOPFPage) {
+  RegisterDCLineDialogs();
+  TBus* other = test::AddTestBus(ps_, 3);
+  auto* line = new TDCLine(cheap_->GetBus(), '1', other);
+  ps_.AddDCLine(line, true);
+  const struct {
+    const char* Name;
+    bool OPFGrid;
+    const char* Page;
+  } rows[] = {{"OPF DC line grid", true, "OPF"}, {"DC line grid", false, "Line Parameters"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    std::unique_ptr<TKyStringGridContainerForm> form;
+    std::unique_ptr<TKyDCLStringGrid> plain;
+    TKyDCLStringGrid* grid = nullptr;
+    if (row.OPFGrid) {
+      form = Open(125);
+      ASSERT_NE(form, nullptr);
+      grid = &static_cast<TOPFDCLRecList*>(form.get())->DCLineGrid();
+    } else {
+      plain = std::make_unique<TKyDCLStringGrid>(&ps_);
+      grid = plain.get();
+    }
+    grid->RefreshData();
+    grid->SetCurrentCell(1, 1);
+    std::string page, shown;
+    ky::testing::WhenModal([&](QWidget* modal) {
+      if (auto* dialog = qobject_cast<TDCLineDisplayOptions*>(modal)) {
+        page = dialog->Pages()->tabText(dialog->Pages()->currentIndex()).toStdString();
+        shown = dialog->HasShownLine() ? "shown" : "";
+        if (row.OPFGrid) {
+          dialog->resize(dialog->sizeHint());
+          dialog->grab().save(QString::fromStdString(::testing::TempDir() + "/opf_dc_line_dialog.png"));
+        }
+      }
+      modal->close();
+    });
+    grid->DoShowDialog();
+    EXPECT_EQ(page, row.Page);
+    EXPECT_EQ(shown, "shown");
+  }
 }
 
 }  // namespace opf_result_forms_test
