@@ -44,6 +44,7 @@
 #include "formats/CaseFormats.h"
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
+#include "network/interfaces/Interface.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
