@@ -1,5 +1,11 @@
 #include "dialogs/forms/DialogWidgets.h"
 
+#include <QBoxLayout>
+#include <QDialog>
+#include <QPushButton>
+
+#include <tuple>
+
 namespace ky {
 
 QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly) {
@@ -13,6 +19,21 @@ QLabel* NamedLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   return label;
+}
+
+TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout) {
+  TOkSaveCancelButtons b;
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (auto [button, caption, name] : {std::tuple{&b.Ok, "OK", "ok"}, std::tuple{&b.Save, "Save", "Save"},
+                                       std::tuple{&b.Cancel, "Cancel", "cancel"}}) {
+    *button = new QPushButton(caption, dialog);
+    (*button)->setObjectName(name);
+    row->addWidget(*button);
+  }
+  layout->addLayout(row);
+  QObject::connect(b.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return b;
 }
 
 }  // namespace ky

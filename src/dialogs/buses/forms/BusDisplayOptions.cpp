@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,22 +84,10 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   dg->addWidget(shuntB_, 1, 3);
   top->addWidget(devices);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("ok");
-  save_ = new QPushButton("Save", this);
-  save_->setObjectName("Save");
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("cancel");
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(save_);
-  buttons->addWidget(cancel);
-  top->addLayout(buttons);
-
-  connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
+  save_ = buttons.Save;
+  connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
 }

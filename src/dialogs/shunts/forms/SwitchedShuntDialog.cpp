@@ -188,22 +188,10 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   pl->setRowStretch(2, 1);
   pages_->addTab(place, "Owners, Area, Zone");
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("ok");
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("cancel");
-  save_ = new QPushButton("Save", this);
-  save_->setObjectName("Save");
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(save_);
-  buttons->addWidget(cancel);
-  top->addLayout(buttons);
-
-  connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
+  save_ = buttons.Save;
+  connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
   connect(mode_, &QButtonGroup::idClicked, this, [this](int) { ControlModeClick(); });
