@@ -65,25 +65,15 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* top = new QVBoxLayout(this);
 
   // Identifiers.
-  const TBranchIdentifierPanel ids = MakeBranchIdentifierPanel(this, "Identifiers", "Find By Numbers", "Find By Names");
-  from_ = ids.From;
-  to_ = ids.To;
-  fromName_ = ids.FromName;
-  toName_ = ids.ToName;
-  circuit_ = ids.Circuit;
-  fromKV_ = ids.FromKV;
-  toKV_ = ids.ToKV;
-  fromArea_ = ids.FromArea;
-  toArea_ = ids.ToArea;
-  metered_ = ids.Metered;
-  QPushButton *findNumbers = ids.FindNumbers, *findNames = ids.FindNames, *find = ids.Find;
-  QToolButton *down = ids.Down, *up = ids.Up;
+  ids_ = MakeBranchIdentifierPanel(this, "Identifiers", "Find By Numbers", "Find By Names");
+  QPushButton *findNumbers = ids_.FindNumbers, *findNames = ids_.FindNames, *find = ids_.Find;
+  QToolButton *down = ids_.Down, *up = ids_.Up;
   connect(findNumbers, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNumberClick);
   connect(findNames, &QPushButton::clicked, this, &TLineDisplayOptions::FindByNameClick);
   connect(find, &QPushButton::clicked, this, &TLineDisplayOptions::FindClick);
   connect(up, &QToolButton::clicked, this, &TLineDisplayOptions::SpinUp);
   connect(down, &QToolButton::clicked, this, &TLineDisplayOptions::SpinDown);
-  top->addWidget(ids.Box);
+  top->addWidget(ids_.Box);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
@@ -294,16 +284,16 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
 
 void TLineDisplayOptions::Show(const TBranchEntries& e) {
   entries_ = e;
-  from_->setText(Q(e.FromBus));
-  to_->setText(Q(e.ToBus));
-  circuit_->setText(Q(e.Circuit));
-  fromName_->setText(Q(e.FromName));
-  toName_->setText(Q(e.ToName));
-  fromKV_->setText(Q(e.FromKV));
-  toKV_->setText(Q(e.ToKV));
-  fromArea_->setText(Q(e.FromArea));
-  toArea_->setText(Q(e.ToArea));
-  metered_->setChecked(e.FromEndMetered);
+  ids_.From->setText(Q(e.FromBus));
+  ids_.To->setText(Q(e.ToBus));
+  ids_.Circuit->setText(Q(e.Circuit));
+  ids_.FromName->setText(Q(e.FromName));
+  ids_.ToName->setText(Q(e.ToName));
+  ids_.FromKV->setText(Q(e.FromKV));
+  ids_.ToKV->setText(Q(e.ToKV));
+  ids_.FromArea->setText(Q(e.FromArea));
+  ids_.ToArea->setText(Q(e.ToArea));
+  ids_.Metered->setChecked(e.FromEndMetered);
   status_->setCurrentIndex(e.Status);
   length_->setText(Q(e.Length));
   units_->setText(e.LengthInKm ? "(km)" : "(mi)");
@@ -366,10 +356,10 @@ void TLineDisplayOptions::ApplyViewRule() {
 
 TBranchEntries TLineDisplayOptions::Read() const {
   TBranchEntries e = entries_;
-  e.FromBus = S(from_);
-  e.ToBus = S(to_);
-  e.Circuit = S(circuit_);
-  e.FromEndMetered = metered_->isChecked();
+  e.FromBus = S(ids_.From);
+  e.ToBus = S(ids_.To);
+  e.Circuit = S(ids_.Circuit);
+  e.FromEndMetered = ids_.Metered->isChecked();
   e.Status = status_->currentIndex();
   e.Length = S(length_);
   e.R = S(r_);
@@ -431,8 +421,8 @@ void TLineDisplayOptions::SpinDown() {
 
 void TLineDisplayOptions::FindByNumberClick() {
   if (!ps_) return;
-  if (ReadEntryInteger(S(from_)).value_or(0) <= 0 || ReadEntryInteger(S(to_)).value_or(0) <= 0) return;
-  if (TTRLine* b = FindBranchByNumbers(*ps_, S(from_), S(to_), S(circuit_), "LinDOpt", *port_)) {
+  if (ReadEntryInteger(S(ids_.From)).value_or(0) <= 0 || ReadEntryInteger(S(ids_.To)).value_or(0) <= 0) return;
+  if (TTRLine* b = FindBranchByNumbers(*ps_, S(ids_.From), S(ids_.To), S(ids_.Circuit), "LinDOpt", *port_)) {
     LoadFromBranch(b, *ps_);
     return;
   }
@@ -441,9 +431,9 @@ void TLineDisplayOptions::FindByNumberClick() {
 
 void TLineDisplayOptions::FindByNameClick() {
   if (!ps_) return;
-  const bool bothBuses = ps_->GetBusByName(TrimBlank(S(fromName_))) && ps_->GetBusByName(TrimBlank(S(toName_)));
+  const bool bothBuses = ps_->GetBusByName(TrimBlank(S(ids_.FromName))) && ps_->GetBusByName(TrimBlank(S(ids_.ToName)));
   if (!bothBuses) MessageBeep();
-  if (TTRLine* b = FindBranchByNames(*ps_, S(fromName_), S(toName_), S(circuit_), "LinDOpt", *port_))
+  if (TTRLine* b = FindBranchByNames(*ps_, S(ids_.FromName), S(ids_.ToName), S(ids_.Circuit), "LinDOpt", *port_))
     LoadFromBranch(b, *ps_);
 }
 
@@ -516,7 +506,7 @@ void TLineDisplayOptions::ControlOptionsClick() {
   if (!ps_) return;
   entries_ = Read();
   TXFWorkingData& xf = entries_.XF;
-  if (xf.RegBus == 0) xf.RegBus = ShownBranch() ? shown_.From : ReadEntryInteger(S(from_)).value_or(0);
+  if (xf.RegBus == 0) xf.RegBus = ShownBranch() ? shown_.From : ReadEntryInteger(S(ids_.From)).value_or(0);
   TXFControlOptions dialog(this, *ps_, S(tap_), S(phase_), true);
   dialog.Fill(ControlOptionTextsOf(xf, S(tap_), S(phase_), GetDisplaySBase()));
   if (RunModalDialog(dialog) != QDialog::Accepted) return;
@@ -563,7 +553,7 @@ void TLineDisplayOptions::FromPerDistanceClick() {
   TTRLine* b = ShownBranch();
   TImpedanceCalculatorValues v;
   v.PowerBase = GetSBase();
-  v.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(fromKV_->text().toStdString(), 138));
+  v.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(ids_.FromKV->text().toStdString(), 138));
   if (b) {
     v.ConductorType = b->GetConductorType();
     v.TowerConfiguration = b->GetTowerConfiguration();
@@ -599,7 +589,7 @@ void TLineDisplayOptions::FromConductorTypeClick() {
   }
   TTRLine* b = ShownBranch();
   TLineParameterRequest request;
-  request.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(fromKV_->text().toStdString(), 138));
+  request.KV = b ? b->GetFromBus()->GetNomVolt() : -std::fabs(ReadEntryNumberDef(ids_.FromKV->text().toStdString(), 138));
   if (b) {
     request.ConductorType = b->GetConductorType();
     request.TowerConfiguration = b->GetTowerConfiguration();
@@ -630,7 +620,7 @@ void TLineDisplayOptions::FromConductorTypeClick() {
 
 void TLineDisplayOptions::LineShuntsClick() {
   entries_ = Read();
-  TLineShuntOptions dialog(this, entries_.LineShunts, -1, S(from_), S(to_), S(circuit_));
+  TLineShuntOptions dialog(this, entries_.LineShunts, -1, S(ids_.From), S(ids_.To), S(ids_.Circuit));
   RunModalDialog(dialog);
   hasShunts_->setChecked(!entries_.LineShunts.empty());
 }

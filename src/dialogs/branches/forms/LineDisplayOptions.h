@@ -11,6 +11,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/branches/BranchEditor.h"
+#include "dialogs/branches/forms/BranchIdentifierPanel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -84,14 +85,14 @@ class TLineDisplayOptions : public QDialog {
   IObjectDialogPort* port_ = &sinkPort_;
 
   QTabWidget* pages_ = nullptr;
-  QLineEdit *from_ = nullptr, *to_ = nullptr, *circuit_ = nullptr, *fromName_ = nullptr, *toName_ = nullptr;
-  QLabel *fromKV_ = nullptr, *toKV_ = nullptr, *fromArea_ = nullptr, *toArea_ = nullptr, *units_ = nullptr;
+  TBranchIdentifierPanel ids_;  // the key, names, kV, areas and metered end
+  QLabel* units_ = nullptr;
   QComboBox* status_ = nullptr;
   QLineEdit *length_ = nullptr, *r_ = nullptr, *x_ = nullptr, *b_ = nullptr, *g_ = nullptr, *magG_ = nullptr,
             *magB_ = nullptr, *tap_ = nullptr, *phase_ = nullptr;
   QCheckBox* hasShunts_ = nullptr;
   QPushButton *controlOptions_ = nullptr, *xfBases_ = nullptr;
-  QCheckBox *metered_ = nullptr, *autoControl_ = nullptr, *seriesCap_ = nullptr, *openZero_ = nullptr;
+  QCheckBox *autoControl_ = nullptr, *seriesCap_ = nullptr, *openZero_ = nullptr;
   QComboBox *psAuto_ = nullptr, *bypass_ = nullptr, *config_ = nullptr;
   QLabel* controlText_ = nullptr;
   QPushButton *convert_ = nullptr, *save_ = nullptr, *ok_ = nullptr, *delete_ = nullptr;

@@ -52,22 +52,12 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   setWindowTitle("Branch Information Dialog");
   auto* top = new QVBoxLayout(this);
 
-  const TBranchIdentifierPanel ids = MakeBranchIdentifierPanel(this, "", "Find By Number", "Find By Name");
-  from_ = ids.From;
-  to_ = ids.To;
-  fromName_ = ids.FromName;
-  toName_ = ids.ToName;
-  circuit_ = ids.Circuit;
-  fromKV_ = ids.FromKV;
-  toKV_ = ids.ToKV;
-  fromArea_ = ids.FromArea;
-  toArea_ = ids.ToArea;
-  metered_ = ids.Metered;
-  QPushButton *byNumber = ids.FindNumbers, *byName = ids.FindNames, *find = ids.Find;
-  QToolButton *down = ids.Down, *up = ids.Up;
-  deviceType_ = NamedLabel(ids.Box, "labelBranchDeviceType");
-  static_cast<QGridLayout*>(ids.Box->layout())->addWidget(deviceType_, 0, 0);
-  top->addWidget(ids.Box);
+  ids_ = MakeBranchIdentifierPanel(this, "", "Find By Number", "Find By Name");
+  QPushButton *byNumber = ids_.FindNumbers, *byName = ids_.FindNames, *find = ids_.Find;
+  QToolButton *down = ids_.Down, *up = ids_.Up;
+  deviceType_ = NamedLabel(ids_.Box, "labelBranchDeviceType");
+  static_cast<QGridLayout*>(ids_.Box->layout())->addWidget(deviceType_, 0, 0);
+  top->addWidget(ids_.Box);
 
 
   pages_ = new QTabWidget(this);
@@ -173,16 +163,16 @@ void TLineRunOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
 void TLineRunOptions::Show(const TRunBranchEntries& r) {
   const TBranchEntries& e = r.Edit;
   deviceType_->setText(ToQ(e.DeviceType));
-  from_->setText(ToQ(e.FromBus));
-  to_->setText(ToQ(e.ToBus));
-  circuit_->setText(ToQ(TrimBlank(e.Circuit)));
-  fromName_->setText(ToQ(e.FromName));
-  toName_->setText(ToQ(e.ToName));
-  fromKV_->setText(ToQ(e.FromKV));
-  toKV_->setText(ToQ(e.ToKV));
-  fromArea_->setText(ToQ(e.FromArea));
-  toArea_->setText(ToQ(e.ToArea));
-  metered_->setChecked(e.FromEndMetered);
+  ids_.From->setText(ToQ(e.FromBus));
+  ids_.To->setText(ToQ(e.ToBus));
+  ids_.Circuit->setText(ToQ(TrimBlank(e.Circuit)));
+  ids_.FromName->setText(ToQ(e.FromName));
+  ids_.ToName->setText(ToQ(e.ToName));
+  ids_.FromKV->setText(ToQ(e.FromKV));
+  ids_.ToKV->setText(ToQ(e.ToKV));
+  ids_.FromArea->setText(ToQ(e.FromArea));
+  ids_.ToArea->setText(ToQ(e.ToArea));
+  ids_.Metered->setChecked(e.FromEndMetered);
   status_->setCurrentIndex(e.Status);
   r_->setText(ToQ(e.R));
   x_->setText(ToQ(e.X));
@@ -208,14 +198,14 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   for (QLineEdit* edit : {r_, x_, b_, g_, tap_, phase_}) edit->setReadOnly(r.ReadOnly);
   limits_->SetEditableRow(r.ReadOnly ? 9 : -1);
   status_->setEnabled(!r.ReadOnly);
-  metered_->setEnabled(!r.ReadOnly);
+  ids_.Metered->setEnabled(!r.ReadOnly);
   save_->setVisible(!r.ReadOnly);
 }
 
 TRunBranchEntries TLineRunOptions::Read() const {
   TRunBranchEntries r = entries_;
   TBranchEntries& e = r.Edit;
-  e.FromEndMetered = metered_->isChecked();
+  e.FromEndMetered = ids_.Metered->isChecked();
   e.Status = status_->currentIndex();
   e.R = EditText(r_);
   e.X = EditText(x_);
@@ -249,7 +239,7 @@ void TLineRunOptions::OKClick() {
 
 void TLineRunOptions::FindByNumberClick() {
   if (!ps_) return;
-  if (TTRLine* b = FindBranchByNumbers(*ps_, EditText(from_), EditText(to_), EditText(circuit_), kUnit, *port_)) {
+  if (TTRLine* b = FindBranchByNumbers(*ps_, EditText(ids_.From), EditText(ids_.To), EditText(ids_.Circuit), kUnit, *port_)) {
     LoadFromBranch(b, *ps_);
     return;
   }
@@ -258,9 +248,9 @@ void TLineRunOptions::FindByNumberClick() {
 
 void TLineRunOptions::FindByNameClick() {
   if (!ps_) return;
-  if (!ps_->GetBusByName(TrimBlank(EditText(fromName_))) || !ps_->GetBusByName(TrimBlank(EditText(toName_))))
+  if (!ps_->GetBusByName(TrimBlank(EditText(ids_.FromName))) || !ps_->GetBusByName(TrimBlank(EditText(ids_.ToName))))
     MessageBeep();
-  if (TTRLine* b = FindBranchByNames(*ps_, EditText(fromName_), EditText(toName_), EditText(circuit_), kUnit, *port_))
+  if (TTRLine* b = FindBranchByNames(*ps_, EditText(ids_.FromName), EditText(ids_.ToName), EditText(ids_.Circuit), kUnit, *port_))
     LoadFromBranch(b, *ps_);
 }
 

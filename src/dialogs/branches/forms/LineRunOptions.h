@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "dialogs/branches/RunBranchEditor.h"
+#include "dialogs/branches/forms/BranchIdentifierPanel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -66,9 +67,7 @@ class TLineRunOptions : public QDialog {
 
   QTabWidget* pages_ = nullptr;
   QLabel* deviceType_ = nullptr;
-  QLineEdit *from_ = nullptr, *to_ = nullptr, *circuit_ = nullptr, *fromName_ = nullptr, *toName_ = nullptr;
-  QLabel *fromKV_ = nullptr, *toKV_ = nullptr, *fromArea_ = nullptr, *toArea_ = nullptr;
-  QCheckBox* metered_ = nullptr;
+  TBranchIdentifierPanel ids_;  // the key, names, kV, areas and metered end
   QComboBox* status_ = nullptr;
   QLineEdit *r_ = nullptr, *x_ = nullptr, *b_ = nullptr, *g_ = nullptr, *tap_ = nullptr, *phase_ = nullptr;
   QLabel *ftMW_ = nullptr, *ftMvar_ = nullptr, *ftMVA_ = nullptr, *ftPer_ = nullptr;
