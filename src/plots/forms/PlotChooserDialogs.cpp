@@ -6,6 +6,7 @@
 #include "grids/KyGridFrontEnd.h"
 #include "grids/forms/FilterDialog.h"
 #include "objects/KyGenericDataModel.h"
+#include "oneline/forms/CustomColorDialog.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FieldChooser.h"
 
@@ -59,9 +60,7 @@ std::optional<std::string> TKyQtPlotChoosers::ChooseOpenFile(const std::string& 
 }
 
 std::optional<std::int32_t> TKyQtPlotChoosers::ChooseColor(std::int32_t initial) {
-  const std::optional<int> colour = KyGridFrontEnd().ChooseColor(initial);
-  if (!colour) return std::nullopt;
-  return static_cast<std::int32_t>(*colour);
+  return KyExecuteColorDialog(QApplication::activeWindow(), initial);
 }
 
 void RegisterPlotChooserDialogs() {

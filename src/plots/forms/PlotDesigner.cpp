@@ -972,27 +972,25 @@ void TKyPlotDesigner::ChooseForSubPlot(bool (TKySubPlot::*choose)()) {
   RefreshCurrentSubPlot();
 }
 
-void TKyPlotDesigner::ChangeSubPlotColor() {
-  TKySubPlot* sub = current_ ? current_->GetSubPlot() : nullptr;
+void TKyPlotDesigner::ChangeColor(std::int32_t* colour, bool storeSame) {
   IKyPlotChoosers* choosers = KyPlotChoosers();
-  if (!sub || !choosers) return;
-  const std::optional<std::int32_t> colour = choosers->ChooseColor(sub->BackgroundColor);
-  if (!colour) return;
-  // Stored and shown even when it is the same colour.
-  sub->BackgroundColor = *colour;
+  if (!colour || !choosers) return;
+  const std::optional<std::int32_t> chosen = choosers->ChooseColor(*colour);
+  if (!chosen || (!storeSame && *chosen == *colour)) return;
+  *colour = *chosen;
   ShowObject(current_);
   RefreshCurrentSubPlot();
 }
 
+void TKyPlotDesigner::ChangeSubPlotColor() {
+  // A background colour is stored and shown even when it is the same.
+  TKySubPlot* sub = current_ ? current_->GetSubPlot() : nullptr;
+  ChangeColor(sub ? &sub->BackgroundColor : nullptr, true);
+}
+
 void TKyPlotDesigner::ChangeSeriesColor() {
   TKyPlotSeries* series = current_ ? current_->GetPlotSeries() : nullptr;
-  IKyPlotChoosers* choosers = KyPlotChoosers();
-  if (!series || !choosers) return;
-  const std::optional<std::int32_t> colour = choosers->ChooseColor(series->Color);
-  if (!colour || *colour == series->Color) return;
-  series->Color = *colour;
-  ShowObject(current_);
-  RefreshCurrentSubPlot();
+  ChangeColor(series ? &series->Color : nullptr, false);
 }
 
 void TKyPlotDesigner::DeleteObjects(const std::vector<TKyPlotRelatedObject*>& selected) {

@@ -198,6 +198,9 @@ class TKyPlotDesigner : public QWidget {
   void RefreshCurrentSubPlot();
   void RefreshCurrentPlotLayout();
   void UpdateSeriesAttributes();
+  // The colour dialog on the colour; a changed colour (or any with StoreSame) is stored and
+  // the charts follow.
+  void ChangeColor(std::int32_t* colour, bool storeSame);
 
   TKyPlotList& list_;
   std::unique_ptr<TKySpecificPlotSeriesGrid> seriesGrid_;

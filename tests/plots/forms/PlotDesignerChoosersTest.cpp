@@ -1,8 +1,10 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -11,13 +13,15 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
-#include "formats/pti/PTIRawFormat.h"
 #include "grids/Filter.h"
 #include "network/buses/Bus.h"
 #include "objects/KyObject.h"
 #include "plots/PlotChoosers.h"
+#include "grids/forms/FilterDialog.h"
+#include "plots/forms/PlotChooserDialogs.h"
 #include "plots/forms/PlotDesigner.h"
 #include "plots/grids/PlotRecordServices.h"
+#include "plots/NineBusCase.h"
 #include "support/PlotServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -67,11 +71,7 @@ class TRefreshCounter : public IKyPlotDisplays {
 class PlotDesignerChoosers : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string raw = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
-    ASSERT_TRUE(test::SharedDataFile(raw));
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(raw, nullptr, 0, ps_, nullptr, warnings, error)) << error;
+    ASSERT_TRUE(test::ReadIeee30Case(ps_));
     list_ = dynamic_cast<TKySGPlotList*>(ps_.Plots());
     ASSERT_NE(list_, nullptr);
     list_->SetFilterAccess(&KyPlotFilterAccess());
@@ -208,6 +208,46 @@ TEST_F(PlotDesignerChoosers, ColoursAxisScalesAndThePageButtons) {
                               &designer.AddAxisGroupButtons, &designer.DeleteAxisGroupButtons})
     for (QPushButton* b : *buttons) EXPECT_FALSE(b->isVisibleTo(&designer)) << b->text().toStdString();
   EXPECT_FALSE(designer.DeleteSeriesButton->isVisibleTo(&designer));
+}
+
+
+// Answers the sort dialog that the call opens: Cancel, OK or Remove.
+void AnswerSortDialog(int answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Mode(), KyFilterDialogModeSort);
+    if (answer == KyResultOK) dialog->btnFilterClick();
+    else if (answer == KyResultNo) dialog->btnRemoveClick();
+    else dialog->reject();
+  });
+}
+
+TEST_F(PlotDesignerChoosers, TheProgramsSortDialogEditsACopyOfTheSort) {
+  TKyQtPlotChoosers dialogs;
+  std::string error;
+  std::unique_ptr<TFilter> present =
+      TFilter::ParseSortDefinition(&TBus::StaticClass(), KyObjectFieldVariableName(kVoltageAngle, 0) + ":-", error, ',');
+  ASSERT_NE(present, nullptr) << error;
+  // Cancel: nothing comes back and the present sort is untouched.
+  AnswerSortDialog(0);
+  EXPECT_FALSE(dialogs.DefineAdvancedSort(TBus::StaticClass(), present.get(), &ps_).has_value());
+  EXPECT_EQ(present->ConditionCount(), 1);
+  // OK: a sort of its own, with the present one's condition.
+  AnswerSortDialog(KyResultOK);
+  std::optional<std::unique_ptr<TKyObject>> defined = dialogs.DefineAdvancedSort(TBus::StaticClass(), present.get(), &ps_);
+  ASSERT_TRUE(defined.has_value());
+  auto* copy = dynamic_cast<TFilter*>(defined->get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, present.get());
+  EXPECT_EQ(copy->ConditionCount(), 1);
+  EXPECT_EQ(copy->GetName(), KyTempSortFilterName);
+  // Remove: answered, but with no sort (the sub-plot then keeps its own).
+  AnswerSortDialog(KyResultNo);
+  defined = dialogs.DefineAdvancedSort(TBus::StaticClass(), present.get(), &ps_);
+  ASSERT_TRUE(defined.has_value());
+  EXPECT_EQ(defined->get(), nullptr);
+  EXPECT_EQ(present->ConditionCount(), 1);
 }
 
 }  // namespace
