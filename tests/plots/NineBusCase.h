@@ -11,8 +11,9 @@
 
 namespace ky::test {
 
-inline ::testing::AssertionResult ReadNineBusCase(TPowerSystem& ps) {
-  const std::string file = SharedDataFolder() + "/cases/raw/mp_case9_v33.raw";
+// A raw case of the shared data's raw case folder.
+inline ::testing::AssertionResult ReadSharedRawCase(TPowerSystem& ps, const std::string& name) {
+  const std::string file = SharedDataFolder() + "/cases/raw/" + name;
   if (auto found = SharedDataFile(file); !found) return found;
   int warnings = 0;
   std::string error;
@@ -21,15 +22,10 @@ inline ::testing::AssertionResult ReadNineBusCase(TPowerSystem& ps) {
   return ::testing::AssertionSuccess();
 }
 
-// The IEEE 30-bus public case.
+inline ::testing::AssertionResult ReadNineBusCase(TPowerSystem& ps) { return ReadSharedRawCase(ps, "mp_case9_v33.raw"); }
+
 inline ::testing::AssertionResult ReadIeee30Case(TPowerSystem& ps) {
-  const std::string file = SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
-  if (auto found = SharedDataFile(file); !found) return found;
-  int warnings = 0;
-  std::string error;
-  if (!ReadPTIRawCaseFile(file, nullptr, 0, ps, nullptr, warnings, error))
-    return ::testing::AssertionFailure() << error;
-  return ::testing::AssertionSuccess();
+  return ReadSharedRawCase(ps, "mp_case_ieee30_v33.raw");
 }
 
 }  // namespace ky::test

@@ -632,16 +632,23 @@ QWidget* TKyPlotDesigner::BuildSeriesPage() {
   for (QSpinBox* box : {SymbolWidth, SymbolHeight}) box->setRange(1, 100);
   pointForm->addRow(QStringLiteral("Width:"), SymbolWidth);
   pointForm->addRow(QStringLiteral("Height:"), SymbolHeight);
-  QObject::connect(SeriesStairs, &QComboBox::currentIndexChanged, this, [this](int i) {
-    EditSeries([i](TKyPlotSeries& s) { s.Stairs = static_cast<std::uint8_t>(i); });
-  });
-  QObject::connect(SymbolWidth, &QSpinBox::valueChanged, this, [this](int v) {
-    EditSeries([v](TKyPlotSeries& s) { s.SymbolWidth = v; });
-  });
-  QObject::connect(SymbolHeight, &QSpinBox::valueChanged, this, [this](int v) {
-    EditSeries([v](TKyPlotSeries& s) { s.SymbolHeight = v; });
-  });
   form->addRow(point);
+  // The plain values of the series: an item index or a number, stored as it is.
+  auto choice = [this](QComboBox* box, std::uint8_t TKyPlotSeries::*member) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, this, [this, member](int i) {
+      EditSeries([i, member](TKyPlotSeries& s) { s.*member = static_cast<std::uint8_t>(i); });
+    });
+  };
+  auto number = [this](QSpinBox* box, std::int32_t TKyPlotSeries::*member) {
+    QObject::connect(box, &QSpinBox::valueChanged, this, [this, member](int v) {
+      EditSeries([v, member](TKyPlotSeries& s) { s.*member = v; });
+    });
+  };
+  choice(SeriesDash, &TKyPlotSeries::DashStyle);
+  choice(SeriesStairs, &TKyPlotSeries::Stairs);
+  number(SeriesThickness, &TKyPlotSeries::Thickness);
+  number(SymbolWidth, &TKyPlotSeries::SymbolWidth);
+  number(SymbolHeight, &TKyPlotSeries::SymbolHeight);
   line->setObjectName("lineAttributes");
   point->setObjectName("pointAttributes");
   QObject::connect(SeriesType, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -650,12 +657,6 @@ QWidget* TKyPlotDesigner::BuildSeriesPage() {
   });
   QObject::connect(SeriesVisible, &QCheckBox::toggled, this, [this](bool on) {
     EditSeries([on](TKyPlotSeries& s) { s.Visible = on; });
-  });
-  QObject::connect(SeriesDash, &QComboBox::currentIndexChanged, this, [this](int i) {
-    EditSeries([i](TKyPlotSeries& s) { s.DashStyle = static_cast<std::uint8_t>(i); });
-  });
-  QObject::connect(SeriesThickness, &QSpinBox::valueChanged, this, [this](int v) {
-    EditSeries([v](TKyPlotSeries& s) { s.Thickness = v; });
   });
   QObject::connect(SymbolEvery, &QSpinBox::valueChanged, this, [this](int v) {
     EditSeries([v](TKyPlotSeries& s) { s.SymbolEvery = v; });

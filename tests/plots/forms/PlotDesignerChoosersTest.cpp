@@ -179,6 +179,13 @@ TEST_F(PlotDesignerChoosers, ColoursAxisScalesAndThePageButtons) {
   choosers_.colour = sub_->BackgroundColor;
   Button(designer, "changeBackgroundColor")->click();
   EXPECT_EQ(displays_.refreshes, before + 2);
+  // The series' plain values.
+  designer.SeriesStairs->setCurrentIndex(2);
+  designer.SymbolWidth->setValue(9);
+  designer.SeriesThickness->setValue(3);
+  EXPECT_EQ(series_->Stairs, 2);
+  EXPECT_EQ(series_->SymbolWidth, 9);
+  EXPECT_EQ(series_->Thickness, 3);
   // The vertical axis scale writes into the axis group's axis.
   designer.VerticalAxis.MaximumAuto->setChecked(false);
   designer.VerticalAxis.Maximum->setValue(1.25);
