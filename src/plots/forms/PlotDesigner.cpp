@@ -354,16 +354,18 @@ QWidget* TKyPlotDesigner::BuildObjectsPage() {
   return page;
 }
 
-void TKyPlotDesigner::BuildHeaderRows(QWidget* page, QFormLayout* form, TKyHeaderControls& controls,
-                                      const std::function<TKyPlotHeader*()>& header) {
-  controls.Visible = new QCheckBox(QStringLiteral("Visible"), page);
-  controls.Text = new QLineEdit(page);
-  controls.Size = new QSpinBox(page);
+QGroupBox* TKyPlotDesigner::BuildHeaderGroup(QWidget* page, const QString& caption, TKyHeaderControls& controls,
+                                             const std::function<TKyPlotHeader*()>& header) {
+  auto* group = new QGroupBox(caption, page);
+  auto* form = new QFormLayout(group);
+  controls.Visible = new QCheckBox(QStringLiteral("Visible"), group);
+  controls.Text = new QLineEdit(group);
+  controls.Size = new QSpinBox(group);
   controls.Size->setRange(1, 200);
   auto* row = new QHBoxLayout;
   row->addWidget(controls.Visible);
   row->addWidget(controls.Text, 1);
-  row->addWidget(new QLabel(QStringLiteral("Font size:"), page));
+  row->addWidget(new QLabel(QStringLiteral("Font size:"), group));
   row->addWidget(controls.Size);
   form->addRow(row);
   const TKyHeaderControls c = controls;
@@ -385,6 +387,7 @@ void TKyPlotDesigner::BuildHeaderRows(QWidget* page, QFormLayout* form, TKyHeade
   QObject::connect(c.Size, &QSpinBox::valueChanged, this, [edit](int v) {
     edit([v](TKyPlotHeader& h) { h.FontSize = v; });
   });
+  return group;
 }
 
 QWidget* TKyPlotDesigner::BuildChartPage() {
@@ -403,21 +406,14 @@ QWidget* TKyPlotDesigner::BuildChartPage() {
   BackgroundColor = ChoiceRow(page, form, QStringLiteral("Background colour:"), QStringLiteral("Change"), &change);
   change->setObjectName("changeBackgroundColor");
   QObject::connect(change, &QPushButton::clicked, this, [this] { ChangeSubPlotColor(); });
-  auto subPlot = [this]() { return current_ ? current_->GetSubPlot() : nullptr; };
-  auto* title = new QGroupBox(QStringLiteral("Title"), page);
-  auto* titleForm = new QFormLayout(title);
-  BuildHeaderRows(title, titleForm, Title, [subPlot]() -> TKyPlotHeader* {
-    TKySubPlot* s = subPlot();
-    return s ? &s->Title : nullptr;
-  });
-  form->addRow(title);
-  auto* footer = new QGroupBox(QStringLiteral("Footer"), page);
-  auto* footerForm = new QFormLayout(footer);
-  BuildHeaderRows(footer, footerForm, Footer, [subPlot]() -> TKyPlotHeader* {
-    TKySubPlot* s = subPlot();
-    return s ? &s->Footer : nullptr;
-  });
-  form->addRow(footer);
+  auto caption = [this](TKyPlotHeader TKySubPlot::*member) {
+    return [this, member]() -> TKyPlotHeader* {
+      TKySubPlot* s = current_ ? current_->GetSubPlot() : nullptr;
+      return s ? &(s->*member) : nullptr;
+    };
+  };
+  form->addRow(BuildHeaderGroup(page, QStringLiteral("Title"), Title, caption(&TKySubPlot::Title)));
+  form->addRow(BuildHeaderGroup(page, QStringLiteral("Footer"), Footer, caption(&TKySubPlot::Footer)));
   TitleVisible = Title.Visible;
   TitleText = Title.Text;
   TitleSize = Title.Size;
@@ -476,13 +472,10 @@ QWidget* TKyPlotDesigner::BuildAxisPage(bool horizontal) {
     if (horizontal) return current_->GetSubPlot() ? &current_->GetSubPlot()->HorizontalAxis : nullptr;
     return current_->GetVertAxisGroup() ? &current_->GetVertAxisGroup()->Axis : nullptr;
   };
-  auto* title = new QGroupBox(QStringLiteral("Title"), page);
-  auto* titleForm = new QFormLayout(title);
-  BuildHeaderRows(title, titleForm, c.Title, [axisOf]() -> TKyPlotHeader* {
+  form->addRow(BuildHeaderGroup(page, QStringLiteral("Title"), c.Title, [axisOf]() -> TKyPlotHeader* {
     TKyAxis* a = axisOf();
     return a ? &a->Caption : nullptr;
-  });
-  form->addRow(title);
+  }));
   c.Inverted = new QCheckBox(QStringLiteral("Inverted"), page);
   c.Logarithmic = new QCheckBox(QStringLiteral("Logarithmic"), page);
   auto* flags = new QHBoxLayout;

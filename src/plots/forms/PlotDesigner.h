@@ -23,6 +23,7 @@ class QSpinBox;
 class QTabWidget;
 class QDialog;
 class QFormLayout;
+class QGroupBox;
 class QLayout;
 class QPlainTextEdit;
 class QRadioButton;
@@ -181,8 +182,9 @@ class TKyPlotDesigner : public QWidget {
   QWidget* BuildAxisPage(bool horizontal);
   // The number box with Add and Delete of a sub-plot or axis-group page.
   QLineEdit* NumberRow(QWidget* page, QLayout* layout, TKyPlotLevel level);
-  void BuildHeaderRows(QWidget* page, QFormLayout* form, TKyHeaderControls& controls,
-                       const std::function<TKyPlotHeader*()>& header);
+  // A caption's group: shown, text, font size.
+  QGroupBox* BuildHeaderGroup(QWidget* page, const QString& caption, TKyHeaderControls& controls,
+                              const std::function<TKyPlotHeader*()>& header);
   void ShowHeader(const TKyPlotHeader& header, const TKyHeaderControls& controls);
   void ShowAxis(const TKyAxis& axis, const TKyAxisControls& controls);
   void ShowSubPlotChoices(TKySubPlot* sub);
