@@ -6,6 +6,7 @@
 
 #include "foundation/StringClass.h"
 #include "objects/KyGenericDataModel.h"
+#include "plots/PlotChoosers.h"
 
 namespace ky {
 
@@ -77,9 +78,12 @@ void TKySGPlotFamily::RebuildObjectList(TKySubPlot& subPlot) const {
   std::optional<std::vector<TKyObject*>> list =
       model->GetFilteredObjectList(*subPlot.ObjectType, KyFilterKindFilter, subPlot.ObjectFilter);
   subPlot.Objects = list ? std::move(*list) : std::vector<TKyObject*>();
-  // An advanced sort (by the sort filter's conditions) keeps the model's order: the filter
-  // layer does not offer ordering by conditions.
-  if (subPlot.SortField == 0 || subPlot.SortField == kKyAdvancedSortField) return;
+  if (subPlot.SortField == 0) return;
+  if (subPlot.SortField == kKyAdvancedSortField) {
+    const IKyPlotFilterAccess* filters = plot->PlotList()->FilterAccess();
+    if (filters && subPlot.SortFilter) filters->SortBy(*subPlot.SortFilter, subPlot.Objects);
+    return;
+  }
   struct TKeyed {
     TKyObject* Object;
     std::optional<double> Key;
@@ -129,6 +133,59 @@ std::vector<TKyPlotDataPoint> TKySGPlotFamily::SeriesPoints(const TKyPlotSeries&
     points.push_back({static_cast<float>(x), static_cast<float>(*y)});
   }
   return points;
+}
+
+bool TKySGPlotFamily::ChooseObjectFilter(TKySubPlot& subPlot) const {
+  IKyPlotChoosers* choosers = KyPlotChoosers();
+  if (!choosers || !subPlot.ObjectType) return false;
+  TKyPlot* plot = subPlot.Plot();
+  const std::optional<TKyObject*> chosen = choosers->ChooseFilter(
+      *subPlot.ObjectType, subPlot.ObjectFilter, plot && plot->PlotList() ? plot->PlotList()->DataModel() : nullptr);
+  if (!chosen) return false;
+  subPlot.ObjectFilter = *chosen;
+  return true;
+}
+
+namespace {
+
+bool ChooseField(TKySubPlot& subPlot, std::uint16_t& fieldType, std::int32_t& location) {
+  IKyPlotChoosers* choosers = KyPlotChoosers();
+  if (!choosers || !subPlot.ObjectType) return false;
+  TKyPlot* plot = subPlot.Plot();
+  const std::optional<TKyFieldAddress> chosen = choosers->ChooseField(
+      *subPlot.ObjectType, plot && plot->PlotList() ? plot->PlotList()->DataModel() : nullptr);
+  if (!chosen) return false;
+  fieldType = chosen->FieldType;
+  location = chosen->Location;
+  return true;
+}
+
+}  // namespace
+
+bool TKySGPlotFamily::ChooseSortField(TKySubPlot& subPlot) const {
+  return ChooseField(subPlot, subPlot.SortField, subPlot.SortLocation);
+}
+
+bool TKySGPlotFamily::ChooseHorizontalField(TKySubPlot& subPlot) const {
+  return ChooseField(subPlot, subPlot.HorizontalField, subPlot.HorizontalLocation);
+}
+
+bool TKySGPlotFamily::DefineAdvancedSort(TKySubPlot& subPlot) const {
+  IKyPlotChoosers* choosers = KyPlotChoosers();
+  TKyPlot* plot = subPlot.Plot();
+  TKyPlotList* list = plot ? plot->PlotList() : nullptr;
+  if (!choosers || !subPlot.ObjectType || !list) return false;
+  std::optional<std::unique_ptr<TKyObject>> defined =
+      choosers->DefineAdvancedSort(*subPlot.ObjectType, subPlot.SortFilter.get(), list->DataModel());
+  // Cancelled, or the sort removed in the dialog: the sub-plot stays as it was.
+  if (!defined || !*defined) return false;
+  subPlot.SortFilter = std::move(*defined);
+  const IKyPlotFilterAccess* filters = list->FilterAccess();
+  if (filters && filters->SortConditionCount(*subPlot.SortFilter) > 0) {
+    subPlot.SortField = kKyAdvancedSortField;
+    subPlot.SortLocation = 0;
+  }
+  return true;
 }
 
 const TKySGPlotFamily& KySGPlotFamily() {

@@ -35,6 +35,15 @@ class TKySGPlotFamily : public TKyPlotFamily {
   // without valid values are left out rather than plotted at 0.
   std::vector<TKyPlotDataPoint> SeriesPoints(const TKyPlotSeries& series,
                                          bool symbolSeries) const override;
+  // The object type is set when the plot is made and objects are not chosen one by one;
+  // the filter, the sort and horizontal fields and the advanced sort are chosen for the
+  // sub-plot's object type (nothing without one).
+  bool ChooseObjectFilter(TKySubPlot& subPlot) const override;
+  bool ChooseSortField(TKySubPlot& subPlot) const override;
+  bool ChooseHorizontalField(TKySubPlot& subPlot) const override;
+  // A sort with at least one condition sorts by it (field 502); one without keeps the
+  // sort field.
+  bool DefineAdvancedSort(TKySubPlot& subPlot) const override;
 };
 
 const TKySGPlotFamily& KySGPlotFamily();

@@ -11,7 +11,7 @@
 #include "objects/KyObjectText.h"
 #include "plots/PlotFieldTexts.h"
 #include "plots/PlotFields.h"
-#include "plots/PlotList.h"
+#include "plots/PlotChoosers.h"
 #include "plots/PlotList.h"
 #include "plots/PlotModel.h"
 
@@ -212,6 +212,29 @@ int AxisValidity(const TKyObjectClass& cls, const TKyAxis& axis, std::uint16_t f
   return 1;
 }
 
+// The toggle of an enumerated setting: the next value's text is reported and the field is
+// many-valued; force-on alone stores the given text, no force steps on, both forces (a probe)
+// change nothing.
+bool ToggleSetting(TKyObject& o, std::uint16_t ft, int loc, TKyPlotSetting setting, int current, bool forceOn,
+                   bool forceOff, bool& multiValued, std::u16string& nextCaption, std::u16string& otherCaption,
+                   const std::string& text) {
+  const int next = KyNextPlotSetting(setting, current);
+  nextCaption = UTF8ToWide(KyPlotSettingText(setting, next));
+  otherCaption.clear();
+  multiValued = true;
+  if (forceOn && !forceOff) o.PutData(ft, text, loc);
+  else if (!forceOn && !forceOff) o.PutData(ft, KyPlotSettingText(setting, next), loc);
+  return true;
+}
+
+std::string PrettyName(const TKyObjectClass& cls) { return WideToUTF8(cls.objectNamePretty()); }
+
+// " \ " + the owner's pretty name + " : " + the owner's own text.
+std::string OwnerPath(const TKyObject* owner, int style, int width) {
+  if (!owner) return {};
+  return " \\ " + PrettyName(owner->Class()) + " : " + owner->whoAmI(style, width);
+}
+
 std::string OnlyOneSubPlot() {
   return "Only one " + WideToUTF8(TKySubPlot::StaticClass().objectNamePretty()) +
          " exists so it will fill the entire plot space";
@@ -251,6 +274,19 @@ int TKyPlot::CheckValidity(int mode, std::uint16_t ft, int loc, std::string& rea
   }
   return TKyObject::CheckValidity(mode, ft, loc, reason);
 }
+
+bool TKyPlot::Toggle(std::uint16_t ft, int loc, bool forceOn, bool forceOff, bool& multiValued,
+                     std::u16string& nextCaption, std::u16string& otherCaption, const std::string& text) {
+  if (loc == 0 && ft == PLAutoShow)
+    return ToggleSetting(*this, ft, loc, TKyPlotSetting::AutoShow, AutoShow, forceOn, forceOff, multiValued,
+                         nextCaption, otherCaption, text);
+  if (loc == 0 && ft == PLAutoTileSubPlots)
+    return ToggleSetting(*this, ft, loc, TKyPlotSetting::TileMode, TileMode, forceOn, forceOff, multiValued,
+                         nextCaption, otherCaption, text);
+  return TKyObject::Toggle(ft, loc, forceOn, forceOff, multiValued, nextCaption, otherCaption, text);
+}
+
+std::string TKyPlot::whoAmI(int, int) const { return Name; }
 
 // ---------------------------------------------------------------------------------------
 // Sub-plot
@@ -432,6 +468,72 @@ bool TKySubPlot::PutDataText(std::uint16_t ft, const std::string& value, const s
   return false;
 }
 
+bool TKySubPlot::Toggle(std::uint16_t ft, int loc, bool forceOn, bool forceOff, bool& multiValued,
+                        std::u16string& nextCaption, std::u16string& otherCaption, const std::string& text) {
+  const bool probe = forceOn && forceOff;
+  switch (ft) {
+    case ConditionType:
+      return false;
+    case FileName:
+      if (loc != 0) return false;
+      nextCaption.clear();
+      otherCaption.clear();
+      multiValued = true;
+      if (!probe) BrowseAdvancedOptionsFile();
+      return true;
+    case plot_field::ObjectType: case FilterName: case WhoAmI: case VariableName: {
+      if (loc < 0 || loc > (ft == WhoAmI || ft == VariableName ? 1 : 0) || !FieldGateOpen(ft, loc)) return false;
+      if (probe) return true;
+      if (ft == plot_field::ObjectType) ChooseObjectType();
+      else if (ft == FilterName) ChooseObjectFilter();
+      else if (ft == WhoAmI) loc == 0 ? ChooseHorizontalObject() : ChooseSortObject();
+      else loc == 0 ? ChooseHorizontalField() : ChooseSortField();
+      return true;
+    }
+    default:
+      return TKyObject::Toggle(ft, loc, forceOn, forceOff, multiValued, nextCaption, otherCaption, text);
+  }
+}
+
+bool TKySubPlot::GetFieldFlag(std::uint16_t ft, int loc) const {
+  return ft == PLColor || TKyObject::GetFieldFlag(ft, loc);
+}
+
+bool TKySubPlot::AcceptsBlankEntry(std::uint16_t ft, int loc) const {
+  if (ft == VariableName || ft == FilterName || ft == FileName) return true;
+  if (ft == WhoAmI) return plot_ && plot_->PlotFamily().UsesSingleObjects();
+  return TKyObject::AcceptsBlankEntry(ft, loc);
+}
+
+std::string TKySubPlot::whoAmI(int style, int width) const {
+  std::string text = std::to_string(Number);
+  if (style != kKyPlotWhoAmIShort) text += OwnerPath(plot_, style, width);
+  return text;
+}
+
+namespace {
+const TKyPlotFamily& FamilyOf(const TKySubPlot& s) {
+  return s.Plot() ? s.Plot()->PlotFamily() : KyDefaultPlotFamily();
+}
+}  // namespace
+
+bool TKySubPlot::ChooseObjectType() { return FamilyOf(*this).ChooseObjectType(*this); }
+bool TKySubPlot::ChooseObjectFilter() { return FamilyOf(*this).ChooseObjectFilter(*this); }
+bool TKySubPlot::ChooseSortObject() { return FamilyOf(*this).ChooseSortObject(*this); }
+bool TKySubPlot::ChooseSortField() { return FamilyOf(*this).ChooseSortField(*this); }
+bool TKySubPlot::DefineAdvancedSort() { return FamilyOf(*this).DefineAdvancedSort(*this); }
+bool TKySubPlot::ChooseHorizontalObject() { return FamilyOf(*this).ChooseHorizontalObject(*this); }
+bool TKySubPlot::ChooseHorizontalField() { return FamilyOf(*this).ChooseHorizontalField(*this); }
+
+bool TKySubPlot::BrowseAdvancedOptionsFile() {
+  IKyPlotChoosers* choosers = KyPlotChoosers();
+  if (!choosers) return false;
+  const std::optional<std::string> file = choosers->ChooseOpenFile(kKyChartOptionsFileFilter, kKyChartOptionsExtension);
+  if (!file) return false;
+  AdvancedOptionsFile = *file;
+  return true;
+}
+
 int TKySubPlot::CheckValidity(int mode, std::uint16_t ft, int loc, std::string& reason) const {
   const bool header = ft == PLCaptionVisible || ft == PLCaptionText || ft == SOFontSize;
   if ((!header || loc == 0) && AxisValidity(StaticClass(), HorizontalAxis, ft, loc, reason) < 0) return -1;
@@ -493,6 +595,12 @@ const TKyObjectClass& TKyVertAxisGroup::StaticClass() {
   return cls;
 }
 
+std::string TKyVertAxisGroup::whoAmI(int style, int width) const {
+  std::string text = std::to_string(Number);
+  if (style != kKyPlotWhoAmIShort) text += OwnerPath(subPlot_, style, width);
+  return text;
+}
+
 int TKyVertAxisGroup::CheckValidity(int mode, std::uint16_t ft, int loc, std::string& reason) const {
   if (AxisValidity(StaticClass(), Axis, ft, loc, reason) < 0) return -1;
   reason.clear();
@@ -547,6 +655,34 @@ const TKyObjectClass& TKyPlotSeries::StaticClass() {
        {PLVisible, 0}, {PLColor, 0}, {PLThickness, 0}, {SODashed, 0}, {PLStairs, 0}, {PLSymbolEvery, 0},
        {plot_field::SymbolType, 0}, {SOWidth, 0}, {SOHeight, 0}});
   return cls;
+}
+
+bool TKyPlotSeries::Toggle(std::uint16_t ft, int loc, bool forceOn, bool forceOff, bool& multiValued,
+                           std::u16string& nextCaption, std::u16string& otherCaption, const std::string& text) {
+  struct TCycled {
+    std::uint16_t Field;
+    TKyPlotSetting Setting;
+    int Value;
+  };
+  const TCycled cycled[] = {{PLStyle, TKyPlotSetting::Style, Style},
+                            {SODashed, TKyPlotSetting::DashStyle, DashStyle},
+                            {PLStairs, TKyPlotSetting::Stairs, Stairs},
+                            {plot_field::SymbolType, TKyPlotSetting::SymbolType, SymbolType}};
+  for (const TCycled& c : cycled)
+    if (loc == 0 && ft == c.Field)
+      return ToggleSetting(*this, ft, loc, c.Setting, c.Value, forceOn, forceOff, multiValued, nextCaption,
+                           otherCaption, text);
+  return TKyObject::Toggle(ft, loc, forceOn, forceOff, multiValued, nextCaption, otherCaption, text);
+}
+
+bool TKyPlotSeries::GetFieldFlag(std::uint16_t ft, int loc) const {
+  return ft == PLColor || TKyObject::GetFieldFlag(ft, loc);
+}
+
+std::string TKyPlotSeries::whoAmI(int style, int width) const {
+  std::string text = GetCaption(" \\ ");
+  if (style != kKyPlotWhoAmIShort) text += OwnerPath(axisGroup_, style, width);
+  return text;
 }
 
 int TKyPlotSeries::CheckValidity(int mode, std::uint16_t ft, int loc, std::string& reason) const {

@@ -53,6 +53,11 @@ class IKyPlotFilterAccess {
   virtual std::unique_ptr<TKyObject> ReadFilter(const TKyObjectClass* objectType,
                                                 TKyStream& stream, int version,
                                                 std::string& errorText) const = 0;
+  // An advanced sort: its number of conditions, their text (one line each) and the order it
+  // puts objects in (in place; objects that compare equal keep their order).
+  virtual int SortConditionCount(const TKyObject& /*sortFilter*/) const { return 0; }
+  virtual std::string SortConditionText(const TKyObject& /*sortFilter*/) const { return {}; }
+  virtual void SortBy(const TKyObject& /*sortFilter*/, std::vector<TKyObject*>& /*objects*/) const {}
 };
 
 // The class of each level's records.

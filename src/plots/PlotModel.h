@@ -95,7 +95,20 @@ class TKyPlotFamily {
                                                  bool /*symbolSeries*/) const {
     return {};
   }
+  // The choosers of a sub-plot's settings (the designer's buttons, the grids' toggles),
+  // through the installed dialogs: whether the sub-plot changed. A cancelled dialog changes
+  // nothing; a family that does not choose a setting answers false.
+  virtual bool ChooseObjectType(TKySubPlot& /*subPlot*/) const { return false; }
+  virtual bool ChooseObjectFilter(TKySubPlot& /*subPlot*/) const { return false; }
+  virtual bool ChooseSortObject(TKySubPlot& /*subPlot*/) const { return false; }
+  virtual bool ChooseSortField(TKySubPlot& /*subPlot*/) const { return false; }
+  virtual bool DefineAdvancedSort(TKySubPlot& /*subPlot*/) const { return false; }
+  virtual bool ChooseHorizontalObject(TKySubPlot& /*subPlot*/) const { return false; }
+  virtual bool ChooseHorizontalField(TKySubPlot& /*subPlot*/) const { return false; }
 };
+
+// The whoAmI style that leaves out the owners' path.
+inline constexpr int kKyPlotWhoAmIShort = 1;
 
 // The family of plain definitions: series name objects, nothing else is gated on.
 const TKyPlotFamily& KyDefaultPlotFamily();
@@ -157,6 +170,13 @@ class TKyPlotSeries : public TKyPlotRelatedObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override { return StaticClass(); }
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  // The enumerated settings step through their cycles.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& multiValued,
+              std::u16string& nextCaption, std::u16string& otherCaption, const std::string& text) override;
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // The field caption and the object; unless short, then each owner's pretty name and its
+  // own text ("Axis Group : 2"), all joined by a blank, a backslash and a blank.
+  std::string whoAmI(int style, int width) const override;
 
   TKyObject* Object = nullptr;
   std::uint16_t FieldType = 0;
@@ -207,6 +227,7 @@ class TKyVertAxisGroup : public TKyPlotRelatedObject {
   static const TKyObjectClass& StaticClass();  // "PlotVertAxisGroup"
   const TKyObjectClass& Class() const override { return StaticClass(); }
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  std::string whoAmI(int style, int width) const override;
 
   std::int32_t Number;
   TKyAxis Axis;
@@ -259,6 +280,25 @@ class TKySubPlot : public TKyPlotRelatedObject {
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
   // Whether the family opens the field (object filter, sort, single objects).
   bool FieldGateOpen(std::uint16_t fieldType, int location) const;
+  // Dialog fields open their chooser (unless both forces are set, a probe); the others as
+  // on every level.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& multiValued,
+              std::u16string& nextCaption, std::u16string& otherCaption, const std::string& text) override;
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // The options file, the field and filter names (and the horizontal object where the family
+  // charts single objects) may be emptied.
+  bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const override;
+  std::string whoAmI(int style, int width) const override;
+  // The family's choosers (see TKyPlotFamily): whether the sub-plot changed.
+  bool ChooseObjectType();
+  bool ChooseObjectFilter();
+  bool ChooseSortObject();
+  bool ChooseSortField();
+  bool DefineAdvancedSort();
+  bool ChooseHorizontalObject();
+  bool ChooseHorizontalField();
+  // The open dialog for a chart options file; the file chosen becomes AdvancedOptionsFile.
+  bool BrowseAdvancedOptionsFile();
 
   std::int32_t Number;
   TKyPlotHeader Title;
@@ -358,6 +398,9 @@ class TKyPlot : public TKyPlotRelatedObject {
   static const TKyObjectClass& StaticClass();  // "Plot"
   const TKyObjectClass& Class() const override { return StaticClass(); }
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& multiValued,
+              std::u16string& nextCaption, std::u16string& otherCaption, const std::string& text) override;
+  std::string whoAmI(int style, int width) const override;
 
   std::uint8_t AutoShow = 0;  // at completion, when the run starts, on request
   std::uint8_t TileMode = 0;  // right then down, down then right, none

@@ -8,6 +8,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "plots/CaseInfoPlots.h"
+#include "plots/NineBusCase.h"
 
 namespace ky {
 namespace {
@@ -19,11 +20,7 @@ constexpr std::uint16_t kBusNomVolt = 5;
 class CaseInfoPlots : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string raw = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
-    ASSERT_TRUE(test::SharedDataFile(raw));
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(raw, nullptr, 0, ps_, nullptr, warnings, error)) << error;
+    ASSERT_TRUE(test::ReadIeee30Case(ps_));
     plot_ = list_.AddPlot("Voltages");
     sub_ = plot_->FindSubPlot(1);
     sub_->SetObjectType(&TBus::StaticClass(), nullptr);

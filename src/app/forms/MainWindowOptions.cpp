@@ -4,7 +4,6 @@
 // the colour combos open the colour dialog with the program's custom colours.
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QFileDialog>
 
 #include "app/forms/MainWindow.h"
@@ -15,37 +14,11 @@
 #include "app/forms/ShellWindows.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
-#include "oneline/CustomColors.h"
+#include "oneline/forms/CustomColorDialog.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
-
-namespace {
-
-QColor ColourOf(std::int32_t value) {
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-std::int32_t ValueOf(const QColor& colour) { return colour.red() | colour.green() << 8 | colour.blue() << 16; }
-
-// The colour dialog with the program's custom colours; a confirmed dialog's custom colours
-// become the program's.
-std::optional<std::int32_t> AskColour(QWidget* parent, std::int32_t initial) {
-  TCustomColors& colours = ProgramCustomColors();
-  for (int i = 0; i < TCustomColors::KySlots; ++i) {
-    const std::int32_t slot = i < colours.Count() ? colours.Slot(i + 1) : 0xFFFFFF;
-    QColorDialog::setCustomColor(i, ColourOf(slot));
-  }
-  const QColor chosen =
-      QColorDialog::getColor(initial >= 0 && initial <= 0xFFFFFF ? ColourOf(initial) : QColor(Qt::white), parent);
-  if (!chosen.isValid()) return std::nullopt;
-  colours.Clear();
-  for (int i = 0; i < TCustomColors::KySlots; ++i) colours.AddColor(ValueOf(QColorDialog::customColor(i)));
-  return ValueOf(chosen);
-}
-
-}  // namespace
 
 TKyOptionControlHost TKyMainWindow::OptionHost() {
   TKyOptionControlHost host;
@@ -138,7 +111,7 @@ void TKyMainWindow::BindOptionControls() {
             const std::int32_t initial =
                 state ? static_cast<std::int32_t>(QString::fromStdU16String(state->Text).toLongLong()) : 0;
             std::function<std::optional<std::int32_t>(std::int32_t)> dialog = colorDialog_;
-            if (!dialog) dialog = [this](std::int32_t value) { return AskColour(this, value); };
+            if (!dialog) dialog = [this](std::int32_t value) { return KyExecuteColorDialog(this, value); };
             const std::int32_t chosen = ChooseComboColor(initial, dialog);
             if (chosen != initial) commands_->ChangeValue(name, -1, QString::number(chosen));
           });

@@ -1,4 +1,5 @@
 #include "plots/forms/PlotDesigner.h"
+#include "plots/forms/PlotChooserDialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +25,11 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringClass.h"
+#include "plots/CaseInfoPlots.h"
+#include "plots/PlotChoosers.h"
 #include "plots/PlotDesignerOps.h"
+#include "plots/PlotFields.h"
+#include "plots/forms/PlotCharts.h"
 #include "plots/PlotFieldTexts.h"
 #include "plots/grids/PlotGrids.h"
 #include "grids/forms/KyStringGridView.h"
@@ -165,6 +172,13 @@ TKyPlotDesigner::TKyPlotDesigner(TKyPlotList& list, QWidget* parent) : QWidget(p
     pages_->addTab(page, title);
     allPages_.emplace_back(page, title);
   }
+  // The series list shows the series as they are now whenever its page comes up.
+  QObject::connect(pages_, &QTabWidget::currentChanged, this, [this] {
+    if (updating_ || refreshingList_ || pages_->currentWidget() != allPages_[5].first) return;
+    refreshingList_ = true;
+    seriesGrid_->RefreshDisplay();
+    refreshingList_ = false;
+  });
   split->setStretchFactor(1, 1);
   split->setSizes({240, 520});
   auto* layout = new QVBoxLayout(this);
@@ -220,21 +234,111 @@ QWidget* TKyPlotDesigner::BuildPlotPage() {
   return page;
 }
 
+QLineEdit* TKyPlotDesigner::NumberRow(QWidget* page, QLayout* layout, TKyPlotLevel level) {
+  const bool sub = level == TKyPlotLevel::SubPlot;
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(sub ? QStringLiteral("Subplot:") : QStringLiteral("Axis Group:"), page));
+  auto* number = new QLineEdit(page);
+  number->setReadOnly(true);
+  number->setMaximumWidth(60);
+  row->addWidget(number);
+  auto* add = new QPushButton(sub ? QStringLiteral("Add Subplot") : QStringLiteral("Add Axis Group"), page);
+  auto* del = new QPushButton(sub ? QStringLiteral("Delete Subplot") : QStringLiteral("Delete Axis Group"), page);
+  row->addWidget(add);
+  row->addWidget(del);
+  row->addStretch();
+  if (auto* box = qobject_cast<QBoxLayout*>(layout)) box->addLayout(row);
+  else if (auto* form = qobject_cast<QFormLayout*>(layout)) form->addRow(row);
+  QObject::connect(add, &QPushButton::clicked, this, [this, sub] { sub ? AddSubPlot() : AddAxisGroup(); });
+  QObject::connect(del, &QPushButton::clicked, this, [this, level] { DeleteCurrent(level); });
+  (sub ? AddSubPlotButtons : AddAxisGroupButtons).push_back(add);
+  (sub ? DeleteSubPlotButtons : DeleteAxisGroupButtons).push_back(del);
+  (sub ? subPlotNumbers_ : axisGroupNumbers_).push_back(number);
+  return number;
+}
+
+namespace {
+
+// A read-only text with a button beside it.
+QLineEdit* ChoiceRow(QWidget* parent, QFormLayout* form, const QString& label, const QString& button,
+                     QPushButton** pushed) {
+  auto* row = new QHBoxLayout;
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  auto* choose = new QPushButton(button, parent);
+  row->addWidget(edit, 1);
+  row->addWidget(choose);
+  form->addRow(label, row);
+  *pushed = choose;
+  return edit;
+}
+
+// The colour's value on the colour itself, in black or white, whichever reads.
+void ShowColor(QLineEdit* edit, std::int32_t value) {
+  const QColor colour = KyColorFromValue(value);
+  const bool dark = colour.red() * 299 + colour.green() * 587 + colour.blue() * 114 < 128000;
+  edit->setText(QString::number(value));
+  edit->setStyleSheet(QStringLiteral("background-color: %1; color: %2").arg(colour.name(), dark ? "white" : "black"));
+}
+
+QDoubleSpinBox* RealBox(QWidget* parent) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setRange(-1e9, 1e9);
+  box->setDecimals(4);
+  return box;
+}
+
+}  // namespace
+
 QWidget* TKyPlotDesigner::BuildObjectsPage() {
   auto* page = new QWidget;
-  auto* form = new QFormLayout(page);
-  ObjectTypeText = new QLineEdit(page);
-  ObjectTypeText->setReadOnly(true);
-  form->addRow(QStringLiteral("Object Type:"), ObjectTypeText);
-  SortDirection = new QComboBox(page);
+  auto* layout = new QVBoxLayout(page);
+  NumberRow(page, layout, TKyPlotLevel::SubPlot);
+  auto* sort = new QGroupBox(QStringLiteral("Object Sort Order"), page);
+  sort->setObjectName("gbSortObjectField");
+  auto* sortForm = new QFormLayout(sort);
+  QPushButton* chooseSortObject = nullptr;
+  SortObjectText = ChoiceRow(sort, sortForm, QStringLiteral("Sort object:"), QStringLiteral("Choose..."), &chooseSortObject);
+  SortObjectText->setObjectName("sortObject");
+  chooseSortObject->setObjectName("chooseSortObject");
+  auto* indicators = new QHBoxLayout;
+  SortNone = new QRadioButton(QStringLiteral("Default Order"), sort);
+  SortByField = new QRadioButton(QStringLiteral("Sort by Field"), sort);
+  SortAdvanced = new QRadioButton(QStringLiteral("Advanced Sort"), sort);
+  for (QRadioButton* r : {SortNone, SortByField, SortAdvanced}) {
+    r->setEnabled(false);  // they only tell how the objects are ordered
+    indicators->addWidget(r);
+  }
+  sortForm->addRow(indicators);
+  SortDirection = new QComboBox(sort);
   SortDirection->addItems({QStringLiteral("Low to High"), QStringLiteral("High to Low"), QStringLiteral("Low to High by ABS"),
                            QStringLiteral("High to Low by ABS")});
-  SortFieldText = new QLineEdit(page);
-  SortFieldText->setReadOnly(true);
-  form->addRow(QStringLiteral("Sort by Field:"), SortFieldText);
-  form->addRow(QStringLiteral("Sort Direction:"), SortDirection);
-  auto* clear = new QPushButton(QStringLiteral("Clear Sort"), page);
-  form->addRow(clear);
+  sortForm->addRow(QStringLiteral("Sort direction:"), SortDirection);
+  QPushButton* chooseSortField = nullptr;
+  SortFieldText = ChoiceRow(sort, sortForm, QStringLiteral("Sort by field:"), QStringLiteral("Choose..."), &chooseSortField);
+  chooseSortField->setObjectName("chooseSortField");
+  auto* conditionsRow = new QHBoxLayout;
+  SortConditions = new QPlainTextEdit(sort);
+  SortConditions->setReadOnly(true);
+  SortConditions->setMaximumHeight(60);
+  auto* define = new QPushButton(QStringLiteral("Define..."), sort);
+  define->setObjectName("defineAdvancedSort");
+  conditionsRow->addWidget(SortConditions, 1);
+  conditionsRow->addWidget(define, 0, Qt::AlignTop);
+  sortForm->addRow(QStringLiteral("Advanced sort:"), conditionsRow);
+  auto* clear = new QPushButton(QStringLiteral("Clear Sort"), sort);
+  sortForm->addRow(clear);
+  layout->addWidget(sort);
+  auto* objects = new QGroupBox(QStringLiteral("Objects to Chart"), page);
+  objects->setObjectName("gbObjectTypeAndFilter");
+  auto* objectsForm = new QFormLayout(objects);
+  QPushButton* chooseType = nullptr;
+  QPushButton* chooseFilter = nullptr;
+  ObjectTypeText = ChoiceRow(objects, objectsForm, QStringLiteral("Object Type:"), QStringLiteral("Choose..."), &chooseType);
+  ObjectFilterText = ChoiceRow(objects, objectsForm, QStringLiteral("Filter:"), QStringLiteral("Choose..."), &chooseFilter);
+  chooseFilter->setObjectName("chooseObjectFilter");
+  layout->addWidget(objects);
+  layout->addStretch();
   QObject::connect(SortDirection, &QComboBox::currentIndexChanged, this, [this](int index) {
     EditSubPlot([index](TKySubPlot& s) { s.SortOrder = static_cast<std::uint8_t>(index); });
   });
@@ -242,12 +346,54 @@ QWidget* TKyPlotDesigner::BuildObjectsPage() {
     EditSubPlot([](TKySubPlot& s) { s.ClearSort(); });
     ShowObject(current_);
   });
+  QObject::connect(chooseSortObject, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseSortObject); });
+  QObject::connect(chooseSortField, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseSortField); });
+  QObject::connect(define, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::DefineAdvancedSort); });
+  QObject::connect(chooseType, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseObjectType); });
+  QObject::connect(chooseFilter, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseObjectFilter); });
   return page;
+}
+
+QGroupBox* TKyPlotDesigner::BuildHeaderGroup(QWidget* page, const QString& caption, TKyHeaderControls& controls,
+                                             const std::function<TKyPlotHeader*()>& header) {
+  auto* group = new QGroupBox(caption, page);
+  auto* form = new QFormLayout(group);
+  controls.Visible = new QCheckBox(QStringLiteral("Visible"), group);
+  controls.Text = new QLineEdit(group);
+  controls.Size = new QSpinBox(group);
+  controls.Size->setRange(1, 200);
+  auto* row = new QHBoxLayout;
+  row->addWidget(controls.Visible);
+  row->addWidget(controls.Text, 1);
+  row->addWidget(new QLabel(QStringLiteral("Font size:"), group));
+  row->addWidget(controls.Size);
+  form->addRow(row);
+  const TKyHeaderControls c = controls;
+  auto edit = [this, header](const std::function<void(TKyPlotHeader&)>& change) {
+    if (updating_) return;
+    if (TKyPlotHeader* h = header()) {
+      change(*h);
+      RefreshCurrentSubPlot();
+    }
+  };
+  QObject::connect(c.Visible, &QCheckBox::toggled, this, [c, edit](bool on) {
+    c.Text->setEnabled(on);
+    c.Size->setEnabled(on);
+    edit([on](TKyPlotHeader& h) { h.Visible = on; });
+  });
+  QObject::connect(c.Text, &QLineEdit::textEdited, this, [edit](const QString& text) {
+    edit([&text](TKyPlotHeader& h) { h.Text = text.toStdString(); });
+  });
+  QObject::connect(c.Size, &QSpinBox::valueChanged, this, [edit](int v) {
+    edit([v](TKyPlotHeader& h) { h.FontSize = v; });
+  });
+  return group;
 }
 
 QWidget* TKyPlotDesigner::BuildChartPage() {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
+  NumberRow(page, form, TKyPlotLevel::SubPlot);
   SubPlotVisible = new QCheckBox(QStringLiteral("Visible"), page);
   form->addRow(SubPlotVisible);
   QObject::connect(SubPlotVisible, &QCheckBox::toggled, this, [this](bool on) {
@@ -256,32 +402,30 @@ QWidget* TKyPlotDesigner::BuildChartPage() {
     ShowObject(current_);
     RefreshCurrentPlotLayout();
   });
-  TitleVisible = new QCheckBox(QStringLiteral("Show the title"), page);
-  TitleText = new QLineEdit(page);
-  TitleSize = new QSpinBox(page);
-  TitleSize->setRange(1, 200);
-  form->addRow(TitleVisible);
-  form->addRow(QStringLiteral("Title:"), TitleText);
-  form->addRow(QStringLiteral("Title font size:"), TitleSize);
-  QObject::connect(TitleVisible, &QCheckBox::toggled, this, [this](bool on) {
-    TitleText->setEnabled(on);
-    TitleSize->setEnabled(on);
-    EditSubPlot([on](TKySubPlot& s) { s.Title.Visible = on; });
-  });
-  QObject::connect(TitleText, &QLineEdit::textEdited, this, [this](const QString& text) {
-    EditSubPlot([&text](TKySubPlot& s) { s.Title.Text = text.toStdString(); });
-  });
-  QObject::connect(TitleSize, &QSpinBox::valueChanged, this, [this](int v) {
-    EditSubPlot([v](TKySubPlot& s) { s.Title.FontSize = v; });
-  });
+  QPushButton* change = nullptr;
+  BackgroundColor = ChoiceRow(page, form, QStringLiteral("Background colour:"), QStringLiteral("Change"), &change);
+  change->setObjectName("changeBackgroundColor");
+  QObject::connect(change, &QPushButton::clicked, this, [this] { ChangeSubPlotColor(); });
+  auto caption = [this](TKyPlotHeader TKySubPlot::*member) {
+    return [this, member]() -> TKyPlotHeader* {
+      TKySubPlot* s = current_ ? current_->GetSubPlot() : nullptr;
+      return s ? &(s->*member) : nullptr;
+    };
+  };
+  form->addRow(BuildHeaderGroup(page, QStringLiteral("Title"), Title, caption(&TKySubPlot::Title)));
+  form->addRow(BuildHeaderGroup(page, QStringLiteral("Footer"), Footer, caption(&TKySubPlot::Footer)));
+  TitleVisible = Title.Visible;
+  TitleText = Title.Text;
+  TitleSize = Title.Size;
   auto* location = new QGroupBox(QStringLiteral("Location"), page);
-  auto* locationForm = new QFormLayout(location);
+  auto* locationGrid = new QGridLayout(location);
   const char* const names[] = {"Left", "Right", "Top", "Bottom"};
   for (int i = 0; i < 4; ++i) {
     Location[i] = new QDoubleSpinBox(location);
     Location[i]->setRange(0, 100);
     Location[i]->setDecimals(2);
-    locationForm->addRow(QString::fromLatin1(names[i]) + ":", Location[i]);
+    locationGrid->addWidget(new QLabel(QString::fromLatin1(names[i]) + ":", location), i / 2, (i % 2) * 2);
+    locationGrid->addWidget(Location[i], i / 2, (i % 2) * 2 + 1);
     QObject::connect(Location[i], &QDoubleSpinBox::valueChanged, this, [this, i](double v) {
       if (updating_ || !current_ || !current_->GetSubPlot()) return;
       TKySubPlot& s = *current_->GetSubPlot();
@@ -291,28 +435,74 @@ QWidget* TKyPlotDesigner::BuildChartPage() {
     });
   }
   AutoTileNote = new QLabel(QStringLiteral("Plot is set to automatically tile the subplots"), location);
-  locationForm->addRow(AutoTileNote);
+  locationGrid->addWidget(AutoTileNote, 2, 0, 1, 4);
   form->addRow(location);
+  auto* fileRow = new QHBoxLayout;
+  OptionsFile = new QLineEdit(page);
+  OptionsFile->setReadOnly(true);
+  auto* browse = new QPushButton(QStringLiteral("Browse..."), page);
+  auto* clear = new QPushButton(QStringLiteral("Clear"), page);
+  fileRow->addWidget(OptionsFile, 1);
+  fileRow->addWidget(browse);
+  fileRow->addWidget(clear);
+  form->addRow(QStringLiteral("Advanced Options Filename:"), fileRow);
+  QObject::connect(browse, &QPushButton::clicked, this, [this] {
+    TKySubPlot* s = current_ ? current_->GetSubPlot() : nullptr;
+    if (!s || !s->BrowseAdvancedOptionsFile()) return;
+    OptionsFile->setText(QString::fromStdString(s->AdvancedOptionsFile));
+    RefreshCurrentSubPlot();
+  });
+  QObject::connect(clear, &QPushButton::clicked, this, [this] {
+    EditSubPlot([](TKySubPlot& s) { s.AdvancedOptionsFile.clear(); });
+    OptionsFile->clear();
+  });
   return page;
 }
 
 QWidget* TKyPlotDesigner::BuildAxisPage(bool horizontal) {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
-  auto* visible = new QCheckBox(horizontal ? QStringLiteral("Show Horizontal Axis on Plot")
-                                           : QStringLiteral("Show Vertical Axis on Plot"), page);
-  form->addRow(visible);
-  auto* caption = new QLineEdit(page);
-  form->addRow(QStringLiteral("Title:"), caption);
-  auto* inverted = new QCheckBox(QStringLiteral("Inverted"), page);
-  auto* logarithmic = new QCheckBox(QStringLiteral("Logarithmic"), page);
-  form->addRow(inverted);
-  form->addRow(logarithmic);
+  NumberRow(page, form, horizontal ? TKyPlotLevel::SubPlot : TKyPlotLevel::AxisGroup);
+  TKyAxisControls& c = horizontal ? HorizontalAxis : VerticalAxis;
+  c.Visible = new QCheckBox(horizontal ? QStringLiteral("Show Horizontal Axis on Plot")
+                                       : QStringLiteral("Show Vertical Axis on Plot"), page);
+  form->addRow(c.Visible);
   auto axisOf = [this, horizontal]() -> TKyAxis* {
     if (!current_) return nullptr;
     if (horizontal) return current_->GetSubPlot() ? &current_->GetSubPlot()->HorizontalAxis : nullptr;
     return current_->GetVertAxisGroup() ? &current_->GetVertAxisGroup()->Axis : nullptr;
   };
+  form->addRow(BuildHeaderGroup(page, QStringLiteral("Title"), c.Title, [axisOf]() -> TKyPlotHeader* {
+    TKyAxis* a = axisOf();
+    return a ? &a->Caption : nullptr;
+  }));
+  c.Inverted = new QCheckBox(QStringLiteral("Inverted"), page);
+  c.Logarithmic = new QCheckBox(QStringLiteral("Logarithmic"), page);
+  auto* flags = new QHBoxLayout;
+  flags->addWidget(c.Inverted);
+  flags->addWidget(c.Logarithmic);
+  flags->addStretch();
+  form->addRow(flags);
+  auto* scale = new QGroupBox(QStringLiteral("Scale"), page);
+  auto* grid = new QGridLayout(scale);
+  c.Increment = RealBox(scale);
+  c.MaximumAuto = new QCheckBox(QStringLiteral("Automatic"), scale);
+  c.MaximumRound = new QCheckBox(QStringLiteral("Round"), scale);
+  c.Maximum = RealBox(scale);
+  c.MinimumAuto = new QCheckBox(QStringLiteral("Automatic"), scale);
+  c.MinimumRound = new QCheckBox(QStringLiteral("Round"), scale);
+  c.Minimum = RealBox(scale);
+  grid->addWidget(new QLabel(QStringLiteral("Increment:"), scale), 0, 0);
+  grid->addWidget(c.Increment, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Maximum:"), scale), 1, 0);
+  grid->addWidget(c.Maximum, 1, 1);
+  grid->addWidget(c.MaximumAuto, 1, 2);
+  grid->addWidget(c.MaximumRound, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Minimum:"), scale), 2, 0);
+  grid->addWidget(c.Minimum, 2, 1);
+  grid->addWidget(c.MinimumAuto, 2, 2);
+  grid->addWidget(c.MinimumRound, 2, 3);
+  form->addRow(scale);
   auto edit = [this, axisOf](const std::function<void(TKyAxis&)>& change) {
     if (updating_) return;
     if (TKyAxis* axis = axisOf()) {
@@ -320,32 +510,59 @@ QWidget* TKyPlotDesigner::BuildAxisPage(bool horizontal) {
       RefreshCurrentSubPlot();
     }
   };
-  QObject::connect(visible, &QCheckBox::toggled, this, [edit](bool on) { edit([on](TKyAxis& a) { a.Visible = on; }); });
-  QObject::connect(inverted, &QCheckBox::toggled, this, [edit](bool on) { edit([on](TKyAxis& a) { a.Inverted = on; }); });
-  QObject::connect(logarithmic, &QCheckBox::toggled, this,
-                   [edit](bool on) { edit([on](TKyAxis& a) { a.Logarithmic = on; }); });
-  QObject::connect(caption, &QLineEdit::textEdited, this, [edit](const QString& text) {
-    edit([&text](TKyAxis& a) { a.Caption.Text = text.toStdString(); });
-  });
+  auto flag = [this, edit](QCheckBox* box, bool TKyAxis::*member) {
+    QObject::connect(box, &QCheckBox::toggled, this, [edit, member](bool on) {
+      edit([on, member](TKyAxis& a) { a.*member = on; });
+    });
+  };
+  auto real = [this, edit](QDoubleSpinBox* box, float TKyAxis::*member) {
+    QObject::connect(box, &QDoubleSpinBox::valueChanged, this, [edit, member](double v) {
+      edit([v, member](TKyAxis& a) {
+        if (a.*member != static_cast<float>(v)) a.*member = static_cast<float>(v);
+      });
+    });
+  };
+  flag(c.Visible, &TKyAxis::Visible);
+  flag(c.Inverted, &TKyAxis::Inverted);
+  flag(c.Logarithmic, &TKyAxis::Logarithmic);
+  flag(c.MaximumAuto, &TKyAxis::AutoMaximum);
+  flag(c.MaximumRound, &TKyAxis::MaximumRound);
+  flag(c.MinimumAuto, &TKyAxis::AutoMinimum);
+  flag(c.MinimumRound, &TKyAxis::MinimumRound);
+  real(c.Increment, &TKyAxis::Increment);
+  real(c.Maximum, &TKyAxis::Maximum);
+  real(c.Minimum, &TKyAxis::Minimum);
   if (horizontal) {
-    HorizontalAxisVisible = visible;
-    HorizontalFieldText = new QLineEdit(page);
-    HorizontalFieldText->setReadOnly(true);
-    form->addRow(QStringLiteral("Field plotted:"), HorizontalFieldText);
+    HorizontalAxisVisible = c.Visible;
+    auto* value = new QGroupBox(QStringLiteral("Horizontal Axis Value"), page);
+    auto* valueForm = new QFormLayout(value);
+    QPushButton* chooseObject = nullptr;
+    QPushButton* chooseField = nullptr;
+    HorizontalObjectText = ChoiceRow(value, valueForm, QStringLiteral("Object plotted:"), QStringLiteral("Choose..."), &chooseObject);
+    HorizontalFieldText = ChoiceRow(value, valueForm, QStringLiteral("Field plotted:"), QStringLiteral("Choose..."), &chooseField);
+    HorizontalObjectText->setObjectName("horizontalObject");
+    chooseObject->setObjectName("chooseHorizontalObject");
+    chooseField->setObjectName("chooseHorizontalField");
+    auto* clear = new QPushButton(QStringLiteral("Clear"), value);
+    valueForm->addRow(clear);
+    form->addRow(value);
+    QObject::connect(chooseObject, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseHorizontalObject); });
+    QObject::connect(chooseField, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseHorizontalField); });
+    QObject::connect(clear, &QPushButton::clicked, this, [this] {
+      EditSubPlot([](TKySubPlot& s) { s.ClearHorizontalField(); });
+      ShowObject(current_);
+    });
   } else {
-    VerticalAxisVisible = visible;
-    VerticalCaption = caption;
+    VerticalAxisVisible = c.Visible;
+    VerticalCaption = c.Title.Text;
   }
-  page->setProperty("kyVisible", QVariant::fromValue(static_cast<void*>(visible)));
-  page->setProperty("kyCaption", QVariant::fromValue(static_cast<void*>(caption)));
-  page->setProperty("kyInverted", QVariant::fromValue(static_cast<void*>(inverted)));
-  page->setProperty("kyLog", QVariant::fromValue(static_cast<void*>(logarithmic)));
   return page;
 }
 
 QWidget* TKyPlotDesigner::BuildSeriesListPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
+  NumberRow(page, layout, TKyPlotLevel::AxisGroup);
   seriesGrid_ = std::make_unique<TKySpecificPlotSeriesGrid>(nullptr, &list_, list_.DataModel());
   seriesGrid_->AfterConstruction();
   // After the grid's Refresh Display the tree shows what the grid changed.
@@ -362,12 +579,21 @@ QWidget* TKyPlotDesigner::BuildSeriesPage() {
   auto* form = new QFormLayout(page);
   SeriesField = new QLineEdit(page);
   SeriesField->setReadOnly(true);
-  form->addRow(QStringLiteral("Field plotted:"), SeriesField);
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->addWidget(SeriesField, 1);
+  DeleteSeriesButton = new QPushButton(QStringLiteral("Delete Plot Series"), page);
+  fieldRow->addWidget(DeleteSeriesButton);
+  form->addRow(QStringLiteral("Field plotted:"), fieldRow);
+  QObject::connect(DeleteSeriesButton, &QPushButton::clicked, this, [this] { DeleteCurrent(TKyPlotLevel::Series); });
   SeriesType = new QComboBox(page);
   SeriesType->addItems({QStringLiteral("Point Series"), QStringLiteral("Line Series")});
   form->addRow(QStringLiteral("Plot type:"), SeriesType);
   SeriesVisible = new QCheckBox(QStringLiteral("Plot Series Visible"), page);
   form->addRow(SeriesVisible);
+  QPushButton* change = nullptr;
+  SeriesColor = ChoiceRow(page, form, QStringLiteral("Colour:"), QStringLiteral("Change"), &change);
+  change->setObjectName("changeSeriesColor");
+  QObject::connect(change, &QPushButton::clicked, this, [this] { ChangeSeriesColor(); });
   auto* line = new QGroupBox(QStringLiteral("Line Attributes"), page);
   auto* lineForm = new QFormLayout(line);
   SeriesDash = new QComboBox(line);
@@ -379,6 +605,9 @@ QWidget* TKyPlotDesigner::BuildSeriesPage() {
   SymbolEvery->setRange(0, 1000000);
   lineForm->addRow(QStringLiteral("Line style:"), SeriesDash);
   lineForm->addRow(QStringLiteral("Thickness:"), SeriesThickness);
+  SeriesStairs = new QComboBox(line);
+  SeriesStairs->addItems({QStringLiteral("No"), QStringLiteral("Stair"), QStringLiteral("Inverted")});
+  lineForm->addRow(QStringLiteral("Stairs:"), SeriesStairs);
   lineForm->addRow(QStringLiteral("Symbol Every:"), SymbolEvery);
   form->addRow(line);
   auto* point = new QGroupBox(QStringLiteral("Point Attributes"), page);
@@ -391,7 +620,28 @@ QWidget* TKyPlotDesigner::BuildSeriesPage() {
   names.sort();
   SymbolType->addItems(names);
   pointForm->addRow(QStringLiteral("Point style:"), SymbolType);
+  SymbolWidth = new QSpinBox(point);
+  SymbolHeight = new QSpinBox(point);
+  for (QSpinBox* box : {SymbolWidth, SymbolHeight}) box->setRange(1, 100);
+  pointForm->addRow(QStringLiteral("Width:"), SymbolWidth);
+  pointForm->addRow(QStringLiteral("Height:"), SymbolHeight);
   form->addRow(point);
+  // The plain values of the series: an item index or a number, stored as it is.
+  auto choice = [this](QComboBox* box, std::uint8_t TKyPlotSeries::*member) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, this, [this, member](int i) {
+      EditSeries([i, member](TKyPlotSeries& s) { s.*member = static_cast<std::uint8_t>(i); });
+    });
+  };
+  auto number = [this](QSpinBox* box, std::int32_t TKyPlotSeries::*member) {
+    QObject::connect(box, &QSpinBox::valueChanged, this, [this, member](int v) {
+      EditSeries([v, member](TKyPlotSeries& s) { s.*member = v; });
+    });
+  };
+  choice(SeriesDash, &TKyPlotSeries::DashStyle);
+  choice(SeriesStairs, &TKyPlotSeries::Stairs);
+  number(SeriesThickness, &TKyPlotSeries::Thickness);
+  number(SymbolWidth, &TKyPlotSeries::SymbolWidth);
+  number(SymbolHeight, &TKyPlotSeries::SymbolHeight);
   line->setObjectName("lineAttributes");
   point->setObjectName("pointAttributes");
   QObject::connect(SeriesType, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -400,12 +650,6 @@ QWidget* TKyPlotDesigner::BuildSeriesPage() {
   });
   QObject::connect(SeriesVisible, &QCheckBox::toggled, this, [this](bool on) {
     EditSeries([on](TKyPlotSeries& s) { s.Visible = on; });
-  });
-  QObject::connect(SeriesDash, &QComboBox::currentIndexChanged, this, [this](int i) {
-    EditSeries([i](TKyPlotSeries& s) { s.DashStyle = static_cast<std::uint8_t>(i); });
-  });
-  QObject::connect(SeriesThickness, &QSpinBox::valueChanged, this, [this](int v) {
-    EditSeries([v](TKyPlotSeries& s) { s.Thickness = v; });
   });
   QObject::connect(SymbolEvery, &QSpinBox::valueChanged, this, [this](int v) {
     EditSeries([v](TKyPlotSeries& s) { s.SymbolEvery = v; });
@@ -474,43 +718,39 @@ void TKyPlotDesigner::ShowObject(TKyPlotRelatedObject* object) {
     SeriesField->setText(QString::fromStdString(series->FieldCaption()));
     SeriesType->setCurrentIndex(series->Style == 1 ? 1 : 0);
     SeriesVisible->setChecked(series->Visible);
+    ShowColor(SeriesColor, series->Color);
     SeriesDash->setCurrentIndex(series->DashStyle);
     SeriesThickness->setValue(series->Thickness);
+    SeriesStairs->setCurrentIndex(std::min<int>(series->Stairs, 2));
     SymbolEvery->setValue(series->SymbolEvery);
     SymbolType->setCurrentIndex(SymbolType->findText(QString::fromStdString(KyPlotSettingText(TKyPlotSetting::SymbolType, series->SymbolType))));
+    SymbolWidth->setValue(series->SymbolWidth);
+    SymbolHeight->setValue(series->SymbolHeight);
     UpdateSeriesAttributes();
   }
   if (group) {
-    auto* page = allPages_[4].first;
-    static_cast<QCheckBox*>(page->property("kyVisible").value<void*>())->setChecked(group->Axis.Visible);
-    static_cast<QLineEdit*>(page->property("kyCaption").value<void*>())->setText(QString::fromStdString(group->Axis.Caption.Text));
-    static_cast<QCheckBox*>(page->property("kyInverted").value<void*>())->setChecked(group->Axis.Inverted);
-    static_cast<QCheckBox*>(page->property("kyLog").value<void*>())->setChecked(group->Axis.Logarithmic);
+    for (QLineEdit* number : axisGroupNumbers_) number->setText(QString::number(group->Number));
+    ShowAxis(group->Axis, VerticalAxis);
     seriesGrid_->SetSeriesList(group);
   } else {
     seriesGrid_->SetSeriesList(nullptr);
   }
+  for (QPushButton* b : DeleteAxisGroupButtons) b->setEnabled(group && sub && sub->AxisGroupCount() > 1);
+  ShowSubPlotChoices(sub);
   if (sub) {
-    auto* page = allPages_[3].first;
-    static_cast<QCheckBox*>(page->property("kyVisible").value<void*>())->setChecked(sub->HorizontalAxis.Visible);
-    static_cast<QLineEdit*>(page->property("kyCaption").value<void*>())->setText(QString::fromStdString(sub->HorizontalAxis.Caption.Text));
-    static_cast<QCheckBox*>(page->property("kyInverted").value<void*>())->setChecked(sub->HorizontalAxis.Inverted);
-    static_cast<QCheckBox*>(page->property("kyLog").value<void*>())->setChecked(sub->HorizontalAxis.Logarithmic);
-    HorizontalFieldText->setText(QString::fromStdString(family.HorizontalFieldCaption(*sub)));
+    for (QLineEdit* number : subPlotNumbers_) number->setText(QString::number(sub->Number));
+    ShowAxis(sub->HorizontalAxis, HorizontalAxis);
     SubPlotVisible->setChecked(sub->Visible());
-    TitleVisible->setChecked(sub->Title.Visible);
-    TitleText->setText(QString::fromStdString(sub->Title.Text));
-    TitleSize->setValue(sub->Title.FontSize);
-    TitleText->setEnabled(sub->Title.Visible);
-    TitleSize->setEnabled(sub->Title.Visible);
+    ShowHeader(sub->Title, Title);
+    ShowHeader(sub->Footer, Footer);
+    ShowColor(BackgroundColor, sub->BackgroundColor);
+    OptionsFile->setText(QString::fromStdString(sub->AdvancedOptionsFile));
     const float values[] = {sub->GetLeft(), sub->GetRight(), sub->GetTop(), sub->GetBottom()};
     for (int i = 0; i < 4; ++i) Location[i]->setValue(values[i]);
     AutoTileNote->setVisible(plot->TileMode != 2);
     Location[0]->parentWidget()->setEnabled(plot->SubPlotCount() > 1 && plot->TileMode == 2);
-    ObjectTypeText->setText(sub->ObjectType ? QString::fromStdString(WideToUTF8(sub->ObjectType->objectNamePretty())) : QString());
-    SortDirection->setCurrentIndex(sub->SortOrder & 3);
-    SortFieldText->setText(QString::fromStdString(family.SortFieldCaption(*sub)));
   }
+  for (QPushButton* b : DeleteSubPlotButtons) b->setEnabled(sub && plot && plot->SubPlotCount() > 1);
   if (plot) {
     PlotName->setText(QString::fromStdString(plot->Name));
     AutoShow->button(std::clamp<int>(plot->AutoShow, 0, 2))->setChecked(true);
@@ -524,12 +764,91 @@ void TKyPlotDesigner::ShowObject(TKyPlotRelatedObject* object) {
   RenameButton->setEnabled(plot && !locked_);
   AddSubPlotButton->setEnabled(plot);
   AddAxisGroupButton->setEnabled(sub);
+  for (QPushButton* b : AddSubPlotButtons) b->setEnabled(plot);
+  for (QPushButton* b : AddAxisGroupButtons) b->setEnabled(sub);
   DeleteButton->setEnabled(object && !locked_);
   if (object) {
     static const char* const deletes[] = {"Delete Plot", "Delete Subplot", "Delete Axis Group", "Delete Plot Series"};
     DeleteButton->setText(QString::fromLatin1(deletes[static_cast<int>(object->Level())]));
   }
   updating_ = false;
+}
+
+void TKyPlotDesigner::ShowHeader(const TKyPlotHeader& header, const TKyHeaderControls& controls) {
+  controls.Visible->setChecked(header.Visible);
+  controls.Text->setText(QString::fromStdString(header.Text));
+  controls.Size->setValue(header.FontSize);
+  controls.Text->setEnabled(header.Visible);
+  controls.Size->setEnabled(header.Visible);
+}
+
+void TKyPlotDesigner::ShowAxis(const TKyAxis& axis, const TKyAxisControls& controls) {
+  controls.Visible->setChecked(axis.Visible);
+  controls.Inverted->setChecked(axis.Inverted);
+  controls.Logarithmic->setChecked(axis.Logarithmic);
+  ShowHeader(axis.Caption, controls.Title);
+  controls.Increment->setValue(axis.Increment);
+  controls.MaximumAuto->setChecked(axis.AutoMaximum);
+  controls.MaximumRound->setChecked(axis.MaximumRound);
+  controls.Maximum->setValue(axis.Maximum);
+  controls.Minimum->setValue(axis.Minimum);
+  controls.MinimumAuto->setChecked(axis.AutoMinimum);
+  controls.MinimumRound->setChecked(axis.MinimumRound);
+}
+
+// The horizontal axis value, the object sort order and the objects to chart.
+void TKyPlotDesigner::ShowSubPlotChoices(TKySubPlot* sub) {
+  const TKyPlotFamily& family = list_.Family();
+  const bool single = family.UsesSingleObjects();
+  // The object rows (label, text, button) are the first of their groups.
+  qobject_cast<QFormLayout*>(HorizontalObjectText->parentWidget()->layout())->setRowVisible(0, single);
+  auto* horizontalField = HorizontalFieldText->parentWidget()->findChild<QPushButton*>("chooseHorizontalField");
+  HorizontalObjectText->setText(sub && single && sub->HorizontalObject
+                                    ? QString::fromStdString(sub->HorizontalObject->GetIdentifierText())
+                                    : QString());
+  HorizontalFieldText->setText(sub ? QString::fromStdString(family.HorizontalFieldCaption(*sub)) : QString());
+  horizontalField->setEnabled(sub && (sub->HorizontalObject || !single));
+  HorizontalObjectText->setEnabled(sub && sub->HorizontalField != 0);
+
+  auto* sortGroup = SortDirection->parentWidget();
+  auto* chooseSortObject = sortGroup->findChild<QPushButton*>("chooseSortObject");
+  auto* chooseSortField = sortGroup->findChild<QPushButton*>("chooseSortField");
+  auto* define = sortGroup->findChild<QPushButton*>("defineAdvancedSort");
+  const bool sorts = family.HasObjectSort();
+  sortGroup->setVisible(sorts);
+  qobject_cast<QFormLayout*>(sortGroup->layout())->setRowVisible(0, single);
+  for (QWidget* w : std::initializer_list<QWidget*>{SortDirection, SortFieldText, SortConditions, SortObjectText,
+                                                    chooseSortObject, chooseSortField, define})
+    w->setEnabled(sorts && sub);
+  SortConditions->clear();
+  if (!sorts || !sub) {
+    SortObjectText->clear();
+    SortFieldText->clear();
+    SortNone->setChecked(true);
+    SortDirection->setCurrentIndex(0);
+  } else {
+    SortObjectText->setText(single && sub->SortObject ? QString::fromStdString(sub->SortObject->GetIdentifierText())
+                                                      : QString());
+    SortObjectText->setEnabled(sub->SortField != 0);
+    (sub->SortField == 0 ? SortNone : sub->SortField == kKyAdvancedSortField ? SortAdvanced : SortByField)
+        ->setChecked(true);
+    SortDirection->setCurrentIndex(sub->SortOrder & 3);
+    SortFieldText->setText(QString::fromStdString(family.SortFieldCaption(*sub)));
+    chooseSortField->setEnabled(sub->SortObject || !single);
+    define->setEnabled(chooseSortField->isEnabled());
+    const IKyPlotFilterAccess* filters = list_.FilterAccess();
+    if (sub->SortFilter && filters)
+      SortConditions->setPlainText(QString::fromStdString(filters->SortConditionText(*sub->SortFilter)));
+  }
+  QString typeText, filterText;
+  if (sub && sub->ObjectType) {
+    typeText = QString::fromStdString(WideToUTF8(sub->ObjectType->objectNamePretty()));
+    if (sub->ObjectFilter)
+      filterText = QString::fromStdString(sub->SGGetField(plot_field::FilterName, 0, 0, 0));
+  }
+  ObjectTypeText->setText(typeText);
+  ObjectFilterText->setText(filterText);
+  ObjectTypeText->parentWidget()->setEnabled(sub);
 }
 
 void TKyPlotDesigner::SelectObject(TKyPlotRelatedObject* object, bool expand) {
@@ -571,7 +890,9 @@ void TKyPlotDesigner::RebuildTreeAndSelect(TKyPlotRelatedObject* object) {
 
 void TKyPlotDesigner::LockStructure() {
   locked_ = true;
-  for (QPushButton* b : {RenameButton, DeleteButton, AddPlotButton}) b->hide();
+  for (QPushButton* b : {RenameButton, DeleteButton, AddPlotButton, DeleteSeriesButton}) b->hide();
+  for (const auto* buttons : {&AddSubPlotButtons, &DeleteSubPlotButtons, &AddAxisGroupButtons, &DeleteAxisGroupButtons})
+    for (QPushButton* b : *buttons) b->hide();
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   tree_->setDragEnabled(false);
 }
@@ -622,11 +943,52 @@ void TKyPlotDesigner::AddByKind() {
 }
 
 void TKyPlotDesigner::DeleteSelected() {
-  if (locked_) return;
   std::vector<TKyPlotRelatedObject*> selected;
   for (QTreeWidgetItem* item : tree_->selectedItems())
     if (TKyPlotRelatedObject* o = tree_->ObjectOf(item)) selected.push_back(o);
-  if (selected.empty()) return;
+  DeleteObjects(selected);
+}
+
+void TKyPlotDesigner::DeleteCurrent(TKyPlotLevel level) {
+  TKyPlotRelatedObject* object = nullptr;
+  if (current_) {
+    if (level == TKyPlotLevel::SubPlot) object = current_->GetSubPlot();
+    else if (level == TKyPlotLevel::AxisGroup) object = current_->GetVertAxisGroup();
+    else if (level == TKyPlotLevel::Series) object = current_->GetPlotSeries();
+  }
+  if (object) DeleteObjects({object});
+}
+
+void TKyPlotDesigner::ChooseForSubPlot(bool (TKySubPlot::*choose)()) {
+  TKySubPlot* sub = current_ ? current_->GetSubPlot() : nullptr;
+  if (!sub || !(sub->*choose)()) return;
+  ShowObject(current_);
+  RefreshCurrentSubPlot();
+}
+
+void TKyPlotDesigner::ChangeColor(std::int32_t* colour, bool storeSame) {
+  IKyPlotChoosers* choosers = KyPlotChoosers();
+  if (!colour || !choosers) return;
+  const std::optional<std::int32_t> chosen = choosers->ChooseColor(*colour);
+  if (!chosen || (!storeSame && *chosen == *colour)) return;
+  *colour = *chosen;
+  ShowObject(current_);
+  RefreshCurrentSubPlot();
+}
+
+void TKyPlotDesigner::ChangeSubPlotColor() {
+  // A background colour is stored and shown even when it is the same.
+  TKySubPlot* sub = current_ ? current_->GetSubPlot() : nullptr;
+  ChangeColor(sub ? &sub->BackgroundColor : nullptr, true);
+}
+
+void TKyPlotDesigner::ChangeSeriesColor() {
+  TKyPlotSeries* series = current_ ? current_->GetPlotSeries() : nullptr;
+  ChangeColor(series ? &series->Color : nullptr, false);
+}
+
+void TKyPlotDesigner::DeleteObjects(const std::vector<TKyPlotRelatedObject*>& selected) {
+  if (locked_ || selected.empty()) return;
   const std::string pretty = WideToUTF8(selected.front()->Class().objectNamePretty());
   if (KyMessageDlg(UTF8ToWide("Delete Selected " + pretty + "?"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0,
                    KyResultYes, false) != KyResultYes)
@@ -723,6 +1085,7 @@ QDialog* KyShowLockedPlotDesigner(TKyPlotList& list, TKyPlotRelatedObject* selec
 }
 
 void RegisterPlotDesignerDialog() {
+  RegisterPlotChooserDialogs();
   SetKyPlotDesignerOpener([](TKyPlotList& list, TKyPlotRelatedObject* selected) {
     // Without a user no dialog waits for an answer.
     if (GetKyMessageSink()) KyShowLockedPlotDesigner(list, selected, true);

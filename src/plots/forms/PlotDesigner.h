@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,11 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QDialog;
+class QFormLayout;
+class QGroupBox;
+class QLayout;
+class QPlainTextEdit;
+class QRadioButton;
 
 namespace ky {
 
@@ -44,6 +50,28 @@ class TKyPlotTree : public QTreeWidget {
 
  private:
   TKyPlotDesigner& designer_;
+};
+
+// The controls that edit a caption: shown, text, font size.
+struct TKyHeaderControls {
+  QCheckBox* Visible = nullptr;
+  QLineEdit* Text = nullptr;
+  QSpinBox* Size = nullptr;
+};
+
+// The controls that edit an axis.
+struct TKyAxisControls {
+  QCheckBox* Visible = nullptr;
+  TKyHeaderControls Title;
+  QCheckBox* Inverted = nullptr;
+  QCheckBox* Logarithmic = nullptr;
+  QDoubleSpinBox* Increment = nullptr;
+  QCheckBox* MaximumAuto = nullptr;
+  QCheckBox* MaximumRound = nullptr;
+  QDoubleSpinBox* Maximum = nullptr;
+  QCheckBox* MinimumAuto = nullptr;
+  QCheckBox* MinimumRound = nullptr;
+  QDoubleSpinBox* Minimum = nullptr;
 };
 
 class TKyPlotDesigner : public QWidget {
@@ -74,6 +102,15 @@ class TKyPlotDesigner : public QWidget {
   void AddByKind();
   // Deletes every selected object after one confirmation.
   void DeleteSelected();
+  // The page buttons: the current sub-plot, axis group or series after a confirmation.
+  void DeleteCurrent(TKyPlotLevel level);
+  // The choosers of the current sub-plot; the page shows the result and the charts follow.
+  void ChooseForSubPlot(bool (TKySubPlot::*choose)());
+  // The colour dialog for the current sub-plot's background or series' colour.
+  void ChangeSubPlotColor();
+  void ChangeSeriesColor();
+  // Deletes the objects after one confirmation (refused while the structure is locked).
+  void DeleteObjects(const std::vector<TKyPlotRelatedObject*>& objects);
   // The selected plots, else the current one.
   std::vector<TKyPlot*> SelectedPlots() const;
   // Whether a host may add series now: an axis group is current or the list is empty.
@@ -94,10 +131,23 @@ class TKyPlotDesigner : public QWidget {
   QCheckBox* TitleVisible = nullptr;
   QDoubleSpinBox* Location[4] = {};
   QLabel* AutoTileNote = nullptr;
+  TKyHeaderControls Title;
+  TKyHeaderControls Footer;
+  QLineEdit* BackgroundColor = nullptr;
+  QLineEdit* OptionsFile = nullptr;
   QLineEdit* ObjectTypeText = nullptr;
+  QLineEdit* ObjectFilterText = nullptr;
   QComboBox* SortDirection = nullptr;
+  QLineEdit* SortObjectText = nullptr;
   QLineEdit* SortFieldText = nullptr;
+  QRadioButton* SortNone = nullptr;
+  QRadioButton* SortByField = nullptr;
+  QRadioButton* SortAdvanced = nullptr;
+  QPlainTextEdit* SortConditions = nullptr;
+  QLineEdit* HorizontalObjectText = nullptr;
   QLineEdit* HorizontalFieldText = nullptr;
+  TKyAxisControls HorizontalAxis;
+  TKyAxisControls VerticalAxis;
   QCheckBox* HorizontalAxisVisible = nullptr;
   QCheckBox* VerticalAxisVisible = nullptr;
   QLineEdit* VerticalCaption = nullptr;
@@ -110,6 +160,15 @@ class TKyPlotDesigner : public QWidget {
   QSpinBox* SeriesThickness = nullptr;
   QSpinBox* SymbolEvery = nullptr;
   QComboBox* SymbolType = nullptr;
+  QLineEdit* SeriesColor = nullptr;
+  QComboBox* SeriesStairs = nullptr;
+  QSpinBox* SymbolWidth = nullptr;
+  QSpinBox* SymbolHeight = nullptr;
+  // The Add and Delete buttons of the sub-plot pages (Objects, Chart, Horizontal Axis), the
+  // axis-group pages (Vertical Axis, Plot Series List) and the series page.
+  std::vector<QPushButton*> AddSubPlotButtons, DeleteSubPlotButtons;
+  std::vector<QPushButton*> AddAxisGroupButtons, DeleteAxisGroupButtons;
+  QPushButton* DeleteSeriesButton = nullptr;
   QPushButton* AddPlotButton = nullptr;
   QPushButton* DeleteButton = nullptr;
   QPushButton* RenameButton = nullptr;
@@ -121,6 +180,14 @@ class TKyPlotDesigner : public QWidget {
   QWidget* BuildObjectsPage();
   QWidget* BuildChartPage();
   QWidget* BuildAxisPage(bool horizontal);
+  // The number box with Add and Delete of a sub-plot or axis-group page.
+  QLineEdit* NumberRow(QWidget* page, QLayout* layout, TKyPlotLevel level);
+  // A caption's group: shown, text, font size.
+  QGroupBox* BuildHeaderGroup(QWidget* page, const QString& caption, TKyHeaderControls& controls,
+                              const std::function<TKyPlotHeader*()>& header);
+  void ShowHeader(const TKyPlotHeader& header, const TKyHeaderControls& controls);
+  void ShowAxis(const TKyAxis& axis, const TKyAxisControls& controls);
+  void ShowSubPlotChoices(TKySubPlot* sub);
   QWidget* BuildSeriesListPage();
   QWidget* BuildSeriesPage();
   void SetPageShown(QWidget* page, bool shown);
@@ -133,6 +200,9 @@ class TKyPlotDesigner : public QWidget {
   void RefreshCurrentSubPlot();
   void RefreshCurrentPlotLayout();
   void UpdateSeriesAttributes();
+  // The colour dialog on the colour; a changed colour (or any with StoreSame) is stored and
+  // the charts follow.
+  void ChangeColor(std::int32_t* colour, bool storeSame);
 
   TKyPlotList& list_;
   std::unique_ptr<TKySpecificPlotSeriesGrid> seriesGrid_;
@@ -142,6 +212,8 @@ class TKyPlotDesigner : public QWidget {
   TKyPlotRelatedObject* current_ = nullptr;
   bool updating_ = false;
   bool locked_ = false;
+  bool refreshingList_ = false;
+  std::vector<QLineEdit*> subPlotNumbers_, axisGroupNumbers_;
 };
 
 // The structure-locked designer on the list with the object selected, in a dialog: shown

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "grids/AdvancedSort.h"
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
 #include "objects/GridLayoutContainer.h"
@@ -48,6 +49,26 @@ std::unique_ptr<TKyObject> TKyPlotFilterAccess::ReadFilter(const TKyObjectClass*
   }
   if (!filter->ReadFromStream(stream, version, &errorText)) return nullptr;
   return filter;
+}
+
+int TKyPlotFilterAccess::SortConditionCount(const TKyObject& sortFilter) const {
+  const auto* f = dynamic_cast<const TFilter*>(&sortFilter);
+  return f ? f->ConditionCount() : 0;
+}
+
+std::string TKyPlotFilterAccess::SortConditionText(const TKyObject& sortFilter) const {
+  const auto* f = dynamic_cast<const TFilter*>(&sortFilter);
+  if (!f) return {};
+  std::vector<std::string> lines;
+  f->ConditionLines(lines);
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+void TKyPlotFilterAccess::SortBy(const TKyObject& sortFilter, std::vector<TKyObject*>& objects) const {
+  if (const auto* f = dynamic_cast<const TFilter*>(&sortFilter); f && f->ConditionCount() > 0)
+    TSortingKyObjectList::SortList(objects, *f);
 }
 
 const TKyPlotFilterAccess& KyPlotFilterAccess() {

@@ -25,6 +25,9 @@ class TKyPlotFilterAccess : public IKyPlotFilterAccess {
   bool WriteFilter(const TKyObject& filter, TKyStream& stream, int version) const override;
   std::unique_ptr<TKyObject> ReadFilter(const TKyObjectClass* objectType, TKyStream& stream,
                                         int version, std::string& errorText) const override;
+  int SortConditionCount(const TKyObject& sortFilter) const override;
+  std::string SortConditionText(const TKyObject& sortFilter) const override;
+  void SortBy(const TKyObject& sortFilter, std::vector<TKyObject*>& objects) const override;
 };
 
 // The filter access the program's plot lists use.

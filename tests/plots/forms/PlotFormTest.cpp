@@ -16,6 +16,7 @@
 #include "objects/KyObject.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "plots/NineBusCase.h"
 #include "plots/forms/PlotDesigner.h"
 #include "plots/forms/PlotWindows.h"
 #include "plots/grids/PlotGrids.h"
@@ -30,12 +31,8 @@ constexpr std::uint16_t kBusPUVolt = 3, kBusAngle = 6;
 class PlotForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string raw = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
-    ASSERT_TRUE(test::SharedDataFile(raw));
     ps_ = std::make_unique<TPowerSystem>("ieee30");
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(raw, nullptr, 0, *ps_, nullptr, warnings, error)) << error;
+    ASSERT_TRUE(test::ReadIeee30Case(*ps_));
     list_ = dynamic_cast<TKySGPlotList*>(ps_->Plots());
     ASSERT_NE(list_, nullptr);
   }
@@ -94,10 +91,8 @@ TEST_F(PlotForm, AddMakesPlotsPerDeviceTypeAndTheDefinitionsSaveAndReload) {
   const std::string written = form.SaveDefinitions((folder / "case plots").string());
   EXPECT_EQ(written, (folder / "case plots.aux").string());
   TPowerSystem read("read");
-  int warnings = 0;
+  ASSERT_TRUE(test::ReadIeee30Case(read));
   std::string error;
-  ASSERT_TRUE(ReadPTIRawCaseFile(test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw", nullptr, 0, read,
-                                 nullptr, warnings, error));
   TKyGenericDataModel* model = &read;
   ASSERT_TRUE(LoadAuxFile(written, model, KyAuxFileKindAux, nullptr, error)) << error;
   auto* back = dynamic_cast<TKySGPlotList*>(read.Plots());
