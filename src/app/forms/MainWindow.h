@@ -239,6 +239,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // nearer end.
   QWidget* ShowFaultForm();
   void RequestFault(TKyObject* element, int percent);
+  // "Renumber Buses..." and "Renumber Areas/Zones/Substations...": a new swap list on the
+  // case; none while the consolidated model is active.
+  QWidget* ShowBusRenumbering();
+  QWidget* ShowGroupRenumbering();
   // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
   void MergeBusesCommand();
 
@@ -278,6 +282,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The messages of the case commands that MainWindowMessage does not handle itself.
   void CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
   void BindProjectAndTopologyCommands();
+  void BindRenumberingCommands();
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();

@@ -1,0 +1,103 @@
+// The main window's renumbering commands on the IEEE 30-bus case: the swap lists open as
+// child windows on the full case only, and the file renumberings open their dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "app/forms/MainWindow.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
+#include "grids/forms/RenumberForms.h"
+#include "objects/KyDataModelHolder.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/ContainerPlacement.h"
+
+namespace ky {
+namespace main_window_renumber_test {
+
+class MainWindowRenumberTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    previousSink_ = SetKyMessageSink(&sink_);
+    program_ = std::make_unique<TKyProgram>();
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+    ASSERT_TRUE(test::SharedDataFile(file));
+    std::string error;
+    ASSERT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+    window_->RefreshAllDisplays();
+  }
+  void TearDown() override {
+    KyDataModels().SetCurrentIndex(KyFullCaseSlot);
+    window_.reset();
+    program_.reset();
+    SetKyMessageSink(previousSink_);
+    test::ResetScriptCaseState();
+  }
+  template <class TForm>
+  int ChildWindowsOf() const {
+    int count = 0;
+    for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+      if (qobject_cast<TForm*>(frame->widget())) ++count;
+    return count;
+  }
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyMainWindow> window_;
+};
+
+TEST_F(MainWindowRenumberTest, TheSwapListsOpenAsChildWindowsOnTheFullCaseOnly) {
+  // Each command opens a new window; none while the consolidated model is active.
+  window_->Command("RenumberBuses1")->trigger();
+  window_->Command("RenumberBuses1")->trigger();
+  window_->Command("dxBarBtnRenumberAreasZonesSubs")->trigger();
+  EXPECT_EQ(ChildWindowsOf<TBusNumberSwapListForm>(), 2);
+  EXPECT_EQ(ChildWindowsOf<TfrmAreaZoneSubSwap>(), 1);
+  EXPECT_EQ(KyRefreshMDIChildren(), static_cast<int>(window_->MdiArea()->subWindowList().size()));
+  KyDataModels().SetCurrentIndex(KyConsolidatedCaseSlot);
+  EXPECT_EQ(window_->ShowBusRenumbering(), nullptr);
+  EXPECT_EQ(window_->ShowGroupRenumbering(), nullptr);
+  EXPECT_EQ(ChildWindowsOf<TBusNumberSwapListForm>(), 2);
+  EXPECT_EQ(ChildWindowsOf<TfrmAreaZoneSubSwap>(), 1);
+}
+
+TEST_F(MainWindowRenumberTest, TheFileRenumberingsOpenTheirDialogWithTheirCaption) {
+  const std::pair<const char*, QString> rows[] = {
+      {"dxBarButtonRenumberMSLineDummyBuses", "Renumber Multi-Section Line Dummy Buses"},
+      {"dxBarButtonRenumber3WXFormerStarBuses", "Renumber Three-Winding Transformer Star Buses"}};
+  for (const auto& [command, caption] : rows) {
+    SCOPED_TRACE(command);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* dialog = dynamic_cast<TRenumberDummyBusDialog*>(QApplication::activeModalWidget())) {
+        shown = dialog->windowTitle();
+        // A file that is not there: reported, the status says it ran with errors.
+        dialog->FileName()->setText("/nonexistent/renumbering.txt");
+        dialog->RenumberClick();
+        shown += " | " + dialog->Status()->text();
+        dialog->reject();
+      }
+    });
+    window_->Command(command)->trigger();
+    EXPECT_EQ(shown, caption + " | Renumbering completed with errors.  See log for details.");
+  }
+}
+
+}  // namespace main_window_renumber_test
+}  // namespace ky
