@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
@@ -70,6 +72,13 @@ TEST_F(MainWindowRenumberTest, TheSwapListsOpenAsChildWindowsOnTheFullCaseOnly) 
   EXPECT_EQ(ChildWindowsOf<TBusNumberSwapListForm>(), 2);
   EXPECT_EQ(ChildWindowsOf<TfrmAreaZoneSubSwap>(), 1);
   EXPECT_EQ(KyRefreshMDIChildren(), static_cast<int>(window_->MdiArea()->subWindowList().size()));
+  if (const char* folder = std::getenv("KY_WINDOW_PICTURES")) {
+    window_->resize(1280, 900);
+    window_->show();
+    window_->MdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    window_->grab().save(QString::fromLatin1(folder) + "/main-window-renumbering.png");
+  }
   KyDataModels().SetCurrentIndex(KyConsolidatedCaseSlot);
   EXPECT_EQ(window_->ShowBusRenumbering(), nullptr);
   EXPECT_EQ(window_->ShowGroupRenumbering(), nullptr);

@@ -11,6 +11,7 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/ProgramSettings.h"
 #include "case/CaseChooserFill.h"
+#include "case/contingency/CTGRecords.h"
 #include "grids/CustomCaseInfoGrid.h"
 #include "grids/KyStringGridDraw.h"
 #include "grids/forms/ModelFieldDialog.h"
@@ -19,6 +20,7 @@
 #include "objects/FieldChooserTree.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/CircularListBoxGeneric.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace module_start_values_test {
@@ -31,11 +33,16 @@ struct Row {
 
 TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
   RunProgramStartup();
-  const TKyProgramSettings& p = KyProgramSettings();
-  const TKyCustomCaseInfoSettings& custom = KyCustomCaseInfoSettings();
-  const TKyModelFieldSettings& field = KyModelFieldSettings();
+  // Settings kept in a record start as a new record (other tests of the process may have
+  // changed the live ones); the switches are read where they live.
+  const TKyProgramSettings p{};
+  const TKyCustomCaseInfoSettings custom{};
+  const TKyModelFieldSettings field{};
+  const TKyCaseChooserDefaults chooser{};
+  const TKyFieldTreeDisplayChoices tree{};
   const QSize element = TCTGElementDialog::RememberedDialogSize();
   const Row rows[] = {
+      {"message boxes: automation mode", RemotixServerMode.load(), 0},
       {"light scheme: fields not used", KyCaseInfoLightScheme.CaseInfoNotUsedColor, 0xC0C0C0},
       {"dark scheme: fields not used", KyCaseInfoDarkScheme.CaseInfoNotUsedColor, 0x919191},
       {"model field: total digits", field.TotalDigits, 8},
@@ -57,8 +64,8 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"custom case information: plain text colour used", custom.UsePlainTextColor, 1},
       {"custom case information: plain text colour", custom.PlainTextColor, 0x808080},
       {"several terminals: any one meets the filter", BranchAreaZoneEitherEnd, 1},
-      {"element chooser: nominal voltage in names", CaseChooserDefaults().ShowNominalVoltage, 1},
-      {"element chooser: second option", CaseChooserDefaults().ShowMultiSectionLines, 0},
+      {"element chooser: nominal voltage in names", chooser.ShowNominalVoltage, 1},
+      {"element chooser: second option", chooser.ShowMultiSectionLines, 0},
       {"contingency element dialog: width", element.width(), 420},
       {"contingency element dialog: height", element.height(), 480},
       {"borders: immobile", p.BordersImmobile, 1},
@@ -77,6 +84,9 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"bus view: labels", p.BusViewIncludeLabels, 1},
       {"bus view: suffix", p.BusViewIncludeSuffix, 1},
       {"interface elements: identifiers", InterfaceElementIdentifierStyle(), 2},
+      {"field tree: highlight key fields", tree.HighlightKeyFields, 0},
+      {"field tree: variable names", tree.ShowVariableNames, 0},
+      {"contingency records: save inactive violations", GetSaveInactiveViolations(), 0},
   };
   for (const Row& row : rows) EXPECT_EQ(row.value, row.expected) << row.setting;
   EXPECT_EQ(field.ElementType, "Gen");
