@@ -243,6 +243,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // case; none while the consolidated model is active.
   QWidget* ShowBusRenumbering();
   QWidget* ShowGroupRenumbering();
+  // "Area/Zone Filters...": the filter window of the active case (one at a time).
+  QWidget* ShowDisplayFilters();
+  // "Quick Power Flow List...": the shared quick list of the active case, brought into view.
+  QWidget* ShowQuickPowerFlowList();
   // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
   void MergeBusesCommand();
 
@@ -283,6 +287,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
   void BindProjectAndTopologyCommands();
   void BindRenumberingCommands();
+  void BindListCommands();
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();

@@ -355,6 +355,7 @@ void TKyMainWindow::BuildCommands() {
   BindSolutionCommands();
   BindProjectAndTopologyCommands();
   BindRenumberingCommands();
+  BindListCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
   SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {

@@ -12,43 +12,25 @@
 
 #include <cstdlib>
 
-#include "app/forms/MainWindow.h"
-#include "app/shell/AppStartup.h"
-#include "app/shell/Program.h"
+#include "app/forms/MainWindowTestCase.h"
 #include "case/PowerSystem.h"
 #include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
 #include "grids/forms/RenumberForms.h"
 #include "objects/KyDataModelHolder.h"
-#include "support/ScriptTestServices.h"
-#include "support/TestCaptions.h"
-#include "support/TestMessageSinks.h"
-#include "ui/MessageSink.h"
 #include "ui/forms/ContainerPlacement.h"
 
 namespace ky {
 namespace main_window_renumber_test {
 
-class MainWindowRenumberTest : public ::testing::Test {
+class MainWindowRenumberTest : public test::MainWindowTestCase {
  protected:
   void SetUp() override {
-    RunProgramStartup();
-    test::ResetScriptCaseState();
-    previousSink_ = SetKyMessageSink(&sink_);
-    program_ = std::make_unique<TKyProgram>();
-    window_ = std::make_unique<TKyMainWindow>(*program_);
-    SetKyMessageSink(&sink_);
-    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
-    ASSERT_TRUE(test::SharedDataFile(file));
-    std::string error;
-    ASSERT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
-    window_->RefreshAllDisplays();
+    MainWindowTestCase::SetUp();
+    OpenCase("cases/raw/mp_case_ieee30_v33.raw", 2);
   }
   void TearDown() override {
     KyDataModels().SetCurrentIndex(KyFullCaseSlot);
-    window_.reset();
-    program_.reset();
-    SetKyMessageSink(previousSink_);
-    test::ResetScriptCaseState();
+    MainWindowTestCase::TearDown();
   }
   template <class TForm>
   int ChildWindowsOf() const {
@@ -57,11 +39,6 @@ class MainWindowRenumberTest : public ::testing::Test {
       if (qobject_cast<TForm*>(frame->widget())) ++count;
     return count;
   }
-  test::TProgramCaptions captions_;
-  test::TQueuedAnswerSink sink_;
-  IKyMessageSink* previousSink_ = nullptr;
-  std::unique_ptr<TKyProgram> program_;
-  std::unique_ptr<TKyMainWindow> window_;
 };
 
 TEST_F(MainWindowRenumberTest, TheSwapListsOpenAsChildWindowsOnTheFullCaseOnly) {
