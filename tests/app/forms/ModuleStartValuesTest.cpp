@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/ProgramSettings.h"
@@ -40,6 +41,7 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
   const TKyModelFieldSettings field{};
   const TKyCaseChooserDefaults chooser{};
   const TKyFieldTreeDisplayChoices tree{};
+  const TCTGBlocksPanelState blocks{};
   const QSize element = TCTGElementDialog::RememberedDialogSize();
   const Row rows[] = {
       {"message boxes: automation mode", RemotixServerMode.load(), 0},
@@ -66,6 +68,8 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"several terminals: any one meets the filter", BranchAreaZoneEitherEnd, 1},
       {"element chooser: nominal voltage in names", chooser.ShowNominalVoltage, 1},
       {"element chooser: second option", chooser.ShowMultiSectionLines, 0},
+      {"contingency block form: definitions shown", blocks.Shown, 1},
+      {"contingency block form: definitions height", blocks.Height, 120},
       {"contingency element dialog: width", element.width(), 420},
       {"contingency element dialog: height", element.height(), 480},
       {"borders: immobile", p.BordersImmobile, 1},
