@@ -239,6 +239,14 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // nearer end.
   QWidget* ShowFaultForm();
   void RequestFault(TKyObject* element, int percent);
+  // "Renumber Buses..." and "Renumber Areas/Zones/Substations...": a new swap list on the
+  // case; none while the consolidated model is active.
+  QWidget* ShowBusRenumbering();
+  QWidget* ShowGroupRenumbering();
+  // "Area/Zone Filters...": the filter window of the active case (one at a time).
+  QWidget* ShowDisplayFilters();
+  // "Quick Power Flow List...": the shared quick list of the active case, brought into view.
+  QWidget* ShowQuickPowerFlowList();
   // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
   void MergeBusesCommand();
 
@@ -278,6 +286,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The messages of the case commands that MainWindowMessage does not handle itself.
   void CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
   void BindProjectAndTopologyCommands();
+  void BindRenumberingCommands();
+  void BindListCommands();
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();

@@ -354,6 +354,8 @@ void TKyMainWindow::BuildCommands() {
   BindWindowCommands();
   BindSolutionCommands();
   BindProjectAndTopologyCommands();
+  BindRenumberingCommands();
+  BindListCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
   SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {

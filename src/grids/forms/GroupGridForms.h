@@ -107,6 +107,7 @@ class TFilterListForm : public TRootDialogNonKyForm {
   ~TFilterListForm() override;
   QTabWidget* Pages() const { return pages_; }
   QPushButton* SetAllButton() const { return setAll_; }
+  TPowerSystem& Case() const { return ps_; }
   TKyStringGrid& ActiveGrid() const;
   TKyAreaFilterStringGrid& AreaGrid() const { return *areas_; }
   TKyZoneFilterStringGrid& ZoneGrid() const { return *zones_; }

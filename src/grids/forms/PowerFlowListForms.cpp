@@ -341,6 +341,8 @@ void ShowBusInQuickList(TPowerSystem& ps, TBus* bus) {
   shared->List().FocusRow(std::max(lines.Count() - added, std::min(before, lines.Count() - 1)));
 }
 
+TQuickPoutForm* SharedQuickPowerFlowList() { return SharedQuickList().data(); }
+
 void RegisterPowerFlowListForms() {
   KyCaseGridHooks().ShowBusInQuickList = [](TPowerSystem& ps, TBus& bus) { ShowBusInQuickList(ps, &bus); };
 }

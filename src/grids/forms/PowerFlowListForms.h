@@ -89,6 +89,8 @@ class TQuickPoutForm : public TRootDialogForm {
 // Adds the bus's block to the shared quick list window, made on first use; it comes to the
 // front with the block in view from its first line.
 void ShowBusInQuickList(TPowerSystem& ps, TBus* bus);
+// The shared quick list window; null while there is none.
+TQuickPoutForm* SharedQuickPowerFlowList();
 
 // Installs the quick list hook of the case grids.
 void RegisterPowerFlowListForms();

@@ -89,6 +89,7 @@ TBusNumberSwapListForm::TBusNumberSwapListForm(QWidget* owner, TPowerSystem& ps)
   fileEdit_ = new QLineEdit(this);
   browse_ = new QPushButton("Browse", this);
   duplicates_ = new QLabel("Duplicate bus numbers are shown in red.  Please resolve these.", this);
+  duplicates_->setWordWrap(true);
 
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {setup_, clear_, change_, close, help}) buttons->addWidget(b);
@@ -99,14 +100,23 @@ TBusNumberSwapListForm::TBusNumberSwapListForm(QWidget* owner, TPowerSystem& ps)
   middle->addWidget(fileLabel_);
   middle->addLayout(fileRow);
   middle->addWidget(duplicates_);
-  middle->addWidget(changeBox_);
+  middle->addStretch();
+  // Wide enough for the file explanation in three lines and the duplicates note in two.
+  const int textWidth = fileLabel_->fontMetrics().horizontalAdvance(
+      QStringLiteral("Specify the file that identifies how bus objects"));
+  fileLabel_->setMinimumWidth(textWidth);
+  duplicates_->setMinimumWidth(textWidth);
+  // Four columns: the band above the grid is too low for the change options under the file.
   auto* top = new QHBoxLayout;
   top->addLayout(buttons);
   top->addWidget(sourceBox);
-  top->addLayout(middle);
-  auto* controls = new QWidget(this);
-  controls->setLayout(top);
-  controls->setGeometry(0, 0, width(), kGridTop);
+  top->addLayout(middle, 1);
+  top->addWidget(changeBox_, 0, Qt::AlignTop);
+  controls_ = new QWidget(this);
+  controls_->setLayout(top);
+  // The controls keep their room: the window gets no narrower than they need.
+  setMinimumWidth(controls_->minimumSizeHint().width());
+  resize(std::max(width(), minimumWidth()), height());
 
   view_ = new TKyStringGridView(tool_.Grid(), this);
   tool_.Grid().RefreshData();
@@ -165,6 +175,7 @@ void TBusNumberSwapListForm::Change() {
 }
 
 void TBusNumberSwapListForm::LayOutGrid() {
+  controls_->setGeometry(0, 0, width(), kGridTop);
   view_->setGeometry(0, kGridTop, width(), std::max(0, height() - kGridTop));
 }
 

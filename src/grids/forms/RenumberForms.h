@@ -69,6 +69,7 @@ class TBusNumberSwapListForm : public TRootDialogForm {
   void Change();
 
   TBusSwapListTool tool_;
+  QWidget* controls_;
   QButtonGroup* sources_;
   QButtonGroup* changeOptions_;
   QGroupBox* changeBox_;

@@ -13,5 +13,8 @@ class TRootDialogNonKyForm;
 bool PlaceFormInContainer(TRootDialogNonKyForm* form);
 // A top-level form centred on the work area of the screen it is on (a child window stays).
 void CentreFormOnScreen(QWidget* form);
+// Repaints every child window in the main window's container area; the count repainted
+// (0 without a container).
+int KyRefreshMDIChildren();
 
 }  // namespace ky

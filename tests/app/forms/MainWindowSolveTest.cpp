@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -299,6 +300,13 @@ TEST_F(MainWindowSolveTest, TheFaultFormAndTheRadialWindowAreChildWindowsUnlessW
     QApplication::processEvents();
     window_->grab().save(QString::fromLatin1(folder) + "/main-window-child-windows.png");
   }
+  // Tiled side by side in a window 1280 wide, the radial window's controls keep their room.
+  window_->resize(1280, 900);
+  window_->show();
+  window_->MdiArea()->tileSubWindows();
+  QApplication::processEvents();
+  for (const QGroupBox* box : radial->findChildren<QGroupBox*>())
+    EXPECT_GE(box->width(), box->minimumSizeHint().width()) << box->title().toStdString();
   EXPECT_EQ(radial->RadialGrid().Layout(), KyProgramLayout(256));
   EXPECT_EQ(radial->BusGrid().Layout(), KyProgramLayout(257));
   ASSERT_NE(radial->RadialGrid().Layout(), nullptr);

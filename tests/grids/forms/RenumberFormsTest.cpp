@@ -67,6 +67,15 @@ TEST_F(RenumberFormsTest, BusWindowWithoutOnelineChangesOnlyTheCaseAndInformsWit
   EXPECT_FALSE(form->ChangeOptionsBox()->isEnabled());
   EXPECT_TRUE(form->ChangeOptions()->button(KyBusSwapChangeCase)->isChecked());
   EXPECT_FALSE(form->FileEdit()->isEnabled());
+  // Narrowed as far as it goes, every control keeps the room it needs.
+  form->show();
+  form->resize(300, form->height());
+  for (const QWidget* control : {static_cast<QWidget*>(form->ChangeOptionsBox()), static_cast<QWidget*>(form->BrowseButton()),
+                                 static_cast<QWidget*>(form->Sources()->button(KyBusSwapSourceFiltered)->parentWidget())})
+    EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->metaObject()->className();
+  EXPECT_GE(form->ChangeOptionsBox()->height(), form->ChangeOptionsBox()->minimumSizeHint().height());
+  if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
+    form->grab().save(QString::fromLatin1(folder) + "/renumber-buses.png");
 
   form->SetupButton()->click();
   EXPECT_EQ(form->Tool().Grid().RecordCount(), 14);

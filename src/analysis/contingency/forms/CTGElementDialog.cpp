@@ -66,7 +66,15 @@ const TKyObjectClass* ChooserClass(E::TType type, int action) {
   }
 }
 
+// The size of the last closed dialog (without the move-to bus), for the process.
+QSize& RememberedSize() {
+  static QSize size(420, 480);
+  return size;
+}
+
 }  // namespace
+
+QSize TCTGElementDialog::RememberedDialogSize() { return RememberedSize(); }
 
 TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGElement& action, bool allowOpenBreakers,
                                      bool allowBlocks, bool showDelete)
@@ -217,6 +225,7 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
     TRootDialogNonKyForm::done(QDialog::Accepted);
   });
 
+  resize(RememberedSize());
   ControlsFromEditor();
   if (editor_.Element) chooser_->SelectObject(editor_.Element);
   if (editor_.MoveToBus) moveTo_->SelectObject(editor_.MoveToBus);
@@ -320,6 +329,7 @@ bool TCTGElementDialog::WriteAction() {
 
 void TCTGElementDialog::done(int result) {
   if (result == QDialog::Accepted && !deleted_ && !WriteAction()) return;
+  RememberedSize() = QSize(moveToPanel_->isHidden() || narrowWidth_ <= 0 ? width() : narrowWidth_, height());
   TRootDialogNonKyForm::done(result);
 }
 

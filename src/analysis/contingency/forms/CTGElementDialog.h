@@ -37,6 +37,8 @@ class TCTGElementDialog : public TRootDialogNonKyForm {
   // The controls into the editor and the editor into the action; false with the message shown.
   bool WriteAction();
   void done(int result) override;
+  // The size the next dialog opens at: the last closed one's, 420 by 480 at first.
+  static QSize RememberedDialogSize();
 
   QRadioButton* TypeButton(TCTGElementEditor::TType type) const { return types_[type]; }
   QRadioButton* ActionButton(int action) const { return actions_[static_cast<std::size_t>(action)]; }

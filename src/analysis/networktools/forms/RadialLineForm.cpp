@@ -58,17 +58,18 @@ TKyRadialLineForm::TKyRadialLineForm(QWidget* owner, TPowerSystem& ps) : TRootDi
   grid->addWidget(lineFilters_, kFilter, 1);
   defineFilter_ = new QPushButton("Define Filter", optionsBox_);
   grid->addWidget(defineFilter_, kFilter, 2);
+  // Under the choices, so that the form stays narrow enough to stand beside another.
+  noSingle_ = new QCheckBox("Do not display radial lines creating a single bus island", optionsBox_);
+  grid->addWidget(noSingle_, 4, 0, 1, 3);
   top->addWidget(optionsBox_);
   auto* run = new QVBoxLayout;
   determine_ = new QPushButton("Determine Branches", this);
   run->addWidget(determine_);
-  auto* optionRow = new QHBoxLayout;
-  optionRow->addWidget(new QLabel("Processing Branches for Option:", this));
+  auto* processing = new QLabel("Processing Branches for Option:", this);
+  processing->setWordWrap(true);
+  run->addWidget(processing);
   optionLabel_ = new QLabel(this);
-  optionRow->addWidget(optionLabel_);
-  run->addLayout(optionRow);
-  noSingle_ = new QCheckBox("Do not display radial lines creating a single bus island", this);
-  run->addWidget(noSingle_);
+  run->addWidget(optionLabel_);
   progress_ = new QProgressBar(this);
   run->addWidget(progress_);
   auto* buttons = new QHBoxLayout;

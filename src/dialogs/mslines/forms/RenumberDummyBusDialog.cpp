@@ -15,10 +15,14 @@
 
 namespace ky {
 
-TRenumberRoutine MSLineDummyBusRenumbering(TPowerSystem& ps) {
-  return [&ps](const std::string& fileName) {
+namespace {
+
+using TFileRenumbering = bool (*)(const std::string&, TPowerSystem&, IKyLogSink*, std::string&);
+
+TRenumberRoutine FromFileRenumbering(TPowerSystem& ps, TFileRenumbering renumber) {
+  return [&ps, renumber](const std::string& fileName) {
     std::string error;
-    const bool clean = RenumberMSLineDummyBusesFromFile(fileName, ps, GetKyLogSink(), error);
+    const bool clean = renumber(fileName, ps, GetKyLogSink(), error);
     if (!error.empty()) {
       if (IKyLogSink* log = GetKyLogSink()) log->AddLine(UTF8ToWide(error), true);
       KyShowMessage(UTF8ToWide(error), false);
@@ -26,6 +30,14 @@ TRenumberRoutine MSLineDummyBusRenumbering(TPowerSystem& ps) {
     return clean && error.empty();
   };
 }
+
+}  // namespace
+
+TRenumberRoutine MSLineDummyBusRenumbering(TPowerSystem& ps) {
+  return FromFileRenumbering(ps, &RenumberMSLineDummyBusesFromFile);
+}
+
+TRenumberRoutine StarBusRenumbering(TPowerSystem& ps) { return FromFileRenumbering(ps, &RenumberStarBusesFromFile); }
 
 TRenumberDummyBusDialog::TRenumberDummyBusDialog(QWidget* owner, const QString& fileTitle, const QString& caption,
                                                  TRenumberRoutine routine)

@@ -22,6 +22,8 @@ using TRenumberRoutine = std::function<bool(const std::string& fileName)>;
 // The dummy-bus renumbering of the case's multi-section lines: problems go to the program
 // log, a file that cannot be read is also shown as a message.
 TRenumberRoutine MSLineDummyBusRenumbering(TPowerSystem& ps);
+// The same for the star buses of the case's three-winding transformers.
+TRenumberRoutine StarBusRenumbering(TPowerSystem& ps);
 
 class TRenumberDummyBusDialog : public QDialog {
  public:

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,31 @@ TEST_F(CTGElementDialogTest, TheModelCriteriaRowReadsAddWithoutCriteriaAndIsOffF
   EXPECT_TRUE(dialog.CriteriaButton()->isEnabled());
   dialog.TypeButton(E::SolvePowerFlow)->click();
   EXPECT_FALSE(dialog.CriteriaButton()->isEnabled());
+}
+
+TEST_F(CTGElementDialogTest, TheNextDialogOpensAtTheLastClosedSizeWithoutTheMoveToBus) {
+  TGen* gen = test::AddTestGen(ps_, ps_.GetBusByNumber(1), "1", 50);
+  action_->ObjectKind = ctg_kind::Gen;
+  action_->TheObject = gen;
+  QSize closed;
+  {
+    TCTGElementDialog dialog(nullptr, ps_, *action_, true, false, false);
+    dialog.show();
+    // The first dialog of the run opens at 420 by 480 unless its controls need more.
+    EXPECT_EQ(dialog.size(), TCTGElementDialog::RememberedDialogSize().expandedTo(dialog.minimumSize()));
+    if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
+      dialog.grab().save(QString::fromLatin1(folder) + "/ctg-element-dialog.png");
+    dialog.resize(dialog.width() + 40, dialog.height() + 30);
+    closed = dialog.size();
+    dialog.ActionButton(ctg_action::Move)->click();
+    ASSERT_GT(dialog.width(), closed.width());
+    dialog.reject();
+  }
+  EXPECT_EQ(TCTGElementDialog::RememberedDialogSize(), closed);
+  action_->ObjectKind = ctg_kind::Branch;
+  action_->TheObject = line_;
+  TCTGElementDialog again(nullptr, ps_, *action_, true, false, false);
+  EXPECT_EQ(again.size(), closed);
 }
 
 }  // namespace ctg_element_dialog_test
