@@ -4,6 +4,7 @@
 // representative, and whether generators can still reach the remote bus they regulate.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -139,6 +140,8 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
     return b->GetBusType() != KyBusTypeSlack && CanRegulateRemotely(b) &&
            (anyStatus || (gen->IsOnline(false) && !b->GensHaveNoVarRange()));
   };
+  // The buses that were given regulating buses: the only ones with a list after the clearing.
+  std::vector<TBus*> heads;
   for (TGen* gen : gens_) {
     TBus* b = gen->GetBus();
     if (!gen->GetRegBus() || !b) continue;
@@ -146,6 +149,7 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
     if (t != b && qualifies(gen, b)) {
       t->AddRegulatingBus(b);
       b->SetRegHeadBus(t);
+      heads.push_back(t);
     }
   }
   for (TGen* gen : gens_) {
@@ -157,8 +161,15 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
       b->SetRegHeadBus(b);
     }
   }
-  for (TBus* bus : buses_)
-    if (!bus->RegulatingBuses().empty()) bus->AssignRegulationMaster();
+  // The masters are assigned in table order; with one regulated bus (or none) there is no
+  // order to keep, and the table is not walked.
+  const bool single = std::all_of(heads.begin(), heads.end(), [&heads](const TBus* t) { return t == heads[0]; });
+  if (single) {
+    if (!heads.empty()) heads[0]->AssignRegulationMaster();
+  } else {
+    for (TBus* bus : buses_)
+      if (!bus->RegulatingBuses().empty()) bus->AssignRegulationMaster();
+  }
   // (Continuous shunts regulate only with shunt control and the inner-loop option on.)
   if (!TTesSolutionOptions::getChkShunts() || !TTesSolutionOptions::getSSContPFInnerLoop()) return;
   for (TBus* bus : buses_) {

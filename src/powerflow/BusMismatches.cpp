@@ -139,6 +139,9 @@ void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
 struct TFillEquations {
   const TPowerSystem* Case = nullptr;
   std::vector<std::uint8_t> Types;
+  // The position of the bus whose voltage a bus holds, for the buses whose equation is not a
+  // Q balance.
+  std::vector<std::int32_t> Controlled;
   bool Current = false;
 };
 thread_local TFillEquations tFillEquations;
@@ -151,6 +154,24 @@ void FinishFill(TBusJacobianMatrix& jac, bool polar) {
 
 bool HasRegulatingGen(const TBus* bus) { return bus->GetRegulatingGen() != nullptr; }
 
+// Whether the Q mismatch of a bus is an Mvar balance rather than a voltage mismatch.
+bool HoldsMvarBalance(const TBus& bus) { return bus.IsPQ() || bus.HasLDCGens(false) || bus.GetRegSlave(); }
+constexpr std::uint8_t kUnknownRow = 0;
+constexpr std::uint8_t kMvarBalanceRow = 1;
+constexpr std::uint8_t kVoltageRow = 2;
+
+// Whether some bus is a slave of a remote regulation with a unit holding a voltage (only such
+// a bus takes a sharing row). Such a bus has generators, so inside a solution loop only the
+// kernel's buses that are not plain are looked at; elsewhere the rows are walked as they are.
+bool MayHaveSharingRows(const TPowerSystem& ps) {
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  if (!kernel) return true;
+  return std::any_of(kernel->NonPlain.begin(), kernel->NonPlain.end(), [&ps](std::int32_t i) {
+    const TBus* bus = ps.GetBus(i);
+    return bus->GetRegSlave() && HasRegulatingGen(bus);
+  });
+}
+
 // The rows of the buses that share the Mvar of a remote regulation (slaves with a
 // regulating generator): each takes Sign times its share factor times the derivatives of
 // the sum of the required Q of the group's regulating members, which Accumulate adds to
@@ -158,6 +179,7 @@ bool HasRegulatingGen(const TBus* bus) { return bus->GetRegulatingGen() != nullp
 // touches.
 template <class F>
 void AddSharingRows(TPowerSystem& ps, TBusJacobianMatrix& jac, double sign, F accumulate) {
+  if (!MayHaveSharingRows(ps)) return;
   std::vector<std::array<double, 4>>& w = ps.Solution().JacobianWork;
   std::vector<int> touched;
   for (int j = 1; j <= ps.BusCount(); ++j) {
@@ -225,6 +247,10 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   // (Every bus of the table belongs to this case, so the case's state answers for all.)
   const bool consolidationTerms =
       ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
+  // The class of each bus's Q mismatch for the largest mismatches below, taken while the walk
+  // has the bus at hand where it cannot change before them (kUnknownRow: asked there).
+  thread_local std::vector<std::uint8_t> rowClass;
+  rowClass.assign(U(last) + 1, kUnknownRow);
 
   for (int i = first; i <= last; ++i) {
     const std::int16_t type = states.Type[U(i)];
@@ -289,6 +315,9 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
         p -= mw;
         q -= mvar;
       }
+    // (Without switched shunts what decides the class is the bus's own and its units'; the
+    // rest of this walk shares only other buses' units, so the class holds to its end.)
+    if (!bus->HasSwitchedShunts()) rowClass[U(i)] = HoldsMvarBalance(*bus) ? kMvarBalanceRow : kVoltageRow;
     data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
   }
 
@@ -311,8 +340,8 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       maxPBus = i;
     }
     // (A plain bus holds no voltage.)
-    const TBus* bus = states.Plain[U(i)] ? nullptr : ps.GetBus(i);
-    if (!bus || bus->IsPQ() || bus->HasLDCGens(false) || bus->GetRegSlave()) {
+    const std::uint8_t known = states.Plain[U(i)] ? kMvarBalanceRow : rowClass[U(i)];
+    if (known == kUnknownRow ? HoldsMvarBalance(*ps.GetBus(i)) : known == kMvarBalanceRow) {
       anyQ1 = true;
       if (std::fabs(q) >= maxQ1) {
         maxQ1 = std::fabs(q);
@@ -354,6 +383,7 @@ void BuildJacobian(TPowerSystem& ps) {
   filled.Case = &ps;
   filled.Current = false;
   filled.Types.assign(U(n) + 1, KyEquationTypeNotFilled);
+  filled.Controlled.resize(U(n) + 1);
 
   for (int i = 1; i <= n; ++i) {
     if (!states.Connected[U(i)] || states.Type[U(i)] == KyBusTypeSlack) filled.Types[U(i)] = KyEquationTypeOutside;
@@ -392,14 +422,17 @@ void BuildJacobian(TPowerSystem& ps) {
         dd += slope * f / bus->GetVoltPU();
       }
     } else if (equation == T::pfetV) {
+      // (The bus holds its own voltage: what GetControlledBus answers for it.)
+      filled.Controlled[U(i)] = i;
       db = -2 * e;
       dd = -2 * f;
-    } else if (equation == T::pfetR) {
-      db = -0.003L;
-      dd = -0.002L;
-      if (TJacobianBlock* remote = block(bus->GetRemoteRegJacobianBlock())) {
-        const TBus* controlled = bus->GetControlledBus();
-        if (controlled) {
+    } else {
+      const TBus* controlled = bus->GetControlledBus();
+      filled.Controlled[U(i)] = controlled ? controlled->GetTableIndex() : i;
+      if (equation == T::pfetR) {
+        db = -0.003L;
+        dd = -0.002L;
+        if (TJacobianBlock* remote = block(bus->GetRemoteRegJacobianBlock()); remote && controlled) {
           remote->B = static_cast<float>(-2 * controlled->GetBusE());
           remote->D = static_cast<float>(-2 * controlled->GetBusF());
         }
@@ -466,10 +499,13 @@ void BuildJacobian(TPowerSystem& ps) {
   filled.Current = true;
 }
 
-const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& ps) {
+const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& ps,
+                                                           const std::vector<std::int32_t>** controlled) {
   TFillEquations& filled = tFillEquations;
+  if (controlled) *controlled = nullptr;
   if (!filled.Current || filled.Case != &ps || filled.Types.size() != U(ps.BusCount()) + 1) return nullptr;
   filled.Current = false;
+  if (controlled) *controlled = &filled.Controlled;
   return &filled.Types;
 }
 

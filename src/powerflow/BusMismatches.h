@@ -49,10 +49,13 @@ void BuildJacobian(TPowerSystem& ps);
 // energised or was a slack, KyEquationTypeNotFilled where it passed another bus over),
 // handed out once after each fill so that the step that follows it (the optimal
 // multiplier) reads them without asking every bus again; null when taken already, or when
-// the last fill was for another case.
+// the last fill was for another case. With Controlled it also hands out, by position, the
+// position of the bus whose voltage each bus with a voltage equation holds (what
+// TBus::GetControlledBus answers, the bus itself where that is none).
 inline constexpr std::uint8_t KyEquationTypeNotFilled = 0xFF;
 inline constexpr std::uint8_t KyEquationTypeOutside = 0xFE;
-const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& ps);
+const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& ps,
+                                                           const std::vector<std::int32_t>** controlled = nullptr);
 // Polar form; with UpdatePolarTerms the Y-bus's polar terms are computed first; with
 // AllAsLoadBuses every bus has the rows of a load bus.
 void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadBuses);

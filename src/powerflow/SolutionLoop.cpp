@@ -483,8 +483,10 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
   const std::vector<TBusPQ>& dx = data.Mismatches;
   const std::vector<TBusPQ>& saved = data.SecondRhs;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
-  // The types the Jacobian fill of this step gave the buses.
-  const std::vector<std::uint8_t>* types = TakeJacobianEquationTypes(ps);
+  // The types the Jacobian fill of this step gave the buses, and the buses whose voltages
+  // they hold.
+  const std::vector<std::int32_t>* controlledBuses = nullptr;
+  const std::vector<std::uint8_t>* types = TakeJacobianEquationTypes(ps, &controlledBuses);
   if (saved.size() < U(n) + 1) return 1.0L;
   const bool disable = TTesSolutionOptions::getDisableOptMult();
   Sum a = 0;
@@ -520,14 +522,22 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
                                                 ? static_cast<TPowerFlowEquationType>(filled)
                                                 : plain ? TPowerFlowEquationType::pfetQ : bus->GetPowerFlowEquationType();
     if (!plain && equation != TPowerFlowEquationType::pfetQ) {
-      if (!bus) bus = ps.GetBus(i);
-      const TBus* controlled = bus->GetControlledBus();
-      if (!controlled) controlled = bus;
-      const int r = controlled->GetTableIndex();
+      // (A bus the fill gave a voltage equation is no regulation slave: that has a Q balance.)
+      int r = 0;
+      bool slave = false;
+      if (filled != KyEquationTypeNotFilled && controlledBuses) {
+        r = (*controlledBuses)[U(i)];
+      } else {
+        if (!bus) bus = ps.GetBus(i);
+        const TBus* controlled = bus->GetControlledBus();
+        if (!controlled) controlled = bus;
+        r = controlled->GetTableIndex();
+        slave = bus->GetRegSlave();
+      }
       const Sum der = dx[U(r)][0];
       const Sum dfr = dx[U(r)][1];
       zq = -(der * der + dfr * dfr);
-      if (!bus->GetRegSlave() && !disable) {
+      if (!slave && !disable) {
         const TYBusEntry* diagonal = y->Diagonal(r);
         const double susceptance = diagonal ? std::fabs(diagonal->B) : 0.0;
         w = susceptance < 0.001 ? 1.0 : std::min(susceptance, 20.0);

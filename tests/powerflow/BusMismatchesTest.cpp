@@ -168,6 +168,62 @@ TEST_F(BusMismatchesTest, TheLoopsCopyOfTheLoadsGivesTheObjectsFills) {
   }
 }
 
+// The largest mismatches put each bus's Q mismatch in the group of what it holds when the
+// pass ends (an Mvar balance, or a voltage), with its units at and off their var limits;
+// sharing a bus's Mvar inside the pass frees its voltage-holding units from their limits.
+TEST_F(BusMismatchesTest, TheLargestMismatchesGroupEachBusAsItStandsAfterThePass) {
+  TGen* second = ps_.GetGen(ps_.InsertGen(new TGen("2", Bus(2), nullptr, 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.02F, 0.0F, 0.1F)));
+  BusAddGen(*Bus(2), second);
+  ASSERT_EQ(Bus(2)->Generators().size(), 2U);
+  struct TRow {
+    const char* What;
+    bool FirstAtLimit;
+    bool SecondAtLimit;
+    bool SecondAVR;
+    bool HoldsVoltage;
+  };
+  const TRow rows[] = {
+      {"both units hold the voltage", false, false, true, true},
+      {"the second unit at its limit, freed by the sharing", false, true, true, true},
+      {"both at their limits: an Mvar balance", true, true, true, false},
+      {"the holding unit at its limit, the other without regulation", true, false, false, false},
+  };
+  TGen* first = Bus(2)->Generators().front();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    second->SetAVR(row.SecondAVR);
+    first->SetAtVarLimit(row.FirstAtLimit);
+    second->SetAtVarLimit(row.SecondAtLimit);
+    // Bus 2 away from its setpoint, so that its Q mismatch is the largest of its group.
+    Bus(2)->SetVoltPolar(0.9, Bus(2)->GetAngleRad());
+    ps_.BuildRemoteRegulation(false, false);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+    const TSolutionData& data = ps_.Solution();
+    double balance = -9999;
+    int balanceBus = 0;
+    double voltage = 0;
+    int voltageBus = 0;
+    for (int i = 1; i <= 9; ++i) {
+      const TBus* bus = ps_.GetBus(i);
+      const double q = std::fabs(data.Mismatches[static_cast<std::size_t>(i)][1]);
+      const bool holdsBalance = bus->IsPQ() || bus->HasLDCGens(false) || bus->GetRegSlave();
+      double& largest = holdsBalance ? balance : voltage;
+      int& at = holdsBalance ? balanceBus : voltageBus;
+      if (q >= largest) {
+        largest = q;
+        at = i;
+      }
+    }
+    const bool voltageWins = voltage > balance;
+    EXPECT_EQ(data.MaxVMismatch, voltage);
+    EXPECT_EQ(data.MaxQMismatch, voltageWins ? voltage : balance);
+    EXPECT_EQ(data.MaxQMismatchBus, voltageWins ? voltageBus : balanceBus);
+    // (Bus 2's voltage mismatch, 1.02^2 - 0.9^2, is the largest of its group when it has one.)
+    EXPECT_EQ(voltageBus == 2, row.HoldsVoltage);
+    EXPECT_EQ(second->GetAtVarLimit(), row.SecondAtLimit && !row.HoldsVoltage);
+  }
+}
+
 // The control case with a 100 MW DC line from load bus 3 to load bus 9 and a record whose
 // rectifier at load bus 5 sends 100 MW to its inverter at load bus 8, the DC network solved.
 class DCTerminalsTest : public BusMismatchesTest {

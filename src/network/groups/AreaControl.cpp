@@ -59,7 +59,8 @@ double TArea::GetInjectionACE(const TIsland* island, bool dc) const {
 void TArea::UpdateLossRatio(bool skip) {
   if (skip) return;
   const double load = GetTotalLoad(1, true);
-  const double losses = GetInterchangeBalance(1, false);
+  // GetInterchangeBalance(1, false), with the load just taken instead of a second walk.
+  const double losses = GetTotalGen(1, true) - GetTieLineInterchange(1, false) - load - GetShuntTotal(1, false);
   const double scheduled = GetTotalScheduledInterchange();
   if (load > 0)
     lossRatio_ = losses / load;

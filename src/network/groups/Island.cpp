@@ -197,26 +197,37 @@ double TIsland::GetGenTotal(int kind) const {
   return sum;
 }
 
+namespace {
+
+// What one bus adds to the shunt parts of its island (which: 1 MW, 2 Mvar).
+void AddShuntPartsOf(const TBus& bus, int which, TIsland::TShuntParts& parts) {
+  parts.Switched += bus.GetSwitchedShuntTotal(which, false, false, false);
+  if (!bus.IsConnected()) return;
+  parts.Fixed += bus.GetShuntPower(which, false);
+  const double v2 = bus.GetVoltPU() * bus.GetVoltPU();
+  for (const TConnection& c : bus.Connections()) {
+    const TTRLine* branch = c.GetBranch();
+    if (!branch) continue;
+    for (const auto& shunt : branch->LineShunts()) {
+      if (!shunt || !shunt->IsClosed()) continue;
+      const TBus* end = shunt->IsAtFromEnd() ? branch->GetFromBus() : branch->GetToBus();
+      if (end != &bus) continue;
+      parts.Line += (which == 1 ? shunt->GetG() : shunt->GetB()) * v2;
+    }
+  }
+}
+
+void TotalShuntParts(TIsland::TShuntParts& parts) {
+  parts.Total = static_cast<float>(parts.Switched + parts.Fixed + parts.Line);
+}
+
+}  // namespace
+
 TIsland::TShuntParts TIsland::GetShuntParts(int kind) const {
   TShuntParts parts;
   const int which = kind == 1 ? 1 : 2;
-  ForEachBus([&](const TBus& bus) {
-    parts.Switched += bus.GetSwitchedShuntTotal(which, false, false, false);
-    if (!bus.IsConnected()) return;
-    parts.Fixed += bus.GetShuntPower(which, false);
-    const double v2 = bus.GetVoltPU() * bus.GetVoltPU();
-    for (const TConnection& c : bus.Connections()) {
-      const TTRLine* branch = c.GetBranch();
-      if (!branch) continue;
-      for (const auto& shunt : branch->LineShunts()) {
-        if (!shunt || !shunt->IsClosed()) continue;
-        const TBus* end = shunt->IsAtFromEnd() ? branch->GetFromBus() : branch->GetToBus();
-        if (end != &bus) continue;
-        parts.Line += (which == 1 ? shunt->GetG() : shunt->GetB()) * v2;
-      }
-    }
-  });
-  parts.Total = static_cast<float>(parts.Switched + parts.Fixed + parts.Line);
+  ForEachBus([&](const TBus& bus) { AddShuntPartsOf(bus, which, parts); });
+  TotalShuntParts(parts);
   return parts;
 }
 
@@ -363,8 +374,18 @@ double TIsland::GetGenerationNeeded(bool useEstimate, bool dcMode) const {
 
 void TIsland::UpdateLossFraction(bool dcMode) {
   if (dcMode) return;
-  const double load = GetLoadTotal(1, false);
-  LossFraction = load > 0 ? static_cast<float>(LossesWithLoad(*this, false, load) / load) : 0.0F;
+  // The load, generation and shunt totals of LossesWithLoad in one walk over the buses, each
+  // summed in the same order as on its own.
+  double load = 0;
+  double gen = 0;
+  TShuntParts shunts;
+  ForEachBus([&](const TBus& bus) {
+    load += bus.GetLoadMW(false);
+    gen += bus.GetGenMW();
+    AddShuntPartsOf(bus, 1, shunts);
+  });
+  TotalShuntParts(shunts);
+  LossFraction = load > 0 ? static_cast<float>((gen - GetDCExports(0, false) - load - shunts.Total) / load) : 0.0F;
 }
 
 void TIsland::RestoreLossFraction() {

@@ -9,6 +9,7 @@
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "network/groups/StudyTrans.h"
@@ -285,6 +286,21 @@ TEST_F(AreaTest, LossRatioAndGenerationTarget) {
   EXPECT_NEAR(area->GetGenerationTarget(true, false), 0.5, 1e-6);
   area->SetLossRatio(0.1);
   EXPECT_NEAR(area->GetGenerationTarget(true, false), 0.55, 1e-6);
+
+  // With load, generation, ties and a bus shunt: the interchange balance over the load, to the
+  // last bit.
+  TArea* loaded = Area(1);
+  AddGen(1, "1", 1.3F, 1);
+  auto* load = new TBusLoad("1", 1, Bus(2), 1, 1, 0.7F, 0.2F, 0.1F, 0.0F, 0.05F, 0.0F, 1, 1);
+  Bus(2)->LoadChain().push_back(load);
+  Bus(1)->SetShuntGValue(0.04F);
+  ps_.RebuildGroupBusLists();
+  loaded->UpdateLossRatio(false);
+  const double balance = loaded->GetInterchangeBalance(1, false);
+  ASSERT_GT(loaded->GetTotalLoad(1, true), 0);
+  ASSERT_NE(loaded->GetShuntTotal(1, false), 0);
+  ASSERT_NE(balance, 0);
+  EXPECT_EQ(loaded->GetLossRatio(), balance / loaded->GetTotalLoad(1, true));
 }
 
 TEST_F(AreaTest, SuperAreaByName) {

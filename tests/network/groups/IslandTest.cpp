@@ -216,6 +216,8 @@ TEST_F(IslandTest, LossFractionIsUpdatedSavedAndRestored) {
   a_->UpdateLossFraction(false);
   const double fraction = a_->GetLosses(false) / 1.8;
   EXPECT_NEAR(a_->LossFraction, fraction, 1e-6);
+  // (Its one walk over the buses gives the totals taken apart, to the last bit.)
+  EXPECT_EQ(a_->LossFraction, static_cast<float>(a_->GetLosses(false) / a_->GetLoadTotal(1, false)));
   EXPECT_TRUE(a_->LossFractionKnown());
   EXPECT_NEAR(a_->GetGenerationNeeded(true, false), 1.8 * (1 + fraction) + a_->GetShuntTotal(1),
               1e-6);
