@@ -6,6 +6,7 @@
 // changed behind it (a script inserted one).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -26,6 +27,22 @@ int KyGroupNumberFromText(std::string_view text);
 // The warning shown when a non-empty area or zone is kept: "Area " or "Zone " + the trimmed
 // name + why, a line break and the rule.
 std::u16string KyGroupNotEmptyWarning(const TBusGroup& group, bool zone);
+
+// A window event of the area grid's Plot commands: the window name ("ACE", "AVGMWHCOST",
+// "LOADGEN", "LOSS"), the area's number in decimal, the place in percent of the main
+// window, and whether every display is refreshed afterwards.
+struct TKyAreaWindowEvent {
+  std::string FormName;
+  std::u16string Text;
+  float Left = 50;
+  float Top = 50;
+  float Width = 25;
+  float Height = 25;
+  bool Refresh = true;
+};
+// Hands such an event to the main window at once (installed by it; without one the Plot
+// commands do nothing).
+std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)>& KyAreaWindowEventSender();
 
 // The common part of the area and zone grids.
 class TKyBusGroupStringGrid : public TKyElementStringGrid {
@@ -53,7 +70,13 @@ class TKyAreaStringGrid : public TKyBusGroupStringGrid {
   std::string PasteID() const override { return "Area Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
   void AddLocalMenuItems() override;
+  void SetLocalMenuOptions() override;
   bool PrepareLocalMenu() override;
+  // The Plot commands on the current area (none: nothing happens): the strip charts
+  // through a window event, the generators' incremental cost curves, the supply curve.
+  void PlotAreaWindow(std::string_view formName);
+  void ShowGenICCurves();
+  void ShowSupplyCurve();
   // The slack bus of the area, else its first bus, else none.
   int BusIndexOfCell(int col, int row) const override;
   void DoShowDialog() override;
@@ -118,6 +141,12 @@ int KyNextFreeOwnerNumber(const TPowerSystem& ps);
 // Makes and inserts the owner (number order); null when the number is refused.
 TOwnerObject* KyInsertOwner(TPowerSystem& ps, int number, std::string_view name);
 
+// The question before an owner grid's auxiliary save: how the buses inside the owners'
+// records are identified (0 "Number", 1 "Name and Nominal kV", 2 "Label (Use Number if no
+// label)"), Preselected first; nothing when cancelled. Installed by the front end; without
+// it the save keeps the present style.
+std::function<std::optional<int>(int preselected)>& KyOwnerBusIdentifierQuestion();
+
 class TKyOwnerGrid : public TKyElementStringGrid {
  public:
   explicit TKyOwnerGrid(TPowerSystem* ps, int columnWidth = 85, TKyStringGridCust* layout = nullptr);
@@ -130,6 +159,9 @@ class TKyOwnerGrid : public TKyElementStringGrid {
   bool DeleteRecord(TKyObject* record) override;
   // Owned elements are linked to their owners by number again.
   void AfterDelete() override;
+  // Asks how buses are identified; a choice becomes the key style of this save (the save
+  // restores the style afterwards).
+  void BeforeAuxSave() override;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "case/PowerSystem.h"
@@ -18,7 +20,9 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "support/TestTempPath.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -184,6 +188,93 @@ TEST_F(GroupGridsTest, TheSubstationSectionListsOnlyTheBusesInASubstation) {
   EXPECT_EQ(records[0].substr(0, 1), "3");
   EXPECT_NE(records[0].find("12"), std::string::npos);
   Bus(3)->SetSubstation(nullptr);
+}
+
+TEST_F(GroupGridsTest, TheAreaPlotItemsOpenTheChartsAndCurvesOfTheCurrentArea) {
+  std::vector<TKyAreaWindowEvent> events;
+  const auto saved = KyAreaWindowEventSender();
+  KyAreaWindowEventSender() = [&events](TPowerSystem&, const TKyAreaWindowEvent& e) { events.push_back(e); };
+  auto grid = Make<TKyAreaStringGrid>(ps_.get());
+  grid->SetCurrentCell(1, grid->FindRecordRow(ps_->GetAreaByNumber(2)));
+  ASSERT_TRUE(grid->PrepareLocalMenu());
+  TKyMenuItem* plot = grid->MenuItem("KYS_PMI_Plot");
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->Visible);
+  struct TCase {
+    const char* Key;
+    const char* Window;  // empty: a curve window, no window event
+    bool Refresh;
+  };
+  for (const TCase& c : {TCase{"KYS_PMI_ACE", "ACE", false}, TCase{"KYS_PMI_AvgCost", "AVGMWHCOST", true},
+                         TCase{"KYS_PMI_LoadGeneration", "LOADGEN", true}, TCase{"KYS_PMI_Losses", "LOSS", true},
+                         TCase{"KYS_PMI_GenICCurves", "", false}, TCase{"KYS_PMI_SupplyCurve", "", false}}) {
+    SCOPED_TRACE(c.Key);
+    events.clear();
+    hooks_.Dialogs.clear();
+    TKyMenuItem* item = plot->Find(c.Key);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->Enabled && item->Command);
+    item->Command();
+    if (*c.Window) {
+      ASSERT_EQ(events.size(), 1U);
+      EXPECT_EQ(events[0].FormName, c.Window);
+      EXPECT_EQ(events[0].Text, u"2");
+      EXPECT_EQ(events[0].Refresh, c.Refresh);
+      EXPECT_EQ(std::vector<float>({events[0].Left, events[0].Top, events[0].Width, events[0].Height}),
+                std::vector<float>({50, 50, 25, 25}));
+    } else {
+      EXPECT_TRUE(events.empty());
+      ASSERT_EQ(hooks_.Dialogs.size(), 1U);
+      EXPECT_EQ(hooks_.Dialogs[0].Record, ps_->GetAreaByNumber(2));
+    }
+  }
+  // Without a current area the items are disabled and do nothing.
+  grid->SetCurrentCell(1, grid->RecordCount() + 5);
+  grid->PrepareLocalMenu();
+  EXPECT_FALSE(plot->Find("KYS_PMI_ACE")->Enabled);
+  events.clear();
+  hooks_.Dialogs.clear();
+  grid->PlotAreaWindow("ACE");
+  grid->ShowSupplyCurve();
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(hooks_.Dialogs.empty());
+  KyAreaWindowEventSender() = saved;
+}
+
+TEST_F(GroupGridsTest, TheOwnerSaveIdentifiesTheBusesAsChosenAndRestoresTheStyle) {
+  ASSERT_NE(KyInsertOwner(*ps_, 20, "Harbour Power"), nullptr);
+  Bus(3)->SetOwnerNumber(20);
+  ps_->Owners().LinkOwnedElements(false);
+  const auto saved = KyOwnerBusIdentifierQuestion();
+  const int style = KeyIdentifierChoice.load();
+  // The owner's SUBDATA bus line as each answer writes it (no answer keeps the number).
+  for (const auto& [answer, busText] : std::vector<std::pair<std::optional<int>, std::string>>{
+           {0, "3"}, {1, "\"Three_138.00\""}, {std::nullopt, "3"}}) {
+    SCOPED_TRACE(busText);
+    int preselected = -1;
+    KyOwnerBusIdentifierQuestion() = [&](int pre) {
+      preselected = pre;
+      return answer;
+    };
+    auto grid = Make<TKyOwnerGrid>(ps_.get());
+    const std::filesystem::path file = test::UniqueTempPath("owners.aux");
+    ASSERT_TRUE(grid->SaveRecords(file.string(), false, false, nullptr, 0));
+    EXPECT_EQ(preselected, style);
+    EXPECT_EQ(KeyIdentifierChoice.load(), style);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    const std::string all = text.str();
+    const std::size_t sub = all.find("<SUBDATA Bus>", all.find("\"Harbour Power\""));
+    ASSERT_NE(sub, std::string::npos) << all;
+    std::istringstream lines(all.substr(sub));
+    std::string header, line;
+    std::getline(lines, header);
+    std::getline(lines, line);
+    EXPECT_EQ(TrimCopy(line), busText) << all;
+  }
+  KyOwnerBusIdentifierQuestion() = saved;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 
@@ -319,6 +320,18 @@ void RegisterGroupGridForms() {
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
+  };
+  KyOwnerBusIdentifierQuestion() = [](int preselected) -> std::optional<int> {
+    TfrmMultipleChoice choice(QApplication::activeWindow());
+    choice.SetChoices({{u"Number"}, {u"Name and Nominal kV"}, {u"Label (Use Number if no label)"}});
+    choice.SetUseRadioGroup(true);
+    choice.SetCaptionAndExplanation(
+        QString::fromStdU16String(GetBmcText("LisOwner", "KYS_BMC_ChooseIdentifiersForBuses:1")),
+        QString::fromStdU16String(GetBmcText("LisOwner", "KYS_BMC_ChooseIdentifiersForBuses:2")));
+    choice.SetChoiceIndex(preselected);
+    if (choice.exec() != QDialog::Accepted) return std::nullopt;
+    const int index = choice.GetChoiceIndex();
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
   };
   KyCaseGridHooks().ShowAreaZoneOwnerFilters = [](TPowerSystem& ps) {
     auto* form = new TFilterListForm(KyMainWindow(), ps);

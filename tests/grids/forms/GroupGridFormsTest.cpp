@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QRadioButton>
+#include <QGroupBox>
 
 #include <memory>
 
@@ -27,6 +30,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 namespace group_grid_forms_test {
@@ -152,6 +156,33 @@ TEST_F(GroupGridFormsTest, TheNewOwnerDialogTakesOnlyAFreeNumberFromOneTo65535) 
   EXPECT_EQ(hubs.NumberEdit()->text(), QStringLiteral("1"));
   EXPECT_TRUE(hubs.TryInsert());
   EXPECT_NE(ps_->BusHubs().FindByNumber(1), nullptr);
+}
+
+TEST_F(GroupGridFormsTest, TheOwnerSaveAsksHowTheBusesAreIdentified) {
+  ASSERT_TRUE(KyOwnerBusIdentifierQuestion());
+  // The choice shown preselected, then the one taken; Cancel gives none.
+  for (const auto& [take, accept] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}}) {
+    std::vector<QString> choices;
+    int preselected = -1;
+    QTimer::singleShot(0, [&, take = take, accept = accept] {
+      auto* dialog = qobject_cast<TfrmMultipleChoice*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      for (QRadioButton* radio : dialog->RadioGroup1->findChildren<QRadioButton*>()) choices.push_back(radio->text());
+      preselected = dialog->GetChoiceIndex();
+      dialog->resize(360, 200);
+      Render(*dialog, "owner_bus_identifiers");
+      dialog->SetChoiceIndex(take);
+      if (accept)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    const std::optional<int> answer = KyOwnerBusIdentifierQuestion()(2);
+    EXPECT_EQ(choices, (std::vector<QString>{QStringLiteral("Number"), QStringLiteral("Name and Nominal kV"),
+                                             QStringLiteral("Label (Use Number if no label)")}));
+    EXPECT_EQ(preselected, 2);
+    EXPECT_EQ(answer, accept ? std::optional<int>(take) : std::nullopt);
+  }
 }
 
 }  // namespace group_grid_forms_test
