@@ -60,6 +60,19 @@ class TKyBusGroupStringGrid : public TKyElementStringGrid {
   // The case deletes every empty group.
   void DeleteAllEmpty();
 
+  // ---- Edits in the tool forms' layouts ----
+  // The scaling layout spreads a group's scale flag to its buses, the DC loss layout its
+  // multiplier; the equivalencing layout hands the group to EquivGroupChanged (the form
+  // marks its buses). Records of other layouts and columns are left alone.
+  void FieldChanged(int col, int row, TKyObject* record) override;
+  // After the edit the other kind of group (and the super areas) re-derive their flags
+  // from the buses and the form is told; a display filter edit refreshes every display,
+  // an equivalencing or scale edit every grid form.
+  void CellEdited(int col, int row) override;
+  std::function<void(TBusGroup&)> EquivGroupChanged;
+  std::function<void()> ScaleTotalsChanged;
+  std::function<void()> DCLossChanged;
+
  protected:
   bool zone_;
 };
@@ -75,7 +88,7 @@ class TKyAreaStringGrid : public TKyBusGroupStringGrid {
   // The Plot commands on the current area (none: nothing happens): the strip charts
   // through a window event, the generators' incremental cost curves, the supply curve.
   void PlotAreaWindow(std::string_view formName);
-  void ShowGenICCurves();
+  virtual void ShowGenICCurves();
   void ShowSupplyCurve();
   // The slack bus of the area, else its first bus, else none.
   int BusIndexOfCell(int col, int row) const override;
@@ -123,6 +136,11 @@ class TKySuperAreaStringGrid : public TKyElementStringGrid {
   // In Run mode a BGAGC column set to all checks each super area's islands once after the
   // writes (the check on every write is off meanwhile).
   void SetColumnToAll(bool setYes, int col, bool setNo) override;
+  // The scaling layout: a super area's scale flag goes to its areas and their buses; after
+  // the edit the zones re-derive theirs, the form is told and every grid form refreshes.
+  void FieldChanged(int col, int row, TKyObject* record) override;
+  void CellEdited(int col, int row) override;
+  std::function<void()> ScaleTotalsChanged;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;

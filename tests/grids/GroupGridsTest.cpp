@@ -11,6 +11,7 @@
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/GroupGrids.h"
+#include "grids/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
@@ -275,6 +276,61 @@ TEST_F(GroupGridsTest, TheOwnerSaveIdentifiesTheBusesAsChosenAndRestoresTheStyle
     EXPECT_EQ(TrimCopy(line), busText) << all;
   }
   KyOwnerBusIdentifierQuestion() = saved;
+}
+
+// Types the text into the cell of the record's row and commits it with Enter.
+void TypeInto(TKyStringGrid& grid, std::string_view variable, TKyObject* record, const std::string& text) {
+  const int col = grid.FindColumn(*FindFieldTypeByVariableName(variable), 0);
+  const int row = grid.FindRecordRow(record);
+  ASSERT_GE(col, 1);
+  ASSERT_GE(row, 1);
+  grid.SetCurrentCell(col, row);
+  grid.GridSetEditText(col, row, text);
+  int key = 13;
+  grid.GridKeyDown(key, 0);
+}
+
+TEST_F(GroupGridsTest, ScalingAndDCLossEditsReachTheBusesAndTheOtherGroups) {
+  TSuperArea* west = ps_->AddSuperArea(new TSuperArea(ps_.get(), "West"));
+  west->AddArea(ps_->GetAreaByNumber(1));
+  TSuperArea* east = ps_->AddSuperArea(new TSuperArea(ps_.get(), "East"));
+  east->AddArea(ps_->GetAreaByNumber(2));
+  const auto scaled = [this] {
+    std::vector<int> buses;
+    for (int n = 1; n <= 5; ++n)
+      if (Bus(n)->GetBusScale()) buses.push_back(n);
+    return buses;
+  };
+  int told = 0;
+  // Area 1 (buses 1-3) scaled: zone 1 (buses 1, 2) follows, zone 2 (buses 3, 4) is mixed and
+  // keeps its flag, super area West follows, East does not.
+  TKyStringGridCust areaLayout("ScaleArea", &TArea::StaticClass(), 84);
+  auto areas = Make<TKyAreaStringGrid>(ps_.get(), 75, &areaLayout);
+  areas->ScaleTotalsChanged = [&told] { ++told; };
+  TypeInto(*areas, "BGScale", ps_->GetAreaByNumber(1), "YES");
+  EXPECT_EQ(scaled(), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(ps_->GetZoneByNumber(1)->GetScale());
+  EXPECT_FALSE(ps_->GetZoneByNumber(2)->GetScale());
+  EXPECT_TRUE(west->GetScale());
+  EXPECT_FALSE(east->GetScale());
+  EXPECT_EQ(told, 1);
+  // Super area East scaled: area 2 and its buses; now every zone follows.
+  TKyStringGridCust superAreaLayout("ScaleSuperArea", &TSuperArea::StaticClass(), 86);
+  auto superAreas = Make<TKySuperAreaStringGrid>(ps_.get(), 80, &superAreaLayout);
+  superAreas->ScaleTotalsChanged = [&told] { ++told; };
+  TypeInto(*superAreas, "SAScale", east, "YES");
+  EXPECT_EQ(scaled(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(ps_->GetAreaByNumber(2)->GetScale());
+  for (int z = 1; z <= 3; ++z) EXPECT_TRUE(ps_->GetZoneByNumber(z)->GetScale()) << z;
+  EXPECT_EQ(told, 2);
+  // Zone 3's DC loss multiplier goes to bus 5 only.
+  TKyStringGridCust lossLayout("ZoneDCLossMult", &TZone::StaticClass(), 212);
+  auto zones = Make<TKyZoneStringGrid>(ps_.get(), 75, &lossLayout);
+  zones->DCLossChanged = [&told] { ++told; };
+  TypeInto(*zones, "DCLossMultiplier", ps_->GetZoneByNumber(3), "1.5");
+  EXPECT_FLOAT_EQ(Bus(5)->GetDCLossMultiplier(), 1.5F);
+  EXPECT_NE(Bus(4)->GetDCLossMultiplier(), 1.5F);
+  EXPECT_EQ(told, 3);
 }
 
 }  // namespace
