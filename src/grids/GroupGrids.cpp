@@ -621,6 +621,8 @@ void TKySubstationStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 void TKySubstationStringGrid::AddLocalMenuItems() {
   TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_AutoInsertSubstations", GetPmiText("lisSubstation", "KYS_PMI_AutoInsertSubstations"),
+                   [this] { AutoInsert(); });
   AddLocalMenuItem("KYS_PMI_DeleteAllEmptySubstations", GetPmiText("lisSubstation", "KYS_PMI_DeleteAllEmptySubstations"),
                    [this] {
                      if (TPowerSystem* ps = GetPowerSystem()) ps->DeleteEmptySubstations();
@@ -629,6 +631,15 @@ void TKySubstationStringGrid::AddLocalMenuItems() {
   KyAddOlderTextItems(*this, "KYS_PMI_BusSubstationInformationinTessarine6or7for",
                       GetPmiText("lisSubstation", "KYS_PMI_BusSubstationInformationinTessarine6or7for"),
                       KyOlderTextBusSubstations);
+}
+
+void TKySubstationStringGrid::AutoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  KyShowCaseDialog(GroupDialog(*ps, "Auto Insertion of Substations", nullptr, -1, true));
+  // Whatever the answer, every display shows the substations as they are now.
+  RequestRefreshAllDisplays();
+  RefreshDisplay();
 }
 
 void TKySubstationStringGrid::SetLocalMenuOptions() {

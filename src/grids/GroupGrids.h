@@ -217,9 +217,11 @@ class TKySubstationStringGrid : public TKyElementStringGrid {
   explicit TKySubstationStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
   std::string PasteID() const override { return "Substation Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
-  // Delete All Empty Substations, and the bus substation assignments in the older text
-  // format under Save As and Load.
+  // Auto Insertion of Substations, Delete All Empty Substations, and the bus substation
+  // assignments in the older text format under Save As and Load.
   void AddLocalMenuItems() override;
+  // The auto insertion dialog, then every display refreshed.
+  void AutoInsert();
   void SetLocalMenuOptions() override;
   void RefreshData() override;
   void DoShowDialog() override;

@@ -11,6 +11,7 @@
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/GroupGrids.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
@@ -162,6 +163,23 @@ TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
   grid->GridEntered();
   EXPECT_EQ(grid->RecordCount(), before + 1);
   EXPECT_FALSE(grid->DataIsStale());
+}
+
+TEST_F(GroupGridsTest, AutoInsertSubstationsOpensItsDialogAndRefreshesEveryDisplayWhateverTheAnswer) {
+  int refreshes = 0;
+  SetGridRefreshAllDisplaysHook([&refreshes] { ++refreshes; });
+  auto grid = Make<TKySubstationStringGrid>(ps_.get());
+  TKyMenuItem* item = grid->MenuItem("KYS_PMI_AutoInsertSubstations");
+  ASSERT_NE(item, nullptr);
+  for (int answer : {KyResultCancel, KyResultOK}) {
+    hooks_.DialogResult = answer;
+    item->Command();
+  }
+  ASSERT_EQ(hooks_.Dialogs.size(), 2U);
+  EXPECT_EQ(hooks_.Dialogs[0].Dialog, "Auto Insertion of Substations");
+  EXPECT_TRUE(hooks_.Dialogs[0].Modal);
+  EXPECT_EQ(refreshes, 2);
+  SetGridRefreshAllDisplaysHook(nullptr);
 }
 
 TEST_F(GroupGridsTest, TheSubstationSectionListsOnlyTheBusesInASubstation) {

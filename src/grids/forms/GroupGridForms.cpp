@@ -26,6 +26,7 @@
 #include "grids/ThreeWindingGrid.h"
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/SubstationAutoInsertDialog.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/buses/Bus.h"
@@ -315,6 +316,10 @@ void RegisterGroupGridForms() {
   }
   // The two insert dialogs; every other dialog goes to the hook installed before.
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (request.Dialog == "Auto Insertion of Substations" && request.Case) {
+      TfrmAutoInsertionSubstations dialog(QApplication::activeWindow(), *request.Case);
+      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
     if ((request.Dialog == "New Owner" || request.Dialog == "New Bus Hub") && request.Case) {
       TInsertGroupNumberDlg dialog(QApplication::activeWindow(), *request.Case, request.Dialog == "New Bus Hub");
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;

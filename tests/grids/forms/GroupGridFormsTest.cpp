@@ -27,6 +27,8 @@
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenderSupport.h"
+#include "grids/forms/SubstationAutoInsertDialog.h"
+#include "network/groups/Substation.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -183,6 +185,32 @@ TEST_F(GroupGridFormsTest, TheOwnerSaveAsksHowTheBusesAreIdentified) {
     EXPECT_EQ(preselected, 2);
     EXPECT_EQ(answer, accept ? std::optional<int>(take) : std::nullopt);
   }
+}
+
+TEST_F(GroupGridFormsTest, TheAutoInsertionDialogRefusesTextThatIsNoNumberAndInsertsOnOK) {
+  TfrmAutoInsertionSubstations dialog(nullptr, *ps_);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Auto Insertion of Substations"));
+  EXPECT_EQ(dialog.StartNumberEdit()->text(), QStringLiteral("1"));
+  EXPECT_EQ(dialog.MinimumVoltageEdit()->text(), QStringLiteral("0"));
+  EXPECT_EQ(dialog.MaximumXPlusCEdit()->text(), QStringLiteral("0.005"));
+  // Every branch of the case has X 0.1: with a bound of 1 all five buses form one group.
+  dialog.StartNumberEdit()->setText(QStringLiteral("30"));
+  dialog.MaximumXPlusCEdit()->setText(QStringLiteral("1x"));
+  const std::size_t boxes = answers_.boxes.size();
+  EXPECT_FALSE(dialog.TryInsert());
+  ASSERT_EQ(answers_.boxes.size(), boxes + 1);
+  EXPECT_NE(WideToUTF8(answers_.boxes.back().Text).find("Maximum Sum of X + C"), std::string::npos);
+  EXPECT_EQ(Bus(1)->GetSubstation(), nullptr);
+  dialog.MaximumXPlusCEdit()->setText(QStringLiteral("1"));
+  dialog.resize(360, 150);
+  Render(dialog, "auto_insertion_of_substations");
+  EXPECT_TRUE(dialog.TryInsert());
+  EXPECT_EQ(dialog.Assigned(), 5);
+  for (int n = 1; n <= 5; ++n) {
+    ASSERT_NE(Bus(n)->GetSubstation(), nullptr) << n;
+    EXPECT_EQ(Bus(n)->GetSubstation()->GetNumber(), 30) << n;
+  }
+  EXPECT_EQ(Bus(1)->GetSubstation()->GetName(), "One");
 }
 
 }  // namespace group_grid_forms_test
