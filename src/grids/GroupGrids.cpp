@@ -25,8 +25,10 @@
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "grids/DisplayFilterGrids.h"
+#include "grids/ExpressionGrids.h"
 #include "grids/OlderTextRecords.h"
 #include "network/groups/Zone.h"
+#include "objects/BasicObj.h"
 #include "objects/ModeFlags.h"
 #include "objects/FieldTypeTable.h"
 #include "ui/MessageSink.h"
@@ -181,17 +183,78 @@ void TKyAreaStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   }
 }
 
+std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)>& KyAreaWindowEventSender() {
+  static std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)> sender;
+  return sender;
+}
+
+namespace {
+
+// The Plot items of the area grid, in menu order.
+constexpr std::string_view kAreaPlotKeys[] = {"KYS_PMI_ACE",           "KYS_PMI_AvgCost", "KYS_PMI_GenICCurves",
+                                              "KYS_PMI_LoadGeneration", "KYS_PMI_Losses",  "KYS_PMI_SupplyCurve"};
+
+}  // namespace
+
 void TKyAreaStringGrid::AddLocalMenuItems() {
   TKyBusGroupStringGrid::AddLocalMenuItems();
   AddLocalMenuItem("KYS_PMI_DeleteAllEmptyAreas", GetPmiText("Lisrarea", "KYS_PMI_DeleteAllEmptyAreas"),
                    [this] { DeleteAllEmpty(); });
+  AddLocalMenuItem("KYS_PMI_DefineBusGroupCalculatedField",
+                   GetPmiText("Lisrarea", "KYS_PMI_DefineBusGroupCalculatedField"), [this] {
+                     TPowerSystem* ps = GetPowerSystem();
+                     if (ps && KyExpressionGridHooks().EditCalculatedField)
+                       KyExpressionGridHooks().EditCalculatedField(ps, nullptr);
+                   });
+  TKyMenuItem* plot = LocalMenu().Find("KYS_PMI_Plot");
+  if (!plot) return;
+  const std::function<void()> commands[] = {
+      [this] { PlotAreaWindow("ACE"); },     [this] { PlotAreaWindow("AVGMWHCOST"); }, [this] { ShowGenICCurves(); },
+      [this] { PlotAreaWindow("LOADGEN"); }, [this] { PlotAreaWindow("LOSS"); },       [this] { ShowSupplyCurve(); }};
+  for (std::size_t i = 0; i < std::size(kAreaPlotKeys); ++i)
+    plot->Add(std::string(kAreaPlotKeys[i]), GetPmiText("Lisrarea", std::string(kAreaPlotKeys[i])), commands[i]);
+}
+
+void TKyAreaStringGrid::SetLocalMenuOptions() {
+  TKyBusGroupStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({KyPmiQuickPowerFlowList, "KYS_PMI_Plot", KyPmiBusViewOneline, KyPmiSubstationViewOneline}, true);
 }
 
 bool TKyAreaStringGrid::PrepareLocalMenu() {
   const bool shown = TKyBusGroupStringGrid::PrepareLocalMenu();
   const TKyMenuItem* del = MenuItem("KYS_PMI_Delete");
   Enable(MenuItem("KYS_PMI_DeleteAllEmptyAreas"), del && del->Enabled);
+  if (TKyMenuItem* plot = MenuItem("KYS_PMI_Plot")) {
+    plot->Enabled = true;
+    for (std::string_view key : kAreaPlotKeys) Enable(plot->Find(key), GetRecord(CurrentRow()) != nullptr);
+  }
   return shown;
+}
+
+void TKyAreaStringGrid::PlotAreaWindow(std::string_view formName) {
+  const auto* area = dynamic_cast<const TArea*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (!area || !ps || !KyAreaWindowEventSender()) return;
+  TKyAreaWindowEvent event;
+  event.FormName = std::string(formName);
+  event.Text = UTF8ToWide(std::to_string(area->GetNumber()));
+  // The ACE chart follows the case by itself; the others want the displays refreshed.
+  event.Refresh = formName != "ACE";
+  KyAreaWindowEventSender()(*ps, event);
+}
+
+void TKyAreaStringGrid::ShowGenICCurves() {
+  auto* area = dynamic_cast<TArea*>(GetRecord(CurrentRow()));
+  if (TPowerSystem* ps = GetPowerSystem(); area && ps)
+    KyShowCaseDialog(GroupDialog(*ps, "Area Generator Incremental Cost Curve", area, ps->FindAreaIndex(area->GetNumber()),
+                                 false));
+}
+
+void TKyAreaStringGrid::ShowSupplyCurve() {
+  auto* area = dynamic_cast<TArea*>(GetRecord(CurrentRow()));
+  if (TPowerSystem* ps = GetPowerSystem(); area && ps)
+    KyShowCaseDialog(GroupDialog(*ps, "Area Composite Incremental Cost", area, ps->FindAreaIndex(area->GetNumber()),
+                                 false));
 }
 
 int TKyAreaStringGrid::BusIndexOfCell(int /*col*/, int row) const {
@@ -458,6 +521,17 @@ void TKyOwnerGrid::AfterDelete() {
   if (TPowerSystem* ps = GetPowerSystem()) ps->Owners().LinkOwnedElements(false);
 }
 
+std::function<std::optional<int>(int preselected)>& KyOwnerBusIdentifierQuestion() {
+  static std::function<std::optional<int>(int)> question;
+  return question;
+}
+
+void TKyOwnerGrid::BeforeAuxSave() {
+  if (!KyOwnerBusIdentifierQuestion()) return;
+  const std::optional<int> chosen = KyOwnerBusIdentifierQuestion()(KyPrepareKeyIdentifierChoice(true));
+  if (chosen) KyStoreKeyIdentifierChoice(*chosen, true);
+}
+
 // ---------------------------------------------------------------------------------------
 // Bus hubs
 
@@ -547,6 +621,8 @@ void TKySubstationStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 void TKySubstationStringGrid::AddLocalMenuItems() {
   TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_AutoInsertSubstations", GetPmiText("lisSubstation", "KYS_PMI_AutoInsertSubstations"),
+                   [this] { AutoInsert(); });
   AddLocalMenuItem("KYS_PMI_DeleteAllEmptySubstations", GetPmiText("lisSubstation", "KYS_PMI_DeleteAllEmptySubstations"),
                    [this] {
                      if (TPowerSystem* ps = GetPowerSystem()) ps->DeleteEmptySubstations();
@@ -555,6 +631,15 @@ void TKySubstationStringGrid::AddLocalMenuItems() {
   KyAddOlderTextItems(*this, "KYS_PMI_BusSubstationInformationinTessarine6or7for",
                       GetPmiText("lisSubstation", "KYS_PMI_BusSubstationInformationinTessarine6or7for"),
                       KyOlderTextBusSubstations);
+}
+
+void TKySubstationStringGrid::AutoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  KyShowCaseDialog(GroupDialog(*ps, "Auto Insertion of Substations", nullptr, -1, true));
+  // Whatever the answer, every display shows the substations as they are now.
+  RequestRefreshAllDisplays();
+  RefreshDisplay();
 }
 
 void TKySubstationStringGrid::SetLocalMenuOptions() {

@@ -6,6 +6,7 @@
 // changed behind it (a script inserted one).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -27,6 +28,22 @@ int KyGroupNumberFromText(std::string_view text);
 // name + why, a line break and the rule.
 std::u16string KyGroupNotEmptyWarning(const TBusGroup& group, bool zone);
 
+// A window event of the area grid's Plot commands: the window name ("ACE", "AVGMWHCOST",
+// "LOADGEN", "LOSS"), the area's number in decimal, the place in percent of the main
+// window, and whether every display is refreshed afterwards.
+struct TKyAreaWindowEvent {
+  std::string FormName;
+  std::u16string Text;
+  float Left = 50;
+  float Top = 50;
+  float Width = 25;
+  float Height = 25;
+  bool Refresh = true;
+};
+// Hands such an event to the main window at once (installed by it; without one the Plot
+// commands do nothing).
+std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)>& KyAreaWindowEventSender();
+
 // The common part of the area and zone grids.
 class TKyBusGroupStringGrid : public TKyElementStringGrid {
  public:
@@ -43,6 +60,19 @@ class TKyBusGroupStringGrid : public TKyElementStringGrid {
   // The case deletes every empty group.
   void DeleteAllEmpty();
 
+  // ---- Edits in the tool forms' layouts ----
+  // The scaling layout spreads a group's scale flag to its buses, the DC loss layout its
+  // multiplier; the equivalencing layout hands the group to EquivGroupChanged (the form
+  // marks its buses). Records of other layouts and columns are left alone.
+  void FieldChanged(int col, int row, TKyObject* record) override;
+  // After the edit the other kind of group (and the super areas) re-derive their flags
+  // from the buses and the form is told; a display filter edit refreshes every display,
+  // an equivalencing or scale edit every grid form.
+  void CellEdited(int col, int row) override;
+  std::function<void(TBusGroup&)> EquivGroupChanged;
+  std::function<void()> ScaleTotalsChanged;
+  std::function<void()> DCLossChanged;
+
  protected:
   bool zone_;
 };
@@ -53,7 +83,13 @@ class TKyAreaStringGrid : public TKyBusGroupStringGrid {
   std::string PasteID() const override { return "Area Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
   void AddLocalMenuItems() override;
+  void SetLocalMenuOptions() override;
   bool PrepareLocalMenu() override;
+  // The Plot commands on the current area (none: nothing happens): the strip charts
+  // through a window event, the generators' incremental cost curves, the supply curve.
+  void PlotAreaWindow(std::string_view formName);
+  virtual void ShowGenICCurves();
+  void ShowSupplyCurve();
   // The slack bus of the area, else its first bus, else none.
   int BusIndexOfCell(int col, int row) const override;
   void DoShowDialog() override;
@@ -100,6 +136,11 @@ class TKySuperAreaStringGrid : public TKyElementStringGrid {
   // In Run mode a BGAGC column set to all checks each super area's islands once after the
   // writes (the check on every write is off meanwhile).
   void SetColumnToAll(bool setYes, int col, bool setNo) override;
+  // The scaling layout: a super area's scale flag goes to its areas and their buses; after
+  // the edit the zones re-derive theirs, the form is told and every grid form refreshes.
+  void FieldChanged(int col, int row, TKyObject* record) override;
+  void CellEdited(int col, int row) override;
+  std::function<void()> ScaleTotalsChanged;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
@@ -118,6 +159,12 @@ int KyNextFreeOwnerNumber(const TPowerSystem& ps);
 // Makes and inserts the owner (number order); null when the number is refused.
 TOwnerObject* KyInsertOwner(TPowerSystem& ps, int number, std::string_view name);
 
+// The question before an owner grid's auxiliary save: how the buses inside the owners'
+// records are identified (0 "Number", 1 "Name and Nominal kV", 2 "Label (Use Number if no
+// label)"), Preselected first; nothing when cancelled. Installed by the front end; without
+// it the save keeps the present style.
+std::function<std::optional<int>(int preselected)>& KyOwnerBusIdentifierQuestion();
+
 class TKyOwnerGrid : public TKyElementStringGrid {
  public:
   explicit TKyOwnerGrid(TPowerSystem* ps, int columnWidth = 85, TKyStringGridCust* layout = nullptr);
@@ -130,6 +177,9 @@ class TKyOwnerGrid : public TKyElementStringGrid {
   bool DeleteRecord(TKyObject* record) override;
   // Owned elements are linked to their owners by number again.
   void AfterDelete() override;
+  // Asks how buses are identified; a choice becomes the key style of this save (the save
+  // restores the style afterwards).
+  void BeforeAuxSave() override;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
@@ -167,9 +217,11 @@ class TKySubstationStringGrid : public TKyElementStringGrid {
   explicit TKySubstationStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
   std::string PasteID() const override { return "Substation Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
-  // Delete All Empty Substations, and the bus substation assignments in the older text
-  // format under Save As and Load.
+  // Auto Insertion of Substations, Delete All Empty Substations, and the bus substation
+  // assignments in the older text format under Save As and Load.
   void AddLocalMenuItems() override;
+  // The auto insertion dialog, then every display refreshed.
+  void AutoInsert();
   void SetLocalMenuOptions() override;
   void RefreshData() override;
   void DoShowDialog() override;

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/GroupGrids.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
@@ -18,7 +22,9 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "support/TestTempPath.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -159,6 +165,23 @@ TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
   EXPECT_FALSE(grid->DataIsStale());
 }
 
+TEST_F(GroupGridsTest, AutoInsertSubstationsOpensItsDialogAndRefreshesEveryDisplayWhateverTheAnswer) {
+  int refreshes = 0;
+  SetGridRefreshAllDisplaysHook([&refreshes] { ++refreshes; });
+  auto grid = Make<TKySubstationStringGrid>(ps_.get());
+  TKyMenuItem* item = grid->MenuItem("KYS_PMI_AutoInsertSubstations");
+  ASSERT_NE(item, nullptr);
+  for (int answer : {KyResultCancel, KyResultOK}) {
+    hooks_.DialogResult = answer;
+    item->Command();
+  }
+  ASSERT_EQ(hooks_.Dialogs.size(), 2U);
+  EXPECT_EQ(hooks_.Dialogs[0].Dialog, "Auto Insertion of Substations");
+  EXPECT_TRUE(hooks_.Dialogs[0].Modal);
+  EXPECT_EQ(refreshes, 2);
+  SetGridRefreshAllDisplaysHook(nullptr);
+}
+
 TEST_F(GroupGridsTest, TheSubstationSectionListsOnlyTheBusesInASubstation) {
   const auto section = [this] {
     std::ostringstream out;
@@ -184,6 +207,148 @@ TEST_F(GroupGridsTest, TheSubstationSectionListsOnlyTheBusesInASubstation) {
   EXPECT_EQ(records[0].substr(0, 1), "3");
   EXPECT_NE(records[0].find("12"), std::string::npos);
   Bus(3)->SetSubstation(nullptr);
+}
+
+TEST_F(GroupGridsTest, TheAreaPlotItemsOpenTheChartsAndCurvesOfTheCurrentArea) {
+  std::vector<TKyAreaWindowEvent> events;
+  const auto saved = KyAreaWindowEventSender();
+  KyAreaWindowEventSender() = [&events](TPowerSystem&, const TKyAreaWindowEvent& e) { events.push_back(e); };
+  auto grid = Make<TKyAreaStringGrid>(ps_.get());
+  grid->SetCurrentCell(1, grid->FindRecordRow(ps_->GetAreaByNumber(2)));
+  ASSERT_TRUE(grid->PrepareLocalMenu());
+  TKyMenuItem* plot = grid->MenuItem("KYS_PMI_Plot");
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->Visible);
+  struct TCase {
+    const char* Key;
+    const char* Window;  // empty: a curve window, no window event
+    bool Refresh;
+  };
+  for (const TCase& c : {TCase{"KYS_PMI_ACE", "ACE", false}, TCase{"KYS_PMI_AvgCost", "AVGMWHCOST", true},
+                         TCase{"KYS_PMI_LoadGeneration", "LOADGEN", true}, TCase{"KYS_PMI_Losses", "LOSS", true},
+                         TCase{"KYS_PMI_GenICCurves", "", false}, TCase{"KYS_PMI_SupplyCurve", "", false}}) {
+    SCOPED_TRACE(c.Key);
+    events.clear();
+    hooks_.Dialogs.clear();
+    TKyMenuItem* item = plot->Find(c.Key);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->Enabled && item->Command);
+    item->Command();
+    if (*c.Window) {
+      ASSERT_EQ(events.size(), 1U);
+      EXPECT_EQ(events[0].FormName, c.Window);
+      EXPECT_EQ(events[0].Text, u"2");
+      EXPECT_EQ(events[0].Refresh, c.Refresh);
+      EXPECT_EQ(std::vector<float>({events[0].Left, events[0].Top, events[0].Width, events[0].Height}),
+                std::vector<float>({50, 50, 25, 25}));
+    } else {
+      EXPECT_TRUE(events.empty());
+      ASSERT_EQ(hooks_.Dialogs.size(), 1U);
+      EXPECT_EQ(hooks_.Dialogs[0].Record, ps_->GetAreaByNumber(2));
+    }
+  }
+  // Without a current area the items are disabled and do nothing.
+  grid->SetCurrentCell(1, grid->RecordCount() + 5);
+  grid->PrepareLocalMenu();
+  EXPECT_FALSE(plot->Find("KYS_PMI_ACE")->Enabled);
+  events.clear();
+  hooks_.Dialogs.clear();
+  grid->PlotAreaWindow("ACE");
+  grid->ShowSupplyCurve();
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(hooks_.Dialogs.empty());
+  KyAreaWindowEventSender() = saved;
+}
+
+TEST_F(GroupGridsTest, TheOwnerSaveIdentifiesTheBusesAsChosenAndRestoresTheStyle) {
+  ASSERT_NE(KyInsertOwner(*ps_, 20, "Harbour Power"), nullptr);
+  Bus(3)->SetOwnerNumber(20);
+  ps_->Owners().LinkOwnedElements(false);
+  const auto saved = KyOwnerBusIdentifierQuestion();
+  const int style = KeyIdentifierChoice.load();
+  // The owner's SUBDATA bus line as each answer writes it (no answer keeps the number).
+  for (const auto& [answer, busText] : std::vector<std::pair<std::optional<int>, std::string>>{
+           {0, "3"}, {1, "\"Three_138.00\""}, {std::nullopt, "3"}}) {
+    SCOPED_TRACE(busText);
+    int preselected = -1;
+    KyOwnerBusIdentifierQuestion() = [&](int pre) {
+      preselected = pre;
+      return answer;
+    };
+    auto grid = Make<TKyOwnerGrid>(ps_.get());
+    const std::filesystem::path file = test::UniqueTempPath("owners.aux");
+    ASSERT_TRUE(grid->SaveRecords(file.string(), false, false, nullptr, 0));
+    EXPECT_EQ(preselected, style);
+    EXPECT_EQ(KeyIdentifierChoice.load(), style);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    const std::string all = text.str();
+    const std::size_t sub = all.find("<SUBDATA Bus>", all.find("\"Harbour Power\""));
+    ASSERT_NE(sub, std::string::npos) << all;
+    std::istringstream lines(all.substr(sub));
+    std::string header, line;
+    std::getline(lines, header);
+    std::getline(lines, line);
+    EXPECT_EQ(TrimCopy(line), busText) << all;
+  }
+  KyOwnerBusIdentifierQuestion() = saved;
+}
+
+// Types the text into the cell of the record's row and commits it with Enter.
+void TypeInto(TKyStringGrid& grid, std::string_view variable, TKyObject* record, const std::string& text) {
+  const int col = grid.FindColumn(*FindFieldTypeByVariableName(variable), 0);
+  const int row = grid.FindRecordRow(record);
+  ASSERT_GE(col, 1);
+  ASSERT_GE(row, 1);
+  grid.SetCurrentCell(col, row);
+  grid.GridSetEditText(col, row, text);
+  int key = 13;
+  grid.GridKeyDown(key, 0);
+}
+
+TEST_F(GroupGridsTest, ScalingAndDCLossEditsReachTheBusesAndTheOtherGroups) {
+  TSuperArea* west = ps_->AddSuperArea(new TSuperArea(ps_.get(), "West"));
+  west->AddArea(ps_->GetAreaByNumber(1));
+  TSuperArea* east = ps_->AddSuperArea(new TSuperArea(ps_.get(), "East"));
+  east->AddArea(ps_->GetAreaByNumber(2));
+  const auto scaled = [this] {
+    std::vector<int> buses;
+    for (int n = 1; n <= 5; ++n)
+      if (Bus(n)->GetBusScale()) buses.push_back(n);
+    return buses;
+  };
+  int told = 0;
+  // Area 1 (buses 1-3) scaled: zone 1 (buses 1, 2) follows, zone 2 (buses 3, 4) is mixed and
+  // keeps its flag, super area West follows, East does not.
+  TKyStringGridCust areaLayout("ScaleArea", &TArea::StaticClass(), 84);
+  auto areas = Make<TKyAreaStringGrid>(ps_.get(), 75, &areaLayout);
+  areas->ScaleTotalsChanged = [&told] { ++told; };
+  TypeInto(*areas, "BGScale", ps_->GetAreaByNumber(1), "YES");
+  EXPECT_EQ(scaled(), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(ps_->GetZoneByNumber(1)->GetScale());
+  EXPECT_FALSE(ps_->GetZoneByNumber(2)->GetScale());
+  EXPECT_TRUE(west->GetScale());
+  EXPECT_FALSE(east->GetScale());
+  EXPECT_EQ(told, 1);
+  // Super area East scaled: area 2 and its buses; now every zone follows.
+  TKyStringGridCust superAreaLayout("ScaleSuperArea", &TSuperArea::StaticClass(), 86);
+  auto superAreas = Make<TKySuperAreaStringGrid>(ps_.get(), 80, &superAreaLayout);
+  superAreas->ScaleTotalsChanged = [&told] { ++told; };
+  TypeInto(*superAreas, "SAScale", east, "YES");
+  EXPECT_EQ(scaled(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(ps_->GetAreaByNumber(2)->GetScale());
+  for (int z = 1; z <= 3; ++z) EXPECT_TRUE(ps_->GetZoneByNumber(z)->GetScale()) << z;
+  EXPECT_EQ(told, 2);
+  // Zone 3's DC loss multiplier goes to bus 5 only.
+  TKyStringGridCust lossLayout("ZoneDCLossMult", &TZone::StaticClass(), 212);
+  auto zones = Make<TKyZoneStringGrid>(ps_.get(), 75, &lossLayout);
+  zones->DCLossChanged = [&told] { ++told; };
+  TypeInto(*zones, "DCLossMultiplier", ps_->GetZoneByNumber(3), "1.5");
+  EXPECT_FLOAT_EQ(Bus(5)->GetDCLossMultiplier(), 1.5F);
+  EXPECT_NE(Bus(4)->GetDCLossMultiplier(), 1.5F);
+  EXPECT_EQ(told, 3);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "support/TestJson.h"
 #include "ui/CircularListBoxGeneric.h"
 
@@ -131,6 +132,35 @@ TEST_F(PowerFlowListTest, DCLinesAndTheirEnds) {
     EXPECT_EQ(KyPoutLineOtherBus(line), Bus(5));
     EXPECT_EQ(grid->GetCellText(row, 1).substr(0, 10), " TO      5");
   }
+}
+
+TEST_F(PowerFlowListTest, MultiTerminalConvertersShowOneLinePerRecordCodedByTheirPosition) {
+  // Record 1: converters 0 at bus 1 and 1 at bus 4. Record 2: converters 0 at bus 3, 1 at
+  // bus 1 and 2 at bus 1 again (a record lists only its first converter at a bus).
+  const auto record = [this](std::int16_t number, std::vector<std::tuple<int, double, double>> converters) {
+    TMultiTerminalDC* r = ps_->AddMTDC(std::make_unique<TMultiTerminalDC>(ps_.get(), 1, 0, 0, 0, KyMTDCModePower, number));
+    for (const auto& [bus, p, q] : converters) {
+      TMTDCConverterData d;
+      d.ACBus = Bus(bus);
+      d.Bridges = 1;
+      TMTDCConverter* c = r->AddConverter(std::make_unique<TMTDCConverter>(r, d));
+      c->SetPQ(p, q);
+    }
+  };
+  record(1, {{1, 2.5, 0.5}, {4, -1.0, 0.3}});
+  record(2, {{3, 0.4, -0.1}, {1, -1.4, 0.2}, {1, 9.0, 9.0}});
+  auto grid = Make<TKyPoutStringGrid>(ps_.get());
+  EXPECT_EQ(CodesOfBus(*grid, Bus(1)), (std::vector<int>{1, 20, 81, 81, 131, 132, 19}));
+  EXPECT_EQ(CodesOfBus(*grid, Bus(4)), (std::vector<int>{1, 82, 81, 132, 19}));
+  EXPECT_EQ(CodesOfBus(*grid, Bus(3)), (std::vector<int>{1, 150, 82, 81, 131, 19}));
+  // The lines as printed (100 MVA base): MW and Mvar 8.2, MVA 8.1.
+  const auto text = [&grid](TBus* bus, int offset) { return grid->GetCellText(grid->FirstRowOfBus(bus) + offset, 1); };
+  EXPECT_EQ(text(Bus(1), 4), " INTO MTDC Network         250.00   50.00   255.0 (MTDC Conv. Terminal)");
+  EXPECT_EQ(text(Bus(1), 5), " INTO MTDC Network        -140.00   20.00   141.4 (MTDC Conv. Terminal)");
+  EXPECT_EQ(text(Bus(4), 3), " INTO MTDC Network        -100.00   30.00   104.4 (MTDC Conv. Terminal)");
+  EXPECT_EQ(text(Bus(3), 4), " INTO MTDC Network          40.00  -10.00    41.2 (MTDC Conv. Terminal)");
+  // The line reads back the converter's AC bus.
+  EXPECT_EQ(KyPoutLineBus(grid->LineOfRow(grid->FirstRowOfBus(Bus(4)) + 3)), Bus(4));
 }
 
 TEST_F(PowerFlowListTest, AnAdvancedSortOrdersTheBlocksNotTheLines) {

@@ -32,6 +32,8 @@ class TKyOPFAreaStringGrid : public TKyAreaStringGrid {
   void AddLocalMenuItems() override;
   // Opens the curves of the current area; false when no row holds an area or no window hook.
   bool ShowAreaCurves();
+  // The Plot item of the area grid opens the same window.
+  void ShowGenICCurves() override { ShowAreaCurves(); }
   // The window of the area's generator incremental cost curves (area, bid-curve flag).
   std::function<void(TArea&, bool bidFlag)> ShowGeneratorCurves;
 };

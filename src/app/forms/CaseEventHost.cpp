@@ -126,12 +126,13 @@ TKyCaseEventHost* CaseEventHostOf(const TKyMainWindow& window) {
       window.findChild<QObject*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly));
 }
 
-bool RunCaseEventNow(TKyMainWindow& window, std::unique_ptr<TEvent> event) {
+bool RunCaseEventNow(TKyMainWindow& window, std::unique_ptr<TEvent> event, bool refresh) {
   TKyCaseEventHost* host = CaseEventHostOf(window);
   TPowerSystem* ps = host ? host->Program().Session().Case() : nullptr;
   if (!host || !ps) return false;
-  return SendEventToMainForm(std::move(event), MakeCaseEventExecutor(*ps, *host, nullptr),
-                             [&window] { window.RefreshDisplays(false); });
+  std::function<void()> refreshDisplays;
+  if (refresh) refreshDisplays = [&window] { window.RefreshDisplays(false); };
+  return SendEventToMainForm(std::move(event), MakeCaseEventExecutor(*ps, *host, nullptr), refreshDisplays);
 }
 
 }  // namespace ky

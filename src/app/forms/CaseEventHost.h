@@ -56,7 +56,8 @@ TKyCaseEventHost& InstallCaseEventHost(TKyMainWindow& window, TKyProgram& progra
 TKyCaseEventHost* CaseEventHostOf(const TKyMainWindow& window);
 
 // Carries out an event (one in no chain, a command's) on the open case through the main
-// window's host, refreshes the displays and frees it; false without a case or host.
-bool RunCaseEventNow(TKyMainWindow& window, std::unique_ptr<TEvent> event);
+// window's host, refreshes the displays (unless Refresh is false) and frees it; false
+// without a case or host.
+bool RunCaseEventNow(TKyMainWindow& window, std::unique_ptr<TEvent> event, bool refresh = true);
 
 }  // namespace ky

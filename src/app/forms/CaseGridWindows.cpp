@@ -17,7 +17,16 @@
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/LPOPFDialog.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
+#include "app/forms/CaseEventHost.h"
+#include "app/forms/MainWindow.h"
 #include "case/PowerSystem.h"
+#include "grids/GroupGrids.h"
+#include "network/events/TimedEvent.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "plots/events/CaseEvents.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 #include "case/forms/SaveYBusDialog.h"
 #include "grids/CaseGridPS.h"
 #include "grids/CaseInfoDisplays.h"
@@ -96,6 +105,29 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
     KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
+  };
+  // The area and super area curve windows of the group grids, owned by the present main
+  // window.
+  KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (request.Dialog == "Area Generator Incremental Cost Curve") {
+      if (auto* area = dynamic_cast<TArea*>(request.Record)) KyShowAreaGeneratorCurvesForm(KyMainWindow(), *area, false);
+      return KyResultOK;
+    }
+    if (request.Dialog == "Area Composite Incremental Cost") {
+      KyShowAreaCompositeCostForm(KyMainWindow(), dynamic_cast<TArea*>(request.Record),
+                                  dynamic_cast<TSuperArea*>(request.Record));
+      return KyResultOK;
+    }
+    return previous ? previous(request) : KyResultCancel;
+  };
+  // The area grid's strip charts open as window events of the main window.
+  KyAreaWindowEventSender() = [](TPowerSystem&, const TKyAreaWindowEvent& e) {
+    auto* main = dynamic_cast<TKyMainWindow*>(KyMainWindow());
+    if (!main) return;
+    RunCaseEventNow(*main,
+                    std::make_unique<TFormZoomPanEvent>(CaseEventKind("WINDOW"), CaseEventAction("OPEN"), 0, e.FormName,
+                                                        e.Left, e.Top, e.Width, e.Height, true, e.Text, nullptr, false),
+                    e.Refresh);
   };
 }
 

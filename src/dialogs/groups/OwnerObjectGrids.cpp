@@ -47,7 +47,7 @@ void TKyOwnerObjectGrid::SetOwner(TOwnerObject* owner) {
 
 void TKyOwnerObjectGrid::SetLocalMenuOptions() {
   TKyElementStringGrid::SetLocalMenuOptions();
-  ShowLocalMenuItems({"KYS_PMI_Paste"}, true);
+  ShowLocalMenuItems({"KYS_PMI_Paste", KyPmiQuickPowerFlowList, KyPmiBusViewOneline}, true);
 }
 
 // ---- Loads ----

@@ -20,6 +20,8 @@ class TKyOwnerObjectGrid : public TKyElementStringGrid {
   // Shows another owner (or none) and refreshes.
   void SetOwner(TOwnerObject* owner);
   void SetLocalMenuOptions() override;
+  // One owner's objects take no area/zone/owner prefilter note.
+  std::u16string IgnorePreFilterString() const override { return {}; }
 
  protected:
   TOwnerObject* owner_;

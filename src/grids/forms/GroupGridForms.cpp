@@ -26,6 +26,7 @@
 #include "grids/ThreeWindingGrid.h"
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/SubstationAutoInsertDialog.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/buses/Bus.h"
@@ -39,6 +40,7 @@
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 
@@ -314,11 +316,27 @@ void RegisterGroupGridForms() {
   }
   // The two insert dialogs; every other dialog goes to the hook installed before.
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (request.Dialog == "Auto Insertion of Substations" && request.Case) {
+      TfrmAutoInsertionSubstations dialog(QApplication::activeWindow(), *request.Case);
+      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
     if ((request.Dialog == "New Owner" || request.Dialog == "New Bus Hub") && request.Case) {
       TInsertGroupNumberDlg dialog(QApplication::activeWindow(), *request.Case, request.Dialog == "New Bus Hub");
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
+  };
+  KyOwnerBusIdentifierQuestion() = [](int preselected) -> std::optional<int> {
+    TfrmMultipleChoice choice(QApplication::activeWindow());
+    choice.SetChoices({{u"Number"}, {u"Name and Nominal kV"}, {u"Label (Use Number if no label)"}});
+    choice.SetUseRadioGroup(true);
+    choice.SetCaptionAndExplanation(
+        QString::fromStdU16String(GetBmcText("LisOwner", "KYS_BMC_ChooseIdentifiersForBuses:1")),
+        QString::fromStdU16String(GetBmcText("LisOwner", "KYS_BMC_ChooseIdentifiersForBuses:2")));
+    choice.SetChoiceIndex(preselected);
+    if (choice.exec() != QDialog::Accepted) return std::nullopt;
+    const int index = choice.GetChoiceIndex();
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
   };
   KyCaseGridHooks().ShowAreaZoneOwnerFilters = [](TPowerSystem& ps) {
     auto* form = new TFilterListForm(KyMainWindow(), ps);

@@ -3,6 +3,7 @@
 // back, shows the open chart again on a second OPEN, and moves it at a later time.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +23,8 @@
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "dialogs/branches/RunBranchEditor.h"
+#include "grids/GroupGrids.h"
+#include "analysis/economics/forms/CostCurveForms.h"
 #include "dialogs/branches/forms/LineRunOptions.h"
 #include "network/branches/TRLine.h"
 #include "network/events/TimedEvent.h"
@@ -122,6 +125,29 @@ TEST_F(CaseEventHostTest, ACommandsEventRunsOnceOnTheOpenCase) {
                                             CaseEventKind("WINDOW"), CaseEventAction("CLOSE"), 0, "ACE", 0, 0, 0, 0,
                                             false, u"1", nullptr, false))));
   EXPECT_EQ(host_->EventWindows().Windows().size(), 1U);
+}
+
+// The area grid's charts reach the main window as window events; its supply curve opens
+// the composite cost window.
+TEST_F(CaseEventHostTest, TheAreaGridsPlotCommandsOpenTheirWindows) {
+  ASSERT_TRUE(KyAreaWindowEventSender());
+  TKyAreaStringGrid grid(ps_);
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  ASSERT_GE(grid.RecordCount(), 1);
+  grid.SetCurrentCell(1, 1);
+  grid.PlotAreaWindow("ACE");
+  ASSERT_EQ(host_->EventWindows().Windows().size(), 1U);
+  TKyStripChartWin* chart = host_->EventWindows().Windows().front();
+  EXPECT_EQ(chart->property(KyEventWindowNameProperty).toString().left(4), QStringLiteral("ACE_"));
+  if (const char* shot = std::getenv("KY_AREA_CHART_PNG")) chart->grab().save(QString::fromLocal8Bit(shot));
+  grid.ShowSupplyCurve();
+  TAreaICCostForm* curve = window_->findChild<TAreaICCostForm*>();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<TAreaICCostForm*>(w)) curve = f;
+  ASSERT_NE(curve, nullptr);
+  EXPECT_TRUE(curve->windowTitle().endsWith(QStringLiteral("Composite Incremental Cost")));
+  delete curve;
 }
 
 // The run-mode object dialogs send their changes through the host's executor: opening a

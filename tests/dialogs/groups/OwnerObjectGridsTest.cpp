@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/groups/OwnerBusGrid.h"
 #include "dialogs/groups/OwnerObjectGrids.h"
+#include "grids/CaseGridPS.h"
 #include "grids/KyStringGridCust.h"
 #include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
@@ -80,6 +82,42 @@ TEST_F(OwnerObjectGridsTest, AThreeWindingTransformerIsListedOnceThroughItsFirst
     EXPECT_EQ(Make<TKyOwner3WXFormerGrid>(Owner(owner))->RecordCount(), listed);
     EXPECT_EQ(Make<TKyOwnerLineGrid>(Owner(owner))->RecordCount(), owner == 8 ? 2 : 1);
   }
+}
+
+TEST_F(OwnerObjectGridsTest, TheOwnerBusGridListsTheOwnersBusesAndOpensTheirDialogUnlessShiftWasHeld) {
+  for (int n : {4, 9, 12}) ps_.GetBusByNumber(n)->SetOwnerNumber(7);
+  ps_.Owners().LinkOwnedElements(false);
+  std::vector<TKyCaseDialogRequest> dialogs;
+  const TKyCaseGridHooks saved = KyCaseGridHooks();
+  KyCaseGridHooks().ShowDialog = [&dialogs](const TKyCaseDialogRequest& r) {
+    dialogs.push_back(r);
+    return KyResultCancel;
+  };
+  auto grid = Make<TKyOwnerBusGrid>(Owner(7));
+  ASSERT_EQ(grid->RecordCount(), 3);
+  std::vector<int> numbers;
+  for (int row = 1; row <= 3; ++row) numbers.push_back(static_cast<TBus*>(grid->GetRecord(row))->GetBusNum());
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int>{4, 9, 12}));
+  EXPECT_EQ(grid->PasteID(), "Owner Bus Data");
+  EXPECT_TRUE(grid->IgnorePreFilterString().empty());
+  // The row's bus, none outside the records.
+  const auto* first = static_cast<TBus*>(grid->GetRecord(1));
+  EXPECT_EQ(grid->BusIndexOfCell(1, 1), first->GetTableIndex());
+  EXPECT_EQ(grid->BusIndexOfCell(1, 4), 0);
+  grid->SetCurrentCell(1, 1);
+  grid->MouseDownShift = KyGridShiftKey;
+  grid->DoShowDialog();
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(KyCurrentBusNumber(ps_), first->GetBusNum());
+  grid->MouseDownShift = 0;
+  grid->DoShowDialog();
+  ASSERT_EQ(dialogs.size(), 1U);
+  EXPECT_EQ(dialogs[0].Record, first);
+  // Another owner: its buses (none here).
+  grid->SetOwner(Owner(9));
+  EXPECT_EQ(grid->RecordCount(), 0);
+  KyCaseGridHooks() = saved;
 }
 
 }  // namespace owner_grids_test

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QRadioButton>
+#include <QGroupBox>
 
 #include <memory>
 
@@ -24,9 +27,12 @@
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenderSupport.h"
+#include "grids/forms/SubstationAutoInsertDialog.h"
+#include "network/groups/Substation.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 namespace group_grid_forms_test {
@@ -152,6 +158,59 @@ TEST_F(GroupGridFormsTest, TheNewOwnerDialogTakesOnlyAFreeNumberFromOneTo65535) 
   EXPECT_EQ(hubs.NumberEdit()->text(), QStringLiteral("1"));
   EXPECT_TRUE(hubs.TryInsert());
   EXPECT_NE(ps_->BusHubs().FindByNumber(1), nullptr);
+}
+
+TEST_F(GroupGridFormsTest, TheOwnerSaveAsksHowTheBusesAreIdentified) {
+  ASSERT_TRUE(KyOwnerBusIdentifierQuestion());
+  // The choice shown preselected, then the one taken; Cancel gives none.
+  for (const auto& [take, accept] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}}) {
+    std::vector<QString> choices;
+    int preselected = -1;
+    QTimer::singleShot(0, [&, take = take, accept = accept] {
+      auto* dialog = qobject_cast<TfrmMultipleChoice*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      for (QRadioButton* radio : dialog->RadioGroup1->findChildren<QRadioButton*>()) choices.push_back(radio->text());
+      preselected = dialog->GetChoiceIndex();
+      dialog->resize(360, 200);
+      Render(*dialog, "owner_bus_identifiers");
+      dialog->SetChoiceIndex(take);
+      if (accept)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    const std::optional<int> answer = KyOwnerBusIdentifierQuestion()(2);
+    EXPECT_EQ(choices, (std::vector<QString>{QStringLiteral("Number"), QStringLiteral("Name and Nominal kV"),
+                                             QStringLiteral("Label (Use Number if no label)")}));
+    EXPECT_EQ(preselected, 2);
+    EXPECT_EQ(answer, accept ? std::optional<int>(take) : std::nullopt);
+  }
+}
+
+TEST_F(GroupGridFormsTest, TheAutoInsertionDialogRefusesTextThatIsNoNumberAndInsertsOnOK) {
+  TfrmAutoInsertionSubstations dialog(nullptr, *ps_);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Auto Insertion of Substations"));
+  EXPECT_EQ(dialog.StartNumberEdit()->text(), QStringLiteral("1"));
+  EXPECT_EQ(dialog.MinimumVoltageEdit()->text(), QStringLiteral("0"));
+  EXPECT_EQ(dialog.MaximumXPlusCEdit()->text(), QStringLiteral("0.005"));
+  // Every branch of the case has X 0.1: with a bound of 1 all five buses form one group.
+  dialog.StartNumberEdit()->setText(QStringLiteral("30"));
+  dialog.MaximumXPlusCEdit()->setText(QStringLiteral("1x"));
+  const std::size_t boxes = answers_.boxes.size();
+  EXPECT_FALSE(dialog.TryInsert());
+  ASSERT_EQ(answers_.boxes.size(), boxes + 1);
+  EXPECT_NE(WideToUTF8(answers_.boxes.back().Text).find("Maximum Sum of X + C"), std::string::npos);
+  EXPECT_EQ(Bus(1)->GetSubstation(), nullptr);
+  dialog.MaximumXPlusCEdit()->setText(QStringLiteral("1"));
+  dialog.resize(360, 150);
+  Render(dialog, "auto_insertion_of_substations");
+  EXPECT_TRUE(dialog.TryInsert());
+  EXPECT_EQ(dialog.Assigned(), 5);
+  for (int n = 1; n <= 5; ++n) {
+    ASSERT_NE(Bus(n)->GetSubstation(), nullptr) << n;
+    EXPECT_EQ(Bus(n)->GetSubstation()->GetNumber(), 30) << n;
+  }
+  EXPECT_EQ(Bus(1)->GetSubstation()->GetName(), "One");
 }
 
 }  // namespace group_grid_forms_test
