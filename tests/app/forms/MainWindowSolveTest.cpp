@@ -21,7 +21,9 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "app/shell/SolveStep.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
+#include "network/groups/Area.h"
 #include "script/ScriptCommands.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/networktools/NetworkToolGrids.h"
@@ -187,6 +189,32 @@ TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptio
   GetPowerSystem()->SetUseDCApprox(false, true);
 }
 
+TEST_F(MainWindowSolveTest, TheSingleOPFSolutionRunsInRunModeOnlyAndFallsBackToThePowerFlow) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  Command("SingleOPFSolution1")->trigger();  // Edit mode: nothing
+  EXPECT_EQ(window_->Solver().SolutionCount(), 0U);
+  EXPECT_FALSE(Logged(u"Starting a single OPF solution."));
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  for (int i = 1; i <= ps->AreaCount(); ++i) ps->GetArea(i)->EnterAGCStatus(KyAGCOPF);
+  Command("SingleOPFSolution1")->trigger();
+  EXPECT_EQ(window_->Solver().SolutionCount(), 1U);
+  EXPECT_TRUE(Logged(u"Starting a single OPF solution."));
+  EXPECT_FALSE(Logged(u"no area is set to OPF control"));
+  // The case's units carry no costs for the LP: the OPF fails and, as the case's OPF
+  // parameters ask by default, the power flow solves the case.
+  EXPECT_TRUE(Logged(u"The OPF did not converge in ")) << ps->OPFSummary().Status;
+  EXPECT_TRUE(Logged(u"Successful power flow solution."));
+  EXPECT_TRUE(Logged(u"The single OPF solution finished in "));
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
+  EXPECT_FALSE(window_->Solver().OPFRequested());
+  // A single solution leaves the ramp limits as they were.
+  TTesMiscOptions::setEnforceRampLimits(true);
+  Command("SingleSolution1")->trigger();
+  EXPECT_TRUE(TTesMiscOptions::getEnforceRampLimits());
+  TTesMiscOptions::setEnforceRampLimits(false);
+}
+
 TEST_F(MainWindowSolveTest, TheRestoreCommandsAskFirstAndPutTheStatesBack) {
   TPowerSystem* ps = Open();
   ASSERT_NE(ps, nullptr);
@@ -271,6 +299,32 @@ TEST_F(MainWindowSolveTest, FaultRequestsReachTheOneFaultForm) {
   int forms = 0;
   for (QWidget* window : window_->CaseToolWindows()) forms += window->inherits("ky::TFaultForm") ? 1 : 0;
   EXPECT_EQ(forms, 1);
+}
+
+// Requests of other windows: the title status, Solve and Animate, the equipment mover of a
+// bus and the external system's save without an external bus; the list windows of the case.
+TEST_F(MainWindowSolveTest, RequestsOfOtherWindowsOpenWhatTheyAsk) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  SendMainWindowMessage(1024 + 116, 0, 0x304);  // the low byte
+  EXPECT_EQ(window_->Solver().SimulationStatus(), 4);
+  SendMainWindowMessage(1024 + 142, 5, 6);
+  EXPECT_TRUE(window_->Solver().Running());
+  Command("Pause1")->trigger();
+  const auto count = [this](const char* className) {
+    int found = 0;
+    for (QWidget* window : window_->CaseToolWindows()) found += window->inherits(className) ? 1 : 0;
+    return found;
+  };
+  SendMainWindowMessage(1024 + 165, reinterpret_cast<std::intptr_t>(ps->GetBusByNumber(3)), 0);
+  EXPECT_EQ(count("ky::TfrmEquipmentTransfer"), 1);
+  sink_.boxes.clear();
+  SendMainWindowMessage(1024 + 135, 0, 1);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0].Text, GetMsgText("EquivNew", "KYS_Msg_SubsystemEmpty"));
+  Command("NewPowerFlowList1")->trigger();
+  EXPECT_EQ(count("ky::TPoutRecList"), 1);
 }
 
 // The fault form and the radial-line window open as child windows of the main window; the

@@ -1,0 +1,73 @@
+#include "app/forms/CaseToolRequests.h"
+
+#include <QFileDialog>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/CaseCommands.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "case/basecase/BaseCase.h"
+#include "case/forms/EquipmentTransferForm.h"
+#include "case/forms/FileDialogs.h"
+#include "case/forms/SplitBusDialog.h"
+#include "files/CaseFileDispatch.h"
+#include "grids/forms/PowerFlowListForms.h"
+#include "grids/forms/TopologyCompareForm.h"
+#include "objects/FileTypeTable.h"
+#include "objects/KyDataModelHolder.h"
+
+namespace ky {
+
+namespace {
+
+// The case of the active data model, taken without falling back to the full case.
+TPowerSystem* ActiveCase() { return dynamic_cast<TPowerSystem*>(GetCurrentDataModel(false).Model); }
+
+}  // namespace
+
+void ShowEquipmentMover(TKyMainWindow& window, TBus* origin, TBus* destination) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  auto* form = new TfrmEquipmentTransfer(&window, *ps, origin, origin != nullptr, destination, destination != nullptr);
+  window.ShowCaseToolWindow(form);
+}
+
+void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TfrmSplitBus dialog(&window, *ps, bus);
+  if (dialog.exec() != QDialog::Accepted || !dialog.GetNewBus()) return;
+  ShowEquipmentMover(window, dialog.GetExistingBus(), dialog.GetNewBus());
+  window.RefreshAllDisplays();
+}
+
+void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  const auto dialog = [&window](std::string& fileName, std::uint8_t& fileType) {
+    QFileDialog box(&window, QObject::tr("Save External System"), QString::fromStdString(fileName));
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setNameFilters(QtNameFilters(KySaveDialogFilter()));
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+    const int index = static_cast<int>(box.nameFilters().indexOf(box.selectedNameFilter())) + 1;
+    fileType = KyFileTypeFromSaveIndex(index).value_or(0);
+    fileName = box.selectedFiles().front().toStdString();
+    return true;
+  };
+  SaveExternalSystemCommand(*ps, withTies, dialog);
+}
+
+void InstallCaseToolRequestCommands(TKyMainWindow& window) {
+  TKyCommandRegistry& c = window.Commands();
+  c.Bind("mnuBusSplit", [&window] { ShowSplitBusDialog(window, nullptr); });
+  c.Bind("NewPowerFlowList1", [&window] {
+    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TPoutRecList(&window, *ps));
+  });
+  c.Bind("StructDiff1", [&window] {
+    TPowerSystem* ps = ActiveCase();
+    if (ps && GetBaseCase()) window.ShowCaseToolWindow(new TfrmBaseCaseTopologyCompare(&window, GetBaseCase(), *ps));
+  });
+}
+
+}  // namespace ky

@@ -1,0 +1,25 @@
+// What the main window opens for the case tools and lists when a command or another window
+// asks: the equipment mover, the split bus dialog, the save of the external system, the
+// power flow list and the topological differences from the base case.
+#pragma once
+
+namespace ky {
+
+class TBus;
+class TKyMainWindow;
+
+// The equipment mover from the bus (none: chosen in the window; a given bus stays fixed) to
+// the destination (none: chosen), as a tool window of the main window. Nothing without a case.
+void ShowEquipmentMover(TKyMainWindow& window, TBus* origin, TBus* destination);
+// The modal split bus dialog for the bus (none: typed in it); on OK the equipment mover
+// opens from the bus to the new one.
+void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus);
+// The equivalencing window's request: the external system (with its ties when asked) into a
+// file the user names.
+void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies);
+
+// Binds "Split Bus...", "Power Flow List..." and "Present Topological Differences From Base
+// Case...".
+void InstallCaseToolRequestCommands(TKyMainWindow& window);
+
+}  // namespace ky
