@@ -1,11 +1,13 @@
 #include "app/forms/CaseToolRequests.h"
 
+#include <QAction>
 #include <QFileDialog>
 
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseCommands.h"
 #include "app/shell/Program.h"
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
 #include "case/forms/EquipmentTransferForm.h"
@@ -61,6 +63,26 @@ void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies) {
 void InstallCaseToolRequestCommands(TKyMainWindow& window) {
   TKyCommandRegistry& c = window.Commands();
   c.Bind("mnuBusSplit", [&window] { ShowSplitBusDialog(window, nullptr); });
+  // The Y-bus display, after the Y-bus of the active model is built when it has none.
+  c.Bind("YBus", [&window] {
+    TPowerSystem* ps = ActiveCase();
+    if (!ps) return;
+    if (!ps->IsYBusBuilt()) ps->BuildYBus();
+    window.OpenCaseInfoDisplay(57);
+  });
+  // How the onelines show fault results: a mode is taken only while the case holds valid
+  // fault results; the displays are refreshed and the buttons show the present mode.
+  static const char* const kFaultModes[] = {"dxBarBtnFaultNormal", "dxBarBtnFaultAll", "dxBarBtnFaultPhaseA",
+                                            "dxBarBtnFaultPhaseB", "dxBarBtnFaultPhaseC"};
+  for (int mode = 0; mode < 5; ++mode)
+    c.Bind(kFaultModes[mode], [&window, mode] {
+      TPowerSystem* ps = GetPowerSystem();
+      if (ps && ps->GetFaultSolver() && ps->GetFaultSolver()->FaultResultsValid()) ps->FaultSettings().DisplayMode = mode;
+      window.RefreshAllDisplays();
+      const int shown = ps ? ps->FaultSettings().DisplayMode : 0;
+      for (int other = 0; other < 5; ++other)
+        if (QAction* action = window.Command(kFaultModes[other])) action->setChecked(other == shown);
+    });
   c.Bind("NewPowerFlowList1", [&window] {
     if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TPoutRecList(&window, *ps));
   });

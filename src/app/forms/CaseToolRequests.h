@@ -18,8 +18,8 @@ void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus);
 // file the user names.
 void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies);
 
-// Binds "Split Bus...", "Power Flow List..." and "Present Topological Differences From Base
-// Case...".
+// Binds "Split Bus...", "Power Flow List...", "Present Topological Differences From Base
+// Case...", "YBus" and the fault display buttons.
 void InstallCaseToolRequestCommands(TKyMainWindow& window);
 
 }  // namespace ky

@@ -389,7 +389,7 @@ void TKyMainWindow::BindCaseInformationCommands() {
       {"GeneratorRecords1", 12}, {"RemotelyRegulatedBuses1", 56}, {"InterfaceRecords1", 34},
       {"InterfaceRecords2", 34}, {"IslandRecords1", 36}, {"SuperAreas1", 47}, {"SuperAreas2", 47},
       {"SwitchedShuntRecords1", 26}, {"MultiSectionLines1", 37}, {"TransformerRecords1", 27},
-      {"TransformerCorrectionTables1", 21}, {"YBus", 57}, {"ZoneRecords1", 46}, {"Mismatches1", 50}};
+      {"TransformerCorrectionTables1", 21}, {"ZoneRecords1", 46}, {"Mismatches1", 50}};
   for (const auto& [name, node] : kDisplays) c.Bind(name, [this, id = node] { OpenCaseInfoDisplay(id); });
   // Lines and transformers: the input view in Edit mode, the state view otherwise.
   c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });

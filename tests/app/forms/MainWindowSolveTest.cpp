@@ -327,6 +327,25 @@ TEST_F(MainWindowSolveTest, RequestsOfOtherWindowsOpenWhatTheyAsk) {
   EXPECT_EQ(count("ky::TPoutRecList"), 1);
 }
 
+TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaultResults) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ps->FreeYBusLists(true);
+  ASSERT_FALSE(ps->IsYBusBuilt());
+  Command("YBus")->trigger();
+  ASSERT_TRUE(ps->IsYBusBuilt());
+  const TYBus* built = ps->GetYBus();
+  Command("YBus")->trigger();
+  EXPECT_EQ(ps->GetYBus(), built);  // not built again
+  // Before any fault calculation a mode button changes nothing and Normal stays shown (the
+  // buttons stand among the oneline commands, enabled here without a diagram).
+  for (const char* name : {"dxBarBtnFaultNormal", "dxBarBtnFaultPhaseA"}) Command(name)->setEnabled(true);
+  Command("dxBarBtnFaultPhaseA")->trigger();
+  EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
+  EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
+  EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
 // The fault form and the radial-line window open as child windows of the main window; the
 // radial grids show the program's saved layouts of their grid types. With windows floating
 // freely the fault form is a window of its own, centred on the screen.
