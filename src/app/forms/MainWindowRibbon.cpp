@@ -239,8 +239,16 @@ void TKyMainWindow::BuildCommands() {
     if (TPowerSystem* ps = GetPowerSystem())
       if (EditCaseDescription(this, *ps, ps->GetCreatorVersion(), ps->GetBuildDateText())) ps->SetModified(true);
   });
+  // The summary of the active model (the case when none is active); the consolidated model's
+  // title says so.
   c.Bind("Summary1", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), tr("Case Summary"));
+    const TKyCurrentDataModel current = GetCurrentDataModel(true);
+    auto* ps = dynamic_cast<TPowerSystem*>(current.Model);
+    if (!ps) return;
+    std::u16string caption = GetBmcText("MainForm", "KYS_Cap_CaseSummaryFor");
+    if (current.Index == KyConsolidatedCaseSlot)
+      caption = GetBmcText("MainForm", "KYS_Cap_BracketConsolidated") + u" " + caption;
+    ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), QString::fromStdU16String(caption));
   });
   c.Bind("DifferenceFlows1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {

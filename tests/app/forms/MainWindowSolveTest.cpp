@@ -22,6 +22,7 @@
 #include "app/shell/Program.h"
 #include "app/shell/SolveStep.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
 #include "network/groups/Area.h"
 #include "script/ScriptCommands.h"
@@ -48,6 +49,7 @@
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"
 #include "ui/forms/UpDownEdit.h"
+#include "ui/forms/FormsTestSupport.h"
 #include "ui/FormDefaultStyles.h"
 
 namespace ky {
@@ -344,6 +346,28 @@ TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaul
   EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
   EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
   EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
+// The case summary is of the active model: the consolidated model's title says so.
+TEST_F(MainWindowSolveTest, TheCaseSummaryOfTheConsolidatedModelIsTitledSo) {
+  ASSERT_NE(Open(), nullptr);
+  const auto title = [this] {
+    QString shown;
+    ky::testing::WhenModal([&shown](QWidget* modal) {
+      shown = modal->windowTitle();
+      modal->close();
+    });
+    Command("Summary1")->trigger();
+    return shown;
+  };
+  const QString plain = QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_CaseSummaryFor"));
+  const QString bracket = QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_BracketConsolidated"));
+  EXPECT_TRUE(title().startsWith(plain));
+  SetModelAt(std::make_unique<TOPFSystem>("BusBranch"), KyConsolidatedCaseSlot);
+  SetCurrentModelIndex(KyConsolidatedCaseSlot);
+  EXPECT_TRUE(title().startsWith(bracket + " " + plain));
+  SetCurrentModelIndex(0);
+  FreeModelAt(KyConsolidatedCaseSlot);
 }
 
 // The fault form and the radial-line window open as child windows of the main window; the
