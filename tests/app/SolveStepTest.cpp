@@ -180,6 +180,27 @@ TEST_F(SolveStepTest, ErrorsBeforeRunningStopWithTheirMessageAndNoBlackout) {
   EXPECT_EQ(sink_.boxes[0].DialogType, KyDlgError);
 }
 
+TEST_F(SolveStepTest, UnderDisplayOnlyTheAnimationStepsOnlyWhileAWindowAsksAndSolvesNothing) {
+  TTesEnvironmentOptions::setDisplayOnly(true);
+  bool wanted = false;
+  hooks_.AnimationWanted = [&wanted] { return wanted; };
+  TKySolveStepDriver driver(hooks_);
+  driver.SetCase(&ps_);
+  driver.Start();
+  EXPECT_TRUE(driver.Tick());  // the animation goes on waiting
+  EXPECT_EQ(driver.SolutionCount(), 0U);
+  EXPECT_EQ(driver.SimulationTime(), 0);
+  wanted = true;
+  EXPECT_TRUE(driver.Tick());
+  EXPECT_EQ(driver.SolutionCount(), 1U);
+  EXPECT_TRUE(methods_.empty());  // only redrawn, the clock moved
+  EXPECT_EQ(driver.SimulationTime(), 60);
+  // A single solution still solves.
+  driver.SolveStep(true, 1);
+  EXPECT_EQ(methods_.size(), 1U);
+  TTesEnvironmentOptions::setDisplayOnly(false);
+}
+
 TEST_F(SolveStepTest, AnOPFStepSolvesAPowerFlowOnlyWhenTheOPFFailedAndTheCaseAsksForOne) {
   ASSERT_GE(ps_.AreaCount(), 1);
   const std::string noOPFArea = WideToUTF8(GetLogText("MainForm", "KYS_Log_WarningNoAreasSetToOPF"));

@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QFileDialog>
 
+#include <memory>
+#include <utility>
+
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseCommands.h"
@@ -16,7 +20,10 @@
 #include "files/CaseFileDispatch.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/TopologyCompareForm.h"
+#include "network/events/TimedEvent.h"
+#include "network/groups/Area.h"
 #include "objects/FileTypeTable.h"
+#include "plots/events/WindowEvents.h"
 #include "objects/KyDataModelHolder.h"
 
 namespace ky {
@@ -70,6 +77,18 @@ void InstallCaseToolRequestCommands(TKyMainWindow& window) {
     if (!ps->IsYBusBuilt()) ps->BuildYBus();
     window.OpenCaseInfoDisplay(57);
   });
+  // The area strip charts of the chart area (the case's first area): its control error, its
+  // load and generation, its average cost and its losses.
+  static const std::pair<const char*, const char*> kCharts[] = {{"ACEChart1", "ACE"},
+                                                                {"LoadGenChart1", "LOADGEN"},
+                                                                {"AverageCostperMWHChart1", "AVGMWHCOST"},
+                                                                {"AreaLossesChart1", "LOSS"}};
+  for (const auto& [command, chart] : kCharts)
+    c.Bind(command, [&window, name = chart] {
+      TPowerSystem* ps = GetPowerSystem();
+      if (!ps || ps->AreaCount() < 1) return;
+      RunCaseEventNow(window, std::unique_ptr<TEvent>(NewChartCommandEvent(name, ps->GetArea(1)->GetNumber())));
+    });
   // How the onelines show fault results: a mode is taken only while the case holds valid
   // fault results; the displays are refreshed and the buttons show the present mode.
   static const char* const kFaultModes[] = {"dxBarBtnFaultNormal", "dxBarBtnFaultAll", "dxBarBtnFaultPhaseA",

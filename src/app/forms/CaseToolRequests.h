@@ -1,6 +1,6 @@
 // What the main window opens for the case tools and lists when a command or another window
 // asks: the equipment mover, the split bus dialog, the save of the external system, the
-// power flow list and the topological differences from the base case.
+// power flow list, the topological differences from the base case and the area charts.
 #pragma once
 
 namespace ky {
@@ -19,7 +19,7 @@ void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus);
 void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies);
 
 // Binds "Split Bus...", "Power Flow List...", "Present Topological Differences From Base
-// Case...", "YBus" and the fault display buttons.
+// Case...", "YBus", the area chart commands and the fault display buttons.
 void InstallCaseToolRequestCommands(TKyMainWindow& window);
 
 }  // namespace ky

@@ -82,7 +82,10 @@ void TKyMainWindow::BindSolutionCommands() {
   animation_ = new QTimer(this);
   connect(animation_, &QTimer::timeout, this, [this] {
     // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
-    if (!solver_->Tick()) animation_->stop();
+    if (!solver_->Tick())
+      animation_->stop();
+    else  // waiting on Display Only: looked at again every quarter second
+      animation_->setInterval(solver_->DisplayOnlyApplies() ? 250 : 0);
   });
 
   TKyCommandRegistry& c = Commands();

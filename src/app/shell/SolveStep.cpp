@@ -105,7 +105,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
   const double started = Now();
   int result = ps.GetSolutionStatus();
   // Display Only: an animation step only redraws and moves the clock.
-  const bool displayOnly = TTesEnvironmentOptions::getDisplayOnly() && !single;
+  const bool displayOnly = DisplayOnlyApplies() && !single;
   if (!displayOnly) {
     if (single && !TTesSolutionOptions::getRestoreState()) {
       if (!stateBeforeAttempt_) stateBeforeAttempt_ = std::make_unique<TSystemState>(ps, false);
@@ -244,7 +244,7 @@ void TKySolveStepDriver::AdvanceClock() {
 void TKySolveStepDriver::Start() {
   animationStopped_ = false;
   animationState_ = 1;
-  if (case_ && TTesSolutionOptions::getFlatStart() && !TTesEnvironmentOptions::getDisplayOnly())
+  if (case_ && TTesSolutionOptions::getFlatStart() && !DisplayOnlyApplies())
     case_->ResetToFlatStart(true, false, false, false, false, true);
   if (hooks_.AnimationChanged) hooks_.AnimationChanged();
 }
@@ -256,8 +256,13 @@ void TKySolveStepDriver::Stop() {
   SetSimulationStatus(4);
 }
 
+bool TKySolveStepDriver::DisplayOnlyApplies() const {
+  return TTesEnvironmentOptions::getDisplayOnly() && simulationTime_ <= TTesSimulationOptions::getEndTime();
+}
+
 bool TKySolveStepDriver::Tick() {
   if (!Running() || !case_) return false;
+  if (DisplayOnlyApplies() && !(hooks_.AnimationWanted && hooks_.AnimationWanted())) return true;
   if (!TTesSimulationOptions::getNeverEnds() && simulationTime_ > TTesSimulationOptions::getEndTime()) {
     SimulationEndReached();
     return true;

@@ -45,6 +45,9 @@ struct TKySolveStepHooks {
   std::function<void(bool restoreState, bool restoreSolution)> RestoreCommands;
   std::function<void()> AnimationChanged;
   std::function<void(bool dark)> BlackoutWindows;
+  // While Display Only applies, whether a visible diagram or chart window asks for the
+  // animation (none: no window does, and the idle steps do nothing).
+  std::function<bool()> AnimationWanted;
 };
 
 class TKySolveStepDriver {
@@ -67,8 +70,11 @@ class TKySolveStepDriver {
   void Start();
   void Stop();
   // The idle handler's work: nothing unless the animation runs; past EndTime (NeverEnds
-  // clear) the end; otherwise one animation step. True when a step or the end ran.
+  // clear) the end; otherwise one animation step, which under Display Only runs only while a
+  // window asks for it. False when the animation does not run.
   bool Tick();
+  // Display Only applies: it is chosen and the simulation has not passed its end time.
+  bool DisplayOnlyApplies() const;
   void SimulationEndReached();
   void BlackoutOccurred();
 

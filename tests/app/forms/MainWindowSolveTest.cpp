@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/AppModes.h"
@@ -31,6 +32,7 @@
 #include "analysis/networktools/forms/RadialLineForm.h"
 #include "case/forms/MergeBusDialog.h"
 #include "grids/CaseGridLayouts.h"
+#include "plots/forms/EventWindows.h"
 #include "grids/KyStringGridCust.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
@@ -346,6 +348,24 @@ TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaul
   EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
   EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
   EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
+// The chart commands open the strip charts of the case's first area, each once.
+TEST_F(MainWindowSolveTest, TheChartCommandsOpenTheAreaStripCharts) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  TKyCaseEventHost* host = CaseEventHostOf(*window_);
+  ASSERT_NE(host, nullptr);
+  const std::size_t before = host->EventWindows().Windows().size();
+  for (const char* name : {"ACEChart1", "LoadGenChart1", "AverageCostperMWHChart1", "AreaLossesChart1"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Command(name)->isEnabled());
+    Command(name)->trigger();
+  }
+  EXPECT_EQ(host->EventWindows().Windows().size(), before + 4);
+  Command("ACEChart1")->trigger();  // shown again, not a second window
+  EXPECT_EQ(host->EventWindows().Windows().size(), before + 4);
 }
 
 // The case summary is of the active model: the consolidated model's title says so.
