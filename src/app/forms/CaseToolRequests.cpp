@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/sensitivity/forms/LODFForm.h"
+#include "analysis/sensitivity/forms/LineSenseForm.h"
+#include "analysis/sensitivity/forms/PTDFForm.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -16,7 +19,9 @@
 #include "case/basecase/BaseCase.h"
 #include "case/forms/EquipmentTransferForm.h"
 #include "case/forms/FileDialogs.h"
+#include "case/forms/SelectObjectsDialog.h"
 #include "case/forms/SplitBusDialog.h"
+#include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "files/CaseFileDispatch.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/TopologyCompareForm.h"
@@ -76,6 +81,33 @@ void InstallCaseToolRequestCommands(TKyMainWindow& window) {
     if (!ps) return;
     if (!ps->IsYBusBuilt()) ps->BuildYBus();
     window.OpenCaseInfoDisplay(57);
+  });
+  // The sensitivity windows of the active model.
+  c.Bind("TransDist1", [&window] {
+    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TTransactionDistributionFactors(&window, *ps));
+  });
+  c.Bind("LODFs", [&window] {
+    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TLODFForm(&window, *ps));
+  });
+  c.Bind("LineFlowInterfaceSensitivies1", [&window] {
+    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TKyLineSenseForm(&window, *ps));
+  });
+  // Tap Transmission Line: modal, no line chosen, half way along.
+  c.Bind("TapTransmissionLine1", [&window] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    TAutoTapLineDlg dialog(*ps, &window);
+    dialog.SetInitial(nullptr, 50);
+    dialog.exec();
+    if (dialog.TapDone()) window.RefreshAllDisplays();
+  });
+  // Set Selected Field for Network Cut: modal.
+  c.Bind("SetSelectedField1", [&window] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    TfrmSelectObjects dialog(&window, *ps);
+    dialog.exec();
+    window.RefreshAllDisplays();
   });
   // The area strip charts of the chart area (the case's first area): its control error, its
   // load and generation, its average cost and its losses.

@@ -19,7 +19,8 @@ void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus);
 void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies);
 
 // Binds "Split Bus...", "Power Flow List...", "Present Topological Differences From Base
-// Case...", "YBus", the area chart commands and the fault display buttons.
+// Case...", "YBus", the sensitivity windows, Tap Transmission Line, Set Selected Field for
+// Network Cut, the area chart commands and the fault display buttons.
 void InstallCaseToolRequestCommands(TKyMainWindow& window);
 
 }  // namespace ky

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -31,6 +32,7 @@
 #include "analysis/networktools/NetworkToolGrids.h"
 #include "analysis/networktools/forms/RadialLineForm.h"
 #include "case/forms/MergeBusDialog.h"
+#include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "grids/CaseGridLayouts.h"
 #include "plots/forms/EventWindows.h"
 #include "grids/KyStringGridCust.h"
@@ -327,8 +329,16 @@ TEST_F(MainWindowSolveTest, RequestsOfOtherWindowsOpenWhatTheyAsk) {
   SendMainWindowMessage(1024 + 135, 0, 1);
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_EQ(sink_.boxes[0].Text, GetMsgText("EquivNew", "KYS_Msg_SubsystemEmpty"));
-  Command("NewPowerFlowList1")->trigger();
-  EXPECT_EQ(count("ky::TPoutRecList"), 1);
+  const std::pair<const char*, const char*> windows[] = {{"NewPowerFlowList1", "ky::TPoutRecList"},
+                                                        {"TransDist1", "ky::TTransactionDistributionFactors"},
+                                                        {"LODFs", "ky::TLODFForm"},
+                                                        {"LineFlowInterfaceSensitivies1", "ky::TKyLineSenseForm"}};
+  for (const auto& [command, className] : windows) {
+    SCOPED_TRACE(command);
+    Command(command)->setEnabled(true);  // the sensitivity submenu is hidden in this edition
+    Command(command)->trigger();
+    EXPECT_EQ(count(className), 1);
+  }
 }
 
 TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaultResults) {
@@ -348,6 +358,27 @@ TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaul
   EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
   EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
   EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
+// Tap Transmission Line and Set Selected Field for Network Cut are modal; the tap starts
+// half way along no line.
+TEST_F(MainWindowSolveTest, TheModalCaseToolsOpenOnTheCase) {
+  ASSERT_NE(Open(), nullptr);
+  double percent = -1;
+  ky::testing::WhenModal([&percent](QWidget* modal) {
+    if (auto* tap = qobject_cast<TAutoTapLineDlg*>(modal)) percent = tap->Percent()->value();
+    modal->close();
+  });
+  Command("TapTransmissionLine1")->trigger();
+  EXPECT_EQ(percent, 50);
+  QString title;
+  ky::testing::WhenModal([&title](QWidget* modal) {
+    title = modal->metaObject()->className();
+    modal->close();
+  });
+  Command("SetSelectedField1")->setEnabled(true);  // its group asks for a diagram
+  Command("SetSelectedField1")->trigger();
+  EXPECT_EQ(title, QStringLiteral("ky::TfrmSelectObjects"));
 }
 
 // The chart commands open the strip charts of the case's first area, each once.
