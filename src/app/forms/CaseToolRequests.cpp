@@ -25,6 +25,7 @@
 #include "files/CaseFileDispatch.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/TopologyCompareForm.h"
+#include "network/branches/TRLine.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Area.h"
 #include "objects/FileTypeTable.h"
@@ -70,6 +71,16 @@ void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies) {
     return true;
   };
   SaveExternalSystemCommand(*ps, withTies, dialog);
+}
+
+void AutoTapLineRequest(TKyMainWindow& window, TKyObject* element, int percent) {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* line = dynamic_cast<TTRLine*>(element);
+  if (!ps || !line) return;
+  TAutoTapLineDlg dialog(*ps, &window);
+  dialog.SetInitial(line, percent);
+  dialog.exec();
+  if (dialog.TapDone()) window.RefreshAllDisplays();
 }
 
 void InstallCaseToolRequestCommands(TKyMainWindow& window) {

@@ -6,6 +6,7 @@
 namespace ky {
 
 class TBus;
+class TKyObject;
 class TKyMainWindow;
 
 // The equipment mover from the bus (none: chosen in the window; a given bus stays fixed) to
@@ -14,6 +15,9 @@ void ShowEquipmentMover(TKyMainWindow& window, TBus* origin, TBus* destination);
 // The modal split bus dialog for the bus (none: typed in it); on OK the equipment mover
 // opens from the bus to the new one.
 void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus);
+// A oneline's auto tap request: the modal tap dialog on the line at the position (percent
+// from its from bus); nothing when the element is no line.
+void AutoTapLineRequest(TKyMainWindow& window, TKyObject* element, int percent);
 // The equivalencing window's request: the external system (with its ties when asked) into a
 // file the user names.
 void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies);

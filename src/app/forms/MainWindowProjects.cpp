@@ -33,6 +33,8 @@ constexpr std::uint32_t kMsgPlay = 1024 + 142;
 constexpr std::uint32_t kMsgMainOptions = 1024 + 153;
 constexpr std::uint32_t kMsgMoveEquipment = 1024 + 165;
 constexpr std::uint32_t kMsgSplitBus = 1024 + 168;
+// A oneline's auto tap of a line (LParam) at a position in percent (WParam).
+constexpr std::uint32_t kMsgAutoTapLine = 1024 + 166;
 
 }  // namespace
 
@@ -107,6 +109,9 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
       break;
     case kMsgMoveEquipment:
       ShowEquipmentMover(*this, reinterpret_cast<TBus*>(wParam), nullptr);
+      break;
+    case kMsgAutoTapLine:
+      AutoTapLineRequest(*this, reinterpret_cast<TKyObject*>(lParam), static_cast<int>(wParam));
       break;
     case kMsgSplitBus:
       ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));

@@ -371,6 +371,18 @@ TEST_F(MainWindowSolveTest, TheModalCaseToolsOpenOnTheCase) {
   });
   Command("TapTransmissionLine1")->trigger();
   EXPECT_EQ(percent, 50);
+  // A oneline's request on a line presets its position; on a bus it opens nothing.
+  TTRLine* line = GetPowerSystem()->FindBranch(1, 2, "1");
+  ASSERT_NE(line, nullptr);
+  ky::testing::WhenModal([&percent](QWidget* modal) {
+    if (auto* tap = qobject_cast<TAutoTapLineDlg*>(modal)) percent = tap->Percent()->value();
+    modal->close();
+  });
+  SendMainWindowMessage(1024 + 166, 30, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(line)));
+  EXPECT_EQ(percent, 30);
+  SendMainWindowMessage(1024 + 166, 30,
+                        reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(GetPowerSystem()->GetBusByNumber(1))));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   QString title;
   ky::testing::WhenModal([&title](QWidget* modal) {
     title = modal->metaObject()->className();
