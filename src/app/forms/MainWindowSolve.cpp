@@ -19,7 +19,9 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/opf/OPFControl.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/pv/forms/PVQVSmallDialogs.h"
 #include "app/shell/AppModes.h"
 #include "app/shell/CaseCommands.h"
 #include "app/shell/CaseMessages.h"
@@ -27,6 +29,7 @@
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "case/forms/MergeBusDialog.h"
+#include "case/forms/OPFOptionsDialog.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/TRLine.h"
@@ -185,6 +188,22 @@ void TKyMainWindow::BindSolutionCommands() {
   };
   c.Bind("LPPrimal", [primalLP] { primalLP(KyOPFMethodPrimal); });
   c.Bind("SinglePrimalLPOuterLoop1", [primalLP] { primalLP(KyOPFMethodPrimalSingleLoop); });
+  // The dispatch from before the last LP OPF, when the case holds it.
+  c.Bind("LPRestoreLast", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps || !KyOPFCaseState(*ps).HoldsInitialValues()) return;
+    KyOPFRestoreLastLPDispatch(*ps);
+    RefreshAllDisplays();
+  });
+  c.Bind("OPFOptions2", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) TOPFOptionsDialog::Edit(this, *ps);
+  });
+  c.Bind("mnuVQSensitivities", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    TfrmTestVStab dialog(this, *ps);
+    dialog.exec();
+  });
   c.Bind("RobustSolutionProcess", [this] {
     const bool consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot;
     auto* model = dynamic_cast<TPowerSystem*>(consolidated ? GetSecondDataModel() : GetPowerSystem());

@@ -391,6 +391,21 @@ TEST_F(MainWindowSolveTest, TheModalCaseToolsOpenOnTheCase) {
   Command("SetSelectedField1")->setEnabled(true);  // its group asks for a diagram
   Command("SetSelectedField1")->trigger();
   EXPECT_EQ(title, QStringLiteral("ky::TfrmSelectObjects"));
+  // The OPF options and the VQ sensitivities, in Run mode.
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  for (const auto& [command, className] : {std::pair{"OPFOptions2", "ky::TOPFOptionsDialog"},
+                                          std::pair{"mnuVQSensitivities", "ky::TfrmTestVStab"}}) {
+    SCOPED_TRACE(command);
+    title.clear();
+    ky::testing::WhenModal([&title](QWidget* modal) {
+      title = modal->metaObject()->className();
+      modal->close();
+    });
+    Command(command)->setEnabled(true);
+    Command(command)->trigger();
+    EXPECT_EQ(title, QString::fromLatin1(className));
+  }
 }
 
 // The chart commands open the strip charts of the case's first area, each once.
