@@ -1,7 +1,9 @@
 #include "app/forms/CaseToolRequests.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -23,6 +25,9 @@
 #include "case/forms/SplitBusDialog.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "files/CaseFileDispatch.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/TopologyCompareForm.h"
 #include "network/branches/TRLine.h"
@@ -30,6 +35,8 @@
 #include "network/groups/Area.h"
 #include "objects/FileTypeTable.h"
 #include "plots/events/WindowEvents.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 #include "objects/KyDataModelHolder.h"
 
 namespace ky {
@@ -81,6 +88,25 @@ void AutoTapLineRequest(TKyMainWindow& window, TKyObject* element, int percent) 
   dialog.SetInitial(line, percent);
   dialog.exec();
   if (dialog.TapDone()) window.RefreshAllDisplays();
+}
+
+void InstallPostedGridAuxLoads(TKyMainWindow& window) {
+  SetGridAuxLoadHandler([&window](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
+    QTimer::singleShot(0, &window, [&window, request, done = std::move(done)] {
+      TKyGenericDataModel* model = request.Model;
+      if (model && (model == GetModelAt(KyFullCaseSlot) || model == GetModelAt(KyConsolidatedCaseSlot))) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TAuxLoadOptions options;
+        options.Classes = request.Classes.empty() ? nullptr : &request.Classes;
+        std::string error;
+        const bool loaded = LoadAuxDataFile(request.FileName, model, error, GetKyLogSink(), options);
+        QApplication::restoreOverrideCursor();
+        if (!loaded) KyShowMessageOK(UTF8ToWide(error));
+      }
+      if (done) done();
+      window.RefreshAllDisplays();
+    });
+  });
 }
 
 void InstallCaseToolRequestCommands(TKyMainWindow& window) {

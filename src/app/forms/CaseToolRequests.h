@@ -22,6 +22,11 @@ void AutoTapLineRequest(TKyMainWindow& window, TKyObject* element, int percent);
 // file the user names.
 void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies);
 
+// Grids' auxiliary loads: each request is loaded once the grid's command has returned (a
+// model that is no longer open loads nothing), then the grid is told if it is still there and
+// every display is refreshed.
+void InstallPostedGridAuxLoads(TKyMainWindow& window);
+
 // Binds "Split Bus...", "Power Flow List...", "Present Topological Differences From Base
 // Case...", "YBus", the sensitivity windows, Tap Transmission Line, Set Selected Field for
 // Network Cut, the area chart commands and the fault display buttons.

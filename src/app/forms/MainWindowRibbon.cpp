@@ -42,6 +42,7 @@
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
+#include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
@@ -363,19 +364,9 @@ void TKyMainWindow::BuildCommands() {
   BindSolutionCommands();
   BindProjectAndTopologyCommands();
   InstallExplorerWindows();
-  // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
-  SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TAuxLoadOptions options;
-    options.Classes = request.Classes.empty() ? nullptr : &request.Classes;
-    std::string error;
-    TKyGenericDataModel* model = request.Model;
-    if (model && !LoadAuxDataFile(request.FileName, model, error, &log_->LogBox()->Log(), options))
-      KyShowMessageOK(UTF8ToWide(error));
-    QApplication::restoreOverrideCursor();
-    if (done) done();
-    RefreshAllDisplays();
-  });
+  // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it
+  // to refresh everything after.
+  InstallPostedGridAuxLoads(*this);
   SetGridRefreshAllDisplaysHook([this] { RefreshAllDisplays(); });
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/forms/CaseEventHost.h"
@@ -34,6 +35,7 @@
 #include "case/forms/MergeBusDialog.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/KyGridFrontEnd.h"
 #include "plots/forms/EventWindows.h"
 #include "grids/KyStringGridCust.h"
 #include "files/CaseFileDispatch.h"
@@ -358,6 +360,37 @@ TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaul
   EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
   EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
   EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
+// A grid's auxiliary load runs after the grid's command has returned; a request for a model
+// that is no longer open loads nothing; the grid is told in both cases.
+TEST_F(MainWindowSolveTest, GridAuxiliaryLoadsArePostedAndTellTheGridAfter) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "posted-grid-load.aux";
+  {
+    std::ofstream out(file);
+    out << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], AUXDEF, CREATE)\n{\n 99 \"NEW\" 138 1 1\n}\n";
+  }
+  const int buses = ps->BusCount();
+  int told = 0;
+  TKyGridAuxLoadRequest request;
+  request.FileName = file.string();
+  request.Model = ps;
+  ASSERT_TRUE(GridAuxLoadHandler());
+  GridAuxLoadHandler()(request, [&told] { ++told; });
+  EXPECT_EQ(ps->BusCount(), buses);  // not yet
+  EXPECT_EQ(told, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(ps->BusCount(), buses + 1);
+  EXPECT_EQ(told, 1);
+  TOPFSystem closed("Closed");
+  request.Model = &closed;
+  GridAuxLoadHandler()(request, [&told] { ++told; });
+  QApplication::processEvents();
+  EXPECT_EQ(closed.BusCount(), 0);
+  EXPECT_EQ(told, 2);
+  std::filesystem::remove(file);
 }
 
 // Tap Transmission Line and Set Selected Field for Network Cut are modal; the tap starts
