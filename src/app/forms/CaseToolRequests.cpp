@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -91,8 +92,15 @@ void AutoTapLineRequest(TKyMainWindow& window, TKyObject* element, int percent) 
 }
 
 void InstallPostedGridAuxLoads(TKyMainWindow& window) {
-  SetGridAuxLoadHandler([&window](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
-    QTimer::singleShot(0, &window, [&window, request, done = std::move(done)] {
+  // A handler left behind by a window that has gone loads nothing.
+  SetGridAuxLoadHandler([alive = QPointer<TKyMainWindow>(&window)](const TKyGridAuxLoadRequest& request,
+                                                                  std::function<void()> done) {
+    if (!alive) {
+      if (done) done();
+      return;
+    }
+    TKyMainWindow* host = alive.data();
+    QTimer::singleShot(0, host, [host, request, done = std::move(done)] {
       TKyGenericDataModel* model = request.Model;
       if (model && (model == GetModelAt(KyFullCaseSlot) || model == GetModelAt(KyConsolidatedCaseSlot))) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -104,7 +112,7 @@ void InstallPostedGridAuxLoads(TKyMainWindow& window) {
         if (!loaded) KyShowMessageOK(UTF8ToWide(error));
       }
       if (done) done();
-      window.RefreshAllDisplays();
+      host->RefreshAllDisplays();
     });
   });
 }
