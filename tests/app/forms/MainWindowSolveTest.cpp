@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -360,6 +361,27 @@ TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaul
   EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
   EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
   EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
+// "Lines and Transformers..." lists the branches' input in Edit mode and their state in Run
+// mode.
+TEST_F(MainWindowSolveTest, LinesAndTransformersOpensTheInputNodeInEditAndTheStateNodeInRun) {
+  ASSERT_NE(Open(), nullptr);
+  window_->show();
+  const auto opened = [this] {
+    const std::vector<QString> before = window_->OpenWindowCaptionsNow();
+    Command("LineTransformerRecords1")->trigger();
+    QApplication::processEvents();
+    for (const QString& caption : window_->OpenWindowCaptionsNow())
+      if (std::find(before.begin(), before.end(), caption) == before.end()) return caption;
+    return QString();
+  };
+  const QString edit = opened();
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  const QString run = opened();
+  EXPECT_EQ(edit, QStringLiteral("Branches Input"));
+  EXPECT_EQ(run, QStringLiteral("Branches State"));
 }
 
 // A grid's auxiliary load runs after the grid's command has returned; a request for a model
