@@ -237,13 +237,16 @@ TSGFieldList CaseAuxFields(const TKyObjectClass& cls, const TKyObject& first,
   return list;
 }
 
-bool WriteAux(std::uint8_t fileType, const std::string& fileName, TPowerSystem& ownerCase,
-              std::string& errorText) {
+// The case's records as the whole-case auxiliary file of the type holds them; with
+// RecordsOnly the program's option objects are left out.
+bool WholeCaseAuxText(std::uint8_t fileType, TPowerSystem& ownerCase, bool recordsOnly, std::string& out,
+                      std::string& errorText) {
   std::ostringstream text;
   {
     const TAuxKeyStyle style(fileType);
     TAuxWriteOptions options;
     for (const TKyObjectClass* cls : CaseAuxClasses(ownerCase)) {
+      if (recordsOnly && cls->objectName().ends_with("_Options")) continue;
       std::optional<std::vector<TKyObject*>> objects = ownerCase.GetObjectList(*cls);
       if (!objects || objects->empty()) continue;
       // Each MW transaction read goes to the front of the case's list: written last first,
@@ -255,7 +258,40 @@ bool WriteAux(std::uint8_t fileType, const std::string& fileName, TPowerSystem& 
         return false;
     }
   }
-  return WriteFileSafely(fileName, text.str(), errorText);
+  out = text.str();
+  return true;
+}
+
+bool WriteAux(std::uint8_t fileType, const std::string& fileName, TPowerSystem& ownerCase,
+              std::string& errorText) {
+  std::string text;
+  return WholeCaseAuxText(fileType, ownerCase, false, text, errorText) &&
+         WriteFileSafely(fileName, text, errorText);
+}
+
+// The append form of the native reader: the file is read whole into a case of its own,
+// whose settings are never taken; its records then go into the present case as an auxiliary
+// file puts them (new keys are added, present ones take the file's values). A damaged
+// file changes nothing.
+bool AppendNative(const std::string& fileName, const TNativeType& type, TPowerSystem& ownerCase,
+                  IKyLogSink* log, int& warnings, std::string& errorText) {
+  TOPFSystem read("Appended");
+  TNativeCaseReadOptions options;
+  options.ExpectedForm = type.Form;
+  options.ApplySettings = false;
+  options.Log = log;
+  TNativeCaseReadResult result;
+  if (!ReadBinaryCaseFile(fileName, read, options, result)) {
+    errorText = result.ErrorText.empty() ? WideToUTF8(CaseReadResultText(result.Code)) : result.ErrorText;
+    return false;
+  }
+  std::string text;
+  if (!WholeCaseAuxText(kAux, read, true, text, errorText)) return false;
+  TKyGenericDataModel* model = &ownerCase;
+  TAuxLoadResult loaded;
+  const bool ok = LoadAuxDataText(text, model, errorText, LogOf(log), {}, &loaded);
+  warnings = result.Warnings + loaded.Refused;
+  return ok;
 }
 
 }  // namespace
@@ -381,10 +417,7 @@ bool AppendCaseDispatch(const std::string& fileName, std::uint8_t fileType, TPow
     warnings = loaded.Refused;
     return ok;
   }
-  if (NativeType(fileType)) {
-    errorText = "Native case files cannot be appended to a case.";
-    return false;
-  }
+  if (const TNativeType* type = NativeType(fileType)) return AppendNative(fileName, *type, ownerCase, log, warnings, errorText);
   TCaseFileReader reader;
   {
     std::lock_guard lock(Formats().Mutex);

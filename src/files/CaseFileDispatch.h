@@ -101,7 +101,8 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result);
 // Reads the file of the type into the present case, adding its records (or replacing those
 // with the same keys, as the reader decides): auxiliary files through the auxiliary loader,
 // other formats through their registered readers (which change the case only when the whole
-// file was read). The native case file cannot be appended. False with the reason.
+// file was read). A native case file is read whole first and its records then added as an
+// auxiliary file adds them; its settings are not taken. False with the reason.
 bool AppendCaseDispatch(const std::string& fileName, std::uint8_t fileType, TPowerSystem& ownerCase,
                         IKyLogSink* log, int& warnings, std::string& errorText);
 

@@ -8,6 +8,7 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/ExpressionGrids.h"
+#include "grids/GridLifetime.h"
 #include "grids/KyGridFrontEnd.h"
 #include "objects/BasicObj.h"
 #include "objects/KyDataModel.h"
@@ -370,7 +371,10 @@ void TKyGenericDataModelStringGrid::LoadAuxFile(const std::string& fileName, con
   if (classes) request.Classes = *classes;
   const TKyGridAuxLoadHandler& handler = GridAuxLoadHandler();
   if (handler) {
-    handler(request, [this] { AuxLoadFinished(); });
+    // The program may answer after this grid went: the answer is then dropped.
+    handler(request, [this, life = KyGridLifeId(this)] {
+      if (life != 0 && KyGridLifeId(this) == life) AuxLoadFinished();
+    });
     return;
   }
   // No program to hand the request to: load here.

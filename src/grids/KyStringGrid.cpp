@@ -9,6 +9,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "grids/GridLifetime.h"
 #include "grids/Filter.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
@@ -45,9 +46,11 @@ TKyStringGrid::TKyStringGrid(int defaultColumnWidth, TKyStringGridCust* layout, 
   records_.push_back(nullptr);
   matrixColumns_.push_back(nullptr);
   InitFilterCaptions();
+  KyGridBorn(this);
 }
 
 TKyStringGrid::~TKyStringGrid() {
+  KyGridGone(this);
   FollowRecords(false);
   if (layout_) CaptureVisualState();
 }

@@ -765,15 +765,24 @@ class TDetermineShortestPathAction final : public TScriptCommandClass {
 // ---- AppendCase(file [, case keyword]) ----
 
 // Edit mode. The keyword names the format ("KYB", "PTI", "PTI23" to "PTI32", "GE", "CF",
-// "AUX" ...); without it the file's extension tells. The records of the file are added to
-// the open case; a file that cannot be read leaves the case as it was (auxiliary files:
+// "AUX" ...; a keyword of no format reads the file as a native case, whose reader refuses
+// any other file); without it the file's extension tells. The records of the file are added
+// to the open case; a file that cannot be read leaves the case as it was (auxiliary files:
 // the sections before the error stay applied).
+std::optional<std::uint8_t> AppendFileType(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 1 && !TrimBlankView(arguments[1]).empty())
+    return CaseFileType(arguments, false).value_or(std::uint8_t{0});  // the native case
+  return CaseFileType(arguments, false);
+}
+
 class TAppendCase final : public TScriptCommandClass {
  public:
   TAppendCase() : TScriptCommandClass("AppendCase", TScriptModeRule::Edit, 1, 2) {}
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
-    return CheckCaseFileArguments(arguments, false, errorText);
+    if (!CheckScriptFileArgument(arguments, 0, errorText)) return false;
+    if (AppendFileType(arguments)) return true;
+    return CheckCaseFileArguments(arguments, false, errorText);  // says why
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
@@ -787,7 +796,7 @@ class TAppendCase final : public TScriptCommandClass {
     }
     int warnings = 0;
     std::string error;
-    if (!AppendCaseDispatch(fileName, *CaseFileType(arguments, false), *ScriptCase(model),
+    if (!AppendCaseDispatch(fileName, *AppendFileType(arguments), *ScriptCase(model),
                             ScriptLog(), warnings, error)) {
       errorText = ScriptActionPrefix(objectName()) + "could not append \"" + fileName + "\": " + error;
       return false;

@@ -8,7 +8,10 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseCommands.h"
 #include "app/shell/Program.h"
+#include "case/LimitSet.h"
+#include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "case/TransientModelClasses.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
@@ -104,6 +107,38 @@ TEST_F(CaseCommandsTest, AppendReadsAFileIntoTheOpenCaseOnly) {
   EXPECT_EQ(program_->Session().Case()->BusCount(), 30);  // 1 to 14 replaced, 15 to 30 added
 }
 
+TEST_F(CaseCommandsTest, TheExternalSystemIsSavedOnlyWhenBusesAreMarkedAndTheUserNamesAFile) {
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  TPowerSystem* ps = program_->Session().Case();
+  int asked = 0;
+  std::string proposed;
+  const std::string file = (folder_ / "external.aux").string();
+  bool accept = true;
+  const auto dialog = [&](std::string& fileName, std::uint8_t& fileType) {
+    ++asked;
+    proposed = fileName;
+    fileName = file;
+    fileType = 17;
+    return accept;
+  };
+  EXPECT_EQ(SaveExternalSystemCommand(*ps, false, dialog), TKyExternalSaveResult::Empty);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(LastBox(), WideToUTF8(GetMsgText("EquivNew", "KYS_Msg_SubsystemEmpty")));
+  for (int number : {1, 2, 5}) ps->GetBusByNumber(number)->SetExternal(true);
+  accept = false;
+  EXPECT_EQ(SaveExternalSystemCommand(*ps, false, dialog), TKyExternalSaveResult::Cancelled);
+  EXPECT_FALSE(fs::exists(file));
+  accept = true;
+  ASSERT_EQ(SaveExternalSystemCommand(*ps, false, dialog), TKyExternalSaveResult::Saved);
+  EXPECT_EQ(proposed, "Temp");
+  TOPFSystem back("Back");
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(AppendCaseDispatch(file, 17, back, nullptr, warnings, error)) << error;
+  EXPECT_EQ(back.BusCount(), 3);
+  EXPECT_EQ(ps->BusCount(), 14);  // the case keeps its buses
+}
+
 TEST_F(CaseCommandsTest, TheReferenceIsSetOnlyOnYesAndRestoredWithItsVoltages) {
   EXPECT_FALSE(SetAsReferenceCommand(program_->Session()));  // no case
   ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
@@ -161,6 +196,16 @@ TEST_F(CaseCommandsTest, TheRobustSolutionLogsItsOutcomeByTheModel) {
   SetKyLogSink(previous);
   EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulRobustConsolPFSol"))));
   EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulRobustConsolidated"))));
+  const std::string lowVoltage = WideToUTF8(GetLogText("MainForm", "KYS_Log_ButMayHaveConvergedLowVolt"));
+  EXPECT_FALSE(log.Has(lowVoltage));
+  // With a cutoff above every solved voltage the solution is suspect.
+  TPowerSystem* ps = program_->Session().Case();
+  ASSERT_GT(ps->LimitSetCount(), 0);
+  for (int i = 0; i < ps->LimitSetCount(); ++i) ps->GetLimitSetByIndex(i)->SetLowVSuspectCutoff(2.0F);
+  previous = SetKyLogSink(&log);
+  EXPECT_EQ(RobustSolutionCommand(ps, false), 0);
+  SetKyLogSink(previous);
+  EXPECT_TRUE(log.Has(lowVoltage));
 }
 
 }  // namespace case_commands_test

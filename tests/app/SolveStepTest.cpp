@@ -15,7 +15,11 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "ui/LogSink.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 
 namespace ky {
@@ -174,6 +178,72 @@ TEST_F(SolveStepTest, ErrorsBeforeRunningStopWithTheirMessageAndNoBlackout) {
   EXPECT_EQ(driver.SimulationStatus(), 4);
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_EQ(sink_.boxes[0].DialogType, KyDlgError);
+}
+
+TEST_F(SolveStepTest, UnderDisplayOnlyTheAnimationStepsOnlyWhileAWindowAsksAndSolvesNothing) {
+  TTesEnvironmentOptions::setDisplayOnly(true);
+  bool wanted = false;
+  hooks_.AnimationWanted = [&wanted] { return wanted; };
+  TKySolveStepDriver driver(hooks_);
+  driver.SetCase(&ps_);
+  driver.Start();
+  EXPECT_TRUE(driver.Tick());  // the animation goes on waiting
+  EXPECT_EQ(driver.SolutionCount(), 0U);
+  EXPECT_EQ(driver.SimulationTime(), 0);
+  wanted = true;
+  EXPECT_TRUE(driver.Tick());
+  EXPECT_EQ(driver.SolutionCount(), 1U);
+  EXPECT_TRUE(methods_.empty());  // only redrawn, the clock moved
+  EXPECT_EQ(driver.SimulationTime(), 60);
+  // A single solution still solves.
+  driver.SolveStep(true, 1);
+  EXPECT_EQ(methods_.size(), 1U);
+  TTesEnvironmentOptions::setDisplayOnly(false);
+}
+
+TEST_F(SolveStepTest, AnOPFStepSolvesAPowerFlowOnlyWhenTheOPFFailedAndTheCaseAsksForOne) {
+  ASSERT_GE(ps_.AreaCount(), 1);
+  const std::string noOPFArea = WideToUTF8(GetLogText("MainForm", "KYS_Log_WarningNoAreasSetToOPF"));
+  const std::string solved = WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulOPFSol:1")) + "  7" +
+                             WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulOPFSol:2"));
+  const std::string failed = WideToUTF8(GetLogText("MainForm", "KYS_Log_OPFDidNotConverge:1")) + "  7" +
+                             WideToUTF8(GetLogText("MainForm", "KYS_Log_OPFDidNotConverge:2"));
+  const struct {
+    bool Requested, Solves, FlowOnFailure, AreaOnOPF;
+    bool PowerFlow;
+    std::string Line;
+  } rows[] = {
+      {false, true, true, true, true, ""},
+      {true, true, true, true, false, solved},
+      {true, false, true, false, true, failed},
+      {true, false, false, true, false, failed},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Line);
+    ps_.GetArea(1)->SetAGCStatus(row.AreaOnOPF ? KyAGCOPF : 0);
+    ps_.OPFParameters().PowerFlowOnFailure = row.FlowOnFailure ? 1 : 0;
+    int opfRuns = 0;
+    hooks_.RunOPF = [&](TPowerSystem&, bool single, int& iterations) {
+      EXPECT_TRUE(single);
+      ++opfRuns;
+      iterations = 7;
+      return row.Solves;
+    };
+    methods_.clear();
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    TKySolveStepDriver driver(hooks_);
+    driver.SetCase(&ps_);
+    driver.SetOPFRequested(row.Requested);
+    driver.SolveStep(true, row.Requested ? 3 : 1);
+    SetKyLogSink(previous);
+    EXPECT_EQ(opfRuns, row.Requested ? 1 : 0);
+    EXPECT_EQ(methods_.size(), row.PowerFlow ? 1U : 0U);
+    if (!row.Line.empty()) {
+      EXPECT_TRUE(log.Has("Animated: " + row.Line));
+    }
+    EXPECT_EQ(log.Has(noOPFArea), row.Requested && !row.AreaOnOPF);
+  }
 }
 
 TEST(FaultRequestTest, ALineIsTakenFromTheNearerEnd) {

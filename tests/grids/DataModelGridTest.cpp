@@ -14,6 +14,7 @@
 #include "files/AuxFileLoader.h"
 #include "grids/DataModelDisplays.h"
 #include "grids/EditTestSupport.h"
+#include "grids/GridLifetime.h"
 #include "grids/KyGridMenu.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -236,6 +237,18 @@ TEST_F(DataModelGridTest, AnAuxLoadRequestEndsInTheGridsRefresh) {
   EXPECT_EQ(grid->RecordCount(), 14);
   finish();
   EXPECT_EQ(grid->RecordCount(), 15);
+  EXPECT_EQ(refreshedAll, 1);
+  // An answer that comes after its grid went is dropped.
+  {
+    auto gone = CaseGrid(ps_, TBus::StaticClass());
+    ASSERT_NE(KyGridLifeId(gone.get()), 0U);
+    gone->LoadAuxFileObjectData();
+    const TKyStringGrid* address = gone.get();
+    gone.reset();
+    EXPECT_EQ(KyGridLifeId(address), 0U);
+  }
+  ASSERT_EQ(requests.size(), 2U);
+  finish();
   EXPECT_EQ(refreshedAll, 1);
   // Without a program to hand it to, the grid loads itself.
   SetGridAuxLoadHandler(before);

@@ -613,9 +613,19 @@ TEST_F(ScriptCommandsTest, AppendCaseAddsTheRecordsOfAFileToTheCase) {
         "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum])\n{\n99, \"Added\", 138, 1, 1\n}\n");
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nAppendCase(\"more.aux\");")) << error_;
   EXPECT_EQ(GetPowerSystem()->BusCount(), 15);
-  // A native case file cannot be appended; the case stays as it was.
-  EXPECT_FALSE(RunScript("SaveCase(\"whole.kyb\");\nAppendCase(\"whole.kyb\");"));
-  EXPECT_NE(error_.find("Native case files cannot be appended"), std::string::npos) << error_;
+  // A native case file adds its records too, also under a keyword of no format; the
+  // program's options stay as they are.
+  ASSERT_TRUE(RunScript("SaveCase(\"whole.kyb\");\nOpenCase(\"" + kExample + "\", AUX);")) << error_;
+  ASSERT_EQ(GetPowerSystem()->BusCount(), 14);
+  GetPowerSystem()->GetBusByNumber(1)->SetName("Renamed");
+  ASSERT_TRUE(RunScript("AppendCase(\"whole.kyb\", NOSUCHFORMAT);")) << error_;
+  TPowerSystem* ps = GetPowerSystem();
+  EXPECT_EQ(ps->BusCount(), 15);
+  ASSERT_NE(ps->GetBusByNumber(99), nullptr);
+  EXPECT_EQ(ps->GetBusByNumber(99)->GetName(), "Added");
+  EXPECT_NE(ps->GetBusByNumber(1)->GetName(), "Renamed");  // the file's values replace the case's
+  // Another file under such a keyword is refused by the native reader and changes nothing.
+  EXPECT_FALSE(RunScript("AppendCase(\"more.aux\", NOSUCHFORMAT);"));
   EXPECT_EQ(GetPowerSystem()->BusCount(), 15);
 }
 

@@ -1,9 +1,11 @@
 // The main window's project commands (Open Project, Save As Project), New Oneline, the
-// incremental topology expansion and the topology step message (the rules are core:
-// app/shell/CaseSession.h; the topology commands: TopologyProcessingCommands.h).
+// incremental topology expansion, the topology step message and the requests other windows
+// send beside the case commands (the rules are core: app/shell/CaseSession.h; the topology
+// commands: TopologyProcessingCommands.h; the case tools: CaseToolRequests.h).
 #include <QApplication>
 #include <QFileDialog>
 
+#include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/ProjectDialog.h"
 #include "app/forms/Ribbon.h"
@@ -21,6 +23,18 @@ namespace ky {
 namespace {
 
 constexpr std::uint32_t kMsgTopologyStep = 1024 + 264;
+// Requests of other windows: the title status, a case information display by its node, the
+// external system's save (LParam 1 with its ties), Solve and Animate, the main options
+// dialog, the equipment mover and the split bus dialog for a bus (WParam).
+constexpr std::uint32_t kMsgSetTitleStatus = 1024 + 116;
+constexpr std::uint32_t kMsgOpenCaseInfoDisplay = 1024 + 133;
+constexpr std::uint32_t kMsgSaveExternalSystem = 1024 + 135;
+constexpr std::uint32_t kMsgPlay = 1024 + 142;
+constexpr std::uint32_t kMsgMainOptions = 1024 + 153;
+constexpr std::uint32_t kMsgMoveEquipment = 1024 + 165;
+constexpr std::uint32_t kMsgSplitBus = 1024 + 168;
+// A oneline's auto tap of a line (LParam) at a position in percent (WParam).
+constexpr std::uint32_t kMsgAutoTapLine = 1024 + 166;
 
 }  // namespace
 
@@ -73,10 +87,34 @@ void TKyMainWindow::SaveProjectCommand() {
   CaseCommandDone();
 }
 
-void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t) {
+void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case kMsgTopologyStep:
       RunTopologyProcessingAction(this, static_cast<int>(wParam));
+      break;
+    case kMsgSetTitleStatus:
+      solver_->SetSimulationStatus(static_cast<int>(lParam & 0xFF));
+      break;
+    case kMsgOpenCaseInfoDisplay:
+      OpenCaseInfoDisplay(static_cast<int>(lParam & 0xFF));
+      break;
+    case kMsgSaveExternalSystem:
+      SaveExternalSystemRequest(*this, lParam == 1);
+      break;
+    case kMsgPlay:
+      StartSolveAndAnimate();
+      break;
+    case kMsgMainOptions:
+      ShowOptionsDialog(0);
+      break;
+    case kMsgMoveEquipment:
+      ShowEquipmentMover(*this, reinterpret_cast<TBus*>(wParam), nullptr);
+      break;
+    case kMsgAutoTapLine:
+      AutoTapLineRequest(*this, reinterpret_cast<TKyObject*>(lParam), static_cast<int>(wParam));
+      break;
+    case kMsgSplitBus:
+      ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));
       break;
     default:
       break;

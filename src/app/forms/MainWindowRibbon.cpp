@@ -42,6 +42,7 @@
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
+#include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
@@ -239,8 +240,16 @@ void TKyMainWindow::BuildCommands() {
     if (TPowerSystem* ps = GetPowerSystem())
       if (EditCaseDescription(this, *ps, ps->GetCreatorVersion(), ps->GetBuildDateText())) ps->SetModified(true);
   });
+  // The summary of the active model (the case when none is active); the consolidated model's
+  // title says so.
   c.Bind("Summary1", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), tr("Case Summary"));
+    const TKyCurrentDataModel current = GetCurrentDataModel(true);
+    auto* ps = dynamic_cast<TPowerSystem*>(current.Model);
+    if (!ps) return;
+    std::u16string caption = GetBmcText("MainForm", "KYS_Cap_CaseSummaryFor");
+    if (current.Index == KyConsolidatedCaseSlot)
+      caption = GetBmcText("MainForm", "KYS_Cap_BracketConsolidated") + u" " + caption;
+    ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), QString::fromStdU16String(caption));
   });
   c.Bind("DifferenceFlows1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {
@@ -357,19 +366,9 @@ void TKyMainWindow::BuildCommands() {
   BindRenumberingCommands();
   BindListCommands();
   InstallExplorerWindows();
-  // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
-  SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TAuxLoadOptions options;
-    options.Classes = request.Classes.empty() ? nullptr : &request.Classes;
-    std::string error;
-    TKyGenericDataModel* model = request.Model;
-    if (model && !LoadAuxDataFile(request.FileName, model, error, &log_->LogBox()->Log(), options))
-      KyShowMessageOK(UTF8ToWide(error));
-    QApplication::restoreOverrideCursor();
-    if (done) done();
-    RefreshAllDisplays();
-  });
+  // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it
+  // to refresh everything after.
+  InstallPostedGridAuxLoads(*this);
   SetGridRefreshAllDisplaysHook([this] { RefreshAllDisplays(); });
 }
 
@@ -391,7 +390,7 @@ void TKyMainWindow::BindCaseInformationCommands() {
       {"GeneratorRecords1", 12}, {"RemotelyRegulatedBuses1", 56}, {"InterfaceRecords1", 34},
       {"InterfaceRecords2", 34}, {"IslandRecords1", 36}, {"SuperAreas1", 47}, {"SuperAreas2", 47},
       {"SwitchedShuntRecords1", 26}, {"MultiSectionLines1", 37}, {"TransformerRecords1", 27},
-      {"TransformerCorrectionTables1", 21}, {"YBus", 57}, {"ZoneRecords1", 46}, {"Mismatches1", 50}};
+      {"TransformerCorrectionTables1", 21}, {"ZoneRecords1", 46}, {"Mismatches1", 50}};
   for (const auto& [name, node] : kDisplays) c.Bind(name, [this, id = node] { OpenCaseInfoDisplay(id); });
   // Lines and transformers: the input view in Edit mode, the state view otherwise.
   c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });

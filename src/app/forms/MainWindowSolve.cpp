@@ -1,6 +1,7 @@
-// The main window's solution and case commands: the single solutions, Solve and Animate
-// with its idle steps, Stop, the two restore commands, Merge Buses, the fault form, Truncate
-// Bus Names, Load Auxiliary and the contingency reference commands (the solve step itself is core:
+// The main window's solution and case commands: the single solutions, the single OPF
+// solution and the LP OPF runs, Solve and Animate with its idle steps, Stop, the two restore
+// commands, Merge Buses, the fault form, Truncate Bus Names, Load Auxiliary and the
+// contingency reference commands (the solve step itself is core:
 // app/shell/SolveStep.h).
 #include <QAction>
 #include <QApplication>
@@ -10,11 +11,17 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <vector>
 
+#include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/pv/forms/PVQVSmallDialogs.h"
 #include "app/shell/AppModes.h"
 #include "app/shell/CaseCommands.h"
 #include "app/shell/CaseMessages.h"
@@ -22,6 +29,7 @@
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "case/forms/MergeBusDialog.h"
+#include "case/forms/OPFOptionsDialog.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/TRLine.h"
@@ -77,7 +85,10 @@ void TKyMainWindow::BindSolutionCommands() {
   animation_ = new QTimer(this);
   connect(animation_, &QTimer::timeout, this, [this] {
     // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
-    if (!solver_->Tick()) animation_->stop();
+    if (!solver_->Tick())
+      animation_->stop();
+    else  // waiting on Display Only: looked at again every quarter second
+      animation_->setInterval(solver_->DisplayOnlyApplies() ? 250 : 0);
   });
 
   TKyCommandRegistry& c = Commands();
@@ -110,6 +121,7 @@ void TKyMainWindow::BindSolutionCommands() {
     RefreshAllDisplays();
   });
   c.Bind("dxBarBtnMergeBuses", [this] { MergeBusesCommand(); });
+  InstallCaseToolRequestCommands(*this);
   c.Bind("ShortCircuitAnalysis1", [this] { ShowFaultForm(); });
   c.Bind("dxBarBtnTruncateBusNames", [this] {
     if (TruncateBusNamesCommand(program_.Session())) RefreshAllDisplays();
@@ -142,6 +154,55 @@ void TKyMainWindow::BindSolutionCommands() {
     ps->SetUseDCApprox(true, true);  // stays on, as "Use DC Approximation" would leave it
     RefreshAllDisplays();
     SingleSolution();
+  });
+  // The single OPF solution, in Run mode only, timed in the log.
+  c.Bind("SingleOPFSolution1", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps || program_.Modes().Mode() != 1) return;
+    if (solver_->Case() != ps) solver_->SetCase(ps);
+    AddMessageToLog(GetLogText("MainForm", "KYS_Log_StartingSingleOPFSolution"), true);
+    const auto started = std::chrono::steady_clock::now();
+    const bool kept = solver_->OPFRequested();
+    solver_->SetOPFRequested(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    solver_->SolveStep(true, 3);
+    QApplication::restoreOverrideCursor();
+    solver_->SetOPFRequested(kept);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%9.2f",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    AddMessageToLog(GetLogText("MainForm", "KYS_Log_SingleOPFSolutionFinishedIn:1") + UTF8ToWide(seconds) +
+                        GetLogText("MainForm", "KYS_Log_SingleOPFSolutionFinishedIn:2"),
+                    true);
+    UpdateRibbonState(0, false);
+    UpdateStatusBar();
+  });
+  // The LP OPF alone: a full primal LP, or one outer loop of it.
+  auto primalLP = [this](int method) {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SolveLPOPF(*ps, method, true, true);
+    QApplication::restoreOverrideCursor();
+    RefreshAllDisplays();
+  };
+  c.Bind("LPPrimal", [primalLP] { primalLP(KyOPFMethodPrimal); });
+  c.Bind("SinglePrimalLPOuterLoop1", [primalLP] { primalLP(KyOPFMethodPrimalSingleLoop); });
+  // The dispatch from before the last LP OPF, when the case holds it.
+  c.Bind("LPRestoreLast", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps || !KyOPFCaseState(*ps).HoldsInitialValues()) return;
+    KyOPFRestoreLastLPDispatch(*ps);
+    RefreshAllDisplays();
+  });
+  c.Bind("OPFOptions2", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) TOPFOptionsDialog::Edit(this, *ps);
+  });
+  c.Bind("mnuVQSensitivities", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    TfrmTestVStab dialog(this, *ps);
+    dialog.exec();
   });
   c.Bind("RobustSolutionProcess", [this] {
     const bool consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot;
@@ -190,9 +251,16 @@ void TKyMainWindow::SingleSolution() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
   if (solver_->Case() != ps) solver_->SetCase(ps);
+  // A single solution never enforces ramp limits and never runs the OPF.
+  const bool keptRampLimits = TTesMiscOptions::getEnforceRampLimits();
+  const bool keptOPF = solver_->OPFRequested();
+  TTesMiscOptions::setEnforceRampLimits(false);
+  solver_->SetOPFRequested(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   solver_->SolveStep(true, 1);
   QApplication::restoreOverrideCursor();
+  TTesMiscOptions::setEnforceRampLimits(keptRampLimits);
+  solver_->SetOPFRequested(keptOPF);
   UpdateRibbonState(0, false);
   UpdateStatusBar();
 }

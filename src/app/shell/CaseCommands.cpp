@@ -1,9 +1,12 @@
 #include "app/shell/CaseCommands.h"
 
 #include "app/shell/CaseSession.h"
+#include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "files/ExternalSystemSave.h"
+#include "network/buses/Bus.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -74,6 +77,7 @@ int RobustSolutionCommand(TPowerSystem* model, bool consolidated) {
   auto log = [&](const char* key) { AddMessageToLog(name + GetLogText(kUnit, key), true); };
   if (result == 0) {
     log(consolidated ? "KYS_Log_SuccessfulRobustConsolidated" : "KYS_Log_SuccessfulRobustConsolPFSol");
+    if (KyMayBeLowVoltageSolution(*model)) AddMessageToLog(GetLogText(kUnit, "KYS_Log_ButMayHaveConvergedLowVolt"), true);
   } else if (result == 20) {
     log(consolidated ? "KYS_Log_ConsolidatedPowerSysHasErrorsLog" : "KYS_Log_PowerSysHasErrorsBeforeRunning");
   } else {
@@ -122,6 +126,26 @@ bool CreateAreasFromIslandsCommand(TKyCaseSession& session) {
   if (!CreateNewAreasIfSpanningIslands(*ps, &made) || made.empty()) return false;  // logs the new areas
   ps->SetModified(true);
   return true;
+}
+
+TKyExternalSaveResult SaveExternalSystemCommand(TPowerSystem& ps, bool withTies, const TKySaveFileDialog& dialog) {
+  bool any = false;
+  for (const TBus* bus : ps.Buses())
+    if (bus->IsExternal()) {
+      any = true;
+      break;
+    }
+  if (!any) {
+    Tell(GetMsgText("EquivNew", "KYS_Msg_SubsystemEmpty"));
+    return TKyExternalSaveResult::Empty;
+  }
+  std::string fileName = "Temp";
+  std::uint8_t fileType = 0;
+  if (!dialog || !dialog(fileName, fileType)) return TKyExternalSaveResult::Cancelled;
+  std::string error;
+  if (SaveExternalSystem(ps, fileName, fileType, withTies, error)) return TKyExternalSaveResult::Saved;
+  KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  return TKyExternalSaveResult::Failed;
 }
 
 }  // namespace ky

@@ -4,6 +4,8 @@
 // Islands.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ky {
@@ -42,5 +44,13 @@ bool ClearAllTransientStabilityDataCommand(TKyCaseSession& session);
 // an area that lies in another island than the area's slack gets an area of its own
 // (logged). False without a case or when none was made.
 bool CreateAreasFromIslandsCommand(TKyCaseSession& session);
+
+// The equivalencing window's save of the external system (alone, or with its ties): a case
+// without a bus marked External says so and asks nothing; otherwise the dialog asks the file
+// name (proposed "Temp") and its type, and the external system is written there. A failed
+// write is told to the user.
+enum class TKyExternalSaveResult { Empty, Cancelled, Saved, Failed };
+using TKySaveFileDialog = std::function<bool(std::string& fileName, std::uint8_t& fileType)>;
+TKyExternalSaveResult SaveExternalSystemCommand(TPowerSystem& ps, bool withTies, const TKySaveFileDialog& dialog);
 
 }  // namespace ky

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/opf/OPFEntry.h"
+#include "case/LimitSet.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "foundation/CaptionLookup.h"
@@ -32,6 +35,9 @@ std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 const char16_t* const kMethodNames[] = {u"Rectangular Newton-Raphson", u"Polar Newton-Raphson", u"Gauss-Seidel",
                                         u"Fast Decoupled Power Flow", u"DC Power Flow"};
 
+// The cutoff of a bus without a limit set of its own.
+constexpr double kLowVoltageSuspectCutoff = 0.3;
+
 int CountEnergisedBuses(const TPowerSystem& ps) {
   int count = 0;
   for (const TBus* bus : ps.Buses())
@@ -40,6 +46,15 @@ int CountEnergisedBuses(const TPowerSystem& ps) {
 }
 
 }  // namespace
+
+bool KyMayBeLowVoltageSolution(const TPowerSystem& ps) {
+  for (const TBus* bus : ps.Buses()) {
+    if (!bus->IsConnected()) continue;
+    const TLimitSet* set = bus->GetEffectiveLimitSet();
+    if (bus->GetVoltPU() < (set ? set->GetLowVSuspectCutoff() : kLowVoltageSuspectCutoff)) return true;
+  }
+  return false;
+}
 
 TKySolveStepDriver::TKySolveStepDriver(TKySolveStepHooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -90,7 +105,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
   const double started = Now();
   int result = ps.GetSolutionStatus();
   // Display Only: an animation step only redraws and moves the clock.
-  const bool displayOnly = TTesEnvironmentOptions::getDisplayOnly() && !single;
+  const bool displayOnly = DisplayOnlyApplies() && !single;
   if (!displayOnly) {
     if (single && !TTesSolutionOptions::getRestoreState()) {
       if (!stateBeforeAttempt_) stateBeforeAttempt_ = std::make_unique<TSystemState>(ps, false);
@@ -103,39 +118,63 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     else if (single && TTesSolutionOptions::getFlatStart())
       ps.ResetToFlatStart(false, false, true, false, false, false);
 
-    if (simulationStatus_ != 2) SetSimulationStatus(2);
-    const int method = TTesSolutionOptions::getSolutionMethod();
-    AddMessageToLog(Log("KYS_Log_StartingSolutionUsing") + (method >= 0 && method <= 4 ? kMethodNames[method] : u""),
-                    true);
-    const double solveStarted = Now();
-    bool changed = false;
-    if (hooks_.Solve) {
-      result = hooks_.Solve(ps, method, changed, purpose);
-    } else {
-      SolvePowerFlow(method, ps, changed, purpose == 3, purpose, true, false, -1);
-      result = ps.GetSolutionStatus();
-    }
-    if (changed) refreshSensitivities_ = true;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", Now() - solveStarted);
-    AddMessageToLog(Log("KYS_Log_SolutionFinishedIn:1") + UTF8ToWide(seconds) + Log("KYS_Log_SolutionFinishedIn:2"),
-                    true);
     const std::u16string prefix = UTF8ToWide(ps.GetModelName().empty() ? std::string() : ps.GetModelName() + ": ");
-    if (result == 0) {
-      AddMessageToLog(prefix + Log("KYS_Log_SuccessfulPowerFlowSol"), true);
-    } else if (result == 20) {
-      Stop();
-      KyMessageDlg(Msg("KYS_Msg_PowerSysHasErrorsBeforeRunning"), KyDlgError, KyBtnOK, 0, KyResultOK, false);
-    } else {
-      AddMessageToLog(prefix + Log("KYS_Log_PFDidNotConverge"), true);
+    bool opfSolved = false;
+    if (opfRequested_) {
+      bool anyOPFArea = false;
+      for (int i = 1; i <= ps.AreaCount() && !anyOPFArea; ++i) anyOPFArea = ps.GetArea(i)->GetAGCStatus() == KyAGCOPF;
+      if (!anyOPFArea) AddMessageToLog(Log("KYS_Log_WarningNoAreasSetToOPF"), true);
+      int iterations = 0;
+      if (hooks_.RunOPF) {
+        opfSolved = hooks_.RunOPF(ps, single, iterations);
+      } else {
+        opfSolved = SolveLPOPF(ps, KyOPFMethodPrimal, false, true);
+        iterations = ps.OPFSummary().Iterations;
+      }
+      char count[16];
+      std::snprintf(count, sizeof count, "%3d", iterations);
+      const char* key = opfSolved ? "KYS_Log_SuccessfulOPFSol" : "KYS_Log_OPFDidNotConverge";
+      AddMessageToLog(prefix + Log(std::string(key) + ":1") + UTF8ToWide(count) + Log(std::string(key) + ":2"), true);
+      if (opfSolved) {
+        refreshSensitivities_ = true;
+        result = ps.GetSolutionStatus();
+      }
     }
-    // Inadvertent interchange of the step, in MWh.
-    const bool dc = TPowerSystem::UseDCApprox();
-    const double base = TTesSolutionOptions::getSBase();
-    for (int i = 1; i <= ps.AreaCount(); ++i) {
-      TArea* area = ps.GetArea(i);
-      accounts_[area].InadvertentMWh += (area->GetTieLineInterchange(1, dc) - area->GetTotalScheduledInterchange()) *
-                                        base * static_cast<double>(timeStep_) / 3600.0;
+    if (!opfSolved && (!opfRequested_ || ps.OPFParameters().PowerFlowOnFailure != 0)) {
+      if (simulationStatus_ != 2) SetSimulationStatus(2);
+      const int method = TTesSolutionOptions::getSolutionMethod();
+      AddMessageToLog(Log("KYS_Log_StartingSolutionUsing") + (method >= 0 && method <= 4 ? kMethodNames[method] : u""),
+                      true);
+      const double solveStarted = Now();
+      bool changed = false;
+      if (hooks_.Solve) {
+        result = hooks_.Solve(ps, method, changed, purpose);
+      } else {
+        SolvePowerFlow(method, ps, changed, purpose == 3, purpose, true, false, -1);
+        result = ps.GetSolutionStatus();
+      }
+      if (changed) refreshSensitivities_ = true;
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.3f", Now() - solveStarted);
+      AddMessageToLog(Log("KYS_Log_SolutionFinishedIn:1") + UTF8ToWide(seconds) + Log("KYS_Log_SolutionFinishedIn:2"),
+                      true);
+      if (result == 0) {
+        AddMessageToLog(prefix + Log("KYS_Log_SuccessfulPowerFlowSol"), true);
+        if (KyMayBeLowVoltageSolution(ps)) AddMessageToLog(Log("KYS_Log_ButMayHaveConvergedLowVolt"), true);
+      } else if (result == 20) {
+        Stop();
+        KyMessageDlg(Msg("KYS_Msg_PowerSysHasErrorsBeforeRunning"), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+      } else {
+        AddMessageToLog(prefix + Log("KYS_Log_PFDidNotConverge"), true);
+      }
+      // Inadvertent interchange of the step, in MWh.
+      const bool dc = TPowerSystem::UseDCApprox();
+      const double base = TTesSolutionOptions::getSBase();
+      for (int i = 1; i <= ps.AreaCount(); ++i) {
+        TArea* area = ps.GetArea(i);
+        accounts_[area].InadvertentMWh += (area->GetTieLineInterchange(1, dc) - area->GetTotalScheduledInterchange()) *
+                                          base * static_cast<double>(timeStep_) / 3600.0;
+      }
     }
     if (CountEnergisedBuses(ps) <= 1) result = 5;
     UpdateRestoreCommands(result);
@@ -205,7 +244,7 @@ void TKySolveStepDriver::AdvanceClock() {
 void TKySolveStepDriver::Start() {
   animationStopped_ = false;
   animationState_ = 1;
-  if (case_ && TTesSolutionOptions::getFlatStart() && !TTesEnvironmentOptions::getDisplayOnly())
+  if (case_ && TTesSolutionOptions::getFlatStart() && !DisplayOnlyApplies())
     case_->ResetToFlatStart(true, false, false, false, false, true);
   if (hooks_.AnimationChanged) hooks_.AnimationChanged();
 }
@@ -217,8 +256,13 @@ void TKySolveStepDriver::Stop() {
   SetSimulationStatus(4);
 }
 
+bool TKySolveStepDriver::DisplayOnlyApplies() const {
+  return TTesEnvironmentOptions::getDisplayOnly() && simulationTime_ <= TTesSimulationOptions::getEndTime();
+}
+
 bool TKySolveStepDriver::Tick() {
   if (!Running() || !case_) return false;
+  if (DisplayOnlyApplies() && !(hooks_.AnimationWanted && hooks_.AnimationWanted())) return true;
   if (!TTesSimulationOptions::getNeverEnds() && simulationTime_ > TTesSimulationOptions::getEndTime()) {
     SimulationEndReached();
     return true;

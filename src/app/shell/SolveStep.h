@@ -32,6 +32,9 @@ struct TKySolveStepHooks {
   // 9 failed, 20 errors found before running). SolvePowerFlow when none. Changed is raised
   // when the controls changed the generation.
   std::function<int(TPowerSystem& ps, int method, bool& changed, int purpose)> Solve;
+  // Runs the LP OPF (a full primal LP when none); answers whether it solved and the count
+  // of its iterations.
+  std::function<bool(TPowerSystem& ps, bool single, int& iterations)> RunOPF;
   // The area's present cost per hour (its generators' and transactions' cost when none).
   std::function<double(TArea& area)> HourlyCost;
   // Window reactions: redraw the case's diagrams, a new simulation status, the two restore
@@ -42,6 +45,9 @@ struct TKySolveStepHooks {
   std::function<void(bool restoreState, bool restoreSolution)> RestoreCommands;
   std::function<void()> AnimationChanged;
   std::function<void(bool dark)> BlackoutWindows;
+  // While Display Only applies, whether a visible diagram or chart window asks for the
+  // animation (none: no window does, and the idle steps do nothing).
+  std::function<bool()> AnimationWanted;
 };
 
 class TKySolveStepDriver {
@@ -64,10 +70,18 @@ class TKySolveStepDriver {
   void Start();
   void Stop();
   // The idle handler's work: nothing unless the animation runs; past EndTime (NeverEnds
-  // clear) the end; otherwise one animation step. True when a step or the end ran.
+  // clear) the end; otherwise one animation step, which under Display Only runs only while a
+  // window asks for it. False when the animation does not run.
   bool Tick();
+  // Display Only applies: it is chosen and the simulation has not passed its end time.
+  bool DisplayOnlyApplies() const;
   void SimulationEndReached();
   void BlackoutOccurred();
+
+  // The steps solve with the OPF while this is set (a power flow follows a failed OPF when
+  // the case's OPF parameters ask for one).
+  void SetOPFRequested(bool requested) { opfRequested_ = requested; }
+  bool OPFRequested() const { return opfRequested_; }
 
   bool Running() const { return animationState_ == 1; }
   bool Stopped() const { return animationStopped_; }
@@ -114,6 +128,7 @@ class TKySolveStepDriver {
   int simulationStatus_ = 0;
   unsigned solutionCount_ = 0;
   bool refreshSensitivities_ = false;
+  bool opfRequested_ = false;
   double caseTotalCost_ = 0;
   bool restoreStateEnabled_ = false;
   bool restoreSolutionEnabled_ = false;
@@ -121,5 +136,9 @@ class TKySolveStepDriver {
   std::unique_ptr<TSystemState> stateBeforeAttempt_;
   std::unique_ptr<TSystemState> lastSolution_;
 };
+
+// The solved voltages may be a low-voltage solution: an energised bus lies below the
+// low-voltage solution cutoff of its limit set.
+bool KyMayBeLowVoltageSolution(const TPowerSystem& ps);
 
 }  // namespace ky

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -12,23 +13,32 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/AppModes.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "app/shell/SolveStep.h"
+#include "case/OPFSolutionSummary.h"
+#include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
+#include "network/groups/Area.h"
 #include "script/ScriptCommands.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/networktools/NetworkToolGrids.h"
 #include "analysis/networktools/forms/RadialLineForm.h"
 #include "case/forms/MergeBusDialog.h"
+#include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/KyGridFrontEnd.h"
+#include "plots/forms/EventWindows.h"
 #include "grids/KyStringGridCust.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
@@ -47,6 +57,7 @@
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"
 #include "ui/forms/UpDownEdit.h"
+#include "ui/forms/FormsTestSupport.h"
 #include "ui/FormDefaultStyles.h"
 
 namespace ky {
@@ -188,6 +199,32 @@ TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptio
   GetPowerSystem()->SetUseDCApprox(false, true);
 }
 
+TEST_F(MainWindowSolveTest, TheSingleOPFSolutionRunsInRunModeOnlyAndFallsBackToThePowerFlow) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  Command("SingleOPFSolution1")->trigger();  // Edit mode: nothing
+  EXPECT_EQ(window_->Solver().SolutionCount(), 0U);
+  EXPECT_FALSE(Logged(u"Starting a single OPF solution."));
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  for (int i = 1; i <= ps->AreaCount(); ++i) ps->GetArea(i)->EnterAGCStatus(KyAGCOPF);
+  Command("SingleOPFSolution1")->trigger();
+  EXPECT_EQ(window_->Solver().SolutionCount(), 1U);
+  EXPECT_TRUE(Logged(u"Starting a single OPF solution."));
+  EXPECT_FALSE(Logged(u"no area is set to OPF control"));
+  // The case's units carry no costs for the LP: the OPF fails and, as the case's OPF
+  // parameters ask by default, the power flow solves the case.
+  EXPECT_TRUE(Logged(u"The OPF did not converge in ")) << ps->OPFSummary().Status;
+  EXPECT_TRUE(Logged(u"Successful power flow solution."));
+  EXPECT_TRUE(Logged(u"The single OPF solution finished in "));
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
+  EXPECT_FALSE(window_->Solver().OPFRequested());
+  // A single solution leaves the ramp limits as they were.
+  TTesMiscOptions::setEnforceRampLimits(true);
+  Command("SingleSolution1")->trigger();
+  EXPECT_TRUE(TTesMiscOptions::getEnforceRampLimits());
+  TTesMiscOptions::setEnforceRampLimits(false);
+}
+
 TEST_F(MainWindowSolveTest, TheRestoreCommandsAskFirstAndPutTheStatesBack) {
   TPowerSystem* ps = Open();
   ASSERT_NE(ps, nullptr);
@@ -272,6 +309,199 @@ TEST_F(MainWindowSolveTest, FaultRequestsReachTheOneFaultForm) {
   int forms = 0;
   for (QWidget* window : window_->CaseToolWindows()) forms += window->inherits("ky::TFaultForm") ? 1 : 0;
   EXPECT_EQ(forms, 1);
+}
+
+// Requests of other windows: the title status, Solve and Animate, the equipment mover of a
+// bus and the external system's save without an external bus; the list windows of the case.
+TEST_F(MainWindowSolveTest, RequestsOfOtherWindowsOpenWhatTheyAsk) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  SendMainWindowMessage(1024 + 116, 0, 0x304);  // the low byte
+  EXPECT_EQ(window_->Solver().SimulationStatus(), 4);
+  SendMainWindowMessage(1024 + 142, 5, 6);
+  EXPECT_TRUE(window_->Solver().Running());
+  Command("Pause1")->trigger();
+  const auto count = [this](const char* className) {
+    int found = 0;
+    for (QWidget* window : window_->CaseToolWindows()) found += window->inherits(className) ? 1 : 0;
+    return found;
+  };
+  SendMainWindowMessage(1024 + 165, reinterpret_cast<std::intptr_t>(ps->GetBusByNumber(3)), 0);
+  EXPECT_EQ(count("ky::TfrmEquipmentTransfer"), 1);
+  sink_.boxes.clear();
+  SendMainWindowMessage(1024 + 135, 0, 1);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0].Text, GetMsgText("EquivNew", "KYS_Msg_SubsystemEmpty"));
+  const std::pair<const char*, const char*> windows[] = {{"NewPowerFlowList1", "ky::TPoutRecList"},
+                                                        {"TransDist1", "ky::TTransactionDistributionFactors"},
+                                                        {"LODFs", "ky::TLODFForm"},
+                                                        {"LineFlowInterfaceSensitivies1", "ky::TKyLineSenseForm"}};
+  for (const auto& [command, className] : windows) {
+    SCOPED_TRACE(command);
+    Command(command)->setEnabled(true);  // the sensitivity submenu is hidden in this edition
+    Command(command)->trigger();
+    EXPECT_EQ(count(className), 1);
+  }
+}
+
+TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaultResults) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ps->FreeYBusLists(true);
+  ASSERT_FALSE(ps->IsYBusBuilt());
+  Command("YBus")->trigger();
+  ASSERT_TRUE(ps->IsYBusBuilt());
+  const TYBus* built = ps->GetYBus();
+  Command("YBus")->trigger();
+  EXPECT_EQ(ps->GetYBus(), built);  // not built again
+  // Before any fault calculation a mode button changes nothing and Normal stays shown (the
+  // buttons stand among the oneline commands, enabled here without a diagram).
+  for (const char* name : {"dxBarBtnFaultNormal", "dxBarBtnFaultPhaseA"}) Command(name)->setEnabled(true);
+  Command("dxBarBtnFaultPhaseA")->trigger();
+  EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
+  EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
+  EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
+// "Lines and Transformers..." lists the branches' input in Edit mode and their state in Run
+// mode.
+TEST_F(MainWindowSolveTest, LinesAndTransformersOpensTheInputNodeInEditAndTheStateNodeInRun) {
+  ASSERT_NE(Open(), nullptr);
+  window_->show();
+  const auto opened = [this] {
+    const std::vector<QString> before = window_->OpenWindowCaptionsNow();
+    Command("LineTransformerRecords1")->trigger();
+    QApplication::processEvents();
+    for (const QString& caption : window_->OpenWindowCaptionsNow())
+      if (std::find(before.begin(), before.end(), caption) == before.end()) return caption;
+    return QString();
+  };
+  const QString edit = opened();
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  const QString run = opened();
+  EXPECT_EQ(edit, QStringLiteral("Branches Input"));
+  EXPECT_EQ(run, QStringLiteral("Branches State"));
+}
+
+// A grid's auxiliary load runs after the grid's command has returned; a request for a model
+// that is no longer open loads nothing; the grid is told in both cases.
+TEST_F(MainWindowSolveTest, GridAuxiliaryLoadsArePostedAndTellTheGridAfter) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "posted-grid-load.aux";
+  {
+    std::ofstream out(file);
+    out << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], AUXDEF, CREATE)\n{\n 99 \"NEW\" 138 1 1\n}\n";
+  }
+  const int buses = ps->BusCount();
+  int told = 0;
+  TKyGridAuxLoadRequest request;
+  request.FileName = file.string();
+  request.Model = ps;
+  ASSERT_TRUE(GridAuxLoadHandler());
+  GridAuxLoadHandler()(request, [&told] { ++told; });
+  EXPECT_EQ(ps->BusCount(), buses);  // not yet
+  EXPECT_EQ(told, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(ps->BusCount(), buses + 1);
+  EXPECT_EQ(told, 1);
+  TOPFSystem closed("Closed");
+  request.Model = &closed;
+  GridAuxLoadHandler()(request, [&told] { ++told; });
+  QApplication::processEvents();
+  EXPECT_EQ(closed.BusCount(), 0);
+  EXPECT_EQ(told, 2);
+  std::filesystem::remove(file);
+}
+
+// Tap Transmission Line and Set Selected Field for Network Cut are modal; the tap starts
+// half way along no line.
+TEST_F(MainWindowSolveTest, TheModalCaseToolsOpenOnTheCase) {
+  ASSERT_NE(Open(), nullptr);
+  double percent = -1;
+  ky::testing::WhenModal([&percent](QWidget* modal) {
+    if (auto* tap = qobject_cast<TAutoTapLineDlg*>(modal)) percent = tap->Percent()->value();
+    modal->close();
+  });
+  Command("TapTransmissionLine1")->trigger();
+  EXPECT_EQ(percent, 50);
+  // A oneline's request on a line presets its position; on a bus it opens nothing.
+  TTRLine* line = GetPowerSystem()->FindBranch(1, 2, "1");
+  ASSERT_NE(line, nullptr);
+  ky::testing::WhenModal([&percent](QWidget* modal) {
+    if (auto* tap = qobject_cast<TAutoTapLineDlg*>(modal)) percent = tap->Percent()->value();
+    modal->close();
+  });
+  SendMainWindowMessage(1024 + 166, 30, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(line)));
+  EXPECT_EQ(percent, 30);
+  SendMainWindowMessage(1024 + 166, 30,
+                        reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(GetPowerSystem()->GetBusByNumber(1))));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  QString title;
+  ky::testing::WhenModal([&title](QWidget* modal) {
+    title = modal->metaObject()->className();
+    modal->close();
+  });
+  Command("SetSelectedField1")->setEnabled(true);  // its group asks for a diagram
+  Command("SetSelectedField1")->trigger();
+  EXPECT_EQ(title, QStringLiteral("ky::TfrmSelectObjects"));
+  // The OPF options and the VQ sensitivities, in Run mode.
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  for (const auto& [command, className] : {std::pair{"OPFOptions2", "ky::TOPFOptionsDialog"},
+                                          std::pair{"mnuVQSensitivities", "ky::TfrmTestVStab"}}) {
+    SCOPED_TRACE(command);
+    title.clear();
+    ky::testing::WhenModal([&title](QWidget* modal) {
+      title = modal->metaObject()->className();
+      modal->close();
+    });
+    Command(command)->setEnabled(true);
+    Command(command)->trigger();
+    EXPECT_EQ(title, QString::fromLatin1(className));
+  }
+}
+
+// The chart commands open the strip charts of the case's first area, each once.
+TEST_F(MainWindowSolveTest, TheChartCommandsOpenTheAreaStripCharts) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->RefreshAllDisplays();
+  TKyCaseEventHost* host = CaseEventHostOf(*window_);
+  ASSERT_NE(host, nullptr);
+  const std::size_t before = host->EventWindows().Windows().size();
+  for (const char* name : {"ACEChart1", "LoadGenChart1", "AverageCostperMWHChart1", "AreaLossesChart1"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Command(name)->isEnabled());
+    Command(name)->trigger();
+  }
+  EXPECT_EQ(host->EventWindows().Windows().size(), before + 4);
+  Command("ACEChart1")->trigger();  // shown again, not a second window
+  EXPECT_EQ(host->EventWindows().Windows().size(), before + 4);
+}
+
+// The case summary is of the active model: the consolidated model's title says so.
+TEST_F(MainWindowSolveTest, TheCaseSummaryOfTheConsolidatedModelIsTitledSo) {
+  ASSERT_NE(Open(), nullptr);
+  const auto title = [this] {
+    QString shown;
+    ky::testing::WhenModal([&shown](QWidget* modal) {
+      shown = modal->windowTitle();
+      modal->close();
+    });
+    Command("Summary1")->trigger();
+    return shown;
+  };
+  const QString plain = QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_CaseSummaryFor"));
+  const QString bracket = QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_BracketConsolidated"));
+  EXPECT_TRUE(title().startsWith(plain));
+  SetModelAt(std::make_unique<TOPFSystem>("BusBranch"), KyConsolidatedCaseSlot);
+  SetCurrentModelIndex(KyConsolidatedCaseSlot);
+  EXPECT_TRUE(title().startsWith(bracket + " " + plain));
+  SetCurrentModelIndex(0);
+  FreeModelAt(KyConsolidatedCaseSlot);
 }
 
 // The fault form and the radial-line window open as child windows of the main window; the
