@@ -30,6 +30,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/GridLayoutContainer.h"
@@ -40,7 +41,7 @@ namespace ky {
 
 namespace {
 
-constexpr int kLayoutBus = 31, kLayoutGen = 32, kLayoutLoad = 33, kLayoutPS = 34, kLayoutLTC = 35, kLayoutShunt = 36;
+constexpr int kLayoutBus = KyLayoutSensitivityBus, kLayoutGen = 32, kLayoutLoad = 33, kLayoutPS = 34, kLayoutLTC = 35, kLayoutShunt = 36;
 
 QString BusText(const TBus* bus) {
   return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));
@@ -68,6 +69,7 @@ void RegisterSensitivityGridLayouts() {
   add("SensitivityPS", kLayoutPS, &TTRLine::StaticClass());
   add("SensitivityLTC", kLayoutLTC, &TTRLine::StaticClass());
   add("SensitivityShunt", kLayoutShunt, &TSwitchedSHunt::StaticClass());
+  add("SensitivityArea", KyLayoutSensitivityArea, &TArea::StaticClass());
 }
 
 // ---- Grids ----
@@ -139,6 +141,7 @@ void TKySSSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), case_(ownerCase) {
   setWindowTitle("Line Flow/Interface/Bus Sensitivities");
+  setWindowFlag(Qt::Window, true);  // a window of its own also when the main window owns it
   RegisterSensitivityGridLayouts();
   // The radio handlers below overwrite the case's choice: keep it.
   const TCaseFlowSenseChoice remembered = CaseFlowSenseChoice(case_);

@@ -24,6 +24,10 @@ namespace ky {
 class TInterface;
 class TKyCaseChangeResponder;
 
+// The layouts the sensitivity forms share (the TLR form's bus grid shows the bus layout).
+inline constexpr int KyLayoutSensitivityBus = 31;
+inline constexpr int KyLayoutSensitivityArea = 60;
+
 // Registers the result layouts when the start-up has not (tests, a bare case).
 void RegisterSensitivityGridLayouts();
 

@@ -210,6 +210,7 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
     : QWidget(owner), case_(ownerCase), direction_(&ownerCase) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(Caption("KYS_Cap_PTDFs"));
+  setWindowFlag(Qt::Window, true);  // a window of its own also when the main window owns it
   setProperty("helpContext", kHelpContext);
   RegisterPTDFGridLayouts();
 
