@@ -22,6 +22,7 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "analysis/sensitivity/forms/TransferSides.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -64,15 +65,6 @@ std::vector<TKyObject*> Listed(std::vector<TKyObject*> records, auto listed) {
   const double threshold = PTDFListThreshold();
   std::erase_if(records, [&](TKyObject* record) { return !listed(record, threshold); });
   return records;
-}
-
-TBus* IslandSlackOfBus(const TPowerSystem& ps, const TBus* bus) {
-  if (!bus || !bus->GetIsland()) return nullptr;
-  return ps.FindIslandSlackBus(bus->GetIsland());
-}
-
-QString NumberAndName(int number, const std::string& name) {
-  return QString("%1 (%2)").arg(number).arg(QString::fromStdString(name));
 }
 
 }  // namespace
@@ -214,26 +206,9 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   setProperty("helpContext", kHelpContext);
   RegisterPTDFGridLayouts();
 
-  const char* kinds[] = {"Area", "Zone", "Super Area", "Slack", "Inj. Group", "Bus"};
-  const auto side = [&](const char* title, QButtonGroup*& group, QComboBox*& box, const char* find) {
-    auto* frame = new QGroupBox(title, this);
-    auto* layout = new QGridLayout(frame);
-    group = new QButtonGroup(frame);
-    for (int i = 0; i < 6; ++i) {
-      auto* button = new QRadioButton(kinds[i], frame);
-      group->addButton(button, i);
-      layout->addWidget(button, i / 3, i % 3);
-    }
-    box = new QComboBox(frame);
-    box->setMinimumContentsLength(24);
-    layout->addWidget(box, 2, 0, 1, 2);
-    auto* findButton = new QPushButton(find, frame);
-    findButton->setEnabled(false);  // the object chooser opens from the main window's case
-    layout->addWidget(findButton, 2, 2);
-    return frame;
-  };
-  QGroupBox* sellerFrame = side("Seller Type", sellerKind_, sellerBox_, "Find Seller...");
-  QGroupBox* buyerFrame = side("Buyer Type", buyerKind_, buyerBox_, "Find Buyer...");
+  sides_ = new TKyTransferSides(this, case_);
+  QGroupBox* sellerFrame = sides_->SellerFrame();
+  QGroupBox* buyerFrame = sides_->BuyerFrame();
 
   auto* methodFrame = new QGroupBox("Linear Calculation Method", this);
   auto* methodLayout = new QVBoxLayout(methodFrame);
@@ -295,19 +270,6 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   layout->addLayout(top);
   layout->addWidget(pages_, 1);
 
-  const auto kindChanged = [this](bool buyer) {
-    FillTransactorBoxes(buyer, !buyer);
-    // A slack on the other side shows the new side's island slack.
-    if ((buyer ? SellerKind() : BuyerKind()) == KyTransferEndSlack) ShowSlackText(!buyer);
-  };
-  connect(sellerKind_, &QButtonGroup::idClicked, this, [kindChanged] { kindChanged(false); });
-  connect(buyerKind_, &QButtonGroup::idClicked, this, [kindChanged] { kindChanged(true); });
-  connect(sellerBox_, &QComboBox::activated, this, [this] {
-    if (BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
-  });
-  connect(buyerBox_, &QComboBox::activated, this, [this] {
-    if (SellerKind() == KyTransferEndSlack) ShowSlackText(false);
-  });
   connect(method_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TATCOptions::setATC_LinCalcMethod(id, message)) KyShowMessage(UTF8ToWide(message), false);
@@ -327,10 +289,10 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
   // A direction with no seller yet opens on areas rather than on the refused Slack/Slack.
-  sellerKind_->button(direction_.GetSeller() ? direction_.GetSellerKind() : KyTransferEndArea)->setChecked(true);
-  buyerKind_->button(direction_.GetBuyerKind())->setChecked(true);
+  sides_->SetSellerKind(direction_.GetSeller() ? direction_.GetSellerKind() : KyTransferEndArea);
+  sides_->SetBuyerKind(direction_.GetBuyerKind());
   FillTransactorBoxes(true, true);
-  SelectCaseTransactors();
+  sides_->SelectTransactors(direction_.GetSeller(), direction_.GetBuyer());
   const int page = TPTDFOptions::getPTDFType();
   pages_->setCurrentIndex(page >= 0 && page < PageCount ? page : 0);
   RefreshAfterChange();
@@ -354,137 +316,23 @@ void TTransactionDistributionFactors::closeEvent(QCloseEvent* event) {
 
 TKyStringGridPS& TTransactionDistributionFactors::PageGrid(int page) const { return *grids_[page]; }
 
-void TTransactionDistributionFactors::SetSellerKind(int kind) {
-  if (QAbstractButton* button = sellerKind_->button(kind)) button->click();
-}
-
-void TTransactionDistributionFactors::SetBuyerKind(int kind) {
-  if (QAbstractButton* button = buyerKind_->button(kind)) button->click();
-}
-
-int TTransactionDistributionFactors::SellerKind() const { return sellerKind_->checkedId(); }
-int TTransactionDistributionFactors::BuyerKind() const { return buyerKind_->checkedId(); }
-
-void TTransactionDistributionFactors::FillBox(QComboBox* box, int kind) {
-  box->clear();
-  box->setEnabled(true);
-  box->setEditable(false);
-  switch (kind) {
-    case KyTransferEndArea:
-      for (const TArea* area : case_.Areas()) box->addItem(NumberAndName(area->GetNumber(), area->GetName()));
-      break;
-    case KyTransferEndZone:
-      for (const TZone* zone : case_.Zones()) box->addItem(NumberAndName(zone->GetNumber(), zone->GetName()));
-      break;
-    case KyTransferEndSuperArea:
-      for (int i = 0; i < case_.SuperAreaCount(); ++i)
-        box->addItem(QString::fromStdString(case_.GetSuperArea(i)->GetName()));
-      break;
-    case KyTransferEndInjectionGroup:
-      for (const auto& group : case_.InjectionGroups()) box->addItem(QString::fromStdString(group->GetName()));
-      break;
-    case KyTransferEndBus:
-      for (TBus* bus : case_.Buses())
-        box->addItem(NumberAndName(bus->GetBusNum(), bus->GetName()), QVariant::fromValue(static_cast<void*>(bus)));
-      break;
-    default:
-      box->setEnabled(false);
-      break;
-  }
-}
+void TTransactionDistributionFactors::SetSellerKind(int kind) { sides_->SetSellerKind(kind); }
+void TTransactionDistributionFactors::SetBuyerKind(int kind) { sides_->SetBuyerKind(kind); }
+int TTransactionDistributionFactors::SellerKind() const { return sides_->SellerKind(); }
+int TTransactionDistributionFactors::BuyerKind() const { return sides_->BuyerKind(); }
+QComboBox* TTransactionDistributionFactors::SellerBox() const { return sides_->SellerBox(); }
+QComboBox* TTransactionDistributionFactors::BuyerBox() const { return sides_->BuyerBox(); }
 
 void TTransactionDistributionFactors::FillTransactorBoxes(bool buyer, bool seller) {
-  if (buyer) FillBox(buyerBox_, BuyerKind());
-  if (seller) FillBox(sellerBox_, SellerKind());
-  if (buyer && BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
-  if (seller && SellerKind() == KyTransferEndSlack) ShowSlackText(false);
-}
-
-void TTransactionDistributionFactors::ShowSlackText(bool buyerSide) {
-  QComboBox* box = buyerSide ? buyerBox_ : sellerBox_;
-  TBus* slack = nullptr;
-  if (buyerSide)
-    GetSellerFromBox(&slack);
-  else
-    GetBuyerFromBox(&slack);
-  box->clear();
-  box->setEnabled(false);
-  if (slack) box->addItem(NumberAndName(slack->GetBusNum(), slack->GetName()));
-}
-
-TKyObject* TTransactionDistributionFactors::ObjectFromBox(const QComboBox* box, int kind, TBus** islandSlack) const {
-  TBus* slack = nullptr;
-  TKyObject* object = nullptr;
-  const int index = box->currentIndex();
-  // The slack side shows an island's slack: find the islands when no solution has yet.
-  if (index >= 0 && (case_.IslandCount() == 0 || case_.GetIslandRecheckNeeded())) case_.DetermineIslands(false, false);
-  if (index >= 0) {
-    switch (kind) {
-      case KyTransferEndArea:
-      case KyTransferEndZone: {
-        const std::string text = box->currentText().toStdString();
-        const std::size_t start = text.find_first_of("-0123456789");
-        const int number = start == std::string::npos ? 0 : std::atoi(text.c_str() + start);
-        TBusGroup* group = kind == KyTransferEndArea ? static_cast<TBusGroup*>(case_.GetAreaByNumber(number))
-                                                     : static_cast<TBusGroup*>(case_.GetZoneByNumber(number));
-        object = group;
-        // The island of the group's first bus (a group spans one island when it can trade).
-        for (const TBus* bus : case_.Buses())
-          if (group && (bus->GetArea() == group || bus->GetZone() == group)) {
-            slack = IslandSlackOfBus(case_, bus);
-            break;
-          }
-        break;
-      }
-      case KyTransferEndSuperArea: {
-        int ignored = 0;
-        TSuperArea* superArea = case_.FindSuperAreaByName(box->currentText().toStdString(), ignored);
-        object = superArea;
-        if (superArea && !superArea->GetIslands().empty()) slack = case_.FindIslandSlackBus(superArea->GetIslands().front());
-        break;
-      }
-      case KyTransferEndInjectionGroup:
-        if (index < static_cast<int>(case_.InjectionGroups().size())) {
-          TInjectionGroup* group = case_.InjectionGroups()[static_cast<std::size_t>(index)].get();
-          object = group;
-          group->GetCommonIslandSlackBus(slack);
-        }
-        break;
-      case KyTransferEndBus: {
-        auto* bus = static_cast<TBus*>(box->currentData().value<void*>());
-        object = bus;
-        slack = IslandSlackOfBus(case_, bus);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  if (islandSlack) *islandSlack = slack;
-  return object;
+  sides_->FillTransactorBoxes(buyer, seller);
 }
 
 TKyObject* TTransactionDistributionFactors::GetSellerFromBox(TBus** islandSlack) const {
-  return ObjectFromBox(sellerBox_, SellerKind(), islandSlack);
+  return sides_->GetSellerFromBox(islandSlack);
 }
 
 TKyObject* TTransactionDistributionFactors::GetBuyerFromBox(TBus** islandSlack) const {
-  return ObjectFromBox(buyerBox_, BuyerKind(), islandSlack);
-}
-
-void TTransactionDistributionFactors::SelectCaseTransactors() {
-  const auto select = [this](QComboBox* box, TKyObject* object) {
-    if (!object) return;
-    for (int i = 0; i < box->count(); ++i) {
-      box->setCurrentIndex(i);
-      if ((box == sellerBox_ ? GetSellerFromBox() : GetBuyerFromBox()) == object) return;
-    }
-    box->setCurrentIndex(-1);
-  };
-  select(sellerBox_, direction_.GetSeller());
-  select(buyerBox_, direction_.GetBuyer());
-  if (SellerKind() == KyTransferEndSlack) ShowSlackText(false);
-  if (BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
+  return sides_->GetBuyerFromBox(islandSlack);
 }
 
 bool TTransactionDistributionFactors::CheckSellerAndBuyer() {
@@ -510,21 +358,7 @@ bool TTransactionDistributionFactors::CalculatePTDFs() {
 }
 
 bool TTransactionDistributionFactors::ReverseBuyerSeller() {
-  const QString sellerText = sellerBox_->currentText(), buyerText = buyerBox_->currentText();
-  const int sellerIndex = sellerBox_->currentIndex(), buyerIndex = buyerBox_->currentIndex();
-  const int sellerKind = SellerKind(), buyerKind = BuyerKind();
-  sellerKind_->button(buyerKind)->setChecked(true);
-  buyerKind_->button(sellerKind)->setChecked(true);
-  FillTransactorBoxes(true, true);
-  const auto put = [](QComboBox* box, int index, const QString& text) {
-    if (index >= 0 && index < box->count()) box->setCurrentIndex(index);
-    if (!box->isEnabled()) {  // a slack side shows the moved text
-      box->clear();
-      if (!text.isEmpty()) box->addItem(text);
-    }
-  };
-  put(buyerBox_, sellerIndex, sellerText);
-  put(sellerBox_, buyerIndex, buyerText);
+  sides_->Reverse();
   return CalculatePTDFs();
 }
 

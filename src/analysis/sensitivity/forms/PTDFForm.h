@@ -25,6 +25,7 @@ namespace ky {
 
 class TInterface;
 class TKyCaseChangeResponder;
+class TKyTransferSides;
 
 // Registers the PTDF result layouts when the start-up has not (tests, a bare case).
 void RegisterPTDFGridLayouts();
@@ -123,8 +124,8 @@ class TTransactionDistributionFactors : public QWidget {
   void PageChanged();
 
   TTransactionDistributionFactor& Direction() { return direction_; }
-  QComboBox* SellerBox() const { return sellerBox_; }
-  QComboBox* BuyerBox() const { return buyerBox_; }
+  QComboBox* SellerBox() const;
+  QComboBox* BuyerBox() const;
   QTabWidget* Pages() const { return pages_; }
   QDoubleSpinBox* ThresholdBox() const { return threshold_; }
   QLineEdit* LossIncreaseEdit() const { return lossIncrease_; }
@@ -136,20 +137,13 @@ class TTransactionDistributionFactors : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void FillBox(QComboBox* box, int kind);
-  TKyObject* ObjectFromBox(const QComboBox* box, int kind, TBus** islandSlack) const;
-  void ShowSlackText(bool buyerSide);
-  void SelectCaseTransactors();
   void UpdateLossIncrease();
 
   TPowerSystem& case_;
   TTransactionDistributionFactor direction_;
   double lossFraction_ = 0;
   std::unique_ptr<TKyStringGridPS> grids_[PageCount];
-  QButtonGroup* sellerKind_;
-  QButtonGroup* buyerKind_;
-  QComboBox* sellerBox_;
-  QComboBox* buyerBox_;
+  TKyTransferSides* sides_;
   QButtonGroup* method_;
   QCheckBox* autoUpdate_;
   QCheckBox* areaZoneFilters_;
