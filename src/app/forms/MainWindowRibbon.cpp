@@ -39,7 +39,7 @@
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/sensitivity/forms/LODFForm.h"
-#include "analysis/sensitivity/forms/LineSenseForm.h"
+#include "analysis/sensitivity/forms/MultipleSenseForm.h"
 #include "analysis/sensitivity/forms/LossSensForm.h"
 #include "analysis/sensitivity/forms/PTDFForm.h"
 #include "analysis/sensitivity/forms/TLRForm.h"
@@ -302,7 +302,7 @@ void TKyMainWindow::BuildCommands() {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TLODFForm(this, *ps));
   });
   c.Bind("LineFlowInterfaceSensitivies1", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TKyLineSenseForm(this, *ps));
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TKyMultipleSenseForm(this, *ps));
   });
   c.Bind("TLRSensitivities1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TKyTLRForm(this, *ps));

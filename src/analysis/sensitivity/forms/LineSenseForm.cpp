@@ -187,12 +187,12 @@ TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QW
   auto* outOfService = new QPushButton("Set Out-Of-Service", this);
   auto* outOfServiceLabel = new QLabel("Set Sensitivities At Out-Of-Service Buses Equal to the Closest Bus", this);
   outOfServiceLabel->setWordWrap(true);
-  auto* closeButton = new QPushButton("&Close", this);
+  closeButton_ = new QPushButton("&Close", this);
   auto* commands = new QVBoxLayout;
   commands->addWidget(calculate);
   commands->addWidget(outOfService);
   commands->addWidget(outOfServiceLabel);
-  commands->addWidget(closeButton);
+  commands->addWidget(closeButton_);
   commands->addStretch(1);
 
   auto* top = new QHBoxLayout;
@@ -235,7 +235,7 @@ TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QW
     SetSensitivitiesAtOutOfServiceToClosest(case_);
     grids_[pages_->currentIndex()]->RefreshDisplay();
   });
-  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
   connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
     if (page >= 0 && page < PageCount) grids_[page]->RefreshDisplay();
   });

@@ -100,6 +100,7 @@ class TKyLineSenseForm : public QWidget {
 
   QTabWidget* Pages() const { return pages_; }
   QLineEdit* CurrentFlowEdit() const { return currentFlow_; }
+  QPushButton* CloseButton() const { return closeButton_; }
   TKyStringGridPS& PageGrid(int page) const { return *grids_[page]; }
 
  protected:
@@ -120,6 +121,7 @@ class TKyLineSenseForm : public QWidget {
   QComboBox* devices_;
   QComboBox* end_;
   QLineEdit* currentFlow_;
+  QPushButton* closeButton_;
   QTabWidget* pages_;
   std::shared_ptr<TKyCaseChangeResponder> responder_;
 };

@@ -151,6 +151,7 @@ void TKyTransferSides::FillBox(QComboBox* box, int kind) {
       box->setEnabled(false);
       break;
   }
+  box->setCurrentIndex(-1);  // nothing chosen until the user or the caller chooses
 }
 
 void TKyTransferSides::FillTransactorBoxes(bool buyer, bool seller) {
