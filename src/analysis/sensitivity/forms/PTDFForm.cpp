@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "analysis/sensitivity/forms/TransferSides.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
+#include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyEvent.h"
@@ -33,6 +35,7 @@
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
@@ -40,6 +43,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceFieldIds.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
 #include "options/ATCOptions.h"
@@ -47,6 +51,15 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+using brf::LinePTDFMult;
+using interfacefield::fDirInclude;
+using interfacefield::fDirName;
+using interfacefield::fDirNum;
+using interfacefield::fDirProcessed;
+using interfacefield::fDirSinkName;
+using interfacefield::fDirSourceName;
+using interfacefield::fFGPTDFMult;
 
 namespace {
 
@@ -87,8 +100,8 @@ double PTDFListThreshold() { return TPTDFOptions::getPTDFShowAbovePercent() / 10
 
 // ---- Result grids ----
 
-TKyLinePTDFStringGrid::TKyLinePTDFStringGrid(TPowerSystem* ps)
-    : TKyBasicLineStringGrid(ps, 85, KyProgramLayout(kLayoutLine)) {}
+TKyLinePTDFStringGrid::TKyLinePTDFStringGrid(TPowerSystem* ps, TKyStringGridCust* layout)
+    : TKyBasicLineStringGrid(ps, 85, layout ? layout : KyProgramLayout(kLayoutLine)) {}
 
 bool TKyLinePTDFStringGrid::IncludeRecord(TTRLine& branch) const {
   return LinePTDFListed(branch, PTDFListThreshold());
@@ -118,6 +131,11 @@ void TKyInterfacePTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
+TKyInterfacePTDFStringGrid::TKyInterfacePTDFStringGrid(TPowerSystem* ps, bool nomogram, bool listAll)
+    : TKyStringGridPS(85, nullptr, nomogram ? &TNomogramInterface::StaticClass() : &TInterface::StaticClass(), ps),
+      nomogram_(nomogram),
+      listAll_(listAll) {}
+
 std::vector<TKyObject*> TKyInterfacePTDFStringGrid::SourceRecords() {
   std::vector<TKyObject*> records;
   const TPowerSystem* ps = GetPowerSystem();
@@ -125,7 +143,7 @@ std::vector<TKyObject*> TKyInterfacePTDFStringGrid::SourceRecords() {
   const double threshold = PTDFListThreshold();
   for (const auto& item : ps->Interfaces()) {
     const bool isNomogram = dynamic_cast<const TNomogramInterface*>(item.get()) != nullptr;
-    if (isNomogram != nomogram_ || !InterfacePTDFListed(*item, threshold)) continue;
+    if (isNomogram != nomogram_ || (!listAll_ && !InterfacePTDFListed(*item, threshold))) continue;
     if (ObjectMeetsFilter(*item, GetFilter(), UsesAreaZoneFilter(), false)) records.push_back(item.get());
   }
   return records;
@@ -196,6 +214,73 @@ void TKyPhaseShifterPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
+TKyDirectionStringGrid::TKyDirectionStringGrid(TPowerSystem* ps) : TKyStringGridPS(70, nullptr, &TDirection::StaticClass(), ps) {}
+
+void TKyDirectionStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout, {}, defaultColumnWidth_, true);
+  layout.AddColumn(fDirName, 0, false, 120, 0, 0);
+  layout.AddColumn(fDirNum, 0, false, defaultColumnWidth_, 0, 0);
+  layout.AddColumn(fDirSourceName, 0, false, 140, 0, 0);
+  layout.AddColumn(fDirSinkName, 0, false, 140, 0, 0);
+  layout.AddColumn(fDirInclude, 0, false, defaultColumnWidth_, 0, 0);
+  layout.AddColumn(fDirProcessed, 0, false, defaultColumnWidth_, 0, 0);
+}
+
+std::vector<TKyObject*> TKyDirectionStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (const auto& d : ps->Directions())
+      if (ObjectMeetsFilter(*d, GetFilter(), false, false)) records.push_back(d.get());
+  return records;
+}
+
+namespace {
+
+// One column per included direction, location = its index in the case's list.
+void AddDirectionColumns(TKyStringGridCust& layout, const TPowerSystem* ps, std::uint16_t field, int decimals, int width) {
+  if (!ps) return;
+  for (int i = 0; i < ps->DirectionCount(); ++i)
+    if (ps->GetDirection(i)->GetInclude()) layout.AddColumn(field, i, false, width, decimals, 8);
+}
+
+std::u16string DirectionHeader(const TKyStringGridPS& grid, int col, std::uint16_t field, std::u16string fallback) {
+  const TPowerSystem* ps = grid.GetPowerSystem();
+  if (!ps || grid.FieldTypeOfColumn(col) != field) return fallback;
+  const int i = grid.GetColumnLocation(col);
+  if (i < 0 || i >= ps->DirectionCount()) return fallback;
+  return UTF8ToWide(ps->GetDirection(i)->GetName());
+}
+
+}  // namespace
+
+TKyLineMatrixPTDFStringGrid::TKyLineMatrixPTDFStringGrid(TPowerSystem* ps) : TKyLinePTDFStringGrid(ps, nullptr) {}
+
+void TKyLineMatrixPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout, {{"BusNum"}, {"BusName"}, {"BusNum", 1}, {"BusName", 1}, {"LineCircuit"}},
+                      defaultColumnWidth_, true);
+  AddDirectionColumns(layout, GetPowerSystem(), LinePTDFMult, 2, defaultColumnWidth_);
+}
+
+std::u16string TKyLineMatrixPTDFStringGrid::GetColHeader(int col) const {
+  return DirectionHeader(*this, col, LinePTDFMult, TKyLinePTDFStringGrid::GetColHeader(col));
+}
+
+TKyInterfaceMatrixPTDFStringGrid::TKyInterfaceMatrixPTDFStringGrid(TPowerSystem* ps, bool nomogram)
+    : TKyInterfacePTDFStringGrid(ps, nomogram, true) {}
+
+void TKyInterfaceMatrixPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int at = nomogram_ ? 1 : 0;
+  KyAddDefaultColumns(layout, {{"FGName", at, 180, 1}, {"IntNum", at, KyDefaultWidth, 1}}, defaultColumnWidth_, true);
+  AddDirectionColumns(layout, GetPowerSystem(), fFGPTDFMult, 4, defaultColumnWidth_);
+}
+
+std::u16string TKyInterfaceMatrixPTDFStringGrid::GetColHeader(int col) const {
+  return DirectionHeader(*this, col, fFGPTDFMult, TKyInterfacePTDFStringGrid::GetColHeader(col));
+}
+
 // ---- The window ----
 
 TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner, TPowerSystem& ownerCase)
@@ -240,14 +325,51 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   options->addWidget(reverse, 0, 1);
   options->addWidget(autoUpdate_, 1, 0, 1, 2);
   options->addWidget(areaZoneFilters_, 2, 0, 1, 2);
-  options->addWidget(new QLabel("Only Show Above (%)", this), 3, 0);
-  options->addWidget(threshold_, 3, 1);
-  options->addWidget(new QLabel("Increase in Losses (%) ", this), 4, 0);
-  options->addWidget(lossIncrease_, 4, 1);
+  // The threshold and the loss increase belong to the single transfer.
+  thresholdPanel_ = new QWidget(this);
+  auto* thresholdLayout = new QGridLayout(thresholdPanel_);
+  thresholdLayout->setContentsMargins(0, 0, 0, 0);
+  thresholdLayout->addWidget(new QLabel("Only Show Above (%)", thresholdPanel_), 0, 0);
+  thresholdLayout->addWidget(threshold_, 0, 1);
+  thresholdLayout->addWidget(new QLabel("Increase in Losses (%) ", thresholdPanel_), 1, 0);
+  thresholdLayout->addWidget(lossIncrease_, 1, 1);
+  options->addWidget(thresholdPanel_, 3, 0, 1, 2);
+  options->setRowStretch(4, 1);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(sellerFrame);
-  top->addWidget(buyerFrame);
+  auto* modeFrame = new QGroupBox("Directions", this);
+  auto* modeLayout = new QVBoxLayout(modeFrame);
+  mode_ = new QButtonGroup(modeFrame);
+  for (int i = 0; i < 2; ++i) {
+    auto* button = new QRadioButton(i == 0 ? "Single" : "Multiple", modeFrame);
+    mode_->addButton(button, i);
+    modeLayout->addWidget(button);
+  }
+  modeLayout->addStretch(1);
+  mode_->button(0)->setChecked(true);
+  sidesPanel_ = new QWidget(this);
+  auto* sidesLayout = new QHBoxLayout(sidesPanel_);
+  sidesLayout->setContentsMargins(0, 0, 0, 0);
+  sidesLayout->addWidget(sellerFrame);
+  sidesLayout->addWidget(buyerFrame);
+  directionsFrame_ = new QGroupBox("Directions", this);
+  auto* directionsLayout = new QVBoxLayout(directionsFrame_);
+  directionGrid_ = std::make_unique<TKyDirectionStringGrid>(&case_);
+  directionGrid_->AfterConstruction();
+  auto* directionView = new TKyStringGridView(*directionGrid_, directionsFrame_);
+  directionView->setMinimumHeight(110);
+  directionsLayout->addWidget(directionView, 1);
+  storeLines_ = new QCheckBox("Store Values For Lines/Transformers", directionsFrame_);
+  storeInterfaces_ = new QCheckBox("Store Values For Interfaces", directionsFrame_);
+  auto* storeLayout = new QHBoxLayout;
+  storeLayout->addWidget(storeLines_);
+  storeLayout->addWidget(storeInterfaces_);
+  storeLayout->addStretch(1);
+  directionsLayout->addLayout(storeLayout);
+  directionsFrame_->hide();
+  top->addWidget(modeFrame);
+  top->addWidget(sidesPanel_);
+  top->addWidget(directionsFrame_, 1);
   top->addWidget(methodFrame);
   top->addLayout(options);
 
@@ -263,7 +385,18 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
                         "Zones",              "Generators", "Phase Shifters"};
   for (int page = 0; page < PageCount; ++page) {
     grids_[page]->AfterConstruction();
-    pages_->addTab(new TKyStringGridView(*grids_[page], pages_), tabs[page]);
+    if (page > NomogramInterfaces) {
+      pages_->addTab(new TKyStringGridView(*grids_[page], pages_), tabs[page]);
+      continue;
+    }
+    // The branch and interface pages show the single or the matrix grid.
+    matrix_[page] = page == Lines ? std::unique_ptr<TKyStringGridPS>(std::make_unique<TKyLineMatrixPTDFStringGrid>(&case_))
+                                  : std::make_unique<TKyInterfaceMatrixPTDFStringGrid>(&case_, page == NomogramInterfaces);
+    matrix_[page]->AfterConstruction();
+    stacks_[page] = new QStackedWidget(pages_);
+    stacks_[page]->addWidget(new TKyStringGridView(*grids_[page], stacks_[page]));
+    stacks_[page]->addWidget(new TKyStringGridView(*matrix_[page], stacks_[page]));
+    pages_->addTab(stacks_[page], tabs[page]);
   }
 
   auto* layout = new QVBoxLayout(this);
@@ -287,6 +420,9 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
     PageChanged();
   });
   connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+  connect(mode_, &QButtonGroup::idClicked, this, [this](int id) { SetMultipleMode(id == 1); });
+  connect(storeLines_, &QCheckBox::toggled, this, [this] { UpdateResultTabs(); });
+  connect(storeInterfaces_, &QCheckBox::toggled, this, [this] { UpdateResultTabs(); });
 
   // A direction with no seller yet opens on areas rather than on the refused Slack/Slack.
   sides_->SetSellerKind(direction_.GetSeller() ? direction_.GetSellerKind() : KyTransferEndArea);
@@ -305,6 +441,7 @@ TTransactionDistributionFactors::~TTransactionDistributionFactors() {
   KyStopCaseChanges(responder_);
   // The views go before the grids they show.
   delete pages_;
+  delete directionsFrame_;
 }
 
 void TTransactionDistributionFactors::closeEvent(QCloseEvent* event) {
@@ -347,8 +484,18 @@ bool TTransactionDistributionFactors::CheckSellerAndBuyer() {
 }
 
 bool TTransactionDistributionFactors::CalculatePTDFs() {
-  if (!CheckSellerAndBuyer()) return false;
   const int method = method_->checkedId() < 0 ? TATCOptions::getATC_LinCalcMethod() : method_->checkedId();
+  if (multiple_) {
+    if (!ConfirmDirectionsMemory()) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string errors;
+    const int failed = CalculatePTDFForDirections(case_, method, errors);
+    QApplication::restoreOverrideCursor();
+    if (failed > 0) KyShowMessageOK(GetMsgText("TrDisFac", "KYS_Msg_ErrorInCalculatingPTDFs") + UTF8ToWide(errors));
+    RefreshAfterChange();
+    return failed == 0;
+  }
+  if (!CheckSellerAndBuyer()) return false;
   const TPTDFOutcome outcome = CalculatePTDFForDirection(case_, direction_, method, true);
   lossFraction_ = outcome.Status == KyPTDFComputed ? outcome.TransferLossFraction : 0;
   if (outcome.Status > 0)
@@ -369,19 +516,94 @@ void TTransactionDistributionFactors::UpdateLossIncrease() {
 }
 
 void TTransactionDistributionFactors::RefreshAfterChange() {
+  // The matrix grids' direction columns follow the included directions.
+  for (const auto& grid : matrix_) {
+    if (TKyStringGridCust* layout = grid->Layout()) {
+      layout->ClearColumns();
+      grid->SetDefaultData(*layout);
+    }
+    if (multiple_) {
+      grid->MarkRecordsChanged();
+      grid->RefreshDisplay();
+    }
+  }
+  directionGrid_->MarkRecordsChanged();
+  directionGrid_->RefreshDisplay();
+  UpdateResultTabs();
+  UpdateLossIncrease();
+  PageChanged();
+}
+
+TKyStringGridPS& TTransactionDistributionFactors::ActiveGrid(int page) const {
+  return multiple_ && page <= NomogramInterfaces ? *matrix_[page] : *grids_[page];
+}
+
+void TTransactionDistributionFactors::SetMultipleMode(bool multiple) {
+  multiple_ = multiple;
+  mode_->button(multiple ? 1 : 0)->setChecked(true);
+  sidesPanel_->setVisible(!multiple);
+  directionsFrame_->setVisible(multiple);
+  thresholdPanel_->setVisible(!multiple);
+  if (multiple) {
+    storeLines_->setChecked(false);
+    storeInterfaces_->setChecked(true);
+  }
+  for (int page = Lines; page <= NomogramInterfaces; ++page) stacks_[page]->setCurrentIndex(multiple ? 1 : 0);
+  RefreshAfterChange();
+}
+
+void TTransactionDistributionFactors::UpdateResultTabs() {
   bool nomograms = false;
   for (const auto& item : case_.Interfaces())
     if (dynamic_cast<const TNomogramInterface*>(item.get())) nomograms = true;
-  pages_->setTabVisible(NomogramInterfaces, nomograms);
-  UpdateLossIncrease();
-  PageChanged();
+  if (!multiple_) {
+    for (int page = 0; page < PageCount; ++page) pages_->setTabVisible(page, page != NomogramInterfaces || nomograms);
+    pages_->setVisible(true);
+    return;
+  }
+  const bool lines = storeLines_->isChecked(), interfaces = storeInterfaces_->isChecked();
+  pages_->setTabVisible(Lines, lines);
+  pages_->setTabVisible(Interfaces, interfaces);
+  pages_->setTabVisible(NomogramInterfaces, interfaces && nomograms);
+  for (int page = Areas; page < PageCount; ++page) pages_->setTabVisible(page, false);
+  pages_->setVisible(lines || interfaces);
+  if (pages_->currentIndex() > Interfaces || !pages_->isTabVisible(pages_->currentIndex()))
+    pages_->setCurrentIndex(lines ? Lines : Interfaces);
+}
+
+bool TTransactionDistributionFactors::ConfirmDirectionsMemory(std::int64_t* needed) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::int64_t branches = 0;
+  if (storeLines_->isChecked())
+    for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) ++branches;
+  const std::int64_t interfaces = storeInterfaces_->isChecked() ? static_cast<std::int64_t>(case_.Interfaces().size()) : 0;
+  std::int64_t directions = 0;
+  for (int i = 0; i < case_.DirectionCount(); ++i) directions += case_.GetDirection(i)->GetInclude() ? 1 : 0;
+  const std::int64_t bytes = PTDFDirectionsMemoryBytes(directions, branches, interfaces);
+  if (needed) *needed = bytes;
+  std::int64_t total = 0, available = 0;
+  const bool known = ReadPhysicalMemory(total, available);
+  QApplication::restoreOverrideCursor();
+  if (!known || !PTDFDirectionsMemoryWarns(bytes, total, available)) return true;
+  const auto piece = [](const char* key) { return GetMsgText("TrDisFac", std::string("KYS_Msg_Warning:") + key); };
+  const auto megabytes = [](std::int64_t value) {
+    return UTF8ToWide(FormatRealWithDecimalsDot(1, 2, static_cast<double>(value) / 1000.0 / 1024.0));
+  };
+  const std::u16string text = piece("01") + UTF8ToWide(std::to_string(directions)) + piece("02") +
+                              UTF8ToWide(std::to_string(branches)) + piece("03") + UTF8ToWide(std::to_string(interfaces)) +
+                              piece("04") + megabytes(bytes) + piece("05") + megabytes(available) + piece("06") +
+                              piece("07") + piece("08") + u"Korvantine Corporation" + piece("09") + piece("10") +
+                              UTF8ToWide(std::to_string(branches)) + piece("11") + u"\r\n\r\n" + piece("12");
+  // The question asks whether to cancel: Yes cancels, also where no dialog is shown.
+  return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes;
 }
 
 void TTransactionDistributionFactors::PageChanged() {
   const int page = pages_->currentIndex();
   if (page < 0 || page >= PageCount) return;
-  grids_[page]->MarkRecordsChanged();
-  grids_[page]->RefreshDisplay();
+  TKyStringGridPS& grid = ActiveGrid(page);
+  grid.MarkRecordsChanged();
+  grid.RefreshDisplay();
   std::string ignored;  // pages past the interfaces are not remembered
   TPTDFOptions::setPTDFType(page, ignored);
 }
