@@ -39,6 +39,7 @@
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/sensitivity/forms/LODFForm.h"
+#include "analysis/sensitivity/forms/LineLoadingReplicatorForm.h"
 #include "analysis/sensitivity/forms/MultipleSenseForm.h"
 #include "analysis/sensitivity/forms/LossSensForm.h"
 #include "analysis/sensitivity/forms/PTDFForm.h"
@@ -309,6 +310,9 @@ void TKyMainWindow::BuildCommands() {
   });
   c.Bind("LossSensitivities1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TKyLossSensForm(this, *ps));
+  });
+  c.Bind("LineLoadingReplicator", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmLineLoadingReplicator(this, *ps));
   });
   c.Bind("dxBarButtonTransmissionCorridorAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TTCAForm(*ps, this));
