@@ -32,6 +32,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "foundation/KyEvent.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/GroupPTDF.h"

@@ -1,0 +1,148 @@
+// The overload correction window on the offscreen platform over the 118-bus case under the
+// DC approximation: the limit and the required change, the refusals of Select MW Amount, the
+// pairs kept as proposed changes (twice moves twice, deleting both returns to 0), and
+// applying them.
+#include "analysis/sensitivity/forms/LineCorrectionForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/LineCorrectionDialog.h"
+#include "case/PowerSystem.h"
+#include "case/ProposedGenChange.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "options/EnvironmentOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/FormsTestSupport.h"
+#include "ui/forms/UpDownEdit.h"
+
+namespace ky {
+namespace line_correction_form_test {
+
+class LineCorrectionFormTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    ps_ = sensitivity_test_case::ReadCase118();
+    ASSERT_NE(ps_, nullptr);
+    dc_ = std::make_unique<sensitivity_test_case::TDCApproximation>(*ps_);
+    ps_->DetermineIslands(true, false);
+    SolveDCPowerFlow(*ps_, false);
+    SetKyMessageSink(&sink_);
+  }
+  void TearDown() override {
+    SetKyMessageSink(nullptr);
+    dc_.reset();
+  }
+
+  std::unique_ptr<TPowerSystem> ps_;
+  std::unique_ptr<sensitivity_test_case::TDCApproximation> dc_;
+  test::TQueuedAnswerSink sink_;
+  test::TProgramCaptions captions_;
+};
+
+TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
+  TTRLine* branch = sensitivity_test_case::MeshBranch(*ps_, 2);
+  ASSERT_NE(branch, nullptr);
+  // An overloaded branch: its rating below its flow.
+  const double mva = branch->GetMVAFlowAtBus(branch->GetFromBus(), true);
+  branch->SetRatingMVA(branch->GetLimitRatingIndex(), static_cast<float>(mva * 0.8));
+  int solved = 0;
+  TLineCorrectionForm form(nullptr, *branch, *ps_, [&] {
+    ++solved;
+    SolveDCPowerFlow(*ps_, false);
+  });
+  EXPECT_TRUE(form.RequiredEdit()->isEnabled());
+  EXPECT_GT(form.RequiredEdit()->text().toDouble(), 0);
+  EXPECT_FALSE(form.SolveButton()->isEnabled());
+
+  // Nothing selected, then the same generator on both sides: refused with a message each.
+  sink_.boxes.clear();
+  form.IncreaseGrid()->clearSelection();
+  form.DecreaseGrid()->clearSelection();
+  EXPECT_FALSE(form.SelectGeneratorAmount());
+  TGen* increase = nullptr;
+  TGen* decrease = nullptr;
+  // Two units away from the slack with room to move 10 MW each way.
+  for (TGen* g : ps_->Gens()) {
+    if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack || std::abs(GenBusSensitivity(*g)) < 1e-3) continue;
+    if (!increase && GenCorrectionRange(*g, 0) > 10) increase = g;
+    else if (increase && !decrease && g->GetBus() != increase->GetBus() && GenCorrectionRange(*g, 1) > 10) decrease = g;
+  }
+  ASSERT_NE(increase, nullptr);
+  ASSERT_NE(decrease, nullptr);
+  form.SelectGenerators(increase, increase);
+  EXPECT_FALSE(form.SelectGeneratorAmount());
+  ASSERT_EQ(sink_.boxes.size(), 2u);
+  EXPECT_NE(sink_.boxes[1].Text.find(u"cannot be the same"), std::u16string::npos);
+
+  // The same pair twice moves the proposed MW twice.
+  const double amount = 5.0;
+  form.SetDialogRunner([&](TLineCorrectionDialog& dialog) {
+    dialog.ChangeEdit()->SetValue(amount);
+    return true;
+  });
+  form.SelectGenerators(increase, decrease);
+  ASSERT_TRUE(form.SelectGeneratorAmount());
+  form.SelectGenerators(increase, decrease);
+  ASSERT_TRUE(form.SelectGeneratorAmount());
+  const double base = GetDisplaySBase();
+  EXPECT_NEAR(ProposedGenChangeOf(*increase) * base, 2 * amount, 1e-4);
+  EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -2 * amount, 1e-4);
+  EXPECT_EQ(form.ChangeList()->count(), 2);
+  EXPECT_TRUE(form.SolveButton()->isEnabled());
+  const double decreasePerMW = -GenBusSensitivity(*increase) + GenBusSensitivity(*decrease);
+  EXPECT_NEAR(form.EstimatedFlowEdit()->text().toDouble(), form.MaxFlowEdit()->text().toDouble() - 2 * amount * decreasePerMW, 0.11);
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LineCorrectionForm.png").string()));
+  }
+
+  // Deleting both returns the proposed changes to 0.
+  form.SetDialogRunner([&](TLineCorrectionDialog& dialog) {
+    sink_.answers.push_back(KyResultYes);
+    dialog.DeletePair();
+    return dialog.Deleted();
+  });
+  ASSERT_TRUE(form.EditPair(1));
+  ASSERT_TRUE(form.EditPair(1));
+  EXPECT_EQ(form.ChangeList()->count(), 0);
+  EXPECT_EQ(ProposedGenChangeOf(*increase), 0.0);
+  EXPECT_EQ(ProposedGenChangeOf(*decrease), 0.0);
+  EXPECT_FALSE(form.SolveButton()->isEnabled());
+
+  // Applying moves the generation and solves once.
+  form.SetDialogRunner([&](TLineCorrectionDialog& dialog) {
+    dialog.ChangeEdit()->SetValue(amount);
+    return true;
+  });
+  const double before = increase->GetMW(false) * base;
+  form.SelectGenerators(increase, decrease);
+  ASSERT_TRUE(form.SelectGeneratorAmount());
+  form.ApplyAndSolve();
+  EXPECT_EQ(solved, 1);
+  EXPECT_NEAR(increase->GetMW(false) * base, before + amount, 1e-3);
+  EXPECT_EQ(form.ChangeList()->count(), 0);
+  EXPECT_EQ(ProposedGenChangeOf(*increase), 0.0);
+}
+
+}  // namespace line_correction_form_test
+}  // namespace ky
