@@ -20,6 +20,7 @@
 
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/forms/LineCorrectionDialog.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "case/PowerSystem.h"
 #include "case/ProposedGenChange.h"
 #include "network/branches/TRLine.h"
@@ -36,26 +37,12 @@
 namespace ky {
 namespace line_correction_form_test {
 
-class LineCorrectionFormTest : public ky::testing::FormsTest {
+class LineCorrectionFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
-    dc_ = std::make_unique<sensitivity_test_case::TDCApproximation>(*ps_);
-    ps_->DetermineIslands(true, false);
-    SolveDCPowerFlow(*ps_, false);
-    SetKyMessageSink(&sink_);
+    SensitivityFormTest::SetUp();
+    UseDCApproximation();
   }
-  void TearDown() override {
-    SetKyMessageSink(nullptr);
-    dc_.reset();
-  }
-
-  std::unique_ptr<TPowerSystem> ps_;
-  std::unique_ptr<sensitivity_test_case::TDCApproximation> dc_;
-  test::TQueuedAnswerSink sink_;
-  test::TProgramCaptions captions_;
 };
 
 TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
@@ -110,11 +97,7 @@ TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
   EXPECT_TRUE(form.SolveButton()->isEnabled());
   const double decreasePerMW = -GenBusSensitivity(*increase) + GenBusSensitivity(*decrease);
   EXPECT_NEAR(form.EstimatedFlowEdit()->text().toDouble(), form.MaxFlowEdit()->text().toDouble() - 2 * amount * decreasePerMW, 0.11);
-  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
-    form.show();
-    QApplication::processEvents();
-    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LineCorrectionForm.png").string()));
-  }
+  Render(form, "LineCorrectionForm.png");
 
   // Deleting both returns the proposed changes to 0.
   form.SetDialogRunner([&](TLineCorrectionDialog& dialog) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -37,16 +38,11 @@
 namespace ky {
 namespace line_loading_replicator_form_test {
 
-class LineLoadingReplicatorFormTest : public ky::testing::FormsTest {
+class LineLoadingReplicatorFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
-    dc_ = std::make_unique<sensitivity_test_case::TDCApproximation>(*ps_);
-    ps_->DetermineIslands(true, false);
-    SolveDCPowerFlow(*ps_, false);
-    SetKyMessageSink(&sink_);
+    SensitivityFormTest::SetUp();
+    UseDCApproximation();
     const int index = ps_->AddInjectionGroup(std::make_unique<TInjectionGroup>("Replicator", ps_.get()));
     group_ = ps_->GetInjectionGroup(index);
     for (TGen* g : sensitivity_test_case::OnlineGens(*ps_, 12)) {
@@ -54,16 +50,8 @@ class LineLoadingReplicatorFormTest : public ky::testing::FormsTest {
       group_->AddOrUpdatePoint(g, KyPointGen, true, KyPFSpecified, 1);
     }
   }
-  void TearDown() override {
-    SetKyMessageSink(nullptr);
-    dc_.reset();
-  }
 
-  std::unique_ptr<TPowerSystem> ps_;
-  std::unique_ptr<sensitivity_test_case::TDCApproximation> dc_;
   TInjectionGroup* group_ = nullptr;
-  test::TQueuedAnswerSink sink_;
-  test::TProgramCaptions captions_;
 };
 
 TEST_F(LineLoadingReplicatorFormTest, RefusalsAreGatheredAndTheChangesSolveToTheDesiredFlow) {
@@ -102,11 +90,7 @@ TEST_F(LineLoadingReplicatorFormTest, RefusalsAreGatheredAndTheChangesSolveToThe
   EXPECT_EQ(form.ChangeGrid()->item(0, 0)->text(), QString("Gen"));
   EXPECT_NEAR(form.FlowAchievedEdit()->text().toDouble(), desired, 2e-3);
   EXPECT_TRUE(form.ImplementButton()->isEnabled());
-  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
-    form.show();
-    QApplication::processEvents();
-    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LineLoadingReplicator.png").string()));
-  }
+  Render(form, "LineLoadingReplicator.png");
 
   form.ImplementChanges(false);
   EXPECT_FALSE(form.ImplementButton()->isEnabled());

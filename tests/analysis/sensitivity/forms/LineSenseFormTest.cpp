@@ -19,6 +19,7 @@
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "support/TestCaptions.h"
@@ -30,18 +31,15 @@
 namespace ky {
 namespace line_sense_form_test {
 
-class LineSenseFormTest : public ky::testing::FormsTest {
+class LineSenseFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
-    SetKyMessageSink(&sink_);
+    SensitivityFormTest::SetUp();
     previousLog_ = SetKyLogSink(&log_);
   }
   void TearDown() override {
-    SetKyMessageSink(nullptr);
     SetKyLogSink(previousLog_);
+    SensitivityFormTest::TearDown();
   }
   std::vector<float> Sensitivities() const {
     std::vector<float> values;
@@ -54,11 +52,8 @@ class LineSenseFormTest : public ky::testing::FormsTest {
     return nullptr;
   }
 
-  std::unique_ptr<TPowerSystem> ps_;
-  test::TQueuedAnswerSink sink_;
   test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
-  test::TProgramCaptions captions_;
 };
 
 TEST_F(LineSenseFormTest, TheToBusMeasuresAtTheToEndAndIsChosenAgain) {
@@ -79,11 +74,7 @@ TEST_F(LineSenseFormTest, TheToBusMeasuresAtTheToEndAndIsChosenAgain) {
     EXPECT_EQ(Sensitivities(), atTo);
     EXPECT_EQ(form.PageGrid(TKyLineSenseForm::Buses).RecordCount(), static_cast<int>(ps_->Buses().size()));
     form.Pages()->setCurrentIndex(TKyLineSenseForm::Generators);
-    if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
-      form.show();
-      QApplication::processEvents();
-      form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LineSenseForm.png").string()));
-    }
+    Render(form, "LineSenseForm.png");
     form.close();
   }
   const TCaseFlowSenseChoice choice = CaseFlowSenseChoice(*ps_);

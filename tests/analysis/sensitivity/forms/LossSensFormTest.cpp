@@ -16,6 +16,7 @@
 
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
@@ -26,15 +27,16 @@
 namespace ky {
 namespace loss_sens_form_test {
 
-class LossSensFormTest : public ky::testing::FormsTest {
+class LossSensFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
+    SensitivityFormTest::SetUp();
     function_ = TTesSolutionOptions::getLossSenseFunc();
   }
-  void TearDown() override { TTesSolutionOptions::setLossSenseFunc(function_); }
+  void TearDown() override {
+    TTesSolutionOptions::setLossSenseFunc(function_);
+    SensitivityFormTest::TearDown();
+  }
 
   // The 118-bus case has one area: three more, each taking some buses.
   void SplitIntoAreas() {
@@ -48,9 +50,7 @@ class LossSensFormTest : public ky::testing::FormsTest {
     return flags;
   }
 
-  std::unique_ptr<TPowerSystem> ps_;
   int function_ = 0;
-  test::TProgramCaptions captions_;
 };
 
 TEST_F(LossSensFormTest, AnIncludeClickSetsEverySelectedAreaToTheOppositeOfTheClickedOne) {
@@ -96,13 +96,9 @@ TEST_F(LossSensFormTest, FunctionOptionCalculationAndTheRememberedPage) {
     for (const TBus* bus : ps_->Buses()) EXPECT_EQ(bus->GetLossSensMW(), 0.0);
     EXPECT_EQ(form.PageGrid(TKyLossSensForm::Buses).RecordCount(), static_cast<int>(ps_->Buses().size()));
     form.Pages()->setCurrentIndex(TKyLossSensForm::Generators);
-    if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
-      form.SetLossFunction(KyLossSenseIsland);
-      form.CalculateNow();
-      form.show();
-      QApplication::processEvents();
-      form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LossSensForm.png").string()));
-    }
+    form.SetLossFunction(KyLossSenseIsland);
+    form.CalculateNow();
+    Render(form, "LossSensForm.png");
   }
   TKyLossSensForm again(nullptr, *ps_);
   EXPECT_EQ(again.Pages()->currentIndex(), TKyLossSensForm::Generators);

@@ -19,6 +19,7 @@
 
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "analysis/sensitivity/forms/TransferSides.h"
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
@@ -34,24 +35,14 @@
 namespace ky {
 namespace multiple_sense_form_test {
 
-class MultipleSenseFormTest : public ky::testing::FormsTest {
+class MultipleSenseFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
-    SetKyMessageSink(&sink_);
-  }
-  void TearDown() override { SetKyMessageSink(nullptr); }
   static float Entry(TBus* bus, std::size_t i) {
     const std::vector<float>& v = bus->VoltageSensitivities();
     return i < v.size() ? v[i] : 0.0f;
   }
 
-  std::unique_ptr<TPowerSystem> ps_;
-  test::TQueuedAnswerSink sink_;
   test::TRecordingLog log_;
-  test::TProgramCaptions captions_;
 };
 
 TEST_F(MultipleSenseFormTest, SidesTransferTypesAndTheRefusals) {
@@ -116,17 +107,11 @@ TEST_F(MultipleSenseFormTest, SelfCalculationComputesTheFilteredBusesAndSlackBus
     const bool listed = bus->GetBusNum() > 20 && bus->GetBusNum() < 24;
     EXPECT_EQ(Entry(bus, 3) != 0, listed) << bus->GetBusNum();
   }
-  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
-    form.show();
-    QApplication::processEvents();
-    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "MultipleSenseSelf.png").string()));
-    form.Pages()->setCurrentIndex(TKyMultipleSenseForm::SingleTransfer);
-    QApplication::processEvents();
-    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "MultipleSenseTransfer.png").string()));
-    form.Pages()->setCurrentIndex(TKyMultipleSenseForm::SingleMeter);
-    QApplication::processEvents();
-    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "MultipleSenseMeter.png").string()));
-  }
+  Render(form, "MultipleSenseSelf.png");
+  form.Pages()->setCurrentIndex(TKyMultipleSenseForm::SingleTransfer);
+  Render(form, "MultipleSenseTransfer.png");
+  form.Pages()->setCurrentIndex(TKyMultipleSenseForm::SingleMeter);
+  Render(form, "MultipleSenseMeter.png");
 
   // One line per slack bus, in bus order.
   EXPECT_EQ(form.SlackBusList()->count(), 1);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "analysis/sensitivity/TLR.h"
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
@@ -35,16 +36,8 @@
 namespace ky {
 namespace tlr_form_test {
 
-class TLRFormTest : public ky::testing::FormsTest {
+class TLRFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
-    SetKyMessageSink(&sink_);
-  }
-  void TearDown() override { SetKyMessageSink(nullptr); }
-
   std::vector<float> Sensitivities() const {
     std::vector<float> values;
     for (TBus* bus : ps_->Buses()) values.push_back(bus->GetGenericSensP());
@@ -61,17 +54,6 @@ class TLRFormTest : public ky::testing::FormsTest {
     for (const auto& c : columns) n += c.first == type;
     return n;
   }
-  static void Render(QWidget& widget, const char* name) {
-    if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
-      widget.show();
-      QApplication::processEvents();
-      widget.grab().save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
-    }
-  }
-
-  std::unique_ptr<TPowerSystem> ps_;
-  test::TQueuedAnswerSink sink_;
-  test::TProgramCaptions captions_;
 };
 
 TEST_F(TLRFormTest, SlackAndBusTransactorsAndTheRefusals) {
