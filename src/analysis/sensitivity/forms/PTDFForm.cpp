@@ -585,15 +585,17 @@ bool TTransactionDistributionFactors::ConfirmDirectionsMemory(std::int64_t* need
   const bool known = ReadPhysicalMemory(total, available);
   QApplication::restoreOverrideCursor();
   if (!known || !PTDFDirectionsMemoryWarns(bytes, total, available)) return true;
-  const auto piece = [](const char* key) { return GetMsgText("TrDisFac", std::string("KYS_Msg_Warning:") + key); };
+  const auto piece = [](std::string_view key) { return GetMsgText("TrDisFac", key); };
   const auto megabytes = [](std::int64_t value) {
     return UTF8ToWide(FormatRealWithDecimalsDot(1, 2, static_cast<double>(value) / 1000.0 / 1024.0));
   };
-  const std::u16string text = piece("01") + UTF8ToWide(std::to_string(directions)) + piece("02") +
-                              UTF8ToWide(std::to_string(branches)) + piece("03") + UTF8ToWide(std::to_string(interfaces)) +
-                              piece("04") + megabytes(bytes) + piece("05") + megabytes(available) + piece("06") +
-                              piece("07") + piece("08") + u"Korvantine Corporation" + piece("09") + piece("10") +
-                              UTF8ToWide(std::to_string(branches)) + piece("11") + u"\r\n\r\n" + piece("12");
+  const std::u16string text =
+      piece("KYS_Msg_Warning:01") + UTF8ToWide(std::to_string(directions)) + piece("KYS_Msg_Warning:02") +
+      UTF8ToWide(std::to_string(branches)) + piece("KYS_Msg_Warning:03") + UTF8ToWide(std::to_string(interfaces)) +
+      piece("KYS_Msg_Warning:04") + megabytes(bytes) + piece("KYS_Msg_Warning:05") + megabytes(available) +
+      piece("KYS_Msg_Warning:06") + piece("KYS_Msg_Warning:07") + piece("KYS_Msg_Warning:08") + u"Korvantine Corporation" +
+      piece("KYS_Msg_Warning:09") + piece("KYS_Msg_Warning:10") + UTF8ToWide(std::to_string(branches)) +
+      piece("KYS_Msg_Warning:11") + u"\r\n\r\n" + piece("KYS_Msg_Warning:12");
   // The question asks whether to cancel: Yes cancels, also where no dialog is shown.
   return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes;
 }
