@@ -2,6 +2,7 @@
 #include "analysis/sensitivity/forms/LineCorrectionForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,6 +30,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/Substation.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/MessageSink.h"
@@ -50,12 +52,9 @@ QLineEdit* ReadOnlyEdit(QWidget* parent) {
   return edit;
 }
 
-QTableWidget* GenGrid(QWidget* parent, bool increase) {
-  auto* grid = new QTableWidget(0, 7, parent);
-  grid->setHorizontalHeaderLabels({"Name of Bus", "ID", "Status", "Gen MW, Actual + Proposed",
-                                   increase ? "Max Gen (MW)" : "Min Gen (MW)",
-                                   increase ? "Sensitivity Decrease Flow Increase Gen" : "Sensitivity Decrease Flow Decrease Gen",
-                                   "Max Line MVA Flow Decrease"});
+QTableWidget* ResultGrid(QWidget* parent, const QStringList& headers) {
+  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  grid->setHorizontalHeaderLabels(headers);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -63,6 +62,29 @@ QTableWidget* GenGrid(QWidget* parent, bool increase) {
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
   return grid;
+}
+
+QTableWidget* GenGrid(QWidget* parent, bool increase) {
+  return ResultGrid(parent, {"Name of Bus", "ID", "Status", "Gen MW, Actual + Proposed",
+                             increase ? "Max Gen (MW)" : "Min Gen (MW)",
+                             increase ? "Sensitivity Decrease Flow Increase Gen" : "Sensitivity Decrease Flow Decrease Gen",
+                             "Max Line MVA Flow Decrease"});
+}
+
+QTableWidget* SubstationGrid(QWidget* parent, bool increase) {
+  return ResultGrid(parent, {"Name", "Gen MW, Actual + Proposed", increase ? "Max Gen (MW)" : "Min Gen (MW)",
+                             increase ? "Sensitivity Decrease Flow Increase Gen" : "Sensitivity Decrease Flow Decrease Gen",
+                             increase ? "Increase Range (MW)" : "Decrease Range (MW)", "Max Line MVA Flow Decrease"});
+}
+
+// One row: its cells (numbers from the fourth on right-aligned) and the record it shows.
+void FillRow(QTableWidget* grid, int row, const QStringList& cells, void* record, int firstNumber) {
+  for (int col = 0; col < static_cast<int>(cells.size()); ++col) {
+    auto* item = new QTableWidgetItem(cells[col]);
+    if (col >= firstNumber) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (col == 0) item->setData(Qt::UserRole, QVariant::fromValue(record));
+    grid->setItem(row, col, item);
+  }
 }
 
 void Refuse(std::string_view key, int textPiece) {
@@ -147,6 +169,23 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   genLayout->setColumnStretch(0, 1);
   genLayout->setColumnStretch(1, 1);
   pages->addTab(genPage, "Select by Individual Generators");
+  auto* subPage = new QWidget(pages);
+  auto* subLayout = new QGridLayout(subPage);
+  auto* subUpFrame = new QGroupBox("Best Substations to Increase", subPage);
+  auto* subDownFrame = new QGroupBox("Best Substations to Decrease", subPage);
+  subUp_ = SubstationGrid(subUpFrame, true);
+  subDown_ = SubstationGrid(subDownFrame, false);
+  (new QVBoxLayout(subUpFrame))->addWidget(subUp_);
+  (new QVBoxLayout(subDownFrame))->addWidget(subDown_);
+  fastStart_ = new QCheckBox("Include Off-Line, Fast-Start Generators", subPage);
+  auto* selectSub = new QPushButton("Select MW Amount", subPage);
+  subLayout->addWidget(subUpFrame, 0, 0);
+  subLayout->addWidget(subDownFrame, 0, 1);
+  subLayout->addWidget(fastStart_, 1, 0);
+  subLayout->addWidget(selectSub, 1, 1, Qt::AlignLeft);
+  subLayout->setColumnStretch(0, 1);
+  subLayout->setColumnStretch(1, 1);
+  pages->addTab(subPage, "Select by Substations");
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -154,6 +193,8 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
 
   connect(percent_, &TKyRealUpDownEdit::Change, this, [this] { ShowLimitAndRequired(); });
   connect(select, &QPushButton::clicked, this, [this] { SelectGeneratorAmount(); });
+  connect(selectSub, &QPushButton::clicked, this, [this] { SelectSubstationAmount(); });
+  connect(fastStart_, &QCheckBox::toggled, this, [this] { FillSubstationGrids(); });
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EditPair(list_->row(item) + 1); });
   connect(solveButton_, &QPushButton::clicked, this, [this] { ApplyAndSolve(); });
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -214,7 +255,7 @@ void TLineCorrectionForm::FillGrids() {
   // Each grid by its largest possible flow decrease first.
   for (int location = 0; location < 2; ++location) {
     QTableWidget* grid = location == 0 ? up_ : down_;
-    const TGen* selected = SelectedGen(grid);
+    const void* selected = SelectedRecord(grid);
     std::vector<TGen*> gens(case_.Gens().begin(), case_.Gens().end());
     std::stable_sort(gens.begin(), gens.end(), [location](const TGen* a, const TGen* b) {
       return GenCorrectionAmount(*a, location) > GenCorrectionAmount(*b, location);
@@ -224,47 +265,97 @@ void TLineCorrectionForm::FillGrids() {
     for (int row = 0; row < static_cast<int>(gens.size()); ++row) {
       TGen* gen = gens[static_cast<std::size_t>(row)];
       const double sensitivity = GenBusSensitivity(*gen);
-      const QString cells[] = {Text(gen->GetBus()->GetName()),
-                               Text(gen->GetID()),
-                               gen->GetStatus() ? "Closed" : "Open",
-                               Fixed(GenActualPlusProposedMW(*gen), 8, 2),
-                               Fixed((location == 0 ? gen->GetMWMax() : gen->GetMWMin()) * base, 8, 2),
-                               Fixed(location == 0 ? -sensitivity : sensitivity, 6, 4),
-                               Fixed(GenCorrectionAmount(*gen, location), 8, 2)};
-      for (int col = 0; col < 7; ++col) {
-        auto* item = new QTableWidgetItem(cells[col]);
-        if (col >= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (col == 0) item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(gen)));
-        grid->setItem(row, col, item);
-      }
+      FillRow(grid, row,
+              {Text(gen->GetBus()->GetName()), Text(gen->GetID()), gen->GetStatus() ? "Closed" : "Open",
+               Fixed(GenActualPlusProposedMW(*gen), 8, 2),
+               Fixed((location == 0 ? gen->GetMWMax() : gen->GetMWMin()) * base, 8, 2),
+               Fixed(location == 0 ? -sensitivity : sensitivity, 6, 4), Fixed(GenCorrectionAmount(*gen, location), 8, 2)},
+              gen, 3);
       if (gen == selected) grid->selectRow(row);
+    }
+    grid->resizeColumnsToContents();
+  }
+  FillSubstationGrids();
+}
+
+void TLineCorrectionForm::FillSubstationGrids() {
+  const bool fastStart = fastStart_->isChecked();
+  std::vector<TSubstation*> subs;
+  for (int i = 0; i < case_.SubstationCount(); ++i)
+    if (TSubstation* sub = case_.GetSubstation(i); sub && SubstationHasGeneration(*sub, fastStart)) subs.push_back(sub);
+  struct TRow {
+    TSubstation* Sub;
+    double Amount[2];
+  };
+  std::vector<TRow> rows;
+  for (TSubstation* sub : subs) {
+    TRow row{sub, {0, 0}};
+    sub->GetSensitivityWeightedRanges(row.Amount[0], row.Amount[1], fastStart);
+    rows.push_back(row);
+  }
+  for (int location = 0; location < 2; ++location) {
+    QTableWidget* grid = location == 0 ? subUp_ : subDown_;
+    const void* selected = SelectedRecord(grid);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [location](const TRow& a, const TRow& b) { return a.Amount[location] > b.Amount[location]; });
+    grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      TSubstation* sub = rows[static_cast<std::size_t>(r)].Sub;
+      const double mw = sub->GetGenMWWithCorrection();
+      const double range = location == 0 ? sub->GetGenIncreaseRange() : sub->GetGenDecreaseRange();
+      FillRow(grid, r,
+              {Text(sub->GetName()), Fixed(mw, 8, 2), Fixed(location == 0 ? mw + range : mw - range, 8, 2),
+               Fixed(location == 0 ? SubstationIncreaseSensitivity(*sub, fastStart) : SubstationDecreaseSensitivity(*sub, fastStart),
+                     6, 4),
+               Fixed(range, 8, 2), Fixed(rows[static_cast<std::size_t>(r)].Amount[location], 8, 2)},
+              sub, 1);
+      if (sub == selected) grid->selectRow(r);
     }
     grid->resizeColumnsToContents();
   }
 }
 
-TGen* TLineCorrectionForm::SelectedGen(const QTableWidget* grid) const {
-  const QList<QTableWidgetItem*> items = grid->selectedItems();
-  for (const QTableWidgetItem* item : items) {
-    const QTableWidgetItem* first = grid->item(item->row(), 0);
-    if (first) return static_cast<TGen*>(first->data(Qt::UserRole).value<void*>());
-  }
+void* TLineCorrectionForm::SelectedRecord(const QTableWidget* grid) {
+  for (const QTableWidgetItem* item : grid->selectedItems())
+    if (const QTableWidgetItem* first = grid->item(item->row(), 0)) return first->data(Qt::UserRole).value<void*>();
   return nullptr;
 }
 
+void TLineCorrectionForm::SelectRecord(QTableWidget* grid, const void* record) {
+  grid->clearSelection();
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (grid->item(row, 0)->data(Qt::UserRole).value<void*>() == record) grid->selectRow(row);
+}
+
 void TLineCorrectionForm::SelectGenerators(const TGen* increase, const TGen* decrease) {
-  for (int location = 0; location < 2; ++location) {
-    QTableWidget* grid = location == 0 ? up_ : down_;
-    const TGen* wanted = location == 0 ? increase : decrease;
-    grid->clearSelection();
-    for (int row = 0; row < grid->rowCount(); ++row)
-      if (grid->item(row, 0)->data(Qt::UserRole).value<void*>() == static_cast<const void*>(wanted)) grid->selectRow(row);
-  }
+  SelectRecord(up_, increase);
+  SelectRecord(down_, decrease);
+}
+
+void TLineCorrectionForm::SelectSubstations(const TSubstation* increase, const TSubstation* decrease) {
+  SelectRecord(subUp_, increase);
+  SelectRecord(subDown_, decrease);
+}
+
+bool TLineCorrectionForm::AddPair(TKyObject* increase, TKyObject* decrease, std::uint8_t kind, double s1, double s2,
+                                  double maxChange) {
+  TLineCorrectionDialog dialog(this, increase, decrease, s1, s2, GetCorrectionNeeded(), maxChange, false);
+  if (!runDialog_(dialog)) return false;
+  TKyLineSenseChange change;
+  change.IncreaseElement = increase;
+  change.DecreaseElement = decrease;
+  change.PairKind = kind;
+  change.IncreaseSensitivity = s1;
+  change.DecreaseSensitivity = s2;
+  change.MWChange = dialog.GetGenChange();
+  changes_->AddChange(change);
+  RefreshChangeList(true);
+  return true;
 }
 
 bool TLineCorrectionForm::SelectGeneratorAmount() {
-  TGen* increase = SelectedGen(up_);
-  TGen* decrease = SelectedGen(down_);
+  auto* increase = static_cast<TGen*>(SelectedRecord(up_));
+  auto* decrease = static_cast<TGen*>(SelectedRecord(down_));
   if (!increase || !decrease || increase == decrease) {
     if (increase && increase == decrease) Refuse("KYS_Msg_SelectedgeneratorscannotbethesameErrorYoumustselec", 1);
     else if (increase) Refuse("KYS_Msg_SelectedgeneratorscannotbethesameErrorYoumustselec", 3);
@@ -273,19 +364,23 @@ bool TLineCorrectionForm::SelectGeneratorAmount() {
     return false;
   }
   const double maxChange = std::min(GenCorrectionRange(*increase, 0), GenCorrectionRange(*decrease, 1));
-  const double s1 = -GenBusSensitivity(*increase), s2 = GenBusSensitivity(*decrease);
-  TLineCorrectionDialog dialog(this, increase, decrease, s1, s2, GetCorrectionNeeded(), maxChange, false);
-  if (!runDialog_(dialog)) return false;
-  TKyLineSenseChange change;
-  change.IncreaseElement = increase;
-  change.DecreaseElement = decrease;
-  change.PairKind = KyLineSensePairGen;
-  change.IncreaseSensitivity = s1;
-  change.DecreaseSensitivity = s2;
-  change.MWChange = dialog.GetGenChange();
-  changes_->AddChange(change);
-  RefreshChangeList(true);
-  return true;
+  return AddPair(increase, decrease, KyLineSensePairGen, -GenBusSensitivity(*increase), GenBusSensitivity(*decrease), maxChange);
+}
+
+bool TLineCorrectionForm::SelectSubstationAmount() {
+  auto* increase = static_cast<TSubstation*>(SelectedRecord(subUp_));
+  auto* decrease = static_cast<TSubstation*>(SelectedRecord(subDown_));
+  if (!increase || !decrease || increase == decrease) {
+    if (increase && increase == decrease) Refuse("KYS_Msg_SelectedsubstationscannotbethesameErrorYoumustsele", 1);
+    else if (increase) Refuse("KYS_Msg_SelectedsubstationscannotbethesameErrorYoumustsele", 3);
+    else if (decrease) Refuse("KYS_Msg_YoumustselectasubstationwithgenerationtoincreaseEr", 1);
+    else Refuse("KYS_Msg_YoumustselectasubstationwithgenerationtoincreaseEr", 3);
+    return false;
+  }
+  const bool fastStart = fastStart_->isChecked();
+  const double maxChange = std::min(increase->GetGenIncreaseRange(), decrease->GetGenDecreaseRange());
+  return AddPair(increase, decrease, KyLineSensePairSubstation, SubstationIncreaseSensitivity(*increase, fastStart),
+                 SubstationDecreaseSensitivity(*decrease, fastStart), maxChange);
 }
 
 bool TLineCorrectionForm::EditPair(int index) {

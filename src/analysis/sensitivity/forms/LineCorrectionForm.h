@@ -11,6 +11,7 @@
 
 #include "analysis/sensitivity/LineOverloadCorrection.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,8 +44,11 @@ class TLineCorrectionForm : public QWidget {
   bool EditPair(int index);
   // "Make Requested Generation Changes and Solve Power Flow".
   void ApplyAndSolve();
-  // Chooses the generators in the grids (tests and the oneline).
+  // The same with the selected rows of the two substation grids.
+  bool SelectSubstationAmount();
+  // Chooses the generators or substations in the grids (tests and the oneline).
   void SelectGenerators(const TGen* increase, const TGen* decrease);
+  void SelectSubstations(const TSubstation* increase, const TSubstation* decrease);
   // How the pair dialog runs (modal by default); true when accepted.
   void SetDialogRunner(std::function<bool(TLineCorrectionDialog&)> runner) { runDialog_ = std::move(runner); }
 
@@ -57,11 +61,17 @@ class TLineCorrectionForm : public QWidget {
   QPushButton* SolveButton() const { return solveButton_; }
   QTableWidget* IncreaseGrid() const { return up_; }
   QTableWidget* DecreaseGrid() const { return down_; }
+  QTableWidget* SubstationIncreaseGrid() const { return subUp_; }
+  QTableWidget* SubstationDecreaseGrid() const { return subDown_; }
+  QCheckBox* FastStartBox() const { return fastStart_; }
 
  private:
   void FillGrids();
   void RefreshChangeList(bool withGrids);
-  TGen* SelectedGen(const QTableWidget* grid) const;
+  void FillSubstationGrids();
+  static void* SelectedRecord(const QTableWidget* grid);
+  static void SelectRecord(QTableWidget* grid, const void* record);
+  bool AddPair(TKyObject* increase, TKyObject* decrease, std::uint8_t kind, double s1, double s2, double maxChange);
 
   TPowerSystem& case_;
   TTRLine& branch_;
@@ -81,6 +91,9 @@ class TLineCorrectionForm : public QWidget {
   QPushButton* solveButton_;
   QTableWidget* up_;
   QTableWidget* down_;
+  QTableWidget* subUp_;
+  QTableWidget* subDown_;
+  QCheckBox* fastStart_;
 };
 
 }  // namespace ky

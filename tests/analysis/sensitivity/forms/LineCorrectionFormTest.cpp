@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Substation.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "support/TestCaptions.h"
@@ -43,14 +45,30 @@ class LineCorrectionFormTest : public sensitivity_form_test::SensitivityFormTest
     SensitivityFormTest::SetUp();
     UseDCApproximation();
   }
+  // Two units away from the slack, on buses of their own, with room to move 10 MW each way
+  // (the sensitivities of the form's branch are on the buses).
+  void TwoUnits(TGen*& increase, TGen*& decrease) const {
+    for (TGen* g : ps_->Gens()) {
+      if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack || std::abs(GenBusSensitivity(*g)) < 1e-3 ||
+          g->GetBus()->Generators().size() != 1)
+        continue;
+      if (!increase && GenCorrectionRange(*g, 0) > 10) increase = g;
+      else if (increase && !decrease && GenCorrectionRange(*g, 1) > 10) decrease = g;
+    }
+  }
+  TTRLine* OverloadedBranch() const {
+    TTRLine* branch = sensitivity_test_case::MeshBranch(*ps_, 2);
+    if (branch) {
+      const double mva = branch->GetMVAFlowAtBus(branch->GetFromBus(), true);
+      branch->SetRatingMVA(branch->GetLimitRatingIndex(), static_cast<float>(mva * 0.8));
+    }
+    return branch;
+  }
 };
 
 TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
-  TTRLine* branch = sensitivity_test_case::MeshBranch(*ps_, 2);
+  TTRLine* branch = OverloadedBranch();  // its rating below its flow
   ASSERT_NE(branch, nullptr);
-  // An overloaded branch: its rating below its flow.
-  const double mva = branch->GetMVAFlowAtBus(branch->GetFromBus(), true);
-  branch->SetRatingMVA(branch->GetLimitRatingIndex(), static_cast<float>(mva * 0.8));
   int solved = 0;
   TLineCorrectionForm form(nullptr, *branch, *ps_, [&] {
     ++solved;
@@ -67,12 +85,7 @@ TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
   EXPECT_FALSE(form.SelectGeneratorAmount());
   TGen* increase = nullptr;
   TGen* decrease = nullptr;
-  // Two units away from the slack with room to move 10 MW each way.
-  for (TGen* g : ps_->Gens()) {
-    if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack || std::abs(GenBusSensitivity(*g)) < 1e-3) continue;
-    if (!increase && GenCorrectionRange(*g, 0) > 10) increase = g;
-    else if (increase && !decrease && g->GetBus() != increase->GetBus() && GenCorrectionRange(*g, 1) > 10) decrease = g;
-  }
+  TwoUnits(increase, decrease);
   ASSERT_NE(increase, nullptr);
   ASSERT_NE(decrease, nullptr);
   form.SelectGenerators(increase, increase);
@@ -125,6 +138,41 @@ TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
   EXPECT_NEAR(increase->GetMW(false) * base, before + amount, 1e-3);
   EXPECT_EQ(form.ChangeList()->count(), 0);
   EXPECT_EQ(ProposedGenChangeOf(*increase), 0.0);
+}
+
+// Substation pairs: the grids list the substations with generation; one substation on both
+// sides is refused; a pair moves the proposed MW of the substations' units.
+TEST_F(LineCorrectionFormTest, SubstationPairsMoveTheirUnits) {
+  TTRLine* branch = OverloadedBranch();
+  ASSERT_NE(branch, nullptr);
+  ASSERT_TRUE(ComputeLineCorrectionSensitivities(*ps_, *branch, GetLineCorrectionFlow(*branch).MeasuringBus));
+  TGen* increase = nullptr;
+  TGen* decrease = nullptr;
+  TwoUnits(increase, decrease);
+  ASSERT_NE(decrease, nullptr);
+  TSubstation* up = ps_->SetBusSubstationByNumber(increase->GetBus(), 1, false, 0, "", "Up");
+  TSubstation* down = ps_->SetBusSubstationByNumber(decrease->GetBus(), 2, false, 0, "", "Down");
+  ASSERT_NE(up, nullptr);
+  ASSERT_NE(down, nullptr);
+  TLineCorrectionForm form(nullptr, *branch, *ps_, [] {});
+  EXPECT_EQ(form.SubstationIncreaseGrid()->rowCount(), 2);
+  form.findChild<QTabWidget*>()->setCurrentIndex(1);
+  form.SelectSubstations(up, up);
+  sink_.boxes.clear();
+  EXPECT_FALSE(form.SelectSubstationAmount());
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"cannot be the same"), std::u16string::npos);
+  form.SetDialogRunner([](TLineCorrectionDialog& dialog) {
+    dialog.ChangeEdit()->SetValue(4.0);
+    return true;
+  });
+  form.SelectSubstations(up, down);
+  ASSERT_TRUE(form.SelectSubstationAmount());
+  const double base = GetDisplaySBase();
+  EXPECT_NEAR(ProposedGenChangeOf(*increase) * base, 4.0, 1e-4);
+  EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -4.0, 1e-4);
+  EXPECT_EQ(form.Changes().GetChange(1)->PairKind, KyLineSensePairSubstation);
+  Render(form, "LineCorrectionSubstations.png");
 }
 
 }  // namespace line_correction_form_test
