@@ -26,9 +26,10 @@ struct TCaseFlowSenseChoice {
   int DeviceType = 0;   // 0 branch, 1 interface, 2 bus
   int FlowType = 0;     // 0 MW, 1 Mvar, 2 MVA
   int ResultsPage = 0;  // 0 buses .. 5 loads
-  int FromBus = 0;      // the branch: the bus it is measured at and its other terminal
+  int FromBus = 0;      // the branch: the bus it is measured at, its other terminal and circuit
   int ToBus = 0;
-  int InterfaceIndex = 0;
+  std::string Circuit;
+  int InterfaceIndex = -1;  // -1 none
   int BusNumber = 0;
 };
 

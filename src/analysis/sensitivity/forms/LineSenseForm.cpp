@@ -367,10 +367,11 @@ void TKyLineSenseForm::SelectSenseDevice() {
   switch (DeviceTypeChosen()) {
     case Branch: {
       if (choice.FromBus == 0 || choice.ToBus == 0) return;
-      // Any circuit between the two buses, measured at the first.
+      // The circuit between the two buses, measured at the first.
       for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
         const int from = b->GetFromBus()->GetBusNum(), to = b->GetToBus()->GetBusNum();
-        if ((from == choice.FromBus && to == choice.ToBus) || (from == choice.ToBus && to == choice.FromBus)) {
+        if (((from == choice.FromBus && to == choice.ToBus) || (from == choice.ToBus && to == choice.FromBus)) &&
+            TrimBlankView(b->GetCircuit()) == TrimBlankView(choice.Circuit)) {
           devices_->setCurrentIndex(devices_->findData(QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(b)))));
           FillEndBox();
           end_->setCurrentIndex(from == choice.FromBus ? 0 : 1);
@@ -380,8 +381,7 @@ void TKyLineSenseForm::SelectSenseDevice() {
       return;
     }
     case Interface:
-      // Index 0 or less selects nothing when the form opens again.
-      if (choice.InterfaceIndex > 0 && choice.InterfaceIndex < static_cast<int>(case_.Interfaces().size()))
+      if (choice.InterfaceIndex >= 0 && choice.InterfaceIndex < static_cast<int>(case_.Interfaces().size()))
         devices_->setCurrentIndex(choice.InterfaceIndex);
       return;
     default:
@@ -406,6 +406,7 @@ void TKyLineSenseForm::SenseDeviceChosen() {
     TBus* other = atFrom ? b->GetToBus() : b->GetFromBus();
     choice.FromBus = at->GetBusNum();
     choice.ToBus = other->GetBusNum();
+    choice.Circuit = b->GetCircuit();
     if (flow == KyFlowSenseMVA) {
       currentFlow_->setText(Number(b->GetMVAFlowAtBus(at, dc) * sBase, 8, 2) + " MVA");
     } else {

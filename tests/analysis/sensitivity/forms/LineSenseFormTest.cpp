@@ -22,6 +22,7 @@
 #include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -111,6 +112,34 @@ TEST_F(LineSenseFormTest, DCHidesTheLTCAndShuntPagesAndAMissingDeviceIsLogged) {
   EXPECT_TRUE(form.CurrentFlowEdit()->text().endsWith(" PU"));
   EXPECT_TRUE(form.CalculateSensitivitiesNow());
   EXPECT_EQ(CaseFlowSenseChoice(*ps_).BusNumber, ps_->Buses()[10]->GetBusNum());
+}
+
+// The next form chooses the same circuit of parallel branches, and the first interface too.
+TEST_F(LineSenseFormTest, TheCircuitAndTheFirstInterfaceAreChosenAgain) {
+  TTRLine* second = nullptr;
+  for (TTRLine* b = ps_->FirstBranch(); b && !second; b = b->NextBranch())
+    for (TTRLine* o = b->NextBranch(); o && !second; o = o->NextBranch())
+      if (o->GetFromBus() == b->GetFromBus() && o->GetToBus() == b->GetToBus()) second = o;
+  ASSERT_NE(second, nullptr);
+  {
+    TKyLineSenseForm form(nullptr, *ps_);
+    form.ChooseBranch(second, true);
+  }
+  {
+    TKyLineSenseForm again(nullptr, *ps_);
+    bool atFromEnd = true;
+    EXPECT_EQ(again.ChosenDevice(&atFromEnd), second);
+    EXPECT_FALSE(atFromEnd);
+  }
+  TInterface* first = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "First"));
+  ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 2, "Second"));
+  {
+    TKyLineSenseForm form(nullptr, *ps_);
+    form.ChooseInterface(first);
+  }
+  TKyLineSenseForm again(nullptr, *ps_);
+  EXPECT_EQ(again.DeviceTypeChosen(), TKyLineSenseForm::Interface);
+  EXPECT_EQ(again.ChosenDevice(), first);
 }
 
 }  // namespace line_sense_form_test
