@@ -1,6 +1,9 @@
 #include "case/LODFChoice.h"
 
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "network/branches/TRLine.h"
@@ -12,6 +15,8 @@ namespace {
 struct TCaseChoices {
   TCaseLODFChoice LODF;
   TCaseFlowSenseChoice Flow;
+  TCaseTLRChoice TLR;
+  std::vector<std::string> TLRFlowgates;
 };
 
 struct TChoices {
@@ -50,6 +55,32 @@ void SetCaseFlowSenseChoice(const TPowerSystem& ps, const TCaseFlowSenseChoice& 
   TChoices& c = Choices();
   const std::lock_guard<std::mutex> guard(c.Lock);
   c.Table[&ps].Flow = choice;
+}
+
+TCaseTLRChoice CaseTLRChoice(const TPowerSystem& ps) {
+  TChoices& c = Choices();
+  const std::lock_guard<std::mutex> guard(c.Lock);
+  const auto found = c.Table.find(&ps);
+  return found == c.Table.end() ? TCaseTLRChoice{} : found->second.TLR;
+}
+
+void SetCaseTLRChoice(const TPowerSystem& ps, const TCaseTLRChoice& choice) {
+  TChoices& c = Choices();
+  const std::lock_guard<std::mutex> guard(c.Lock);
+  c.Table[&ps].TLR = choice;
+}
+
+std::vector<std::string> CaseTLRFlowgates(const TPowerSystem& ps) {
+  TChoices& c = Choices();
+  const std::lock_guard<std::mutex> guard(c.Lock);
+  const auto found = c.Table.find(&ps);
+  return found == c.Table.end() ? std::vector<std::string>{} : found->second.TLRFlowgates;
+}
+
+void SetCaseTLRFlowgates(const TPowerSystem& ps, std::vector<std::string> flowgates) {
+  TChoices& c = Choices();
+  const std::lock_guard<std::mutex> guard(c.Lock);
+  c.Table[&ps].TLRFlowgates = std::move(flowgates);
 }
 
 void LODFChoiceObjectDeleted(const TPowerSystem& ps, const TKyObject* object) {

@@ -161,8 +161,13 @@ void TKyLineSenseChangeVector::AddChange(const TKyLineSenseChange& change) {
 
 void TKyLineSenseChangeVector::DeleteChange(int index) {
   if (!GetChange(index)) return;
-  Propose(items_[static_cast<std::size_t>(index - 1)], -1.0);
   items_.erase(items_.begin() + (index - 1));
+  // The proposed changes again from the pairs left: taking a pair back by subtraction would
+  // leave float residues, so that deleting every pair would not return them to 0.
+  TProposedGenChange* proposed = FindProposedGenChange(ps_);
+  if (!proposed) proposed = &PrepareProposedGenChange(ps_);
+  proposed->Zero();
+  for (const TKyLineSenseChange& item : items_) Propose(item, 1.0);
 }
 
 void TKyLineSenseChangeVector::ReplaceAmount(int index, double mw) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "analysis/sensitivity/ACSensitivity.h"
 #include "analysis/sensitivity/ConsolidationScope.h"
@@ -11,6 +14,7 @@
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "analysis/sensitivity/TransferSide.h"
 #include "case/Direction.h"
+#include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -401,6 +405,11 @@ bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& 
     bus.MultipleTLR() = primary.MultipleTLR();
     bus.SetTLR(primary.GetETLR(), primary.GetWTLR());
   });
+  // The flowgate list of the case: the result windows head their element columns with it.
+  std::vector<std::string> names;
+  names.reserve(flowgates.size());
+  for (const TKyObject* f : flowgates) names.push_back(f->GetDescription(2, true));
+  SetCaseTLRFlowgates(ps, std::move(names));
   return true;
 }
 

@@ -38,6 +38,12 @@
 #include "analysis/scopf/forms/LPOPFDialog.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
+#include "analysis/sensitivity/forms/LODFForm.h"
+#include "analysis/sensitivity/forms/LineLoadingReplicatorForm.h"
+#include "analysis/sensitivity/forms/MultipleSenseForm.h"
+#include "analysis/sensitivity/forms/LossSensForm.h"
+#include "analysis/sensitivity/forms/PTDFForm.h"
+#include "analysis/sensitivity/forms/TLRForm.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
 #include "analysis/timestep/TimePoint.h"
@@ -297,6 +303,25 @@ void TKyMainWindow::BuildCommands() {
   });
   c.Bind("TransferAnalysis1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmTransferAnalysis(*ps, this));
+  });
+  // The sensitivity windows, each on the open case.
+  c.Bind("TransDist1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TTransactionDistributionFactors(this, *ps));
+  });
+  c.Bind("LODFs", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TLODFForm(this, *ps));
+  });
+  c.Bind("LineFlowInterfaceSensitivies1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TKyMultipleSenseForm(this, *ps));
+  });
+  c.Bind("TLRSensitivities1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TKyTLRForm(this, *ps));
+  });
+  c.Bind("LossSensitivities1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TKyLossSensForm(this, *ps));
+  });
+  c.Bind("LineLoadingReplicator", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmLineLoadingReplicator(this, *ps));
   });
   c.Bind("dxBarButtonTransmissionCorridorAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TTCAForm(*ps, this));

@@ -150,7 +150,9 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
 // is left pointing at a freed case.
 TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   const char* const tools[] = {"ShortCircuitAnalysis1", "mnuMoveBusEquipment", "FacilityAnalysis",
-                               "SCOPF", "mnuIntegratedPVQV", "mnuQVCurves", "LPOPFOptions", "OPFVariables2"};
+                               "SCOPF", "mnuIntegratedPVQV", "mnuQVCurves", "LPOPFOptions", "OPFVariables2",
+                               "TransDist1", "LODFs", "LineFlowInterfaceSensitivies1", "TLRSensitivities1",
+                               "LossSensitivities1", "LineLoadingReplicator"};
   const auto openTools = [&] {
     std::vector<QPointer<QWidget>> windows;
     for (const char* name : tools) {

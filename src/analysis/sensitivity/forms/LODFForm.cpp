@@ -335,6 +335,7 @@ void TfrmLODFAdvanced::done(int result) {
 TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), case_(ownerCase) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle("Line Outage Distribution Factors (LODFs)");
+  setWindowFlag(Qt::Window, true);  // a window of its own also when the main window owns it
   setProperty("helpContext", kHelpContext);
   RegisterLODFGridLayouts();
 

@@ -30,6 +30,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/GridLayoutContainer.h"
@@ -40,7 +41,7 @@ namespace ky {
 
 namespace {
 
-constexpr int kLayoutBus = 31, kLayoutGen = 32, kLayoutLoad = 33, kLayoutPS = 34, kLayoutLTC = 35, kLayoutShunt = 36;
+constexpr int kLayoutBus = KyLayoutSensitivityBus, kLayoutGen = 32, kLayoutLoad = 33, kLayoutPS = 34, kLayoutLTC = 35, kLayoutShunt = 36;
 
 QString BusText(const TBus* bus) {
   return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));
@@ -68,6 +69,7 @@ void RegisterSensitivityGridLayouts() {
   add("SensitivityPS", kLayoutPS, &TTRLine::StaticClass());
   add("SensitivityLTC", kLayoutLTC, &TTRLine::StaticClass());
   add("SensitivityShunt", kLayoutShunt, &TSwitchedSHunt::StaticClass());
+  add("SensitivityArea", KyLayoutSensitivityArea, &TArea::StaticClass());
 }
 
 // ---- Grids ----
@@ -139,6 +141,7 @@ void TKySSSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), case_(ownerCase) {
   setWindowTitle("Line Flow/Interface/Bus Sensitivities");
+  setWindowFlag(Qt::Window, true);  // a window of its own also when the main window owns it
   RegisterSensitivityGridLayouts();
   // The radio handlers below overwrite the case's choice: keep it.
   const TCaseFlowSenseChoice remembered = CaseFlowSenseChoice(case_);
@@ -184,12 +187,12 @@ TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QW
   auto* outOfService = new QPushButton("Set Out-Of-Service", this);
   auto* outOfServiceLabel = new QLabel("Set Sensitivities At Out-Of-Service Buses Equal to the Closest Bus", this);
   outOfServiceLabel->setWordWrap(true);
-  auto* closeButton = new QPushButton("&Close", this);
+  closeButton_ = new QPushButton("&Close", this);
   auto* commands = new QVBoxLayout;
   commands->addWidget(calculate);
   commands->addWidget(outOfService);
   commands->addWidget(outOfServiceLabel);
-  commands->addWidget(closeButton);
+  commands->addWidget(closeButton_);
   commands->addStretch(1);
 
   auto* top = new QHBoxLayout;
@@ -232,7 +235,7 @@ TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QW
     SetSensitivitiesAtOutOfServiceToClosest(case_);
     grids_[pages_->currentIndex()]->RefreshDisplay();
   });
-  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
   connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
     if (page >= 0 && page < PageCount) grids_[page]->RefreshDisplay();
   });
@@ -364,10 +367,11 @@ void TKyLineSenseForm::SelectSenseDevice() {
   switch (DeviceTypeChosen()) {
     case Branch: {
       if (choice.FromBus == 0 || choice.ToBus == 0) return;
-      // Any circuit between the two buses, measured at the first.
+      // The circuit between the two buses, measured at the first.
       for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
         const int from = b->GetFromBus()->GetBusNum(), to = b->GetToBus()->GetBusNum();
-        if ((from == choice.FromBus && to == choice.ToBus) || (from == choice.ToBus && to == choice.FromBus)) {
+        if (((from == choice.FromBus && to == choice.ToBus) || (from == choice.ToBus && to == choice.FromBus)) &&
+            TrimBlankView(b->GetCircuit()) == TrimBlankView(choice.Circuit)) {
           devices_->setCurrentIndex(devices_->findData(QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(b)))));
           FillEndBox();
           end_->setCurrentIndex(from == choice.FromBus ? 0 : 1);
@@ -377,8 +381,7 @@ void TKyLineSenseForm::SelectSenseDevice() {
       return;
     }
     case Interface:
-      // Index 0 or less selects nothing when the form opens again.
-      if (choice.InterfaceIndex > 0 && choice.InterfaceIndex < static_cast<int>(case_.Interfaces().size()))
+      if (choice.InterfaceIndex >= 0 && choice.InterfaceIndex < static_cast<int>(case_.Interfaces().size()))
         devices_->setCurrentIndex(choice.InterfaceIndex);
       return;
     default:
@@ -403,6 +406,7 @@ void TKyLineSenseForm::SenseDeviceChosen() {
     TBus* other = atFrom ? b->GetToBus() : b->GetFromBus();
     choice.FromBus = at->GetBusNum();
     choice.ToBus = other->GetBusNum();
+    choice.Circuit = b->GetCircuit();
     if (flow == KyFlowSenseMVA) {
       currentFlow_->setText(Number(b->GetMVAFlowAtBus(at, dc) * sBase, 8, 2) + " MVA");
     } else {

@@ -24,6 +24,10 @@ namespace ky {
 class TInterface;
 class TKyCaseChangeResponder;
 
+// The layouts the sensitivity forms share (the TLR form's bus grid shows the bus layout).
+inline constexpr int KyLayoutSensitivityBus = 31;
+inline constexpr int KyLayoutSensitivityArea = 60;
+
 // Registers the result layouts when the start-up has not (tests, a bare case).
 void RegisterSensitivityGridLayouts();
 
@@ -96,6 +100,7 @@ class TKyLineSenseForm : public QWidget {
 
   QTabWidget* Pages() const { return pages_; }
   QLineEdit* CurrentFlowEdit() const { return currentFlow_; }
+  QPushButton* CloseButton() const { return closeButton_; }
   TKyStringGridPS& PageGrid(int page) const { return *grids_[page]; }
 
  protected:
@@ -116,6 +121,7 @@ class TKyLineSenseForm : public QWidget {
   QComboBox* devices_;
   QComboBox* end_;
   QLineEdit* currentFlow_;
+  QPushButton* closeButton_;
   QTabWidget* pages_;
   std::shared_ptr<TKyCaseChangeResponder> responder_;
 };

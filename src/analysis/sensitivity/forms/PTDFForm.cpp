@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,7 +23,9 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "analysis/sensitivity/forms/TransferSides.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
+#include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyEvent.h"
@@ -32,6 +35,7 @@
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
@@ -39,6 +43,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceFieldIds.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
 #include "options/ATCOptions.h"
@@ -46,6 +51,15 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+using brf::LinePTDFMult;
+using interfacefield::fDirInclude;
+using interfacefield::fDirName;
+using interfacefield::fDirNum;
+using interfacefield::fDirProcessed;
+using interfacefield::fDirSinkName;
+using interfacefield::fDirSourceName;
+using interfacefield::fFGPTDFMult;
 
 namespace {
 
@@ -64,15 +78,6 @@ std::vector<TKyObject*> Listed(std::vector<TKyObject*> records, auto listed) {
   const double threshold = PTDFListThreshold();
   std::erase_if(records, [&](TKyObject* record) { return !listed(record, threshold); });
   return records;
-}
-
-TBus* IslandSlackOfBus(const TPowerSystem& ps, const TBus* bus) {
-  if (!bus || !bus->GetIsland()) return nullptr;
-  return ps.FindIslandSlackBus(bus->GetIsland());
-}
-
-QString NumberAndName(int number, const std::string& name) {
-  return QString("%1 (%2)").arg(number).arg(QString::fromStdString(name));
 }
 
 }  // namespace
@@ -95,8 +100,8 @@ double PTDFListThreshold() { return TPTDFOptions::getPTDFShowAbovePercent() / 10
 
 // ---- Result grids ----
 
-TKyLinePTDFStringGrid::TKyLinePTDFStringGrid(TPowerSystem* ps)
-    : TKyBasicLineStringGrid(ps, 85, KyProgramLayout(kLayoutLine)) {}
+TKyLinePTDFStringGrid::TKyLinePTDFStringGrid(TPowerSystem* ps, TKyStringGridCust* layout)
+    : TKyBasicLineStringGrid(ps, 85, layout ? layout : KyProgramLayout(kLayoutLine)) {}
 
 bool TKyLinePTDFStringGrid::IncludeRecord(TTRLine& branch) const {
   return LinePTDFListed(branch, PTDFListThreshold());
@@ -126,6 +131,11 @@ void TKyInterfacePTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
+TKyInterfacePTDFStringGrid::TKyInterfacePTDFStringGrid(TPowerSystem* ps, bool nomogram, bool listAll)
+    : TKyStringGridPS(85, nullptr, nomogram ? &TNomogramInterface::StaticClass() : &TInterface::StaticClass(), ps),
+      nomogram_(nomogram),
+      listAll_(listAll) {}
+
 std::vector<TKyObject*> TKyInterfacePTDFStringGrid::SourceRecords() {
   std::vector<TKyObject*> records;
   const TPowerSystem* ps = GetPowerSystem();
@@ -133,7 +143,7 @@ std::vector<TKyObject*> TKyInterfacePTDFStringGrid::SourceRecords() {
   const double threshold = PTDFListThreshold();
   for (const auto& item : ps->Interfaces()) {
     const bool isNomogram = dynamic_cast<const TNomogramInterface*>(item.get()) != nullptr;
-    if (isNomogram != nomogram_ || !InterfacePTDFListed(*item, threshold)) continue;
+    if (isNomogram != nomogram_ || (!listAll_ && !InterfacePTDFListed(*item, threshold))) continue;
     if (ObjectMeetsFilter(*item, GetFilter(), UsesAreaZoneFilter(), false)) records.push_back(item.get());
   }
   return records;
@@ -204,35 +214,86 @@ void TKyPhaseShifterPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
+TKyDirectionStringGrid::TKyDirectionStringGrid(TPowerSystem* ps) : TKyStringGridPS(70, nullptr, &TDirection::StaticClass(), ps) {}
+
+void TKyDirectionStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout, {}, defaultColumnWidth_, true);
+  layout.AddColumn(fDirName, 0, false, 120, 0, 0);
+  layout.AddColumn(fDirNum, 0, false, defaultColumnWidth_, 0, 0);
+  layout.AddColumn(fDirSourceName, 0, false, 140, 0, 0);
+  layout.AddColumn(fDirSinkName, 0, false, 140, 0, 0);
+  layout.AddColumn(fDirInclude, 0, false, defaultColumnWidth_, 0, 0);
+  layout.AddColumn(fDirProcessed, 0, false, defaultColumnWidth_, 0, 0);
+}
+
+std::vector<TKyObject*> TKyDirectionStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (const auto& d : ps->Directions())
+      if (ObjectMeetsFilter(*d, GetFilter(), false, false)) records.push_back(d.get());
+  return records;
+}
+
+namespace {
+
+// One column per included direction, location = its index in the case's list.
+void AddDirectionColumns(TKyStringGridCust& layout, const TPowerSystem* ps, std::uint16_t field, int decimals, int width) {
+  if (!ps) return;
+  for (int i = 0; i < ps->DirectionCount(); ++i)
+    if (ps->GetDirection(i)->GetInclude()) layout.AddColumn(field, i, false, width, decimals, 8);
+}
+
+std::u16string DirectionHeader(const TKyStringGridPS& grid, int col, std::uint16_t field, std::u16string fallback) {
+  const TPowerSystem* ps = grid.GetPowerSystem();
+  if (!ps || grid.FieldTypeOfColumn(col) != field) return fallback;
+  const int i = grid.GetColumnLocation(col);
+  if (i < 0 || i >= ps->DirectionCount()) return fallback;
+  return UTF8ToWide(ps->GetDirection(i)->GetName());
+}
+
+}  // namespace
+
+TKyLineMatrixPTDFStringGrid::TKyLineMatrixPTDFStringGrid(TPowerSystem* ps) : TKyLinePTDFStringGrid(ps, nullptr) {}
+
+void TKyLineMatrixPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout, {{"BusNum"}, {"BusName"}, {"BusNum", 1}, {"BusName", 1}, {"LineCircuit"}},
+                      defaultColumnWidth_, true);
+  AddDirectionColumns(layout, GetPowerSystem(), LinePTDFMult, 2, defaultColumnWidth_);
+}
+
+std::u16string TKyLineMatrixPTDFStringGrid::GetColHeader(int col) const {
+  return DirectionHeader(*this, col, LinePTDFMult, TKyLinePTDFStringGrid::GetColHeader(col));
+}
+
+TKyInterfaceMatrixPTDFStringGrid::TKyInterfaceMatrixPTDFStringGrid(TPowerSystem* ps, bool nomogram)
+    : TKyInterfacePTDFStringGrid(ps, nomogram, true) {}
+
+void TKyInterfaceMatrixPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int at = nomogram_ ? 1 : 0;
+  KyAddDefaultColumns(layout, {{"FGName", at, 180, 1}, {"IntNum", at, KyDefaultWidth, 1}}, defaultColumnWidth_, true);
+  AddDirectionColumns(layout, GetPowerSystem(), fFGPTDFMult, 4, defaultColumnWidth_);
+}
+
+std::u16string TKyInterfaceMatrixPTDFStringGrid::GetColHeader(int col) const {
+  return DirectionHeader(*this, col, fFGPTDFMult, TKyInterfacePTDFStringGrid::GetColHeader(col));
+}
+
 // ---- The window ----
 
 TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner, TPowerSystem& ownerCase)
     : QWidget(owner), case_(ownerCase), direction_(&ownerCase) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(Caption("KYS_Cap_PTDFs"));
+  setWindowFlag(Qt::Window, true);  // a window of its own also when the main window owns it
   setProperty("helpContext", kHelpContext);
   RegisterPTDFGridLayouts();
 
-  const char* kinds[] = {"Area", "Zone", "Super Area", "Slack", "Inj. Group", "Bus"};
-  const auto side = [&](const char* title, QButtonGroup*& group, QComboBox*& box, const char* find) {
-    auto* frame = new QGroupBox(title, this);
-    auto* layout = new QGridLayout(frame);
-    group = new QButtonGroup(frame);
-    for (int i = 0; i < 6; ++i) {
-      auto* button = new QRadioButton(kinds[i], frame);
-      group->addButton(button, i);
-      layout->addWidget(button, i / 3, i % 3);
-    }
-    box = new QComboBox(frame);
-    box->setMinimumContentsLength(24);
-    layout->addWidget(box, 2, 0, 1, 2);
-    auto* findButton = new QPushButton(find, frame);
-    findButton->setEnabled(false);  // the object chooser opens from the main window's case
-    layout->addWidget(findButton, 2, 2);
-    return frame;
-  };
-  QGroupBox* sellerFrame = side("Seller Type", sellerKind_, sellerBox_, "Find Seller...");
-  QGroupBox* buyerFrame = side("Buyer Type", buyerKind_, buyerBox_, "Find Buyer...");
+  sides_ = new TKyTransferSides(this, case_);
+  QGroupBox* sellerFrame = sides_->SellerFrame();
+  QGroupBox* buyerFrame = sides_->BuyerFrame();
 
   auto* methodFrame = new QGroupBox("Linear Calculation Method", this);
   auto* methodLayout = new QVBoxLayout(methodFrame);
@@ -264,14 +325,51 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   options->addWidget(reverse, 0, 1);
   options->addWidget(autoUpdate_, 1, 0, 1, 2);
   options->addWidget(areaZoneFilters_, 2, 0, 1, 2);
-  options->addWidget(new QLabel("Only Show Above (%)", this), 3, 0);
-  options->addWidget(threshold_, 3, 1);
-  options->addWidget(new QLabel("Increase in Losses (%) ", this), 4, 0);
-  options->addWidget(lossIncrease_, 4, 1);
+  // The threshold and the loss increase belong to the single transfer.
+  thresholdPanel_ = new QWidget(this);
+  auto* thresholdLayout = new QGridLayout(thresholdPanel_);
+  thresholdLayout->setContentsMargins(0, 0, 0, 0);
+  thresholdLayout->addWidget(new QLabel("Only Show Above (%)", thresholdPanel_), 0, 0);
+  thresholdLayout->addWidget(threshold_, 0, 1);
+  thresholdLayout->addWidget(new QLabel("Increase in Losses (%) ", thresholdPanel_), 1, 0);
+  thresholdLayout->addWidget(lossIncrease_, 1, 1);
+  options->addWidget(thresholdPanel_, 3, 0, 1, 2);
+  options->setRowStretch(4, 1);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(sellerFrame);
-  top->addWidget(buyerFrame);
+  auto* modeFrame = new QGroupBox("Directions", this);
+  auto* modeLayout = new QVBoxLayout(modeFrame);
+  mode_ = new QButtonGroup(modeFrame);
+  for (int i = 0; i < 2; ++i) {
+    auto* button = new QRadioButton(i == 0 ? "Single" : "Multiple", modeFrame);
+    mode_->addButton(button, i);
+    modeLayout->addWidget(button);
+  }
+  modeLayout->addStretch(1);
+  mode_->button(0)->setChecked(true);
+  sidesPanel_ = new QWidget(this);
+  auto* sidesLayout = new QHBoxLayout(sidesPanel_);
+  sidesLayout->setContentsMargins(0, 0, 0, 0);
+  sidesLayout->addWidget(sellerFrame);
+  sidesLayout->addWidget(buyerFrame);
+  directionsFrame_ = new QGroupBox("Directions", this);
+  auto* directionsLayout = new QVBoxLayout(directionsFrame_);
+  directionGrid_ = std::make_unique<TKyDirectionStringGrid>(&case_);
+  directionGrid_->AfterConstruction();
+  auto* directionView = new TKyStringGridView(*directionGrid_, directionsFrame_);
+  directionView->setMinimumHeight(110);
+  directionsLayout->addWidget(directionView, 1);
+  storeLines_ = new QCheckBox("Store Values For Lines/Transformers", directionsFrame_);
+  storeInterfaces_ = new QCheckBox("Store Values For Interfaces", directionsFrame_);
+  auto* storeLayout = new QHBoxLayout;
+  storeLayout->addWidget(storeLines_);
+  storeLayout->addWidget(storeInterfaces_);
+  storeLayout->addStretch(1);
+  directionsLayout->addLayout(storeLayout);
+  directionsFrame_->hide();
+  top->addWidget(modeFrame);
+  top->addWidget(sidesPanel_);
+  top->addWidget(directionsFrame_, 1);
   top->addWidget(methodFrame);
   top->addLayout(options);
 
@@ -287,26 +385,24 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
                         "Zones",              "Generators", "Phase Shifters"};
   for (int page = 0; page < PageCount; ++page) {
     grids_[page]->AfterConstruction();
-    pages_->addTab(new TKyStringGridView(*grids_[page], pages_), tabs[page]);
+    if (page > NomogramInterfaces) {
+      pages_->addTab(new TKyStringGridView(*grids_[page], pages_), tabs[page]);
+      continue;
+    }
+    // The branch and interface pages show the single or the matrix grid.
+    matrix_[page] = page == Lines ? std::unique_ptr<TKyStringGridPS>(std::make_unique<TKyLineMatrixPTDFStringGrid>(&case_))
+                                  : std::make_unique<TKyInterfaceMatrixPTDFStringGrid>(&case_, page == NomogramInterfaces);
+    matrix_[page]->AfterConstruction();
+    stacks_[page] = new QStackedWidget(pages_);
+    stacks_[page]->addWidget(new TKyStringGridView(*grids_[page], stacks_[page]));
+    stacks_[page]->addWidget(new TKyStringGridView(*matrix_[page], stacks_[page]));
+    pages_->addTab(stacks_[page], tabs[page]);
   }
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(pages_, 1);
 
-  const auto kindChanged = [this](bool buyer) {
-    FillTransactorBoxes(buyer, !buyer);
-    // A slack on the other side shows the new side's island slack.
-    if ((buyer ? SellerKind() : BuyerKind()) == KyTransferEndSlack) ShowSlackText(!buyer);
-  };
-  connect(sellerKind_, &QButtonGroup::idClicked, this, [kindChanged] { kindChanged(false); });
-  connect(buyerKind_, &QButtonGroup::idClicked, this, [kindChanged] { kindChanged(true); });
-  connect(sellerBox_, &QComboBox::activated, this, [this] {
-    if (BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
-  });
-  connect(buyerBox_, &QComboBox::activated, this, [this] {
-    if (SellerKind() == KyTransferEndSlack) ShowSlackText(false);
-  });
   connect(method_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TATCOptions::setATC_LinCalcMethod(id, message)) KyShowMessage(UTF8ToWide(message), false);
@@ -324,12 +420,15 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
     PageChanged();
   });
   connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+  connect(mode_, &QButtonGroup::idClicked, this, [this](int id) { SetMultipleMode(id == 1); });
+  connect(storeLines_, &QCheckBox::toggled, this, [this] { UpdateResultTabs(); });
+  connect(storeInterfaces_, &QCheckBox::toggled, this, [this] { UpdateResultTabs(); });
 
   // A direction with no seller yet opens on areas rather than on the refused Slack/Slack.
-  sellerKind_->button(direction_.GetSeller() ? direction_.GetSellerKind() : KyTransferEndArea)->setChecked(true);
-  buyerKind_->button(direction_.GetBuyerKind())->setChecked(true);
+  sides_->SetSellerKind(direction_.GetSeller() ? direction_.GetSellerKind() : KyTransferEndArea);
+  sides_->SetBuyerKind(direction_.GetBuyerKind());
   FillTransactorBoxes(true, true);
-  SelectCaseTransactors();
+  sides_->SelectTransactors(direction_.GetSeller(), direction_.GetBuyer());
   const int page = TPTDFOptions::getPTDFType();
   pages_->setCurrentIndex(page >= 0 && page < PageCount ? page : 0);
   RefreshAfterChange();
@@ -342,6 +441,7 @@ TTransactionDistributionFactors::~TTransactionDistributionFactors() {
   KyStopCaseChanges(responder_);
   // The views go before the grids they show.
   delete pages_;
+  delete directionsFrame_;
 }
 
 void TTransactionDistributionFactors::closeEvent(QCloseEvent* event) {
@@ -353,137 +453,23 @@ void TTransactionDistributionFactors::closeEvent(QCloseEvent* event) {
 
 TKyStringGridPS& TTransactionDistributionFactors::PageGrid(int page) const { return *grids_[page]; }
 
-void TTransactionDistributionFactors::SetSellerKind(int kind) {
-  if (QAbstractButton* button = sellerKind_->button(kind)) button->click();
-}
-
-void TTransactionDistributionFactors::SetBuyerKind(int kind) {
-  if (QAbstractButton* button = buyerKind_->button(kind)) button->click();
-}
-
-int TTransactionDistributionFactors::SellerKind() const { return sellerKind_->checkedId(); }
-int TTransactionDistributionFactors::BuyerKind() const { return buyerKind_->checkedId(); }
-
-void TTransactionDistributionFactors::FillBox(QComboBox* box, int kind) {
-  box->clear();
-  box->setEnabled(true);
-  box->setEditable(false);
-  switch (kind) {
-    case KyTransferEndArea:
-      for (const TArea* area : case_.Areas()) box->addItem(NumberAndName(area->GetNumber(), area->GetName()));
-      break;
-    case KyTransferEndZone:
-      for (const TZone* zone : case_.Zones()) box->addItem(NumberAndName(zone->GetNumber(), zone->GetName()));
-      break;
-    case KyTransferEndSuperArea:
-      for (int i = 0; i < case_.SuperAreaCount(); ++i)
-        box->addItem(QString::fromStdString(case_.GetSuperArea(i)->GetName()));
-      break;
-    case KyTransferEndInjectionGroup:
-      for (const auto& group : case_.InjectionGroups()) box->addItem(QString::fromStdString(group->GetName()));
-      break;
-    case KyTransferEndBus:
-      for (TBus* bus : case_.Buses())
-        box->addItem(NumberAndName(bus->GetBusNum(), bus->GetName()), QVariant::fromValue(static_cast<void*>(bus)));
-      break;
-    default:
-      box->setEnabled(false);
-      break;
-  }
-}
+void TTransactionDistributionFactors::SetSellerKind(int kind) { sides_->SetSellerKind(kind); }
+void TTransactionDistributionFactors::SetBuyerKind(int kind) { sides_->SetBuyerKind(kind); }
+int TTransactionDistributionFactors::SellerKind() const { return sides_->SellerKind(); }
+int TTransactionDistributionFactors::BuyerKind() const { return sides_->BuyerKind(); }
+QComboBox* TTransactionDistributionFactors::SellerBox() const { return sides_->SellerBox(); }
+QComboBox* TTransactionDistributionFactors::BuyerBox() const { return sides_->BuyerBox(); }
 
 void TTransactionDistributionFactors::FillTransactorBoxes(bool buyer, bool seller) {
-  if (buyer) FillBox(buyerBox_, BuyerKind());
-  if (seller) FillBox(sellerBox_, SellerKind());
-  if (buyer && BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
-  if (seller && SellerKind() == KyTransferEndSlack) ShowSlackText(false);
-}
-
-void TTransactionDistributionFactors::ShowSlackText(bool buyerSide) {
-  QComboBox* box = buyerSide ? buyerBox_ : sellerBox_;
-  TBus* slack = nullptr;
-  if (buyerSide)
-    GetSellerFromBox(&slack);
-  else
-    GetBuyerFromBox(&slack);
-  box->clear();
-  box->setEnabled(false);
-  if (slack) box->addItem(NumberAndName(slack->GetBusNum(), slack->GetName()));
-}
-
-TKyObject* TTransactionDistributionFactors::ObjectFromBox(const QComboBox* box, int kind, TBus** islandSlack) const {
-  TBus* slack = nullptr;
-  TKyObject* object = nullptr;
-  const int index = box->currentIndex();
-  // The slack side shows an island's slack: find the islands when no solution has yet.
-  if (index >= 0 && (case_.IslandCount() == 0 || case_.GetIslandRecheckNeeded())) case_.DetermineIslands(false, false);
-  if (index >= 0) {
-    switch (kind) {
-      case KyTransferEndArea:
-      case KyTransferEndZone: {
-        const std::string text = box->currentText().toStdString();
-        const std::size_t start = text.find_first_of("-0123456789");
-        const int number = start == std::string::npos ? 0 : std::atoi(text.c_str() + start);
-        TBusGroup* group = kind == KyTransferEndArea ? static_cast<TBusGroup*>(case_.GetAreaByNumber(number))
-                                                     : static_cast<TBusGroup*>(case_.GetZoneByNumber(number));
-        object = group;
-        // The island of the group's first bus (a group spans one island when it can trade).
-        for (const TBus* bus : case_.Buses())
-          if (group && (bus->GetArea() == group || bus->GetZone() == group)) {
-            slack = IslandSlackOfBus(case_, bus);
-            break;
-          }
-        break;
-      }
-      case KyTransferEndSuperArea: {
-        int ignored = 0;
-        TSuperArea* superArea = case_.FindSuperAreaByName(box->currentText().toStdString(), ignored);
-        object = superArea;
-        if (superArea && !superArea->GetIslands().empty()) slack = case_.FindIslandSlackBus(superArea->GetIslands().front());
-        break;
-      }
-      case KyTransferEndInjectionGroup:
-        if (index < static_cast<int>(case_.InjectionGroups().size())) {
-          TInjectionGroup* group = case_.InjectionGroups()[static_cast<std::size_t>(index)].get();
-          object = group;
-          group->GetCommonIslandSlackBus(slack);
-        }
-        break;
-      case KyTransferEndBus: {
-        auto* bus = static_cast<TBus*>(box->currentData().value<void*>());
-        object = bus;
-        slack = IslandSlackOfBus(case_, bus);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  if (islandSlack) *islandSlack = slack;
-  return object;
+  sides_->FillTransactorBoxes(buyer, seller);
 }
 
 TKyObject* TTransactionDistributionFactors::GetSellerFromBox(TBus** islandSlack) const {
-  return ObjectFromBox(sellerBox_, SellerKind(), islandSlack);
+  return sides_->GetSellerFromBox(islandSlack);
 }
 
 TKyObject* TTransactionDistributionFactors::GetBuyerFromBox(TBus** islandSlack) const {
-  return ObjectFromBox(buyerBox_, BuyerKind(), islandSlack);
-}
-
-void TTransactionDistributionFactors::SelectCaseTransactors() {
-  const auto select = [this](QComboBox* box, TKyObject* object) {
-    if (!object) return;
-    for (int i = 0; i < box->count(); ++i) {
-      box->setCurrentIndex(i);
-      if ((box == sellerBox_ ? GetSellerFromBox() : GetBuyerFromBox()) == object) return;
-    }
-    box->setCurrentIndex(-1);
-  };
-  select(sellerBox_, direction_.GetSeller());
-  select(buyerBox_, direction_.GetBuyer());
-  if (SellerKind() == KyTransferEndSlack) ShowSlackText(false);
-  if (BuyerKind() == KyTransferEndSlack) ShowSlackText(true);
+  return sides_->GetBuyerFromBox(islandSlack);
 }
 
 bool TTransactionDistributionFactors::CheckSellerAndBuyer() {
@@ -498,8 +484,18 @@ bool TTransactionDistributionFactors::CheckSellerAndBuyer() {
 }
 
 bool TTransactionDistributionFactors::CalculatePTDFs() {
-  if (!CheckSellerAndBuyer()) return false;
   const int method = method_->checkedId() < 0 ? TATCOptions::getATC_LinCalcMethod() : method_->checkedId();
+  if (multiple_) {
+    if (!ConfirmDirectionsMemory()) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string errors;
+    const int failed = CalculatePTDFForDirections(case_, method, errors);
+    QApplication::restoreOverrideCursor();
+    if (failed > 0) KyShowMessageOK(GetMsgText("TrDisFac", "KYS_Msg_ErrorInCalculatingPTDFs") + UTF8ToWide(errors));
+    RefreshAfterChange();
+    return failed == 0;
+  }
+  if (!CheckSellerAndBuyer()) return false;
   const TPTDFOutcome outcome = CalculatePTDFForDirection(case_, direction_, method, true);
   lossFraction_ = outcome.Status == KyPTDFComputed ? outcome.TransferLossFraction : 0;
   if (outcome.Status > 0)
@@ -509,21 +505,7 @@ bool TTransactionDistributionFactors::CalculatePTDFs() {
 }
 
 bool TTransactionDistributionFactors::ReverseBuyerSeller() {
-  const QString sellerText = sellerBox_->currentText(), buyerText = buyerBox_->currentText();
-  const int sellerIndex = sellerBox_->currentIndex(), buyerIndex = buyerBox_->currentIndex();
-  const int sellerKind = SellerKind(), buyerKind = BuyerKind();
-  sellerKind_->button(buyerKind)->setChecked(true);
-  buyerKind_->button(sellerKind)->setChecked(true);
-  FillTransactorBoxes(true, true);
-  const auto put = [](QComboBox* box, int index, const QString& text) {
-    if (index >= 0 && index < box->count()) box->setCurrentIndex(index);
-    if (!box->isEnabled()) {  // a slack side shows the moved text
-      box->clear();
-      if (!text.isEmpty()) box->addItem(text);
-    }
-  };
-  put(buyerBox_, sellerIndex, sellerText);
-  put(sellerBox_, buyerIndex, buyerText);
+  sides_->Reverse();
   return CalculatePTDFs();
 }
 
@@ -534,19 +516,96 @@ void TTransactionDistributionFactors::UpdateLossIncrease() {
 }
 
 void TTransactionDistributionFactors::RefreshAfterChange() {
+  // The matrix grids' direction columns follow the included directions.
+  for (const auto& grid : matrix_) {
+    if (TKyStringGridCust* layout = grid->Layout()) {
+      layout->ClearColumns();
+      grid->SetDefaultData(*layout);
+    }
+    if (multiple_) {
+      grid->MarkRecordsChanged();
+      grid->RefreshDisplay();
+    }
+  }
+  directionGrid_->MarkRecordsChanged();
+  directionGrid_->RefreshDisplay();
+  UpdateResultTabs();
+  UpdateLossIncrease();
+  PageChanged();
+}
+
+TKyStringGridPS& TTransactionDistributionFactors::ActiveGrid(int page) const {
+  return multiple_ && page <= NomogramInterfaces ? *matrix_[page] : *grids_[page];
+}
+
+void TTransactionDistributionFactors::SetMultipleMode(bool multiple) {
+  multiple_ = multiple;
+  mode_->button(multiple ? 1 : 0)->setChecked(true);
+  sidesPanel_->setVisible(!multiple);
+  directionsFrame_->setVisible(multiple);
+  thresholdPanel_->setVisible(!multiple);
+  if (multiple) {
+    storeLines_->setChecked(false);
+    storeInterfaces_->setChecked(true);
+  }
+  for (int page = Lines; page <= NomogramInterfaces; ++page) stacks_[page]->setCurrentIndex(multiple ? 1 : 0);
+  RefreshAfterChange();
+}
+
+void TTransactionDistributionFactors::UpdateResultTabs() {
   bool nomograms = false;
   for (const auto& item : case_.Interfaces())
     if (dynamic_cast<const TNomogramInterface*>(item.get())) nomograms = true;
-  pages_->setTabVisible(NomogramInterfaces, nomograms);
-  UpdateLossIncrease();
-  PageChanged();
+  if (!multiple_) {
+    for (int page = 0; page < PageCount; ++page) pages_->setTabVisible(page, page != NomogramInterfaces || nomograms);
+    pages_->setVisible(true);
+    return;
+  }
+  const bool lines = storeLines_->isChecked(), interfaces = storeInterfaces_->isChecked();
+  pages_->setTabVisible(Lines, lines);
+  pages_->setTabVisible(Interfaces, interfaces);
+  pages_->setTabVisible(NomogramInterfaces, interfaces && nomograms);
+  for (int page = Areas; page < PageCount; ++page) pages_->setTabVisible(page, false);
+  pages_->setVisible(lines || interfaces);
+  if (pages_->currentIndex() > Interfaces || !pages_->isTabVisible(pages_->currentIndex()))
+    pages_->setCurrentIndex(lines ? Lines : Interfaces);
+}
+
+bool TTransactionDistributionFactors::ConfirmDirectionsMemory(std::int64_t* needed) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::int64_t branches = 0;
+  if (storeLines_->isChecked())
+    for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) ++branches;
+  const std::int64_t interfaces = storeInterfaces_->isChecked() ? static_cast<std::int64_t>(case_.Interfaces().size()) : 0;
+  std::int64_t directions = 0;
+  for (int i = 0; i < case_.DirectionCount(); ++i) directions += case_.GetDirection(i)->GetInclude() ? 1 : 0;
+  const std::int64_t bytes = PTDFDirectionsMemoryBytes(directions, branches, interfaces);
+  if (needed) *needed = bytes;
+  std::int64_t total = 0, available = 0;
+  const bool known = ReadPhysicalMemory(total, available);
+  QApplication::restoreOverrideCursor();
+  if (!known || !PTDFDirectionsMemoryWarns(bytes, total, available)) return true;
+  const auto piece = [](std::string_view key) { return GetMsgText("TrDisFac", key); };
+  const auto megabytes = [](std::int64_t value) {
+    return UTF8ToWide(FormatRealWithDecimalsDot(1, 2, static_cast<double>(value) / 1000.0 / 1024.0));
+  };
+  const std::u16string text =
+      piece("KYS_Msg_Warning:01") + UTF8ToWide(std::to_string(directions)) + piece("KYS_Msg_Warning:02") +
+      UTF8ToWide(std::to_string(branches)) + piece("KYS_Msg_Warning:03") + UTF8ToWide(std::to_string(interfaces)) +
+      piece("KYS_Msg_Warning:04") + megabytes(bytes) + piece("KYS_Msg_Warning:05") + megabytes(available) +
+      piece("KYS_Msg_Warning:06") + piece("KYS_Msg_Warning:07") + piece("KYS_Msg_Warning:08") + u"Korvantine Corporation" +
+      piece("KYS_Msg_Warning:09") + piece("KYS_Msg_Warning:10") + UTF8ToWide(std::to_string(branches)) +
+      piece("KYS_Msg_Warning:11") + u"\r\n\r\n" + piece("KYS_Msg_Warning:12");
+  // The question asks whether to cancel: Yes cancels, also where no dialog is shown.
+  return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes;
 }
 
 void TTransactionDistributionFactors::PageChanged() {
   const int page = pages_->currentIndex();
   if (page < 0 || page >= PageCount) return;
-  grids_[page]->MarkRecordsChanged();
-  grids_[page]->RefreshDisplay();
+  TKyStringGridPS& grid = ActiveGrid(page);
+  grid.MarkRecordsChanged();
+  grid.RefreshDisplay();
   std::string ignored;  // pages past the interfaces are not remembered
   TPTDFOptions::setPTDFType(page, ignored);
 }

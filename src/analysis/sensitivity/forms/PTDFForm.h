@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "case/Direction.h"
 #include "grids/BranchGrids.h"
@@ -17,6 +19,8 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QStackedWidget;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -25,6 +29,7 @@ namespace ky {
 
 class TInterface;
 class TKyCaseChangeResponder;
+class TKyTransferSides;
 
 // Registers the PTDF result layouts when the start-up has not (tests, a bare case).
 void RegisterPTDFGridLayouts();
@@ -34,7 +39,7 @@ double PTDFListThreshold();
 
 class TKyLinePTDFStringGrid : public TKyBasicLineStringGrid {
  public:
-  explicit TKyLinePTDFStringGrid(TPowerSystem* ps);
+  explicit TKyLinePTDFStringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
   std::string PasteID() const override { return "Line PTDF Records"; }
   bool IncludeRecord(TTRLine& branch) const override;
   void SetDefaultData(TKyStringGridCust& layout) override;
@@ -48,10 +53,41 @@ class TKyInterfacePTDFStringGrid : public TKyStringGridPS {
   void SetDefaultData(TKyStringGridCust& layout) override;
 
  protected:
+  // ListAll: every interface of the kind that passes the filter (no threshold); an own
+  // unsaved layout.
+  TKyInterfacePTDFStringGrid(TPowerSystem* ps, bool nomogram, bool listAll);
   std::vector<TKyObject*> SourceRecords() override;
 
- private:
   bool nomogram_;
+  bool listAll_ = false;
+};
+
+// The case's transfer directions.
+class TKyDirectionStringGrid : public TKyStringGridPS {
+ public:
+  explicit TKyDirectionStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "Direction Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
+// The multiple-direction grids: the key columns, then one column per included direction
+// (location = the direction's index in the case's list), headed by the direction's name.
+class TKyLineMatrixPTDFStringGrid : public TKyLinePTDFStringGrid {
+ public:
+  explicit TKyLineMatrixPTDFStringGrid(TPowerSystem* ps);
+  bool IncludeRecord(TTRLine&) const override { return true; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  std::u16string GetColHeader(int col) const override;
+};
+
+class TKyInterfaceMatrixPTDFStringGrid : public TKyInterfacePTDFStringGrid {
+ public:
+  TKyInterfaceMatrixPTDFStringGrid(TPowerSystem* ps, bool nomogram);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  std::u16string GetColHeader(int col) const override;
 };
 
 class TKyAreaPTDFStringGrid : public TKyAreaStringGrid {
@@ -121,10 +157,21 @@ class TTransactionDistributionFactors : public QWidget {
   void RefreshAfterChange();
   // Shows the active page's list again.
   void PageChanged();
+  // "Directions": Single (one seller and buyer) or Multiple (the case's included directions).
+  void SetMultipleMode(bool multiple);
+  bool MultipleMode() const { return multiple_; }
+  // The memory check of a multiple calculation: true when it may run (asks when less than a
+  // tenth of the physical memory would stay available). Needed: the estimate in bytes.
+  bool ConfirmDirectionsMemory(std::int64_t* needed = nullptr);
+  // The grid of a result page in the present mode.
+  TKyStringGridPS& ActiveGrid(int page) const;
+  TKyDirectionStringGrid& DirectionGrid() const { return *directionGrid_; }
+  QCheckBox* StoreLinesBox() const { return storeLines_; }
+  QCheckBox* StoreInterfacesBox() const { return storeInterfaces_; }
 
   TTransactionDistributionFactor& Direction() { return direction_; }
-  QComboBox* SellerBox() const { return sellerBox_; }
-  QComboBox* BuyerBox() const { return buyerBox_; }
+  QComboBox* SellerBox() const;
+  QComboBox* BuyerBox() const;
   QTabWidget* Pages() const { return pages_; }
   QDoubleSpinBox* ThresholdBox() const { return threshold_; }
   QLineEdit* LossIncreaseEdit() const { return lossIncrease_; }
@@ -136,20 +183,24 @@ class TTransactionDistributionFactors : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void FillBox(QComboBox* box, int kind);
-  TKyObject* ObjectFromBox(const QComboBox* box, int kind, TBus** islandSlack) const;
-  void ShowSlackText(bool buyerSide);
-  void SelectCaseTransactors();
   void UpdateLossIncrease();
+  void UpdateResultTabs();
 
   TPowerSystem& case_;
   TTransactionDistributionFactor direction_;
   double lossFraction_ = 0;
   std::unique_ptr<TKyStringGridPS> grids_[PageCount];
-  QButtonGroup* sellerKind_;
-  QButtonGroup* buyerKind_;
-  QComboBox* sellerBox_;
-  QComboBox* buyerBox_;
+  TKyTransferSides* sides_;
+  bool multiple_ = false;
+  std::unique_ptr<TKyStringGridPS> matrix_[3];
+  std::unique_ptr<TKyDirectionStringGrid> directionGrid_;
+  QButtonGroup* mode_;
+  QWidget* sidesPanel_;
+  QGroupBox* directionsFrame_;
+  QCheckBox* storeLines_;
+  QCheckBox* storeInterfaces_;
+  QWidget* thresholdPanel_;
+  QStackedWidget* stacks_[3];
   QButtonGroup* method_;
   QCheckBox* autoUpdate_;
   QCheckBox* areaZoneFilters_;

@@ -28,6 +28,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/KyEvent.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "support/TestCaptions.h"
@@ -38,15 +39,8 @@
 namespace ky {
 namespace lodf_form_test {
 
-class LODFFormTest : public ky::testing::FormsTest {
+class LODFFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
-    SetKyMessageSink(&sink_);
-  }
-  void TearDown() override { SetKyMessageSink(nullptr); }
 
   int Degree(const TBus* bus) const {
     int degree = 0;
@@ -68,17 +62,6 @@ class LODFFormTest : public ky::testing::FormsTest {
     for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) ++count;
     return count;
   }
-  static void Render(QWidget& widget, const char* name) {
-    const char* folder = std::getenv("KY_RENDER_DIR");
-    if (!folder || !*folder) return;
-    widget.show();
-    QApplication::processEvents();
-    widget.grab().save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
-  }
-
-  std::unique_ptr<TPowerSystem> ps_;
-  test::TQueuedAnswerSink sink_;
-  test::TProgramCaptions captions_;
 };
 
 // The same branch chosen at its to end turns every factor's sign; the grid lists every branch.

@@ -19,8 +19,10 @@
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -30,18 +32,15 @@
 namespace ky {
 namespace line_sense_form_test {
 
-class LineSenseFormTest : public ky::testing::FormsTest {
+class LineSenseFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
-    ps_ = sensitivity_test_case::ReadCase118();
-    ASSERT_NE(ps_, nullptr);
-    SetKyMessageSink(&sink_);
+    SensitivityFormTest::SetUp();
     previousLog_ = SetKyLogSink(&log_);
   }
   void TearDown() override {
-    SetKyMessageSink(nullptr);
     SetKyLogSink(previousLog_);
+    SensitivityFormTest::TearDown();
   }
   std::vector<float> Sensitivities() const {
     std::vector<float> values;
@@ -54,11 +53,8 @@ class LineSenseFormTest : public ky::testing::FormsTest {
     return nullptr;
   }
 
-  std::unique_ptr<TPowerSystem> ps_;
-  test::TQueuedAnswerSink sink_;
   test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
-  test::TProgramCaptions captions_;
 };
 
 TEST_F(LineSenseFormTest, TheToBusMeasuresAtTheToEndAndIsChosenAgain) {
@@ -79,11 +75,7 @@ TEST_F(LineSenseFormTest, TheToBusMeasuresAtTheToEndAndIsChosenAgain) {
     EXPECT_EQ(Sensitivities(), atTo);
     EXPECT_EQ(form.PageGrid(TKyLineSenseForm::Buses).RecordCount(), static_cast<int>(ps_->Buses().size()));
     form.Pages()->setCurrentIndex(TKyLineSenseForm::Generators);
-    if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
-      form.show();
-      QApplication::processEvents();
-      form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "LineSenseForm.png").string()));
-    }
+    Render(form, "LineSenseForm.png");
     form.close();
   }
   const TCaseFlowSenseChoice choice = CaseFlowSenseChoice(*ps_);
@@ -120,6 +112,34 @@ TEST_F(LineSenseFormTest, DCHidesTheLTCAndShuntPagesAndAMissingDeviceIsLogged) {
   EXPECT_TRUE(form.CurrentFlowEdit()->text().endsWith(" PU"));
   EXPECT_TRUE(form.CalculateSensitivitiesNow());
   EXPECT_EQ(CaseFlowSenseChoice(*ps_).BusNumber, ps_->Buses()[10]->GetBusNum());
+}
+
+// The next form chooses the same circuit of parallel branches, and the first interface too.
+TEST_F(LineSenseFormTest, TheCircuitAndTheFirstInterfaceAreChosenAgain) {
+  TTRLine* second = nullptr;
+  for (TTRLine* b = ps_->FirstBranch(); b && !second; b = b->NextBranch())
+    for (TTRLine* o = b->NextBranch(); o && !second; o = o->NextBranch())
+      if (o->GetFromBus() == b->GetFromBus() && o->GetToBus() == b->GetToBus()) second = o;
+  ASSERT_NE(second, nullptr);
+  {
+    TKyLineSenseForm form(nullptr, *ps_);
+    form.ChooseBranch(second, true);
+  }
+  {
+    TKyLineSenseForm again(nullptr, *ps_);
+    bool atFromEnd = true;
+    EXPECT_EQ(again.ChosenDevice(&atFromEnd), second);
+    EXPECT_FALSE(atFromEnd);
+  }
+  TInterface* first = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "First"));
+  ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 2, "Second"));
+  {
+    TKyLineSenseForm form(nullptr, *ps_);
+    form.ChooseInterface(first);
+  }
+  TKyLineSenseForm again(nullptr, *ps_);
+  EXPECT_EQ(again.DeviceTypeChosen(), TKyLineSenseForm::Interface);
+  EXPECT_EQ(again.ChosenDevice(), first);
 }
 
 }  // namespace line_sense_form_test

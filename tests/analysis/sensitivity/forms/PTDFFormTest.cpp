@@ -17,12 +17,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
+#include "case/Direction.h"
+#include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "foundation/StringClass.h"
+#include "grids/KyStringGridCust.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "foundation/KyEvent.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/GroupPTDF.h"
@@ -213,6 +223,60 @@ TEST_F(PTDFFormTest, RemembersTheFirstTwoPagesAndTakesChangeEventsOnTheMainThrea
   fire(1);
   EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount(),
             static_cast<int>(ps_->Areas().size()));
+}
+
+// Multiple mode: no included direction needs no memory and the matrix grids show only their
+// key columns; two included directions of three give two columns each, at the directions'
+// places in the list, headed by their names, and the single-transfer pages are hidden.
+TEST_F(PTDFFormTest, MultipleModeListsOneColumnPerIncludedDirection) {
+  TTransactionDistributionFactors form(nullptr, *ps_);
+  form.MethodGroup()->button(KyLinearMethodDC)->click();
+  form.SetMultipleMode(true);
+  EXPECT_FALSE(form.StoreLinesBox()->isChecked());
+  EXPECT_TRUE(form.StoreInterfacesBox()->isChecked());
+  EXPECT_FALSE(form.Pages()->isTabVisible(TTransactionDistributionFactors::Lines));
+  EXPECT_FALSE(form.Pages()->isTabVisible(TTransactionDistributionFactors::Areas));
+  form.StoreLinesBox()->setChecked(true);
+  EXPECT_TRUE(form.Pages()->isTabVisible(TTransactionDistributionFactors::Lines));
+  std::int64_t needed = -1;
+  EXPECT_TRUE(form.ConfirmDirectionsMemory(&needed));
+  EXPECT_EQ(needed, 0);
+  TKyStringGridPS& lines = form.ActiveGrid(TTransactionDistributionFactors::Lines);
+  TKyStringGridPS& interfaces = form.ActiveGrid(TTransactionDistributionFactors::Interfaces);
+  EXPECT_EQ(lines.ColCount(), 6);  // the fixed column and the five keys
+  EXPECT_EQ(interfaces.ColCount(), 3);
+
+  const auto& areas = ps_->Areas();
+  const char* names[] = {"One to Two", "One to Three", "Two to Three"};
+  const std::pair<int, int> ends[] = {{0, 1}, {0, 2}, {1, 2}};
+  for (int i = 0; i < 3; ++i)
+    ps_->AddDirection(std::make_unique<TDirection>(names[i], ps_, i != 1, areas[static_cast<std::size_t>(ends[i].second)],
+                                                   areas[static_cast<std::size_t>(ends[i].first)], i + 1));
+  form.RefreshAfterChange();
+  EXPECT_EQ(form.DirectionGrid().RecordCount(), 3);
+  EXPECT_TRUE(form.ConfirmDirectionsMemory(&needed));
+  std::int64_t branches = 0;
+  for (const TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) ++branches;
+  EXPECT_EQ(needed, 2 * (40 * branches + 20 * static_cast<std::int64_t>(ps_->Interfaces().size())));
+  ASSERT_TRUE(form.CalculatePTDFs());
+  std::vector<int> locations;
+  for (int col = 1; col < lines.ColCount(); ++col)
+    if (lines.FieldTypeOfColumn(col) == brf::LinePTDFMult) {
+      locations.push_back(lines.GetColumnLocation(col));
+      EXPECT_EQ(lines.GetColHeader(col), UTF8ToWide(names[locations.back()]));
+    }
+  EXPECT_EQ(locations, (std::vector<int>{0, 2}));
+  EXPECT_EQ(lines.RecordCount(), static_cast<int>(branches));  // no threshold
+  EXPECT_TRUE(ps_->GetDirection(0)->GetProcessed());
+  EXPECT_FALSE(ps_->GetDirection(1)->GetProcessed());
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "PTDFFormMultiple.png").string()));
+  }
+  form.SetMultipleMode(false);
+  EXPECT_TRUE(form.Pages()->isTabVisible(TTransactionDistributionFactors::Areas));
+  ps_->FreeDirections();
 }
 
 }  // namespace ptdf_form_test

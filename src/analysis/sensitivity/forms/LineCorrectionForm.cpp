@@ -1,0 +1,418 @@
+// The overload correction window (see LineCorrectionForm.h).
+#include "analysis/sensitivity/forms/LineCorrectionForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/sensitivity/forms/LineCorrectionDialog.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "options/EnvironmentOptions.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/UpDownEdit.h"
+
+namespace ky {
+
+namespace {
+
+QString Fixed(double value, int width, int decimals) {
+  return QString::fromStdString(FormatRealWithDecimalsDot(width, decimals, value)).trimmed();
+}
+
+QString Text(const std::string& s) { return QString::fromStdString(std::string(TrimBlankView(s))); }
+
+QLineEdit* ReadOnlyEdit(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  return edit;
+}
+
+QTableWidget* ResultGrid(QWidget* parent, const QStringList& headers) {
+  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  grid->setHorizontalHeaderLabels(headers);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setWordWrap(false);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+  return grid;
+}
+
+QTableWidget* GenGrid(QWidget* parent, bool increase) {
+  return ResultGrid(parent, {"Name of Bus", "ID", "Status", "Gen MW, Actual + Proposed",
+                             increase ? "Max Gen (MW)" : "Min Gen (MW)",
+                             increase ? "Sensitivity Decrease Flow Increase Gen" : "Sensitivity Decrease Flow Decrease Gen",
+                             "Max Line MVA Flow Decrease"});
+}
+
+QTableWidget* SubstationGrid(QWidget* parent, bool increase) {
+  return ResultGrid(parent, {"Name", "Gen MW, Actual + Proposed", increase ? "Max Gen (MW)" : "Min Gen (MW)",
+                             increase ? "Sensitivity Decrease Flow Increase Gen" : "Sensitivity Decrease Flow Decrease Gen",
+                             increase ? "Increase Range (MW)" : "Decrease Range (MW)", "Max Line MVA Flow Decrease"});
+}
+
+// One row: its cells (numbers from the fourth on right-aligned) and the record it shows.
+void FillRow(QTableWidget* grid, int row, const QStringList& cells, void* record, int firstNumber) {
+  for (int col = 0; col < static_cast<int>(cells.size()); ++col) {
+    auto* item = new QTableWidgetItem(cells[col]);
+    if (col >= firstNumber) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (col == 0) item->setData(Qt::UserRole, QVariant::fromValue(record));
+    grid->setItem(row, col, item);
+  }
+}
+
+void Refuse(std::string_view key, int textPiece) {
+  KyMessageBox(GetMsgText("LineCorrectionFrm", std::string(key) + ":" + std::to_string(textPiece)),
+               GetMsgText("LineCorrectionFrm", std::string(key) + ":2"));
+}
+
+}  // namespace
+
+TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPowerSystem& ownerCase, std::function<void()> solve)
+    : QWidget(owner), case_(ownerCase), branch_(branch), solve_(std::move(solve)) {
+  setWindowTitle("Transmission Line/Transformer Overload Correction Form");
+  setWindowFlag(Qt::Window, true);
+  if (!solve_) solve_ = [this] { SolvePowerFlow(case_); };
+  runDialog_ = [](TLineCorrectionDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+  changes_ = std::make_unique<TKyLineSenseChangeVector>(case_);
+
+  auto* lineFrame = new QGroupBox("Transmission Line/Transformer", this);
+  auto* lineLayout = new QGridLayout(lineFrame);
+  identity_ = new QLabel(lineFrame);
+  lineLayout->addWidget(identity_, 0, 0, 1, 3);
+  lineLayout->addWidget(new QLabel("From end", lineFrame), 1, 0);
+  lineLayout->addWidget(new QLabel("To end", lineFrame), 1, 1);
+  for (int i = 0; i < 4; ++i) {
+    fromText_[i] = new QLabel(lineFrame);
+    toText_[i] = new QLabel(lineFrame);
+    lineLayout->addWidget(fromText_[i], 2 + i, 0);
+    lineLayout->addWidget(toText_[i], 2 + i, 1);
+  }
+
+  auto* correction = new QGroupBox("Proposed Line Flow Correction", this);
+  auto* correctionLayout = new QFormLayout(correction);
+  maxFlow_ = ReadOnlyEdit(correction);
+  limit_ = ReadOnlyEdit(correction);
+  required_ = ReadOnlyEdit(correction);
+  percent_ = new TKyRealUpDownEdit(correction);
+  percent_->SetDecimals(1);
+  percent_->SetDigits(7);
+  percent_->SetMaxValue(9999);
+  percent_->SetIncrement(0.1);
+  percent_->SetValue(98);
+  correctionLayout->addRow("Original Max MVA Flow", maxFlow_);
+  correctionLayout->addRow("MVA Limit    ", limit_);
+  correctionLayout->addRow("Required MVA Change", required_);
+  correctionLayout->addRow("Correction Percentage", percent_);
+
+  auto* changesFrame = new QGroupBox("List of Selected Generation Changes", this);
+  auto* changesLayout = new QVBoxLayout(changesFrame);
+  list_ = new QListWidget(changesFrame);
+  estimated_ = ReadOnlyEdit(changesFrame);
+  solveButton_ = new QPushButton("Make Requested Generation Changes and Solve Power Flow", changesFrame);
+  auto* closeButton = new QPushButton("&Close", changesFrame);
+  auto* estimatedRow = new QHBoxLayout;
+  estimatedRow->addWidget(new QLabel("Estimated New MVA Flow When Below Control Changes Are Made", changesFrame));
+  estimatedRow->addWidget(estimated_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(solveButton_);
+  buttons->addStretch(1);
+  buttons->addWidget(closeButton);
+  changesLayout->addWidget(list_, 1);
+  changesLayout->addLayout(estimatedRow);
+  changesLayout->addLayout(buttons);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(lineFrame);
+  top->addWidget(correction);
+  top->addWidget(changesFrame, 1);
+
+  auto* pages = new QTabWidget(this);
+  auto* genPage = new QWidget(pages);
+  auto* genLayout = new QGridLayout(genPage);
+  auto* upFrame = new QGroupBox("Best Generators to Increase", genPage);
+  auto* downFrame = new QGroupBox("Best Generators to Decrease", genPage);
+  up_ = GenGrid(upFrame, true);
+  down_ = GenGrid(downFrame, false);
+  (new QVBoxLayout(upFrame))->addWidget(up_);
+  (new QVBoxLayout(downFrame))->addWidget(down_);
+  auto* select = new QPushButton("Select MW Amount", genPage);
+  genLayout->addWidget(upFrame, 0, 0);
+  genLayout->addWidget(downFrame, 0, 1);
+  genLayout->addWidget(select, 1, 0, 1, 2, Qt::AlignHCenter);
+  genLayout->setColumnStretch(0, 1);
+  genLayout->setColumnStretch(1, 1);
+  pages->addTab(genPage, "Select by Individual Generators");
+  auto* subPage = new QWidget(pages);
+  auto* subLayout = new QGridLayout(subPage);
+  auto* subUpFrame = new QGroupBox("Best Substations to Increase", subPage);
+  auto* subDownFrame = new QGroupBox("Best Substations to Decrease", subPage);
+  subUp_ = SubstationGrid(subUpFrame, true);
+  subDown_ = SubstationGrid(subDownFrame, false);
+  (new QVBoxLayout(subUpFrame))->addWidget(subUp_);
+  (new QVBoxLayout(subDownFrame))->addWidget(subDown_);
+  fastStart_ = new QCheckBox("Include Off-Line, Fast-Start Generators", subPage);
+  auto* selectSub = new QPushButton("Select MW Amount", subPage);
+  subLayout->addWidget(subUpFrame, 0, 0);
+  subLayout->addWidget(subDownFrame, 0, 1);
+  subLayout->addWidget(fastStart_, 1, 0);
+  subLayout->addWidget(selectSub, 1, 1, Qt::AlignLeft);
+  subLayout->setColumnStretch(0, 1);
+  subLayout->setColumnStretch(1, 1);
+  pages->addTab(subPage, "Select by Substations");
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(pages, 1);
+
+  connect(percent_, &TKyRealUpDownEdit::Change, this, [this] { ShowLimitAndRequired(); });
+  connect(select, &QPushButton::clicked, this, [this] { SelectGeneratorAmount(); });
+  connect(selectSub, &QPushButton::clicked, this, [this] { SelectSubstationAmount(); });
+  connect(fastStart_, &QCheckBox::toggled, this, [this] { FillSubstationGrids(); });
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EditPair(list_->row(item) + 1); });
+  connect(solveButton_, &QPushButton::clicked, this, [this] { ApplyAndSolve(); });
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+  ShowLine();
+  solveButton_->setEnabled(false);
+  resize(1200, 700);
+}
+
+TLineCorrectionForm::~TLineCorrectionForm() = default;
+
+void TLineCorrectionForm::ShowLine() {
+  const bool dc = TPowerSystem::UseDCApprox();
+  TBus* from = branch_.GetFromBus();
+  TBus* to = branch_.GetToBus();
+  const auto areaName = [](const TBus* bus) { return bus->GetArea() ? Text(bus->GetArea()->GetName()) : QString(); };
+  identity_->setText(QString("%1 %2 (%3) to %4 %5 (%6) circuit %7")
+                         .arg(from->GetBusNum()).arg(Text(from->GetName())).arg(areaName(from))
+                         .arg(to->GetBusNum()).arg(Text(to->GetName())).arg(areaName(to))
+                         .arg(Text(branch_.GetCircuit())));
+  const double base = GetDisplaySBase();
+  const QString realUnit = QString::fromStdU16String(RealPowerUnitText());
+  const QString reactiveUnit = QString::fromStdU16String(ReactivePowerUnitText());
+  const QString apparentUnit = QString::fromStdU16String(ApparentPowerUnitText());
+  for (int end = 0; end < 2; ++end) {
+    TBus* at = end == 0 ? from : to;
+    TBus* other = end == 0 ? to : from;
+    QLabel** texts = end == 0 ? fromText_ : toText_;
+    double p = 0, q = 0;
+    branch_.GetFlowAtBus(at, p, false, dc, q);
+    const auto direction = [&](double value) { return QString(value >= 0 ? "to " : "from ") + Text(other->GetName()); };
+    texts[0]->setText(Fixed(std::abs(p) * base, 7, 1) + " " + realUnit + " " + direction(p));
+    texts[1]->setText(Fixed(std::abs(q) * base, 7, 1) + " " + reactiveUnit + " " + direction(q));
+    texts[2]->setText(Fixed(branch_.GetMVAFlowAtBus(at, dc) * base, 7, 1) + " " + apparentUnit + "   (" +
+                      Fixed(branch_.GetAmps(at, dc), 8, 1) + " Amps)");
+    texts[3]->setText(Fixed(branch_.GetPercentLoadingAtBus(at, 0, dc), 7, 1) + " % Loading");
+  }
+  ShowLimitAndRequired();
+  ComputeLineCorrectionSensitivities(case_, branch_, flow_.MeasuringBus);
+  estimated_->setText(Fixed(flow_.MaxMVA - changes_->TotalFlowDecrease(), 7, 1));
+  FillGrids();
+}
+
+void TLineCorrectionForm::ShowLimitAndRequired() {
+  flow_ = GetLineCorrectionFlow(branch_);
+  maxFlow_->setText(Fixed(flow_.MaxMVA, 7, 1));
+  limit_->setText(Fixed(flow_.Limit, 7, 1));
+  required_->setText(Fixed(flow_.Required(percent_->Value()), 7, 1));
+  maxFlow_->setEnabled(!flow_.BelowLimit());
+  required_->setEnabled(!flow_.BelowLimit());
+}
+
+double TLineCorrectionForm::GetCorrectionNeeded() const {
+  return flow_.Required(percent_->Value()) - changes_->TotalFlowDecrease();
+}
+
+void TLineCorrectionForm::FillGrids() {
+  // Each grid by its largest possible flow decrease first.
+  for (int location = 0; location < 2; ++location) {
+    QTableWidget* grid = location == 0 ? up_ : down_;
+    const void* selected = SelectedRecord(grid);
+    std::vector<TGen*> gens(case_.Gens().begin(), case_.Gens().end());
+    std::stable_sort(gens.begin(), gens.end(), [location](const TGen* a, const TGen* b) {
+      return GenCorrectionAmount(*a, location) > GenCorrectionAmount(*b, location);
+    });
+    grid->setRowCount(static_cast<int>(gens.size()));
+    const double base = GetDisplaySBase();
+    for (int row = 0; row < static_cast<int>(gens.size()); ++row) {
+      TGen* gen = gens[static_cast<std::size_t>(row)];
+      const double sensitivity = GenBusSensitivity(*gen);
+      FillRow(grid, row,
+              {Text(gen->GetBus()->GetName()), Text(gen->GetID()), gen->GetStatus() ? "Closed" : "Open",
+               Fixed(GenActualPlusProposedMW(*gen), 8, 2),
+               Fixed((location == 0 ? gen->GetMWMax() : gen->GetMWMin()) * base, 8, 2),
+               Fixed(location == 0 ? -sensitivity : sensitivity, 6, 4), Fixed(GenCorrectionAmount(*gen, location), 8, 2)},
+              gen, 3);
+      if (gen == selected) grid->selectRow(row);
+    }
+    grid->resizeColumnsToContents();
+  }
+  FillSubstationGrids();
+}
+
+void TLineCorrectionForm::FillSubstationGrids() {
+  const bool fastStart = fastStart_->isChecked();
+  std::vector<TSubstation*> subs;
+  for (int i = 0; i < case_.SubstationCount(); ++i)
+    if (TSubstation* sub = case_.GetSubstation(i); sub && SubstationHasGeneration(*sub, fastStart)) subs.push_back(sub);
+  struct TRow {
+    TSubstation* Sub;
+    double Amount[2];
+  };
+  std::vector<TRow> rows;
+  for (TSubstation* sub : subs) {
+    TRow row{sub, {0, 0}};
+    sub->GetSensitivityWeightedRanges(row.Amount[0], row.Amount[1], fastStart);
+    rows.push_back(row);
+  }
+  for (int location = 0; location < 2; ++location) {
+    QTableWidget* grid = location == 0 ? subUp_ : subDown_;
+    const void* selected = SelectedRecord(grid);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [location](const TRow& a, const TRow& b) { return a.Amount[location] > b.Amount[location]; });
+    grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      TSubstation* sub = rows[static_cast<std::size_t>(r)].Sub;
+      const double mw = sub->GetGenMWWithCorrection();
+      const double range = location == 0 ? sub->GetGenIncreaseRange() : sub->GetGenDecreaseRange();
+      FillRow(grid, r,
+              {Text(sub->GetName()), Fixed(mw, 8, 2), Fixed(location == 0 ? mw + range : mw - range, 8, 2),
+               Fixed(location == 0 ? SubstationIncreaseSensitivity(*sub, fastStart) : SubstationDecreaseSensitivity(*sub, fastStart),
+                     6, 4),
+               Fixed(range, 8, 2), Fixed(rows[static_cast<std::size_t>(r)].Amount[location], 8, 2)},
+              sub, 1);
+      if (sub == selected) grid->selectRow(r);
+    }
+    grid->resizeColumnsToContents();
+  }
+}
+
+void* TLineCorrectionForm::SelectedRecord(const QTableWidget* grid) {
+  for (const QTableWidgetItem* item : grid->selectedItems())
+    if (const QTableWidgetItem* first = grid->item(item->row(), 0)) return first->data(Qt::UserRole).value<void*>();
+  return nullptr;
+}
+
+void TLineCorrectionForm::SelectRecord(QTableWidget* grid, const void* record) {
+  grid->clearSelection();
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (grid->item(row, 0)->data(Qt::UserRole).value<void*>() == record) grid->selectRow(row);
+}
+
+void TLineCorrectionForm::SelectGenerators(const TGen* increase, const TGen* decrease) {
+  SelectRecord(up_, increase);
+  SelectRecord(down_, decrease);
+}
+
+void TLineCorrectionForm::SelectSubstations(const TSubstation* increase, const TSubstation* decrease) {
+  SelectRecord(subUp_, increase);
+  SelectRecord(subDown_, decrease);
+}
+
+bool TLineCorrectionForm::AddPair(TKyObject* increase, TKyObject* decrease, std::uint8_t kind, double s1, double s2,
+                                  double maxChange) {
+  TLineCorrectionDialog dialog(this, increase, decrease, s1, s2, GetCorrectionNeeded(), maxChange, false);
+  if (!runDialog_(dialog)) return false;
+  TKyLineSenseChange change;
+  change.IncreaseElement = increase;
+  change.DecreaseElement = decrease;
+  change.PairKind = kind;
+  change.IncreaseSensitivity = s1;
+  change.DecreaseSensitivity = s2;
+  change.MWChange = dialog.GetGenChange();
+  changes_->AddChange(change);
+  RefreshChangeList(true);
+  return true;
+}
+
+bool TLineCorrectionForm::SelectGeneratorAmount() {
+  auto* increase = static_cast<TGen*>(SelectedRecord(up_));
+  auto* decrease = static_cast<TGen*>(SelectedRecord(down_));
+  if (!increase || !decrease || increase == decrease) {
+    if (increase && increase == decrease) Refuse("KYS_Msg_SelectedgeneratorscannotbethesameErrorYoumustselec", 1);
+    else if (increase) Refuse("KYS_Msg_SelectedgeneratorscannotbethesameErrorYoumustselec", 3);
+    else if (decrease) Refuse("KYS_Msg_YoumustselectageneratortoincreaseErrorYoumustselec", 1);
+    else Refuse("KYS_Msg_YoumustselectageneratortoincreaseErrorYoumustselec", 3);
+    return false;
+  }
+  const double maxChange = std::min(GenCorrectionRange(*increase, 0), GenCorrectionRange(*decrease, 1));
+  return AddPair(increase, decrease, KyLineSensePairGen, -GenBusSensitivity(*increase), GenBusSensitivity(*decrease), maxChange);
+}
+
+bool TLineCorrectionForm::SelectSubstationAmount() {
+  auto* increase = static_cast<TSubstation*>(SelectedRecord(subUp_));
+  auto* decrease = static_cast<TSubstation*>(SelectedRecord(subDown_));
+  if (!increase || !decrease || increase == decrease) {
+    if (increase && increase == decrease) Refuse("KYS_Msg_SelectedsubstationscannotbethesameErrorYoumustsele", 1);
+    else if (increase) Refuse("KYS_Msg_SelectedsubstationscannotbethesameErrorYoumustsele", 3);
+    else if (decrease) Refuse("KYS_Msg_YoumustselectasubstationwithgenerationtoincreaseEr", 1);
+    else Refuse("KYS_Msg_YoumustselectasubstationwithgenerationtoincreaseEr", 3);
+    return false;
+  }
+  const bool fastStart = fastStart_->isChecked();
+  const double maxChange = std::min(increase->GetGenIncreaseRange(), decrease->GetGenDecreaseRange());
+  return AddPair(increase, decrease, KyLineSensePairSubstation, SubstationIncreaseSensitivity(*increase, fastStart),
+                 SubstationDecreaseSensitivity(*decrease, fastStart), maxChange);
+}
+
+bool TLineCorrectionForm::EditPair(int index) {
+  const TKyLineSenseChange* pair = changes_->GetChange(index);
+  if (!pair) return false;
+  TLineCorrectionDialog dialog(this, pair->IncreaseElement, pair->DecreaseElement, pair->IncreaseSensitivity,
+                               pair->DecreaseSensitivity, GetCorrectionNeeded(), pair->MWChange, true);
+  dialog.ChangeEdit()->SetValue(pair->MWChange);
+  if (!runDialog_(dialog)) return false;
+  if (dialog.Deleted())
+    changes_->DeleteChange(index);
+  else
+    changes_->ReplaceAmount(index, dialog.GetGenChange());
+  RefreshChangeList(true);
+  return true;
+}
+
+void TLineCorrectionForm::RefreshChangeList(bool withGrids) {
+  list_->clear();
+  for (int i = 1; i <= changes_->Count(); ++i) list_->addItem(QString::fromStdString(changes_->Describe(i)));
+  solveButton_->setEnabled(changes_->Count() > 0);
+  estimated_->setText(Fixed(flow_.MaxMVA - changes_->TotalFlowDecrease(), 7, 1));
+  if (withGrids) FillGrids();
+}
+
+void TLineCorrectionForm::ApplyAndSolve() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  changes_->ApplyAll();
+  solve_();
+  QApplication::restoreOverrideCursor();
+  ShowLine();
+  RefreshChangeList(false);
+}
+
+}  // namespace ky

@@ -1,0 +1,99 @@
+// The overload correction window of one branch: its flows, limit and the MVA change needed,
+// the generators whose increase and those whose decrease relieve it most, the pairs picked
+// (kept as proposed changes of the case until applied), the estimated new flow, and applying
+// all pairs followed by a power flow solution.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "analysis/sensitivity/LineOverloadCorrection.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace ky {
+
+class TGen;
+class TKyRealUpDownEdit;
+class TLineCorrectionDialog;
+
+class TLineCorrectionForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Solve: the main window's single solution (the case's own solution without one).
+  TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPowerSystem& ownerCase, std::function<void()> solve = {});
+  ~TLineCorrectionForm() override;
+
+  // The branch's flows, the limit and the sensitivities again.
+  void ShowLine();
+  // Correction percentage changed: the required change again.
+  void ShowLimitAndRequired();
+  double GetCorrectionNeeded() const;
+  // "Select MW Amount": the selected rows of the two generator grids into the pair dialog;
+  // false (message shown) without a valid pair or when the dialog is cancelled.
+  bool SelectGeneratorAmount();
+  // A pair of the list opened in the dialog's edit mode: a new amount, or Delete.
+  bool EditPair(int index);
+  // "Make Requested Generation Changes and Solve Power Flow".
+  void ApplyAndSolve();
+  // The same with the selected rows of the two substation grids.
+  bool SelectSubstationAmount();
+  // Chooses the generators or substations in the grids (tests and the oneline).
+  void SelectGenerators(const TGen* increase, const TGen* decrease);
+  void SelectSubstations(const TSubstation* increase, const TSubstation* decrease);
+  // How the pair dialog runs (modal by default); true when accepted.
+  void SetDialogRunner(std::function<bool(TLineCorrectionDialog&)> runner) { runDialog_ = std::move(runner); }
+
+  const TKyLineSenseChangeVector& Changes() const { return *changes_; }
+  TKyRealUpDownEdit* CorrectionPercentEdit() const { return percent_; }
+  QLineEdit* MaxFlowEdit() const { return maxFlow_; }
+  QLineEdit* RequiredEdit() const { return required_; }
+  QLineEdit* EstimatedFlowEdit() const { return estimated_; }
+  QListWidget* ChangeList() const { return list_; }
+  QPushButton* SolveButton() const { return solveButton_; }
+  QTableWidget* IncreaseGrid() const { return up_; }
+  QTableWidget* DecreaseGrid() const { return down_; }
+  QTableWidget* SubstationIncreaseGrid() const { return subUp_; }
+  QTableWidget* SubstationDecreaseGrid() const { return subDown_; }
+  QCheckBox* FastStartBox() const { return fastStart_; }
+
+ private:
+  void FillGrids();
+  void RefreshChangeList(bool withGrids);
+  void FillSubstationGrids();
+  static void* SelectedRecord(const QTableWidget* grid);
+  static void SelectRecord(QTableWidget* grid, const void* record);
+  bool AddPair(TKyObject* increase, TKyObject* decrease, std::uint8_t kind, double s1, double s2, double maxChange);
+
+  TPowerSystem& case_;
+  TTRLine& branch_;
+  std::function<void()> solve_;
+  std::function<bool(TLineCorrectionDialog&)> runDialog_;
+  std::unique_ptr<TKyLineSenseChangeVector> changes_;
+  TLineCorrectionFlow flow_;
+  QLabel* fromText_[4];
+  QLabel* toText_[4];
+  QLabel* identity_;
+  QLineEdit* maxFlow_;
+  QLineEdit* limit_;
+  QLineEdit* required_;
+  TKyRealUpDownEdit* percent_;
+  QListWidget* list_;
+  QLineEdit* estimated_;
+  QPushButton* solveButton_;
+  QTableWidget* up_;
+  QTableWidget* down_;
+  QTableWidget* subUp_;
+  QTableWidget* subDown_;
+  QCheckBox* fastStart_;
+};
+
+}  // namespace ky

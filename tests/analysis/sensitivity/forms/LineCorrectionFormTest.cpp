@@ -1,0 +1,179 @@
+// The overload correction window on the offscreen platform over the 118-bus case under the
+// DC approximation: the limit and the required change, the refusals of Select MW Amount, the
+// pairs kept as proposed changes (twice moves twice, deleting both returns to 0), and
+// applying them.
+#include "analysis/sensitivity/forms/LineCorrectionForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/forms/LineCorrectionDialog.h"
+#include "analysis/sensitivity/forms/SensitivityFormTest.h"
+#include "case/PowerSystem.h"
+#include "case/ProposedGenChange.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Substation.h"
+#include "options/EnvironmentOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/FormsTestSupport.h"
+#include "ui/forms/UpDownEdit.h"
+
+namespace ky {
+namespace line_correction_form_test {
+
+class LineCorrectionFormTest : public sensitivity_form_test::SensitivityFormTest {
+ protected:
+  void SetUp() override {
+    SensitivityFormTest::SetUp();
+    UseDCApproximation();
+  }
+  // Two units away from the slack, on buses of their own, with room to move 10 MW each way
+  // (the sensitivities of the form's branch are on the buses).
+  void TwoUnits(TGen*& increase, TGen*& decrease) const {
+    for (TGen* g : ps_->Gens()) {
+      if (!g->IsOnline(false) || g->GetBus()->GetBusTypeCode() == KyBusTypeSlack || std::abs(GenBusSensitivity(*g)) < 1e-3 ||
+          g->GetBus()->Generators().size() != 1)
+        continue;
+      if (!increase && GenCorrectionRange(*g, 0) > 10) increase = g;
+      else if (increase && !decrease && GenCorrectionRange(*g, 1) > 10) decrease = g;
+    }
+  }
+  TTRLine* OverloadedBranch() const {
+    TTRLine* branch = sensitivity_test_case::MeshBranch(*ps_, 2);
+    if (branch) {
+      const double mva = branch->GetMVAFlowAtBus(branch->GetFromBus(), true);
+      branch->SetRatingMVA(branch->GetLimitRatingIndex(), static_cast<float>(mva * 0.8));
+    }
+    return branch;
+  }
+};
+
+TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
+  TTRLine* branch = OverloadedBranch();  // its rating below its flow
+  ASSERT_NE(branch, nullptr);
+  int solved = 0;
+  TLineCorrectionForm form(nullptr, *branch, *ps_, [&] {
+    ++solved;
+    SolveDCPowerFlow(*ps_, false);
+  });
+  EXPECT_TRUE(form.RequiredEdit()->isEnabled());
+  EXPECT_GT(form.RequiredEdit()->text().toDouble(), 0);
+  EXPECT_FALSE(form.SolveButton()->isEnabled());
+
+  // Nothing selected, then the same generator on both sides: refused with a message each.
+  sink_.boxes.clear();
+  form.IncreaseGrid()->clearSelection();
+  form.DecreaseGrid()->clearSelection();
+  EXPECT_FALSE(form.SelectGeneratorAmount());
+  TGen* increase = nullptr;
+  TGen* decrease = nullptr;
+  TwoUnits(increase, decrease);
+  ASSERT_NE(increase, nullptr);
+  ASSERT_NE(decrease, nullptr);
+  form.SelectGenerators(increase, increase);
+  EXPECT_FALSE(form.SelectGeneratorAmount());
+  ASSERT_EQ(sink_.boxes.size(), 2u);
+  EXPECT_NE(sink_.boxes[1].Text.find(u"cannot be the same"), std::u16string::npos);
+
+  // The same pair twice moves the proposed MW twice.
+  const double amount = 5.0;
+  form.SetDialogRunner([&](TLineCorrectionDialog& dialog) {
+    dialog.ChangeEdit()->SetValue(amount);
+    return true;
+  });
+  form.SelectGenerators(increase, decrease);
+  ASSERT_TRUE(form.SelectGeneratorAmount());
+  form.SelectGenerators(increase, decrease);
+  ASSERT_TRUE(form.SelectGeneratorAmount());
+  const double base = GetDisplaySBase();
+  EXPECT_NEAR(ProposedGenChangeOf(*increase) * base, 2 * amount, 1e-4);
+  EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -2 * amount, 1e-4);
+  EXPECT_EQ(form.ChangeList()->count(), 2);
+  EXPECT_TRUE(form.SolveButton()->isEnabled());
+  const double decreasePerMW = -GenBusSensitivity(*increase) + GenBusSensitivity(*decrease);
+  EXPECT_NEAR(form.EstimatedFlowEdit()->text().toDouble(), form.MaxFlowEdit()->text().toDouble() - 2 * amount * decreasePerMW, 0.11);
+  Render(form, "LineCorrectionForm.png");
+
+  // Deleting both returns the proposed changes to 0.
+  form.SetDialogRunner([&](TLineCorrectionDialog& dialog) {
+    sink_.answers.push_back(KyResultYes);
+    dialog.DeletePair();
+    return dialog.Deleted();
+  });
+  ASSERT_TRUE(form.EditPair(1));
+  ASSERT_TRUE(form.EditPair(1));
+  EXPECT_EQ(form.ChangeList()->count(), 0);
+  EXPECT_EQ(ProposedGenChangeOf(*increase), 0.0);
+  EXPECT_EQ(ProposedGenChangeOf(*decrease), 0.0);
+  EXPECT_FALSE(form.SolveButton()->isEnabled());
+
+  // Applying moves the generation and solves once.
+  form.SetDialogRunner([&](TLineCorrectionDialog& dialog) {
+    dialog.ChangeEdit()->SetValue(amount);
+    return true;
+  });
+  const double before = increase->GetMW(false) * base;
+  form.SelectGenerators(increase, decrease);
+  ASSERT_TRUE(form.SelectGeneratorAmount());
+  form.ApplyAndSolve();
+  EXPECT_EQ(solved, 1);
+  EXPECT_NEAR(increase->GetMW(false) * base, before + amount, 1e-3);
+  EXPECT_EQ(form.ChangeList()->count(), 0);
+  EXPECT_EQ(ProposedGenChangeOf(*increase), 0.0);
+}
+
+// Substation pairs: the grids list the substations with generation; one substation on both
+// sides is refused; a pair moves the proposed MW of the substations' units.
+TEST_F(LineCorrectionFormTest, SubstationPairsMoveTheirUnits) {
+  TTRLine* branch = OverloadedBranch();
+  ASSERT_NE(branch, nullptr);
+  ASSERT_TRUE(ComputeLineCorrectionSensitivities(*ps_, *branch, GetLineCorrectionFlow(*branch).MeasuringBus));
+  TGen* increase = nullptr;
+  TGen* decrease = nullptr;
+  TwoUnits(increase, decrease);
+  ASSERT_NE(decrease, nullptr);
+  TSubstation* up = ps_->SetBusSubstationByNumber(increase->GetBus(), 1, false, 0, "", "Up");
+  TSubstation* down = ps_->SetBusSubstationByNumber(decrease->GetBus(), 2, false, 0, "", "Down");
+  ASSERT_NE(up, nullptr);
+  ASSERT_NE(down, nullptr);
+  TLineCorrectionForm form(nullptr, *branch, *ps_, [] {});
+  EXPECT_EQ(form.SubstationIncreaseGrid()->rowCount(), 2);
+  form.findChild<QTabWidget*>()->setCurrentIndex(1);
+  form.SelectSubstations(up, up);
+  sink_.boxes.clear();
+  EXPECT_FALSE(form.SelectSubstationAmount());
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"cannot be the same"), std::u16string::npos);
+  form.SetDialogRunner([](TLineCorrectionDialog& dialog) {
+    dialog.ChangeEdit()->SetValue(4.0);
+    return true;
+  });
+  form.SelectSubstations(up, down);
+  ASSERT_TRUE(form.SelectSubstationAmount());
+  const double base = GetDisplaySBase();
+  EXPECT_NEAR(ProposedGenChangeOf(*increase) * base, 4.0, 1e-4);
+  EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -4.0, 1e-4);
+  EXPECT_EQ(form.Changes().GetChange(1)->PairKind, KyLineSensePairSubstation);
+  Render(form, "LineCorrectionSubstations.png");
+}
+
+}  // namespace line_correction_form_test
+}  // namespace ky
