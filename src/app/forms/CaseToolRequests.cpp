@@ -9,9 +9,6 @@
 #include <memory>
 #include <utility>
 
-#include "analysis/sensitivity/forms/LODFForm.h"
-#include "analysis/sensitivity/forms/LineSenseForm.h"
-#include "analysis/sensitivity/forms/PTDFForm.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -126,16 +123,6 @@ void InstallCaseToolRequestCommands(TKyMainWindow& window) {
     if (!ps) return;
     if (!ps->IsYBusBuilt()) ps->BuildYBus();
     window.OpenCaseInfoDisplay(57);
-  });
-  // The sensitivity windows of the active model.
-  c.Bind("TransDist1", [&window] {
-    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TTransactionDistributionFactors(&window, *ps));
-  });
-  c.Bind("LODFs", [&window] {
-    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TLODFForm(&window, *ps));
-  });
-  c.Bind("LineFlowInterfaceSensitivies1", [&window] {
-    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TKyLineSenseForm(&window, *ps));
   });
   // Tap Transmission Line: modal, no line chosen, half way along.
   c.Bind("TapTransmissionLine1", [&window] {

@@ -336,7 +336,7 @@ TEST_F(MainWindowSolveTest, RequestsOfOtherWindowsOpenWhatTheyAsk) {
   const std::pair<const char*, const char*> windows[] = {{"NewPowerFlowList1", "ky::TPoutRecList"},
                                                         {"TransDist1", "ky::TTransactionDistributionFactors"},
                                                         {"LODFs", "ky::TLODFForm"},
-                                                        {"LineFlowInterfaceSensitivies1", "ky::TKyLineSenseForm"}};
+                                                        {"LineFlowInterfaceSensitivies1", "ky::TKyMultipleSenseForm"}};
   for (const auto& [command, className] : windows) {
     SCOPED_TRACE(command);
     Command(command)->setEnabled(true);  // the sensitivity submenu is hidden in this edition
