@@ -7,16 +7,21 @@
 #include <QColorDialog>
 #include <QFileDialog>
 
+#include "analysis/simulation/SimulationEvents.h"
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/OptionControls.h"
 #include "app/shell/OptionsDialogValues.h"
 #include "app/forms/ShellWindows.h"
+#include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "oneline/CustomColors.h"
+#include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationClock.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -74,9 +79,19 @@ int TKyMainWindow::ShowOptionsDialog(int page) {
     TPowerSystem* ps = GetPowerSystem();
     TKySolEnvOpt dialog(this, ps);
     if (page != 0) dialog.SelectCategory(QString::fromLatin1(OptionsDialogPageCaption(page)));
+    TKyCaseEventHost* events = CaseEventHostOf(*this);
+    const int unexpected = events ? events->Simulation().UnexpectedEvents : 0;
+    dialog.SetUnexpectedEventsLevel(unexpected);
     result = optionsRunner_ ? optionsRunner_(dialog) : dialog.exec();
     if (result == QDialog::Accepted || result == KyOptionsSaveToAux) {
       ApplySolEnvValues(dialog.Values(), ps);
+      // A new unexpected-events level goes to the case as the simulation's event.
+      if (const std::optional<int> level = dialog.UnexpectedEventsLevel(); level && *level != unexpected && ps) {
+        RunCaseEventNow(*this, std::make_unique<TEvent>(EventKindCode("SIMULATION"), 0, 0, 0, "", nullptr,
+                                                        GetSimulationClock(), EventActionCode("UNEXPECTEDEVENTS"),
+                                                        static_cast<float>(*level), 0.0F, nullptr, false));
+        ps->SetSysFreqModel(0);
+      }
       dialog.ApplyCaseInformationPage();
       ShowMessageLog(TTesEnvironmentOptions::getShowLog());
       ApplyAutoSaveInterval();

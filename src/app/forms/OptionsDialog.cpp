@@ -254,6 +254,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   environmentForm->addRow(tr("Show Clock"), clockStyle_);
   environmentForm->addRow(tr("Transformer Symbol"), transformerSymbol_);
   e->addLayout(environmentForm);
+  e->addWidget(BuildCustomColours());
   e->addStretch();
   AddCategory(environment, tr("Environment"), nullptr);
 
@@ -282,6 +283,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   genToMin_ = Box(o, tr("Set Generator Output to its Minimum when Closed from a Oneline"));
   displayUnlinked_ = Box(o, tr("Display Unlinked Objects in Run Mode"));
   wheelZoom_ = Box(o, tr("Enable Mouse Wheel Zooming"));
+  o->addWidget(BuildBrowsingPath());
   o->addStretch();
   AddCategory(oneline, tr("Oneline"), nullptr);
 
@@ -383,6 +385,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   s->addRow(tapDelays_);
   s->addRow(tr("Tap Delay (seconds)"), tapDelay_);
   s->addRow(tr("Case Load Scale"), loadScale_);
+  s->addRow(BuildUnexpectedEvents());
   AddCategory(simulation, tr("Simulation"), nullptr);
 
   // ---- Message Log ----

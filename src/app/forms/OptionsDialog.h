@@ -19,7 +19,9 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QDialog;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
@@ -77,11 +79,30 @@ class TKySolEnvOpt : public TRootDialogForm {
   QCheckBox* UseTopologyProcessing() const { return topology_; }
   QAbstractButton* Delimiter(int index) const { return delimiters_[static_cast<std::size_t>(index)]; }
   QLineEdit* OtherDelimiter() const { return otherDelimiter_; }
+  // The unexpected-events level the simulation page shows (0 "Never", 1 "Occasionally", 5
+  // "Often"; another level shows no choice) and the level chosen (none: no choice).
+  void SetUnexpectedEventsLevel(int level);
+  std::optional<int> UnexpectedEventsLevel() const;
+  QRadioButton* UnexpectedEvents(int choice) const { return unexpected_[static_cast<std::size_t>(choice)]; }
+  // "Edit Oneline Browsing Path": the path dialog; on OK the program's browsing path is
+  // replaced at once and listed. The dialog is run by the runner when one is set.
+  void SetBrowsingPathRunner(std::function<int(QDialog&)> runner) { browsingPathRunner_ = std::move(runner); }
+  void EditBrowsingPath();
+  QListWidget* BrowsingPath() const { return browsingPath_; }
+  // A custom colour cell (slot 1 to 16) chosen with the colour chooser: the slot takes the
+  // colour at once; the grid shows every slot in its colour.
+  void EditCustomColour(int slot);
+  QAbstractButton* CustomColourCell(int slot) const { return customColours_[static_cast<std::size_t>(slot - 1)]; }
   QComboBox* StartDay() const { return startDay_; }
   QLineEdit* StartTime() const { return startTime_; }
 
  private:
   void AddCategory(QWidget* page, const QString& caption, QTabWidget* inner);
+  QWidget* BuildUnexpectedEvents();
+  QWidget* BuildBrowsingPath();
+  QWidget* BuildCustomColours();
+  void ShowBrowsingPath();
+  void ShowCustomColours();
   void Fill(const TKySolEnvValues& v);
   void UpdateEnabled();
   void IslandChoiceClicked(int choice);
@@ -148,6 +169,11 @@ class TKySolEnvOpt : public TRootDialogForm {
   QRadioButton* dcReactive_;
   QCheckBox* dcUserLoss_;
   // Simulation
+  std::array<QRadioButton*, 3> unexpected_{};
+  // Oneline browsing path and custom colours
+  QListWidget* browsingPath_ = nullptr;
+  std::function<int(QDialog&)> browsingPathRunner_;
+  std::array<QAbstractButton*, 16> customColours_{};
   QCheckBox* neverEnds_;
   QComboBox* startDay_;
   QLineEdit* startTime_;

@@ -433,4 +433,19 @@ bool WriteOptionsAuxFile(const std::string& fileName, TPowerSystem& ps, std::str
       errorText);
 }
 
+int UnexpectedEventsChoiceOfLevel(int level) {
+  switch (level) {
+    case 0: return 0;
+    case 1: return 1;
+    case 5: return 2;
+    default: return -1;
+  }
+}
+
+std::optional<int> UnexpectedEventsLevelOfChoice(int choice) {
+  static constexpr int kLevels[3] = {0, 1, 5};
+  if (choice < 0 || choice > 2) return std::nullopt;
+  return kLevels[choice];
+}
+
 }  // namespace ky

@@ -155,6 +155,12 @@ TKySimulationTimes ApplySimulationTimeEdits(const TKySimulationTimes& stored, co
 // (no path characters, no points); none otherwise (the delimiter stays, with the message).
 std::optional<std::string> OtherArchiveDelimiter(const std::string& text);
 
+// The unexpected-events level and the simulation page's choice: "Never" 0, "Occasionally" 1,
+// "Often" 5. A level the choices do not show gives -1 (no choice); a choice outside them
+// gives no level.
+int UnexpectedEventsChoiceOfLevel(int level);
+std::optional<int> UnexpectedEventsLevelOfChoice(int choice);
+
 // The tree node the dialog opens on: 1 "DC Options", 2 "Advanced Options", any other
 // "Common Options" (0: the default page, also "Common Options").
 const char* OptionsDialogPageCaption(int page);

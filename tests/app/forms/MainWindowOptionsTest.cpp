@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
@@ -24,6 +26,9 @@
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
+#include "oneline/CustomColors.h"
+#include "oneline/OnelineServices.h"
+#include "oneline/forms/BrowsingPathDialog.h"
 #include "options/CaseInfoOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -361,6 +366,83 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogsImmediateButtonsAndTheArchiveDeli
         << row.typed;
   }
   TTesEnvironmentOptions::setSEOArchiveFileDelim(delimiter, message);
+}
+
+TEST_F(MainWindowOptionsTest, OftenIsLevelFiveBothWaysAndANewLevelReachesTheSimulation) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  TKyCaseEventHost* events = CaseEventHostOf(*window_);
+  ASSERT_NE(events, nullptr);
+  struct TRow {
+    int Stored;
+    int Shown;  // -1: no choice
+  };
+  for (const TRow row : {TRow{0, 0}, TRow{1, 1}, TRow{5, 2}, TRow{3, -1}}) {
+    events->Simulation().UnexpectedEvents = row.Stored;
+    int shown = -2;
+    window_->SetOptionsDialogRunner([&shown](TKySolEnvOpt& dialog) {
+      shown = -1;
+      for (int k = 0; k < 3; ++k)
+        if (dialog.UnexpectedEvents(k)->isChecked()) shown = k;
+      return int(QDialog::Accepted);
+    });
+    ps->SetSysFreqModel(1);
+    Press("CaseOptions1");
+    EXPECT_EQ(shown, row.Shown) << row.Stored;
+    // Unchanged, OK leaves the level and the frequency model alone.
+    EXPECT_EQ(events->Simulation().UnexpectedEvents, row.Stored);
+    EXPECT_EQ(ps->GetSysFreqModel(), 1);
+  }
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt& dialog) {
+    dialog.UnexpectedEvents(2)->click();
+    return int(QDialog::Accepted);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(events->Simulation().UnexpectedEvents, 5);
+  EXPECT_EQ(ps->GetSysFreqModel(), 0);
+}
+
+TEST_F(MainWindowOptionsTest, TheBrowsingPathAndTheCustomColoursChangeAtOnce) {
+  const std::vector<std::string> path = OnelineBrowsingPath();
+  TCustomColors& colours = ProgramCustomColors();
+  const TCustomColors savedColours = colours;
+  colours.Clear();
+  colours.AddColors({0x0000FF, 0x00FF00});
+  {
+    TKySolEnvOpt dialog(window_.get(), nullptr);
+    SetOnelineBrowsingPath({"/data/a"});
+    // Cancelled, the path stays; confirmed, the dialog's folders replace it.
+    dialog.SetBrowsingPathRunner([](QDialog&) { return int(QDialog::Rejected); });
+    dialog.EditBrowsingPath();
+    EXPECT_EQ(OnelineBrowsingPath(), (std::vector<std::string>{"/data/a"}));
+    dialog.SetBrowsingPathRunner([](QDialog& shown) {
+      auto& pathDialog = dynamic_cast<TfrmOnelineBrowsingPath&>(shown);
+      std::vector<std::string> folders;
+      pathDialog.StorePaths(folders);
+      EXPECT_EQ(folders, (std::vector<std::string>{"/data/a"}));
+      return int(QDialog::Accepted);
+    });
+    dialog.EditBrowsingPath();
+    ASSERT_EQ(dialog.BrowsingPath()->count(), 1);
+    EXPECT_EQ(dialog.BrowsingPath()->item(0)->text(), "/data/a");
+
+    // The second cell takes the chosen colour; a cancelled chooser keeps it; an empty cell
+    // adds the colour after the used ones.
+    std::optional<std::int32_t> answer = 0x808080;
+    dialog.SetColourChooser([&answer](std::int32_t) { return answer; });
+    dialog.CustomColourCell(2)->click();
+    EXPECT_EQ(colours.Slot(1), 0x0000FF);
+    EXPECT_EQ(colours.Slot(2), 0x808080);
+    answer.reset();
+    dialog.CustomColourCell(2)->click();
+    EXPECT_EQ(colours.Slot(2), 0x808080);
+    answer = 0x123456;
+    dialog.CustomColourCell(9)->click();
+    EXPECT_EQ(colours.Count(), 3);
+    EXPECT_EQ(colours.Slot(3), 0x123456);
+  }
+  colours = savedColours;
+  SetOnelineBrowsingPath(path);
 }
 
 // The dialog as it opens on the IEEE 30-bus case, for a look.

@@ -1,0 +1,146 @@
+// The parts of the main options dialog that act on the program rather than on the option
+// objects: the unexpected-events level of the simulation (applied by the caller as a case
+// event), the oneline browsing path and the user's custom colours (both changed at once).
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/forms/OptionsDialog.h"
+#include "app/shell/OptionsDialogValues.h"
+#include "oneline/CustomColors.h"
+#include "oneline/OnelineServices.h"
+#include "oneline/forms/BrowsingPathDialog.h"
+
+namespace ky {
+
+namespace {
+
+QColor ColourOf(std::int32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+}  // namespace
+
+QWidget* TKySolEnvOpt::BuildUnexpectedEvents() {
+  auto* box = new QGroupBox(tr("Unexpected Events"));
+  auto* row = new QHBoxLayout(box);
+  auto* group = new QButtonGroup(box);
+  const QString captions[3] = {tr("Never"), tr("Occasionally"), tr("Often")};
+  for (int k = 0; k < 3; ++k) {
+    unexpected_[static_cast<std::size_t>(k)] = new QRadioButton(captions[k]);
+    group->addButton(unexpected_[static_cast<std::size_t>(k)], k);
+    row->addWidget(unexpected_[static_cast<std::size_t>(k)]);
+  }
+  row->addStretch();
+  return box;
+}
+
+void TKySolEnvOpt::SetUnexpectedEventsLevel(int level) {
+  const int choice = UnexpectedEventsChoiceOfLevel(level);
+  for (int k = 0; k < 3; ++k) {
+    QRadioButton* button = unexpected_[static_cast<std::size_t>(k)];
+    // Exclusive groups keep one button checked: to show none, lift it for a moment.
+    button->group()->setExclusive(false);
+    button->setChecked(k == choice);
+    button->group()->setExclusive(true);
+  }
+}
+
+std::optional<int> TKySolEnvOpt::UnexpectedEventsLevel() const {
+  for (int k = 0; k < 3; ++k)
+    if (unexpected_[static_cast<std::size_t>(k)]->isChecked()) return UnexpectedEventsLevelOfChoice(k);
+  return std::nullopt;
+}
+
+QWidget* TKySolEnvOpt::BuildBrowsingPath() {
+  auto* box = new QGroupBox(tr("Oneline Browsing Path"));
+  auto* column = new QVBoxLayout(box);
+  browsingPath_ = new QListWidget;
+  browsingPath_->setObjectName(QStringLiteral("lbOnelineBrowsingPath"));
+  browsingPath_->setMinimumHeight(70);
+  auto* edit = new QPushButton(tr("Edit Oneline Browsing Path"));
+  connect(edit, &QPushButton::clicked, this, [this] { EditBrowsingPath(); });
+  column->addWidget(browsingPath_);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->addWidget(edit);
+  buttonRow->addStretch();
+  column->addLayout(buttonRow);
+  ShowBrowsingPath();
+  return box;
+}
+
+void TKySolEnvOpt::ShowBrowsingPath() {
+  browsingPath_->clear();
+  for (const std::string& folder : OnelineBrowsingPath()) browsingPath_->addItem(QString::fromStdString(folder));
+}
+
+void TKySolEnvOpt::EditBrowsingPath() {
+  TfrmOnelineBrowsingPath dialog(this, OnelineBrowsingPath());
+  const int result = browsingPathRunner_ ? browsingPathRunner_(dialog) : dialog.exec();
+  if (result != QDialog::Accepted) return;
+  std::vector<std::string> folders;
+  dialog.StorePaths(folders);
+  SetOnelineBrowsingPath(std::move(folders));
+  ShowBrowsingPath();
+}
+
+QWidget* TKySolEnvOpt::BuildCustomColours() {
+  auto* box = new QGroupBox(tr("Custom Colors"));
+  auto* column = new QVBoxLayout(box);
+  auto* grid = new QGridLayout;
+  grid->setSpacing(2);
+  for (int slot = 1; slot <= TCustomColors::KySlots; ++slot) {
+    auto* cell = new QPushButton;
+    cell->setFixedSize(26, 20);
+    cell->setToolTip(tr("Custom color %1").arg(slot));
+    customColours_[static_cast<std::size_t>(slot - 1)] = cell;
+    grid->addWidget(cell, (slot - 1) / 8, (slot - 1) % 8);
+    connect(cell, &QPushButton::clicked, this, [this, slot] { EditCustomColour(slot); });
+  }
+  grid->setColumnStretch(8, 1);
+  column->addLayout(grid);
+  auto* edit = new QPushButton(tr("Edit Custom Colors"));
+  connect(edit, &QPushButton::clicked, this, [this] { EditCustomColour(1); });
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->addWidget(edit);
+  buttonRow->addStretch();
+  column->addLayout(buttonRow);
+  ShowCustomColours();
+  return box;
+}
+
+void TKySolEnvOpt::ShowCustomColours() {
+  const TCustomColors& colours = ProgramCustomColors();
+  for (int slot = 1; slot <= TCustomColors::KySlots; ++slot) {
+    const std::int32_t value = slot <= colours.Count() ? colours.Slot(slot) : 0xFFFFFF;
+    customColours_[static_cast<std::size_t>(slot - 1)]->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid palette(mid);").arg(ColourOf(value).name()));
+  }
+}
+
+void TKySolEnvOpt::EditCustomColour(int slot) {
+  if (slot < 1 || slot > TCustomColors::KySlots) return;
+  TCustomColors& colours = ProgramCustomColors();
+  const std::int32_t present = slot <= colours.Count() ? colours.Slot(slot) : 0xFFFFFF;
+  std::optional<std::int32_t> chosen;
+  if (colourChooser_) {
+    chosen = colourChooser_(present);
+  } else {
+    const QColor colour = QColorDialog::getColor(ColourOf(present), this);
+    if (colour.isValid()) chosen = colour.red() | colour.green() << 8 | colour.blue() << 16;
+  }
+  if (!chosen) return;
+  std::vector<std::int32_t> values;
+  for (int s = 1; s <= colours.Count(); ++s) values.push_back(colours.Slot(s));
+  if (slot <= static_cast<int>(values.size())) values[static_cast<std::size_t>(slot - 1)] = *chosen;
+  else values.push_back(*chosen);
+  colours.Clear();
+  colours.AddColors(values);
+  ShowCustomColours();
+}
+
+}  // namespace ky
