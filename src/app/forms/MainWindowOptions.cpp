@@ -13,6 +13,7 @@
 #include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/OptionControls.h"
+#include "app/shell/Program.h"
 #include "app/shell/OptionsDialogValues.h"
 #include "app/forms/ShellWindows.h"
 #include "case/PowerSystem.h"
@@ -82,6 +83,7 @@ int TKyMainWindow::ShowOptionsDialog(int page) {
     TKyCaseEventHost* events = CaseEventHostOf(*this);
     const int unexpected = events ? events->Simulation().UnexpectedEvents : 0;
     dialog.SetUnexpectedEventsLevel(unexpected);
+    dialog.SetInRunMode(program_.Modes().Mode() == 1);
     result = optionsRunner_ ? optionsRunner_(dialog) : dialog.exec();
     if (result == QDialog::Accepted || result == KyOptionsSaveToAux) {
       ApplySolEnvValues(dialog.Values(), ps);

@@ -175,6 +175,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   disableRestoreSolution_ = Box(a, tr("Disable Restoring the Last Successful Solution"));
   disableRestoreState_ = Box(a, tr("Disable Restoring the State before a Failed Solution"));
   disableAngleRotation_ = Box(a, tr("Disable Angle Rotation Processing"));
+  a->addWidget(BuildRegulatedSides());
   a->addStretch();
   solution->addTab(advanced, tr("Advanced Options"));
 
@@ -230,6 +231,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   d->addWidget(dcConstV_);
   d->addWidget(dcReactive_);
   dcUserLoss_ = Box(d, tr("Use user-specified loss sensitivities in the DC OPF and economic dispatch"));
+  d->addWidget(BuildDCLossSetup());
   d->addStretch();
   solution->addTab(dc, tr("DC Options"));
   dc->setProperty("helpContext", 1905);
@@ -545,8 +547,8 @@ void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
   dcIgnoreXF_->setChecked(v.DCIgnoreXFImpedanceCorrection);
   dcIgnorePS_->setChecked(v.DCIgnorePhaseShiftAngle);
   dcLineModel_->setCurrentIndex(v.DCLineModel);
-  dcConstV_->setChecked(v.DCConsiderReactiveFlow);
-  dcReactive_->setChecked(!v.DCConsiderReactiveFlow);
+  dcReactive_->setChecked(v.DCConsiderReactiveFlow);
+  dcConstV_->setChecked(!v.DCConsiderReactiveFlow);
   dcUserLoss_->setChecked(v.DCUserLossSensitivities);
   topology_->setChecked(TTesSolutionOptions::getSEOUseConsolidation());
   autoStart_->setChecked(v.AutoStart);
@@ -666,7 +668,7 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   v.DCIgnoreXFImpedanceCorrection = dcIgnoreXF_->isChecked();
   v.DCIgnorePhaseShiftAngle = dcIgnorePS_->isChecked();
   v.DCLineModel = dcLineModel_->currentIndex();
-  v.DCConsiderReactiveFlow = dcConstV_->isChecked();
+  v.DCConsiderReactiveFlow = dcReactive_->isChecked();
   v.DCUserLossSensitivities = dcUserLoss_->isChecked();
   v.AutoStart = autoStart_->isChecked();
   v.AutoSolveOnLoad = autoSolve_->isChecked();
@@ -805,6 +807,7 @@ void TKySolEnvOpt::UpdateEnabled() {
   dcConstV_->setEnabled(dcApprox);
   dcReactive_->setEnabled(dcApprox);
   dcUserLoss_->setEnabled(dcApprox);
+  dcLossSetup_->setEnabled(dcApprox && case_);
   const bool archive = archive_->isChecked();
   maxArchive_->setEnabled(archive);
   for (QAbstractButton* button : delimiters_) button->setEnabled(archive);

@@ -84,10 +84,20 @@ class TKySolEnvOpt : public TRootDialogForm {
   void SetUnexpectedEventsLevel(int level);
   std::optional<int> UnexpectedEventsLevel() const;
   QRadioButton* UnexpectedEvents(int choice) const { return unexpected_[static_cast<std::size_t>(choice)]; }
+  // The modal forms the dialog's buttons open are run by the runner when one is set.
+  void SetModalRunner(std::function<int(QDialog&)> runner) { modalRunner_ = std::move(runner); }
   // "Edit Oneline Browsing Path": the path dialog; on OK the program's browsing path is
-  // replaced at once and listed. The dialog is run by the runner when one is set.
-  void SetBrowsingPathRunner(std::function<int(QDialog&)> runner) { browsingPathRunner_ = std::move(runner); }
+  // replaced at once and listed.
   void EditBrowsingPath();
+  // "DC Loss Setup" (with "Use DC Approximation in Power Flow" only): the loss estimate form.
+  void OpenDCLossSetup();
+  QAbstractButton* DCLossSetup() const { return dcLossSetup_; }
+  QRadioButton* ConsiderReactiveFlow() const { return dcReactive_; }
+  // The regulated sides of the voltage-regulating transformers, found at once: by the
+  // closest bus, or (in Run mode only) from tap sensitivities of a solved power flow.
+  void SetInRunMode(bool runMode) { runMode_ = runMode; }
+  void RecalculateByClosestBus();
+  void RecalculateBySensitivities();
   QListWidget* BrowsingPath() const { return browsingPath_; }
   // A custom colour cell (slot 1 to 16) chosen with the colour chooser: the slot takes the
   // colour at once; the grid shows every slot in its colour.
@@ -101,6 +111,9 @@ class TKySolEnvOpt : public TRootDialogForm {
   QWidget* BuildUnexpectedEvents();
   QWidget* BuildBrowsingPath();
   QWidget* BuildCustomColours();
+  QWidget* BuildRegulatedSides();
+  QWidget* BuildDCLossSetup();
+  int RunModal(QDialog& dialog);
   void ShowBrowsingPath();
   void ShowCustomColours();
   void Fill(const TKySolEnvValues& v);
@@ -172,7 +185,9 @@ class TKySolEnvOpt : public TRootDialogForm {
   std::array<QRadioButton*, 3> unexpected_{};
   // Oneline browsing path and custom colours
   QListWidget* browsingPath_ = nullptr;
-  std::function<int(QDialog&)> browsingPathRunner_;
+  std::function<int(QDialog&)> modalRunner_;
+  QAbstractButton* dcLossSetup_ = nullptr;
+  bool runMode_ = false;
   std::array<QAbstractButton*, 16> customColours_{};
   QCheckBox* neverEnds_;
   QComboBox* startDay_;

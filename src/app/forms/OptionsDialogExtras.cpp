@@ -1,6 +1,7 @@
 // The parts of the main options dialog that act on the program rather than on the option
 // objects: the unexpected-events level of the simulation (applied by the caller as a case
-// event), the oneline browsing path and the user's custom colours (both changed at once).
+// event), and the buttons that act at once: the oneline browsing path, the user's custom
+// colours, the DC loss setup and the regulated sides of the transformers.
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QGridLayout>
@@ -13,9 +14,12 @@
 
 #include "app/forms/OptionsDialog.h"
 #include "app/shell/OptionsDialogValues.h"
+#include "case/PowerSystem.h"
+#include "grids/forms/DCLossEstimateForm.h"
 #include "oneline/CustomColors.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/forms/BrowsingPathDialog.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -80,8 +84,7 @@ void TKySolEnvOpt::ShowBrowsingPath() {
 
 void TKySolEnvOpt::EditBrowsingPath() {
   TfrmOnelineBrowsingPath dialog(this, OnelineBrowsingPath());
-  const int result = browsingPathRunner_ ? browsingPathRunner_(dialog) : dialog.exec();
-  if (result != QDialog::Accepted) return;
+  if (RunModal(dialog) != QDialog::Accepted) return;
   std::vector<std::string> folders;
   dialog.StorePaths(folders);
   SetOnelineBrowsingPath(std::move(folders));
@@ -141,6 +144,56 @@ void TKySolEnvOpt::EditCustomColour(int slot) {
   colours.Clear();
   colours.AddColors(values);
   ShowCustomColours();
+}
+
+int TKySolEnvOpt::RunModal(QDialog& dialog) { return modalRunner_ ? modalRunner_(dialog) : dialog.exec(); }
+
+QWidget* TKySolEnvOpt::BuildDCLossSetup() {
+  auto* button = new QPushButton(tr("DC Loss Setup"));
+  dcLossSetup_ = button;
+  connect(button, &QPushButton::clicked, this, [this] { OpenDCLossSetup(); });
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(button);
+  layout->addStretch();
+  return row;
+}
+
+void TKySolEnvOpt::OpenDCLossSetup() {
+  if (!case_ || !useDC_->isChecked()) return;
+  TDCLossEstimateForm form(this, *case_);
+  RunModal(form);
+}
+
+QWidget* TKySolEnvOpt::BuildRegulatedSides() {
+  auto* box = new QGroupBox(tr("Regulated Bus Side of Transformers"));
+  auto* row = new QHBoxLayout(box);
+  auto* closest = new QPushButton(tr("Recalculated using Closest Bus"));
+  auto* sensitivities = new QPushButton(tr("Recalculate Using Tap Sensitivities"));
+  closest->setEnabled(case_ != nullptr);
+  sensitivities->setEnabled(case_ != nullptr);
+  connect(closest, &QPushButton::clicked, this, [this] { RecalculateByClosestBus(); });
+  connect(sensitivities, &QPushButton::clicked, this, [this] { RecalculateBySensitivities(); });
+  row->addWidget(closest);
+  row->addWidget(sensitivities);
+  row->addStretch();
+  return box;
+}
+
+void TKySolEnvOpt::RecalculateByClosestBus() {
+  if (case_) case_->DetermineXFRegulatedBusSides(false, 2);
+}
+
+void TKySolEnvOpt::RecalculateBySensitivities() {
+  if (!case_) return;
+  if (!runMode_) {
+    KyMessageDlg(u"Must be in Run Mode to do this", KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    return;
+  }
+  if (!RecalculateRegulatedSidesBySensitivities(*case_))
+    KyMessageDlg(u"Unable to solve power flow so sensitivities can not be calculated", KyDlgInformation, KyBtnOK, 0,
+                 KyResultOK, false);
 }
 
 }  // namespace ky

@@ -161,6 +161,12 @@ std::optional<std::string> OtherArchiveDelimiter(const std::string& text);
 int UnexpectedEventsChoiceOfLevel(int level);
 std::optional<int> UnexpectedEventsLevelOfChoice(int choice);
 
+// "Recalculate Using Tap Sensitivities": the power flow solved with the present method and
+// the tap, phase shifter, interchange and switched shunt controls off (each restored after),
+// then, when it solved, the regulated sides of the transformers from tap sensitivities.
+// False when the power flow did not solve (the sides stay).
+bool RecalculateRegulatedSidesBySensitivities(TPowerSystem& ps);
+
 // The tree node the dialog opens on: 1 "DC Options", 2 "Advanced Options", any other
 // "Common Options" (0: the default page, also "Common Options").
 const char* OptionsDialogPageCaption(int page);

@@ -412,10 +412,10 @@ TEST_F(MainWindowOptionsTest, TheBrowsingPathAndTheCustomColoursChangeAtOnce) {
     TKySolEnvOpt dialog(window_.get(), nullptr);
     SetOnelineBrowsingPath({"/data/a"});
     // Cancelled, the path stays; confirmed, the dialog's folders replace it.
-    dialog.SetBrowsingPathRunner([](QDialog&) { return int(QDialog::Rejected); });
+    dialog.SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
     dialog.EditBrowsingPath();
     EXPECT_EQ(OnelineBrowsingPath(), (std::vector<std::string>{"/data/a"}));
-    dialog.SetBrowsingPathRunner([](QDialog& shown) {
+    dialog.SetModalRunner([](QDialog& shown) {
       auto& pathDialog = dynamic_cast<TfrmOnelineBrowsingPath&>(shown);
       std::vector<std::string> folders;
       pathDialog.StorePaths(folders);
@@ -445,13 +445,52 @@ TEST_F(MainWindowOptionsTest, TheBrowsingPathAndTheCustomColoursChangeAtOnce) {
   SetOnelineBrowsingPath(path);
 }
 
+TEST_F(MainWindowOptionsTest, TheDCLossSetupAndTheRegulatedSidesButtonsActAtOnce) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const bool assumeConstV = SO::getDCPFAssumeConstV();
+  SO::setDCPFAssumeConstV(true);
+  TKySolEnvOpt dialog(window_.get(), ps);
+  // The stored option shows on the button that says it.
+  EXPECT_TRUE(dialog.ConsiderReactiveFlow()->isChecked());
+  EXPECT_TRUE(dialog.Values().DCConsiderReactiveFlow);
+  SO::setDCPFAssumeConstV(assumeConstV);
+
+  std::vector<std::string> opened;
+  dialog.SetModalRunner([&opened](QDialog& form) {
+    opened.push_back(form.metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  dialog.OpenDCLossSetup();
+  EXPECT_TRUE(opened.empty());  // only with the DC approximation
+  // The enable rule follows the box, which the dialog's own checkboxes drive.
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+    if (box->text() == "Use DC Approximation in Power Flow") box->setChecked(true);
+  EXPECT_TRUE(dialog.DCLossSetup()->isEnabled());
+  dialog.DCLossSetup()->click();
+  EXPECT_EQ(opened, (std::vector<std::string>{"ky::TDCLossEstimateForm"}));
+
+  // Tap sensitivities only in Run mode; the controls switched off for the solve come back.
+  const std::size_t boxes = sink_.boxes.size();
+  dialog.RecalculateBySensitivities();
+  ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_EQ(sink_.boxes.back().Text, u"Must be in Run Mode to do this");
+  const bool taps = SO::getChkTaps(), shunts = SO::getChkShunts();
+  dialog.SetInRunMode(true);
+  dialog.RecalculateBySensitivities();
+  EXPECT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
+  EXPECT_EQ(SO::getChkTaps(), taps);
+  EXPECT_EQ(SO::getChkShunts(), shunts);
+}
+
 // The dialog as it opens on the IEEE 30-bus case, for a look.
 TEST_F(MainWindowOptionsTest, TheOptionsDialogPagesRender) {
   ASSERT_NE(Open(), nullptr);
   TKySolEnvOpt dialog(window_.get(), program_->Session().Case());
   dialog.resize(820, 600);
   dialog.show();
-  for (const char* page : {"Common Options", "Island-Based AGC", "Message Log", "Environment", "Oneline",
+  for (const char* page : {"Common Options", "Advanced Options", "DC Options", "Island-Based AGC", "Message Log", "Environment", "Oneline",
                            "Korvantine Files", "EPC and RAW Files", "Case Information Displays", "Simulation", "Limits"}) {
     ASSERT_TRUE(dialog.SelectCategory(QString::fromLatin1(page)));
     QApplication::processEvents();
