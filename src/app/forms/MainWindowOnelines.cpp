@@ -139,8 +139,15 @@ void TKyMainWindow::BindOnelineCommands() {
   if (QMenu* layers = c.Menu(kLayersDropDown))
     connect(layers, &QMenu::aboutToShow, this, [this] { FillLayersDropDown(); });
   // The diagram that had the focus last stays the active one while the ribbon has it.
+  // The ribbon shows the options and commands of the diagram that becomes the active one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (TOnelineWidget* view = DiagramWidgetAround(now)) lastDiagram_ = view;
+    TOnelineWidget* view = DiagramWidgetAround(now);
+    if (!view || view == lastDiagram_) return;
+    lastDiagram_ = view;
+    if (!closing_) UpdateRibbonState(0, true);
+  });
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+    if (frame && DiagramWidgetOf(frame->widget()) && !closing_) UpdateRibbonState(0, true);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
+#include "app/shell/DiagramOptionTarget.h"
 #include "app/shell/OptionControls.h"
 #include "app/shell/Program.h"
 #include "app/shell/OptionsDialogValues.h"
@@ -20,6 +21,7 @@
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "oneline/CustomColors.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationClock.h"
@@ -69,8 +71,25 @@ TKyOptionControlHost TKyMainWindow::OptionHost() {
   return host;
 }
 
+namespace {
+
+// The display options of a diagram widget, kept with it for its life.
+class TDiagramOptionsHolder : public QObject {
+ public:
+  explicit TDiagramOptionsHolder(TOnelineWidget& view) : QObject(&view), target(view.Window()) {}
+  TKyNWinOptionTarget target;
+};
+
+}  // namespace
+
 IKyOnelineOptionTarget* TKyMainWindow::ActiveOnelineOptions() const {
-  return activeOnelineOptions_ ? activeOnelineOptions_() : nullptr;
+  if (activeOnelineOptions_) return activeOnelineOptions_();
+  TOnelineWidget* view = ActiveOnelineWidget();
+  if (!view) return nullptr;
+  auto* holder = view->findChild<TDiagramOptionsHolder*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!holder) holder = new TDiagramOptionsHolder(*view);
+  holder->target.Load();
+  return &holder->target;
 }
 
 int TKyMainWindow::ShowOptionsDialog(int page) {
@@ -132,8 +151,10 @@ void TKyMainWindow::BindOptionControls() {
           const bool down = check && action && action->isChecked();
           if (check) ribbonModel_.SetDown(name, down);
           TKyOptionControlHost host = OptionHost();
-          if (!CaseOptionClicked(host, name, down))
-            OnelineOptionClicked(host, ribbonModel_, ActiveOnelineOptions(), name, down);
+          if (!CaseOptionClicked(host, name, down)) {
+            IKyOnelineOptionTarget* diagram = ActiveOnelineOptions();
+            if (OnelineOptionClicked(host, ribbonModel_, diagram, name, down) && diagram) diagram->OptionsWritten();
+          }
           ribbon_->Sync();
         });
         break;
@@ -145,8 +166,11 @@ void TKyMainWindow::BindOptionControls() {
           const std::u16string value = text.toStdU16String();
           if (index >= 0) ribbonModel_.SetItemIndex(name, index);
           else ribbonModel_.SetText(name, value);
-          if (!CaseOptionValueChanged(host, name, index, value))
-            OnelineOptionValueChanged(host, ribbonModel_, ActiveOnelineOptions(), name, index, value);
+          if (!CaseOptionValueChanged(host, name, index, value)) {
+            IKyOnelineOptionTarget* diagram = ActiveOnelineOptions();
+            if (OnelineOptionValueChanged(host, ribbonModel_, diagram, name, index, value) && diagram)
+              diagram->OptionsWritten();
+          }
           ribbon_->Sync();
         });
         if (IsCustomColorCombo(name))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -134,6 +135,36 @@ TEST_F(MainWindowOnelinesTest, SelectionCommandsAndTheRibbonSeeTheDiagramsSelect
   EXPECT_NE(diagram_->FindLayer(KyMeasurementLayerName, false), nullptr);
   EXPECT_EQ(diagram_->Objects().Count(), 2);
   EXPECT_EQ(diagram_->Selection().Count(), 0);
+}
+
+TEST_F(MainWindowOnelinesTest, TheDisplayOptionControlsChangeTheDiagramItself) {
+  ASSERT_NE(window_->ActiveOnelineOptions(), nullptr);
+  Command("dxBarBtnOnelineSnapToGrid")->setChecked(false);
+  Press("dxBarBtnOnelineSnapToGrid");
+  EXPECT_TRUE(diagram_->SnapToGrid);
+  window_->Commands().ChangeValue("dxBarSpinEditOnelineGridSpacingX", -1, "5");
+  EXPECT_FLOAT_EQ(diagram_->GridX, 5.0F);
+  window_->Commands().ChangeValue("dxBarColorComboOnelineGridLineColor", -1, QString::number(0x00FF00));
+  EXPECT_EQ(diagram_->GridColor, 0x00FF00);
+  Command("dxBarButtonOnelineThumbNailShow")->setChecked(false);
+  Press("dxBarButtonOnelineThumbNailShow");
+  EXPECT_TRUE(diagram_->ThumbnailView().Show);
+  // What the window changes itself the ribbon shows, and a later control keeps it.
+  diagram_->GridY = 7;
+  window_->UpdateRibbonState(0, true);
+  EXPECT_EQ(window_->RibbonModel().Item("dxBarSpinEditOnelineGridSpacingY")->Text.substr(0, 1), u"7");
+  window_->Commands().ChangeValue("dxBarSpinEditOnelineGridSpacingX", -1, "6");
+  EXPECT_FLOAT_EQ(diagram_->GridY, 7.0F);
+  EXPECT_FLOAT_EQ(diagram_->GridX, 6.0F);
+  if (const char* out = std::getenv("KY_WINDOW_PICTURES")) {
+    diagram_->ShowGrid = true;
+    diagram_->GridX = diagram_->GridY = 10;
+    diagram_->GridEveryX = diagram_->GridEveryY = 1;
+    AddBox(*diagram_, 20, 20, 50, 50);
+    window_->UpdateRibbonState(0, true);
+    QApplication::processEvents();
+    window_->grab().save(QString(out) + "/main_window_diagram.png");
+  }
 }
 
 TEST_F(MainWindowOnelinesTest, TheLayersDropDownListsTheDiagramsLayers) {
