@@ -248,5 +248,43 @@ TEST_F(OnelineRibbonCommandsTest, GroupingAndTheDrawingOrder) {
   EXPECT_EQ(window->Objects().Count(), 3);
 }
 
+// A window whose selection counts as showing case records; it counts the copies that took
+// the records along.
+class TCaseBoundWindow : public TNWin {
+ public:
+  TCaseBoundWindow() : TNWin({0, 100, 0, 100}, nullptr) {}
+  bool SelectionHasCaseObjects(const TGroup&) const override { return true; }
+  void WriteClipboardExtras(const TGroup&, TKyStream&) override { ++withRecords; }
+  int withRecords = 0;
+};
+
+TEST_F(OnelineRibbonCommandsTest, CopyAsksAboutTheCaseRecordsUntilNoToAll) {
+  TCaseBoundWindow bound;
+  host.Window = &bound;
+  TPokeObject* box = AddBox(bound, 10, 10, 20, 20);
+  ASSERT_TRUE(OnelineWindowCommand(host, "Copy1"));  // nothing selected: nothing asked
+  EXPECT_TRUE(sink.boxes.empty());
+  bound.Selection().Add(box, true);
+  OnelineClipboard().Count = 0;
+  sink.answers = {KyResultCancel, KyResultYes, KyResultNo, KyResultNoToAll};
+  OnelineWindowCommand(host, "Copy1");
+  EXPECT_EQ(OnelineClipboard().Count, 0);
+  OnelineWindowCommand(host, "Copy1");
+  EXPECT_EQ(OnelineClipboard().Count, 1);
+  EXPECT_EQ(bound.withRecords, 1);
+  OnelineWindowCommand(host, "Copy1");
+  OnelineWindowCommand(host, "Copy1");
+  EXPECT_EQ(sink.boxes.size(), 4U);
+  // Remembered for the rest of the process: display objects only, without a question.
+  OnelineWindowCommand(host, "Copy1");
+  EXPECT_EQ(sink.boxes.size(), 4U);
+  EXPECT_EQ(bound.withRecords, 1);
+  host.EditMode = false;
+  OnelineClipboard().Count = 0;
+  OnelineWindowCommand(host, "Copy1");
+  EXPECT_EQ(OnelineClipboard().Count, 0);
+  bound.Selection().Clear();
+}
+
 }  // namespace
 }  // namespace ky

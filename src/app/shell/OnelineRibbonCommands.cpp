@@ -171,6 +171,21 @@ void MoveSelectionInDrawingOrder(TNWin& window, bool front) {
   objects.DisableRecordBackPointers();
 }
 
+// Copies the selection; when it holds objects of case records the user is asked, once for
+// the process after "No to All", whether the records go too.
+void CopySelection(TNWin& window) {
+  static bool displayObjectsOnly = false;
+  bool withRecords = false;
+  if (!displayObjectsOnly && window.SelectionHasCaseObjects(window.Selection())) {
+    const int answer = KyMessageDlg(GetMsgText("MainForm", "KYS_Msg_CopyCaseRecordsToo"), KyDlgConfirmation,
+                                    KyBtnYes | KyBtnNo | KyBtnNoToAll | KyBtnCancel, 0, KyResultNo, false);
+    if (answer == KyResultCancel) return;
+    withRecords = answer == KyResultYes;
+    if (answer == KyResultNoToAll) displayObjectsOnly = true;
+  }
+  window.CopyToClipboard(window.Selection(), withRecords);
+}
+
 struct TAlignCommand {
   const char* Name;
   int Horizontal;
@@ -298,7 +313,7 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
       "dxBarButtonAlignmentDialog", "dxBarBtnGroup",  "dxBarBtnUngroup", "dxBarBtnCopyFormat",
       "dxBarBtnPasteFormat",        "ShowFull1",      "SelectAll1",      "Undo",
       "Cut1",                       "Delete1",        "BringtoFront2",   "SendtoBack2",
-      "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom"};
+      "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1"};
   if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) return false;
   TNWin* window = host.Window;
   if (!window) return true;
@@ -345,6 +360,8 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     }
   } else if (name == "Cut1" || name == "Delete1") {
     if (host.EditMode && count > 0) window->DeleteSelection(name == "Delete1");
+  } else if (name == "Copy1") {
+    if (host.EditMode && count > 0) CopySelection(*window);
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {
     MoveSelectionInDrawingOrder(*window, name == "BringtoFront2");
   } else if (name == "dxDeleteAllMeasureLines") {
