@@ -27,6 +27,16 @@ namespace {
 
 QColor ColourOf(std::int32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
+// A push button at the left of a row of its own below the column's controls.
+QPushButton* AddButtonRow(QBoxLayout* column, const QString& caption) {
+  auto* button = new QPushButton(caption);
+  auto* row = new QHBoxLayout;
+  row->addWidget(button);
+  row->addStretch();
+  column->addLayout(row);
+  return button;
+}
+
 }  // namespace
 
 QWidget* TKySolEnvOpt::BuildUnexpectedEvents() {
@@ -66,13 +76,9 @@ QWidget* TKySolEnvOpt::BuildBrowsingPath() {
   browsingPath_ = new QListWidget;
   browsingPath_->setObjectName(QStringLiteral("lbOnelineBrowsingPath"));
   browsingPath_->setMinimumHeight(70);
-  auto* edit = new QPushButton(tr("Edit Oneline Browsing Path"));
-  connect(edit, &QPushButton::clicked, this, [this] { EditBrowsingPath(); });
   column->addWidget(browsingPath_);
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->addWidget(edit);
-  buttonRow->addStretch();
-  column->addLayout(buttonRow);
+  QPushButton* edit = AddButtonRow(column, tr("Edit Oneline Browsing Path"));
+  connect(edit, &QPushButton::clicked, this, [this] { EditBrowsingPath(); });
   ShowBrowsingPath();
   return box;
 }
@@ -106,12 +112,8 @@ QWidget* TKySolEnvOpt::BuildCustomColours() {
   }
   grid->setColumnStretch(8, 1);
   column->addLayout(grid);
-  auto* edit = new QPushButton(tr("Edit Custom Colors"));
+  QPushButton* edit = AddButtonRow(column, tr("Edit Custom Colors"));
   connect(edit, &QPushButton::clicked, this, [this] { EditCustomColour(1); });
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->addWidget(edit);
-  buttonRow->addStretch();
-  column->addLayout(buttonRow);
   ShowCustomColours();
   return box;
 }
@@ -149,14 +151,12 @@ void TKySolEnvOpt::EditCustomColour(int slot) {
 int TKySolEnvOpt::RunModal(QDialog& dialog) { return modalRunner_ ? modalRunner_(dialog) : dialog.exec(); }
 
 QWidget* TKySolEnvOpt::BuildDCLossSetup() {
-  auto* button = new QPushButton(tr("DC Loss Setup"));
+  auto* row = new QWidget;
+  auto* layout = new QVBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPushButton* button = AddButtonRow(layout, tr("DC Loss Setup"));
   dcLossSetup_ = button;
   connect(button, &QPushButton::clicked, this, [this] { OpenDCLossSetup(); });
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(button);
-  layout->addStretch();
   return row;
 }
 
