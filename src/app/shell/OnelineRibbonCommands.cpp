@@ -9,6 +9,7 @@
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
 #include "foundation/CaptionLookup.h"
+#include "objects/KyGenericDataModel.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenLayer.h"
@@ -171,6 +172,14 @@ void MoveSelectionInDrawingOrder(TNWin& window, bool front) {
   objects.DisableRecordBackPointers();
 }
 
+// The case's records shown by the selection become its selected records, and only they.
+void SetSelectedFromSelection(TNWin& window) {
+  if (TKyGenericDataModel* model = window.CaseModelReference()) model->SetSelectedForAll(false);
+  window.Selection().ForEach([](TScreenObject* object) {
+    if (TKyObject* record = object->GetLinkedObject()) record->SetSelected(true);
+  });
+}
+
 // Copies the selection; when it holds objects of case records the user is asked, once for
 // the process after "No to All", whether the records go too.
 void CopySelection(TNWin& window) {
@@ -313,7 +322,8 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
       "dxBarButtonAlignmentDialog", "dxBarBtnGroup",  "dxBarBtnUngroup", "dxBarBtnCopyFormat",
       "dxBarBtnPasteFormat",        "ShowFull1",      "SelectAll1",      "Undo",
       "Cut1",                       "Delete1",        "BringtoFront2",   "SendtoBack2",
-      "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1"};
+      "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1",
+      "dxBarBtnSetSelectedField",   "dxBarBtnInsertFieldsAroundSelection", "dxBarButtonFormatObjects"};
   if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) return false;
   TNWin* window = host.Window;
   if (!window) return true;
@@ -360,6 +370,13 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     }
   } else if (name == "Cut1" || name == "Delete1") {
     if (host.EditMode && count > 0) window->DeleteSelection(name == "Delete1");
+  } else if (name == "dxBarBtnSetSelectedField") {
+    if (count > 0) SetSelectedFromSelection(*window);
+  } else if (name == "dxBarBtnInsertFieldsAroundSelection") {
+    if (count > 0) window->AddFieldsAroundSelection();
+    refresh(0);
+  } else if (name == "dxBarButtonFormatObjects") {
+    if (host.EditMode) window->FormatSelection();
   } else if (name == "Copy1") {
     if (host.EditMode && count > 0) CopySelection(*window);
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {

@@ -17,6 +17,8 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -165,6 +167,30 @@ TEST_F(MainWindowOnelinesTest, TheDisplayOptionControlsChangeTheDiagramItself) {
     QApplication::processEvents();
     window_->grab().save(QString(out) + "/main_window_diagram.png");
   }
+}
+
+TEST_F(MainWindowOnelinesTest, SetSelectedFromSelectionMarksTheShownRecordsOnly) {
+  const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(file));
+  std::string error;
+  ASSERT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+  TPowerSystem* ps = program_->Session().Case();
+  ASSERT_NE(ps, nullptr);
+  auto onCase = NewWindow(ps);
+  window_->SetActiveOnelineProvider([&onCase] { return onCase.get(); });
+  ps->GetBusByNumber(1)->SetSelected(true);
+  TPokeObject* two = AddBox(*onCase, 10, 10, 20, 20);
+  TPokeObject* unlinked = AddBox(*onCase, 30, 30, 40, 40);
+  two->SetLinkedObjectDirect(ps->GetBusByNumber(2));
+  onCase->Selection().Add(two, true);
+  onCase->Selection().Add(unlinked, true);
+  window_->UpdateRibbonState(0, true);
+  Press("dxBarBtnSetSelectedField");
+  EXPECT_FALSE(ps->GetBusByNumber(1)->GetSelected());
+  EXPECT_TRUE(ps->GetBusByNumber(2)->GetSelected());
+  EXPECT_FALSE(ps->GetBusByNumber(3)->GetSelected());
+  onCase->Selection().Clear();
+  window_->SetActiveOnelineProvider(nullptr);
 }
 
 TEST_F(MainWindowOnelinesTest, TheLayersDropDownListsTheDiagramsLayers) {
