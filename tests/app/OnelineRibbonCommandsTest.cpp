@@ -286,5 +286,24 @@ TEST_F(OnelineRibbonCommandsTest, CopyAsksAboutTheCaseRecordsUntilNoToAll) {
   bound.Selection().Clear();
 }
 
+TEST_F(OnelineRibbonCommandsTest, PasteBringsTheCopiedObjectsIntoTheActiveDiagramInEditModeOnly) {
+  TPokeObject* box = AddBox(*window, 10, 10, 20, 20);
+  window->Selection().Add(box, true);
+  OnelineWindowCommand(host, "Copy1");
+  ASSERT_EQ(OnelineClipboard().Count, 1);
+  auto other = NewWindow();
+  host.Window = other.get();
+  host.EditMode = false;
+  OnelineWindowCommand(host, "Paste1");
+  EXPECT_EQ(other->Objects().Count(), 0);
+  host.EditMode = true;
+  OnelineWindowCommand(host, "Paste1");
+  OnelineWindowCommand(host, "Paste1");
+  EXPECT_EQ(other->Objects().Count(), 2);
+  EXPECT_EQ(other->Selection().Count(), 1);  // the objects of the last paste
+  other->Selection().Clear();
+  window->Selection().Clear();
+}
+
 }  // namespace
 }  // namespace ky

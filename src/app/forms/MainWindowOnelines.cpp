@@ -39,10 +39,9 @@ constexpr const char* kLayersDropDown = "dxBarSubItemScreenLayers";
 }  // namespace
 
 TOnelineWidget* TKyMainWindow::ActiveOnelineWidget() const {
-  if (QMdiSubWindow* frame = mdi_->activeSubWindow())
-    if (TOnelineWidget* view = DiagramWidgetOf(frame->widget())) return view;
-  if (QWidget* active = QApplication::activeWindow(); active && active != this)
-    if (TOnelineWidget* view = DiagramWidgetOf(active)) return view;
+  // Another active window (a grid, a dialog) has no active diagram.
+  if (QMdiSubWindow* frame = mdi_->activeSubWindow()) return DiagramWidgetOf(frame->widget());
+  if (QWidget* active = QApplication::activeWindow(); active && active != this) return DiagramWidgetOf(active);
   // The ribbon has the focus now: the diagram that had it last.
   if (auto* view = qobject_cast<TOnelineWidget*>(lastDiagram_.data()); view && view->isVisible()) return view;
   return nullptr;

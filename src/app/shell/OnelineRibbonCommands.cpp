@@ -323,7 +323,8 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
       "dxBarBtnPasteFormat",        "ShowFull1",      "SelectAll1",      "Undo",
       "Cut1",                       "Delete1",        "BringtoFront2",   "SendtoBack2",
       "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1",
-      "dxBarBtnSetSelectedField",   "dxBarBtnInsertFieldsAroundSelection", "dxBarButtonFormatObjects"};
+      "dxBarBtnSetSelectedField",   "dxBarBtnInsertFieldsAroundSelection", "dxBarButtonFormatObjects",
+      "Paste1"};
   if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) return false;
   TNWin* window = host.Window;
   if (!window) return true;
@@ -377,6 +378,15 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     refresh(0);
   } else if (name == "dxBarButtonFormatObjects") {
     if (host.EditMode) window->FormatSelection();
+  } else if (name == "Paste1") {
+    TOnelineClipboardBuffer& copied = OnelineClipboard();
+    if (host.EditMode && copied.Objects && copied.Count > 0) {
+      copied.Objects->SetPosition(0);
+      window->PasteFromStream(*copied.Objects, copied.Count, nullptr, false);
+      copied.Objects->SetPosition(0);
+      Repaint(*window);
+      refresh(0);
+    }
   } else if (name == "Copy1") {
     if (host.EditMode && count > 0) CopySelection(*window);
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {

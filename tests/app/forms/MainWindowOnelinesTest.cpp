@@ -76,6 +76,14 @@ class MainWindowOnelinesTest : public ::testing::Test {
 
 TEST_F(MainWindowOnelinesTest, TheActiveFramesDiagramTakesTheToolsAndTheZoom) {
   ASSERT_EQ(window_->ActiveOneline(), diagram_.get());
+  // Another active frame (a grid) has no diagram: nothing acts on the one behind it.
+  QMdiSubWindow* diagramFrame = window_->MdiArea()->activeSubWindow();
+  QMdiSubWindow* other = window_->MdiArea()->addSubWindow(new QWidget);
+  other->show();
+  window_->MdiArea()->setActiveSubWindow(other);
+  EXPECT_EQ(window_->ActiveOneline(), nullptr);
+  window_->MdiArea()->setActiveSubWindow(diagramFrame);
+  ASSERT_EQ(window_->ActiveOneline(), diagram_.get());
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   Press("Bus1");
   EXPECT_EQ(Pending(), 12);
