@@ -55,6 +55,7 @@ class TKyRibbon;
 class TKySolEnvOpt;
 class TKySolveStepDriver;
 class TKyObject;
+class IKyShortCutDiagrams;
 class TNWin;
 class TOnelineWidget;
 
@@ -279,6 +280,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindOnelineCommands();
   void FillLayersDropDown();
   TOnelineWidget* ActiveOnelineWidget() const;
+  // The diagram windows as the keyboard shortcuts see them.
+  IKyShortCutDiagrams* ShortCutDiagrams();
   void BindHelpCommands();
   void InstallShortCuts();
   void BindTrainingCommands();
@@ -314,6 +317,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<TNWin*()> activeOneline_;
   QPointer<QWidget> lastDiagram_;
   std::vector<QAction*> popupBarItems_;  // the buttons of the last layers drop-down
+  IKyShortCutDiagrams* shortCutDiagrams_ = nullptr;  // owned as a child object
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
   std::function<bool(const std::string&)> helpPageShower_;
   std::function<int(TKySolEnvOpt&)> optionsRunner_;

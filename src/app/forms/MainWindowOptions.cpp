@@ -73,10 +73,13 @@ TKyOptionControlHost TKyMainWindow::OptionHost() {
 
 namespace {
 
-// The display options of a diagram widget, kept with it for its life.
+// The display options of a diagram widget, kept with it for its life and found by name.
+constexpr const char* kDiagramOptionsName = "kyDiagramOptions";
 class TDiagramOptionsHolder : public QObject {
  public:
-  explicit TDiagramOptionsHolder(TOnelineWidget& view) : QObject(&view), target(view.Window()) {}
+  explicit TDiagramOptionsHolder(TOnelineWidget& view) : QObject(&view), target(view.Window()) {
+    setObjectName(QString::fromLatin1(kDiagramOptionsName));
+  }
   TKyNWinOptionTarget target;
 };
 
@@ -86,8 +89,8 @@ IKyOnelineOptionTarget* TKyMainWindow::ActiveOnelineOptions() const {
   if (activeOnelineOptions_) return activeOnelineOptions_();
   TOnelineWidget* view = ActiveOnelineWidget();
   if (!view) return nullptr;
-  auto* holder = view->findChild<TDiagramOptionsHolder*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!holder) holder = new TDiagramOptionsHolder(*view);
+  QObject* found = view->findChild<QObject*>(QString::fromLatin1(kDiagramOptionsName), Qt::FindDirectChildrenOnly);
+  auto* holder = found ? static_cast<TDiagramOptionsHolder*>(found) : new TDiagramOptionsHolder(*view);
   holder->target.Load();
   return &holder->target;
 }

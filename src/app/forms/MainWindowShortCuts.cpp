@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/ShortCutDiagrams.h"
 #include "app/shell/ShortCuts.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -72,11 +73,18 @@ class TRotationHook : public QObject, public IKyOnelineRotation {
 
 }  // namespace
 
+IKyShortCutDiagrams* TKyMainWindow::ShortCutDiagrams() {
+  if (!shortCutDiagrams_)
+    shortCutDiagrams_ = new TKyShortCutDiagrams(
+        *mdi_, [this] { return GetPowerSystem(); }, [this] { return ActiveOnelineWidget(); }, this);
+  return shortCutDiagrams_;
+}
+
 bool TKyMainWindow::RunShortCut(std::uint16_t key) {
   TKyShortCutHost host;
   host.Case = GetPowerSystem();
   host.Log = &log_->LogBox()->Log();
-  // The program opens no diagram windows from shortcuts yet: OpenOneline stays empty.
+  host.Diagrams = ShortCutDiagrams();
   return RunShortCutAction(key, host);
 }
 

@@ -5,15 +5,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
+#include "app/shell/CaseOnelines.h"
 #include "app/shell/ShortCuts.h"
+#include "foundation/StringClass.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "support/TestTempPath.h"
 #include "options/EnvironmentOptions.h"
 #include "support/ScriptTestServices.h"
 #include "support/SharedData.h"
@@ -80,6 +88,74 @@ TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnder
   KyShortCuts().Clear();
   SetKyMessageSink(previous);
   test::ResetScriptCaseState();
+}
+
+// Diagram shortcuts on the IEEE 30-bus case with a diagram file saved beside it: CLOSE opens
+// the file, then closes its window; BRINGTOFRONT adopts the window the user opened otherwise.
+TEST(MainWindowShortCutsTest, DiagramShortCutsOpenAdoptAndCloseWindowsOfTheArea) {
+  RunProgramStartup();
+  test::ResetScriptCaseState();
+  test::TProgramCaptions captions;
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  KyShortCuts().Clear();
+  const std::filesystem::path folder = test::UniqueTempPath("diagram-shortcuts");
+  std::filesystem::create_directories(folder);
+  const std::string diagramFile = (folder / "North.kyd").string();
+  {
+    TNWin saved({0, 100, 0, 100}, nullptr);
+    std::string error;
+    ASSERT_TRUE(saved.SaveToFile(diagramFile, KyCurrentOnelineFormatIndex, 0, nullptr, &error)) << error;
+  }
+  {
+    TKyProgram program;
+    TKyMainWindow window(program);
+    SetKyMessageSink(&sink);
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+    ASSERT_TRUE(test::SharedDataFile(file));
+    std::string error;
+    ASSERT_TRUE(program.Session().OpenCaseFile(file, 2, true, error)) << error;
+    window.resize(900, 700);
+    window.show();
+    QMdiArea& area = *window.MdiArea();
+    const auto diagrams = [&area] {
+      const QList<QMdiSubWindow*> frames = area.subWindowList();
+      return std::count_if(frames.begin(), frames.end(),
+                           [](QMdiSubWindow* frame) { return qobject_cast<TOnelineWidget*>(frame->widget()) != nullptr; });
+    };
+    TKyShortCut& toggle = KyShortCuts().Set(KyKeyF1 + 4);
+    toggle.ActionType = "ONELINEVIEW";
+    toggle.Arguments = {diagramFile, "", "CLOSE", "50", "50", "0", "0", "NEW"};
+    EXPECT_TRUE(window.RunShortCut(KyKeyF1 + 4));
+    ASSERT_EQ(diagrams(), 1);
+    QMdiSubWindow* opened = area.subWindowList().front();
+    EXPECT_EQ(opened->windowTitle(), "North.kyd (F5)");
+    EXPECT_EQ(opened->width(), area.viewport()->width() / 2);
+    EXPECT_EQ(window.ActiveOneline(), &qobject_cast<TOnelineWidget*>(opened->widget())->Window());
+    EXPECT_TRUE(window.RunShortCut(KyKeyF1 + 4));
+    EXPECT_EQ(diagrams(), 0);
+    EXPECT_TRUE(sink.boxes.empty());
+
+    // A window of the file without a shortcut (named in other letters) is adopted.
+    TNWin own({0, 100, 0, 100}, program.Session().Case());
+    ASSERT_TRUE(own.OpenFile(diagramFile, nullptr, &error)) << error;
+    own.FileName = UTF8ToWide((folder / "NORTH.KYD").string());
+    QMdiSubWindow* frame = area.addSubWindow(new TOnelineWidget(own));
+    frame->show();
+    TKyShortCut& front = KyShortCuts().Set(KyShortCutCtrl | (KyKeyF1 + 5));
+    front.ActionType = "ONELINEVIEW";
+    front.Arguments = {diagramFile, "", "BRINGTOFRONT"};
+    EXPECT_TRUE(window.RunShortCut(KyShortCutCtrl | (KyKeyF1 + 5)));
+    EXPECT_EQ(diagrams(), 1);
+    EXPECT_EQ(frame->windowTitle(), "NORTH.KYD (Ctrl+F6)");
+    EXPECT_EQ(area.activeSubWindow(), frame);
+    delete frame;
+  }
+  KyShortCuts().Clear();
+  SetKyMessageSink(previous);
+  test::ResetScriptCaseState();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace main_window_shortcuts_test
