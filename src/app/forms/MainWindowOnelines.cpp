@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -35,6 +36,24 @@ TOnelineWidget* DiagramWidgetAround(QWidget* widget) {
 }
 
 constexpr const char* kLayersDropDown = "dxBarSubItemScreenLayers";
+
+// Keeps a drop-down open while its check buttons are clicked (one layer after another).
+class TStayOpenOnChecks : public QObject {
+ public:
+  explicit TStayOpenOnChecks(QMenu& menu) : QObject(&menu), menu_(menu) { menu.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &menu_ || event->type() != QEvent::MouseButtonRelease) return false;
+    QAction* action = menu_.actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (!action || !action->isCheckable() || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+  }
+
+ private:
+  QMenu& menu_;
+};
 
 }  // namespace
 
@@ -135,8 +154,10 @@ void TKyMainWindow::BindOnelineCommands() {
     if (frame->isFullScreen()) frame->showNormal();
     else frame->showFullScreen();
   });
-  if (QMenu* layers = c.Menu(kLayersDropDown))
+  if (QMenu* layers = c.Menu(kLayersDropDown)) {
     connect(layers, &QMenu::aboutToShow, this, [this] { FillLayersDropDown(); });
+    new TStayOpenOnChecks(*layers);
+  }
   // The diagram that had the focus last stays the active one while the ribbon has it.
   // The ribbon shows the options and commands of the diagram that becomes the active one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

@@ -219,8 +219,10 @@ TEST_F(MainWindowOnelinesTest, TheLayersDropDownListsTheDiagramsLayers) {
   EXPECT_EQ(items[2]->text(), "Labels");
   EXPECT_EQ(items[3]->text(), "Roads");
   if (const char* out = std::getenv("KY_WINDOW_PICTURES")) menu->grab().save(QString(out) + "/layers_dropdown.png");
-  items[3]->trigger();
+  // A click on a layer toggles it and the drop-down stays open for the next one.
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(items[3]).center());
   EXPECT_FALSE(diagram_->FindLayer("Roads", false)->Shown);
+  EXPECT_TRUE(menu->isVisible());
   menu->close();
   // Opened again it shows the hidden layer up and frees the buttons it made before.
   Q_EMIT menu->aboutToShow();
