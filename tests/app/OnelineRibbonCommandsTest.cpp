@@ -8,6 +8,7 @@
 
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/RibbonModel.h"
+#include "app/shell/RibbonState.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/ScreenLayer.h"
 #include "support/TestMessageSinks.h"
@@ -223,6 +224,32 @@ TEST_F(OnelineRibbonCommandsTest, DeletingAllMeasureLinesTakesOnlyTheirLayersObj
   DeleteAllMeasureLines(*window);
   ASSERT_EQ(window->Objects().Count(), 1);
   EXPECT_EQ(window->Objects().First()->Item, kept);
+}
+
+TEST_F(OnelineRibbonCommandsTest, DeleteAndUndoAndWhatTheRibbonSeesOfTheWindow) {
+  TPokeObject* a = AddBox(*window, 10, 10, 20, 20);
+  AddBox(*window, 40, 50, 60, 70);
+  window->Selection().Add(a, true);
+  KyRegionSelection().Shape = 2;
+  TKyRibbonSnapshot snapshot;
+  FillOnelineSnapshot(snapshot, window.get());
+  EXPECT_TRUE(snapshot.HasActiveOneline);
+  EXPECT_EQ(snapshot.SelectionCount, 1);
+  EXPECT_EQ(snapshot.RegionShape, 2);
+  EXPECT_TRUE(snapshot.Undo.Empty);
+  host.EditMode = false;
+  OnelineWindowCommand(host, "Delete1");
+  EXPECT_EQ(window->Objects().Count(), 2);
+  host.EditMode = true;
+  OnelineWindowCommand(host, "Delete1");
+  ASSERT_EQ(window->Objects().Count(), 1);
+  FillOnelineSnapshot(snapshot, window.get());
+  EXPECT_FALSE(snapshot.Undo.Empty);
+  OnelineWindowCommand(host, "Undo");
+  EXPECT_EQ(window->Objects().Count(), 2);
+  TKyRibbonSnapshot none;
+  FillOnelineSnapshot(none, nullptr);
+  EXPECT_FALSE(none.HasActiveOneline);
 }
 
 TEST_F(OnelineRibbonCommandsTest, GroupingAndTheDrawingOrder) {

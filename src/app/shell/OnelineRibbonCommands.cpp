@@ -442,6 +442,10 @@ void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window) {
   snapshot.FormatCopyHeld = window->FormatCopied();
   snapshot.Undo.HasStack = true;
   snapshot.Undo.Empty = window->UndoStack().IsEmpty();
+  if (!snapshot.Undo.Empty) {
+    snapshot.Undo.TopCaption = window->UndoStack().TopDescription();
+    snapshot.Undo.TopKind = window->UndoStack().TopKind();
+  }
   snapshot.Undo.MemoryLimitMB = TTesEnvironmentOptions::getUndoMemLimit();
 }
 
