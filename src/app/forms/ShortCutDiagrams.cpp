@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kShortCutKey = "kyShortCutKey";
+constexpr const char* kClosing = "kyShortCutClosing";
 
 // The upper-cased name without its folder, and without its extension.
 std::pair<std::string, std::string> NameForms(const std::string& file) {
@@ -80,7 +81,7 @@ int TKyShortCutDiagrams::HostWindow(bool& generated) const {
 int TKyShortCutDiagrams::Find(const std::string& file, std::optional<std::uint16_t> key) const {
   const auto [name, stem] = NameForms(file);
   for (TOnelineWidget* view : Views()) {
-    if (!IsCaseOneline(IdOf(view))) continue;
+    if (view->property(kClosing).toBool() || !IsCaseOneline(IdOf(view))) continue;
     const auto [viewName, viewStem] = NameForms(WideToUTF8(view->Window().GetFileName()));
     if (viewName != name && viewStem != stem) continue;
     if (key && view->property(kShortCutKey).toInt() != *key) continue;
@@ -125,8 +126,13 @@ void TKyShortCutDiagrams::Show(int window, const TKyShortCutPlacement& placement
 void TKyShortCutDiagrams::Close(int window) {
   TOnelineWidget* view = View(window);
   if (!view) return;
-  if (QMdiSubWindow* frame = FrameOf(view)) delete frame;
-  else delete view->window();
+  // The key press that runs the shortcut may be on its way to this very window: it goes once
+  // the event is delivered, and is no longer found meanwhile.
+  QWidget* frame = FrameOf(view);
+  if (!frame) frame = view->window();
+  view->setProperty(kClosing, true);
+  frame->hide();
+  frame->deleteLater();
 }
 
 int TKyShortCutDiagrams::Open(const std::string& file, bool /*newCopy*/, const TKyShortCutPlacement& /*placement*/) {

@@ -133,6 +133,16 @@ TEST(MainWindowShortCutsTest, DiagramShortCutsOpenAdoptAndCloseWindowsOfTheArea)
     EXPECT_EQ(opened->width(), area.viewport()->width() / 2);
     EXPECT_EQ(window.ActiveOneline(), &qobject_cast<TOnelineWidget*>(opened->widget())->Window());
     EXPECT_TRUE(window.RunShortCut(KyKeyF1 + 4));
+    EXPECT_FALSE(opened->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(diagrams(), 0);
+    // The key pressed on the diagram itself closes it.
+    EXPECT_TRUE(window.RunShortCut(KyKeyF1 + 4));
+    ASSERT_EQ(diagrams(), 1);
+    QWidget* view = area.subWindowList().front()->widget();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(diagrams(), 0);
     EXPECT_TRUE(sink.boxes.empty());
 
