@@ -331,6 +331,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   transactionsLayout->addWidget(removeTransactions);
   transactionsLayout->addStretch();
   r->addWidget(transactions);
+  r->addWidget(BuildGEData());
   r->addStretch();
   files->addTab(foreign, tr("EPC and RAW Files"));
   AddCategory(files, tr("File Management"), files);

@@ -93,6 +93,14 @@ class TKySolEnvOpt : public TRootDialogForm {
   void OpenDCLossSetup();
   QAbstractButton* DCLossSetup() const { return dcLossSetup_; }
   QRadioButton* ConsiderReactiveFlow() const { return dcReactive_; }
+  // The GE EPC data of the case: "Load Additional Data from ECF" reads the file the chooser
+  // gives (an open dialog unless set; empty: cancelled) and tells a failure with its reason;
+  // "Remove Additional Data from Case" drops it; "GE EPC Motor Data Table" shows the motor
+  // records.
+  void SetFileChooser(std::function<std::string()> chooser) { fileChooser_ = std::move(chooser); }
+  void LoadAdditionalEPCData();
+  void RemoveAdditionalEPCData();
+  void ShowGEMotorTable();
   // The regulated sides of the voltage-regulating transformers, found at once: by the
   // closest bus, or (in Run mode only) from tap sensitivities of a solved power flow.
   void SetInRunMode(bool runMode) { runMode_ = runMode; }
@@ -113,6 +121,7 @@ class TKySolEnvOpt : public TRootDialogForm {
   QWidget* BuildCustomColours();
   QWidget* BuildRegulatedSides();
   QWidget* BuildDCLossSetup();
+  QWidget* BuildGEData();
   int RunModal(QDialog& dialog);
   void ShowBrowsingPath();
   void ShowCustomColours();
@@ -186,6 +195,7 @@ class TKySolEnvOpt : public TRootDialogForm {
   // Oneline browsing path and custom colours
   QListWidget* browsingPath_ = nullptr;
   std::function<int(QDialog&)> modalRunner_;
+  std::function<std::string()> fileChooser_;
   QAbstractButton* dcLossSetup_ = nullptr;
   bool runMode_ = false;
   std::array<QAbstractButton*, 16> customColours_{};

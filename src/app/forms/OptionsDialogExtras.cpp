@@ -1,9 +1,11 @@
 // The parts of the main options dialog that act on the program rather than on the option
 // objects: the unexpected-events level of the simulation (applied by the caller as a case
 // event), and the buttons that act at once: the oneline browsing path, the user's custom
-// colours, the DC loss setup and the regulated sides of the transformers.
+// colours, the DC loss setup, the regulated sides of the transformers and the case's GE EPC
+// data.
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,9 @@
 #include "app/forms/OptionsDialog.h"
 #include "app/shell/OptionsDialogValues.h"
 #include "case/PowerSystem.h"
+#include "formats/epc/EPCFormat.h"
+#include "grids/forms/CaseGridForms.h"
+#include "network/ge/GERecords.h"
 #include "grids/forms/DCLossEstimateForm.h"
 #include "oneline/CustomColors.h"
 #include "oneline/OnelineServices.h"
@@ -194,6 +199,46 @@ void TKySolEnvOpt::RecalculateBySensitivities() {
   if (!RecalculateRegulatedSidesBySensitivities(*case_))
     KyMessageDlg(u"Unable to solve power flow so sensitivities can not be calculated", KyDlgInformation, KyBtnOK, 0,
                  KyResultOK, false);
+}
+
+QWidget* TKySolEnvOpt::BuildGEData() {
+  auto* box = new QGroupBox(tr("GE EPC Data"));
+  auto* row = new QHBoxLayout(box);
+  auto* load = new QPushButton(tr("Load Additional Data from ECF"));
+  auto* remove = new QPushButton(tr("Remove Additional Data from Case"));
+  auto* motors = new QPushButton(tr("GE EPC Motor Data Table"));
+  for (QPushButton* button : {load, remove, motors}) {
+    button->setEnabled(case_ != nullptr);
+    row->addWidget(button);
+  }
+  row->addStretch();
+  connect(load, &QPushButton::clicked, this, [this] { LoadAdditionalEPCData(); });
+  connect(remove, &QPushButton::clicked, this, [this] { RemoveAdditionalEPCData(); });
+  connect(motors, &QPushButton::clicked, this, [this] { ShowGEMotorTable(); });
+  return box;
+}
+
+void TKySolEnvOpt::LoadAdditionalEPCData() {
+  if (!case_) return;
+  const std::string file =
+      fileChooser_ ? fileChooser_()
+                   : QFileDialog::getOpenFileName(this, tr("Load Additional Data from ECF"), QString(),
+                                                  tr("ECF Files (*.ecf);;All Files (*)"))
+                         .toStdString();
+  if (file.empty()) return;
+  std::string error;
+  if (!ReadExtraEPCDataFile(file, nullptr, *case_, error))
+    KyMessageDlg(UTF8ToWide(error), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+}
+
+void TKySolEnvOpt::RemoveAdditionalEPCData() {
+  if (case_) DiscardExtraEPCData(*case_);
+}
+
+void TKySolEnvOpt::ShowGEMotorTable() {
+  if (!case_) return;
+  TGEMotorRecList form(this, *case_);
+  RunModal(form);
 }
 
 }  // namespace ky

@@ -15,6 +15,8 @@
 #include <QTabBar>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "app/forms/CaseEventHost.h"
@@ -39,10 +41,12 @@
 #include "support/SharedData.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace main_window_options_test {
 
+namespace fs = std::filesystem;
 using SO = TTesSolutionOptions;
 using CI = TKyCaseInfoOptions;
 
@@ -482,6 +486,31 @@ TEST_F(MainWindowOptionsTest, TheDCLossSetupAndTheRegulatedSidesButtonsActAtOnce
   EXPECT_EQ(ps->GetSolutionStatus(), 0);
   EXPECT_EQ(SO::getChkTaps(), taps);
   EXPECT_EQ(SO::getChkShunts(), shunts);
+}
+
+TEST_F(MainWindowOptionsTest, TheGEDataButtonsReadDropAndShowTheCasesGEData) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  TKySolEnvOpt dialog(window_.get(), ps);
+  std::string chosen;
+  dialog.SetFileChooser([&chosen] { return chosen; });
+  const std::size_t boxes = sink_.boxes.size();
+  dialog.LoadAdditionalEPCData();  // cancelled
+  EXPECT_EQ(sink_.boxes.size(), boxes);
+  // A file that cannot be read is told with its name.
+  const fs::path missing = test::UniqueTempPath("extra") += ".ecf";
+  chosen = missing.string();
+  dialog.LoadAdditionalEPCData();
+  ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_NE(sink_.boxes.back().Text.find(UTF8ToWide(missing.filename().string())), std::u16string::npos);
+  dialog.RemoveAdditionalEPCData();
+  std::vector<std::string> opened;
+  dialog.SetModalRunner([&opened](QDialog& form) {
+    opened.push_back(form.metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  dialog.ShowGEMotorTable();
+  EXPECT_EQ(opened, (std::vector<std::string>{"ky::TGEMotorRecList"}));
 }
 
 // The dialog as it opens on the IEEE 30-bus case, for a look.
