@@ -31,13 +31,26 @@
 namespace ky {
 namespace main_window_shortcuts_test {
 
-TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnderAModalDialogDoNot) {
-  RunProgramStartup();
-  test::ResetScriptCaseState();
+// The program started, its captions, a user who answers every box, an empty table.
+class MainWindowShortCutsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    previous = SetKyMessageSink(&sink);
+    KyShortCuts().Clear();
+  }
+  void TearDown() override {
+    KyShortCuts().Clear();
+    SetKyMessageSink(previous);
+    test::ResetScriptCaseState();
+  }
   test::TProgramCaptions captions;
   test::TQueuedAnswerSink sink;
-  IKyMessageSink* previous = SetKyMessageSink(&sink);
-  KyShortCuts().Clear();
+  IKyMessageSink* previous = nullptr;
+};
+
+TEST_F(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnderAModalDialogDoNot) {
   for (const std::uint16_t key : {std::uint16_t(KyKeyF1), std::uint16_t(KyShortCutCtrl | KyKeyF1)}) {
     TKyShortCut& item = KyShortCuts().Set(key);
     item.ActionType = "SCRIPTEXEC";
@@ -58,7 +71,7 @@ TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnder
     edit->setFocus();
     QApplication::processEvents();
     // Each run of a binding tells that its file is missing.
-    const auto runs = [&sink] {
+    const auto runs = [this] {
       return std::count_if(sink.boxes.begin(), sink.boxes.end(),
                            [](const auto& box) { return box.Text.find(u"gone.aux") != std::u16string::npos; });
     };
@@ -85,20 +98,11 @@ TEST(MainWindowShortCutsTest, FunctionKeysRunTheirBindingsButPlainF1AndKeysUnder
     QTest::keyClick(edit, Qt::Key_Escape);  // Esc stops it
     EXPECT_FALSE(window.RotationTimer()->isActive());
   }
-  KyShortCuts().Clear();
-  SetKyMessageSink(previous);
-  test::ResetScriptCaseState();
 }
 
 // Diagram shortcuts on the IEEE 30-bus case with a diagram file saved beside it: CLOSE opens
 // the file, then closes its window; BRINGTOFRONT adopts the window the user opened otherwise.
-TEST(MainWindowShortCutsTest, DiagramShortCutsOpenAdoptAndCloseWindowsOfTheArea) {
-  RunProgramStartup();
-  test::ResetScriptCaseState();
-  test::TProgramCaptions captions;
-  test::TQueuedAnswerSink sink;
-  IKyMessageSink* previous = SetKyMessageSink(&sink);
-  KyShortCuts().Clear();
+TEST_F(MainWindowShortCutsTest, DiagramShortCutsOpenAdoptAndCloseWindowsOfTheArea) {
   const std::filesystem::path folder = test::UniqueTempPath("diagram-shortcuts");
   std::filesystem::create_directories(folder);
   const std::string diagramFile = (folder / "North.kyd").string();
@@ -161,9 +165,6 @@ TEST(MainWindowShortCutsTest, DiagramShortCutsOpenAdoptAndCloseWindowsOfTheArea)
     EXPECT_EQ(area.activeSubWindow(), frame);
     delete frame;
   }
-  KyShortCuts().Clear();
-  SetKyMessageSink(previous);
-  test::ResetScriptCaseState();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
