@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/shell/AppStartup.h"
+#include "app/shell/ShortCutEditor.h"
 #include "app/shell/ShortCuts.h"
 #include "files/CustomAuxFileData.h"
 #include "files/AuxFileLoader.h"
@@ -294,6 +295,54 @@ TEST_F(RunShortCutTest, EmbeddingNeedsAnActiveDiagramThatIsNotAView) {
   RunShortCutAction(F(7), host_);
   EXPECT_EQ(diagrams.OpenCount(), 1);
   EXPECT_TRUE(diagrams.lastPlacement.Embedded);
+}
+
+TEST(ShortCutEditorTest, TheRowsAndTheirTexts) {
+  const std::vector<std::uint16_t> rows = ShortCutKeyRows(false);
+  ASSERT_EQ(rows.size(), 48U);
+  EXPECT_EQ(ShortCutToText(rows[0]), "F1");
+  EXPECT_EQ(ShortCutToText(rows[12]), "Shift+F1");
+  EXPECT_EQ(ShortCutToText(rows[47]), "Shift+Ctrl+F12");
+  EXPECT_EQ(ShortCutKeyRows(true).size(), 96U);
+  EXPECT_EQ(ShortCutRowText(F(1), nullptr), u"F1 Help : Opens the on-line help");
+  EXPECT_EQ(ShortCutRowText(F(2), nullptr), u"F2");
+  TKyShortCut view{F(3), "ONELINEVIEW", {"/cases/north/main.kyd"}};
+  EXPECT_EQ(ShortCutRowText(F(3), &view), u"F3 Oneline : main.kyd : /cases/north");
+  TKyShortCut script{F(4), "scriptexec", {"/scripts/run.aux"}};
+  EXPECT_EQ(ShortCutRowText(F(4), &script), u"F4 Script : run.aux : /scripts");
+}
+
+// What the editors show of a shortcut they also store back, argument for argument.
+TEST_F(RunShortCutTest, TheEditorsShowAShortCutAndStoreItBack) {
+  struct TRow {
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Stored;
+  };
+  const TRow rows[] = {
+      {{"/a.kyd", "North", "BRINGTOFRONT", "50", "40", "5", "6", "MAX", "NO"},
+       {"/a.kyd", "North", "BRINGTOFRONT", "50", "40", "5", "6", "MAX", "NO"}},
+      {{"/a.kyd", "", "N", "0.0", "0.0", "0.0", "0.0", "EMBED", "YES"},
+       {"/a.kyd", "", "NEW", "0.0", "0.0", "0.0", "0.0", "EMBED", "YES"}},
+      // Texts that are no numbers show the defaults; an unknown placement a separate window.
+      {{"/a.kyd", "", "CLOSE", "abc", "x", "y", "z", "ELSEWHERE"},
+       {"/a.kyd", "", "CLOSE", "80", "80", "10", "10", "NEW", "NO"}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Arguments[2]);
+    const TKyShortCut shown{F(6), "ONELINEVIEW", row.Arguments};
+    const TKyShortCutEditorValues values = ShortCutEditorValuesOf(&shown);
+    ASSERT_TRUE(SaveShortCutFromEditor(F(6), values));
+    EXPECT_EQ(KyShortCuts().Find(F(6))->Arguments, row.Stored);
+  }
+  const TKyShortCut script{F(7), "SCRIPTEXEC", {"/s.aux", "Solve", "YES"}};
+  ASSERT_TRUE(SaveShortCutFromEditor(F(7), ShortCutEditorValuesOf(&script)));
+  EXPECT_EQ(KyShortCuts().Find(F(7))->Arguments, script.Arguments);
+  // Plain F1 is refused with its message; an empty file stores nothing.
+  EXPECT_FALSE(SaveShortCutFromEditor(F(1), ShortCutEditorValuesOf(&script)));
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(KyShortCuts().Find(F(1)), nullptr);
+  EXPECT_FALSE(SaveShortCutFromEditor(F(8), ShortCutEditorValuesOf(nullptr)));
+  EXPECT_EQ(KyShortCuts().Find(F(8)), nullptr);
 }
 
 // The table as a DATA section of object type "ShortCut": written and read back into an empty
