@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/forms/ShortCutDialog.h"
 #include "app/forms/ShortCutDiagrams.h"
 #include "app/shell/ShortCuts.h"
 #include "case/PowerSystem.h"
@@ -104,6 +106,13 @@ void TKyMainWindow::InstallShortCuts() {
     if (const std::optional<std::uint16_t> key = KyShortCuts().NextRotation()) RunShortCut(*key);
   });
   qApp->installEventFilter(new TShortCutKeyFilter(*this));
+  commands_->Bind("dxBarBtnKeyBoardShortCuts", [this] {
+    TfrmKyShortCuts dialog(this);
+    dialog.exec();
+    rotation_->setInterval(KyShortCuts().RotationDelaySeconds() * 1000);
+    if (KyShortCuts().RotationEnabled()) rotation_->start();
+    else rotation_->stop();
+  });
 }
 
 }  // namespace ky

@@ -5,15 +5,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/ShortCutDialog.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "app/shell/CaseOnelines.h"
@@ -167,6 +174,56 @@ TEST_F(MainWindowShortCutsTest, DiagramShortCutsOpenAdoptAndCloseWindowsOfTheAre
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+}
+
+// The settings form: F1 cannot be chosen, an edited row is saved as the editors say, leaving
+// an edited row asks, Delete and Clear All empty the table.
+TEST_F(MainWindowShortCutsTest, TheSettingsFormEditsTheTable) {
+  TfrmKyShortCuts form(nullptr);
+  form.show();
+  ASSERT_EQ(form.Keys()->count(), 48);
+  EXPECT_EQ(form.SelectedKey(), KyKeyF1 + 2);  // F3 when nothing was chosen
+  form.Keys()->setCurrentRow(0);
+  EXPECT_EQ(form.SelectedKey(), KyKeyF1 + 1);  // F1 stays the help key
+  EXPECT_FALSE(form.SaveButton()->isEnabled());
+  form.OnelineFile()->setText("/cases/north.kyd");
+  EXPECT_TRUE(form.SaveButton()->isEnabled());
+  form.SaveSelected();
+  const TKyShortCut* saved = KyShortCuts().Find(KyKeyF1 + 1);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->Arguments,
+            (std::vector<std::string>{"/cases/north.kyd", "", "CLOSE", "80", "80", "10", "10", "NEW", "NO"}));
+  EXPECT_TRUE(form.Keys()->item(1)->text().startsWith("F2 Oneline : north.kyd"));
+  if (const char* out = std::getenv("KY_WINDOW_PICTURES")) form.grab().save(QString(out) + "/shortcuts.png");
+
+  // An edited row left for another asks; Yes stores it.
+  form.Pages()->setCurrentIndex(1);
+  form.AuxFile()->setText("/scripts/run.aux");
+  sink.answers = {KyResultYes};
+  form.SelectKey(KyShortCutShift | (KyKeyF1 + 4));
+  ASSERT_EQ(sink.boxes.size(), 1U);
+  ASSERT_NE(KyShortCuts().Find(KyKeyF1 + 1), nullptr);
+  EXPECT_EQ(KyShortCuts().Find(KyKeyF1 + 1)->ActionType, "SCRIPTEXEC");
+  EXPECT_EQ(form.SelectedKey(), KyShortCutShift | (KyKeyF1 + 4));
+
+  form.SelectKey(KyKeyF1 + 1);
+  EXPECT_TRUE(form.DeleteButton()->isEnabled());
+  form.DeleteSelected();
+  EXPECT_EQ(KyShortCuts().Find(KyKeyF1 + 1), nullptr);
+  KyShortCuts().Set(KyKeyF1 + 6).ActionType = "SCRIPTEXEC";
+  sink.answers = {KyResultNo};
+  form.ClearAll();
+  EXPECT_EQ(KyShortCuts().Items().size(), 1U);
+  sink.answers = {KyResultYes};
+  form.ClearAll();
+  EXPECT_TRUE(KyShortCuts().Items().empty());
+  // The rotation box drives the table's rotation.
+  form.RotationDelay()->setValue(12);
+  form.Rotate()->setChecked(true);
+  form.RotationDelay()->setValue(15);
+  EXPECT_TRUE(KyShortCuts().RotationEnabled());
+  EXPECT_EQ(KyShortCuts().RotationDelaySeconds(), 15);
+  form.Rotate()->setChecked(false);
 }
 
 }  // namespace main_window_shortcuts_test
