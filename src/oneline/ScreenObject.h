@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FontStyles.h"
 #include "foundation/Geometry.h"
 #include "objects/KyObject.h"
 
@@ -84,10 +85,7 @@ enum TKyFormatKind : int {
 // Kinds 0-7, 10, 12, 13, 14, 18 and 19.
 inline constexpr std::uint32_t KyScreenObjectFormatKinds = 816383;
 
-// Font styles in a byte.
-inline constexpr std::uint8_t KyFontBold = 1;
-inline constexpr std::uint8_t KyFontItalic = 2;
-inline constexpr std::uint8_t KyFontUnderline = 4;
+// Strike-out, beside the shared font styles (foundation/FontStyles.h).
 inline constexpr std::uint8_t KyFontStrikeout = 8;
 
 // Marks that removals put into ListPosition: 99 an object to take out, 999 an object that

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FontStyles.h"
 #include "options/ApplicationOptions.h"
 
 namespace ky {
@@ -22,10 +23,7 @@ constexpr std::int32_t KySystemColour(int index) {
   return static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(index & 0xFF));
 }
 
-// Font styles as bits: bold, italic, underline, strike-out.
-inline constexpr std::uint8_t KyFontBold = 1;
-inline constexpr std::uint8_t KyFontItalic = 2;
-inline constexpr std::uint8_t KyFontUnderline = 4;
+// Strike-out, beside the shared font styles (foundation/FontStyles.h).
 inline constexpr std::uint8_t KyFontStrikeOut = 8;
 
 // "BOLD ITALIC UNDERLINE STRIKEOUT" for the styles present, in this order; empty for none.

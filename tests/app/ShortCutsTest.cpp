@@ -2,10 +2,13 @@
 // the rotation and running a binding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
 #include "app/shell/AppStartup.h"
+#include "app/shell/ShortCutEditor.h"
 #include "app/shell/ShortCuts.h"
 #include "files/CustomAuxFileData.h"
 #include "files/AuxFileLoader.h"
@@ -182,6 +185,164 @@ TEST_F(RunShortCutTest, ADiagramShortCutToEmbedRefusesWithoutADiagramWindow) {
   EXPECT_TRUE(RunShortCutAction(F(5), host_));
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_NE(sink_.boxes[0].Text.find(u"F5"), std::u16string::npos);
+}
+
+// Diagram windows as a list: what a diagram shortcut finds, opens, shows and closes.
+class TFakeDiagrams : public IKyShortCutDiagrams {
+ public:
+  struct TWindow {
+    std::string File;
+    std::optional<std::uint16_t> Key;
+    bool CaseOneline = true;
+    bool Open = true;
+  };
+  int HostWindow(bool& isGenerated) const override {
+    isGenerated = generated;
+    return host;
+  }
+  int Find(const std::string& file, std::optional<std::uint16_t> key) const override {
+    const std::string name = fs::path(file).filename().string();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      const TWindow& w = windows[i];
+      if (w.Open && fs::path(w.File).filename() == name && (!key || w.Key == key)) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+  bool IsCaseOneline(int window) const override { return windows[static_cast<std::size_t>(window - 1)].CaseOneline; }
+  void MarkShortCut(int window, std::uint16_t key) override { windows[static_cast<std::size_t>(window - 1)].Key = key; }
+  void Show(int window, const TKyShortCutPlacement& placement) override {
+    shown.push_back(window);
+    lastPlacement = placement;
+  }
+  void Close(int window) override { windows[static_cast<std::size_t>(window - 1)].Open = false; }
+  int Open(const std::string& file, bool newCopy, const TKyShortCutPlacement&) override {
+    windows.push_back({file, std::nullopt, true, true});
+    newCopies += newCopy ? 1 : 0;
+    return static_cast<int>(windows.size());
+  }
+  int OpenCount() const {
+    return static_cast<int>(std::count_if(windows.begin(), windows.end(), [](const TWindow& w) { return w.Open; }));
+  }
+  std::vector<TWindow> windows;
+  std::vector<int> shown;
+  TKyShortCutPlacement lastPlacement;
+  int host = 0;
+  bool generated = false;
+  int newCopies = 0;
+};
+
+TEST_F(RunShortCutTest, DiagramShortCutsOpenBringToFrontAndClose) {
+  const std::string file = (folder_ / "view.kyd").string();
+  std::ofstream(file) << "x";
+  TFakeDiagrams diagrams;
+  host_.Diagrams = &diagrams;
+  TKyShortCut& toggle = KyShortCuts().Set(F(5));
+  toggle.ActionType = "ONELINEVIEW";
+  toggle.Arguments = {file, "", "CLOSE", "50", "40", "10", "20", "MAX"};
+  // CLOSE twice: opens, then closes.
+  EXPECT_TRUE(RunShortCutAction(F(5), host_));
+  ASSERT_EQ(diagrams.OpenCount(), 1);
+  EXPECT_EQ(diagrams.windows[0].Key, std::optional<std::uint16_t>(F(5)));
+  EXPECT_TRUE(diagrams.lastPlacement.Maximised);
+  EXPECT_DOUBLE_EQ(diagrams.lastPlacement.Top, 20);
+  RunShortCutAction(F(5), host_);
+  EXPECT_EQ(diagrams.OpenCount(), 0);
+
+  // BRINGTOFRONT adopts the window of the file opened without a shortcut.
+  diagrams.windows.push_back({file, std::nullopt, true, true});
+  const int adopted = static_cast<int>(diagrams.windows.size());
+  TKyShortCut& front = KyShortCuts().Set(KyShortCutCtrl | F(6));
+  front.ActionType = "ONELINEVIEW";
+  front.Arguments = {file, "", "BRINGTOFRONT"};
+  RunShortCutAction(KyShortCutCtrl | F(6), host_);
+  EXPECT_EQ(diagrams.OpenCount(), 1);
+  EXPECT_EQ(diagrams.windows.back().Key, std::optional<std::uint16_t>(KyShortCutCtrl | F(6)));
+  EXPECT_EQ(diagrams.shown.back(), adopted);
+  // A window that is not a case oneline is left alone and a new one opens.
+  diagrams.windows.back().CaseOneline = false;
+  RunShortCutAction(KyShortCutCtrl | F(6), host_);
+  EXPECT_EQ(diagrams.OpenCount(), 2);
+  // NEW always opens a numbered copy.
+  front.Arguments[2] = "NEW";
+  RunShortCutAction(KyShortCutCtrl | F(6), host_);
+  EXPECT_EQ(diagrams.OpenCount(), 3);
+  EXPECT_EQ(diagrams.newCopies, 1);
+  // A placement that is not a number opens nothing.
+  front.Arguments = {file, "", "NEW", "abc"};
+  const std::size_t boxes = sink_.boxes.size();
+  RunShortCutAction(KyShortCutCtrl | F(6), host_);
+  EXPECT_EQ(diagrams.OpenCount(), 3);
+  EXPECT_EQ(sink_.boxes.size(), boxes + 1);
+}
+
+TEST_F(RunShortCutTest, EmbeddingNeedsAnActiveDiagramThatIsNotAView) {
+  const std::string file = (folder_ / "inner.kyd").string();
+  std::ofstream(file) << "x";
+  TFakeDiagrams diagrams;
+  host_.Diagrams = &diagrams;
+  TKyShortCut& embed = KyShortCuts().Set(F(7));
+  embed.ActionType = "ONELINEVIEW";
+  embed.Arguments = {file, "", "CLOSE", "0.0", "0.0", "0.0", "0.0", "EMBED"};
+  RunShortCutAction(F(7), host_);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"F7"), std::u16string::npos);
+  diagrams.host = 1;
+  diagrams.generated = true;
+  RunShortCutAction(F(7), host_);
+  ASSERT_EQ(sink_.boxes.size(), 2U);
+  EXPECT_EQ(diagrams.OpenCount(), 0);
+  diagrams.generated = false;
+  RunShortCutAction(F(7), host_);
+  EXPECT_EQ(diagrams.OpenCount(), 1);
+  EXPECT_TRUE(diagrams.lastPlacement.Embedded);
+}
+
+TEST(ShortCutEditorTest, TheRowsAndTheirTexts) {
+  const std::vector<std::uint16_t> rows = ShortCutKeyRows(false);
+  ASSERT_EQ(rows.size(), 48U);
+  EXPECT_EQ(ShortCutToText(rows[0]), "F1");
+  EXPECT_EQ(ShortCutToText(rows[12]), "Shift+F1");
+  EXPECT_EQ(ShortCutToText(rows[47]), "Shift+Ctrl+F12");
+  EXPECT_EQ(ShortCutKeyRows(true).size(), 96U);
+  EXPECT_EQ(ShortCutRowText(F(1), nullptr), u"F1 Help : Opens the on-line help");
+  EXPECT_EQ(ShortCutRowText(F(2), nullptr), u"F2");
+  TKyShortCut view{F(3), "ONELINEVIEW", {"/cases/north/main.kyd"}};
+  EXPECT_EQ(ShortCutRowText(F(3), &view), u"F3 Oneline : main.kyd : /cases/north");
+  TKyShortCut script{F(4), "scriptexec", {"/scripts/run.aux"}};
+  EXPECT_EQ(ShortCutRowText(F(4), &script), u"F4 Script : run.aux : /scripts");
+}
+
+// What the editors show of a shortcut they also store back, argument for argument.
+TEST_F(RunShortCutTest, TheEditorsShowAShortCutAndStoreItBack) {
+  struct TRow {
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Stored;
+  };
+  const TRow rows[] = {
+      {{"/a.kyd", "North", "BRINGTOFRONT", "50", "40", "5", "6", "MAX", "NO"},
+       {"/a.kyd", "North", "BRINGTOFRONT", "50", "40", "5", "6", "MAX", "NO"}},
+      {{"/a.kyd", "", "N", "0.0", "0.0", "0.0", "0.0", "EMBED", "YES"},
+       {"/a.kyd", "", "NEW", "0.0", "0.0", "0.0", "0.0", "EMBED", "YES"}},
+      // Texts that are no numbers show the defaults; an unknown placement a separate window.
+      {{"/a.kyd", "", "CLOSE", "abc", "x", "y", "z", "ELSEWHERE"},
+       {"/a.kyd", "", "CLOSE", "80", "80", "10", "10", "NEW", "NO"}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Arguments[2]);
+    const TKyShortCut shown{F(6), "ONELINEVIEW", row.Arguments};
+    const TKyShortCutEditorValues values = ShortCutEditorValuesOf(&shown);
+    ASSERT_TRUE(SaveShortCutFromEditor(F(6), values));
+    EXPECT_EQ(KyShortCuts().Find(F(6))->Arguments, row.Stored);
+  }
+  const TKyShortCut script{F(7), "SCRIPTEXEC", {"/s.aux", "Solve", "YES"}};
+  ASSERT_TRUE(SaveShortCutFromEditor(F(7), ShortCutEditorValuesOf(&script)));
+  EXPECT_EQ(KyShortCuts().Find(F(7))->Arguments, script.Arguments);
+  // Plain F1 is refused with its message; an empty file stores nothing.
+  EXPECT_FALSE(SaveShortCutFromEditor(F(1), ShortCutEditorValuesOf(&script)));
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(KyShortCuts().Find(F(1)), nullptr);
+  EXPECT_FALSE(SaveShortCutFromEditor(F(8), ShortCutEditorValuesOf(nullptr)));
+  EXPECT_EQ(KyShortCuts().Find(F(8)), nullptr);
 }
 
 // The table as a DATA section of object type "ShortCut": written and read back into an empty

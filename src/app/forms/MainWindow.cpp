@@ -309,6 +309,7 @@ void TKyMainWindow::RefreshModeButtons() {
 }
 
 void TKyMainWindow::ModeChanged(int mode) {
+  OnelineToolsModeChanged(mode == 0);
   RefreshTitle();
   RefreshModeButtons();
   UpdateStatusBar();

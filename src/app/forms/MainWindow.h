@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/shell/Help.h"
+#include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/OptionControls.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
@@ -54,6 +55,9 @@ class TKyRibbon;
 class TKySolEnvOpt;
 class TKySolveStepDriver;
 class TKyObject;
+class IKyShortCutDiagrams;
+class TNWin;
+class TOnelineWidget;
 
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   Q_OBJECT
@@ -119,6 +123,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
     activeOnelineOptions_ = std::move(provider);
   }
   IKyOnelineOptionTarget* ActiveOnelineOptions() const;
+  // The diagram window the diagram commands act on (none given: the diagram of the active
+  // window, else the one that had the focus last).
+  void SetActiveOnelineProvider(std::function<TNWin*()> provider) { activeOneline_ = std::move(provider); }
+  TNWin* ActiveOneline() const;
+  TKyOnelineCommandHost OnelineCommandHost();
   // The colour dialog of the colour combos (none: the standard one); answers nothing when
   // cancelled.
   void SetColorDialog(std::function<std::optional<std::int32_t>(std::int32_t)> dialog) {
@@ -276,6 +285,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindWindowCommands();
   void BindSolutionCommands();
   void BindOptionControls();
+  void BindOnelineCommands();
+  void FillLayersDropDown();
+  TOnelineWidget* ActiveOnelineWidget() const;
+  // The diagram windows as the keyboard shortcuts see them.
+  IKyShortCutDiagrams* ShortCutDiagrams();
   void BindHelpCommands();
   void InstallShortCuts();
   void BindTrainingCommands();
@@ -310,6 +324,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool updatingRibbon_ = false;
   bool fillingOnelineOptions_ = false;
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
+  std::function<TNWin*()> activeOneline_;
+  QPointer<QWidget> lastDiagram_;
+  std::vector<QAction*> popupBarItems_;  // the buttons of the last layers drop-down
+  IKyShortCutDiagrams* shortCutDiagrams_ = nullptr;  // owned as a child object
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
   std::function<bool(const std::string&)> helpPageShower_;
   std::function<int(TKySolEnvOpt&)> optionsRunner_;

@@ -6,16 +6,25 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "analysis/simulation/SimulationEvents.h"
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
+#include "app/shell/DiagramOptionTarget.h"
 #include "app/shell/OptionControls.h"
+#include "app/shell/Program.h"
 #include "app/shell/OptionsDialogValues.h"
 #include "app/forms/ShellWindows.h"
+#include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "oneline/forms/CustomColorDialog.h"
+#include "oneline/CustomColors.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationClock.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -36,8 +45,28 @@ TKyOptionControlHost TKyMainWindow::OptionHost() {
   return host;
 }
 
+namespace {
+
+// The display options of a diagram widget, kept with it for its life and found by name.
+constexpr const char* kDiagramOptionsName = "kyDiagramOptions";
+class TDiagramOptionsHolder : public QObject {
+ public:
+  explicit TDiagramOptionsHolder(TOnelineWidget& view) : QObject(&view), target(view.Window()) {
+    setObjectName(QString::fromLatin1(kDiagramOptionsName));
+  }
+  TKyNWinOptionTarget target;
+};
+
+}  // namespace
+
 IKyOnelineOptionTarget* TKyMainWindow::ActiveOnelineOptions() const {
-  return activeOnelineOptions_ ? activeOnelineOptions_() : nullptr;
+  if (activeOnelineOptions_) return activeOnelineOptions_();
+  TOnelineWidget* view = ActiveOnelineWidget();
+  if (!view) return nullptr;
+  QObject* found = view->findChild<QObject*>(QString::fromLatin1(kDiagramOptionsName), Qt::FindDirectChildrenOnly);
+  auto* holder = found ? static_cast<TDiagramOptionsHolder*>(found) : new TDiagramOptionsHolder(*view);
+  holder->target.Load();
+  return &holder->target;
 }
 
 int TKyMainWindow::ShowOptionsDialog(int page) {
@@ -47,9 +76,20 @@ int TKyMainWindow::ShowOptionsDialog(int page) {
     TPowerSystem* ps = GetPowerSystem();
     TKySolEnvOpt dialog(this, ps);
     if (page != 0) dialog.SelectCategory(QString::fromLatin1(OptionsDialogPageCaption(page)));
+    TKyCaseEventHost* events = CaseEventHostOf(*this);
+    const int unexpected = events ? events->Simulation().UnexpectedEvents : 0;
+    dialog.SetUnexpectedEventsLevel(unexpected);
+    dialog.SetInRunMode(program_.Modes().Mode() == 1);
     result = optionsRunner_ ? optionsRunner_(dialog) : dialog.exec();
     if (result == QDialog::Accepted || result == KyOptionsSaveToAux) {
       ApplySolEnvValues(dialog.Values(), ps);
+      // A new unexpected-events level goes to the case as the simulation's event.
+      if (const std::optional<int> level = dialog.UnexpectedEventsLevel(); level && *level != unexpected && ps) {
+        RunCaseEventNow(*this, std::make_unique<TEvent>(EventKindCode("SIMULATION"), 0, 0, 0, "", nullptr,
+                                                        GetSimulationClock(), EventActionCode("UNEXPECTEDEVENTS"),
+                                                        static_cast<float>(*level), 0.0F, nullptr, false));
+        ps->SetSysFreqModel(0);
+      }
       dialog.ApplyCaseInformationPage();
       ShowMessageLog(TTesEnvironmentOptions::getShowLog());
       ApplyAutoSaveInterval();
@@ -88,8 +128,10 @@ void TKyMainWindow::BindOptionControls() {
           const bool down = check && action && action->isChecked();
           if (check) ribbonModel_.SetDown(name, down);
           TKyOptionControlHost host = OptionHost();
-          if (!CaseOptionClicked(host, name, down))
-            OnelineOptionClicked(host, ribbonModel_, ActiveOnelineOptions(), name, down);
+          if (!CaseOptionClicked(host, name, down)) {
+            IKyOnelineOptionTarget* diagram = ActiveOnelineOptions();
+            if (OnelineOptionClicked(host, ribbonModel_, diagram, name, down) && diagram) diagram->OptionsWritten();
+          }
           ribbon_->Sync();
         });
         break;
@@ -101,8 +143,11 @@ void TKyMainWindow::BindOptionControls() {
           const std::u16string value = text.toStdU16String();
           if (index >= 0) ribbonModel_.SetItemIndex(name, index);
           else ribbonModel_.SetText(name, value);
-          if (!CaseOptionValueChanged(host, name, index, value))
-            OnelineOptionValueChanged(host, ribbonModel_, ActiveOnelineOptions(), name, index, value);
+          if (!CaseOptionValueChanged(host, name, index, value)) {
+            IKyOnelineOptionTarget* diagram = ActiveOnelineOptions();
+            if (OnelineOptionValueChanged(host, ribbonModel_, diagram, name, index, value) && diagram)
+              diagram->OptionsWritten();
+          }
           ribbon_->Sync();
         });
         if (IsCustomColorCombo(name))

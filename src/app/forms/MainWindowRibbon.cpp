@@ -384,6 +384,7 @@ void TKyMainWindow::BuildCommands() {
     }
   }
   BindOptionControls();
+  BindOnelineCommands();
   BindHelpCommands();
   InstallShortCuts();
   BindTrainingCommands();
@@ -483,6 +484,7 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   QWidget* active = QApplication::activeWindow();
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
+  FillOnelineSnapshot(s, ActiveOneline());
   if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions()) {
     s.HasActiveOneline = true;
     s.OnelineOptions = OnelineOptionValuesOf(*diagram);

@@ -6,6 +6,9 @@
 #include <QTimer>
 
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/forms/ShortCutDialog.h"
+#include "app/forms/ShortCutDiagrams.h"
 #include "app/shell/ShortCuts.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -72,11 +75,18 @@ class TRotationHook : public QObject, public IKyOnelineRotation {
 
 }  // namespace
 
+IKyShortCutDiagrams* TKyMainWindow::ShortCutDiagrams() {
+  if (!shortCutDiagrams_)
+    shortCutDiagrams_ = new TKyShortCutDiagrams(
+        *mdi_, [this] { return GetPowerSystem(); }, [this] { return ActiveOnelineWidget(); }, this);
+  return shortCutDiagrams_;
+}
+
 bool TKyMainWindow::RunShortCut(std::uint16_t key) {
   TKyShortCutHost host;
   host.Case = GetPowerSystem();
   host.Log = &log_->LogBox()->Log();
-  // The program opens no diagram windows from shortcuts yet: OpenOneline stays empty.
+  host.Diagrams = ShortCutDiagrams();
   return RunShortCutAction(key, host);
 }
 
@@ -96,6 +106,13 @@ void TKyMainWindow::InstallShortCuts() {
     if (const std::optional<std::uint16_t> key = KyShortCuts().NextRotation()) RunShortCut(*key);
   });
   qApp->installEventFilter(new TShortCutKeyFilter(*this));
+  commands_->Bind("dxBarBtnKeyBoardShortCuts", [this] {
+    TfrmKyShortCuts dialog(this);
+    dialog.exec();
+    rotation_->setInterval(KyShortCuts().RotationDelaySeconds() * 1000);
+    if (KyShortCuts().RotationEnabled()) rotation_->start();
+    else rotation_->stop();
+  });
 }
 
 }  // namespace ky

@@ -175,6 +175,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   disableRestoreSolution_ = Box(a, tr("Disable Restoring the Last Successful Solution"));
   disableRestoreState_ = Box(a, tr("Disable Restoring the State before a Failed Solution"));
   disableAngleRotation_ = Box(a, tr("Disable Angle Rotation Processing"));
+  a->addWidget(BuildRegulatedSides());
   a->addStretch();
   solution->addTab(advanced, tr("Advanced Options"));
 
@@ -230,6 +231,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   d->addWidget(dcConstV_);
   d->addWidget(dcReactive_);
   dcUserLoss_ = Box(d, tr("Use user-specified loss sensitivities in the DC OPF and economic dispatch"));
+  d->addWidget(BuildDCLossSetup());
   d->addStretch();
   solution->addTab(dc, tr("DC Options"));
   dc->setProperty("helpContext", 1905);
@@ -254,6 +256,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   environmentForm->addRow(tr("Show Clock"), clockStyle_);
   environmentForm->addRow(tr("Transformer Symbol"), transformerSymbol_);
   e->addLayout(environmentForm);
+  e->addWidget(BuildCustomColours());
   e->addStretch();
   AddCategory(environment, tr("Environment"), nullptr);
 
@@ -282,6 +285,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   genToMin_ = Box(o, tr("Set Generator Output to its Minimum when Closed from a Oneline"));
   displayUnlinked_ = Box(o, tr("Display Unlinked Objects in Run Mode"));
   wheelZoom_ = Box(o, tr("Enable Mouse Wheel Zooming"));
+  o->addWidget(BuildBrowsingPath());
   o->addStretch();
   AddCategory(oneline, tr("Oneline"), nullptr);
 
@@ -327,6 +331,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   transactionsLayout->addWidget(removeTransactions);
   transactionsLayout->addStretch();
   r->addWidget(transactions);
+  r->addWidget(BuildGEData());
   r->addStretch();
   files->addTab(foreign, tr("EPC and RAW Files"));
   AddCategory(files, tr("File Management"), files);
@@ -383,6 +388,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   s->addRow(tapDelays_);
   s->addRow(tr("Tap Delay (seconds)"), tapDelay_);
   s->addRow(tr("Case Load Scale"), loadScale_);
+  s->addRow(BuildUnexpectedEvents());
   AddCategory(simulation, tr("Simulation"), nullptr);
 
   // ---- Message Log ----
@@ -542,8 +548,8 @@ void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
   dcIgnoreXF_->setChecked(v.DCIgnoreXFImpedanceCorrection);
   dcIgnorePS_->setChecked(v.DCIgnorePhaseShiftAngle);
   dcLineModel_->setCurrentIndex(v.DCLineModel);
-  dcConstV_->setChecked(v.DCConsiderReactiveFlow);
-  dcReactive_->setChecked(!v.DCConsiderReactiveFlow);
+  dcReactive_->setChecked(v.DCConsiderReactiveFlow);
+  dcConstV_->setChecked(!v.DCConsiderReactiveFlow);
   dcUserLoss_->setChecked(v.DCUserLossSensitivities);
   topology_->setChecked(TTesSolutionOptions::getSEOUseConsolidation());
   autoStart_->setChecked(v.AutoStart);
@@ -663,7 +669,7 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   v.DCIgnoreXFImpedanceCorrection = dcIgnoreXF_->isChecked();
   v.DCIgnorePhaseShiftAngle = dcIgnorePS_->isChecked();
   v.DCLineModel = dcLineModel_->currentIndex();
-  v.DCConsiderReactiveFlow = dcConstV_->isChecked();
+  v.DCConsiderReactiveFlow = dcReactive_->isChecked();
   v.DCUserLossSensitivities = dcUserLoss_->isChecked();
   v.AutoStart = autoStart_->isChecked();
   v.AutoSolveOnLoad = autoSolve_->isChecked();
@@ -802,6 +808,7 @@ void TKySolEnvOpt::UpdateEnabled() {
   dcConstV_->setEnabled(dcApprox);
   dcReactive_->setEnabled(dcApprox);
   dcUserLoss_->setEnabled(dcApprox);
+  dcLossSetup_->setEnabled(dcApprox && case_);
   const bool archive = archive_->isChecked();
   maxArchive_->setEnabled(archive);
   for (QAbstractButton* button : delimiters_) button->setEnabled(archive);

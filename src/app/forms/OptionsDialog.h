@@ -19,7 +19,9 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QDialog;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
@@ -77,11 +79,52 @@ class TKySolEnvOpt : public TRootDialogForm {
   QCheckBox* UseTopologyProcessing() const { return topology_; }
   QAbstractButton* Delimiter(int index) const { return delimiters_[static_cast<std::size_t>(index)]; }
   QLineEdit* OtherDelimiter() const { return otherDelimiter_; }
+  // The unexpected-events level the simulation page shows (0 "Never", 1 "Occasionally", 5
+  // "Often"; another level shows no choice) and the level chosen (none: no choice).
+  void SetUnexpectedEventsLevel(int level);
+  std::optional<int> UnexpectedEventsLevel() const;
+  QRadioButton* UnexpectedEvents(int choice) const { return unexpected_[static_cast<std::size_t>(choice)]; }
+  // The modal forms the dialog's buttons open are run by the runner when one is set.
+  void SetModalRunner(std::function<int(QDialog&)> runner) { modalRunner_ = std::move(runner); }
+  // "Edit Oneline Browsing Path": the path dialog; on OK the program's browsing path is
+  // replaced at once and listed.
+  void EditBrowsingPath();
+  // "DC Loss Setup" (with "Use DC Approximation in Power Flow" only): the loss estimate form.
+  void OpenDCLossSetup();
+  QAbstractButton* DCLossSetup() const { return dcLossSetup_; }
+  QRadioButton* ConsiderReactiveFlow() const { return dcReactive_; }
+  // The GE EPC data of the case: "Load Additional Data from ECF" reads the file the chooser
+  // gives (an open dialog unless set; empty: cancelled) and tells a failure with its reason;
+  // "Remove Additional Data from Case" drops it; "GE EPC Motor Data Table" shows the motor
+  // records.
+  void SetFileChooser(std::function<std::string()> chooser) { fileChooser_ = std::move(chooser); }
+  void LoadAdditionalEPCData();
+  void RemoveAdditionalEPCData();
+  void ShowGEMotorTable();
+  // The regulated sides of the voltage-regulating transformers, found at once: by the
+  // closest bus, or (in Run mode only) from tap sensitivities of a solved power flow.
+  void SetInRunMode(bool runMode) { runMode_ = runMode; }
+  void RecalculateByClosestBus();
+  void RecalculateBySensitivities();
+  QListWidget* BrowsingPath() const { return browsingPath_; }
+  // A custom colour cell (slot 1 to 16) chosen with the colour chooser: the slot takes the
+  // colour at once; the grid shows every slot in its colour.
+  void EditCustomColour(int slot);
+  QAbstractButton* CustomColourCell(int slot) const { return customColours_[static_cast<std::size_t>(slot - 1)]; }
   QComboBox* StartDay() const { return startDay_; }
   QLineEdit* StartTime() const { return startTime_; }
 
  private:
   void AddCategory(QWidget* page, const QString& caption, QTabWidget* inner);
+  QWidget* BuildUnexpectedEvents();
+  QWidget* BuildBrowsingPath();
+  QWidget* BuildCustomColours();
+  QWidget* BuildRegulatedSides();
+  QWidget* BuildDCLossSetup();
+  QWidget* BuildGEData();
+  int RunModal(QDialog& dialog);
+  void ShowBrowsingPath();
+  void ShowCustomColours();
   void Fill(const TKySolEnvValues& v);
   void UpdateEnabled();
   void IslandChoiceClicked(int choice);
@@ -148,6 +191,14 @@ class TKySolEnvOpt : public TRootDialogForm {
   QRadioButton* dcReactive_;
   QCheckBox* dcUserLoss_;
   // Simulation
+  std::array<QRadioButton*, 3> unexpected_{};
+  // Oneline browsing path and custom colours
+  QListWidget* browsingPath_ = nullptr;
+  std::function<int(QDialog&)> modalRunner_;
+  std::function<std::string()> fileChooser_;
+  QAbstractButton* dcLossSetup_ = nullptr;
+  bool runMode_ = false;
+  std::array<QAbstractButton*, 16> customColours_{};
   QCheckBox* neverEnds_;
   QComboBox* startDay_;
   QLineEdit* startTime_;

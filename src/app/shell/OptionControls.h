@@ -150,6 +150,8 @@ class IKyOnelineOptionTarget {
   virtual bool EditEmphasisFilter() = 0;
   // Run mode (the case's dynamic formatting is shown only there).
   virtual bool RunMode() const = 0;
+  // A control of the family wrote its option (also one that does not repaint).
+  virtual void OptionsWritten() {}
 };
 
 // The entries of the diagram option combos with their chosen items, and the colour combos'

@@ -18,6 +18,8 @@
 #include "options/SimulationClock.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
 
@@ -431,6 +433,39 @@ bool WriteOptionsAuxFile(const std::string& fileName, TPowerSystem& ps, std::str
         return true;
       },
       errorText);
+}
+
+int UnexpectedEventsChoiceOfLevel(int level) {
+  switch (level) {
+    case 0: return 0;
+    case 1: return 1;
+    case 5: return 2;
+    default: return -1;
+  }
+}
+
+std::optional<int> UnexpectedEventsLevelOfChoice(int choice) {
+  static constexpr int kLevels[3] = {0, 1, 5};
+  if (choice < 0 || choice > 2) return std::nullopt;
+  return kLevels[choice];
+}
+
+bool RecalculateRegulatedSidesBySensitivities(TPowerSystem& ps) {
+  using S = TTesSolutionOptions;
+  const bool taps = S::getChkTaps(), shifters = S::getChkPhaseShifters(), interchange = S::getChkAreaInt(),
+             shunts = S::getChkShunts();
+  S::setChkTaps(false);
+  S::setChkPhaseShifters(false);
+  S::setChkAreaInt(false);
+  S::setChkShunts(false);
+  SolvePowerFlow(ps);
+  S::setChkTaps(taps);
+  S::setChkPhaseShifters(shifters);
+  S::setChkAreaInt(interchange);
+  S::setChkShunts(shunts);
+  if (ps.GetSolutionStatus() != KySolutionSolved) return false;
+  ps.DetermineXFRegulatedBusSides(false, 1);
+  return true;
 }
 
 }  // namespace ky

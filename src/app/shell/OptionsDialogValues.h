@@ -155,6 +155,18 @@ TKySimulationTimes ApplySimulationTimeEdits(const TKySimulationTimes& stored, co
 // (no path characters, no points); none otherwise (the delimiter stays, with the message).
 std::optional<std::string> OtherArchiveDelimiter(const std::string& text);
 
+// The unexpected-events level and the simulation page's choice: "Never" 0, "Occasionally" 1,
+// "Often" 5. A level the choices do not show gives -1 (no choice); a choice outside them
+// gives no level.
+int UnexpectedEventsChoiceOfLevel(int level);
+std::optional<int> UnexpectedEventsLevelOfChoice(int choice);
+
+// "Recalculate Using Tap Sensitivities": the power flow solved with the present method and
+// the tap, phase shifter, interchange and switched shunt controls off (each restored after),
+// then, when it solved, the regulated sides of the transformers from tap sensitivities.
+// False when the power flow did not solve (the sides stay).
+bool RecalculateRegulatedSidesBySensitivities(TPowerSystem& ps);
+
 // The tree node the dialog opens on: 1 "DC Options", 2 "Advanced Options", any other
 // "Common Options" (0: the default page, also "Common Options").
 const char* OptionsDialogPageCaption(int page);

@@ -7,6 +7,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -155,6 +156,77 @@ void TKyShortCutList::Load(const TKyRegistry& registry) {
   }
 }
 
+namespace {
+
+// A placement percentage as a number; none (with the message) for a text that is not one.
+std::optional<double> PlacementNumber(const std::string& text) {
+  if (const std::optional<double> value = WholeTextToReal(TrimBlankView(text))) return value;
+  Tell(u"'" + UTF8ToWide(text) + u"' is not a valid floating point value");
+  return std::nullopt;
+}
+
+// Opens, brings to the front or closes the diagram window of a diagram shortcut.
+void RunDiagramShortCut(std::uint16_t key, const TKyShortCut& shortCut, const std::u16string& keyText,
+                        IKyShortCutDiagrams* diagrams) {
+  const std::string file = shortCut.OnelineArgument(0);
+  const std::string mode = Upper(shortCut.OnelineArgument(2));
+  const bool bringToFront = !mode.empty() && mode[0] == 'B';
+  const bool newWindow = !mode.empty() && mode[0] == 'N';
+  const bool close = !mode.empty() && !bringToFront && !newWindow;
+  TKyShortCutPlacement placement;
+  double* const sizes[4] = {&placement.Width, &placement.Height, &placement.Left, &placement.Top};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::optional<double> value = PlacementNumber(shortCut.OnelineArgument(3 + i));
+    if (!value) return;
+    *sizes[i] = *value;
+  }
+  const std::string where = Upper(shortCut.OnelineArgument(7));
+  placement.Embedded = where == "EMBED";
+  placement.FullScreen = where == "FULL";
+  placement.Maximised = where == "MAX";
+  placement.Borderless = Upper(shortCut.OnelineArgument(8)) == "YES";
+  if (placement.Embedded) {
+    bool generated = false;
+    const int hostWindow = diagrams ? diagrams->HostWindow(generated) : 0;
+    if (hostWindow == 0) {
+      Tell(Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:1") + UTF8ToWide(file) + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:2") +
+           u"\n" + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:3") + keyText + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:4"));
+      return;
+    }
+    if (generated) {
+      Tell(Msg("KYS_Msg_OnelinesNotEmbeddedInView"));
+      return;
+    }
+  }
+  if (file.empty()) return;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    Tell(Msg("KYS_Msg_TheOnelineCanNotBeFound:1") + UTF8ToWide(file) + Msg("KYS_Msg_TheOnelineCanNotBeFound:2") +
+         keyText + Msg("KYS_Msg_TheOnelineCanNotBeFound:3"));
+    return;
+  }
+  if (!diagrams) return;
+  if (close || bringToFront) {
+    int found = diagrams->Find(file, key);
+    if (!found && bringToFront) {
+      // A window of the file opened otherwise becomes the shortcut's.
+      found = diagrams->Find(file, std::nullopt);
+      if (found && diagrams->IsCaseOneline(found)) diagrams->MarkShortCut(found, key);
+    }
+    if (found && diagrams->IsCaseOneline(found)) {
+      if (bringToFront) diagrams->Show(found, placement);
+      else diagrams->Close(found);
+      return;
+    }
+  }
+  const int opened = diagrams->Open(file, newWindow, placement);
+  if (!opened) return;
+  diagrams->MarkShortCut(opened, key);
+  diagrams->Show(opened, placement);
+}
+
+}  // namespace
+
 TKyShortCutList& KyShortCuts() {
   static TKyShortCutList list;
   return list;
@@ -171,20 +243,7 @@ bool RunShortCutAction(std::uint16_t key, const TKyShortCutHost& host) {
     host.Log->AddLine(u"Keyboard shortcut " + keyText + u": " + UTF8ToWide(type) + u" " + UTF8ToWide(shortCut.Argument(0)),
                       true);
   if (type == "ONELINEVIEW") {
-    const std::string file = shortCut.OnelineArgument(0);
-    if (Upper(shortCut.OnelineArgument(7)) == "EMBED" && !host.OpenOneline) {
-      Tell(Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:1") + UTF8ToWide(file) + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:2") +
-           u"\n" + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:3") + keyText + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:4"));
-      return true;
-    }
-    if (file.empty()) return true;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-      Tell(Msg("KYS_Msg_TheOnelineCanNotBeFound:1") + UTF8ToWide(file) + Msg("KYS_Msg_TheOnelineCanNotBeFound:2") +
-           keyText + Msg("KYS_Msg_TheOnelineCanNotBeFound:3"));
-      return true;
-    }
-    if (host.OpenOneline) host.OpenOneline(shortCut);
+    RunDiagramShortCut(key, shortCut, keyText, host.Diagrams);
     return true;
   }
   if (type == "SCRIPTEXEC") {

@@ -80,13 +80,43 @@ class TKyShortCutList {
 // The program's table.
 TKyShortCutList& KyShortCuts();
 
+// Where a diagram shortcut puts its window: percentages of the area it opens in (all 0:
+// where the window would open anyway), maximised, full screen or inside the active diagram.
+struct TKyShortCutPlacement {
+  double Width = 0, Height = 0, Left = 0, Top = 0;
+  bool Maximised = false, FullScreen = false, Embedded = false, Borderless = false;
+};
+
+// The diagram windows of the open case as diagram shortcuts find, open and close them. A
+// window is known by a number (0: none).
+class IKyShortCutDiagrams {
+ public:
+  virtual ~IKyShortCutDiagrams() = default;
+  // The diagram window an embedded one would open in (0 none); Generated when it is a bus
+  // or substation view made by the program.
+  virtual int HostWindow(bool& generated) const = 0;
+  // A window of the file (its name without folder, with or without extension, in any letter
+  // case); with a key only one a shortcut of that key opened or adopted.
+  virtual int Find(const std::string& file, std::optional<std::uint16_t> key) const = 0;
+  // A diagram of the case (only those are brought to the front or closed).
+  virtual bool IsCaseOneline(int window) const = 0;
+  // The window counts as the key's from now on (its caption shows the key).
+  virtual void MarkShortCut(int window, std::uint16_t key) = 0;
+  // Places the window (when given a size), brings it to the front, maximised when asked.
+  virtual void Show(int window, const TKyShortCutPlacement& placement) = 0;
+  virtual void Close(int window) = 0;
+  // Opens the file in a new window (a numbered new copy with NewCopy); 0 when it could not
+  // (the reason already shown).
+  virtual int Open(const std::string& file, bool newCopy, const TKyShortCutPlacement& placement) = 0;
+};
+
 // What running a shortcut needs of the program.
 struct TKyShortCutHost {
   TKyGenericDataModel* Case = nullptr;
   IKyLogSink* Log = nullptr;
-  // Opens a diagram shortcut; false when it could not (the reason already shown). None: the
-  // program has no diagram windows and the shortcut is refused with a message.
-  std::function<bool(const TKyShortCut&)> OpenOneline;
+  // The diagram windows; none: the program has no diagram windows, diagram shortcuts open
+  // nothing and those to embed are refused with a message.
+  IKyShortCutDiagrams* Diagrams = nullptr;
 };
 
 // Runs the binding of a key: false without a case or binding (the key is not the program's),

@@ -9,13 +9,17 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTabBar>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/OptionsDialog.h"
 #include "app/forms/Ribbon.h"
@@ -24,6 +28,9 @@
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
+#include "oneline/CustomColors.h"
+#include "oneline/OnelineServices.h"
+#include "oneline/forms/BrowsingPathDialog.h"
 #include "options/CaseInfoOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -34,10 +41,12 @@
 #include "support/SharedData.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace main_window_options_test {
 
+namespace fs = std::filesystem;
 using SO = TTesSolutionOptions;
 using CI = TKyCaseInfoOptions;
 
@@ -363,13 +372,154 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogsImmediateButtonsAndTheArchiveDeli
   TTesEnvironmentOptions::setSEOArchiveFileDelim(delimiter, message);
 }
 
+TEST_F(MainWindowOptionsTest, OftenIsLevelFiveBothWaysAndANewLevelReachesTheSimulation) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  TKyCaseEventHost* events = CaseEventHostOf(*window_);
+  ASSERT_NE(events, nullptr);
+  struct TRow {
+    int Stored;
+    int Shown;  // -1: no choice
+  };
+  for (const TRow row : {TRow{0, 0}, TRow{1, 1}, TRow{5, 2}, TRow{3, -1}}) {
+    events->Simulation().UnexpectedEvents = row.Stored;
+    int shown = -2;
+    window_->SetOptionsDialogRunner([&shown](TKySolEnvOpt& dialog) {
+      shown = -1;
+      for (int k = 0; k < 3; ++k)
+        if (dialog.UnexpectedEvents(k)->isChecked()) shown = k;
+      return int(QDialog::Accepted);
+    });
+    ps->SetSysFreqModel(1);
+    Press("CaseOptions1");
+    EXPECT_EQ(shown, row.Shown) << row.Stored;
+    // Unchanged, OK leaves the level and the frequency model alone.
+    EXPECT_EQ(events->Simulation().UnexpectedEvents, row.Stored);
+    EXPECT_EQ(ps->GetSysFreqModel(), 1);
+  }
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt& dialog) {
+    dialog.UnexpectedEvents(2)->click();
+    return int(QDialog::Accepted);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(events->Simulation().UnexpectedEvents, 5);
+  EXPECT_EQ(ps->GetSysFreqModel(), 0);
+}
+
+TEST_F(MainWindowOptionsTest, TheBrowsingPathAndTheCustomColoursChangeAtOnce) {
+  const std::vector<std::string> path = OnelineBrowsingPath();
+  TCustomColors& colours = ProgramCustomColors();
+  const TCustomColors savedColours = colours;
+  colours.Clear();
+  colours.AddColors({0x0000FF, 0x00FF00});
+  {
+    TKySolEnvOpt dialog(window_.get(), nullptr);
+    SetOnelineBrowsingPath({"/data/a"});
+    // Cancelled, the path stays; confirmed, the dialog's folders replace it.
+    dialog.SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    dialog.EditBrowsingPath();
+    EXPECT_EQ(OnelineBrowsingPath(), (std::vector<std::string>{"/data/a"}));
+    dialog.SetModalRunner([](QDialog& shown) {
+      auto& pathDialog = dynamic_cast<TfrmOnelineBrowsingPath&>(shown);
+      std::vector<std::string> folders;
+      pathDialog.StorePaths(folders);
+      EXPECT_EQ(folders, (std::vector<std::string>{"/data/a"}));
+      return int(QDialog::Accepted);
+    });
+    dialog.EditBrowsingPath();
+    ASSERT_EQ(dialog.BrowsingPath()->count(), 1);
+    EXPECT_EQ(dialog.BrowsingPath()->item(0)->text(), "/data/a");
+
+    // The second cell takes the chosen colour; a cancelled chooser keeps it; an empty cell
+    // adds the colour after the used ones.
+    std::optional<std::int32_t> answer = 0x808080;
+    dialog.SetColourChooser([&answer](std::int32_t) { return answer; });
+    dialog.CustomColourCell(2)->click();
+    EXPECT_EQ(colours.Slot(1), 0x0000FF);
+    EXPECT_EQ(colours.Slot(2), 0x808080);
+    answer.reset();
+    dialog.CustomColourCell(2)->click();
+    EXPECT_EQ(colours.Slot(2), 0x808080);
+    answer = 0x123456;
+    dialog.CustomColourCell(9)->click();
+    EXPECT_EQ(colours.Count(), 3);
+    EXPECT_EQ(colours.Slot(3), 0x123456);
+  }
+  colours = savedColours;
+  SetOnelineBrowsingPath(path);
+}
+
+TEST_F(MainWindowOptionsTest, TheDCLossSetupAndTheRegulatedSidesButtonsActAtOnce) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const bool assumeConstV = SO::getDCPFAssumeConstV();
+  SO::setDCPFAssumeConstV(true);
+  TKySolEnvOpt dialog(window_.get(), ps);
+  // The stored option shows on the button that says it.
+  EXPECT_TRUE(dialog.ConsiderReactiveFlow()->isChecked());
+  EXPECT_TRUE(dialog.Values().DCConsiderReactiveFlow);
+  SO::setDCPFAssumeConstV(assumeConstV);
+
+  std::vector<std::string> opened;
+  dialog.SetModalRunner([&opened](QDialog& form) {
+    opened.push_back(form.metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  dialog.OpenDCLossSetup();
+  EXPECT_TRUE(opened.empty());  // only with the DC approximation
+  // The enable rule follows the box, which the dialog's own checkboxes drive.
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+    if (box->text() == "Use DC Approximation in Power Flow") box->setChecked(true);
+  EXPECT_TRUE(dialog.DCLossSetup()->isEnabled());
+  dialog.DCLossSetup()->click();
+  EXPECT_EQ(opened, (std::vector<std::string>{"ky::TDCLossEstimateForm"}));
+
+  // Tap sensitivities only in Run mode; the controls switched off for the solve come back.
+  const std::size_t boxes = sink_.boxes.size();
+  dialog.RecalculateBySensitivities();
+  ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_EQ(sink_.boxes.back().Text, u"Must be in Run Mode to do this");
+  const bool taps = SO::getChkTaps(), shunts = SO::getChkShunts();
+  dialog.SetInRunMode(true);
+  dialog.RecalculateBySensitivities();
+  EXPECT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
+  EXPECT_EQ(SO::getChkTaps(), taps);
+  EXPECT_EQ(SO::getChkShunts(), shunts);
+}
+
+TEST_F(MainWindowOptionsTest, TheGEDataButtonsReadDropAndShowTheCasesGEData) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  TKySolEnvOpt dialog(window_.get(), ps);
+  std::string chosen;
+  dialog.SetFileChooser([&chosen] { return chosen; });
+  const std::size_t boxes = sink_.boxes.size();
+  dialog.LoadAdditionalEPCData();  // cancelled
+  EXPECT_EQ(sink_.boxes.size(), boxes);
+  // A file that cannot be read is told with its name.
+  const fs::path missing = test::UniqueTempPath("extra") += ".ecf";
+  chosen = missing.string();
+  dialog.LoadAdditionalEPCData();
+  ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_NE(sink_.boxes.back().Text.find(UTF8ToWide(missing.filename().string())), std::u16string::npos);
+  dialog.RemoveAdditionalEPCData();
+  std::vector<std::string> opened;
+  dialog.SetModalRunner([&opened](QDialog& form) {
+    opened.push_back(form.metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  dialog.ShowGEMotorTable();
+  EXPECT_EQ(opened, (std::vector<std::string>{"ky::TGEMotorRecList"}));
+}
+
 // The dialog as it opens on the IEEE 30-bus case, for a look.
 TEST_F(MainWindowOptionsTest, TheOptionsDialogPagesRender) {
   ASSERT_NE(Open(), nullptr);
   TKySolEnvOpt dialog(window_.get(), program_->Session().Case());
   dialog.resize(820, 600);
   dialog.show();
-  for (const char* page : {"Common Options", "Island-Based AGC", "Message Log", "Environment", "Oneline",
+  for (const char* page : {"Common Options", "Advanced Options", "DC Options", "Island-Based AGC", "Message Log", "Environment", "Oneline",
                            "Korvantine Files", "EPC and RAW Files", "Case Information Displays", "Simulation", "Limits"}) {
     ASSERT_TRUE(dialog.SelectCategory(QString::fromLatin1(page)));
     QApplication::processEvents();

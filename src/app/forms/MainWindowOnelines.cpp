@@ -1,0 +1,203 @@
+// The main window's commands on the active diagram window: the tool buttons that arm the
+// pending diagram command, the zoom level combo, the region selection controls, the commands
+// on the selection and the layers drop-down (the rules are core:
+// app/shell/OnelineRibbonCommands.h).
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/OnelineRibbonCommands.h"
+#include "app/shell/Program.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "foundation/CaptionLookup.h"
+#include "oneline/forms/AlignDialog.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/ScreenLayerDialogs.h"
+
+namespace ky {
+
+namespace {
+
+TOnelineWidget* DiagramWidgetOf(QWidget* window) {
+  if (!window) return nullptr;
+  if (auto* view = qobject_cast<TOnelineWidget*>(window)) return view;
+  return window->findChild<TOnelineWidget*>();
+}
+
+TOnelineWidget* DiagramWidgetAround(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (auto* view = qobject_cast<TOnelineWidget*>(widget)) return view;
+  return nullptr;
+}
+
+constexpr const char* kLayersDropDown = "dxBarSubItemScreenLayers";
+
+// Keeps a drop-down open while its check buttons are clicked (one layer after another).
+class TStayOpenOnChecks : public QObject {
+ public:
+  explicit TStayOpenOnChecks(QMenu& menu) : QObject(&menu), menu_(menu) { menu.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &menu_ || event->type() != QEvent::MouseButtonRelease) return false;
+    QAction* action = menu_.actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (!action || !action->isCheckable() || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+  }
+
+ private:
+  QMenu& menu_;
+};
+
+}  // namespace
+
+TOnelineWidget* TKyMainWindow::ActiveOnelineWidget() const {
+  // Another active window (a grid, a dialog) has no active diagram.
+  if (QMdiSubWindow* frame = mdi_->activeSubWindow()) return DiagramWidgetOf(frame->widget());
+  if (QWidget* active = QApplication::activeWindow(); active && active != this) return DiagramWidgetOf(active);
+  // The ribbon has the focus now: the diagram that had it last.
+  if (auto* view = qobject_cast<TOnelineWidget*>(lastDiagram_.data()); view && view->isVisible()) return view;
+  return nullptr;
+}
+
+TNWin* TKyMainWindow::ActiveOneline() const {
+  if (activeOneline_) return activeOneline_();
+  TOnelineWidget* view = ActiveOnelineWidget();
+  return view ? &view->Window() : nullptr;
+}
+
+TKyOnelineCommandHost TKyMainWindow::OnelineCommandHost() {
+  TKyOnelineCommandHost host;
+  host.Window = ActiveOneline();
+  host.EditMode = program_.Modes().Mode() == 0;
+  host.UpdatingRibbon = updatingRibbon_;
+  host.RefreshRibbon = [this](int section) { UpdateRibbonState(section, true); };
+  host.Beep = [] { QApplication::beep(); };
+  host.OpenWindowDialog = [this, window = host.Window](std::string_view dialog) {
+    if (!window) return;
+    if (dialog == "Alignment") {
+      AlignOnelineSelection(this, *window);
+    } else if (dialog == "Layers") {
+      if (QWidget* form = CreateScreenLayersForm(this, *window)) form->show();
+    }
+  };
+  return host;
+}
+
+void TKyMainWindow::BindOnelineCommands() {
+  TKyCommandRegistry& c = *commands_;
+  TToolBarCommand& pending = KyToolBarCommand();
+  pending.ShowButton = [this](const std::string& button, bool down) {
+    ribbonModel_.SetDown(button, down);
+    if (QAction* action = Command(button)) action->setChecked(down);
+  };
+  for (const TKyCommandData& command : c.Data().Commands()) {
+    const std::string name = command.Name;
+    if (ToolButtonCommand(name) != 0) {
+      c.Bind(name, [this, name] {
+        QAction* action = Command(name);
+        const bool down = action && action->isChecked();
+        TKyOnelineCommandHost host = OnelineCommandHost();
+        OnelineToolClicked(host, ribbonModel_, name, down);
+        ribbon_->Sync();
+      });
+      continue;
+    }
+    TKyOnelineCommandHost probe;  // no window: the call only tells whether the name is one
+    if (name != "mnuInsertSubsystem" && OnelineWindowCommand(probe, name))
+      c.Bind(name, [this, name] {
+        TKyOnelineCommandHost host = OnelineCommandHost();
+        OnelineWindowCommand(host, name);
+        ribbon_->Sync();
+      });
+  }
+  c.Bind("mnuInsertSubsystem", [this] {
+    OnelineWindowCommand(OnelineCommandHost(), "mnuInsertSubsystem");
+    ribbon_->Sync();
+  });
+  c.BindValue("dxBarComboZoomLevel", [this](int, const QString& text) {
+    const std::u16string shown = SetZoomAccordingToolbar(OnelineCommandHost(), text.toStdU16String());
+    if (!updatingRibbon_) ribbonModel_.SetText("dxBarComboZoomLevel", shown);
+    ribbon_->Sync();
+  });
+  c.BindValue("dxBarIComboSelectRegion", [this](int index, const QString&) {
+    if (updatingRibbon_) return;
+    ribbonModel_.SetItemIndex("dxBarIComboSelectRegion", index);
+    SelectRegionChosen(OnelineCommandHost(), ribbonModel_, index);
+    ribbon_->Sync();
+  });
+  c.BindValue("dxBarIComboSelectMode", [this](int index, const QString&) {
+    if (updatingRibbon_) return;
+    ribbonModel_.SetItemIndex("dxBarIComboSelectMode", index);
+    SelectModeChosen(index);
+  });
+  c.Bind("dxBarToggleFullScreen", [this] {
+    TOnelineWidget* view = ActiveOnelineWidget();
+    if (!view) return;
+    QWidget* frame = view->window();
+    if (frame == this) {
+      // Inside the main window's area the diagram's frame fills the area instead.
+      for (QWidget* w = view; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+          if (sub->isMaximized()) sub->showNormal();
+          else sub->showMaximized();
+          return;
+        }
+      return;
+    }
+    if (frame->isFullScreen()) frame->showNormal();
+    else frame->showFullScreen();
+  });
+  if (QMenu* layers = c.Menu(kLayersDropDown)) {
+    connect(layers, &QMenu::aboutToShow, this, [this] { FillLayersDropDown(); });
+    new TStayOpenOnChecks(*layers);
+  }
+  // The diagram that had the focus last stays the active one while the ribbon has it.
+  // The ribbon shows the options and commands of the diagram that becomes the active one.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    TOnelineWidget* view = DiagramWidgetAround(now);
+    if (!view || view == lastDiagram_) return;
+    lastDiagram_ = view;
+    if (!closing_) UpdateRibbonState(0, true);
+  });
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+    if (frame && DiagramWidgetOf(frame->widget()) && !closing_) UpdateRibbonState(0, true);
+  });
+}
+
+void TKyMainWindow::FillLayersDropDown() {
+  QMenu* menu = commands_->Menu(kLayersDropDown);
+  if (!menu) return;
+  menu->clear();
+  for (QAction* item : popupBarItems_) delete item;
+  popupBarItems_.clear();
+  TNWin* window = ActiveOneline();
+  if (!window) return;
+  auto* define = new QAction(QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_DefineLayers")), this);
+  if (QAction* layersButton = Command("dxBarBtnScreenLayers")) {
+    define->setIcon(layersButton->icon());
+    connect(define, &QAction::triggered, layersButton, &QAction::trigger);
+  }
+  popupBarItems_.push_back(define);
+  menu->addAction(define);
+  menu->addSeparator();
+  for (const TKyLayerEntry& entry : LayerDropDownEntries(*window)) {
+    auto* item = new QAction(QString::fromStdString(entry.Name), this);
+    item->setCheckable(true);
+    item->setChecked(entry.Shown);
+    item->setEnabled(entry.Enabled);
+    connect(item, &QAction::triggered, this, [this, name = entry.Name] {
+      if (TNWin* active = ActiveOneline()) ToggleLayerShown(*active, name);
+    });
+    popupBarItems_.push_back(item);
+    menu->addAction(item);
+  }
+}
+
+}  // namespace ky
