@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "case/PowerSystem.h"
+#include "case/tools/CaseInformation.h"
 #include "case/tools/MergeBranchTerminals.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -539,7 +540,8 @@ bool TKyXFStringGrid::IncludeRecord(TTRLine& branch) const {
 
 void TKyXFStringGrid::RefreshData() {
   // Branches added, removed or renumbered without a notice reaching the grid still reload it.
-  if (TPowerSystem* ps = GetPowerSystem()) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (ps) {
     const double signature = ps->BranchSignature();
     if (signature != BranchSignature) {
       BranchSignature = signature;
@@ -547,6 +549,9 @@ void TKyXFStringGrid::RefreshData() {
     }
   }
   TKyBasicLineStringGrid::RefreshData();
+  if (ps)
+    SetHolderCaption(UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) +
+                     u" Transformer Records");
 }
 
 void TKyXFStringGrid::SetLocalMenuOptions() {

@@ -223,6 +223,35 @@ TEST_F(GridDrawFormsTest, FieldsDroppedOnTheHeaderBecomeColumnsThere) {
   EXPECT_EQ(grid_->ColCount(), before + 2);
 }
 
+// A field drag near either end of a narrow header scrolls the grid one column a tick; in
+// the middle or after the drop the scrolling stops.
+TEST_F(GridDrawFormsTest, AFieldDragNearTheHeaderEndsScrollsTheGrid) {
+  TKyStringGridView view(*grid_);
+  view.resize(220, 160);
+  view.show();
+  QApplication::processEvents();
+  auto* header = static_cast<TKyGridHeaderView*>(view.horizontalHeader());
+  ASSERT_GT(header->length(), header->width()) << "the grid must be wider than the view";
+  const int first = header->LeftColumn();
+  header->DragFieldsOver(header->width() - 5);
+  EXPECT_EQ(header->AutoScrollStep(), 1);
+  EXPECT_TRUE(header->AutoScrolling());
+  header->AutoScrollTick();
+  EXPECT_EQ(header->LeftColumn(), first + 1);
+  header->DragFieldsOver(header->width() / 2);
+  EXPECT_EQ(header->AutoScrollStep(), 0);
+  EXPECT_FALSE(header->AutoScrolling());
+  header->DragFieldsOver(std::max(header->sectionViewportPosition(header->LeftColumn()), 0) + 5);
+  EXPECT_EQ(header->AutoScrollStep(), -1);
+  header->AutoScrollTick();
+  EXPECT_EQ(header->LeftColumn(), first);
+  header->AutoScrollTick();
+  EXPECT_EQ(header->LeftColumn(), first) << "not before the first scrolled column";
+  std::unique_ptr<QMimeData> none(KyGridFieldListMimeData({}));
+  header->DropFields(header->width() / 2, *none);
+  EXPECT_FALSE(header->AutoScrolling());
+}
+
 TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
   TKyStringGridView view(*grid_);
   view.resize(600, 160);
@@ -296,6 +325,13 @@ TEST_F(GridDrawFormsTest, TheJpegPictureTakesTheChosenQualityAndIsWrittenWhole) 
   AnswerJpegOptions(80, answered);
   EXPECT_FALSE(view.SaveGridAsJpeg((folder / "missing" / "grid.jpg").string()));
   EXPECT_EQ(installed_.sink.boxes.size(), boxes + 1);
+  // Save As picture proposes the grid's name; a name without a suffix takes the filter's.
+  grid_->Layout()->SetName("BusRecords");
+  installed_.frontEnd.saveFile = (folder / "named").string();
+  AnswerJpegOptions(80, answered);
+  view.SaveAsImage(2);
+  EXPECT_EQ(installed_.frontEnd.proposedNames, std::vector<std::string>{"BusRecords"});
+  EXPECT_TRUE(std::filesystem::exists(folder / "named.jpg"));
   std::filesystem::remove_all(folder);
 }
 
