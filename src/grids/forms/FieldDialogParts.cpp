@@ -119,8 +119,10 @@ int TKyFieldListAutoScroll::Tick(const QPoint& point, int current) {
   }
   if (point.y() > area.bottom()) {
     if (bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
-    const QModelIndex bottom = list_.indexAt(QPoint(area.left() + 1, area.bottom() - 1));
-    return DropIndex = bottom.isValid() ? std::min(bottom.row() + 1, list_.count()) : current;
+    int past = 0;
+    for (int i = 0; i < list_.count(); ++i)
+      if (list_.visualItemRect(list_.item(i)).intersects(area)) past = i + 1;
+    return DropIndex = past;
   }
   return DropIndex = current;
 }

@@ -490,6 +490,14 @@ void TKyStringGridOptions::LoadFromGrid() {
   }
   for (int s : selected)
     if (s < lisShowFields->count()) lisShowFields->item(s)->setSelected(true);
+  // The fields shown are greyed in the tree.
+  TSGFieldList shown;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TKyFieldAddress address = Address(static_cast<int>(i));
+    shown.AddField(address.FieldType, address.Location);
+  }
+  MarkFieldNodes(nodes_, &shown, 0, 0, false);
+  TreeViewAvailFields->viewport()->update();
   if (layout) {
     spFrozenColumns->setRange(editor_.Offset(), std::max(grid_.ColCount() - 1, editor_.Offset()));
     spFrozenColumns->setValue(grid_.FixedCols());
