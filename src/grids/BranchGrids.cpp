@@ -549,9 +549,10 @@ void TKyXFStringGrid::RefreshData() {
     }
   }
   TKyBasicLineStringGrid::RefreshData();
+  // "<case> <mode> Transformer Records" (derived grids name their own records).
   if (ps)
     SetHolderCaption(UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) +
-                     u" Transformer Records");
+                     UTF8ToWide(" " + PasteID()));
 }
 
 void TKyXFStringGrid::SetLocalMenuOptions() {
