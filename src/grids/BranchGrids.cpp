@@ -560,16 +560,20 @@ void TKyXFStringGrid::SetLocalMenuOptions() {
   ShowLocalMenuItems({"KYS_PMI_Insert"}, false);
 }
 
-void TKyXFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
-  InitCustDefaults(layout);
-  const int dw = defaultColumnWidth_;
+void KyAddTransformerKeyColumns(TKyStringGridCust& layout, bool withType) {
   KyAddLayoutColumn(layout, "", 0, 0, 0, 0);
   for (int end = 0; end <= 1; ++end) {
     KyAddLayoutColumn(layout, "BusNum", end, 65, 1, 9);
     KyAddLayoutColumn(layout, "BusName", end, 70, 1, 9);
   }
   KyAddLayoutColumn(layout, "LineCircuit", 0, 40, 1, 9);
-  KyAddLayoutColumn(layout, "LineXFType", 0, 45, 1, 9);
+  if (withType) KyAddLayoutColumn(layout, "LineXFType", 0, 45, 1, 9);
+}
+
+void TKyXFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int dw = defaultColumnWidth_;
+  KyAddTransformerKeyColumns(layout, true);
   if (layout.GridTypeID() == KyGridTimeDomainTransformer) {
     KyAddLayoutColumn(layout, "TimeDomainSelectedXF", 0, dw, 2, 8);
     return;

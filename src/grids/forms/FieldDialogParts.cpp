@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDropEvent>
 #include <QFrame>
 #include <QListWidget>
 #include <QScrollBar>
@@ -40,6 +41,22 @@ void KySelectTreeIndex(QTreeWidget* tree, int index) {
     tree->scrollToItem(*it);
     return;
   }
+}
+
+QDropEvent* KyFieldDragEvent(QEvent* event, const QObject* tree, const QObject* list, bool& fromTree, bool& fromList) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return nullptr;
+  auto* drop = static_cast<QDropEvent*>(event);
+  fromTree = drop->source() == tree;
+  fromList = drop->source() == list;
+  return drop;
+}
+
+bool KyFieldTreeTakesBack(QDropEvent& drop, bool fromList, const std::function<void()>& remove) {
+  if (!fromList) return false;
+  drop.acceptProposedAction();
+  if (drop.type() == QEvent::Drop && remove) remove();
+  return true;
 }
 
 TKyFieldListMark KyFieldListMark(const TKyObjectClass& cls, TKyFieldAddress address) {

@@ -14,6 +14,8 @@
 #include "grids/KyStringGridDraw.h"
 #include "objects/SGFieldList.h"
 
+class QDropEvent;
+class QEvent;
 class QFrame;
 class QListWidget;
 class QTimer;
@@ -28,6 +30,13 @@ class TKyObjectClass;
 QTreeWidget* KyNewFieldTreeLegend(QWidget* parent);
 // Selects the node at an index of the tree's item order and shows it (nothing outside).
 void KySelectTreeIndex(QTreeWidget* tree, int index);
+
+// A drag entering or moving over a widget, or its drop, with whether it comes from the field
+// tree or the list of shown fields; null for any other event.
+QDropEvent* KyFieldDragEvent(QEvent* event, const QObject* tree, const QObject* list, bool& fromTree, bool& fromList);
+// The tree's answer to list lines dragged onto it: accepted, and on the drop Remove runs.
+// False (not handled) for a drag from elsewhere.
+bool KyFieldTreeTakesBack(QDropEvent& drop, bool fromList, const std::function<void()>& remove);
 
 // The highlight of a shown field: its "(" tag ")" (empty when it is no key and not
 // required) and the background of the line, unselected and selected (the required colours

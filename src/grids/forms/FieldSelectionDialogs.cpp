@@ -252,18 +252,13 @@ bool TKySelectFields::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lbSelectedFields->viewport()) UpdateFieldListHint(class_, lbSelectedFields, at.x(), at.y(), model_);
   }
   if (type == QEvent::DragLeave && watched == lbSelectedFields->viewport()) dropMarker_->hide();
-  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return TRootDialogNonKyForm::eventFilter(watched, event);
-  auto* drop = static_cast<QDropEvent*>(event);
-  const QObject* source = drop->source();
-  const bool fromTree = source == TreeViewAvailFields;
-  const bool fromList = source == lbSelectedFields;
-  if (watched == TreeViewAvailFields->viewport()) {
-    // The tree takes lines of the list back.
-    if (!fromList) return false;
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop) RemoveSelected();
-    return true;
-  }
+  bool fromTree = false;
+  bool fromList = false;
+  QDropEvent* drop = KyFieldDragEvent(event, TreeViewAvailFields, lbSelectedFields, fromTree, fromList);
+  if (!drop) return TRootDialogNonKyForm::eventFilter(watched, event);
+  // The tree takes lines of the list back.
+  if (watched == TreeViewAvailFields->viewport())
+    return KyFieldTreeTakesBack(*drop, fromList, [this] { RemoveSelected(); });
   if (!fromTree && !fromList) return false;
   const int index = DropIndexAt(drop->position().toPoint(), fromTree);
   if (index < 0) {

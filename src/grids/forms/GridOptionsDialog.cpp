@@ -653,22 +653,16 @@ bool TKyStringGridOptions::eventFilter(QObject* watched, QEvent* event) {
       UpdateFieldListHint(*grid_.GetRecordClass(), lisShowFields, at.x(), at.y(), grid_.GetDataModel());
   }
   if (type == QEvent::DragLeave && watched == lisShowFields->viewport()) dropMarker_->hide();
-  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-    return TRootDialogNonKyForm::eventFilter(watched, event);
-  auto* drop = static_cast<QDropEvent*>(event);
-  const QObject* source = drop->source();
-  const bool fromTree = source == TreeViewAvailFields;
-  const bool fromList = source == lisShowFields;
-  if (watched == TreeViewAvailFields->viewport()) {
-    // The tree takes entries of the list back: they are removed.
-    if (!fromList) return false;
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop) {
+  bool fromTree = false;
+  bool fromList = false;
+  QDropEvent* drop = KyFieldDragEvent(event, TreeViewAvailFields, lisShowFields, fromTree, fromList);
+  if (!drop) return TRootDialogNonKyForm::eventFilter(watched, event);
+  // The tree takes entries of the list back: they are removed.
+  if (watched == TreeViewAvailFields->viewport())
+    return KyFieldTreeTakesBack(*drop, fromList, [this] {
       autoScroll_->Stop();
       btnRemoveClick();
-    }
-    return true;
-  }
+    });
   if (watched != lisShowFields->viewport() || (!fromTree && !fromList)) return false;
   dragFromTree_ = fromTree;
   const int index = DropIndexAt(drop->position().toPoint(), fromTree);
