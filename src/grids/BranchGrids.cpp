@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "case/PowerSystem.h"
+#include "case/tools/CaseInformation.h"
 #include "case/tools/MergeBranchTerminals.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -539,7 +540,8 @@ bool TKyXFStringGrid::IncludeRecord(TTRLine& branch) const {
 
 void TKyXFStringGrid::RefreshData() {
   // Branches added, removed or renumbered without a notice reaching the grid still reload it.
-  if (TPowerSystem* ps = GetPowerSystem()) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (ps) {
     const double signature = ps->BranchSignature();
     if (signature != BranchSignature) {
       BranchSignature = signature;
@@ -547,6 +549,10 @@ void TKyXFStringGrid::RefreshData() {
     }
   }
   TKyBasicLineStringGrid::RefreshData();
+  // "<case> <mode> Transformer Records" (derived grids name their own records).
+  if (ps)
+    SetHolderCaption(UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) +
+                     UTF8ToWide(" " + PasteID()));
 }
 
 void TKyXFStringGrid::SetLocalMenuOptions() {
@@ -554,16 +560,20 @@ void TKyXFStringGrid::SetLocalMenuOptions() {
   ShowLocalMenuItems({"KYS_PMI_Insert"}, false);
 }
 
-void TKyXFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
-  InitCustDefaults(layout);
-  const int dw = defaultColumnWidth_;
+void KyAddTransformerKeyColumns(TKyStringGridCust& layout, bool withType) {
   KyAddLayoutColumn(layout, "", 0, 0, 0, 0);
   for (int end = 0; end <= 1; ++end) {
     KyAddLayoutColumn(layout, "BusNum", end, 65, 1, 9);
     KyAddLayoutColumn(layout, "BusName", end, 70, 1, 9);
   }
   KyAddLayoutColumn(layout, "LineCircuit", 0, 40, 1, 9);
-  KyAddLayoutColumn(layout, "LineXFType", 0, 45, 1, 9);
+  if (withType) KyAddLayoutColumn(layout, "LineXFType", 0, 45, 1, 9);
+}
+
+void TKyXFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int dw = defaultColumnWidth_;
+  KyAddTransformerKeyColumns(layout, true);
   if (layout.GridTypeID() == KyGridTimeDomainTransformer) {
     KyAddLayoutColumn(layout, "TimeDomainSelectedXF", 0, dw, 2, 8);
     return;

@@ -192,6 +192,10 @@ class TKyTieLineStringGrid : public TKyStringGridPS {
   TBusGroup* group_;
 };
 
+// The row header and the keys of the transformer layouts: number (65) and name (70) of
+// each end, circuit (40) and, when asked, the transformer type (45).
+void KyAddTransformerKeyColumns(TKyStringGridCust& layout, bool withType);
+
 // The transformers of the case (branches with transformer data), optionally only the LTC
 // transformers or the phase shifters. The list reloads whenever the case's branch signature
 // changed since the last refresh.

@@ -1,16 +1,20 @@
 #include "grids/KyDataModelStringGrid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "grids/ExpressionGrids.h"
 #include "grids/GridLifetime.h"
 #include "grids/KyGridFrontEnd.h"
 #include "objects/BasicObj.h"
+#include "objects/ColorMapLookup.h"
 #include "objects/KyDataModel.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/FileTypeTable.h"
@@ -231,9 +235,8 @@ void TKyGenericDataModelStringGrid::DoContourColumn(int col) {
 
 std::unique_ptr<TColorMap> TKyGenericDataModelStringGrid::GetColumnColorMap(std::string_view name) const {
   auto* model = dynamic_cast<TKyDataModel*>(dataModel_);
-  if (!model) return nullptr;
   const std::string wanted(TrimBlankView(name));
-  if (const TColorMap* own = model->ColorMaps().FindByName(wanted)) {
+  if (const TColorMap* own = model ? model->ColorMaps().FindByName(wanted) : nullptr) {
     auto map = std::make_unique<TColorMap>(wanted);
     map->CopyPointsFrom(*own);
     return map;
@@ -243,6 +246,27 @@ std::unique_ptr<TColorMap> TKyGenericDataModelStringGrid::GetColumnColorMap(std:
   auto map = std::make_unique<TColorMap>();
   map->LoadPreDefined(builtIn);
   return map;
+}
+
+int TKyGenericDataModelStringGrid::GetCellColor(int col, int row) const {
+  const TKyStringGridCust* layout = Layout();
+  const TSGColumnContourInfo* contour = layout && col > 0 ? layout->GetColumnContour(col) : nullptr;
+  if (!contour || row < 1) return -1;
+  const std::unique_ptr<TColorMap> map = GetColumnColorMap(contour->ColorMapName);
+  if (!map) return -1;
+  std::string text;
+  if (contour->UseCellValues) {
+    // A row not filled yet gives its text at once.
+    text = Cell(row, col);
+    if (TrimBlankView(text).empty()) text = GetCellText(row, col);
+  } else if (const TKyObject* record = GetRecord(row)) {
+    text = record->SGGetField(contour->FieldType, contour->Location, 7, 16);
+  }
+  const std::optional<double> value = WholeTextToReal(TrimBlankView(text));
+  if (!value || !std::isfinite(*value)) return -1;
+  SortColorMapPoints(*map);
+  const TKyColorLevels levels{contour->AbsMin, contour->LimMin, contour->Nominal, contour->LimMax, contour->AbsMax};
+  return static_cast<int>(ColorMapColor(*map, contour->UseAbsValue ? std::abs(*value) : *value, levels));
 }
 
 // ---------------------------------------------------------------------------------------

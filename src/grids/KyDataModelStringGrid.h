@@ -69,9 +69,13 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   // half and whole standard deviations around it.
   virtual void ContourBreakpoints(const TKyColumnStatistics& stats, TSGColumnContourInfo& contour) const;
 
-  // The colour map a column's contour names: a copy of the model's map of that name, else the
-  // built-in map of that name; null when neither exists (or there is no full data model).
+  // The colour map a column's contour names: a copy of the model's map of that name (a full
+  // data model's), else the built-in map of that name; null when neither exists.
   std::unique_ptr<TColorMap> GetColumnColorMap(std::string_view name) const;
+  // A data cell of a contoured column: its value (the cell's text or the contour's own field,
+  // absolute when the contour says so) looked up in the contour's colour map with its five
+  // range values; -1 without a contour, its colour map or a number.
+  int GetCellColor(int col, int row) const override;
 
   // ---- Saving ----
   // Writes the rows (the selection's or all) with the columns (the selection's or all layout

@@ -78,6 +78,14 @@ class IKyGridFrontEnd {
   virtual std::optional<TKyGridSaveChoice> ChooseGridSaveFile(const std::string& filter,
                                                               const std::string& defaultExtension,
                                                               int filterIndex, bool options);
+  // A file to write (no options) with a proposed file name in the dialog; the base forgets
+  // the name and asks ChooseGridSaveFile.
+  virtual std::optional<TKyGridSaveChoice> ChooseGridSaveFileNamed(const std::string& filter,
+                                                                   const std::string& defaultExtension,
+                                                                   int filterIndex,
+                                                                   const std::string& /*proposedName*/) {
+    return ChooseGridSaveFile(filter, defaultExtension, filterIndex, false);
+  }
   // The table format dialog preset with the kept values; none when cancelled. The base
   // answers the values unchanged.
   virtual std::optional<TKyHtmlTableFormat> ChooseHtmlTableFormat(const TKyHtmlTableFormat& format) {

@@ -14,6 +14,8 @@
 #include "grids/Filter.h"
 #include "grids/KyStringGrid.h"
 #include "objects/FieldChooserTree.h"
+#include "objects/KyObject.h"
+#include "objects/KyObjectHooks.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CaseInfoOptions.h"
 
@@ -241,6 +243,24 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
     const std::uint16_t fieldType = FieldTypeOfColumn(col);
     const int location = row >= 1 ? CellFieldLocation(row, col) : GetColumnLocation(col);
     if (row >= 1) (void)CellText(row, col);
+    // The record's dynamic formats for this field, collected for this cell only.
+    int dynamicBackground = -1;
+    int dynamicFontColour = -1;
+    if (record && fieldType != 0) {
+      std::vector<IKyFormattingSource*> formats;
+      record->GetFormattingTargets(formats, fieldType, location);
+      const auto first = [&](TKyFormatAttribute attribute, int& value) {
+        for (const IKyFormattingSource* f : formats)
+          if (f && f->FormatAttribute(attribute, *record, value)) return true;
+        return false;
+      };
+      int value = -1;
+      if (first(TKyFormatAttribute::FillColor, value) && value >= 0) dynamicBackground = value;
+      value = -1;
+      if (first(TKyFormatAttribute::FontColor, value) && value >= 0) dynamicFontColour = value;
+      value = -1;
+      if (first(TKyFormatAttribute::FontStyle, value) && value >= 0) s.FontStyle = value;
+    }
     bool chosen = false;
     const bool toggle = record && fieldType != 0 && IsToggleCell(col, row, true);
     if (record && fieldType != 0) {
@@ -253,6 +273,10 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
       }
       if (record->IsFieldAtLimit(fieldType, location)) {
         s.Text = limitColour;
+        chosen = true;
+      }
+      if (dynamicFontColour >= 0) {
+        s.Text = static_cast<TKyColor>(dynamicFontColour) & 0x00FFFFFFu;
         chosen = true;
       }
       std::string reason;
@@ -296,6 +320,8 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
         s.Background = static_cast<TKyColor>(c);
         if (!chosen) s.Text = KyInverseColor(s.Background);
         s.ValueColoured = true;
+      } else if (dynamicBackground >= 0) {
+        s.Background = static_cast<TKyColor>(dynamicBackground) & 0x00FFFFFFu;
       } else {
         if (TKyCaseInfoOptions::getSEOCaseInfoHighlightSelected() && record && record->GetSelected())
           s.Background = KyResolveColor(TKyCaseInfoOptions::getSEOCaseInfoHighlightSelectedColor());

@@ -97,6 +97,9 @@ struct TKyCellStyle {
   std::string KeyTag;
   TKyColor MarkerColour = 0;
   int DropMarkers = 0;
+  // A dynamic format's font style for the cell (bold 1, italic 2, underline 4, strike-out
+  // 8); -1 when none gives one.
+  int FontStyle = -1;
 };
 
 }  // namespace ky

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "grids/BranchGrids.h"
+#include "grids/BranchTrackLimitGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridTestSupport.h"
+#include "network/LimitTrack.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/XFormer.h"
@@ -12,6 +14,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
+#include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
 
 namespace ky {
@@ -230,6 +233,45 @@ TEST_F(BranchGridsTest, TheTransformerGridReloadsOnANewBranchSignature) {
                    "LineAMVA:2])\n{\n2 4 \"1\" \"Closed\" 0.01 0.1 0 100 100 100\n}\n"));
   all->RefreshData();
   EXPECT_EQ(Ends(*all), (std::vector<std::pair<int, int>>{{2, 3}, {3, 4}}));
+  const std::u16string caption = all->HolderCaption();
+  EXPECT_TRUE(caption.ends_with(u" Transformer Records")) << WideToUTF8(caption);
+}
+
+TEST_F(BranchGridsTest, ThePVAndQVBranchGridsListWhatTheRunTrackedOneColumnPerPoint) {
+  TTRLine* ltc = Branch(2, 3);
+  ltc->SetXFData(std::make_unique<TXFormer>(KyXFTypeLTC, ltc, Bus(3), 0.9, 1.1, 0.95, 1.05, 0.00625, 0.0F, 0.0F));
+  auto pvXF = Make<TPVXFTrackLimitsGrid>(ps_.get());
+  auto pvLines = Make<TPVTRLTrackLimitsGrid>(ps_.get());
+  EXPECT_EQ(pvXF->MatrixColCount(), 0) << "no PV run yet";
+  EXPECT_EQ(pvXF->RecordCount(), 0);
+  // The transformer's tap reaches its maximum at the second point; line 3-4 keeps its state.
+  ltc->SetTap(1.0);
+  ltc->RecordTrackState(KyTrackPV, KyTrackTap, 100, true);
+  Branch(3, 4)->RecordTrackState(KyTrackPV, KyTrackLoading, 100, true);
+  ltc->SetTap(1.1);
+  ltc->RecordTrackState(KyTrackPV, KyTrackTap, 200, true);
+  Branch(3, 4)->RecordTrackState(KyTrackPV, KyTrackLoading, 200, true);
+  PVRunParameters() = {100, 200};
+  for (TKyStringGrid* grid : {static_cast<TKyStringGrid*>(pvXF.get()), static_cast<TKyStringGrid*>(pvLines.get())}) {
+    grid->ApplyLayout(true);
+    grid->RefreshDisplay();
+    EXPECT_EQ(grid->MatrixColCount(), 2);
+  }
+  EXPECT_EQ(Ends(*pvXF), (std::vector<std::pair<int, int>>{{2, 3}}));
+  EXPECT_EQ(Ends(*pvLines), (std::vector<std::pair<int, int>>{{3, 4}}));
+  const std::vector<std::string> columns = ColumnNames(*pvXF->Layout());
+  EXPECT_NE(std::find(columns.begin(), columns.end(), "LineXFType"), columns.end());
+  // Only the changing ones: the transformer stays, the steady line goes.
+  pvXF->SetShowChangingOnly(1);
+  pvLines->SetShowChangingOnly(1);
+  pvXF->RefreshDisplay();
+  pvLines->RefreshDisplay();
+  EXPECT_EQ(pvXF->RecordCount(), 1);
+  EXPECT_EQ(pvLines->RecordCount(), 0);
+  // The QV tool tracked nothing.
+  EXPECT_EQ(Make<TQVXFTrackLimitsGrid>(ps_.get())->RecordCount(), 0);
+  EXPECT_EQ(Make<TQVTRLTrackLimitsGrid>(ps_.get())->RecordCount(), 0);
+  PVRunParameters().clear();
 }
 
 TEST_F(BranchGridsTest, WorkingLineShuntsOfOneIDAreToldApartByTheirEnd) {

@@ -177,6 +177,11 @@ class TRecordingFrontEnd : public TKyHeadlessGridFrontEnd {
     return saveFile;
   }
   std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return openFile; }
+  std::optional<TKyGridSaveChoice> ChooseGridSaveFileNamed(const std::string& filter, const std::string& extension,
+                                                           int filterIndex, const std::string& proposedName) override {
+    proposedNames.push_back(proposedName);
+    return TKyHeadlessGridFrontEnd::ChooseGridSaveFileNamed(filter, extension, filterIndex, proposedName);
+  }
   std::optional<int> ChooseColor(int initial) override {
     colorAsked.push_back(initial);
     return chosenColor;
@@ -201,6 +206,7 @@ class TRecordingFrontEnd : public TKyHeadlessGridFrontEnd {
   std::size_t chosenObject = 99999;
   std::size_t offered = 0;
   std::vector<std::string> filters;
+  std::vector<std::string> proposedNames;
   std::vector<int> colorAsked;
   std::vector<int> colorFills;
   std::vector<std::string> opened;

@@ -2,6 +2,8 @@
 // checked without widgets.
 #include <gtest/gtest.h>
 
+#include "objects/KyObjectHooks.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,6 +119,80 @@ TEST_F(GridDrawTest, CellColoursFollowTheCellKinds) {
   grid_->Enabled = false;
   EXPECT_EQ(grid_->CellStyle(grid_->Column(kVolt), 3).Text,
             KyResolveColor(TKyCaseInfoOptions::getCaseInfoInactiveColor()));
+}
+
+// A dynamic format attached to a record colours its cells' background and text and gives
+// their font style; the first source that defines an attribute gives it.
+TEST_F(GridDrawTest, DynamicFormatsColourTheCellsOfTheirRecord) {
+  class TFormat : public IKyFormattingSource {
+   public:
+    TFormat(int fill, int font, int style) : fill_(fill), font_(font), style_(style) {}
+    bool FormatAttribute(TKyFormatAttribute attribute, const TKyObject&, int& value) const override {
+      const int answer = attribute == TKyFormatAttribute::FillColor   ? fill_
+                         : attribute == TKyFormatAttribute::FontColor ? font_
+                         : attribute == TKyFormatAttribute::FontStyle ? style_
+                                                                      : -1;
+      if (answer < 0) return false;
+      value = answer;
+      return true;
+    }
+
+   private:
+    int fill_, font_, style_;
+  };
+  TFormat first(0x00C0FFC0, -1, 2);
+  TFormat second(0x000000FF, 0x00800000, 1);
+  TKyObject* record = model_.records[1].get();
+  record->AddAttachedDisplay(&first);
+  record->AddAttachedDisplay(&second);
+  const int volt = grid_->Column(kVolt);
+  const TKyCellStyle formatted = grid_->CellStyle(volt, 2);
+  EXPECT_EQ(formatted.Background, 0x00C0FFC0u);
+  EXPECT_EQ(formatted.Text, 0x00800000u) << "the second source gives the font colour";
+  EXPECT_EQ(formatted.FontStyle, 2);
+  const TKyCellStyle plain = grid_->CellStyle(volt, 1);
+  EXPECT_EQ(plain.Background, 0x00FFFFFFu);
+  EXPECT_EQ(plain.FontStyle, -1);
+  record->RemoveAttachedDisplay(&first);
+  record->RemoveAttachedDisplay(&second);
+  EXPECT_EQ(grid_->CellStyle(volt, 2).FontStyle, -1);
+}
+
+// A contoured column colours each cell by its value in the contour's colour map; an unknown
+// map or a text that is no number leaves the cell plain.
+TEST_F(GridDrawTest, AContouredColumnColoursItsCellsThroughItsColourMap) {
+  const int volt = grid_->Column(kVolt);
+  const auto contour = [&](bool cellValues, const char* map) {
+    auto info = std::make_unique<TSGColumnContourInfo>();
+    // "Blue=low, Red=High" uses the minimum, nominal and maximum: 1.00, 1.02 and 1.04.
+    info->AbsMin = 1.0F;
+    info->LimMin = 1.01F;
+    info->Nominal = 1.02F;
+    info->LimMax = 1.03F;
+    info->AbsMax = 1.04F;
+    info->UseCellValues = cellValues;
+    info->FieldType = kVolt;
+    info->ColorMapName = map;
+    grid_->Layout()->SetColumnContour(volt, std::move(info));
+  };
+  constexpr TKyColor cyan = 0x00FFFF00;
+  constexpr TKyColor lightGreen = 0x007FFF7F;
+  for (const bool cellValues : {true, false}) {
+    SCOPED_TRACE(cellValues ? "cell texts" : "the contour's field");
+    contour(cellValues, "Blue=low, Red=High");
+    EXPECT_EQ(grid_->GetCellColor(volt, 1), static_cast<int>(cyan)) << "1.01 lies at 25 %";
+    EXPECT_EQ(grid_->GetCellColor(volt, 2), static_cast<int>(lightGreen)) << "1.02 is the nominal";
+  }
+  const TKyCellStyle style = grid_->CellStyle(volt, 2);
+  EXPECT_TRUE(style.ValueColoured);
+  EXPECT_EQ(style.Background, lightGreen);
+  contour(true, "No Such Map");
+  EXPECT_EQ(grid_->GetCellColor(volt, 1), -1);
+  contour(true, "Blue=low, Red=High");
+  EXPECT_EQ(grid_->GetCellColor(grid_->Column(kName), 1), -1) << "a column without a contour";
+  EXPECT_EQ(grid_->GetCellColor(volt, 0), -1) << "the header";
+  grid_->Layout()->SetColumnContour(volt, nullptr);
+  EXPECT_EQ(grid_->GetCellColor(volt, 1), -1);
 }
 
 TEST_F(GridDrawTest, AReadOnlyGridIsTintedAndHeadersKeepTheirAlignment) {

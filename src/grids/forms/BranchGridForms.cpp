@@ -1,6 +1,7 @@
 #include "grids/forms/BranchGridForms.h"
 
 #include <memory>
+#include <utility>
 
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridLayouts.h"
@@ -8,7 +9,9 @@
 #include "grids/KyStringGrid.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/groups/Area.h"
 #include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
@@ -80,6 +83,38 @@ TKyTieLineStringGridForm::TKyTieLineStringGridForm(QWidget* owner, const TKyObje
   setObjectName(QStringLiteral("TieLineStringGridForm"));
 }
 
+namespace {
+
+template <class TGrid, class... TArgs>
+std::unique_ptr<TKyStringGrid> MadeGrid(TArgs&&... args) {
+  auto grid = std::make_unique<TGrid>(std::forward<TArgs>(args)...);
+  grid->AfterConstruction();
+  return grid;
+}
+
+}  // namespace
+
+TXFRecList::TXFRecList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, MadeGrid<TKyXFStringGrid>(&ps, false, false, KyProgramLayout(KyGridTransformer), 75),
+                                 QStringLiteral("Transformer Control Records")) {
+  setObjectName(QStringLiteral("XFRecList"));
+}
+
+TLineShuntRecList::TLineShuntRecList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner,
+                                 MadeGrid<TKyLineShuntStringGrid>(&ps, nullptr, nullptr, KyProgramLayout(KyGridLineShunt)),
+                                 QStringLiteral("Line Shunt Records")) {
+  setObjectName(QStringLiteral("LineShuntRecList"));
+}
+
+TLineShuntRecListForLineDlg::TLineShuntRecListForLineDlg(QWidget* owner, TPowerSystem& ps, TTRLine* branch,
+                                                         std::vector<std::unique_ptr<TLineShunts>>& workingList)
+    : TKyStringGridContainerForm(owner, MadeGrid<TKyLineShuntStringGrid>(&ps, branch, &workingList, nullptr),
+                                 QString::fromStdU16String(GetBmcText("LisrLineShunt", "KYS_BMC_LineShunts"))) {
+  setObjectName(QStringLiteral("LineShuntRecListForLineDlg"));
+  resize(450, 200);
+}
+
 void RegisterBranchGridForms() {
   struct TEntry {
     int Id;
@@ -116,6 +151,16 @@ void RegisterBranchGridForms() {
                               return ps ? new TKyTieLineStringGridForm(static_cast<QWidget*>(owner), cls, *ps) : nullptr;
                             });
   }
+  RegisterCaseInfoDisplay(18, "LineShunts", &TLineShunts::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            auto* ps = dynamic_cast<TPowerSystem*>(model);
+                            return ps ? new TLineShuntRecList(static_cast<QWidget*>(owner), *ps) : nullptr;
+                          });
+  RegisterCaseInfoDisplay(27, "XFormer", &TXFormer::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            auto* ps = dynamic_cast<TPowerSystem*>(model);
+                            return ps ? new TXFRecList(static_cast<QWidget*>(owner), *ps) : nullptr;
+                          });
   for (const TEntry& e : entries) {
     const K kind = e.Kind;
     const std::uint8_t type = e.DeviceType;

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "grids/KyStringGridDraw.h"
+#include "grids/forms/FieldDialogParts.h"
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
@@ -72,15 +73,7 @@ TKySelectFields::TKySelectFields(QWidget* owner, const IKyObjectDataModel* model
   availableLayout->addWidget(btnFind);
   availableLayout->addWidget(TreeViewAvailFields, 1);
   // The legend of the tree's text colours.
-  TntTreeView4 = new QTreeWidget(available);
-  TntTreeView4->setHeaderHidden(true);
-  TntTreeView4->setEnabled(false);
-  TntTreeView4->setRootIsDecorated(false);
-  for (const char* text : {"String", "Integer", "Floating Point", "Field is Shown"}) {
-    auto* item = new QTreeWidgetItem(TntTreeView4, QStringList{tr(text)});
-    item->setForeground(0, QString(text) == "Field is Shown" ? QColor(0x80, 0x80, 0x80) : QColor(0, 0, 0));
-  }
-  TntTreeView4->setFixedHeight(TntTreeView4->sizeHintForRow(0) * 4 + 2 * TntTreeView4->frameWidth() + 4);
+  TntTreeView4 = KyNewFieldTreeLegend(available);
   availableLayout->addWidget(TntTreeView4);
   auto* expand = new QHBoxLayout;
   tntBtnExpandAll = new QPushButton(tr("Expand"), available);
@@ -190,9 +183,6 @@ void TKySelectFields::SelectLines(int first, int count) {
 
 void TKySelectFields::FillList() {
   lbSelectedFields->clear();
-  const std::vector<TKyFieldAddress> primary = class_.GetPrimaryKeyFields();
-  const std::vector<TKyFieldAddress> secondary = class_.GetSecondaryKeyFields();
-  const TSGFieldList required = class_.NewRequiredFieldList();
   for (const TSGFieldTypeBusLoc& f : selection_.Fields().Items()) {
     int highest = 0;
     std::u16string caption = class_.SGGetFieldAvail(f.FieldType, f.Location, highest, model_);
@@ -200,16 +190,10 @@ void TKySelectFields::FillList() {
     auto* item = new QListWidgetItem(QString::fromStdU16String(caption), lbSelectedFields);
     if (caption.starts_with(u"SPECIAL: ")) item->setBackground(QColor(0xC0, 0xC0, 0xC0));
     if (!cbHighlightKeys->isChecked()) continue;
-    const auto p = std::find(primary.begin(), primary.end(), f.Address());
-    const auto s = std::find(secondary.begin(), secondary.end(), f.Address());
-    const bool isRequired = std::any_of(required.Items().begin(), required.Items().end(),
-                                        [&](const TSGFieldTypeBusLoc& r) { return r.Address() == f.Address(); });
-    const std::string tag = KyKeyFieldTag(p == primary.end() ? 0 : static_cast<int>(p - primary.begin()) + 1,
-                                          s == secondary.end() ? 0 : static_cast<int>(s - secondary.begin()) + 1,
-                                          isRequired);
-    if (tag.empty()) continue;
-    item->setText(item->text() + QStringLiteral(" ") + QString::fromStdString(tag));
-    item->setBackground(Colour(tag == "(*)" ? KyRequiredFieldHeaderColor() : KyKeyFieldHeaderColor()));
+    const TKyFieldListMark mark = KyFieldListMark(class_, f.Address());
+    if (mark.Tag.empty()) continue;
+    item->setText(item->text() + QStringLiteral(" ") + QString::fromStdString(mark.Tag));
+    item->setBackground(Colour(mark.Background));
   }
   MarkFieldNodes(nodes_, &selection_.Fields(), 0, 0, false);
   TreeViewAvailFields->viewport()->update();
@@ -230,23 +214,7 @@ void TKySelectFields::RemoveSelected() {
 }
 
 int TKySelectFields::DropIndexAt(const QPoint& point, bool fromTree) const {
-  const int count = lbSelectedFields->count();
-  const int half = count > 0 ? lbSelectedFields->visualItemRect(lbSelectedFields->item(0)).height() / 2 : 0;
-  const QModelIndex under = lbSelectedFields->indexAt(point + QPoint(0, half));
-  int index = under.isValid() ? under.row() : count;
-  if (!under.isValid()) {
-    // After the last visible line.
-    for (int i = count - 1; i >= 0; --i)
-      if (lbSelectedFields->visualItemRect(lbSelectedFields->item(i)).intersects(lbSelectedFields->viewport()->rect())) {
-        index = i + 1;
-        break;
-      }
-  }
-  if (!fromTree) {
-    const std::vector<int> lines = SelectedLines();
-    if (!lines.empty() && index >= lines.front() && index <= lines.back() + 1) return -1;
-  }
-  return std::min(index, count);
+  return KyFieldListDropIndex(*lbSelectedFields, point, fromTree, SelectedLines());
 }
 
 bool TKySelectFields::DropOnList(int index, bool fromTree) {
@@ -268,17 +236,7 @@ bool TKySelectFields::DropOnList(int index, bool fromTree) {
 }
 
 void TKySelectFields::FindField() {
-  const int index = SearchField ? SearchField() : -1;
-  if (index < 0) return;
-  int at = 0;
-  for (QTreeWidgetItemIterator it(TreeViewAvailFields); *it; ++it, ++at) {
-    if (at != index) continue;
-    TreeViewAvailFields->clearSelection();
-    TreeViewAvailFields->setCurrentItem(*it);
-    (*it)->setSelected(true);
-    TreeViewAvailFields->scrollToItem(*it);
-    return;
-  }
+  KySelectTreeIndex(TreeViewAvailFields, SearchField ? SearchField() : -1);
 }
 
 bool TKySelectFields::eventFilter(QObject* watched, QEvent* event) {
@@ -294,18 +252,13 @@ bool TKySelectFields::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lbSelectedFields->viewport()) UpdateFieldListHint(class_, lbSelectedFields, at.x(), at.y(), model_);
   }
   if (type == QEvent::DragLeave && watched == lbSelectedFields->viewport()) dropMarker_->hide();
-  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return TRootDialogNonKyForm::eventFilter(watched, event);
-  auto* drop = static_cast<QDropEvent*>(event);
-  const QObject* source = drop->source();
-  const bool fromTree = source == TreeViewAvailFields;
-  const bool fromList = source == lbSelectedFields;
-  if (watched == TreeViewAvailFields->viewport()) {
-    // The tree takes lines of the list back.
-    if (!fromList) return false;
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop) RemoveSelected();
-    return true;
-  }
+  bool fromTree = false;
+  bool fromList = false;
+  QDropEvent* drop = KyFieldDragEvent(event, TreeViewAvailFields, lbSelectedFields, fromTree, fromList);
+  if (!drop) return TRootDialogNonKyForm::eventFilter(watched, event);
+  // The tree takes lines of the list back.
+  if (watched == TreeViewAvailFields->viewport())
+    return KyFieldTreeTakesBack(*drop, fromList, [this] { RemoveSelected(); });
   if (!fromTree && !fromList) return false;
   const int index = DropIndexAt(drop->position().toPoint(), fromTree);
   if (index < 0) {
@@ -325,14 +278,7 @@ bool TKySelectFields::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKySelectFields::ShowDropMarker(int index, bool fromTree) {
-  const int count = lbSelectedFields->count();
-  int y = 0;
-  if (index < count) y = lbSelectedFields->visualItemRect(lbSelectedFields->item(index)).top();
-  else if (count > 0) y = lbSelectedFields->visualItemRect(lbSelectedFields->item(count - 1)).bottom() - 1;
-  dropMarker_->setGeometry(0, std::max(y, 0), lbSelectedFields->viewport()->width(), 2);
-  dropMarker_->setStyleSheet(fromTree ? QStringLiteral("background: red") : QStringLiteral("background: blue"));
-  dropMarker_->show();
-  dropMarker_->raise();
+  KyShowFieldListDropMarker(*lbSelectedFields, *dropMarker_, index, fromTree);
 }
 
 void TKySelectFields::UpdatePanel() {

@@ -76,6 +76,14 @@ std::optional<TKyGridSaveChoice> TKyQtGridFrontEnd::ChooseGridSaveFile(const std
     choice.SaveOnlyListed = dialog.chkSaveOnlyListed()->isChecked();
     return choice;
   }
+  return ChooseGridSaveFileNamed(filter, extension, filterIndex, std::string());
+}
+
+std::optional<TKyGridSaveChoice> TKyQtGridFrontEnd::ChooseGridSaveFileNamed(const std::string& filter,
+                                                                              const std::string& extension,
+                                                                              int filterIndex,
+                                                                              const std::string& proposedName) {
+  TKyGridSaveChoice choice;
   QFileDialog dialog(QApplication::activeWindow());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   const QString filters = KyQtFileFilter(filter);
@@ -83,6 +91,7 @@ std::optional<TKyGridSaveChoice> TKyQtGridFrontEnd::ChooseGridSaveFile(const std
   const QStringList list = filters.split(QStringLiteral(";;"));
   if (filterIndex >= 1 && filterIndex <= list.size()) dialog.selectNameFilter(list[filterIndex - 1]);
   if (extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(extension.substr(extension[0] == '.' ? 1 : 0)));
+  if (!proposedName.empty()) dialog.selectFile(QString::fromStdString(proposedName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   choice.FileName = dialog.selectedFiles().front().toStdString();
   choice.FilterIndex = static_cast<int>(list.indexOf(dialog.selectedNameFilter())) + 1;

@@ -25,6 +25,9 @@ class TKyQtGridFrontEnd : public IKyGridFrontEnd {
   // The file dialog with the filter preselected; with Options the "Save Data" dialog.
   std::optional<TKyGridSaveChoice> ChooseGridSaveFile(const std::string& filter, const std::string& defaultExtension,
                                                       int filterIndex, bool options) override;
+  // The file dialog with the filter preselected and the proposed name filled in.
+  std::optional<TKyGridSaveChoice> ChooseGridSaveFileNamed(const std::string& filter, const std::string& defaultExtension,
+                                                           int filterIndex, const std::string& proposedName) override;
   std::optional<std::string> ChooseOpenFile(const std::string& filter, const std::string& defaultExtension) override;
   // The "Table Format" dialog with both pages and an empty caption.
   std::optional<TKyHtmlTableFormat> ChooseHtmlTableFormat(const TKyHtmlTableFormat& format) override;

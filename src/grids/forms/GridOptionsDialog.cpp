@@ -1,5 +1,11 @@
 #include "grids/forms/GridOptionsDialog.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
@@ -24,6 +30,8 @@
 #include "grids/KyDataModelStringGrid.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGrid.h"
+#include "grids/KyStringGridDraw.h"
+#include "grids/forms/KyStringGridView.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FieldChooser.h"
@@ -34,6 +42,68 @@ namespace {
 
 // Process-wide choices of the window, kept while the program runs.
 bool ShowColumnHeaders = false;
+TKyFieldTreeDisplayChoices& TreeChoices() {
+  static TKyFieldTreeDisplayChoices choices;
+  return choices;
+}
+
+QColor Colour(TKyColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+constexpr int kTagRole = Qt::UserRole + 1;
+constexpr int kSelectedBackgroundRole = Qt::UserRole + 2;
+
+// An entry of the shown fields: its text 4 pixels in, then its key tag in red at 0.8 of the
+// font height; a selected key or required field keeps a tint of its colour.
+class TShownFieldDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QVariant selectedBackground = index.data(kSelectedBackgroundRole);
+    const QVariant background = index.data(Qt::BackgroundRole);
+    QColor fill = option.palette.color(QPalette::Base);
+    QColor text = option.palette.color(QPalette::Text);
+    if (selected) {
+      fill = selectedBackground.isValid() ? selectedBackground.value<QColor>() : option.palette.color(QPalette::Highlight);
+      text = option.palette.color(QPalette::HighlightedText);
+    } else if (background.isValid()) {
+      fill = background.value<QBrush>().color();
+    }
+    painter->fillRect(option.rect, fill);
+    const QRect area = option.rect.adjusted(4, 0, 0, 0);
+    const QString caption = index.data(Qt::DisplayRole).toString();
+    painter->setFont(option.font);
+    painter->setPen(text);
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, caption);
+    const QString tag = index.data(kTagRole).toString();
+    if (!tag.isEmpty()) {
+      const int x = area.left() + QFontMetrics(option.font).horizontalAdvance(caption + QStringLiteral(" "));
+      QFont small = option.font;
+      small.setPointSizeF(std::max(option.font.pointSizeF(), 1.0) * 0.8);
+      painter->setFont(small);
+      painter->setPen(Qt::red);
+      painter->drawText(QRect(x, area.top(), std::max(area.right() - x, 0), area.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, tag);
+    }
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString tag = index.data(kTagRole).toString();
+    if (!tag.isEmpty()) size.rwidth() += QFontMetrics(option.font).horizontalAdvance(QStringLiteral(" ") + tag) + 4;
+    return size;
+  }
+};
+
+// Every open grid window shows the grid options anew.
+void RefreshAllGridViews() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* view = dynamic_cast<TKyStringGridView*>(widget)) {
+      view->Grid().ApplyLayout(true);
+      view->Grid().RefreshDisplay();
+    }
+}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high) {
   auto* box = new QSpinBox(parent);
@@ -61,14 +131,35 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   TreeViewAvailFields->setObjectName(QStringLiteral("TreeViewAvailFields"));
   TreeViewAvailFields->setHeaderHidden(true);
   TreeViewAvailFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  TreeViewAvailFields->setItemDelegate(new TKyFieldNodeDelegate(TreeViewAvailFields));
+  TreeViewAvailFields->setItemDelegate(new TKyFieldNodeDelegate(TreeViewAvailFields, &TreeChoices()));
+  TreeViewAvailFields->setDragEnabled(type != 2);
+  TreeViewAvailFields->setDragDropMode(QAbstractItemView::DragDrop);
+  btnFind = new QPushButton(tr("Find Field..."), available);
+  availableLayout->addWidget(btnFind);
   availableLayout->addWidget(TreeViewAvailFields, 1);
+  TntTreeView4 = KyNewFieldTreeLegend(available);
+  availableLayout->addWidget(TntTreeView4);
   cbShowVariableNames = new QCheckBox(tr("Show Variable Names"), available);
-  cbHighlightKeys = new QCheckBox(tr("Highlight"), available);
+  tntBtnCollapseAll = new QPushButton(tr("Collapse"), available);
+  tntBtnExpandAll = new QPushButton(tr("Expand"), available);
   auto* treeOptions = new QHBoxLayout;
   treeOptions->addWidget(cbShowVariableNames);
-  treeOptions->addWidget(cbHighlightKeys);
+  treeOptions->addStretch();
+  treeOptions->addWidget(tntBtnCollapseAll);
+  treeOptions->addWidget(tntBtnExpandAll);
   availableLayout->addLayout(treeOptions);
+  tntlabKeyFields = new QLabel(tr("Key Fields"), available);
+  tntlabRequiredFields = new QLabel(tr("Required Fields"), available);
+  cbHighlightKeys = new QCheckBox(tr("Highlight"), available);
+  auto* keys = new QHBoxLayout;
+  for (QLabel* label : {tntlabKeyFields, tntlabRequiredFields}) {
+    label->setAutoFillBackground(true);
+    label->setMargin(2);
+    keys->addWidget(label);
+  }
+  keys->addWidget(cbHighlightKeys);
+  keys->addStretch();
+  availableLayout->addLayout(keys);
   columnsLayout->addWidget(available, 1);
 
   auto* middle = new QVBoxLayout;
@@ -90,6 +181,10 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   lisShowFields = new QListWidget(shown);
   lisShowFields->setObjectName(QStringLiteral("lisShowFields"));
   lisShowFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lisShowFields->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  lisShowFields->setItemDelegate(new TShownFieldDelegate(lisShowFields));
+  lisShowFields->setDragEnabled(type != 2);
+  lisShowFields->setDragDropMode(QAbstractItemView::DragDrop);
   shownLayout->addWidget(lisShowFields, 1);
   auto* values = new QGridLayout;
   ROD = Spin(shown, "ROD", 0, 32);
@@ -102,6 +197,8 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   values->addWidget(new QLabel(tr("Col Width"), shown), 0, 2);
   values->addWidget(ColumnWidth, 1, 2);
   shownLayout->addLayout(values);
+  btnColumnContour = new QPushButton(tr("Contour Column"), shown);
+  shownLayout->addWidget(btnColumnContour, 0, Qt::AlignLeft);
   cbShowColumnHeader = new QCheckBox(tr("Show Column Headers"), shown);
   cbRemoveTrailingZerosAfterDecimal = new QCheckBox(tr("Remove trailing zeros after decimal point"), shown);
   shownLayout->addWidget(cbShowColumnHeader);
@@ -160,9 +257,9 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   OK = new QPushButton(tr("OK"), this);
   Save = new QPushButton(tr("Save"), this);
   Cancel = new QPushButton(tr("Cancel"), this);
-  auto* help = new QPushButton(tr("Help"), this);
+  Help = new QPushButton(tr("Help"), this);
   buttons->addStretch();
-  for (QPushButton* b : {OK, Save, Cancel, help}) buttons->addWidget(b);
+  for (QPushButton* b : {OK, Save, Cancel, Help}) buttons->addWidget(b);
   main->addLayout(buttons);
   OK->setDefault(true);
 
@@ -173,6 +270,9 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   SaveSGCustomSettings->setEnabled(grid.Layout() && !grid.Layout()->Name().empty());
   btnAdvancedFilter->setEnabled(grid.UsesDisplayFilter());
   cbShowColumnHeader->setChecked(ShowColumnHeaders);
+  cbHighlightKeys->setChecked(TreeChoices().HighlightKeyFields);
+  cbShowVariableNames->setChecked(TreeChoices().ShowVariableNames);
+  ShowHighlight();
 
   if (type == 1) {
     PageControl1->removeTab(0);
@@ -186,6 +286,43 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   }
 
   // ---- Handlers ----
+  connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
+  connect(tntBtnExpandAll, &QPushButton::clicked, TreeViewAvailFields, &QTreeWidget::expandAll);
+  connect(tntBtnCollapseAll, &QPushButton::clicked, TreeViewAvailFields, &QTreeWidget::collapseAll);
+  connect(btnColumnContour, &QPushButton::clicked, this, [this] { btnColumnContourClick(); });
+  connect(SetAsDefault, &QPushButton::clicked, this, [this] { SetAsDefaultClick(); });
+  connect(cbHighlightKeys, &QCheckBox::toggled, this, [this](bool on) {
+    TreeChoices().HighlightKeyFields = on;
+    ShowHighlight();
+    LoadFromGrid();
+  });
+  connect(cbShowVariableNames, &QCheckBox::toggled, this, [this](bool on) {
+    TreeChoices().ShowVariableNames = on;
+    TreeViewAvailFields->viewport()->update();
+  });
+  SearchField = [this]() -> int {
+    const TKyObjectClass* cls = grid_.GetRecordClass();
+    int treeIndex = -1;
+    std::uint16_t fieldType = 0;
+    int location = 0;
+    return cls && ChooseField(*cls, KyAllFieldKinds, this, grid_.GetDataModel(), treeIndex, false, fieldType, location)
+               ? treeIndex
+               : -1;
+  };
+  // Drops are the window's: the widgets' own moves would change the lists behind the layout.
+  for (QWidget* w : {TreeViewAvailFields->viewport(), lisShowFields->viewport()}) {
+    w->installEventFilter(this);
+    w->setMouseTracking(true);  // the fields' hints
+  }
+  lisShowFields->installEventFilter(this);
+  for (QLabel* label : {tntlabKeyFields, tntlabRequiredFields}) label->installEventFilter(this);
+  dropMarker_ = new QFrame(lisShowFields->viewport());
+  dropMarker_->hide();
+  autoScroll_ = new TKyFieldListAutoScroll(*lisShowFields);
+  autoScroll_->Ticked = [this](int index) {
+    if (index < 0) dropMarker_->hide();
+    else KyShowFieldListDropMarker(*lisShowFields, *dropMarker_, index, dragFromTree_);
+  };
   connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
   connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(); });
   connect(btnMoveUp, &QPushButton::clicked, this, [this] {
@@ -339,10 +476,28 @@ void TKyStringGridOptions::LoadFromGrid() {
       text = QString::fromStdU16String(grid_.GetColHeader(static_cast<int>(i) + editor_.Offset())) +
              QStringLiteral(" | ") + text;
     auto* item = new QListWidgetItem(text, lisShowFields);
-    if (entries[i].Special) item->setBackground(QColor(Qt::lightGray));
+    if (entries[i].Special) {
+      item->setBackground(QColor(0xC0, 0xC0, 0xC0));
+      item->setData(kSelectedBackgroundRole, QColor(0x80, 0x80, 0x80));
+      continue;
+    }
+    const QString tag = EntryTag(static_cast<int>(i));
+    if (tag.isEmpty()) continue;
+    const TKyFieldListMark mark = KyFieldListMark(*grid_.GetRecordClass(), Address(static_cast<int>(i)));
+    item->setData(kTagRole, tag);
+    item->setBackground(Colour(mark.Background));
+    item->setData(kSelectedBackgroundRole, Colour(mark.SelectedBackground));
   }
   for (int s : selected)
     if (s < lisShowFields->count()) lisShowFields->item(s)->setSelected(true);
+  // The fields shown are greyed in the tree.
+  TSGFieldList shown;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TKyFieldAddress address = Address(static_cast<int>(i));
+    shown.AddField(address.FieldType, address.Location);
+  }
+  MarkFieldNodes(nodes_, &shown, 0, 0, false);
+  TreeViewAvailFields->viewport()->update();
   if (layout) {
     spFrozenColumns->setRange(editor_.Offset(), std::max(grid_.ColCount() - 1, editor_.Offset()));
     spFrozenColumns->setValue(grid_.FixedCols());
@@ -386,15 +541,150 @@ void TKyStringGridOptions::UpdateMoveButtons() {
 }
 
 void TKyStringGridOptions::btnAddClick() {
-  TSGFieldList fields = GetSelectedTreeFields(TreeViewAvailFields);
-  if (fields.Empty()) return;
-  std::vector<std::pair<std::uint16_t, int>> list;
-  for (const TSGFieldTypeBusLoc& f : fields.Items()) list.push_back({f.FieldType, f.Location});
-  const int at = lisShowFields->currentRow() >= 0 ? lisShowFields->currentRow() : lisShowFields->count();
-  const int added = editor_.AddFields(list, at, ColumnWidth->value(), ROD->value(), Digits->value());
-  TreeViewAvailFields->clearSelection();
+  DropAt(lisShowFields->currentRow() >= 0 ? lisShowFields->currentRow() : lisShowFields->count(), true);
+}
+
+TKyFieldAddress TKyStringGridOptions::Address(int entry) const {
+  const TKyStringGridCust* layout = grid_.Layout();
+  const int c = entry + editor_.Offset();
+  return layout ? TKyFieldAddress{layout->GetColumnFieldType(c), layout->GetColumnLocation(c)} : TKyFieldAddress{};
+}
+
+QString TKyStringGridOptions::EntryTag(int entry) const {
+  const TKyObjectClass* cls = grid_.GetRecordClass();
+  if (!TreeChoices().HighlightKeyFields || !cls || !grid_.Layout()) return {};
+  return QString::fromStdString(KyFieldListMark(*cls, Address(entry)).Tag);
+}
+
+int TKyStringGridOptions::DropIndexAt(const QPoint& point, bool fromTree) const {
+  std::vector<int> selected = SelectedEntries();
+  int first = 0;
+  int last = 0;
+  // A move needs one block of entries.
+  if (!fromTree && !TKyGridOptionsEditor::GetSelectionBlock(selected, first, last)) return -1;
+  return KyFieldListDropIndex(*lisShowFields, point, fromTree, selected);
+}
+
+bool TKyStringGridOptions::DropAt(int index, bool fromTree) {
+  if (fromTree) {
+    const TSGFieldList fields = GetSelectedTreeFields(TreeViewAvailFields);
+    if (fields.Empty()) return false;
+    std::vector<std::pair<std::uint16_t, int>> list;
+    for (const TSGFieldTypeBusLoc& f : fields.Items()) list.push_back({f.FieldType, f.Location});
+    const int at = std::clamp(index, 0, lisShowFields->count());
+    const int added = editor_.AddFields(list, at, ColumnWidth->value(), ROD->value(), Digits->value());
+    TreeViewAvailFields->clearSelection();
+    LoadFromGrid();
+    SelectEntries(at, added);
+    return added > 0;
+  }
+  const std::vector<int> selected = SelectedEntries();
+  int first = 0;
+  int last = 0;
+  if (index < 0 || !TKyGridOptionsEditor::GetSelectionBlock(selected, first, last)) return false;
+  const int moved = editor_.MoveBlock(first, last, index);
+  if (moved < 0) return false;
   LoadFromGrid();
-  SelectEntries(at, added);
+  SelectEntries(moved, last - first + 1);
+  return true;
+}
+
+void TKyStringGridOptions::btnFindClick() {
+  KySelectTreeIndex(TreeViewAvailFields, SearchField ? SearchField() : -1);
+  TreeViewAvailFields->setFocus();
+  TreeViewAvailFields->viewport()->update();
+}
+
+void TKyStringGridOptions::btnColumnContourClick() {
+  const std::vector<int> selected = SelectedEntries();
+  if (selected.empty()) return;
+  grid_.DoContourColumn(selected.front() + editor_.Offset());
+}
+
+void TKyStringGridOptions::SetAsDefaultClick() {
+  TKyStringGridCust* layout = grid_.Layout();
+  if (!layout || KyMessageDlg(GetMsgText("KySGOpt", "KYS_Msg_Setfontrowheightasdefaultforall"), KyDlgConfirmation,
+                              KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes)
+    return;
+  std::string message;
+  TKyCaseInfoOptions::setFontName(layout->FontName(), message);
+  TKyCaseInfoOptions::setFontStyles(layout->FontStyles());
+  TKyCaseInfoOptions::setFontColor(layout->FontColor());
+  TKyCaseInfoOptions::setSOFontSize(layout->FontSize(), message);
+  TKyCaseInfoOptions::setCaseInfoRowHeight(RowHeight->value(), message);
+  layout->SetNonDefaultFont(false);
+  {
+    const bool saved = loading_;
+    loading_ = true;
+    CustomFont->setChecked(false);
+    loading_ = saved;
+  }
+  RefreshAllGridViews();
+}
+
+void TKyStringGridOptions::ShowHighlight() {
+  const bool on = TreeChoices().HighlightKeyFields;
+  const std::pair<QLabel*, TKyColor> labels[] = {{tntlabKeyFields, KyKeyFieldHeaderColor()},
+                                                 {tntlabRequiredFields, KyRequiredFieldHeaderColor()}};
+  for (const auto& [label, colour] : labels) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, on ? Colour(colour) : label->parentWidget()->palette().color(QPalette::Window));
+    label->setPalette(palette);
+  }
+  TreeViewAvailFields->viewport()->update();
+}
+
+bool TKyStringGridOptions::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == lisShowFields && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    btnRemoveClick();
+    return true;
+  }
+  // Clicking either label toggles the highlighting.
+  if ((watched == tntlabKeyFields || watched == tntlabRequiredFields) && type == QEvent::MouseButtonPress) {
+    cbHighlightKeys->toggle();
+    return true;
+  }
+  if (type == QEvent::MouseMove && grid_.GetRecordClass()) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (watched == TreeViewAvailFields->viewport())
+      UpdateFieldTreeHint(*grid_.GetRecordClass(), TreeViewAvailFields, at.x(), at.y());
+    if (watched == lisShowFields->viewport())
+      UpdateFieldListHint(*grid_.GetRecordClass(), lisShowFields, at.x(), at.y(), grid_.GetDataModel());
+  }
+  if (type == QEvent::DragLeave && watched == lisShowFields->viewport()) dropMarker_->hide();
+  bool fromTree = false;
+  bool fromList = false;
+  QDropEvent* drop = KyFieldDragEvent(event, TreeViewAvailFields, lisShowFields, fromTree, fromList);
+  if (!drop) return TRootDialogNonKyForm::eventFilter(watched, event);
+  // The tree takes entries of the list back: they are removed.
+  if (watched == TreeViewAvailFields->viewport())
+    return KyFieldTreeTakesBack(*drop, fromList, [this] {
+      autoScroll_->Stop();
+      btnRemoveClick();
+    });
+  if (watched != lisShowFields->viewport() || (!fromTree && !fromList)) return false;
+  dragFromTree_ = fromTree;
+  const int index = DropIndexAt(drop->position().toPoint(), fromTree);
+  autoScroll_->DropIndex = index;
+  if (type == QEvent::Drop) {
+    dropMarker_->hide();
+    autoScroll_->Stop();
+    if (index >= 0) DropAt(index, fromTree);
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    return true;
+  }
+  autoScroll_->Start();
+  if (index < 0) {
+    dropMarker_->hide();
+    drop->ignore();
+    return true;
+  }
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  KyShowFieldListDropMarker(*lisShowFields, *dropMarker_, index, fromTree);
+  return true;
 }
 
 void TKyStringGridOptions::btnRemoveClick() {

@@ -5,14 +5,17 @@
 // work).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "grids/KyStringGridOptions.h"
+#include "grids/forms/FieldDialogParts.h"
 #include "objects/FieldChooserTree.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -70,20 +73,53 @@ class TKyStringGridOptions : public TRootDialogNonKyForm {
   QPushButton* OK = nullptr;
   QPushButton* Save = nullptr;
   QPushButton* Cancel = nullptr;
+  QPushButton* Help = nullptr;
+  QPushButton* btnFind = nullptr;
+  QPushButton* tntBtnCollapseAll = nullptr;
+  QPushButton* tntBtnExpandAll = nullptr;
+  QTreeWidget* TntTreeView4 = nullptr;
+  QLabel* tntlabKeyFields = nullptr;
+  QLabel* tntlabRequiredFields = nullptr;
+  QPushButton* btnColumnContour = nullptr;
 
   void btnAddClick();
   void btnRemoveClick();
   void CancelClick();
   void ApplyZoomText();
+  // The entry's text as drawn and its key tag ("" without Highlight or for no key field).
+  QString EntryTag(int entry) const;
+  // Find Field: the field search gives a node (its index in the tree's item order, -1 for
+  // none), which is selected.
+  void btnFindClick();
+  std::function<int()> SearchField;
+  void btnColumnContourClick();
+  void SetAsDefaultClick();
+
+  // ---- Drag and drop ----
+  // The list position a drag at a point of the list's viewport drops at (-1: not there).
+  int DropIndexAt(const QPoint& point, bool fromTree) const;
+  // Fields of the tree inserted at Index, or the selected block of the list moved there;
+  // false when nothing changed.
+  bool DropAt(int index, bool fromTree);
+  TKyFieldListAutoScroll& AutoScroll() const { return *autoScroll_; }
+  const QFrame* DropMarker() const { return dropMarker_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillColumnValues();
   void UpdateMoveButtons();
+  void ShowHighlight();
+  TKyFieldAddress Address(int entry) const;
 
   TKyStringGrid& grid_;
   TKyGridOptionsEditor editor_;
   TSGFieldNodeObjectList nodes_;
   bool loading_ = false;
+  QFrame* dropMarker_ = nullptr;
+  TKyFieldListAutoScroll* autoScroll_ = nullptr;
+  bool dragFromTree_ = false;
 };
 
 // Opens the window modally for the grid (the grid's Display/Column Options command).

@@ -20,6 +20,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <algorithm>
@@ -116,6 +117,15 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int margin = Zoomed(zoom, 2);
     const QVariant align = index.data(Qt::TextAlignmentRole);
     p->setPen(RoleColour(index, Qt::ForegroundRole, s.Text));
+    if (s.FontStyle >= 0) {
+      // A dynamic format's style for this cell.
+      QFont font = p->font();
+      font.setBold(s.FontStyle & 1);
+      font.setItalic(s.FontStyle & 2);
+      font.setUnderline(s.FontStyle & 4);
+      font.setStrikeOut(s.FontStyle & 8);
+      p->setFont(font);
+    }
     p->drawText(text.adjusted(margin, 0, -margin, 0),
                 align.isValid() ? align.value<Qt::Alignment>() : CellAlignment(s), value.trimmed());
   }
@@ -144,6 +154,33 @@ TKyGridHeaderView::TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
+  autoScrollTimer_ = new QTimer(this);
+  autoScrollTimer_->setInterval(250);
+  connect(autoScrollTimer_, &QTimer::timeout, this, [this] { AutoScrollTick(); });
+}
+
+bool TKyGridHeaderView::AutoScrolling() const { return autoScrollTimer_->isActive(); }
+
+int TKyGridHeaderView::LeftColumn() const {
+  const int fixed = std::max(grid_.FixedCols(), 0);
+  for (int col = fixed; col < count(); ++col)
+    if (!isSectionHidden(col) && sectionViewportPosition(col) + sectionSize(col) > 0) return col;
+  return fixed;
+}
+
+void TKyGridHeaderView::AutoScrollTick() {
+  const int col = LeftColumn() + autoScrollStep_;
+  auto* table = qobject_cast<QTableView*>(parentWidget());
+  if (!table || autoScrollStep_ == 0 || col < grid_.FixedCols() || col >= count()) return;
+  QScrollBar* bar = table->horizontalScrollBar();
+  bar->setValue(table->horizontalScrollMode() == QAbstractItemView::ScrollPerItem ? visualIndex(col)
+                                                                                   : sectionPosition(col));
+  viewport()->update();
+}
+
+void TKyGridHeaderView::EndAutoScroll() {
+  autoScrollTimer_->stop();
+  autoScrollStep_ = 0;
 }
 
 int TKyGridHeaderView::DropColumnAt(int x) const {
@@ -172,6 +209,16 @@ void TKyGridHeaderView::dragMoveEvent(QDragMoveEvent* event) {
 
 bool TKyGridHeaderView::DragFieldsOver(int x) {
   grid_.DropColumn = DropColumnAt(x);
+  const int left = LeftColumn();
+  const bool leftShown = left < count() && sectionSize(left) > 0;
+  if (leftShown && x < std::max(sectionViewportPosition(left), 0) + 20)
+    autoScrollStep_ = -1;
+  else if (x > width() - 20)
+    autoScrollStep_ = 1;
+  else
+    autoScrollStep_ = 0;
+  if (autoScrollStep_ == 0) autoScrollTimer_->stop();
+  else if (!autoScrollTimer_->isActive()) autoScrollTimer_->start();
   viewport()->update();
   return grid_.DropColumn >= grid_.FixedCols();
 }
@@ -181,12 +228,14 @@ bool TKyGridHeaderView::DropFields(int x, const QMimeData& dropped) {
   const std::vector<std::pair<std::uint16_t, int>> fields = KyGridFieldListFromMimeData(dropped);
   const int before = grid_.ColCount();
   if (col >= grid_.FixedCols() && !fields.empty()) grid_.AddFieldsAtColumn(fields, col);
+  EndAutoScroll();
   grid_.EndHeaderDrag();
   grid_.RefreshDisplay();
   return grid_.ColCount() > before;
 }
 
 void TKyGridHeaderView::dragLeaveEvent(QDragLeaveEvent* event) {
+  EndAutoScroll();
   grid_.EndHeaderDrag();
   viewport()->update();
   QHeaderView::dragLeaveEvent(event);
@@ -797,9 +846,16 @@ bool TKyStringGridView::SaveGridAsJpeg(const std::string& fileName) {
   return false;
 }
 
+std::string TKyStringGridView::ProposedPictureName() const {
+  if (const TKyStringGridCust* layout = grid_.Layout(); layout && !TrimBlankView(layout->Name()).empty())
+    return std::string(TrimBlankView(layout->Name()));
+  return objectName().toStdString();
+}
+
 void TKyStringGridView::SaveAsImage(int filterIndex) {
-  std::optional<TKyGridSaveChoice> choice = KyGridFrontEnd().ChooseGridSaveFile(
-      "Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg", filterIndex == 1 ? ".bmp" : ".jpg", filterIndex == 1 ? 1 : 2, false);
+  std::optional<TKyGridSaveChoice> choice = KyGridFrontEnd().ChooseGridSaveFileNamed(
+      "Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg", filterIndex == 1 ? ".bmp" : ".jpg", filterIndex == 1 ? 1 : 2,
+      ProposedPictureName());
   if (!choice) return;
   std::string name = choice->FileName;
   if (QFileInfo(QString::fromStdString(name)).suffix().isEmpty()) name += choice->FilterIndex == 1 ? ".bmp" : ".jpg";

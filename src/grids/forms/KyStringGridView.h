@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTableView>
+#include <QTimer>
 
 #include "grids/KyStringGrid.h"
 
@@ -107,6 +108,14 @@ class TKyGridHeaderView : public QHeaderView {
   // its fields become columns there (true when any was added).
   bool DragFieldsOver(int x);
   bool DropFields(int x, const QMimeData& dropped);
+  // Auto scroll while fields are dragged over the header: within 20 pixels of the left edge
+  // of the first scrolled column the step is -1, within 20 pixels of the right end +1, else 0;
+  // a timer (250 ms) runs while the step is not 0 and scrolls the grid one column a tick.
+  int AutoScrollStep() const { return autoScrollStep_; }
+  bool AutoScrolling() const;
+  void AutoScrollTick();
+  // The first column shown at the left of the scrolled part.
+  int LeftColumn() const;
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -117,7 +126,11 @@ class TKyGridHeaderView : public QHeaderView {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  void EndAutoScroll();
+
   TKyStringGrid& grid_;
+  QTimer* autoScrollTimer_ = nullptr;
+  int autoScrollStep_ = 0;
 };
 
 class TKyStringGridView : public QTableView, public IKyGridView {
@@ -143,6 +156,8 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   // Save As picture: the file (a name without a suffix gets the chosen filter's), then
   // SaveGridAsJpeg.
   void SaveAsImage(int filterIndex);
+  // The file name Save As picture proposes: the grid's layout name, else the view's name.
+  std::string ProposedPictureName() const;
   TKyStringGridModel& Model() const { return *model_; }
 
   // The local menu as the grid prepared it (visible items only).

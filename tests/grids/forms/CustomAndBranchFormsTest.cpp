@@ -20,7 +20,9 @@
 #include "grids/EditTestSupport.h"
 #include "foundation/KyEvent.h"
 #include "grids/GridDisplayServices.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "grids/forms/BranchGridForms.h"
 #include "grids/forms/CustomCaseInfoForm.h"
 #include "grids/forms/KyStringGridView.h"
@@ -223,6 +225,29 @@ TEST_F(CustomAndBranchFormsTest, TheWindowsOpenByTheirDisplayIds) {
       Render(*form, "area_tielines");
     }
   }
+  // The line shunts and the transformer controls of the case.
+  ps_->FindBranch(1, 2, "1")->LineShunts().push_back(
+      std::make_unique<TLineShunts>(ps_->FindBranch(1, 2, "1"), 0.0F, 0.1F, true, 1, "1"));
+  ps_->FindBranch(2, 3, "1")->SetXFData(
+      std::make_unique<TXFormer>(KyXFTypeLTC, ps_->FindBranch(2, 3, "1"), Bus(3), 0.9, 1.1, 0.95, 1.05, 0.00625, 0.0F, 0.0F));
+  for (const auto& [id, key] : {std::pair{18, "LineShunts"}, std::pair{27, "XFormer"}}) {
+    SCOPED_TRACE(key);
+    const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(id);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->Key, key);
+    std::unique_ptr<QWidget> window(static_cast<QWidget*>(display->Create(nullptr, ps_.get(), nullptr, nullptr)));
+    auto* form = dynamic_cast<TKyStringGridContainerForm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Grid().RecordCount(), 1);
+    form->resize(900, 160);
+    Render(*form, id == 18 ? "line_shunts" : "transformer_controls");
+  }
+  TKyLineShuntStringGrid::TWorkingList working;
+  working.push_back(std::make_unique<TLineShunts>(ps_->FindBranch(1, 2, "1"), 0.0F, 0.2F, false, 1, "1"));
+  TLineShuntRecListForLineDlg page(nullptr, *ps_, ps_->FindBranch(1, 2, "1"), working);
+  EXPECT_EQ(page.Grid().RecordCount(), 1);
+  EXPECT_EQ(page.windowTitle().toStdString(), "Line Shunts");
+  Render(page, "line_shunt_page");
   const TKyCaseInfoDisplay* custom = FindCaseInfoDisplay("CustomCaseInformation");
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(custom->Id, 65);

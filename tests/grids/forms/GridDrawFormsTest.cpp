@@ -10,7 +10,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QTreeWidget>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +27,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "grids/EditTestSupport.h"
+#include "grids/KyStringGridDraw.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridOptionsDialog.h"
 #include "grids/forms/KyStringGridView.h"
@@ -223,6 +229,35 @@ TEST_F(GridDrawFormsTest, FieldsDroppedOnTheHeaderBecomeColumnsThere) {
   EXPECT_EQ(grid_->ColCount(), before + 2);
 }
 
+// A field drag near either end of a narrow header scrolls the grid one column a tick; in
+// the middle or after the drop the scrolling stops.
+TEST_F(GridDrawFormsTest, AFieldDragNearTheHeaderEndsScrollsTheGrid) {
+  TKyStringGridView view(*grid_);
+  view.resize(220, 160);
+  view.show();
+  QApplication::processEvents();
+  auto* header = static_cast<TKyGridHeaderView*>(view.horizontalHeader());
+  ASSERT_GT(header->length(), header->width()) << "the grid must be wider than the view";
+  const int first = header->LeftColumn();
+  header->DragFieldsOver(header->width() - 5);
+  EXPECT_EQ(header->AutoScrollStep(), 1);
+  EXPECT_TRUE(header->AutoScrolling());
+  header->AutoScrollTick();
+  EXPECT_EQ(header->LeftColumn(), first + 1);
+  header->DragFieldsOver(header->width() / 2);
+  EXPECT_EQ(header->AutoScrollStep(), 0);
+  EXPECT_FALSE(header->AutoScrolling());
+  header->DragFieldsOver(std::max(header->sectionViewportPosition(header->LeftColumn()), 0) + 5);
+  EXPECT_EQ(header->AutoScrollStep(), -1);
+  header->AutoScrollTick();
+  EXPECT_EQ(header->LeftColumn(), first);
+  header->AutoScrollTick();
+  EXPECT_EQ(header->LeftColumn(), first) << "not before the first scrolled column";
+  std::unique_ptr<QMimeData> none(KyGridFieldListMimeData({}));
+  header->DropFields(header->width() / 2, *none);
+  EXPECT_FALSE(header->AutoScrolling());
+}
+
 TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
   TKyStringGridView view(*grid_);
   view.resize(600, 160);
@@ -296,6 +331,13 @@ TEST_F(GridDrawFormsTest, TheJpegPictureTakesTheChosenQualityAndIsWrittenWhole) 
   AnswerJpegOptions(80, answered);
   EXPECT_FALSE(view.SaveGridAsJpeg((folder / "missing" / "grid.jpg").string()));
   EXPECT_EQ(installed_.sink.boxes.size(), boxes + 1);
+  // Save As picture proposes the grid's name; a name without a suffix takes the filter's.
+  grid_->Layout()->SetName("BusRecords");
+  installed_.frontEnd.saveFile = (folder / "named").string();
+  AnswerJpegOptions(80, answered);
+  view.SaveAsImage(2);
+  EXPECT_EQ(installed_.frontEnd.proposedNames, std::vector<std::string>{"BusRecords"});
+  EXPECT_TRUE(std::filesystem::exists(folder / "named.jpg"));
   std::filesystem::remove_all(folder);
 }
 
@@ -392,6 +434,108 @@ TEST_F(GridDrawFormsTest, TheOptionsWindowRemovesZoomsAndPutsBackOnCancel) {
   QTest::mouseClick(dialog.btnRemove, Qt::LeftButton);
   QTest::mouseClick(dialog.OK, Qt::LeftButton);
   EXPECT_EQ(grid_->Layout()->ColumnCount(), columns - 1);
+}
+
+}  // namespace grid_draw_forms_test
+}  // namespace ky
+
+namespace ky {
+namespace grid_draw_forms_test {
+
+namespace {
+std::vector<std::string> EntryTexts(const QListWidget& list) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < list.count(); ++i) texts.push_back(list.item(i)->text().toStdString());
+  return texts;
+}
+}  // namespace
+
+// The options window's lists: key tags while highlighting, entries dragged within the list
+// and fields dragged from the tree, the Delete key, Find Field, the auto scroll of a drag
+// above or below the list, and the font and row height made the default.
+TEST_F(GridDrawFormsTest, TheOptionsWindowDragsTagsFindsAndScrollsItsLists) {
+  TKyStringGridOptions dialog(nullptr, 0, *grid_);
+  dialog.show();
+  QApplication::processEvents();
+  QListWidget& list = *dialog.lisShowFields;
+  const std::vector<std::string> start = EntryTexts(list);
+  ASSERT_EQ(start.size(), 7u);
+
+  // Highlighting tags the key field; clicking a key label toggles it.
+  dialog.cbHighlightKeys->setChecked(true);
+  EXPECT_TRUE(list.item(0)->data(Qt::UserRole + 1).toString().startsWith(QStringLiteral("(1")));
+  EXPECT_TRUE(list.item(6)->data(Qt::UserRole + 1).toString().isEmpty());
+  EXPECT_EQ(dialog.tntlabKeyFields->palette().color(QPalette::Window), Q(KyKeyFieldHeaderColor()));
+  dialog.SelectEntries(1, 1);
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
+    dialog.grab().save(QString::fromStdString((std::filesystem::path(folder) / "grid_options_keys.png").string()));
+  QTest::mouseClick(dialog.tntlabKeyFields, Qt::LeftButton);
+  EXPECT_FALSE(dialog.cbHighlightKeys->isChecked());
+  EXPECT_TRUE(list.item(0)->data(Qt::UserRole + 1).toString().isEmpty());
+
+  // Entries 2..3 dragged onto entry 0 land at 0..1; a drop inside the block or right after
+  // it has no place.
+  dialog.SelectEntries(2, 2);
+  const QRect third = list.visualItemRect(list.item(3));
+  EXPECT_EQ(dialog.DropIndexAt(third.center(), false), -1);
+  ASSERT_TRUE(dialog.DropAt(0, false));
+  std::vector<std::string> moved = {start[2], start[3], start[0], start[1], start[4], start[5], start[6]};
+  EXPECT_EQ(EntryTexts(list), moved);
+  EXPECT_EQ(grid_->FieldTypeOfColumn(1), kVolt);
+  EXPECT_EQ(dialog.SelectedEntries(), (std::vector<int>{0, 1}));
+
+  // The Delete key removes the last entry; its field, found in the tree (its first node) and
+  // dropped at entry 1, is inserted there. A shown field is not offered again.
+  dialog.SelectEntries(6, 1);
+  QTest::keyClick(&list, Qt::Key_Delete);
+  ASSERT_EQ(list.count(), 6);
+  dialog.SearchField = [] { return 0; };
+  dialog.btnFindClick();
+  ASSERT_NE(dialog.TreeViewAvailFields->currentItem(), nullptr);
+  EXPECT_TRUE(dialog.TreeViewAvailFields->currentItem()->isSelected());
+  EXPECT_EQ(dialog.TreeViewAvailFields->currentItem()->text(0).toStdString(), start[6]);
+  ASSERT_TRUE(dialog.DropAt(1, true));
+  moved.insert(moved.begin() + 1, start[6]);
+  moved.pop_back();
+  EXPECT_EQ(EntryTexts(list), moved);
+  EXPECT_EQ(dialog.SelectedEntries(), std::vector<int>{1});
+  dialog.SearchField = [] { return 0; };
+  dialog.btnFindClick();
+  EXPECT_FALSE(dialog.DropAt(3, true)) << "Angle is shown already";
+
+  // Dragging below a list too short for its entries scrolls it a line a tick.
+  dialog.resize(760, 300);
+  QApplication::processEvents();
+  QScrollBar* bar = list.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the list must be too short for its entries";
+  const QRect area = list.viewport()->rect();
+  const int index = dialog.AutoScroll().Tick(QPoint(area.center().x(), area.bottom() + 10), 3);
+  EXPECT_EQ(bar->value(), 1);
+  int pastVisible = 0;
+  for (int i = 0; i < list.count(); ++i)
+    if (list.visualItemRect(list.item(i)).intersects(area)) pastVisible = i + 1;
+  EXPECT_EQ(index, pastVisible);
+  EXPECT_EQ(list.indexAt(QPoint(1, 1)).row(), 1);
+  const int up = dialog.AutoScroll().Tick(QPoint(area.center().x(), -10), index);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(up, 0) << "the top line";
+  EXPECT_EQ(dialog.AutoScroll().Tick(area.center(), 4), 4) << "inside the list the place stays";
+  EXPECT_EQ(dialog.AutoScroll().Tick(QPoint(area.right() + 10, area.center().y()), 4), -1);
+
+  // Set as Default makes the row height the options' and clears the custom font.
+  const int savedHeight = TKyCaseInfoOptions::getCaseInfoRowHeight();
+  dialog.PageControl1->setCurrentIndex(1);
+  dialog.RowHeight->setValue(savedHeight + 7);
+  EXPECT_TRUE(dialog.CustomFont->isChecked());
+  installed_.sink.answers = {KyResultYes};
+  dialog.SetAsDefaultClick();
+  EXPECT_EQ(TKyCaseInfoOptions::getCaseInfoRowHeight(), savedHeight + 7);
+  EXPECT_FALSE(dialog.CustomFont->isChecked());
+  EXPECT_FALSE(grid_->Layout()->NonDefaultFont());
+  std::string message;
+  TKyCaseInfoOptions::setCaseInfoRowHeight(savedHeight, message);
+  QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+  EXPECT_EQ(grid_->FieldTypeOfColumn(1), kNumber) << "Cancel puts the order back";
 }
 
 }  // namespace grid_draw_forms_test
