@@ -25,6 +25,7 @@
 #include "app/shell/Program.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/ShortCuts.h"
+#include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/forms/OnelineWidget.h"
