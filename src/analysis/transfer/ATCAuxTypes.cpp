@@ -7,10 +7,12 @@
 
 #include "analysis/atc/ATCFlowEstimator.h"
 #include "analysis/atc/TransferLimiter.h"
+#include "analysis/transfer/ATCExtraMonitorRecords.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "case/CaseDestroyedHooks.h"
 #include "case/CaseObjectTypes.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
 #include "files/CustomAuxFileData.h"
 #include "files/OptionsAux.h"
 #include "foundation/CaptionLookup.h"
@@ -25,6 +27,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "options/EnvironmentOptions.h"
@@ -44,6 +47,22 @@ constexpr std::uint16_t kLimViolID = 247;
 constexpr std::uint16_t kLimViolLimit = 249;
 constexpr std::uint16_t kLimViolValue = 250;
 constexpr std::uint16_t kIterativelyFound = 807;
+constexpr std::uint16_t kCTGSkip = 205;
+constexpr std::uint16_t kLineMonEle = 450;
+
+// The monitor flag field of a limiter's element: a bus's, a branch's or an interface's
+// (nomogram interfaces share the interface's); none for other elements.
+std::optional<std::uint16_t> MonitorFieldOf(const TTransferLimiter& limiter) {
+  const char* name = nullptr;
+  switch (limiter.GetKind()) {
+    case TTransferLimiterKind::Bus: name = "BusMonEle"; break;
+    case TTransferLimiterKind::Branch: name = "LineMonEle"; break;
+    case TTransferLimiterKind::Interface:
+    case TTransferLimiterKind::NomogramInterface: name = "IntMonEle"; break;
+    default: return std::nullopt;
+  }
+  return FindFieldTypeByVariableName(name);
+}
 
 std::string LogText(const char* key) { return WideToUTF8(GetLogText("TransLimits", key)); }
 
@@ -60,7 +79,24 @@ class TTransferLimiterRecord final : public TKyObject {
   IKyObjectDataModel* GetDataModel() const override { return &case_; }
   TTransferLimiter& Limiter() const { return limiter_; }
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override {
-    return fieldType == kLimViolID && location == 1 ? KyAuthorityNever : KyAuthorityKeyField;
+    if (fieldType == kLimViolID && location == 1) return KyAuthorityNever;
+    // The skip and monitor flags belong to the contingency and the element.
+    if (fieldType == kCTGSkip || fieldType == kLineMonEle) return KyAuthorityEditable;
+    return KyAuthorityKeyField;
+  }
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override {
+    if (location != 0) return false;
+    if (fieldType == kCTGSkip) {
+      TCtgRec* contingency = limiter_.GetContingency();
+      return contingency && contingency->Toggle(kCTGSkip, 0, forceOn, forceOff, ask, yesCaption, noCaption, text);
+    }
+    if (fieldType == kLineMonEle) {
+      const std::optional<std::uint16_t> field = MonitorFieldOf(limiter_);
+      TKyObject* element = limiter_.GetElement();
+      return field && element && element->Toggle(*field, 0, forceOn, forceOff, ask, yesCaption, noCaption, text);
+    }
+    return false;
   }
   std::string whoAmI(int, int) const override { return limiter_.GetElementText(); }
   void AfterValuesApplied() override {
@@ -85,6 +121,15 @@ class TTransferLimiterRecord final : public TKyObject {
         return v ? FormatRealWithDecimalsDot(width, decimals, *v) : std::string();
       }
       case kIterativelyFound: return std::string(limiter_.GetStateText());
+      case kCTGSkip: {
+        const TCtgRec* contingency = limiter_.GetContingency();
+        return contingency ? contingency->SGGetField(kCTGSkip, 0, width, decimals) : std::string();
+      }
+      case kLineMonEle: {
+        const std::optional<std::uint16_t> field = MonitorFieldOf(limiter_);
+        const TKyObject* element = limiter_.GetElement();
+        return field && element ? element->SGGetField(*field, 0, width, decimals) : std::string();
+      }
       default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
     }
   }
@@ -99,6 +144,15 @@ class TTransferLimiterRecord final : public TKyObject {
       case kLineMW:
         if (number) limiter_.SetInitialValue(*number);
         return true;
+      case kCTGSkip:
+        // The base case has no skip flag.
+        if (TCtgRec* contingency = limiter_.GetContingency()) contingency->PutData(kCTGSkip, value, extraText, 0);
+        return true;
+      case kLineMonEle: {
+        const std::optional<std::uint16_t> field = MonitorFieldOf(limiter_);
+        if (TKyObject* element = limiter_.GetElement(); field && element) element->PutData(*field, value, extraText, 0);
+        return true;
+      }
       default: break;
     }
     if (!number) return fieldType == kCTGViolMaxLine || fieldType == kLimViolValue || fieldType == kLinePTDF ||
@@ -146,7 +200,9 @@ class TLimiterRecordClass final : public TNamedObjectClass {
                              ElementFieldRow(kLinePTDF, TKyFieldValueType::Real, 1, KyAuthorityKeyField),
                              ElementFieldRow(kLimViolLimit, TKyFieldValueType::Real, 1, KyAuthorityKeyField),
                              ElementFieldRow(kLineMW, TKyFieldValueType::Real, 0, KyAuthorityKeyField),
-                             ElementFieldRow(kIterativelyFound, TKyFieldValueType::Text, 0, KyAuthorityKeyField)};
+                             ElementFieldRow(kIterativelyFound, TKyFieldValueType::Text, 0, KyAuthorityKeyField),
+                             ElementFieldRow(kCTGSkip, TKyFieldValueType::Boolean, 0, KyAuthorityEditable),
+                             ElementFieldRow(kLineMonEle, TKyFieldValueType::Boolean, 0, KyAuthorityEditable)};
               spec.PrimaryKeyFields = {{kLimViolID, 0}, {kCTGLabel, 0}};
               return spec;
             }(),
@@ -155,7 +211,7 @@ class TLimiterRecordClass final : public TNamedObjectClass {
     for (const auto& [field, location] : std::initializer_list<std::pair<std::uint16_t, int>>{
              {kCTGViolMaxLine, 0}, {kLimViolID, 0}, {kCTGLabel, 0}, {kLimViolValue, 0}, {kLinePTDF, 0},
              {kLinePTDF, 1}, {kLimViolLimit, 0}, {kLineMW, 0}, {kCTGViolMaxLine, 1}, {kIterativelyFound, 0},
-             {kLimViolLimit, 1}})
+             {kCTGSkip, 0}, {kLineMonEle, 0}, {kLimViolLimit, 1}})
       list.AddField(field, location);
   }
 };
@@ -392,13 +448,17 @@ class TTransferObjectTypes final : public ICaseObjectTypeProvider {
     for (const TKyObjectClass* c : ChangeClasses()) list.push_back(c);
     list.push_back(&TATCScenario::StaticClass());
     list.push_back(&TransferLimiterRecordClass());
+    list.push_back(&ATCExtraMonitorRecordClass());
   }
   bool OwnsClass(const TKyObjectClass& cls) const override {
     return &cls == &TATCScenario::StaticClass() || &cls == &TransferLimiterRecordClass() ||
+           &cls == &ATCExtraMonitorRecordClass() ||
            std::find(ChangeClasses().begin(), ChangeClasses().end(), &cls) != ChangeClasses().end();
   }
   int ClassAuthorityLevel(const TKyObjectClass&) const override { return KyAuthorityEditable; }
   std::vector<TKyObject*> ListObjects(TPowerSystem& ps, const TKyObjectClass& cls) const override {
+    // The extra monitors are the program's, not the case's.
+    if (&cls == &ATCExtraMonitorRecordClass()) return ATCExtraMonitorRecords(ps);
     std::vector<TKyObject*> out;
     TATCCaseState* state = FindATCCaseState(ps);
     if (!state) return out;
@@ -415,6 +475,15 @@ class TTransferObjectTypes final : public ICaseObjectTypeProvider {
   TKyObject* FindOrCreate(TPowerSystem& ps, const TKyObjectClass& cls, const std::vector<std::string>& keys,
                           const std::function<bool()>& mayCreate, bool& created, std::string& errorText) const override {
     created = false;
+    if (&cls == &ATCExtraMonitorRecordClass()) {
+      TKyObject* element = ps.FindObjectByLabelText(Key(keys, 0));
+      if (TATCExtraMonitor* monitor = element ? GetATCExtraMonitors().FindFlowMonitor(element) : nullptr)
+        return ATCExtraMonitorRecord(ps, *monitor);
+      if (!mayCreate()) return nullptr;
+      TKyObject* record = FindOrAddATCExtraMonitorRecord(ps, keys, errorText);
+      created = record != nullptr;
+      return record;
+    }
     TATCCaseState& state = ATCCaseState(ps);
     if (&cls == &TATCScenario::StaticClass()) return Scenario(state, keys, errorText);
     if (&cls == &TransferLimiterRecordClass()) {
@@ -567,6 +636,10 @@ bool WriteATCSettingsFile(TPowerSystem& ps, std::ostream& out, const TATCSetting
   if (choice.SolutionOptions &&
       !part("THE FOLLOWING SECTIONS CONTAIN THE POWER FLOW SOLUTION OPTIONS.",
             [&] { return WriteOptions(out, ps, "Tes_Solution_Options", errorText); }))
+    return false;
+  if (GetATCExtraMonitors().Count() > 0 &&
+      !part("THE FOLLOWING SECTIONS CONTAIN THE ATC EXTRA MONITORS.",
+            [&] { return WriteObjects(out, ps, ATCExtraMonitorRecordClass().objectName(), errorText); }))
     return false;
   TATCCaseState& state = ATCCaseState(ps);
   if (choice.MultipleScenarios) {
