@@ -4,7 +4,10 @@
 // scenario columns, and the scenario names and injection group dialogs.
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/atc/ATCFlowEstimator.h"
+#include "analysis/transfer/ATCExtraMonitorRecords.h"
+#include "analysis/transfer/ATCScenarioChangeGrids.h"
 #include "analysis/transfer/ATCScenarios.h"
+#include "analysis/transfer/forms/ATCExtraMonitorForm.h"
+#include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "analysis/transfer/TransferTestCases.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
@@ -140,8 +149,9 @@ TEST_F(TransferAnalysisFormTest, SavedSettingsLoadBackAndTheKeyStyleIsPutBack) {
   ASSERT_TRUE(form.LoadSettingsFrom(file.string()));
   EXPECT_EQ(form.SolutionMethod(), 1);
   EXPECT_TRUE(form.MultipleScenarios());
-  ASSERT_EQ(form.ChangeGrid(2)->rowCount(), 1);
-  EXPECT_EQ(form.ChangeGrid(2)->item(0, 3)->text(), QStringLiteral("60.00"));
+  ASSERT_EQ(form.ChangeGrid(2)->RecordCount(), 1);
+  const int second = form.ChangeGrid(2)->FindColumn(KyFieldScenarioChange, 1);
+  EXPECT_EQ(TrimBlank(form.ChangeGrid(2)->GetCellText(1, second)), "60.00");
   EXPECT_EQ(form.CountBox(TATCScenarioKind::G)->value(), 2);
   std::filesystem::remove(file);
 }
@@ -183,8 +193,9 @@ TEST_F(TransferAnalysisFormTest, PastedScenarioColumnsRaiseTheCountOfTheirKind) 
   EXPECT_EQ(form.PasteChanges(0, "1\t2\t1\t10\t20\t30\t40\t50\n"), 1);
   EXPECT_EQ(ATCScenarioCount(TATCScenarioKind::RL), 5);
   EXPECT_EQ(list.Zones().Items(0)->ValueCount(), 5);
-  EXPECT_EQ(form.ChangeGrid(0)->columnCount(), 8);
-  EXPECT_EQ(form.ChangeGrid(0)->item(0, 7)->text(), QStringLiteral("50.00"));
+  // The row column, the five key columns and five scenario columns.
+  EXPECT_EQ(form.ChangeGrid(0)->ColCount(), 11);
+  EXPECT_EQ(TrimBlank(form.ChangeGrid(0)->GetCellText(1, 10)), "50.00");
   // Fewer columns ask once; No keeps the count for the rest of the paste.
   sink_.answers = {KyResultNo};
   EXPECT_EQ(form.PasteChanges(0, "2\t3\t1\t5\t6\n3\t4\t1\t7\t8\n"), 2);
@@ -193,6 +204,47 @@ TEST_F(TransferAnalysisFormTest, PastedScenarioColumnsRaiseTheCountOfTheirKind) 
   form.show();
   form.Pages()->setCurrentIndex(1);
   Save(form, "TransferAnalysisScenarios.png");
+}
+
+// The extra monitor window: empty it says so; Insert opens the dialog, whose OK with a branch
+// chosen adds its flow monitor and whose OK with nothing chosen changes nothing.
+TEST_F(TransferAnalysisFormTest, ExtraMonitorsAreDefinedThroughTheirWindowAndDialog) {
+  TKyATCExtraMonitorGridForm window(nullptr, ps_);
+  window.show();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("ATC Extra Monitors"));
+  EXPECT_EQ(window.MonitorGrid().RecordCount(), 0);
+  EXPECT_EQ(window.MonitorGrid().EmptyText1 + " " + window.MonitorGrid().EmptyText2, "None Defined");
+  // The dialog opened by Insert: line flows, the second branch, OK.
+  const auto answerDialog = [this](bool choose) {
+    QTimer::singleShot(0, [this, choose] {
+      auto* dialog = dynamic_cast<TfrmATCExtraMonitor*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ATC Extra Monitor"));
+      dialog->SetMonitorType(TfrmATCExtraMonitor::LineFlow);
+      EXPECT_EQ(dialog->Chooser()->count(), 6);
+      if (choose) dialog->Choose(ps_.FindBranch(2, 3, "1"));
+      dialog->show();
+      Save(*dialog, "ATCExtraMonitorDialog.png");
+      dialog->accept();
+    });
+  };
+  answerDialog(false);
+  window.MonitorGrid().DoInsert();
+  EXPECT_EQ(GetATCExtraMonitors().Count(), 0);
+  answerDialog(true);
+  window.MonitorGrid().DoInsert();
+  ASSERT_EQ(GetATCExtraMonitors().Count(), 1);
+  EXPECT_EQ(GetATCExtraMonitors().Items(0)->GetElement(), ps_.FindBranch(2, 3, "1"));
+  EXPECT_EQ(window.MonitorGrid().RecordCount(), 1);
+  // A branch monitor opens the dialog on line flows with its branch chosen.
+  TfrmATCExtraMonitor edit(&window, ps_, ps_.FindBranch(2, 3, "1"));
+  EXPECT_EQ(edit.MonitorType(), TfrmATCExtraMonitor::LineFlow);
+  EXPECT_EQ(edit.Chosen(), ps_.FindBranch(2, 3, "1"));
+  edit.SetMonitorType(TfrmATCExtraMonitor::InterfaceFlow);
+  EXPECT_EQ(edit.Chosen(), nullptr);
+  Save(window, "ATCExtraMonitors.png");
+  GetATCExtraMonitors().Clear();
+  SetATCExtraMonitorChooser(nullptr);
 }
 
 TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
