@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/atc/ATCFlowEstimator.h"
 #include "analysis/atc/TransferLimiter.h"
@@ -70,7 +71,15 @@ void LogLine(IKyLogSink* log, const std::string& line) {
   if (log) log->AddLine(UTF8ToWide(line), false);
 }
 
-// ---- The direction's limiters as records ----
+// ---- The limiters as records ----
+
+// The scenario whose limiter list holds the limiter; none for the direction's limiters.
+const TATCScenario* ScenarioOf(const TPowerSystem& ps, const TTransferLimiter& limiter) {
+  const TATCCaseState* state = FindATCCaseState(ps);
+  for (int i = 0; state && limiter.GetOwner() && i < state->Scenarios.Count(); ++i)
+    if (state->Scenarios.Items(i)->GetLimiterList() == limiter.GetOwner()) return state->Scenarios.Items(i);
+  return nullptr;
+}
 
 class TTransferLimiterRecord final : public TKyObject {
  public:
@@ -111,6 +120,15 @@ class TTransferLimiterRecord final : public TKyObject {
     switch (fieldType) {
       case kCTGViolMaxLine: return mw(location == 1 ? limiter_.GetTransLimLastIter() : limiter_.GetTransLim());
       case kLimViolID: return location == 1 ? limiter_.GetElementDescription() : limiter_.GetElementText();
+      case KyFieldATCLineZoneChanges:
+      case KyFieldATCGenChanges:
+      case KyFieldATCInterfaceChanges:
+      case KyFieldATCLineZoneChangesName:
+      case KyFieldATCGenChangesName:
+      case KyFieldATCInterfaceChangesName: {
+        const TATCScenario* scenario = ScenarioOf(case_, limiter_);
+        return scenario ? scenario->SGGetField(fieldType, 0, width, decimals) : std::string();
+      }
       case kCTGLabel: return limiter_.GetContingency() ? limiter_.GetContingencyName() : std::string("Base Case");
       case kLimViolValue: return mw(limiter_.GetPreTransEst());
       case kLinePTDF:
@@ -130,7 +148,12 @@ class TTransferLimiterRecord final : public TKyObject {
         const TKyObject* element = limiter_.GetElement();
         return field && element ? element->SGGetField(*field, 0, width, decimals) : std::string();
       }
-      default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+      default: {
+        // The element's own fields (a branch's buses and circuit, an interface's number).
+        const TKyObject* element = limiter_.GetElement();
+        if (element) return element->SGGetField(fieldType, location, width, decimals, reserved);
+        return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+      }
     }
   }
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
@@ -207,6 +230,26 @@ class TLimiterRecordClass final : public TNamedObjectClass {
               return spec;
             }(),
             "TransferLimiter", u"Transfer Limiter", u"ATC") {}
+  // The limiter's own columns by what they show; an element's fields keep their headers.
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override {
+    switch (fieldType) {
+      case kCTGViolMaxLine: return location == 1 ? u"Transfer Limit (Last Iteration)" : u"Transfer Limit";
+      case kLimViolID: return u"Limiting Element";
+      case kCTGLabel: return u"Limiting CTG";
+      case kLinePTDF: return location == 1 ? u"OTDF %" : u"PTDF %";
+      case kLimViolValue: return u"Pre-Transfer Value";
+      case kLimViolLimit: return location == 1 ? u"Rating" : u"Limit Used";
+      case kLineMW: return u"Initial Value";
+      case kIterativelyFound: return u"Iteratively Found";
+      case kCTGSkip: return u"Skip CTG";
+      case kLineMonEle: return u"Monitor";
+      case KyFieldATCLineZoneChanges: return u"RL";
+      case KyFieldATCGenChanges: return u"G";
+      case KyFieldATCInterfaceChanges: return u"I";
+      default: return TNamedObjectClass::SGGetColHeader(fieldType, location, model);
+    }
+  }
   void addFileFormatFields(TSGFieldList& list) const override {
     for (const auto& [field, location] : std::initializer_list<std::pair<std::uint16_t, int>>{
              {kCTGViolMaxLine, 0}, {kLimViolID, 0}, {kCTGLabel, 0}, {kLimViolValue, 0}, {kLinePTDF, 0},
@@ -216,8 +259,8 @@ class TLimiterRecordClass final : public TNamedObjectClass {
   }
 };
 
-// The record objects of the case's limiters, made when first asked and dropped with the
-// limiters they stand for.
+// The record objects of the case's limiters (the direction's and the scenarios'), made when
+// first asked and dropped with the limiters they stand for.
 std::unordered_map<const TTransferLimiter*, std::unique_ptr<TTransferLimiterRecord>>& Records(TPowerSystem& ps) {
   static std::unordered_map<const TPowerSystem*,
                             std::unordered_map<const TTransferLimiter*, std::unique_ptr<TTransferLimiterRecord>>>
@@ -230,17 +273,24 @@ std::unordered_map<const TTransferLimiter*, std::unique_ptr<TTransferLimiterReco
   return records[&ps];
 }
 
-TKyObject* RecordOf(TPowerSystem& ps, TTransferLimiter& limiter) {
+// Records of limiters no longer in any list of the case go.
+void DropStaleLimiterRecords(TPowerSystem& ps) {
   auto& records = Records(ps);
-  // Records of limiters no longer in the list go first.
-  const TTransferLimiterList* list = ATCCaseState(ps).Limiters.get();
-  std::erase_if(records, [list](const auto& entry) {
-    if (!list) return true;
-    for (int i = 0; i < list->Count(); ++i)
-      if (list->Items(i) == entry.first) return false;
-    return true;
-  });
-  std::unique_ptr<TTransferLimiterRecord>& r = records[&limiter];
+  if (records.empty()) return;
+  std::unordered_set<const TTransferLimiter*> live;
+  const auto take = [&](const TTransferLimiterList* list) {
+    for (int i = 0; list && i < list->Count(); ++i) live.insert(list->Items(i));
+  };
+  if (const TATCCaseState* state = FindATCCaseState(ps)) {
+    take(state->Limiters.get());
+    for (int i = 0; i < state->Scenarios.Count(); ++i) take(state->Scenarios.Items(i)->GetLimiterList());
+  }
+  std::erase_if(records, [&](const auto& entry) { return live.count(entry.first) == 0; });
+}
+
+TKyObject* RecordOf(TPowerSystem& ps, TTransferLimiter& limiter) {
+  DropStaleLimiterRecords(ps);
+  std::unique_ptr<TTransferLimiterRecord>& r = Records(ps)[&limiter];
   if (!r) r = std::make_unique<TTransferLimiterRecord>(limiter, ps);
   return r.get();
 }
@@ -565,6 +615,15 @@ bool WriteOptions(std::ostream& out, TPowerSystem& ps, std::string_view type, st
 const TKyObjectClass& TransferLimiterRecordClass() {
   static const TLimiterRecordClass cls;
   return cls;
+}
+
+TKyObject* TransferLimiterRecord(TPowerSystem& ps, TTransferLimiter& limiter) { return RecordOf(ps, limiter); }
+
+void DropStaleTransferLimiterRecords(TPowerSystem& ps) { DropStaleLimiterRecords(ps); }
+
+TTransferLimiter* LimiterOfRecord(const TKyObject* record) {
+  const auto* r = dynamic_cast<const TTransferLimiterRecord*>(record);
+  return r ? &r->Limiter() : nullptr;
 }
 
 const TKyObjectClass& TATCScenario::StaticClass() {

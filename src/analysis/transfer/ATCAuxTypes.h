@@ -10,12 +10,19 @@
 
 namespace ky {
 
+class TKyObject;
 class TKyObjectClass;
 class TPowerSystem;
 class TTransferLimiter;
 
 // The class of the "TransferLimiter" records (the direction's limiters).
 const TKyObjectClass& TransferLimiterRecordClass();
+// The record of a limiter of the case (the direction's or a scenario's); records of limiters
+// that left every list of the case are dropped first.
+TKyObject* TransferLimiterRecord(TPowerSystem& ps, TTransferLimiter& limiter);
+void DropStaleTransferLimiterRecords(TPowerSystem& ps);
+// The limiter a record stands for; none for any other object.
+TTransferLimiter* LimiterOfRecord(const TKyObject* record);
 
 // Adds the types to the case's registry and the SUBDATA blocks to the auxiliary reader and
 // writer; once, at start-up (later calls do nothing).

@@ -123,9 +123,9 @@ TfrmTransferAnalysis::TfrmTransferAnalysis(TPowerSystem& ps, QWidget* parent) : 
   logSink_ = std::make_unique<TListLog>(log_);
   pages_->addTab(log_, QStringLiteral("Analysis"));
   pages_->addTab(BuildResultsPage(), QStringLiteral("Results"));
-  limiters_ = new TfrmTransferLimiters(ps_, this);
+  limiters_ = new TfrmTransferLimiters(ps_, false, this);
   pages_->addTab(limiters_, QStringLiteral("Result"));
-  combined_ = new TfrmTransferLimiters(ps_, this);
+  combined_ = new TfrmTransferLimiters(ps_, true, this);
   combined_->SetLimiterList(nullptr, true);
   pages_->addTab(combined_, QStringLiteral("Combined Results"));
   layout->addWidget(pages_);

@@ -31,6 +31,9 @@
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/forms/ATCExtraMonitorForm.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
 #include "grids/forms/KyStringGridView.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "analysis/transfer/TransferTestCases.h"
@@ -280,7 +283,8 @@ TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
 TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
   TfrmTransferAnalysis form(ps_);
   TfrmTransferLimiters& single = *form.SingleResults();
-  EXPECT_EQ(single.Grid(0)->item(0, 0)->text(), QStringLiteral("Not Determined"));
+  EXPECT_EQ(single.Grid(0)->RecordCount(), 0);
+  EXPECT_EQ(single.Grid(0)->EmptyText1 + " " + single.Grid(0)->EmptyText2, "Not Determined");
   form.SetSideKind(0, KyATCSideArea);
   form.SetSideKind(1, KyATCSideArea);
   form.SideList(1)->setCurrentIndex(1);
@@ -288,13 +292,20 @@ TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
   ASSERT_TRUE(sink_.boxes.empty()) << WideToUTF8(sink_.boxes.front().Text);
   const TTransferLimiterList& list = *ATCCaseState(ps_).Limiters;
   ASSERT_FALSE(list.Empty());
-  EXPECT_EQ(single.Grid(0)->rowCount(), list.Count());
-  // The "Not Determined" line spanned the grid; the rows that follow have their own cells.
-  EXPECT_EQ(single.Grid(0)->columnSpan(0, 0), 1);
+  EXPECT_EQ(single.Grid(0)->RecordCount(), list.Count());
   int branches = 0;
   for (int i = 0; i < list.Count(); ++i) branches += list.Items(i)->GetKind() == TTransferLimiterKind::Branch;
-  EXPECT_EQ(single.Grid(1)->rowCount(), branches);
-  EXPECT_EQ(single.Grid(2)->item(0, 0)->text(), QStringLiteral("None Defined"));
+  EXPECT_EQ(single.Grid(1)->RecordCount(), branches);
+  // The branch tab shows the branch's buses from the element's own fields.
+  ASSERT_GT(branches, 0);
+  const TTransferLimiter* first = single.LimiterAt(1, 1);
+  ASSERT_NE(first, nullptr);
+  const auto* branch = dynamic_cast<const TTRLine*>(first->GetElement());
+  ASSERT_NE(branch, nullptr);
+  const int fromColumn = single.Grid(1)->FindColumn(*FindFieldTypeByVariableName("BusNum"), 0);
+  EXPECT_EQ(TrimBlank(single.Grid(1)->GetCellText(1, fromColumn)), std::to_string(branch->GetFromBus()->GetBusNum()));
+  EXPECT_EQ(single.Grid(2)->RecordCount(), 0);
+  EXPECT_EQ(single.Grid(2)->EmptyText1 + " " + single.Grid(2)->EmptyText2, "None Defined");
   form.Pages()->setCurrentIndex(4);
   form.show();
   Save(form, "TransferAnalysisResult.png");
@@ -306,11 +317,14 @@ TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
   const TATCScenarioList& scenarios = ATCCaseState(ps_).Scenarios;
   ASSERT_EQ(scenarios.Count(), 2);
   ASSERT_NE(scenarios.Items(1)->GetLimiterList(), nullptr);
-  EXPECT_EQ(combined.Grid(0)->rowCount(),
+  TKyTransferLimiterStringGrid& all = *combined.Grid(0);
+  EXPECT_EQ(all.RecordCount(),
             scenarios.Items(0)->GetLimiterList()->Count() + scenarios.Items(1)->GetLimiterList()->Count());
   ASSERT_FALSE(scenarios.Items(1)->GetLimiterList()->Empty());
-  EXPECT_EQ(combined.Grid(0)->horizontalHeaderItem(0)->text(), QStringLiteral("RL"));
-  EXPECT_EQ(combined.Grid(0)->item(combined.Grid(0)->rowCount() - 1, 0)->text(), QStringLiteral("1"));
+  EXPECT_EQ(all.FieldTypeOfColumn(1), KyFieldATCLineZoneChanges);
+  EXPECT_EQ(TrimBlank(all.GetCellText(all.RecordCount(), 1)), "1");
+  form.Pages()->setCurrentIndex(5);
+  Save(form, "TransferAnalysisCombinedResults.png");
 }
 
 // Hidden parts leave no gap: two hidden boxes make the dialog two box spacings shorter.
