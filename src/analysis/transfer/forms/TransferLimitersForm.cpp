@@ -10,6 +10,7 @@
 
 #include "analysis/atc/TransferLimiter.h"
 #include "analysis/contingency/CTGGrids.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/forms/KyStringGridView.h"
 
@@ -62,11 +63,18 @@ TfrmTransferLimiters::TfrmTransferLimiters(TPowerSystem& ps, bool scenarioMode, 
   });
   SetDefinitionsShown(gDefinitionsShown);
   SetLimiterList(nullptr, scenarioMode);
+  responder_ = KyListenToCaseChanges(this, [this] {
+    const int tab = tabs_->currentIndex();
+    Refresh();
+    ShowDefinitionOf(tab, Grid(tab)->CurrentRow());
+    update();
+  });
 }
 
 TfrmTransferLimiters::~TfrmTransferLimiters() {
   // The views go before the grids they show; their tabs going must not refresh anything.
   disconnect(tabs_, nullptr, this, nullptr);
+  KyStopCaseChanges(responder_);
   for (TKyStringGridView*& view : views_) {
     delete view;
     view = nullptr;

@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace ky {
 
+class TKyCaseChangeResponder;
 class TKyCTGDefinitionGrid;
 class TKyStringGridView;
 class TPowerSystem;
@@ -49,6 +50,8 @@ class TfrmTransferLimiters : public QWidget {
   std::unique_ptr<TKyCTGDefinitionGrid> definition_;
   TKyStringGridView* definitionView_ = nullptr;
   QPushButton* hideShow_ = nullptr;
+  // Loads and pastes of case data refresh the tabs.
+  std::shared_ptr<TKyCaseChangeResponder> responder_;
 };
 
 }  // namespace ky

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include "analysis/transfer/ATCScenarioChangeGrids.h"
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/forms/ATCExtraMonitorForm.h"
+#include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -325,6 +327,24 @@ TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
   EXPECT_EQ(TrimBlank(all.GetCellText(all.RecordCount(), 1)), "1");
   form.Pages()->setCurrentIndex(5);
   Save(form, "TransferAnalysisCombinedResults.png");
+}
+
+// A load or paste of case data (a change event) refreshes the limiter tabs.
+TEST_F(TransferAnalysisFormTest, ACaseDataChangeRefreshesTheLimiterTabs) {
+  TATCCaseState& state = ATCCaseState(ps_);
+  state.Limiters = TTransferLimiterList::FromOptions(&ps_);
+  state.Limiters->SetAcceptAll(true);
+  TfrmTransferLimiters window(ps_, false);
+  window.SetLimiterList(state.Limiters.get(), false);
+  EXPECT_EQ(window.Grid(0)->RecordCount(), 0);
+  ASSERT_NE(state.Limiters->AddByText("BRANCH 1 2 1", "", false, TTransferLimiterValues{1, 0, 0.5, 0, 1, 1}), nullptr);
+  EXPECT_EQ(window.Grid(0)->RecordCount(), 0);
+  auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
+  ASSERT_TRUE(event->Fire());
+  QTRY_COMPARE(window.Grid(0)->RecordCount(), 1);
+  EXPECT_EQ(window.Grid(1)->RecordCount(), 1);
+  window.SetLimiterList(nullptr, false);
+  state.Limiters.reset();
 }
 
 // Hidden parts leave no gap: two hidden boxes make the dialog two box spacings shorter.
