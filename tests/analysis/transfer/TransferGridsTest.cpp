@@ -16,7 +16,9 @@
 #include "analysis/transfer/ATCScenarioChanges.h"
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/TransferAnalysis.h"
+#include "analysis/transfer/TransferLimiterGrids.h"
 #include "analysis/transfer/TransferTestCases.h"
+#include "case/contingency/CTGRecords.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
@@ -247,6 +249,51 @@ TEST_F(TransferGridsTest, InsertingAnElementThatHasAChangeShowsTheMessageAndAdds
   zones->DoDelete();
   ASSERT_EQ(list.Zones().Count(), 1);
   EXPECT_EQ(list.Zones().Items(0)->GetElement(), ps_.GetZoneByNumber(1));
+}
+
+// The limiter grids: no list says "Not Determined", a list without limiters of the tab's kind
+// "None Defined"; the branch tab lists branch limiters only; an edit of a contingency's skip
+// flag in the grid reaches the contingency and tells the window.
+TEST_F(TransferGridsTest, LimiterGridsListTheirKindAndPassSkipEditsToTheContingency) {
+  TKyTransferLimiterStringGrid all(&ps_, TLimiterGridKind::All, false);
+  all.AfterConstruction();
+  TKyTransferLimiterStringGrid branches(&ps_, TLimiterGridKind::Branches, false);
+  branches.AfterConstruction();
+  TKyTransferLimiterStringGrid interfaces(&ps_, TLimiterGridKind::Interfaces, false);
+  interfaces.AfterConstruction();
+  all.SetLimiterList(nullptr, false);
+  EXPECT_EQ(all.EmptyText1 + " " + all.EmptyText2, "Not Determined");
+  TATCCaseState& state = ATCCaseState(ps_);
+  state.Limiters = TTransferLimiterList::FromOptions(&ps_);
+  state.Limiters->SetAcceptAll(true);
+  TTransferLimiter* outage = state.Limiters->AddByText("BRANCH 1 2 1", "line 5-6", true, {1.0, 0, 0.5, 0.4, 1, 1});
+  ASSERT_NE(outage, nullptr);
+  ASSERT_NE(state.Limiters->AddByText("AREA 2", "", false, {0.5, 0, 0, 0, 1, 1}), nullptr);
+  for (TKyTransferLimiterStringGrid* grid : {&all, &branches, &interfaces}) grid->SetLimiterList(state.Limiters.get(), false);
+  EXPECT_EQ(all.RecordCount(), 2);
+  ASSERT_EQ(branches.RecordCount(), 1);
+  EXPECT_EQ(branches.LimiterAt(1), outage);
+  EXPECT_EQ(interfaces.RecordCount(), 0);
+  EXPECT_EQ(interfaces.EmptyText1 + " " + interfaces.EmptyText2, "None Defined");
+
+  int told = 0;
+  branches.OnFlagsEdited = [&] { ++told; };
+  branches.AddFieldsAtColumn({{205, 0}}, 2);
+  const int skip = branches.FindColumn(205, 0);
+  ASSERT_GT(skip, 0);
+  EXPECT_EQ(TrimBlank(branches.GetCellText(1, skip)), "NO");
+  branches.GridSetEditText(skip, 1, "YES");
+  branches.CommitEdit();
+  EXPECT_TRUE(outage->GetContingency()->GetSkip());
+  EXPECT_EQ(told, 1);
+  // Another column's edit tells nothing.
+  const int limit = branches.FindColumn(209, 0);
+  branches.GridSetEditText(limit, 1, "150");
+  branches.CommitEdit();
+  EXPECT_EQ(told, 1);
+  EXPECT_NEAR(outage->GetTransLim() * GetSBase(), 150, 1e-3);
+  for (TKyTransferLimiterStringGrid* grid : {&all, &branches, &interfaces}) grid->SetLimiterList(nullptr, false);
+  state.Limiters.reset();
 }
 
 }  // namespace transfer_grids_test
