@@ -29,6 +29,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "options/EnvironmentOptions.h"
@@ -721,6 +722,19 @@ bool WriteATCSettingsFile(TPowerSystem& ps, std::ostream& out, const TATCSetting
               [&] { return WriteObjects(out, ps, TransferLimiterRecordClass().objectName(), errorText); }))
       return false;
   }
+  if (choice.ListDisplaySettings &&
+      !part("THE FOLLOWING SECTIONS CONTAIN THE ATC DISPLAY SETTINGS.", [&] {
+        // The limiter grids of single runs and of scenarios, then the extra monitor grid.
+        std::vector<TKyObject*> layouts;
+        const TKyObjectClass* cls = nullptr;
+        for (int id : {109, 116, 150, 209, 415, 416, 417, 418, 134})
+          if (IKyGridLayout* layout = KyGridLayouts().LayoutOfGrid(id)) {
+            layouts.push_back(&layout->LayoutObject());
+            cls = &layout->LayoutObject().Class();
+          }
+        return !cls || TCustomAuxFileData::WriteDataSection(out, ps, errorText, {}, layouts, nullptr, *cls);
+      }))
+    return false;
   return static_cast<bool>(out);
 }
 

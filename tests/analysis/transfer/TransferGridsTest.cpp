@@ -22,10 +22,12 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
+#include "grids/GridDisplayServices.h"
 #include "grids/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyLabels.h"
 #include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
@@ -153,6 +155,21 @@ TEST_F(TransferGridsTest, ExtraMonitorsGoToTheSettingsFileAndReadBack) {
   EXPECT_EQ(read->GetElement(), Branch(3, 4));
   EXPECT_FLOAT_EQ(static_cast<float>(read->GetThreshold()), 0.375F);
   EXPECT_FLOAT_EQ(static_cast<float>(read->GetSens()), 0.123456789F);
+  // The list display settings: the saved layouts of the limiter and monitor grids.
+  RegisterGridDisplayServices();
+  KyGridLayouts().CreateLayout("TransferLimiterBranch", TransferLimiterGridID(TLimiterGridKind::Branches, false),
+                               &TransferLimiterRecordClass());
+  KyGridLayouts().CreateLayout("ATCExtraMonitor", 134, &ATCExtraMonitorRecordClass());
+  choice.ListDisplaySettings = true;
+  std::ostringstream layouts;
+  ASSERT_TRUE(WriteATCSettingsFile(ps_, layouts, choice, error)) << error;
+  const std::string withLayouts = layouts.str();
+  const std::size_t grids = withLayouts.find("DATA (DataGrid");
+  ASSERT_NE(grids, std::string::npos) << withLayouts;
+  EXPECT_LT(withLayouts.find("THE FOLLOWING SECTIONS CONTAIN THE ATC DISPLAY SETTINGS."), grids);
+  EXPECT_NE(withLayouts.find("\"TransferLimiterBranch\"", grids), std::string::npos);
+  EXPECT_NE(withLayouts.find("\"ATCExtraMonitor\"", grids), std::string::npos);
+  choice.ListDisplaySettings = false;
   // Without monitors the file holds no such section.
   GetATCExtraMonitors().Clear();
   std::ostringstream none;

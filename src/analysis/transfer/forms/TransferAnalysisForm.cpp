@@ -799,6 +799,7 @@ TATCSettingsChoice TfrmATCSettingsConfirm::Choice() const {
   c.Results = on(Results);
   c.InterfaceDefinitions = on(Interfaces);
   c.InjectionGroupDefinitions = on(InjectionGroups);
+  c.ListDisplaySettings = on(ListDisplay);
   return c;
 }
 
