@@ -7,6 +7,7 @@
 #include "analysis/transfer/TransferAnalysis.h"
 #include "case/PowerSystem.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/KyGridFrontEnd.h"
 
 namespace ky {
 
@@ -138,7 +139,10 @@ bool TKyTransferLimiterStringGrid::DeleteRecord(TKyObject* record) {
 void TKyTransferLimiterStringGrid::CellEdited(int col, int row) {
   TKyElementStringGrid::CellEdited(col, row);
   const std::uint16_t field = FieldTypeOfColumn(col);
-  if ((field == kCTGSkip || field == kLineMonEle) && OnFlagsEdited) OnFlagsEdited();
+  if (field != kCTGSkip && field != kLineMonEle) return;
+  // Contingency and element lists elsewhere show the same flags.
+  RequestRefreshAllDisplays();
+  if (OnFlagsEdited) OnFlagsEdited();
 }
 
 }  // namespace ky

@@ -36,7 +36,7 @@ class TKyTransferLimiterStringGrid : public TKyElementStringGrid {
   // Takes the limiter out of the list that owns it.
   bool DeleteRecord(TKyObject* record) override;
   // An edit of a contingency's skip flag or an element's monitor flag changes what other
-  // windows show: they are told.
+  // windows show: the program refreshes its displays and the window is told.
   void CellEdited(int col, int row) override;
   std::function<void()> OnFlagsEdited;
 

@@ -294,7 +294,9 @@ TEST_F(TransferGridsTest, LimiterGridsListTheirKindAndPassSkipEditsToTheContinge
   EXPECT_EQ(interfaces.EmptyText1 + " " + interfaces.EmptyText2, "None Defined");
 
   int told = 0;
+  int displays = 0;
   branches.OnFlagsEdited = [&] { ++told; };
+  SetGridRefreshAllDisplaysHook([&] { ++displays; });
   branches.AddFieldsAtColumn({{205, 0}}, 2);
   const int skip = branches.FindColumn(205, 0);
   ASSERT_GT(skip, 0);
@@ -303,12 +305,15 @@ TEST_F(TransferGridsTest, LimiterGridsListTheirKindAndPassSkipEditsToTheContinge
   branches.CommitEdit();
   EXPECT_TRUE(outage->GetContingency()->GetSkip());
   EXPECT_EQ(told, 1);
+  EXPECT_EQ(displays, 1);
   // Another column's edit tells nothing.
   const int limit = branches.FindColumn(209, 0);
   branches.GridSetEditText(limit, 1, "150");
   branches.CommitEdit();
   EXPECT_EQ(told, 1);
+  EXPECT_EQ(displays, 1);
   EXPECT_NEAR(outage->GetTransLim() * GetSBase(), 150, 1e-3);
+  SetGridRefreshAllDisplaysHook(nullptr);
   for (TKyTransferLimiterStringGrid* grid : {&all, &branches, &interfaces}) grid->SetLimiterList(nullptr, false);
   state.Limiters.reset();
 }
