@@ -312,7 +312,7 @@ TEST_F(TransferRunTest, TheWorkbookHoldsASheetPerInterfaceScenarioWithItsBlocks)
   const fs::path folder = test::UniqueTempPath("transferbook");
   fs::create_directories(folder);
   const std::string longName = "Interfaces at their winter ratings, all of them";
-  ASSERT_TRUE(TATCOptions::SetScenarioName(TATCScenarioTable::I, 0, "N*S/E?W[1]"));
+  ASSERT_TRUE(TATCOptions::SetScenarioName(TATCScenarioTable::I, 0, "N*S/E?W[1]\\x"));
   ASSERT_TRUE(TATCOptions::SetScenarioName(TATCScenarioTable::I, 1, longName));
   ASSERT_TRUE(SetATCScenarioCount(TATCScenarioKind::I, 2));
   TATCScenarioList& list = ATCCaseState(ps_).Scenarios;
@@ -333,7 +333,7 @@ TEST_F(TransferRunTest, TheWorkbookHoldsASheetPerInterfaceScenarioWithItsBlocks)
 
   const TWorkbook book = ReadWorkbook(path);
   ASSERT_EQ(book.SheetNames.size(), 2U);
-  EXPECT_EQ(book.SheetNames[0], "N_S_E_W_1_");
+  EXPECT_EQ(book.SheetNames[0], "N_S_E_W_1__x");
   EXPECT_EQ(book.SheetNames[1], longName.substr(0, 31));
   const std::string noLimiters = "No transfer Limiters determined for this Scenario yet.";
   const std::string most1 = first->GetLimiterList()->MostLimiting()->GetElementDescription();
