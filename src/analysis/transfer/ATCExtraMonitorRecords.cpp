@@ -117,6 +117,15 @@ class TExtraMonitorClass final : public TNamedObjectClass {
               return spec;
             }(),
             "ATCExtraMonitor", u"ATC Extra Monitor", u"ATC") {}
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override {
+    switch (fieldType) {
+      case 499: return location == 1 ? u"Monitored Quantity" : location == 2 ? u"Monitored Element" : u"Element";
+      case KyFieldATCExtraMonitor: return u"Initial Flow";
+      case KyFieldATCExtraMonitorSens: return location == 1 ? u"Threshold" : u"Sensitivity";
+      default: return TNamedObjectClass::SGGetColHeader(fieldType, location, model);
+    }
+  }
   void addFileFormatFields(TSGFieldList& list) const override {
     list.AddField(499, 0);
     list.AddField(499, 1);
