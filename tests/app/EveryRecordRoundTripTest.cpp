@@ -282,6 +282,8 @@ const std::map<std::string, std::string>& TypesNotStored() {
     add("the scenario changes and results of transfer analysis, kept in its settings file, not in the case",
         {"ATCLineChange", "ATCLineChangeB", "ATCGeneratorChange", "ATCZoneChange", "ATCInterfaceChange",
          "ATCScenario", "TransferLimiter"});
+    add("the program's extra monitors of transfer analysis, one list for every case, kept in its settings file",
+        {"ATCExtraMonitor"});
     add("the one set of real-time study options: found by its key, never listed, kept in a block of its own "
         "(its own round trip is a test of the native file)",
         {"RT_Study_Options"});

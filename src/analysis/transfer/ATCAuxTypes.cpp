@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/atc/ATCFlowEstimator.h"
 #include "analysis/atc/TransferLimiter.h"
+#include "analysis/transfer/ATCExtraMonitorRecords.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "case/CaseDestroyedHooks.h"
 #include "case/CaseObjectTypes.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
 #include "files/CustomAuxFileData.h"
 #include "files/OptionsAux.h"
 #include "foundation/CaptionLookup.h"
@@ -25,6 +28,8 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "options/EnvironmentOptions.h"
@@ -44,6 +49,22 @@ constexpr std::uint16_t kLimViolID = 247;
 constexpr std::uint16_t kLimViolLimit = 249;
 constexpr std::uint16_t kLimViolValue = 250;
 constexpr std::uint16_t kIterativelyFound = 807;
+constexpr std::uint16_t kCTGSkip = 205;
+constexpr std::uint16_t kLineMonEle = 450;
+
+// The monitor flag field of a limiter's element: a bus's, a branch's or an interface's
+// (nomogram interfaces share the interface's); none for other elements.
+std::optional<std::uint16_t> MonitorFieldOf(const TTransferLimiter& limiter) {
+  const char* name = nullptr;
+  switch (limiter.GetKind()) {
+    case TTransferLimiterKind::Bus: name = "BusMonEle"; break;
+    case TTransferLimiterKind::Branch: name = "LineMonEle"; break;
+    case TTransferLimiterKind::Interface:
+    case TTransferLimiterKind::NomogramInterface: name = "IntMonEle"; break;
+    default: return std::nullopt;
+  }
+  return FindFieldTypeByVariableName(name);
+}
 
 std::string LogText(const char* key) { return WideToUTF8(GetLogText("TransLimits", key)); }
 
@@ -51,7 +72,15 @@ void LogLine(IKyLogSink* log, const std::string& line) {
   if (log) log->AddLine(UTF8ToWide(line), false);
 }
 
-// ---- The direction's limiters as records ----
+// ---- The limiters as records ----
+
+// The scenario whose limiter list holds the limiter; none for the direction's limiters.
+const TATCScenario* ScenarioOf(const TPowerSystem& ps, const TTransferLimiter& limiter) {
+  const TATCCaseState* state = FindATCCaseState(ps);
+  for (int i = 0; state && limiter.GetOwner() && i < state->Scenarios.Count(); ++i)
+    if (state->Scenarios.Items(i)->GetLimiterList() == limiter.GetOwner()) return state->Scenarios.Items(i);
+  return nullptr;
+}
 
 class TTransferLimiterRecord final : public TKyObject {
  public:
@@ -60,7 +89,24 @@ class TTransferLimiterRecord final : public TKyObject {
   IKyObjectDataModel* GetDataModel() const override { return &case_; }
   TTransferLimiter& Limiter() const { return limiter_; }
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override {
-    return fieldType == kLimViolID && location == 1 ? KyAuthorityNever : KyAuthorityKeyField;
+    if (fieldType == kLimViolID && location == 1) return KyAuthorityNever;
+    // The skip and monitor flags belong to the contingency and the element.
+    if (fieldType == kCTGSkip || fieldType == kLineMonEle) return KyAuthorityEditable;
+    return KyAuthorityKeyField;
+  }
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override {
+    if (location != 0) return false;
+    if (fieldType == kCTGSkip) {
+      TCtgRec* contingency = limiter_.GetContingency();
+      return contingency && contingency->Toggle(kCTGSkip, 0, forceOn, forceOff, ask, yesCaption, noCaption, text);
+    }
+    if (fieldType == kLineMonEle) {
+      const std::optional<std::uint16_t> field = MonitorFieldOf(limiter_);
+      TKyObject* element = limiter_.GetElement();
+      return field && element && element->Toggle(*field, 0, forceOn, forceOff, ask, yesCaption, noCaption, text);
+    }
+    return false;
   }
   std::string whoAmI(int, int) const override { return limiter_.GetElementText(); }
   void AfterValuesApplied() override {
@@ -75,6 +121,15 @@ class TTransferLimiterRecord final : public TKyObject {
     switch (fieldType) {
       case kCTGViolMaxLine: return mw(location == 1 ? limiter_.GetTransLimLastIter() : limiter_.GetTransLim());
       case kLimViolID: return location == 1 ? limiter_.GetElementDescription() : limiter_.GetElementText();
+      case KyFieldATCLineZoneChanges:
+      case KyFieldATCGenChanges:
+      case KyFieldATCInterfaceChanges:
+      case KyFieldATCLineZoneChangesName:
+      case KyFieldATCGenChangesName:
+      case KyFieldATCInterfaceChangesName: {
+        const TATCScenario* scenario = ScenarioOf(case_, limiter_);
+        return scenario ? scenario->SGGetField(fieldType, 0, width, decimals) : std::string();
+      }
       case kCTGLabel: return limiter_.GetContingency() ? limiter_.GetContingencyName() : std::string("Base Case");
       case kLimViolValue: return mw(limiter_.GetPreTransEst());
       case kLinePTDF:
@@ -85,7 +140,21 @@ class TTransferLimiterRecord final : public TKyObject {
         return v ? FormatRealWithDecimalsDot(width, decimals, *v) : std::string();
       }
       case kIterativelyFound: return std::string(limiter_.GetStateText());
-      default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+      case kCTGSkip: {
+        const TCtgRec* contingency = limiter_.GetContingency();
+        return contingency ? contingency->SGGetField(kCTGSkip, 0, width, decimals) : std::string();
+      }
+      case kLineMonEle: {
+        const std::optional<std::uint16_t> field = MonitorFieldOf(limiter_);
+        const TKyObject* element = limiter_.GetElement();
+        return field && element ? element->SGGetField(*field, 0, width, decimals) : std::string();
+      }
+      default: {
+        // The element's own fields (a branch's buses and circuit, an interface's number).
+        const TKyObject* element = limiter_.GetElement();
+        if (element) return element->SGGetField(fieldType, location, width, decimals, reserved);
+        return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+      }
     }
   }
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
@@ -99,6 +168,15 @@ class TTransferLimiterRecord final : public TKyObject {
       case kLineMW:
         if (number) limiter_.SetInitialValue(*number);
         return true;
+      case kCTGSkip:
+        // The base case has no skip flag.
+        if (TCtgRec* contingency = limiter_.GetContingency()) contingency->PutData(kCTGSkip, value, extraText, 0);
+        return true;
+      case kLineMonEle: {
+        const std::optional<std::uint16_t> field = MonitorFieldOf(limiter_);
+        if (TKyObject* element = limiter_.GetElement(); field && element) element->PutData(*field, value, extraText, 0);
+        return true;
+      }
       default: break;
     }
     if (!number) return fieldType == kCTGViolMaxLine || fieldType == kLimViolValue || fieldType == kLinePTDF ||
@@ -146,22 +224,44 @@ class TLimiterRecordClass final : public TNamedObjectClass {
                              ElementFieldRow(kLinePTDF, TKyFieldValueType::Real, 1, KyAuthorityKeyField),
                              ElementFieldRow(kLimViolLimit, TKyFieldValueType::Real, 1, KyAuthorityKeyField),
                              ElementFieldRow(kLineMW, TKyFieldValueType::Real, 0, KyAuthorityKeyField),
-                             ElementFieldRow(kIterativelyFound, TKyFieldValueType::Text, 0, KyAuthorityKeyField)};
+                             ElementFieldRow(kIterativelyFound, TKyFieldValueType::Text, 0, KyAuthorityKeyField),
+                             ElementFieldRow(kCTGSkip, TKyFieldValueType::Boolean, 0, KyAuthorityEditable),
+                             ElementFieldRow(kLineMonEle, TKyFieldValueType::Boolean, 0, KyAuthorityEditable)};
               spec.PrimaryKeyFields = {{kLimViolID, 0}, {kCTGLabel, 0}};
               return spec;
             }(),
             "TransferLimiter", u"Transfer Limiter", u"ATC") {}
+  // The limiter's own columns by what they show; an element's fields keep their headers.
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override {
+    switch (fieldType) {
+      case kCTGViolMaxLine: return location == 1 ? u"Transfer Limit (Last Iteration)" : u"Transfer Limit";
+      case kLimViolID: return u"Limiting Element";
+      case kCTGLabel: return u"Limiting CTG";
+      case kLinePTDF: return location == 1 ? u"OTDF %" : u"PTDF %";
+      case kLimViolValue: return u"Pre-Transfer Value";
+      case kLimViolLimit: return location == 1 ? u"Rating" : u"Limit Used";
+      case kLineMW: return u"Initial Value";
+      case kIterativelyFound: return u"Iteratively Found";
+      case kCTGSkip: return u"Skip CTG";
+      case kLineMonEle: return u"Monitor";
+      case KyFieldATCLineZoneChanges: return u"RL";
+      case KyFieldATCGenChanges: return u"G";
+      case KyFieldATCInterfaceChanges: return u"I";
+      default: return TNamedObjectClass::SGGetColHeader(fieldType, location, model);
+    }
+  }
   void addFileFormatFields(TSGFieldList& list) const override {
     for (const auto& [field, location] : std::initializer_list<std::pair<std::uint16_t, int>>{
              {kCTGViolMaxLine, 0}, {kLimViolID, 0}, {kCTGLabel, 0}, {kLimViolValue, 0}, {kLinePTDF, 0},
              {kLinePTDF, 1}, {kLimViolLimit, 0}, {kLineMW, 0}, {kCTGViolMaxLine, 1}, {kIterativelyFound, 0},
-             {kLimViolLimit, 1}})
+             {kCTGSkip, 0}, {kLineMonEle, 0}, {kLimViolLimit, 1}})
       list.AddField(field, location);
   }
 };
 
-// The record objects of the case's limiters, made when first asked and dropped with the
-// limiters they stand for.
+// The record objects of the case's limiters (the direction's and the scenarios'), made when
+// first asked and dropped with the limiters they stand for.
 std::unordered_map<const TTransferLimiter*, std::unique_ptr<TTransferLimiterRecord>>& Records(TPowerSystem& ps) {
   static std::unordered_map<const TPowerSystem*,
                             std::unordered_map<const TTransferLimiter*, std::unique_ptr<TTransferLimiterRecord>>>
@@ -174,17 +274,24 @@ std::unordered_map<const TTransferLimiter*, std::unique_ptr<TTransferLimiterReco
   return records[&ps];
 }
 
-TKyObject* RecordOf(TPowerSystem& ps, TTransferLimiter& limiter) {
+// Records of limiters no longer in any list of the case go.
+void DropStaleLimiterRecords(TPowerSystem& ps) {
   auto& records = Records(ps);
-  // Records of limiters no longer in the list go first.
-  const TTransferLimiterList* list = ATCCaseState(ps).Limiters.get();
-  std::erase_if(records, [list](const auto& entry) {
-    if (!list) return true;
-    for (int i = 0; i < list->Count(); ++i)
-      if (list->Items(i) == entry.first) return false;
-    return true;
-  });
-  std::unique_ptr<TTransferLimiterRecord>& r = records[&limiter];
+  if (records.empty()) return;
+  std::unordered_set<const TTransferLimiter*> live;
+  const auto take = [&](const TTransferLimiterList* list) {
+    for (int i = 0; list && i < list->Count(); ++i) live.insert(list->Items(i));
+  };
+  if (const TATCCaseState* state = FindATCCaseState(ps)) {
+    take(state->Limiters.get());
+    for (int i = 0; i < state->Scenarios.Count(); ++i) take(state->Scenarios.Items(i)->GetLimiterList());
+  }
+  std::erase_if(records, [&](const auto& entry) { return live.count(entry.first) == 0; });
+}
+
+TKyObject* RecordOf(TPowerSystem& ps, TTransferLimiter& limiter) {
+  DropStaleLimiterRecords(ps);
+  std::unique_ptr<TTransferLimiterRecord>& r = Records(ps)[&limiter];
   if (!r) r = std::make_unique<TTransferLimiterRecord>(limiter, ps);
   return r.get();
 }
@@ -392,13 +499,17 @@ class TTransferObjectTypes final : public ICaseObjectTypeProvider {
     for (const TKyObjectClass* c : ChangeClasses()) list.push_back(c);
     list.push_back(&TATCScenario::StaticClass());
     list.push_back(&TransferLimiterRecordClass());
+    list.push_back(&ATCExtraMonitorRecordClass());
   }
   bool OwnsClass(const TKyObjectClass& cls) const override {
     return &cls == &TATCScenario::StaticClass() || &cls == &TransferLimiterRecordClass() ||
+           &cls == &ATCExtraMonitorRecordClass() ||
            std::find(ChangeClasses().begin(), ChangeClasses().end(), &cls) != ChangeClasses().end();
   }
   int ClassAuthorityLevel(const TKyObjectClass&) const override { return KyAuthorityEditable; }
   std::vector<TKyObject*> ListObjects(TPowerSystem& ps, const TKyObjectClass& cls) const override {
+    // The extra monitors are the program's, not the case's.
+    if (&cls == &ATCExtraMonitorRecordClass()) return ATCExtraMonitorRecords(ps);
     std::vector<TKyObject*> out;
     TATCCaseState* state = FindATCCaseState(ps);
     if (!state) return out;
@@ -415,6 +526,15 @@ class TTransferObjectTypes final : public ICaseObjectTypeProvider {
   TKyObject* FindOrCreate(TPowerSystem& ps, const TKyObjectClass& cls, const std::vector<std::string>& keys,
                           const std::function<bool()>& mayCreate, bool& created, std::string& errorText) const override {
     created = false;
+    if (&cls == &ATCExtraMonitorRecordClass()) {
+      TKyObject* element = ps.FindObjectByLabelText(Key(keys, 0));
+      if (TATCExtraMonitor* monitor = element ? GetATCExtraMonitors().FindFlowMonitor(element) : nullptr)
+        return ATCExtraMonitorRecord(ps, *monitor);
+      if (!mayCreate()) return nullptr;
+      TKyObject* record = FindOrAddATCExtraMonitorRecord(ps, keys, errorText);
+      created = record != nullptr;
+      return record;
+    }
     TATCCaseState& state = ATCCaseState(ps);
     if (&cls == &TATCScenario::StaticClass()) return Scenario(state, keys, errorText);
     if (&cls == &TransferLimiterRecordClass()) {
@@ -498,6 +618,15 @@ const TKyObjectClass& TransferLimiterRecordClass() {
   return cls;
 }
 
+TKyObject* TransferLimiterRecord(TPowerSystem& ps, TTransferLimiter& limiter) { return RecordOf(ps, limiter); }
+
+void DropStaleTransferLimiterRecords(TPowerSystem& ps) { DropStaleLimiterRecords(ps); }
+
+TTransferLimiter* LimiterOfRecord(const TKyObject* record) {
+  const auto* r = dynamic_cast<const TTransferLimiterRecord*>(record);
+  return r ? &r->Limiter() : nullptr;
+}
+
 const TKyObjectClass& TATCScenario::StaticClass() {
   static const TScenarioClass cls(
       [] {
@@ -568,6 +697,10 @@ bool WriteATCSettingsFile(TPowerSystem& ps, std::ostream& out, const TATCSetting
       !part("THE FOLLOWING SECTIONS CONTAIN THE POWER FLOW SOLUTION OPTIONS.",
             [&] { return WriteOptions(out, ps, "Tes_Solution_Options", errorText); }))
     return false;
+  if (GetATCExtraMonitors().Count() > 0 &&
+      !part("THE FOLLOWING SECTIONS CONTAIN THE ATC EXTRA MONITORS.",
+            [&] { return WriteObjects(out, ps, ATCExtraMonitorRecordClass().objectName(), errorText); }))
+    return false;
   TATCCaseState& state = ATCCaseState(ps);
   if (choice.MultipleScenarios) {
     if (!part("THE FOLLOWING SECTIONS CONTAIN THE ATC SCENARIO CHANGES.", [&] {
@@ -589,6 +722,19 @@ bool WriteATCSettingsFile(TPowerSystem& ps, std::ostream& out, const TATCSetting
               [&] { return WriteObjects(out, ps, TransferLimiterRecordClass().objectName(), errorText); }))
       return false;
   }
+  if (choice.ListDisplaySettings &&
+      !part("THE FOLLOWING SECTIONS CONTAIN THE ATC DISPLAY SETTINGS.", [&] {
+        // The limiter grids of single runs and of scenarios, then the extra monitor grid.
+        std::vector<TKyObject*> layouts;
+        const TKyObjectClass* cls = nullptr;
+        for (int id : {109, 116, 150, 209, 415, 416, 417, 418, 134})
+          if (IKyGridLayout* layout = KyGridLayouts().LayoutOfGrid(id)) {
+            layouts.push_back(&layout->LayoutObject());
+            cls = &layout->LayoutObject().Class();
+          }
+        return !cls || TCustomAuxFileData::WriteDataSection(out, ps, errorText, {}, layouts, nullptr, *cls);
+      }))
+    return false;
   return static_cast<bool>(out);
 }
 

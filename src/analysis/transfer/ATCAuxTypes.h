@@ -10,12 +10,19 @@
 
 namespace ky {
 
+class TKyObject;
 class TKyObjectClass;
 class TPowerSystem;
 class TTransferLimiter;
 
 // The class of the "TransferLimiter" records (the direction's limiters).
 const TKyObjectClass& TransferLimiterRecordClass();
+// The record of a limiter of the case (the direction's or a scenario's); records of limiters
+// that left every list of the case are dropped first.
+TKyObject* TransferLimiterRecord(TPowerSystem& ps, TTransferLimiter& limiter);
+void DropStaleTransferLimiterRecords(TPowerSystem& ps);
+// The limiter a record stands for; none for any other object.
+TTransferLimiter* LimiterOfRecord(const TKyObject* record);
 
 // Adds the types to the case's registry and the SUBDATA blocks to the auxiliary reader and
 // writer; once, at start-up (later calls do nothing).
@@ -30,12 +37,15 @@ struct TATCSettingsChoice {
   bool Results = true;
   bool InterfaceDefinitions = false;
   bool InjectionGroupDefinitions = false;
+  // The saved layouts of the transfer limiter and extra monitor grids.
+  bool ListDisplaySettings = false;
 };
 
 // Writes the chosen parts, each under its banner: injection groups, interfaces, contingency
 // options, limit monitoring options, the transfer capability options, the power flow solution
 // options; with multiple scenarios the five change lists and (results) the scenarios with
-// their limiters, otherwise (results) the direction's limiters.
+// their limiters, otherwise (results) the direction's limiters; last the layouts of the
+// limiter and extra monitor grids (list display settings) as DataGrid records.
 bool WriteATCSettingsFile(TPowerSystem& ps, std::ostream& out, const TATCSettingsChoice& choice,
                           std::string& errorText);
 // The same into a file, written whole or not at all (an existing file is replaced, or

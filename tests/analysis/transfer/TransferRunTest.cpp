@@ -4,6 +4,10 @@
 // with results, an abort, and the case as it began after every run; scenario limiters read
 // from an auxiliary file and the results written as text files.
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+#include <regex>
 
 #include <filesystem>
 #include <stdexcept>
@@ -21,10 +25,13 @@
 #include "case/contingency/CTGRecords.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/StringClass.h"
+#include "objects/FieldTypeTable.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "options/ATCOptions.h"
+#include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -38,6 +45,64 @@ namespace ky {
 namespace transfer_run_test {
 
 namespace fs = std::filesystem;
+
+// One member of a ZIP archive as text; empty when the archive or the member is missing.
+std::string ArchiveMember(const std::string& archive, const std::string& member) {
+  int error = 0;
+  zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+  if (!z) return {};
+  std::string text;
+  zip_stat_t st;
+  zip_file_t* f = zip_stat(z, member.c_str(), 0, &st) == 0 ? zip_fopen(z, member.c_str(), 0) : nullptr;
+  if (f) {
+    text.resize(static_cast<std::size_t>(st.size));
+    const zip_int64_t read = zip_fread(f, text.data(), st.size);
+    text.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    zip_fclose(f);
+  }
+  zip_discard(z);
+  return text;
+}
+
+// The texts of a written workbook's sheets by cell reference ("A2"), shared strings resolved.
+struct TWorkbook {
+  std::vector<std::string> SheetNames;
+  std::vector<std::map<std::string, std::string>> Sheets;
+};
+
+std::string XmlText(std::string text) {
+  for (const auto& [entity, c] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+      text.replace(at, entity.size(), c);
+  return text;
+}
+
+TWorkbook ReadWorkbook(const std::string& path) {
+  TWorkbook book;
+  const std::string workbook = ArchiveMember(path, "xl/workbook.xml");
+  const std::regex sheet("<sheet name=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(workbook.begin(), workbook.end(), sheet); it != std::sregex_iterator(); ++it)
+    book.SheetNames.push_back(XmlText((*it)[1]));
+  std::vector<std::string> shared;
+  const std::string strings = ArchiveMember(path, "xl/sharedStrings.xml");
+  const std::regex si("<si><t[^>]*>([^<]*)</t></si>");
+  for (auto it = std::sregex_iterator(strings.begin(), strings.end(), si); it != std::sregex_iterator(); ++it)
+    shared.push_back(XmlText((*it)[1]));
+  const std::regex cell("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(?:<f>[^<]*</f>)?<v>([^<]*)</v></c>");
+  for (std::size_t i = 1; i <= book.SheetNames.size(); ++i) {
+    const std::string xml = ArchiveMember(path, "xl/worksheets/sheet" + std::to_string(i) + ".xml");
+    std::map<std::string, std::string> cells;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), cell); it != std::sregex_iterator(); ++it) {
+      const std::string value = (*it)[3];
+      const bool isShared = std::string((*it)[2]).find("t=\"s\"") != std::string::npos;
+      const std::size_t index = isShared ? std::stoul(value) : 0;
+      cells[(*it)[1]] = isShared ? (index < shared.size() ? shared[index] : std::string("?")) : value;
+    }
+    book.Sheets.push_back(std::move(cells));
+  }
+  return book;
+}
 
 // The two-area ring of TransferTestCases.h, area 1 selling to area 2.
 class TransferRunTest : public ::testing::Test {
@@ -238,6 +303,100 @@ TEST_F(TransferRunTest, AScenarioLimiterBlockMakesItsMissingContingencyAndRaises
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(s->GetLimiterList()->Items(0)->GetContingency(), made);
   EXPECT_NEAR(s->GetLimiterList()->Items(0)->GetTransLim() * GetSBase(), 120.5, 1e-3);
+}
+
+// The workbook holds a sheet per I scenario, named after it with the characters a sheet name
+// may not hold replaced and cut to 31 characters; each RL block heads its columns and lists a
+// row per G scenario with the most limiting limiter or the note that there is none.
+TEST_F(TransferRunTest, TheWorkbookHoldsASheetPerInterfaceScenarioWithItsBlocks) {
+  const fs::path folder = test::UniqueTempPath("transferbook");
+  fs::create_directories(folder);
+  const std::string longName = "Interfaces at their winter ratings, all of them";
+  ASSERT_TRUE(TATCOptions::SetScenarioName(TATCScenarioTable::I, 0, "N*S/E?W[1]\\x"));
+  ASSERT_TRUE(TATCOptions::SetScenarioName(TATCScenarioTable::I, 1, longName));
+  ASSERT_TRUE(SetATCScenarioCount(TATCScenarioKind::I, 2));
+  TATCScenarioList& list = ATCCaseState(ps_).Scenarios;
+  list.Generators().AddChange(gen4_)->PutData(KyFieldScenarioChange, "60", 1);
+  list.Rebuild();
+  TATCScenario* first = list.ScenarioAt(0, 0, 0);
+  TATCScenario* second = list.ScenarioAt(0, 1, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->GetOrCreateLimiterList().SetAcceptAll(true);
+  first->GetLimiterList()->AddByText("BRANCH 1 2 1", "", false, TTransferLimiterValues{1.2, 0, 0.5, 0, 1, 1});
+  first->GetLimiterList()->AddByText("BRANCH 2 3 1", "", false, TTransferLimiterValues{0.8, 0, 0.5, 0, 1, 1});
+  second->GetOrCreateLimiterList().SetAcceptAll(true);
+  second->GetLimiterList()->AddByText("BRANCH 3 4 1", "", false, TTransferLimiterValues{2.5, 0, 0.5, 0, 1, 1});
+  const std::string path = (folder / "results.xlsx").string();
+  std::string error;
+  ASSERT_TRUE(list.WriteResultsToExcel(path, {"LimitingElement", "TransLim"}, "", error)) << error;
+
+  const TWorkbook book = ReadWorkbook(path);
+  ASSERT_EQ(book.SheetNames.size(), 2U);
+  EXPECT_EQ(book.SheetNames[0], "N_S_E_W_1__x");
+  EXPECT_EQ(book.SheetNames[1], longName.substr(0, 31));
+  const std::string noLimiters = "No transfer Limiters determined for this Scenario yet.";
+  const std::string most1 = first->GetLimiterList()->MostLimiting()->GetElementDescription();
+  const std::string most2 = second->GetLimiterList()->MostLimiting()->GetElementDescription();
+  // Row 1 stays empty; the RL block's head, then G0 and G1.
+  const std::map<std::string, std::string> expected1{{"A2", "RL0"}, {"B2", "Limiting Element"},
+                                                     {"C2", "Transfer Limit"}, {"A3", "G0"},
+                                                     {"B3", most1}, {"C3", "80.00"},
+                                                     {"A4", "G1"}, {"B4", noLimiters}};
+  const std::map<std::string, std::string> expected2{{"A2", "RL0"}, {"B2", "Limiting Element"},
+                                                     {"C2", "Transfer Limit"}, {"A3", "G0"},
+                                                     {"B3", noLimiters}, {"A4", "G1"},
+                                                     {"B4", most2}, {"C4", "250.00"}};
+  for (const auto& [sheet, expected] : {std::pair{0, &expected1}, std::pair{1, &expected2}}) {
+    std::map<std::string, std::string> cells = book.Sheets[static_cast<std::size_t>(sheet)];
+    for (auto& [ref, text] : cells) text = TrimBlank(text);
+    EXPECT_EQ(cells, *expected) << "sheet " << sheet;
+  }
+  TATCOptions::SetScenarioName(TATCScenarioTable::I, 0, "");
+  TATCOptions::SetScenarioName(TATCScenarioTable::I, 1, "");
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
+// The direction's limiters carry their contingency's skip flag and their element's monitor
+// flag; reading the records back sets both on the contingency and the element.
+TEST_F(TransferRunTest, LimiterRecordsCarryTheContingencySkipAndTheElementMonitorFlags) {
+  RegisterAllOptionClasses();
+  TATCCaseState& state = ATCCaseState(ps_);
+  state.Limiters = TTransferLimiterList::FromOptions(&ps_);
+  state.Limiters->SetAcceptAll(true);
+  TTransferLimiter* outage = state.Limiters->AddByText("BRANCH 1 2 1", "line 3-4", true, {1.0, 0, 0.5, 0.4, 1, 1});
+  TTransferLimiter* base = state.Limiters->AddByText("BRANCH 2 3 1", "", false, {1.5, 0, 0.5, 0, 1, 1});
+  ASSERT_NE(outage, nullptr);
+  ASSERT_NE(base, nullptr);
+  outage->GetContingency()->SetSkip(true);
+  const std::uint16_t lineMon = *FindFieldTypeByVariableName("LineMonEle");
+  TKyObject* branch12 = outage->GetElement();
+  ASSERT_TRUE(branch12->PutData(lineMon, "YES"));
+
+  TATCSettingsChoice choice;
+  choice.SolutionOptions = false;
+  std::ostringstream out;
+  std::string error;
+  ASSERT_TRUE(WriteATCSettingsFile(ps_, out, choice, error)) << error;
+  const std::string text = out.str();
+  const std::size_t data = text.find("DATA (TransferLimiter, [");
+  ASSERT_NE(data, std::string::npos) << text;
+  const std::string header = text.substr(data, text.find(']', data) - data);
+  EXPECT_NE(header.find("ATCIterativelyFound CTGSkip LineMonEle LimViolLimit:1"), std::string::npos) << header;
+  // The base case has no skip flag.
+  const std::string block = text.substr(data);
+  EXPECT_NE(block.find("\"LINE 3-4\""), std::string::npos);
+  EXPECT_NE(block.find("YES"), std::string::npos) << block;
+
+  // The file read back with both flags off turns them off on the contingency and the branch.
+  std::string changed = text;
+  for (std::size_t at = changed.find("YES", data); at != std::string::npos; at = changed.find("YES", at))
+    changed.replace(at, 3, "NO ");
+  TKyGenericDataModel* model = &ps_;
+  ASSERT_TRUE(LoadAuxDataText(changed, model, error, nullptr)) << error;
+  EXPECT_FALSE(outage->GetContingency()->GetSkip());
+  EXPECT_EQ(TrimBlank(branch12->SGGetField(lineMon, 0, 3, 0)), "NO");
 }
 
 // One text file per I scenario, named after it with path characters made safe.

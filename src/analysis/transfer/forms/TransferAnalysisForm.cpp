@@ -25,12 +25,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <sstream>
 
 #include "analysis/atc/ATCDriver.h"
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "analysis/transfer/forms/TransferLimitersForm.h"
+#include "analysis/transfer/forms/ATCExtraMonitorForm.h"
+#include "analysis/transfer/ATCScenarioChangeGrids.h"
+#include "grids/forms/KyStringGridView.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
@@ -104,17 +108,6 @@ int SideKindOf(const TKyObject* object) {
   }
 }
 
-std::string KeyText(const TATCScenarioChange& change) {
-  const TKyObject* e = change.GetElement();
-  if (const auto* b = dynamic_cast<const TTRLine*>(e))
-    return std::to_string(b->GetFromBus()->GetBusNum()) + "\t" + std::to_string(b->GetToBus()->GetBusNum()) + "\t" +
-           b->GetCircuit();
-  if (const auto* g = dynamic_cast<const TGen*>(e)) return std::to_string(g->GetBus()->GetBusNum()) + "\t" + g->GetID();
-  if (const auto* z = dynamic_cast<const TZone*>(e)) return std::to_string(z->GetNumber());
-  if (const auto* f = dynamic_cast<const TInterface*>(e)) return f->GetName();
-  return {};
-}
-
 }  // namespace
 
 TfrmTransferAnalysis::TfrmTransferAnalysis(TPowerSystem& ps, QWidget* parent) : QWidget(parent), ps_(ps) {
@@ -130,9 +123,9 @@ TfrmTransferAnalysis::TfrmTransferAnalysis(TPowerSystem& ps, QWidget* parent) : 
   logSink_ = std::make_unique<TListLog>(log_);
   pages_->addTab(log_, QStringLiteral("Analysis"));
   pages_->addTab(BuildResultsPage(), QStringLiteral("Results"));
-  limiters_ = new TfrmTransferLimiters(ps_, this);
+  limiters_ = new TfrmTransferLimiters(ps_, false, this);
   pages_->addTab(limiters_, QStringLiteral("Result"));
-  combined_ = new TfrmTransferLimiters(ps_, this);
+  combined_ = new TfrmTransferLimiters(ps_, true, this);
   combined_->SetLimiterList(nullptr, true);
   pages_->addTab(combined_, QStringLiteral("Combined Results"));
   layout->addWidget(pages_);
@@ -189,7 +182,14 @@ TfrmTransferAnalysis::TfrmTransferAnalysis(TPowerSystem& ps, QWidget* parent) : 
   resize(820, 560);
 }
 
-TfrmTransferAnalysis::~TfrmTransferAnalysis() { ATCCaseState(ps_).Scenarios.TrimAllValues(); }
+TfrmTransferAnalysis::~TfrmTransferAnalysis() {
+  // The views go before the grids they show.
+  for (TKyStringGridView*& view : changeViews_) {
+    delete view;
+    view = nullptr;
+  }
+  ATCCaseState(ps_).Scenarios.TrimAllValues();
+}
 
 QWidget* TfrmTransferAnalysis::BuildOptionsPage() {
   auto* page = new QWidget(this);
@@ -233,7 +233,16 @@ QWidget* TfrmTransferAnalysis::BuildOptionsPage() {
   form->addRow(includeCTGs_);
   form->addRow(reportBase_);
   form->addRow(multiple_);
+  auto* monitors = new QPushButton(QStringLiteral("Define Extra Monitors"), page);
+  auto* monitorRow = new QHBoxLayout;
+  monitorRow->addWidget(monitors);
+  monitorRow->addStretch();
+  form->addRow(monitorRow);
   layout->addLayout(form);
+  connect(monitors, &QPushButton::clicked, this, [this] {
+    TKyATCExtraMonitorGridForm window(this, ps_);
+    window.exec();
+  });
   auto* commands = new QHBoxLayout;
   start_ = new QPushButton(QStringLiteral("Start Analysis"), page);
   abort_ = new QPushButton(QStringLiteral("Abort Calculation"), page);
@@ -302,17 +311,19 @@ QWidget* TfrmTransferAnalysis::BuildScenariosPage() {
   layout->addLayout(countsRow);
   auto* lists = new QTabWidget(page);
   for (int i = 0; i < 5; ++i) {
-    grids_[static_cast<std::size_t>(i)] = new QTableWidget(0, 0, page);
-    lists->addTab(grids_[static_cast<std::size_t>(i)], QString::fromLatin1(kListTitles[i]));
-    connect(grids_[static_cast<std::size_t>(i)], &QTableWidget::cellChanged, this, [this, i](int row, int column) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    changeGrids_[at] = MakeATCScenarioChangeListGrid(ps_, *ChangeList(i));
+    // An edit or paste may change a kind's count: the counts follow every reload.
+    changeGrids_[at]->OnRecordsReloaded = [this] {
       if (updating_) return;
-      TATCScenarioChangeList* list = ChangeList(i);
-      const int scenario = column - kKeyColumns[i];
-      if (!list || scenario < 0 || row >= list->Count()) return;
-      list->Items(row)->PutData(KyFieldScenarioChange, grids_[static_cast<std::size_t>(i)]->item(row, column)->text().toStdString(),
-                                scenario);
-      RefreshChangeGrids();
-    });
+      updating_ = true;
+      for (int k = 0; k < 3; ++k)
+        counts_[static_cast<std::size_t>(k)]->setValue(ATCScenarioCount(static_cast<TATCScenarioKind>(k)));
+      updating_ = false;
+      ShowTotals();
+    };
+    changeViews_[at] = new TKyStringGridView(*changeGrids_[at], page);
+    lists->addTab(changeViews_[at], QString::fromLatin1(kListTitles[i]));
   }
   layout->addWidget(lists);
   auto* names = new QPushButton(QStringLiteral("Set Scenario Names..."), page);
@@ -602,33 +613,12 @@ void TfrmTransferAnalysis::ShowTotals() {
 void TfrmTransferAnalysis::RefreshChangeGrids() {
   const bool was = updating_;
   updating_ = true;
-  static const char* const keyHeaders[5][3] = {{"From Number", "To Number", "Circuit"},
-                                               {"From Number", "To Number", "Circuit"},
-                                               {"Number", "ID", ""},
-                                               {"Zone Number", "", ""},
-                                               {"Name", "", ""}};
-  for (int i = 0; i < 5; ++i) {
-    TATCScenarioChangeList* list = ChangeList(i);
-    QTableWidget* grid = grids_[static_cast<std::size_t>(i)];
-    const TATCScenarioKind kind = list->ScenarioKind();
-    const int count = ATCScenarioCount(kind);
-    grid->setColumnCount(kKeyColumns[i] + count);
-    grid->setRowCount(list->Count());
-    QStringList headers;
-    for (int k = 0; k < kKeyColumns[i]; ++k) headers << QString::fromLatin1(keyHeaders[i][k]);
-    for (int s = 0; s < count; ++s) headers << Q(ATCScenarioName(kind, s));
-    grid->setHorizontalHeaderLabels(headers);
-    for (int r = 0; r < list->Count(); ++r) {
-      TATCScenarioChange* change = list->Items(r);
-      const QStringList keys = Q(KeyText(*change)).split(QLatin1Char('\t'));
-      for (int k = 0; k < kKeyColumns[i]; ++k) {
-        auto* item = new QTableWidgetItem(k < keys.size() ? keys[k] : QString());
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        grid->setItem(r, k, item);
-      }
-      for (int s = 0; s < count; ++s)
-        grid->setItem(r, kKeyColumns[i] + s, new QTableWidgetItem(Q(TrimBlank(change->SGGetField(KyFieldScenarioChange, s, 8, 2)))));
-    }
+  for (const std::unique_ptr<TATCScenarioChangeListGrid>& grid : changeGrids_) {
+    // A grid whose scenario columns no longer match its kind's count gets them anew.
+    const int count = ATCScenarioCount(grid->List().ScenarioKind());
+    if (grid->FindColumn(KyFieldScenarioChange, count - 1) < 0 || grid->FindColumn(KyFieldScenarioChange, count) >= 0)
+      grid->SetScenarioColumns(count);
+    grid->RefreshDisplay();
   }
   for (int k = 0; k < 3; ++k) counts_[static_cast<std::size_t>(k)]->setValue(ATCScenarioCount(static_cast<TATCScenarioKind>(k)));
   updating_ = was;
@@ -636,56 +626,29 @@ void TfrmTransferAnalysis::RefreshChangeGrids() {
 }
 
 int TfrmTransferAnalysis::PasteChanges(int listIndex, const std::string& text) {
-  TATCScenarioChangeList* list = ChangeList(listIndex);
-  if (!list) return 0;
-  TATCScenarioList& scenarios = ATCCaseState(ps_).Scenarios;
-  const int keys = kKeyColumns[listIndex];
-  bool ask = true;
-  int read = 0;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (TrimBlank(line).empty()) continue;
-    std::vector<std::string> cells;
-    std::size_t at = 0;
-    while (true) {
-      const std::size_t tab = line.find('\t', at);
-      cells.push_back(TrimBlank(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at)));
-      if (tab == std::string::npos) break;
-      at = tab + 1;
-    }
-    if (static_cast<int>(cells.size()) <= keys) continue;
-    TKyObject* element = nullptr;
-    const auto number = [&](std::size_t i) { return WholeTextToInt(cells[i]).value_or(-1); };
-    switch (listIndex) {
-      case 0:
-      case 1: element = ps_.FindBranch(number(0), number(1), cells[2]); break;
-      case 2: {
-        TBus* bus = ps_.GetBusByNumber(number(0));
-        element = bus ? bus->FindGen(cells[1]) : nullptr;
-        break;
-      }
-      case 3: element = ps_.GetZoneByNumber(number(0)); break;
-      default: element = ps_.FindInterfaceByName(cells[0]); break;
-    }
-    if (!element) continue;
-    const int n = static_cast<int>(cells.size()) - keys;
-    std::string reason;
-    if (!ApplyPastedScenarioCount(scenarios, list->ScenarioKind(), n, ask, &reason)) {
-      KyShowMessage(UTF8ToWide(reason), false);
-      break;
-    }
-    const int index = list->IndexOfElement(element);
-    TATCScenarioChange* change = index >= 0 ? list->Items(index) : list->AddChange(element);
-    change->PadValues(ATCScenarioCount(list->ScenarioKind()));
-    for (int s = 0; s < n && s < ATCScenarioCount(list->ScenarioKind()); ++s)
-      change->PutData(KyFieldScenarioChange, cells[static_cast<std::size_t>(keys + s)], s);
-    ++read;
+  if (listIndex < 0 || listIndex >= 5) return 0;
+  TATCScenarioChangeListGrid& grid = *changeGrids_[static_cast<std::size_t>(listIndex)];
+  // The rows go through the grid's paste under a heading of the list's key fields and as
+  // many scenario columns as the first row holds values.
+  static const char* const keyFields[5] = {"BusNum\tBusNum:1\tLineCircuit", "BusNum\tBusNum:1\tLineCircuit",
+                                           "BusNum\tGenID", "ZoneNum", "FGName"};
+  std::vector<std::string> lines{grid.PasteID(), keyFields[listIndex]};
+  std::istringstream rows(text);
+  std::string row;
+  while (std::getline(rows, row)) {
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    if (!TrimBlank(row).empty()) lines.push_back(row);
   }
-  if (scenarios.HasChanges()) SetMultipleScenarios(true);
+  if (lines.size() < 3) return 0;
+  const int values = static_cast<int>(std::count(lines[2].begin(), lines[2].end(), '\t')) + 1 - kKeyColumns[listIndex];
+  for (int s = 0; s < values; ++s) lines[1] += "\tScenarioChange:" + std::to_string(s);
+  int pasted = 0;
+  int notPasted = 0;
+  std::u16string reason;
+  grid.PasteData(true, pasted, notPasted, lines, reason);
+  if (ATCCaseState(ps_).Scenarios.HasChanges()) SetMultipleScenarios(true);
   RefreshChangeGrids();
-  return read;
+  return pasted;
 }
 
 // ---- Results ----
@@ -836,6 +799,7 @@ TATCSettingsChoice TfrmATCSettingsConfirm::Choice() const {
   c.Results = on(Results);
   c.InterfaceDefinitions = on(Interfaces);
   c.InjectionGroupDefinitions = on(InjectionGroups);
+  c.ListDisplaySettings = on(ListDisplay);
   return c;
 }
 

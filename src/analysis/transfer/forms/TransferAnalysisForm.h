@@ -36,6 +36,8 @@ class TPowerSystem;
 class TATCScenario;
 class TfrmTransferLimiters;
 class TATCScenarioChangeList;
+class TATCScenarioChangeListGrid;
+class TKyStringGridView;
 
 // Kinds of the seller and buyer buttons.
 inline constexpr int KyATCSideArea = 0;
@@ -80,7 +82,8 @@ class TfrmTransferAnalysis : public QWidget {
   bool MultipleScenarios() const;
   void SetMultipleScenarios(bool value);
   QSpinBox* CountBox(TATCScenarioKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
-  QTableWidget* ChangeGrid(int list) const { return grids_[static_cast<std::size_t>(list)]; }
+  TATCScenarioChangeListGrid* ChangeGrid(int list) const { return changeGrids_[static_cast<std::size_t>(list)].get(); }
+  TKyStringGridView* ChangeView(int list) const { return changeViews_[static_cast<std::size_t>(list)]; }
   void RefreshChangeGrids();
   // Tab-separated rows of the list's key columns and scenario values; the number of value
   // columns sets the kind's scenario count as a paste does. Answers the rows read.
@@ -135,7 +138,8 @@ class TfrmTransferAnalysis : public QWidget {
   QDoubleSpinBox* tolerance_ = nullptr;
   std::array<QSpinBox*, 3> counts_{};
   QLabel* total_ = nullptr;
-  std::array<QTableWidget*, 5> grids_{};
+  std::array<std::unique_ptr<TATCScenarioChangeListGrid>, 5> changeGrids_;
+  std::array<TKyStringGridView*, 5> changeViews_{};
   QListWidget* log_ = nullptr;
   TfrmTransferLimiters* limiters_ = nullptr;
   TfrmTransferLimiters* combined_ = nullptr;

@@ -4,7 +4,11 @@
 // scenario columns, and the scenario names and injection group dialogs.
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +26,17 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/atc/ATCFlowEstimator.h"
+#include "analysis/transfer/ATCExtraMonitorRecords.h"
+#include "analysis/transfer/ATCScenarioChangeGrids.h"
 #include "analysis/transfer/ATCScenarios.h"
+#include "analysis/transfer/forms/ATCExtraMonitorForm.h"
+#include "foundation/KyEvent.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
+#include "grids/forms/KyStringGridView.h"
 #include "analysis/transfer/TransferAnalysis.h"
 #include "analysis/transfer/TransferTestCases.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
@@ -140,8 +154,9 @@ TEST_F(TransferAnalysisFormTest, SavedSettingsLoadBackAndTheKeyStyleIsPutBack) {
   ASSERT_TRUE(form.LoadSettingsFrom(file.string()));
   EXPECT_EQ(form.SolutionMethod(), 1);
   EXPECT_TRUE(form.MultipleScenarios());
-  ASSERT_EQ(form.ChangeGrid(2)->rowCount(), 1);
-  EXPECT_EQ(form.ChangeGrid(2)->item(0, 3)->text(), QStringLiteral("60.00"));
+  ASSERT_EQ(form.ChangeGrid(2)->RecordCount(), 1);
+  const int second = form.ChangeGrid(2)->FindColumn(KyFieldScenarioChange, 1);
+  EXPECT_EQ(TrimBlank(form.ChangeGrid(2)->GetCellText(1, second)), "60.00");
   EXPECT_EQ(form.CountBox(TATCScenarioKind::G)->value(), 2);
   std::filesystem::remove(file);
 }
@@ -183,8 +198,9 @@ TEST_F(TransferAnalysisFormTest, PastedScenarioColumnsRaiseTheCountOfTheirKind) 
   EXPECT_EQ(form.PasteChanges(0, "1\t2\t1\t10\t20\t30\t40\t50\n"), 1);
   EXPECT_EQ(ATCScenarioCount(TATCScenarioKind::RL), 5);
   EXPECT_EQ(list.Zones().Items(0)->ValueCount(), 5);
-  EXPECT_EQ(form.ChangeGrid(0)->columnCount(), 8);
-  EXPECT_EQ(form.ChangeGrid(0)->item(0, 7)->text(), QStringLiteral("50.00"));
+  // The row column, the five key columns and five scenario columns.
+  EXPECT_EQ(form.ChangeGrid(0)->ColCount(), 11);
+  EXPECT_EQ(TrimBlank(form.ChangeGrid(0)->GetCellText(1, 10)), "50.00");
   // Fewer columns ask once; No keeps the count for the rest of the paste.
   sink_.answers = {KyResultNo};
   EXPECT_EQ(form.PasteChanges(0, "2\t3\t1\t5\t6\n3\t4\t1\t7\t8\n"), 2);
@@ -193,6 +209,47 @@ TEST_F(TransferAnalysisFormTest, PastedScenarioColumnsRaiseTheCountOfTheirKind) 
   form.show();
   form.Pages()->setCurrentIndex(1);
   Save(form, "TransferAnalysisScenarios.png");
+}
+
+// The extra monitor window: empty it says so; Insert opens the dialog, whose OK with a branch
+// chosen adds its flow monitor and whose OK with nothing chosen changes nothing.
+TEST_F(TransferAnalysisFormTest, ExtraMonitorsAreDefinedThroughTheirWindowAndDialog) {
+  TKyATCExtraMonitorGridForm window(nullptr, ps_);
+  window.show();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("ATC Extra Monitors"));
+  EXPECT_EQ(window.MonitorGrid().RecordCount(), 0);
+  EXPECT_EQ(window.MonitorGrid().EmptyText1 + " " + window.MonitorGrid().EmptyText2, "None Defined");
+  // The dialog opened by Insert: line flows, the second branch, OK.
+  const auto answerDialog = [this](bool choose) {
+    QTimer::singleShot(0, [this, choose] {
+      auto* dialog = dynamic_cast<TfrmATCExtraMonitor*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ATC Extra Monitor"));
+      dialog->SetMonitorType(TfrmATCExtraMonitor::LineFlow);
+      EXPECT_EQ(dialog->Chooser()->count(), 6);
+      if (choose) dialog->Choose(ps_.FindBranch(2, 3, "1"));
+      dialog->show();
+      Save(*dialog, "ATCExtraMonitorDialog.png");
+      dialog->accept();
+    });
+  };
+  answerDialog(false);
+  window.MonitorGrid().DoInsert();
+  EXPECT_EQ(GetATCExtraMonitors().Count(), 0);
+  answerDialog(true);
+  window.MonitorGrid().DoInsert();
+  ASSERT_EQ(GetATCExtraMonitors().Count(), 1);
+  EXPECT_EQ(GetATCExtraMonitors().Items(0)->GetElement(), ps_.FindBranch(2, 3, "1"));
+  EXPECT_EQ(window.MonitorGrid().RecordCount(), 1);
+  // A branch monitor opens the dialog on line flows with its branch chosen.
+  TfrmATCExtraMonitor edit(&window, ps_, ps_.FindBranch(2, 3, "1"));
+  EXPECT_EQ(edit.MonitorType(), TfrmATCExtraMonitor::LineFlow);
+  EXPECT_EQ(edit.Chosen(), ps_.FindBranch(2, 3, "1"));
+  edit.SetMonitorType(TfrmATCExtraMonitor::InterfaceFlow);
+  EXPECT_EQ(edit.Chosen(), nullptr);
+  Save(window, "ATCExtraMonitors.png");
+  GetATCExtraMonitors().Clear();
+  SetATCExtraMonitorChooser(nullptr);
 }
 
 TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
@@ -228,7 +285,8 @@ TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {
 TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
   TfrmTransferAnalysis form(ps_);
   TfrmTransferLimiters& single = *form.SingleResults();
-  EXPECT_EQ(single.Grid(0)->item(0, 0)->text(), QStringLiteral("Not Determined"));
+  EXPECT_EQ(single.Grid(0)->RecordCount(), 0);
+  EXPECT_EQ(single.Grid(0)->EmptyText1 + " " + single.Grid(0)->EmptyText2, "Not Determined");
   form.SetSideKind(0, KyATCSideArea);
   form.SetSideKind(1, KyATCSideArea);
   form.SideList(1)->setCurrentIndex(1);
@@ -236,13 +294,20 @@ TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
   ASSERT_TRUE(sink_.boxes.empty()) << WideToUTF8(sink_.boxes.front().Text);
   const TTransferLimiterList& list = *ATCCaseState(ps_).Limiters;
   ASSERT_FALSE(list.Empty());
-  EXPECT_EQ(single.Grid(0)->rowCount(), list.Count());
-  // The "Not Determined" line spanned the grid; the rows that follow have their own cells.
-  EXPECT_EQ(single.Grid(0)->columnSpan(0, 0), 1);
+  EXPECT_EQ(single.Grid(0)->RecordCount(), list.Count());
   int branches = 0;
   for (int i = 0; i < list.Count(); ++i) branches += list.Items(i)->GetKind() == TTransferLimiterKind::Branch;
-  EXPECT_EQ(single.Grid(1)->rowCount(), branches);
-  EXPECT_EQ(single.Grid(2)->item(0, 0)->text(), QStringLiteral("None Defined"));
+  EXPECT_EQ(single.Grid(1)->RecordCount(), branches);
+  // The branch tab shows the branch's buses from the element's own fields.
+  ASSERT_GT(branches, 0);
+  const TTransferLimiter* first = single.LimiterAt(1, 1);
+  ASSERT_NE(first, nullptr);
+  const auto* branch = dynamic_cast<const TTRLine*>(first->GetElement());
+  ASSERT_NE(branch, nullptr);
+  const int fromColumn = single.Grid(1)->FindColumn(*FindFieldTypeByVariableName("BusNum"), 0);
+  EXPECT_EQ(TrimBlank(single.Grid(1)->GetCellText(1, fromColumn)), std::to_string(branch->GetFromBus()->GetBusNum()));
+  EXPECT_EQ(single.Grid(2)->RecordCount(), 0);
+  EXPECT_EQ(single.Grid(2)->EmptyText1 + " " + single.Grid(2)->EmptyText2, "None Defined");
   form.Pages()->setCurrentIndex(4);
   form.show();
   Save(form, "TransferAnalysisResult.png");
@@ -254,11 +319,32 @@ TEST_F(TransferAnalysisFormTest, RunResultsFillTheLimiterTabsByKind) {
   const TATCScenarioList& scenarios = ATCCaseState(ps_).Scenarios;
   ASSERT_EQ(scenarios.Count(), 2);
   ASSERT_NE(scenarios.Items(1)->GetLimiterList(), nullptr);
-  EXPECT_EQ(combined.Grid(0)->rowCount(),
+  TKyTransferLimiterStringGrid& all = *combined.Grid(0);
+  EXPECT_EQ(all.RecordCount(),
             scenarios.Items(0)->GetLimiterList()->Count() + scenarios.Items(1)->GetLimiterList()->Count());
   ASSERT_FALSE(scenarios.Items(1)->GetLimiterList()->Empty());
-  EXPECT_EQ(combined.Grid(0)->horizontalHeaderItem(0)->text(), QStringLiteral("RL"));
-  EXPECT_EQ(combined.Grid(0)->item(combined.Grid(0)->rowCount() - 1, 0)->text(), QStringLiteral("1"));
+  EXPECT_EQ(all.FieldTypeOfColumn(1), KyFieldATCLineZoneChanges);
+  EXPECT_EQ(TrimBlank(all.GetCellText(all.RecordCount(), 1)), "1");
+  form.Pages()->setCurrentIndex(5);
+  Save(form, "TransferAnalysisCombinedResults.png");
+}
+
+// A load or paste of case data (a change event) refreshes the limiter tabs.
+TEST_F(TransferAnalysisFormTest, ACaseDataChangeRefreshesTheLimiterTabs) {
+  TATCCaseState& state = ATCCaseState(ps_);
+  state.Limiters = TTransferLimiterList::FromOptions(&ps_);
+  state.Limiters->SetAcceptAll(true);
+  TfrmTransferLimiters window(ps_, false);
+  window.SetLimiterList(state.Limiters.get(), false);
+  EXPECT_EQ(window.Grid(0)->RecordCount(), 0);
+  ASSERT_NE(state.Limiters->AddByText("BRANCH 1 2 1", "", false, TTransferLimiterValues{1, 0, 0.5, 0, 1, 1}), nullptr);
+  EXPECT_EQ(window.Grid(0)->RecordCount(), 0);
+  auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
+  ASSERT_TRUE(event->Fire());
+  QTRY_COMPARE(window.Grid(0)->RecordCount(), 1);
+  EXPECT_EQ(window.Grid(1)->RecordCount(), 1);
+  window.SetLimiterList(nullptr, false);
+  state.Limiters.reset();
 }
 
 // Hidden parts leave no gap: two hidden boxes make the dialog two box spacings shorter.
