@@ -1,0 +1,53 @@
+// The load throw-over grid (see CTGLoadThrowOverGrid.h).
+#include "analysis/contingency/CTGLoadThrowOverGrid.h"
+
+#include "analysis/contingency/CTGPTIFiles.h"
+#include "foundation/CaptionLookup.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/KyStringGridCust.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kReadItem = "KYS_PMI_PTILoadThrowOverRecords";
+constexpr const char* kThrowOverFilter =
+    "PTI Load Throw Over Records (*.thr;*.dat)|*.thr;*.dat|Other Files (*.*)|*.*";
+
+}  // namespace
+
+bool ChooseAndReadPTILoadThrowOverFile(TPowerSystem& ps) {
+  const std::optional<std::string> file = KyGridFrontEnd().ChooseOpenFile(kThrowOverFilter, "thr");
+  if (!file) return false;
+  const bool read = ReadPTILoadThrowOverFile(ps, *file);
+  if (!read) KyShowMessageOK(GetMsgText("CTGAna", "KYS_Msg_NoLoadThrowOverRecordswerereadPleaseseethelogforde"));
+  return read;
+}
+
+TCTGBusLoadThrowOverGrid::TCTGBusLoadThrowOverGrid(TPowerSystem* ps, TKyStringGridCust* layout)
+    : TKyBusStringGrid(ps, 80, layout, false) {}
+
+void TCTGBusLoadThrowOverGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.SetUseDisplayFilter(false);
+  KyAddDefaultColumns(layout,
+                      {{"BusNum"}, {"BusName"}, {"BusNomVolt", 0, 50}, {"BusNum", 1, 60}, {"BusName_NomVolt", 1}},
+                      defaultColumnWidth_, true);
+}
+
+void TCTGBusLoadThrowOverGrid::AddLocalMenuItems() {
+  TKyBusStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem(std::string(kReadItem), GetPmiText("CTGAna", kReadItem), [this] { ReadThrowOverFile(); });
+}
+
+void TCTGBusLoadThrowOverGrid::ReadThrowOverFile() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  ChooseAndReadPTILoadThrowOverFile(*ps);
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+}  // namespace ky
