@@ -6,6 +6,7 @@
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGridCust.h"
+#include "objects/FieldTypeTable.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -33,8 +34,19 @@ void TCTGBusLoadThrowOverGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.SetUseDisplayFilter(false);
   KyAddDefaultColumns(layout,
-                      {{"BusNum"}, {"BusName"}, {"BusNomVolt", 0, 50}, {"BusNum", 1, 60}, {"BusName_NomVolt", 1}},
+                      {{"BusNum"}, {"BusName"}, {"BusNomVolt", 0, 50}, {"BusNum", 1, 60}, {"BusName_NomVolt", 1, 120}},
                       defaultColumnWidth_, true);
+}
+
+std::u16string TCTGBusLoadThrowOverGrid::GetColHeader(int col) const {
+  if (col >= 1 && GetColumnLocation(col) == 1) {
+    static const std::optional<std::uint16_t> number = FindFieldTypeByVariableName("BusNum");
+    static const std::optional<std::uint16_t> name = FindFieldTypeByVariableName("BusName_NomVolt");
+    const std::uint16_t field = FieldTypeOfColumn(col);
+    if (number && field == *number) return u"Throw-Over Number";
+    if (name && field == *name) return u"Throw-Over Bus";
+  }
+  return TKyBusStringGrid::GetColHeader(col);
 }
 
 void TCTGBusLoadThrowOverGrid::AddLocalMenuItems() {

@@ -19,6 +19,8 @@ class TCTGBusLoadThrowOverGrid : public TKyBusStringGrid {
   explicit TCTGBusLoadThrowOverGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
   void SetDefaultData(TKyStringGridCust& layout) override;
   void AddLocalMenuItems() override;
+  // The columns of the throw-over bus (location 1) say so.
+  std::u16string GetColHeader(int col) const override;
   // Reads a chosen throw-over file, then refreshes.
   void ReadThrowOverFile();
 };

@@ -66,11 +66,11 @@ TKyMSLineOutageStringGrid::TKyMSLineOutageStringGrid(TPowerSystem* ps, TKyString
 void TKyMSLineOutageStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   KyAddDefaultColumns(layout,
-                      {{"BusNum"},
+                      {{"BusNum", 0, 80},
                        {"BusName"},
-                       {"BusNum", 1},
+                       {"BusNum", 1, 80},
                        {"BusName", 1},
-                       {"LineCircuit", 0, 40},
+                       {"LineCircuit", 0, 55},
                        {"MSLineName", 0, 120},
                        {"MSLineStatus"},
                        {"MSLineNSections", 0, 60, 0}},

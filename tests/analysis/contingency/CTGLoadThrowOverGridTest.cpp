@@ -58,6 +58,8 @@ TEST_F(CTGLoadThrowOverGridTest, RowsShowTheThrowOverBusAndIgnoreTheAreaFilter) 
   const auto grid = Make<TCTGBusLoadThrowOverGrid>(ps_.get());
   EXPECT_EQ(ColumnNames(*grid->Layout()),
             (std::vector<std::string>{"BusNum", "BusName", "BusNomVolt", "BusNum:1", "BusName_NomVolt:1"}));
+  EXPECT_EQ(grid->GetColHeader(4), u"Throw-Over Number");
+  EXPECT_EQ(grid->GetColHeader(5), u"Throw-Over Bus");
   EXPECT_EQ(grid->RecordCount(), static_cast<int>(ps_->Buses().size()));
   EXPECT_EQ(CellOf(*grid, 2, 4), "4");
   EXPECT_NE(CellOf(*grid, 2, 5).find(Bus(4)->GetName()), std::string::npos) << CellOf(*grid, 2, 5);

@@ -177,6 +177,7 @@ TfrmContingencySimple::TfrmContingencySimple(QWidget* owner, TPowerSystem& ps) :
   layout->addWidget(upper_);
 
   listView_ = new TKyStringGridView(*list_, this);
+  listView_->setProperty("helpContext", list_->HelpContext);
   layout->addWidget(listView_, 1);
   close_ = new QPushButton("Close", this);
   layout->addWidget(close_, 0, Qt::AlignRight);
