@@ -34,7 +34,8 @@ void TCTGBusLoadThrowOverGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.SetUseDisplayFilter(false);
   KyAddDefaultColumns(layout,
-                      {{"BusNum"}, {"BusName"}, {"BusNomVolt", 0, 50}, {"BusNum", 1, 60}, {"BusName_NomVolt", 1, 120}},
+                      // The throw-over number column is wider than its number needs so that its header is not cut.
+      {{"BusNum"}, {"BusName"}, {"BusNomVolt", 0, 50}, {"BusNum", 1, 80}, {"BusName_NomVolt", 1, 120}},
                       defaultColumnWidth_, true);
 }
 

@@ -2,26 +2,17 @@
 // bus their load is thrown over to, in a grid that fills the window.
 #pragma once
 
-#include <memory>
-
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "analysis/contingency/CTGLoadThrowOverGrid.h"
+#include "analysis/contingency/forms/CTGSingleGridForm.h"
 
 namespace ky {
 
-class TCTGBusLoadThrowOverGrid;
-class TPowerSystem;
-
-class TCTGBusLoadThrowOverForm : public TRootDialogNonKyForm {
+class TCTGBusLoadThrowOverForm : public TCTGSingleGridForm {
   Q_OBJECT
 
  public:
   TCTGBusLoadThrowOverForm(QWidget* owner, TPowerSystem& ps);
-  ~TCTGBusLoadThrowOverForm() override;
-  TCTGBusLoadThrowOverGrid& Grid() const { return *grid_; }
-
- private:
-  std::unique_ptr<TCTGBusLoadThrowOverGrid> grid_;
-  QWidget* view_ = nullptr;
+  TCTGBusLoadThrowOverGrid& Grid() const { return static_cast<TCTGBusLoadThrowOverGrid&>(BaseGrid()); }
 };
 
 void RegisterCTGLoadThrowOverForm();
