@@ -294,6 +294,20 @@ class TKyBusOutageStringGrid : public TKyBusStringGrid {
   bool AcceptsRecord(const TKyObject& record) const override;
 };
 
+// The multi-section lines that are out of service (no section closed) and, while
+// AlsoCheckBusStatus is set, those in service whose end bus is not energised.
+class TKyMSLineOutageStringGrid : public TKyStringGridPS {
+ public:
+  explicit TKyMSLineOutageStringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
+  bool AlsoCheckBusStatus = true;
+  std::string PasteID() const override { return "Multi-Section Line Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  int BusIndexOfCell(int col, int row) const override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+};
+
 // ---------------------------------------------------------------------------------------
 // The monitoring exceptions of one contingency, or of all
 
@@ -345,6 +359,13 @@ class TKyViolationCTGGenericStringGrid : public TKyStringGridPS {
   // The interface command serves a current row whose contingency only opens or closes branches.
   void UpdateExtraMenuItems() override;
   TKyObject* GetSpecialKyObjectForPan(int row) const override;
+  // Selects in turn every row whose pair, contingency or violation is the object; the last
+  // one stays current. False when no row fits.
+  bool LocateObject(const TKyObject* object);
+  // The information dialog of the row's violated element (branch, bus or interface).
+  void DoShowDialog() override;
+  // A toggle of CTGSkip or Selected refreshes every open grid window.
+  void CellEdited(int col, int row) override;
   // One interface per selected branch violation whose contingency only switches branches;
   // other rows are skipped. The interfaces made (one found again by its name counts too).
   int CreateContingentInterfaces();

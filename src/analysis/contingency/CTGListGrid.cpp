@@ -81,6 +81,7 @@ std::string FreeName(TPowerSystem& ps, const std::string& name, const TCtgRec* s
 
 TKyCTGStringGrid::TKyCTGStringGrid(TPowerSystem* ps, TKyStringGridCust* layout)
     : TKyStringGridPS(75, layout, &TCtgRec::StaticClass(), ps) {
+  HelpContext = 317;
   SetDataModel(ps);
 }
 

@@ -12,6 +12,10 @@
 #include "grids/KyStringGridCust.h"
 #include "grids/ViolationGrids.h"
 #include "network/ContingencyObjectViolList.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
+#include "objects/FieldTypeTable.h"
 
 namespace ky {
 
@@ -54,6 +58,56 @@ void TKyViolationCTGGenericStringGrid::UpdateExtraMenuItems() {
 TKyObject* TKyViolationCTGGenericStringGrid::GetSpecialKyObjectForPan(int row) const {
   const auto* pair = dynamic_cast<const TViolationCTG*>(GetRecord(row));
   return pair ? pair->GetElement() : nullptr;
+}
+
+bool TKyViolationCTGGenericStringGrid::LocateObject(const TKyObject* object) {
+  if (!object) return false;
+  if (RecordsChanged()) RefreshData();
+  bool found = false;
+  for (int row = 1; row <= RecordCount(); ++row) {
+    const auto* pair = dynamic_cast<const TViolationCTG*>(GetRecord(row));
+    if (!pair) continue;
+    if (pair == object || pair->Contingency == object || pair->Violation == object) {
+      SetCurrentCell(std::max(CurrentCol(), 1), row);
+      found = true;
+    }
+  }
+  return found;
+}
+
+void TKyViolationCTGGenericStringGrid::DoShowDialog() {
+  const auto* pair = dynamic_cast<const TViolationCTG*>(GetRecord(CurrentRow()));
+  TKyObject* element = pair ? pair->GetElement() : nullptr;
+  if (!element) return;
+  TKyCaseDialogRequest request;
+  request.Case = GetPowerSystem();
+  request.Record = element;
+  bool refresh = true;
+  if (dynamic_cast<const TTRLine*>(element)) {
+    request.Dialog = std::string(case_dialog::BranchInformation);
+    refresh = false;
+  } else if (const auto* bus = dynamic_cast<const TBus*>(element)) {
+    request.Dialog = std::string(case_dialog::BusInformation);
+    request.Position = bus->GetTableIndex();
+  } else if (dynamic_cast<const TInterface*>(element)) {
+    request.Dialog = std::string(case_dialog::InterfaceDialog);
+  } else {
+    return;
+  }
+  KyShowCaseDialog(request);
+  if (refresh) {
+    MarkRecordsChanged();
+    RefreshData();
+  }
+}
+
+void TKyViolationCTGGenericStringGrid::CellEdited(int col, int row) {
+  TKyStringGridPS::CellEdited(col, row);
+  static const std::optional<std::uint16_t> skip = FindFieldTypeByVariableName("CTGSkip");
+  static const std::optional<std::uint16_t> selected = FindFieldTypeByVariableName("Selected");
+  const std::uint16_t field = FieldTypeOfColumn(col);
+  if ((skip && field == *skip) || (selected && field == *selected))
+    if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
 }
 
 int TKyViolationCTGGenericStringGrid::CreateContingentInterfaces() {

@@ -5,6 +5,8 @@
 
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
 #include "analysis/contingency/forms/CTGMakeUpForms.h"
+#include "analysis/contingency/forms/CTGLoadThrowOverForm.h"
+#include "analysis/contingency/forms/CTGOutageWindows.h"
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
@@ -60,10 +62,14 @@ constexpr TDisplayCaption kCaptions[] = {
     {26, "&Switched Shunts"},
     {43, "&Area Tielines"},
     {44, "&Zone Tielines"},
+    {51, "System &Outages"},
+    {52, "&Post Power Flow Solution Actions"},
     {65, "&Custom Case Information"},
+    {74, "Contingency &Definitions"},
     {82, "Generator Post-Contingency Maximum MW Response"},
     {83, "Generator Line Drop and Reactive Current Compensation"},
     {84, "Generator Post-Contingency AGC"},
+    {87, "Bus Load &Throw Over Records"},
     {91, "Zero Sequence Mutual Impedances"},
     {92, "Fault Analysis Generators (Input)"},
     {93, "Fault Analysis Buses (Input)"},
@@ -92,6 +98,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGBlocksWindows();
   RegisterCTGMakeUpForms();
   RegisterCTGWhatOccurredForm();
+  RegisterCTGLoadThrowOverForm();
+  RegisterCTGOutageWindows();
   RegisterOPFResultForms();
   RegisterLPOPFDialogDisplays();
   RegisterMatrixGridForms();

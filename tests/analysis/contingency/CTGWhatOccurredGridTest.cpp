@@ -17,6 +17,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/interfaces/Interface.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -99,6 +101,65 @@ TEST_F(CTGWhatOccurredGridTest, SelectedViolationsBecomeInterfacesOnlyUnderConti
   for (TBus* bus : ps_->Buses())
     if (bus->ViolationList()) bus->GetViolationList().Clear();
   watched->ViolationList()->Clear();
+}
+
+// Records the refresh requests of the open grid windows.
+class TCountingNotices : public IKyDisplayNotices {
+ public:
+  void RefreshAllGridForms() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+TEST_F(CTGWhatOccurredGridTest, TheViolationsGridLocatesRowsOpensTheElementsDialogAndRefreshesOnToggles) {
+  TTRLine* watched = ps_->FindBranch(1, 2, "1");
+  TCtgRec* a = ps_->CTGSet().AddBranchOutage("A", *ps_->FindBranch(2, 3, "1"));
+  TCtgRec* b = ps_->CTGSet().AddBranchOutage("B", *ps_->FindBranch(3, 4, "1"));
+  ASSERT_TRUE(watched && a && b);
+  TLimitViol flow(ps_.get(), watched, Bus(1), 1, 0, 110, 100, nullptr);
+  TLimitViol low(ps_.get(), Bus(2), nullptr, 0, 2, 0.85F, 0.9F, nullptr);
+  watched->ViolationList()->AddViolation(a, &flow);
+  watched->ViolationList()->AddViolation(b, &flow);
+  Bus(2)->GetViolationList().AddViolation(a, &low);
+  const auto grid = Make<TKyViolationCTGGenericStringGrid>(ps_.get());
+  ASSERT_EQ(grid->RecordCount(), 3);
+  const auto pairAt = [&](int row) { return static_cast<TViolationCTG*>(grid->GetRecord(row)); };
+
+  // A violation under two contingencies: the last of its rows stays current.
+  ASSERT_TRUE(grid->LocateObject(&flow));
+  int last = 0;
+  for (int row = 1; row <= grid->RecordCount(); ++row)
+    if (pairAt(row)->Violation == &flow) last = row;
+  EXPECT_EQ(grid->CurrentRow(), last);
+  ASSERT_TRUE(grid->LocateObject(b));
+  EXPECT_EQ(pairAt(grid->CurrentRow())->Contingency, b);
+  EXPECT_FALSE(grid->LocateObject(Bus(5)));
+
+  // The dialog follows the kind of the violated element.
+  for (const auto& [violation, dialog] : {std::pair{&flow, "Branch Information Dialog"}, std::pair{&low, "Bus Information"}}) {
+    ASSERT_TRUE(grid->LocateObject(violation));
+    grid->DoShowDialog();
+    ASSERT_FALSE(hooks_.Dialogs.empty());
+    EXPECT_EQ(hooks_.Dialogs.back().Dialog, dialog);
+    EXPECT_EQ(hooks_.Dialogs.back().Record, violation->Element);
+  }
+
+  // Toggling the skip flag of a row's contingency refreshes every grid window; another
+  // column does not.
+  TCountingNotices notices;
+  IKyDisplayNotices* previous = SetKyDisplayNotices(&notices);
+  grid->Layout()->AddColumn(*FindFieldTypeByVariableName("CTGSkip"), 0, false, 50, 0, 8);
+  grid->ApplyLayout(true);
+  grid->RefreshDisplay();
+  const int skipCol = grid->FindColumn(*FindFieldTypeByVariableName("CTGSkip"), 0);
+  ASSERT_GE(skipCol, 1);
+  grid->ToggleCell(skipCol, 1);
+  EXPECT_TRUE(pairAt(1)->Contingency->Skip);
+  EXPECT_EQ(notices.refreshes, 1);
+  grid->CellEdited(1, 1);
+  EXPECT_EQ(notices.refreshes, 1);
+  SetKyDisplayNotices(previous);
+  watched->ViolationList()->Clear();
+  Bus(2)->GetViolationList().Clear();
 }
 
 }  // namespace ctg_what_occurred_grid_test

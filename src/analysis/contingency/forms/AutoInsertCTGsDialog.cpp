@@ -2,6 +2,7 @@
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -48,6 +49,7 @@ const TKyObjectClass& FilterClass(int kind) {
 TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
     : TRootDialogNonKyForm(owner), case_(ownerCase), hasBreakers_(CaseHasBreakers(ownerCase)) {
   setWindowTitle("Auto Insertion of Contingencies");
+  setProperty("helpContext", 308);
   setModal(true);
   auto* layout = new QVBoxLayout(this);
 
@@ -142,6 +144,7 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* b : {insert, save, cancel}) buttons->addWidget(b);
+  buttons->addWidget(new QDialogButtonBox(QDialogButtonBox::Help, this));
   layout->addLayout(buttons);
   connect(insert, &QPushButton::clicked, this, [this] {
     if (AutoInsertClick()) accept();

@@ -2,6 +2,7 @@
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -105,6 +106,7 @@ void TCTGBlocksForm::ApplyPanelState() {
 TfrmBlocksAndGlobalActions::TfrmBlocksAndGlobalActions(QWidget* owner, TPowerSystem& ps)
     : TRootDialogNonKyForm(owner), ps_(ps) {
   setWindowTitle("Contingency Blocks and Global Actions");
+  setProperty("helpContext", 313);
   auto* layout = new QVBoxLayout(this);
   explanation_ = new QLabel(
       "Contingency blocks are named lists of actions that contingencies can call. The global actions are applied "
@@ -132,8 +134,9 @@ TfrmBlocksAndGlobalActions::TfrmBlocksAndGlobalActions(QWidget* owner, TPowerSys
   pages_->addTab(allElementsView_, kPageCaptions[AllElementsPage]);
   layout->addWidget(pages_, 1);
 
-  auto* close = new QPushButton("Close", this);
-  layout->addWidget(close, 0, Qt::AlignRight);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Help, this);
+  QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  layout->addWidget(buttons);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(skip_, &QCheckBox::toggled, this, [this](bool checked) { SetSkipGlobalActions(checked); });
   connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {

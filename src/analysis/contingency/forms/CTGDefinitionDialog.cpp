@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +17,10 @@
 #include "analysis/contingency/forms/CTGSolutionOptionsDialog.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/forms/ChooseKyObject.h"
+#include "case/forms/KyDataObjectFrame.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
@@ -52,6 +56,9 @@ TCTGDefinitionDialog::TCTGDefinitionDialog(QWidget* owner, TPowerSystem& ps, boo
   auto* addNew = new QPushButton("Add New", this);
   auto* rename = new QPushButton("Rename", this);
   auto* remove = new QPushButton("Delete", this);
+  auto* find = new QPushButton("Find...", this);
+  find->setObjectName("btnFindContingency");
+  top->addWidget(find);
   top->addWidget(addNew);
   top->addWidget(rename);
   top->addWidget(remove);
@@ -126,21 +133,33 @@ TCTGDefinitionDialog::TCTGDefinitionDialog(QWidget* owner, TPowerSystem& ps, boo
     monitoringCaption->setBuddy(monitoring_);
     monitoringLayout->addWidget(monitoringCaption);
     monitoringLayout->addWidget(monitoring_);
-    monitoringLayout->addStretch();
+    exceptions_ = std::make_unique<TCTGSpecialMonitoringGrid>(&ps);
+    exceptions_->AfterConstruction();
+    exceptionsView_ = new TKyStringGridView(*exceptions_, monitoringPage);
+    monitoringLayout->addWidget(exceptionsView_, 1);
     pages_->addTab(monitoringPage, "Monitoring Exceptions");
+    connect(monitoring_, &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (auto* r = dynamic_cast<TCtgRec*>(&editor_.WorkingCopy()); r && index >= 0) {
+        editor_.MonitoringExceptionUse = index;
+        r->UseMonitoringExceptions = static_cast<std::uint8_t>(index);
+        exceptions_->MarkRecordsChanged();
+        exceptions_->RefreshData();
+      }
+    });
   }
+  custom_ = new TfrmKyDataObject(pages_, block ? TCTGElementBlock::StaticClass() : TCtgRec::StaticClass());
+  pages_->addTab(custom_, "Custom");
   layout->addWidget(pages_, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = new QPushButton("OK", this);
+  setProperty("helpContext", 333);
+  auto* buttons = new QDialogButtonBox(this);
+  auto* ok = buttons->addButton(QDialogButtonBox::Ok);
   ok->setDefault(true);
-  auto* save = new QPushButton("Save", this);
-  auto* cancel = new QPushButton("Cancel", this);
-  buttons->addWidget(ok);
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  auto* save = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
+  auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  buttons->addButton(QDialogButtonBox::Help)->setObjectName("btnHelp");
+  layout->addWidget(buttons);
+  connect(find, &QPushButton::clicked, this, [this] { FindRecord(); });
 
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(save, &QPushButton::clicked, this, [this] { SaveWorkingCopy(); });
@@ -170,7 +189,7 @@ TCTGDefinitionDialog::TCTGDefinitionDialog(QWidget* owner, TPowerSystem& ps, boo
   });
   connect(rename, &QPushButton::clicked, this, [this] {
     ControlsToEditor();
-    editor_.Rename();
+    if (editor_.Rename()) StoreExtras();
     ControlsFromEditor();
   });
   connect(remove, &QPushButton::clicked, this, [this] {
@@ -205,9 +224,53 @@ TCTGDefinitionDialog::TCTGDefinitionDialog(QWidget* owner, TPowerSystem& ps, boo
 }
 
 TCTGDefinitionDialog::~TCTGDefinitionDialog() {
-  // The view goes before the grid it shows.
+  // The views go before the grids they show.
   delete view_;
   view_ = nullptr;
+  delete exceptionsView_;
+  exceptionsView_ = nullptr;
+}
+
+void TCTGDefinitionDialog::FindRecord() {
+  const TKyObjectClass& cls = editor_.BlockMode() ? TCTGElementBlock::StaticClass() : TCtgRec::StaticClass();
+  if (auto* chosen = dynamic_cast<TCTGElementBlock*>(ChooseObjectOfClass(&ps_, &cls, this))) ShowRecord(chosen);
+}
+
+void TCTGDefinitionDialog::LoadStoredExtras() {
+  TCTGElementBlock* stored = editor_.FindByName(editor_.Label);
+  if (&editor_.WorkingCopy() == extrasWorking_ && stored == extrasStored_) return;
+  extrasWorking_ = &editor_.WorkingCopy();
+  extrasStored_ = stored;
+  custom_->LoadFromObject(editor_.BlockMode() ? TCTGElementBlock::StaticClass() : TCtgRec::StaticClass(), stored);
+  auto* working = dynamic_cast<TCtgRec*>(&editor_.WorkingCopy());
+  if (!working) return;
+  working->MonitoringExceptions().Clear();
+  if (auto* from = dynamic_cast<TCtgRec*>(stored); from && from->Exceptions)
+    for (int k = 0; k < from->Exceptions->Count(); ++k) {
+      const TCTGSpecialLimitMonitoring* e = from->Exceptions->Items(k);
+      working->MonitoringExceptions().SetException(working, e->Element, e->UnlinkedText, e->Status);
+    }
+  exceptions_->SetContingency(working);
+}
+
+void TCTGDefinitionDialog::StoreExtras() {
+  TCTGElementBlock* stored = editor_.FindByName(editor_.Label);
+  if (!stored) return;
+  custom_->SaveToObject(stored);
+  auto* working = dynamic_cast<TCtgRec*>(&editor_.WorkingCopy());
+  auto* to = dynamic_cast<TCtgRec*>(stored);
+  if (working && to && (working->Exceptions || to->Exceptions)) {
+    TCTGSpecialLimitMonitoringList& list = to->MonitoringExceptions();
+    list.Clear();
+    const TCTGSpecialLimitMonitoringList& from = working->MonitoringExceptions();
+    for (int k = 0; k < from.Count(); ++k) {
+      const TCTGSpecialLimitMonitoring* e = from.Items(k);
+      list.SetException(to, e->Element, e->UnlinkedText, e->Status);
+    }
+    to->ExceptionsChanged = true;
+  }
+  extrasWorking_ = &editor_.WorkingCopy();
+  extrasStored_ = stored;
 }
 
 void TCTGDefinitionDialog::ShowRecord(const TCTGElementBlock* record) {
@@ -223,6 +286,7 @@ void TCTGDefinitionDialog::ControlsFromEditor() {
   if (monitoring_) monitoring_->setCurrentIndex(editor_.MonitoringExceptionUse);
   UpdateSolutionControls();
   grid_->ShowContainer(&editor_.WorkingCopy());
+  LoadStoredExtras();
 }
 
 void TCTGDefinitionDialog::ControlsToEditor() {
@@ -255,6 +319,7 @@ void TCTGDefinitionDialog::DefineSolutionOptions() {
 bool TCTGDefinitionDialog::SaveWorkingCopy() {
   ControlsToEditor();
   const bool saved = editor_.Save();
+  if (saved) StoreExtras();
   if (!saved) {
     QApplication::beep();
     if (editor_.UseSpecificSolutionOptions) useSpecific_->setFocus();

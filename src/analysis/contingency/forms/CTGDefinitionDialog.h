@@ -19,7 +19,9 @@ class QTabWidget;
 namespace ky {
 
 class TCTGElementBlock;
+class TCTGSpecialMonitoringGrid;
 class TKyCTGDefinitionGrid;
+class TfrmKyDataObject;
 class TKyStringGridView;
 class TPowerSystem;
 
@@ -35,6 +37,8 @@ class TCTGDefinitionDialog : public TRootDialogNonKyForm {
   // The controls into the editor, then its save; the controls follow. False when refused.
   bool SaveWorkingCopy();
   void DefineSolutionOptions();
+  // "Find...": the chooser of the case's contingencies (blocks); the chosen one is shown.
+  void FindRecord();
   void done(int result) override;
 
   TCTGDefinitionEditor& Editor() { return editor_; }
@@ -46,16 +50,29 @@ class TCTGDefinitionDialog : public TRootDialogNonKyForm {
   QLineEdit* AuxFileEdit() const { return auxFile_; }
   QComboBox* MonitoringUse() const { return monitoring_; }
   QLabel* OrderNote() const { return orderNote_; }
+  // The working copy's monitoring exceptions (contingencies only; null for blocks).
+  TCTGSpecialMonitoringGrid* ExceptionsGrid() const { return exceptions_.get(); }
+  TfrmKyDataObject* CustomFields() const { return custom_; }
+  QTabWidget* Pages() const { return pages_; }
 
  private:
   void ControlsFromEditor();
   void ControlsToEditor();
   void UpdateSolutionControls();
+  // The stored record's exceptions and custom values reach the working copy and the custom
+  // page once for each working copy; after a save they go back into the stored record.
+  void LoadStoredExtras();
+  void StoreExtras();
 
   TPowerSystem& ps_;
   TCTGDefinitionEditor editor_;
   std::unique_ptr<TKyCTGDefinitionGrid> grid_;
   TKyStringGridView* view_ = nullptr;
+  std::unique_ptr<TCTGSpecialMonitoringGrid> exceptions_;
+  TKyStringGridView* exceptionsView_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
+  const void* extrasWorking_ = nullptr;
+  const void* extrasStored_ = nullptr;
   QTabWidget* pages_ = nullptr;
   QLineEdit* label_ = nullptr;
   QLineEdit* auxFile_ = nullptr;

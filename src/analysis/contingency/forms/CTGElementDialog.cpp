@@ -17,6 +17,8 @@
 
 #include "analysis/contingency/CTGGrids.h"
 #include "case/PowerSystem.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/ModelExpression.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
@@ -151,8 +153,12 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
   valueType_ = new QComboBox(amountBox);
   valueType_->addItems({"Constant", "Field", "Model Expression"});
   amount_ = new QLineEdit(amountBox);
+  find_ = new QPushButton("Find...", amountBox);
+  find_->setObjectName("btnFind");
   amountLayout->addWidget(valueType_, 0, 0);
   amountLayout->addWidget(amount_, 0, 1);
+  amountLayout->addWidget(find_, 0, 2);
+  connect(find_, &QPushButton::clicked, this, [this] { FindValueName(); });
   auto* unitGroup = new QButtonGroup(this);
   const char* unitCaptions[] = {"MW (const. pf)", "Percent", "MW", "Mvar", "Setpoint Voltage"};
   for (int u = 0; u < E::UnitCount; ++u) {
@@ -273,6 +279,7 @@ void TCTGElementDialog::UpdateControls() {
   const bool amount = editor_.AmountEnabled();
   valueType_->setEnabled(amount);
   amount_->setEnabled(amount);
+  find_->setEnabled(amount);
   const bool deviceTypes = editor_.DeviceTypeShown();
   deviceTypePanel_->setVisible(deviceTypes);
   chooseCaption_->setVisible(!deviceTypes);
@@ -325,6 +332,25 @@ bool TCTGElementDialog::WriteAction() {
   QApplication::beep();
   KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
   return false;
+}
+
+void TCTGElementDialog::FindValueName() {
+  switch (valueType_->currentIndex()) {
+    case E::Field: {
+      // The class of the element itself (a setpoint of generators is chosen by bus).
+      const TKyObjectClass* cls = ChooserClass(editor_.Type, ctg_action::Open);
+      if (!cls) return;
+      const std::string name = KyGridFrontEnd().ChooseFieldVariableName(*cls, &ps_);
+      if (!name.empty()) amount_->setText(QString::fromStdString(name));
+      break;
+    }
+    case E::ModelExpression:
+      if (const auto* expression = dynamic_cast<const TCustomExpression*>(
+              ChooseObjectOfClass(&ps_, &TCustomExpressionObject::StaticClass(), this)))
+        amount_->setText(QString::fromStdString(expression->Name()));
+      break;
+    default: break;
+  }
 }
 
 void TCTGElementDialog::done(int result) {

@@ -45,6 +45,9 @@ class TCTGElementDialog : public TRootDialogNonKyForm {
   QRadioButton* UnitButton(int unit) const { return units_[static_cast<std::size_t>(unit)]; }
   QComboBox* ValueType() const { return valueType_; }
   QLineEdit* Amount() const { return amount_; }
+  // "Find...": a field of the element's type, or a model expression of the case, by name.
+  void FindValueName();
+  QPushButton* FindButton() const { return find_; }
   QPushButton* DeleteButton() const { return delete_; }
   QPushButton* MakeUpButton() const { return makeUp_; }
   TfrmReturnKyObject* Chooser() const;
@@ -71,6 +74,7 @@ class TCTGElementDialog : public TRootDialogNonKyForm {
   std::array<QRadioButton*, TCTGElementEditor::UnitCount> units_{};
   QComboBox* valueType_ = nullptr;
   QLineEdit* amount_ = nullptr;
+  QPushButton* find_ = nullptr;
   QLineEdit* comment_ = nullptr;
   QPushButton* delete_ = nullptr;
   QPushButton* makeUp_ = nullptr;

@@ -152,21 +152,9 @@ TfrmMakeUpSources::~TfrmMakeUpSources() {
 
 // ---- The areas ----
 
-TAreaCTGMakeUpGenGridForm::TAreaCTGMakeUpGenGridForm(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyForm(owner) {
-  setWindowTitle(QString::fromStdU16String(GetBmcText("CtgAnFrm", "KYS_BMC_MakeUpPower")));
-  auto* layout = new QVBoxLayout(this);
-  grid_ = std::make_unique<TAreaCTGMakeUpGenGrid>(&ps);
-  grid_->AfterConstruction();
-  grid_->RefreshDisplay();
-  view_ = new TKyStringGridView(*grid_, this);
-  layout->addWidget(view_, 1);
-  resize(360, 280);
-}
-
-TAreaCTGMakeUpGenGridForm::~TAreaCTGMakeUpGenGridForm() {
-  delete view_;
-  view_ = nullptr;
-}
+TAreaCTGMakeUpGenGridForm::TAreaCTGMakeUpGenGridForm(QWidget* owner, TPowerSystem& ps)
+    : TCTGSingleGridForm(owner, std::make_unique<TAreaCTGMakeUpGenGrid>(&ps),
+                         QString::fromStdU16String(GetBmcText("CtgAnFrm", "KYS_BMC_MakeUpPower")), QSize(360, 280)) {}
 
 void RegisterCTGMakeUpForms() {
   KyCTGGridHooks().EditMakeUpSource = [](TPowerSystem& ps, TCtgDispatchRecord* source,
@@ -180,12 +168,7 @@ void RegisterCTGMakeUpForms() {
     TfrmMakeUpSources window(QApplication::activeWindow(), ps, action);
     window.exec();
   };
-  RegisterCaseInfoDisplay(88, "ContingencyMakeupPower", &TArea::StaticClass(),
-                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                            auto* ps = dynamic_cast<TPowerSystem*>(model);
-                            if (!ps) return nullptr;
-                            return new TAreaCTGMakeUpGenGridForm(static_cast<QWidget*>(owner), *ps);
-                          });
+  RegisterSingleGridDisplay<TAreaCTGMakeUpGenGridForm>(88, "ContingencyMakeupPower", &TArea::StaticClass());
 }
 
 }  // namespace ky

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "analysis/contingency/forms/CTGSingleGridForm.h"
+#include "grids/GovernorPowerFlow.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QLabel;
@@ -14,7 +16,6 @@ class QPushButton;
 
 namespace ky {
 
-class TAreaCTGMakeUpGenGrid;
 class TCTGElement;
 class TCtgDispatchRecord;
 class TKyCtgMakeUpGrid;
@@ -65,17 +66,12 @@ class TfrmMakeUpSources : public TRootDialogNonKyForm {
   QWidget* view_ = nullptr;
 };
 
-class TAreaCTGMakeUpGenGridForm : public TRootDialogNonKyForm {
+class TAreaCTGMakeUpGenGridForm : public TCTGSingleGridForm {
   Q_OBJECT
 
  public:
   TAreaCTGMakeUpGenGridForm(QWidget* owner, TPowerSystem& ps);
-  ~TAreaCTGMakeUpGenGridForm() override;
-  TAreaCTGMakeUpGenGrid& Grid() const { return *grid_; }
-
- private:
-  std::unique_ptr<TAreaCTGMakeUpGenGrid> grid_;
-  QWidget* view_ = nullptr;
+  TAreaCTGMakeUpGenGrid& Grid() const { return static_cast<TAreaCTGMakeUpGenGrid&>(BaseGrid()); }
 };
 
 // Installs the source dialog and the sources window as the contingency grids' and registers

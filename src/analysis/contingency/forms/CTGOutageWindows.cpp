@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QStyle>
@@ -16,6 +17,9 @@
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
+#include "foundation/CaptionLookup.h"
+#include "grids/CaseInfoDisplays.h"
+#include "network/ContingencyObjectViolList.h"
 #include "grids/forms/KyStringGridView.h"
 #include "options/CTGOptions.h"
 
@@ -35,6 +39,7 @@ std::unique_ptr<TGrid> MakeGrid(TPowerSystem& ps) {
 
 TfrmOutages::TfrmOutages(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyForm(owner) {
   setWindowTitle("System Outages");
+  setProperty("helpContext", 2034);
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
   branches_ = MakeGrid<TKyLineOutageStringGrid>(ps);
@@ -42,15 +47,18 @@ TfrmOutages::TfrmOutages(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyFor
   loads_ = MakeGrid<TKyLoadOutageStringGrid>(ps);
   shunts_ = MakeGrid<TKyShuntOutageStringGrid>(ps);
   buses_ = MakeGrid<TKyBusOutageStringGrid>(ps);
-  const char* captions[] = {"Branches", "Generators", "Loads", "Switched Shunts", "Buses"};
-  for (int page = 0; page < 5; ++page) pages_->addTab(new TKyStringGridView(*PageGrid(page), pages_), captions[page]);
+  msLines_ = MakeGrid<TKyMSLineOutageStringGrid>(ps);
+  const char* captions[] = {"Branches", "Generators", "Loads", "Switched Shunts", "Buses", "Multi-Section Lines"};
+  for (int page = 0; page < 6; ++page) pages_->addTab(new TKyStringGridView(*PageGrid(page), pages_), captions[page]);
   layout->addWidget(pages_, 1);
   auto* bottom = new QHBoxLayout;
   check_ = new QCheckBox("Include objects in the outage list when its terminal buses are not energized.", this);
   check_->setChecked(true);
-  auto* close = new QPushButton("Close", this);
+  auto* buttons = new QDialogButtonBox(this);
+  close_ = buttons->addButton(QDialogButtonBox::Close);
+  buttons->addButton(QDialogButtonBox::Help);
   bottom->addWidget(check_, 1);
-  bottom->addWidget(close);
+  bottom->addWidget(buttons);
   layout->addLayout(bottom);
   connect(check_, &QCheckBox::toggled, this, [this](bool checked) { SetAlsoCheckBusStatus(checked); });
   connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
@@ -59,7 +67,7 @@ TfrmOutages::TfrmOutages(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyFor
       grid->RefreshData();
     }
   });
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   resize(640, 420);
 }
 
@@ -75,16 +83,19 @@ TKyStringGrid* TfrmOutages::PageGrid(int page) const {
     case 2: return loads_.get();
     case 3: return shunts_.get();
     case 4: return buses_.get();
+    case 5: return msLines_.get();
     default: return nullptr;
   }
 }
 
 void TfrmOutages::SetAlsoCheckBusStatus(bool check) {
   branches_->AlsoCheckBusStatus = gens_->AlsoCheckBusStatus = loads_->AlsoCheckBusStatus =
-      shunts_->AlsoCheckBusStatus = buses_->AlsoCheckBusStatus = check;
-  for (int page = 0; page < 5; ++page) PageGrid(page)->MarkRecordsChanged();
+      shunts_->AlsoCheckBusStatus = buses_->AlsoCheckBusStatus = msLines_->AlsoCheckBusStatus = check;
+  for (int page = 0; page < 6; ++page) PageGrid(page)->MarkRecordsChanged();
   if (TKyStringGrid* grid = PageGrid(pages_->currentIndex())) grid->RefreshData();
 }
+
+void TfrmOutages::EmbedAsPage() { close_->parentWidget()->hide(); }
 
 TfrmPostPowerFlowSolutionActions::TfrmPostPowerFlowSolutionActions(QWidget* owner, TPowerSystem& ps)
     : TRootDialogNonKyForm(owner), ps_(ps) {
@@ -95,10 +106,15 @@ TfrmPostPowerFlowSolutionActions::TfrmPostPowerFlowSolutionActions(QWidget* owne
   grid_->AfterConstruction();
   grid_->ShowContainer(&ps.CTGSet().PostPowerFlowActions());
   view_ = new TKyStringGridView(*grid_, this);
+  view_->setProperty("helpContext", 1903);
   layout->addWidget(skip_);
   layout->addWidget(view_, 1);
-  auto* close = new QPushButton("Close", this);
-  layout->addWidget(close, 0, Qt::AlignRight);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  buttons->addButton(QDialogButtonBox::Help);
+  // The help of the window is the grid's.
+  buttons->setProperty("helpContext", 1903);
+  layout->addWidget(buttons);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   // The flag changes at once, not only when the window closes.
   connect(skip_, &QCheckBox::toggled, this, [this](bool checked) {
@@ -161,11 +177,12 @@ TfrmContingencySimple::TfrmContingencySimple(QWidget* owner, TPowerSystem& ps) :
   layout->addWidget(upper_);
 
   listView_ = new TKyStringGridView(*list_, this);
+  listView_->setProperty("helpContext", list_->HelpContext);
   layout->addWidget(listView_, 1);
-  auto* close = new QPushButton("Close", this);
-  layout->addWidget(close, 0, Qt::AlignRight);
+  close_ = new QPushButton("Close", this);
+  layout->addWidget(close_, 0, Qt::AlignRight);
 
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   connect(hideShow_, &QPushButton::clicked, this, [this] { ToggleUpperPanel(); });
   connect(status_, &QComboBox::currentIndexChanged, this, [](int index) {
     std::string message;
@@ -185,6 +202,8 @@ TfrmContingencySimple::~TfrmContingencySimple() {
   delete definitionsView_;
 }
 
+void TfrmContingencySimple::EmbedAsPage() { close_->hide(); }
+
 bool TfrmContingencySimple::UpperPanelShown() const { return UpperPanel().Shown; }
 
 void TfrmContingencySimple::ToggleUpperPanel() {
@@ -201,6 +220,32 @@ void TfrmContingencySimple::ApplyPanelState() {
   hideShow_->setIcon(style()->standardIcon(panel.Shown ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
   hideShow_->setText(panel.Shown ? "Hide Definition" : "Show Definition");
   upper_->setMinimumHeight(panel.Shown ? panel.Height : hideShow_->sizeHint().height());
+}
+
+void RegisterCTGOutageWindows() {
+  // Opened from the explorer (with its node) the windows drop their buttons.
+  RegisterCaseInfoDisplay(51, "Outages", nullptr,
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject* node) -> void* {
+                            auto* ps = dynamic_cast<TPowerSystem*>(model);
+                            if (!ps) return nullptr;
+                            auto* form = new TfrmOutages(static_cast<QWidget*>(owner), *ps);
+                            if (node) form->EmbedAsPage();
+                            return form;
+                          });
+  RegisterCaseInfoDisplay(52, "PostPowerFlowActions", &TPostPowerFlowActionsElement::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            auto* ps = dynamic_cast<TPowerSystem*>(model);
+                            if (!ps) return nullptr;
+                            return new TfrmPostPowerFlowSolutionActions(static_cast<QWidget*>(owner), *ps);
+                          });
+  RegisterCaseInfoDisplay(74, "ContingencyRecords", &TCtgRec::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject* node) -> void* {
+                            auto* ps = dynamic_cast<TPowerSystem*>(model);
+                            if (!ps) return nullptr;
+                            auto* form = new TfrmContingencySimple(static_cast<QWidget*>(owner), *ps);
+                            if (node) form->EmbedAsPage();
+                            return form;
+                          });
 }
 
 }  // namespace ky

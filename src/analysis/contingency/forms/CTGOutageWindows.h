@@ -20,6 +20,7 @@ class TKyCTGDefinitionGrid;
 class TKyGenOutageStringGrid;
 class TKyLineOutageStringGrid;
 class TKyLoadOutageStringGrid;
+class TKyMSLineOutageStringGrid;
 class TKyShuntOutageStringGrid;
 class TKyCTGStringGrid;
 class TKyStringGrid;
@@ -41,6 +42,9 @@ class TfrmOutages : public TRootDialogNonKyForm {
   TKyLoadOutageStringGrid& Loads() const { return *loads_; }
   TKyShuntOutageStringGrid& Shunts() const { return *shunts_; }
   TKyBusOutageStringGrid& Buses() const { return *buses_; }
+  TKyMSLineOutageStringGrid& MSLines() const { return *msLines_; }
+  // As a page of the model explorer: no OK and Close buttons.
+  void EmbedAsPage();
 
  private:
   TKyStringGrid* PageGrid(int page) const;
@@ -50,8 +54,10 @@ class TfrmOutages : public TRootDialogNonKyForm {
   std::unique_ptr<TKyLoadOutageStringGrid> loads_;
   std::unique_ptr<TKyShuntOutageStringGrid> shunts_;
   std::unique_ptr<TKyBusOutageStringGrid> buses_;
+  std::unique_ptr<TKyMSLineOutageStringGrid> msLines_;
   QTabWidget* pages_ = nullptr;
   QCheckBox* check_ = nullptr;
+  QPushButton* close_ = nullptr;
 };
 
 class TfrmPostPowerFlowSolutionActions : public TRootDialogNonKyForm {
@@ -83,6 +89,8 @@ class TfrmContingencySimple : public TRootDialogNonKyForm {
   ~TfrmContingencySimple() override;
 
   void ToggleUpperPanel();
+  // As a page of the model explorer: no button panel.
+  void EmbedAsPage();
   bool UpperPanelShown() const;
   TKyCTGStringGrid& List() const { return *list_; }
   TKyCTGDefinitionGrid& Definitions() const { return *definitions_; }
@@ -98,7 +106,12 @@ class TfrmContingencySimple : public TRootDialogNonKyForm {
   QWidget* options_ = nullptr;
   QWidget* upper_ = nullptr;
   QPushButton* hideShow_ = nullptr;
+  QPushButton* close_ = nullptr;
   QComboBox* status_ = nullptr;
 };
+
+// Registers the three windows as case information displays (and so as explorer pages):
+// system outages 51, post power flow solution actions 52, contingency definitions 74.
+void RegisterCTGOutageWindows();
 
 }  // namespace ky

@@ -2,6 +2,7 @@
 #include "analysis/contingency/forms/CTGSolutionOptionsDialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,6 +67,7 @@ TCTGSolutionOptionsDialog::TCTGSolutionOptionsDialog(QWidget* owner, const TTesS
                                                      double displayBase)
     : TRootDialogNonKyForm(owner), powerFlow_(powerFlow), displayBase_(displayBase) {
   setWindowTitle("Contingency Analysis Power Flow Solution Options");
+  setProperty("helpContext", 306);
   auto* layout = new QVBoxLayout(this);
 
   auto* numbers = new QGroupBox("Iterations and Tolerances", this);
@@ -150,6 +152,7 @@ TCTGSolutionOptionsDialog::TCTGSolutionOptionsDialog(QWidget* owner, const TTesS
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
+  buttons->addWidget(new QDialogButtonBox(QDialogButtonBox::Help, this));
   layout->addLayout(buttons);
   ClearAllSettings();
 }

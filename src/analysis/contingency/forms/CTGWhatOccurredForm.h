@@ -3,40 +3,27 @@
 // display 77) and the violations of all contingencies (display 75).
 #pragma once
 
-#include <memory>
-
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/forms/CTGSingleGridForm.h"
 
 namespace ky {
 
-class TKyViolationCTGGenericStringGrid;
-class TKyWhatOccurredDuringCTGRecStringGrid;
-class TPowerSystem;
-
-class TWhatOccurredDuringCTGRecForm : public TRootDialogNonKyForm {
+class TWhatOccurredDuringCTGRecForm : public TCTGSingleGridForm {
   Q_OBJECT
 
  public:
   TWhatOccurredDuringCTGRecForm(QWidget* owner, TPowerSystem& ps);
-  ~TWhatOccurredDuringCTGRecForm() override;
-  TKyWhatOccurredDuringCTGRecStringGrid& Grid() const { return *grid_; }
-
- private:
-  std::unique_ptr<TKyWhatOccurredDuringCTGRecStringGrid> grid_;
-  QWidget* view_ = nullptr;
+  TKyWhatOccurredDuringCTGRecStringGrid& Grid() const {
+    return static_cast<TKyWhatOccurredDuringCTGRecStringGrid&>(BaseGrid());
+  }
 };
 
-class TKyViolationCTGGenericStringGridForm : public TRootDialogNonKyForm {
+class TKyViolationCTGGenericStringGridForm : public TCTGSingleGridForm {
   Q_OBJECT
 
  public:
   TKyViolationCTGGenericStringGridForm(QWidget* owner, TPowerSystem& ps);
-  ~TKyViolationCTGGenericStringGridForm() override;
-  TKyViolationCTGGenericStringGrid& Grid() const { return *grid_; }
-
- private:
-  std::unique_ptr<TKyViolationCTGGenericStringGrid> grid_;
-  QWidget* view_ = nullptr;
+  TKyViolationCTGGenericStringGrid& Grid() const { return static_cast<TKyViolationCTGGenericStringGrid&>(BaseGrid()); }
 };
 
 // Registers both windows as case information displays.

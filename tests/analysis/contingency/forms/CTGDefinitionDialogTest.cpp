@@ -5,14 +5,20 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include "analysis/contingency/CTGGrids.h"
 #include "case/CTGSet.h"
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/forms/ChooseKyObject.h"
+#include "case/forms/KyDataObjectFrame.h"
+#include "network/buses/Bus.h"
 
 namespace ky {
 namespace ctg_definition_dialog_test {
@@ -62,6 +68,72 @@ TEST_F(CTGDefinitionDialogTest, ARecordFillsTheControlsAndTheGrid) {
   dialog.show();
   const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_definition_dialog.png";
   EXPECT_TRUE(dialog.grab().save(png));
+}
+
+// Find shows the chosen contingency; its exceptions and custom values are edited on copies
+// that reach the stored record on OK only.
+TEST_F(CTGDefinitionDialogTest, FindExceptionsAndCustomValuesWorkOnCopiesUntilOK) {
+  TCtgRec* first = ps_.CTGSet().AddBranchOutage("Alpha", *line_);
+  TCtgRec* second = ps_.CTGSet().AddBranchOutage("Beta", *line_);
+  ASSERT_TRUE(first && second);
+  second->MonitoringExceptions().SetException(second, ps_.GetBusByNumber(1), "", 1);
+  second->SetCustomText(0, "kept");
+  second->SetMemo("line one\r\nline two");
+  TCTGDefinitionDialog dialog(nullptr, ps_, false);
+  dialog.ShowRecord(first);
+  ASSERT_NE(dialog.ExceptionsGrid(), nullptr);
+  EXPECT_EQ(dialog.ExceptionsGrid()->RecordCount(), 0);
+  QStringList pages;
+  for (int k = 0; k < dialog.Pages()->count(); ++k) pages << dialog.Pages()->tabText(k);
+  EXPECT_EQ(pages, (QStringList{"Definition", "Monitoring Exceptions", "Custom"}));
+
+  ky::testing::WhenModal([](QWidget* modal) {
+    auto* chooser = dynamic_cast<TfrmReturnObject*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->memoNear->setText("Beta");
+    chooser->btnOK->click();
+  });
+  dialog.FindRecord();
+  EXPECT_EQ(dialog.LabelEdit()->text(), "Beta");
+  ASSERT_EQ(dialog.ExceptionsGrid()->RecordCount(), 1);
+  TfrmKyDataObject& custom = *dialog.CustomFields();
+  ASSERT_GE(custom.FieldCount(1), 1);
+  EXPECT_EQ(custom.ValueEdit(1, 0)->text(), "kept");
+  EXPECT_EQ(custom.Memo()->toPlainText(), "line one\nline two");
+
+  // A second exception and new values stay in the dialog until OK.
+  auto& working = static_cast<TCtgRec&>(dialog.Editor().WorkingCopy());
+  working.MonitoringExceptions().SetException(&working, ps_.GetBusByNumber(2), "", 0);
+  custom.ValueEdit(1, 0)->setText("changed");
+  ASSERT_GE(custom.FieldCount(0), 1);
+  custom.ValueEdit(0, 0)->setText("2.5");
+  EXPECT_EQ(second->MonitoringExceptions().Count(), 1);
+  EXPECT_EQ(second->GetCustomText(0), "kept");
+  dialog.show();
+  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_definition_custom.png";
+  dialog.Pages()->setCurrentIndex(2);
+  EXPECT_TRUE(dialog.grab().save(png));
+  dialog.Pages()->setCurrentIndex(1);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_definition_exceptions.png"));
+  dialog.accept();
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_EQ(second->MonitoringExceptions().Count(), 2);
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(second->MonitoringExceptions().Items(k)->Contingency, second);
+  EXPECT_EQ(second->GetCustomText(0), "changed");
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(second->GetCustomReal(0, valid, 0), 2.5);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(second->GetMemo(), "line one\r\nline two");
+  EXPECT_EQ(first->MonitoringExceptions().Count(), 0);
+}
+
+TEST_F(CTGDefinitionDialogTest, BlocksHaveNoExceptionsPage) {
+  TCTGDefinitionDialog dialog(nullptr, ps_, true);
+  EXPECT_EQ(dialog.ExceptionsGrid(), nullptr);
+  QStringList pages;
+  for (int k = 0; k < dialog.Pages()->count(); ++k) pages << dialog.Pages()->tabText(k);
+  EXPECT_EQ(pages, (QStringList{"Definition", "Custom"}));
+  EXPECT_EQ(dialog.property("helpContext").toInt(), 333);
 }
 
 }  // namespace ctg_definition_dialog_test

@@ -14,6 +14,7 @@
 
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGAction.h"
+#include "grids/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -157,6 +158,44 @@ TEST_F(CTGElementDialogTest, TheNextDialogOpensAtTheLastClosedSizeWithoutTheMove
   action_->TheObject = line_;
   TCTGElementDialog again(nullptr, ps_, *action_, true, false, false);
   EXPECT_EQ(again.size(), closed);
+}
+
+// Answers the field chooser with a set name and notes the class it was asked for.
+class TFieldChooserFrontEnd : public TKyHeadlessGridFrontEnd {
+ public:
+  std::string ChooseFieldVariableName(const TKyObjectClass& cls, TKyGenericDataModel*) override {
+    asked.push_back(&cls);
+    return answer;
+  }
+  std::vector<const TKyObjectClass*> asked;
+  std::string answer = "GenMW";
+};
+
+TEST_F(CTGElementDialogTest, FindFillsAFieldOfTheElementsTypeAndNothingForAConstant) {
+  test::AddTestGen(ps_, ps_.GetBusByNumber(1), "1", 50);
+  TFieldChooserFrontEnd frontEnd;
+  IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);
+  TCTGElementDialog dialog(nullptr, ps_, *action_, true, false, false);
+  dialog.show();
+  EXPECT_FALSE(dialog.FindButton()->isEnabled());  // an opening has no amount
+  dialog.TypeButton(E::Generator)->click();
+  dialog.ActionButton(ctg_action::Set)->click();
+  ASSERT_TRUE(dialog.FindButton()->isEnabled());
+  dialog.ValueType()->setCurrentIndex(E::Constant);
+  dialog.Amount()->setText("12");
+  dialog.FindButton()->click();
+  EXPECT_TRUE(frontEnd.asked.empty());
+  EXPECT_EQ(dialog.Amount()->text(), "12");
+  dialog.ValueType()->setCurrentIndex(E::Field);
+  dialog.FindButton()->click();
+  ASSERT_EQ(frontEnd.asked.size(), 1U);
+  EXPECT_EQ(frontEnd.asked[0], &TGen::StaticClass());
+  EXPECT_EQ(dialog.Amount()->text(), "GenMW");
+  // A cancelled chooser keeps the text.
+  frontEnd.answer.clear();
+  dialog.FindButton()->click();
+  EXPECT_EQ(dialog.Amount()->text(), "GenMW");
+  SetKyGridFrontEnd(previous);
 }
 
 }  // namespace ctg_element_dialog_test

@@ -2,6 +2,8 @@
 #include "analysis/contingency/forms/CTGOutageWindows.h"
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,10 @@
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
+#include "grids/CaseInfoDisplays.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "objects/ExplorerNodes.h"
 #include "network/buses/Bus.h"
 
 namespace ky {
@@ -78,6 +83,55 @@ TEST_F(CTGOutageWindowsTest, TheContingencyDefinitionsWindowShowsTheCurrentConti
   window.show();
   const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_contingency_definitions.png";
   EXPECT_TRUE(window.grab().save(png));
+}
+
+// A multi-section line 1-2-3 is listed when no section is closed, or while the box is checked
+// when an end bus is dead; opened from the explorer the window has no buttons.
+TEST_F(CTGOutageWindowsTest, MultiSectionLinesHaveTheirOwnOutagePage) {
+  TTRLine* second = test::AddTestLine(ps_, ps_.GetBusByNumber(2), ps_.GetBusByNumber(3), 0.1);
+  auto made = std::make_unique<TMSLine>(&ps_, nullptr, "1", "Ridge");
+  made->SetFromBus(ps_.GetBusByNumber(1));
+  made->SetToBus(ps_.GetBusByNumber(3));
+  made->SetBus(1, ps_.GetBusByNumber(2));
+  TMSLine* line = ps_.AddMSLine(std::move(made));
+  ASSERT_TRUE(line->LinkSections());
+  TfrmOutages window(nullptr, ps_);
+  ASSERT_EQ(window.Pages()->count(), 6);
+  EXPECT_EQ(window.Pages()->tabText(5), "Multi-Section Lines");
+  const auto listed = [&] {
+    window.MSLines().MarkRecordsChanged();
+    window.MSLines().RefreshData();
+    return window.MSLines().RecordCount();
+  };
+  EXPECT_EQ(listed(), 0);
+  ps_.GetBusByNumber(3)->SetBusStatus(0);
+  EXPECT_EQ(listed(), 1);
+  window.AlsoCheckBusStatus()->setChecked(false);
+  EXPECT_EQ(listed(), 0);
+  ps_.GetBusByNumber(3)->SetBusStatus(1);
+  line_->ChangeLineStatus(nullptr, false, 0, true);
+  second->ChangeLineStatus(nullptr, false, 0, true);
+  EXPECT_EQ(listed(), 1);
+  EXPECT_EQ(window.MSLines().GetRecord(1), line);
+  window.Pages()->setCurrentIndex(5);
+  window.show();
+  EXPECT_TRUE(window.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_outages_mslines.png"));
+
+  RegisterCTGOutageWindows();
+  const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(51);
+  ASSERT_NE(display, nullptr);
+  TGUINodeObject node(u"Outages", 0);
+  std::unique_ptr<QWidget> page(static_cast<QWidget*>(display->Create(nullptr, &ps_, nullptr, &node)));
+  auto* outages = dynamic_cast<TfrmOutages*>(page.get());
+  ASSERT_NE(outages, nullptr);
+  page->show();
+  for (QPushButton* button : page->findChildren<QPushButton*>()) EXPECT_FALSE(button->isVisible()) << button->text().toStdString();
+  EXPECT_TRUE(outages->AlsoCheckBusStatus()->isVisible());
+  for (int id : {52, 74}) {
+    ASSERT_NE(FindCaseInfoDisplay(id), nullptr) << id;
+    std::unique_ptr<QWidget> other(static_cast<QWidget*>(FindCaseInfoDisplay(id)->Create(nullptr, &ps_, nullptr, nullptr)));
+    EXPECT_NE(other, nullptr) << id;
+  }
 }
 
 }  // namespace ctg_outage_windows_test
