@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/ContingencyTestCase.h"
@@ -230,6 +231,44 @@ TEST_F(CTGAnalysisFormTest, SummaryPageButtonsAndAnEmptyList) {
   EXPECT_FALSE(form.ButtonTwo()->isVisible());
   EXPECT_EQ(form.SummaryValue(0)->text().toStdString(), "0");
   EXPECT_EQ(form.Messages()->count(), 0);
+}
+
+// Parallel processing on: the run goes to the workers; Pause is disabled on the Summary page,
+// the run button stops the workers and the run ends finished or aborted, never paused; a
+// restart asks nothing.
+TEST_F(CTGAnalysisFormTest, StoppingAParallelRunStopsTheWorkers) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+  struct TParallelOn {
+    TParallelOn() { CTGAllowParallelProcessing() = true; }
+    ~TParallelOn() { CTGAllowParallelProcessing() = false; }
+  } parallel;
+  TfrmContingencyAnalysis& form = Open();
+  form.Pages()->setCurrentIndex(2);
+  int progressed = 0;
+  bool pauseEnabled = true;
+  std::string caption;
+  QObject::connect(&form, &TfrmContingencyAnalysis::Progressed, &form, [&] {
+    if (++progressed != 1) return;
+    form.UpdateRunControls();
+    pauseEnabled = form.ButtonOne()->isEnabled();
+    caption = Text(form.ButtonOne());
+    form.StartOrPauseRun();
+  });
+  form.ButtonOne()->click();
+  EXPECT_GE(progressed, 1);
+  EXPECT_FALSE(pauseEnabled);
+  EXPECT_EQ(caption, F("KYS_Cap_Pause"));
+  const std::uint8_t state = ps_.CTGSet().GetRunState();
+  EXPECT_TRUE(state == KyCTGRunFinished || state == KyCTGRunAborted) << int(state);
+  EXPECT_FALSE(ps_.CTGSet().IsParallelRunActive());
+  EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Start"));
+  // Without a stop every contingency is processed.
+  QObject::disconnect(&form, &TfrmContingencyAnalysis::Progressed, nullptr, nullptr);
+  form.ButtonOne()->click();
+  EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(Processed(), 6);
 }
 
 TEST_F(CTGAnalysisFormTest, TheOtherMenuOpensTheViolationMatricesAndRendersAfterARun) {
