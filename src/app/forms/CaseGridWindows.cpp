@@ -8,6 +8,7 @@
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
+#include "analysis/contingency/forms/CTGSettingsConfirmDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
@@ -83,6 +84,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGBlocksWindows();
   RegisterCTGMakeUpForms();
   RegisterCTGWhatOccurredForm();
+  RegisterCTGSettingsConfirm();
   RegisterOPFResultForms();
   RegisterLPOPFDialogDisplays();
   RegisterMatrixGridForms();
