@@ -8,6 +8,7 @@
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
+#include "analysis/contingency/forms/CTGElementListWindow.h"
 #include "analysis/contingency/forms/CTGSettingsConfirmDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
@@ -85,6 +86,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGMakeUpForms();
   RegisterCTGWhatOccurredForm();
   RegisterCTGSettingsConfirm();
+  RegisterCTGElementListWindow();
   RegisterOPFResultForms();
   RegisterLPOPFDialogDisplays();
   RegisterMatrixGridForms();

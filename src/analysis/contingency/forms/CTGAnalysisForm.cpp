@@ -26,6 +26,7 @@
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 #include "analysis/contingency/forms/CTGCompareListsDialog.h"
+#include "analysis/contingency/forms/CTGElementListWindow.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -135,6 +136,11 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   otherMenu_ = new QMenu(this);
   otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_ViolationMatrices")), this, [this] { ShowViolationMatrices(); });
   otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_CompareLists")), this, [this] { CompareContingencyLists(); });
+  otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_ElementDefinitions")), this, [this] {
+    auto* window = new TCTGele(this, ps_);
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    window->show();
+  });
 
   connect(btnOne_, &QPushButton::clicked, this, [this] { ButtonOneClick(); });
   connect(btnTwo_, &QPushButton::clicked, this, [this] { ButtonTwoClick(); });

@@ -17,6 +17,8 @@
 
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/ContingencyTestCase.h"
+#include "analysis/contingency/CTGElementListGrid.h"
+#include "analysis/contingency/forms/CTGElementListWindow.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
@@ -99,7 +101,7 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 2);
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 3);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
@@ -280,6 +282,14 @@ TEST_F(CTGAnalysisFormTest, TheOtherMenuOpensTheViolationMatricesAndRendersAfter
   ASSERT_NE(matrices, nullptr);
   EXPECT_TRUE(matrices->isVisible());
   matrices->close();
+  // "Contingency Element Definitions...": every action of the list.
+  form.OtherMenu()->actions().at(2)->trigger();
+  auto* elements = form.findChild<TCTGele*>();
+  ASSERT_NE(elements, nullptr);
+  EXPECT_EQ(elements->windowTitle(), "Contingency Elements");
+  EXPECT_EQ(elements->Grid().RecordCount(), 6);
+  EXPECT_TRUE(elements->grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_elements.png"));
+  elements->close();
 
   form.resize(1000, 640);
   const QString dir = QString::fromStdString(::testing::TempDir());
