@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -29,6 +30,7 @@
 #include "analysis/contingency/forms/CTGElementListWindow.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
+#include "foundation/KyEvent.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
@@ -87,6 +89,24 @@ std::optional<std::pair<int, bool>> AskReferenceCase(QWidget* owner, int mode) {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return std::make_pair(items[0]->isChecked() ? 0 : 1, always->isChecked());
 }
+
+// Case data changes arrive on pool threads; the window follows them on the main thread.
+class TCTGFormResponder : public IKyEventResponder {
+ public:
+  explicit TCTGFormResponder(TfrmContingencyAnalysis* form) : form_(form) {}
+  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
+    if (!change || change->GetKind() != TKyPSChangeEvent::kCaseDataChanged) return;
+    QPointer<TfrmContingencyAnalysis> form = form_;
+    if (form)
+      QMetaObject::invokeMethod(form, [form] {
+        if (form) form->CaseDataChanged();
+      }, Qt::QueuedConnection);
+  }
+
+ private:
+  QPointer<TfrmContingencyAnalysis> form_;
+};
 
 }  // namespace
 
@@ -159,9 +179,12 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   ReloadForm(true);
   optionPages_->setCurrentIndex(0);  // "Modeling"
   resize(900, 600);
+  responder_ = std::make_shared<TCTGFormResponder>(this);
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
 }
 
 TfrmContingencyAnalysis::~TfrmContingencyAnalysis() {
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
   // The views go before the grids they show.
   for (TKyStringGridView* view : {ctgView_, violView_, definitionView_, makeUpView_, monitoringView_}) delete view;
 }
@@ -272,6 +295,13 @@ void TfrmContingencyAnalysis::RefreshLists(bool has) {
     UpdateSummary(0, 0, 0, 0);
   }
   UpdateRunControls();
+}
+
+void TfrmContingencyAnalysis::CaseDataChanged() {
+  const bool has = ps_.CTGSet().HasContingencies();
+  if (has != hasContingencies_ && !inRun_) ReloadForm(has);
+  ShowPage(CurrentPage());
+  update();
 }
 
 void TfrmContingencyAnalysis::RefreshContingencyGrid() {

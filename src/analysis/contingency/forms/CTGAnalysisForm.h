@@ -25,6 +25,7 @@ class QTabWidget;
 
 namespace ky {
 
+class IKyEventResponder;
 class TAreaCTGMakeUpGenGrid;
 class TCTGSpecialMonitoringGrid;
 class TKyCTGDefinitionGrid;
@@ -48,6 +49,9 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   // Refreshes the grids and the summary; Has becomes false for an empty list.
   void RefreshLists(bool has);
   void RefreshContingencyGrid();
+  // A change of the case's data (on the main thread): the window reloads when the list
+  // became empty or got contingencies, then refreshes its page.
+  void CaseDataChanged();
   void UpdateRunControls();
   void UpdateSummary(int total, int processed, int withViolations, int unsolvable);
   void ApplyOptionsFromForm();
@@ -137,6 +141,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   std::unique_ptr<TKyCTGDefinitionGrid> definitionGrid_;
   std::unique_ptr<TAreaCTGMakeUpGenGrid> makeUpGrid_;
   std::unique_ptr<TCTGSpecialMonitoringGrid> monitoringGrid_;
+  std::shared_ptr<IKyEventResponder> responder_;
   TKyStringGridView* ctgView_ = nullptr;
   TKyStringGridView* violView_ = nullptr;
   TKyStringGridView* definitionView_ = nullptr;

@@ -23,6 +23,7 @@
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
 #include "options/ApplicationOptions.h"
@@ -233,6 +234,17 @@ TEST_F(CTGAnalysisFormTest, SummaryPageButtonsAndAnEmptyList) {
   EXPECT_FALSE(form.ButtonTwo()->isVisible());
   EXPECT_EQ(form.SummaryValue(0)->text().toStdString(), "0");
   EXPECT_EQ(form.Messages()->count(), 0);
+
+  // Contingencies added elsewhere: the change event (from a pool thread) brings the run
+  // controls back on the main thread.
+  test::AddLineOutages(ps_, 2);
+  EXPECT_FALSE(form.ButtonOne()->isVisible());
+  auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
+  ASSERT_TRUE(event->Fire());
+  QTRY_VERIFY(form.HasContingencies());
+  EXPECT_EQ(form.ContingencyGrid()->RecordCount(), 2);
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_TRUE(form.ControlRun()->isVisible());
 }
 
 // Parallel processing on: the run goes to the workers; Pause is disabled on the Summary page,
