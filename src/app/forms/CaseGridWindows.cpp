@@ -10,6 +10,8 @@
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "analysis/contingency/forms/CTGDefinitionDialog.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
+#include "analysis/contingency/forms/CTGElementListWindow.h"
+#include "analysis/contingency/forms/CTGSettingsConfirmDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
@@ -100,6 +102,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterCTGWhatOccurredForm();
   RegisterCTGLoadThrowOverForm();
   RegisterCTGOutageWindows();
+  RegisterCTGSettingsConfirm();
+  RegisterCTGElementListWindow();
   RegisterOPFResultForms();
   RegisterLPOPFDialogDisplays();
   RegisterMatrixGridForms();

@@ -26,6 +26,8 @@
 #include <filesystem>
 
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
+#include "analysis/contingency/forms/CTGAnalysisForm.h"
+#include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "app/forms/CaseGridWindows.h"
@@ -351,6 +353,15 @@ void TKyMainWindow::BuildCommands() {
   });
   c.Bind("dxBarbtnAutoInsert", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) RunAutoInsertCTGsDialog(this, *ps);
+  });
+  // The contingency analysis window keeps one window per case caption; the matrices window
+  // opens on the case's results.
+  c.Bind("ContingencyAnalysis", [this] {
+    if (TPowerSystem* ps = GetPowerSystem())
+      ShowCaseToolWindow(ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase));
+  });
+  c.Bind("dxBarBtnCtgViolationTable", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmContingencyViolationTableViewer(this, *ps));
   });
   // The case tools that change the case work modally, so that the case cannot go under them.
   const auto runModal = [](QDialog* form) {

@@ -23,6 +23,7 @@ namespace {
 
 namespace field {
 inline constexpr std::uint16_t BusNum = 1;
+inline constexpr std::uint16_t CTGLabel = 204;
 inline constexpr std::uint16_t WhoAmI = 499;
 inline constexpr std::uint16_t FilterName = 659;
 inline constexpr std::uint16_t Comment = 718;
@@ -43,7 +44,8 @@ TKyObjectClassSpec ActionSpec(const char* className) {
                  ElementFieldRow(field::FilterName, TKyFieldValueType::Text, 0, KyAuthorityEditable),
                  ElementFieldRow(field::Comment, TKyFieldValueType::Text, 0, KyAuthorityEditable),
                  ElementFieldRow(field::ActionStatus, TKyFieldValueType::Text, 0, KyAuthorityEditable),
-                 ElementFieldRow(field::ElementID, TKyFieldValueType::Text, 0, KyAuthorityNever)};
+                 ElementFieldRow(field::ElementID, TKyFieldValueType::Text, 0, KyAuthorityNever),
+                 ElementFieldRow(field::CTGLabel, TKyFieldValueType::Text, 0, KyAuthorityNever)};
   return spec;
 }
 
@@ -139,6 +141,11 @@ std::string TCTGElement::SGGetFieldText(std::uint16_t fieldType, int location, s
       if (ModelCriteria) return CTGCriteriaName(ModelCriteria);
       return UnlinkedCriteriaName.empty() ? std::string() : "Unlinked: " + UnlinkedCriteriaName;
     case field::Comment: return Comment;
+    case field::CTGLabel: {
+      // The name of the contingency or block that holds the action.
+      const auto* holder = Owner ? dynamic_cast<const TCTGElementBlock*>(Owner->Owner()) : nullptr;
+      return holder ? holder->GetName() : std::string();
+    }
     case field::ActionStatus: return ActionStatus < 4 ? kStatusNames[ActionStatus] : std::string();
     case field::ElementID: {
       if (dynamic_cast<const TBus*>(TheObject)) return {};

@@ -174,7 +174,8 @@ bool TCTGRecNaked::Toggle(std::uint16_t fieldType, int location, bool forceOn, b
   if (fieldType != field::CTGSkip)
     return TKyDataObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
   ask = false;
-  Skip = forceOn ? true : forceOff ? false : !Skip;
+  // Both forced: a probe whether the cell toggles (the grids ask it while painting).
+  Skip = KyToggledBoolean(Skip, forceOn, forceOff);
   return true;
 }
 
@@ -291,6 +292,7 @@ bool TCtgRec::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
   switch (fieldType) {
     case field::CtgFileName:
       yesCaption = u"None";
+      if (forceOn && forceOff) return true;
       if (!forceOn && !forceOff) {
         // A click: the record's own post-contingency file is chosen in the front end's
         // file dialog; Cancel (or no front end) keeps the present one.
@@ -302,11 +304,12 @@ bool TCtgRec::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
         PutData(fieldType, "none", location);
       }
       return true;
-    case field::QVAutoplot: QVAutoplot = forceOn || (!forceOff && !QVAutoplot); return true;
+    case field::QVAutoplot: QVAutoplot = KyToggledBoolean(QVAutoplot, forceOn, forceOff); return true;
     case field::CTGIgnoreSolutionOptions:
-      IgnoreSolutionOptions = forceOn || (!forceOff && !IgnoreSolutionOptions);
+      IgnoreSolutionOptions = KyToggledBoolean(IgnoreSolutionOptions, forceOn, forceOff);
       return true;
     case field::CTGUseMonExcept:
+      if (forceOn && forceOff) return true;
       UseMonitoringExceptions = static_cast<std::uint8_t>((UseMonitoringExceptions + 1) % 3);
       yesCaption = UTF8ToWide(SGGetField(fieldType, 0, 0, 0));
       return true;

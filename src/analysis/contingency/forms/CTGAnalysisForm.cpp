@@ -1,0 +1,520 @@
+// The contingency analysis window (see CTGAnalysisForm.h).
+#include "analysis/contingency/forms/CTGAnalysisForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "analysis/contingency/CTGCompareLists.h"
+#include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/CTGTextFile.h"
+#include "analysis/contingency/ContingencyRun.h"
+#include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
+#include "analysis/contingency/forms/CTGCompareListsDialog.h"
+#include "analysis/contingency/forms/CTGElementListWindow.h"
+#include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
+#include "case/PowerSystem.h"
+#include "foundation/KyEvent.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "grids/GovernorPowerFlow.h"
+#include "grids/ViolationGrids.h"
+#include "grids/forms/KyStringGridView.h"
+#include "options/CTGOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kSection = "CtgAnFrm";
+// The main pages in their order.
+constexpr const char* kPageCaptions[] = {"Contingencies", "Options", "Summary"};
+constexpr const char* kSummaryCaptions[] = {"Total # of contingencies", "# Processed", "# Unsolvable", "# Violations",
+                                            "Start Time", "End Time", "Total Run Time", "Avg. Time per Ctg"};
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+template <class TGrid, class... TArgs>
+std::unique_ptr<TGrid> MakeGrid(TArgs&&... args) {
+  auto grid = std::make_unique<TGrid>(std::forward<TArgs>(args)...);
+  grid->AfterConstruction();
+  return grid;
+}
+
+void SetButton(QPushButton* button, const TCTGButtonView& view) {
+  button->setVisible(view.Visible);
+  button->setEnabled(view.Enabled);
+  if (!view.Caption.empty()) button->setText(Q(view.Caption));
+}
+
+// "Contingency Analysis Set Reference Case Dialog".
+std::optional<std::pair<int, bool>> AskReferenceCase(QWidget* owner, int mode) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(QStringLiteral("Contingency Analysis Set Reference Case Dialog"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* group = new QGroupBox(QStringLiteral("When the Contingency Analysis (CA) Form is Opened either"), &dialog);
+  auto* groupLayout = new QVBoxLayout(group);
+  QRadioButton* items[2] = {
+      new QRadioButton(QStringLiteral("Set the contingency analysis reference power flow case to the current case"),
+                       group),
+      new QRadioButton(QStringLiteral("Keep the existing contingency analysis reference case"), group)};
+  for (QRadioButton* item : items) groupLayout->addWidget(item);
+  items[CTGReferenceDialogItem(mode)]->setChecked(true);
+  layout->addWidget(group);
+  auto* always = new QCheckBox(
+      QStringLiteral("Always do this action when the CA Form is opened; do not show this dialog again"), &dialog);
+  layout->addWidget(always);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return std::make_pair(items[0]->isChecked() ? 0 : 1, always->isChecked());
+}
+
+// Case data changes arrive on pool threads; the window follows them on the main thread.
+class TCTGFormResponder : public IKyEventResponder {
+ public:
+  explicit TCTGFormResponder(TfrmContingencyAnalysis* form) : form_(form) {}
+  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
+    if (!change || change->GetKind() != TKyPSChangeEvent::kCaseDataChanged) return;
+    QPointer<TfrmContingencyAnalysis> form = form_;
+    if (form)
+      QMetaObject::invokeMethod(form, [form] {
+        if (form) form->CaseDataChanged();
+      }, Qt::QueuedConnection);
+  }
+
+ private:
+  QPointer<TfrmContingencyAnalysis> form_;
+};
+
+}  // namespace
+
+TCTGReferenceQuestion& CTGReferenceQuestion() {
+  static TCTGReferenceQuestion question = AskReferenceCase;
+  return question;
+}
+
+TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& ps) : QWidget(owner), ps_(ps) {
+  setWindowFlag(Qt::Window, true);
+  setWindowTitle(Q(CTGAnalysisFormCaption(ps.GetModelName())));
+  auto* layout = new QVBoxLayout(this);
+  pages_ = new QTabWidget(this);
+  layout->addWidget(pages_, 1);
+  BuildListPage();
+  BuildOptionsPage();
+  BuildSummaryPage();
+
+  // The button row, and the status line ending left of the refresh check box.
+  auto* buttons = new QHBoxLayout();
+  btnOne_ = new QPushButton(this);
+  btnTwo_ = new QPushButton(this);
+  btnOther_ = new QPushButton(Q(CTGFormText("KYS_Cap_Other")), this);
+  btnSave_ = new QPushButton(Q(CTGFormText("KYS_Cap_Save")), this);
+  btnControlRun_ = new QPushButton(Q(CTGFormText("KYS_Cap_StartRun")), this);
+  btnClose_ = new QPushButton(QStringLiteral("Close"), this);
+  for (QPushButton* button : {btnOne_, btnTwo_, btnOther_, btnSave_, btnControlRun_}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  abortPanel_ = new QWidget(this);
+  auto* abortLayout = new QHBoxLayout(abortPanel_);
+  abortLayout->setContentsMargins(0, 0, 0, 0);
+  auto* abort = new QPushButton(Q(CTGFormText("KYS_Cap_Abort")), abortPanel_);
+  abortLayout->addWidget(abort);
+  buttons->addWidget(abortPanel_);
+  buttons->addWidget(btnClose_);
+  layout->addLayout(buttons);
+  auto* statusRow = new QHBoxLayout();
+  status_ = new QLabel(this);
+  status_->setMinimumWidth(200);
+  statusRow->addWidget(status_, 1);
+  statusRow->addSpacing(10);
+  refreshDisplays_ = new QCheckBox(QStringLiteral("Refresh Displays After Each Contingency"), this);
+  refreshDisplays_->setChecked(CTGRefreshDisplaysAfterEach());
+  statusRow->addWidget(refreshDisplays_);
+  layout->addLayout(statusRow);
+
+  otherMenu_ = new QMenu(this);
+  otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_ViolationMatrices")), this, [this] { ShowViolationMatrices(); });
+  otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_CompareLists")), this, [this] { CompareContingencyLists(); });
+  otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_ElementDefinitions")), this, [this] {
+    auto* window = new TCTGele(this, ps_);
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    window->show();
+  });
+
+  connect(btnOne_, &QPushButton::clicked, this, [this] { ButtonOneClick(); });
+  connect(btnTwo_, &QPushButton::clicked, this, [this] { ButtonTwoClick(); });
+  connect(btnControlRun_, &QPushButton::clicked, this, [this] { StartOrPauseRun(); });
+  connect(abort, &QPushButton::clicked, this, [this] { Abort(); });
+  connect(btnOther_, &QPushButton::clicked, this, [this] { ShowOtherMenu(); });
+  connect(btnSave_, &QPushButton::clicked, this, [this] { SaveContingencyFile(); });
+  connect(btnClose_, &QPushButton::clicked, this, [this] { close(); });
+  connect(refreshDisplays_, &QCheckBox::toggled, this, [](bool on) { CTGRefreshDisplaysAfterEach() = on; });
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+    // Leaving the Options page applies the options.
+    if (lastPage_ == TCTGFormPage::Options) ApplyOptionsFromForm();
+    ShowPage(CurrentPage());
+  });
+
+  ReloadForm(true);
+  optionPages_->setCurrentIndex(0);  // "Modeling"
+  resize(900, 600);
+  responder_ = std::make_shared<TCTGFormResponder>(this);
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
+}
+
+TfrmContingencyAnalysis::~TfrmContingencyAnalysis() {
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
+  // The views go before the grids they show.
+  for (TKyStringGridView* view : {ctgView_, violView_, definitionView_, makeUpView_, monitoringView_}) delete view;
+}
+
+void TfrmContingencyAnalysis::BuildListPage() {
+  auto* page = new QWidget(pages_);
+  auto* layout = new QVBoxLayout(page);
+  listSplitter_ = new QSplitter(Qt::Vertical, page);
+  gridPanel_ = new QWidget(listSplitter_);
+  auto* gridLayout = new QVBoxLayout(gridPanel_);
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+  // The definitions and violations of the current contingency side by side.
+  auto* lower = new QSplitter(Qt::Horizontal, listSplitter_);
+  lowerPages_ = new QTabWidget(lower);
+  definitionGrid_ = MakeGrid<TKyCTGDefinitionGrid>(&ps_, true);
+  definitionView_ = new TKyStringGridView(*definitionGrid_, lowerPages_);
+  lowerPages_->addTab(definitionView_, QStringLiteral("Contingency Definition"));
+  auto* violPages = new QTabWidget(lower);
+  violGrid_ = MakeGrid<TKyViolWithCTGStringGrid>(&ps_);
+  violView_ = new TKyStringGridView(*violGrid_, violPages);
+  violPages->addTab(violView_, QStringLiteral("Violations"));
+  lower->setStretchFactor(0, 3);
+  lower->setStretchFactor(1, 7);
+  ctgGrid_ = MakeGrid<TKyCTGStringGrid>(&ps_);
+  ctgGrid_->SetLinkedGrids(definitionGrid_.get(), violGrid_.get());
+  ctgView_ = new TKyStringGridView(*ctgGrid_, gridPanel_);
+  gridLayout->addWidget(ctgView_);
+  listSplitter_->setStretchFactor(0, 6);
+  listSplitter_->setStretchFactor(1, 4);
+  layout->addWidget(listSplitter_);
+  connect(ctgView_, &TKyStringGridView::clicked, this, [this] { FollowContingencyRow(); });
+  pages_->addTab(page, QString::fromUtf8(kPageCaptions[0]));
+}
+
+void TfrmContingencyAnalysis::BuildOptionsPage() {
+  optionPages_ = new QTabWidget(pages_);
+  // "Modeling": the areas' make-up power and where the definitions and results are kept.
+  auto* modeling = new QWidget(optionPages_);
+  auto* modelingLayout = new QVBoxLayout(modeling);
+  alwaysSaveResults_ =
+      new QCheckBox(QStringLiteral("Always save results with the contingency list when you save it to a file"), modeling);
+  saveInCaseFile_ = new QCheckBox(QStringLiteral("Save contingency analysis definitions/results in the case KYB file"),
+                                  modeling);
+  modelingLayout->addWidget(alwaysSaveResults_);
+  modelingLayout->addWidget(saveInCaseFile_);
+  auto* makeUp = new QGroupBox(Q(GetBmcText(kSection, "KYS_BMC_MakeUpPower")), modeling);
+  auto* makeUpLayout = new QVBoxLayout(makeUp);
+  makeUpGrid_ = MakeGrid<TAreaCTGMakeUpGenGrid>(&ps_);
+  makeUpGrid_->RefreshDisplay();
+  makeUpView_ = new TKyStringGridView(*makeUpGrid_, makeUp);
+  makeUpLayout->addWidget(makeUpView_);
+  modelingLayout->addWidget(makeUp, 1);
+  optionPages_->addTab(modeling, QStringLiteral("Modeling"));
+  // The monitoring exceptions of every contingency.
+  monitoringGrid_ = MakeGrid<TCTGSpecialMonitoringGrid>(&ps_);
+  monitoringGrid_->SetContingency(nullptr);
+  monitoringView_ = new TKyStringGridView(*monitoringGrid_, optionPages_);
+  optionPages_->addTab(monitoringView_, QStringLiteral("Monitoring Exceptions"));
+  pages_->addTab(optionPages_, QString::fromUtf8(kPageCaptions[1]));
+}
+
+void TfrmContingencyAnalysis::BuildSummaryPage() {
+  auto* page = new QWidget(pages_);
+  auto* layout = new QHBoxLayout(page);
+  auto* values = new QFormLayout();
+  for (int k = 0; k < 8; ++k) {
+    summary_[k] = new QLabel(page);
+    summary_[k]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    values->addRow(QString::fromUtf8(kSummaryCaptions[k]), summary_[k]);
+  }
+  layout->addLayout(values);
+  messages_ = new QListWidget(page);
+  layout->addWidget(messages_, 1);
+  pages_->addTab(page, QString::fromUtf8(kPageCaptions[2]));
+}
+
+TCTGFormPage TfrmContingencyAnalysis::CurrentPage() const {
+  switch (pages_->currentIndex()) {
+    case 1: return TCTGFormPage::Options;
+    case 2: return TCTGFormPage::Summary;
+    default: return TCTGFormPage::Contingencies;
+  }
+}
+
+void TfrmContingencyAnalysis::ReloadForm(bool has) {
+  alwaysSaveResults_->setChecked(TCTGOptions::getCTG_AlwaysSaveResults());
+  saveInCaseFile_->setChecked(TCTGOptions::getCTGSaveInKYB());
+  if (!has) definitionGrid_->ShowList(nullptr);
+  RefreshLists(has);
+  pages_->setCurrentIndex(0);
+  ShowPage(CurrentPage());
+}
+
+void TfrmContingencyAnalysis::RefreshLists(bool has) {
+  TCTGSet& set = ps_.CTGSet();
+  if (!set.HasContingencies()) has = false;
+  hasContingencies_ = has;
+  pages_->setEnabled(true);
+  ctgGrid_->RefreshDisplay();
+  if (ctgGrid_->RecordCount() > 0 && ctgGrid_->CurrentRow() < 1) ctgGrid_->SetCurrentCell(0, 1);
+  FollowContingencyRow();
+  monitoringGrid_->RefreshDisplay();
+  if (has) {
+    UpdateSummary(set.Count(), set.GetVisitedCount(), set.GetViolationTotals(true, true, true, true).Contingencies,
+                  set.GetUnsolvableCount());
+  } else {
+    messages_->clear();
+    UpdateSummary(0, 0, 0, 0);
+  }
+  UpdateRunControls();
+}
+
+void TfrmContingencyAnalysis::CaseDataChanged() {
+  const bool has = ps_.CTGSet().HasContingencies();
+  if (has != hasContingencies_ && !inRun_) ReloadForm(has);
+  ShowPage(CurrentPage());
+  update();
+}
+
+void TfrmContingencyAnalysis::RefreshContingencyGrid() {
+  if (ctgGrid_) ctgGrid_->RefreshDisplay();
+}
+
+void TfrmContingencyAnalysis::FollowContingencyRow() {
+  ctgGrid_->FollowCurrentRow();
+  violGrid_->RefreshDisplay();
+}
+
+void TfrmContingencyAnalysis::ShowPage(TCTGFormPage page) {
+  setUpdatesEnabled(false);
+  switch (page) {
+    case TCTGFormPage::Contingencies:
+    case TCTGFormPage::Elements: RefreshContingencyGrid(); break;
+    case TCTGFormPage::Options: break;
+    case TCTGFormPage::Summary: break;
+  }
+  lastPage_ = page;
+  UpdateRunControls();
+  setUpdatesEnabled(true);
+}
+
+void TfrmContingencyAnalysis::UpdateRunControls() {
+  const TCTGRunSnapshot run = ReadCTGRunSnapshot(ps_.CTGSet(), IsCTGParallelRun());
+  const TCTGFormPage page = CurrentPage();
+  const TCTGRunControlsView view = ComputeCTGRunControls(run, page);
+  status_->setText(Q(view.Status));
+  SetButton(btnOne_, view.One);
+  SetButton(btnTwo_, view.Two);
+  btnOther_->setVisible(view.OtherAndSaveVisible);
+  btnSave_->setVisible(view.OtherAndSaveVisible);
+  SetButton(btnControlRun_, view.ControlRun);
+  abortPanel_->setVisible(view.AbortPanelVisible);
+}
+
+void TfrmContingencyAnalysis::UpdateSummary(int total, int processed, int withViolations, int unsolvable) {
+  const TCTGSummaryView v =
+      ComputeCTGSummary(ps_.CTGSet(), total, processed, withViolations, unsolvable, summary_[5]->text().toStdU16String());
+  const std::u16string* texts[] = {&v.Total,     &v.Processed, &v.Unsolvable, &v.Violations,
+                                   &v.StartTime, &v.EndTime,   &v.RunTime,    &v.AverageTime};
+  for (int k = 0; k < 8; ++k) summary_[k]->setText(Q(*texts[k]));
+}
+
+void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
+  TCTGOptions::setCTG_AlwaysSaveResults(alwaysSaveResults_->isChecked());
+  TCTGOptions::setCTGSaveInKYB(saveInCaseFile_->isChecked());
+}
+
+void TfrmContingencyAnalysis::StartOrPauseRun() {
+  TCTGSet& set = ps_.CTGSet();
+  // Inside a run only the run's own state changes (pause, or stop the workers).
+  if (inRun_ && set.GetRunState() != KyCTGRunRunning) return;
+  const bool parallel = IsCTGParallelRun();
+  const TCTGStartAction action = StartOrPauseCTGRun(set, parallel, [] {
+    return KyMessageDlg(CTGStartFromScratchQuestion(), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes,
+                        false) == KyResultYes;
+  });
+  switch (action) {
+    case TCTGStartAction::PauseSerial:
+      status_->setText(Q(CTGFormText("KYS_Cap_WillPauseAfterCtgFinished")));
+      return;
+    case TCTGStartAction::StopWorkers: UpdateRunControls(); return;
+    case TCTGStartAction::None: return;
+    case TCTGStartAction::RunSerial:
+    case TCTGStartAction::RunParallel: break;
+  }
+  ApplyOptionsFromForm();
+  UpdateRunControls();
+  inRun_ = true;
+  if (action == TCTGStartAction::RunParallel)
+    set.RunParallel(this, CTGParallelWorkers(), TTesSolutionOptions::getSolutionMethod());
+  else
+    RunContingencyAnalysis(ps_, this, true);
+  inRun_ = false;
+  RefreshLists(true);
+}
+
+void TfrmContingencyAnalysis::Abort() {
+  AbortCTGRun(ps_.CTGSet(), IsCTGParallelRun());
+  UpdateRunControls();
+}
+
+void TfrmContingencyAnalysis::ButtonOneClick() {
+  btnOne_->setEnabled(true);
+  const TCTGFormPage page = CurrentPage();
+  if (IsCTGListPage(page)) {
+    LoadContingencyFile();
+    ReloadForm(true);
+  } else if (page == TCTGFormPage::Summary) {
+    StartOrPauseRun();
+  }
+  UpdateRunControls();
+}
+
+void TfrmContingencyAnalysis::ButtonTwoClick() {
+  const TCTGFormPage page = CurrentPage();
+  if (IsCTGListPage(page)) {
+    RunAutoInsertCTGsDialog(this, ps_);
+    ReloadForm(true);
+  } else if (page == TCTGFormPage::Summary) {
+    Abort();
+  }
+}
+
+void TfrmContingencyAnalysis::ShowOtherMenu() {
+  // 10 pixels right of the button's left edge, just below it.
+  otherMenu_->popup(btnOther_->mapToGlobal(QPoint(10, btnOther_->height())));
+}
+
+void TfrmContingencyAnalysis::LoadContingencyFile() {
+  const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Load Contingencies"), QString(),
+                                                    QStringLiteral("Contingency text files (*.ctg)"));
+  if (name.isEmpty()) return;
+  if (!ReadContingencyTextFile(ps_, name.toStdString(), true).Opened)
+    KyShowMessage(UTF8ToWide("Cannot read " + name.toStdString()), false);
+}
+
+void TfrmContingencyAnalysis::SaveContingencyFile() {
+  const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save Contingencies"), QString(),
+                                                    QStringLiteral("Contingency text files (*.ctg)"));
+  if (name.isEmpty()) return;
+  std::string error;
+  if (!WriteContingencyTextFile(ps_, name.toStdString(), TCTGOptions::getCTG_AlwaysSaveResults() &&
+                                                              ps_.CTGSet().HasResults(), error))
+    KyShowMessage(UTF8ToWide(error), false);
+}
+
+void TfrmContingencyAnalysis::ShowViolationMatrices() {
+  auto* window = new TfrmContingencyViolationTableViewer(this, ps_);
+  window->setAttribute(Qt::WA_DeleteOnClose, true);
+  window->show();
+}
+
+void TfrmContingencyAnalysis::CompareContingencyLists() {
+  TfrmComparisonContingencyLists dialog(this);
+  dialog.SetUp(ps_.CTGSet().HasContingencies());
+  if (dialog.exec() != QDialog::Accepted) return;
+  // Lists come from contingency text files; the file replaces the open list.
+  const TCTGOpenListLoader loadOpenList = [](TPowerSystem& ps, const TCTGListSource& source, std::string& error) {
+    ps.CTGSet().Clear();
+    if (ReadContingencyTextFile(ps, source.FileName, false).Opened) return true;
+    error = "Cannot read " + source.FileName;
+    return false;
+  };
+  const TCTGNewListLoader loadNewList = [](TPowerSystem&, const TCTGListSource& source,
+                                           std::string& error) -> std::unique_ptr<TCTGSet> {
+    error = "A comparison list is read from a file only into the open list: " + source.FileName;
+    return nullptr;
+  };
+  std::string error;
+  if (!SetUpContingencyComparison(ps_, dialog.Choice(), loadOpenList, loadNewList, error))
+    KyShowMessage(UTF8ToWide(error), false);
+  ReloadForm(true);
+}
+
+void TfrmContingencyAnalysis::Notify(std::uint32_t message) {
+  switch (message) {
+    case KyMsgCTGProgress: {
+      TCTGSet& set = ps_.CTGSet();
+      if (set.GetRunState() == KyCTGRunRunning) {
+        const TCTGRunSnapshot run = ReadCTGRunSnapshot(set, IsCTGParallelRun());
+        status_->setText(Q(CTGProgressText(run.Processed, run.ToProcess, run.HasCurrent ? &run.CurrentName : nullptr)));
+        UpdateSummary(set.Count(), run.Processed, run.WithViolations, run.Unsolvable);
+      }
+      if (refreshDisplays_->isChecked()) RefreshContingencyGrid();
+      emit Progressed();
+      break;
+    }
+    case KyMsgCTGRunEnded: UpdateRunControls(); break;
+    case KyMsgCTGListRefresh: RefreshContingencyGrid(); break;
+    default: break;
+  }
+}
+
+void TfrmContingencyAnalysis::Idle() {
+  // Button presses during the run change only the run state, read before each contingency.
+  QCoreApplication::processEvents();
+}
+
+void TfrmContingencyAnalysis::closeEvent(QCloseEvent* event) {
+  if (ps_.CTGSet().GetRunState() == KyCTGRunRunning) {
+    QApplication::beep();
+    KyMessageDlg(GetMsgText(kSection, "KYS_Msg_PauseOrAbortBeforeClosing"), KyDlgInformation, KyBtnOK, 0, KyResultOK,
+                 false);
+    event->ignore();
+    return;
+  }
+  ApplyOptionsFromForm();
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+  event->accept();
+}
+
+TfrmContingencyAnalysis* ShowContingencyAnalysisForm(QWidget* owner, TPowerSystem* ps, int& referenceMode) {
+  if (!ps) return nullptr;
+  const QString caption = Q(CTGAnalysisFormCaption(ps->GetModelName()));
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* open = qobject_cast<TfrmContingencyAnalysis*>(widget);
+    if (!open || open->windowTitle() != caption) continue;
+    if (open->isMinimized()) open->showNormal();
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
+  if (CTGReferenceDialogNeeded(referenceMode, ps->GetCTGReferenceState() != nullptr))
+    if (const auto answer = CTGReferenceQuestion()(owner, referenceMode))
+      referenceMode = CTGReferenceModeAfterDialog(answer->first, answer->second);
+  if (CTGSetsReferenceOnOpen(referenceMode)) ps->SetCTGReferenceState(true);
+  auto* form = new TfrmContingencyAnalysis(owner, *ps);
+  form->setAttribute(Qt::WA_DeleteOnClose, true);
+  form->show();
+  return form;
+}
+
+}  // namespace ky

@@ -1,0 +1,316 @@
+// The contingency analysis window on the offscreen platform, over the IEEE 14-bus example
+// with tight ratings and six line outages: opening, the run commands and closing.
+#include "analysis/contingency/forms/CTGAnalysisForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/ContingencyTestCase.h"
+#include "analysis/contingency/CTGElementListGrid.h"
+#include "analysis/contingency/forms/CTGElementListWindow.h"
+#include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
+#include "case/OPFSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyEvent.h"
+#include "foundation/StringClass.h"
+#include "grids/GovernorPowerFlow.h"
+#include "options/ApplicationOptions.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace ctg_analysis_form_test {
+
+class CTGAnalysisFormTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterAllOptionClasses();
+    previousLog_ = SetKyLogSink(&log_);
+    previousSink_ = SetKyMessageSink(&sink_);
+    savedQuestion_ = CTGReferenceQuestion();
+    CTGReferenceQuestion() = [this](QWidget*, int mode) -> std::optional<std::pair<int, bool>> {
+      askedModes_.push_back(mode);
+      return std::make_pair(0, false);
+    };
+    test::LoadSolvedTightIEEE14(scope_.Values(), ps_);
+    test::AddLineOutages(ps_, 6);
+  }
+  void TearDown() override {
+    delete form_.data();
+    CTGReferenceQuestion() = savedQuestion_;
+    SetKyMessageSink(previousSink_);
+    SetKyLogSink(previousLog_);
+    FormsTest::TearDown();
+  }
+  TfrmContingencyAnalysis& Open() {
+    int mode = 3;
+    form_ = ShowContingencyAnalysisForm(nullptr, &ps_, mode);
+    EXPECT_TRUE(form_);
+    return *form_;
+  }
+  std::string Text(const QPushButton* b) const { return b->text().toStdString(); }
+  static std::string F(const char* key) { return WideToUTF8(CTGFormText(key)); }
+  int Processed() {
+    int n = 0;
+    for (const auto& r : ps_.CTGSet().Records()) n += r->GetProcessed() ? 1 : 0;
+    return n;
+  }
+
+  test::TProgramCaptions captions_;
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"IEEE 14"};
+  test::TRecordingLog log_;
+  test::TQueuedAnswerSink sink_;
+  IKyLogSink* previousLog_ = nullptr;
+  IKyMessageSink* previousSink_ = nullptr;
+  TCTGReferenceQuestion savedQuestion_;
+  std::vector<int> askedModes_;
+  QPointer<TfrmContingencyAnalysis> form_;
+};
+
+TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk) {
+  ASSERT_EQ(ps_.GetCTGReferenceState(), nullptr);
+  TfrmContingencyAnalysis& form = Open();
+  // Mode 3 without a reference state: no question, and no reference captured.
+  EXPECT_TRUE(askedModes_.empty());
+  EXPECT_EQ(ps_.GetCTGReferenceState(), nullptr);
+  EXPECT_EQ(form.windowTitle(), "Contingency Analysis");
+  ASSERT_EQ(form.Pages()->count(), 3);
+  EXPECT_EQ(form.Pages()->tabText(0), "Contingencies");
+  EXPECT_EQ(form.Pages()->tabText(1), "Options");
+  EXPECT_EQ(form.Pages()->tabText(2), "Summary");
+  EXPECT_EQ(form.OptionPages()->tabText(form.OptionPages()->currentIndex()), "Modeling");
+  EXPECT_EQ(form.MakeUpGrid().RecordCount(), ps_.AreaCount());
+  EXPECT_EQ(form.ContingencyGrid()->RecordCount(), 6);
+  EXPECT_TRUE(form.ControlRun()->isVisible());
+  EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
+  EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
+  EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 3);
+
+  // A second request brings the same window forward; a minimised one is restored.
+  form.showMinimized();
+  int mode = 3;
+  EXPECT_EQ(ShowContingencyAnalysisForm(nullptr, &ps_, mode), &form);
+  EXPECT_FALSE(form.isMinimized());
+
+  // With a reference state the asking modes ask; the answer "set" with the mode kept at 2
+  // makes the present case the reference.
+  form.close();
+  QTest::qWait(1);
+  // (A fresh reference clears the set's reference-values mark.)
+  ps_.SetCTGReferenceState(true);
+  ps_.CTGSet().SetReferenceValuesStored(true);
+  mode = 3;
+  form_ = ShowContingencyAnalysisForm(nullptr, &ps_, mode);
+  ASSERT_EQ(askedModes_.size(), 1U);
+  EXPECT_EQ(askedModes_[0], 3);
+  EXPECT_EQ(mode, 2);
+  EXPECT_FALSE(ps_.CTGSet().GetReferenceValuesStored());
+  // Always keeping: mode 1, nothing captured and no question next time.
+  form_->close();
+  QTest::qWait(1);
+  CTGReferenceQuestion() = [this](QWidget*, int m) -> std::optional<std::pair<int, bool>> {
+    askedModes_.push_back(m);
+    return std::make_pair(1, true);
+  };
+  ps_.CTGSet().SetReferenceValuesStored(true);
+  form_ = ShowContingencyAnalysisForm(nullptr, &ps_, mode);
+  EXPECT_EQ(mode, 1);
+  EXPECT_TRUE(ps_.CTGSet().GetReferenceValuesStored());
+  form_->close();
+  QTest::qWait(1);
+  form_ = ShowContingencyAnalysisForm(nullptr, &ps_, mode);
+  EXPECT_EQ(askedModes_.size(), 2U);
+}
+
+TEST_F(CTGAnalysisFormTest, PauseContinueAbortAndRestartOfASerialRun) {
+  TfrmContingencyAnalysis& form = Open();
+  TCTGSet& set = ps_.CTGSet();
+  // At the first contingency: closing is refused, then the run button pauses.
+  int progressed = 0;
+  std::string runningStatus;
+  QObject::connect(&form, &TfrmContingencyAnalysis::Progressed, &form, [&] {
+    if (++progressed != 1) return;
+    runningStatus = form.Status()->text().toStdString();
+    EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_AbortRun"));
+    EXPECT_TRUE(form.AbortPanel()->isVisible());
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    form.ControlRun()->click();
+  });
+  form.ControlRun()->click();
+  EXPECT_EQ(progressed, 1);
+  EXPECT_EQ(runningStatus, F("KYS_Cap_RunningContingency") + "   1" + F("KYS_Cap_Of") + "6  (Out1)");
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text), WideToUTF8(GetMsgText("CtgAnFrm", "KYS_Msg_PauseOrAbortBeforeClosing")));
+  EXPECT_EQ(set.GetRunState(), KyCTGRunPauseRequested);
+  EXPECT_EQ(Processed(), 1);
+  EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_PausedOnContinency") + "Out1");
+  EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_Continue"));
+
+  // Continue: the rest of the list, without the from-scratch question.
+  form.ControlRun()->click();
+  EXPECT_EQ(set.GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(Processed(), 6);
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(form.Status()->text().toStdString().rfind(F("KYS_Cap_FinishedWith"), 0), 0U);
+  EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
+  EXPECT_FALSE(form.AbortPanel()->isVisible());
+  EXPECT_EQ(form.SummaryValue(1)->text().toStdString(), "6");
+
+  // Start again from scratch (Yes), aborted at the second contingency.
+  progressed = 0;
+  QObject::disconnect(&form, &TfrmContingencyAnalysis::Progressed, nullptr, nullptr);
+  QObject::connect(&form, &TfrmContingencyAnalysis::Progressed, &form, [&] {
+    if (++progressed == 2) form.AbortPanel()->findChild<QPushButton*>()->click();
+  });
+  sink_.answers = {KyResultYes};
+  form.ControlRun()->click();
+  ASSERT_EQ(sink_.boxes.size(), 2U);
+  EXPECT_EQ(WideToUTF8(sink_.boxes[1].Text), WideToUTF8(CTGStartFromScratchQuestion()));
+  EXPECT_EQ(set.GetRunState(), KyCTGRunAborted);
+  EXPECT_EQ(Processed(), 2);  // the results were cleared at the start
+  EXPECT_EQ(form.Status()->text().toStdString(), "Aborted");
+
+  // No continues after the last contingency processed.
+  sink_.answers = {KyResultNo};
+  form.ControlRun()->click();
+  EXPECT_EQ(sink_.boxes.size(), 3U);
+  EXPECT_EQ(set.GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(Processed(), 6);
+
+  // After the run the window closes.
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(CTGAnalysisFormTest, SummaryPageButtonsAndAnEmptyList) {
+  TfrmContingencyAnalysis& form = Open();
+  form.Pages()->setCurrentIndex(2);
+  EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Start"));
+  EXPECT_FALSE(form.ButtonTwo()->isVisible());
+  EXPECT_FALSE(form.ControlRun()->isVisible());
+  EXPECT_FALSE(form.OtherActions()->isVisible());
+  EXPECT_EQ(form.SummaryValue(0)->text().toStdString(), "6");
+  EXPECT_EQ(form.SummaryValue(4)->text().toStdString(), "Not started");
+  // Start from the Summary page: the pause button and the abort during the run.
+  QObject::connect(&form, &TfrmContingencyAnalysis::Progressed, &form, [&] {
+    EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Pause"));
+    EXPECT_TRUE(form.ButtonTwo()->isVisible());
+    form.ButtonTwo()->click();
+  });
+  form.ButtonOne()->click();
+  EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunAborted);
+  EXPECT_EQ(Processed(), 1);
+  EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Start"));
+
+  // The options page hides every run button.
+  form.Pages()->setCurrentIndex(1);
+  EXPECT_FALSE(form.ButtonOne()->isVisible() || form.ButtonTwo()->isVisible() || form.ControlRun()->isVisible());
+
+  ps_.CTGSet().Clear();
+  form.ReloadForm(true);
+  EXPECT_FALSE(form.HasContingencies());
+  EXPECT_FALSE(form.ControlRun()->isVisible());
+  form.Pages()->setCurrentIndex(2);
+  EXPECT_FALSE(form.ButtonOne()->isVisible());
+  EXPECT_FALSE(form.ButtonTwo()->isVisible());
+  EXPECT_EQ(form.SummaryValue(0)->text().toStdString(), "0");
+  EXPECT_EQ(form.Messages()->count(), 0);
+
+  // Contingencies added elsewhere: the change event (from a pool thread) brings the run
+  // controls back on the main thread.
+  test::AddLineOutages(ps_, 2);
+  EXPECT_FALSE(form.ButtonOne()->isVisible());
+  auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
+  ASSERT_TRUE(event->Fire());
+  QTRY_VERIFY(form.HasContingencies());
+  EXPECT_EQ(form.ContingencyGrid()->RecordCount(), 2);
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_TRUE(form.ControlRun()->isVisible());
+}
+
+// Parallel processing on: the run goes to the workers; Pause is disabled on the Summary page,
+// the run button stops the workers and the run ends finished or aborted, never paused; a
+// restart asks nothing.
+TEST_F(CTGAnalysisFormTest, StoppingAParallelRunStopsTheWorkers) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+  struct TParallelOn {
+    TParallelOn() { CTGAllowParallelProcessing() = true; }
+    ~TParallelOn() { CTGAllowParallelProcessing() = false; }
+  } parallel;
+  TfrmContingencyAnalysis& form = Open();
+  form.Pages()->setCurrentIndex(2);
+  int progressed = 0;
+  bool pauseEnabled = true;
+  std::string caption;
+  QObject::connect(&form, &TfrmContingencyAnalysis::Progressed, &form, [&] {
+    if (++progressed != 1) return;
+    form.UpdateRunControls();
+    pauseEnabled = form.ButtonOne()->isEnabled();
+    caption = Text(form.ButtonOne());
+    form.StartOrPauseRun();
+  });
+  form.ButtonOne()->click();
+  EXPECT_GE(progressed, 1);
+  EXPECT_FALSE(pauseEnabled);
+  EXPECT_EQ(caption, F("KYS_Cap_Pause"));
+  const std::uint8_t state = ps_.CTGSet().GetRunState();
+  EXPECT_TRUE(state == KyCTGRunFinished || state == KyCTGRunAborted) << int(state);
+  EXPECT_FALSE(ps_.CTGSet().IsParallelRunActive());
+  EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Start"));
+  // Without a stop every contingency is processed.
+  QObject::disconnect(&form, &TfrmContingencyAnalysis::Progressed, nullptr, nullptr);
+  form.ButtonOne()->click();
+  EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(Processed(), 6);
+}
+
+TEST_F(CTGAnalysisFormTest, TheOtherMenuOpensTheViolationMatricesAndRendersAfterARun) {
+  TfrmContingencyAnalysis& form = Open();
+  form.ControlRun()->click();
+  ASSERT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  form.OtherMenu()->actions().at(0)->trigger();
+  auto* matrices = form.findChild<TfrmContingencyViolationTableViewer*>();
+  ASSERT_NE(matrices, nullptr);
+  EXPECT_TRUE(matrices->isVisible());
+  matrices->close();
+  // "Contingency Element Definitions...": every action of the list.
+  form.OtherMenu()->actions().at(2)->trigger();
+  auto* elements = form.findChild<TCTGele*>();
+  ASSERT_NE(elements, nullptr);
+  EXPECT_EQ(elements->windowTitle(), "Contingency Elements");
+  EXPECT_EQ(elements->Grid().RecordCount(), 6);
+  EXPECT_TRUE(elements->grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_elements.png"));
+  elements->close();
+
+  form.resize(1000, 640);
+  const QString dir = QString::fromStdString(::testing::TempDir());
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_list.png"));
+  form.Pages()->setCurrentIndex(1);
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_options.png"));
+  form.Pages()->setCurrentIndex(2);
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_summary.png"));
+}
+
+}  // namespace ctg_analysis_form_test
+}  // namespace ky
