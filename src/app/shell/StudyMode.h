@@ -95,7 +95,7 @@ class TKyTrainingCommands {
   IKyTimeStepForm* RunForm(IKyTrainingHost& host) const;
 
   std::uint8_t trainingState_ = 0;
-  std::uint8_t startMode_ = KyRunControlPractice;
+  std::uint8_t startMode_ = KyTimeStepModeStudy;
 };
 
 // The spin edit "Time Scale": whole seconds per simulated hour, 1 to 3600.
