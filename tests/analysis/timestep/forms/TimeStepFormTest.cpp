@@ -841,6 +841,11 @@ TEST_F(TimeStepFormTest, OptionsOfHiddenBoxesShowAndStoreTheirValues) {
   autoRun->setChecked(!wasOn);
   EXPECT_EQ(TTesSimulationOptions::getTSBAutoRun(), !wasOn);
   autoRun->setChecked(wasOn);
+  // A name typed into the default-file edit becomes the default file.
+  const std::string defaultFile = TTesSimulationOptions::getTSBFileDefault();
+  form.findChild<QLineEdit*>(QStringLiteral("eDefaultTSBFile"))->setText(QStringLiteral("typed.tsb"));
+  EXPECT_EQ(TTesSimulationOptions::getTSBFileDefault(), "typed.tsb");
+  TTesSimulationOptions::setTSBFileDefault(defaultFile);
   for (const char* box : {"Tieline Matching Options", "Home Area Options", "System Memory", "Other Result Options"}) {
     auto* group = form.findChild<QGroupBox*>(QString::fromUtf8(box));
     ASSERT_NE(group, nullptr) << box;
