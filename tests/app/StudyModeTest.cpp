@@ -146,7 +146,7 @@ TEST(StudyModeTest, StudyModeMakesTheFormInPracticeAndStartsTheRun) {
   commands.StudyModeClick(host);
   EXPECT_EQ(host.calls, (TCalls{"create 10", "show", "next child", "run", "refresh 8"}));
   EXPECT_EQ(commands.TrainingState(), 1);
-  EXPECT_EQ(commands.TimeStepStartMode(), KyRunControlPractice);
+  EXPECT_EQ(commands.TimeStepStartMode(), KyTimeStepModeStudy);
   EXPECT_EQ(TrainingButtons(host.model), "--A");
 }
 
@@ -157,9 +157,9 @@ TEST(StudyModeTest, TakeTestOnAnOpenPracticeFormSwitchesToTestResetsAndRuns) {
   host.calls.clear();
   commands.TakeTestClick(host);
   EXPECT_EQ(host.calls, (TCalls{"mode 0", "show", "next child", "reset", "run", "refresh 8"}));
-  EXPECT_EQ(host.form->Mode, KyRunControlTest);
+  EXPECT_EQ(host.form->Mode, KyTimeStepModeTest);
   EXPECT_EQ(commands.TrainingState(), 2);
-  EXPECT_EQ(commands.TimeStepStartMode(), KyRunControlTest);
+  EXPECT_EQ(commands.TimeStepStartMode(), KyTimeStepModeTest);
   EXPECT_EQ(TrainingButtons(host.model), "--A");
   // A form that went is made again in test mode by "Time Step Simulation...".
   host.form.reset();
@@ -169,17 +169,17 @@ TEST(StudyModeTest, TakeTestOnAnOpenPracticeFormSwitchesToTestResetsAndRuns) {
   // Opening a case makes the test possible again.
   commands.CaseOpened();
   EXPECT_EQ(commands.TrainingState(), 0);
-  EXPECT_EQ(commands.TimeStepStartMode(), KyRunControlPractice);
+  EXPECT_EQ(commands.TimeStepStartMode(), KyTimeStepModeStudy);
 }
 
 TEST(StudyModeTest, TimeStepSimulationOnAnOpenFormReopensItUnlocked) {
   TKyTrainingCommands commands;
   THost host;
   host.OpenForm();
-  host.form->Mode = KyRunControlTest;
+  host.form->Mode = KyTimeStepModeTest;
   host.form->Minimized = true;
   commands.TimeFormClick(host);
-  EXPECT_EQ(host.form->Mode, KyRunControlReopened);
+  EXPECT_EQ(host.form->Mode, KyTimeStepModeFull);
   EXPECT_EQ(host.calls, (TCalls{"mode 100", "normal", "show front", "refresh 8", "height"}));
   // Abort Test with the form open resets the run.
   host.calls.clear();

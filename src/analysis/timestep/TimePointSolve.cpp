@@ -36,6 +36,7 @@
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/AngleSmoothing.h"
+#include "powerflow/SolutionSupport.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/LogSink.h"
 #include "network/groups/SuperArea.h"
@@ -133,12 +134,17 @@ class TContingencyProgress final : public IKyCTGProgressSink {
 // and the building of the violation list go to the host.
 class TSCOPFProgress final : public IKySCOPFHost {
  public:
+  explicit TSCOPFProgress(TPowerSystem& ps) : ps_(ps) {}
   void Notify(TKySCOPFEvent event) override {
-    if (event == TKySCOPFEvent::BuildingCandidates && gHost) gHost->ViolationListBuilding();
+    if (!gHost) return;
+    if (event == TKySCOPFEvent::BuildingCandidates) gHost->ViolationListBuilding();
+    else if (event == TKySCOPFEvent::TableauInitialized) gHost->ScopfStarting();
+    else if (event == TKySCOPFEvent::PassStarting) gHost->ScopfOuterLoop(KyOPFCaseState(ps_).SCOPF.OuterLoop);
   }
   IKyCTGProgressSink* ContingencyProgress() override { return &progress_; }
 
  private:
+  TPowerSystem& ps_;
   TContingencyProgress progress_;
 };
 
@@ -344,6 +350,13 @@ void StoreBusMarginalCosts(TKyOPFTimePoint& p) {
   list->TrackPoint(p);
 }
 
+bool ApplyTimePointToCase(TKyOPFTimePoint& point) {
+  TPowerSystem* ps = point.Case();
+  if (!ps) return false;
+  if (!TPowerSystem::UseDCApprox() && ps->BusCount() > 0) ReadyJacobian(*ps, false);
+  return ApplyToCase(point, true, true, false);
+}
+
 bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
   message.clear();
   TKyOPFTimePointList* list = p.Owner();
@@ -470,7 +483,7 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
             SolveLPOPF(*ps, KyOPFMethodPrimal, false, false);
           } else if (p.SolutionType == 3) {
             // The security-constrained OPF, its solution the contingencies' reference.
-            TSCOPFProgress host;
+            TSCOPFProgress host(*ps);
             RunFullSCOPF(*ps, &host, 0, gUseParallelCA, true, true, false);
           }
           if (home) {

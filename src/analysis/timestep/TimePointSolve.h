@@ -30,6 +30,10 @@ class ITimeStepHost {
   virtual void ContingencyProgress(std::uint32_t /*message*/) {}
   // The contingencies were solved; the violation list is being built.
   virtual void ViolationListBuilding() {}
+  // A security-constrained point: its OPF starts (the tableau is set up), and each pass of
+  // outer loop Loop (1 the first) starts.
+  virtual void ScopfStarting() {}
+  virtual void ScopfOuterLoop(int /*loop*/) {}
   // The point asks for an image of the open diagram with its contour (Action 2 bitmap, 3
   // JPEG) in the file (the extension chosen). False when no diagram is open.
   virtual bool SaveContourImage(const std::string& /*fileName*/, int /*action*/) { return false; }
@@ -53,6 +57,12 @@ bool SolvePoint(TKyOPFTimePoint& point, std::string& message);
 // Writes the point's input data into the case. Every entry is checked before anything
 // changes: false (nothing changed) when an entry names no element of the case.
 bool ApplyToCase(TKyOPFTimePoint& point, bool clearBusLoads, bool openZeroGens, bool clearResults);
+
+// "Apply Timepoint": the case's bus Jacobian is built and factored first when it is not
+// factored or is out of date (not under the DC approximation), then the point's input data is
+// written into the case (bus loads cleared first, units with MW 0 opened) keeping the point's
+// stored results. False (nothing written) as ApplyToCase.
+bool ApplyTimePointToCase(TKyOPFTimePoint& point);
 
 // Runs the point's pre-script (0) or post-script (1) as the body of a SCRIPT block.
 void RunPointScript(TKyOPFTimePoint& point, int which);

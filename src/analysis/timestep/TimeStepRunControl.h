@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/timestep/TimeStepFormMode.h"
+
 namespace ky {
 
 class TKyOPFTimePointList;
@@ -21,11 +23,6 @@ class TPowerSystem;
 inline constexpr std::uint8_t KyRunIdle = 0;
 inline constexpr std::uint8_t KyRunRunning = 1;
 inline constexpr std::uint8_t KyRunPaused = 2;
-
-// Modes of the window: a test, a study (practice), and every other value full use.
-inline constexpr std::uint8_t KyTimeStepModeTest = 0;
-inline constexpr std::uint8_t KyTimeStepModeStudy = 10;
-inline constexpr std::uint8_t KyTimeStepModeFull = 100;
 
 // Wall time as a date-time in days.
 class IKyRunClock {

@@ -78,6 +78,8 @@ class TTimeStepFormAdapter : public IKyTimeStepForm, public ITimeStepHost {
     done_ = 0;
     form_->Control().ViolationListBuilding();
   }
+  void ScopfStarting() override { form_->Control().ScopfStarting(); }
+  void ScopfOuterLoop(int loop) override { form_->Control().ScopfOuterLoop(loop); }
 
  private:
   QPointer<TTimeOPFForm> form_;

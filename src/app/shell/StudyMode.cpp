@@ -31,7 +31,7 @@ int ClampTimeScale(int secondsPerHour) { return std::clamp(secondsPerHour, 1, 36
 
 void TKyTrainingCommands::CaseOpened() {
   trainingState_ = 0;
-  startMode_ = KyRunControlPractice;
+  startMode_ = KyTimeStepModeStudy;
 }
 
 void TKyTrainingCommands::Start(IKyTrainingHost& host, std::uint8_t mode, std::uint8_t state) {
@@ -44,16 +44,16 @@ void TKyTrainingCommands::Start(IKyTrainingHost& host, std::uint8_t mode, std::u
     form->ShowForm(false);
     // The window that was active before the form came up is active again.
     host.ActivateNextChild();
-    if (mode == KyRunControlTest) form->DoInitRunClick();
+    if (mode == KyTimeStepModeTest) form->DoInitRunClick();
     form->DoRunClick();
   }
   host.RefreshRibbon(kTimeStepSection);
   SetTrainingButtons(host.Ribbon(), false, false, true);
 }
 
-void TKyTrainingCommands::StudyModeClick(IKyTrainingHost& host) { Start(host, KyRunControlPractice, 1); }
+void TKyTrainingCommands::StudyModeClick(IKyTrainingHost& host) { Start(host, KyTimeStepModeStudy, 1); }
 
-void TKyTrainingCommands::TakeTestClick(IKyTrainingHost& host) { Start(host, KyRunControlTest, 2); }
+void TKyTrainingCommands::TakeTestClick(IKyTrainingHost& host) { Start(host, KyTimeStepModeTest, 2); }
 
 void TKyTrainingCommands::AbortTestClick(IKyTrainingHost& host) {
   if (IKyTimeStepForm* form = host.OpenTimeStepForm()) form->DoInitRunClick();
@@ -64,7 +64,7 @@ void TKyTrainingCommands::AbortTestClick(IKyTrainingHost& host) {
 void TKyTrainingCommands::TimeFormClick(IKyTrainingHost& host) {
   IKyTimeStepForm* form = host.OpenTimeStepForm();
   if (form) {
-    form->SetRunControlMode(KyRunControlReopened);
+    form->SetRunControlMode(KyTimeStepModeFull);
     if (form->IsMinimized()) form->ShowNormal();
   } else {
     form = host.CreateTimeStepForm(startMode_);
@@ -133,7 +133,7 @@ void TKyTrainingCommands::RibbonRule(TKyRibbonModel& m, const TKyRibbonSnapshot&
   }
   // The time-step section, in Run mode with a case.
   m.Enable("dxbbtnTimeForm", trainingState_ != 0);
-  const bool testing = s.RunControlMode == KyRunControlTest;
+  const bool testing = s.RunControlMode == KyTimeStepModeTest;
   if (s.TimeStepFormOpen) {
     for (const char* name : kRunControls) m.Enable(name, !s.TimePointsRunning && !testing);
     m.Enable("dxbbtnPause", s.TimePointsRunning && !testing);

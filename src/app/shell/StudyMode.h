@@ -7,14 +7,9 @@
 #include <cstdint>
 
 #include "app/shell/RibbonState.h"
+#include "analysis/timestep/TimeStepFormMode.h"
 
 namespace ky {
-
-// Run-control modes of the time-step form: 0 a test (run controls locked), 10 practice, 100
-// the form opened again by "Time Step Simulation..." (or a run started when a case opens).
-inline constexpr std::uint8_t KyRunControlTest = 0;
-inline constexpr std::uint8_t KyRunControlPractice = 10;
-inline constexpr std::uint8_t KyRunControlReopened = 100;
 
 // The time-step form as the training commands use it.
 class IKyTimeStepForm {
@@ -100,7 +95,7 @@ class TKyTrainingCommands {
   IKyTimeStepForm* RunForm(IKyTrainingHost& host) const;
 
   std::uint8_t trainingState_ = 0;
-  std::uint8_t startMode_ = KyRunControlPractice;
+  std::uint8_t startMode_ = KyTimeStepModeStudy;
 };
 
 // The spin edit "Time Scale": whole seconds per simulated hour, 1 to 3600.

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepRun.h"
+#include "case/BusJacobianMatrix.h"
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -24,6 +26,7 @@
 #include "network/groups/Area.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationOptions.h"
+#include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "script/ScriptCommands.h"
@@ -121,6 +124,73 @@ TEST_F(SolvePointTest, MaximaStatusesAndStoredValuesAreApplied) {
   EXPECT_EQ(gen3->GetMWMax(), max3);
   EXPECT_EQ(gen1->GetMWMax(), max1);
   EXPECT_TRUE(line->GetStatus());
+}
+
+// "Apply Timepoint" leaves the case ready for sensitivities: in AC its Jacobian, emptied
+// before, is built and factored at the point's loads; under the DC approximation it is not
+// touched. The point's stored results stay either way.
+TEST_F(SolvePointTest, ApplyingAPointFactorsTheJacobianOnlyInAC) {
+  int hour = 2;
+  for (const bool dc : {false, true}) {
+    SCOPED_TRACE(dc);
+    scope_.Values().DCPFMode = dc;
+    ps_.Jacobian().Reset(ps_.BusCount());
+    ASSERT_FALSE(ps_.Jacobian().Factored());
+    TKyOPFTimePoint& p = Point(hour++);
+    p.Loads.AddTwoSingles(load5_, true, 0.1F, 0.7F);
+    p.FinalCost = 1234;
+    p.FinalGenMW.AddSingle(gen2_, false, 1.1F);
+    ASSERT_TRUE(ApplyTimePointToCase(p));
+    EXPECT_NEAR(MW(load5_), 70, 1e-4);
+    EXPECT_EQ(ps_.Jacobian().Factored(), !dc);
+    EXPECT_EQ(ps_.Jacobian().StructureBuilt(), !dc);
+    EXPECT_EQ(p.FinalCost, 1234);
+    EXPECT_EQ(p.FinalGenMW.Count(), 1);
+  }
+}
+
+// What a security-constrained point tells the host of the run: its OPF starting, then each
+// pass with the outer loop it belongs to, in that order.
+TEST_F(SolvePointTest, ASecurityConstrainedPointTellsTheHostOfItsStartAndOuterLoops) {
+  struct TRecordingHost : ITimeStepHost {
+    std::vector<std::string> told;
+    void ScopfStarting() override { told.push_back("start"); }
+    void ScopfOuterLoop(int loop) override { told.push_back("loop " + std::to_string(loop)); }
+  } host;
+  // Costed units and the area on OPF control (the OPF options are put back at the end).
+  const int costModel = TOPFOptions::getOPF_GenCostModel();
+  const float perSegment = TOPFOptions::getOPF_MWPerSegment();
+  TKyGenericDataModel* model = &ps_;
+  std::string error;
+  ASSERT_TRUE(LoadAuxDataText(R"(DATA (Gen, [BusNum GenID GenCostModel GenIOA GenIOB GenIOC GenIOD GenFuelCost GenLPMW])
+{
+1 "1" "Cubic" 150 5 0.11 0 1 "Yes"
+2 "1" "Cubic" 600 1.2 0.085 0 1 "Yes"
+3 "1" "Cubic" 335 1 0.1225 0 1 "Yes"
+}
+DATA (Area, [AreaNum BGAGC])
+{
+1 "OPF"
+}
+DATA (OPF_Options, [OPF_GenCostModel OPF_MWPerSegment])
+{
+2 1
+}
+)",
+                              model, error, &log_))
+      << error;
+  ITimeStepHost* before = SetTimeStepHost(&host);
+  TKyOPFTimePoint& p = Point(3);
+  p.SolutionType = 3;
+  Solve(p);
+  SetTimeStepHost(before);
+  std::string ignored;
+  TOPFOptions::setOPF_GenCostModel(costModel, ignored);
+  TOPFOptions::setOPF_MWPerSegment(perSegment, ignored);
+  ASSERT_FALSE(host.told.empty());
+  EXPECT_EQ(host.told.front(), "start");
+  ASSERT_GE(host.told.size(), 2U) << message_;
+  EXPECT_EQ(host.told[1], "loop 1");
 }
 
 // A generator MW of 0 opens the unit, through the solve and through the grids' apply alike.

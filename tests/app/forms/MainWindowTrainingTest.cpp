@@ -115,7 +115,7 @@ TEST_F(MainWindowTrainingTest, WithoutATimeStepFormTheRunCommandsDoNothingAndAFo
   ASSERT_TRUE(Enabled("dxBarBtnTakeNimTest"));
   Press("dxBarBtnTakeNimPractice");
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->Mode, KyRunControlPractice);
+  EXPECT_EQ(form->Mode, KyTimeStepModeStudy);
   EXPECT_EQ(form->Runs, 1);
   EXPECT_EQ(window_->Training().TrainingState(), 1);
   window_->UpdateRibbonState(0, true);

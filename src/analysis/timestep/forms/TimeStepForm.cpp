@@ -6,6 +6,7 @@
 #include "analysis/timestep/forms/TimePointDialog.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/Area.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,6 +81,8 @@ QString Cap(const char* key) { return QString::fromStdU16String(GetBmcText(kSect
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr const char* kTSBFilter = "Time Simulation Binary (*.tsb)";
+constexpr const char* kHourlyFilter =
+    "Hourly Data (*.phr);;Excel CSV Files (*.csv);;Time Simulation Binary (*.tsb);;All files (*.*)";
 constexpr const char* kCSVFilter = "Excel CSV Files (*.csv)";
 constexpr const char* kTSCFilter = "Time Step Custom Results (*.tsc)";
 constexpr const char* kZipFilter = "Compressed (zipped) File (*.zip)";
@@ -298,8 +302,8 @@ QWidget* TTimeOPFForm::BuildCustomResultsPage() {
     crRadios_.emplace_back(group, field);
     top->addWidget(box);
   };
-  radioGroup("Group Results by", "rgResultsGroupBy", {"Objects", "Fields"}, &TKyOPFTimePointList::ResultsGroupBy);
-  radioGroup("Identify Results by", "rgResultsIdentifyBy", {"Number", "Name", "Number + Name"},
+  radioGroup("Group Results by", "crGroupBy", {"Objects", "Fields"}, &TKyOPFTimePointList::ResultsGroupBy);
+  radioGroup("Identify Results by", "crIdentifyBy", {"Number", "Name", "Number + Name"},
              &TKyOPFTimePointList::ResultsIdentifyBy);
   auto* definitions = new QGroupBox(QStringLiteral("Result Definitions"), page);
   auto* buttons = new QHBoxLayout(definitions);
@@ -516,7 +520,10 @@ QWidget* TTimeOPFForm::BuildTopPanel() {
   });
   add("ClearOutput", QStringLiteral("Clear Results "), 0, 4, [this] { ClearOutputClick(); });
   add("DeleteAll", QStringLiteral("Delete All"), 1, 4, [this] { DeleteAllClick(); });
-  add("OpenData", QStringLiteral("Open Data File"), 0, 5, [] {});
+  add("OpenData", QStringLiteral("Open Data File"), 0, 5, [this] {
+    int filter = 1;
+    OpenDataFile(ChooseFile(false, kHourlyFilter, {}, filter));
+  });
   add("SaveNimResults", QStringLiteral("Nim Results >"), 0, 5, [this] { PopupUnder(saveNimMenu_, Button("SaveNimResults")); });
   saveNimMenu_ = new QMenu(this);
   saveNimMenu_->setObjectName(QStringLiteral("PopupSaveNimResults"));
@@ -618,6 +625,7 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
   auto* grid = new QGridLayout(page);
   std::map<std::string, QVBoxLayout*> groups;
   int at = 0;
+  int hidden = 0;
   const auto group = [&](const std::string& title) {
     auto& layout = groups[title];
     if (!layout) {
@@ -625,7 +633,9 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
       box->setObjectName(Q(title));
       layout = new QVBoxLayout(box);
       // Kept as their options say but not shown, as the window has always done.
-      if (title == "Tieline Matching Options" || title == "Other Result Options" || title == "Home Area Options") {
+      if (title == "Tieline Matching Options" || title == "Other Result Options" || title == "Home Area Options" ||
+          title == "System Memory") {
+        grid->addWidget(box, 11 + hidden++, 0, 1, 3);
         box->hide();
       } else if (title == "Files") {
         grid->addWidget(box, 10, 0, 1, 3);
@@ -693,6 +703,15 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
       buttons->addButton(b, id++);
       layout->addWidget(b);
     }
+    if (option.Field == &TKyOPFTimePointList::AutoContourAction) {
+      layout->addWidget(new QLabel(QStringLiteral("Contour File Name Format:    "), box));
+      contourFormat_ = new QLineEdit(box);
+      contourFormat_->setObjectName(QStringLiteral("eContourFileFormat"));
+      connect(contourFormat_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!loading_) KyCaseTimePoints(ps_).ContourFileFormat = text.toStdString();
+      });
+      layout->addWidget(contourFormat_);
+    }
     const auto field = option.Field;
     connect(buttons, &QButtonGroup::idClicked, this, [this, field](int index) {
       if (!loading_) KyCaseTimePoints(ps_).*field = static_cast<std::uint8_t>(index);
@@ -702,19 +721,27 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
     ++at;
   }
   auto* files = group("Files");
-  const std::pair<const char*, bool (*)(bool)> simulation[] = {
-      {"Automatically Load Default *.tsb File", [](bool on) { return TTesSimulationOptions::setTSBFileAutoLoad(on); }},
-      {"Automatically Set Default *.tsb File to Current *.tsb File",
-       [](bool on) { return TTesSimulationOptions::setTSBFileUpdateDefault(on); }},
+  struct TSimulationBox {
+    const char* Name;
+    const char* Caption;
+    bool (*Setter)(bool);
   };
-  const bool simulationValues[] = {TTesSimulationOptions::getTSBFileAutoLoad(),
-                                   TTesSimulationOptions::getTSBFileUpdateDefault()};
-  int k = 0;
-  for (const auto& [caption, setter] : simulation) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), page);
-    box->setChecked(simulationValues[k++]);
+  const TSimulationBox simulation[] = {
+      {"chkTSBFileAutoLoad", "Automatically Load Default *.tsb File",
+       [](bool on) { return TTesSimulationOptions::setTSBFileAutoLoad(on); }},
+      {"chkTSBFileUpdateDefault", "Automatically Set Default *.tsb File to Current *.tsb File",
+       [](bool on) { return TTesSimulationOptions::setTSBFileUpdateDefault(on); }},
+      {"cbTSBAutoRun", "Automatically Run Simulation after Loading *.tsb",
+       [](bool on) { return TTesSimulationOptions::setTSBAutoRun(on); }},
+  };
+  for (std::size_t k = 0; k < simulationBoxes_.size(); ++k) {
+    auto* box = new QCheckBox(QString::fromUtf8(simulation[k].Caption), page);
+    box->setObjectName(QString::fromUtf8(simulation[k].Name));
     files->addWidget(box);
-    connect(box, &QCheckBox::toggled, this, [setter = setter](bool on) { setter(on); });
+    connect(box, &QCheckBox::toggled, this, [this, setter = simulation[k].Setter](bool on) {
+      if (!loading_) setter(on);
+    });
+    simulationBoxes_[k] = box;
   }
   auto* defaultRow = new QHBoxLayout;
   defaultRow->addWidget(new QLabel(QStringLiteral("Default *.tsb File     "), page));
@@ -727,10 +754,86 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
   files->addLayout(defaultRow);
   connect(browse, &QPushButton::clicked, this, [this] {
     int filter = 3;
-    const std::string chosen = ChooseFile(false, kTSBFilter, TTesSimulationOptions::getTSBFileDefault(), filter);
+    const std::string chosen = ChooseFile(false, kHourlyFilter, TTesSimulationOptions::getTSBFileDefault(), filter);
     if (chosen.empty()) return;
     defaultFile_->setText(Q(KyDefaultTimeDataName(chosen, QDir::currentPath().toStdString())));
   });
+  connect(defaultFile_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!loading_) TTesSimulationOptions::setTSBFileDefault(text.toStdString());
+  });
+
+  // The number edits of the options and the home area.
+  const auto spin = [this, page](QVBoxLayout* into, const char* name, const char* caption, int low, int high, int step,
+                                 std::function<void(int)> store) {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QString::fromUtf8(caption), page);
+    auto* edit = new QSpinBox(page);
+    edit->setObjectName(QString::fromUtf8(name));
+    label->setObjectName(QString::fromUtf8(name) + QStringLiteral("Label"));
+    edit->setRange(low, high);
+    edit->setSingleStep(step);
+    row->addWidget(label);
+    row->addWidget(edit);
+    row->addStretch();
+    into->addLayout(row);
+    connect(edit, &QSpinBox::valueChanged, this, [this, store = std::move(store)](int value) {
+      if (!loading_ && ps_.TimePointList()) store(value);
+    });
+    return edit;
+  };
+  auto* tie = group("Tieline Matching Options");
+  tieBreakPoints_ = spin(tie, "eNTieBreakPoints", "Number of Penalty Function Breakpoints     ", 0, 25, 1,
+                         [this](int v) { KyCaseTimePoints(ps_).TieBreakPointCount = v; });
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("MWs per Breakpoint     "), page));
+    tieMW_ = new QDoubleSpinBox(page);
+    tieMW_->setObjectName(QStringLiteral("eTieMWPerBreakPoint"));
+    tieMW_->setRange(0, 9999);
+    tieMW_->setSingleStep(5);
+    tieMW_->setDecimals(2);
+    row->addWidget(tieMW_);
+    row->addStretch();
+    tie->addLayout(row);
+    connect(tieMW_, &QDoubleSpinBox::valueChanged, this, [this](double shown) {
+      if (!loading_ && ps_.TimePointList()) KySetTieMWPerBreakPoint(KyCaseTimePoints(ps_), shown);
+    });
+  }
+  maxIterations_ = spin(tie, "eSEMaxItr", "Maximum Number of LP Iterations        ", 500, 100000, 500,
+                        [this](int v) { KyCaseTimePoints(ps_).TieMatchMaxIterations = v; });
+  // Kept with the list and its file; the count and its label are not shown.
+  intermediate_ = spin(group("Solution"), "NIntermediate", "Number of Intermediate Points to Solve    ", 0, 60, 1,
+                       [this](int v) { KyCaseTimePoints(ps_).IntermediatePointCount = static_cast<std::int16_t>(v); });
+  intermediate_->hide();
+  page->findChild<QLabel*>(QStringLiteral("NIntermediateLabel"))->hide();
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Home Area     "), page));
+    homeArea_ = new QComboBox(page);
+    homeArea_->setObjectName(QStringLiteral("HomeAreaComboBox"));
+    row->addWidget(homeArea_);
+    row->addStretch();
+    group("Home Area Options")->insertLayout(0, row);
+    connect(homeArea_, &QComboBox::activated, this, [this](int item) { HomeAreaChosen(item); });
+  }
+  auto* memory = group("System Memory");
+  const std::array<const char*, 3> memoryCaptions{"Total Address Space       ", "Total Committed       ",
+                                                  "Total Allocated    "};
+  const std::array<const char*, 3> memoryNames{"eTotalAddressSpace", "eTotalCommitted", "eTotalAllocated"};
+  auto* figures = new QFormLayout;
+  for (std::size_t i = 0; i < memory_.size(); ++i) {
+    memory_[i] = new QLineEdit(page);
+    memory_[i]->setObjectName(QString::fromUtf8(memoryNames[i]));
+    memory_[i]->setReadOnly(true);
+    memory_[i]->setAlignment(Qt::AlignRight);
+    memory_[i]->setFont(QFont(QStringLiteral("monospace")));
+    figures->addRow(QString::fromUtf8(memoryCaptions[i]), memory_[i]);
+  }
+  memory->addLayout(figures);
+  auto* updateMemory = new QPushButton(QStringLiteral("Manually Update Memory Values"), page);
+  updateMemory->setObjectName(QStringLiteral("UpdateMemoryButton"));
+  connect(updateMemory, &QPushButton::clicked, this, [this] { UpdateMemoryDisplay(); });
+  memory->addWidget(updateMemory);
   // Process-wide, not saved; the box is kept but not shown.
   auto* parallel = new QCheckBox(QStringLiteral("Use Parallel Contingency Analysis (on Dual CPU)"), page);
   parallel->setObjectName(QStringLiteral("eUseParallelCA"));
@@ -809,6 +912,7 @@ QPushButton* TTimeOPFForm::Button(const char* name) const { return findChild<QPu
 
 void TTimeOPFForm::SetFormMode(std::uint8_t mode) {
   mode_ = mode;
+  ps_.SetFormMode(mode);
   control_->SetFormMode(mode);
   // A full-use window is not a test: only study and test modes carry their captions.
   const char* key = mode == KyTimeStepModeStudy ? "KYS_Cap_TSSNimPracticeTest"
@@ -828,9 +932,32 @@ void TTimeOPFForm::ApplyModeToControls() {
 }
 
 void TTimeOPFForm::LoadOptionsToControls() {
-  TKyOPFTimePointList* list = ps_.TimePointList();
-  if (!list) return;
   loading_ = true;
+  // The case's simulation options are shown with or without a list.
+  simulationBoxes_[0]->setChecked(TTesSimulationOptions::getTSBFileAutoLoad());
+  simulationBoxes_[1]->setChecked(TTesSimulationOptions::getTSBFileUpdateDefault());
+  simulationBoxes_[2]->setChecked(TTesSimulationOptions::getTSBAutoRun());
+  defaultFile_->setText(Q(TTesSimulationOptions::getTSBFileDefault()));
+  TKyOPFTimePointList* list = ps_.TimePointList();
+  if (!list) {
+    loading_ = false;
+    return;
+  }
+  homeArea_->clear();
+  homeAreas_.clear();
+  homeArea_->addItem(QStringLiteral("  None  "));
+  for (TArea* area : ps_.Areas()) {
+    if (!area) continue;
+    homeAreas_.push_back(area);
+    homeArea_->addItem(Q(area->GetIdentifierText()));
+    if (area == list->HomeArea) homeArea_->setCurrentIndex(homeArea_->count() - 1);
+  }
+  if (!list->HomeArea) homeArea_->setCurrentIndex(0);
+  tieBreakPoints_->setValue(list->TieBreakPointCount);
+  tieMW_->setValue(KyShownTieMWPerBreakPoint(*list));
+  maxIterations_->setValue(list->TieMatchMaxIterations);
+  intermediate_->setValue(list->IntermediatePointCount);
+  contourFormat_->setText(Q(list->ContourFileFormat));
   refreshAll_->setChecked(list->RefreshAllEachStep);
   for (auto& [box, field] : checks_)
     if (field) box->setChecked(list->*field);
@@ -854,6 +981,19 @@ void TTimeOPFForm::LoadOptionsToControls() {
   timedOptions_->setEnabled(!list->StepContinuous);
   continuous_->parentWidget()->setEnabled(false);
   control_->TimeScaleChange(list->TimeScale);
+}
+
+void TTimeOPFForm::HomeAreaChosen(int item) {
+  TKyOPFTimePointList* list = ps_.TimePointList();
+  if (!list || item < 0) return;
+  if (item == 0) list->HomeArea = nullptr;
+  else if (static_cast<std::size_t>(item) <= homeAreas_.size()) list->HomeArea = homeAreas_[static_cast<std::size_t>(item) - 1];
+}
+
+void TTimeOPFForm::UpdateMemoryDisplay() {
+  const TKyMemoryFigures figures = KyProcessMemory();
+  const std::array<long long, 3> values{figures.AddressSpace, figures.Committed, figures.Allocated};
+  for (std::size_t i = 0; i < memory_.size(); ++i) memory_[i]->setText(Q(KyMemoryText(values[i])));
 }
 
 void TTimeOPFForm::RefreshTimeCombos() {
@@ -888,6 +1028,7 @@ void TTimeOPFForm::RefreshTimeGrids(bool all) {
     }
   }
   RefreshTimeCombos();
+  UpdateMemoryDisplay();
 }
 
 void TTimeOPFForm::CaseChanged(int kind) {
@@ -1164,6 +1305,30 @@ bool ReadHourlyFile(const std::string& fileName, TPowerSystem& ps,
 void TTimeOPFForm::ReadLoadFormat(const std::string& fileName) {
   if (!ReadHourlyFile(fileName, ps_, &ReadLoadFormatFile)) return;
   RefreshTimeGrids(true);
+  UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::OpenDataFile(const std::string& fileName) {
+  if (fileName.empty() || control_->Busy()) return;
+  std::string& shared = KyTimeStepShared().LastResultText;
+  if (!std::filesystem::exists(fileName)) {
+    lastResult_->setText(QStringLiteral("File does not exist"));
+    shared = "No File";
+    TellMainWindow(8);
+    return;
+  }
+  std::string error;
+  const bool read = ReadHourlyDataFile(fileName, ps_, error);
+  RefreshTimeGrids(true);
+  // A file the reader refused is not reported as loaded; the reason goes to the log too.
+  if (read) {
+    lastResult_->setText(QStringLiteral("Successful load of file ") + Q(fileName));
+    shared = "OK " + fileName;
+  } else {
+    AddMessageToLog(UTF8ToWide(error), false);
+    lastResult_->setText(Q(error));
+    shared = "Not Loaded " + fileName;
+  }
   UpdateRunButtons(true, true, false);
 }
 

@@ -26,6 +26,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +42,7 @@ class QTimer;
 namespace ky {
 
 class IKyEventResponder;
+class TArea;
 class TKyScheduleStringGrid;
 class TKySchedSubscriptionStringGrid;
 class TKyStringGridPS;
@@ -74,6 +76,11 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   void DeleteAllClick();
   void ReadLoadFormat(const std::string& fileName);
   void ReadExcelData(const std::string& fileName);
+  // "Open Data File" on a chosen file (empty: nothing chosen): the hourly data file read into
+  // the case, told in the last-result box.
+  void OpenDataFile(const std::string& fileName);
+  // The three memory figures of the "System Memory" box.
+  void UpdateMemoryDisplay();
   void SetReferenceCaseClick();
   void DoUnitCommitment();
   // The results of a run for its assessment: "Nim Results >" writes them as a .tsb and .tsa
@@ -194,6 +201,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // logged; then every grid.
   void TimeDataRead(bool read, const std::string& error);
   void LoadOptionsToControls();
+  // Item 0 "  None  ", item K the K-th area of the case.
+  void HomeAreaChosen(int item);
   void RefreshTimeCombos();
   void ApplyModeToControls();
   std::string ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex);
@@ -257,6 +266,16 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   std::vector<std::pair<QCheckBox*, bool TKyOPFTimePointList::*>> checks_;
   std::vector<std::pair<QWidget*, std::uint8_t TKyOPFTimePointList::*>> radios_;
   QLineEdit* defaultFile_ = nullptr;
+  // Automatic load, default set to current, run after loading.
+  std::array<QCheckBox*, 3> simulationBoxes_{};
+  QSpinBox* tieBreakPoints_ = nullptr;
+  QDoubleSpinBox* tieMW_ = nullptr;
+  QSpinBox* maxIterations_ = nullptr;
+  QSpinBox* intermediate_ = nullptr;
+  QComboBox* homeArea_ = nullptr;
+  std::vector<TArea*> homeAreas_;
+  QLineEdit* contourFormat_ = nullptr;
+  std::array<QLineEdit*, 3> memory_{};
   void PageChanged();
   std::map<QWidget*, TKyTimePointPage> gridPages_;
   TKyOPFTimePointGrid* inView_ = nullptr;

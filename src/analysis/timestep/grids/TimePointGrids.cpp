@@ -486,7 +486,7 @@ void TKyOPFTimePointGrid::RestorePosition() {
 void TKyOPFTimePointGrid::ApplyTimePoint() {
   TKyOPFTimePoint* point = PointOfRow(CurrentRow());
   if (!point || !KyTimePointMenuState(page_, List(), Mode()).Apply) return;
-  ApplyToCase(*point, true, true, false);
+  ApplyTimePointToCase(*point);
   std::u16string text = GetLogText(kSection, "KYS_Log_TimepointApplied:1");
   text += UTF8ToWide(point->DateHourText());
   text += GetLogText(kSection, "KYS_Log_TimepointApplied:2");

@@ -1,7 +1,8 @@
 // The time-step window on the offscreen platform over the nine-bus case with a day of 24
 // hourly points: the controls and pages of each mode, a continuous run, closing, the time
 // data files, the grids' menus and inserts, change events from another thread, and the unit
-// commitment, and the results export and the administrator's page.
+// commitment, the results export and the administrator's page, the options of the hidden
+// boxes, the memory figures and the hourly data file.
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "analysis/timestep/forms/BindingElementsDialog.h"
 #include "analysis/timestep/forms/ChooseLineDialog.h"
@@ -19,7 +20,10 @@
 #include <QMenu>
 #include <QScreen>
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QCoreApplication>
@@ -33,9 +37,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +59,10 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "options/ApplicationOptions.h"
 #include "options/ScalingOptions.h"
+#include "options/SimulationOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -505,8 +513,8 @@ TEST_F(TimeStepFormTest, ScheduleAndCustomResultPagesOpenTheirDialogs) {
   EXPECT_EQ(page, 2);
 
   // The radio groups set the list's column order and header texts.
-  auto* groupBy = form.findChild<QGroupBox*>(QStringLiteral("rgResultsGroupBy"));
-  auto* identifyBy = form.findChild<QGroupBox*>(QStringLiteral("rgResultsIdentifyBy"));
+  auto* groupBy = form.findChild<QGroupBox*>(QStringLiteral("crGroupBy"));
+  auto* identifyBy = form.findChild<QGroupBox*>(QStringLiteral("crIdentifyBy"));
   ASSERT_NE(groupBy, nullptr);
   ASSERT_NE(identifyBy, nullptr);
   groupBy->findChildren<QRadioButton*>()[1]->click();
@@ -760,6 +768,161 @@ TEST_F(TimeStepFormTest, NimResultsExportAndAdministratorReadBack) {
   trigger(form.SaveNimResultsMenu(), "mnuSaveNimResultsToExcel");
   EXPECT_EQ(sink_.boxes.size(), 1u);
   EXPECT_TRUE(fs::exists(folder / "Run1 Results.xlsx"));
+  fs::remove_all(folder);
+}
+
+}  // namespace ky::time_step_form_test
+
+namespace ky::time_step_form_test {
+
+// The options kept with the list whose controls sit in boxes the window does not show: each
+// control shows the list's value when the window opens and stores an edit at once; the home
+// area box lists "  None  " and the case's areas. The boxes stay hidden, the run-after-loading
+// choice is shown.
+TEST_F(TimeStepFormTest, OptionsOfHiddenBoxesShowAndStoreTheirValues) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TArea* area = nullptr;
+  for (TArea* a : ps_.Areas())
+    if (a && !area) area = a;
+  ASSERT_NE(area, nullptr);
+  list.TieBreakPointCount = 4;
+  list.TieMatchMaxIterations = 2500;
+  list.IntermediatePointCount = 6;
+  list.TieMWPerBreakPoint = 0.25F;
+  list.ContourFileFormat = "HRhh";
+  list.HomeArea = area;
+  TTimeOPFForm form(nullptr, ps_, 100);
+  struct TSpin {
+    const char* name;
+    int shown;
+    int entered;
+    std::function<int()> stored;
+  } spins[] = {
+      {"eNTieBreakPoints", 4, 9, [&list] { return list.TieBreakPointCount; }},
+      {"eSEMaxItr", 2500, 6000, [&list] { return list.TieMatchMaxIterations; }},
+      {"NIntermediate", 6, 12, [&list] { return int(list.IntermediatePointCount); }},
+  };
+  for (const TSpin& s : spins) {
+    auto* edit = form.findChild<QSpinBox*>(QString::fromUtf8(s.name));
+    ASSERT_NE(edit, nullptr) << s.name;
+    EXPECT_EQ(edit->value(), s.shown) << s.name;
+    edit->setValue(s.entered);
+    EXPECT_EQ(s.stored(), s.entered) << s.name;
+  }
+  // MW per breakpoint in the display unit over a 100 MVA base.
+  auto* mw = form.findChild<QDoubleSpinBox*>(QStringLiteral("eTieMWPerBreakPoint"));
+  ASSERT_NE(mw, nullptr);
+  EXPECT_DOUBLE_EQ(mw->value(), 25);
+  mw->setValue(50);
+  EXPECT_FLOAT_EQ(list.TieMWPerBreakPoint, 0.5F);
+  auto* contour = form.findChild<QLineEdit*>(QStringLiteral("eContourFileFormat"));
+  ASSERT_NE(contour, nullptr);
+  EXPECT_EQ(contour->text().toStdString(), "HRhh");
+  contour->setText(QStringLiteral("CONTOURhh"));
+  EXPECT_EQ(list.ContourFileFormat, "CONTOURhh");
+  auto* home = form.findChild<QComboBox*>(QStringLiteral("HomeAreaComboBox"));
+  ASSERT_NE(home, nullptr);
+  int areas = 0;
+  for (TArea* a : ps_.Areas()) areas += a != nullptr;
+  ASSERT_EQ(home->count(), 1 + areas);
+  EXPECT_EQ(home->itemText(0).toStdString(), "  None  ");
+  EXPECT_EQ(home->currentIndex(), 1);
+  emit home->activated(0);
+  EXPECT_EQ(list.HomeArea, nullptr);
+  emit home->activated(1);
+  EXPECT_EQ(list.HomeArea, area);
+  emit home->activated(-1);
+  EXPECT_EQ(list.HomeArea, area);
+
+  auto* autoRun = form.findChild<QCheckBox*>(QStringLiteral("cbTSBAutoRun"));
+  ASSERT_NE(autoRun, nullptr);
+  EXPECT_FALSE(autoRun->isHidden());
+  const bool wasOn = TTesSimulationOptions::getTSBAutoRun();
+  autoRun->setChecked(!wasOn);
+  EXPECT_EQ(TTesSimulationOptions::getTSBAutoRun(), !wasOn);
+  autoRun->setChecked(wasOn);
+  // A name typed into the default-file edit becomes the default file.
+  const std::string defaultFile = TTesSimulationOptions::getTSBFileDefault();
+  form.findChild<QLineEdit*>(QStringLiteral("eDefaultTSBFile"))->setText(QStringLiteral("typed.tsb"));
+  EXPECT_EQ(TTesSimulationOptions::getTSBFileDefault(), "typed.tsb");
+  TTesSimulationOptions::setTSBFileDefault(defaultFile);
+  for (const char* box : {"Tieline Matching Options", "Home Area Options", "System Memory", "Other Result Options"}) {
+    auto* group = form.findChild<QGroupBox*>(QString::fromUtf8(box));
+    ASSERT_NE(group, nullptr) << box;
+    EXPECT_TRUE(group->isHidden()) << box;
+  }
+  EXPECT_TRUE(form.findChild<QSpinBox*>(QStringLiteral("NIntermediate"))->isHidden());
+  EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("NIntermediateLabel"))->isHidden());
+  for (const char* box : {"Tieline Matching Options", "Home Area Options", "System Memory", "Files", "eAutoContourAction"}) {
+    QGroupBox* group = form.findChild<QGroupBox*>(QString::fromUtf8(box));
+    group->adjustSize();
+    Save(*group, (std::string("TimeStepOptions ") + box + ".png").c_str());
+  }
+}
+
+// The memory figures: three right-aligned whole numbers of 12 characters, filled by every
+// refresh of the grids and by the box's button.
+TEST_F(TimeStepFormTest, MemoryFiguresFollowEachRefresh) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  std::vector<QLineEdit*> figures;
+  for (const char* name : {"eTotalAddressSpace", "eTotalCommitted", "eTotalAllocated"}) {
+    auto* edit = form.findChild<QLineEdit*>(QString::fromUtf8(name));
+    ASSERT_NE(edit, nullptr) << name;
+    EXPECT_EQ(edit->text().size(), 12) << name;
+    bool number = false;
+    EXPECT_GT(edit->text().trimmed().toLongLong(&number), 0) << name;
+    EXPECT_TRUE(number) << name;
+    edit->clear();
+    figures.push_back(edit);
+  }
+  form.RefreshTimeGrids(false);
+  for (QLineEdit* edit : figures) EXPECT_EQ(edit->text().size(), 12);
+  for (QLineEdit* edit : figures) edit->clear();
+  form.findChild<QPushButton*>(QStringLiteral("UpdateMemoryButton"))->click();
+  for (QLineEdit* edit : figures) EXPECT_EQ(edit->text().size(), 12);
+}
+
+// "Open Data File": a file that is there is read into the time points and told as loaded; a
+// missing one and one the reader refuses leave the points and say so. The mode is the case's.
+TEST_F(TimeStepFormTest, OpenDataFileReadsHourlyDataAndTellsTheOutcome) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("ky_tsopen_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path good = folder / "day.phr";
+  const fs::path bad = folder / "bad.phr";
+  // Append to the day: hours 13 and 14 of 1 June 2026 with a load at bus 5.
+  std::ofstream(good) << "1 1\n0\n6 1 2026 13 14\n0\n5 '1' 40 4 45 5\n0\n0\n0\n";
+  std::ofstream(bad) << "1 1\n0\n6 1 2026 13 x\n0\n0\n";
+  TTimeOPFForm form(nullptr, ps_, 100);
+  EXPECT_EQ(ps_.GetFormMode(), 100);
+  std::string offered;
+  form.SetFileChooser([&](bool save, const std::string& filter, const std::string&, int&) {
+    EXPECT_FALSE(save);
+    offered = filter;
+    return good.string();
+  });
+  form.Button("OpenData")->click();
+  EXPECT_EQ(offered.rfind("Hourly Data (*.phr)", 0), 0U);
+  EXPECT_EQ(form.LastResultBox()->text().toStdString(), "Successful load of file " + good.string());
+  EXPECT_EQ(KyTimeStepShared().LastResultText, "OK " + good.string());
+  const TKyOPFTimePoint* point = ps_.TimePointList()->TimePointAt(14);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->Loads.Count(), 1);
+  struct TCase {
+    fs::path file;
+    const char* box;  // empty: the reader's reason
+    const char* shared;
+  } cases[] = {{folder / "missing.phr", "File does not exist", "No File"}, {bad, "", "Not Loaded "}};
+  for (const TCase& c : cases) {
+    form.OpenDataFile(c.file.string());
+    const std::string box = form.LastResultBox()->text().toStdString();
+    if (*c.box) EXPECT_EQ(box, c.box);
+    else EXPECT_NE(box.find("bad.phr"), std::string::npos) << box;
+    EXPECT_EQ(KyTimeStepShared().LastResultText.rfind(c.shared, 0), 0U) << c.file;
+    EXPECT_EQ(ps_.TimePointList()->Count(), 24);
+  }
+  form.SetFormMode(10);
+  EXPECT_EQ(ps_.GetFormMode(), 10);
   fs::remove_all(folder);
 }
 
