@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <sstream>
 
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -76,15 +77,14 @@ const std::vector<std::string>& LineOptionHeaders() {
 
 std::vector<std::string> SplitText(std::string_view text, char separator) {
   std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  for (std::string& part : parts)
+  std::istringstream in{std::string(text)};
+  std::string part;
+  while (std::getline(in, part, separator)) {
     if (!part.empty() && part.back() == '\r') part.pop_back();
+    parts.push_back(std::move(part));
+  }
+  // A separator at the very end leaves one more empty part.
+  if (!text.empty() && text.back() == separator) parts.emplace_back();
   return parts;
 }
 

@@ -110,9 +110,8 @@ bool TKyCaseEventHost::OpenOnelineFile(const std::string& fileName, TFormEvent& 
     case IKyOnelineHost::TOpenResult::Unrecognised: break;
   }
   QApplication::beep();
-  const char* kKey = "KYS_Msg_UnrecognizedformatinfileMostlikelythisfilewascreat:";
-  KyMessageDlg(GetMsgText("ZidoZiri", std::string(kKey) + "1") + u" " + UTF8ToWide(fileName) + u" " +
-                   GetMsgText("ZidoZiri", std::string(kKey) + "2"),
+  KyMessageDlg(GetMsgText("ZidoZiri", "KYS_Msg_UnrecognizedformatinfileMostlikelythisfilewascreat:1") + u" " +
+                   UTF8ToWide(fileName) + GetMsgText("ZidoZiri", "KYS_Msg_UnrecognizedformatinfileMostlikelythisfilewascreat:2"),
                KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
   return false;
 }
