@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <sstream>
 
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 
 namespace ky {
 
@@ -63,6 +65,118 @@ TPlotLineOption* FindLineOption(std::vector<TPlotLineOption>& options, std::stri
   for (TPlotLineOption& option : options)
     if (Upper(option.Name) == key) return &option;
   return nullptr;
+}
+
+namespace {
+
+// The column headers of the option grid, in the order of the field names.
+const std::vector<std::string>& LineOptionHeaders() {
+  static const std::vector<std::string> kHeaders{"Variable", "Plot?", "Field", "Pos", "Width", "Color", "Style", "Stairs"};
+  return kHeaders;
+}
+
+std::vector<std::string> SplitText(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in{std::string(text)};
+  std::string part;
+  while (std::getline(in, part, separator)) {
+    if (!part.empty() && part.back() == '\r') part.pop_back();
+    parts.push_back(std::move(part));
+  }
+  // A separator at the very end leaves one more empty part.
+  if (!text.empty() && text.back() == separator) parts.emplace_back();
+  return parts;
+}
+
+// The field name a pasted header stands for (its field name or column header); empty if none.
+std::string FieldOfHeader(std::string_view header) {
+  const std::string key = Upper(header);
+  const auto& names = LineOptionFieldNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (Upper(names[i]) == key || Upper(LineOptionHeaders()[i]) == key) return names[i];
+  return {};
+}
+
+}  // namespace
+
+const std::vector<std::string>& LineOptionFieldNames() {
+  static const std::vector<std::string> kNames{"VariableName", "PLVisible", "FieldName", "PLLineNumer",
+                                               "PLThickness",  "PLColor",   "PLStyle",   "PLStairs"};
+  return kNames;
+}
+
+std::string LineOptionFieldText(const TPlotLineOption& option, std::string_view field) {
+  if (field == "VariableName") return option.Name;
+  if (field == "PLVisible") return option.Plot ? "YES" : "NO ";
+  if (field == "FieldName") return option.FieldName;
+  if (field == "PLLineNumer") return std::to_string(option.Position);
+  if (field == "PLThickness") return std::to_string(option.Width);
+  if (field == "PLColor") return std::to_string(option.Colour);
+  if (field == "PLStyle") return LineStyleName(option.Style);
+  if (field == "PLStairs") return StairsName(option.Stairs);
+  return {};
+}
+
+bool PutLineOptionField(TPlotLineOption& option, std::string_view field, std::string_view text) {
+  const std::string_view cut = text.substr(0, 255);
+  if (field == "PLVisible") {
+    if (option.Name != "DateTime") option.Plot = TextToBoolean(TrimBlank(text));
+  } else if (field == "PLLineNumer") {
+    option.Position = ShortStrToIntDef(cut, option.Position);
+  } else if (field == "PLThickness") {
+    option.Width = ShortStrToIntDef(cut, option.Width);
+  } else if (field == "PLColor") {
+    option.Colour = ShortStrToIntDef(cut, option.Colour);
+  } else if (field == "PLStyle") {
+    option.Style = ParseLineStyle(text).value_or(option.Style);
+  } else if (field == "PLStairs") {
+    option.Stairs = ParseStairs(text).value_or(option.Stairs);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string LineOptionsAsText(const std::vector<TPlotLineOption>& options) {
+  const auto& names = LineOptionFieldNames();
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i ? "\t" : "") + names[i];
+  text += "\n";
+  for (const TPlotLineOption& option : options) {
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? "\t" : "") + LineOptionFieldText(option, names[i]);
+    text += "\n";
+  }
+  return text;
+}
+
+bool PasteLineOptions(std::vector<TPlotLineOption>& options, std::string_view text, int& applied,
+                      std::string& reason) {
+  applied = 0;
+  std::vector<std::string> lines = SplitText(text, '\n');
+  while (!lines.empty() && TrimBlank(lines.back()).empty()) lines.pop_back();
+  if (lines.empty()) {
+    reason = "Nothing to paste.";
+    return false;
+  }
+  std::vector<std::string> fields;
+  for (const std::string& header : SplitText(lines[0], '\t')) fields.push_back(FieldOfHeader(header));
+  const auto has = [&](const char* name) { return std::find(fields.begin(), fields.end(), name) != fields.end(); };
+  if (!has("VariableName") || !has("PLVisible")) {
+    reason = "Pasted line options need the Variable and Plot? columns.";
+    return false;
+  }
+  const std::size_t nameColumn =
+      static_cast<std::size_t>(std::find(fields.begin(), fields.end(), "VariableName") - fields.begin());
+  for (std::size_t line = 1; line < lines.size(); ++line) {
+    const std::vector<std::string> cells = SplitText(lines[line], '\t');
+    if (cells.size() <= nameColumn) continue;
+    TPlotLineOption* option = FindLineOption(options, cells[nameColumn]);
+    if (!option) continue;
+    ++applied;
+    for (std::size_t i = 0; i < cells.size() && i < fields.size(); ++i)
+      if (!fields[i].empty()) PutLineOptionField(*option, fields[i], cells[i]);
+  }
+  return true;
 }
 
 int DefaultSeriesColour(int index) {

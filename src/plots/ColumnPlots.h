@@ -48,6 +48,24 @@ struct TPlotLineOption {
 // The first option whose name equals the text without regard to case; null when none.
 TPlotLineOption* FindLineOption(std::vector<TPlotLineOption>& options, std::string_view name);
 
+// The option fields by variable name, in the option grid's order: "VariableName",
+// "PLVisible", "FieldName", "PLLineNumer", "PLThickness", "PLColor", "PLStyle", "PLStairs".
+const std::vector<std::string>& LineOptionFieldNames();
+// The text of a field as the option grid shows it; empty for a field that is not one.
+std::string LineOptionFieldText(const TPlotLineOption& option, std::string_view field);
+// Puts an edited text into a field: the plot flag from yes/no, numbers unchanged when the
+// text is no integer, style and stairs by their names; the name and the field name are not
+// editable. True when the field is an editable one.
+bool PutLineOptionField(TPlotLineOption& option, std::string_view field, std::string_view text);
+// The options as tab-separated text: a row of field names, then one row per option.
+std::string LineOptionsAsText(const std::vector<TPlotLineOption>& options);
+// Pastes tab-separated rows with a first row of field names (or column headers) onto the
+// options: each row finds its option by name and never makes one. Refused (false, with the
+// reason) when the "VariableName" or the "PLVisible" column is missing. Applied counts the
+// rows that found an option.
+bool PasteLineOptions(std::vector<TPlotLineOption>& options, std::string_view text, int& applied,
+                      std::string& reason);
+
 // What the window asks of the grid.
 class TColumnPlotSource {
  public:

@@ -139,5 +139,84 @@ TEST(ColumnPlotsTest, LineStyleAndStairsTexts) {
   EXPECT_EQ(FindLineOption(options, "other"), nullptr);
 }
 
+// The option grid's copy gives text that pastes back; a paste finds rows by name only, never
+// makes options and is refused without the name or the plot column.
+TEST(ColumnPlotsTest, LineOptionsCopyAndPasteByName) {
+  TFakeGrid grid(4, 5);
+  std::vector<TPlotLineOption> source = FillColumnPlotOptions(grid, true, 0, false).Options;
+  ASSERT_EQ(source.size(), 4U);
+  source[1].Plot = false;
+  source[1].Style = 3;
+  source[1].Stairs = 2;
+  source[2].Width = 4;
+  source[2].Colour = 255;
+  const std::string copied = LineOptionsAsText(source);
+  EXPECT_EQ(copied.substr(0, copied.find('\n')),
+            "VariableName\tPLVisible\tFieldName\tPLLineNumer\tPLThickness\tPLColor\tPLStyle\tPLStairs");
+
+  std::vector<TPlotLineOption> target = FillColumnPlotOptions(grid, true, 0, false).Options;
+  int applied = 0;
+  std::string reason;
+  ASSERT_TRUE(PasteLineOptions(target, copied, applied, reason));
+  EXPECT_EQ(applied, 4);
+  EXPECT_EQ(LineOptionsAsText(target), copied);
+
+  struct TCase {
+    const char* text;
+    bool accepted;
+    int applied;
+  };
+  const TCase cases[] = {
+      {"Variable\tPlot?\tStyle\r\nc2\tyes\tdash dot\r\n", true, 1},  // headers, any case, CR LF
+      {"VariableName\tPLVisible\nNowhere\tNO\n", true, 0},           // no option of that name
+      {"VariableName\tPLStyle\nC2\tDot\n", false, 0},                // no plot column
+      {"PLVisible\tPLStyle\nNO\tDot\n", false, 0},                   // no name column
+      {"", false, 0},
+  };
+  for (const TCase& c : cases) {
+    std::vector<TPlotLineOption> options = FillColumnPlotOptions(grid, true, 0, false).Options;
+    const std::string before = LineOptionsAsText(options);
+    EXPECT_EQ(PasteLineOptions(options, c.text, applied, reason), c.accepted) << c.text;
+    EXPECT_EQ(applied, c.applied) << c.text;
+    if (c.applied == 0) {
+      EXPECT_EQ(LineOptionsAsText(options), before) << c.text;
+    }
+    if (!c.accepted) {
+      EXPECT_FALSE(reason.empty());
+    }
+    EXPECT_EQ(options.size(), 4U);
+  }
+  std::vector<TPlotLineOption> options = FillColumnPlotOptions(grid, true, 0, false).Options;
+  ASSERT_TRUE(PasteLineOptions(options, cases[0].text, applied, reason));
+  EXPECT_TRUE(options[2].Plot);
+  EXPECT_EQ(options[2].Style, 3);
+}
+
+// Edits of single fields: numbers that are no integers and texts that are no style leave
+// the field as it was; the name and the field name are not editable.
+TEST(ColumnPlotsTest, EditedFieldsKeepTheirValueOnTextsThatMeanNothing) {
+  TPlotLineOption option;
+  option.Name = "C1";
+  option.Width = 2;
+  option.Style = 4;
+  EXPECT_TRUE(PutLineOptionField(option, "PLThickness", "wide"));
+  EXPECT_EQ(option.Width, 2);
+  EXPECT_TRUE(PutLineOptionField(option, "PLThickness", "3"));
+  EXPECT_EQ(option.Width, 3);
+  EXPECT_TRUE(PutLineOptionField(option, "PLStyle", "Dashed"));
+  EXPECT_EQ(option.Style, 4);
+  EXPECT_TRUE(PutLineOptionField(option, "PLStairs", "inverted"));
+  EXPECT_EQ(option.Stairs, 2);
+  EXPECT_TRUE(PutLineOptionField(option, "PLStairs", ""));
+  EXPECT_EQ(option.Stairs, 2);
+  EXPECT_FALSE(PutLineOptionField(option, "VariableName", "Other"));
+  EXPECT_EQ(option.Name, "C1");
+  TPlotLineOption dateTime;
+  dateTime.Name = "DateTime";
+  dateTime.Plot = false;
+  PutLineOptionField(dateTime, "PLVisible", "YES");
+  EXPECT_FALSE(dateTime.Plot);
+}
+
 }  // namespace
 }  // namespace ky

@@ -1,6 +1,7 @@
 // The main window's side of timed case events (see CaseEventHost.h).
 #include "app/forms/CaseEventHost.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
@@ -12,11 +13,14 @@
 #include "analysis/simulation/forms/BinaryVersionDialog.h"
 #include "analysis/simulation/forms/EventWindows.h"
 #include "app/forms/MainWindow.h"
+#include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "dialogs/branches/forms/LineRunOptions.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "ui/MessageSink.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "plots/events/CaseEvents.h"
@@ -95,6 +99,21 @@ bool TKyCaseEventHost::OpenStripChart(TPowerSystem& ps, const TStripChartSetup& 
   ShowWindowForEvent(adapter, shown, CaseNameOf(ps), ReferenceOf(window_));
   placed = {shown.LeftPercent, shown.TopPercent, shown.WidthPercent, shown.HeightPercent};
   return true;
+}
+
+bool TKyCaseEventHost::OpenOnelineFile(const std::string& fileName, TFormEvent& /*event*/) {
+  IKyOnelineHost* host = KyOnelineHost();
+  if (!host) return false;
+  switch (host->OpenOneline(fileName)) {
+    case IKyOnelineHost::TOpenResult::Opened: return true;
+    case IKyOnelineHost::TOpenResult::NotRead: return false;
+    case IKyOnelineHost::TOpenResult::Unrecognised: break;
+  }
+  QApplication::beep();
+  KyMessageDlg(GetMsgText("ZidoZiri", "KYS_Msg_UnrecognizedformatinfileMostlikelythisfilewascreat:1") + u" " +
+                   UTF8ToWide(fileName) + GetMsgText("ZidoZiri", "KYS_Msg_UnrecognizedformatinfileMostlikelythisfilewascreat:2"),
+               KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+  return false;
 }
 
 bool TKyCaseEventHost::OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& /*lookupName*/,

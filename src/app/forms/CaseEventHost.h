@@ -31,6 +31,8 @@ class TKyCaseEventHost : public QObject, public ICaseEventShell {
                       TEventPlacement& placed) override;
   bool OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& lookupName, float leftPercent,
                       float topPercent) override;
+  // Through the program's oneline host; a file of no oneline format is reported by name.
+  bool OpenOnelineFile(const std::string& fileName, TFormEvent& event) override;
   bool DoWindowAction(TFormEvent& event, TPowerSystem& ps, bool& finished) override;
   // The simulation loop of the open case (SimulationRunner.h).
   void ContinueSimulation() override;

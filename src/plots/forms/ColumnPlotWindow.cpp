@@ -4,7 +4,15 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimeEdit>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -24,6 +32,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
@@ -53,6 +62,28 @@ Qt::PenStyle PenStyle(int style) {
     case 4: return Qt::DashDotDotLine;
     default: return Qt::SolidLine;
   }
+}
+
+// The option field shown in each column of the option grid.
+const char* FieldOfColumn(int col) {
+  static const char* kFields[kOptionColumns] = {"VariableName", "PLVisible", "PLThickness", "PLColor", "PLStyle", "PLStairs"};
+  return col >= 0 && col < kOptionColumns ? kFields[col] : "";
+}
+
+// A double click or an empty set-all on a cell: plot flips (or takes Force), style and
+// stairs step to their next value.
+void ToggleOption(TPlotLineOption& o, int col, std::optional<bool> force) {
+  if (col == kPlot && o.Name != "DateTime") o.Plot = force.value_or(!o.Plot);
+  if (col == kStyle) o.Style = (LineStyleCode(o.Style) + 1) % 5;
+  if (col == kStairs) o.Stairs = (o.Stairs + 1) % 3;
+}
+
+// Date-times as days since 30 December 1899.
+const QDate kDayZero(1899, 12, 30);
+QDateTime DaysToDateTime(double days) {
+  const double whole = std::floor(days);
+  const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
+  return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addSecs(seconds);
 }
 
 QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -135,12 +166,49 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
     if (updating_) return;
     scalesChanged_ = true;
     XMinAuto->setEnabled(!on);
+    XMinDate->setEnabled(!on);
+    XMinHour->setEnabled(!on);
     if (on) XMinAuto->setChecked(false);
+  });
+  TimePanel = new QWidget;
+  auto* timeGrid = new QGridLayout(TimePanel);
+  timeGrid->setContentsMargins(0, 0, 0, 0);
+  auto addPickers = [&](int row, const QString& label, QDateEdit*& date, QTimeEdit*& hour, QCheckBox* automatic) {
+    date = new QDateEdit;
+    date->setDisplayFormat("MM/dd/yy");
+    hour = new QTimeEdit;
+    hour->setDisplayFormat("hh:mm AP");
+    timeGrid->addWidget(new QLabel(label), row, 0);
+    timeGrid->addWidget(date, row, 1);
+    timeGrid->addWidget(hour, row, 2);
+    for (QDateTimeEdit* edit : {static_cast<QDateTimeEdit*>(date), static_cast<QDateTimeEdit*>(hour)})
+      connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, automatic] {
+        if (updating_) return;
+        scalesChanged_ = true;
+        automatic->setChecked(false);
+      });
+  };
+  addPickers(0, tr("X max"), XMaxDate, XMaxHour, XMaxAuto);
+  addPickers(1, tr("X min"), XMinDate, XMinHour, XMinAuto);
+  grid->addWidget(TimePanel, 5, 0, 1, 3);
+  TimePanel->setVisible(false);
+  windowBox_ = windowBox;
+  connect(WindowHours, &QSpinBox::valueChanged, this, [this] {
+    if (!updating_) scalesChanged_ = true;
   });
   scalesLayout->addWidget(scaleBox);
   scalesLayout->addWidget(windowBox);
   scalesLayout->addStretch(1);
   pages->addTab(scales, tr("Scale/Options"));
+  OldVars = new QListWidget;
+  auto* oldPage = new QWidget;
+  (new QVBoxLayout(oldPage))->addWidget(OldVars);
+  pages->addTab(oldPage, tr("Old Vars"));
+  connect(OldVars, &QListWidget::itemChanged, this, [this] {
+    if (updating_) return;
+    Replot();
+    ShowAxisValues();
+  });
 
   PlotButton = new QPushButton(tr("Plot"));
   FillAllButton = new QPushButton(tr("Fill Dialog"));
@@ -168,11 +236,30 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
     const int format = filter.startsWith("Bitmap") ? 1 : filter.startsWith("PDF") ? 2 : filter.startsWith("Jpeg") ? 3 : 4;
     SaveAs(file.toStdString(), format);
   });
+  PopupMenu->addAction(tr("Copy"), this, &TfrmSGPlot::CopyChart);
   auto* optionsItem = PopupMenu->addAction(tr("&Options"));
   optionsItem->setCheckable(true);
   optionsItem->setChecked(true);
   connect(optionsItem, &QAction::toggled, panel, &QWidget::setVisible);
+  PopupMenu->addAction(tr("&Print"), this, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) PrintChart(printer);
+  });
+  PopupMenu->addAction(tr("Printe&r Setup ..."), this, [this] {
+    QPrinter printer;
+    QPageSetupDialog(&printer, this).exec();
+  });
   PopupMenu->addAction(tr("&Close"), this, &QWidget::close);
+  OptionMenu = new QMenu(this);
+  OptionMenu->addAction(tr("Copy"), this, [this] { QApplication::clipboard()->setText(Q(OptionsText())); });
+  OptionMenu->addAction(tr("Paste"), this,
+                        [this] { PasteOptions(QApplication::clipboard()->text().toStdString()); });
+  OptionMenu->addAction(tr("Set All Values To..."), this, &TfrmSGPlot::PromptSetAll);
+  OptionGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  OptionGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  connect(OptionGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { OptionMenu->popup(OptionGrid->viewport()->mapToGlobal(at)); });
   connect(view_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(view_->mapToGlobal(at)); });
 
@@ -205,6 +292,12 @@ void TfrmSGPlot::FillOptions(bool allColumns) {
   XVars->clear();
   for (const std::string& name : choices_.Names) XVars->addItem(Q(name));
   XVars->setCurrentIndex(std::clamp(choices_.XChoice, 0, std::max(0, XVars->count() - 1)));
+  OldVars->clear();
+  for (const TPlotLineOption& option : choices_.Options) {
+    auto* item = new QListWidgetItem(Q(option.Name), OldVars);
+    item->setFlags(Qt::ItemIsUserCheckable | (option.Name == "DateTime" ? Qt::NoItemFlags : Qt::ItemIsEnabled));
+    item->setCheckState(option.Plot ? Qt::Checked : Qt::Unchecked);
+  }
   updating_ = false;
   FillOptionGrid();
 }
@@ -233,26 +326,109 @@ void TfrmSGPlot::FillOptionGrid() {
 
 void TfrmSGPlot::OptionCellChanged(int row, int col) {
   if (updating_ || row < 0 || row >= static_cast<int>(choices_.Options.size())) return;
-  TPlotLineOption& o = choices_.Options[static_cast<std::size_t>(row)];
-  const std::string text = OptionGrid->item(row, col)->text().toStdString();
-  switch (col) {
-    case kPlot: o.Plot = TextToBoolean(TrimBlank(text)); break;
-    case kWidth: o.Width = ShortStrToIntDef(text, o.Width); break;
-    case kColour: o.Colour = ShortStrToIntDef(text, o.Colour); break;
-    case kStyle: o.Style = ParseLineStyle(text).value_or(o.Style); break;
-    case kStairs: o.Stairs = ParseStairs(text).value_or(o.Stairs); break;
-    default: break;
-  }
+  PutLineOptionField(choices_.Options[static_cast<std::size_t>(row)], FieldOfColumn(col),
+                     OptionGrid->item(row, col)->text().toStdString());
   FillOptionGrid();
 }
 
 void TfrmSGPlot::OptionCellDoubleClicked(int row, int col) {
   if (row < 0 || row >= static_cast<int>(choices_.Options.size())) return;
-  TPlotLineOption& o = choices_.Options[static_cast<std::size_t>(row)];
-  if (col == kPlot && o.Name != "DateTime") o.Plot = !o.Plot;
-  if (col == kStyle) o.Style = (LineStyleCode(o.Style) + 1) % 5;
-  if (col == kStairs) o.Stairs = (o.Stairs + 1) % 3;
+  ToggleOption(choices_.Options[static_cast<std::size_t>(row)], col, std::nullopt);
   FillOptionGrid();
+}
+
+std::vector<int> TfrmSGPlot::SelectedOptionRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : OptionGrid->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty())
+    for (int row = 0; row < static_cast<int>(choices_.Options.size()); ++row) rows.push_back(row);
+  return rows;
+}
+
+std::string TfrmSGPlot::OptionsText() const {
+  std::vector<TPlotLineOption> chosen;
+  for (int row : SelectedOptionRows()) chosen.push_back(choices_.Options[static_cast<std::size_t>(row)]);
+  return LineOptionsAsText(chosen);
+}
+
+bool TfrmSGPlot::PasteOptions(const std::string& text) {
+  int applied = 0;
+  std::string reason;
+  if (!PasteLineOptions(choices_.Options, text, applied, reason)) {
+    KyMessageDlg(UTF8ToWide(reason), KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
+  FillOptionGrid();
+  return true;
+}
+
+void TfrmSGPlot::SetAllOptions(int column, const std::string& text) {
+  const std::vector<int> rows = SelectedOptionRows();
+  if (rows.empty()) return;
+  const bool flipped = !choices_.Options[static_cast<std::size_t>(rows.front())].Plot;
+  for (int row : rows) {
+    TPlotLineOption& option = choices_.Options[static_cast<std::size_t>(row)];
+    if (TrimBlank(text).empty())
+      ToggleOption(option, column, flipped);
+    else
+      PutLineOptionField(option, FieldOfColumn(column), text);
+  }
+  FillOptionGrid();
+}
+
+void TfrmSGPlot::PromptSetAll() {
+  const int column = std::max(OptionGrid->currentColumn(), 0);
+  const QString header = OptionGrid->horizontalHeaderItem(column)->text();
+  const std::optional<std::string> answer =
+      KyInputQuery(u"Set All Values To", (tr("Value of %1 (empty toggles)").arg(header)).toStdU16String(), "");
+  if (answer) SetAllOptions(column, *answer);
+}
+
+void TfrmSGPlot::CopyChart() { QApplication::clipboard()->setPixmap(view_->grab()); }
+
+void TfrmSGPlot::PrintChart(QPrinter& printer) {
+  QPainter painter(&printer);
+  const QRect page = painter.viewport();
+  const QRect target(static_cast<int>(std::lround(0.1 * page.width())), static_cast<int>(std::lround(0.1 * page.height())),
+                     static_cast<int>(std::lround(0.7 * page.width())), static_cast<int>(std::lround(0.7 * page.height())));
+  const QPixmap picture = view_->grab();
+  painter.drawPixmap(target, picture);
+  painter.end();
+  KyShowMessage(GetMsgText("SGPlotForm", "KYS_Msg_Theplothasbeensenttotheprinter"), false);
+}
+
+bool TfrmSGPlot::DateTimeX() const { return XVars->currentText() == "DateTime"; }
+
+double TfrmSGPlot::PickedX(bool maximum) const {
+  const QDate date = (maximum ? XMaxDate : XMinDate)->date();
+  const QTime time = (maximum ? XMaxHour : XMinHour)->time();
+  return static_cast<double>(kDayZero.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+void TfrmSGPlot::ShowPickedX(bool maximum, double days) {
+  const bool was = updating_;
+  updating_ = true;
+  const QDateTime at = DaysToDateTime(days);
+  (maximum ? XMaxDate : XMinDate)->setDate(at.date());
+  (maximum ? XMaxHour : XMinHour)->setTime(at.time());
+  updating_ = was;
+}
+
+void TfrmSGPlot::ApplyAutoWindow() {
+  WindowHours->setEnabled(AutoWindow->isChecked());
+  if (!AutoWindow->isChecked() || !DateTimeX()) return;
+  const bool was = updating_;
+  updating_ = true;
+  if (xAxis_->max() == 0) xAxis_->setRange(recordedXMin_, recordedXMax_);
+  XMaxAuto->setChecked(true);
+  ShowPickedX(true, xAxis_->max());
+  XMinAuto->setChecked(false);
+  ShowPickedX(false, AutoWindowStart(PickedX(true), WindowHours->value()));
+  updating_ = was;
+  scalesChanged_ = true;
+  ApplyScales();
 }
 
 int TfrmSGPlot::ColumnOfName(const std::string& name) const {
@@ -344,8 +520,7 @@ void TfrmSGPlot::Replot() {
   if (!plotted_.empty()) {
     xAxis_->setRange(x0, x1 > x0 ? x1 : x0 + 1);
     yAxis_->setRange(y0, y1 > y0 ? y1 : y0 + 1);
-    if (AutoWindow->isChecked() && xName == "DateTime")
-      xAxis_->setRange(AutoWindowStart(recordedXMax_, WindowHours->value()), recordedXMax_);
+    ApplyAutoWindow();
   }
   if (scalesChanged_) {
     ApplyScales();
@@ -359,6 +534,16 @@ void TfrmSGPlot::Replot() {
 void TfrmSGPlot::ShowAxisValues() {
   updating_ = true;
   auto show = [](QLineEdit* edit, double value) { edit->setText(Q(FormatRealWithDecimals(10, 3, value)).trimmed()); };
+  const bool dateTime = DateTimeX();
+  TimePanel->setVisible(dateTime);
+  windowBox_->setVisible(dateTime);
+  if (dateTime) {
+    // A limit of 0 is no date: the axis takes the recorded extreme instead.
+    if (xAxis_->max() == 0) xAxis_->setMax(recordedXMax_);
+    if (xAxis_->min() == 0) xAxis_->setMin(recordedXMin_);
+    ShowPickedX(true, xAxis_->max());
+    ShowPickedX(false, xAxis_->min());
+  }
   show(XMaxEdit, xAxis_->max());
   show(XMinEdit, xAxis_->min());
   show(YMaxEdit, yAxis_->max());
@@ -367,17 +552,21 @@ void TfrmSGPlot::ShowAxisValues() {
 }
 
 void TfrmSGPlot::ApplyScales() {
-  auto apply = [](QValueAxis* axis, QLineEdit* maxEdit, QCheckBox* maxAuto, QLineEdit* minEdit, QCheckBox* minAuto) {
+  auto apply = [](QValueAxis* axis, std::optional<double> typedMax, QCheckBox* maxAuto, std::optional<double> typedMin,
+                  QCheckBox* minAuto) {
     double low = axis->min();
     double high = axis->max();
-    if (!maxAuto->isChecked()) high = ReadAxisNumber(maxEdit->text().toStdString()).value_or(high);
-    if (!minAuto->isChecked()) low = ReadAxisNumber(minEdit->text().toStdString()).value_or(low);
+    if (!maxAuto->isChecked()) high = typedMax.value_or(high);
+    if (!minAuto->isChecked()) low = typedMin.value_or(low);
     if (low > high) std::swap(low, high);
     if (high - low < 1e-10) high = low + 1e-10;
     axis->setRange(low, high);
   };
-  apply(xAxis_, XMaxEdit, XMaxAuto, XMinEdit, XMinAuto);
-  apply(yAxis_, YMaxEdit, YMaxAuto, YMinEdit, YMinAuto);
+  const bool dateTime = DateTimeX();
+  apply(xAxis_, dateTime ? std::optional<double>(PickedX(true)) : ReadAxisNumber(XMaxEdit->text().toStdString()), XMaxAuto,
+        dateTime ? std::optional<double>(PickedX(false)) : ReadAxisNumber(XMinEdit->text().toStdString()), XMinAuto);
+  apply(yAxis_, ReadAxisNumber(YMaxEdit->text().toStdString()), YMaxAuto, ReadAxisNumber(YMinEdit->text().toStdString()),
+        YMinAuto);
 }
 
 std::string TfrmSGPlot::SaveAs(const std::string& fileName, int format) {

@@ -16,6 +16,10 @@ class QChart;
 class QChartView;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QListWidget;
+class QPrinter;
+class QTimeEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -39,6 +43,22 @@ class TfrmSGPlot : public QWidget {
   void Replot();
   void ShowAxisValues();
   void ApplyScales();
+  // With "Use Auto Window from Last Point": the x window of the chosen hours ending at the
+  // largest x value (date-time x only).
+  void ApplyAutoWindow();
+  // The option grid's commands on its selected rows (all rows when none is selected): the
+  // options as tab-separated text, a paste of such text (rows found by name), and set-all on
+  // a column (an empty text toggles: plot takes the flipped flag of the first row, style and
+  // stairs step on).
+  std::string OptionsText() const;
+  bool PasteOptions(const std::string& text);
+  void SetAllOptions(int column, const std::string& text);
+  // Asks the value for set-all on the current column (an empty answer toggles).
+  void PromptSetAll();
+  // The chart copied to the clipboard as an image, and printed into the page from 10 % to
+  // 80 % of its width and height.
+  void CopyChart();
+  void PrintChart(QPrinter& printer);
   // Saves as bitmap (1), PDF (2), JPEG (3) or text (4); an existing file is overwritten only
   // when the user agrees. The file written, empty when nothing was.
   std::string SaveAs(const std::string& fileName, int format);
@@ -64,6 +84,15 @@ class TfrmSGPlot : public QWidget {
   QCheckBox* AutoWindow = nullptr;
   QSpinBox* WindowHours = nullptr;
   QMenu* PopupMenu = nullptr;
+  QMenu* OptionMenu = nullptr;
+  // "Old Vars": the names and checks the options were filled with.
+  QListWidget* OldVars = nullptr;
+  // Date-time limits of the x axis, shown when the x variable is "DateTime".
+  QWidget* TimePanel = nullptr;
+  QDateEdit* XMaxDate = nullptr;
+  QDateEdit* XMinDate = nullptr;
+  QTimeEdit* XMaxHour = nullptr;
+  QTimeEdit* XMinHour = nullptr;
 
  private:
   void FillOptionGrid();
@@ -71,12 +100,17 @@ class TfrmSGPlot : public QWidget {
   void OptionCellDoubleClicked(int row, int col);
   int ColumnOfName(const std::string& name) const;
   void ScaleEdited(QLineEdit* edit, QCheckBox* automatic);
+  std::vector<int> SelectedOptionRows() const;
+  bool DateTimeX() const;
+  double PickedX(bool maximum) const;
+  void ShowPickedX(bool maximum, double days);
 
   std::unique_ptr<TColumnPlotSource> source_;
   int xColumn_;
   bool dateTime_;
   bool scalesChanged_ = false;
   bool updating_ = false;
+  QWidget* windowBox_ = nullptr;
   TColumnPlotChoices choices_;
   std::vector<std::pair<std::string, std::vector<TPlotPoint>>> plotted_;
   double recordedXMin_ = 0;

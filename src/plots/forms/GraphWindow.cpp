@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -134,6 +135,24 @@ void TGraphWin::SetXAxisPosition(std::uint8_t position) {
 void TGraphWin::SetYAxisPosition(std::uint8_t position) {
   yAxis_.Position = position;
   update();
+}
+
+void TGraphWin::Zoom(bool redraw, double factor) {
+  if (!(factor > 0) || !std::isfinite(factor)) return;
+  const double xMid = (XMin + XMax) / 2, yMid = (YMin + YMax) / 2;
+  const double xHalf = (XMax - XMin) / (2 * factor), yHalf = (YMax - YMin) / (2 * factor);
+  XMin = xMid - xHalf;
+  XMax = xMid + xHalf;
+  YMin = yMid - yHalf;
+  YMax = yMid + yHalf;
+  if (redraw) update();
+}
+
+void TGraphWin::wheelEvent(QWheelEvent* event) {
+  const int steps = event->angleDelta().y();
+  if (steps == 0) return QWidget::wheelEvent(event);
+  Zoom(true, steps > 0 ? 1.25 : 1 / 1.25);
+  event->accept();
 }
 
 int TGraphWin::GetFontHeight() const { return QFontMetrics(font()).height(); }

@@ -41,6 +41,10 @@ class TGraphWin : public QWidget {
   void SetXAxisPosition(std::uint8_t position);
   void SetYAxisPosition(std::uint8_t position);
 
+  // Zooms the view about its centre: a factor of 2 shows half the extent on both axes (a
+  // factor that is not positive does nothing). Text keeps its size. Redraws when asked.
+  void Zoom(bool redraw, double factor);
+
   // Font height in pixels (the window's font; zooming does not change it).
   int GetFontHeight() const;
   // The plot area: left column, bottom row, width and height in pixels.
@@ -69,6 +73,8 @@ class TGraphWin : public QWidget {
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // The wheel zooms in (away from the user) and out by a quarter.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void DrawXAxis(QPainter& painter);

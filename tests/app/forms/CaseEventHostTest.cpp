@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "analysis/simulation/CaseEventExecutor.h"
@@ -20,6 +22,7 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/SimulationRunner.h"
 #include "app/shell/AppStartup.h"
+#include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "dialogs/branches/RunBranchEditor.h"
@@ -115,6 +118,54 @@ TEST_F(CaseEventHostTest, AnEventListOpensTheFrequencyChartWhereItSaysAndMovesIt
   EXPECT_EQ(chart->pos(), QPoint(Pixels(50, desktop_.width()), Pixels(20, desktop_.height())));
   EXPECT_EQ(chart->size(), size);
   if (const char* shot = std::getenv("KY_EVENT_CHART_PNG")) chart->grab().save(QString::fromLocal8Bit(shot));
+}
+
+// The program's oneline host as a ONELINE window event reaches it: it records the files
+// and answers as told.
+class TRecordingOnelineHost : public IKyOnelineHost {
+ public:
+  TOpenResult OpenOneline(const std::string& fileName) override {
+    files.push_back(fileName);
+    return answer;
+  }
+  void OpenBusesDisplay() override {}
+  bool HasPendingArrangement() const override { return false; }
+  void ReopenArrangement(const std::string&) override {}
+  void FreeArrangement() override {}
+  void RecordArrangement() override {}
+  std::vector<std::string> CaseOnelineFiles() const override { return {}; }
+  bool SaveOneline(std::size_t, const std::string&, int, int, bool) override { return false; }
+
+  std::vector<std::string> files;
+  TOpenResult answer = TOpenResult::Opened;
+};
+
+// A ONELINE event opens an existing oneline file through the oneline host; a file of no
+// oneline format fails with the message naming it; without a host nothing opens.
+TEST_F(CaseEventHostTest, AOnelineEventOpensTheFileThroughTheOnelineHost) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_event_host_oneline.kyd";
+  std::ofstream(file) << "oneline";
+  auto onelineEvent = [&] {
+    return new TFormZoomPanEvent(CaseEventKind("WINDOW"), CaseEventAction("OPEN"), 0, "ONELINE", 0, 0, 0, 0, true,
+                                 UTF8ToWide(file.string()), nullptr, false);
+  };
+  bool finished = false;
+  std::unique_ptr<TFormEvent> withoutHost(onelineEvent());
+  EXPECT_FALSE(ExecuteCaseEvent(*withoutHost, *ps_, *host_, finished));
+  TRecordingOnelineHost onelines;
+  IKyOnelineHost* previous = SetKyOnelineHost(&onelines);
+  std::unique_ptr<TFormEvent> open(onelineEvent());
+  EXPECT_TRUE(ExecuteCaseEvent(*open, *ps_, *host_, finished));
+  ASSERT_EQ(onelines.files.size(), 1U);
+  EXPECT_EQ(onelines.files[0], file.string());
+  sink_.boxes.clear();
+  onelines.answer = IKyOnelineHost::TOpenResult::Unrecognised;
+  std::unique_ptr<TFormEvent> unknown(onelineEvent());
+  EXPECT_FALSE(ExecuteCaseEvent(*unknown, *ps_, *host_, finished));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find(file.string()), std::string::npos);
+  SetKyOnelineHost(previous);
+  std::filesystem::remove(file);
 }
 
 TEST_F(CaseEventHostTest, ACommandsEventRunsOnceOnTheOpenCase) {

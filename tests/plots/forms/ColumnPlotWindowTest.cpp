@@ -2,8 +2,14 @@
 // grid's columns, a replot against the row numbers, a column with too few points reported,
 // the text of the style cell and saving the points as text.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QTimeEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -43,6 +49,30 @@ class TTwoPointGrid : public TColumnPlotSource {
   std::optional<double> CellValue(int col, int row) const override {
     if (col == 2 && row != 2) return std::nullopt;
     return col == 0 ? row : row * 1.5;
+  }
+};
+
+// A time-point grid: row numbers, the date and the hour (together hours 10:00, 11:00 and
+// 12:00 of one day) and one value column.
+class TTimeGrid : public TColumnPlotSource {
+ public:
+  static constexpr double kDay = 46000;  // 9 December 2025
+  int ColumnCount() const override { return 4; }
+  int RowCount() const override { return 4; }
+  int ColumnKind(int col) const override { return col == 2 ? 3 : 0; }
+  std::uint16_t ColumnField(int col) const override { return col == 1 ? KyFieldDate : col == 2 ? KyFieldHour : 0; }
+  std::string ColumnHeader(int col) const override {
+    static const char* kHeaders[] = {"None", "Date", "Hour", "Load"};
+    return kHeaders[col];
+  }
+  std::string ColumnFieldName(int) const override { return {}; }
+  int SelectionLeft() const override { return 3; }
+  int SelectionRight() const override { return 3; }
+  int CurrentColumn() const override { return 3; }
+  std::optional<double> CellValue(int col, int row) const override {
+    if (col == 0) return row;
+    if (col == 1) return kDay + (9 + row) / 24.0;
+    return 100.0 + row;
   }
 };
 
@@ -133,6 +163,112 @@ TEST_F(ColumnPlotWindowTest, ThePlotColumnsCommandOpensAWindowThatClosesWithTheG
   delete view;
   EXPECT_TRUE(window.isNull());
   KyColumnPlotOpener() = nullptr;
+}
+
+// A time-point grid plotted against "DateTime": the date and time pickers show the limits,
+// and a 24 hour automatic window ending at 12:00 starts at 13:00 of the day before.
+TEST_F(ColumnPlotWindowTest, TheAutomaticWindowOfADateTimePlotShowsInThePickers) {
+  TfrmSGPlot window(std::make_unique<TTimeGrid>(), "Hourly Column Plot", -1, true);
+  window.FillOptions(true);
+  ASSERT_EQ(window.XVars->currentText(), "DateTime");
+  ASSERT_EQ(window.OldVars->count(), 3);
+  EXPECT_FALSE(window.OldVars->item(1)->flags() & Qt::ItemIsEnabled);  // "DateTime" cannot be checked
+  EXPECT_EQ(window.OldVars->item(2)->checkState(), Qt::Checked);
+  window.Replot();
+  ASSERT_EQ(window.Plotted().size(), 1U);
+  EXPECT_FALSE(window.TimePanel->isHidden());
+  const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(TTimeGrid::kDay));
+  EXPECT_EQ(window.XMaxDate->date(), day);
+  EXPECT_EQ(window.XMaxHour->time(), QTime(12, 0));
+  EXPECT_EQ(window.XMinHour->time(), QTime(10, 0));
+
+  window.WindowHours->setValue(24);
+  window.AutoWindow->click();
+  EXPECT_FALSE(window.XMinAuto->isEnabled());
+  window.Replot();
+  EXPECT_EQ(window.XMaxHour->time(), QTime(12, 0));
+  EXPECT_EQ(window.XMinDate->date(), day.addDays(-1));
+  EXPECT_EQ(window.XMinHour->time(), QTime(13, 0));
+  EXPECT_NEAR(window.Chart()->axes(Qt::Horizontal)[0]->property("min").toDouble(), TTimeGrid::kDay - 11 / 24.0, 1e-6);
+
+  // A typed lower limit through the pickers unticks its automatic box and is applied.
+  window.AutoWindow->click();
+  window.XMinHour->setTime(QTime(11, 0));
+  window.XMinDate->setDate(day);
+  EXPECT_FALSE(window.XMinAuto->isChecked());
+  window.PlotButton->click();
+  EXPECT_NEAR(window.Chart()->axes(Qt::Horizontal)[0]->property("min").toDouble(), TTimeGrid::kDay + 11 / 24.0, 1e-6);
+  window.show();
+  window.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_time.png").string()));
+  auto* pages = window.findChild<QTabWidget*>();
+  ASSERT_NE(pages, nullptr);
+  for (int page : {1, 2}) {
+    pages->setCurrentIndex(page);
+    window.grab().save(
+        QString::fromStdString((fs::temp_directory_path() / ("ky_column_plot_page" + std::to_string(page) + ".png")).string()));
+  }
+}
+
+// The option grid's commands: copy gives the selected rows, paste applies by name and is
+// refused with a message without the plot column, set-all applies a text or toggles.
+TEST_F(ColumnPlotWindowTest, OptionGridCopyPasteAndSetAll) {
+  test::TQueuedInputSink sink;
+  SetKyMessageSink(&sink);
+  TfrmSGPlot window(std::make_unique<TTwoPointGrid>(), "Test Column Plot", 0, false);
+  window.FillOptions(true);
+  ASSERT_EQ(window.Options().size(), 3U);
+  QTableWidget* grid = window.OptionGrid;
+  grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 0), true);
+  const std::string copied = window.OptionsText();
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 3);
+  EXPECT_NE(copied.find("\nGood\tYES\t"), std::string::npos);
+
+  window.SetAllOptions(4, "dot");  // style of the selected rows
+  EXPECT_EQ(window.Options()[0].Style, 0);
+  EXPECT_EQ(window.Options()[1].Style, 2);
+  EXPECT_EQ(window.Options()[2].Style, 2);
+  EXPECT_EQ(grid->item(2, 4)->text(), "Dot");
+  window.SetAllOptions(1, "");  // both were plotted: both off
+  EXPECT_FALSE(window.Options()[1].Plot);
+  EXPECT_FALSE(window.Options()[2].Plot);
+  window.SetAllOptions(5, "");  // stairs step on
+  EXPECT_EQ(window.Options()[1].Stairs, 1);
+
+  sink.inputs.push_back("3");
+  grid->setCurrentCell(1, 2);
+  grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 5), true);
+  window.PromptSetAll();
+  EXPECT_EQ(window.Options()[1].Width, 3);
+  EXPECT_EQ(window.Options()[2].Width, 3);
+
+  EXPECT_TRUE(window.PasteOptions("Variable\tPlot?\tColor\nsparse\tYES\t255\nMissing\tYES\t1\n"));
+  EXPECT_TRUE(window.Options()[2].Plot);
+  EXPECT_EQ(window.Options()[2].Colour, 255);
+  EXPECT_EQ(grid->item(2, 1)->text(), "YES");
+  sink.boxes.clear();
+  EXPECT_FALSE(window.PasteOptions("Variable\tColor\nGood\t1\n"));
+  EXPECT_EQ(window.Options()[1].Colour, DefaultSeriesColour(1));
+  EXPECT_EQ(sink.boxes.size(), 1U);
+  SetKyMessageSink(nullptr);
+}
+
+// Printing puts the chart on the page and says so.
+TEST_F(ColumnPlotWindowTest, PrintingTheChartWritesThePageAndReports) {
+  test::TQueuedAnswerSink sink;
+  SetKyMessageSink(&sink);
+  TfrmSGPlot window(std::make_unique<TTimeGrid>(), "Hourly Column Plot", -1, true);
+  window.FillOptions(true);
+  window.Replot();
+  window.show();
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const fs::path pdf = dir_ / "plot.pdf";
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  window.PrintChart(printer);
+  EXPECT_GT(fs::file_size(pdf), 1000U);
+  ASSERT_FALSE(sink.boxes.empty());
+  EXPECT_FALSE(sink.boxes.back().Text.empty());
+  SetKyMessageSink(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // vector images, the axis dialog, strip charts placed by window events and following the
 // clock, and saving a chart.
 #include <QApplication>
+#include <QWheelEvent>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
@@ -13,6 +14,8 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +99,37 @@ TEST_F(GraphWindowsTest, VectorImagesLeaveOutTheYTitleAndTheScreenKeepsIt) {
   EXPECT_GT(fs::file_size(pdf), 0U);
   EXPECT_EQ(graph.YAxis().Title, u"Megawatts");
   EXPECT_TRUE(Inked(graph.grab().toImage(), 0, titleRight, area.top(), area.bottom()));
+}
+
+// Zooming narrows the extent about its centre on both axes; text keeps its size; the wheel
+// zooms in and back out; factors that are no zoom leave the view alone.
+TEST_F(GraphWindowsTest, ZoomingKeepsTheCentreAndTheTextSize) {
+  TGraphWin graph;
+  graph.resize(500, 360);
+  graph.XMin = 0;
+  graph.XMax = 100;
+  graph.YMin = -10;
+  graph.YMax = 30;
+  const int fontHeight = graph.GetFontHeight();
+  graph.Zoom(true, 2);
+  EXPECT_DOUBLE_EQ(graph.XMin, 25);
+  EXPECT_DOUBLE_EQ(graph.XMax, 75);
+  EXPECT_DOUBLE_EQ(graph.YMin, 0);
+  EXPECT_DOUBLE_EQ(graph.YMax, 20);
+  EXPECT_EQ(graph.GetFontHeight(), fontHeight);
+  for (double factor : {0.0, -1.0, std::nan("")}) graph.Zoom(true, factor);
+  EXPECT_DOUBLE_EQ(graph.XMax, 75);
+  graph.show();
+  const QPointF centre(250, 180);
+  QWheelEvent in(centre, graph.mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&graph, &in);
+  EXPECT_DOUBLE_EQ(graph.XMax - graph.XMin, 40);
+  QWheelEvent out(centre, graph.mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&graph, &out);
+  EXPECT_DOUBLE_EQ(graph.XMax - graph.XMin, 50);
+  EXPECT_DOUBLE_EQ(graph.YMin, 0);
 }
 
 TEST_F(GraphWindowsTest, AnAxisMinimumThatIsNoNumberKeepsTheOldOne) {
