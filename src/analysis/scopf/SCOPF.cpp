@@ -472,6 +472,7 @@ void FinishSCOPF(TPowerSystem& ps, bool setAsReference) {
   state.LastOPFValid = state.Status == 0;
   if (setAsReference) ps.SetCTGReferenceState(false);
   run.State = state.Status != 0 ? 7 : 6;
+  KyNotifyOPFRunEnded(ps);
 }
 
 bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool useParallel,
