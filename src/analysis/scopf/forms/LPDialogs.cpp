@@ -5,13 +5,16 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTableau.h"
@@ -217,6 +220,21 @@ void KyOpenLPDialogsFromGrids(QWidget* owner, TPowerSystem& ps, TLPVariableGrid&
       dialog.exec();
     }
   };
+}
+
+int KyListenToOPFRuns(QObject* window, TPowerSystem& ps, std::function<void()> show) {
+  QPointer<QObject> self(window);
+  TPowerSystem* shown = &ps;
+  return KyAddOPFRunListener([self, shown, show = std::move(show)](TPowerSystem& ran) {
+    if (&ran != shown || !self) return;
+    if (QThread::currentThread() == self->thread()) {
+      show();
+      return;
+    }
+    QMetaObject::invokeMethod(self.data(), [self, show] {
+      if (self) show();
+    }, Qt::QueuedConnection);
+  });
 }
 
 void KyRefreshShownGrid(const QTabWidget& pages, QTabWidget* results, QTabWidget* lp, bool prepare) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,10 @@ void KyOpenLPDialogsFromGrids(QWidget* owner, TPowerSystem& ps, TLPVariableGrid&
 // The grid of the page shown (a page of Results or of LP) refreshed; a bus price grid has its
 // values made current and its columns rebuilt first when Prepare is set.
 void KyRefreshShownGrid(const QTabWidget& pages, QTabWidget* results, QTabWidget* lp, bool prepare);
+
+// Show runs on the window's thread after every OPF run on the case ends (while the window
+// lives); the answer is the listener's id (KyRemoveOPFRunListener).
+int KyListenToOPFRuns(QObject* window, TPowerSystem& ps, std::function<void()> show);
 
 class TLPVariableDlg : public TRootDialogNonKyForm {
   Q_OBJECT

@@ -8,9 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabBar>
@@ -188,19 +186,7 @@ TLPOPFDialog::TLPOPFDialog(QWidget* owner, TPowerSystem& ownerCase, TPage page)
   lpPages_->setCurrentIndex(0);
   pages_->setCurrentIndex(page == TPage::Options ? 0 : page == TPage::Results ? 1 : 2);
 
-  // A run on another thread shows once it reaches the dialog's thread (while it lives).
-  QPointer<TLPOPFDialog> self(this);
-  TPowerSystem* shown = &case_;
-  runListener_ = KyAddOPFRunListener([self, shown](TPowerSystem& ps) {
-    if (&ps != shown || !self) return;
-    if (QThread::currentThread() == self->thread()) {
-      self->ShowResults();
-      return;
-    }
-    QMetaObject::invokeMethod(self.data(), [self] {
-      if (self) self->ShowResults();
-    }, Qt::QueuedConnection);
-  });
+  runListener_ = KyListenToOPFRuns(this, case_, [this] { ShowResults(); });
 }
 
 TLPOPFDialog::~TLPOPFDialog() {
