@@ -43,6 +43,9 @@ namespace ky {
 
 namespace {
 
+// A unit more than this (per unit) beyond a MW limit is left outside it.
+constexpr double kBeyondLimitTolerance = 1.0e-4;
+
 // The AC passes of one outer loop at most.
 constexpr int kMaxACPasses = 50;
 // The most MW one control may move in one AC pass (its step limit starts there): the rows
@@ -131,6 +134,15 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
     if (row->IsBinding(false)) ++s.BindingLines[branch ? 0 : 1];
   }
   s.CostFunction[2] = slackCost;
+  // Units under OPF control left beyond their MW limits, and by how much.
+  for (const TGen* gen : ps.Gens()) {
+    if (!gen->GetOPFStateBit(KyGenOPFBitOPFControl) || !gen->IsOnline(false)) continue;
+    const double mw = gen->GetMW(false);
+    const double beyond = std::max(gen->GetMWMin() - mw, mw - gen->GetMWMax());
+    if (beyond <= kBeyondLimitTolerance) continue;
+    ++s.UnenforceableViol[4];
+    s.Sums[5] += static_cast<float>(beyond * GetSBase());
+  }
   // The highest marginal costs of the enforced branch and interface limits (those of
   // post-contingency rows stay with their candidates).
   if (!TOPFOptions::getOPF_DisLineEnforce())
@@ -334,6 +346,10 @@ void CountInitialInterfaceViolations(TPowerSystem& ps) {
 void CountInitialViolations(TPowerSystem& ps) {
   CountInitialInterfaceViolations(ps);
   TOPFSolutionSummary& s = ps.OPFSummary();
+  // The units that started beyond their limits, as building the controls found them.
+  const TKyOPFCaseState& state = KyOPFCaseState(ps);
+  s.InitialViolations[2] = state.Controls ? state.Controls->Summary().GensBeyondLimits : 0;
+  s.Sums[4] = state.Controls ? static_cast<float>(state.Controls->Summary().MWBeyondLimits) : 0.0F;
   s.InitialViolations[0] = 0;
   s.Sums[0] = 0;
   if (TOPFOptions::getOPF_DisLineEnforce()) return;

@@ -35,6 +35,7 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseInfoDisplays.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
@@ -392,6 +393,20 @@ TEST_F(LPOPFDialogTest, ARunOutsideTheDialogShowsInIt) {
     EXPECT_TRUE(dialog.SummaryText("Last Solution Status  ").startsWith("Error = "));
   }
   EXPECT_TRUE(SolveLPOPF(ps_, KyOPFMethodPrimal, false, false));
+}
+
+// A unit that starts above its maximum counts as an initial generator limit violation with
+// the MW beyond; the OPF brings it back, so none is left.
+TEST_F(LPOPFDialogTest, TheGeneratorRowsCountUnitsBeyondTheirLimits) {
+  ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
+  // Not the slack's unit: the initial power flow keeps its output.
+  TGen* unit = ps_.GetBusByNumber(2)->Generators().front();
+  unit->SetMWMax(static_cast<float>(unit->GetMW(false) - 10.0 / GetSBase()));
+  TLPOPFDialog dialog(nullptr, ps_, TLPOPFDialog::TPage::Results);
+  ASSERT_TRUE(dialog.SolveClick(KyOPFMethodPrimal)) << ps_.OPFSummary().Status;
+  EXPECT_EQ(dialog.SummaryText("Initial Generator MW Limit Violations  "), QString("1 (10.00 MW)"));
+  EXPECT_EQ(dialog.SummaryText("Generator MW Limit Violations Left  "), QString("0 (0.00 MW)"));
+  EXPECT_LE(unit->GetMW(false), unit->GetMWMax() + 1e-6);
 }
 
 // "Save As Aux" writes the OPF options and results with the limit monitoring settings, the
