@@ -93,6 +93,12 @@ const TKyObjectClass& TKySG2DKyObject::StaticClass() {
 // ---------------------------------------------------------------------------------------
 // The grid
 
+void TKyStringGridPS::SetPowerSystem(TPowerSystem* ps) {
+  ps_ = ps;
+  SetDataModel(ps);
+  MarkRecordsChanged();
+}
+
 TKyStringGridPS::TKyStringGridPS(int defaultColumnWidth, TKyStringGridCust* layout, const TKyObjectClass* recordClass,
                                  TPowerSystem* ps, void* onelineForm)
     : TKyDataModelStringGrid(defaultColumnWidth, layout, recordClass, nullptr, ps), ps_(ps), onelineForm_(onelineForm) {}

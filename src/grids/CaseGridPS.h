@@ -107,6 +107,8 @@ class TKyStringGridPS : public TKyDataModelStringGrid {
   TKyStringGridPS(int defaultColumnWidth, TKyStringGridCust* layout, const TKyObjectClass* recordClass,
                   TPowerSystem* ps, void* onelineForm = nullptr);
   TPowerSystem* GetPowerSystem() const { return ps_; }
+  // The grid shows another case (one read anew under the same name); reload it afterwards.
+  void SetPowerSystem(TPowerSystem* ps);
   void* OnelineForm() const { return onelineForm_; }
 
   // The branch device type Find restricts the object chooser to; KyFindAnyDevice: the

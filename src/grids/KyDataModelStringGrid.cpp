@@ -69,7 +69,7 @@ void TKyGenericDataModelStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 std::vector<TKyObject*> TKyGenericDataModelStringGrid::SourceRecords() {
   if (!dataModel_ || !gridRecordClass_) return {};
-  const std::uint8_t kind = UsesAreaZoneFilter() ? KyFilterKindFilter : KyFilterKindFilterIfGiven;
+  const std::uint8_t kind = AppliesAreaZoneFilter() ? KyFilterKindFilter : KyFilterKindFilterIfGiven;
   std::optional<std::vector<TKyObject*>> list = dataModel_->GetFilteredObjectList(*gridRecordClass_, kind, GetFilter());
   return list ? std::move(*list) : std::vector<TKyObject*>();
 }

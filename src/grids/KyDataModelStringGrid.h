@@ -30,6 +30,9 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   TKyGenericDataModel* GetDataModel() const override { return dataModel_; }
   // The model whose objects the grid shows (not owned; may be null).
   void SetDataModel(TKyGenericDataModel* model) { dataModel_ = model; }
+  // Whether the reload applies the area/zone filter: the layout's flag (a grid may add its own
+  // condition).
+  virtual bool AppliesAreaZoneFilter() const { return UsesAreaZoneFilter(); }
   // 10001 without a model, else the model's level.
   int RequiredAuthorityLevel() const override;
   // Without a model nothing happens (the rows stay as they were).

@@ -1358,6 +1358,46 @@ TEST_F(OPFScriptTest, TheParallelContingencyStepGivesTheSerialRun) {
 // binding row, 5-6 after the outage of 8-9, is priced and kept on the must-include list; each
 // outage re-applied by a plain DC power flow loads every ring line within its rating; the
 // parallel contingency set gives the same rows and cost.
+// A fast-start unit that the secure dispatch needs below its minimum (the other units held at
+// their secure dispatch) is rounded, committed at its minimum as it reaches the turn-on share,
+// and that buys the run one more pass; the rounding happens once.
+TEST_F(OPFScriptTest, AFastStartRoundingBuysOneMoreSCOPFPass) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  struct TPasses : IKySCOPFHost {
+    int Passes = 0;
+    void Notify(TKySCOPFEvent e) override {
+      if (e == TKySCOPFEvent::PassStarting) ++Passes;
+    }
+  };
+  const std::string options = "SetData(OPF_Options, [SCOPFMaxOuterLoopItr], [1]);\n";
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, options))) << error_;
+  TPasses plain;
+  ASSERT_TRUE(RunFullSCOPF(*GetPowerSystem(), &plain, 0, false, true, true, false));
+  std::vector<double> dispatch;
+  for (int bus : {1, 2, 3})
+    dispatch.push_back(GetPowerSystem()->GetBusByNumber(bus)->Generators().front()->GetMW(false) * GetSBase());
+  ASSERT_GT(dispatch[2], 1);
+  FreeModelAt(KyFullCaseSlot);
+
+  const auto number = [](double value) { return std::to_string(value); };
+  const std::string fastStart =
+      options + "SetData(OPF_Options, [OPFGenAllowDecommitment, OPFGenFastStartTurnOnPercent], [YES, 50]);\n" +
+      "SetData(Gen, [BusNum, GenID, GenMWMax], [1, \"1\", " + number(dispatch[0]) + "]);\n" +
+      "SetData(Gen, [BusNum, GenID, GenMWMax], [2, \"1\", " + number(dispatch[1]) + "]);\n" +
+      "SetData(Gen, [BusNum, GenID, GenOPFFastStart, GenMWMin], [3, \"1\", YES, " + number(dispatch[2] + 20) + "]);\n";
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, fastStart))) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TPasses rounded;
+  EXPECT_TRUE(RunFullSCOPF(ps, &rounded, 0, false, true, true, false));
+  EXPECT_EQ(KyOPFCaseState(ps).SCOPF.State, 6);
+  const TGen* unit = ps.GetBusByNumber(3)->Generators().front();
+  EXPECT_EQ(rounded.Passes, plain.Passes + 1) << unit->GetMW(true) * GetSBase() << " " << dispatch[2];
+  EXPECT_TRUE(unit->IsOnline(false));
+  EXPECT_GE(unit->GetMW(false), unit->GetMWMin() - 1e-6);
+  EXPECT_FALSE(KyOPFCaseState(ps).FastStartPending);
+}
+
 TEST_F(OPFScriptTest, TheSecureDispatchOfTheRingByScript) {
   RegisterContingencyEngine();
   const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));

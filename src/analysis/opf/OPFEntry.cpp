@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <unordered_set>
 
 #include "analysis/opf/OPFContingency.h"
@@ -15,6 +16,7 @@
 #include "case/TopologyGroups.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -28,6 +30,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/groups/SuperArea.h"
+#include "objects/GridLayoutContainer.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
@@ -39,6 +42,9 @@
 namespace ky {
 
 namespace {
+
+// A unit more than this (per unit) beyond a MW limit is left outside it.
+constexpr double kBeyondLimitTolerance = 1.0e-4;
 
 // The AC passes of one outer loop at most.
 constexpr int kMaxACPasses = 50;
@@ -128,6 +134,23 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
     if (row->IsBinding(false)) ++s.BindingLines[branch ? 0 : 1];
   }
   s.CostFunction[2] = slackCost;
+  // Units under OPF control left beyond their MW limits, and by how much.
+  for (const TGen* gen : ps.Gens()) {
+    if (!gen->GetOPFStateBit(KyGenOPFBitOPFControl) || !gen->IsOnline(false)) continue;
+    const double mw = gen->GetMW(false);
+    const double beyond = std::max(gen->GetMWMin() - mw, mw - gen->GetMWMax());
+    if (beyond <= kBeyondLimitTolerance) continue;
+    ++s.UnenforceableViol[4];
+    s.Sums[5] += static_cast<float>(beyond * GetSBase());
+  }
+  // The highest marginal costs of the enforced branch and interface limits (those of
+  // post-contingency rows stay with their candidates).
+  if (!TOPFOptions::getOPF_DisLineEnforce())
+    for (const TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch())
+      s.MarginalCosts[0] = std::max(s.MarginalCosts[0], std::abs(line->GetMVAMarginalCost()));
+  if (!TOPFOptions::getOPF_DisIntEnforce())
+    for (const auto& face : ps.Interfaces())
+      if (face) s.MarginalCosts[1] = std::max(s.MarginalCosts[1], std::abs(face->GetStoredMarginalCost()));
   if (s.UnenforceableViol[0] + s.UnenforceableViol[1] + s.UnenforceableViol[2] + s.UnenforceableViol[3] > 0)
     Log(Primal("KYS_Log_TheLPOPFhasthefollowingunenforceableconstraints"));
   if (s.UnenforceableViol[0] > 0) {
@@ -323,6 +346,10 @@ void CountInitialInterfaceViolations(TPowerSystem& ps) {
 void CountInitialViolations(TPowerSystem& ps) {
   CountInitialInterfaceViolations(ps);
   TOPFSolutionSummary& s = ps.OPFSummary();
+  // The units that started beyond their limits, as building the controls found them.
+  const TKyOPFCaseState& state = KyOPFCaseState(ps);
+  s.InitialViolations[2] = state.Controls ? state.Controls->Summary().GensBeyondLimits : 0;
+  s.Sums[4] = state.Controls ? static_cast<float>(state.Controls->Summary().MWBeyondLimits) : 0.0F;
   s.InitialViolations[0] = 0;
   s.Sums[0] = 0;
   if (TOPFOptions::getOPF_DisLineEnforce()) return;
@@ -739,7 +766,7 @@ bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality) {
   return true;
 }
 
-bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool /*refreshGrids*/) {
+bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids) {
   const TConsolidationScope consolidation(ps, 5);
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   TOPFSolutionSummary& summary = ps.OPFSummary();
@@ -792,18 +819,67 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool /*refreshGrid
       Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, summary.CostFunction[1]));
       if (summary.CostFunction[2] > 0) Log(Primal("KYS_Log_Slackcost") + Fixed(11, 2, summary.CostFunction[2]));
       if (summary.Sums[1] > 0)
-        Log(Primal("KYS_Log_TotalLineMVAViolationsMVA") + Fixed(8, 2, summary.Sums[1]) + u" MVA");
+        Log(Primal("KYS_Log_TotalLineMVAViolationsMVA") + Fixed(8, 2, summary.Sums[1]) + u" " +
+            ApparentPowerUnitText());
+      if (summary.Sums[3] > 0)
+        Log(Primal("KYS_Log_TotalInterfaceMWViolationsMW") + Fixed(8, 2, summary.Sums[3]) + u" " +
+            RealPowerUnitText());
     }
   }
-  if (state.Status != 0) {
+  const bool ok = state.Status == 0;
+  if (!ok) {
     state.LastOPFValid = false;
     summary.Status = "Error = " + KyOPFErrorText(state.Status);
     Log(Primal("KYS_Log_LPOPFAbortedwith") + Wide(summary.Status));
-    return false;
+  } else {
+    state.LastOPFValid = true;
+    summary.Status = method == KyOPFMethodPrimalSingleLoop ? "Single Outer Loop Successful" : "Successful Solution";
   }
-  state.LastOPFValid = true;
-  summary.Status = method == KyOPFMethodPrimalSingleLoop ? "Single Outer Loop Successful" : "Successful Solution";
-  return true;
+  // The open OPF windows show the run; with RefreshGrids every open grid window too.
+  KyNotifyOPFRunEnded(ps);
+  if (refreshGrids)
+    if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
+  return ok;
+}
+
+namespace {
+
+struct TRunListeners {
+  std::mutex Lock;
+  int NextID = 1;
+  std::vector<std::pair<int, TKyOPFRunListener>> Listeners;
+};
+
+TRunListeners& RunListeners() {
+  static TRunListeners listeners;
+  return listeners;
+}
+
+}  // namespace
+
+int KyAddOPFRunListener(TKyOPFRunListener listener) {
+  TRunListeners& all = RunListeners();
+  const std::lock_guard lock(all.Lock);
+  const int id = all.NextID++;
+  all.Listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void KyRemoveOPFRunListener(int id) {
+  TRunListeners& all = RunListeners();
+  const std::lock_guard lock(all.Lock);
+  std::erase_if(all.Listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void KyNotifyOPFRunEnded(TPowerSystem& ps) {
+  std::vector<TKyOPFRunListener> listeners;
+  {
+    TRunListeners& all = RunListeners();
+    const std::lock_guard lock(all.Lock);
+    for (const auto& entry : all.Listeners) listeners.push_back(entry.second);
+  }
+  // Called outside the lock: a listener may add or remove listeners.
+  for (const TKyOPFRunListener& listener : listeners) listener(ps);
 }
 
 }  // namespace ky

@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <cmath>
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +160,14 @@ bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality);
 // again at the end with every bus priced as its superbus. True when the run ended without an
 // OPF error; another method runs nothing and fails.
 bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids);
+
+// The windows that show an OPF's results hear of every run of SolveLPOPF (and of the
+// security-constrained OPF) that ended, successful or not, on the thread that ran it.
+// Registering answers the id that removes the listener.
+using TKyOPFRunListener = std::function<void(TPowerSystem& ps)>;
+int KyAddOPFRunListener(TKyOPFRunListener listener);
+void KyRemoveOPFRunListener(int id);
+void KyNotifyOPFRunEnded(TPowerSystem& ps);
 
 // The bus marginal costs of the case's tableau (its row prices), written into the buses and
 // groups; with Keep... every bus also keeps, per row, its price contribution (MW; the Mvar

@@ -38,8 +38,9 @@ std::vector<TKyObject*> AllRows(const TLPTableau* tableau) {
 // ---------------------------------------------------------------------------------------
 // Cost segments
 
-TLPCostSegmentsGrid::TLPCostSegmentsGrid(TPowerSystem* ps, TLPVariable* variable, int defaultColumnWidth)
-    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPVariableCostSegment::StaticClass(), ps), variable_(variable) {}
+TLPCostSegmentsGrid::TLPCostSegmentsGrid(TPowerSystem* ps, TLPVariable* variable, int defaultColumnWidth,
+                                         TKyStringGridCust* layout)
+    : TKyStringGridPS(defaultColumnWidth, layout, &TLPVariableCostSegment::StaticClass(), ps), variable_(variable) {}
 
 void TLPCostSegmentsGrid::SetVariable(TLPVariable* variable) {
   variable_ = variable;
@@ -78,8 +79,9 @@ void TLPCostSegmentsGrid::SetLocalMenuOptions() {
 // ---------------------------------------------------------------------------------------
 // Reduced cost by constraint
 
-TLPReducedCostDetailGrid::TLPReducedCostDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth)
-    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPTabRow::StaticClass(), ps), tableau_(tableau) {}
+TLPReducedCostDetailGrid::TLPReducedCostDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth,
+                                                    TKyStringGridCust* layout)
+    : TKyStringGridPS(defaultColumnWidth, layout, &TLPTabRow::StaticClass(), ps), tableau_(tableau) {}
 
 void TLPReducedCostDetailGrid::SetVariable(TLPVariable* variable, int index) {
   variable_ = variable;
@@ -121,8 +123,9 @@ void TLPReducedCostDetailGrid::SetLocalMenuOptions() {
 // ---------------------------------------------------------------------------------------
 // Reduced cost by basic variable
 
-TLPReducedCostDetailGrid2::TLPReducedCostDetailGrid2(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth)
-    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPTabRow::StaticClass(), ps), tableau_(tableau) {}
+TLPReducedCostDetailGrid2::TLPReducedCostDetailGrid2(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth,
+                                                      TKyStringGridCust* layout)
+    : TKyStringGridPS(defaultColumnWidth, layout, &TLPTabRow::StaticClass(), ps), tableau_(tableau) {}
 
 void TLPReducedCostDetailGrid2::SetVariable(TLPVariable* variable, int index) {
   if (tableau_ && variable && tableau_->RowCount() > 0) tableau_->ComputeSensitivity(index, true);
@@ -154,8 +157,9 @@ void TLPReducedCostDetailGrid2::SetLocalMenuOptions() {
 // ---------------------------------------------------------------------------------------
 // Marginal cost of a row by basic variable
 
-TLPRowMCDetailGrid::TLPRowMCDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth)
-    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPTabRow::StaticClass(), ps), tableau_(tableau) {}
+TLPRowMCDetailGrid::TLPRowMCDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth,
+                                        TKyStringGridCust* layout)
+    : TKyStringGridPS(defaultColumnWidth, layout, &TLPTabRow::StaticClass(), ps), tableau_(tableau) {}
 
 void TLPRowMCDetailGrid::SetRow(int rowNumber) {
   row_ = rowNumber;

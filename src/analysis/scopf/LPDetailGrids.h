@@ -14,7 +14,8 @@ class TLPVariable;
 // The segments of one variable; after a refresh the row of its present segment is current.
 class TLPCostSegmentsGrid : public TKyStringGridPS {
  public:
-  TLPCostSegmentsGrid(TPowerSystem* ps, TLPVariable* variable, int defaultColumnWidth = 75);
+  TLPCostSegmentsGrid(TPowerSystem* ps, TLPVariable* variable, int defaultColumnWidth = 75,
+                      TKyStringGridCust* layout = nullptr);
   void SetVariable(TLPVariable* variable);
   void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
@@ -33,7 +34,8 @@ class TLPCostSegmentsGrid : public TKyStringGridPS {
 // empty row reads "LP has not been solved"; for a basic variable "Basic", "Variable".
 class TLPReducedCostDetailGrid : public TKyStringGridPS {
  public:
-  TLPReducedCostDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth = 75);
+  TLPReducedCostDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth = 75,
+                           TKyStringGridCust* layout = nullptr);
   // The variable and its index: the located columns move to it.
   void SetVariable(TLPVariable* variable, int index);
   void RefreshData() override;
@@ -54,7 +56,8 @@ class TLPReducedCostDetailGrid : public TKyStringGridPS {
 // moves per unit of the chosen variable (the tableau's sensitivity, computed on choosing).
 class TLPReducedCostDetailGrid2 : public TKyStringGridPS {
  public:
-  TLPReducedCostDetailGrid2(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth = 75);
+  TLPReducedCostDetailGrid2(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth = 75,
+                            TKyStringGridCust* layout = nullptr);
   void SetVariable(TLPVariable* variable, int index);
   void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
@@ -73,7 +76,8 @@ class TLPReducedCostDetailGrid2 : public TKyStringGridPS {
 // row's marginal cost).
 class TLPRowMCDetailGrid : public TKyStringGridPS {
  public:
-  TLPRowMCDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth = 75);
+  TLPRowMCDetailGrid(TPowerSystem* ps, TLPTableau* tableau, int defaultColumnWidth = 75,
+                     TKyStringGridCust* layout = nullptr);
   void SetRow(int rowNumber);
   int Row() const { return row_; }
   void RefreshData() override;

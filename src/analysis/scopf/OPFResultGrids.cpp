@@ -447,6 +447,16 @@ bool TKyOPFLineStringGrid::IncludeRecord(TTRLine& branch) const {
   return !view->LineEnforcedAreasOnly || InEnforcedArea(branch);
 }
 
+bool TKyOPFLineStringGrid::AppliesAreaZoneFilter() const {
+  const TKyOPFCaseState::TConstraintView* view = ConstraintView(GetPowerSystem());
+  return UsesAreaZoneFilter() && view && view->LineAreaZoneFilters;
+}
+
+bool TKyOPFInterfaceStringGrid::AppliesAreaZoneFilter() const {
+  const TKyOPFCaseState::TConstraintView* view = ConstraintView(GetPowerSystem());
+  return UsesAreaZoneFilter() && UsesDisplayFilter() && view && view->InterfaceAreaZoneFilters;
+}
+
 void TKyOPFLineStringGrid::RefreshData() {
   std::uint64_t fingerprint = 0;
   if (TPowerSystem* ps = GetPowerSystem())
@@ -499,8 +509,11 @@ std::vector<TKyObject*> TKyOPFInterfaceStringGrid::SourceRecords() {
   if (!ps) return records;
   const TKyOPFCaseState::TConstraintView* view = ConstraintView(ps);
   const TKyObjectClass& wanted = nomogram_ ? TNomogramInterface::StaticClass() : TInterface::StaticClass();
+  const bool areaZone = AppliesAreaZoneFilter();
+  const TKyObject* filter = GetFilter();
   for (const auto& face : ps->Interfaces()) {
     if (!face || &face->Class() != &wanted) continue;
+    if ((areaZone && !face->MeetsAreaZoneFilter()) || (filter && !face->MeetsFilter(filter, true))) continue;
     if (view && view->InterfaceViolationsOnly) {
       double flow = 0, limit = 0, lower = 0;
       bool exceeded = false;

@@ -161,6 +161,8 @@ class TKyOPFLineStringGrid : public TKyLineStringGrid {
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
   bool IncludeRecord(TTRLine& branch) const override;
+  // The area/zone filter applies only while both the layout and the case's view ask for it.
+  bool AppliesAreaZoneFilter() const override;
   void RefreshData() override;
   std::uint64_t Fingerprint() const { return fingerprint_; }
 
@@ -179,8 +181,10 @@ class TKyOPFInterfaceStringGrid : public TKyStringGridPS {
   void SetLocalMenuOptions() override;
   void RefreshData() override;
   std::uint64_t Fingerprint() const { return fingerprint_; }
+  bool AppliesAreaZoneFilter() const override;
 
  protected:
+  // Also the display filter (the area/zone filter as for the branches).
   std::vector<TKyObject*> SourceRecords() override;
 
  private:

@@ -430,11 +430,16 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
   bool changed = false;
   SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
   if (const int solution = ps.GetSolutionStatus(); solution != KySolutionSolved) {
-    state.Status = !dc ? KySCOPFStatusFinalPowerFlowFailed
-                       : solution == KySolutionDCAngles ? KySCOPFStatusFinalDCAnglesFailed : KySCOPFStatusFinalDCPowerFlowFailed;
+    state.Status = KySCOPFFinalPowerFlowStatus(dc, solution);
     run.State = 7;
   }
   return true;
+}
+
+int KySCOPFFinalPowerFlowStatus(bool dc, int solutionStatus) {
+  if (dc && solutionStatus == KySolutionDCPhaseShifters) return KySCOPFStatusFinalDCPowerFlowFailed;
+  if (dc && solutionStatus == KySolutionDCAngles) return KySCOPFStatusFinalDCAnglesFailed;
+  return KySCOPFStatusFinalPowerFlowFailed;
 }
 
 void FinishSCOPF(TPowerSystem& ps, bool setAsReference) {
@@ -472,6 +477,7 @@ void FinishSCOPF(TPowerSystem& ps, bool setAsReference) {
   state.LastOPFValid = state.Status == 0;
   if (setAsReference) ps.SetCTGReferenceState(false);
   run.State = state.Status != 0 ? 7 : 6;
+  KyNotifyOPFRunEnded(ps);
 }
 
 bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool useParallel,

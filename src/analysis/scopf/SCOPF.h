@@ -58,6 +58,9 @@ inline constexpr int KySCOPFStatusFinalPowerFlowFailed = 100;
 inline constexpr int KySCOPFStatusFinalDCPowerFlowFailed = 111;  // phase shifter limits
 inline constexpr int KySCOPFStatusFinalDCAnglesFailed = 112;      // angles beyond 360 degrees
 inline constexpr int KySCOPFStatusContingenciesRefused = 500;
+// The status of a final power flow that failed with a solution status: in DC the phase
+// shifter and angle failures keep their own codes, every other failure is 100.
+int KySCOPFFinalPowerFlowStatus(bool dc, int solutionStatus);
 
 // The whole run: the base case (method 0 by the power flow, 1 by the LP OPF), the first
 // contingency step, the tableau, then passes and contingency steps for at most the option

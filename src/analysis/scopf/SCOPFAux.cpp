@@ -14,17 +14,25 @@
 #include "analysis/opf/lp/LPVariable.h"
 #include "analysis/opf/lp/LPVariables.h"
 #include "case/CTGSet.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "files/CustomAuxFileData.h"
 #include "files/OptionsAux.h"
 #include "foundation/SafeFileWrite.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/records/BusDataKey.h"
 #include "objects/BasicObj.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/SGFieldList.h"
 #include "options/OPFOptions.h"
 
 namespace ky {
@@ -145,6 +153,87 @@ bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCO
                        std::string& errorText) {
   std::ostringstream out;
   return WriteSCOPFAux(ps, out, choices, errorText) && WriteFileSafely(fileName, out.str(), errorText);
+}
+
+namespace {
+
+// A field list of variable names, each with an optional ":location".
+TSGFieldList FieldsOf(std::initializer_list<const char*> names) {
+  TSGFieldList fields;
+  for (std::string_view name : names) {
+    int location = 0;
+    if (const auto colon = name.find(':'); colon != std::string_view::npos) {
+      location = name[colon + 1] - '0';
+      name = name.substr(0, colon);
+    }
+    if (const auto type = FindFieldTypeByVariableName(name)) fields.AddField(*type, location);
+  }
+  return fields;
+}
+
+}  // namespace
+
+bool WriteOPFOptionsAndResults(TPowerSystem& ps, std::ostream& out, bool limitMonitoring, std::string& errorText) {
+  const TAuxWriteOptions options;
+  const auto section = [&](const std::vector<TKyObject*>& list, const TKyObjectClass& cls,
+                           std::initializer_list<const char*> names) {
+    const TSGFieldList fields = FieldsOf(names);
+    return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, list, &fields, cls);
+  };
+  TCustomAuxFileData::WriteBanner(out, "THE FOLLOWING THE OPF OPTIONS AND RESULTS.");
+  if (limitMonitoring &&
+      !WriteOptionObjectsToAux(out, ps, "Limit_Monitoring_Options", "THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS",
+                               errorText))
+    return false;
+  if (!WriteOptionObjectsToAux(out, ps, "OPF_Options", "THE FOLLOWING ARE THE OPF OPTIONS", errorText)) return false;
+  std::vector<TKyObject*> list;
+  for (int k = 0; k < ps.SuperAreaCount(); ++k)
+    if (TSuperArea* superArea = ps.GetSuperArea(k)) list.push_back(superArea);
+  if (!section(list, TSuperArea::StaticClass(),
+               {"SAName", "BGAGC", "BGLambdaAvg", "BGLambdaSD", "BGLambdaMin", "BGLambdaMax"}))
+    return false;
+  list.assign(ps.Areas().begin(), ps.Areas().end());
+  if (!section(list, TArea::StaticClass(),
+               {"AreaNum", "AreaName", "BGAGC", "OPFAreaXFPS", "OPFAreaLineLim", "OPFAreaInterfaceLim", "BGLambdaAvg",
+                "BGLambdaSD", "BGLambdaMin", "BGLambdaMax"}))
+    return false;
+  list.assign(ps.Buses().begin(), ps.Buses().end());
+  if (!section(list, TBus::StaticClass(),
+               {"BusNum", "BusName", "BusMCMW", "BusMWMCEnergy", "BusMWMCCongestion", "BusMWMCLosses", "BusMCMVAR"}))
+    return false;
+  list.clear();
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) list.push_back(branch);
+  if (!section(list, TTRLine::StaticClass(),
+               {"BusNum", "BusNum:1", "LineCircuit", "LineMonEle", "LineLimMVA", "LineMCMVA",
+                "LPOPFDeviceConstraintStatus"}))
+    return false;
+  list.clear();
+  for (const auto& face : ps.Interfaces())
+    if (face && &face->Class() == &TInterface::StaticClass()) list.push_back(face.get());
+  if (!section(list, TInterface::StaticClass(),
+               {"FGName", "IntMonEle", "FGMW", "FGLim", "IntMWMC", "LPOPFDeviceConstraintStatus"}))
+    return false;
+  list.assign(ps.Gens().begin(), ps.Gens().end());
+  if (!section(list, TGen::StaticClass(),
+               {"BusNum", "GenID", "GenAGCAble", "GenMW", "GenLPOrgMW", "GenLPDeltaMW", "GenLPOrgCost", "GenLPDeltaCost",
+                "GenProdCost", "GenMWMin", "GenMWMax"}))
+    return false;
+  return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, {&ps.OPFSummary()}, nullptr,
+                                              TOPFSolutionSummary::StaticClass());
+}
+
+bool WriteOPFOptionsAndResultsFile(TPowerSystem& ps, const std::string& fileName, bool limitMonitoring,
+                                   std::string& errorText) {
+  std::ostringstream out;
+  return WriteOPFOptionsAndResults(ps, out, limitMonitoring, errorText) &&
+         WriteFileSafely(fileName, out.str(), errorText);
+}
+
+bool WriteOPFSolutionSummaryFile(TPowerSystem& ps, const std::string& fileName, std::string& errorText) {
+  std::ostringstream out;
+  return TCustomAuxFileData::WriteDataSection(out, ps, errorText, TAuxWriteOptions(), {&ps.OPFSummary()}, nullptr,
+                                              TOPFSolutionSummary::StaticClass()) &&
+         WriteFileSafely(fileName, out.str(), errorText);
 }
 
 bool LoadSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, IKyLogSink* log, std::string& errorText) {

@@ -64,6 +64,16 @@ bool WriteSCOPFAux(TPowerSystem& ps, std::ostream& out, const TSCOPFAuxChoices& 
 bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCOPFAuxChoices& choices,
                        std::string& errorText);
 
+// The LP OPF's options and results (the LP OPF dialog's "Save As Aux"): under the banner "THE
+// FOLLOWING THE OPF OPTIONS AND RESULTS." the limit monitoring settings (when asked), the OPF
+// options, then the super areas, areas, buses, branches, interfaces and generators with their
+// OPF fields, and the solution summary. False with the reason.
+bool WriteOPFOptionsAndResults(TPowerSystem& ps, std::ostream& out, bool limitMonitoring, std::string& errorText);
+bool WriteOPFOptionsAndResultsFile(TPowerSystem& ps, const std::string& fileName, bool limitMonitoring,
+                                   std::string& errorText);
+// The solution summary alone (object type "OPFSolutionSummary").
+bool WriteOPFSolutionSummaryFile(TPowerSystem& ps, const std::string& fileName, std::string& errorText);
+
 // "Load Aux": the file is read first on a scratch case; a file that cannot be read or is
 // malformed is refused with the reason and the case keeps everything. Otherwise the case's
 // contingencies go (records, results and run state), the SCOPF tableau is made anew from the

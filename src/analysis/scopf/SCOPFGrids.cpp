@@ -164,7 +164,16 @@ bool TKyLPOPFCTGViolGrid::ShowViolatedObjectDialog() {
 TLPVariableGrid::TLPVariableGrid(TPowerSystem* ps, bool basicOnly, int defaultColumnWidth)
     : TKyStringGridPS(defaultColumnWidth, ProgramLayout(basicOnly ? KyGridLPBasicVariables : KyGridLPVariables),
                       &TLPVariable::StaticClass(), ps),
-      basicOnly_(basicOnly) {}
+      basicOnly_(basicOnly) {
+  dialogLayouts_[0] = std::make_unique<TKyStringGridCust>("", &TLPVariableCostSegment::StaticClass(),
+                                                          KyLayoutLPCostSegments);
+  dialogLayouts_[1] = std::make_unique<TKyStringGridCust>("", &TLPTabRow::StaticClass(), KyLayoutLPReducedCostByRow);
+  dialogLayouts_[2] = std::make_unique<TKyStringGridCust>("", &TLPTabRow::StaticClass(), KyLayoutLPReducedCostByBasic);
+}
+
+std::array<TKyStringGridCust*, 3> TLPVariableGrid::DialogLayouts() const {
+  return {dialogLayouts_[0].get(), dialogLayouts_[1].get(), dialogLayouts_[2].get()};
+}
 
 std::string TLPVariableGrid::PasteID() const { return basicOnly_ ? "LP Basic Variables" : "LP Variables"; }
 
@@ -223,6 +232,14 @@ void TLPVariableGrid::DoShowDialog() {
 TPSLPConstraintGrid::TPSLPConstraintGrid(TPowerSystem* ps, bool showFullTableau, int defaultColumnWidth)
     : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPTabRow::StaticClass(), ps), fullTableau_(showFullTableau) {
   SetMatrixField(false, MatrixFieldType());
+  dialogLayouts_[0] = std::make_unique<TKyStringGridCust>("", &TLPTabRow::StaticClass(), KyLayoutLPRowMarginalCost);
+  // The control-sensitivity grid lists variable keys: its layout reads their fields.
+  dialogLayouts_[1] =
+      std::make_unique<TKyStringGridCust>("", &TLPVariableKey::StaticClass(), KyLayoutLPRowControlSense);
+}
+
+std::array<TKyStringGridCust*, 2> TPSLPConstraintGrid::DialogLayouts() const {
+  return {dialogLayouts_[0].get(), dialogLayouts_[1].get()};
 }
 
 TLPTableau* TPSLPConstraintGrid::Tableau() const { return CaseTableau(GetPowerSystem()); }
@@ -411,8 +428,9 @@ std::u16string TLPSolutionTraceListStringGrid::GetColHeader(int col) const {
 // ---------------------------------------------------------------------------------------
 // Control sensitivities
 
-TLPControlSenseGrid::TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth)
-    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPVariableKey::StaticClass(), ps), keys_(keys) {}
+TLPControlSenseGrid::TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth,
+                                         TKyStringGridCust* layout)
+    : TKyStringGridPS(defaultColumnWidth, layout, &TLPVariableKey::StaticClass(), ps), keys_(keys) {}
 
 void TLPControlSenseGrid::SetKeyList(TLPVariableKeyList* keys) {
   keys_ = keys;

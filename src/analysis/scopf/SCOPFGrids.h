@@ -6,8 +6,10 @@
 // they open through the hooks below.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,16 @@ inline constexpr int KyGridLPBasicVariables = 1513;
 inline constexpr int KyGridLPConstraints = 1514;
 inline constexpr int KyGridOPFBusMWInfo = 1515;
 inline constexpr int KyGridOPFBusMarginalControls = 1516;
+
+// The layouts the dialogs opened from the LP grids show their grids through: the variable
+// dialog's cost segments and its two reduced-cost grids, the row dialog's marginal-cost and
+// control-sensitivity grids. The grid that opens a dialog keeps them, so that what the user
+// changes in a dialog's grid stays for the next dialog it opens.
+inline constexpr int KyLayoutLPCostSegments = 2000;
+inline constexpr int KyLayoutLPReducedCostByRow = 2001;
+inline constexpr int KyLayoutLPReducedCostByBasic = 2002;
+inline constexpr int KyLayoutLPRowMarginalCost = 2010;
+inline constexpr int KyLayoutLPRowControlSense = 2011;
 
 // Makes the program's layouts of these grids (once; nothing without a layout factory).
 void RegisterSCOPFGridLayouts();
@@ -81,12 +93,15 @@ class TLPVariableGrid : public TKyStringGridPS {
   // Show dialog: the variable dialog on the current row's variable (by its index).
   void DoShowDialog() override;
   std::function<void(int variableIndex)> ShowVariable;
+  // The variable dialog's layouts (2000, 2001, 2002).
+  std::array<TKyStringGridCust*, 3> DialogLayouts() const;
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
 
  private:
   bool basicOnly_;
+  std::array<std::unique_ptr<TKyStringGridCust>, 3> dialogLayouts_;
 };
 
 // The tableau rows of the case's OPF tableau with their prices, then either the full tableau
@@ -110,11 +125,14 @@ class TPSLPConstraintGrid : public TKyStringGridPS {
   // Show dialog: the row dialog on the current row (by its row number).
   void DoShowDialog() override;
   std::function<void(int rowNumber)> ShowRow;
+  // The row dialog's layouts (2010, 2011).
+  std::array<TKyStringGridCust*, 2> DialogLayouts() const;
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
 
  private:
+  std::array<std::unique_ptr<TKyStringGridCust>, 2> dialogLayouts_;
   TLPTableau* Tableau() const;
   std::uint16_t MatrixFieldType() const;
   bool fullTableau_;
@@ -158,7 +176,8 @@ class TLPSolutionTraceListStringGrid : public TKyStringGridPS {
 // The keys of a variable key list with the value its display vector gives each.
 class TLPControlSenseGrid : public TKyStringGridPS {
  public:
-  TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth = 75);
+  TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth = 75,
+                      TKyStringGridCust* layout = nullptr);
   void SetKeyList(TLPVariableKeyList* keys);
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;

@@ -5,13 +5,16 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTableau.h"
@@ -52,7 +55,8 @@ void AddCloseButton(QDialog& dialog, QVBoxLayout& layout) {
 // ---------------------------------------------------------------------------------------
 // Variable
 
-TLPVariableDlg::TLPVariableDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int variableIndex)
+TLPVariableDlg::TLPVariableDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int variableIndex,
+                               const std::array<TKyStringGridCust*, 3>& layouts)
     : TRootDialogNonKyForm(owner), tableau_(tableau) {
   setWindowTitle(QStringLiteral("LP Variable Dialog"));
   auto* layout = new QVBoxLayout(this);
@@ -76,11 +80,11 @@ TLPVariableDlg::TLPVariableDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tab
   fields->addRow(QStringLiteral("Variable"), spin_);
   layout->addLayout(fields);
 
-  segments_ = std::make_unique<TLPCostSegmentsGrid>(ps, nullptr);
+  segments_ = std::make_unique<TLPCostSegmentsGrid>(ps, nullptr, 75, layouts[0]);
   segments_->AfterConstruction();
-  byConstraint_ = std::make_unique<TLPReducedCostDetailGrid>(ps, &tableau_);
+  byConstraint_ = std::make_unique<TLPReducedCostDetailGrid>(ps, &tableau_, 75, layouts[1]);
   byConstraint_->AfterConstruction();
-  byBasic_ = std::make_unique<TLPReducedCostDetailGrid2>(ps, &tableau_);
+  byBasic_ = std::make_unique<TLPReducedCostDetailGrid2>(ps, &tableau_, 75, layouts[2]);
   byBasic_->AfterConstruction();
   pages_ = new QTabWidget(this);
   pages_->addTab(new TKyStringGridView(*segments_, pages_), QStringLiteral("Cost Segments"));
@@ -133,7 +137,8 @@ void TLPVariableDlg::ShowVariable(int index) {
 // ---------------------------------------------------------------------------------------
 // Row
 
-TLPRowDlg::TLPRowDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int rowNumber)
+TLPRowDlg::TLPRowDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int rowNumber,
+                     const std::array<TKyStringGridCust*, 2>& layouts)
     : TRootDialogNonKyForm(owner), tableau_(tableau) {
   setWindowTitle(QStringLiteral("LP Tableau Row Dialog"));
   tableau_.RebuildKeyList();
@@ -158,9 +163,9 @@ TLPRowDlg::TLPRowDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int 
   fields->addRow(QStringLiteral("Row"), spin_);
   layout->addLayout(fields);
 
-  mcGrid_ = std::make_unique<TLPRowMCDetailGrid>(ps, &tableau_);
+  mcGrid_ = std::make_unique<TLPRowMCDetailGrid>(ps, &tableau_, 75, layouts[0]);
   mcGrid_->AfterConstruction();
-  controlGrid_ = std::make_unique<TLPControlSenseGrid>(ps, keys_);
+  controlGrid_ = std::make_unique<TLPControlSenseGrid>(ps, keys_, 75, layouts[1]);
   controlGrid_->AfterConstruction();
   pages_ = new QTabWidget(this);
   pages_->addTab(new TKyStringGridView(*mcGrid_, pages_), QStringLiteral("Marginal Cost Components by Basic Variable"));
@@ -201,20 +206,35 @@ void TLPRowDlg::ShowRow(int rowNumber) {
 
 void KyOpenLPDialogsFromGrids(QWidget* owner, TPowerSystem& ps, TLPVariableGrid& all, TLPVariableGrid& basic,
                               TPSLPConstraintGrid& rows) {
-  const auto showVariable = [owner, &ps](int index) {
+  // Each grid's dialogs show through the layouts that grid keeps.
+  for (TLPVariableGrid* grid : {&all, &basic})
+    grid->ShowVariable = [owner, &ps, layouts = grid->DialogLayouts()](int index) {
+      if (TLPTableau* tableau = KyOPFCaseState(ps).Tableau.get()) {
+        TLPVariableDlg dialog(owner, &ps, *tableau, index, layouts);
+        dialog.exec();
+      }
+    };
+  rows.ShowRow = [owner, &ps, layouts = rows.DialogLayouts()](int rowNumber) {
     if (TLPTableau* tableau = KyOPFCaseState(ps).Tableau.get()) {
-      TLPVariableDlg dialog(owner, &ps, *tableau, index);
+      TLPRowDlg dialog(owner, &ps, *tableau, rowNumber, layouts);
       dialog.exec();
     }
   };
-  all.ShowVariable = showVariable;
-  basic.ShowVariable = showVariable;
-  rows.ShowRow = [owner, &ps](int rowNumber) {
-    if (TLPTableau* tableau = KyOPFCaseState(ps).Tableau.get()) {
-      TLPRowDlg dialog(owner, &ps, *tableau, rowNumber);
-      dialog.exec();
+}
+
+int KyListenToOPFRuns(QObject* window, TPowerSystem& ps, std::function<void()> show) {
+  QPointer<QObject> self(window);
+  TPowerSystem* shown = &ps;
+  return KyAddOPFRunListener([self, shown, show = std::move(show)](TPowerSystem& ran) {
+    if (&ran != shown || !self) return;
+    if (QThread::currentThread() == self->thread()) {
+      show();
+      return;
     }
-  };
+    QMetaObject::invokeMethod(self.data(), [self, show] {
+      if (self) show();
+    }, Qt::QueuedConnection);
+  });
 }
 
 void KyRefreshShownGrid(const QTabWidget& pages, QTabWidget* results, QTabWidget* lp, bool prepare) {

@@ -4,6 +4,8 @@
 // tableau's variable keys). Both step through the tableau with a spin box.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,7 @@ class TLPReducedCostDetailGrid2;
 class TLPRowMCDetailGrid;
 class TLPTableau;
 class TLPVariableKeyList;
+class TKyStringGridCust;
 class TLPVariableGrid;
 class TPSLPConstraintGrid;
 class TPowerSystem;
@@ -35,11 +38,18 @@ void KyOpenLPDialogsFromGrids(QWidget* owner, TPowerSystem& ps, TLPVariableGrid&
 // values made current and its columns rebuilt first when Prepare is set.
 void KyRefreshShownGrid(const QTabWidget& pages, QTabWidget* results, QTabWidget* lp, bool prepare);
 
+// Show runs on the window's thread after every OPF run on the case ends (while the window
+// lives); the answer is the listener's id (KyRemoveOPFRunListener).
+int KyListenToOPFRuns(QObject* window, TPowerSystem& ps, std::function<void()> show);
+
 class TLPVariableDlg : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:
-  TLPVariableDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int variableIndex);
+  // Layouts: those of the cost segments and the two reduced-cost grids (kept by the grid
+  // that opens the dialog); a null one gives the grid a layout of its own.
+  TLPVariableDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int variableIndex,
+                 const std::array<TKyStringGridCust*, 3>& layouts = {});
   ~TLPVariableDlg() override;
 
   // Shows the variable at Index (clamped to 1 .. the variable count).
@@ -77,7 +87,9 @@ class TLPRowDlg : public TRootDialogNonKyForm {
  public:
   // Rebuilds the tableau's variable key list, lends it the dialog's vector of coefficients
   // (given back on closing) and refactors the tableau before the row is shown.
-  TLPRowDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int rowNumber);
+  // Layouts: those of the marginal-cost and the control-sensitivity grids (as above).
+  TLPRowDlg(QWidget* owner, TPowerSystem* ps, TLPTableau& tableau, int rowNumber,
+            const std::array<TKyStringGridCust*, 2>& layouts = {});
   ~TLPRowDlg() override;
 
   // Shows the row (a number beyond the rows shows nothing).

@@ -24,6 +24,7 @@
 #include "analysis/opf/OPFCustomFile.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTableau.h"
+#include "analysis/scopf/SCOPFAux.h"
 #include "analysis/scopf/SCOPFGrids.h"
 #include "analysis/scopf/forms/LPDialogs.h"
 #include "case/OPFSolutionSummary.h"
@@ -70,6 +71,12 @@ constexpr const char* kInterfacesLeft = "Interface MW Violations Left  ";
 constexpr const char* kUnenforceableInterfaces = "Unenforceable Interface Constraints  ";
 constexpr const char* kBindingInterfaces = "Binding Interfaces  ";
 constexpr const char* kInterfaceMC = "Highest Interface MW Marginal Cost  ";
+constexpr const char* kInitialGens = "Initial Generator MW Limit Violations  ";
+constexpr const char* kGensLeft = "Generator MW Limit Violations Left  ";
+constexpr const char* kInitialXFReg = "Transformer Regulation: Initial  ";
+constexpr const char* kBindingXFReg = "Transformer Regulation: Binding  ";
+constexpr const char* kUnenforceableXFReg = "Transformer Regulation: Unenforceable  ";
+constexpr const char* kAuxFilter = "Tessarine Auxiliary File (*.aux)|*.aux";
 
 // A real as the dialog shows it: with Decimals fixed decimals, else its shortest exact text.
 QString RealText(double value, int decimals) {
@@ -164,9 +171,11 @@ TLPOPFDialog::TLPOPFDialog(QWidget* owner, TPowerSystem& ownerCase, TPage page)
   button("Initialize LP OPF", [this] { InitializeClick(); });
   button("Solve LP OPF", [this] { SolveClick(KyOPFMethodPrimal); });
   button("Single Outer Loop", [this] { SolveClick(KyOPFMethodPrimalSingleLoop); });
+  button("Save As Aux", [this] { SaveAsAuxClick(); });
   button("Load Aux", [this] { LoadAuxClick(); });
   button("OK", [this] { OKClick(); })->setDefault(true);
   button("Cancel", [this] { reject(); });
+  button("Print", [this] { PrintClick(); });
   row->addStretch();
   layout->addWidget(buttons_);
 
@@ -176,9 +185,12 @@ TLPOPFDialog::TLPOPFDialog(QWidget* owner, TPowerSystem& ownerCase, TPage page)
   resultPages_->setCurrentIndex(0);
   lpPages_->setCurrentIndex(0);
   pages_->setCurrentIndex(page == TPage::Options ? 0 : page == TPage::Results ? 1 : 2);
+
+  runListener_ = KyListenToOPFRuns(this, case_, [this] { ShowResults(); });
 }
 
 TLPOPFDialog::~TLPOPFDialog() {
+  KyRemoveOPFRunListener(runListener_);
   // The views go before the grids they show.
   for (QWidget* view : findChildren<TKyStringGridView*>()) delete view;
 }
@@ -422,7 +434,7 @@ void TLPOPFDialog::AddSummary(QFormLayout* form, const char* caption) {
   auto* edit = new QLineEdit(form->parentWidget());
   edit->setReadOnly(true);
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00 PM")) + 12);
-  edit->setMaximumWidth(edit->minimumWidth() + 40);
+  edit->setMaximumWidth(edit->minimumWidth());
   form->addRow(QString::fromLatin1(caption), edit);
   summary_.emplace_back(QString::fromLatin1(caption), edit);
 }
@@ -441,7 +453,8 @@ QWidget* TLPOPFDialog::SummaryPage() {
   for (const char* caption : {kStartTime, "Solution End Time  ", "Solution Time  ", "Last Solution Status  ",
                               "Number of LP Iterations  ", "Initial Cost Function Value    ", "Number of Buses in OPF   ",
                               "Highest Bus MW Marginal Cost  ", "Lowest Bus MW Marginal Cost  ",
-                              "Average Bus MW Marginal Cost  ", "Std. Dev. of Bus MW Marginal Cost  "})
+                              "Average Bus MW Marginal Cost  ", "Std. Dev. of Bus MW Marginal Cost  ", kInitialGens,
+                              kGensLeft, kInitialXFReg, kBindingXFReg, kUnenforceableXFReg})
     AddSummary(left, caption);
   for (const char* caption : {"Final Cost Function Value  ", "Final Slack Cost  ", "Final Total Cost  ",
                               "Fast Start Generators Turned On  ", "Fast Start Generators Turned Off  ",
@@ -449,6 +462,11 @@ QWidget* TLPOPFDialog::SummaryPage() {
                               kLinesLeft, kUnenforceableLines, kBindingLines, kLineMC, kInterfacesLeft,
                               kUnenforceableInterfaces, kBindingInterfaces, kInterfaceMC})
     AddSummary(right, caption);
+  auto* save = new QPushButton(QStringLiteral("Save As Aux"), page);
+  connect(save, &QPushButton::clicked, this, [this] { SaveSummaryAsAuxClick(); });
+  left->addRow(save);
+  save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  left->setAlignment(save, Qt::AlignLeft);
   notSolved_ = new QPushButton(QStringLiteral("You Must First Solve the LP Optimal Power Flow (OPF)"), page);
   notSolved_->setFlat(true);
   connect(notSolved_, &QPushButton::clicked, this, [this] {
@@ -541,6 +559,7 @@ void TLPOPFDialog::ShowResults() {
     SetSummary(kUnenforceableSuperAreas, QString::number(s.UnenforceableViol[3]));
     SetSummary(kInitialLines, counted(s.InitialViolations[0], s.Sums[0], ApparentPowerUnitText()));
     SetSummary(kInitialInterfaces, counted(s.InitialViolations[1], s.Sums[2], RealPowerUnitText()));
+    SetSummary(kInitialGens, counted(s.InitialViolations[2], s.Sums[4], RealPowerUnitText()));
     if (valid) {
       const auto real = [](double value, const std::u16string& unit) {
         return QString::fromStdString(FormatRealWithDecimalsDot(0, 2, value)) + ' ' + QString::fromStdU16String(unit);
@@ -553,6 +572,10 @@ void TLPOPFDialog::ShowResults() {
       SetSummary(kUnenforceableInterfaces, QString::number(s.UnenforceableViol[1]));
       SetSummary(kBindingInterfaces, QString::number(s.BindingLines[1]));
       if (s.MarginalCosts[1] > 0) SetSummary(kInterfaceMC, PerUnitPrice(s.MarginalCosts[1], RealPowerUnitText()));
+      SetSummary(kGensLeft, counted(s.UnenforceableViol[4], s.Sums[5], RealPowerUnitText()));
+      SetSummary(kInitialXFReg, QString::number(s.InitialViolations[3]));
+      SetSummary(kBindingXFReg, QString::number(s.BindingLines[2]));
+      SetSummary(kUnenforceableXFReg, QString::number(s.UnenforceableViol[5]));
     }
     if (valid) {
       SetSummary("Final Cost Function Value  ", Money(s.CostFunction[1], "/h"));
@@ -617,6 +640,35 @@ bool TLPOPFDialog::LoadAuxClick() {
   lastFile_ = fileName;
   return LoadAuxFile(fileName);
 }
+
+bool TLPOPFDialog::SaveAsAuxFile(const std::string& fileName) {
+  std::string error;
+  if (WriteOPFOptionsAndResultsFile(case_, fileName, true, error)) return true;
+  KyShowMessage(UTF8ToWide(error), false);
+  return false;
+}
+
+bool TLPOPFDialog::SaveSummaryAsAuxFile(const std::string& fileName) {
+  std::string error;
+  if (WriteOPFSolutionSummaryFile(case_, fileName, error)) return true;
+  KyShowMessage(UTF8ToWide(error), false);
+  return false;
+}
+
+bool TLPOPFDialog::SaveAsAuxClick() {
+  StoreOptionsFromControls();
+  std::string fileName;
+  if (!FileClass::BrowseForFile(false, "aux", fileName, "Save OPF Options and Results", kAuxFilter)) return false;
+  return SaveAsAuxFile(fileName);
+}
+
+bool TLPOPFDialog::SaveSummaryAsAuxClick() {
+  std::string fileName;
+  if (!FileClass::BrowseForFile(false, "aux", fileName, "Save OPF Solution Summary", kAuxFilter)) return false;
+  return SaveSummaryAsAuxFile(fileName);
+}
+
+void TLPOPFDialog::PrintClick() { PrintForm(); }
 
 void TLPOPFDialog::ShowOnlyPage(TPage page, int resultPage) {
   buttons_->setVisible(false);

@@ -56,6 +56,13 @@ class TLPOPFDialog : public TRootDialogNonKyForm {
   // file becomes the case's OPF options file even when it cannot be read.
   bool LoadAuxFile(const std::string& fileName);
   bool LoadAuxClick();
+  // "Save As Aux" of the bottom panel: the options stored, then the OPF options and results
+  // with the limit monitoring settings; that of the summary page: the solution summary alone.
+  bool SaveAsAuxFile(const std::string& fileName);
+  bool SaveSummaryAsAuxFile(const std::string& fileName);
+  bool SaveAsAuxClick();
+  bool SaveSummaryAsAuxClick();
+  void PrintClick();
 
   // One page alone, as the model explorer's displays show it: no bottom buttons, no main
   // tabs; with a bus page, that page alone without the Results page's tabs.
@@ -126,6 +133,8 @@ class TLPOPFDialog : public TRootDialogNonKyForm {
   std::unique_ptr<TPSLPConstraintGrid> basis_;
   std::unique_ptr<TLPInverseOfBasisGrid> inverse_;
   std::unique_ptr<TLPSolutionTraceListStringGrid> trace_;
+  // Every run of the OPF on the case shows here.
+  int runListener_ = 0;
 };
 
 // Registers the displays ResultsMWPriceDetailsOPF (103), ResultsMvarPriceDetailsOPF (104),

@@ -17,6 +17,7 @@
 
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "options/OPFOptions.h"
@@ -150,12 +151,12 @@ QString RealText(double value) { return QString::number(value, 'g', 7); }
 }  // namespace
 
 TOPFConstraintRecList::TOPFConstraintRecList(QWidget* owner, TPowerSystem& ps, TPage page)
-    : TRootDialogNonKyForm(owner), case_(ps) {
+    : TRootDialogForm(owner), case_(&ps) {
   setWindowTitle(QStringLiteral("OPF Constraints Records"));
-  TKyOPFCaseState::TConstraintView& view = KyOPFCaseState(case_).ConstraintView;
-  lines_ = KyMakeGrid<TKyOPFLineStringGrid>(&case_);
-  interfaces_ = KyMakeGrid<TKyOPFInterfaceStringGrid>(&case_, false);
-  nomograms_ = KyMakeGrid<TKyOPFInterfaceStringGrid>(&case_, true);
+  TKyOPFCaseState::TConstraintView& view = KyOPFCaseState(*case_).ConstraintView;
+  lines_ = KyMakeGrid<TKyOPFLineStringGrid>(case_);
+  interfaces_ = KyMakeGrid<TKyOPFInterfaceStringGrid>(case_, false);
+  nomograms_ = KyMakeGrid<TKyOPFInterfaceStringGrid>(case_, true);
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
   const auto check = [this](QWidget* parent, const char* caption, bool on, auto onToggle) {
@@ -194,15 +195,15 @@ TOPFConstraintRecList::TOPFConstraintRecList(QWidget* owner, TPowerSystem& ps, T
                          [](bool on) { TOPFOptions::setOPFBranchUseMW(on); }));
   auto* lineView = new QHBoxLayout();
   lineView->addWidget(check(linePage, "Only Show Limit Violations   ", view.LineViolationsOnly, [this](bool on) {
-    KyOPFCaseState(case_).ConstraintView.LineViolationsOnly = on;
+    KyOPFCaseState(*case_).ConstraintView.LineViolationsOnly = on;
     ReloadLines();
   }));
   lineView->addWidget(check(linePage, "Only Areas with Line MVA Enforcement", view.LineEnforcedAreasOnly, [this](bool on) {
-    KyOPFCaseState(case_).ConstraintView.LineEnforcedAreasOnly = on;
+    KyOPFCaseState(*case_).ConstraintView.LineEnforcedAreasOnly = on;
     ReloadLines();
   }));
   lineView->addWidget(check(linePage, "Use Area/Zone Filters ", view.LineAreaZoneFilters, [this](bool on) {
-    KyOPFCaseState(case_).ConstraintView.LineAreaZoneFilters = on;
+    KyOPFCaseState(*case_).ConstraintView.LineAreaZoneFilters = on;
     ReloadLines();
   }));
   lineView->addStretch();
@@ -238,18 +239,18 @@ TOPFConstraintRecList::TOPFConstraintRecList(QWidget* owner, TPowerSystem& ps, T
   interfaceForm->addRow(nomogramNote_);
   auto* interfaceView = new QHBoxLayout();
   interfaceView->addWidget(check(interfacePage, "Only Show Limit Violations   ", view.InterfaceViolationsOnly, [this](bool on) {
-    KyOPFCaseState(case_).ConstraintView.InterfaceViolationsOnly = on;
+    KyOPFCaseState(*case_).ConstraintView.InterfaceViolationsOnly = on;
     ReloadInterfaces();
   }));
   QCheckBox* enforcedAreas =
       check(interfacePage, "Only Areas with Interface MW Enforcement", view.InterfaceEnforcedAreasOnly, [this](bool on) {
-        KyOPFCaseState(case_).ConstraintView.InterfaceEnforcedAreasOnly = on;
+        KyOPFCaseState(*case_).ConstraintView.InterfaceEnforcedAreasOnly = on;
         ReloadInterfaces();
       });
   enforcedAreas->setVisible(false);
   interfaceView->addWidget(enforcedAreas);
   interfaceView->addWidget(check(interfacePage, "Use Area/Zone Filters  ", view.InterfaceAreaZoneFilters, [this](bool on) {
-    KyOPFCaseState(case_).ConstraintView.InterfaceAreaZoneFilters = on;
+    KyOPFCaseState(*case_).ConstraintView.InterfaceAreaZoneFilters = on;
     ReloadInterfaces();
   }));
   interfaceView->addStretch();
@@ -277,7 +278,7 @@ TOPFConstraintRecList::TOPFConstraintRecList(QWidget* owner, TPowerSystem& ps, T
   bottom->addWidget(radial);
   auto* monitoring = new QPushButton(QStringLiteral("Limit Monitoring Settings ..."), this);
   connect(monitoring, &QPushButton::clicked, this, [this] {
-    if (ShowLimitMonitoring) ShowLimitMonitoring(case_);
+    if (ShowLimitMonitoring) ShowLimitMonitoring(*case_);
   });
   bottom->addStretch();
   bottom->addWidget(monitoring);
@@ -288,14 +289,17 @@ TOPFConstraintRecList::TOPFConstraintRecList(QWidget* owner, TPowerSystem& ps, T
   pages_->setCurrentIndex(shown);
   view.Page = shown;
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-    KyOPFCaseState(case_).ConstraintView.Page = index;
+    KyOPFCaseState(*case_).ConstraintView.Page = index;
   });
   ReloadLines();
   ReloadInterfaces();
   resize(900, 520);
+  // Case data changed by grids or auxiliary files: the nomogram page follows.
+  changes_ = KyListenToCaseChanges(this, [this] { CaseChanged(); });
 }
 
 TOPFConstraintRecList::~TOPFConstraintRecList() {
+  KyStopCaseChanges(changes_);
   // The views go before the grids they show.
   for (QWidget* view : findChildren<TKyStringGridView*>()) delete view;
 }
@@ -313,7 +317,7 @@ void TOPFConstraintRecList::ReloadInterfaces() {
 
 void TOPFConstraintRecList::CaseChanged() {
   bool nomograms = false;
-  for (const auto& face : case_.Interfaces())
+  for (const auto& face : case_->Interfaces())
     nomograms = nomograms || (face && &face->Class() == &TNomogramInterface::StaticClass());
   pages_->setTabVisible(2, nomograms);
   nomogramNote_->setVisible(nomograms);
@@ -322,8 +326,23 @@ void TOPFConstraintRecList::CaseChanged() {
 }
 
 void TOPFConstraintRecList::closeEvent(QCloseEvent* event) {
-  KyOPFCaseState(case_).ConstraintView.Page = pages_->currentIndex();
-  TRootDialogNonKyForm::closeEvent(event);
+  KyOPFCaseState(*case_).ConstraintView.Page = pages_->currentIndex();
+  TRootDialogForm::closeEvent(event);
+}
+
+std::vector<TKyGenericDataModel*> TOPFConstraintRecList::DataModels() const { return {case_}; }
+
+void TOPFConstraintRecList::DataModelReplaced(TKyGenericDataModel* model, bool flag) {
+  TRootDialogForm::DataModelReplaced(model, flag);
+  auto* ps = dynamic_cast<TPowerSystem*>(model);
+  if (!ps || ps == case_ || ps->GetModelName() != case_->GetModelName()) return;
+  // The view settings are the new case's; the grids show its records.
+  case_ = ps;
+  for (TKyStringGridPS* grid : std::initializer_list<TKyStringGridPS*>{lines_.get(), interfaces_.get(), nomograms_.get()})
+    grid->SetPowerSystem(ps);
+  CaseChanged();
+  ReloadLines();
+  ReloadInterfaces();
 }
 
 void RegisterOPFResultForms() {

@@ -7,8 +7,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "grids/forms/KyGridContainerForm.h"
+#include "ui/forms/RootDialogForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +31,8 @@ class TKyOPFLoadStringGrid;
 class TKyOPFPSStringGrid;
 class TKyOPFSuperAreaStringGrid;
 class TKyOPFVarStringGrid;
+class TKyCaseChangeResponder;
+class TKyGenericDataModel;
 class TKyOPFzoneStringGrid;
 class TPowerSystem;
 
@@ -100,7 +104,7 @@ class TOPFSuperAreaRecList : public TKyStringGridContainerForm {
 // the OPF enforces, each page with the enforcement switches of its kind (written through at
 // once) and the view choices kept with the case. The nomogram page is shown only while the
 // case holds a nomogram interface.
-class TOPFConstraintRecList : public TRootDialogNonKyForm {
+class TOPFConstraintRecList : public TRootDialogForm {
   Q_OBJECT
 
  public:
@@ -113,8 +117,14 @@ class TOPFConstraintRecList : public TRootDialogNonKyForm {
   TKyOPFInterfaceStringGrid& NomogramGrid() const { return *nomograms_; }
   // A control by its caption (null when none).
   QWidget* Control(const QString& caption) const;
-  // The case changed: the nomogram page and the interface group follow the case.
+  // The case changed: the nomogram page and the interface group follow the case. Change
+  // events of case data (from grids and auxiliary files) call it on the main thread.
   void CaseChanged();
+  TPowerSystem& Case() const { return *case_; }
+  // The case the window shows, as its data models.
+  std::vector<TKyGenericDataModel*> DataModels() const;
+  // A case read anew under the same name takes the old one's place in the window.
+  void DataModelReplaced(TKyGenericDataModel* model, bool flag) override;
   // Opens the limit monitoring settings of the case (the main window sets it).
   std::function<void(TPowerSystem& ps)> ShowLimitMonitoring;
 
@@ -124,7 +134,8 @@ class TOPFConstraintRecList : public TRootDialogNonKyForm {
  private:
   void ReloadLines();
   void ReloadInterfaces();
-  TPowerSystem& case_;
+  TPowerSystem* case_;
+  std::shared_ptr<TKyCaseChangeResponder> changes_;
   QTabWidget* pages_ = nullptr;
   QWidget* nomogramPage_ = nullptr;
   QGroupBox* interfaceGroup_ = nullptr;

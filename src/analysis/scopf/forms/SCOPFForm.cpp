@@ -237,6 +237,10 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     return true;
   };
   Refresh();
+  // Runs started elsewhere (a script, the LP OPF dialog) show here once they end.
+  runListener_ = KyListenToOPFRuns(this, case_, [this] {
+    if (!Running()) Refresh();
+  });
 }
 
 TLogFont& SCOPFMessageFont() {
@@ -245,6 +249,7 @@ TLogFont& SCOPFMessageFont() {
 }
 
 TSCOPFForm::~TSCOPFForm() {
+  KyRemoveOPFRunListener(runListener_);
   SCOPFMessageFont() = messages_->GetLogFont();
   // The views go before the grids they show.
   for (QWidget* view : findChildren<TKyStringGridView*>()) delete view;

@@ -122,6 +122,7 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
 
  private:
   TPowerSystem& case_;
+  int runListener_ = 0;
   bool abortRequested_ = false;
   // 0 none, KySCOPFRequestPause or KySCOPFRequestAbort.
   int pendingRequest_ = 0;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "analysis/opf/LPTestSupport.h"
@@ -100,6 +101,49 @@ TEST_F(LPDialogsTest, TheRowDialogLendsItsCoefficientsWhileOpen) {
     EXPECT_TRUE(dialog.Edit(TLPRowDlg::Name)->text().isEmpty());
   }
   EXPECT_EQ(lp_.Tableau->VariableKeyList()->DisplayVector(), nullptr);
+}
+
+// The dialogs show their grids through the layouts of the grid that opens them (2000-2002 and
+// 2010-2011), so a column the user widened in one dialog stays wide in the next.
+TEST_F(LPDialogsTest, TheDialogsKeepTheirLayoutsInTheOpeningGrid) {
+  TLPVariableGrid variables(&ps_, false);
+  TPSLPConstraintGrid rows(&ps_, false);
+  const std::array<TKyStringGridCust*, 3> v = variables.DialogLayouts();
+  const std::array<TKyStringGridCust*, 2> r = rows.DialogLayouts();
+  struct TRow {
+    TKyStringGridCust* Layout;
+    int ID;
+    const TKyObjectClass* RecordClass;
+  };
+  for (const TRow row : {TRow{v[0], 2000, &TLPVariableCostSegment::StaticClass()},
+                         TRow{v[1], 2001, &TLPTabRow::StaticClass()}, TRow{v[2], 2002, &TLPTabRow::StaticClass()},
+                         TRow{r[0], 2010, &TLPTabRow::StaticClass()},
+                         TRow{r[1], 2011, &TLPVariableKey::StaticClass()}}) {
+    ASSERT_NE(row.Layout, nullptr) << row.ID;
+    EXPECT_EQ(row.Layout->GridTypeID(), row.ID);
+    EXPECT_EQ(row.Layout->RecordClass(), row.RecordClass) << row.ID;
+  }
+  const int nonbasic = FirstVariable(false);
+  {
+    TLPVariableDlg dialog(nullptr, &ps_, *lp_.Tableau, nonbasic, v);
+    EXPECT_EQ(dialog.Segments().Layout(), v[0]);
+    EXPECT_EQ(dialog.ByConstraint().Layout(), v[1]);
+    EXPECT_EQ(dialog.ByBasicVariable().Layout(), v[2]);
+    dialog.ByConstraint().ResizeColumn(1, 211);
+  }
+  {
+    TLPVariableDlg dialog(nullptr, &ps_, *lp_.Tableau, nonbasic, v);
+    EXPECT_EQ(dialog.ByConstraint().ColWidth(1), 211);
+  }
+  {
+    TLPRowDlg dialog(nullptr, &ps_, *lp_.Tableau, 1, r);
+    EXPECT_EQ(dialog.MarginalCostGrid().Layout(), r[0]);
+    EXPECT_EQ(dialog.ControlGrid().Layout(), r[1]);
+    EXPECT_EQ(dialog.ControlGrid().RecordCount(), lp_.Tableau->VariableKeyList()->Count());
+    dialog.ControlGrid().ResizeColumn(1, 333);
+  }
+  TLPRowDlg again(nullptr, &ps_, *lp_.Tableau, 1, r);
+  EXPECT_EQ(again.ControlGrid().ColWidth(1), 333);
 }
 
 // The constraint grid's item switches the matrix block between the basis matrix and the full

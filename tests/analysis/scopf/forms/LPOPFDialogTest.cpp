@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/opf/lp/LPTabRow.h"
 #include "analysis/scopf/SCOPFGrids.h"
+#include "files/CustomAuxFileData.h"
 #include "case/OPFSolutionSummary.h"
 #include "foundation/FullMatrix.h"
 #include "analysis/opf/lp/LPVariable.h"
@@ -31,6 +34,8 @@
 #include "case/OPFSystem.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseInfoDisplays.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
@@ -348,6 +353,89 @@ TEST_F(LPOPFDialogTest, AFailedOPFFileStillBecomesTheOptionsFile) {
   EXPECT_FALSE(dialog.LoadAuxFile(missing));
   EXPECT_EQ(GetOPFCustomizationFileName(), missing);
   EXPECT_FALSE(sink_.boxes.empty());
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A run made outside the dialog (a script, the main window) shows in an open dialog; the
+// summary holds the highest marginal cost of a line limit, which is that of line 5-6 bound
+// here, and the transformer regulation and generator rows. A dialog closed hears no more.
+TEST_F(LPOPFDialogTest, ARunOutsideTheDialogShowsInIt) {
+  ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
+  O::setOPF_DisLineEnforce(false);
+  {
+    TLPOPFDialog dialog(nullptr, ps_, TLPOPFDialog::TPage::Results);
+    ASSERT_EQ(dialog.SummaryText("Solution Start Time  "), QString("LP OPF Has Not Been Run"));
+    ASSERT_TRUE(SolveLPOPF(ps_, KyOPFMethodPrimal, false, false)) << ps_.OPFSummary().Status;
+    EXPECT_NE(dialog.SummaryText("Solution Start Time  "), QString("LP OPF Has Not Been Run"));
+    EXPECT_EQ(dialog.SummaryText("Last Solution Status  "), QString("Successful Solution"));
+    const TTRLine* bound = ps_.GetBusByNumber(5)->FindBranch(ps_.GetBusByNumber(6), "1");
+    ASSERT_NE(bound, nullptr);
+    float highest = 0;
+    for (const TTRLine* line = ps_.FirstBranch(); line; line = line->NextBranch())
+      highest = std::max(highest, line->GetMVAMarginalCost());
+    EXPECT_GT(bound->GetMVAMarginalCost(), 0.0F);
+    EXPECT_EQ(ps_.OPFSummary().MarginalCosts[0], highest);
+    const QString shown = dialog.SummaryText("Highest Line MVA Marginal Cost  ");
+    EXPECT_TRUE(shown.startsWith(QString::number(highest, 'f', 2) + ' ')) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/MVAh")) << shown.toStdString();
+    EXPECT_TRUE(dialog.SummaryText("Highest Interface MW Marginal Cost  ").isEmpty());
+    EXPECT_EQ(dialog.SummaryText("Transformer Regulation: Binding  "), QString("0"));
+    EXPECT_TRUE(dialog.SummaryText("Generator MW Limit Violations Left  ").startsWith("0 (0.00 MW)"));
+    // A failed run shows too.
+    ps_.OPFSummary().Status.clear();
+    ASSERT_FALSE(SolveLPOPF(ps_, 3, false, false));
+    EXPECT_TRUE(dialog.SummaryText("Last Solution Status  ").startsWith("Error = "));
+  }
+  EXPECT_TRUE(SolveLPOPF(ps_, KyOPFMethodPrimal, false, false));
+}
+
+// A unit that starts above its maximum counts as an initial generator limit violation with
+// the MW beyond; the OPF brings it back, so none is left.
+TEST_F(LPOPFDialogTest, TheGeneratorRowsCountUnitsBeyondTheirLimits) {
+  ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
+  // Not the slack's unit: the initial power flow keeps its output.
+  TGen* unit = ps_.GetBusByNumber(2)->Generators().front();
+  unit->SetMWMax(static_cast<float>(unit->GetMW(false) - 10.0 / GetSBase()));
+  TLPOPFDialog dialog(nullptr, ps_, TLPOPFDialog::TPage::Results);
+  ASSERT_TRUE(dialog.SolveClick(KyOPFMethodPrimal)) << ps_.OPFSummary().Status;
+  EXPECT_EQ(dialog.SummaryText("Initial Generator MW Limit Violations  "), QString("1 (10.00 MW)"));
+  EXPECT_EQ(dialog.SummaryText("Generator MW Limit Violations Left  "), QString("0 (0.00 MW)"));
+  EXPECT_LE(unit->GetMW(false), unit->GetMWMax() + 1e-6);
+}
+
+// "Save As Aux" writes the OPF options and results with the limit monitoring settings, the
+// summary page's the summary alone; both read back into a case.
+TEST_F(LPOPFDialogTest, SaveAsAuxWritesTheOptionsAndResults) {
+  ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
+  TLPOPFDialog dialog(nullptr, ps_, TLPOPFDialog::TPage::Results);
+  ASSERT_TRUE(dialog.SolveClick(KyOPFMethodPrimal));
+  const std::filesystem::path all = dir_ / "opf.aux", summary = dir_ / "summary.aux";
+  ASSERT_TRUE(dialog.SaveAsAuxFile(all.string()));
+  ASSERT_TRUE(dialog.SaveSummaryAsAuxFile(summary.string()));
+  const std::string text = FileText(all);
+  std::size_t at = text.find("THE FOLLOWING THE OPF OPTIONS AND RESULTS.");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* type : {"Limit_Monitoring_Options", "OPF_Options", "SuperArea", "Area", "Bus", "Branch", "Gen",
+                           "OPFSolutionSummary"}) {
+    const std::size_t next = text.find(std::string("DATA (") + type + ",", at);
+    EXPECT_NE(next, std::string::npos) << type;
+    if (next != std::string::npos) at = next;
+  }
+  const std::string alone = FileText(summary);
+  EXPECT_NE(alone.find("DATA (OPFSolutionSummary,"), std::string::npos);
+  EXPECT_EQ(alone.find("DATA (Bus,"), std::string::npos);
+  TOPFSystem copy("Copy");
+  ASSERT_TRUE(test::ReadNineBusOPFCase(copy, false));
+  TKyGenericDataModel* model = &copy;
+  std::string error;
+  EXPECT_TRUE(LoadAuxDataFile(all.string(), model, error, nullptr)) << error;
+  EXPECT_NEAR(copy.GetBusByNumber(5)->GetMCMW(), ps_.GetBusByNumber(5)->GetMCMW(), 0.01);
 }
 
 TEST_F(LPOPFDialogTest, RendersEveryPage) {

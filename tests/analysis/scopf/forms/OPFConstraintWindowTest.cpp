@@ -4,6 +4,7 @@
 // nomogram page, and the radial option's note shown once.
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@
 #include "analysis/scopf/OPFResultGrids.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "case/OPFSystem.h"
+#include "foundation/KyEvent.h"
+#include "grids/KyStringGridCust.h"
+#include "network/groups/Area.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "objects/KyObject.h"
@@ -224,6 +229,65 @@ TEST_F(OPFConstraintWindowTest, TheNomogramPageNeedsANomogramInterface) {
   EXPECT_FALSE(window->Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces));
   window->show();
   EXPECT_TRUE(window->grab().save(QString::fromStdString(::testing::TempDir() + "/opf_constraints.png")));
+}
+
+// The area/zone filter takes branches out only while both the grid's layout and the window's
+// "Use Area/Zone Filters" box ask for it (the case's one area is filtered out here).
+TEST_F(OPFConstraintWindowTest, TheAreaZoneFilterNeedsTheLayoutAndTheBox) {
+  TOPFOptions::setOPF_DisLineEnforce(false);
+  for (TArea* area : ps_.Areas()) area->SetFilterIncluded(false);
+  TOPFConstraintRecList window(nullptr, ps_, TOPFConstraintRecList::Lines);
+  TKyOPFLineStringGrid& grid = window.LineGrid();
+  QCheckBox* box = Box(window, "Use Area/Zone Filters ", 0);
+  ASSERT_NE(box, nullptr);
+  struct TRow {
+    bool Layout;
+    bool Box;
+    int Records;
+  };
+  for (const TRow row : {TRow{true, false, ps_.BranchCount()}, TRow{true, true, 0}, TRow{false, true, ps_.BranchCount()},
+                         TRow{false, false, ps_.BranchCount()}}) {
+    SCOPED_TRACE(std::to_string(row.Layout) + std::to_string(row.Box));
+    grid.Layout()->SetUseDisplayFilter(row.Layout);
+    box->setChecked(!row.Box);
+    box->setChecked(row.Box);
+    EXPECT_EQ(KyOPFCaseState(ps_).ConstraintView.LineAreaZoneFilters, row.Box);
+    EXPECT_EQ(grid.RecordCount(), row.Records);
+  }
+}
+
+// A change of the case's data reaches the window on the main thread: the nomogram page
+// appears once the case holds a nomogram interface.
+TEST_F(OPFConstraintWindowTest, ACaseDataChangeShowsTheNomogramPage) {
+  TOPFConstraintRecList window(nullptr, ps_, TOPFConstraintRecList::Lines);
+  ASSERT_FALSE(window.Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces));
+  ps_.AddInterface(std::make_unique<TNomogramInterface>(&ps_, 7, "N7", std::array<float, 8>{}, nullptr, 1));
+  EXPECT_FALSE(window.Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces));
+  auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
+  ASSERT_TRUE(event->Fire());
+  QTRY_VERIFY(window.Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces));
+}
+
+// A case read anew under the same name takes the old one's place: the grids list its records
+// and the window keeps its view in it; another case's name changes nothing.
+TEST_F(OPFConstraintWindowTest, ACaseReadAnewUnderItsNameTakesTheOldOnesPlace) {
+  TOPFOptions::setOPF_DisLineEnforce(false);
+  auto window = std::make_unique<TOPFConstraintRecList>(nullptr, ps_, TOPFConstraintRecList::Lines);
+  EXPECT_EQ(window->DataModels(), (std::vector<TKyGenericDataModel*>{&ps_}));
+  TOPFSystem other("Other");
+  window->DataModelReplaced(&other, true);
+  EXPECT_EQ(&window->Case(), &ps_);
+
+  auto fresh = std::make_unique<TOPFSystem>("Nine");
+  ASSERT_TRUE(test::ReadNineBusOPFCase(*fresh, false));
+  window->DataModelReplaced(fresh.get(), true);
+  EXPECT_EQ(&window->Case(), fresh.get());
+  ASSERT_EQ(window->LineGrid().RecordCount(), fresh->BranchCount());
+  EXPECT_EQ(window->LineGrid().GetRecord(1), fresh->FirstBranch());
+  Box(*window, "Only Show Limit Violations   ", 0)->setChecked(true);
+  EXPECT_TRUE(KyOPFCaseState(*fresh).ConstraintView.LineViolationsOnly);
+  EXPECT_FALSE(KyOPFCaseState(ps_).ConstraintView.LineViolationsOnly);
+  window.reset();
 }
 
 // The radial option is written at once; the user's first click shows the note, later ones
