@@ -255,6 +255,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool OpenProjectCommand(const std::string& fileName);
   // Save As Project...: the project dialog for the open case, then the archive.
   void SaveProjectCommand();
+  // Open Script File...: reads the event script into the open case, keeps its name and runs
+  // the events due at the present simulation time; false without a case or valid event.
+  bool OpenScriptFileCommand(const std::string& fileName);
+  // Clear Script File: the case's events and the script's name are dropped.
+  void ClearScriptFileCommand();
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
