@@ -46,7 +46,7 @@ namespace ky {
 class IKyIdentificationPrompt;
 class IKyLogSink;
 class TCircularListForm;
-class TKyClockForm;
+class TClock;
 class TKyCommandRegistry;
 class TKyProgram;
 class TKyRegistry;
@@ -75,7 +75,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::vector<QWidget*> CaseToolWindows() const;
   // The clock window (null when none) and the windows of a running simulation, which go
   // with the case.
-  TKyClockForm* ClockWindow() const;
+  TClock* ClockWindow() const;
+  // Shows the present simulated time on the clock window, when it is open.
+  void RefreshClock();
   void CloseSimulationWindows();
   // Shrinks a child window in its normal state to the shares of the client area.
   void FitFormToClient(QWidget* form, double heightShare, double widthShare) const;
@@ -337,7 +339,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool exitRequested_ = false;  // a script ran ExitProgram
   int exitCode_ = 0;            // the code ExitProgram ends the program with
   QPointer<QWidget> splash_;
-  QPointer<TKyClockForm> clock_;
+  QPointer<TClock> clock_;
   std::vector<QPointer<QWidget>> caseTools_;
   TKyDataModelList::TModelGoingHandler previousGoing_;
   std::unique_ptr<TKySolveStepDriver> solver_;
