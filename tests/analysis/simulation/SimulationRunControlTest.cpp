@@ -42,6 +42,18 @@ class TLoopShell : public ICaseEventShell {
   const TFakeClock* clock = nullptr;
 };
 
+// The loop over the case with its fake clock, timer and shell, wired to each other.
+struct TLoop {
+  explicit TLoop(TPowerSystem& ps) : control(ps, shell, clock, timer) {
+    shell.control = &control;
+    shell.clock = &clock;
+  }
+  TFakeClock clock;
+  test::TFakeRunTimer timer;
+  TLoopShell shell;
+  TSimulationRunControl control;
+};
+
 struct TEventRow {
   std::string_view Kind;
   std::string_view Action;
@@ -103,12 +115,10 @@ TEST_F(SimulationRunControlTest, ScriptsOfTicksPausesAndResets) {
       new TEvent(Kind(e.Kind), 0, e.Kind == "BRANCH" ? 4 : 0, e.Kind == "BRANCH" ? 5 : 0, "1", nullptr, e.Time,
                  Act(e.Action), e.Value, 0, &ps_.EventChain(), true);
     }
-    TFakeClock clock;
-    test::TFakeRunTimer timer;
-    TLoopShell shell;
-    TSimulationRunControl control(ps_, shell, clock, timer);
-    shell.control = &control;
-    shell.clock = &clock;
+    TLoop loop(ps_);
+    TFakeClock& clock = loop.clock;
+    test::TFakeRunTimer& timer = loop.timer;
+    TSimulationRunControl& control = loop.control;
     for (const char op : c.Script) {
       if (op == 't' || op == 'w') clock.seconds += 1;
       if (op == 't') control.Tick();
@@ -133,12 +143,9 @@ TEST_F(SimulationRunControlTest, TheStepEventFileBesideTheCaseHandsEventsToTheRu
   }
   TTRLine* branch = ps_.FindBranch(4, 5, "1");
   ASSERT_NE(branch, nullptr);
-  TFakeClock clock;
-  test::TFakeRunTimer timer;
-  TLoopShell shell;
-  TSimulationRunControl control(ps_, shell, clock, timer);
-  shell.control = &control;
-  shell.clock = &clock;
+  TLoop loop(ps_);
+  TFakeClock& clock = loop.clock;
+  TSimulationRunControl& control = loop.control;
   control.Continue();
   for (int k = 0; k < 4; ++k) {
     clock.seconds += 1;
