@@ -90,6 +90,12 @@ void TSimulationRunControl::Reset() {
     resetPending_ = true;
     return;
   }
+  ResetToStart();
+}
+
+void TSimulationRunControl::ResetToStart() {
+  // A run begun again records afresh: the recordings of the run that was reset go.
+  if (started_ && !state_.SimulationFile.empty()) EraseRecordingFile(state_.SimulationFile);
   ReturnToStart();
   if (clockUpdate_) clockUpdate_(state_);
 }
@@ -116,8 +122,7 @@ void TSimulationRunControl::Tick() {
   ++steps_;
   if (resetPending_) {
     resetPending_ = false;
-    ReturnToStart();
-    if (clockUpdate_) clockUpdate_(state_);
+    ResetToStart();
     return;
   }
   if (stepDone_) stepDone_(state_, result);

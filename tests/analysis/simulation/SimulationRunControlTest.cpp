@@ -133,7 +133,7 @@ TEST_F(SimulationRunControlTest, ScriptsOfTicksPausesAndResets) {
   }
 }
 
-TEST_F(SimulationRunControlTest, TheStepEventFileBesideTheCaseHandsEventsToTheRunAndTheRecordingsFollow) {
+TEST_F(SimulationRunControlTest, TheStepEventFileBesideTheCaseHandsEventsToTheRunAndAResetErasesItsRecordings) {
   const std::filesystem::path folder = test::UniqueTempPath("step-events");
   std::filesystem::create_directories(folder);
   ps_.SetCaseFileName((folder / "drill.kyb").string());
@@ -160,6 +160,10 @@ TEST_F(SimulationRunControlTest, TheStepEventFileBesideTheCaseHandsEventsToTheRu
   ASSERT_TRUE(std::getline(out, line));
   EXPECT_EQ(line.substr(0, 27), "  0  00:01:41 GEN 2 1 MW  1");
   EXPECT_FALSE(std::getline(out, rest));
+  out.close();
+  // A reset starts the recordings afresh.
+  control.Reset();
+  EXPECT_FALSE(std::filesystem::exists(folder / "drill.out"));
   branch->SetClosed();
   ps_.SetCaseFileName({});
   std::error_code ec;
