@@ -10,6 +10,7 @@
 #include "case/OPFSystem.h"
 #include "case/TransientModelClasses.h"
 #include "files/AuxFileLoader.h"
+#include "files/CaseInitialScript.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
@@ -390,7 +391,9 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
   }
   if (!ok) return false;
 
-  // The case is kept: its settings are taken and it replaces the case in the slot.
+  // The case is kept: its settings are taken and it replaces the case in the slot. Only a
+  // native file keeps an initial event script.
+  if (!IsNativeCaseFileType(request.FileType) && request.ResetOptions) SetCaseInitialScript({});
   if (IsNativeCaseFileType(request.FileType)) {
     if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
     ApplyPendingSettings(native);

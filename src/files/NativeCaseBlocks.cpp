@@ -26,6 +26,7 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
+#include "files/CaseInitialScript.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -210,6 +211,8 @@ bool WriteOption(TKyStream& s, const TOptionFieldDef& d) {
   return false;
 }
 
+constexpr const char* kInitialScriptSection = "INITIALSCRIPT";
+
 bool WriteSettings(TNativeCaseWriteContext& c) {
   TKyStream& s = c.Stream;
   bool ok = s.WriteValue(c.Case.GetSysFreqModel());
@@ -223,6 +226,9 @@ bool WriteSettings(TNativeCaseWriteContext& c) {
          s.WriteValue(static_cast<std::int32_t>(rows.size()));
     for (const TOptionFieldDef* d : rows) ok = ok && WriteOption(s, *d);
   }
+  // The initial event script follows the options, only when the case has one.
+  if (!CaseInitialScript().empty())
+    ok = ok && WriteString16(kInitialScriptSection, s) && WriteStringToStream(CaseInitialScript(), s);
   return ok || Fail(c, "The stream did not take the case's settings.");
 }
 
@@ -286,10 +292,19 @@ bool ReadSettings(TNativeCaseReadContext& c) {
       c.Warn(std::to_string(unknown) + " options of " + className +
              " stored with the case are not known to this version and are left out.");
   }
+  // A section after the options: the case's initial event script.
+  auto initialScript = std::make_shared<std::string>();
+  if (s.Remaining() > 0) {
+    std::string section;
+    if (!ReadString16(s, section) || AsciiCompareText(section, kInitialScriptSection) != 0 ||
+        !ReadStringFromStream(s, *initialScript) || s.Remaining() != 0)
+      return Fail(c, "the initial event script of the settings is damaged");
+  }
+  TPowerSystem* readCase = &c.Case;
   auto blinkingRecord = std::make_shared<TKyMemoryStream>(
       std::vector<std::uint8_t>(std::begin(blinking), std::end(blinking)));
   IKyLogSink* log = c.Log;
-  c.OnSuccess([blinkingRecord, options, log] {
+  c.OnSuccess([blinkingRecord, options, log, initialScript, readCase] {
     ReadOutageBlinkingRecord(*blinkingRecord);
     for (const TReadOption& o : *options) {
       const TOptionFieldDef& d = *o.Row;
@@ -303,6 +318,8 @@ bool ReadSettings(TNativeCaseReadContext& c) {
         log->AddLine(UTF8ToWide("Option " + d.Name + " of the case is not taken: " + message),
                      false);
     }
+    SetCaseInitialScript(*initialScript);
+    RunCaseInitialScript(*readCase, *initialScript);
   });
   return true;
 }

@@ -5,6 +5,9 @@
 #include <chrono>
 
 #include "analysis/simulation/CaseEventExecutor.h"
+#include "analysis/simulation/EventScript.h"
+#include "analysis/simulation/SimulationFiles.h"
+#include "case/PowerSystem.h"
 #include "options/SimulationOptions.h"
 #include "plots/events/CaseEventShell.h"
 
@@ -33,6 +36,8 @@ void TSimulationRunControl::ReturnToStart() {
 void TSimulationRunControl::StartRun() {
   ReturnToStart();
   state_.EventsEnabled = true;
+  // The case's file names the companion files: the step event file and the recordings.
+  state_.SimulationFile = ps_.GetCaseFileName();
   started_ = true;
   hooks_ = TSimulationStepHooks{};
   hooks_.Executor = MakeCaseEventExecutor(ps_, shell_, &state_);
@@ -44,6 +49,11 @@ void TSimulationRunControl::StartRun() {
     if (clockUpdate_) clockUpdate_(s);
   };
   hooks_.NextDt = [this](const TSimulationState&) { return NextDt(); };
+  // Events handed in through the step event file join the chain like a script's.
+  hooks_.ReadEventScript = [this](const std::string& text) {
+    const std::string name = SimulationCompanionFile(state_.SimulationFile, ".inu").string();
+    LogEventScriptRead(ReadEventScript(text, name, ps_, ps_.EventChain(), state_.Now), name);
+  };
 }
 
 double TSimulationRunControl::NextDt() {
@@ -80,6 +90,12 @@ void TSimulationRunControl::Reset() {
     resetPending_ = true;
     return;
   }
+  ResetToStart();
+}
+
+void TSimulationRunControl::ResetToStart() {
+  // A run begun again records afresh: the recordings of the run that was reset go.
+  if (started_ && !state_.SimulationFile.empty()) EraseRecordingFile(state_.SimulationFile);
   ReturnToStart();
   if (clockUpdate_) clockUpdate_(state_);
 }
@@ -106,8 +122,7 @@ void TSimulationRunControl::Tick() {
   ++steps_;
   if (resetPending_) {
     resetPending_ = false;
-    ReturnToStart();
-    if (clockUpdate_) clockUpdate_(state_);
+    ResetToStart();
     return;
   }
   if (stepDone_) stepDone_(state_, result);

@@ -37,8 +37,8 @@ class TSimulationRunControl {
   void Continue();
   // Stops the steps; a pending automatic resume keeps the timer running to wake the run.
   void Pause();
-  // Stops the run and returns it to its start; a reset asked for during a step takes
-  // effect when the step ends.
+  // Stops the run and returns it to its start (the run's recording file is erased); a reset
+  // asked for during a step takes effect when the step ends.
   void Reset();
   // The timer's tick: one step while running, or the automatic resume when it is due.
   void Tick();
@@ -55,6 +55,8 @@ class TSimulationRunControl {
  private:
   void StartRun();
   void ReturnToStart();
+  // A reset: the run's recording file is erased, the run returns to its start.
+  void ResetToStart();
   double NextDt();
 
   TPowerSystem& ps_;

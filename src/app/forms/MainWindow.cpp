@@ -31,6 +31,7 @@
 #include "app/forms/TimeStepFormHost.h"
 #include "app/forms/CaseEventHost.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
+#include "analysis/simulation/forms/ClockForm.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseGridWindows.h"
 #include "app/forms/Ribbon.h"
@@ -62,6 +63,7 @@
 #include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "script/CommandLineFile.h"
 #include "ui/ChooserModel.h"
@@ -297,7 +299,14 @@ void TKyMainWindow::CaseGoing(int slot) {
   CloseSimulationWindows();
 }
 
-TKyClockForm* TKyMainWindow::ClockWindow() const { return clock_.data(); }
+TClock* TKyMainWindow::ClockWindow() const { return clock_.data(); }
+
+void TKyMainWindow::RefreshClock() {
+  const TPowerSystem* ps = GetPowerSystem();
+  if (!clock_ || !ps) return;
+  const QString now = SimulationClockText(TTesSimulationOptions::getCurrentDay(), TTesSimulationOptions::getCurrentTime());
+  clock_->ShowCase(*ps, now.toStdString());
+}
 
 void TKyMainWindow::CloseSimulationWindows() { delete clock_.data(); }
 
@@ -322,9 +331,10 @@ void TKyMainWindow::ModeChanged(int mode) {
   CloseWindowsOfClasses(this, mdi_, kEditModeWindowClasses);
   // The clock window shows the simulation clock when the clock style asks for it.
   if (GetPowerSystem() && TTesEnvironmentOptions::getClockStyle() == 1) {
-    if (!clock_) clock_ = new TKyClockForm(this);
-    clock_->RefreshClock();
+    if (!clock_) clock_ = new TClock(GetPowerSystem(), this);
+    RefreshClock();
     clock_->show();
+    activateWindow();  // the focus goes back to the main window
   }
 }
 

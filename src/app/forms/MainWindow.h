@@ -47,7 +47,7 @@ namespace ky {
 class IKyIdentificationPrompt;
 class IKyLogSink;
 class TCircularListForm;
-class TKyClockForm;
+class TClock;
 class TKyCommandRegistry;
 class TKyProgram;
 class TKyRegistry;
@@ -79,7 +79,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::vector<QWidget*> CaseToolWindows() const;
   // The clock window (null when none) and the windows of a running simulation, which go
   // with the case.
-  TKyClockForm* ClockWindow() const;
+  TClock* ClockWindow() const;
+  // Shows the present simulated time on the clock window, when it is open.
+  void RefreshClock();
   void CloseSimulationWindows();
   // Shrinks a child window in its normal state to the shares of the client area.
   void FitFormToClient(QWidget* form, double heightShare, double widthShare) const;
@@ -264,6 +266,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool OpenProjectCommand(const std::string& fileName);
   // Save As Project...: the project dialog for the open case, then the archive.
   void SaveProjectCommand();
+  // Open Script File...: reads the event script into the open case, keeps its name and runs
+  // the events due at the present simulation time; false without a case or valid event.
+  bool OpenScriptFileCommand(const std::string& fileName);
+  // Clear Script File: the case's events and the script's name are dropped.
+  void ClearScriptFileCommand();
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
@@ -350,7 +357,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool exitRequested_ = false;  // a script ran ExitProgram
   int exitCode_ = 0;            // the code ExitProgram ends the program with
   QPointer<QWidget> splash_;
-  QPointer<TKyClockForm> clock_;
+  QPointer<TClock> clock_;
   std::vector<QPointer<QWidget>> caseTools_;
   TKyDataModelList::TModelGoingHandler previousGoing_;
   std::unique_ptr<TKySolveStepDriver> solver_;

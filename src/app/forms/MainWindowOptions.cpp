@@ -95,7 +95,7 @@ int TKyMainWindow::ShowOptionsDialog(int page) {
       ApplyAutoSaveInterval();
     }
     RefreshDisplays(true);
-    if (clock_ && TTesEnvironmentOptions::getClockStyle() == 1) clock_->RefreshClock();
+    if (TTesEnvironmentOptions::getClockStyle() == 1) RefreshClock();
     UpdateStatusBar();
     if (result == KyOptionsSaveToAux) {
       const std::string file =

@@ -5,10 +5,16 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <filesystem>
+
+#include "analysis/simulation/CaseEventExecutor.h"
+#include "analysis/simulation/EventScript.h"
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/ProjectDialog.h"
 #include "app/forms/Ribbon.h"
+#include "app/forms/SimulationRunner.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "app/shell/AppModes.h"
 #include "app/shell/Program.h"
@@ -16,6 +22,7 @@
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -47,6 +54,22 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
     if (!name.isEmpty()) OpenProjectCommand(name.toStdString());
   });
   c.Bind("mnuMakeArchive", [this] { SaveProjectCommand(); });
+  // The script file commands are not on the ribbon; the legacy menu reaches them.
+  c.Bind("OpenScriptFile1", [this] {
+    if (!GetPowerSystem()) return;
+    std::string preset = program_.Session().ScriptFileName();
+    if (preset.empty() && !program_.Session().CaseFileName().empty()) {
+      std::filesystem::path companion(program_.Session().CaseFileName());
+      companion.replace_extension(".scp");
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(companion, ec)) preset = companion.string();
+    }
+    if (preset.empty()) preset = program_.Session().CurrentFolder();
+    const QString name = QFileDialog::getOpenFileName(this, tr("Open Script File"), QString::fromStdString(preset),
+                                                      tr("Script Files (*.scp);;All Files (*)"));
+    if (!name.isEmpty()) OpenScriptFileCommand(name.toStdString());
+  });
+  c.Bind("ClearScriptFile1", [this] { ClearScriptFileCommand(); });
   c.Bind("NewOneline1", [this] {
     program_.Session().NewOneline();
     CaseCommandDone();
@@ -57,6 +80,34 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
       RefreshAllDisplays();
     }
   });
+}
+
+bool TKyMainWindow::OpenScriptFileCommand(const std::string& fileName) {
+  TPowerSystem* ps = GetPowerSystem();
+  TKyCaseEventHost* host = CaseEventHostOf(*this);
+  if (!ps || !host) return false;
+  program_.Session().SetScriptFileName(fileName);
+  const TSimulationRunControl* run = SimulationRunnerOf(*host).Control();
+  const long double now = run && &run->Case() == ps ? run->State().Now : 0;
+  const TEventScriptRead read = ReadEventScriptFile(fileName, *ps, ps->EventChain(), now);
+  LogEventScriptRead(read, fileName);
+  if (read.Events == 0) {
+    host->Beep();
+    RefreshTitle();
+    return false;
+  }
+  RunDueEvents(ps->EventChain(), true, false, now, MakeCaseEventExecutor(*ps, *host, nullptr), ps);
+  RefreshDisplays(false);
+  RefreshTitle();
+  return true;
+}
+
+void TKyMainWindow::ClearScriptFileCommand() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  FreeEventChain(ps->EventChain());
+  program_.Session().SetScriptFileName({});
+  RefreshTitle();
 }
 
 bool TKyMainWindow::OpenProjectCommand(const std::string& fileName) {

@@ -603,7 +603,7 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
       break;
     case kMsgRefreshRibbonSection:
       UpdateRibbonState(static_cast<int>(lParam & 0xFF), true);
-      if (clock_ && GetPowerSystem() && TTesEnvironmentOptions::getClockStyle() == 1) clock_->RefreshClock();
+      if (TTesEnvironmentOptions::getClockStyle() == 1) RefreshClock();
       break;
     case kMsgRefreshCaptions:
       RefreshTitle();

@@ -191,33 +191,6 @@ QString SimulationClockText(int weekday, long double secondsOfWeek) {
              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-TKyClockForm::TKyClockForm(QWidget* owner) : TRootDialogNonKyForm(owner) {
-  DoNotSavePlacement = true;
-  setWindowTitle(tr("Simulation Clock"));
-  setModal(false);
-  auto* layout = new QVBoxLayout(this);
-  time_ = new QLabel(this);
-  QFont big = time_->font();
-  big.setPointSize(big.pointSize() * 2);
-  time_->setFont(big);
-  time_->setAlignment(Qt::AlignCenter);
-  layout->addWidget(time_);
-  span_ = new QLabel(this);
-  span_->setAlignment(Qt::AlignCenter);
-  layout->addWidget(span_);
-  RefreshClock();
-}
-
-void TKyClockForm::RefreshClock() {
-  const int startDay = TTesSimulationOptions::getStartDay();
-  time_->setText(SimulationClockText(TTesSimulationOptions::getCurrentDay(), TTesSimulationOptions::getCurrentTime()));
-  span_->setText(tr("From %1 to %2")
-                     .arg(SimulationClockText(startDay, TTesSimulationOptions::getStartTime()),
-                          SimulationClockText(startDay, TTesSimulationOptions::getEndTime())));
-}
-
-QString TKyClockForm::ClockText() const { return time_->text(); }
-
 TPSCircularListFormDummy::TPSCircularListFormDummy(QWidget* owner) : TCircularListForm(owner, true, true) {
   setProperty("helpContext", 810);
 }

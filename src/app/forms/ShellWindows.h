@@ -53,22 +53,6 @@ class TKyAboutBox : public TRootDialogNonKyForm {
   QPushButton* ok_;
 };
 
-// The simulation clock: the weekday and time of the simulation, between its start and end
-// times. Its placement is not remembered for the class.
-class TKyClockForm : public TRootDialogNonKyForm {
-  Q_OBJECT
-
- public:
-  explicit TKyClockForm(QWidget* owner = nullptr);
-  // Reads the clock from the simulation options.
-  void RefreshClock();
-  QString ClockText() const;
-
- private:
-  QLabel* time_;
-  QLabel* span_;
-};
-
 // The case's message log window: made hidden with the main window, it collects the log from
 // the start and shows when asked, named after the case and where it was last left (help
 // context 810). Closing it only hides it.

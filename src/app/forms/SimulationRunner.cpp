@@ -90,8 +90,7 @@ void TKySimulationRunner::ShowTime(const TSimulationState& state) {
   // The clock shows the time within the simulated week.
   std::string refused;
   if (TTesSimulationOptions::setCurrentTime(std::fmod(state.Now, kSecondsPerWeek), refused)) {
-    if (auto* window = qobject_cast<TKyMainWindow*>(host_.parent()); window && window->ClockWindow())
-      window->ClockWindow()->RefreshClock();
+    if (auto* window = qobject_cast<TKyMainWindow*>(host_.parent())) window->RefreshClock();
   }
 }
 

@@ -37,6 +37,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/OnelineWindowExtras.h"
+#include "analysis/simulation/EventScript.h"
 #include "options/ApplicationOptions.h"
 #include "plots/grids/PlotRecordServices.h"
 #include "script/ScriptCommands.h"
@@ -115,6 +116,8 @@ int RunProgramStartup() {
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();
+  // A case read with an initial event script runs its events due at time 0.
+  RegisterSimulationInitialScript();
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "files/CaseInitialScript.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/ProgramTitle.h"
@@ -514,6 +515,7 @@ bool TKyCaseSession::ConfirmTimeStepChanges() const {
 bool TKyCaseSession::NewCase(bool createOneline) {
   if (!ConfirmTimeStepChanges() || !ConfirmCaseRelease()) return false;
   StartNewEmptyCase();
+  SetCaseInitialScript({});  // a new case has no initial event script
   caseFileName_.clear();
   caseFileType_ = 0;
   saveFileType_ = 0;
@@ -530,6 +532,7 @@ bool TKyCaseSession::NewOneline() {
 bool TKyCaseSession::CloseCase() {
   if (!ConfirmCaseRelease()) return false;
   ReleaseCase();
+  SetCaseInitialScript({});
   return true;
 }
 

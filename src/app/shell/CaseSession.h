@@ -121,6 +121,7 @@ class TKyCaseSession {
   // True while a project is opened or saved.
   bool ProjectMode() const { return projectMode_; }
   const std::string& ScriptFileName() const { return scriptFileName_; }
+  void SetScriptFileName(std::string fileName) { scriptFileName_ = std::move(fileName); }
   TKyOnelineOpenSettings& OnelineOpenSettings() { return onelineSettings_; }
 
   // The simulation status and the window title it is shown in.

@@ -5,6 +5,8 @@
 // also when a reset event asks for it in the middle of a step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "options/SimulationOptions.h"
 #include "plots/events/CaseEventShell.h"
 #include "support/FakeRunTimer.h"
+#include "support/TestTempPath.h"
 
 namespace ky::simulation_run_control_test {
 
@@ -37,6 +40,18 @@ class TLoopShell : public ICaseEventShell {
   double WallClockSeconds() const override { return clock->seconds; }
   TSimulationRunControl* control = nullptr;
   const TFakeClock* clock = nullptr;
+};
+
+// The loop over the case with its fake clock, timer and shell, wired to each other.
+struct TLoop {
+  explicit TLoop(TPowerSystem& ps) : control(ps, shell, clock, timer) {
+    shell.control = &control;
+    shell.clock = &clock;
+  }
+  TFakeClock clock;
+  test::TFakeRunTimer timer;
+  TLoopShell shell;
+  TSimulationRunControl control;
 };
 
 struct TEventRow {
@@ -100,12 +115,10 @@ TEST_F(SimulationRunControlTest, ScriptsOfTicksPausesAndResets) {
       new TEvent(Kind(e.Kind), 0, e.Kind == "BRANCH" ? 4 : 0, e.Kind == "BRANCH" ? 5 : 0, "1", nullptr, e.Time,
                  Act(e.Action), e.Value, 0, &ps_.EventChain(), true);
     }
-    TFakeClock clock;
-    test::TFakeRunTimer timer;
-    TLoopShell shell;
-    TSimulationRunControl control(ps_, shell, clock, timer);
-    shell.control = &control;
-    shell.clock = &clock;
+    TLoop loop(ps_);
+    TFakeClock& clock = loop.clock;
+    test::TFakeRunTimer& timer = loop.timer;
+    TSimulationRunControl& control = loop.control;
     for (const char op : c.Script) {
       if (op == 't' || op == 'w') clock.seconds += 1;
       if (op == 't') control.Tick();
@@ -118,6 +131,43 @@ TEST_F(SimulationRunControlTest, ScriptsOfTicksPausesAndResets) {
     EXPECT_EQ(timer.Enabled(), c.TimerOn);
     EXPECT_EQ(branch->IsOpen(), c.BranchOpen);
   }
+}
+
+TEST_F(SimulationRunControlTest, TheStepEventFileBesideTheCaseHandsEventsToTheRunAndAResetErasesItsRecordings) {
+  const std::filesystem::path folder = test::UniqueTempPath("step-events");
+  std::filesystem::create_directories(folder);
+  ps_.SetCaseFileName((folder / "drill.kyb").string());
+  {
+    std::ofstream inu(folder / "drill.inu");
+    inu << "103 BRANCH 4 5 1 OPEN\n101 WRGEN 2 1 MW\n";
+  }
+  TTRLine* branch = ps_.FindBranch(4, 5, "1");
+  ASSERT_NE(branch, nullptr);
+  TLoop loop(ps_);
+  TFakeClock& clock = loop.clock;
+  TSimulationRunControl& control = loop.control;
+  control.Continue();
+  for (int k = 0; k < 4; ++k) {
+    clock.seconds += 1;
+    control.Tick();
+    if (k == 0) {
+      EXPECT_FALSE(std::filesystem::exists(folder / "drill.inu"));  // read once and erased
+    }
+  }
+  EXPECT_TRUE(branch->IsOpen());
+  std::ifstream out(folder / "drill.out");
+  std::string line, rest;
+  ASSERT_TRUE(std::getline(out, line));
+  EXPECT_EQ(line.substr(0, 27), "  0  00:01:41 GEN 2 1 MW  1");
+  EXPECT_FALSE(std::getline(out, rest));
+  out.close();
+  // A reset starts the recordings afresh.
+  control.Reset();
+  EXPECT_FALSE(std::filesystem::exists(folder / "drill.out"));
+  branch->SetClosed();
+  ps_.SetCaseFileName({});
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace ky::simulation_run_control_test

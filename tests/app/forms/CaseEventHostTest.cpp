@@ -3,6 +3,7 @@
 // back, shows the open chart again on a second OPEN, and moves it at a later time.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include "analysis/simulation/forms/EventWindows.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
 #include "app/forms/SimulationRunner.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseOnelines.h"
@@ -37,6 +39,7 @@
 #include "support/ScriptTestServices.h"
 #include "support/SharedData.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 #include "support/TestMessageSinks.h"
 
 namespace ky {
@@ -246,6 +249,37 @@ TEST_F(CaseEventHostTest, ContinuePauseAndResetDriveTheSimulationLoop) {
   EXPECT_FALSE(control->Started());
   EXPECT_DOUBLE_EQ(static_cast<double>(control->State().Now), start);
   EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), start, 1e-9);
+}
+
+TEST_F(CaseEventHostTest, OpenScriptFileRunsTheDueEventsAndKeepsTheRestUntilCleared) {
+  const std::filesystem::path folder = test::UniqueTempPath("script-file");
+  std::filesystem::create_directories(folder);
+  const std::string script = (folder / "drill.scp").string();
+  {
+    std::ofstream out(script);
+    out << "0 BRANCH 4 5 1 OPEN\n600 GEN 2 1 MW 100\n10 GEN 2 1 MEGAWATT 5\n";
+  }
+  ASSERT_TRUE(window_->Commands().IsBound("OpenScriptFile1"));
+  ASSERT_TRUE(window_->OpenScriptFileCommand(script));
+  EXPECT_EQ(program_->Session().ScriptFileName(), script);
+  EXPECT_FALSE(ps_->FindBranch(4, 5, "1")->IsClosed());
+  ASSERT_NE(ps_->EventChain(), nullptr);
+  EXPECT_EQ(static_cast<int>(ps_->EventChain()->Time), 600);
+  EXPECT_EQ(ps_->EventChain()->Next(), nullptr);
+
+  // A script without a valid event is named in the log and runs nothing.
+  {
+    std::ofstream out(script);
+    out << "// nothing\n";
+  }
+  EXPECT_FALSE(window_->OpenScriptFileCommand(script));
+  QAction* clear = window_->Commands().Action("ClearScriptFile1");
+  ASSERT_NE(clear, nullptr);
+  clear->trigger();
+  EXPECT_EQ(ps_->EventChain(), nullptr);
+  EXPECT_TRUE(program_->Session().ScriptFileName().empty());
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace case_event_host_test

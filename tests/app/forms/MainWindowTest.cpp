@@ -247,21 +247,22 @@ TEST_F(MainWindowTest, TheModesCloseTheirWindowsAndTheClockFollowsRunMode) {
   TTesEnvironmentOptions::setClockStyle(1, message);
   ASSERT_TRUE(program_->Modes().EnterRunMode());
   ASSERT_NE(window_->ClockWindow(), nullptr);
-  EXPECT_TRUE(window_->ClockWindow()->isVisible());
-  EXPECT_FALSE(window_->ClockWindow()->ClockText().isEmpty());
+  const auto clock = [this] { return window_->findChild<QWidget*>(QStringLiteral("TClock")); };
+  ASSERT_NE(clock(), nullptr);
+  EXPECT_TRUE(clock()->isVisible());
   Command(*window_, "ShortCircuitAnalysis1")->trigger();
   QPointer<QWidget> fault = window_->CaseToolWindows().back();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows are freed
   EXPECT_TRUE(fault.isNull());
-  EXPECT_FALSE(window_->ClockWindow()->isVisible());
+  EXPECT_FALSE(clock()->isVisible());
 
   Command(*window_, "FacilityAnalysis")->trigger();
   QPointer<QWidget> facility = window_->CaseToolWindows().back();
   ASSERT_TRUE(program_->Modes().EnterRunMode());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(facility.isNull());
-  EXPECT_TRUE(window_->ClockWindow()->isVisible());
+  EXPECT_TRUE(clock()->isVisible());
   EXPECT_TRUE(window_->RunModeAction()->isChecked());
   EXPECT_FALSE(window_->EditModeAction()->isChecked());
 

@@ -13,6 +13,7 @@ namespace ky {
 
 TClock::TClock(TKyGenericDataModel* caseModel, QWidget* owner)
     : QWidget(owner, Qt::Tool), document_(std::make_unique<TClockWin>(caseModel)) {
+  setObjectName(QStringLiteral("TClock"));
   setWindowTitle(QStringLiteral("Clock"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   QPalette p = palette();
@@ -26,6 +27,11 @@ TClock::TClock(TKyGenericDataModel* caseModel, QWidget* owner)
 }
 
 TClock::~TClock() = default;
+
+void TClock::ShowCase(const TPowerSystem& ps, const std::string& presentText) {
+  SetClockTimesFromCase(*document_, ps, presentText);
+  update();
+}
 
 std::vector<TClockWin::TLine> TClock::Lines() const { return document_->Lines(-QFontMetrics(font()).height()); }
 

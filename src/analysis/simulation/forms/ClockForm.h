@@ -19,6 +19,8 @@ class TClock : public QWidget {
   ~TClock() override;
 
   TClockWin& Document() { return *document_; }
+  // Fills the clock from the case's time points and the present-time text, and repaints.
+  void ShowCase(const TPowerSystem& ownerCase, const std::string& presentText);
   // The document's lines for the window's font.
   std::vector<TClockWin::TLine> Lines() const;
 
