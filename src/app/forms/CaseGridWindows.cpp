@@ -12,6 +12,8 @@
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
+#include "dialogs/generators/forms/GenDialogRegistration.h"
+#include "dialogs/loads/forms/LoadDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
@@ -106,6 +108,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
   RegisterBranchDialogs();
+  RegisterGenDialogs();
+  RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();

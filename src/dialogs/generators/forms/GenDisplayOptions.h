@@ -88,7 +88,7 @@ class TGenDisplayOptions : public QDialog {
 
   QTabWidget* pages_ = nullptr;
   QComboBox *status_ = nullptr, *fuel_ = nullptr, *unit_ = nullptr, *windMode_ = nullptr;
-  QCheckBox *agc_ = nullptr, *enforce_ = nullptr, *avr_ = nullptr, *useCap_ = nullptr;
+  QCheckBox *agc_ = nullptr, *enforce_ = nullptr, *avr_ = nullptr, *useCap_ = nullptr, *grounded_ = nullptr;
   QDoubleSpinBox* windPF_ = nullptr;
   QRadioButton* costModel_[3] = {};
   QWidget *cubic_ = nullptr, *piecewise_ = nullptr;
