@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
@@ -249,6 +250,7 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(grounded_, &QCheckBox::clicked, this, [this] { entries_.FaultDefaultsShown = false; });
   ff->addRow(grounded_);
   pages_->addTab(fault, "Fault Parameters");
+  reserves_.Add(*pages_);
   top->addWidget(pages_, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -273,6 +275,7 @@ void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, co
   mvaBase_ = ReadEntryNumberDef(entries_.MVABase, 100);
   fuelCost_ = ReadEntryNumberDef(entries_.FuelCost, 1);
   Show(entries_);
+  reserves_.Load(gen);
   ApplyViewRule();
   AfterLoad();
 }
@@ -362,10 +365,16 @@ bool TGenDisplayOptions::SaveToGen() {
     Edit("tMW")->setFocus();
   }
   if (r.Accepted) {
+    if (storesReserves_ && reserves_.StoreIfChanged(FindGenOfKey(*ps_, r.Shown))) ps_->SetModified(true);
     shown_ = r.Shown;
     LoadFromGen(FindGenOfKey(*ps_, shown_), *ps_);
   }
   return r.Accepted;
+}
+
+void TGenDisplayOptions::ShowReservesOnly() {
+  storesReserves_ = false;
+  reserves_.Page()->setEnabled(false);
 }
 
 void TGenDisplayOptions::OKClick() {

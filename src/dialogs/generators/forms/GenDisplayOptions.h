@@ -10,6 +10,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
+#include "dialogs/generators/forms/ReserveOfferTab.h"
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +56,7 @@ class TGenDisplayOptions : public QDialog {
 
   QLineEdit* Edit(const char* name) const;
   QTabWidget* Pages() const { return pages_; }
+  const TReserveOfferTab& Reserves() const { return reserves_; }
   QTableWidget* BidGrid() const { return bids_; }
   QTableWidget* CapabilityGrid() const { return cap_; }
   QComboBox* WindMode() const { return windMode_; }
@@ -70,6 +72,8 @@ class TGenDisplayOptions : public QDialog {
   TPowerSystem* Case() const { return ps_; }
   const TLoadedTexts& Loaded() const { return loaded_; }
   IObjectDialogPort& Port() const { return *port_; }
+  // The reserve page is shown only (the run-mode dialog's changes go out as events).
+  void ShowReservesOnly();
 
  private:
   void Show(const TGenEntries& e);
@@ -94,6 +98,8 @@ class TGenDisplayOptions : public QDialog {
   QWidget *cubic_ = nullptr, *piecewise_ = nullptr;
   QTableWidget *bids_ = nullptr, *cap_ = nullptr;
   QPushButton *ok_ = nullptr, *save_ = nullptr;
+  TReserveOfferTab reserves_;
+  bool storesReserves_ = true;
   double windTarget_ = 0;
   bool windStepping_ = false;
 };

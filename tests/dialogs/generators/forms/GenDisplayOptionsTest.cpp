@@ -130,9 +130,12 @@ TEST_F(GenDisplayOptionsTest, RendersReadably) {
   dialog.Pages()->setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-costs.png")));
-  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
+  dialog.Pages()->setCurrentIndex(2);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-fault.png")));
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-reserves.png")));
 }
 
 }  // namespace gen_display_options_test
