@@ -28,6 +28,7 @@ struct TKyReserveOfferPageValues {
   double SuppMax = 10;
   // The results with 2 decimals; empty without an element.
   std::string RegUp, RegDown, Spin, Supp;
+  bool operator==(const TKyReserveOfferPageValues&) const = default;
 };
 // The element's offer, or the defaults without one.
 TKyReserveOfferPageValues KyLoadReserveOfferPage(const TPSShuntObjectWithOPFReserve* element);

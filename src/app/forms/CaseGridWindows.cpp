@@ -14,6 +14,8 @@
 #include "analysis/contingency/forms/CTGSettingsConfirmDialog.h"
 #include "analysis/contingency/forms/CTGSpecialMonitorDialog.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
+#include "dialogs/generators/forms/GenDialogRegistration.h"
+#include "dialogs/loads/forms/LoadDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
@@ -110,6 +112,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterTopologyGroupForms();
   RegisterPlotDesignerDialog();
   RegisterBranchDialogs();
+  RegisterGenDialogs();
+  RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();

@@ -1,8 +1,10 @@
 #include "dialogs/generators/GenEditor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -28,6 +30,34 @@ std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 std::string Trimmed(std::string_view text) { return TrimBlank(text); }
 
 std::string BusNumberText(int number) { return IntToStrWidth(number, -5); }
+
+// The generator's fault record after a save (Fault: negative, zero and neutral R and X).
+// A record returned to the defaults (every sequence as the positive one, no neutral
+// impedance, grounded) is removed; defaults left as shown make no record.
+void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, const std::array<float, 6>& fault) {
+  const float r1 = gen.GetImpedanceValue(0), x1 = gen.GetImpedanceValue(1);
+  const bool isDefault = fault[0] == r1 && fault[1] == x1 && fault[2] == r1 && fault[3] == x1 && fault[4] == 0 &&
+                         fault[5] == 0 && e.Grounded;
+  TPowerSystemSC* solver = FaultSolverOf(ps);
+  if (TGenSCRecord* record = solver ? solver->FindGenSC(&gen) : nullptr; record && isDefault) {
+    solver->ElementDeleted(gen);
+    return;
+  }
+  if (e.FaultDefaultsShown || isDefault) return;
+  TPowerSystemSC& s = GetOrCreateFaultSolver(ps);
+  if (TGenSCRecord* record = s.FindGenSC(&gen)) {
+    record->IsDefault = false;
+    record->R2 = fault[0];
+    record->X2 = fault[1];
+    record->R0 = fault[2];
+    record->X0 = fault[3];
+    record->Rn = fault[4];
+    record->Xn = fault[5];
+    record->NeutralGrounded = e.Grounded;
+  } else {
+    s.AddGenSC(&gen, false, e.Grounded, fault[2], fault[3], fault[0], fault[1], fault[4], fault[5], r1, x1, true);
+  }
+}
 
 }  // namespace
 
@@ -158,6 +188,27 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
       {"fCostMultiplier", &e.CostMultiplier}, {"GenMVAEdit", &e.MVABase},
       {"StepREdit", &e.StepR}, {"StepXEdit", &e.StepX},   {"StepTapEdit", &e.StepTap},
       {"PosREdit", &e.PosR},   {"PosXEdit", &e.PosX}};
+  // The fault page: the generator's sequence record, else the defaults (every sequence as
+  // the positive one, no neutral impedance, grounded).
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  const TGenSCRecord* record = (gen && solver) ? solver->FindGenSC(gen) : nullptr;
+  if (record) {
+    e.NegR = EntryText(9, 5, record->R2);
+    e.NegX = EntryText(9, 5, record->X2);
+    e.ZeroR = EntryText(9, 5, record->R0);
+    e.ZeroX = EntryText(9, 5, record->X0);
+    e.NeutralR = EntryText(9, 5, record->Rn);
+    e.NeutralX = EntryText(9, 5, record->Xn);
+    e.Grounded = record->NeutralGrounded;
+    e.FaultDefaultsShown = record->IsDefault;
+  } else {
+    e.NegR = e.ZeroR = e.PosR;
+    e.NegX = e.ZeroX = e.PosX;
+    e.NeutralR = e.NeutralX = EntryText(9, 5, 0);
+    e.Grounded = true;
+    e.FaultDefaultsShown = true;
+  }
+  for (const TGenFaultText& f : kGenFaultTexts) loaded.Remember(f.Control, e.*f.Text);
   for (const auto& [name, text] : shown) loaded.Remember(name, *text);
   loaded.Remember("Bids", CurveCellsText(e.Bids));
   loaded.Remember("Mvarcap", CurveCellsText(e.Capability));
@@ -276,6 +327,18 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
     const double stored = gen ? gen->GetImpedanceValue(i) * (i < 4 ? zScale : 1.0) : (i == 4 ? 1.0 : 0.0);
     imp[i] = valueOf(impTexts[i].first, *impTexts[i].second, 0, stored);
   }
+  // The fault record's values: negative, zero and neutral R and X; a value left as shown
+  // keeps what the record (or the default) holds.
+  std::array<float, 6> fault{};
+  {
+    const TPowerSystemSC* solver = FaultSolverOf(ps);
+    const TGenSCRecord* record = (gen && solver) ? solver->FindGenSC(gen) : nullptr;
+    const std::array<double, 6> stored =
+        record ? std::array<double, 6>{record->R2, record->X2, record->R0, record->X0, record->Rn, record->Xn}
+               : std::array<double, 6>{imp[0], imp[1], imp[0], imp[1], 0, 0};
+    for (std::size_t i = 0; i < fault.size(); ++i)
+      fault[i] = static_cast<float>(valueOf(kGenFaultTexts[i].Control, e.*kGenFaultTexts[i].Text, 0, stored[i]));
+  }
   const std::string id = Trimmed(e.ID).substr(0, 2);
   const bool capEdited = edited("Mvarcap", CurveCellsText(e.Capability));
   const std::vector<TCapabilityPoint> capPoints = ReadCapabilityCurveGrid(e.Capability);
@@ -370,6 +433,7 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
   gen->SetFixedCost(static_cast<float>(fixedCost));
   for (int i = 0; i < 5; ++i) gen->SetImpedanceValue(i, static_cast<float>(imp[i]));
   gen->SetMVABase(static_cast<float>(newMVABase));
+  WriteGenFaultRecord(ps, *gen, e, fault);
   result.Accepted = true;
   return result;
 }

@@ -60,6 +60,11 @@ struct TGenEntries {
   std::string FuelCost, VariableOM, CostShift, CostMultiplier;  // tFuelCost, tVariableOM, fCostShift, fCostMultiplier
   TCurveCells Bids{2, 2};                              // the bid grid
   std::string MVABase, StepR, StepX, StepTap, PosR, PosX;  // GenMVAEdit, StepREdit ... PosXEdit
+  // The sequence data of the fault record (NegREdit ... NeutralXEdit, Grounded); without a
+  // record the defaults are shown and FaultDefaultsShown stays set until one of them is edited.
+  std::string NegR, NegX, ZeroR, ZeroX, NeutralR, NeutralX;
+  bool Grounded = true;
+  bool FaultDefaultsShown = true;
   // Shown only.
   std::string AreaNumber, ZoneNumber;
 };
@@ -68,6 +73,16 @@ struct TGenEntries {
 // ID NewID (the new-generator defaults). Loaded receives every text shown.
 TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, const std::string& newID,
                            TLoadedTexts& loaded);
+
+// The fault record's edits with their control names.
+struct TGenFaultText {
+  const char* Control;
+  std::string TGenEntries::*Text;
+};
+inline constexpr TGenFaultText kGenFaultTexts[] = {
+    {"NegREdit", &TGenEntries::NegR},   {"NegXEdit", &TGenEntries::NegX},
+    {"ZeroREdit", &TGenEntries::ZeroR}, {"ZeroXEdit", &TGenEntries::ZeroX},
+    {"NeutralREdit", &TGenEntries::NeutralR}, {"NeutralXEdit", &TGenEntries::NeutralX}};
 
 // ---- Page handlers (texts only; the case is written by the save) ----
 

@@ -2,6 +2,7 @@
 // generator dialog's texts, page handlers and save on the 14-bus case.
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/generators/CurveGrids.h"
 #include "dialogs/generators/GenEditor.h"
@@ -369,6 +370,57 @@ TEST_F(GenSaveTest, MovesBaseChangesSlackVoltageAndViews) {
   EXPECT_TRUE(SaveGenEntries(ps_, {1, "1"}, e, loaded_, 100, port_).Accepted);
   ps_.SetModelMode(KyModelModePresent, false);
   EXPECT_EQ(GenAux(ps_), before);
+}
+
+// The fault page's sequence data: defaults left as shown make no record; an edited value
+// (or an ungrounded neutral) makes one holding every page value; a record returned to the
+// defaults is removed.
+TEST_F(GenSaveTest, TheFaultRecordIsMadeOnlyForValuesOffTheDefaults) {
+  const TGenKey key{2, "1"};
+  TGen* gen = FindGenOfKey(ps_, key);
+  ASSERT_NE(gen, nullptr);
+  gen->SetImpedanceValue(0, 0.01F);
+  gen->SetImpedanceValue(1, 0.2F);
+  const struct {
+    const char* What;
+    std::string TGenEntries::*Text;
+    bool Grounded;
+  } rows[] = {{"zero sequence X", &TGenEntries::ZeroX, true}, {"ungrounded", nullptr, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    TGenEntries e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+    EXPECT_TRUE(e.FaultDefaultsShown);
+    EXPECT_EQ(e.NegX, e.PosX);
+    EXPECT_EQ(ReadEntryNumber(e.NeutralR), 0);
+    ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
+    EXPECT_TRUE(FaultSolverOf(ps_) == nullptr || FaultSolverOf(ps_)->FindGenSC(gen) == nullptr);
+
+    e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+    if (row.Text) e.*row.Text = "0.05";
+    e.Grounded = row.Grounded;
+    e.NeutralR = "0.003";
+    e.FaultDefaultsShown = false;  // what an edit on the page does
+    ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
+    ASSERT_NE(FaultSolverOf(ps_), nullptr);
+    const TGenSCRecord* record = FaultSolverOf(ps_)->FindGenSC(gen);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->IsDefault);
+    EXPECT_EQ(record->NeutralGrounded, row.Grounded);
+    EXPECT_FLOAT_EQ(record->X0, row.Text ? 0.05F : 0.2F);
+    EXPECT_FLOAT_EQ(record->R2, 0.01F);
+    EXPECT_FLOAT_EQ(record->X2, 0.2F);
+    EXPECT_FLOAT_EQ(record->Rn, 0.003F);
+    EXPECT_FLOAT_EQ(gen->GetImpedanceValue(1), 0.2F);
+
+    e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+    EXPECT_FALSE(e.FaultDefaultsShown);
+    EXPECT_FLOAT_EQ(static_cast<float>(ReadEntryNumber(e.NeutralR).value_or(0)), 0.003F);
+    e.ZeroX = e.PosX;
+    e.NeutralR = "0";
+    e.Grounded = true;
+    ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
+    EXPECT_EQ(FaultSolverOf(ps_)->FindGenSC(gen), nullptr);
+  }
 }
 
 }  // namespace gen_editors_test

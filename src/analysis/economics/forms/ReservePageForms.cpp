@@ -129,6 +129,7 @@ TfrmOPFReserveBids::TfrmOPFReserveBids(QWidget* tabSheet) : QWidget(tabSheet) {
 
 void TfrmOPFReserveBids::Load(const TPSShuntObjectWithOPFReserve* element) {
   const TKyReserveOfferPageValues v = KyLoadReserveOfferPage(element);
+  loaded_ = v;
   regAvailable_->setChecked(v.RegAvailable);
   spinAvailable_->setChecked(v.SpinAvailable);
   suppAvailable_->setChecked(v.SuppAvailable);
@@ -147,7 +148,11 @@ void TfrmOPFReserveBids::Load(const TPSShuntObjectWithOPFReserve* element) {
 }
 
 void TfrmOPFReserveBids::Store(TPSShuntObjectWithOPFReserve* element) const {
-  TKyReserveOfferPageValues v;
+  KyStoreReserveOfferPage(element, Values());
+}
+
+TKyReserveOfferPageValues TfrmOPFReserveBids::Values() const {
+  TKyReserveOfferPageValues v = loaded_;
   v.RegAvailable = regAvailable_->isChecked();
   v.SpinAvailable = spinAvailable_->isChecked();
   v.SuppAvailable = suppAvailable_->isChecked();
@@ -158,7 +163,7 @@ void TfrmOPFReserveBids::Store(TPSShuntObjectWithOPFReserve* element) const {
   v.RegMaxDown = regMaxDown_->value();
   v.SpinMax = spinMax_->value();
   v.SuppMax = suppMax_->value();
-  KyStoreReserveOfferPage(element, v);
+  return v;
 }
 
 void TfrmOPFReserveBids::UpdateEnabling() {

@@ -29,6 +29,8 @@ class TfrmOPFReserveBids : public QWidget {
 
   void Load(const TPSShuntObjectWithOPFReserve* element);
   void Store(TPSShuntObjectWithOPFReserve* element) const;
+  // What the page shows (the results as loaded).
+  TKyReserveOfferPageValues Values() const;
   // The regulating controls follow their check box; the contingency controls follow
   // spinning or supplemental availability.
   void UpdateEnabling();
@@ -62,6 +64,7 @@ class TfrmOPFReserveBids : public QWidget {
   QLineEdit* regDown_;
   QLineEdit* spin_;
   QLineEdit* supp_;
+  TKyReserveOfferPageValues loaded_;
 };
 
 class TfrmOPFBGReservesForm : public QWidget {

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
@@ -237,7 +238,19 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   ff->addRow("Step-up Transformer Tap", NamedEdit(fault, "StepTapEdit"));
   ff->addRow("Internal R (pu, machine base)", NamedEdit(fault, "PosREdit"));
   ff->addRow("Internal X (pu, machine base)", NamedEdit(fault, "PosXEdit"));
+  const char* faultCaptions[] = {"Negative Sequence R (pu)", "Negative Sequence X (pu)", "Zero Sequence R (pu)",
+                                 "Zero Sequence X (pu)",     "Neutral R (pu)",           "Neutral X (pu)"};
+  for (std::size_t i = 0; i < std::size(kGenFaultTexts); ++i) {
+    QLineEdit* edit = NamedEdit(fault, kGenFaultTexts[i].Control);
+    connect(edit, &QLineEdit::textEdited, this, [this] { entries_.FaultDefaultsShown = false; });
+    ff->addRow(faultCaptions[i], edit);
+  }
+  grounded_ = new QCheckBox("Neutral Grounded", fault);
+  grounded_->setObjectName("Grounded");
+  connect(grounded_, &QCheckBox::clicked, this, [this] { entries_.FaultDefaultsShown = false; });
+  ff->addRow(grounded_);
   pages_->addTab(fault, "Fault Parameters");
+  reserves_.Add(*pages_);
   top->addWidget(pages_, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -262,6 +275,7 @@ void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, co
   mvaBase_ = ReadEntryNumberDef(entries_.MVABase, 100);
   fuelCost_ = ReadEntryNumberDef(entries_.FuelCost, 1);
   Show(entries_);
+  reserves_.Load(gen);
   ApplyViewRule();
   AfterLoad();
 }
@@ -277,6 +291,8 @@ void TGenDisplayOptions::Show(const TGenEntries& e) {
       {"fCostMultiplier", &e.CostMultiplier}, {"GenMVAEdit", &e.MVABase}, {"StepREdit", &e.StepR},
       {"StepXEdit", &e.StepX}, {"StepTapEdit", &e.StepTap}, {"PosREdit", &e.PosR}, {"PosXEdit", &e.PosX}};
   for (const auto& [name, text] : texts) Edit(name)->setText(ToQ(*text));
+  for (const TGenFaultText& f : kGenFaultTexts) Edit(f.Control)->setText(ToQ(e.*f.Text));
+  grounded_->setChecked(e.Grounded);
   status_->setCurrentIndex(e.Status);
   fuel_->setCurrentIndex(e.FuelType);
   unit_->setCurrentIndex(e.UnitType);
@@ -305,6 +321,8 @@ TGenEntries TGenDisplayOptions::Read() const {
       {"StepREdit", &e.StepR}, {"StepXEdit", &e.StepX},     {"StepTapEdit", &e.StepTap}, {"PosREdit", &e.PosR},
       {"PosXEdit", &e.PosX}};
   for (const auto& [name, text] : texts) *text = EditText(Edit(name));
+  for (const TGenFaultText& f : kGenFaultTexts) e.*f.Text = EditText(Edit(f.Control));
+  e.Grounded = grounded_->isChecked();
   e.Status = status_->currentIndex();
   e.FuelType = fuel_->currentIndex();
   e.UnitType = unit_->currentIndex();
@@ -347,10 +365,16 @@ bool TGenDisplayOptions::SaveToGen() {
     Edit("tMW")->setFocus();
   }
   if (r.Accepted) {
+    if (storesReserves_ && reserves_.StoreIfChanged(FindGenOfKey(*ps_, r.Shown))) ps_->SetModified(true);
     shown_ = r.Shown;
     LoadFromGen(FindGenOfKey(*ps_, shown_), *ps_);
   }
   return r.Accepted;
+}
+
+void TGenDisplayOptions::ShowReservesOnly() {
+  storesReserves_ = false;
+  reserves_.Page()->setEnabled(false);
 }
 
 void TGenDisplayOptions::OKClick() {

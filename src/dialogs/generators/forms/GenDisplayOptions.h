@@ -10,6 +10,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
+#include "dialogs/generators/forms/ReserveOfferTab.h"
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +56,7 @@ class TGenDisplayOptions : public QDialog {
 
   QLineEdit* Edit(const char* name) const;
   QTabWidget* Pages() const { return pages_; }
+  const TReserveOfferTab& Reserves() const { return reserves_; }
   QTableWidget* BidGrid() const { return bids_; }
   QTableWidget* CapabilityGrid() const { return cap_; }
   QComboBox* WindMode() const { return windMode_; }
@@ -70,6 +72,8 @@ class TGenDisplayOptions : public QDialog {
   TPowerSystem* Case() const { return ps_; }
   const TLoadedTexts& Loaded() const { return loaded_; }
   IObjectDialogPort& Port() const { return *port_; }
+  // The reserve page is shown only (the run-mode dialog's changes go out as events).
+  void ShowReservesOnly();
 
  private:
   void Show(const TGenEntries& e);
@@ -88,12 +92,14 @@ class TGenDisplayOptions : public QDialog {
 
   QTabWidget* pages_ = nullptr;
   QComboBox *status_ = nullptr, *fuel_ = nullptr, *unit_ = nullptr, *windMode_ = nullptr;
-  QCheckBox *agc_ = nullptr, *enforce_ = nullptr, *avr_ = nullptr, *useCap_ = nullptr;
+  QCheckBox *agc_ = nullptr, *enforce_ = nullptr, *avr_ = nullptr, *useCap_ = nullptr, *grounded_ = nullptr;
   QDoubleSpinBox* windPF_ = nullptr;
   QRadioButton* costModel_[3] = {};
   QWidget *cubic_ = nullptr, *piecewise_ = nullptr;
   QTableWidget *bids_ = nullptr, *cap_ = nullptr;
   QPushButton *ok_ = nullptr, *save_ = nullptr;
+  TReserveOfferTab reserves_;
+  bool storesReserves_ = true;
   double windTarget_ = 0;
   bool windStepping_ = false;
 };

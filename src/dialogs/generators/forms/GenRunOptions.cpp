@@ -31,6 +31,7 @@ constexpr TFlagBox kFlagBoxes[] = {
 
 TGenRunOptions::TGenRunOptions(QWidget* owner) : TGenDisplayOptions(owner) {
   setObjectName("GenRunOptions");
+  ShowReservesOnly();
   setWindowTitle(QString::fromStdU16String(GetMsgText("GenROpt", "KYS_Cap_GeneratorInfo")));
   auto* row = new QHBoxLayout;
   resetAll_ = new QPushButton("Reset All Generator MW Limits", this);

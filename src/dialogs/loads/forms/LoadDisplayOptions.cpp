@@ -92,6 +92,7 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   pages->addTab(info, "Load Information");
   page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
   pages->addTab(page_.Page, "OPF Load Dispatch");
+  reserves_.Add(*pages);
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -116,6 +117,7 @@ void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, in
   ps_ = &ps;
   fill_ = LoadLoadEditEntries(ps, load, busNumber, id, false, loaded_);
   Show(fill_.Entries);
+  reserves_.Load(FindLoadOfKey(ps, fill_.Shown));
 }
 
 void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
@@ -203,6 +205,7 @@ bool TLoadDisplayOptions::SaveToLoad() {
   if (r.FocusSMW) Edit("smw")->setFocus();
   if (r.Accepted && r.Shown.Bus != 0) {
     TBusLoad* load = FindLoadOfKey(*ps_, r.Shown);
+    if (DialogWritesCase(*ps_) && reserves_.StoreIfChanged(load)) ps_->SetModified(true);
     LoadFromLoad(load, r.Shown.ID, r.Shown.Bus, *ps_);
   }
   return r.Accepted;

@@ -9,6 +9,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/loads/LoadEditor.h"
+#include "dialogs/generators/forms/ReserveOfferTab.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
 
 class QCheckBox;
@@ -47,6 +48,7 @@ class TLoadDisplayOptions : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QTableWidget* BenefitGrid() const { return page_.Bids; }
   QCheckBox* DefaultOwner() const { return defaultOwner_; }
+  const TReserveOfferTab& Reserves() const { return reserves_; }
 
  private:
   TLoadEditEntries Read() const;
@@ -63,6 +65,7 @@ class TLoadDisplayOptions : public QDialog {
   QCheckBox* defaultOwner_ = nullptr;
   TBenefitPage page_;
   QPushButton* delete_ = nullptr;
+  TReserveOfferTab reserves_;
 };
 
 }  // namespace ky

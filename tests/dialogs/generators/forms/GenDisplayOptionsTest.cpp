@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogFormsTestSupport.h"
 #include "network/buses/Gen.h"
 
@@ -101,6 +102,21 @@ TEST_F(GenDisplayOptionsTest, PageHandlersDriveTheirControls) {
   EXPECT_EQ(ReadEntryNumber(dialog.Edit("fFixedCost")->text().toStdString()), 15);
 }
 
+// Typing into the fault page is what lets its values make a record; OK then writes it.
+TEST_F(GenDisplayOptionsTest, ATypedFaultValueMakesTheSequenceRecord) {
+  TGenDisplayOptions dialog;
+  dialog.LoadFromGen(Gen(2), ps_);
+  dialog.Edit("ZeroXEdit")->clear();
+  QTest::keyClicks(dialog.Edit("ZeroXEdit"), "0.07");
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_NE(FaultSolverOf(ps_), nullptr);
+  const TGenSCRecord* record = FaultSolverOf(ps_)->FindGenSC(Gen(2));
+  ASSERT_NE(record, nullptr);
+  EXPECT_FLOAT_EQ(record->X0, 0.07F);
+  EXPECT_TRUE(record->NeutralGrounded);
+}
+
 TEST_F(GenDisplayOptionsTest, RendersReadably) {
   TGenDisplayOptions dialog;
   dialog.LoadFromGen(Gen(2), ps_);
@@ -114,6 +130,12 @@ TEST_F(GenDisplayOptionsTest, RendersReadably) {
   dialog.Pages()->setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-costs.png")));
+  dialog.Pages()->setCurrentIndex(2);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-fault.png")));
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-reserves.png")));
 }
 
 }  // namespace gen_display_options_test

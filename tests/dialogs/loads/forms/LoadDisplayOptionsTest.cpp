@@ -75,6 +75,9 @@ TEST_F(LoadDisplayOptionsTest, RendersReadably) {
   dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-benefit.png")));
+  dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-reserves.png")));
 }
 
 }  // namespace load_display_options_test
