@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
@@ -84,6 +88,38 @@ TEST_F(LineRunOptionsTest, WithoutASenderTheApplyIsReportedAsFailed) {
   EXPECT_FALSE(dialog.ApplyChanges());
   ASSERT_EQ(port_.messages.size(), 1U);
   EXPECT_NE(port_.messages[0].find("could not be applied"), std::string::npos);
+}
+
+TEST_F(LineRunOptionsTest, TheSeriesCapacitorPageShowsOnlyForASeriesCapacitorAndSendsItsBypass) {
+  std::vector<int> actions;
+  TLineRunOptions dialog;
+  dialog.SetPort(&port_);
+  dialog.SetSender([&actions](TPowerSystem&, TEvent& e) {
+    actions.push_back(e.Action);
+    return true;
+  });
+  const int page = dialog.Pages()->indexOf(dialog.SeriesCapPage());
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(dialog.Pages()->isTabVisible(page));
+  dialog.OKClick();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), KyRunActionSeriesCap), 0);
+
+  negative_->SetIsSeriesCap(true);
+  negative_->SetNotBypassed(true);
+  actions.clear();
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_TRUE(dialog.Pages()->isTabVisible(page));
+  EXPECT_TRUE(dialog.BypassButton(true)->isChecked());
+  EXPECT_TRUE(dialog.BypassButton(false)->isEnabled());
+  dialog.Pages()->setCurrentIndex(page);
+  dialog.show();
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../LineRunOptionsSeriesCap.png")));
+  dialog.BypassButton(false)->setChecked(true);
+  dialog.OKClick();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), KyRunActionSeriesCap), 1);
+  EXPECT_TRUE(port_.messages.empty());
 }
 
 }  // namespace line_run_options_test
