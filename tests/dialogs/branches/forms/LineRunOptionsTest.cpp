@@ -33,20 +33,25 @@ class LineRunOptionsTest : public ky::testing::FormsTest {
       if (b->GetMWAtBusOf(0, b->GetFromBus()) < -0.001) negative_ = b;
     ASSERT_NE(negative_, nullptr);
   }
+  // The scripted port and a sender that records the actions of the events it is handed.
+  void Record(TLineRunOptions& dialog) {
+    dialog.SetPort(&port_);
+    dialog.SetSender([this](TPowerSystem&, TEvent& e) {
+      actions_.push_back(e.Action);
+      return true;
+    });
+  }
   test::TProgramCaptions captions_;
   TOPFSystem ps_{"ieee14"};
   TTRLine* negative_ = nullptr;
   test::TScriptedPort port_;
+  std::vector<int> actions_;
 };
 
 TEST_F(LineRunOptionsTest, OKSendsTheEventsAndCancelAndTheDifferenceViewWriteNothing) {
-  std::vector<int> actions;
+  std::vector<int>& actions = actions_;
   TLineRunOptions dialog;
-  dialog.SetPort(&port_);
-  dialog.SetSender([&actions](TPowerSystem&, TEvent& e) {
-    actions.push_back(e.Action);
-    return true;
-  });
+  Record(dialog);
   dialog.LoadFromBranch(negative_, ps_);
   const std::string far = negative_->GetToBus()->GetName();
   EXPECT_NE(dialog.Flow("ftMW")->text().toStdString().find("MW from " + far), std::string::npos);
@@ -91,13 +96,9 @@ TEST_F(LineRunOptionsTest, WithoutASenderTheApplyIsReportedAsFailed) {
 }
 
 TEST_F(LineRunOptionsTest, TheSeriesCapacitorPageShowsOnlyForASeriesCapacitorAndSendsItsBypass) {
-  std::vector<int> actions;
+  std::vector<int>& actions = actions_;
   TLineRunOptions dialog;
-  dialog.SetPort(&port_);
-  dialog.SetSender([&actions](TPowerSystem&, TEvent& e) {
-    actions.push_back(e.Action);
-    return true;
-  });
+  Record(dialog);
   const int page = dialog.Pages()->indexOf(dialog.SeriesCapPage());
   dialog.LoadFromBranch(negative_, ps_);
   EXPECT_FALSE(dialog.Pages()->isTabVisible(page));
