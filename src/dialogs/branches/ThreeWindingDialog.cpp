@@ -204,6 +204,7 @@ TInsert3WXFValues Insert3WXFValuesOf(const T3WXFormer* xf) {
     v.Step = x->GetTapStep() / f;
     v.RegMin = x->GetRegMin();
     v.RegMax = x->GetRegMax();
+    v.RegBus = x->GetRegBus();
   }
   return v;
 }
@@ -325,6 +326,7 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
 
   const std::uint8_t status = t.Status ? KyBranchStatusClosed : KyBranchStatusOpen;
   const double f = d.PrimaryTap * (primary->GetNomVolt() > 0 ? d.NominalKV1 / primary->GetNomVolt() : 1.0F);
+  TBus* regulated = control.RegBus ? control.RegBus : primary;
   for (int k = 0; k < 3; ++k) {
     TBus* terminal = terminals[static_cast<std::size_t>(k)];
     if (!terminal) continue;
@@ -342,7 +344,7 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
     const std::int16_t type = primaryWinding ? static_cast<std::int16_t>(control.ControlType) : std::int16_t{0};
     if (!w->XFData()) {
       if (primaryWinding)
-        w->SetXFData(std::make_unique<TXFormer>(type, w, primary, control.TapMin * f, control.TapMax * f,
+        w->SetXFData(std::make_unique<TXFormer>(type, w, regulated, control.TapMin * f, control.TapMax * f,
                                                 control.RegMin, control.RegMax, control.Step * f, 0.0F, 0.0F));
       else
         w->SetXFData(std::make_unique<TXFormer>(0, w, nullptr, 0.51, 1.5, 0.9, 1.1, 0.00625, 0.0F, 0.0F));
@@ -354,7 +356,7 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
       x.SetTapStep(static_cast<float>(control.Step * f));
       x.SetRegMin(static_cast<float>(control.RegMin));
       x.SetRegMax(static_cast<float>(control.RegMax));
-      if (!x.GetRegBus()) x.SetRegBus(primary);
+      x.SetRegBus(regulated);
     }
   }
   {

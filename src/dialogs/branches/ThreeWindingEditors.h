@@ -12,6 +12,8 @@
 
 namespace ky {
 
+class TBus;
+
 // The pairs primary-secondary, secondary-tertiary, tertiary-primary.
 struct T3WPairTexts {
   std::array<std::string, 3> R, X;  // PriR, SecR, TerR; PriX, SecX, TerX
@@ -44,7 +46,7 @@ std::optional<TShuntChange> TertiaryStarShunt(double r3, double x3);
 // The insert dialog's entries: control index 0 fixed, 1 LTC, 2 Mvar control, 3 phase shifter.
 struct TInsert3WXFTexts {
   int ControlIndex = 0;
-  std::string TapMax, TapMin, Step, RegMax, RegMin, Phase;
+  std::string TapMax, TapMin, Step, RegMax, RegMin, Phase, RegBus;
   TLimitTexts Limits;
 };
 struct TInsert3WXFValues {
@@ -52,6 +54,7 @@ struct TInsert3WXFValues {
   int ControlType = 0;  // the transformer's code: 0, 2, 3 or 4
   double TapMax = 1.5, TapMin = 0.51, Step = 0.00625, RegMax = 1.1, RegMin = 0.9, Phase = 0;
   TLimitArray Limits{};  // per unit
+  TBus* RegBus = nullptr;  // none: the primary bus is regulated
 };
 // Reads with the defaults and corrections; Scale is the display power unit of the limits
 // and, for the Mvar and phase controls, of the regulation range.

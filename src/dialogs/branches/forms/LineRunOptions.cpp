@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,6 +117,23 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   xl->addRow(autoControl_);
   pages_->addTab(xfPage_, "Transformer");
 
+  seriesPage_ = new QWidget(pages_);
+  auto* sl = new QVBoxLayout(seriesPage_);
+  isSeriesCap_ = new QCheckBox("Is Series Capactitor", seriesPage_);
+  isSeriesCap_->setObjectName("cbIsSeriesCap");
+  isSeriesCap_->setEnabled(false);
+  auto* bypassBox = new QGroupBox("Series Element Status", seriesPage_);
+  bypassBox->setObjectName("LineBypassGroup");
+  auto* bl = new QVBoxLayout(bypassBox);
+  bypassed_ = new QRadioButton("Bypassed", bypassBox);
+  inService_ = new QRadioButton("In Service", bypassBox);
+  bl->addWidget(bypassed_);
+  bl->addWidget(inService_);
+  sl->addWidget(isSeriesCap_);
+  sl->addWidget(bypassBox);
+  sl->addStretch(1);
+  pages_->addTab(seriesPage_, "Series Capacitor");
+
   auto* opf = new QWidget(pages_);
   auto* ol = new QFormLayout(opf);
   inLP_ = new QComboBox(opf);
@@ -194,10 +212,14 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   enforce_->setChecked(r.EnforceLimit);
   equality_->setChecked(r.LimitAsEquality);
   xfPage_->setEnabled(e.IsTransformer);
+  isSeriesCap_->setChecked(e.IsSeriesCapacitor);
+  (e.SeriesStatus != 0 ? inService_ : bypassed_)->setChecked(true);
+  pages_->setTabVisible(pages_->indexOf(seriesPage_), e.IsSeriesCapacitor);
   // The view rule: outside the present case nothing can be changed.
   for (QLineEdit* edit : {r_, x_, b_, g_, tap_, phase_}) edit->setReadOnly(r.ReadOnly);
   limits_->SetEditableRow(r.ReadOnly ? 9 : -1);
   status_->setEnabled(!r.ReadOnly);
+  for (QRadioButton* button : {bypassed_, inService_}) button->setEnabled(e.IsSeriesCapacitor && !r.ReadOnly);
   ids_.Metered->setEnabled(!r.ReadOnly);
   save_->setVisible(!r.ReadOnly);
 }
@@ -214,6 +236,7 @@ TRunBranchEntries TLineRunOptions::Read() const {
   e.Tap = EditText(tap_);
   e.Phase = EditText(phase_);
   e.AutoControl = autoControl_->isChecked();
+  e.SeriesStatus = inService_->isChecked() ? 1 : 0;
   e.Limits = limits_->Texts();
   r.IncludedInLP = inLP_->currentIndex();
   r.EnforceLimit = enforce_->isChecked();

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 
 namespace ky {
@@ -51,6 +52,9 @@ class TLineRunOptions : public QDialog {
   QComboBox* Status() const { return status_; }
   QPushButton* SaveButton() const { return save_; }
   QTabWidget* Pages() const { return pages_; }
+  // "Series Capacitor": the flag (never editable) and the bypass status ("Bypassed", "In Service").
+  QWidget* SeriesCapPage() const { return seriesPage_; }
+  QRadioButton* BypassButton(bool inService) const { return inService ? inService_ : bypassed_; }
 
  private:
   void Show(const TRunBranchEntries& e);
@@ -76,6 +80,9 @@ class TLineRunOptions : public QDialog {
   QComboBox* inLP_ = nullptr;
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
+  QWidget* seriesPage_ = nullptr;
+  QCheckBox* isSeriesCap_ = nullptr;
+  QRadioButton *bypassed_ = nullptr, *inService_ = nullptr;
   QPushButton* save_ = nullptr;
 };
 

@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/branches/forms/Insert3WXFDialog.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "objects/ModeFlags.h"
 
@@ -191,8 +194,17 @@ void TXF3WindDlg::OKClick() {
 
 void TXF3WindDlg::SetXFsClick() {
   if (IsRunMode() || !DialogWritesCase(ps_)) return;
-  if (T3WXFormer* xf = Set3WEquivalents(ps_, Shown(), Texts(), loaded_, loadedStatus_, control_, *port_))
-    Remember(xf);
+  const T3WDialogTexts t = Texts();
+  // With both terminal buses known the primary winding's control data are asked first (a
+  // missing bus is reported by the set itself); Cancel sets nothing.
+  const std::optional<int> primary = ReadEntryInteger(t.BusNum[0]);
+  const std::optional<int> secondary = ReadEntryInteger(t.BusNum[1]);
+  if (primary && secondary && ps_.GetBusByNumber(*primary) && ps_.GetBusByNumber(*secondary)) {
+    TInsert3WXFDlg insert(this, Shown(), ps_);
+    if (RunModalDialog(insert) != QDialog::Accepted) return;
+    control_ = insert.ReadValues(*port_);
+  }
+  if (T3WXFormer* xf = Set3WEquivalents(ps_, Shown(), t, loaded_, loadedStatus_, control_, *port_)) Remember(xf);
 }
 
 }  // namespace ky

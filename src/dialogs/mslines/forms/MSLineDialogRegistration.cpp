@@ -2,7 +2,11 @@
 
 #include <QApplication>
 
+#include "dialogs/mslines/MSLineRecordsGrid.h"
 #include "dialogs/mslines/forms/MSLineDialog.h"
+#include "dialogs/mslines/forms/MSLineRecList.h"
+#include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
+#include "foundation/CaptionLookup.h"
 #include "grids/CaseGridPS.h"
 #include "grids/PowerFlowList.h"
 #include "network/branches/MSLine.h"
@@ -15,6 +19,7 @@ void RegisterMSLineDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterMSLineRecList();
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if ((request.Dialog == case_dialog::MSLineOptions || request.Dialog == case_dialog::MSLineInformation) &&
         request.Case) {
@@ -22,6 +27,14 @@ void RegisterMSLineDialogs() {
       dialog.LoadFromMSLine(dynamic_cast<TMSLine*>(request.Record),
                             request.Dialog == case_dialog::MSLineOptions && !IsRunMode());
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == case_dialog::RenumberDummyBuses && request.Case) {
+      TRenumberDummyBusDialog dialog(QApplication::activeWindow(),
+                                     QString::fromStdU16String(GetBmcText("LisMSLin", "KYS_BMC_SelectDummyBusRenumberingFile")),
+                                     QString::fromStdU16String(GetBmcText("LisMSLin", "KYS_BMC_RenumberDummyBuses")),
+                                     MSLineDummyBusRenumbering(*request.Case));
+      dialog.exec();
+      return KyResultOK;
     }
     return previous ? previous(request) : KyResultCancel;
   };

@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
@@ -29,20 +33,25 @@ class LineRunOptionsTest : public ky::testing::FormsTest {
       if (b->GetMWAtBusOf(0, b->GetFromBus()) < -0.001) negative_ = b;
     ASSERT_NE(negative_, nullptr);
   }
+  // The scripted port and a sender that records the actions of the events it is handed.
+  void Record(TLineRunOptions& dialog) {
+    dialog.SetPort(&port_);
+    dialog.SetSender([this](TPowerSystem&, TEvent& e) {
+      actions_.push_back(e.Action);
+      return true;
+    });
+  }
   test::TProgramCaptions captions_;
   TOPFSystem ps_{"ieee14"};
   TTRLine* negative_ = nullptr;
   test::TScriptedPort port_;
+  std::vector<int> actions_;
 };
 
 TEST_F(LineRunOptionsTest, OKSendsTheEventsAndCancelAndTheDifferenceViewWriteNothing) {
-  std::vector<int> actions;
+  std::vector<int>& actions = actions_;
   TLineRunOptions dialog;
-  dialog.SetPort(&port_);
-  dialog.SetSender([&actions](TPowerSystem&, TEvent& e) {
-    actions.push_back(e.Action);
-    return true;
-  });
+  Record(dialog);
   dialog.LoadFromBranch(negative_, ps_);
   const std::string far = negative_->GetToBus()->GetName();
   EXPECT_NE(dialog.Flow("ftMW")->text().toStdString().find("MW from " + far), std::string::npos);
@@ -84,6 +93,34 @@ TEST_F(LineRunOptionsTest, WithoutASenderTheApplyIsReportedAsFailed) {
   EXPECT_FALSE(dialog.ApplyChanges());
   ASSERT_EQ(port_.messages.size(), 1U);
   EXPECT_NE(port_.messages[0].find("could not be applied"), std::string::npos);
+}
+
+TEST_F(LineRunOptionsTest, TheSeriesCapacitorPageShowsOnlyForASeriesCapacitorAndSendsItsBypass) {
+  std::vector<int>& actions = actions_;
+  TLineRunOptions dialog;
+  Record(dialog);
+  const int page = dialog.Pages()->indexOf(dialog.SeriesCapPage());
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(dialog.Pages()->isTabVisible(page));
+  dialog.OKClick();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), KyRunActionSeriesCap), 0);
+
+  negative_->SetIsSeriesCap(true);
+  negative_->SetNotBypassed(true);
+  actions.clear();
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_TRUE(dialog.Pages()->isTabVisible(page));
+  EXPECT_TRUE(dialog.BypassButton(true)->isChecked());
+  EXPECT_TRUE(dialog.BypassButton(false)->isEnabled());
+  dialog.Pages()->setCurrentIndex(page);
+  dialog.show();
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../LineRunOptionsSeriesCap.png")));
+  dialog.BypassButton(false)->setChecked(true);
+  dialog.OKClick();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), KyRunActionSeriesCap), 1);
+  EXPECT_TRUE(port_.messages.empty());
 }
 
 }  // namespace line_run_options_test

@@ -11,6 +11,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 
@@ -19,6 +20,16 @@ namespace three_winding_dialog_form_test {
 
 class ThreeWindingDialogFormTest : public test::TDialogFormsTest {
  protected:
+  // The insert dialog that a set opens is accepted as it opens.
+  void SetUp() override {
+    TDialogFormsTest::SetUp();
+    previousRunner_ = SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
+  }
+  void TearDown() override {
+    SetModalRunner(previousRunner_);
+    TDialogFormsTest::TearDown();
+  }
+  TModalRunner previousRunner_;
   std::string Aux() { return test::BranchAux(ps_) + std::to_string(ps_.BusCount()); }
   void Type(TXF3WindDlg& dialog, const char* name, const char* text) { dialog.Edit(name)->setText(text); }
 };
