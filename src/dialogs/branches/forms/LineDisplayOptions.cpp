@@ -252,7 +252,28 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
     ol->addWidget(ownerName_[static_cast<std::size_t>(i)], i + 1, 2);
     ol->addWidget(ownerPercent_[static_cast<std::size_t>(i)], i + 1, 3);
   }
-  ol->setRowStretch(5, 1);
+  auto* defaultOwner = new QCheckBox("Default Owner (Same as From Bus)", owners);
+  defaultOwner->setObjectName("fDefaultOwner");
+  defaultOwner->setEnabled(false);
+  ol->addWidget(defaultOwner, 5, 0, 1, 4);
+  defaultOwner_ = defaultOwner;
+  auto* groups = new QGroupBox("Area, Zones, and Substations", owners);
+  auto* azs = new QGridLayout(groups);
+  azs->addWidget(new QLabel("From Bus", groups), 0, 1);
+  azs->addWidget(new QLabel("To Bus", groups), 0, 2);
+  static const char* const kinds[3] = {"Area", "Zone", "Substation"};
+  for (int k = 0; k < 3; ++k) {
+    azs->addWidget(new QLabel(kinds[k], groups), k + 1, 0);
+    for (int end = 0; end < 2; ++end) {
+      QLabel* label = NamedLabel(groups, (std::string(end == 0 ? "FromBus" : "ToBus") + kinds[k]).c_str());
+      areaZoneSub_[static_cast<std::size_t>(end * 3 + k)] = label;
+      azs->addWidget(label, k + 1, end + 1);
+    }
+  }
+  azs->setColumnStretch(1, 1);
+  azs->setColumnStretch(2, 1);
+  ol->addWidget(groups, 6, 0, 1, 4);
+  ol->setRowStretch(7, 1);
   pages_->addTab(owners, "Owner, Area, Zone, Sub");
   top->addWidget(pages_, 1);
 
@@ -293,6 +314,8 @@ void TLineDisplayOptions::Show(const TBranchEntries& e) {
   ids_.ToKV->setText(Q(e.ToKV));
   ids_.FromArea->setText(Q(e.FromArea));
   ids_.ToArea->setText(Q(e.ToArea));
+  for (std::size_t i = 0; i < areaZoneSub_.size(); ++i) areaZoneSub_[i]->setText(Q(e.AreaZoneSub[i]));
+  defaultOwner_->setChecked(e.DefaultOwner);
   ids_.Metered->setChecked(e.FromEndMetered);
   status_->setCurrentIndex(e.Status);
   length_->setText(Q(e.Length));
@@ -508,7 +531,9 @@ void TLineDisplayOptions::ControlOptionsClick() {
   TXFWorkingData& xf = entries_.XF;
   if (xf.RegBus == 0) xf.RegBus = ShownBranch() ? shown_.From : ReadEntryInteger(S(ids_.From)).value_or(0);
   TXFControlOptions dialog(this, *ps_, S(tap_), S(phase_), true);
-  dialog.Fill(ControlOptionTextsOf(xf, S(tap_), S(phase_), GetDisplaySBase()));
+  TControlOptionTexts shown = ControlOptionTextsOf(xf, S(tap_), S(phase_), GetDisplaySBase());
+  if (TTRLine* branch = ShownBranch()) SolvedControlTexts(*branch, xf.ControlType, GetDisplaySBase(), shown);
+  dialog.Fill(shown);
   if (RunModalDialog(dialog) != QDialog::Accepted) return;
   std::string tap = S(tap_), phase = S(phase_);
   const TControlOptionTexts texts = dialog.Texts();

@@ -98,6 +98,8 @@ class TLineDisplayOptions : public QDialog {
   QPushButton *convert_ = nullptr, *save_ = nullptr, *ok_ = nullptr, *delete_ = nullptr;
   std::array<QLineEdit*, kFaultEdits> fault_{};
   std::array<QLineEdit*, 4> ownerNumber_{}, ownerPercent_{}, ownerName_{};
+  std::array<QLabel*, 6> areaZoneSub_{};
+  QCheckBox* defaultOwner_ = nullptr;
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
   QWidget* seriesPage_ = nullptr;

@@ -148,6 +148,9 @@ void TXFControlOptions::Fill(const TControlOptionTexts& t) {
   step_->setText(Q(t.StepSize));
   table_->setText(Q(t.Table));
   tapRatio_->setText(Q(t.TapRatio));
+  regValue_->setText(Q(t.RegValue));
+  regError_->setText(Q(t.RegError));
+  sense_->clear();
   ldcX_->setText(Q(t.LDCX));
   ldcR_->setText(Q(t.LDCR));
   useLDC_->setChecked(t.UseLDC);

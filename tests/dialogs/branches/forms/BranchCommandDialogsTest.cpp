@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/branches/forms/LineCalculatorDialogs.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
@@ -21,6 +23,7 @@
 #include "network/branches/LineShunts.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -101,6 +104,50 @@ TEST_F(BranchCommandDialogsTest, ControlOptionsFillTheTypeDefaultsAndReachTheTra
   EXPECT_EQ(std::abs(xf_->GetXFType()), 2);
   EXPECT_FLOAT_EQ(xf_->XFData()->GetRegMax(), 1.01F);
   EXPECT_FALSE(test::ChangedLines(before, test::BranchAux(ps_)).empty());
+}
+
+TEST_F(BranchCommandDialogsTest, ControlOptionsShowTheSolvedValueAndErrorOfTheControlType) {
+  ASSERT_NE(xf_->XFData(), nullptr);  // the case's transformers are off-nominal
+  TBus* reg = xf_->GetToBus();
+  xf_->XFData()->SetRegBus(reg);
+  const double v = reg->GetVoltPU();
+  const double mw = xf_->GetMWFlowAtBus(xf_->GetFromBus(), false);
+  ASSERT_GT(std::fabs(mw), 0.01);
+  struct TCase {
+    std::int16_t type;
+    float regMin, regMax;
+    std::string value, error;
+  } cases[] = {
+      // The voltage is above its range: the error is what it exceeds the maximum by.
+      {KyXFTypeLTC, 0.5F, static_cast<float>(v - 0.01), EntryText(7, 5, v), EntryText(7, 5, 0.01)},
+      // Real power in the display base (per unit × 100), inside the range: no error.
+      {KyXFTypePhase, -100, 100, EntryText(7, 1, mw * 100), EntryText(7, 1, 0.0)},
+  };
+  for (const TCase& t : cases) {
+    xf_->SetXFType(t.type);
+    xf_->XFData()->SetRegMin(t.regMin);
+    xf_->XFData()->SetRegMax(t.regMax);
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(xf_, ps_);
+    Expect<TXFControlOptions>([&](TXFControlOptions& c) {
+      EXPECT_EQ(Text(c.Edit("RegValue")), t.value) << t.type;
+      EXPECT_EQ(Text(c.Edit("RegError")), t.error) << t.type;
+      EXPECT_EQ(Text(c.Edit("tapsense")), "");
+      EXPECT_TRUE(c.Edit("RegValue")->isReadOnly());
+      if (t.type == KyXFTypeLTC) Render(c, "xf-control-options-solved");
+      return int(QDialog::Rejected);
+    });
+    dialog.ControlOptionsClick();
+    EXPECT_EQ(opened_, 1);
+  }
+  // A new branch has no solution to show.
+  TLineDisplayOptions fresh;
+  fresh.LoadFromBranch(nullptr, ps_);
+  Expect<TXFControlOptions>([&](TXFControlOptions& c) {
+    EXPECT_EQ(Text(c.Edit("RegValue")), "");
+    return int(QDialog::Rejected);
+  });
+  fresh.ControlOptionsClick();
 }
 
 TEST_F(BranchCommandDialogsTest, TheTypeFixedShowsTheMemoAndTheBaseCaseViewDisablesTheMiddle) {
@@ -284,6 +331,86 @@ TEST_F(BranchCommandDialogsTest, LineShuntsProposeAFreeIDAndRefuseNoAdmittanceFi
   dialog.OKClick();
   ASSERT_EQ(line->LineShunts().size(), 1U);
   EXPECT_FLOAT_EQ(line->LineShunts()[0]->GetB(), 0.04F);
+}
+
+TEST_F(BranchCommandDialogsTest, InTheCaseAShuntIsWrittenIntoTheBranchItsNumbersNameAndRefusalsWriteNothing) {
+  auto aux = [this] {
+    return test::BranchAux(ps_) + test::WriteFullPrecisionSections(ps_, 0, {&TLineShunts::StaticClass()});
+  };
+  auto enter = [](TLineShuntOptions& d, const char* from, const char* to, const char* circuit, const char* id,
+                  const char* g, const char* b) {
+    d.Edit("EfBusNum")->setText(from);
+    d.Edit("EtBusNum")->setText(to);
+    d.Edit("ECircuit")->setText(circuit);
+    d.Edit("IDnum")->setText(id);
+    d.Edit("g")->setText(g);
+    d.Edit("b")->setText(b);
+  };
+  TTRLine* line = FindBranchOfKey(ps_, {1, 2, "1"});
+  ASSERT_NE(line, nullptr);
+  ps_.SetModified(false);
+  const std::string before = aux();
+  struct TRefusal {
+    const char *from, *to, *circuit, *id, *g, *b, *message;
+  } refusals[] = {
+      {"1", "2", "1", "", "0", "", "conductance"},  // no admittance is named before the empty ID
+      {"1", "2", "1", "", "0.1", "", "ID for"},
+      {"1", "2", "7", "1", "0.1", "", "does not exist"},
+      {"1", "3", "1", "1", "0.1", "", "does not exist"},
+      {"", "2", "1", "1", "0.1", "", "does not exist"},
+  };
+  for (const TRefusal& r : refusals) {
+    TLineShuntOptions d(nullptr, ps_, nullptr);
+    EXPECT_TRUE(d.Edit("EfBusNum")->isEnabled());
+    enter(d, r.from, r.to, r.circuit, r.id, r.g, r.b);
+    sink_.boxes.clear();
+    d.OKClick();
+    EXPECT_NE(d.result(), QDialog::Accepted) << r.message;
+    ASSERT_EQ(sink_.boxes.size(), 1U) << r.message;
+    EXPECT_NE(sink_.boxes[0].find(r.message), std::string::npos) << sink_.boxes[0];
+  }
+  {
+    TLineShuntOptions cancelled(nullptr, ps_, nullptr);
+    enter(cancelled, "1", "2", "1", "1", "", "0.05");
+    cancelled.reject();
+  }
+  EXPECT_EQ(aux(), before);
+  EXPECT_FALSE(ps_.GetModified());
+
+  TLineShuntOptions added(nullptr, ps_, nullptr);
+  enter(added, "2", "1", "1", "1", "", "0.05");  // the reversed ends name the branch too
+  added.OKClick();
+  EXPECT_EQ(added.result(), QDialog::Accepted);
+  ASSERT_EQ(line->LineShunts().size(), 1U);
+  EXPECT_EQ(added.Shunt(), line->LineShunts()[0].get());
+  EXPECT_FLOAT_EQ(added.Shunt()->GetB(), 0.05F);
+  EXPECT_TRUE(ps_.GetModified());
+  EXPECT_FALSE(test::ChangedLines(before, aux()).empty());
+  Render(added, "line-shunt-information-case");
+
+  TLineShuntOptions taken(nullptr, ps_, nullptr);
+  enter(taken, "1", "2", "1", "1", "0.2", "");
+  sink_.boxes.clear();
+  taken.OKClick();
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("already exists"), std::string::npos);
+  EXPECT_EQ(line->LineShunts().size(), 1U);
+
+  // An existing shunt keeps its branch, ID and end; its values change.
+  const std::string withShunt = aux();
+  TLineShuntOptions edited(nullptr, ps_, line->LineShunts()[0].get());
+  EXPECT_EQ(Text(edited.Edit("EfBusNum")), "1");
+  EXPECT_EQ(Text(edited.Edit("ECircuit")), "1");
+  EXPECT_FALSE(edited.Edit("EfBusNum")->isEnabled());
+  EXPECT_FALSE(edited.Edit("IDnum")->isEnabled());
+  edited.Edit("b")->setText("0.07");
+  edited.Edit("g")->setText("0.01");
+  edited.OKClick();
+  EXPECT_EQ(edited.result(), QDialog::Accepted);
+  ASSERT_EQ(line->LineShunts().size(), 1U);
+  EXPECT_FLOAT_EQ(line->LineShunts()[0]->GetB(), 0.07F);
+  EXPECT_FLOAT_EQ(line->LineShunts()[0]->GetG(), 0.01F);
+  EXPECT_FALSE(test::ChangedLines(withShunt, aux()).empty());
 }
 
 TEST_F(BranchCommandDialogsTest, AWindingConvertedToALineTakesItsTransformerAtOnceAndTheLastDeleteCloses) {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,7 +16,10 @@
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "objects/KyObjectText.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -165,6 +169,36 @@ TEST_F(LineDisplayOptionsTest, FindByNumbersNamesAndTheChoosersCallback) {
   }
   dialog.MoveToObject(Branch(2, 3));
   EXPECT_EQ(FindBranchOfKey(ps_, dialog.ShownKey()), Branch(2, 3));
+}
+
+TEST_F(LineDisplayOptionsTest, TheOwnerPageShowsBothBusesAreaZoneAndSubstation) {
+  TTRLine* line = Branch(1, 2);
+  ASSERT_NE(line, nullptr);
+  TBus* from = line->GetFromBus();
+  ASSERT_NE(from->GetArea(), nullptr);
+  ASSERT_NE(from->GetZone(), nullptr);
+  ps_.SetBusSubstationByNumber(from, 7, false, TPowerSystem::KyEmptiedSubstationKeep, "", "North Yard");
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(line, ps_);
+  auto text = [&](const char* name) {
+    auto* label = dialog.findChild<QLabel*>(name);
+    return label ? label->text().toStdString() : std::string("<none>");
+  };
+  EXPECT_EQ(text("FromBusSubstation"), "North Yard (7)");
+  EXPECT_EQ(text("ToBusSubstation"), "Not assigned to a substation");
+  EXPECT_EQ(text("FromBusArea"), TrimCopy(from->GetArea()->GetName()) + " (" + std::to_string(from->GetArea()->GetNumber()) + ")");
+  EXPECT_EQ(text("FromBusZone").back(), ')');
+  EXPECT_FALSE(text("ToBusZone").empty());
+  // A new branch between no buses shows none of the six.
+  TLineDisplayOptions fresh;
+  fresh.LoadFromBranch(nullptr, ps_);
+  EXPECT_EQ(fresh.findChild<QLabel*>("FromBusArea")->text().toStdString(), "");
+  EXPECT_EQ(fresh.findChild<QLabel*>("ToBusSubstation")->text().toStdString(), "");
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-options-owners.png")));
 }
 
 TEST_F(LineDisplayOptionsTest, RendersReadably) {
