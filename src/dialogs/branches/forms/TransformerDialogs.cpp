@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
+#include "network/groups/Area.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
@@ -295,10 +297,26 @@ TXFCorOptions::TXFCorOptions(QWidget* owner, bool editingAllowed, TPowerSystem& 
   if (!editingAllowed_) grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(grid_);
   layout->addWidget(new QLabel("Table is Used by the Following Transformers", this));
-  users_ = new QTableWidget(0, 4, this);
+  users_ = new QTableWidget(0, 12, this);
   users_->setObjectName("UsedBy");
-  users_->setHorizontalHeaderLabels({"From Number", "To Number", "Circuit", "Tap/Phase"});
+  users_->setHorizontalHeaderLabels({"From Number", "From Name", "From Area Name", "To Number", "To Name",
+                                     "To Area Name", "Circuit", "Tap/Phase", "R", "X", "R Corrected",
+                                     "X Corrected"});
+  users_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  users_->verticalHeader()->setVisible(false);
+  users_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   users_->horizontalHeader()->setStretchLastSection(true);
+  if (editingAllowed_) {
+    // The points grid's pop-up menu; the current column is the point acted on.
+    pointMenu_ = new QMenu(grid_);
+    connect(pointMenu_->addAction("Insert New Point"), &QAction::triggered, this,
+            [this] { InsertPoint(std::max(0, grid_->currentColumn())); });
+    connect(pointMenu_->addAction("Delete Point"), &QAction::triggered, this,
+            [this] { DeletePoint(std::max(0, grid_->currentColumn())); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pointMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
+  }
   layout->addWidget(users_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   auto* save = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
@@ -346,10 +364,28 @@ void TXFCorOptions::LoadTable(TXFCorrection* table, int number) {
     if (!xf || xf->GetCorrectionTable() != table) continue;
     const int r = users_->rowCount();
     users_->insertRow(r);
-    users_->setItem(r, 0, new QTableWidgetItem(QString::number(b->GetFromBus()->GetBusNum())));
-    users_->setItem(r, 1, new QTableWidgetItem(QString::number(b->GetToBus()->GetBusNum())));
-    users_->setItem(r, 2, new QTableWidgetItem(Q(b->GetCircuit())));
-    users_->setItem(r, 3, new QTableWidgetItem(Q(EntryText(0, 5, b->IsPhaseShifter() ? b->GetPhase() : b->GetTap()))));
+    double rCorrected = 0, xCorrected = 0;
+    b->GetEffectiveImpedance(rCorrected, xCorrected, 1, false, 1);
+    auto area = [](const TBus* bus) { return bus->GetArea() ? bus->GetArea()->GetName() : std::string(); };
+    const TBus* from = b->GetFromBus();
+    const TBus* to = b->GetToBus();
+    const QString texts[12] = {QString::number(from->GetBusNum()),
+                               Q(from->GetName()),
+                               Q(area(from)),
+                               QString::number(to->GetBusNum()),
+                               Q(to->GetName()),
+                               Q(area(to)),
+                               Q(TrimBlank(b->GetCircuit())),
+                               Q(EntryText(0, 5, b->IsPhaseShifter() ? b->GetPhase() : b->GetTap())),
+                               Q(EntryText(0, 5, b->GetR())),
+                               Q(EntryText(0, 5, b->GetX())),
+                               Q(EntryText(0, 5, rCorrected)),
+                               Q(EntryText(0, 5, xCorrected))};
+    for (int c = 0; c < 12; ++c) {
+      auto* item = new QTableWidgetItem(texts[c]);
+      if (c != 1 && c != 2 && c != 4 && c != 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      users_->setItem(r, c, item);
+    }
   }
 }
 

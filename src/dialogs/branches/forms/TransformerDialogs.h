@@ -17,6 +17,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -87,6 +88,9 @@ class TXFCorOptions : public QDialog {
   QTableWidget* Points() const { return grid_; }
   QLineEdit* Number() const { return number_; }
   QLineEdit* Name() const { return name_; }
+  QTableWidget* UsedBy() const { return users_; }
+  // The points grid's pop-up menu ("Insert New Point", "Delete Point"); none without editing.
+  QMenu* PointMenu() const { return pointMenu_; }
 
  private:
   std::vector<TCorrectionPointTexts> Columns() const;
@@ -98,6 +102,7 @@ class TXFCorOptions : public QDialog {
   QLineEdit *number_ = nullptr, *name_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QTableWidget* users_ = nullptr;
+  QMenu* pointMenu_ = nullptr;
 };
 
 class TFrmXFBaseParam : public QDialog {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -197,6 +198,54 @@ TEST_F(BranchCommandDialogsTest, CorrectionTablesSortTheirPointsAndSayWhyANewOne
   EXPECT_EQ(ps_.XFCorrections().Count(), 0);
   EXPECT_EQ(xf_->XFData()->GetCorrectionTableNumber(), 0);
   EXPECT_FALSE(tables.isVisible());
+}
+
+TEST_F(BranchCommandDialogsTest, CorrectionTablesListTheirUsersAndInsertOrDeletePointsFromTheMenu) {
+  {
+    TXFCorOptions tables(nullptr, true, ps_);
+    tables.LoadTable(nullptr, 5);
+    const char* points[2][2] = {{"0.9", "2"}, {"1.1", "2"}};  // a factor of 2 across the range
+    for (int c = 0; c < 2; ++c)
+      for (int r = 0; r < 2; ++r) tables.Points()->setItem(r, c, new QTableWidgetItem(points[c][r]));
+    tables.StoreTable();
+  }
+  TXFCorrection* table = ps_.XFCorrections().FindByNumber(5);
+  ASSERT_NE(table, nullptr);
+  xf_->XFData()->SetCorrectionTable(5, table);
+  TXFCorOptions tables(nullptr, true, ps_);
+  tables.LoadTable(table, 0);
+  QTableWidget* users = tables.UsedBy();
+  ASSERT_EQ(users->columnCount(), 12);
+  ASSERT_EQ(users->rowCount(), 1);
+  auto cell = [&](int c) { return users->item(0, c)->text().toStdString(); };
+  EXPECT_EQ(cell(0), std::to_string(xf_->GetFromBus()->GetBusNum()));
+  EXPECT_EQ(cell(4), xf_->GetToBus()->GetName());
+  EXPECT_FALSE(cell(2).empty());
+  EXPECT_EQ(cell(9), TrimBlank(EntryText(0, 5, xf_->GetX())));
+  // The corrected impedance carries the table's factor.
+  EXPECT_NEAR(std::stod(cell(11)), 2 * xf_->GetX(), 1e-5);
+
+  ASSERT_NE(tables.PointMenu(), nullptr);
+  const QList<QAction*> actions = tables.PointMenu()->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text().toStdString(), "Insert New Point");
+  auto at = [&](int r, int c) {
+    QTableWidgetItem* item = tables.Points()->item(r, c);
+    return item ? item->text().trimmed().toStdString() : std::string();
+  };
+  tables.Points()->setCurrentCell(0, 1);
+  actions[0]->trigger();
+  EXPECT_EQ(at(0, 0), "0.90000");
+  EXPECT_EQ(at(0, 1), "");
+  EXPECT_EQ(at(0, 2), "1.10000");
+  tables.Points()->setCurrentCell(0, 0);
+  actions[1]->trigger();
+  EXPECT_EQ(at(0, 0), "");
+  EXPECT_EQ(at(0, 1), "1.10000");
+  Render(tables, "xf-correction-tables-users");
+  // Without editing there is no menu to open.
+  TXFCorOptions view(nullptr, false, ps_);
+  EXPECT_EQ(view.PointMenu(), nullptr);
 }
 
 TEST_F(BranchCommandDialogsTest, TransformerBasesRefuseBadEntriesAndConvertBack) {
