@@ -46,6 +46,7 @@ TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, c
     : QDialog(owner) {
   setObjectName("PerUnitImpedanceCalculator");
   setWindowTitle("Line Per Unit Impedance Calculator");
+  setProperty("helpContext", 1224);
   busy_ = true;
   noneSpecified_ = GetMsgText(kUnit, "KYS_Cap_NoneSpecified");
   auto* layout = new QVBoxLayout(this);
@@ -134,7 +135,7 @@ TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, c
   typeRow->addRow("Conductor Type", conductor_);
   typeRow->addRow("Tower Configuration", tower_);
   layout->addLayout(typeRow);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   auto* outside = buttons->addButton(QString::fromStdU16String(GetMsgText(kUnit, "KYS_Cap_CalculatePUImpedances")),
                                      QDialogButtonBox::ActionRole);
   outside->setObjectName("btnRunLintrova");
@@ -362,6 +363,7 @@ void TLineShuntOptions::Build(const std::string& fromBus, const std::string& toB
                               bool typed) {
   setObjectName("LineShuntOptions");
   setWindowTitle("Line Shunt Information");
+  setProperty("helpContext", 1223);
   auto* layout = new QVBoxLayout(this);
   idBox_ = new QGroupBox("Line Shunt ID and Location", this);
   auto* il = new QFormLayout(idBox_);
@@ -396,7 +398,7 @@ void TLineShuntOptions::Build(const std::string& fromBus, const std::string& toB
   vl->addRow("Susceptance (p.u.) B", b_);
   vl->addRow("Status", status_);
   layout->addWidget(values);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TLineShuntOptions::OKClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

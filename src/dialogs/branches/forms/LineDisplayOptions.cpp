@@ -62,6 +62,7 @@ std::u16string ControlTypeText(int type) {
 TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   setObjectName("LineDisplayOptions");
   setWindowTitle("Branch Options");
+  setProperty("helpContext", 1220);
   auto* top = new QVBoxLayout(this);
 
   // Identifiers.
@@ -136,6 +137,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   ll->addWidget(limits_);
   ll->addStretch();
   pl->addWidget(limitsBox);
+  params->setProperty("helpContext", 1222);
   pages_->addTab(params, "Parameters");
 
   // Transformer control.
@@ -176,6 +178,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   sl->addRow(seriesCap_);
   sl->addRow("Series Element Status", bypass_);
   connect(seriesCap_, &QCheckBox::toggled, bypass_, &QWidget::setEnabled);
+  seriesPage_->setProperty("helpContext", 1225);
   pages_->addTab(seriesPage_, "Series Capacitor");
 
   // Fault info.
@@ -282,6 +285,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   buttons->addButton(QDialogButtonBox::Cancel);
   save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   delete_ = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
+  buttons->addButton(QDialogButtonBox::Help);
   save_->setObjectName("Save");
   delete_->setObjectName("Delete");
   connect(ok_, &QPushButton::clicked, this, &TLineDisplayOptions::OKClick);

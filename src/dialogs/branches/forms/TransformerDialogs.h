@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
@@ -114,9 +115,13 @@ class TFrmXFBaseParam : public QDialog {
   // OK: closes only when the texts pass the checks (the message otherwise).
   void OKClick();
   QLineEdit* Edit(int field) const { return edits_[static_cast<std::size_t>(field)]; }
+  // The parameters page, then the transformer base model, the system model and the
+  // conversion equations.
+  QTabWidget* Pages() const { return pages_; }
 
  private:
   bool phaseShifter_;
+  QTabWidget* pages_ = nullptr;
   std::array<QLineEdit*, kBaseFields> edits_{};
 };
 

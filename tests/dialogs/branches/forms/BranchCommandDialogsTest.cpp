@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
+#include <QRegularExpression>
+#include <QDialogButtonBox>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +249,64 @@ TEST_F(BranchCommandDialogsTest, CorrectionTablesListTheirUsersAndInsertOrDelete
   // Without editing there is no menu to open.
   TXFCorOptions view(nullptr, false, ps_);
   EXPECT_EQ(view.PointMenu(), nullptr);
+}
+
+TEST_F(BranchCommandDialogsTest, TransformerParametersShowTheModelsAndEquationsOnPagesOfTheirOwn) {
+  TXFBaseTexts texts;
+  for (auto& t : texts) t = "1";
+  TFrmXFBaseParam base(nullptr, false, texts);
+  QTabWidget* pages = base.Pages();
+  ASSERT_EQ(pages->count(), 4);
+  EXPECT_EQ(pages->tabText(0).toStdString(), "Transformer Base Parameters");
+  EXPECT_EQ(pages->tabText(3).toStdString(), "Conversion Equations");
+  const char* figures[3][2] = {{"TransformerBaseFigure", nullptr},
+                               {"SystemModelFigure", nullptr},
+                               {"TapEquationsFigure", "ImpedanceEquationsFigure"}};
+  for (int page = 1; page < 4; ++page) {
+    for (const char* name : figures[page - 1]) {
+      if (!name) continue;
+      EXPECT_NE(pages->widget(page)->findChild<QWidget*>(name), nullptr) << name;
+    }
+  }
+  base.resize(base.sizeHint());
+  base.show();
+  for (int page = 0; page < 4; ++page) {
+    pages->setCurrentIndex(page);
+    QApplication::processEvents();
+    const std::string out = std::string(KY_BIN_DIR) + "/../xf-base-parameters-page" + std::to_string(page) + ".png";
+    EXPECT_TRUE(base.grab().save(QString::fromStdString(out)));
+  }
+  // Every figure fits the dialog's width.
+  for (QWidget* figure : base.findChildren<QWidget*>(QRegularExpression("Figure$")))
+    EXPECT_LE(figure->sizeHint().width(), base.width()) << figure->objectName().toStdString();
+}
+
+TEST_F(BranchCommandDialogsTest, EachDialogAndPageNamesItsHelpTopic) {
+  auto context = [](const QWidget& w) { return w.property("helpContext").toInt(); };
+  std::vector<TLineShuntCopy> copies;
+  TLineShuntOptions shunt(nullptr, copies, -1, "1", "2", "1");
+  TXFCorOptions tables(nullptr, true, ps_);
+  TImpedanceCalculatorValues values;
+  values.KV = 138;
+  TfrmPerUnitImpedanceCalculator calculator(nullptr, values);
+  TXFBaseTexts texts;
+  TFrmXFBaseParam base(nullptr, false, texts);
+  TLineDisplayOptions branch;
+  const std::pair<const QWidget*, int> cases[] = {
+      {&shunt, 1223}, {&tables, 1244}, {&calculator, 1224}, {&base, 1239}, {&branch, 1220}};
+  for (const auto& [widget, expected] : cases) {
+    EXPECT_EQ(context(*widget), expected) << widget->objectName().toStdString();
+    EXPECT_NE(widget->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help), nullptr)
+        << widget->objectName().toStdString();
+  }
+  EXPECT_EQ(context(*branch.Pages()->widget(0)), 1222);
+  TXFControlOptions control(nullptr, ps_, "1.0", "0.0", true);
+  TControlOptionTexts t;
+  for (const auto& [item, expected] : {std::pair{1, 1241}, {2, 1242}, {3, 1243}, {0, 1241}}) {
+    t.Item = item;
+    control.Fill(t);
+    EXPECT_EQ(context(control), expected) << item;
+  }
 }
 
 TEST_F(BranchCommandDialogsTest, TransformerBasesRefuseBadEntriesAndConvertBack) {
