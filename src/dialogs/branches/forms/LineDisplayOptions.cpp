@@ -17,6 +17,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "network/ElementUnitHelpers.h"
 #include "dialogs/branches/LineCalculators.h"
 #include "dialogs/branches/RunBranchEditor.h"
@@ -278,6 +279,11 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   ol->addWidget(groups, 6, 0, 1, 4);
   ol->setRowStretch(7, 1);
   pages_->addTab(owners, "Owner, Area, Zone, Sub");
+  customPage_ = new QWidget(pages_);
+  auto* cl = new QVBoxLayout(customPage_);
+  custom_ = new TfrmKyDataObject(TTRLine::StaticClass(), customPage_);
+  cl->addWidget(custom_);
+  pages_->addTab(customPage_, "Custom");
   top->addWidget(pages_, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -305,6 +311,7 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
   ps_ = &ps;
   shown_ = branch ? KeyOfBranch(*branch) : TBranchKey{};
   Show(LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_));
+  custom_->LoadFromObject(branch);
 }
 
 void TLineDisplayOptions::Show(const TBranchEntries& e) {
@@ -415,8 +422,21 @@ TBranchEntries TLineDisplayOptions::Read() const {
 bool TLineDisplayOptions::ApplyChanges() {
   if (!ps_) return false;
   if (!DialogWritesCase(*ps_)) return true;
+  // The custom page is checked with the other entries, before anything is written.
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return false;
+  }
   const TBranchSaveResult r = SaveBranchEntries(*ps_, shown_, Read(), loaded_, *port_);
   Applied = r.Applied;
+  if (r.Accepted && custom_->Edited()) {
+    if (TTRLine* target = FindBranchOfKey(*ps_, r.Applied ? r.Shown : shown_)) {
+      custom_->SaveToObject(*target);
+      ps_->SetModified(true);
+      Applied = true;
+    }
+  }
   if (r.FocusX) {
     pages_->setCurrentIndex(0);
     x_->setFocus();

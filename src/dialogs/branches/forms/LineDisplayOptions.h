@@ -22,6 +22,8 @@ class QTabWidget;
 
 namespace ky {
 
+class TfrmKyDataObject;
+
 class TBranchLimitArrayGrid;
 class TPowerSystem;
 class TKyObject;
@@ -65,6 +67,7 @@ class TLineDisplayOptions : public QDialog {
 
   QLineEdit* Edit(const char* name) const;
   QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
   TBranchLimitArrayGrid* LimitGrid() const { return limits_; }
   QComboBox* Status() const { return status_; }
 
@@ -99,6 +102,8 @@ class TLineDisplayOptions : public QDialog {
   std::array<QLineEdit*, kFaultEdits> fault_{};
   std::array<QLineEdit*, 4> ownerNumber_{}, ownerPercent_{}, ownerName_{};
   std::array<QLabel*, 6> areaZoneSub_{};
+  QWidget* customPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
   QCheckBox* defaultOwner_ = nullptr;
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
