@@ -18,6 +18,7 @@
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "network/ElementUnitHelpers.h"
 #include "dialogs/branches/LineCalculators.h"
 #include "dialogs/branches/RunBranchEditor.h"
@@ -76,6 +77,22 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(up, &QToolButton::clicked, this, &TLineDisplayOptions::SpinUp);
   connect(down, &QToolButton::clicked, this, &TLineDisplayOptions::SpinDown);
   top->addWidget(ids_.Box);
+  // Labels: the primary label first; this element kind has no aliases.
+  auto* labelRow = new QHBoxLayout;
+  labelRow->addWidget(new QLabel("Labels", this));
+  primaryLabel_ = new QLabel(this);
+  primaryLabel_->setObjectName("panPrimaryLabel");
+  primaryLabel_->setFrameShape(QFrame::StyledPanel);
+  labelRow->addWidget(primaryLabel_, 1);
+  auto* labelsButton = new QPushButton("Labels ...", this);
+  labelsButton->setObjectName("btnLabels");
+  connect(labelsButton, &QPushButton::clicked, this, &TLineDisplayOptions::LabelsClick);
+  labelRow->addWidget(labelsButton);
+  auto* aliases = new QPushButton("Aliases ...", this);
+  aliases->setObjectName("btnAliases");
+  aliases->hide();
+  labelRow->addWidget(aliases);
+  top->addLayout(labelRow);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
@@ -312,6 +329,16 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
   shown_ = branch ? KeyOfBranch(*branch) : TBranchKey{};
   Show(LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_));
   custom_->LoadFromObject(branch);
+  // A new branch keeps what the label panel showed.
+  if (branch) primaryLabel_->setText(ObjectLabelText(branch));
+}
+
+void TLineDisplayOptions::LabelsClick() {
+  TTRLine* branch = ShownBranch();
+  if (!branch) return;
+  TfrmLabelManagerDialog dialog(this, branch);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(branch));
 }
 
 void TLineDisplayOptions::Show(const TBranchEntries& e) {

@@ -59,7 +59,8 @@ class TLineDisplayOptions : public QDialog {
   void XFBasesClick();            // "Specify Transformer Bases and Impedances..."
   void FromPerDistanceClick();    // "From Per Distance Impedances"
   void FromConductorTypeClick();  // "From Conductor Type and Tower Configuration"
-  void LineShuntsClick();         // a new line shunt of the working list
+  void LineShuntsClick();
+  void LabelsClick();             // "Labels ...": the label manager of the branch shown         // a new line shunt of the working list
 
   TBranchKey ShownKey() const { return shown_; }
   // The port the saves ask through (the message sink's by default).
@@ -103,6 +104,7 @@ class TLineDisplayOptions : public QDialog {
   std::array<QLineEdit*, 4> ownerNumber_{}, ownerPercent_{}, ownerName_{};
   std::array<QLabel*, 6> areaZoneSub_{};
   QWidget* customPage_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
   QCheckBox* defaultOwner_ = nullptr;
   TBranchLimitArrayGrid* limits_ = nullptr;

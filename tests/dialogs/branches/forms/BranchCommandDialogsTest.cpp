@@ -3,7 +3,9 @@
 // outside line-parameter calculator and the line shunts. Each is rendered to a PNG.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "dialogs/branches/forms/TransformerDialogs.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/NativeCaseFixture.h"
 #include "network/branches/LineParameterCalculator.h"
@@ -307,6 +310,52 @@ TEST_F(BranchCommandDialogsTest, EachDialogAndPageNamesItsHelpTopic) {
     control.Fill(t);
     EXPECT_EQ(context(control), expected) << item;
   }
+}
+
+TEST_F(BranchCommandDialogsTest, TheLabelManagerAddsDeletesAndMakesPrimaryAndThePanelFollows) {
+  if (!ps_.LabelManager()) ps_.CreateLabelManager();
+  TTRLine* line = FindBranchOfKey(ps_, {1, 2, "1"});
+  ASSERT_NE(line, nullptr);
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(line, ps_);
+  auto* panel = dialog.findChild<QLabel*>("panPrimaryLabel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text().toStdString(), "no labels");
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("btnAliases")->isHidden());
+  Expect<TfrmLabelManagerDialog>([&](TfrmLabelManagerDialog& m) {
+    auto items = [&] {
+      std::vector<std::string> out;
+      for (int i = 0; i < m.List()->count(); ++i) out.push_back(m.List()->item(i)->text().toStdString());
+      return out;
+    };
+    EXPECT_TRUE(m.Primary()->isChecked());  // the first label becomes primary
+    m.NewLabel()->setText("   ");
+    m.AddNewClick();
+    EXPECT_EQ(sink_.boxes.size(), 1U);  // a blank label is refused
+    EXPECT_TRUE(items().empty());
+    m.NewLabel()->setText(" North ");
+    m.AddNewClick();
+    m.Primary()->setChecked(false);
+    m.NewLabel()->setText("Alpha");
+    m.AddNewClick();
+    EXPECT_EQ(items(), std::vector<std::string>({" North ", "Alpha"}));  // kept as typed, primary first
+    m.List()->item(1)->setSelected(true);
+    EXPECT_TRUE(m.MakePrimaryButton()->isEnabled());
+    m.MakePrimaryClick();
+    EXPECT_EQ(items(), std::vector<std::string>({"Alpha", " North "}));
+    m.List()->selectAll();
+    EXPECT_FALSE(m.MakePrimaryButton()->isEnabled());
+    sink_.answers = {KyResultYes};  // one question for both
+    m.DeleteClick();
+    EXPECT_TRUE(items().empty());
+    m.NewLabel()->setText("Keep");
+    m.AddNewClick();
+    Render(m, "label-manager");
+    return int(QDialog::Accepted);
+  });
+  dialog.LabelsClick();
+  EXPECT_EQ(opened_, 1);
+  EXPECT_EQ(panel->text().toStdString(), "Keep");
 }
 
 TEST_F(BranchCommandDialogsTest, TransformerBasesRefuseBadEntriesAndConvertBack) {
