@@ -47,6 +47,15 @@ void RegisterBranchDialogs() {
       TLineShuntOptions dialog(QApplication::activeWindow(), *request.Case, dynamic_cast<TLineShunts*>(request.Record));
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
+    // A branch dialog's "Line Shunts" window: its working list.
+    if (request.Dialog == case_dialog::LineShuntInformation && request.Position == 1) {
+      TLineShuntWorkingList* list = ActiveLineShuntWorkingList();
+      if (!list) return KyResultCancel;
+      return ShowWorkingListShuntDialog(QApplication::activeWindow(), *list, dynamic_cast<TLineShunts*>(request.Record)) ==
+                     QDialog::Accepted
+                 ? KyResultOK
+                 : KyResultCancel;
+    }
     if (request.Dialog == case_dialog::LineVoltageProfile) {
       ShowLineVoltageProfile(QApplication::activeWindow(), request.Records);
       return KyResultOK;

@@ -17,6 +17,7 @@
 
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/LineParameterCalculator.h"
@@ -440,6 +441,34 @@ void TLineShuntOptions::OKClick() {
     return;
   }
   accept();
+}
+
+TLineShuntWorkingList*& ActiveLineShuntWorkingList() {
+  static TLineShuntWorkingList* active = nullptr;
+  return active;
+}
+
+void LineShuntListFromCopies(TLineShuntWorkingList& w) {
+  w.List->clear();
+  for (const TLineShuntCopy& c : *w.Copies)
+    w.List->push_back(std::make_unique<TLineShunts>(w.Branch, c.G, c.B, c.AtFromEnd, c.Status, c.ID));
+}
+
+void LineShuntCopiesFromList(TLineShuntWorkingList& w) {
+  w.Copies->clear();
+  for (const auto& s : *w.List)
+    if (s) w.Copies->push_back({s->GetID(), s->IsAtFromEnd(), s->GetStatus(), s->GetG(), s->GetB()});
+}
+
+int ShowWorkingListShuntDialog(QWidget* owner, TLineShuntWorkingList& w, const TLineShunts* shunt) {
+  LineShuntCopiesFromList(w);
+  int index = -1;
+  for (std::size_t i = 0; i < w.List->size(); ++i)
+    if ((*w.List)[i].get() == shunt) index = static_cast<int>(i);
+  TLineShuntOptions dialog(owner, *w.Copies, index, w.From, w.To, w.Circuit);
+  const int result = RunModalDialog(dialog);
+  LineShuntListFromCopies(w);
+  return result;
 }
 
 }  // namespace ky

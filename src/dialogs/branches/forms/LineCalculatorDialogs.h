@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,22 @@ class TfrmPerUnitImpedanceCalculator : public QDialog {
   TBranchLimitArrayGrid* amps_ = nullptr;
   TBranchLimitArrayGrid* mva_ = nullptr;
 };
+
+// The branch dialog's working list while its "Line Shunts" window is open: the window's grid
+// shows and deletes from List; the line shunt dialog edits the copies, rebuilt from List
+// first, and List follows them.
+struct TLineShuntWorkingList {
+  std::vector<TLineShuntCopy>* Copies = nullptr;
+  std::vector<std::unique_ptr<TLineShunts>>* List = nullptr;
+  TTRLine* Branch = nullptr;  // null for a branch not yet in the case
+  std::string From, To, Circuit;
+};
+// The working list of the open "Line Shunts" window; null when none is open.
+TLineShuntWorkingList*& ActiveLineShuntWorkingList();
+void LineShuntListFromCopies(TLineShuntWorkingList& w);
+void LineShuntCopiesFromList(TLineShuntWorkingList& w);
+// The line shunt dialog for the shunt of the list (null: a new one); its modal result.
+int ShowWorkingListShuntDialog(QWidget* owner, TLineShuntWorkingList& w, const TLineShunts* shunt);
 
 class TLineShuntOptions : public QDialog {
   Q_OBJECT

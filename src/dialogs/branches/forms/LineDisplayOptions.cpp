@@ -29,6 +29,8 @@
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "grids/forms/BranchGridForms.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/LineParameterCalculator.h"
 #include "network/branches/XFormer.h"
 #include "options/SolutionOptions.h"
@@ -695,9 +697,22 @@ void TLineDisplayOptions::FromConductorTypeClick() {
 }
 
 void TLineDisplayOptions::LineShuntsClick() {
+  if (!ps_) return;
   entries_ = Read();
-  TLineShuntOptions dialog(this, entries_.LineShunts, -1, S(ids_.From), S(ids_.To), S(ids_.Circuit));
-  RunModalDialog(dialog);
+  // The window's grid works on line shunt objects of the working list; the copies follow
+  // them when it closes. Nothing reaches the case before the next apply.
+  std::vector<std::unique_ptr<TLineShunts>> list;
+  TLineShuntWorkingList working{&entries_.LineShunts, &list, ShownBranch(), S(ids_.From), S(ids_.To), S(ids_.Circuit)};
+  LineShuntListFromCopies(working);
+  TLineShuntWorkingList* previous = ActiveLineShuntWorkingList();
+  ActiveLineShuntWorkingList() = &working;
+  {
+    TLineShuntRecListForLineDlg form(this, *ps_, working.Branch, list);
+    form.resize(std::max(form.width(), 520), 250);
+    RunModalDialog(form);
+  }
+  ActiveLineShuntWorkingList() = previous;
+  LineShuntCopiesFromList(working);
   hasShunts_->setChecked(!entries_.LineShunts.empty());
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "dialogs/branches/forms/LineCalculatorDialogs.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "dialogs/branches/forms/TransformerDialogs.h"
@@ -26,6 +27,8 @@
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/NativeCaseFixture.h"
+#include "grids/BranchGrids.h"
+#include "grids/forms/BranchGridForms.h"
 #include "network/branches/LineParameterCalculator.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/XFCorrection.h"
@@ -480,16 +483,37 @@ TEST_F(BranchCommandDialogsTest, LineShuntsProposeAFreeIDAndRefuseNoAdmittanceFi
   TTRLine* line = FindBranchOfKey(ps_, {1, 2, "1"});
   TLineDisplayOptions dialog;
   dialog.LoadFromBranch(line, ps_);
-  Expect<TLineShuntOptions>([](TLineShuntOptions& s) {
-    s.Edit("b")->setText("0.04");
-    s.OKClick();
-    return s.result();
+  // "Line Shunts" opens the working list's window; its Insert opens the shunt dialog.
+  RegisterBranchDialogs();
+  int shuntDialogs = 0, windows = 0;
+  SetModalRunner([&](QDialog& d) {
+    if (auto* s = dynamic_cast<TLineShuntOptions*>(&d)) {
+      ++shuntDialogs;
+      s->Edit("b")->setText(shuntDialogs == 1 ? "0.04" : "0.03");
+      s->OKClick();
+      return s->result();
+    }
+    if (auto* w = dynamic_cast<TLineShuntRecListForLineDlg*>(&d)) {
+      ++windows;
+      auto& grid = static_cast<TKyLineShuntStringGrid&>(w->Grid());
+      grid.DoInsert();
+      grid.DoInsert();
+      Render(*w, "line-shunts-window");
+      return int(QDialog::Accepted);
+    }
+    ADD_FAILURE() << "an unexpected dialog: " << d.objectName().toStdString();
+    return int(QDialog::Rejected);
   });
   dialog.LineShuntsClick();
+  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(shuntDialogs, 2);
   EXPECT_TRUE(line->LineShunts().empty());  // not before the apply
+  EXPECT_TRUE(dialog.findChild<QCheckBox*>("cbHasLineShunts")->isChecked());
   dialog.OKClick();
-  ASSERT_EQ(line->LineShunts().size(), 1U);
+  ASSERT_EQ(line->LineShunts().size(), 2U);
   EXPECT_FLOAT_EQ(line->LineShunts()[0]->GetB(), 0.04F);
+  EXPECT_EQ(line->LineShunts()[1]->GetID(), "2");  // the second took the next free ID
+  EXPECT_FLOAT_EQ(line->LineShunts()[1]->GetB(), 0.03F);
 }
 
 TEST_F(BranchCommandDialogsTest, InTheCaseAShuntIsWrittenIntoTheBranchItsNumbersNameAndRefusalsWriteNothing) {
