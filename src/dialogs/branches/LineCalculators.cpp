@@ -4,6 +4,7 @@
 #include <complex>
 
 #include "case/PowerSystem.h"
+#include "dialogs/ObjectDialogKit.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/BranchLineShunts.h"
@@ -121,6 +122,8 @@ std::u16string SaveLineShuntCopy(std::vector<TLineShuntCopy>& copies, int& index
 
 std::u16string SaveLineShuntToCase(TPowerSystem& ps, TLineShunts*& edited, const TLineShuntCaseTexts& texts,
                                    std::string& focus) {
+  // The base-case and difference views write nothing; OK just closes.
+  if (!DialogWritesCase(ps)) return {};
   const TLineShuntTexts& t = texts.Shunt;
   const auto g = static_cast<float>(ReadEntryNumberDef(t.G, 0));
   const auto b = static_cast<float>(ReadEntryNumberDef(t.B, 0));

@@ -72,6 +72,7 @@ struct TLineShuntCaseTexts {
 // a new shunt of the branch the texts name, which then becomes Edited. The message for the
 // user when refused (nothing changes then), with Focus the entry to correct ("g", "IDnum",
 // "EfBusNum"): G and B both 0, an empty ID, no such branch, an ID taken at that end.
+// Outside the present-case view nothing is checked or written.
 std::u16string SaveLineShuntToCase(TPowerSystem& ps, TLineShunts*& edited, const TLineShuntCaseTexts& texts,
                                    std::string& focus);
 

@@ -559,6 +559,16 @@ TEST_F(BranchCommandDialogsTest, InTheCaseAShuntIsWrittenIntoTheBranchItsNumbers
   }
   EXPECT_EQ(aux(), before);
   EXPECT_FALSE(ps_.GetModified());
+  // In the difference view OK closes and writes nothing.
+  ps_.SetModelMode(KyModelModeDifference, false);
+  {
+    TLineShuntOptions view(nullptr, ps_, nullptr);
+    enter(view, "1", "2", "1", "1", "", "0.05");
+    view.OKClick();
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+  }
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_EQ(aux(), before);
 
   TLineShuntOptions added(nullptr, ps_, nullptr);
   enter(added, "2", "1", "1", "1", "", "0.05");  // the reversed ends name the branch too
