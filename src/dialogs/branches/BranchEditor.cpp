@@ -18,6 +18,8 @@
 #include "network/buses/Bus.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -119,6 +121,8 @@ std::string AreaText(const TBus* bus) {
   return bus->GetArea()->whoAmI(2, 0);
 }
 
+std::string GroupText(const TBusGroup* group) { return group ? group->whoAmI(2, 0) : std::string(); }
+
 double Round5(double value) { return std::round(value * 100000.0) / 100000.0; }
 
 // The values a branch without a sequence record shows, within the six decimals shown.
@@ -142,6 +146,21 @@ void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& e)
   loaded.Remember("EG", e.G);
   loaded.Remember("ETaprat", e.Tap);
   loaded.Remember("EPhase", e.Phase);
+}
+
+std::array<std::string, 6> AreaZoneSubstationTexts(const TBus* fromBus, const TBus* toBus) {
+  std::array<std::string, 6> texts;
+  const TBus* buses[2] = {fromBus, toBus};
+  for (std::size_t end = 0; end < 2; ++end) {
+    const TBus* bus = buses[end];
+    if (!bus) continue;
+    texts[end * 3] = GroupText(bus->GetArea());
+    texts[end * 3 + 1] = GroupText(bus->GetZone());
+    texts[end * 3 + 2] = bus->GetSubstation()
+                             ? GroupText(bus->GetSubstation())
+                             : WideToUTF8(GetMsgText("LinDOptCaptions", "KYS_Cap_NotAssignedToSubstation"));
+  }
+  return texts;
 }
 
 TBranchKey KeyOfBranch(const TTRLine& branch) {
@@ -224,6 +243,7 @@ TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, 
   e.ToKV = toBus ? EntryText(0, 1, toBus->GetNomVolt()) : std::string();
   e.FromArea = AreaText(fromBus);
   e.ToArea = AreaText(toBus);
+  e.AreaZoneSub = AreaZoneSubstationTexts(fromBus, toBus);
   LoadTransformerData(branch, e);
   if (!branch && fromBus) e.XF.RegBus = newFrom;
 

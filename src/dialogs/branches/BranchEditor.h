@@ -17,6 +17,7 @@
 
 namespace ky {
 
+class TBus;
 class TPowerSystem;
 class TTRLine;
 
@@ -84,8 +85,13 @@ struct TBranchEntries {
   TXFWorkingData XF;
   // Shown only.
   std::string DeviceType, FromName, ToName, FromKV, ToKV, FromArea, ToArea;
+  std::array<std::string, 6> AreaZoneSub;  // from bus area, zone, substation; to bus the same
   bool MagnetizingReadOnly = false;
 };
+
+// The area, zone and substation of the from and to bus, each as "name (number)"; a bus
+// without substation says so; all three empty for a missing bus.
+std::array<std::string, 6> AreaZoneSubstationTexts(const TBus* fromBus, const TBus* toBus);
 
 // The texts of an existing branch, or of a new one between the buses numbered NewFrom and
 // NewTo (0: none) under circuit " 1". Loaded receives every text shown.

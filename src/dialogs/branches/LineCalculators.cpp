@@ -3,8 +3,13 @@
 #include <cmath>
 #include <complex>
 
+#include "case/PowerSystem.h"
+#include "dialogs/ObjectDialogKit.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/branches/BranchLineShunts.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/TRLine.h"
 
 namespace ky {
 
@@ -112,6 +117,44 @@ std::u16string SaveLineShuntCopy(std::vector<TLineShuntCopy>& copies, int& index
       return GetMsgText("LinShOpt", "KYS_Msg_AlineshuntwiththisIDandBusLocationalreadyexistsont");
   copies.push_back({id, texts.AtFromEnd, texts.Status, g, b});
   index = static_cast<int>(copies.size()) - 1;
+  return {};
+}
+
+std::u16string SaveLineShuntToCase(TPowerSystem& ps, TLineShunts*& edited, const TLineShuntCaseTexts& texts,
+                                   std::string& focus) {
+  // The base-case and difference views write nothing; OK just closes.
+  if (!DialogWritesCase(ps)) return {};
+  const TLineShuntTexts& t = texts.Shunt;
+  const auto g = static_cast<float>(ReadEntryNumberDef(t.G, 0));
+  const auto b = static_cast<float>(ReadEntryNumberDef(t.B, 0));
+  const std::string id = edited ? edited->GetID() : TrimBlank(t.ID).substr(0, 2);
+  const bool atFromEnd = edited ? edited->IsAtFromEnd() : t.AtFromEnd;
+  if (g == 0 && b == 0) {
+    focus = "g";
+    return GetMsgText("LinShOpt", "KYS_Msg_Youmustspecifyaconductanceandorasusceptancevalue");
+  }
+  if (id.empty()) {
+    focus = "IDnum";
+    return GetMsgText("LinShOpt", "KYS_Msg_YoumustspecifyanIDforthelineshunt");
+  }
+  TTRLine* branch = edited ? edited->GetBranch() : nullptr;
+  if (!branch) {
+    const int from = ReadEntryInteger(TrimBlank(texts.From)).value_or(0);
+    const int to = ReadEntryInteger(TrimBlank(texts.To)).value_or(0);
+    if (from > 0 && to > 0) branch = ps.FindBranch(from, to, TrimBlank(texts.Circuit));
+  }
+  if (!branch) {
+    focus = "EfBusNum";
+    return GetMsgText("LinShOpt", "KYS_Msg_Thetransmissionlineyouspecifieddoesnotexists");
+  }
+  if (!edited && FindLineShunt(*branch, id, atFromEnd)) {
+    focus = "IDnum";
+    return GetMsgText("LinShOpt", "KYS_Msg_AlineshuntwiththisIDandBusLocationalreadyexistsont");
+  }
+  // The Y-bus follows the branch's terms: it is rebuilt.
+  ps.FreeSolutionStructures(false, false);
+  ps.SetModified(true);
+  edited = SetLineShunt(*branch, id, atFromEnd, t.Status, b, g);
   return {};
 }
 

@@ -12,6 +12,9 @@
 
 namespace ky {
 
+class TLineShunts;
+class TPowerSystem;
+
 struct TLineBases {
   double PowerBase = 100;  // MVA
   double VoltageBase = 0;  // kV
@@ -58,5 +61,19 @@ struct TLineShuntTexts {
 // receives its position). The message for the user when refused (nothing changes then): G
 // and B both 0 first, then an empty ID, then an ID taken at that end.
 std::u16string SaveLineShuntCopy(std::vector<TLineShuntCopy>& copies, int& index, const TLineShuntTexts& texts);
+
+// ---- Line shunts of the case ----
+
+struct TLineShuntCaseTexts {
+  TLineShuntTexts Shunt;
+  std::string From, To, Circuit;  // the branch's bus numbers and circuit
+};
+// Stores the texts into the case: into Edited (its ID and end stay), or, with Edited null, as
+// a new shunt of the branch the texts name, which then becomes Edited. The message for the
+// user when refused (nothing changes then), with Focus the entry to correct ("g", "IDnum",
+// "EfBusNum"): G and B both 0, an empty ID, no such branch, an ID taken at that end.
+// Outside the present-case view nothing is checked or written.
+std::u16string SaveLineShuntToCase(TPowerSystem& ps, TLineShunts*& edited, const TLineShuntCaseTexts& texts,
+                                   std::string& focus);
 
 }  // namespace ky

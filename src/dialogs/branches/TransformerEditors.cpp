@@ -10,7 +10,9 @@
 #include "foundation/TextToNumber.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
 
 namespace ky {
 
@@ -186,6 +188,28 @@ TControlOptionTexts ControlOptionTextsOf(const TXFWorkingData& xf, const std::st
   t.RegLow = EntryText(layout.regWidth, layout.regDecimals, none ? 0.99 : xf.RegMin * layout.regScale);
   t.RegHigh = EntryText(layout.regWidth, layout.regDecimals, none ? 1.01 : xf.RegMax * layout.regScale);
   return t;
+}
+
+void SolvedControlTexts(TTRLine& branch, int controlType, double displaySBase, TControlOptionTexts& texts) {
+  const TXFormer* xf = branch.XFData();
+  if (!xf) return;
+  switch (controlType) {
+    case 2:
+      if (!xf->GetRegBus()) return;
+      texts.RegValue = EntryText(7, 5, xf->GetRegulatedValueOf(0));
+      texts.RegError = EntryText(7, 5, xf->GetRegulationErrorOf(0));
+      return;
+    case 3:
+    case 4: {
+      const double flow = controlType == 3 ? branch.GetMvarFlowAtBus(branch.GetFromBus(), false)
+                                           : branch.GetMWFlowAtBus(branch.GetFromBus(), false);
+      texts.RegValue = EntryText(7, 1, flow * displaySBase);
+      texts.RegError = EntryText(7, 1, xf->GetRegulationErrorOf(0) * displaySBase);
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 void ReadControlOptionTexts(const TControlOptionTexts& t, double displaySBase, TXFWorkingData& xf,

@@ -11,6 +11,7 @@
 namespace ky {
 
 class TPowerSystem;
+class TTRLine;
 struct TXFWorkingData;
 class TXFCorrection;
 
@@ -86,9 +87,14 @@ std::u16string CheckXFBaseTexts(const TXFBaseTexts& texts, bool phaseShifter);
 struct TControlOptionTexts {
   int Item = 0;  // 0 none, 1 voltage, 2 reactive power, 3 phase shift
   std::string RegBusNum, RegLow, RegHigh, TapMin, TapMax, StepSize, Table, TapRatio, LDCX, LDCR;
+  std::string RegValue, RegError;  // shown only: the solved regulated value and its error
   bool UseLDC = false;
   bool TargetMaxMin = false;
 };
+// The solved regulated value and regulation error of the transformer for the control type
+// (2 voltage: with a regulated bus, per unit; 3 reactive and 4 real power: the flow at the
+// from bus, in the display power base); nothing for another type or without transformer data.
+void SolvedControlTexts(TTRLine& branch, int controlType, double displaySBase, TControlOptionTexts& texts);
 // The texts for the data, the tap and phase texts of the branch dialog and the display
 // power base (the reactive and real power ranges are shown in it).
 TControlOptionTexts ControlOptionTextsOf(const TXFWorkingData& xf, const std::string& tapText,

@@ -4,6 +4,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
+#include "dialogs/branches/forms/LineCalculatorDialogs.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "dialogs/branches/forms/LineRunOptions.h"
 #include "dialogs/branches/forms/LineVoltageProfileForm.h"
@@ -12,6 +13,7 @@
 #include "objects/ModeFlags.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "ui/MessageSink.h"
@@ -39,6 +41,20 @@ void RegisterBranchDialogs() {
       dialog.LoadFromBranch(branch, *request.Case);
       const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
+    }
+    // The case-wide line-shunt grid: the shunt shown (or a new one) is written into the case.
+    if (request.Dialog == case_dialog::LineShuntInformation && request.Case && request.Position == 0) {
+      TLineShuntOptions dialog(QApplication::activeWindow(), *request.Case, dynamic_cast<TLineShunts*>(request.Record));
+      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    // A branch dialog's "Line Shunts" window: its working list.
+    if (request.Dialog == case_dialog::LineShuntInformation && request.Position == 1) {
+      TLineShuntWorkingList* list = ActiveLineShuntWorkingList();
+      if (!list) return KyResultCancel;
+      return ShowWorkingListShuntDialog(QApplication::activeWindow(), *list, dynamic_cast<TLineShunts*>(request.Record)) ==
+                     QDialog::Accepted
+                 ? KyResultOK
+                 : KyResultCancel;
     }
     if (request.Dialog == case_dialog::LineVoltageProfile) {
       ShowLineVoltageProfile(QApplication::activeWindow(), request.Records);

@@ -17,9 +17,13 @@
 
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/LineParameterCalculator.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
@@ -43,6 +47,7 @@ TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, c
     : QDialog(owner) {
   setObjectName("PerUnitImpedanceCalculator");
   setWindowTitle("Line Per Unit Impedance Calculator");
+  setProperty("helpContext", 1224);
   busy_ = true;
   noneSpecified_ = GetMsgText(kUnit, "KYS_Cap_NoneSpecified");
   auto* layout = new QVBoxLayout(this);
@@ -131,7 +136,7 @@ TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, c
   typeRow->addRow("Conductor Type", conductor_);
   typeRow->addRow("Tower Configuration", tower_);
   layout->addLayout(typeRow);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   auto* outside = buttons->addButton(QString::fromStdU16String(GetMsgText(kUnit, "KYS_Cap_CalculatePUImpedances")),
                                      QDialogButtonBox::ActionRole);
   outside->setObjectName("btnRunLintrova");
@@ -331,29 +336,56 @@ void TfrmPerUnitImpedanceCalculator::RunOutsideCalculator() {
 
 TLineShuntOptions::TLineShuntOptions(QWidget* owner, std::vector<TLineShuntCopy>& copies, int index,
                                      const std::string& fromBus, const std::string& toBus, const std::string& circuit)
-    : QDialog(owner), copies_(copies), index_(index) {
+    : QDialog(owner), copies_(&copies), index_(index) {
+  Build(fromBus, toBus, circuit, false);
+  if (index_ >= 0 && index_ < static_cast<int>(copies.size())) {
+    const TLineShuntCopy& c = copies[static_cast<std::size_t>(index_)];
+    ShowShunt(c.ID, c.AtFromEnd, c.Status, c.G, c.B);
+  } else {
+    index_ = -1;
+    id_->setText(Q(ProposeLineShuntID(copies, true)));
+  }
+}
+
+TLineShuntOptions::TLineShuntOptions(QWidget* owner, TPowerSystem& ps, TLineShunts* shunt)
+    : QDialog(owner), ps_(&ps), shunt_(shunt) {
+  const TTRLine* branch = shunt ? shunt->GetBranch() : nullptr;
+  if (branch) {
+    Build(std::to_string(branch->GetFromBus()->GetBusNum()), std::to_string(branch->GetToBus()->GetBusNum()),
+          TrimBlank(branch->GetCircuit()), false);
+    ShowShunt(shunt->GetID(), shunt->IsAtFromEnd(), shunt->GetStatus(), shunt->GetG(), shunt->GetB());
+  } else {
+    shunt_ = nullptr;
+    Build({}, {}, {}, true);
+  }
+}
+
+void TLineShuntOptions::Build(const std::string& fromBus, const std::string& toBus, const std::string& circuit,
+                              bool typed) {
   setObjectName("LineShuntOptions");
   setWindowTitle("Line Shunt Information");
+  setProperty("helpContext", 1223);
   auto* layout = new QVBoxLayout(this);
-  auto* idBox = new QGroupBox("Line Shunt ID and Location", this);
-  auto* il = new QFormLayout(idBox);
-  id_ = NamedEdit(idBox, "IDnum");
+  idBox_ = new QGroupBox("Line Shunt ID and Location", this);
+  auto* il = new QFormLayout(idBox_);
+  id_ = NamedEdit(idBox_, "IDnum");
   id_->setMaxLength(2);
-  location_ = new QComboBox(idBox);
+  location_ = new QComboBox(idBox_);
   location_->setObjectName("ShuntLocation");
   location_->addItems({"From Bus", "To Bus"});
   il->addRow("ID", id_);
   il->addRow("Location", location_);
-  layout->addWidget(idBox);
+  layout->addWidget(idBox_);
   auto* lineBox = new QGroupBox("Line Information", this);
   auto* ll = new QFormLayout(lineBox);
-  ll->addRow("From Bus", NamedEdit(lineBox, "EfBusNum", true));
-  ll->addRow("To Bus", NamedEdit(lineBox, "EtBusNum", true));
-  ll->addRow("Circuit", NamedEdit(lineBox, "ECircuit", true));
+  ll->addRow("From Bus", NamedEdit(lineBox, "EfBusNum", !typed));
+  ll->addRow("To Bus", NamedEdit(lineBox, "EtBusNum", !typed));
+  ll->addRow("Circuit", NamedEdit(lineBox, "ECircuit", !typed));
   lineBox->findChild<QLineEdit*>("EfBusNum")->setText(Q(fromBus));
   lineBox->findChild<QLineEdit*>("EtBusNum")->setText(Q(toBus));
   lineBox->findChild<QLineEdit*>("ECircuit")->setText(Q(circuit));
-  lineBox->setEnabled(false);
+  lineBox->findChild<QLineEdit*>("ECircuit")->setMaxLength(2);
+  lineBox->setEnabled(typed);
   layout->addWidget(lineBox);
   auto* values = new QGroupBox("Line Shunt Parameters", this);
   auto* vl = new QFormLayout(values);
@@ -362,48 +394,81 @@ TLineShuntOptions::TLineShuntOptions(QWidget* owner, std::vector<TLineShuntCopy>
   status_ = new QComboBox(values);
   status_->setObjectName("shuntStatus");
   status_->addItems({"Open", "Closed"});
+  status_->setCurrentIndex(1);
   vl->addRow("Conductance (p.u.) G", g_);
   vl->addRow("Susceptance (p.u.) B", b_);
   vl->addRow("Status", status_);
   layout->addWidget(values);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TLineShuntOptions::OKClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   connect(location_, &QComboBox::activated, this, &TLineShuntOptions::ShuntLocationClick);
+}
 
-  if (index_ >= 0 && index_ < static_cast<int>(copies_.size())) {
-    const TLineShuntCopy& c = copies_[static_cast<std::size_t>(index_)];
-    idBox->setEnabled(false);  // an existing shunt keeps its ID and end
-    id_->setText(Q(c.ID));
-    location_->setCurrentIndex(c.AtFromEnd ? 0 : 1);
-    status_->setCurrentIndex(c.Status == 0 ? 0 : 1);
-    g_->setText(Q(EntryText(7, 5, c.G)));
-    b_->setText(Q(EntryText(7, 5, c.B)));
-  } else {
-    index_ = -1;
-    status_->setCurrentIndex(1);
-    id_->setText(Q(ProposeLineShuntID(copies_, true)));
-  }
+void TLineShuntOptions::ShowShunt(const std::string& id, bool atFromEnd, std::uint8_t status, float g, float b) {
+  idBox_->setEnabled(false);  // an existing shunt keeps its ID and end
+  id_->setText(Q(id));
+  location_->setCurrentIndex(atFromEnd ? 0 : 1);
+  status_->setCurrentIndex(status == 0 ? 0 : 1);
+  g_->setText(Q(EntryText(7, 5, g)));
+  b_->setText(Q(EntryText(7, 5, b)));
 }
 
 QLineEdit* TLineShuntOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
 void TLineShuntOptions::ShuntLocationClick(int location) {
   location_->setCurrentIndex(location);
-  if (index_ < 0) id_->setText(Q(ProposeLineShuntID(copies_, location != 1)));
+  if (copies_ && index_ < 0) id_->setText(Q(ProposeLineShuntID(*copies_, location != 1)));
 }
 
 void TLineShuntOptions::OKClick() {
   TLineShuntTexts texts{id_->text().toStdString(), g_->text().toStdString(), b_->text().toStdString(),
                         location_->currentIndex() != 1, static_cast<std::uint8_t>(status_->currentIndex())};
-  const std::u16string message = SaveLineShuntCopy(copies_, index_, texts);
+  std::u16string message;
+  std::string focus;
+  if (copies_) {
+    message = SaveLineShuntCopy(*copies_, index_, texts);
+    focus = (ReadEntryNumberDef(texts.G, 0) == 0 && ReadEntryNumberDef(texts.B, 0) == 0) ? "g" : "IDnum";
+  } else {
+    const TLineShuntCaseTexts caseTexts{texts, Edit("EfBusNum")->text().toStdString(),
+                                        Edit("EtBusNum")->text().toStdString(), Edit("ECircuit")->text().toStdString()};
+    message = SaveLineShuntToCase(*ps_, shunt_, caseTexts, focus);
+  }
   if (!message.empty()) {
     KyShowMessage(message, false);
-    ((ReadEntryNumberDef(texts.G, 0) == 0 && ReadEntryNumberDef(texts.B, 0) == 0) ? g_ : id_)->setFocus();
+    if (QLineEdit* edit = Edit(focus.c_str())) edit->setFocus();
     return;
   }
   accept();
+}
+
+TLineShuntWorkingList*& ActiveLineShuntWorkingList() {
+  static TLineShuntWorkingList* active = nullptr;
+  return active;
+}
+
+void LineShuntListFromCopies(TLineShuntWorkingList& w) {
+  w.List->clear();
+  for (const TLineShuntCopy& c : *w.Copies)
+    w.List->push_back(std::make_unique<TLineShunts>(w.Branch, c.G, c.B, c.AtFromEnd, c.Status, c.ID));
+}
+
+void LineShuntCopiesFromList(TLineShuntWorkingList& w) {
+  w.Copies->clear();
+  for (const auto& s : *w.List)
+    if (s) w.Copies->push_back({s->GetID(), s->IsAtFromEnd(), s->GetStatus(), s->GetG(), s->GetB()});
+}
+
+int ShowWorkingListShuntDialog(QWidget* owner, TLineShuntWorkingList& w, const TLineShunts* shunt) {
+  LineShuntCopiesFromList(w);
+  int index = -1;
+  for (std::size_t i = 0; i < w.List->size(); ++i)
+    if ((*w.List)[i].get() == shunt) index = static_cast<int>(i);
+  TLineShuntOptions dialog(owner, *w.Copies, index, w.From, w.To, w.Circuit);
+  const int result = RunModalDialog(dialog);
+  LineShuntListFromCopies(w);
+  return result;
 }
 
 }  // namespace ky

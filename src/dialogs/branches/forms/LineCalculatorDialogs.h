@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -75,6 +77,22 @@ class TfrmPerUnitImpedanceCalculator : public QDialog {
   TBranchLimitArrayGrid* mva_ = nullptr;
 };
 
+// The branch dialog's working list while its "Line Shunts" window is open: the window's grid
+// shows and deletes from List; the line shunt dialog edits the copies, rebuilt from List
+// first, and List follows them.
+struct TLineShuntWorkingList {
+  std::vector<TLineShuntCopy>* Copies = nullptr;
+  std::vector<std::unique_ptr<TLineShunts>>* List = nullptr;
+  TTRLine* Branch = nullptr;  // null for a branch not yet in the case
+  std::string From, To, Circuit;
+};
+// The working list of the open "Line Shunts" window; null when none is open.
+TLineShuntWorkingList*& ActiveLineShuntWorkingList();
+void LineShuntListFromCopies(TLineShuntWorkingList& w);
+void LineShuntCopiesFromList(TLineShuntWorkingList& w);
+// The line shunt dialog for the shunt of the list (null: a new one); its modal result.
+int ShowWorkingListShuntDialog(QWidget* owner, TLineShuntWorkingList& w, const TLineShunts* shunt);
+
 class TLineShuntOptions : public QDialog {
   Q_OBJECT
 
@@ -82,6 +100,9 @@ class TLineShuntOptions : public QDialog {
   // The shunt at Index of the working list (-1: a new one) of the branch named by the texts.
   TLineShuntOptions(QWidget* owner, std::vector<TLineShuntCopy>& copies, int index, const std::string& fromBus,
                     const std::string& toBus, const std::string& circuit);
+  // Case mode: the shunt (null: a new one, of the branch whose numbers and circuit the user
+  // types) is written into the case on OK.
+  TLineShuntOptions(QWidget* owner, TPowerSystem& ps, TLineShunts* shunt);
   // Proposes a free ID for the end chosen (a new shunt only).
   void ShuntLocationClick(int location);
   // OK: closes when the entries were stored.
@@ -89,10 +110,18 @@ class TLineShuntOptions : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QComboBox* Location() const { return location_; }
   int Index() const { return index_; }
+  TLineShunts* Shunt() const { return shunt_; }
 
  private:
-  std::vector<TLineShuntCopy>& copies_;
-  int index_;
+  // The controls; the line group, filled with the texts, is enabled when Typed.
+  void Build(const std::string& fromBus, const std::string& toBus, const std::string& circuit, bool typed);
+  void ShowShunt(const std::string& id, bool atFromEnd, std::uint8_t status, float g, float b);
+
+  std::vector<TLineShuntCopy>* copies_ = nullptr;  // working-list mode
+  TPowerSystem* ps_ = nullptr;                     // case mode
+  TLineShunts* shunt_ = nullptr;
+  int index_ = -1;
+  QGroupBox* idBox_ = nullptr;
   QLineEdit *id_ = nullptr, *g_ = nullptr, *b_ = nullptr;
   QComboBox *location_ = nullptr, *status_ = nullptr;
 };

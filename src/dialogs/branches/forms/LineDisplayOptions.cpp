@@ -17,6 +17,8 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "network/ElementUnitHelpers.h"
 #include "dialogs/branches/LineCalculators.h"
 #include "dialogs/branches/RunBranchEditor.h"
@@ -27,6 +29,8 @@
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "grids/forms/BranchGridForms.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/LineParameterCalculator.h"
 #include "network/branches/XFormer.h"
 #include "options/SolutionOptions.h"
@@ -62,6 +66,7 @@ std::u16string ControlTypeText(int type) {
 TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   setObjectName("LineDisplayOptions");
   setWindowTitle("Branch Options");
+  setProperty("helpContext", 1220);
   auto* top = new QVBoxLayout(this);
 
   // Identifiers.
@@ -74,6 +79,22 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(up, &QToolButton::clicked, this, &TLineDisplayOptions::SpinUp);
   connect(down, &QToolButton::clicked, this, &TLineDisplayOptions::SpinDown);
   top->addWidget(ids_.Box);
+  // Labels: the primary label first; this element kind has no aliases.
+  auto* labelRow = new QHBoxLayout;
+  labelRow->addWidget(new QLabel("Labels", this));
+  primaryLabel_ = new QLabel(this);
+  primaryLabel_->setObjectName("panPrimaryLabel");
+  primaryLabel_->setFrameShape(QFrame::StyledPanel);
+  labelRow->addWidget(primaryLabel_, 1);
+  auto* labelsButton = new QPushButton("Labels ...", this);
+  labelsButton->setObjectName("btnLabels");
+  connect(labelsButton, &QPushButton::clicked, this, &TLineDisplayOptions::LabelsClick);
+  labelRow->addWidget(labelsButton);
+  auto* aliases = new QPushButton("Aliases ...", this);
+  aliases->setObjectName("btnAliases");
+  aliases->hide();
+  labelRow->addWidget(aliases);
+  top->addLayout(labelRow);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
@@ -136,6 +157,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   ll->addWidget(limits_);
   ll->addStretch();
   pl->addWidget(limitsBox);
+  params->setProperty("helpContext", 1222);
   pages_->addTab(params, "Parameters");
 
   // Transformer control.
@@ -176,6 +198,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   sl->addRow(seriesCap_);
   sl->addRow("Series Element Status", bypass_);
   connect(seriesCap_, &QCheckBox::toggled, bypass_, &QWidget::setEnabled);
+  seriesPage_->setProperty("helpContext", 1225);
   pages_->addTab(seriesPage_, "Series Capacitor");
 
   // Fault info.
@@ -252,8 +275,34 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
     ol->addWidget(ownerName_[static_cast<std::size_t>(i)], i + 1, 2);
     ol->addWidget(ownerPercent_[static_cast<std::size_t>(i)], i + 1, 3);
   }
-  ol->setRowStretch(5, 1);
+  auto* defaultOwner = new QCheckBox("Default Owner (Same as From Bus)", owners);
+  defaultOwner->setObjectName("fDefaultOwner");
+  defaultOwner->setEnabled(false);
+  ol->addWidget(defaultOwner, 5, 0, 1, 4);
+  defaultOwner_ = defaultOwner;
+  auto* groups = new QGroupBox("Area, Zones, and Substations", owners);
+  auto* azs = new QGridLayout(groups);
+  azs->addWidget(new QLabel("From Bus", groups), 0, 1);
+  azs->addWidget(new QLabel("To Bus", groups), 0, 2);
+  static const char* const kinds[3] = {"Area", "Zone", "Substation"};
+  for (int k = 0; k < 3; ++k) {
+    azs->addWidget(new QLabel(kinds[k], groups), k + 1, 0);
+    for (int end = 0; end < 2; ++end) {
+      QLabel* label = NamedLabel(groups, (std::string(end == 0 ? "FromBus" : "ToBus") + kinds[k]).c_str());
+      areaZoneSub_[static_cast<std::size_t>(end * 3 + k)] = label;
+      azs->addWidget(label, k + 1, end + 1);
+    }
+  }
+  azs->setColumnStretch(1, 1);
+  azs->setColumnStretch(2, 1);
+  ol->addWidget(groups, 6, 0, 1, 4);
+  ol->setRowStretch(7, 1);
   pages_->addTab(owners, "Owner, Area, Zone, Sub");
+  customPage_ = new QWidget(pages_);
+  auto* cl = new QVBoxLayout(customPage_);
+  custom_ = new TfrmKyDataObject(TTRLine::StaticClass(), customPage_);
+  cl->addWidget(custom_);
+  pages_->addTab(customPage_, "Custom");
   top->addWidget(pages_, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -261,6 +310,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   buttons->addButton(QDialogButtonBox::Cancel);
   save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   delete_ = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
+  buttons->addButton(QDialogButtonBox::Help);
   save_->setObjectName("Save");
   delete_->setObjectName("Delete");
   connect(ok_, &QPushButton::clicked, this, &TLineDisplayOptions::OKClick);
@@ -280,6 +330,17 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
   ps_ = &ps;
   shown_ = branch ? KeyOfBranch(*branch) : TBranchKey{};
   Show(LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_));
+  custom_->LoadFromObject(branch);
+  // A new branch keeps what the label panel showed.
+  if (branch) primaryLabel_->setText(ObjectLabelText(branch));
+}
+
+void TLineDisplayOptions::LabelsClick() {
+  TTRLine* branch = ShownBranch();
+  if (!branch) return;
+  TfrmLabelManagerDialog dialog(this, branch);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(branch));
 }
 
 void TLineDisplayOptions::Show(const TBranchEntries& e) {
@@ -293,6 +354,8 @@ void TLineDisplayOptions::Show(const TBranchEntries& e) {
   ids_.ToKV->setText(Q(e.ToKV));
   ids_.FromArea->setText(Q(e.FromArea));
   ids_.ToArea->setText(Q(e.ToArea));
+  for (std::size_t i = 0; i < areaZoneSub_.size(); ++i) areaZoneSub_[i]->setText(Q(e.AreaZoneSub[i]));
+  defaultOwner_->setChecked(e.DefaultOwner);
   ids_.Metered->setChecked(e.FromEndMetered);
   status_->setCurrentIndex(e.Status);
   length_->setText(Q(e.Length));
@@ -388,8 +451,21 @@ TBranchEntries TLineDisplayOptions::Read() const {
 bool TLineDisplayOptions::ApplyChanges() {
   if (!ps_) return false;
   if (!DialogWritesCase(*ps_)) return true;
+  // The custom page is checked with the other entries, before anything is written.
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return false;
+  }
   const TBranchSaveResult r = SaveBranchEntries(*ps_, shown_, Read(), loaded_, *port_);
   Applied = r.Applied;
+  if (r.Accepted && custom_->Edited()) {
+    if (TTRLine* target = FindBranchOfKey(*ps_, r.Applied ? r.Shown : shown_)) {
+      custom_->SaveToObject(*target);
+      ps_->SetModified(true);
+      Applied = true;
+    }
+  }
   if (r.FocusX) {
     pages_->setCurrentIndex(0);
     x_->setFocus();
@@ -508,7 +584,9 @@ void TLineDisplayOptions::ControlOptionsClick() {
   TXFWorkingData& xf = entries_.XF;
   if (xf.RegBus == 0) xf.RegBus = ShownBranch() ? shown_.From : ReadEntryInteger(S(ids_.From)).value_or(0);
   TXFControlOptions dialog(this, *ps_, S(tap_), S(phase_), true);
-  dialog.Fill(ControlOptionTextsOf(xf, S(tap_), S(phase_), GetDisplaySBase()));
+  TControlOptionTexts shown = ControlOptionTextsOf(xf, S(tap_), S(phase_), GetDisplaySBase());
+  if (TTRLine* branch = ShownBranch()) SolvedControlTexts(*branch, xf.ControlType, GetDisplaySBase(), shown);
+  dialog.Fill(shown);
   if (RunModalDialog(dialog) != QDialog::Accepted) return;
   std::string tap = S(tap_), phase = S(phase_);
   const TControlOptionTexts texts = dialog.Texts();
@@ -619,9 +697,22 @@ void TLineDisplayOptions::FromConductorTypeClick() {
 }
 
 void TLineDisplayOptions::LineShuntsClick() {
+  if (!ps_) return;
   entries_ = Read();
-  TLineShuntOptions dialog(this, entries_.LineShunts, -1, S(ids_.From), S(ids_.To), S(ids_.Circuit));
-  RunModalDialog(dialog);
+  // The window's grid works on line shunt objects of the working list; the copies follow
+  // them when it closes. Nothing reaches the case before the next apply.
+  std::vector<std::unique_ptr<TLineShunts>> list;
+  TLineShuntWorkingList working{&entries_.LineShunts, &list, ShownBranch(), S(ids_.From), S(ids_.To), S(ids_.Circuit)};
+  LineShuntListFromCopies(working);
+  TLineShuntWorkingList* previous = ActiveLineShuntWorkingList();
+  ActiveLineShuntWorkingList() = &working;
+  {
+    TLineShuntRecListForLineDlg form(this, *ps_, working.Branch, list);
+    form.resize(std::max(form.width(), 520), 250);
+    RunModalDialog(form);
+  }
+  ActiveLineShuntWorkingList() = previous;
+  LineShuntCopiesFromList(working);
   hasShunts_->setChecked(!entries_.LineShunts.empty());
 }
 

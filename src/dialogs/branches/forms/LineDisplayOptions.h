@@ -22,6 +22,8 @@ class QTabWidget;
 
 namespace ky {
 
+class TfrmKyDataObject;
+
 class TBranchLimitArrayGrid;
 class TPowerSystem;
 class TKyObject;
@@ -57,7 +59,8 @@ class TLineDisplayOptions : public QDialog {
   void XFBasesClick();            // "Specify Transformer Bases and Impedances..."
   void FromPerDistanceClick();    // "From Per Distance Impedances"
   void FromConductorTypeClick();  // "From Conductor Type and Tower Configuration"
-  void LineShuntsClick();         // a new line shunt of the working list
+  void LineShuntsClick();
+  void LabelsClick();             // "Labels ...": the label manager of the branch shown         // a new line shunt of the working list
 
   TBranchKey ShownKey() const { return shown_; }
   // The port the saves ask through (the message sink's by default).
@@ -65,6 +68,7 @@ class TLineDisplayOptions : public QDialog {
 
   QLineEdit* Edit(const char* name) const;
   QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
   TBranchLimitArrayGrid* LimitGrid() const { return limits_; }
   QComboBox* Status() const { return status_; }
 
@@ -98,6 +102,11 @@ class TLineDisplayOptions : public QDialog {
   QPushButton *convert_ = nullptr, *save_ = nullptr, *ok_ = nullptr, *delete_ = nullptr;
   std::array<QLineEdit*, kFaultEdits> fault_{};
   std::array<QLineEdit*, 4> ownerNumber_{}, ownerPercent_{}, ownerName_{};
+  std::array<QLabel*, 6> areaZoneSub_{};
+  QWidget* customPage_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
+  QCheckBox* defaultOwner_ = nullptr;
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
   QWidget* seriesPage_ = nullptr;

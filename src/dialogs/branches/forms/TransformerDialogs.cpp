@@ -10,14 +10,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/branches/forms/TransformerModelFigures.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
@@ -27,6 +30,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
+#include "network/groups/Area.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
@@ -122,7 +126,7 @@ TXFControlOptions::TXFControlOptions(QWidget* owner, TPowerSystem& ps, std::stri
   grid->addWidget(ldcR_, 8, 3);
   layout->addWidget(middle_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -148,6 +152,9 @@ void TXFControlOptions::Fill(const TControlOptionTexts& t) {
   step_->setText(Q(t.StepSize));
   table_->setText(Q(t.Table));
   tapRatio_->setText(Q(t.TapRatio));
+  regValue_->setText(Q(t.RegValue));
+  regError_->setText(Q(t.RegError));
+  sense_->clear();
   ldcX_->setText(Q(t.LDCX));
   ldcR_->setText(Q(t.LDCR));
   useLDC_->setChecked(t.UseLDC);
@@ -175,6 +182,8 @@ TControlOptionTexts TXFControlOptions::Texts() const {
 
 void TXFControlOptions::Layout() {
   const int item = SelectedItem();
+  // Each control type has its own help topic; none shown falls back to the voltage one.
+  setProperty("helpContext", item == 2 ? 1242 : item == 3 ? 1243 : 1241);
   const QString q = QString::fromStdU16String(ReactivePowerUnitText());
   const QString p = QString::fromStdU16String(RealPowerUnitText());
   switch (item) {
@@ -263,6 +272,7 @@ TXFCorOptions::TXFCorOptions(QWidget* owner, bool editingAllowed, TPowerSystem& 
     : QDialog(owner), ps_(ps), editingAllowed_(editingAllowed) {
   setObjectName("XFCorOptions");
   setWindowTitle("Transformer Impedance Correction Tables");
+  setProperty("helpContext", 1244);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QFormLayout;
   number_ = NamedEdit(this, "XFCorNum");
@@ -292,12 +302,28 @@ TXFCorOptions::TXFCorOptions(QWidget* owner, bool editingAllowed, TPowerSystem& 
   if (!editingAllowed_) grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(grid_);
   layout->addWidget(new QLabel("Table is Used by the Following Transformers", this));
-  users_ = new QTableWidget(0, 4, this);
+  users_ = new QTableWidget(0, 12, this);
   users_->setObjectName("UsedBy");
-  users_->setHorizontalHeaderLabels({"From Number", "To Number", "Circuit", "Tap/Phase"});
+  users_->setHorizontalHeaderLabels({"From Number", "From Name", "From Area Name", "To Number", "To Name",
+                                     "To Area Name", "Circuit", "Tap/Phase", "R", "X", "R Corrected",
+                                     "X Corrected"});
+  users_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  users_->verticalHeader()->setVisible(false);
+  users_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   users_->horizontalHeader()->setStretchLastSection(true);
+  if (editingAllowed_) {
+    // The points grid's pop-up menu; the current column is the point acted on.
+    pointMenu_ = new QMenu(grid_);
+    connect(pointMenu_->addAction("Insert New Point"), &QAction::triggered, this,
+            [this] { InsertPoint(std::max(0, grid_->currentColumn())); });
+    connect(pointMenu_->addAction("Delete Point"), &QAction::triggered, this,
+            [this] { DeletePoint(std::max(0, grid_->currentColumn())); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pointMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
+  }
   layout->addWidget(users_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   auto* save = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   save->setObjectName("Save");
   save->setVisible(editingAllowed_);
@@ -343,10 +369,28 @@ void TXFCorOptions::LoadTable(TXFCorrection* table, int number) {
     if (!xf || xf->GetCorrectionTable() != table) continue;
     const int r = users_->rowCount();
     users_->insertRow(r);
-    users_->setItem(r, 0, new QTableWidgetItem(QString::number(b->GetFromBus()->GetBusNum())));
-    users_->setItem(r, 1, new QTableWidgetItem(QString::number(b->GetToBus()->GetBusNum())));
-    users_->setItem(r, 2, new QTableWidgetItem(Q(b->GetCircuit())));
-    users_->setItem(r, 3, new QTableWidgetItem(Q(EntryText(0, 5, b->IsPhaseShifter() ? b->GetPhase() : b->GetTap()))));
+    double rCorrected = 0, xCorrected = 0;
+    b->GetEffectiveImpedance(rCorrected, xCorrected, 1, false, 1);
+    auto area = [](const TBus* bus) { return bus->GetArea() ? bus->GetArea()->GetName() : std::string(); };
+    const TBus* from = b->GetFromBus();
+    const TBus* to = b->GetToBus();
+    const QString texts[12] = {QString::number(from->GetBusNum()),
+                               Q(from->GetName()),
+                               Q(area(from)),
+                               QString::number(to->GetBusNum()),
+                               Q(to->GetName()),
+                               Q(area(to)),
+                               Q(TrimBlank(b->GetCircuit())),
+                               Q(EntryText(0, 5, b->IsPhaseShifter() ? b->GetPhase() : b->GetTap())),
+                               Q(EntryText(0, 5, b->GetR())),
+                               Q(EntryText(0, 5, b->GetX())),
+                               Q(EntryText(0, 5, rCorrected)),
+                               Q(EntryText(0, 5, xCorrected))};
+    for (int c = 0; c < 12; ++c) {
+      auto* item = new QTableWidgetItem(texts[c]);
+      if (c != 1 && c != 2 && c != 4 && c != 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      users_->setItem(r, c, item);
+    }
   }
 }
 
@@ -441,23 +485,29 @@ TFrmXFBaseParam::TFrmXFBaseParam(QWidget* owner, bool phaseShifter, const TXFBas
     : QDialog(owner), phaseShifter_(phaseShifter) {
   setObjectName("XFBaseParam");
   setWindowTitle("Transformer Parameters");
-  auto* layout = new QVBoxLayout(this);
+  setProperty("helpContext", 1239);
+  auto* outer = new QVBoxLayout(this);
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("PageControl");
+  outer->addWidget(pages_, 1);
+  auto* parameters = new QWidget(pages_);
+  auto* layout = new QVBoxLayout(parameters);
   auto* note = new QLabel(
       "The values at the right are derived from\n1. The transformer bases (below)\n2. Fixed taps (below)\n"
       "3. System bases (system MVA base, and bus nom kV)\n4. A corresponding value stored on the system bases",
-      this);
+      parameters);
   note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   auto* upper = new QHBoxLayout;
   upper->addWidget(note, 1);
-  auto* onBases = new QGroupBox("Data Specified on the Transformer Bases", this);
+  auto* onBases = new QGroupBox("Data Specified on the Transformer Bases", parameters);
   auto* dl = new QFormLayout(onBases);
-  auto* bases = new QGroupBox("Transformer Base Values and Fixed Taps", this);
+  auto* bases = new QGroupBox("Transformer Base Values and Fixed Taps", parameters);
   auto* bl = new QFormLayout(bases);
   static const char* const names[kBaseFields] = {"eR",        "eX",       "eB",      "eG",        "eBmag",
                                                  "eGmag",     "eTap",     "eTapMin", "eTapMax",   "eTapStep",
                                                  "eFTapFrom", "eFTapTo",  "eNomKVFrom", "eNomKVTo", "eXFBase"};
   for (int f = 0; f < kBaseFields; ++f) {
-    auto* edit = NamedEdit(this, names[f]);
+    auto* edit = NamedEdit(parameters, names[f]);
     edit->setText(Q(texts[static_cast<std::size_t>(f)]));
     edits_[static_cast<std::size_t>(f)] = edit;
     const bool tap = f >= kBaseTap && f <= kBaseTapStep;
@@ -471,13 +521,41 @@ TFrmXFBaseParam::TFrmXFBaseParam(QWidget* owner, bool phaseShifter, const TXFBas
   lower->addWidget(bases, 1);
   lower->addWidget(new QLabel("By changing these values along with the bases\non this dialog, you will modify the "
                               "values stored\non the system bases.",
-                              this),
+                              parameters),
                    1);
   layout->addLayout(lower);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addStretch(1);
+  pages_->addTab(parameters, "Transformer Base Parameters");
+  // The figure pages: a text above each figure.
+  auto figurePage = [this](const char* caption, std::initializer_list<std::pair<const char*, TXFModelFigure::TKind>> parts) {
+    auto* page = new QWidget(pages_);
+    auto* pl = new QVBoxLayout(page);
+    for (const auto& [text, kind] : parts) {
+      auto* label = new QLabel(text, page);
+      label->setWordWrap(true);
+      pl->addWidget(label);
+      pl->addWidget(new TXFModelFigure(kind, page));
+    }
+    pl->addStretch(1);
+    pages_->addTab(page, caption);
+  };
+  figurePage("Transformer Base Model",
+             {{"The input parameters shown on the Transformer Base Parameters are shown on the following figure",
+               TXFModelFigure::TKind::TransformerBase}});
+  figurePage("System Model",
+             {{"Korvantine's solution algorithms use a simplified model with all values moved to the system base",
+               TXFModelFigure::TKind::SystemBase}});
+  figurePage("Conversion Equations",
+             {{"The following equations convert the tap, minimum tap, maximum tap, and step size from the "
+               "transformer base to the system base.",
+               TXFModelFigure::TKind::TapEquations},
+              {"The following equations convert the impedance and admittance parameters from the transformer base "
+               "to the system base.",
+               TXFModelFigure::TKind::ImpedanceEquations}});
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TFrmXFBaseParam::OKClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  outer->addWidget(buttons);
 }
 
 TXFBaseTexts TFrmXFBaseParam::Texts() const {

@@ -17,9 +17,11 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
@@ -87,6 +89,9 @@ class TXFCorOptions : public QDialog {
   QTableWidget* Points() const { return grid_; }
   QLineEdit* Number() const { return number_; }
   QLineEdit* Name() const { return name_; }
+  QTableWidget* UsedBy() const { return users_; }
+  // The points grid's pop-up menu ("Insert New Point", "Delete Point"); none without editing.
+  QMenu* PointMenu() const { return pointMenu_; }
 
  private:
   std::vector<TCorrectionPointTexts> Columns() const;
@@ -98,6 +103,7 @@ class TXFCorOptions : public QDialog {
   QLineEdit *number_ = nullptr, *name_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QTableWidget* users_ = nullptr;
+  QMenu* pointMenu_ = nullptr;
 };
 
 class TFrmXFBaseParam : public QDialog {
@@ -109,9 +115,13 @@ class TFrmXFBaseParam : public QDialog {
   // OK: closes only when the texts pass the checks (the message otherwise).
   void OKClick();
   QLineEdit* Edit(int field) const { return edits_[static_cast<std::size_t>(field)]; }
+  // The parameters page, then the transformer base model, the system model and the
+  // conversion equations.
+  QTabWidget* Pages() const { return pages_; }
 
  private:
   bool phaseShifter_;
+  QTabWidget* pages_ = nullptr;
   std::array<QLineEdit*, kBaseFields> edits_{};
 };
 

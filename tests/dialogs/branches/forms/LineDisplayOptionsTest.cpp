@@ -6,16 +6,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
+#include "objects/CustomFieldDescriptions.h"
+#include "objects/KyObjectText.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -165,6 +173,112 @@ TEST_F(LineDisplayOptionsTest, FindByNumbersNamesAndTheChoosersCallback) {
   }
   dialog.MoveToObject(Branch(2, 3));
   EXPECT_EQ(FindBranchOfKey(ps_, dialog.ShownKey()), Branch(2, 3));
+}
+
+TEST_F(LineDisplayOptionsTest, TheOwnerPageShowsBothBusesAreaZoneAndSubstation) {
+  TTRLine* line = Branch(1, 2);
+  ASSERT_NE(line, nullptr);
+  TBus* from = line->GetFromBus();
+  ASSERT_NE(from->GetArea(), nullptr);
+  ASSERT_NE(from->GetZone(), nullptr);
+  ps_.SetBusSubstationByNumber(from, 7, false, TPowerSystem::KyEmptiedSubstationKeep, "", "North Yard");
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(line, ps_);
+  auto text = [&](const char* name) {
+    auto* label = dialog.findChild<QLabel*>(name);
+    return label ? label->text().toStdString() : std::string("<none>");
+  };
+  EXPECT_EQ(text("FromBusSubstation"), "North Yard (7)");
+  EXPECT_EQ(text("ToBusSubstation"), "Not assigned to a substation");
+  EXPECT_EQ(text("FromBusArea"), TrimCopy(from->GetArea()->GetName()) + " (" + std::to_string(from->GetArea()->GetNumber()) + ")");
+  EXPECT_EQ(text("FromBusZone").back(), ')');
+  EXPECT_FALSE(text("ToBusZone").empty());
+  // A new branch between no buses shows none of the six.
+  TLineDisplayOptions fresh;
+  fresh.LoadFromBranch(nullptr, ps_);
+  EXPECT_EQ(fresh.findChild<QLabel*>("FromBusArea")->text().toStdString(), "");
+  EXPECT_EQ(fresh.findChild<QLabel*>("ToBusSubstation")->text().toStdString(), "");
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  for (int i = 0; i < dialog.Pages()->count(); ++i)
+    if (dialog.Pages()->tabText(i) == "Owner, Area, Zone, Sub") dialog.Pages()->setCurrentIndex(i);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-options-owners.png")));
+}
+
+TEST_F(LineDisplayOptionsTest, TheCustomPageWritesOnlyEditedFieldsMemoAndSelectedAndRefusesABadNumberFirst) {
+  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
+  descriptions.EnsureCount(&TTRLine::StaticClass(), KyCustomFieldKinds[0].FieldType, 2);
+  descriptions.EnsureCount(&TTRLine::StaticClass(), KyCustomFieldKinds[2].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  TTRLine* line = Branch(1, 2);
+  ASSERT_NE(line, nullptr);
+  line->SetCustomReal(1, 0.1234567890123456789);
+  line->SetMemo("first\r\nsecond");
+  const auto text = [](TfrmKyDataObject& f, int kind, int index) {
+    QTableWidgetItem* item = f.Grid()->item(f.RowOf(kind, index), 1);
+    return item ? item->text().toStdString() : std::string("<none>");
+  };
+  const auto all = [this] {
+    // The branches with their custom values, memo and Selected flag.
+    return test::BranchAux(ps_) +
+           test::WriteFullPrecisionSections(ps_, 0, {&TTRLine::StaticClass()}, [](const TKyObjectClass&, TSGFieldList& f) {
+             for (const auto& [field, location] : std::initializer_list<std::pair<std::uint16_t, int>>{
+                      {351, 0}, {351, 1}, {2488, 0}, {1115, 0}, {505, 0}})
+               f.AddField(field, location);
+           });
+  };
+  {
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(line, ps_);
+    TfrmKyDataObject& custom = *dialog.CustomFrame();
+    EXPECT_EQ(text(custom, 0, 0), "");
+    EXPECT_EQ(text(custom, 0, 1), "0.123456789012346");  // 15 significant digits
+    EXPECT_EQ(custom.Grid()->item(0, 0)->text().toStdString(), "Floating Points");  // the kind's heading row
+    EXPECT_EQ(custom.RowOf(0, 0), 1);
+    EXPECT_EQ(custom.Memo()->toPlainText().toStdString(), "first\nsecond");
+    const std::string before = all();
+    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("abc");
+    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+    dialog.Edit("ER")->setText("0.5");
+    dialog.OKClick();
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NE(sink_.boxes[0].find("Invalid"), std::string::npos) << sink_.boxes[0];
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(all(), before);  // neither the custom values nor R were written
+    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("7");
+    custom.Memo()->setPlainText("first\nsecond\nthird");
+    custom.SelectedBox()->setChecked(true);
+    dialog.Edit("ER")->setText(QString::fromStdString(EntryText(9, 5, line->GetR())));
+    dialog.OKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(line->GetCustomReal(0, valid, 0), 2.5);
+  EXPECT_TRUE(valid);
+  // The shown, rounded value was not edited and is kept exactly.
+  EXPECT_DOUBLE_EQ(line->GetCustomReal(1, valid, 0), 0.1234567890123456789);
+  EXPECT_EQ(line->GetCustomInteger(0, valid, 0), 7);
+  EXPECT_EQ(line->GetMemo(), "first\r\nsecond\r\nthird");
+  EXPECT_TRUE(line->GetSelected());
+  // Opened again: Cancel writes nothing.
+  const std::string after = all();
+  {
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(line, ps_);
+    dialog.CustomFrame()->Memo()->setPlainText("changed");
+    dialog.reject();
+  }
+  EXPECT_EQ(all(), after);
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(line, ps_);
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-options-custom.png")));
 }
 
 TEST_F(LineDisplayOptionsTest, RendersReadably) {
