@@ -20,7 +20,7 @@
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/forms/ChooseKyObject.h"
-#include "case/forms/KyDataObjectFrame.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
@@ -147,7 +147,7 @@ TCTGDefinitionDialog::TCTGDefinitionDialog(QWidget* owner, TPowerSystem& ps, boo
       }
     });
   }
-  custom_ = new TfrmKyDataObject(pages_, block ? TCTGElementBlock::StaticClass() : TCtgRec::StaticClass());
+  custom_ = new TfrmKyDataObject(block ? TCTGElementBlock::StaticClass() : TCtgRec::StaticClass(), pages_);
   pages_->addTab(custom_, "Custom");
   layout->addWidget(pages_, 1);
 
@@ -241,7 +241,7 @@ void TCTGDefinitionDialog::LoadStoredExtras() {
   if (&editor_.WorkingCopy() == extrasWorking_ && stored == extrasStored_) return;
   extrasWorking_ = &editor_.WorkingCopy();
   extrasStored_ = stored;
-  custom_->LoadFromObject(editor_.BlockMode() ? TCTGElementBlock::StaticClass() : TCtgRec::StaticClass(), stored);
+  custom_->LoadFromObject(stored);
   auto* working = dynamic_cast<TCtgRec*>(&editor_.WorkingCopy());
   if (!working) return;
   working->MonitoringExceptions().Clear();
@@ -256,7 +256,7 @@ void TCTGDefinitionDialog::LoadStoredExtras() {
 void TCTGDefinitionDialog::StoreExtras() {
   TCTGElementBlock* stored = editor_.FindByName(editor_.Label);
   if (!stored) return;
-  custom_->SaveToObject(stored);
+  custom_->SaveToObject(*stored);
   auto* working = dynamic_cast<TCtgRec*>(&editor_.WorkingCopy());
   auto* to = dynamic_cast<TCtgRec*>(stored);
   if (working && to && (working->Exceptions || to->Exceptions)) {
@@ -318,6 +318,12 @@ void TCTGDefinitionDialog::DefineSolutionOptions() {
 
 bool TCTGDefinitionDialog::SaveWorkingCopy() {
   ControlsToEditor();
+  // The custom page is checked before anything is written.
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    KyMessageDlg(refused, KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    pages_->setCurrentWidget(custom_);
+    return false;
+  }
   const bool saved = editor_.Save();
   if (saved) StoreExtras();
   if (!saved) {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/forms/ChooseKyObject.h"
-#include "case/forms/KyDataObjectFrame.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "network/buses/Bus.h"
 
 namespace ky {
@@ -97,16 +98,18 @@ TEST_F(CTGDefinitionDialogTest, FindExceptionsAndCustomValuesWorkOnCopiesUntilOK
   EXPECT_EQ(dialog.LabelEdit()->text(), "Beta");
   ASSERT_EQ(dialog.ExceptionsGrid()->RecordCount(), 1);
   TfrmKyDataObject& custom = *dialog.CustomFields();
-  ASSERT_GE(custom.FieldCount(1), 1);
-  EXPECT_EQ(custom.ValueEdit(1, 0)->text(), "kept");
+  // The value cell of a custom field (kind 0 floating point, 1 string).
+  const auto value = [&custom](int kind, int index) { return custom.Grid()->item(custom.RowOf(kind, index), 1); };
+  ASSERT_GE(custom.RowOf(1, 0), 0);
+  EXPECT_EQ(value(1, 0)->text(), "kept");
   EXPECT_EQ(custom.Memo()->toPlainText(), "line one\nline two");
 
   // A second exception and new values stay in the dialog until OK.
   auto& working = static_cast<TCtgRec&>(dialog.Editor().WorkingCopy());
   working.MonitoringExceptions().SetException(&working, ps_.GetBusByNumber(2), "", 0);
-  custom.ValueEdit(1, 0)->setText("changed");
-  ASSERT_GE(custom.FieldCount(0), 1);
-  custom.ValueEdit(0, 0)->setText("2.5");
+  value(1, 0)->setText("changed");
+  ASSERT_GE(custom.RowOf(0, 0), 0);
+  value(0, 0)->setText("2.5");
   EXPECT_EQ(second->MonitoringExceptions().Count(), 1);
   EXPECT_EQ(second->GetCustomText(0), "kept");
   dialog.show();
@@ -115,6 +118,17 @@ TEST_F(CTGDefinitionDialogTest, FindExceptionsAndCustomValuesWorkOnCopiesUntilOK
   EXPECT_TRUE(dialog.grab().save(png));
   dialog.Pages()->setCurrentIndex(1);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_definition_exceptions.png"));
+  // A garbled number keeps the dialog open on the custom page with its message, and nothing
+  // of the record is written.
+  value(0, 0)->setText("2,5x");
+  sink_.boxes.clear();
+  dialog.accept();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(dialog.Pages()->currentIndex(), 2);
+  EXPECT_EQ(second->GetCustomText(0), "kept");
+  EXPECT_EQ(second->MonitoringExceptions().Count(), 1);
+  value(0, 0)->setText("2.5");
   dialog.accept();
   EXPECT_FALSE(dialog.isVisible());
   ASSERT_EQ(second->MonitoringExceptions().Count(), 2);
