@@ -500,4 +500,8 @@ TPowerSystem* GetPowerSystem() { return dynamic_cast<TPowerSystem*>(GetModelAt(K
 
 TKyGenericDataModel* GetSecondDataModel() { return GetModelAt(KyConsolidatedCaseSlot); }
 
+TPowerSystem* GetCurrentPowerSystem(bool fallBack) {
+  return dynamic_cast<TPowerSystem*>(GetCurrentDataModel(fallBack).Model);
+}
+
 }  // namespace ky

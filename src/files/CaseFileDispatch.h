@@ -128,5 +128,8 @@ bool SaveCaseByType(const std::string& fileName, std::uint8_t fileType, int subs
 TPowerSystem* GetPowerSystem();
 // The model of slot 1 (the consolidated case); null when there is none.
 TKyGenericDataModel* GetSecondDataModel();
+// The case of the current data model (the consolidated one while it is active); when no model
+// is current and `fallBack` is set, the full case. Null when that is no case.
+TPowerSystem* GetCurrentPowerSystem(bool fallBack);
 
 }  // namespace ky

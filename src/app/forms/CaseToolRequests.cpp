@@ -39,13 +39,6 @@
 
 namespace ky {
 
-namespace {
-
-// The case of the active data model, taken without falling back to the full case.
-TPowerSystem* ActiveCase() { return dynamic_cast<TPowerSystem*>(GetCurrentDataModel(false).Model); }
-
-}  // namespace
-
 void ShowEquipmentMover(TKyMainWindow& window, TBus* origin, TBus* destination) {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
@@ -119,7 +112,7 @@ void InstallCaseToolRequestCommands(TKyMainWindow& window) {
   c.Bind("mnuBusSplit", [&window] { ShowSplitBusDialog(window, nullptr); });
   // The Y-bus display, after the Y-bus of the active model is built when it has none.
   c.Bind("YBus", [&window] {
-    TPowerSystem* ps = ActiveCase();
+    TPowerSystem* ps = GetCurrentPowerSystem(false);
     if (!ps) return;
     if (!ps->IsYBusBuilt()) ps->BuildYBus();
     window.OpenCaseInfoDisplay(57);
@@ -167,10 +160,10 @@ void InstallCaseToolRequestCommands(TKyMainWindow& window) {
         if (QAction* action = window.Command(kFaultModes[other])) action->setChecked(other == shown);
     });
   c.Bind("NewPowerFlowList1", [&window] {
-    if (TPowerSystem* ps = ActiveCase()) window.ShowCaseToolWindow(new TPoutRecList(&window, *ps));
+    if (TPowerSystem* ps = GetCurrentPowerSystem(false)) window.ShowCaseToolWindow(new TPoutRecList(&window, *ps));
   });
   c.Bind("StructDiff1", [&window] {
-    TPowerSystem* ps = ActiveCase();
+    TPowerSystem* ps = GetCurrentPowerSystem(false);
     if (ps && GetBaseCase()) window.ShowCaseToolWindow(new TfrmBaseCaseTopologyCompare(&window, GetBaseCase(), *ps));
   });
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/forms/MainWindow.h"
+#include "files/CaseFileDispatch.h"
 #include "app/forms/Ribbon.h"
 #include "case/PowerSystem.h"
 #include "grids/forms/GroupGridForms.h"
@@ -23,12 +24,10 @@ QPointer<TFilterListForm>& FilterWindow() {
   return form;
 }
 
-TPowerSystem* ActiveCase() { return dynamic_cast<TPowerSystem*>(GetCurrentDataModel(true).Model); }
-
 }  // namespace
 
 QWidget* TKyMainWindow::ShowDisplayFilters() {
-  TPowerSystem* ps = ActiveCase();
+  TPowerSystem* ps = GetCurrentPowerSystem(true);
   if (!ps) return nullptr;
   QPointer<TFilterListForm>& form = FilterWindow();
   if (form && &form->Case() == ps) {
@@ -46,7 +45,7 @@ QWidget* TKyMainWindow::ShowDisplayFilters() {
 }
 
 QWidget* TKyMainWindow::ShowQuickPowerFlowList() {
-  TPowerSystem* ps = ActiveCase();
+  TPowerSystem* ps = GetCurrentPowerSystem(true);
   if (!ps) return nullptr;
   // A window left low on the desktop comes up to four fifths of its height.
   if (TQuickPoutForm* list = SharedQuickPowerFlowList(); list && list->isWindow()) {

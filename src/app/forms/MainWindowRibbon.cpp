@@ -99,9 +99,6 @@ namespace ky {
 
 namespace {
 
-// The data model a sensitivity window works on: the consolidated one when it is active.
-TPowerSystem* ActiveSensitivityModel() { return dynamic_cast<TPowerSystem*>(GetCurrentDataModel(false).Model); }
-
 constexpr std::uint32_t kMsgRefreshBeforeCapture = 1024 + 101;
 constexpr std::uint32_t kMsgRefreshRibbonSection = 1024 + 109;
 constexpr std::uint32_t kMsgRecomputeMaximisedBounds = 1024 + 113;
@@ -311,22 +308,22 @@ void TKyMainWindow::BuildCommands() {
   });
   // The sensitivity windows, each on the active data model (the consolidated one when it is active).
   c.Bind("TransDist1", [this] {
-    if (TPowerSystem* ps = ActiveSensitivityModel()) ShowCaseToolWindow(new TTransactionDistributionFactors(this, *ps));
+    if (TPowerSystem* ps = GetCurrentPowerSystem(false)) ShowCaseToolWindow(new TTransactionDistributionFactors(this, *ps));
   });
   c.Bind("LODFs", [this] {
-    if (TPowerSystem* ps = ActiveSensitivityModel()) ShowCaseToolWindow(new TLODFForm(this, *ps));
+    if (TPowerSystem* ps = GetCurrentPowerSystem(false)) ShowCaseToolWindow(new TLODFForm(this, *ps));
   });
   c.Bind("LineFlowInterfaceSensitivies1", [this] {
-    if (TPowerSystem* ps = ActiveSensitivityModel()) ShowCaseToolWindow(new TKyMultipleSenseForm(this, *ps));
+    if (TPowerSystem* ps = GetCurrentPowerSystem(false)) ShowCaseToolWindow(new TKyMultipleSenseForm(this, *ps));
   });
   c.Bind("TLRSensitivities1", [this] {
-    if (TPowerSystem* ps = ActiveSensitivityModel()) ShowCaseToolWindow(new TKyTLRForm(this, *ps));
+    if (TPowerSystem* ps = GetCurrentPowerSystem(false)) ShowCaseToolWindow(new TKyTLRForm(this, *ps));
   });
   c.Bind("LossSensitivities1", [this] {
-    if (TPowerSystem* ps = ActiveSensitivityModel()) ShowCaseToolWindow(new TKyLossSensForm(this, *ps));
+    if (TPowerSystem* ps = GetCurrentPowerSystem(false)) ShowCaseToolWindow(new TKyLossSensForm(this, *ps));
   });
   c.Bind("LineLoadingReplicator", [this] {
-    if (TPowerSystem* ps = ActiveSensitivityModel()) ShowCaseToolWindow(new TfrmLineLoadingReplicator(this, *ps));
+    if (TPowerSystem* ps = GetCurrentPowerSystem(false)) ShowCaseToolWindow(new TfrmLineLoadingReplicator(this, *ps));
   });
   c.Bind("dxBarButtonTransmissionCorridorAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TTCAForm(*ps, this));
