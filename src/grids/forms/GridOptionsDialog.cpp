@@ -481,10 +481,12 @@ void TKyStringGridOptions::LoadFromGrid() {
       item->setData(kSelectedBackgroundRole, QColor(0x80, 0x80, 0x80));
       continue;
     }
-    const QString tag = EntryTag(static_cast<int>(i));
-    if (tag.isEmpty()) continue;
-    const TKyFieldListMark mark = KyFieldListMark(*grid_.GetRecordClass(), Address(static_cast<int>(i)));
-    item->setData(kTagRole, tag);
+    // The key tags, when they are highlighted.
+    const TKyObjectClass* cls = grid_.GetRecordClass();
+    if (!TreeChoices().HighlightKeyFields || !cls || !grid_.Layout()) continue;
+    const TKyFieldListMark mark = KyFieldListMark(*cls, Address(static_cast<int>(i)));
+    if (mark.Tag.empty()) continue;
+    item->setData(kTagRole, QString::fromStdString(mark.Tag));
     item->setBackground(Colour(mark.Background));
     item->setData(kSelectedBackgroundRole, Colour(mark.SelectedBackground));
   }
@@ -548,12 +550,6 @@ TKyFieldAddress TKyStringGridOptions::Address(int entry) const {
   const TKyStringGridCust* layout = grid_.Layout();
   const int c = entry + editor_.Offset();
   return layout ? TKyFieldAddress{layout->GetColumnFieldType(c), layout->GetColumnLocation(c)} : TKyFieldAddress{};
-}
-
-QString TKyStringGridOptions::EntryTag(int entry) const {
-  const TKyObjectClass* cls = grid_.GetRecordClass();
-  if (!TreeChoices().HighlightKeyFields || !cls || !grid_.Layout()) return {};
-  return QString::fromStdString(KyFieldListMark(*cls, Address(entry)).Tag);
 }
 
 int TKyStringGridOptions::DropIndexAt(const QPoint& point, bool fromTree) const {

@@ -86,8 +86,6 @@ class TKyStringGridOptions : public TRootDialogNonKyForm {
   void btnRemoveClick();
   void CancelClick();
   void ApplyZoomText();
-  // The entry's text as drawn and its key tag ("" without Highlight or for no key field).
-  QString EntryTag(int entry) const;
   // Find Field: the field search gives a node (its index in the tree's item order, -1 for
   // none), which is selected.
   void btnFindClick();
