@@ -71,14 +71,22 @@ void SaveExternalSystemRequest(TKyMainWindow& window, bool withTies) {
   SaveExternalSystemCommand(*ps, withTies, dialog);
 }
 
-void AutoTapLineRequest(TKyMainWindow& window, TKyObject* element, int percent) {
+namespace {
+
+// The modal auto-tap dialog on the full case, starting on `line` (none: no line chosen).
+void RunAutoTapLine(TKyMainWindow& window, TTRLine* line, int percent) {
   TPowerSystem* ps = GetPowerSystem();
-  auto* line = dynamic_cast<TTRLine*>(element);
-  if (!ps || !line) return;
+  if (!ps) return;
   TAutoTapLineDlg dialog(*ps, &window);
   dialog.SetInitial(line, percent);
   dialog.exec();
   if (dialog.TapDone()) window.RefreshAllDisplays();
+}
+
+}  // namespace
+
+void AutoTapLineRequest(TKyMainWindow& window, TKyObject* element, int percent) {
+  if (auto* line = dynamic_cast<TTRLine*>(element)) RunAutoTapLine(window, line, percent);
 }
 
 void InstallPostedGridAuxLoads(TKyMainWindow& window) {
@@ -118,14 +126,7 @@ void InstallCaseToolRequestCommands(TKyMainWindow& window) {
     window.OpenCaseInfoDisplay(57);
   });
   // Tap Transmission Line: modal, no line chosen, half way along.
-  c.Bind("TapTransmissionLine1", [&window] {
-    TPowerSystem* ps = GetPowerSystem();
-    if (!ps) return;
-    TAutoTapLineDlg dialog(*ps, &window);
-    dialog.SetInitial(nullptr, 50);
-    dialog.exec();
-    if (dialog.TapDone()) window.RefreshAllDisplays();
-  });
+  c.Bind("TapTransmissionLine1", [&window] { RunAutoTapLine(window, nullptr, 50); });
   // Set Selected Field for Network Cut: modal.
   c.Bind("SetSelectedField1", [&window] {
     TPowerSystem* ps = GetPowerSystem();
