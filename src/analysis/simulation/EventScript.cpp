@@ -89,13 +89,6 @@ std::optional<long double> ParseEventTime(std::string_view text) {
   return total;
 }
 
-template <class T>
-int SlotOf(const TPowerSystem& ps, const T* element, int count, T* (TPowerSystem::*get)(int) const) {
-  for (int k = 1; k <= count; ++k)
-    if ((ps.*get)(k) == element) return k;
-  return 0;
-}
-
 class TLineReader {
  public:
   TLineReader(std::string_view fileName, int lineNumber, const std::vector<TToken>& fields)
@@ -158,7 +151,7 @@ bool ReadEventLine(TLineReader& r, int fieldCount, TPowerSystem& ps, TEvent*& ch
       if (!r.Int(f, "bus", key1)) return false;
       const TBus* bus = ps.GetBusByNumber(key1);
       if (!bus) return r.Fail(f, "bus", "the case has no bus " + std::to_string(key1));
-      index = SlotOf(ps, bus, ps.BusCount(), &TPowerSystem::GetBus);
+      index = bus->GetTableIndex();
       ++f;
       if (layout == TLayout::BusAndID && !r.Word(f++, "ID", id)) return false;
       break;
@@ -177,9 +170,8 @@ bool ReadEventLine(TLineReader& r, int fieldCount, TPowerSystem& ps, TEvent*& ch
     case TLayout::Area:
     case TLayout::TwoAreas: {
       if (!r.Int(f, "area", key1)) return false;
-      const TArea* area = ps.GetAreaByNumber(key1);
-      if (!area) return r.Fail(f, "area", "the case has no area " + std::to_string(key1));
-      index = SlotOf(ps, area, ps.AreaCount(), &TPowerSystem::GetArea);
+      index = ps.FindAreaIndex(key1);
+      if (!ps.GetArea(index)) return r.Fail(f, "area", "the case has no area " + std::to_string(key1));
       ++f;
       if (layout == TLayout::TwoAreas) {
         if (!r.Int(f, "second area", key2)) return false;
