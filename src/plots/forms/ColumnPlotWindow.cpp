@@ -307,10 +307,8 @@ void TfrmSGPlot::FillOptionGrid() {
   OptionGrid->setRowCount(static_cast<int>(choices_.Options.size()));
   for (int row = 0; row < OptionGrid->rowCount(); ++row) {
     const TPlotLineOption& o = choices_.Options[static_cast<std::size_t>(row)];
-    const QString texts[kOptionColumns] = {Q(o.Name), o.Plot ? "YES" : "NO ", QString::number(o.Width),
-                                           QString::number(o.Colour), Q(LineStyleName(o.Style)), Q(StairsName(o.Stairs))};
     for (int col = 0; col < kOptionColumns; ++col) {
-      auto* item = new QTableWidgetItem(texts[col]);
+      auto* item = new QTableWidgetItem(Q(LineOptionFieldText(o, FieldOfColumn(col))));
       if (col == kVariable || (o.Name == "DateTime" && col == kPlot)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       if (col == kColour) {
         const QColor colour = Colour(o.Colour);

@@ -414,9 +414,6 @@ QWidget* TKyPlotDesigner::BuildChartPage() {
   };
   form->addRow(BuildHeaderGroup(page, QStringLiteral("Title"), Title, caption(&TKySubPlot::Title)));
   form->addRow(BuildHeaderGroup(page, QStringLiteral("Footer"), Footer, caption(&TKySubPlot::Footer)));
-  TitleVisible = Title.Visible;
-  TitleText = Title.Text;
-  TitleSize = Title.Size;
   auto* location = new QGroupBox(QStringLiteral("Location"), page);
   auto* locationGrid = new QGridLayout(location);
   const char* const names[] = {"Left", "Right", "Top", "Bottom"};

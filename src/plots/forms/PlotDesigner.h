@@ -126,9 +126,6 @@ class TKyPlotDesigner : public QWidget {
   QButtonGroup* AutoShow = nullptr;
   QButtonGroup* TileMode = nullptr;
   QCheckBox* SubPlotVisible = nullptr;
-  QLineEdit* TitleText = nullptr;
-  QSpinBox* TitleSize = nullptr;
-  QCheckBox* TitleVisible = nullptr;
   QDoubleSpinBox* Location[4] = {};
   QLabel* AutoTileNote = nullptr;
   TKyHeaderControls Title;

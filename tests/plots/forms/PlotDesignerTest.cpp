@@ -111,7 +111,7 @@ TEST_F(PlotDesigner, ASinglePathShowsEveryLevelAndEditsReachTheCharts) {
   designer.RebuildTreeAndSelect(series);
   EXPECT_EQ(designer.CurrentObject(), series->AxisGroup());  // its summary node
   designer.Pages()->setCurrentIndex(2);
-  QTest::keyClicks(designer.TitleText, "Volts");
+  QTest::keyClicks(designer.Title.Text, "Volts");
   EXPECT_EQ(series->GetSubPlot()->Title.Text, "Volts");
   EXPECT_EQ(displays_.refreshes, 1);
   // The long axis group shows one summary node.
