@@ -1,7 +1,5 @@
 #include "dialogs/groups/OwnerBusGrid.h"
 
-#include <algorithm>
-
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
 #include "network/buses/Bus.h"
@@ -54,8 +52,7 @@ void TKyOwnerBusGrid::DoShowDialog() {
 }
 
 int TKyOwnerBusGrid::BusIndexOfCell(int /*col*/, int row) const {
-  const auto* bus = dynamic_cast<const TBus*>(GetRecord(row));
-  return bus ? std::max(bus->GetTableIndex(), 0) : 0;
+  return IndexOfBus(dynamic_cast<const TBus*>(GetRecord(row)));
 }
 
 }  // namespace ky
