@@ -109,18 +109,12 @@ void TKyMainWindow::BindOnelineCommands() {
       });
       continue;
     }
-    TKyOnelineCommandHost probe;  // no window: the call only tells whether the name is one
-    if (name != "mnuInsertSubsystem" && OnelineWindowCommand(probe, name))
+    if (IsOnelineWindowCommand(name))
       c.Bind(name, [this, name] {
-        TKyOnelineCommandHost host = OnelineCommandHost();
-        OnelineWindowCommand(host, name);
+        OnelineWindowCommand(OnelineCommandHost(), name);
         ribbon_->Sync();
       });
   }
-  c.Bind("mnuInsertSubsystem", [this] {
-    OnelineWindowCommand(OnelineCommandHost(), "mnuInsertSubsystem");
-    ribbon_->Sync();
-  });
   c.BindValue("dxBarComboZoomLevel", [this](int, const QString& text) {
     const std::u16string shown = SetZoomAccordingToolbar(OnelineCommandHost(), text.toStdU16String());
     if (!updatingRibbon_) ribbonModel_.SetText("dxBarComboZoomLevel", shown);

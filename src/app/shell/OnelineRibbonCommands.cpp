@@ -305,7 +305,28 @@ void SelectRegionChosen(const TKyOnelineCommandHost& host, TKyRibbonModel& model
 
 void SelectModeChosen(int index) { KyRegionSelection().SelectInside = index == 0; }
 
+namespace {
+
+// The commands on the active diagram window other than the alignments and the subsystem tool.
+constexpr std::string_view kWindowCommandNames[] = {
+    "dxBarButtonAlignmentDialog", "dxBarBtnGroup",  "dxBarBtnUngroup", "dxBarBtnCopyFormat",
+    "dxBarBtnPasteFormat",        "ShowFull1",      "SelectAll1",      "Undo",
+    "Cut1",                       "Delete1",        "BringtoFront2",   "SendtoBack2",
+    "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1",
+    "dxBarBtnSetSelectedField",   "dxBarBtnInsertFieldsAroundSelection", "dxBarButtonFormatObjects",
+    "Paste1"};
+
+}  // namespace
+
+bool IsOnelineWindowCommand(std::string_view name) {
+  for (const TAlignCommand& align : kAlignCommands)
+    if (name == align.Name) return true;
+  return name == "mnuInsertSubsystem" ||
+         std::find(std::begin(kWindowCommandNames), std::end(kWindowCommandNames), name) != std::end(kWindowCommandNames);
+}
+
 bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view name) {
+  if (!IsOnelineWindowCommand(name)) return false;
   for (const TAlignCommand& align : kAlignCommands) {
     if (name != align.Name) continue;
     if (host.Window && host.Window->Selection().Count() >= 2) {
@@ -318,14 +339,6 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     KyToolBarCommand().ClearCommand();
     return true;
   }
-  static constexpr std::string_view kNames[] = {
-      "dxBarButtonAlignmentDialog", "dxBarBtnGroup",  "dxBarBtnUngroup", "dxBarBtnCopyFormat",
-      "dxBarBtnPasteFormat",        "ShowFull1",      "SelectAll1",      "Undo",
-      "Cut1",                       "Delete1",        "BringtoFront2",   "SendtoBack2",
-      "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1",
-      "dxBarBtnSetSelectedField",   "dxBarBtnInsertFieldsAroundSelection", "dxBarButtonFormatObjects",
-      "Paste1"};
-  if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) return false;
   TNWin* window = host.Window;
   if (!window) return true;
   TGroup& selection = window->Selection();

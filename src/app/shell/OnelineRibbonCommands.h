@@ -90,6 +90,8 @@ void SelectModeChosen(int index);
 // Commands on the active window and its selection (alignment, grouping, format copy, show
 // full, select all, undo, drawing order, measure lines). False when the name is not one.
 bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view name);
+// Whether OnelineWindowCommand takes the name (it acts on nothing to answer).
+bool IsOnelineWindowCommand(std::string_view name);
 
 // An entry of the layers drop-down: every layer of the window sorted by name; the default
 // layer cannot be hidden.
