@@ -2,27 +2,19 @@
 // grid (analysis/contingency/CTGElementListGrid.h).
 #pragma once
 
-#include <memory>
-
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "analysis/contingency/forms/CTGSingleGridForm.h"
 
 namespace ky {
 
 class TCTGElementStringGrid;
-class TKyStringGridView;
 class TPowerSystem;
 
-class TCTGele : public TRootDialogNonKyForm {
+class TCTGele : public TCTGSingleGridForm {
   Q_OBJECT
 
  public:
   TCTGele(QWidget* owner, TPowerSystem& ps);
-  ~TCTGele() override;
-  TCTGElementStringGrid& Grid() const { return *grid_; }
-
- private:
-  std::unique_ptr<TCTGElementStringGrid> grid_;
-  TKyStringGridView* view_ = nullptr;
+  TCTGElementStringGrid& Grid() const;
 };
 
 // Registers the window as case information display 76.

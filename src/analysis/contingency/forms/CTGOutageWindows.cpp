@@ -1,6 +1,8 @@
 // The system outages and post power flow actions windows (see CTGOutageWindows.h).
 #include "analysis/contingency/forms/CTGOutageWindows.h"
 
+#include "analysis/contingency/forms/CTGSingleGridForm.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -232,12 +234,8 @@ void RegisterCTGOutageWindows() {
                             if (node) form->EmbedAsPage();
                             return form;
                           });
-  RegisterCaseInfoDisplay(52, "PostPowerFlowActions", &TPostPowerFlowActionsElement::StaticClass(),
-                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
-                            auto* ps = dynamic_cast<TPowerSystem*>(model);
-                            if (!ps) return nullptr;
-                            return new TfrmPostPowerFlowSolutionActions(static_cast<QWidget*>(owner), *ps);
-                          });
+  RegisterSingleGridDisplay<TfrmPostPowerFlowSolutionActions>(52, "PostPowerFlowActions",
+                                                              &TPostPowerFlowActionsElement::StaticClass());
   RegisterCaseInfoDisplay(74, "ContingencyRecords", &TCtgRec::StaticClass(),
                           [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject* node) -> void* {
                             auto* ps = dynamic_cast<TPowerSystem*>(model);
