@@ -7,7 +7,6 @@
 #include "app/forms/Ribbon.h"
 #include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
 #include "files/CaseFileDispatch.h"
-#include "foundation/CaptionLookup.h"
 #include "grids/forms/RenumberForms.h"
 #include "objects/KyDataModelHolder.h"
 #include "ui/forms/ContainerPlacement.h"
@@ -30,11 +29,7 @@ QWidget* OpenSwapList(QWidget* mainWindow) {
 
 void RunFileRenumbering(QWidget* mainWindow, const char* unit, const char* captionKey, const char* titleKey,
                         TRenumberRoutine (*routine)(TPowerSystem&)) {
-  TPowerSystem* ps = GetPowerSystem();
-  if (!ps) return;
-  TRenumberDummyBusDialog dialog(mainWindow, QString::fromStdU16String(GetBmcText(unit, titleKey)),
-                                 QString::fromStdU16String(GetBmcText(unit, captionKey)), routine(*ps));
-  dialog.exec();
+  if (TPowerSystem* ps = GetPowerSystem()) RunRenumberingDialog(mainWindow, *ps, unit, captionKey, titleKey, routine);
 }
 
 }  // namespace

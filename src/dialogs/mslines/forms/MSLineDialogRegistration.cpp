@@ -6,7 +6,6 @@
 #include "dialogs/mslines/forms/MSLineDialog.h"
 #include "dialogs/mslines/forms/MSLineRecList.h"
 #include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
-#include "foundation/CaptionLookup.h"
 #include "grids/CaseGridPS.h"
 #include "grids/PowerFlowList.h"
 #include "network/branches/MSLine.h"
@@ -29,11 +28,8 @@ void RegisterMSLineDialogs() {
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::RenumberDummyBuses && request.Case) {
-      TRenumberDummyBusDialog dialog(QApplication::activeWindow(),
-                                     QString::fromStdU16String(GetBmcText("LisMSLin", "KYS_BMC_SelectDummyBusRenumberingFile")),
-                                     QString::fromStdU16String(GetBmcText("LisMSLin", "KYS_BMC_RenumberDummyBuses")),
-                                     MSLineDummyBusRenumbering(*request.Case));
-      dialog.exec();
+      RunRenumberingDialog(QApplication::activeWindow(), *request.Case, "LisMSLin", "KYS_BMC_RenumberDummyBuses",
+                           "KYS_BMC_SelectDummyBusRenumberingFile", &MSLineDummyBusRenumbering);
       return KyResultOK;
     }
     return previous ? previous(request) : KyResultCancel;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "case/tools/CompositeBusRenumbering.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -90,6 +91,13 @@ void TRenumberDummyBusDialog::RenumberClick() {
   status_->setText(clean ? "Renumbering completed without errors."
                          : "Renumbering completed with errors.  See log for details.");
   enable(true);
+}
+
+void RunRenumberingDialog(QWidget* owner, TPowerSystem& ps, const char* unit, const char* captionKey,
+                          const char* titleKey, TRenumberRoutine (*routine)(TPowerSystem&)) {
+  TRenumberDummyBusDialog dialog(owner, QString::fromStdU16String(GetBmcText(unit, titleKey)),
+                                 QString::fromStdU16String(GetBmcText(unit, captionKey)), routine(ps));
+  dialog.exec();
 }
 
 }  // namespace ky

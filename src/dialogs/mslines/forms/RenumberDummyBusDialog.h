@@ -44,4 +44,8 @@ class TRenumberDummyBusDialog : public QDialog {
   QPushButton* close_ = nullptr;
 };
 
+// The dialog over the case, titled and captioned by the unit's button texts, shown modally.
+void RunRenumberingDialog(QWidget* owner, TPowerSystem& ps, const char* unit, const char* captionKey,
+                          const char* titleKey, TRenumberRoutine (*routine)(TPowerSystem&));
+
 }  // namespace ky
