@@ -101,12 +101,30 @@ std::string ProposeLineShuntID(const std::vector<TLineShuntCopy>& copies, bool a
   }
 }
 
+namespace {
+
+// A shunt needs a conductance or a susceptance, then an ID: the message of the first missing
+// (empty: both given), and the entry that should take the focus.
+std::u16string LineShuntValueError(float g, float b, const std::string& id, std::string& focus) {
+  if (g == 0 && b == 0) {
+    focus = "g";
+    return GetMsgText("LinShOpt", "KYS_Msg_Youmustspecifyaconductanceandorasusceptancevalue");
+  }
+  if (id.empty()) {
+    focus = "IDnum";
+    return GetMsgText("LinShOpt", "KYS_Msg_YoumustspecifyanIDforthelineshunt");
+  }
+  return {};
+}
+
+}  // namespace
+
 std::u16string SaveLineShuntCopy(std::vector<TLineShuntCopy>& copies, int& index, const TLineShuntTexts& texts) {
   const auto g = static_cast<float>(ReadEntryNumberDef(texts.G, 0));
   const auto b = static_cast<float>(ReadEntryNumberDef(texts.B, 0));
   const std::string id = TrimBlank(texts.ID).substr(0, 2);
-  if (g == 0 && b == 0) return GetMsgText("LinShOpt", "KYS_Msg_Youmustspecifyaconductanceandorasusceptancevalue");
-  if (id.empty()) return GetMsgText("LinShOpt", "KYS_Msg_YoumustspecifyanIDforthelineshunt");
+  std::string focus;
+  if (std::u16string refused = LineShuntValueError(g, b, id, focus); !refused.empty()) return refused;
   if (index >= 0 && index < static_cast<int>(copies.size())) {
     TLineShuntCopy& c = copies[static_cast<std::size_t>(index)];
     c = {id, texts.AtFromEnd, texts.Status, g, b};
@@ -129,14 +147,7 @@ std::u16string SaveLineShuntToCase(TPowerSystem& ps, TLineShunts*& edited, const
   const auto b = static_cast<float>(ReadEntryNumberDef(t.B, 0));
   const std::string id = edited ? edited->GetID() : TrimBlank(t.ID).substr(0, 2);
   const bool atFromEnd = edited ? edited->IsAtFromEnd() : t.AtFromEnd;
-  if (g == 0 && b == 0) {
-    focus = "g";
-    return GetMsgText("LinShOpt", "KYS_Msg_Youmustspecifyaconductanceandorasusceptancevalue");
-  }
-  if (id.empty()) {
-    focus = "IDnum";
-    return GetMsgText("LinShOpt", "KYS_Msg_YoumustspecifyanIDforthelineshunt");
-  }
+  if (std::u16string refused = LineShuntValueError(g, b, id, focus); !refused.empty()) return refused;
   TTRLine* branch = edited ? edited->GetBranch() : nullptr;
   if (!branch) {
     const int from = ReadEntryInteger(TrimBlank(texts.From)).value_or(0);
