@@ -199,13 +199,24 @@ void TCTGGenPostCTGAGCGrid::SetDefaultData(TKyStringGridCust& layout) {
 // ---------------------------------------------------------------------------------------
 // Tracked limits
 
-namespace {
-
-std::uint16_t TrackField(bool pv) {
-  static const std::uint16_t pvField = FindFieldTypeByVariableName("PVTrackLimits").value_or(0);
-  static const std::uint16_t qvField = FindFieldTypeByVariableName("QVTrackLimits").value_or(0);
-  return pv ? pvField : qvField;
+std::uint16_t KyTrackLimitField(bool pv, bool thermal) {
+  static const std::uint16_t fields[2][2] = {
+      {FindFieldTypeByVariableName("QVTrackLimits").value_or(0), FindFieldTypeByVariableName("QVTrackLimits2").value_or(0)},
+      {FindFieldTypeByVariableName("PVTrackLimits").value_or(0), FindFieldTypeByVariableName("PVTrackLimits2").value_or(0)}};
+  return fields[pv ? 1 : 0][thermal ? 1 : 0];
 }
+
+void KyApplyTrackMatrix(TKyStringGrid& grid, bool pv, std::uint16_t field) {
+  const std::size_t points = pv ? PVRunParameters().size() : QVRunParameters().size();
+  if (points == 0) {
+    grid.SetLvMatrixCols(0);
+  } else {
+    grid.SetMatrixField(true, field);
+    grid.SetLvMatrixCols(static_cast<int>(points));
+  }
+}
+
+namespace {
 
 bool HasTrackOf(const TKyObject& record, int kind, bool changesOnly) {
   if (const auto* gen = dynamic_cast<const TGen*>(&record)) return gen->TrackHasPoints(kind, changesOnly);
@@ -226,13 +237,7 @@ bool TTrackLimitsGrid<TBase>::AcceptsRecord(const TKyObject& record) const {
 
 template <class TBase>
 void TTrackLimitsGrid<TBase>::ApplyLayout(bool fillHeaders) {
-  const std::size_t points = pv_ ? PVRunParameters().size() : QVRunParameters().size();
-  if (points == 0) {
-    this->SetLvMatrixCols(0);
-  } else {
-    this->SetMatrixField(true, TrackField(pv_));
-    this->SetLvMatrixCols(static_cast<int>(points));
-  }
+  KyApplyTrackMatrix(*this, pv_, KyTrackLimitField(pv_));
   TBase::ApplyLayout(fillHeaders);
 }
 
@@ -244,8 +249,8 @@ void TTrackLimitsGrid<TBase>::SetDefaultData(TKyStringGridCust& layout) {
     KyAddDefaultColumns(layout, {{"BusNum"}, {"BusName"}, {"GenID", 0, 50, 4}}, d, true);
   else
     KyAddDefaultColumns(layout, {{"BusNum"}, {"BusName"}, {"ShuntID"}}, d, true);
-  this->SetMatrixField(true, TrackField(pv_));
-  layout.AddColumn(TrackField(pv_), 1, TKyStringGridPS::CheckDefaultFields(), d, 3, 8);
+  this->SetMatrixField(true, KyTrackLimitField(pv_));
+  layout.AddColumn(KyTrackLimitField(pv_), 1, TKyStringGridPS::CheckDefaultFields(), d, 3, 8);
 }
 
 template class TTrackLimitsGrid<TKyGenStringGrid>;

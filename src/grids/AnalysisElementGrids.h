@@ -75,6 +75,13 @@ class TCTGGenPostCTGAGCGrid : public TKyGenStringGrid {
 
 // ---- Tracked limits of the PV and QV tools ----
 
+// The field of a limit track of the PV (pv) or QV tool's last run: the elements' own states,
+// or (thermal) the branches' loading states.
+std::uint16_t KyTrackLimitField(bool pv, bool thermal = false);
+// The matrix of a tracked-limit grid: one column of `field` per point of the tool's last run,
+// none before a run.
+void KyApplyTrackMatrix(TKyStringGrid& grid, bool pv, std::uint16_t field);
+
 // The elements that kept a limit track along the last run of the tool, one matrix column per
 // point of the run (none before a run). With ChangesOnly only elements whose state changed.
 template <class TBase>
