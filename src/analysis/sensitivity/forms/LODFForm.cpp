@@ -1,6 +1,8 @@
 // The LODF window, its grids and the advanced calculation dialog (see LODFForm.h).
 #include "analysis/sensitivity/forms/LODFForm.h"
 
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -61,12 +63,8 @@ QString Msg(std::string_view unit, std::string_view key) { return QString::fromS
 
 void Inform(const QString& text) { KyShowMessageOK(text.toStdU16String()); }
 
-QString BusText(const TBus* bus) {
-  return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));
-}
-
 QString BranchText(const TTRLine* b) {
-  return BusText(b->GetFromBus()) + " to " + BusText(b->GetToBus()) + " circuit " +
+  return KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
          QString::fromStdString(std::string(TrimBlankView(b->GetCircuit())));
 }
 
@@ -550,8 +548,8 @@ void TLODFForm::FillBranchBox() {
 void TLODFForm::FillEndBox() {
   end_->clear();
   if (const TTRLine* b = ChosenBranch()) {
-    end_->addItem("From bus " + BusText(b->GetFromBus()));
-    end_->addItem("To bus " + BusText(b->GetToBus()));
+    end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
+    end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
     end_->setCurrentIndex(0);
   }
 }

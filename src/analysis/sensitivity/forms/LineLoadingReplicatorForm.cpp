@@ -1,6 +1,8 @@
 // The line loading replicator window (see LineLoadingReplicatorForm.h).
 #include "analysis/sensitivity/forms/LineLoadingReplicatorForm.h"
 
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,14 +44,6 @@
 namespace ky {
 
 namespace {
-
-QVariant ObjectData(const TKyObject* object) {
-  return QVariant::fromValue(static_cast<void*>(const_cast<TKyObject*>(object)));
-}
-
-QString Named(const TBus* bus) {
-  return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));
-}
 
 // A caption with the power unit word in place of "ppp".
 QString WithUnit(const char* caption) {
@@ -253,11 +247,11 @@ void TfrmLineLoadingReplicator::FillDeviceBox() {
   devices_->clear();
   if (deviceType_->checkedId() == Branch) {
     for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-      devices_->addItem(Named(b->GetFromBus()) + " to " + Named(b->GetToBus()) + " circuit " +
+      devices_->addItem(KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
                             QString::fromStdString(std::string(TrimBlankView(b->GetCircuit()))),
-                        ObjectData(b));
+                        KySensitivityObjectData(b));
   } else {
-    for (const auto& item : case_.Interfaces()) devices_->addItem(QString::fromStdString(item->GetName()), ObjectData(item.get()));
+    for (const auto& item : case_.Interfaces()) devices_->addItem(QString::fromStdString(item->GetName()), KySensitivityObjectData(item.get()));
   }
   devices_->setCurrentIndex(-1);
   FillEndBox();
@@ -269,14 +263,14 @@ void TfrmLineLoadingReplicator::FillEndBox() {
   const auto* b = dynamic_cast<const TTRLine*>(ChosenDevice(&ignored));
   end_->setEnabled(b != nullptr);
   if (!b) return;
-  end_->addItem("From bus " + Named(b->GetFromBus()));
-  end_->addItem("To bus " + Named(b->GetToBus()));
+  end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
+  end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
   end_->setCurrentIndex(0);
 }
 
 void TfrmLineLoadingReplicator::FillGroupBox() {
   groups_->clear();
-  for (const auto& group : case_.InjectionGroups()) groups_->addItem(QString::fromStdString(group->GetName()), ObjectData(group.get()));
+  for (const auto& group : case_.InjectionGroups()) groups_->addItem(QString::fromStdString(group->GetName()), KySensitivityObjectData(group.get()));
   groups_->setCurrentIndex(-1);
 }
 
@@ -289,7 +283,7 @@ TKyObject* TfrmLineLoadingReplicator::ChosenDevice(TBus** measuringBus) const {
 
 void TfrmLineLoadingReplicator::ChooseBranch(const TTRLine* branch, bool toEnd) {
   if (deviceType_->checkedId() != Branch) SetDeviceType(Branch);
-  devices_->setCurrentIndex(branch ? devices_->findData(ObjectData(branch)) : -1);
+  devices_->setCurrentIndex(branch ? devices_->findData(KySensitivityObjectData(branch)) : -1);
   FillEndBox();
   if (branch) end_->setCurrentIndex(toEnd ? 1 : 0);
   ShowPresentFlow(true);
@@ -297,12 +291,12 @@ void TfrmLineLoadingReplicator::ChooseBranch(const TTRLine* branch, bool toEnd) 
 
 void TfrmLineLoadingReplicator::ChooseInterface(const TInterface* item) {
   if (deviceType_->checkedId() != Interface) SetDeviceType(Interface);
-  devices_->setCurrentIndex(item ? devices_->findData(ObjectData(item)) : -1);
+  devices_->setCurrentIndex(item ? devices_->findData(KySensitivityObjectData(item)) : -1);
   ShowPresentFlow(true);
 }
 
 void TfrmLineLoadingReplicator::ChooseInjectionGroup(const TInjectionGroup* group) {
-  groups_->setCurrentIndex(group ? groups_->findData(ObjectData(group)) : -1);
+  groups_->setCurrentIndex(group ? groups_->findData(KySensitivityObjectData(group)) : -1);
 }
 
 void TfrmLineLoadingReplicator::ShowPresentFlow(bool setDesired) {

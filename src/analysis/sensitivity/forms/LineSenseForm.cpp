@@ -1,6 +1,8 @@
 // The flow and voltage sensitivity form and its grids (see LineSenseForm.h).
 #include "analysis/sensitivity/forms/LineSenseForm.h"
 
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -42,10 +44,6 @@ namespace ky {
 namespace {
 
 constexpr int kLayoutBus = KyLayoutSensitivityBus, kLayoutGen = 32, kLayoutLoad = 33, kLayoutPS = 34, kLayoutLTC = 35, kLayoutShunt = 36;
-
-QString BusText(const TBus* bus) {
-  return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));
-}
 
 QString Number(double value, int width, int decimals) {
   return QString::fromStdString(FormatRealWithDecimalsDot(width, decimals, value)).trimmed();
@@ -303,7 +301,7 @@ void TKyLineSenseForm::FillDeviceBox() {
   switch (DeviceTypeChosen()) {
     case Branch:
       for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-        devices_->addItem(BusText(b->GetFromBus()) + " to " + BusText(b->GetToBus()) + " circuit " +
+        devices_->addItem(KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
                               QString::fromStdString(std::string(TrimBlankView(b->GetCircuit()))),
                           QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(b))));
       break;
@@ -314,7 +312,7 @@ void TKyLineSenseForm::FillDeviceBox() {
       break;
     default:
       for (TBus* bus : case_.Buses())
-        devices_->addItem(BusText(bus), QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(bus))));
+        devices_->addItem(KySensitivityBusText(bus), QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(bus))));
       break;
   }
   devices_->setCurrentIndex(-1);
@@ -328,8 +326,8 @@ void TKyLineSenseForm::FillEndBox() {
   const auto* b = dynamic_cast<const TTRLine*>(ChosenDevice());
   end_->setEnabled(b != nullptr);
   if (!b) return;
-  end_->addItem("From bus " + BusText(b->GetFromBus()));
-  end_->addItem("To bus " + BusText(b->GetToBus()));
+  end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
+  end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
   end_->setCurrentIndex(0);
 }
 

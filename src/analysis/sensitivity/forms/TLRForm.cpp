@@ -1,6 +1,8 @@
 // The TLR form and its grids (see TLRForm.h).
 #include "analysis/sensitivity/forms/TLRForm.h"
 
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -50,14 +52,6 @@
 namespace ky {
 
 namespace {
-
-QVariant ObjectData(const TKyObject* object) {
-  return QVariant::fromValue(static_cast<void*>(const_cast<TKyObject*>(object)));
-}
-
-QString BusText(const TBus* bus) {
-  return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));
-}
 
 QString NumberAndName(int number, const std::string& name) {
   return QString("%1 (%2)").arg(number).arg(QString::fromStdString(std::string(TrimBlankView(name))));
@@ -426,21 +420,21 @@ void TKyTLRForm::FillTransactorBox() {
   transactors_->clear();
   switch (TransactorTypeChosen()) {
     case Area:
-      for (const TArea* area : case_.Areas()) transactors_->addItem(NumberAndName(area->GetNumber(), area->GetName()), ObjectData(area));
+      for (const TArea* area : case_.Areas()) transactors_->addItem(NumberAndName(area->GetNumber(), area->GetName()), KySensitivityObjectData(area));
       break;
     case Zone:
-      for (const TZone* zone : case_.Zones()) transactors_->addItem(NumberAndName(zone->GetNumber(), zone->GetName()), ObjectData(zone));
+      for (const TZone* zone : case_.Zones()) transactors_->addItem(NumberAndName(zone->GetNumber(), zone->GetName()), KySensitivityObjectData(zone));
       break;
     case SuperArea:
       for (int i = 0; i < case_.SuperAreaCount(); ++i)
-        transactors_->addItem(QString::fromStdString(case_.GetSuperArea(i)->GetName()), ObjectData(case_.GetSuperArea(i)));
+        transactors_->addItem(QString::fromStdString(case_.GetSuperArea(i)->GetName()), KySensitivityObjectData(case_.GetSuperArea(i)));
       break;
     case InjectionGroup:
       for (const auto& group : case_.InjectionGroups())
-        transactors_->addItem(QString::fromStdString(group->GetName()), ObjectData(group.get()));
+        transactors_->addItem(QString::fromStdString(group->GetName()), KySensitivityObjectData(group.get()));
       break;
     case Bus:
-      for (const TBus* bus : case_.Buses()) transactors_->addItem(BusText(bus), ObjectData(bus));
+      for (const TBus* bus : case_.Buses()) transactors_->addItem(KySensitivityBusText(bus), KySensitivityObjectData(bus));
       break;
     default:
       break;
@@ -455,7 +449,7 @@ TKyObject* TKyTLRForm::ChosenTransactor() const {
 }
 
 void TKyTLRForm::ChooseTransactor(const TKyObject* object) {
-  transactors_->setCurrentIndex(object ? transactors_->findData(ObjectData(object)) : -1);
+  transactors_->setCurrentIndex(object ? transactors_->findData(KySensitivityObjectData(object)) : -1);
   TLRTransactorChosen();
 }
 
@@ -502,18 +496,18 @@ void TKyTLRForm::SelectTLRTransactor() {
       break;
   }
   transactors_->setEnabled(TransactorTypeChosen() != Slack);
-  transactors_->setCurrentIndex(found ? transactors_->findData(ObjectData(found)) : -1);
+  transactors_->setCurrentIndex(found ? transactors_->findData(KySensitivityObjectData(found)) : -1);
 }
 
 void TKyTLRForm::FillDeviceBox() {
   devices_->clear();
   if (DeviceTypeChosen() == Branch) {
     for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-      devices_->addItem(BusText(b->GetFromBus()) + " to " + BusText(b->GetToBus()) + " circuit " +
+      devices_->addItem(KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
                             QString::fromStdString(std::string(TrimBlankView(b->GetCircuit()))),
-                        ObjectData(b));
+                        KySensitivityObjectData(b));
   } else if (DeviceTypeChosen() == Interface) {
-    for (const auto& item : case_.Interfaces()) devices_->addItem(QString::fromStdString(item->GetName()), ObjectData(item.get()));
+    for (const auto& item : case_.Interfaces()) devices_->addItem(QString::fromStdString(item->GetName()), KySensitivityObjectData(item.get()));
   }
   devices_->setCurrentIndex(-1);
   FillEndBox();
@@ -524,8 +518,8 @@ void TKyTLRForm::FillEndBox() {
   const auto* b = DeviceTypeChosen() == Branch ? dynamic_cast<const TTRLine*>(ChosenDevice()) : nullptr;
   end_->setEnabled(b != nullptr);
   if (!b) return;
-  end_->addItem("From bus " + BusText(b->GetFromBus()));
-  end_->addItem("To bus " + BusText(b->GetToBus()));
+  end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
+  end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
   end_->setCurrentIndex(0);
 }
 
@@ -539,7 +533,7 @@ TKyObject* TKyTLRForm::ChosenDevice(bool* atFromEnd) const {
 
 void TKyTLRForm::ChooseBranch(const TTRLine* branch, bool toEnd) {
   if (DeviceTypeChosen() != Branch) SetDeviceType(Branch);
-  devices_->setCurrentIndex(branch ? devices_->findData(ObjectData(branch)) : -1);
+  devices_->setCurrentIndex(branch ? devices_->findData(KySensitivityObjectData(branch)) : -1);
   FillEndBox();
   if (branch) end_->setCurrentIndex(toEnd ? 1 : 0);
   TLRDeviceChosen();
@@ -547,7 +541,7 @@ void TKyTLRForm::ChooseBranch(const TTRLine* branch, bool toEnd) {
 
 void TKyTLRForm::ChooseInterface(const TInterface* item) {
   if (DeviceTypeChosen() != Interface) SetDeviceType(Interface);
-  devices_->setCurrentIndex(item ? devices_->findData(ObjectData(item)) : -1);
+  devices_->setCurrentIndex(item ? devices_->findData(KySensitivityObjectData(item)) : -1);
   TLRDeviceChosen();
 }
 
@@ -560,7 +554,7 @@ void TKyTLRForm::SelectTLRDevice() {
       const bool forward = from == last.FromBus && to == last.ToBus;
       if ((forward || (from == last.ToBus && to == last.FromBus)) &&
           TrimBlankView(b->GetCircuit()) == TrimBlankView(last.Circuit)) {
-        devices_->setCurrentIndex(devices_->findData(ObjectData(b)));
+        devices_->setCurrentIndex(devices_->findData(KySensitivityObjectData(b)));
         FillEndBox();
         end_->setCurrentIndex(forward ? 0 : 1);
         return;
@@ -569,7 +563,7 @@ void TKyTLRForm::SelectTLRDevice() {
   } else if (DeviceTypeChosen() == Interface && !last.InterfaceName.empty()) {
     for (const auto& item : case_.Interfaces())
       if (item->GetName() == last.InterfaceName) {
-        devices_->setCurrentIndex(devices_->findData(ObjectData(item.get())));
+        devices_->setCurrentIndex(devices_->findData(KySensitivityObjectData(item.get())));
         return;
       }
   }
