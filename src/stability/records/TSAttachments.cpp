@@ -74,6 +74,19 @@ bool ReadValues(TKyStream& stream, std::int32_t count, std::vector<T>& values) {
 // dash of the Windows code page.
 }  // namespace
 
+std::string TSCardColumns(const std::string& card, int start, int width) {
+  const auto from = static_cast<std::size_t>(start - 1);
+  if (start < 1 || width <= 0 || from >= card.size()) return {};
+  return card.substr(from, static_cast<std::size_t>(width));
+}
+
+std::string TSCardNumberError(const std::string& card, const std::string& cardName, int start, int width) {
+  const std::string text(TrimBlankView(TSCardColumns(card, start, width)));
+  if (text.empty() || WholeTextToReal(text)) return {};
+  return "the " + cardName + " card's columns " + std::to_string(start) + "-" + std::to_string(start + width - 1) +
+         " hold \"" + text + "\", which is no number";
+}
+
 std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index) {
   std::string text = index < tokens.size() ? tokens[index] : std::string("blank");
   std::string error = "[Entry#" + std::to_string(index) + "=" + text;

@@ -2,8 +2,13 @@
 // finding records, one active model per list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
 
 #include "network/OneGenCase.h"
 #include "network/buses/Bus.h"
@@ -36,7 +41,144 @@ const TTSModelClass& MixedClass() {
   return cls;
 }
 
-class TSRecordBaseTest : public test::OneGenCaseTest {};
+// An exciter of one integer and two singles, and a governor of two singles whose model
+// names a second generator.
+const TTSModelClass& ExciterClass() {
+  static const TTSModelClass cls(
+      TKyObjectClassSpec{"TTestVectorExciter", &TTSGenericExciter::StaticClass(), {}, {}, {}}, [] {
+        TTSModelInfo info;
+        info.ModelType = "VECEXC";
+        info.KindName = "Exciter";
+        info.ModelId = 3997;
+        info.Attachment = TTSAttachment::Gen;
+        info.IntegerParameters = 1;
+        info.SingleParameters = 2;
+        info.Parameters = {{1816, 0, "N"}, {1817, 0, "K"}, {1818, 0, "T"}};
+        info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
+          return std::make_unique<test::TTestModelRecord<TTSGenericExciter>>(ExciterClass(), s, o);
+        };
+        return info;
+      }());
+  return cls;
+}
+
+const TTSModelClass& TwoUnitGovernorClass() {
+  static const TTSModelClass cls(
+      TKyObjectClassSpec{"TTestTwoUnitGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}}, [] {
+        TTSModelInfo info;
+        info.ModelType = "TWOGOV";
+        info.KindName = "Governor";
+        info.ModelId = 3998;
+        info.Attachment = TTSAttachment::Gen;
+        info.SingleParameters = 2;
+        info.Parameters = {{1816, 0, "A"}, {1817, 0, "B"}};
+        info.SecondObjectClass = []() -> const TKyObjectClass* { return &TGen::StaticClass(); };
+        info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
+          return std::make_unique<test::TTestModelRecord<TTSGenericGovernor>>(TwoUnitGovernorClass(), s, o);
+        };
+        return info;
+      }());
+  return cls;
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian pieces of a hand-built record body.
+struct TBody {
+  Bytes Data;
+  template <class T>
+  TBody& Put(T value) {
+    std::uint8_t raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    Data.insert(Data.end(), raw, raw + sizeof(T));
+    return *this;
+  }
+  TBody& Text(const std::string& text, bool longLength) {
+    if (longLength)
+      Put(static_cast<std::int32_t>(text.size()));
+    else
+      Put(static_cast<std::uint16_t>(text.size()));
+    Data.insert(Data.end(), text.begin(), text.end());
+    return *this;
+  }
+};
+
+// The framed record (16-bit size before 230) of the body.
+Bytes Framed(std::uint16_t id, int version, const Bytes& body) {
+  TBody out;
+  out.Put(id);
+  if (version >= 230)
+    out.Put(static_cast<std::uint32_t>(body.size()));
+  else
+    out.Put(static_cast<std::uint16_t>(body.size()));
+  out.Data.insert(out.Data.end(), body.begin(), body.end());
+  return out.Data;
+}
+
+class TSRecordBaseTest : public test::OneGenCaseTest {
+ protected:
+  static Bytes Written(const TTSGenericObject& record, int version) {
+    TKyMemoryStream s;
+    std::string error;
+    EXPECT_TRUE(record.WriteModelRecord(s, version, &error)) << error;
+    return Bytes(s.Memory(), s.Memory() + s.Size());
+  }
+  // The one record of the bytes, read back through a family reader of the class.
+  void ReadBack(const TTSModelClass& cls, const Bytes& bytes, int version, TTSGenericObjectList& list) {
+    TKyMemoryStream s(bytes);
+    std::string error;
+    EXPECT_TRUE(test::TestModelReader({&cls})(s, version, 1, ps_, *gen_, list, error)) << error;
+    EXPECT_EQ(s.Position(), s.Size());
+  }
+};
+
+// The attachment part of a generator record: before 181 each parameter vector carries its
+// count; from 181 the flags, a second generator as its bus and a 4-byte-length ID, the two
+// counts and the vectors alone.
+TEST_F(TSRecordBaseTest, GeneratorRecordsCarryTheirVectorsAndSecondUnitByVersion) {
+  const std::unique_ptr<TTSGenericObject> exciter = ExciterClass().Create(&ps_, true, gen_);
+  exciter->SetParameterValue(1, 7);
+  exciter->SetParameterValue(2, 0.25);
+  exciter->SetParameterValue(3, 1.5);
+  for (const int version : {180, 230}) {
+    SCOPED_TRACE(version);
+    TBody body;
+    body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text("1", false);
+    if (version >= 181)
+      body.Put(std::uint16_t{2 | 4}).Put(std::int32_t{1}).Put(std::int32_t{2}).Put(std::int32_t{7});
+    else
+      body.Put(std::int32_t{1}).Put(std::int32_t{7}).Put(std::int32_t{2});
+    body.Put(0.25F).Put(1.5F);
+    const Bytes expected = Framed(3997, version, body.Data);
+    EXPECT_EQ(Written(*exciter, version), expected);
+    TTSExciterList list;
+    ReadBack(ExciterClass(), expected, version, list);
+    ASSERT_EQ(list.GetCount(), 1);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(list.GetItem(0)->GetParameterValue(i), exciter->GetParameterValue(i)) << i;
+  }
+
+  TBus* other = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "B1002", 1002, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+  TGen* second = ps_.GetGen(ps_.InsertGen(new TGen("1", other, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+  BusAddGen(*other, second);
+  const std::unique_ptr<TTSGenericObject> governor = TwoUnitGovernorClass().Create(&ps_, true, gen_);
+  governor->SetSecondBusNumber(1002);
+  governor->SetSecondID("1");
+  EXPECT_EQ(governor->GetSecondElement(), second);
+  governor->SetParameterValue(1, 0.5);
+  governor->SetParameterValue(2, 2);
+  TBody body;
+  body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text("1", false);
+  body.Put(std::uint16_t{1 | 4}).Put(std::int32_t{1002}).Text("1", true);
+  body.Put(std::int32_t{0}).Put(std::int32_t{2}).Put(0.5F).Put(2.0F);
+  const Bytes expected = Framed(3998, 230, body.Data);
+  EXPECT_EQ(Written(*governor, 230), expected);
+  EXPECT_EQ(governor->TxStreamRecordSize(230), static_cast<std::int64_t>(body.Data.size()));
+  TTSGovernorList list;
+  ReadBack(TwoUnitGovernorClass(), expected, 230, list);
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetItem(0)->GetSecondElement(), second);
+  EXPECT_EQ(Written(*list.GetItem(0), 230), expected);
+}
 
 TEST_F(TSRecordBaseTest, IntegerParametersRoundHalfToEven) {
   const std::unique_ptr<TTSGenericObject> record = MixedClass().Create(&ps_, true, gen_);
