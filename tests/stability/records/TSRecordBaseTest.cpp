@@ -12,6 +12,7 @@
 
 #include "network/OneGenCase.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Zone.h"
 #include "network/TestModelRecords.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/MachineModels.h"
@@ -269,6 +270,23 @@ TEST_F(TSRecordBaseTest, CaseFindsMakesCollectsAndClearsRecords) {
   ps_.GetLoadCharacteristicRecords(characteristic, atBuses, false, &TBus::StaticClass());
   ASSERT_EQ(atBuses.size(), 1U);
   EXPECT_EQ(atBuses[0]->GetOwner(), bus_);
+  // By the kind of place: a zone's records only; no kind and not all places: the system's.
+  TZone* zone = ps_.SetBusZone(bus_, 7, false, "Z7");
+  ASSERT_NE(zone, nullptr);
+  zone->TSLoadModels().Characteristics.Add(clod.Create(&ps_, true, zone));
+  struct TPlaceCase {
+    bool AllPlaces;
+    const TKyObjectClass* Kind;
+    std::vector<const TKyObject*> Owners;
+  };
+  for (const TPlaceCase& c : {TPlaceCase{false, &TZone::StaticClass(), {zone}}, TPlaceCase{false, nullptr, {nullptr}},
+                              TPlaceCase{true, nullptr, {bus_, zone, nullptr}}}) {
+    std::vector<TTSGenericObject*> found;
+    ps_.GetLoadCharacteristicRecords(characteristic, found, c.AllPlaces, c.Kind);
+    std::vector<const TKyObject*> owners;
+    for (const TTSGenericObject* r : found) owners.push_back(r->GetOwner());
+    EXPECT_EQ(owners, c.Owners) << c.AllPlaces << " " << (c.Kind ? "zone" : "none");
+  }
 
   EXPECT_TRUE(ps_.HasTSModelRecords());
   ps_.ClearTSModelRecords();
