@@ -944,7 +944,7 @@ std::string TTSLoadModelObject::SGGetFieldText(std::uint16_t t, int l, std::uint
         return {};
       case tsfield::WhoAmI: {
         if (l < 0 || l >= NumberOfExtraObjects()) return {};
-        const TKyObject* object = GetExtraObject(l);
+        const TKyObject* object = GetExtraObject(ExtraObjectPosition(l));
         return object ? object->GetIdentifierText() : std::string("none");
       }
       default: break;
@@ -965,10 +965,10 @@ bool TTSLoadModelObject::PutDataText(std::uint16_t t, const std::string& value,
     TKyObject* object = nullptr;
     if (auto* ps = GetSystem()) object = ps->FindObjectByIdentifier(TrimCopy(value));
     if (object) {
-      SetExtraObject(l, object);
+      SetExtraObject(ExtraObjectPosition(l), object);
     } else {
       const std::string text = TrimCopy(value);
-      if (!text.empty() && (text[0] == 'N' || text[0] == 'n')) SetExtraObject(l, nullptr);
+      if (!text.empty() && (text[0] == 'N' || text[0] == 'n')) SetExtraObject(ExtraObjectPosition(l), nullptr);
     }
     return true;
   }
@@ -984,10 +984,10 @@ bool TTSLoadModelObject::Toggle(std::uint16_t t, int l, bool forceOn, bool force
   if (l < 0 || l >= NumberOfExtraObjects() || !GetSystem()) return false;
   std::vector<const TKyObjectClass*> classes;
   ExtraObjectClasses(classes);
-  TKyObject* chosen = GetExtraObject(l);
+  TKyObject* chosen = GetExtraObject(ExtraObjectPosition(l));
   const TTSChooseObjectHook& hook = ChooseHook();
   if (!hook || !hook(*GetSystem(), classes, chosen)) return false;
-  SetExtraObject(l, chosen);
+  SetExtraObject(ExtraObjectPosition(l), chosen);
   return true;
 }
 
