@@ -112,9 +112,16 @@ TEST_F(MachineRecordsTest, GenclsRecordMatchesHandBuiltBytesAtEveryVersion) {
 
 // Every machine class writes, reads back and writes the same bytes; values that are not
 // defaults survive.
-TEST_F(MachineRecordsTest, EveryMachineClassRoundTripsAtEveryVersion) {
+// The classes of the id table: those offered, and GENSDO, which is read but not offered.
+std::vector<const TTSModelClass*> MachineClassesOfTheIdTable() {
   std::vector<const TTSModelClass*> classes;
   ListMachineModelClasses(classes);
+  classes.push_back(&TGENSDOMachineModel::StaticClass());
+  return classes;
+}
+
+TEST_F(MachineRecordsTest, EveryMachineClassRoundTripsAtEveryVersion) {
+  const std::vector<const TTSModelClass*> classes = MachineClassesOfTheIdTable();
   ASSERT_FALSE(classes.empty());
   for (const TTSModelClass* cls : classes) {
     const std::unique_ptr<TTSGenericObject> record = Make(*cls);
@@ -323,8 +330,7 @@ TEST_F(MachineRecordsTest, TimeConstantChecksFollowTheTimeStep) {
 // ---- Class-level answers ----
 
 TEST_F(MachineRecordsTest, ClassesAnswerWithoutRecords) {
-  std::vector<const TTSModelClass*> classes;
-  ListMachineModelClasses(classes);
+  const std::vector<const TTSModelClass*> classes = MachineClassesOfTheIdTable();
   for (const TTSModelClass* cls : classes) {
     SCOPED_TRACE(cls->ModelType());
     EXPECT_EQ(cls->objectName(), "MachineModel_" + cls->ModelType());
