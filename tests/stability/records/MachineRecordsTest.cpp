@@ -14,6 +14,7 @@
 #include "network/OneGenCase.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/RecordBytes.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSModelLists.h"
 #include "support/TestLogSinks.h"
@@ -24,38 +25,10 @@ namespace machine_records_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Little-endian pieces of a hand-built record.
-struct TBytes {
-  Bytes Data;
-  template <class T>
-  TBytes& Put(T value) {
-    std::uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    Data.insert(Data.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  TBytes& Text16(const std::string& text) {
-    Put(static_cast<std::uint16_t>(text.size()));
-    Data.insert(Data.end(), text.begin(), text.end());
-    return *this;
-  }
-  TBytes& Singles(std::initializer_list<float> values) {
-    for (float v : values) Put(v);
-    return *this;
-  }
-};
+using TBytes = test::TTxStreamBuilder;
 
 // The framed record: id, size (16-bit before 230), body.
-Bytes Framed(std::uint16_t id, int version, const Bytes& body) {
-  TBytes out;
-  out.Put(id);
-  if (version >= 230)
-    out.Put(static_cast<std::uint32_t>(body.size()));
-  else
-    out.Put(static_cast<std::uint16_t>(body.size()));
-  out.Data.insert(out.Data.end(), body.begin(), body.end());
-  return out.Data;
-}
+Bytes Framed(std::uint16_t id, int version, const Bytes& body) { return test::FramedRecord(id, version, body); }
 
 Bytes Written(const TTSGenericObject& record, int version) {
   TKyMemoryStream s;
@@ -92,11 +65,11 @@ TEST_F(MachineRecordsTest, GenclsRecordMatchesHandBuiltBytesAtEveryVersion) {
     TBytes body;
     body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text16("1");
     if (version >= 181) body.Put(std::uint16_t{4}).Put(std::int32_t{0}).Put(std::int32_t{6});
-    body.Put(std::int32_t{0}).Singles({3.0F, 0.0F, 0.0F, 0.0F, 0.2F, 0.0F});
+    body.Put(std::int32_t{0}).Single(3.0F).Single(0.0F).Single(0.0F).Single(0.0F).Single(0.2F).Single(0.0F);
     if (version >= 187) body.Put(0.9F).Text16("  ");
-    const Bytes expected = Framed(1005, version, body.Data);
+    const Bytes expected = Framed(1005, version, body.Bytes);
     EXPECT_EQ(Written(*record, version), expected);
-    EXPECT_EQ(record->TxStreamRecordSize(version), static_cast<std::int64_t>(body.Data.size()));
+    EXPECT_EQ(record->TxStreamRecordSize(version), static_cast<std::int64_t>(body.Bytes.size()));
 
     TTSMachineModelList list;
     std::string error;

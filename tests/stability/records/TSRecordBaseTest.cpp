@@ -16,29 +16,37 @@
 #include "network/TestModelRecords.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/RecordBytes.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
 namespace ts_record_base_test {
 
+// The descriptor of a test record class of the family: its type and id, its integer and
+// single counts and parameter map; Self gives back the class its records are made of.
+template <class TFamily>
+TTSModelInfo TestInfo(const char* type, int id, int integers, int singles, std::vector<TTSParameter> parameters,
+                      const TTSModelClass& (*self)()) {
+  TTSModelInfo info;
+  info.ModelType = type;
+  info.KindName = TFamily::StaticClass().ModelKindName();
+  info.ModelId = id;
+  info.Attachment = TTSAttachment::Gen;
+  info.IntegerParameters = integers;
+  info.SingleParameters = singles;
+  info.Parameters = std::move(parameters);
+  info.Make = [self](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
+    return std::make_unique<test::TTestModelRecord<TFamily>>(self(), s, o);
+  };
+  return info;
+}
+
 // A governor type of one integer and one single parameter.
 const TTSModelClass& MixedClass() {
   static const TTSModelClass cls(
-      TKyObjectClassSpec{"TTestMixedGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}}, [] {
-        TTSModelInfo info;
-        info.ModelType = "MIXED";
-        info.KindName = "Governor";
-        info.ModelId = 3999;
-        info.Attachment = TTSAttachment::Gen;
-        info.IntegerParameters = 1;
-        info.SingleParameters = 1;
-        info.Parameters = {{1816, 0, "N"}, {1817, 0, "K"}};
-        info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
-          return std::make_unique<test::TTestModelRecord<TTSGenericGovernor>>(MixedClass(), s, o);
-        };
-        return info;
-      }());
+      TKyObjectClassSpec{"TTestMixedGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}},
+      TestInfo<TTSGenericGovernor>("MIXED", 3999, 1, 1, {{1816, 0, "N"}, {1817, 0, "K"}}, MixedClass));
   return cls;
 }
 
@@ -46,75 +54,25 @@ const TTSModelClass& MixedClass() {
 // names a second generator.
 const TTSModelClass& ExciterClass() {
   static const TTSModelClass cls(
-      TKyObjectClassSpec{"TTestVectorExciter", &TTSGenericExciter::StaticClass(), {}, {}, {}}, [] {
-        TTSModelInfo info;
-        info.ModelType = "VECEXC";
-        info.KindName = "Exciter";
-        info.ModelId = 3997;
-        info.Attachment = TTSAttachment::Gen;
-        info.IntegerParameters = 1;
-        info.SingleParameters = 2;
-        info.Parameters = {{1816, 0, "N"}, {1817, 0, "K"}, {1818, 0, "T"}};
-        info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
-          return std::make_unique<test::TTestModelRecord<TTSGenericExciter>>(ExciterClass(), s, o);
-        };
-        return info;
-      }());
+      TKyObjectClassSpec{"TTestVectorExciter", &TTSGenericExciter::StaticClass(), {}, {}, {}},
+      TestInfo<TTSGenericExciter>("VECEXC", 3997, 1, 2, {{1816, 0, "N"}, {1817, 0, "K"}, {1818, 0, "T"}},
+                                  ExciterClass));
   return cls;
 }
 
 const TTSModelClass& TwoUnitGovernorClass() {
   static const TTSModelClass cls(
       TKyObjectClassSpec{"TTestTwoUnitGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}}, [] {
-        TTSModelInfo info;
-        info.ModelType = "TWOGOV";
-        info.KindName = "Governor";
-        info.ModelId = 3998;
-        info.Attachment = TTSAttachment::Gen;
-        info.SingleParameters = 2;
-        info.Parameters = {{1816, 0, "A"}, {1817, 0, "B"}};
+        TTSModelInfo info =
+            TestInfo<TTSGenericGovernor>("TWOGOV", 3998, 0, 2, {{1816, 0, "A"}, {1817, 0, "B"}}, TwoUnitGovernorClass);
         info.SecondObjectClass = []() -> const TKyObjectClass* { return &TGen::StaticClass(); };
-        info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
-          return std::make_unique<test::TTestModelRecord<TTSGenericGovernor>>(TwoUnitGovernorClass(), s, o);
-        };
         return info;
       }());
   return cls;
 }
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Little-endian pieces of a hand-built record body.
-struct TBody {
-  Bytes Data;
-  template <class T>
-  TBody& Put(T value) {
-    std::uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    Data.insert(Data.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  TBody& Text(const std::string& text, bool longLength) {
-    if (longLength)
-      Put(static_cast<std::int32_t>(text.size()));
-    else
-      Put(static_cast<std::uint16_t>(text.size()));
-    Data.insert(Data.end(), text.begin(), text.end());
-    return *this;
-  }
-};
-
-// The framed record (16-bit size before 230) of the body.
-Bytes Framed(std::uint16_t id, int version, const Bytes& body) {
-  TBody out;
-  out.Put(id);
-  if (version >= 230)
-    out.Put(static_cast<std::uint32_t>(body.size()));
-  else
-    out.Put(static_cast<std::uint16_t>(body.size()));
-  out.Data.insert(out.Data.end(), body.begin(), body.end());
-  return out.Data;
-}
+using Bytes = test::RecordBytes;
+using TBody = test::TTxStreamBuilder;
 
 class TSRecordBaseTest : public test::OneGenCaseTest {
  protected:
@@ -144,13 +102,13 @@ TEST_F(TSRecordBaseTest, GeneratorRecordsCarryTheirVectorsAndSecondUnitByVersion
   for (const int version : {180, 230}) {
     SCOPED_TRACE(version);
     TBody body;
-    body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text("1", false);
+    body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text16("1");
     if (version >= 181)
       body.Put(std::uint16_t{2 | 4}).Put(std::int32_t{1}).Put(std::int32_t{2}).Put(std::int32_t{7});
     else
       body.Put(std::int32_t{1}).Put(std::int32_t{7}).Put(std::int32_t{2});
     body.Put(0.25F).Put(1.5F);
-    const Bytes expected = Framed(3997, version, body.Data);
+    const Bytes expected = test::FramedRecord(3997, version, body.Bytes);
     EXPECT_EQ(Written(*exciter, version), expected);
     TTSExciterList list;
     ReadBack(ExciterClass(), expected, version, list);
@@ -168,12 +126,12 @@ TEST_F(TSRecordBaseTest, GeneratorRecordsCarryTheirVectorsAndSecondUnitByVersion
   governor->SetParameterValue(1, 0.5);
   governor->SetParameterValue(2, 2);
   TBody body;
-  body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text("1", false);
-  body.Put(std::uint16_t{1 | 4}).Put(std::int32_t{1002}).Text("1", true);
+  body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text16("1");
+  body.Put(std::uint16_t{1 | 4}).Put(std::int32_t{1002}).Utf8("1");
   body.Put(std::int32_t{0}).Put(std::int32_t{2}).Put(0.5F).Put(2.0F);
-  const Bytes expected = Framed(3998, 230, body.Data);
+  const Bytes expected = test::FramedRecord(3998, 230, body.Bytes);
   EXPECT_EQ(Written(*governor, 230), expected);
-  EXPECT_EQ(governor->TxStreamRecordSize(230), static_cast<std::int64_t>(body.Data.size()));
+  EXPECT_EQ(governor->TxStreamRecordSize(230), static_cast<std::int64_t>(body.Bytes.size()));
   TTSGovernorList list;
   ReadBack(TwoUnitGovernorClass(), expected, 230, list);
   ASSERT_EQ(list.GetCount(), 1);
