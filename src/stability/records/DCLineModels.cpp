@@ -15,6 +15,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/dc/DCLine.h"
 #include "objects/KyObjectText.h"
+#include "stability/records/TSRecordParts.h"
 
 namespace ky {
 
@@ -55,12 +56,6 @@ constexpr TCardField kCardFields[] = {{16, 5, 4, 5},  {21, 5, 4, 7},  {26, 5, 4,
                                       {36, 5, 4, 13}, {41, 5, 2, 15}, {47, 4, 3, 17}, {51, 6, 1, 19},
                                       {57, 5, 1, 21}, {62, 5, 4, 23}, {72, 3, 3, 25}, {80, 1, 0, 3}};
 
-std::string Columns(const std::string& card, int start, int width) {
-  const auto from = static_cast<std::size_t>(start - 1);
-  if (from >= card.size()) return {};
-  return card.substr(from, static_cast<std::size_t>(width));
-}
-
 std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
 
 }  // namespace
@@ -97,21 +92,12 @@ bool TBPADDCLineModel::ReadBPADCard(const std::string& card, bool rectifier, std
   const int shift = rectifier ? 0 : 1;
   std::vector<std::pair<int, double>> values;
   for (const TCardField& f : kCardFields) {
-    const std::string text = Columns(card, f.Start, f.Width);
-    if (TrimBlankView(text).empty()) {
-      values.emplace_back(f.Index + shift, 0.0);
-      continue;
-    }
     // A garbled number is refused rather than read as 0.
-    const std::string trimmed(TrimBlankView(text));
-    if (!WholeTextToReal(trimmed)) {
-      errorText = "the D card's columns " + std::to_string(f.Start) + "-" + std::to_string(f.Start + f.Width - 1) +
-                  " hold \"" + trimmed + "\", which is no number";
-      return false;
-    }
-    values.emplace_back(f.Index + shift, ShortStrToRealImplied(text, f.Decimals));
+    errorText = TSCardNumberError(card, "D", f.Start, f.Width);
+    if (!errorText.empty()) return false;
+    values.emplace_back(f.Index + shift, ShortStrToRealImplied(TSCardColumns(card, f.Start, f.Width), f.Decimals));
   }
-  const std::string mode = Columns(card, 46, 1);
+  const std::string mode = TSCardColumns(card, 46, 1);
   for (const auto& [index, value] : values) SetParameterValue(index, value);
   SetParameterValue(1 + shift, mode == "P" ? 1 : 0);
   return true;

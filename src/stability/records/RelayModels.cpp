@@ -207,6 +207,11 @@ bool TTSLoadRelayRecord::IsVoltageRelay() const { return SheetOf(KyModelID()).Vo
 
 // ---- LDS3 ----
 
+void TLDS3LoadRelayModel::ExtraObjectClasses(std::vector<const TKyObjectClass*>& list) const {
+  list.push_back(&TGen::StaticClass());
+  list.push_back(&TBus::StaticClass());
+}
+
 TKyObject* TLDS3LoadRelayModel::GetExtraObject(int index) const {
   if (index != 1 || bus_ <= 0 || !GetSystem()) return nullptr;
   TBus* bus = GetSystem()->GetBusByNumber(bus_);
@@ -256,6 +261,10 @@ bool TLDS3LoadRelayModel::ReadFromCaseStream(TKyStream& stream, int version, std
 }
 
 // ---- LVS3 ----
+
+void TLVS3LoadRelayModel::ExtraObjectClasses(std::vector<const TKyObjectClass*>& list) const {
+  list.push_back(&TTRLine::StaticClass());
+}
 
 TKyObject* TLVS3LoadRelayModel::GetExtraObject(int index) const {
   if ((index != 1 && index != 2) || !GetSystem()) return nullptr;

@@ -17,6 +17,7 @@
 #include "stability/records/LoadModels.h"
 #include "stability/records/RelayModels.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSAttachments.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -176,6 +177,50 @@ TEST(RelayModelsTest, TransferTripElementsReadBack) {
   TKyMemoryStream in3(damaged);
   EXPECT_FALSE(third.Ps.TSSolution().ReadTSOptions(in3, 230, error));
   EXPECT_EQ(third.Load->TSLoadModels().Relays.GetCount(), 0);
+}
+
+// Field 499 at location L is the extra object at position L + 1: the grid shows it, an
+// entry naming an element sets it, "none" clears it; its toggle asks the front end's
+// chooser, and with nobody to ask it answers Cancel and changes nothing.
+TEST(RelayModelsTest, ExtraObjectFieldsReachTheirPositions) {
+  TRelayCase c;
+  TTSLoadRelayRecord& lds3 = c.Add(TLDS3LoadRelayModel::StaticClass());
+  TTSLoadRelayRecord& lvs3 = c.Add(TLVS3LoadRelayModel::StaticClass());
+  lds3.SetExtraObject(1, c.Gen);
+  lvs3.SetExtraObject(2, c.Line23);
+  struct TShown {
+    TTSLoadRelayRecord* Record;
+    int Location;
+    const TKyObject* Object;
+  };
+  for (const TShown& row : {TShown{&lds3, 0, c.Gen}, TShown{&lvs3, 0, nullptr}, TShown{&lvs3, 1, c.Line23}})
+    EXPECT_EQ(row.Record->SGGetField(tsfield::WhoAmI, row.Location, 0, 0),
+              row.Object ? row.Object->GetIdentifierText() : std::string("none"))
+        << row.Record->ModelType() << " " << row.Location;
+
+  ASSERT_TRUE(lds3.PutData(tsfield::WhoAmI, c.Bus2->GetIdentifierText(), 0));
+  EXPECT_EQ(lds3.GetExtraObject(1), c.Bus2);
+  ASSERT_TRUE(lvs3.PutData(tsfield::WhoAmI, "none", 1));
+  EXPECT_EQ(lvs3.GetExtraObject(2), nullptr);
+  EXPECT_FALSE(lvs3.PutData(tsfield::WhoAmI, "none", 2));
+
+  bool ask = true;
+  std::u16string yes;
+  std::u16string no;
+  EXPECT_FALSE(lds3.Toggle(tsfield::WhoAmI, 0, false, false, ask, yes, no, ""));
+  EXPECT_FALSE(ask);
+  EXPECT_EQ(lds3.GetExtraObject(1), c.Bus2);
+  std::vector<const TKyObjectClass*> offered;
+  SetTSChooseObjectHook([&](TPowerSystem&, const std::vector<const TKyObjectClass*>& classes, TKyObject*& object) {
+    offered = classes;
+    EXPECT_EQ(object, c.Bus2);  // the chooser starts at the present object
+    object = c.Gen;
+    return true;
+  });
+  EXPECT_TRUE(lds3.Toggle(tsfield::WhoAmI, 0, false, false, ask, yes, no, ""));
+  SetTSChooseObjectHook(nullptr);
+  EXPECT_EQ(lds3.GetExtraObject(1), c.Gen);
+  EXPECT_EQ(offered, (std::vector<const TKyObjectClass*>{&TGen::StaticClass(), &TBus::StaticClass()}));
 }
 
 // A section holding relays, cut at every byte, is refused with a reason and the load keeps

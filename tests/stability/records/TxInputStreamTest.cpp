@@ -22,6 +22,7 @@
 #include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/OtherModels.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
@@ -473,6 +474,29 @@ TDecoded WriteAndDecode(TPowerSystem& ps) {
     return {};
   }
   return Decode(s.Bytes());
+}
+
+// A modelled generator with three active other models writes the count 3 and the three in
+// list order; one not active is left out of the count and the records.
+TEST(TxInputStreamTest, ActiveOtherModelsFollowTheirCount) {
+  TStreamCase c;
+  std::vector<std::uint16_t> expected = {static_cast<std::uint16_t>(TGENROUMachineModel::StaticClass().KyModelID()),
+                                         static_cast<std::uint16_t>(c.LoneExciter->KyModelID())};
+  for (const int id : {1805, 1815, 1900, 1920}) {
+    const TTSModelClass* cls = OtherModelClassOfId(id);
+    ASSERT_NE(cls, nullptr) << id;
+    TTSGenericObject* made = c.AddModel(*cls, c.Gens[3]);
+    if (id == 1920)
+      made->SetActive(false);
+    else
+      expected.push_back(static_cast<std::uint16_t>(id));
+  }
+  ASSERT_EQ(c.Gens[3]->TSModels().Others.CountActiveExclusive(), 3);
+  const TDecoded d = WriteAndDecode(c.Ps);
+  ASSERT_TRUE(d.Complete);
+  ASSERT_EQ(d.Gens.size(), 4U);
+  EXPECT_EQ(d.Gens[3].ModelFlags, 3 | 32);
+  EXPECT_EQ(d.Gens[3].Records, expected);
 }
 
 // A branch's optional values: one Present bit each, in bit order; transformer data sets the
