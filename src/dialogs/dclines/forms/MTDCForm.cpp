@@ -9,15 +9,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "case/PowerSystem.h"
+#include "dialogs/dclines/MTDCPartGrids.h"
 #include "dialogs/dclines/forms/DCDialogWidgets.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/forms/CaseGridForms.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "ui/MessageSink.h"
@@ -68,7 +72,18 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   controlLayout->addLayout(convForm);
   root->addWidget(control);
   root->addWidget(RadioBox(this, "MTDC Network Status", "StatusRG", {"Open", "Closed"}, status_));
-  root->addStretch(1);
+  pages_ = new QTabWidget(this);
+  grids_[0] = KyMakeGrid<TKyMTDCBusStringGrid>(&ps_, 75);
+  grids_[1] = KyMakeGrid<TKyMTDCConverterStringGrid>(&ps_, 50);
+  grids_[2] = KyMakeGrid<TKyMTDCLineStringGrid>(&ps_, 75);
+  const char* titles[] = {"DC Buses", "DC Converters", "DC Lines"};
+  for (std::size_t i = 0; i < grids_.size(); ++i) {
+    grids_[i]->OnPartsChanged = [this] { ReloadRecord(); };
+    auto* view = new TKyStringGridView(*grids_[i], pages_);
+    view->setObjectName(QString::fromUtf8(titles[i]));
+    pages_->addTab(view, QString::fromUtf8(titles[i]));
+  }
+  root->addWidget(pages_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   auto* ok = new QPushButton("OK", this);
@@ -89,6 +104,7 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   connect(number_->lineEdit(), &QLineEdit::returnPressed, this, &TMTDCForm::RecordNumberEntered);
   connect(number_, &QComboBox::activated, this, [this] { RecordNumberEntered(); });
   connect(control_, &QLineEdit::editingFinished, this, &TMTDCForm::ControlConverterEntered);
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { ReloadRecord(); });
 
   LoadRecord(recordIndex);
   // Change events come on a worker thread: the responder hands the reload to this dialog's
@@ -100,7 +116,12 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   });
 }
 
-TMTDCForm::~TMTDCForm() { KyStopCaseChanges(responder_); }
+TMTDCForm::~TMTDCForm() {
+  KyStopCaseChanges(responder_);
+  // The views go before the grids they show.
+  delete pages_;
+  pages_ = nullptr;
+}
 
 TMultiTerminalDC* TMTDCForm::Record() const { return ps_.MTDCRecords().GetItem(recordIndex_); }
 
@@ -139,6 +160,10 @@ void TMTDCForm::LoadRecord(int index) {
   control_->blockSignals(false);
   status_->button(e.Status == 1 ? 1 : 0)->setChecked(true);
   enteredStatus_ = e.Status;
+  for (auto& grid : grids_) grid->SetRecordList(record);
+  if (pages_)
+    if (const int page = pages_->currentIndex(); page >= 0 && page < static_cast<int>(grids_.size()))
+      grids_[static_cast<std::size_t>(page)]->RefreshData();
 }
 
 void TMTDCForm::SaveClick() {
