@@ -52,7 +52,13 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   QHBoxLayout* spin = SpinButtons(this, down, up);
   spin->insertWidget(0, number_, 1);
   numberForm->addRow("Record Number", spin);
-  top->addLayout(numberForm, 1);
+  // The record's number and status, its counts and its control side by side, so that the
+  // part pages below keep most of the height.
+  auto* left = new QVBoxLayout;
+  left->addLayout(numberForm);
+  left->addWidget(RadioBox(this, "MTDC Network Status", "StatusRG", {"Open", "Closed"}, status_));
+  left->addStretch(1);
+  top->addLayout(left, 1);
   auto* counts = new QGroupBox("Number of Devices", this);
   auto* countsLayout = new QFormLayout(counts);
   buses_ = NamedEdit(counts, "NumDCBuses", true);
@@ -62,7 +68,6 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   countsLayout->addRow("Converters", converters_);
   countsLayout->addRow("DC Lines", lines_);
   top->addWidget(counts, 1);
-  root->addLayout(top);
   auto* control = new QGroupBox("Control", this);
   auto* controlLayout = new QVBoxLayout(control);
   controlLayout->addWidget(RadioBox(control, "Mode", "ControlMode", {"Blocked", "Power", "Current"}, mode_));
@@ -70,8 +75,8 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   control_ = NamedEdit(control, "ControlConv");
   convForm->addRow("Controlling Converter", control_);
   controlLayout->addLayout(convForm);
-  root->addWidget(control);
-  root->addWidget(RadioBox(this, "MTDC Network Status", "StatusRG", {"Open", "Closed"}, status_));
+  top->addWidget(control, 1);
+  root->addLayout(top);
   pages_ = new QTabWidget(this);
   grids_[0] = KyMakeGrid<TKyMTDCBusStringGrid>(&ps_, 75);
   grids_[1] = KyMakeGrid<TKyMTDCConverterStringGrid>(&ps_, 50);

@@ -56,6 +56,9 @@ TKyDropDownCombo::TKyDropDownCombo(QWidget* parent, const char* name) : QComboBo
   setObjectName(name);
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
+  // Enter is the form's search alone: the box's own handling of it would also pick a list
+  // item and run the search a second time.
+  disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
 }
 
 void TKyDropDownCombo::showPopup() {
@@ -243,6 +246,7 @@ TMTDCConvForm::TMTDCConvForm(QWidget* owner, int index, TMultiTerminalDC& record
   top->addRow("AC Bus Number", acBus_);
   root->addLayout(top);
   pages_ = new QTabWidget(this);
+  pages_->setUsesScrollButtons(false);  // every page title in view
 
   auto* convPage = new QWidget(pages_);
   auto* convLayout = new QVBoxLayout(convPage);
