@@ -17,6 +17,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/dclines/MTDCPartGrids.h"
 #include "dialogs/dclines/forms/DCDialogWidgets.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -88,6 +89,8 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
     view->setObjectName(QString::fromUtf8(titles[i]));
     pages_->addTab(view, QString::fromUtf8(titles[i]));
   }
+  custom_ = new TfrmKyDataObject(TMultiTerminalDC::StaticClass(), pages_);
+  pages_->addTab(custom_, "Custom");
   root->addWidget(pages_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -165,34 +168,48 @@ void TMTDCForm::LoadRecord(int index) {
   control_->blockSignals(false);
   status_->button(e.Status == 1 ? 1 : 0)->setChecked(true);
   enteredStatus_ = e.Status;
+  // The custom page keeps what was typed while the same record reloads.
+  if (record != customOf_) {
+    custom_->LoadFromObject(record);
+    customOf_ = record;
+  }
   for (auto& grid : grids_) grid->SetRecordList(record);
   if (pages_)
     if (const int page = pages_->currentIndex(); page >= 0 && page < static_cast<int>(grids_.size()))
       grids_[static_cast<std::size_t>(page)]->RefreshData();
 }
 
-void TMTDCForm::SaveClick() {
+bool TMTDCForm::SaveClick() {
   TMultiTerminalDC* record = Record();
-  if (!record) return;
+  if (!record) return false;
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(custom_);
+    return false;
+  }
   TMTDCRecordEntries e = LoadMTDCRecordEntries(*record);
   e.Mode = mode_->checkedId();
   e.Status = status_->checkedId();
   SaveMTDCRecordEntries(ps_, *record, e, enteredMode_, enteredStatus_);
   enteredMode_ = e.Mode;
   enteredStatus_ = e.Status;
+  if (custom_->Edited()) {
+    custom_->SaveToObject(*record);
+    custom_->LoadFromObject(record);
+    ps_.SetModified(true);
+  }
   inserted_ = nullptr;  // a saved record stays
+  return true;
 }
 
 void TMTDCForm::OKClick() {
-  SaveClick();
-  accept();
+  if (SaveClick()) accept();
 }
 
 void TMTDCForm::CancelClick() {
   if (mode_->checkedId() != enteredMode_ &&
       !port_->Confirm(GetMsgText("MTDCDlg", "KYS_Msg_ModehasbeenchangedCancel"))) {
-    SaveClick();
-    accept();
+    if (SaveClick()) accept();
     return;
   }
   // A record this dialog inserted and nobody saved leaves with the dialog.

@@ -24,6 +24,7 @@ namespace ky {
 class TKyCaseChangeResponder;
 class TKyMTDCPartGrid;
 class TKyStringGridView;
+class TfrmKyDataObject;
 class TMultiTerminalDC;
 class TPowerSystem;
 
@@ -37,7 +38,9 @@ class TMTDCForm : public QDialog {
   void LoadRecord(int index);
   void ReloadRecord() { LoadRecord(recordIndex_); }
   // The commands.
-  void SaveClick();
+  // Writes the mode, the status and the custom page; false (nothing written) when the custom
+  // page holds an entry its field refuses, which OK then does not close over.
+  bool SaveClick();
   void OKClick();
   void CancelClick();
   void SpinUp();
@@ -53,9 +56,10 @@ class TMTDCForm : public QDialog {
   QButtonGroup* Mode() const { return mode_; }
   QButtonGroup* Status() const { return status_; }
   const std::shared_ptr<TKyCaseChangeResponder>& Responder() const { return responder_; }
-  // The pages "DC Buses", "DC Converters" and "DC Lines" and their part grids (in that
-  // order); only the grid of the page shown is refreshed when a record loads.
+  // The pages "DC Buses", "DC Converters" and "DC Lines" with their part grids (in that
+  // order; only the grid of the page shown is refreshed when a record loads) and "Custom".
   QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
   TKyMTDCPartGrid& PartGrid(TMTDCPartKind kind) const { return *grids_[static_cast<std::size_t>(kind)]; }
   // How many times case changes reloaded the dialog.
   int ChangeReloads() const { return changeReloads_; }
@@ -80,6 +84,8 @@ class TMTDCForm : public QDialog {
   QButtonGroup *mode_ = nullptr, *status_ = nullptr;
   QTabWidget* pages_ = nullptr;
   std::array<std::unique_ptr<TKyMTDCPartGrid>, 3> grids_;
+  TfrmKyDataObject* custom_ = nullptr;
+  const TMultiTerminalDC* customOf_ = nullptr;  // the record the custom page shows
 };
 
 }  // namespace ky

@@ -17,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "dialogs/dclines/MTDCPartGrids.h"
 #include "dialogs/dclines/forms/MTDCForm.h"
 #include "network/buses/Bus.h"
@@ -244,7 +249,7 @@ TEST_F(MTDCPartFormsTest, TheLineDialogFindsALineEitherWayRoundAndOKEditsItInste
 TEST_F(MTDCPartFormsTest, TheRecordDialogsPagesShowItsPartsAndADeleteReloadsTheCounts) {
   TMTDCForm dialog(nullptr, 0, ps_);
   dialog.show();
-  ASSERT_EQ(dialog.Pages()->count(), 3);
+  ASSERT_EQ(dialog.Pages()->count(), 4);
   EXPECT_EQ(dialog.Pages()->tabText(0), "DC Buses");
   TKyMTDCPartGrid& buses = dialog.PartGrid(TMTDCPartKind::Bus);
   TKyMTDCPartGrid& lines = dialog.PartGrid(TMTDCPartKind::Line);
@@ -263,6 +268,39 @@ TEST_F(MTDCPartFormsTest, TheRecordDialogsPagesShowItsPartsAndADeleteReloadsTheC
   EXPECT_EQ(dialog.Edit("NumDCLines")->text(), "0");
   EXPECT_EQ(buses.RecordCount(), 2);
   dialog.OKClick();
+}
+
+// The record's custom page is written by Save only when every entry is a number its field
+// takes; a refused one keeps OK from closing and writes neither the page nor the status.
+TEST_F(MTDCPartFormsTest, TheRecordsCustomPageIsCheckedBeforeSaveWritesIt) {
+  KyCustomFieldDescriptionList().EnsureCount(&TMultiTerminalDC::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  TMTDCForm dialog(nullptr, 0, ps_);
+  dialog.SetPort(&port_);
+  dialog.show();
+  TfrmKyDataObject& custom = *dialog.CustomPage();
+  ASSERT_EQ(dialog.Pages()->tabText(3), "Custom");
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  custom.Memo()->setPlainText("kept");
+  dialog.Status()->button(0)->setChecked(true);
+  dialog.OKClick();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find("Invalid"), std::string::npos) << port_.messages[0];
+  EXPECT_EQ(dialog.Pages()->currentWidget(), &custom);
+  EXPECT_EQ(record_->GetStatusValue(), 1);
+  EXPECT_EQ(record_->GetMemo(), "");
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+  dialog.ReloadRecord();  // a case change reload keeps what was typed on the page
+  dialog.Status()->button(0)->setChecked(true);
+  dialog.OKClick();
+  EXPECT_FALSE(dialog.isVisible());
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(record_->GetCustomReal(0, valid, 0), 2.5);
+  EXPECT_EQ(record_->GetMemo(), "kept");
+  EXPECT_EQ(record_->GetStatusValue(), 0);
 }
 
 }  // namespace mtdc_part_forms_test
