@@ -18,6 +18,8 @@
 #include "dialogs/dclines/forms/DCDialogWidgets.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
@@ -113,6 +115,10 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   top->setColumnStretch(1, 1);
   top->setColumnStretch(2, 1);
   root->addLayout(top);
+  // Labels: the primary label first; DC lines have no aliases.
+  QPushButton* labels = nullptr;
+  root->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, &TDCLineDisplayOptions::LabelsClick);
   connect(down, &QToolButton::clicked, this, &TDCLineDisplayOptions::SpinDown);
   connect(up, &QToolButton::clicked, this, &TDCLineDisplayOptions::SpinUp);
   connect(find, &QPushButton::clicked, this, &TDCLineDisplayOptions::FindByNumberClick);
@@ -261,6 +267,15 @@ void TDCLineDisplayOptions::LoadFromDCLine(TDCLine* line, TPowerSystem& ps, cons
   entries_ = LoadDCLineEntries(ps, hasShown_ ? line : nullptr, symbol, loaded_);
   Show(entries_);
   custom_->LoadFromObject(hasShown_ ? line : nullptr);
+  primaryLabel_->setText(ObjectLabelText(hasShown_ ? line : nullptr));
+}
+
+void TDCLineDisplayOptions::LabelsClick() {
+  TDCLine* line = ShownLine();
+  if (!line) return;
+  TfrmLabelManagerDialog dialog(this, line);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(line));
 }
 
 void TDCLineDisplayOptions::Show(const TDCLineEntries& e) {

@@ -46,6 +46,7 @@ class TDCLineDisplayOptions : public QDialog {
   void FindByNumberClick();
   void MoveToObject(TKyObject* object);
   void DeleteClick();
+  void LabelsClick();  // the label manager of the shown line
 
   // The port the saves ask through (the message sink's by default).
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -74,6 +75,7 @@ class TDCLineDisplayOptions : public QDialog {
 
   QTabWidget* pages_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
   std::map<std::string, QLineEdit*> edits_;
   QButtonGroup *status_ = nullptr, *mode_ = nullptr, *setpointAt_ = nullptr, *meter_ = nullptr;
   QCheckBox *lpControl_ = nullptr, *losses_ = nullptr, *areaControl_ = nullptr, *caseControl_ = nullptr;

@@ -17,6 +17,7 @@
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "objects/KyLabels.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
@@ -184,6 +185,21 @@ TEST_F(DCLineDisplayOptionsTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIs
   EXPECT_DOUBLE_EQ(line->GetCustomReal(0, valid, 0), 4.5);
   EXPECT_EQ(line->GetMemo(), "note");
   EXPECT_TRUE(dialog.Applied);
+}
+
+TEST_F(DCLineDisplayOptionsTest, TheLabelPanelShowsTheShownLinesLabelsAndNoLabelsForANewLine) {
+  if (!ps_.LabelManager()) ps_.CreateLabelManager();
+  ASSERT_NE(ps_.LabelManager()->AddLabel("DCL-A", ps_.GetDCLine(1), true), nullptr);
+  TDCLineDisplayOptions dialog;
+  dialog.LoadFromDCLine(ps_.GetDCLine(1), ps_);
+  auto* panel = dialog.findChild<QLabel*>("panPrimaryLabel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text(), "DCL-A");
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("btnAliases")->isHidden());
+  dialog.SpinUp();
+  EXPECT_EQ(panel->text(), "no labels");
+  dialog.LoadFromDCLine(nullptr, ps_);
+  EXPECT_EQ(panel->text(), "no labels");
 }
 
 }  // namespace dcline_display_options_test
