@@ -80,25 +80,8 @@ void TKyMTDCPartGrid::SetDefaultData(TKyStringGridCust& layout) {
                           d, true);
       break;
     case TMTDCPartKind::Converter:
-      KyAddDefaultColumns(layout,
-                          {{"BusNum", 0, d, 0, 0},
-                           {"BusName", 0, d, 0, 0},
-                           {"BusNum", 1, d, 0, 0},
-                           {"BusName", 1, d, 0, 0},
-                           {"MTDCConvStatus", 0, d, 0, 0},
-                           {"MTDCConvType", 0, d, 0, 0},
-                           {"MTDCMode", 1, d, 0, 0},
-                           {"MTDCConvSetVL", 0, d},
-                           {"MTDCSchedVolt", 0, d},
-                           {"MTDCConvIDC", 0, d},
-                           {"MTDCConvPQ", 0, d},
-                           {"MTDCConvAngMxMn", 0, d},
-                           {"MTDCConvAngMxMn", 1, d},
-                           {"MTDCConvAngMxMn", 2, d},
-                           {"MTDCConvTapVals", 0, d, 4},
-                           {"MTDCConvTapVals", 1, d, 4},
-                           {"MTDCConvTapVals", 2, d, 4}},
-                          d, true);
+      KyAddDefaultColumns(layout, {}, d, true);
+      KyAddMTDCConverterColumns(layout, d);
       break;
     case TMTDCPartKind::Line:
       KyAddDefaultColumns(layout,
