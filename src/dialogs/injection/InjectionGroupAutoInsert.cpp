@@ -252,6 +252,27 @@ std::pair<int, int> MaxCustomFieldLocations(int elementKind) {
   return {floats, strings};
 }
 
+bool AutoInsertButtonEnabled(const TAutoInsertGroupsRules& rules, std::string_view valueText) {
+  const auto [floats, strings] = MaxCustomFieldLocations(rules.ElementKind);
+  if (rules.FactorChoice == KyAutoFactorSpecified && TrimBlank(valueText).empty()) return false;
+  if (rules.GroupBy == KyAutoGroupByCustom && (rules.GroupingField < 0 || rules.GroupingField > floats + strings + 1))
+    return false;
+  if (rules.FactorChoice == KyAutoFactorCustom && (rules.FactorField < 0 || rules.FactorField > floats)) return false;
+  return true;
+}
+
+std::string AutoInsertNamePreview(const TAutoInsertGroupsRules& rules) {
+  std::string text = rules.Prefix + std::to_string(rules.StartAt) + "_";
+  static const char* const kWords[] = {"Area ", "Zone ", "SuperArea ", "Owner "};
+  if (rules.GroupBy >= KyAutoGroupByArea && rules.GroupBy <= KyAutoGroupByOwner) {
+    text += kWords[rules.GroupBy];
+    text += rules.IdentifyBy == 1 ? "name" : rules.IdentifyBy == 2 ? "name (#)" : "#";
+  } else {
+    text += "CustFloat 1.20";
+  }
+  return text;
+}
+
 int AutoInsertInjectionGroups(TPowerSystem& ps, const TAutoInsertGroupsRules& rules, IObjectDialogPort& port) {
   const std::vector<TCandidate> candidates = Candidates(ps, rules);
   if (candidates.empty()) {

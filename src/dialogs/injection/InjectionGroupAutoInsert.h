@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "dialogs/ObjectDialogKit.h"
@@ -63,6 +64,13 @@ int EffectiveFactorChoice(int elementKind, int factorChoice);
 // The highest custom float and custom string locations the element class offers; -1, -1
 // for kinds other than generators, loads and switched shunts.
 std::pair<int, int> MaxCustomFieldLocations(int elementKind);
+
+// Whether "Do Insert Injection Groups" is enabled: not with "Specify a value:" and an empty
+// value text, nor with a grouping (factor) custom field list index outside the element
+// class's fields.
+bool AutoInsertButtonEnabled(const TAutoInsertGroupsRules& rules, std::string_view valueText);
+// The example name the dialog shows under its naming choices.
+std::string AutoInsertNamePreview(const TAutoInsertGroupsRules& rules);
 
 // Makes the groups. With no candidate the error is shown and nothing is done; otherwise the
 // confirmation is asked (No changes nothing). A name that a group already has is skipped
