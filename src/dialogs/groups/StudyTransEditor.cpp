@@ -57,6 +57,14 @@ bool TCostCurvePoints::Row(int row, double& mw, double& price) const {
   return true;
 }
 
+bool TCostCurvePoints::SetRow(int row, double mw, double price) {
+  TGenBid* p = TGenBid::GetNthPoint(head_, row + 1);
+  if (!p) return false;
+  p->SetMW(static_cast<float>(mw / GetDisplaySBase()));
+  p->SetPrice(static_cast<float>(price));
+  return true;
+}
+
 int TCostCurvePoints::Insert(int row, bool before) {
   TGenBid* at = TGenBid::GetNthPoint(head_, row + 1);
   TGenBid* made = at ? TGenBid::InsertBeside(owner_, head_, before, at)

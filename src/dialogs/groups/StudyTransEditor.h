@@ -35,6 +35,8 @@ class TCostCurvePoints {
   int Count() const;
   // The 0-based row's MW in the display power unit and its price; false outside.
   bool Row(int row, double& mw, double& price) const;
+  // A cell edited: the row's point takes the MW (display unit) and price; false outside.
+  bool SetRow(int row, double mw, double price);
 
   // A point after (before) the row's point: the mean of its neighbours, extrapolated beyond
   // the ends; (0, 0) in an empty grid. Answers the new point's row.
