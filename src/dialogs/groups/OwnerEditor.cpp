@@ -4,6 +4,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/groups/OwnerObject.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -17,6 +18,14 @@ std::u16string Pieces(std::string_view key, std::string_view value, bool third) 
   return text;
 }
 }  // namespace
+
+TRenameAnswer TMessageSinkOwnerPort::AskRename(const std::u16string& text) {
+  const int answer =
+      KyMessageDlgOnTop(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll, 0, KyResultYes, false);
+  return answer == KyResultYesToAll ? TRenameAnswer::YesToAll
+         : answer == KyResultYes    ? TRenameAnswer::Yes
+                                    : TRenameAnswer::No;
+}
 
 TOwnerEditor::TOwnerEditor(TPowerSystem& ps, IOwnerDialogPort& port, int index) : ps_(ps), port_(port) {
   ps_.Owners().LinkOwnedElements(false);
