@@ -23,18 +23,9 @@ class IOwnerDialogPort : public IObjectDialogPort {
 };
 
 // The port over the program's message sink; without a user the rename question takes Yes.
-class TMessageSinkOwnerPort : public IOwnerDialogPort {
+class TMessageSinkOwnerPort : public TMessageSinkPortOf<IOwnerDialogPort> {
  public:
-  void ShowMessage(const std::u16string& text) override { sink_.ShowMessage(text); }
-  bool Confirm(const std::u16string& text) override { return sink_.Confirm(text); }
-  TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
-                             const std::u16string& moveCaption) override {
-    return sink_.ChooseAddOrMove(text, addCaption, moveCaption);
-  }
   TRenameAnswer AskRename(const std::u16string& text) override;
-
- private:
-  TMessageSinkDialogPort sink_;
 };
 
 class TOwnerEditor {

@@ -22,10 +22,12 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
 #include "dialogs/groups/AreaTransactionRows.h"
+#include "dialogs/groups/forms/GroupFindBar.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
@@ -51,29 +53,13 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   setWindowTitle(QStringLiteral("Area Dialog"));
   setMinimumSize(500, 440);
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Area Number"), this));
-  areanumber = new QComboBox(this);
-  areanumber->setEditable(true);
-  top->addWidget(areanumber);
-  auto* spin = new QVBoxLayout;
-  SpinUp = new QToolButton(this);
-  SpinUp->setArrowType(Qt::UpArrow);
-  SpinDown = new QToolButton(this);
-  SpinDown->setArrowType(Qt::DownArrow);
-  spin->addWidget(SpinUp);
-  spin->addWidget(SpinDown);
-  top->addLayout(spin);
-  FindByNumber = new QPushButton(QStringLiteral("Find By Number"), this);
-  top->addWidget(FindByNumber);
-  top->addWidget(new QLabel(QStringLiteral("Area Name"), this));
-  AreaName = new QComboBox(this);
-  AreaName->setEditable(true);
-  AreaName->setMinimumWidth(150);
-  top->addWidget(AreaName, 1);
-  FindByName = new QPushButton(QStringLiteral("Find By Name"), this);
-  top->addWidget(FindByName);
-  layout->addLayout(top);
+  const TGroupFindBar bar = AddGroupFindBar(this, layout, QStringLiteral("Area Number"), QStringLiteral("Area Name"));
+  areanumber = bar.Number;
+  SpinUp = bar.Up;
+  SpinDown = bar.Down;
+  FindByNumber = bar.FindByNumber;
+  AreaName = bar.Name;
+  FindByName = bar.FindByName;
   for (TArea* a : ps.Areas()) {
     areanumber->addItem(QString::number(a->GetNumber()));
     AreaName->addItem(Text(a->GetName()).trimmed());
@@ -157,13 +143,10 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   pages->addTab(control, QStringLiteral("Area Control Options"));
   layout->addWidget(pages, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnSave = new QPushButton(QStringLiteral("Save"), this);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  for (QPushButton* b : {btnOK, btnSave, btnCancel}) buttons->addWidget(b);
-  layout->addLayout(buttons);
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
+  btnOK = buttons.Ok;
+  btnSave = buttons.Save;
+  btnCancel = buttons.Cancel;
   resize(720, 480);
 
   ShowArea();
@@ -212,7 +195,6 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (Save()) accept();
   });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   const bool edit = ps.GetModelMode() == 0;
   for (QWidget* w : {static_cast<QWidget*>(radios), static_cast<QWidget*>(autoShunt), static_cast<QWidget*>(autoxf),
                      static_cast<QWidget*>(slack), static_cast<QWidget*>(btnSave)})

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/OwnerBusGrid.h"
 #include "dialogs/groups/OwnerEditor.h"
 #include "dialogs/groups/OwnerObjectGrids.h"
+#include "dialogs/groups/forms/GroupFindBar.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/groups/OwnerObject.h"
 
@@ -47,29 +49,13 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IOwnerDi
     : TRootDialogNonKyForm(owner), ps_(ps), port_(port) {
   setWindowTitle(QStringLiteral("Owner Dialog"));
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Number"), this));
-  OwnerNum = new QComboBox(this);
-  OwnerNum->setEditable(true);
-  top->addWidget(OwnerNum);
-  auto* spin = new QVBoxLayout;
-  SpinUp = new QToolButton(this);
-  SpinUp->setArrowType(Qt::UpArrow);
-  SpinDown = new QToolButton(this);
-  SpinDown->setArrowType(Qt::DownArrow);
-  spin->addWidget(SpinUp);
-  spin->addWidget(SpinDown);
-  top->addLayout(spin);
-  FindByNumber = new QPushButton(QStringLiteral("Find By Number"), this);
-  top->addWidget(FindByNumber);
-  top->addWidget(new QLabel(QStringLiteral("Name"), this));
-  OwnerName = new QComboBox(this);
-  OwnerName->setEditable(true);
-  OwnerName->setMinimumWidth(160);
-  top->addWidget(OwnerName, 1);
-  FindByName = new QPushButton(QStringLiteral("Find By Name"), this);
-  top->addWidget(FindByName);
-  layout->addLayout(top);
+  const TGroupFindBar bar = AddGroupFindBar(this, layout, QStringLiteral("Number"), QStringLiteral("Name"));
+  OwnerNum = bar.Number;
+  SpinUp = bar.Up;
+  SpinDown = bar.Down;
+  FindByNumber = bar.FindByNumber;
+  OwnerName = bar.Name;
+  FindByName = bar.FindByName;
 
   PageControl1 = new QTabWidget(this);
   auto* general = new QWidget(PageControl1);
@@ -100,13 +86,10 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IOwnerDi
   }
   layout->addWidget(PageControl1, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnSave = new QPushButton(QStringLiteral("Save"), this);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  for (QPushButton* b : {btnOK, btnSave, btnCancel}) buttons->addWidget(b);
-  layout->addLayout(buttons);
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
+  btnOK = buttons.Ok;
+  btnSave = buttons.Save;
+  btnCancel = buttons.Cancel;
   resize(720, 420);
 
   for (int i = 0; i < ps.Owners().Count(); ++i) {
@@ -131,8 +114,6 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IOwnerDi
     editor_->FindByName(OwnerName->currentText().toStdString());
     ShowOwner();
   });
-  connect(OwnerNum->lineEdit(), &QLineEdit::returnPressed, FindByNumber, &QPushButton::click);
-  connect(OwnerName->lineEdit(), &QLineEdit::returnPressed, FindByName, &QPushButton::click);
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
     if (page >= 1 && page <= static_cast<int>(grids_.size())) grids_[static_cast<std::size_t>(page - 1)]->RefreshDisplay();
   });
@@ -141,7 +122,6 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IOwnerDi
     Save();
     accept();
   });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   InstallLinksHook();
   OpenDialogs().push_back(this);
 }

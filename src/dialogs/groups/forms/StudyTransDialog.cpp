@@ -15,6 +15,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/StudyTransEditor.h"
 #include "network/groups/Area.h"
 
@@ -175,13 +176,10 @@ TStudyTransDlg::TStudyTransDlg(QWidget* owner, TStudyTrans& transaction, TPowerS
   curvesLayout->addWidget(OtherAreaGroupBox);
   layout->addWidget(curves, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnSave = new QPushButton(QStringLiteral("Save"), this);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  for (QPushButton* b : {btnOK, btnSave, btnCancel}) buttons->addWidget(b);
-  layout->addLayout(buttons);
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
+  btnOK = buttons.Ok;
+  btnSave = buttons.Save;
+  btnCancel = buttons.Cancel;
 
   ShowEditor();
   const auto areaAt = [&ps](int index) { return ps.GetArea(index + 1); };
@@ -216,7 +214,6 @@ TStudyTransDlg::TStudyTransDlg(QWidget* owner, TStudyTrans& transaction, TPowerS
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (Save()) accept();
   });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 TStudyTransDlg::~TStudyTransDlg() = default;
