@@ -20,7 +20,9 @@
 
 #include <algorithm>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "network/groups/BusGroupReserves.h"
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
@@ -141,6 +143,8 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   slackLayout->addRow(QStringLiteral("Load change power factor"), rseIGLoadChange);
   controlLayout->addWidget(slack, 1);
   pages->addTab(control, QStringLiteral("Area Control Options"));
+  reserves = new TfrmOPFBGReservesForm(pages);
+  pages->addTab(reserves, QStringLiteral("OPF"));
   layout->addWidget(pages, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
@@ -197,7 +201,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   });
   const bool edit = ps.GetModelMode() == 0;
   for (QWidget* w : {static_cast<QWidget*>(radios), static_cast<QWidget*>(autoShunt), static_cast<QWidget*>(autoxf),
-                     static_cast<QWidget*>(slack), static_cast<QWidget*>(btnSave)})
+                     static_cast<QWidget*>(slack), static_cast<QWidget*>(btnSave), static_cast<QWidget*>(reserves)})
     w->setEnabled(edit);
 }
 
@@ -242,6 +246,7 @@ void TAreaRunOptions::ShowArea() {
   rsePFQMult->setValue(v.PVCQMultiplier);
   rseIGLoadChange->setValue(v.IGPowerFactor);
   fAreaStudyTransactionsShowAll->setChecked(!TTesEnvironmentOptions::getMWTRAreaShowAll());
+  if (area) reserves->Load(area->ReserveConstraint(), area);
   filling_ = false;
   FillTransactions();
 }
@@ -292,6 +297,8 @@ void TAreaRunOptions::ReadControls() {
 bool TAreaRunOptions::Save() {
   ReadControls();
   const bool saved = editor_->Save();
+  if (saved)
+    if (TArea* area = editor_->Area()) reserves->Store(area->ReserveConstraint(), area);
   ShowArea();
   return saved;
 }

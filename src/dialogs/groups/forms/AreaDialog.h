@@ -23,6 +23,7 @@ namespace ky {
 class IObjectDialogPort;
 class TAreaEditor;
 class TAreaTransactionRows;
+class TfrmOPFBGReservesForm;
 class TPowerSystem;
 
 class TAreaRunOptions : public TRootDialogNonKyForm {
@@ -52,6 +53,8 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   QButtonGroup* AreaControl = nullptr;
   QTableWidget* transactions = nullptr;
   QTabWidget* pages = nullptr;
+  // The OPF page: the area's reserve requirements and results.
+  TfrmOPFBGReservesForm* reserves = nullptr;
 
  private:
   TPowerSystem& ps_;

@@ -4,6 +4,7 @@
 #include "dialogs/groups/forms/AreaDialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +14,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/DialogTestSupport.h"
+#include "network/groups/BusGroupReserves.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/GenSetPFEditor.h"
@@ -93,6 +96,13 @@ TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
   EXPECT_EQ(preselected, 0);
   dialog.pages->setCurrentIndex(2);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_control.png")));
+  // The OPF page keeps the area's reserve requirement.
+  dialog.pages->setCurrentWidget(dialog.reserves);
+  ASSERT_FALSE(area->ReserveConstraint().EnforceOperating);
+  dialog.reserves->EnforceOperating()->setChecked(true);
+  dialog.btnSave->click();
+  EXPECT_TRUE(area->ReserveConstraint().EnforceOperating);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_opf.png")));
   QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
   EXPECT_EQ(dialog.Editor().Slot(), 1) << "no slot before the first";
   QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
