@@ -60,6 +60,22 @@ class TMessageSinkDialogPort : public IObjectDialogPort {
                              const std::u16string& moveCaption) override;
 };
 
+// The kit's questions of a dialog family's port, answered by the message sink port; the
+// family adds its own questions.
+template <class TPort>
+class TMessageSinkPortOf : public TPort {
+ public:
+  void ShowMessage(const std::u16string& text) override { sink_.ShowMessage(text); }
+  bool Confirm(const std::u16string& text) override { return sink_.Confirm(text); }
+  TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
+                             const std::u16string& moveCaption) override {
+    return sink_.ChooseAddOrMove(text, addCaption, moveCaption);
+  }
+
+ private:
+  TMessageSinkDialogPort sink_;
+};
+
 // The texts a dialog showed when it loaded, by control name; an entry counts as edited when
 // its text differs from the one shown (or none was shown).
 class TLoadedTexts {
