@@ -17,6 +17,12 @@ bool TMessageSinkDialogPort::Confirm(const std::u16string& text) {
   return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
 }
 
+TYesNoAll TMessageSinkDialogPort::ConfirmYesNoAll(const std::u16string& text) {
+  const int answer = KyMessageDlgOnTop(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll, 0, KyResultYes, false);
+  if (answer == KyResultYesToAll) return TYesNoAll::YesToAll;
+  return answer == KyResultYes ? TYesNoAll::Yes : TYesNoAll::No;
+}
+
 TKeyChoice TMessageSinkDialogPort::ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                                                    const std::u16string& moveCaption) {
   TKyThreeOptionRequest request;

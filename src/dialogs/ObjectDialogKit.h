@@ -37,6 +37,9 @@ bool DialogWritesCase(const TPowerSystem& ps);
 // element, move the shown one to the new key, or give up.
 enum class TKeyChoice { Add, Move, Cancel };
 
+// The answer of a Yes / No / Yes to All question.
+enum class TYesNoAll { Yes, No, YesToAll };
+
 // Everything an editor asks or tells the user.
 class IObjectDialogPort {
  public:
@@ -48,6 +51,10 @@ class IObjectDialogPort {
   // The add/move/cancel question.
   virtual TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                                      const std::u16string& moveCaption) = 0;
+  // A Yes / No / Yes to All question; a port that offers no third button asks Yes/No.
+  virtual TYesNoAll ConfirmYesNoAll(const std::u16string& text) {
+    return Confirm(text) ? TYesNoAll::Yes : TYesNoAll::No;
+  }
 };
 
 // The port over the program's message sink: without a user every question takes its
@@ -58,6 +65,8 @@ class TMessageSinkDialogPort : public IObjectDialogPort {
   bool Confirm(const std::u16string& text) override;
   TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                              const std::u16string& moveCaption) override;
+  // Stays on top; Yes without a user.
+  TYesNoAll ConfirmYesNoAll(const std::u16string& text) override;
 };
 
 // The texts a dialog showed when it loaded, by control name; an entry counts as edited when

@@ -4,6 +4,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/zones/forms/BusHubDialogs.h"
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "dialogs/zones/forms/ZoneDialog.h"
 #include "grids/CaseGridPS.h"
@@ -30,6 +31,10 @@ void RegisterZoneDialogs() {
     if (request.Dialog == "Super Area Information" && request.Case) {
       const auto* sa = dynamic_cast<const TSuperArea*>(request.Record);
       TSuperAreaDialog dialog(*request.Case, sa ? request.Position : -1, QApplication::activeWindow());
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == "Bus Hub Dialog" && request.Case) {
+      TBusHubDialog dialog(*request.Case, request.Position, QApplication::activeWindow());
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
