@@ -23,6 +23,7 @@
 namespace ky {
 
 class TEvent;
+class TKyObject;
 class TPowerSystem;
 
 // Hands one run-mode change to the main window's event handler, which applies it to the case
@@ -90,6 +91,11 @@ std::optional<int> ReadEntryInteger(std::string_view text);
 
 // A fixed-point text of (width, decimals) as the dialogs show numbers.
 std::string EntryText(int width, int decimals, double value);
+
+// A field's text by its variable name at a location, trimmed; empty for a field the object does
+// not have or holds no value of.
+std::string ObjectFieldText(const TKyObject& object, std::string_view variable, int location, int width,
+                            int decimals);
 
 // The message "Invalid <caption> specified" of a field, from the unit's pieces.
 std::u16string InvalidFieldText(std::string_view section, std::u16string_view caption);

@@ -10,8 +10,6 @@
 #include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
-#include "objects/FieldTypeTable.h"
-#include "objects/KyObjectText.h"
 
 namespace ky {
 
@@ -21,12 +19,8 @@ constexpr const char* kUnit = "BusHubDlg";
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-// A field's text by its variable name, trimmed; empty for a field the object does not have.
 std::string FieldText(const TKyObject& object, std::string_view variable, int location, int width, int decimals) {
-  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(variable);
-  if (!field) return {};
-  return TrimCopy(object.SGGetField(*field, location, static_cast<std::uint8_t>(width),
-                                    static_cast<std::uint8_t>(decimals)));
+  return ObjectFieldText(object, variable, location, width, decimals);
 }
 
 struct TColumn {

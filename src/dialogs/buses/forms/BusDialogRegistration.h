@@ -1,5 +1,6 @@
-// Start-up registration of the edit-mode bus dialog: the grids' "Bus Options" requests open
-// it on the request's bus, or on a new bus when the request carries none.
+// Start-up registration of the bus dialogs: the grids' "Bus Options" requests open the
+// edit-mode dialog on the request's bus, or on a new bus when the request carries none;
+// "Bus Information" requests open the run-mode dialog on the request's bus.
 #pragma once
 
 namespace ky {

@@ -21,7 +21,9 @@
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/KyGridFrontEnd.h"
+#include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
 
 namespace ky {
@@ -175,6 +177,7 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   corridors_ = TextTable(pages_, "CorridorGrid");
   pages_->addTab(corridors_, "Transmission Corridors");
   connect(corridors_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowCorridorOfRow(r); });
+  connect(buses_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowBusOfRow(r); });
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
@@ -253,6 +256,14 @@ void TBusHubDialog::SaveClick() {
 void TBusHubDialog::OKClick() {
   SaveClick();
   accept();
+}
+
+void TBusHubDialog::ShowBusOfRow(int row) {
+  const TBusHub* hub = nav_.Hub();
+  const TBus* bus = hub ? hub->GetBus(row + 1) : nullptr;
+  if (!bus) return;
+  TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), ps_, nullptr);
+  LoadFromHub(nav_.ShownIndex());
 }
 
 void TBusHubDialog::ShowCorridorOfRow(int row) {

@@ -39,6 +39,9 @@ class TBusHubDialog : public QDialog {
   void PTDFTypeClick(int type);  // written at once
   void SaveClick();
   void OKClick();
+  // Double click on the bus page: the bus dialog of the row's bus (run mode or edit mode as
+  // the program is).
+  void ShowBusOfRow(int row);
   // Double click on the corridor page: the corridor dialog of the row's corridor.
   void ShowCorridorOfRow(int row);
 

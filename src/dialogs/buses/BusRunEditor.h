@@ -1,0 +1,49 @@
+// The run-mode bus dialog's data without Qt: the solved state of one bus (voltage, groups,
+// devices, shunts, marginal costs), finding buses by number or name, and the write-back,
+// which happens only while the program is in Edit mode. The dialog keeps the bus's number and
+// finds the bus again through it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
+
+namespace ky {
+
+class TPowerSystem;
+
+struct TBusRunEntries {
+  bool Shown = false;
+  // Texts by the control that shows them (BusNumber, BusName, AreaNumber, areaname, voltpu,
+  // voltangle, ActMW, MCMW ...).
+  std::vector<std::pair<std::string, std::string>> Texts;
+  bool Connected = false, Slack = false;
+  bool HasLoads = false, HasGens = false, HasShunts = false, HasSubstation = false;
+  // Voltage and angle are editable and status and slack enabled only in Edit mode.
+  bool Editable = false;
+  // "Fault Parameters" is shown only for a bus with loads.
+  bool FaultPageShown = false;
+
+  const std::string& Text(const std::string& control) const;
+};
+
+// The bus numbered Number (nothing shown when there is none); Loaded receives the texts.
+TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedTexts& loaded);
+
+// The number of the bus the typed number or name names; none, with the message told, when
+// no bus has it.
+std::optional<int> FindBusByNumberText(const TPowerSystem& ps, const std::string& text, IObjectDialogPort& port);
+std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port);
+// The number of the next (Step 1) or previous (-1) bus of the table; the same bus at the ends.
+int StepBus(const TPowerSystem& ps, int number, int step);
+
+// Writes the edited voltage magnitude and angle (a slack bus's angle change moves its whole
+// island) when the program is in Edit mode and the case view writes; a text that is no number
+// keeps the present value. Answers whether the case changed.
+bool SaveBusRunEntries(TPowerSystem& ps, int number, const std::string& voltPU, const std::string& angleDeg,
+                       const TLoadedTexts& loaded);
+
+}  // namespace ky
