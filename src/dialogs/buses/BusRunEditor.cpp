@@ -112,25 +112,35 @@ int StepBus(const TPowerSystem& ps, int number, int step) {
   return ps.Buses()[static_cast<std::size_t>(slot - 1)]->GetBusNum();
 }
 
-bool SaveBusRunEntries(TPowerSystem& ps, int number, const std::string& voltPU, const std::string& angleDeg,
-                       const TLoadedTexts& loaded) {
+bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
   TBus* bus = ps.GetBusByNumber(number);
   if (!bus || IsRunMode() || !DialogWritesCase(ps)) return false;
-  const bool magnitudeEdited = loaded.Edited("voltpu", voltPU);
-  const bool angleEdited = loaded.Edited("voltangle", angleDeg);
-  if (!magnitudeEdited && !angleEdited) return false;
-  const double magnitude = magnitudeEdited ? ReadEntryNumberDef(voltPU, bus->GetVoltPU()) : bus->GetVoltPU();
-  double angle = bus->GetAngleRad();
-  if (angleEdited) {
-    // Text that is no number reads as 0 degrees.
-    const double change = ReadEntryNumberDef(angleDeg, 0.0) * kDegree - angle;
-    angle += change;
-    if (bus->GetBusType() == 3)
-      for (TBus* member : BusIslandMembers(bus)) member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
+  bool changed = false;
+  const bool magnitudeEdited = loaded.Edited("voltpu", edits.VoltPU);
+  const bool angleEdited = loaded.Edited("voltangle", edits.Angle);
+  if (magnitudeEdited || angleEdited) {
+    const double magnitude = magnitudeEdited ? ReadEntryNumberDef(edits.VoltPU, bus->GetVoltPU()) : bus->GetVoltPU();
+    double angle = bus->GetAngleRad();
+    if (angleEdited) {
+      const double change = ReadEntryNumberDef(edits.Angle, 0.0) * kDegree - angle;
+      angle += change;
+      if (bus->GetBusType() == 3)
+        for (TBus* member : BusIslandMembers(bus))
+          member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
+    }
+    bus->SetVoltPolar(magnitude, angle);
+    changed = true;
   }
-  bus->SetVoltPolar(magnitude, angle);
-  ps.SetModified(true);
-  return true;
+  if (edits.Connected != bus->IsConnected()) {
+    if (edits.Connected)
+      bus->ReconnectBus(nullptr);
+    else
+      bus->DisconnectBus(nullptr);
+    ps.SetIslandRecheckNeeded(true);
+    changed = true;
+  }
+  if (changed) ps.SetModified(true);
+  return changed;
 }
 
 }  // namespace ky

@@ -40,10 +40,18 @@ std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, 
 // The number of the next (Step 1) or previous (-1) bus of the table; the same bus at the ends.
 int StepBus(const TPowerSystem& ps, int number, int step);
 
-// Writes the edited voltage magnitude and angle (a slack bus's angle change moves its whole
-// island) when the program is in Edit mode and the case view writes; a text that is no number
-// keeps the present value. Answers whether the case changed.
-bool SaveBusRunEntries(TPowerSystem& ps, int number, const std::string& voltPU, const std::string& angleDeg,
-                       const TLoadedTexts& loaded);
+// What the user may change: voltage magnitude and angle (degrees) and the status.
+struct TBusRunEdits {
+  std::string VoltPU, Angle;
+  bool Connected = true;
+};
+
+// Writes the edits when the program is in Edit mode and the case view writes: an edited
+// magnitude (no number: the present value) and angle (no number: 0 degrees; a slack bus's
+// change moves its whole island); then a changed status connects the bus (closing its
+// branches to connected buses) or disconnects it (opening its branches, DC lines and
+// converters) and marks that the islands must be determined again. Answers whether the case
+// changed.
+bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, const TLoadedTexts& loaded);
 
 }  // namespace ky

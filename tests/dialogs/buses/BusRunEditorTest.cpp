@@ -1,6 +1,7 @@
 // The run-mode bus dialog's editor on the shared 240-bus case: what it shows for buses with and
 // without loads, finding and stepping, and the write-back that happens only in Edit mode
-// (a slack bus's angle change moving its island, unchanged texts writing nothing).
+// (a slack bus's angle change moving its island, unchanged texts writing nothing, Disconnected
+// opening the bus's branches).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,10 +86,11 @@ TEST_F(BusRunEditorTest, RunModeWritesNothingAndEditModeMovesTheSlacksIsland) {
   ASSERT_NE(slack, nullptr);
   const int number = slack->GetBusNum();
   const std::string before = Aux();
+  ps_.SetIslandRecheckNeeded(false);  // reading the case leaves it set
 
   SetRunMode(true);
   TBusRunEntries e = LoadBusRunEntries(ps_, number, loaded_);
-  EXPECT_FALSE(SaveBusRunEntries(ps_, number, "1.2", "33", loaded_));
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, {"1.2", "33", false}, loaded_));
   EXPECT_EQ(Aux(), before);
   EXPECT_FALSE(ps_.GetModified());
 
@@ -96,7 +98,8 @@ TEST_F(BusRunEditorTest, RunModeWritesNothingAndEditModeMovesTheSlacksIsland) {
   e = LoadBusRunEntries(ps_, number, loaded_);
   EXPECT_TRUE(e.Editable);
   // Texts as shown (rounded) keep the stored values.
-  EXPECT_FALSE(SaveBusRunEntries(ps_, number, e.Text("voltpu"), e.Text("voltangle"), loaded_));
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, {e.Text("voltpu"), e.Text("voltangle"), e.Connected}, loaded_));
+  EXPECT_FALSE(ps_.GetIslandRecheckNeeded());
   EXPECT_EQ(Aux(), before);
 
   std::vector<std::pair<const TBus*, double>> angles;
@@ -104,7 +107,7 @@ TEST_F(BusRunEditorTest, RunModeWritesNothingAndEditModeMovesTheSlacksIsland) {
     if (bus != slack && bus->IsConnected()) angles.emplace_back(bus, bus->GetAngleRad());
   const double target = slack->GetAngleRad() / kDegree + 5.0;
   const double magnitude = slack->GetVoltPU();
-  ASSERT_TRUE(SaveBusRunEntries(ps_, number, "abc", std::to_string(target), loaded_));
+  ASSERT_TRUE(SaveBusRunEntries(ps_, number, {"abc", std::to_string(target), true}, loaded_));
   EXPECT_NEAR(slack->GetAngleRad() / kDegree, target, 1e-4);
   EXPECT_DOUBLE_EQ(slack->GetVoltPU(), magnitude);  // no number: the present value
   int moved = 0;
@@ -112,6 +115,45 @@ TEST_F(BusRunEditorTest, RunModeWritesNothingAndEditModeMovesTheSlacksIsland) {
     if (std::abs(bus->GetAngleRad() - angle - 5.0 * kDegree) < 1e-5) ++moved;
   EXPECT_GT(moved, 100);
   EXPECT_TRUE(ps_.GetModified());
+  EXPECT_FALSE(ps_.GetIslandRecheckNeeded());  // the status was left alone
+}
+
+TEST_F(BusRunEditorTest, DisconnectedOpensEveryBranchOfTheBusOnlyInEditMode) {
+  TBus* bus = nullptr;
+  for (TBus* b : ps_.Buses())
+    if (b->Connections().size() >= 3 && b->GetBusTypeCode() != 3) {
+      bus = b;
+      break;
+    }
+  ASSERT_NE(bus, nullptr);
+  const auto closedBranches = [bus] {
+    int n = 0;
+    for (const TConnection& c : bus->Connections())
+      if (c.GetBranch() && c.IsClosed(true)) ++n;
+    return n;
+  };
+  ASSERT_GE(closedBranches(), 3);
+  TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  const TBusRunEdits disconnect{e.Text("voltpu"), e.Text("voltangle"), false};
+  ps_.SetIslandRecheckNeeded(false);  // reading the case leaves it set
+  SetRunMode(true);
+  EXPECT_FALSE(SaveBusRunEntries(ps_, bus->GetBusNum(), disconnect, loaded_));
+  EXPECT_TRUE(bus->IsConnected());
+  EXPECT_FALSE(ps_.GetIslandRecheckNeeded());
+
+  SetRunMode(false);
+  ASSERT_TRUE(SaveBusRunEntries(ps_, bus->GetBusNum(), disconnect, loaded_));
+  EXPECT_FALSE(bus->IsConnected());
+  EXPECT_EQ(closedBranches(), 0);
+  EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
+
+  ps_.SetIslandRecheckNeeded(false);
+  e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  EXPECT_FALSE(e.Connected);
+  ASSERT_TRUE(SaveBusRunEntries(ps_, bus->GetBusNum(), {e.Text("voltpu"), e.Text("voltangle"), true}, loaded_));
+  EXPECT_TRUE(bus->IsConnected());
+  EXPECT_GE(closedBranches(), 3);
+  EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
 }
 
 }  // namespace bus_run_editor_test

@@ -128,8 +128,7 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   sl->addWidget(connected_);
   sl->addWidget(slack_);
   sl->addStretch(1);
-  // The status is shown, not changed, here.
-  for (QWidget* w : std::initializer_list<QWidget*>{disconnected_, connected_, slack_}) w->setEnabled(false);
+  slack_->setEnabled(false);
   facts->addWidget(status);
   top->addLayout(facts);
 
@@ -199,6 +198,8 @@ void TBusRunOptions::LoadFromBus(int number) {
   disconnected_->setChecked(!entries_.Connected);
   slack_->setChecked(entries_.Slack);
   for (const char* name : {"voltpu", "voltangle"}) Edit(name)->setReadOnly(!entries_.Editable);
+  connected_->setEnabled(entries_.Editable);
+  disconnected_->setEnabled(entries_.Editable);
   loadButton_->setEnabled(entries_.HasLoads);
   genButton_->setEnabled(entries_.HasGens);
   shuntButton_->setEnabled(entries_.HasShunts);
@@ -240,7 +241,8 @@ void TBusRunOptions::DeviceButtonClick(int kind) {
 }
 
 void TBusRunOptions::OKClick() {
-  SaveBusRunEntries(ps_, shown_, EditText(Edit("voltpu")), EditText(Edit("voltangle")), loaded_);
+  SaveBusRunEntries(ps_, shown_, {EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked()},
+                    loaded_);
   accept();
 }
 

@@ -1,6 +1,6 @@
 // The run-mode dialog "Bus Information" of one bus: its groups, voltage, devices, shunts and
 // marginal costs, with buttons that open the dialogs of its first load, generator and
-// switched shunt. Voltage and angle are written back only in Edit mode. It keeps the number
+// switched shunt. Voltage, angle and status are written back only in Edit mode. It keeps the number
 // of the bus it shows; its data and save are the run-mode bus editor's.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST_F(BusRunOptionsTest, OKWritesTheVoltageOnlyInEditMode) {
     TBusRunOptions dialog(ps_);
     dialog.LoadFromBus(bus->GetBusNum());
     EXPECT_TRUE(dialog.Edit("voltpu")->isReadOnly());
+    EXPECT_FALSE(dialog.Connected()->isEnabled());
     EXPECT_FALSE(dialog.Edit("ActMW")->text().isEmpty());
     dialog.Edit("voltpu")->setText("1.2345");
     dialog.findChild<QPushButton*>("ok")->click();
@@ -72,6 +74,8 @@ TEST_F(BusRunOptionsTest, OKWritesTheVoltageOnlyInEditMode) {
   TBusRunOptions dialog(ps_);
   dialog.LoadFromBus(bus->GetBusNum());
   EXPECT_FALSE(dialog.Edit("voltpu")->isReadOnly());
+  EXPECT_TRUE(dialog.Connected()->isEnabled());
+  EXPECT_TRUE(dialog.Connected()->isChecked());
   dialog.Edit("voltpu")->setText("1.2345");
   dialog.findChild<QPushButton*>("ok")->click();
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 1.2345);
