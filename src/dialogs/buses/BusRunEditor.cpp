@@ -47,25 +47,9 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
     loaded.Remember(control, text);
     e.Texts.emplace_back(control, std::move(text));
   };
-  auto field = [&](const char* control, std::string_view variable, int width, int decimals, int location = 0) {
-    put(control, ObjectFieldText(*bus, variable, location, width, decimals));
-  };
   put("BusNumber", std::to_string(bus->GetBusNum()));
   put("BusName", TrimBlank(bus->GetName()));
-  field("AreaNumber", "AreaNum", 4, 0);
-  field("areaname", "AreaName", 12, 0);
-  field("ZoneNumber", "ZoneNum", 4, 0);
-  field("ZoneName", "ZoneName", 12, 0);
-  field("OwnerNumber", "OwnerNum", 4, 0);
-  field("OwnerName", "OwnerName", 12, 0);
   e.HasSubstation = bus->GetSubstation() != nullptr;
-  put("SubNumber", e.HasSubstation ? ObjectFieldText(*bus, "SubNum", 0, 5, 0) : std::string());
-  put("SubName", e.HasSubstation ? ObjectFieldText(*bus, "SubName", 0, 12, 0) : std::string());
-  field("voltpu", "BusPUVolt", 6, 4);
-  field("NominalVoltage", "BusNomVolt", 7, 2);
-  field("voltkv", "BusKVVolt", 7, 2);
-  field("voltangle", "BusAngle", 8, 3);
-  field("VoltAngleRad", "BusRad", 8, 5);
   e.Connected = bus->IsConnected();
   e.Slack = bus->GetBusTypeCode() == 3;
   e.Editable = !IsRunMode() && DialogWritesCase(ps);
@@ -73,22 +57,48 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
   e.HasGens = bus->HasGens();
   e.HasShunts = bus->HasSwitchedShunts();
   e.FaultPageShown = e.HasLoads;
-  put("ActMW", e.HasLoads ? ObjectFieldText(*bus, "BusLoadMW", 0, 7, 1) : std::string());
-  put("ActMvr", e.HasLoads ? ObjectFieldText(*bus, "BusLoadMVR", 0, 7, 1) : std::string());
-  put("fGenMW", e.HasGens ? ObjectFieldText(*bus, "BusGenMW", 0, 7, 1) : std::string());
-  put("fGenMVR", e.HasGens ? ObjectFieldText(*bus, "BusGenMVR", 0, 7, 1) : std::string());
-  put("SwitchedShuntG", e.HasShunts ? ObjectFieldText(*bus, "BusSSMW", 0, 7, 3) : std::string());
-  put("SwitchedShuntB", e.HasShunts ? ObjectFieldText(*bus, "BusSS", 0, 7, 3) : std::string());
-  field("shuntg", "BusG", 7, 3);
-  field("shuntb", "BusB", 7, 3);
-  field("MCMW", "BusMCMW", 9, 2);
-  field("MCMWEnergy", "BusMWMCEnergy", 9, 2);
-  field("MCMWCongestion", "BusMWMCCongestion", 9, 2);
-  field("MCMWLosses", "BusMWMCLosses", 9, 2);
-  field("MCMvar", "BusMCMVAR", 9, 2);
-  field("MCMvarCongestion", "BusMvarMCCongestion", 9, 2);
-  field("MCMvarLosses", "BusMvarMCLosses", 9, 2);
-  field("MCMWLossSens", "BusLossSensMW", 8, 3);
+  // Each control with its bus field (width, decimals) and when it is shown (else empty).
+  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts };
+  struct TField {
+    const char* Control;
+    const char* Variable;
+    int Width, Decimals;
+    TWhen When;
+  };
+  static const TField fields[] = {
+      {"AreaNumber", "AreaNum", 4, 0, kAlways},
+      {"areaname", "AreaName", 12, 0, kAlways},
+      {"ZoneNumber", "ZoneNum", 4, 0, kAlways},
+      {"ZoneName", "ZoneName", 12, 0, kAlways},
+      {"OwnerNumber", "OwnerNum", 4, 0, kAlways},
+      {"OwnerName", "OwnerName", 12, 0, kAlways},
+      {"SubNumber", "SubNum", 5, 0, kSubstation},
+      {"SubName", "SubName", 12, 0, kSubstation},
+      {"voltpu", "BusPUVolt", 6, 4, kAlways},
+      {"NominalVoltage", "BusNomVolt", 7, 2, kAlways},
+      {"voltkv", "BusKVVolt", 7, 2, kAlways},
+      {"voltangle", "BusAngle", 8, 3, kAlways},
+      {"VoltAngleRad", "BusRad", 8, 5, kAlways},
+      {"ActMW", "BusLoadMW", 7, 1, kLoads},
+      {"ActMvr", "BusLoadMVR", 7, 1, kLoads},
+      {"fGenMW", "BusGenMW", 7, 1, kGens},
+      {"fGenMVR", "BusGenMVR", 7, 1, kGens},
+      {"SwitchedShuntG", "BusSSMW", 7, 3, kShunts},
+      {"SwitchedShuntB", "BusSS", 7, 3, kShunts},
+      {"shuntg", "BusG", 7, 3, kAlways},
+      {"shuntb", "BusB", 7, 3, kAlways},
+      {"MCMW", "BusMCMW", 9, 2, kAlways},
+      {"MCMWEnergy", "BusMWMCEnergy", 9, 2, kAlways},
+      {"MCMWCongestion", "BusMWMCCongestion", 9, 2, kAlways},
+      {"MCMWLosses", "BusMWMCLosses", 9, 2, kAlways},
+      {"MCMvar", "BusMCMVAR", 9, 2, kAlways},
+      {"MCMvarCongestion", "BusMvarMCCongestion", 9, 2, kAlways},
+      {"MCMvarLosses", "BusMvarMCLosses", 9, 2, kAlways},
+      {"MCMWLossSens", "BusLossSensMW", 8, 3, kAlways},
+  };
+  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts};
+  for (const TField& f : fields)
+    put(f.Control, shown[f.When] ? ObjectFieldText(*bus, f.Variable, 0, f.Width, f.Decimals) : std::string());
   return e;
 }
 

@@ -27,16 +27,6 @@ namespace {
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
-QComboBox* FindBox(QWidget* parent, const char* name) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setEditable(true);
-  box->setMaxVisibleItems(16);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setMinimumWidth(110);
-  return box;
-}
-
 // A group of labelled read-only edits, two per row (caption, edit, edit).
 QGroupBox* PairBox(QWidget* parent, const QString& title,
                    std::initializer_list<std::tuple<const char16_t*, const char*, const char*>> rows) {
@@ -58,35 +48,20 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   setWindowTitle("Bus Information");
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  number_ = FindBox(this, "BusNumber");
-  name_ = FindBox(this, "BusName");
-  name_->setMinimumWidth(160);
+  const TNumberNameRow find = AddNumberNameRow(this, head, "Bus Number", "BusNumber", "Bus Name", "BusName", true);
+  number_ = find.Number;
+  name_ = find.Name;
   for (const TBus* bus : ps_.Buses()) {
     number_->addItem(ToQ(std::to_string(bus->GetBusNum())));
     name_->addItem(ToQ(bus->GetName()));
   }
-  auto* down = new QPushButton("<", this);
-  auto* up = new QPushButton(">", this);
-  for (QPushButton* b : {down, up}) b->setFixedWidth(32);
   auto* findNumber = new QPushButton("Find By Number", this);
   auto* findName = new QPushButton("Find By Name", this);
-  head->addWidget(new QLabel("Bus Number", this));
-  head->addWidget(number_);
-  head->addWidget(down);
-  head->addWidget(up);
-  head->addWidget(new QLabel("Bus Name", this));
-  head->addWidget(name_, 1);
   head->addWidget(findNumber);
   head->addWidget(findName);
   top->addLayout(head);
-  connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
-  connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
-  connect(findNumber, &QPushButton::clicked, this, [this] { FindByNumberClick(); });
-  connect(findName, &QPushButton::clicked, this, [this] { FindByNameClick(); });
-  connect(number_->lineEdit(), &QLineEdit::returnPressed, this, [this] { FindByNumberClick(); });
-  connect(name_->lineEdit(), &QLineEdit::returnPressed, this, [this] { FindByNameClick(); });
-  connect(number_, &QComboBox::activated, this, [this](int) { FindByNumberClick(); });
-  connect(name_, &QComboBox::activated, this, [this](int) { FindByNameClick(); });
+  ConnectNumberNameRow(this, find, findNumber, findName, [this] { FindByNumberClick(); }, [this] { FindByNameClick(); },
+                       [this] { SpinUp(); }, [this] { SpinDown(); });
 
   auto* facts = new QHBoxLayout;
   auto* groups = new QGroupBox(this);

@@ -32,16 +32,6 @@ namespace {
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
-QComboBox* ListBox(QWidget* parent, const char* name, bool editable) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setEditable(editable);
-  box->setMaxVisibleItems(16);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setMinimumWidth(120);
-  return box;
-}
-
 QTableWidget* TextTable(QWidget* parent, const char* name) {
   auto* table = new QTableWidget(parent);
   table->setObjectName(name);
@@ -66,12 +56,6 @@ void FillTable(QTableWidget* table, const TTextTable& data) {
     table->setColumnWidth(c, std::max(80, table->horizontalHeader()->sectionSizeHint(c)));
 }
 
-QPushButton* SpinButton(QWidget* parent, const char* text) {
-  auto* b = new QPushButton(text, parent);
-  b->setFixedWidth(32);
-  return b;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -82,22 +66,14 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   setWindowTitle("Bus Hub Dialog");
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  number_ = ListBox(this, "BusHubNum", true);
-  name_ = ListBox(this, "BusHubName", true);
-  name_->setMinimumWidth(180);
+  const TNumberNameRow find = AddNumberNameRow(this, head, "Number", "BusHubNum", "Name", "BusHubName", true);
+  number_ = find.Number;
+  name_ = find.Name;
   for (int i = 0; i < ps_.BusHubs().Count(); ++i) {
     const TBusHub* hub = ps_.BusHubs().GetHub(i);
     number_->addItem(ToQ(std::to_string(hub->GetNumber())));
     name_->addItem(ToQ(hub->GetName()));
   }
-  auto* down = SpinButton(this, "<");
-  auto* up = SpinButton(this, ">");
-  head->addWidget(new QLabel("Number", this));
-  head->addWidget(number_);
-  head->addWidget(down);
-  head->addWidget(up);
-  head->addWidget(new QLabel("Name", this));
-  head->addWidget(name_, 1);
   head->addWidget(new QLabel("Number of Buses", this));
   QLineEdit* count = NamedEdit(this, "NumBuses", true);
   count->setFixedWidth(60);
@@ -110,18 +86,10 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   finds->addWidget(findName);
   finds->addStretch(1);
   top->addLayout(finds);
-  connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
-  connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
-  connect(findNumber, &QPushButton::clicked, this, [this] { FindByNumberClick(); });
-  connect(findName, &QPushButton::clicked, this, [this] { FindByNameClick(); });
-  connect(number_->lineEdit(), &QLineEdit::returnPressed, this, [this] { FindByNumberClick(); });
-  connect(name_->lineEdit(), &QLineEdit::returnPressed, this, [this] { FindByNameClick(); });
-  connect(number_, &QComboBox::activated, this, [this](int) {
-    if (!loading_) FindByNumberClick();
-  });
-  connect(name_, &QComboBox::activated, this, [this](int) {
-    if (!loading_) FindByNameClick();
-  });
+  // A list item chosen while the dialog loads runs no find.
+  ConnectNumberNameRow(
+      this, find, findNumber, findName, [this] { if (!loading_) FindByNumberClick(); },
+      [this] { if (!loading_) FindByNameClick(); }, [this] { SpinUp(); }, [this] { SpinDown(); });
 
   pages_ = new QTabWidget(this);
   top->addWidget(pages_, 1);
@@ -280,21 +248,14 @@ TTransmissionCorridorDialog::TTransmissionCorridorDialog(TPowerSystem& ps, TCorr
   setWindowTitle("Transmission Corridor Dialog");
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  number_ = ListBox(this, "TransmissionCorridorNum", false);
-  name_ = ListBox(this, "TransmissionCorridorName", false);
-  name_->setMinimumWidth(200);
+  const TNumberNameRow find =
+      AddNumberNameRow(this, head, "Number", "TransmissionCorridorNum", "Name", "TransmissionCorridorName", false);
+  number_ = find.Number;
+  name_ = find.Name;
   for (const TCorridorItem& item : items_) {
     number_->addItem(ToQ(item.NumberText));
     name_->addItem(ToQ(item.NameText));
   }
-  auto* down = SpinButton(this, "<");
-  auto* up = SpinButton(this, ">");
-  head->addWidget(new QLabel("Number", this));
-  head->addWidget(number_);
-  head->addWidget(down);
-  head->addWidget(up);
-  head->addWidget(new QLabel("Name", this));
-  head->addWidget(name_, 1);
   top->addLayout(head);
   auto* figures = new QHBoxLayout;
   figures->addWidget(new QLabel("Number of Lines", this));
@@ -307,8 +268,8 @@ TTransmissionCorridorDialog::TTransmissionCorridorDialog(TPowerSystem& ps, TCorr
   figures->addWidget(flow);
   figures->addStretch(1);
   top->addLayout(figures);
-  connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
-  connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
+  connect(find.Up, &QPushButton::clicked, this, [this] { SpinUp(); });
+  connect(find.Down, &QPushButton::clicked, this, [this] { SpinDown(); });
   connect(number_, &QComboBox::activated, this, [this](int i) { NumberSelect(i); });
   connect(name_, &QComboBox::activated, this, [this](int i) { NumberSelect(i); });
 
