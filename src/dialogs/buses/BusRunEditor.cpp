@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "dialogs/buses/BusEditor.h"
 #include "foundation/CaptionLookup.h"
@@ -23,6 +24,8 @@ std::u16string NotFound(std::string_view key, const std::string& typed) {
   const std::string k(key);
   return Msg(k + ":1") + UTF8ToWide(TrimBlank(typed)) + Msg(k + ":2");
 }
+
+constexpr const char* kFaultControls[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
 
 int SlotOf(const TPowerSystem& ps, int number) {
   const TBus* bus = ps.GetBusByNumber(number);
@@ -99,6 +102,15 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
   const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts};
   for (const TField& f : fields)
     put(f.Control, shown[f.When] ? ObjectFieldText(*bus, f.Variable, 0, f.Width, f.Decimals) : std::string());
+  if (e.HasLoads) {
+    const TPowerSystemSC* solver = FaultSolverOf(ps);
+    const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;
+    e.FaultDefaults = !record || record->IsDefault;
+    const float none = 0;
+    const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
+                             record ? &record->G0 : &none, record ? &record->B0 : &none};
+    for (int k = 0; k < 4; ++k) put(kFaultControls[k], EntryText(9, 5, *values[k]));
+  }
   return e;
 }
 
@@ -121,6 +133,35 @@ int StepBus(const TPowerSystem& ps, int number, int step) {
   if (slot < 1 || slot > count) return number;
   return ps.Buses()[static_cast<std::size_t>(slot - 1)]->GetBusNum();
 }
+
+namespace {
+
+// The load fault record of the bus; true when it changed.
+bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
+  std::array<float, 4> v{};
+  bool edited = false;
+  for (int k = 0; k < 4; ++k) {
+    v[k] = static_cast<float>(ReadEntryNumberDef(edits.Fault[k], 0.0));
+    edited = edited || loaded.Edited(kFaultControls[k], edits.Fault[k]);
+  }
+  TPowerSystemSC* solver = FaultSolverOf(ps);
+  TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
+  const bool allZero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;
+  // Zeros keep a record as it is; untouched default zeros make none.
+  if (allZero || !edited) return false;
+  if (!record) {
+    GetOrCreateFaultSolver(ps).AddLoadSC(&bus, false, v[0], v[1], v[2], v[3], true);
+    return true;
+  }
+  record->G2 = v[0];
+  record->B2 = v[1];
+  record->G0 = v[2];
+  record->B0 = v[3];
+  record->IsDefault = false;
+  return true;
+}
+
+}  // namespace
 
 bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
   TBus* bus = ps.GetBusByNumber(number);
@@ -149,6 +190,7 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
     ps.SetIslandRecheckNeeded(true);
     changed = true;
   }
+  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits, loaded)) changed = true;
   if (changed) ps.SetModified(true);
   return changed;
 }

@@ -4,6 +4,7 @@
 // finds the bus again through it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,8 +25,11 @@ struct TBusRunEntries {
   bool HasLoads = false, HasGens = false, HasShunts = false, HasSubstation = false;
   // Voltage and angle are editable and status and slack enabled only in Edit mode.
   bool Editable = false;
-  // "Fault Parameters" is shown only for a bus with loads.
+  // "Fault Parameters" is shown only for a bus with loads: the negative and zero sequence
+  // admittances of its loads (NegGEdit, NegBEdit, ZerGEdit, ZerBEdit, per unit). FaultDefaults
+  // while they hold the untouched zeros of a bus without a load fault record of its own.
   bool FaultPageShown = false;
+  bool FaultDefaults = true;
 
   const std::string& Text(const std::string& control) const;
 };
@@ -44,14 +48,18 @@ int StepBus(const TPowerSystem& ps, int number, int step);
 struct TBusRunEdits {
   std::string VoltPU, Angle;
   bool Connected = true;
+  // NegGEdit, NegBEdit, ZerGEdit, ZerBEdit; empty texts read as 0.
+  std::array<std::string, 4> Fault;
 };
 
 // Writes the edits when the program is in Edit mode and the case view writes: an edited
 // magnitude (no number: the present value) and angle (no number: 0 degrees; a slack bus's
 // change moves its whole island); then a changed status connects the bus (closing its
 // branches to connected buses) or disconnects it (opening its branches, DC lines and
-// converters) and marks that the islands must be determined again. Answers whether the case
-// changed.
+// converters) and marks that the islands must be determined again. Last the load fault record:
+// all four fault entries 0 leave an existing record as it is; otherwise, unless they are the
+// untouched defaults, the record takes them (made, with the fault data, when missing).
+// Answers whether the case changed.
 bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, const TLoadedTexts& loaded);
 
 }  // namespace ky

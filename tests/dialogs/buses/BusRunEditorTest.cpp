@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/buses/BusRunEditor.h"
@@ -90,7 +91,7 @@ TEST_F(BusRunEditorTest, RunModeWritesNothingAndEditModeMovesTheSlacksIsland) {
 
   SetRunMode(true);
   TBusRunEntries e = LoadBusRunEntries(ps_, number, loaded_);
-  EXPECT_FALSE(SaveBusRunEntries(ps_, number, {"1.2", "33", false}, loaded_));
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, {"1.2", "33", false, {}}, loaded_));
   EXPECT_EQ(Aux(), before);
   EXPECT_FALSE(ps_.GetModified());
 
@@ -98,7 +99,7 @@ TEST_F(BusRunEditorTest, RunModeWritesNothingAndEditModeMovesTheSlacksIsland) {
   e = LoadBusRunEntries(ps_, number, loaded_);
   EXPECT_TRUE(e.Editable);
   // Texts as shown (rounded) keep the stored values.
-  EXPECT_FALSE(SaveBusRunEntries(ps_, number, {e.Text("voltpu"), e.Text("voltangle"), e.Connected}, loaded_));
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, {e.Text("voltpu"), e.Text("voltangle"), e.Connected, {}}, loaded_));
   EXPECT_FALSE(ps_.GetIslandRecheckNeeded());
   EXPECT_EQ(Aux(), before);
 
@@ -107,7 +108,7 @@ TEST_F(BusRunEditorTest, RunModeWritesNothingAndEditModeMovesTheSlacksIsland) {
     if (bus != slack && bus->IsConnected()) angles.emplace_back(bus, bus->GetAngleRad());
   const double target = slack->GetAngleRad() / kDegree + 5.0;
   const double magnitude = slack->GetVoltPU();
-  ASSERT_TRUE(SaveBusRunEntries(ps_, number, {"abc", std::to_string(target), true}, loaded_));
+  ASSERT_TRUE(SaveBusRunEntries(ps_, number, {"abc", std::to_string(target), true, {}}, loaded_));
   EXPECT_NEAR(slack->GetAngleRad() / kDegree, target, 1e-4);
   EXPECT_DOUBLE_EQ(slack->GetVoltPU(), magnitude);  // no number: the present value
   int moved = 0;
@@ -134,7 +135,7 @@ TEST_F(BusRunEditorTest, DisconnectedOpensEveryBranchOfTheBusOnlyInEditMode) {
   };
   ASSERT_GE(closedBranches(), 3);
   TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
-  const TBusRunEdits disconnect{e.Text("voltpu"), e.Text("voltangle"), false};
+  const TBusRunEdits disconnect{e.Text("voltpu"), e.Text("voltangle"), false, {}};
   ps_.SetIslandRecheckNeeded(false);  // reading the case leaves it set
   SetRunMode(true);
   EXPECT_FALSE(SaveBusRunEntries(ps_, bus->GetBusNum(), disconnect, loaded_));
@@ -150,10 +151,49 @@ TEST_F(BusRunEditorTest, DisconnectedOpensEveryBranchOfTheBusOnlyInEditMode) {
   ps_.SetIslandRecheckNeeded(false);
   e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
   EXPECT_FALSE(e.Connected);
-  ASSERT_TRUE(SaveBusRunEntries(ps_, bus->GetBusNum(), {e.Text("voltpu"), e.Text("voltangle"), true}, loaded_));
+  ASSERT_TRUE(SaveBusRunEntries(ps_, bus->GetBusNum(), {e.Text("voltpu"), e.Text("voltangle"), true, {}}, loaded_));
   EXPECT_TRUE(bus->IsConnected());
   EXPECT_GE(closedBranches(), 3);
   EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
+}
+
+TEST_F(BusRunEditorTest, FaultEntriesAreWrittenOnlyInEditModeAndZerosKeepARecord) {
+  TBus* bus = const_cast<TBus*>(FirstBus(true));
+  const int number = bus->GetBusNum();
+  TBusRunEntries e = LoadBusRunEntries(ps_, number, loaded_);
+  ASSERT_TRUE(e.FaultPageShown);
+  EXPECT_TRUE(e.FaultDefaults);
+  EXPECT_DOUBLE_EQ(std::stod(e.Text("NegBEdit")), 0.0);
+  TBusRunEdits edits{e.Text("voltpu"), e.Text("voltangle"), true, {"0.1", "-0.2", "0.3", "0.4"}};
+
+  SetRunMode(true);
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, edits, loaded_));
+  EXPECT_EQ(FaultSolverOf(ps_), nullptr);
+
+  SetRunMode(false);
+  // The untouched default zeros make no record.
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, {e.Text("voltpu"), e.Text("voltangle"), true,
+                                               {e.Text("NegGEdit"), e.Text("NegBEdit"), e.Text("ZerGEdit"),
+                                                e.Text("ZerBEdit")}},
+                                 loaded_));
+  EXPECT_EQ(FaultSolverOf(ps_), nullptr);
+  ASSERT_TRUE(SaveBusRunEntries(ps_, number, edits, loaded_));
+  ASSERT_NE(FaultSolverOf(ps_), nullptr);
+  const TLoadSC* record = FaultSolverOf(ps_)->FindLoadSC(bus);
+  ASSERT_NE(record, nullptr);
+  EXPECT_FALSE(record->IsDefault);
+  EXPECT_FLOAT_EQ(record->B2, -0.2F);
+  EXPECT_FLOAT_EQ(record->B0, 0.4F);
+
+  e = LoadBusRunEntries(ps_, number, loaded_);
+  EXPECT_FALSE(e.FaultDefaults);
+  EXPECT_NEAR(std::stod(e.Text("ZerGEdit")), 0.3, 1e-6);
+  edits.Fault = {"0", "0", "0", "0"};
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, edits, loaded_));  // zeros keep the record
+  EXPECT_FLOAT_EQ(FaultSolverOf(ps_)->FindLoadSC(bus)->G0, 0.3F);
+  edits.Fault = {"0.1", "-0.2", "0.5", "0.4"};
+  ASSERT_TRUE(SaveBusRunEntries(ps_, number, edits, loaded_));
+  EXPECT_FLOAT_EQ(FaultSolverOf(ps_)->FindLoadSC(bus)->G0, 0.5F);
 }
 
 }  // namespace bus_run_editor_test

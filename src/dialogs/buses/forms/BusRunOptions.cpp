@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +25,8 @@
 namespace ky {
 
 namespace {
+
+constexpr const char* kFaultEdits[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
@@ -108,6 +111,8 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   top->addLayout(facts);
 
   pages_ = new QTabWidget(this);
+  // Every page tab stays in view when the fault page comes and goes.
+  pages_->setUsesScrollButtons(false);
   auto* devices = new QWidget(pages_);
   auto* dl = new QGridLayout(devices);
   auto* loads = PairBox(devices, "Load Information", {{u"Current ppp / qqq", "ActMW", "ActMvr"}});
@@ -129,6 +134,14 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   connect(loadButton_, &QPushButton::clicked, this, [this] { DeviceButtonClick(0); });
   connect(genButton_, &QPushButton::clicked, this, [this] { DeviceButtonClick(1); });
   connect(shuntButton_, &QPushButton::clicked, this, [this] { DeviceButtonClick(2); });
+
+  auto* fault = new QWidget(pages_);
+  auto* fl = new QVBoxLayout(fault);
+  fl->addWidget(PairBox(fault, "Load Sequence Admittances",
+                        {{u"Neg Sequence Adm (G, B)", "NegGEdit", "NegBEdit"},
+                         {u"Zero Sequence Adm (G, B)", "ZerGEdit", "ZerBEdit"}}));
+  fl->addStretch(1);
+  faultPage_ = pages_->addTab(fault, "Fault Parameters");
 
   auto* opf = new QWidget(pages_);
   auto* ol = new QVBoxLayout(opf);
@@ -173,6 +186,11 @@ void TBusRunOptions::LoadFromBus(int number) {
   disconnected_->setChecked(!entries_.Connected);
   slack_->setChecked(entries_.Slack);
   for (const char* name : {"voltpu", "voltangle"}) Edit(name)->setReadOnly(!entries_.Editable);
+  for (const char* name : kFaultEdits) Edit(name)->setReadOnly(!entries_.Editable);
+  if (pages_->isTabVisible(faultPage_) != entries_.FaultPageShown) {
+    pages_->setTabVisible(faultPage_, entries_.FaultPageShown);
+    pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
+  }
   connected_->setEnabled(entries_.Editable);
   disconnected_->setEnabled(entries_.Editable);
   loadButton_->setEnabled(entries_.HasLoads);
@@ -216,8 +234,9 @@ void TBusRunOptions::DeviceButtonClick(int kind) {
 }
 
 void TBusRunOptions::OKClick() {
-  SaveBusRunEntries(ps_, shown_, {EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked()},
-                    loaded_);
+  TBusRunEdits edits{EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked(), {}};
+  for (int k = 0; k < 4; ++k) edits.Fault[k] = EditText(Edit(kFaultEdits[k]));
+  SaveBusRunEntries(ps_, shown_, edits, loaded_);
   accept();
 }
 

@@ -1,10 +1,11 @@
-// The run-mode dialog "Bus Information" of one bus: its groups, voltage, devices, shunts and
-// marginal costs, with buttons that open the dialogs of its first load, generator and
-// switched shunt. Voltage, angle and status are written back only in Edit mode. It keeps the number
+// The run-mode dialog "Bus Information" of one bus: its groups, voltage, devices, shunts, load
+// sequence admittances (for a bus with loads) and marginal costs, with buttons that open the dialogs of its first load, generator and
+// switched shunt. Voltage, angle, status and the fault entries are written back only in Edit mode. It keeps the number
 // of the bus it shows; its data and save are the run-mode bus editor's.
 #pragma once
 
 #include <QDialog>
+#include <QTabWidget>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusRunEditor.h"
@@ -14,7 +15,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 namespace ky {
 
@@ -43,6 +43,7 @@ class TBusRunOptions : public QDialog {
   QComboBox* NumberBox() const { return number_; }
   QComboBox* NameBox() const { return name_; }
   QTabWidget* Pages() const { return pages_; }
+  bool FaultPageShown() const { return pages_->isTabVisible(faultPage_); }
   QRadioButton* Connected() const { return connected_; }
   QCheckBox* SlackBus() const { return slack_; }
 
@@ -58,6 +59,7 @@ class TBusRunOptions : public QDialog {
   QRadioButton *connected_ = nullptr, *disconnected_ = nullptr;
   QCheckBox* slack_ = nullptr;
   QTabWidget* pages_ = nullptr;
+  int faultPage_ = -1;
   QPushButton *loadButton_ = nullptr, *genButton_ = nullptr, *shuntButton_ = nullptr;
 };
 

@@ -63,6 +63,8 @@ TEST_F(BusRunOptionsTest, OKWritesTheVoltageOnlyInEditMode) {
     dialog.LoadFromBus(bus->GetBusNum());
     EXPECT_TRUE(dialog.Edit("voltpu")->isReadOnly());
     EXPECT_FALSE(dialog.Connected()->isEnabled());
+    EXPECT_TRUE(dialog.Edit("NegGEdit")->isReadOnly());
+    dialog.Edit("NegGEdit")->setText("0.25");  // a fault edit in Run mode changes nothing
     EXPECT_FALSE(dialog.Edit("ActMW")->text().isEmpty());
     dialog.Edit("voltpu")->setText("1.2345");
     dialog.findChild<QPushButton*>("ok")->click();
@@ -121,8 +123,13 @@ TEST_F(BusRunOptionsTest, NavigationAndTheDeviceButtons) {
   KyCaseGridHooks().ShowDialog = previous;
   EXPECT_EQ(asked, (std::vector<std::string>{"Load Information", "Generator Information"}));
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options.png"));
-  dialog.Pages()->setCurrentIndex(1);
+  EXPECT_FALSE(dialog.FaultPageShown());  // a bus without loads
+  dialog.Pages()->setCurrentIndex(2);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_opf.png"));
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_TRUE(dialog.FaultPageShown());
+  dialog.Pages()->setCurrentIndex(1);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault.png"));
 }
 
 TEST_F(BusRunOptionsTest, TheGridsRequestOpensTheDialogOnTheBus) {
