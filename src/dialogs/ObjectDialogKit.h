@@ -23,6 +23,7 @@
 namespace ky {
 
 class TEvent;
+class TKyObject;
 class TPowerSystem;
 
 // Hands one run-mode change to the main window's event handler, which applies it to the case
@@ -37,6 +38,9 @@ bool DialogWritesCase(const TPowerSystem& ps);
 // element, move the shown one to the new key, or give up.
 enum class TKeyChoice { Add, Move, Cancel };
 
+// The answer of a Yes / No / Yes to All question.
+enum class TYesNoAll { Yes, No, YesToAll };
+
 // Everything an editor asks or tells the user.
 class IObjectDialogPort {
  public:
@@ -48,6 +52,10 @@ class IObjectDialogPort {
   // The add/move/cancel question.
   virtual TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                                      const std::u16string& moveCaption) = 0;
+  // A Yes / No / Yes to All question; a port that offers no third button asks Yes/No.
+  virtual TYesNoAll ConfirmYesNoAll(const std::u16string& text) {
+    return Confirm(text) ? TYesNoAll::Yes : TYesNoAll::No;
+  }
 };
 
 // The port over the program's message sink: without a user every question takes its
@@ -58,6 +66,8 @@ class TMessageSinkDialogPort : public IObjectDialogPort {
   bool Confirm(const std::u16string& text) override;
   TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                              const std::u16string& moveCaption) override;
+  // Stays on top; Yes without a user.
+  TYesNoAll ConfirmYesNoAll(const std::u16string& text) override;
 };
 
 // The kit's questions of a dialog family's port, answered by the message sink port; the
@@ -97,6 +107,11 @@ std::optional<int> ReadEntryInteger(std::string_view text);
 
 // A fixed-point text of (width, decimals) as the dialogs show numbers.
 std::string EntryText(int width, int decimals, double value);
+
+// A field's text by its variable name at a location, trimmed; empty for a field the object does
+// not have or holds no value of.
+std::string ObjectFieldText(const TKyObject& object, std::string_view variable, int location, int width,
+                            int decimals);
 
 // The message "Invalid <caption> specified" of a field, from the unit's pieces.
 std::u16string InvalidFieldText(std::string_view section, std::u16string_view caption);

@@ -19,6 +19,8 @@
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
+#include "dialogs/buses/forms/BusDialogRegistration.h"
+#include "dialogs/shunts/forms/ShuntDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/LPOPFDialog.h"
@@ -117,6 +119,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterInjectionGroupDialogs();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();
+  RegisterBusDialogs();
+  RegisterSwitchedShuntDialogs();
   RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {

@@ -26,17 +26,6 @@ double defaultKV = 138.0;
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-// The buses reached from Root over closed branches, Root excluded.
-std::vector<TBus*> IslandOf(TBus* root) {
-  std::vector<TBus*> seen{root};
-  for (std::size_t k = 0; k < seen.size(); ++k)
-    for (const TConnection& c : seen[k]->Connections())
-      if (c.FarBus && c.GetBranch() && c.IsClosed(true) && std::find(seen.begin(), seen.end(), c.FarBus) == seen.end())
-        seen.push_back(c.FarBus);
-  seen.erase(seen.begin());
-  return seen;
-}
-
 struct TBusValues {
   double KV = 0;
   int Area = 1, Zone = 1;
@@ -118,6 +107,16 @@ TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownTy
   loaded.Remember("shuntg", e.ShuntG);
   loaded.Remember("shuntb", e.ShuntB);
   return e;
+}
+
+std::vector<TBus*> BusIslandMembers(TBus* root) {
+  std::vector<TBus*> seen{root};
+  for (std::size_t k = 0; k < seen.size(); ++k)
+    for (const TConnection& c : seen[k]->Connections())
+      if (c.FarBus && c.GetBranch() && c.IsClosed(true) && std::find(seen.begin(), seen.end(), c.FarBus) == seen.end())
+        seen.push_back(c.FarBus);
+  seen.erase(seen.begin());
+  return seen;
 }
 
 TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
@@ -235,7 +234,7 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
       const double change = *v.AngleRad - angle;
       angle = *v.AngleRad;
       if (bus->GetBusType() == 3)
-        for (TBus* member : IslandOf(bus)) member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
+        for (TBus* member : BusIslandMembers(bus)) member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
     }
     bus->SetVoltPolar(magnitude, angle);
   }

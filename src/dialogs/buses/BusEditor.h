@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogs/ObjectDialogKit.h"
 
@@ -50,6 +51,9 @@ struct TBusSaveResult {
 // inserted here.
 TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
                               const TBusEntries& entries, const TLoadedTexts& loaded, IObjectDialogPort& port);
+
+// The buses reached from Root over closed branches, Root excluded.
+std::vector<TBus*> BusIslandMembers(TBus* root);
 
 // The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
 double DefaultNewBusKV();

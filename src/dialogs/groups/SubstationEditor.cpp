@@ -32,6 +32,23 @@ std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number) {
   return buses;
 }
 
+bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& name, const std::string& id) {
+  TSubstation* sub = ByNumber(ps, number);
+  const std::string trimmed = TrimBlank(name);
+  if (!sub || !DialogWritesCase(ps) || trimmed.empty()) return false;
+  bool changed = false;
+  if (sub->GetName() != trimmed) {
+    ps.RenameSubstation(sub, trimmed);
+    changed = true;
+  }
+  if (sub->GetSubID() != TrimBlank(id)) {
+    sub->SetSubID(TrimBlank(id));
+    changed = true;
+  }
+  if (changed) ps.SetModified(true);
+  return true;
+}
+
 TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const std::vector<int>& buses,
                                             const std::string& destinationText, const std::string& name,
                                             const std::string& id, bool withSymbol, IObjectDialogPort& port) {

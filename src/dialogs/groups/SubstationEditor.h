@@ -17,6 +17,11 @@ class TPowerSystem;
 // the buses without a substation.
 std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number);
 
+// Writes the name (renamed through the case, so its name list stays sorted) and the ID of the
+// substation numbered Number when they differ from the stored ones; false when there is no
+// such substation or the case view is read-only. A blank name is refused (false).
+bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& name, const std::string& id);
+
 struct TSubstationMoveResult {
   bool Moved = false;
   int Shown = 0;         // the substation shown afterwards (0: "Unassigned Buses")
