@@ -177,6 +177,8 @@ struct TOnelineHandleSquare {
   TIntRect Rect;
   std::int32_t PenColor = 0;
   std::int32_t BrushColor = 0;
+  // Drawn as the circle inscribed in the rectangle (the rotation handle of texts).
+  bool Round = false;
 };
 
 // A bare point that polyline vertices share.
