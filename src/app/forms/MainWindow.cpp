@@ -136,6 +136,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   SetKyMainWindow(this, mdi_);
   InstallQtGridFrontEnd();
   InstallQtImageDecoder();
+  InstallQtImageEncoder();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);
