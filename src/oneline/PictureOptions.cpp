@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/UndoStack.h"
 
@@ -96,6 +99,22 @@ void ApplyImageObjectOptions(TImageObject& picture, const TImageObjectOptionValu
     picture.Brightness = static_cast<std::uint8_t>(std::clamp(*b, 0, 100));
   picture.SetPokeRegion();
   if (window) window->EndUndoGroup();
+}
+
+std::string SaveImageObjectPicture(const TImageObject& picture, const std::string& fileName, bool jpegEntry,
+                                   std::string& error) {
+  std::filesystem::path path(fileName);
+  if (path.extension().empty()) path += jpegEntry ? ".jpg" : ".bmp";
+  const std::string extension = AsciiUpperText(path.extension().string());
+  const bool jpeg = extension == ".BMP" ? false : (extension == ".JPG" || jpegEntry);
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeKyImage(picture.Adjusted(), jpeg, 100, bytes)) {
+    error = "The picture could not be encoded.";
+    return {};
+  }
+  const std::string contents(bytes.begin(), bytes.end());
+  if (!WriteFileSafely(path.string(), contents, error)) return {};
+  return path.string();
 }
 
 }  // namespace ky

@@ -34,4 +34,10 @@ TImageObjectOptionValues LoadImageObjectOptions(const TImageObject& picture);
 // Inside one undo group (with undo records while the window records them).
 void ApplyImageObjectOptions(TImageObject& picture, const TImageObjectOptionValues& values);
 
+// "Save Image in File": the adjusted picture into the file (".bmp" or ".jpg" added to a name
+// without extension by the chosen filter entry), a bitmap for ".bmp" or the bitmap entry,
+// else a JPEG; written safely. The name saved to, or empty with the reason.
+std::string SaveImageObjectPicture(const TImageObject& picture, const std::string& fileName, bool jpegEntry,
+                                   std::string& error);
+
 }  // namespace ky
