@@ -28,6 +28,11 @@ TKyImageDecoder& Decoder() {
   return decoder;
 }
 
+TKyImageOptionsOpener& OptionsOpener() {
+  static TKyImageOptionsOpener opener;
+  return opener;
+}
+
 TKyImageEncoder& Encoder() {
   static TKyImageEncoder encoder;
   return encoder;
@@ -174,6 +179,9 @@ std::int64_t TImageObject::GetInstanceSize() const {
 }
 
 void SetKyImageEncoder(TKyImageEncoder encoder) { Encoder() = std::move(encoder); }
+void SetKyImageOptionsOpener(TKyImageOptionsOpener opener) { OptionsOpener() = std::move(opener); }
+
+bool TImageObject::SetDisplayOptions(std::uint32_t /*shift*/) { return OptionsOpener() && OptionsOpener()(*this); }
 
 bool EncodeKyImage(const TKyImage& image, bool jpeg, int quality, std::vector<std::uint8_t>& bytes) {
   return Encoder() && image.Width > 0 && image.Height > 0 && Encoder()(image, jpeg, std::clamp(quality, 1, 100), bytes);

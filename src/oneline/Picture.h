@@ -29,6 +29,11 @@ void SetKyImageEncoder(TKyImageEncoder encoder);
 // The pixels encoded by the installed encoder; false without one.
 bool EncodeKyImage(const TKyImage& image, bool jpeg, int quality, std::vector<std::uint8_t>& bytes);
 
+class TImageObject;
+// Opens the options dialog of a picture (installed by the front end); true on OK.
+using TKyImageOptionsOpener = std::function<bool(TImageObject& picture)>;
+void SetKyImageOptionsOpener(TKyImageOptionsOpener opener);
+
 class TImageObject : public TGraphicObject {
  public:
   enum TFormat : std::uint8_t { Bitmap = 0, Metafile = 1, Icon = 4, Jpeg = 5, Gif = 6 };
@@ -51,6 +56,8 @@ class TImageObject : public TGraphicObject {
   // The cropped, brightness- and contrast-adjusted pixels.
   TKyImage Adjusted() const;
   void Draw(TKyCanvas& canvas, bool erase) override;
+  // The installed options dialog; false without one.
+  bool SetDisplayOptions(std::uint32_t shift) override;
   // Replaces the picture by its adjusted pixels as a bitmap or a JPEG of the quality: crop
   // 0, brightness and contrast 50 afterwards (transparency kept). Other formats, an empty
   // picture or no encoder answer false and change nothing.

@@ -1,5 +1,6 @@
 #include "oneline/forms/PictureOptionsDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -207,6 +208,10 @@ bool EditImageObjectOptions(QWidget* owner, TImageObject& picture) {
   if (dialog.exec() != QDialog::Accepted) return false;
   if (picture.Window) picture.Window->RequestRepaint();
   return true;
+}
+
+void InstallImageObjectOptionsDialog() {
+  SetKyImageOptionsOpener([](TImageObject& picture) { return EditImageObjectOptions(QApplication::activeWindow(), picture); });
 }
 
 }  // namespace ky

@@ -57,5 +57,7 @@ class TImageObjectDisplayOptions : public TRootDialogNonKyForm {
 
 // Opens the dialog on the picture; true when OK was pressed.
 bool EditImageObjectOptions(QWidget* owner, TImageObject& picture);
+// Makes a picture's options command open the dialog (over the active window).
+void InstallImageObjectOptionsDialog();
 
 }  // namespace ky

@@ -76,6 +76,17 @@ TEST(PictureOptionsDialogTest, EntriesShowApplyReplaceAndSave) {
   EXPECT_EQ(saved.width(), 21);
   EXPECT_EQ(saved.height(), 20);
   std::filesystem::remove_all(folder);
+
+  // The picture's options command opens the installed dialog.
+  TImageObject* opened = nullptr;
+  SetKyImageOptionsOpener([&](TImageObject& p) {
+    opened = &p;
+    return true;
+  });
+  EXPECT_TRUE(picture->SetDisplayOptions(0));
+  EXPECT_EQ(opened, picture);
+  SetKyImageOptionsOpener(nullptr);
+  EXPECT_FALSE(picture->SetDisplayOptions(0));
   SetKyImageEncoder(nullptr);
   SetKyMessageSink(previous);
 }
