@@ -136,12 +136,10 @@ TEST(TextObjectTest, FieldsCarryTheTextAndItsRotation) {
 }
 
 TEST(TextObjectTest, TextsAndShapesLinkToSupplementalDataByClassificationAndName) {
-  KySupplementalClassifications().Clear();
-  KySupplementalClassifications().FindOrAdd("Plant");
-  TKyDataModel model;
-  TKySupplementalData* north = model.SupplementalData().FindOrAdd("Plant", "North");
+  TPlantSupplementalData plant;
+  TKySupplementalData* north = plant.North;
   ASSERT_NE(north, nullptr);
-  auto window = NewWindow(&model);
+  auto window = NewWindow(&plant.Model);
   auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 0, 0, "x"));
   auto* box = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 0, 0, 5, 5, 1, 5));
   for (TScreenObject* o : {static_cast<TScreenObject*>(text), static_cast<TScreenObject*>(box)}) {
@@ -168,8 +166,6 @@ TEST(TextObjectTest, TextsAndShapesLinkToSupplementalDataByClassificationAndName
   box->PutData(KyFieldTypeSDName, "South");
   EXPECT_EQ(window->DeleteUnlinkedObjects(nullptr), 0);
   EXPECT_EQ(window->Objects().Count(), 2);
-  window.reset();
-  KySupplementalClassifications().Clear();
 }
 
 // A text whose box is set by hand (one world unit a pixel), top-left at the position.

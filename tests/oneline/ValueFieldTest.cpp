@@ -113,12 +113,10 @@ TEST(ValueFieldTest, FieldsReadAndSetTheNumberFormatAndKeepOldValuesOnBadInput) 
 }
 
 TEST(ValueFieldTest, SupplementalDataFieldsShowTheNamedFieldOfTheirRecord) {
-  KySupplementalClassifications().Clear();
-  KySupplementalClassifications().FindOrAdd("Plant");
-  TKyDataModel model;
-  TKySupplementalData* north = model.SupplementalData().FindOrAdd("Plant", "North");
+  TPlantSupplementalData plant;
+  TKySupplementalData* north = plant.North;
   ASSERT_NE(north, nullptr);
-  auto window = NewWindow(&model);
+  auto window = NewWindow(&plant.Model);
   auto* field = window->AddObject(
       std::make_unique<TKySupplementalDataFieldObject>(window.get(), KyObjectModeIdle, 0, 0, "", 8, 0));
   EXPECT_EQ(field->GetDisplayText(), "?????");
@@ -138,8 +136,6 @@ TEST(ValueFieldTest, SupplementalDataFieldsShowTheNamedFieldOfTheirRecord) {
   EXPECT_GE(fields.IndexOfField(KyFieldTypeSDClassification, 0), 0);
   EXPECT_GE(fields.IndexOfField(KyFieldTypeSDName, 0), 0);
   EXPECT_EQ(field->EnterAuthorityLevel(KyFieldTypeSDName, 0), KyAuthorityKeyField);
-  window.reset();
-  KySupplementalClassifications().Clear();
 }
 
 }  // namespace ky::value_field_test

@@ -34,6 +34,19 @@ QLineEdit* ReadOnly(QWidget* parent, int characters) {
   return edit;
 }
 
+// A group of labelled edits, one a row.
+QFormLayout* EditGroup(QWidget* parent, const QString& title, std::initializer_list<std::pair<const char*, QLineEdit**>> rows,
+                       QBoxLayout* into) {
+  auto* group = new QGroupBox(title, parent);
+  auto* form = new QFormLayout(group);
+  for (const auto& [label, edit] : rows) {
+    *edit = new QLineEdit(group);
+    form->addRow(label, *edit);
+  }
+  into->addWidget(group);
+  return form;
+}
+
 }  // namespace
 
 TImageObjectDisplayOptions::TImageObjectDisplayOptions(QWidget* owner, TImageObject& picture)
@@ -43,43 +56,17 @@ TImageObjectDisplayOptions::TImageObjectDisplayOptions(QWidget* owner, TImageObj
   auto* columns = new QHBoxLayout;
   layout->addLayout(columns);
 
-  auto* place = new QGroupBox("Position and Size", this);
-  auto* placeForm = new QFormLayout(place);
-  eLeft = new QLineEdit(place);
-  eTop = new QLineEdit(place);
-  eWidth = new QLineEdit(place);
-  eHeight = new QLineEdit(place);
-  placeForm->addRow("Left", eLeft);
-  placeForm->addRow("Top", eTop);
-  placeForm->addRow("Width", eWidth);
-  placeForm->addRow("Height", eHeight);
-  chkImmobile = new QCheckBox("Immobile", place);
-  placeForm->addRow(chkImmobile);
-  columns->addWidget(place);
-
-  auto* crop = new QGroupBox("Crop Percentage (0 to 99%)", this);
-  auto* cropForm = new QFormLayout(crop);
-  eCropLeft = new QLineEdit(crop);
-  eCropRight = new QLineEdit(crop);
-  eCropTop = new QLineEdit(crop);
-  eCropBottom = new QLineEdit(crop);
-  cropForm->addRow("Left", eCropLeft);
-  cropForm->addRow("Right", eCropRight);
-  cropForm->addRow("Top", eCropTop);
-  cropForm->addRow("Bottom", eCropBottom);
-  columns->addWidget(crop);
-
-  auto* look = new QGroupBox("Appearance", this);
-  auto* lookForm = new QFormLayout(look);
-  chkHasTransparentBackground = new QCheckBox("Use Fully Transparent Background", look);
-  lookForm->addRow(chkHasTransparentBackground);
-  eTransparent = new QLineEdit(look);
-  eContrast = new QLineEdit(look);
-  eBrightness = new QLineEdit(look);
-  lookForm->addRow("Transparency (%)", eTransparent);
-  lookForm->addRow("Contrast", eContrast);
-  lookForm->addRow("Brightness", eBrightness);
-  columns->addWidget(look);
+  QFormLayout* place = EditGroup(this, "Position and Size",
+                                 {{"Left", &eLeft}, {"Top", &eTop}, {"Width", &eWidth}, {"Height", &eHeight}}, columns);
+  chkImmobile = new QCheckBox("Immobile", place->parentWidget());
+  place->addRow(chkImmobile);
+  EditGroup(this, "Crop Percentage (0 to 99%)",
+            {{"Left", &eCropLeft}, {"Right", &eCropRight}, {"Top", &eCropTop}, {"Bottom", &eCropBottom}}, columns);
+  QFormLayout* look = EditGroup(this, "Appearance",
+                                {{"Transparency (%)", &eTransparent}, {"Contrast", &eContrast}, {"Brightness", &eBrightness}},
+                                columns);
+  chkHasTransparentBackground = new QCheckBox("Use Fully Transparent Background", look->parentWidget());
+  look->insertRow(0, chkHasTransparentBackground);
 
   auto* image = new QGroupBox("Image", this);
   auto* imageGrid = new QGridLayout(image);
