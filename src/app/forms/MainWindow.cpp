@@ -60,6 +60,7 @@
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
@@ -136,6 +137,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   SetKyMainWindow(this, mdi_);
   InstallQtGridFrontEnd();
   InstallQtImageDecoder();
+  InstallQtImageEncoder();
+  InstallImageObjectOptionsDialog();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);
