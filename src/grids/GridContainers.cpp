@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "grids/KyGridMenu.h"
 #include "grids/KyStringGrid.h"
 #include "grids/KyStringGridCust.h"
 
@@ -63,6 +64,58 @@ bool KyListFiltersDirectly(int filterCount) { return filterCount >= 1 && filterC
 
 std::string KyFilterNameForType(const std::string& name, const std::string& typeName, bool otherType) {
   return otherType ? "<" + typeName + ">" + name : name;
+}
+
+// ---- Mirrors ----
+
+namespace {
+
+bool Listed(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+void Mirror(const TKyMenuItem& menu, std::vector<TKyMirroredItem>& out, const TKyMirrorOptions& options,
+            bool& group) {
+  for (const auto& child : menu.Items()) {
+    if (!child->Visible) continue;
+    std::u16string trimmed = child->Caption;
+    while (!trimmed.empty() && trimmed.front() == u' ') trimmed.erase(trimmed.begin());
+    while (!trimmed.empty() && trimmed.back() == u' ') trimmed.pop_back();
+    if (child->IsSeparator() || trimmed == u"-") {
+      group = true;
+      continue;
+    }
+    if (Listed(options.Exclude, child->Key)) continue;
+    if (!options.Include.empty() && !Listed(options.Include, child->Key)) continue;
+    if (child->Count() == 0 || child->Command) {
+      TKyMirroredItem item;
+      item.Caption = child->Caption;
+      item.Source = child.get();
+      item.Enabled = child->Enabled;
+      item.BeginGroup = group;
+      group = false;
+      out.push_back(std::move(item));
+    } else if (options.Nest) {
+      TKyMirroredItem item;
+      item.Caption = child->Caption;
+      item.Enabled = child->Enabled;
+      item.SubMenu = true;
+      item.BeginGroup = group;
+      group = false;
+      bool inner = true;
+      Mirror(*child, item.Items, options, inner);
+      out.push_back(std::move(item));
+    } else {
+      Mirror(*child, out, options, group);
+    }
+  }
+}
+
+}  // namespace
+
+void KyMirrorMenuItems(const TKyMenuItem& menu, std::vector<TKyMirroredItem>& out, const TKyMirrorOptions& options) {
+  bool group = true;
+  Mirror(menu, out, options, group);
 }
 
 // ---- Toolbar layouts ----

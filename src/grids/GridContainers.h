@@ -42,6 +42,30 @@ bool KyListFiltersDirectly(int filterCount);
 // The name that applies a filter of another type than the grid's record class.
 std::string KyFilterNameForType(const std::string& name, const std::string& typeName, bool otherType);
 
+// ---- Drop-downs mirroring a grid's local menu ----
+class TKyMenuItem;
+struct TKyMirroredItem {
+  std::u16string Caption;
+  // The menu item whose command the entry runs (null for a sub-menu).
+  const TKyMenuItem* Source = nullptr;
+  bool Enabled = true;
+  // A group separator goes before the entry.
+  bool BeginGroup = false;
+  bool SubMenu = false;
+  std::vector<TKyMirroredItem> Items;
+};
+struct TKyMirrorOptions {
+  // Sub-items become sub-menus (else they are flattened into the same list).
+  bool Nest = false;
+  std::vector<std::string> Exclude;
+  // When not empty, only these keys are taken.
+  std::vector<std::string> Include;
+};
+// Appends the visible children of Menu: a "-" child starts a new group (so does the first
+// entry); an item without sub-items, or with a command, becomes an entry; one with sub-items
+// a sub-menu (Nest) or its items in line.
+void KyMirrorMenuItems(const TKyMenuItem& menu, std::vector<TKyMirroredItem>& out, const TKyMirrorOptions& options);
+
 // ---- Toolbar layout per window class ----
 // Docking styles of the three bars: 0 hidden, 1 left, 2 top, 3 right, 4 bottom.
 struct TKyContainerBarStyles {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "grids/KyGridMenu.h"
 
 namespace ky::grid_containers_test {
 
@@ -75,6 +76,42 @@ TEST(GridContainerRulesTest, WindowsOfOneClassShareTheirToolbarLayout) {
   // A new run starts from the defaults again (nothing is written anywhere).
   layouts.Clear();
   EXPECT_FALSE(layouts.Find("BusList"));
+}
+
+TEST(GridContainerRulesTest, DropDownsMirrorTheVisibleItemsOfAGridMenu) {
+  TKyMenuItem menu("", u"", nullptr);
+  int ran = 0;
+  TKyMenuItem* set = menu.Add("KYS_PMI_SetToggleColumns", u"Set", nullptr);
+  set->Add("KYS_PMI_AllYes", u"All Yes", [&] { ++ran; });
+  set->Add("KYS_PMI_AllNo", u"All No", [&] { ++ran; })->Enabled = false;
+  set->AddSeparator();
+  set->Add("KYS_PMI_SelectColumns", u"Select Columns", [&] { ++ran; });
+  set->Add("KYS_PMI_Hidden", u"Hidden", [&] { ++ran; })->Visible = false;
+  TKyMenuItem* plot = set->Add("KYS_PMI_PlotColumns", u"Plot Columns", nullptr);
+  plot->Add("KYS_PMI_PlotColumnsTop", u"Top", [&] { ++ran; });
+
+  auto captions = [](const std::vector<TKyMirroredItem>& items) {
+    std::u16string text;
+    for (const TKyMirroredItem& i : items)
+      text += (i.BeginGroup ? u"|" : u"") + i.Caption + (i.SubMenu ? u">" : u"") + (i.Enabled ? u"" : u"(off)") + u" ";
+    return text;
+  };
+  std::vector<TKyMirroredItem> flat;
+  KyMirrorMenuItems(*set, flat, {});
+  EXPECT_EQ(captions(flat), u"|All Yes All No(off) |Select Columns Top ");
+  std::vector<TKyMirroredItem> nested;
+  KyMirrorMenuItems(*set, nested, {true, {}, {}});
+  ASSERT_EQ(nested.size(), 4u);
+  EXPECT_TRUE(nested[3].SubMenu);
+  ASSERT_EQ(nested[3].Items.size(), 1u);
+  std::vector<TKyMirroredItem> only;
+  KyMirrorMenuItems(*set, only, {false, {}, {"KYS_PMI_AllYes", "KYS_PMI_AllNo"}});
+  EXPECT_EQ(captions(only), u"|All Yes All No(off) ");
+  std::vector<TKyMirroredItem> rest;
+  KyMirrorMenuItems(*set, rest, {true, {"KYS_PMI_AllYes", "KYS_PMI_AllNo"}, {}});
+  EXPECT_EQ(captions(rest), u"|Select Columns Plot Columns> ");
+  only[0].Source->Command();
+  EXPECT_EQ(ran, 1);
 }
 
 // A window that shows grids and counts its refreshes.

@@ -60,6 +60,7 @@
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "grids/forms/GridContainerForms.h"
 #include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
@@ -135,6 +136,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallKyUiFrontEnd();
   SetKyMainWindow(this, mdi_);
   InstallQtGridFrontEnd();
+  InstallGridContainerNotices();
   InstallQtImageDecoder();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);

@@ -269,6 +269,14 @@ TfrmPrintingOptions::TfrmPrintingOptions(QWidget* owner, TNWin* window, TPrintOp
   LoadOptions();
 }
 
+std::vector<std::pair<QLineEdit*, std::string*>> TfrmPrintingOptions::TitleTexts() {
+  return {{txtCompany, &options_.Company},           {txtDepartment, &options_.Department},
+          {txtAuthor, &options_.Author},             {txtDate, &options_.Date},
+          {txtDrawingTitle, &options_.DrawingTitle}, {txtDrawingNumber, &options_.DrawingNumber},
+          {txtDescription1, &options_.Description1}, {txtDescription2, &options_.Description2},
+          {txtDescription3, &options_.Description3}};
+}
+
 void TfrmPrintingOptions::LoadOptions() {
   txtXMargin->setText(QString::fromStdString(PrintMarginText(options_.MarginX)));
   txtYMargin->setText(QString::fromStdString(PrintMarginText(options_.MarginY)));
@@ -284,13 +292,7 @@ void TfrmPrintingOptions::LoadOptions() {
   chkPrintBorder->setChecked(options_.DrawBorder);
   TitleBarClick(options_.PrintTitleBar);
   chkPrintTitleBar->setChecked(options_.PrintTitleBar);
-  const std::pair<QLineEdit*, const std::string*> texts[] = {
-      {txtCompany, &options_.Company},         {txtDepartment, &options_.Department},
-      {txtAuthor, &options_.Author},           {txtDate, &options_.Date},
-      {txtDrawingTitle, &options_.DrawingTitle}, {txtDrawingNumber, &options_.DrawingNumber},
-      {txtDescription1, &options_.Description1}, {txtDescription2, &options_.Description2},
-      {txtDescription3, &options_.Description3}};
-  for (const auto& [edit, text] : texts) edit->setText(QString::fromStdString(*text));
+  for (const auto& [edit, text] : TitleTexts()) edit->setText(QString::fromStdString(*text));
   if (options_.TitleFont) {
     TitleFont = QFont(QString::fromStdString(options_.TitleFont->Name));
     TitleFont.setPointSize(std::max<int>(1, options_.TitleFont->Height));
@@ -319,8 +321,7 @@ void TfrmPrintingOptions::UpdatePageCount() { PagesToPrint->setText(QString::num
 void TfrmPrintingOptions::GridSizeChanged() { MasterPanel->BuildGrid(spedGridSize->Value()); }
 
 void TfrmPrintingOptions::ColourTitleEdits(bool printed) {
-  for (QLineEdit* edit : {txtCompany, txtDepartment, txtAuthor, txtDate, txtDrawingNumber, txtDrawingTitle,
-                          txtDescription1, txtDescription2, txtDescription3}) {
+  for (const auto& [edit, text] : TitleTexts()) {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, printed ? QColor(Qt::white) : QColor(192, 192, 192));
     edit->setPalette(palette);
@@ -374,13 +375,7 @@ void TfrmPrintingOptions::PrintClick() {
   if (!options_.TitleFont) options_.TitleFont.emplace();
   options_.TitleFont->Name = TitleFont.family().toStdString();
   options_.TitleFont->Height = static_cast<std::int16_t>(TitleFont.pointSize());
-  const std::pair<QLineEdit*, std::string*> texts[] = {
-      {txtCompany, &options_.Company},         {txtDepartment, &options_.Department},
-      {txtAuthor, &options_.Author},           {txtDate, &options_.Date},
-      {txtDrawingTitle, &options_.DrawingTitle}, {txtDrawingNumber, &options_.DrawingNumber},
-      {txtDescription1, &options_.Description1}, {txtDescription2, &options_.Description2},
-      {txtDescription3, &options_.Description3}};
-  for (const auto& [edit, text] : texts) *text = edit->text().toStdString();
+  for (const auto& [edit, text] : TitleTexts()) *text = edit->text().toStdString();
   options_.GridSize = MasterPanel->GridSize();
   for (int c = 0; c < TPrintOptions::kMaxGrid; ++c)
     for (int r = 0; r < TPrintOptions::kMaxGrid; ++r)

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/forms/RootDialogForm.h"
 
@@ -93,6 +96,8 @@ class TfrmPrintingOptions : public TRootDialogForm {
 
  private:
   void UpdatePageCount();
+  // The nine title-block edits with the texts of the options they show.
+  std::vector<std::pair<QLineEdit*, std::string*>> TitleTexts();
   void ColourTitleEdits(bool printed);
   void ShowPicture();
   TNWin* window_;
