@@ -70,6 +70,7 @@
 #include "case/forms/EquivForm.h"
 #include "case/forms/ScaleForm.h"
 #include "case/tools/CaseInformation.h"
+#include "grids/forms/ModelExplorerForm.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -337,6 +338,10 @@ void TKyMainWindow::BuildCommands() {
       ShowCaseToolWindow(new TLPOPFDialog(this, *ps, TLPOPFDialog::TPage::Options));
   });
   c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
+  c.Bind("dxBarLargeButtonModelExplorer", [this] {
+    const TKyCurrentDataModel current = GetCurrentDataModel(false);
+    if (current.Model) OpenModelExplorer(0, this, current.Model, nullptr);
+  });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
   c.Bind("OPFVariables2", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TOPFVarList(this, *ps));

@@ -169,6 +169,7 @@ void TKyMultipleStringGridContainerForm::ApplySavedLayout() {
   SetBarStyle(0, styles.Toolbar);
   SetBarStyle(1, styles.SearchBar);
   SetBarStyle(2, styles.FilterBar);
+  if (layout()) layout()->activate();
 }
 
 bool TKyMultipleStringGridContainerForm::Embedded() const {

@@ -1,0 +1,122 @@
+// The case explorer on the offscreen platform: it opens at "Bus" for node ID 0 and embeds the
+// display's grid, its bars drive the embedded grid, the recent history follows the recent
+// number in every explorer, and a Ctrl-click opens a second explorer at that node.
+#include "grids/forms/ModelExplorerForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+#include "grids/GridTestSupport.h"
+#include "grids/forms/KyStringGridView.h"
+#include "objects/ExplorerNodeTable.h"
+#include "objects/ExplorerNodes.h"
+#include "objects/KyGenericDataModel.h"
+
+namespace ky::model_explorer_form_test {
+
+using grid_test_support::TGridEnvironment;
+using grid_test_support::TGridRecord;
+
+class ModelExplorerFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KyExplorerSettings().RecentNumber = 10;
+    CaseExplorerHistory().Clear();
+    RegisterExplorerFolders();
+    auto open = [this](void* owner, TKyGenericDataModel*, void*, TGUINodeObject* node) -> void* {
+      ++opened;
+      auto grid = grid_test_support::MakeGrid();
+      grid->source = {&a_, &b_};
+      return new TKySingleStringGridContainerForm(static_cast<QWidget*>(owner), std::move(grid),
+                                                  QString::fromStdU16String(node->GetText()));
+    };
+    for (std::uint8_t id : {2, 3, 4, 5, 6}) RegisterCaseExplorerNode(id, open, &TGridRecord::StaticClass());
+  }
+  void TearDown() override {
+    CaseExplorerHistory().Clear();
+    KyExplorerSettings().RecentNumber = 10;
+    FreeExplorerRegistries();
+  }
+  QTreeWidgetItem* ItemOf(TfrmModelExplorerModel& explorer, int id) {
+    return explorer.ItemOfNode(FindExplorerNode(static_cast<std::uint8_t>(id)), false);
+  }
+  TGridEnvironment environment_;
+  TGridRecord a_, b_;
+  int opened = 0;
+  TKyGenericDataModel modelObject_;
+  TKyGenericDataModel* model_ = &modelObject_;
+};
+
+TEST_F(ModelExplorerFormTest, OpensAtBusEmbedsTheGridAndKeepsTheRecentHistory) {
+  TfrmModelExplorerModel* explorer = OpenModelExplorer(0, nullptr, model_, nullptr);
+  ASSERT_TRUE(explorer);
+  ASSERT_TRUE(explorer->DisplayForm());
+  EXPECT_EQ(explorer->CurrentNode()->NodeID, 2);
+  EXPECT_EQ(explorer->Tabs()->tabText(0).toStdString(), "Buses");
+  auto* display = dynamic_cast<TKySingleStringGridContainerForm*>(explorer->DisplayForm());
+  ASSERT_TRUE(display);
+  EXPECT_EQ(explorer->GetActiveGrid(), &display->Grid());
+  EXPECT_FALSE(display->Bar(0)->isVisible());  // the explorer's bars serve it
+  EXPECT_EQ(display->Grid().RecordCount(), 2);
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    explorer->grab().save(QString::fromUtf8(folder) + "/ModelExplorer.png");
+
+  // Opening again for a node it shows brings the same explorer.
+  EXPECT_EQ(OpenModelExplorer(2, nullptr, model_, nullptr), explorer);
+
+  for (int id : {3, 4, 5, 6}) explorer->ShowNode(ItemOf(*explorer, id));
+  EXPECT_EQ(CaseExplorerHistory().Count(), 5);
+  EXPECT_EQ(explorer->Tabs()->count(), 5);  // the display and four other recent ones
+  QTreeWidgetItem* recent = explorer->Tree()->topLevelItem(0);
+  EXPECT_EQ(recent->childCount(), 5);
+
+  // Lowering the recent number to 3 rebuilds the branch and the tabs.
+  explorer->ChangeRecentNumber("junk");
+  EXPECT_EQ(CaseExplorerHistory().Count(), 5);
+  explorer->ChangeRecentNumber("3");
+  EXPECT_EQ(CaseExplorerHistory().Count(), 3);
+  EXPECT_EQ(recent->childCount(), 3);
+  EXPECT_EQ(explorer->Tabs()->count(), 3);
+
+  // A recent tab shows its display.
+  const QString second = explorer->Tabs()->tabText(1);
+  emit explorer->Tabs()->tabBarClicked(1);
+  EXPECT_EQ(explorer->Tabs()->tabText(0), second);
+
+  // A Ctrl-click opens a second explorer at that node; this one keeps its display.
+  const TGUINodeObject* before = explorer->CurrentNode();
+  QTreeWidgetItem* item = ItemOf(*explorer, 3);
+  explorer->Tree()->scrollToItem(item);
+  const QRect rect = explorer->Tree()->visualItemRect(item);
+  QTest::mouseClick(explorer->Tree()->viewport(), Qt::LeftButton, Qt::ControlModifier, rect.center());
+  QApplication::processEvents();
+  EXPECT_EQ(explorer->CurrentNode(), before);
+  ASSERT_EQ(CaseExplorerHistory().Explorers().size(), 2u);
+  auto* other = dynamic_cast<TfrmModelExplorerModel*>(CaseExplorerHistory().Explorers()[1]);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->CurrentNode()->NodeID, 3);
+  delete other;
+  delete explorer;
+  EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
+}
+
+TEST_F(ModelExplorerFormTest, WithRecentNumberZeroTheHistoryStaysEmpty) {
+  KyExplorerSettings().RecentNumber = 0;
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.ShowNode(ItemOf(explorer, 3));
+  EXPECT_EQ(CaseExplorerHistory().Count(), 0);
+  EXPECT_EQ(explorer.Tabs()->count(), 1);
+  EXPECT_EQ(explorer.Tree()->topLevelItem(0)->childCount(), 0);
+  ASSERT_TRUE(explorer.CurrentNode());
+  EXPECT_EQ(explorer.CurrentNode()->NodeID, 3);
+}
+
+}  // namespace ky::model_explorer_form_test
