@@ -340,7 +340,27 @@ void TKyMainWindow::BuildCommands() {
   c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
   c.Bind("dxBarLargeButtonModelExplorer", [this] {
     const TKyCurrentDataModel current = GetCurrentDataModel(false);
-    if (current.Model) OpenModelExplorer(0, this, current.Model, nullptr);
+    if (!current.Model) return;
+    // The explorers start from the stored settings and store what they end with.
+    TKyProgramSettings& stored = KyProgramSettings();
+    TKyExplorerSettings& settings = KyExplorerSettings();
+    if (CaseExplorerHistory().Explorers().empty()) {
+      settings.RecentNumber = stored.ExplorerRecentNumber;
+      settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
+      settings.HideExplorePane = stored.ExplorerHideExplorePane;
+      settings.HideFieldsPane = stored.ExplorerHideFieldsPane;
+      settings.FieldsPaneLocation = stored.ExplorerFieldsPaneLocation;
+      settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
+      settings.WidthFieldsPane = stored.ExplorerWidthFieldsPane;
+    }
+    TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
+    connect(explorer, &QObject::destroyed, this, [] {
+      TKyProgramSettings& out = KyProgramSettings();
+      const TKyExplorerSettings& now = KyExplorerSettings();
+      out.ExplorerRecentNumber = now.RecentNumber;
+      out.ExplorerShowNumberOfObjects = now.ShowNumberOfObjects;
+      out.ExplorerWidthExplorePane = now.WidthExplorePane;
+    });
   });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
   c.Bind("OPFVariables2", [this] {

@@ -25,6 +25,7 @@
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"
+#include "objects/ExplorerHistory.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky {
@@ -610,6 +611,16 @@ class TPostedGridNotices : public TKyGridContainerNotices {
 
 void InstallGridContainerNotices() {
   static TPostedGridNotices notices;
+  // User-defined displays added, removed or loaded show in every open explorer; a display
+  // that goes leaves the recent histories.
+  notices.ExplorersChanged = [] {
+    CaseExplorerHistory().RebuildUserDefinedAll();
+    DisplayExplorerHistory().RebuildUserDefinedAll();
+  };
+  notices.NodeRemoved = [](const TGUINodeObject* node) {
+    CaseExplorerHistory().RemoveFromHistory(node);
+    DisplayExplorerHistory().RemoveFromHistory(node);
+  };
   SetKyDisplayNotices(&notices);
 }
 

@@ -135,7 +135,7 @@ class TKySingleStringGridContainerForm : public TKyMultipleStringGridContainerFo
   TKyStringGridView* view_ = nullptr;
 };
 
-// Installs the display notices that reach every open grid window (start-up).
+// Installs the display notices that reach every open grid window and explorer (start-up).
 void InstallGridContainerNotices();
 
 }  // namespace ky

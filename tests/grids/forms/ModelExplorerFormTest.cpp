@@ -16,6 +16,7 @@
 
 #include "grids/GridTestSupport.h"
 #include "grids/forms/KyStringGridView.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/KyGenericDataModel.h"
@@ -24,6 +25,15 @@ namespace ky::model_explorer_form_test {
 
 using grid_test_support::TGridEnvironment;
 using grid_test_support::TGridRecord;
+
+// A model that knows the test's record type.
+class TRecordModel : public TKyGenericDataModel {
+ public:
+  void GetObjectClasses(TKyClassList& list) const override {
+    TKyGenericDataModel::GetObjectClasses(list);
+    list.push_back(&TGridRecord::StaticClass());
+  }
+};
 
 class ModelExplorerFormTest : public ::testing::Test {
  protected:
@@ -51,7 +61,7 @@ class ModelExplorerFormTest : public ::testing::Test {
   TGridEnvironment environment_;
   TGridRecord a_, b_;
   int opened = 0;
-  TKyGenericDataModel modelObject_;
+  TRecordModel modelObject_;
   TKyGenericDataModel* model_ = &modelObject_;
 };
 
@@ -117,6 +127,29 @@ TEST_F(ModelExplorerFormTest, WithRecentNumberZeroTheHistoryStaysEmpty) {
   EXPECT_EQ(explorer.Tree()->topLevelItem(0)->childCount(), 0);
   ASSERT_TRUE(explorer.CurrentNode());
   EXPECT_EQ(explorer.CurrentNode()->NodeID, 3);
+}
+
+TEST_F(ModelExplorerFormTest, AUserDefinedDisplayAddedOrRemovedShowsInEveryExplorer) {
+  IKyDisplayNotices* former = KyDisplayNotices();
+  InstallGridContainerNotices();
+  TfrmModelExplorerModel first(nullptr, model_, nullptr, 2, nullptr, false);
+  TfrmModelExplorerModel second(nullptr, model_, nullptr, 3, nullptr, false);
+  auto userDefinedCount = [](TfrmModelExplorerModel& explorer) {
+    QTreeWidgetItem* root = explorer.Tree()->topLevelItem(explorer.Tree()->topLevelItemCount() - 1);
+    int count = 0;
+    for (QTreeWidgetItemIterator it(root); *it; ++it) count += (*it != root && (*it)->childCount() == 0) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(userDefinedCount(first), 0);
+  TKyStringGridCustUserDefined* display = grid_test_support::UserDefinedDisplay("Heavy", &TGridRecord::StaticClass());
+  ASSERT_TRUE(display);
+  KyDisplayNotices()->RebuildUserDefinedBranches();
+  EXPECT_EQ(userDefinedCount(first), 1);
+  EXPECT_EQ(userDefinedCount(second), 1);
+  ASSERT_TRUE(KyUserDefinedDisplays().RemoveUserDefinedDisplay(display));
+  EXPECT_EQ(userDefinedCount(first), 0);
+  EXPECT_EQ(userDefinedCount(second), 0);
+  SetKyDisplayNotices(former);
 }
 
 }  // namespace ky::model_explorer_form_test
