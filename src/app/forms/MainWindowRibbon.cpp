@@ -71,6 +71,7 @@
 #include "case/forms/ScaleForm.h"
 #include "case/tools/CaseInformation.h"
 #include "grids/forms/ModelExplorerForm.h"
+#include "oneline/forms/DisplayExplorerForm.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -338,6 +339,13 @@ void TKyMainWindow::BuildCommands() {
       ShowCaseToolWindow(new TLPOPFDialog(this, *ps, TLPOPFDialog::TPage::Options));
   });
   c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
+  // The display explorer of the active diagram: all its objects or only the selected ones.
+  c.Bind("ShowOnelineObjects1", [this] {
+    if (TNWin* window = ActiveOneline()) OpenDisplayExplorer(149, this, window, false);
+  });
+  c.Bind("ShowSelectedOneLineObjects1", [this] {
+    if (TNWin* window = ActiveOneline()) OpenDisplayExplorer(149, this, window, true);
+  });
   c.Bind("dxBarLargeButtonModelExplorer", [this] {
     const TKyCurrentDataModel current = GetCurrentDataModel(false);
     if (!current.Model) return;
@@ -863,9 +871,12 @@ void TKyMainWindow::ResetToolbarLayout() {
 void TKyMainWindow::InstallExplorerWindows() {
   // The listing window of a node: the economics displays by their own forms, any other node
   // of a record type as the model's records of that type in a grid window.
-  SetExplorerWindowMaker([this](std::string_view, void* owner, TKyGenericDataModel* model, void*, TGUINodeObject* node) -> void* {
-    if (!node || !model) return nullptr;
+  SetExplorerWindowMaker([this](std::string_view windowClass, void* owner, TKyGenericDataModel* model, void* window,
+                                TGUINodeObject* node) -> void* {
     auto* parent = static_cast<QWidget*>(owner ? owner : this);
+    // The display objects of a diagram window.
+    if (windowClass == "TDisplayObjectSimpleGridForm") return NewDisplayObjectGridForm(parent, node, static_cast<TNWin*>(window));
+    if (!node || !model) return nullptr;
     if (auto* ps = dynamic_cast<TPowerSystem*>(model))
       for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries())
         if (entry.Id == node->NodeID && !entry.FormClass.empty()) return KyOpenEconomicsExplorerEntry(parent, *ps, entry.Id);

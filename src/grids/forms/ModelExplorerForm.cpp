@@ -23,6 +23,10 @@ namespace {
 
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+std::u16string ExplorerCaption(bool display) {
+  return GetBmcText("ModelExplorerForm", display ? "KYS_BMC_DisplayExplorer" : "KYS_BMC_ModelExplorer");
+}
+
 TGUINodeObject* GuiNode(const QTreeWidgetItem* item) { return dynamic_cast<TGUINodeObject*>(NodeOfItem(item)); }
 
 QTreeWidgetItem* FirstItem(QTreeWidget* tree, const std::function<bool(QTreeWidgetItem*)>& wanted) {
@@ -34,10 +38,10 @@ QTreeWidgetItem* FirstItem(QTreeWidget* tree, const std::function<bool(QTreeWidg
 }  // namespace
 
 TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataModel* model, void* window, int nodeID,
-                                               TGUINodeObject* node, bool fromRecent)
-    : TKyMultipleStringGridContainerForm(owner), model_(model), window_(window) {
-  setObjectName("frmModelExplorerModel");
-  const std::u16string caption = GetBmcText("ModelExplorerForm", "KYS_BMC_ModelExplorer");
+                                               TGUINodeObject* node, bool fromRecent, bool display)
+    : TKyMultipleStringGridContainerForm(owner), display_kind_(display), model_(model), window_(window) {
+  setObjectName(display ? "frmModelExplorerDisplay" : "frmModelExplorerModel");
+  const std::u16string caption = ExplorerCaption(display);
   setWindowTitle(Q16(caption));
   auto* layout = new QHBoxLayout(Content());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +83,7 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
           return n && n->NodeID == nodeID && !InRecent(i);
         }))
       node = GuiNode(item);
-  CaseExplorerHistory().AddExplorer(this);
+  History().AddExplorer(this);
   RebuildRecent();
   RebuildUserDefined();
   SelectDataNode(node, fromRecent);
@@ -87,16 +91,27 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   resize(1000, 700);
 }
 
+TGUINodeObjectHistory& TfrmModelExplorerModel::History() const {
+  return display_kind_ ? DisplayExplorerHistory() : CaseExplorerHistory();
+}
+
+void TfrmModelExplorerModel::UpdateCounts() {
+  if (model_ && !display_kind_) UpdateCaseExplorerCounts(model_, false);
+}
+
 TfrmModelExplorerModel::~TfrmModelExplorerModel() {
-  CaseExplorerHistory().RemoveExplorer(this);
+  History().RemoveExplorer(this);
   CloseDisplay();
 }
 
 void TfrmModelExplorerModel::FillTree() {
   rebuilding_ = true;
   TKyQtTreeTarget target(tree_);
-  FillCaseExplorerTree(target);
-  if (model_) UpdateCaseExplorerCounts(model_, false);
+  if (display_kind_)
+    FillDisplayExplorerTree(target);
+  else
+    FillCaseExplorerTree(target);
+  UpdateCounts();
   recentItem_ = new QTreeWidgetItem;
   recentItem_->setText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_Recent")));
   tree_->insertTopLevelItem(0, recentItem_);
@@ -152,7 +167,8 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
           page_->layout()->addWidget(form);
           form->show();
           tabs_->setTabText(0, form->windowTitle());
-          setWindowTitle(Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ModelExplorer")) + ": " + Q16(node->GetText()));
+          setWindowTitle(Q16(ExplorerCaption(display_kind_)) + ": " + Q16(node->GetText()));
+          DisplayShown();
           if (auto* container = dynamic_cast<TKyMultipleStringGridContainerForm*>(form)) {
             const std::vector<TKyStringGrid*> grids = container->ContainedGrids();
             if (!grids.empty()) SetActiveGrid(grids.front());
@@ -160,7 +176,7 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
           if (fromRecent)
             UpdateRecentCaptions();
           else
-            CaseExplorerHistory().AddToHistory(node);
+            History().AddToHistory(node);
         }
       }
     }
@@ -180,7 +196,7 @@ void TfrmModelExplorerModel::RebuildRecent() {
   const bool expanded = recentItem_->isExpanded();
   qDeleteAll(recentItem_->takeChildren());
   TKyQtTreeTarget target(tree_);
-  for (TGUINodeObject* entry : CaseExplorerHistory().Entries()) {
+  for (TGUINodeObject* entry : History().Entries()) {
     const int image = entry->GetImageIndex();
     target.AddNode(recentItem_, entry->GetText(), entry, image == 2 ? 0 : image);
   }
@@ -192,7 +208,7 @@ void TfrmModelExplorerModel::RebuildRecent() {
 void TfrmModelExplorerModel::UpdateRecentCaptions() {
   // The pages after the first list the history without the current display's entry.
   tabEntries_.clear();
-  for (TGUINodeObject* entry : CaseExplorerHistory().Entries())
+  for (TGUINodeObject* entry : History().Entries())
     if (entry != current_) tabEntries_.push_back(entry);
   while (tabs_->count() > 1 + static_cast<int>(tabEntries_.size())) tabs_->removeTab(tabs_->count() - 1);
   while (tabs_->count() < 1 + static_cast<int>(tabEntries_.size())) tabs_->addTab(QString());
@@ -215,14 +231,14 @@ void TfrmModelExplorerModel::RebuildUserDefined() {
 
 void TfrmModelExplorerModel::RefreshGrids() {
   TKyMultipleStringGridContainerForm::RefreshGrids();
-  if (model_) UpdateCaseExplorerCounts(model_, false);
+  UpdateCounts();
   tree_->viewport()->update();
 }
 
 TfrmModelExplorerModel* TfrmModelExplorerModel::OpenNewExplorerAt(QTreeWidgetItem* item) {
   TGUINodeObject* node = GuiNode(item);
   auto* explorer = new TfrmModelExplorerModel(parentWidget(), model_, window_, node ? node->NodeID : 0, node,
-                                              InRecent(item));
+                                              InRecent(item), display_kind_);
   explorer->setAttribute(Qt::WA_DeleteOnClose, true);
   const int offset = style()->pixelMetric(QStyle::PM_TitleBarHeight);
   explorer->move(pos() + QPoint(offset, offset));
@@ -239,6 +255,7 @@ void TfrmModelExplorerModel::ChangeRecentNumber(const QString& text) {
   if (value == KyExplorerSettings().RecentNumber) return;
   KyExplorerSettings().RecentNumber = value;
   CaseExplorerHistory().TrimHistory();
+  DisplayExplorerHistory().TrimHistory();
 }
 
 bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {

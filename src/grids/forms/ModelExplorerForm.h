@@ -24,9 +24,10 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   Q_OBJECT
 
  public:
-  // Opens at the node of the ID (none: no display) or at the given node.
+  // Opens at the node of the ID (none: no display) or at the given node. A display explorer
+  // (Display) lists the display registry for the diagram window and keeps its own history.
   TfrmModelExplorerModel(QWidget* owner, TKyGenericDataModel* model, void* window, int nodeID,
-                         TGUINodeObject* node, bool fromRecent);
+                         TGUINodeObject* node, bool fromRecent, bool display = false);
   ~TfrmModelExplorerModel() override;
 
   // Shows the display of a tree entry (a folder only becomes current).
@@ -35,6 +36,9 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   QTabBar* Tabs() const { return tabs_; }
   QWidget* DisplayForm() const { return display_; }
   TKyGenericDataModel* Model() const { return model_; }
+  void* Window() const { return window_; }
+  bool IsDisplayExplorer() const { return display_kind_; }
+  TGUINodeObjectHistory& History() const;
   // The tree entry of the node (inside the "Recent" branch when asked); null when none.
   QTreeWidgetItem* ItemOfNode(const TGUINodeObject* node, bool inRecent) const;
   // A Ctrl-click on an entry: a new explorer at that node, offset by a caption height.
@@ -64,6 +68,14 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   bool InRecent(const QTreeWidgetItem* item) const;
   void UpdateRecentCaptions();
 
+ protected:
+  // A display was embedded (the display explorer applies its list options).
+  virtual void DisplayShown() {}
+  // The counts of the tree's nodes.
+  virtual void UpdateCounts();
+
+ private:
+  bool display_kind_;
   TKyGenericDataModel* model_;
   void* window_;
   QSplitter* splitter_ = nullptr;
