@@ -6,13 +6,16 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStyle>
+#include <QAction>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <charconv>
 
 #include "foundation/CaptionLookup.h"
+#include "grids/forms/ExplorerFieldPane.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
 #include "ui/forms/ExplorerTree.h"
@@ -47,7 +50,16 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   layout->setContentsMargins(0, 0, 0, 0);
   splitter_ = new QSplitter(Content());
   layout->addWidget(splitter_);
-  tree_ = new QTreeWidget(splitter_);
+  panes_ = new QTabWidget(splitter_);
+  panes_->setObjectName("Panes");
+  auto* explore = new QWidget(panes_);
+  exploreLayout_ = new QVBoxLayout(explore);
+  exploreLayout_->setContentsMargins(0, 0, 0, 0);
+  tree_ = new QTreeWidget(explore);
+  exploreLayout_->addWidget(tree_, 1);
+  panes_->addTab(explore, "Explore");
+  fieldPane_ = new TExplorerFieldPane(panes_, [this] { return GetActiveGrid(); });
+  panes_->addTab(fieldPane_, "Fields");
   tree_->setObjectName("ExploreTree");
   tree_->setHeaderHidden(true);
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -227,6 +239,13 @@ void TfrmModelExplorerModel::RebuildUserDefined() {
   AddUserDefinedNodesToTree(model_, target, userDefinedItem_);
   userDefinedItem_->setExpanded(expanded);
   rebuilding_ = false;
+}
+
+void TfrmModelExplorerModel::UpdateToolbar() {
+  TKyMultipleStringGridContainerForm::UpdateToolbar();
+  if (!fieldPane_) return;  // still being made
+  const QAction* options = Button("KYS_PMI_DisplayColumnOptions");
+  fieldPane_->UpdateFieldPane(options && options->isEnabled());
 }
 
 void TfrmModelExplorerModel::RefreshGrids() {

@@ -11,12 +11,15 @@
 #include "objects/ExplorerHistory.h"
 
 class QTabBar;
+class QTabWidget;
 class QTreeWidget;
+class QVBoxLayout;
 class QTreeWidgetItem;
 class QSplitter;
 
 namespace ky {
 
+class TExplorerFieldPane;
 class TGUINodeObject;
 class TKyGenericDataModel;
 
@@ -56,6 +59,13 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   bool RefersToModel(const TKyGenericDataModel* model) const override { return model && model == model_; }
 
   void RefreshGrids() override;
+  // The bars follow the active grid, and so does the Fields pane.
+  void UpdateToolbar() override;
+  TExplorerFieldPane* FieldPane() const { return fieldPane_; }
+  // The "Explore" and "Fields" panes (tabs of one container).
+  QTabWidget* Panes() const { return panes_; }
+  // The Explore pane's layout: the tree, then what a kind of explorer adds below it.
+  QVBoxLayout* ExploreLayout() const { return exploreLayout_; }
   std::uint8_t DefaultSearchBarStyle() const override { return 4; }
   std::uint8_t DefaultFilterBarStyle() const override { return 2; }
 
@@ -79,6 +89,9 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   TKyGenericDataModel* model_;
   void* window_;
   QSplitter* splitter_ = nullptr;
+  QTabWidget* panes_ = nullptr;
+  QVBoxLayout* exploreLayout_ = nullptr;
+  TExplorerFieldPane* fieldPane_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QTabBar* tabs_ = nullptr;
   QWidget* page_ = nullptr;

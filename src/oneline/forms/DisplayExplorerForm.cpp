@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -53,13 +52,7 @@ TScreenObjectStringGrid& TDisplayObjectSimpleGridForm::ObjectGrid() const {
 TfrmModelExplorerDisplay::TfrmModelExplorerDisplay(QWidget* owner, TNWin* window, int nodeID, bool onlySelected)
     : TfrmModelExplorerModel(owner, nullptr, window, nodeID, nullptr, false, true), diagram_(window) {
   // The panel under the tree: how grouped objects are listed and the only-selected choice.
-  auto* left = new QWidget;
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = static_cast<QSplitter*>(Tree()->parentWidget());
-  splitter->insertWidget(0, left);
-  leftLayout->addWidget(Tree(), 1);
-  groupPanel_ = new QWidget(left);
+  groupPanel_ = new QWidget(this);
   auto* panel = new QVBoxLayout(groupPanel_);
   auto* box = new QGroupBox("How to list grouped objects", groupPanel_);
   auto* boxLayout = new QVBoxLayout(box);
@@ -74,7 +67,7 @@ TfrmModelExplorerDisplay::TfrmModelExplorerDisplay(QWidget* owner, TNWin* window
   panel->addWidget(box);
   onlySelected_ = new QCheckBox("Show Only Objects Selected", groupPanel_);
   panel->addWidget(onlySelected_);
-  leftLayout->addWidget(groupPanel_);
+  ExploreLayout()->addWidget(groupPanel_);
   connect(groups_, &QButtonGroup::idClicked, this, [this] { ApplyListOptions(); });
   connect(onlySelected_, &QCheckBox::clicked, this, &TfrmModelExplorerDisplay::OnlySelectedClick);
   onlySelected_->setChecked(onlySelected);

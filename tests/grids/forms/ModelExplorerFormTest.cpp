@@ -15,7 +15,13 @@
 #include <cstdlib>
 
 #include "grids/GridTestSupport.h"
+#include "grids/forms/ExplorerFieldPane.h"
 #include "grids/forms/KyStringGridView.h"
+#include "objects/FieldChooserTree.h"
+#include "ui/forms/ExplorerTree.h"
+#include "ui/forms/FieldChooser.h"
+#include <QLabel>
+#include <QTabWidget>
 #include "objects/GridLayoutContainer.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
@@ -116,6 +122,53 @@ TEST_F(ModelExplorerFormTest, OpensAtBusEmbedsTheGridAndKeepsTheRecentHistory) {
   delete other;
   delete explorer;
   EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
+}
+
+TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownFields) {
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.show();
+  auto* display = dynamic_cast<TKySingleStringGridContainerForm*>(explorer.DisplayForm());
+  ASSERT_TRUE(display);
+  TKyStringGrid& grid = display->Grid();
+  TExplorerFieldPane& pane = *explorer.FieldPane();
+  EXPECT_TRUE(pane.Notice()->isHidden());
+  auto itemOf = [&](std::uint16_t fieldType) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(pane.Tree()); *it; ++it)
+      if (const auto* node = dynamic_cast<const TSGFieldNodeObject*>(NodeOfItem(*it));
+          node && node->FieldType == fieldType && IsOutsideKeyGroup(*it))
+        return *it;
+    return nullptr;
+  };
+  auto shown = [](const QTreeWidgetItem* item) { return !NodeOfItem(item)->HasObjects(); };
+  QTreeWidgetItem* kv = itemOf(grid_test_support::kKV);
+  QTreeWidgetItem* text = itemOf(grid_test_support::kText);
+  ASSERT_TRUE(kv && text);
+  EXPECT_FALSE(shown(kv));
+  EXPECT_TRUE(shown(text));
+
+  const int columns = grid.Layout()->ColumnCount();
+  grid.SetSelection(TKyGridRect{1, 1, 1, 1});
+  kv->setSelected(true);
+  pane.AddClick();
+  ASSERT_EQ(grid.Layout()->ColumnCount(), columns + 1);
+  EXPECT_EQ(grid.Layout()->GetColumnFieldType(1), grid_test_support::kKV);
+  EXPECT_TRUE(shown(itemOf(grid_test_support::kKV)));
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
+    explorer.Panes()->setCurrentIndex(1);
+    explorer.grab().save(QString::fromUtf8(folder) + "/ExplorerFieldPane.png");
+  }
+
+  grid.SetSelection(TKyGridRect{1, 1, 1, 1});
+  pane.RemoveClick();
+  EXPECT_EQ(grid.Layout()->ColumnCount(), columns);
+  QTreeWidgetItem* removed = itemOf(grid_test_support::kKV);
+  EXPECT_FALSE(shown(removed));
+  EXPECT_TRUE(removed->isSelected());  // the removed field is selected in the tree
+
+  // Without a grid the notice shows.
+  explorer.SetActiveGrid(nullptr);
+  EXPECT_FALSE(pane.Notice()->isHidden());
+  EXPECT_EQ(pane.Tree()->topLevelItemCount(), 0);
 }
 
 TEST_F(ModelExplorerFormTest, WithRecentNumberZeroTheHistoryStaysEmpty) {
