@@ -52,6 +52,8 @@
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
+
+#include <QPrinter>
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/forms/TopologyProcessingCommands.h"
@@ -72,6 +74,9 @@
 #include "case/tools/CaseInformation.h"
 #include "grids/forms/ModelExplorerForm.h"
 #include "oneline/forms/DisplayExplorerForm.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelinePrinting.h"
+#include "oneline/forms/PrintingOptionsDialog.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -339,6 +344,16 @@ void TKyMainWindow::BuildCommands() {
       ShowCaseToolWindow(new TLPOPFDialog(this, *ps, TLPOPFDialog::TPage::Options));
   });
   c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
+  // The active diagram printed after its printing options (the failure is reported by the
+  // printing itself).
+  c.Bind("Print1", [this] {
+    TNWin* window = ActiveOneline();
+    if (!window || RemotixServerMode.load()) return;
+    TfrmPrintingOptions dialog(this, window, window->PrintOptions());
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPrinter printer(QPrinter::HighResolution);
+    PrintOnelineDiagram(*window, printer, window->PrintOptions());
+  });
   // The display explorer of the active diagram: all its objects or only the selected ones.
   c.Bind("ShowOnelineObjects1", [this] {
     if (TNWin* window = ActiveOneline()) OpenDisplayExplorer(149, this, window, false);
@@ -362,6 +377,7 @@ void TKyMainWindow::BuildCommands() {
       settings.WidthFieldsPane = stored.ExplorerWidthFieldsPane;
     }
     TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
+    if (!explorer) return;
     connect(explorer, &QObject::destroyed, this, [] {
       TKyProgramSettings& out = KyProgramSettings();
       const TKyExplorerSettings& now = KyExplorerSettings();

@@ -18,6 +18,7 @@
 #include "grids/forms/ExplorerFieldPane.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
+#include "ui/MessageSink.h"
 #include "ui/forms/ExplorerTree.h"
 
 namespace ky {
@@ -293,6 +294,7 @@ bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TfrmModelExplorerModel* OpenModelExplorer(int nodeID, QWidget* owner, TKyGenericDataModel* model, void* window) {
+  if (RemotixServerMode.load()) return nullptr;  // no window without a user
   TGUINodeObjectHistory& history = CaseExplorerHistory();
   if (auto* found = dynamic_cast<TfrmModelExplorerModel*>(history.FindExplorer(nodeID, model))) {
     found->show();

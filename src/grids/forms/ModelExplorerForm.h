@@ -106,6 +106,7 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
 
 // Finds an explorer over the model showing the node's display, reuses an open one, or
 // makes one (ID 0: "Bus", or the most recent display once the history has two entries).
+// Null in automation mode.
 TfrmModelExplorerModel* OpenModelExplorer(int nodeID, QWidget* owner, TKyGenericDataModel* model, void* window);
 
 }  // namespace ky

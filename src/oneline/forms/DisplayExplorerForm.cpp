@@ -16,6 +16,7 @@
 #include "oneline/ScreenObject.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/io/OnelineObjectGrids.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -119,6 +120,7 @@ void RegisterDisplayExplorerGrids() {
 }
 
 TfrmModelExplorerDisplay* OpenDisplayExplorer(int nodeID, QWidget* owner, TNWin* window, bool onlySelected) {
+  if (RemotixServerMode.load() || !window) return nullptr;  // no window without a user
   for (IKyExplorer* open : DisplayExplorerHistory().Explorers())
     if (auto* explorer = dynamic_cast<TfrmModelExplorerDisplay*>(open); explorer && explorer->DiagramWindow() == window) {
       explorer->OnlySelected()->setChecked(onlySelected);

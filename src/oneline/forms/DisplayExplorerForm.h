@@ -54,7 +54,8 @@ class TfrmModelExplorerDisplay : public TfrmModelExplorerModel {
 QWidget* NewDisplayObjectGridForm(QWidget* owner, const TGUINodeObject* node, TNWin* window);
 // The display node "All Objects" with that window.
 void RegisterDisplayExplorerGrids();
-// Opens a display explorer over the window at the node ("All Objects" for 149).
+// Opens a display explorer over the window at the node ("All Objects" for 149); null in
+// automation mode.
 TfrmModelExplorerDisplay* OpenDisplayExplorer(int nodeID, QWidget* owner, TNWin* window, bool onlySelected);
 
 }  // namespace ky

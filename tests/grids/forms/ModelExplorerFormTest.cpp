@@ -26,6 +26,7 @@
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/KyGenericDataModel.h"
+#include "ui/MessageSink.h"
 
 namespace ky::model_explorer_form_test {
 
@@ -169,6 +170,13 @@ TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownF
   explorer.SetActiveGrid(nullptr);
   EXPECT_FALSE(pane.Notice()->isHidden());
   EXPECT_EQ(pane.Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {
+  RemotixServerMode.store(true);
+  EXPECT_EQ(OpenModelExplorer(0, nullptr, model_, nullptr), nullptr);
+  RemotixServerMode.store(false);
+  EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
 }
 
 TEST_F(ModelExplorerFormTest, WithRecentNumberZeroTheHistoryStaysEmpty) {

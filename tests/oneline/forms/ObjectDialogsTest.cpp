@@ -93,6 +93,17 @@ TEST_F(ObjectDialogsTest, ALinkWithoutCaptionOrURLNamesTheMissingEntryAndStaysOp
   EXPECT_TRUE(sink_.boxes.empty());
 }
 
+TEST_F(ObjectDialogsTest, InAutomationModeTheDialogsDoNotAppearAndChangeNothing) {
+  auto window = NewWindow();
+  TTextObject text(window.get(), KyObjectModeIdle, 10, 10, "Plant North");
+  THTMLLinkObject link(window.get(), KyObjectModeIdle, 5, 5);
+  RemotixServerMode.store(true);
+  EXPECT_FALSE(EditTextObject(nullptr, text));
+  EXPECT_FALSE(EditDocumentLink(nullptr, link));
+  RemotixServerMode.store(false);
+  EXPECT_EQ(text.Text, "Plant North");
+}
+
 TEST_F(ObjectDialogsTest, TheLinkDialogTrimsTheTargetAndKeepsTheCaptionAsTyped) {
   auto window = NewWindow();
   THTMLLinkObject link(window.get(), KyObjectModeIdle, 5, 5);
