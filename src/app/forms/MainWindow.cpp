@@ -60,6 +60,7 @@
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "grids/forms/GridContainerForms.h"
 #include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
@@ -136,6 +137,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallKyUiFrontEnd();
   SetKyMainWindow(this, mdi_);
   InstallQtGridFrontEnd();
+  InstallGridContainerNotices();
   InstallQtImageDecoder();
   InstallQtImageEncoder();
   InstallImageObjectOptionsDialog();
