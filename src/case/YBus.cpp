@@ -24,12 +24,14 @@ TYBus::TYBus(int size) : TYBus(size, true) {}
 TYBus::TYBus(int size, bool withDiagonals)
     : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
       rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
+      rowLengths_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0),
       serial_(NextSerial()) {
   if (!withDiagonals) return;
   for (int i = 1; i <= Size(); ++i) {
     TYBusEntry* d = NewEntry(i);
     diagonals_[static_cast<std::size_t>(i)] = d;
     rows_[static_cast<std::size_t>(i)] = d;
+    rowLengths_[static_cast<std::size_t>(i)] = 1;
   }
 }
 
@@ -80,6 +82,7 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
     const auto begin = columns.begin() + start[static_cast<std::size_t>(i)];
     const auto end = columns.begin() + start[static_cast<std::size_t>(i) + 1];
     std::sort(begin, end);
+    const std::size_t firstSlot = used_;
     TYBusEntry* previous = nullptr;
     for (auto c = begin; c != end; ++c) {
       if (c != begin && *c == *(c - 1)) continue;
@@ -92,6 +95,9 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
       if (*c == i) diagonals_[static_cast<std::size_t>(i)] = e;
     }
     rows_[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i)];
+    // (One after the other unless the row began a new chunk part-way.)
+    const bool oneChunk = used_ > firstSlot && firstSlot / kChunk == (used_ - 1) / kChunk;
+    rowLengths_[static_cast<std::size_t>(i)] = oneChunk ? static_cast<std::int32_t>(used_ - firstSlot) : 0;
   }
   std::vector<TYBusEntry*> cursor(first);
   for (int i = 1; i <= n; ++i)
@@ -146,6 +152,7 @@ int TYBus::InsertEntry(int row, int column, TYBusEntry*& entry, TYBusEntry** pre
     return 0;
   }
   entry = NewEntry(column);
+  rowLengths_[static_cast<std::size_t>(row)] = 0;
   entry->Next = at;
   if (before)
     before->Next = entry;
@@ -280,6 +287,14 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
       }
     }
     if (!diagonalSeen) fault(row + ": no diagonal");
+    // A row stepped through by position holds, one after the other, the entries its links hold.
+    if (const int length = ContiguousRowLength(i)) {
+      int k = 0;
+      const TYBusEntry* e = Row(i);
+      for (; e && k < length && e == Row(i) + k; e = e->Next) ++k;
+      if (k != length || e)
+        fault(row + ": its " + std::to_string(length) + " entries by position are not those of its links");
+    }
   }
   if (!ownerCase) return faults;
   for (const TTRLine* b = ownerCase->FirstBranch(); b; b = b->NextBranch()) {

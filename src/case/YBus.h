@@ -77,6 +77,22 @@ class TYBus {
   // The diagonal entry of a row; null outside 1..Size.
   TYBusEntry* Diagonal(int index) const;
   TYBusEntry* DiagonalOf(const TBus* bus) const { return Diagonal(IndexOf(bus)); }
+  // The number of entries of a row when they lie one after the other in memory, in column
+  // order (a row laid out at once, not changed since), so that a walk can step through them by
+  // position instead of waiting for each link; 0 when the row is walked by its links.
+  int ContiguousRowLength(int row) const {
+    return (row >= 1 && row <= Size()) ? rowLengths_[static_cast<std::size_t>(row)] : 0;
+  }
+  // Calls F on every entry of a row in column order (the diagonal included).
+  template <class F>
+  void ForEachInRow(int row, F f) const {
+    const TYBusEntry* e = Row(row);
+    if (const int length = ContiguousRowLength(row)) {
+      for (int k = 0; k < length; ++k) f(e[k]);
+      return;
+    }
+    for (; e; e = e->Next) f(*e);
+  }
   // Walks the row for the column; null when there is no such entry.
   TYBusEntry* FindEntry(int row, int column) const;
   // Walks row Row from its head while the columns are below Column: the entry of that
@@ -135,6 +151,7 @@ class TYBus {
 
   std::vector<TYBusEntry*> diagonals_;  // index 0 unused
   std::vector<TYBusEntry*> rows_;       // index 0 unused
+  std::vector<std::int32_t> rowLengths_;  // ContiguousRowLength; index 0 unused
   // Stable storage of every entry, in chunks that never move.
   static constexpr std::size_t kChunk = 2048;
   std::vector<std::unique_ptr<TYBusEntry[]>> chunks_;

@@ -127,11 +127,11 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
 // The network current injected at a bus: I = sum over the row of Y * V.
 void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
   ir = ii = 0;
-  for (const TYBusEntry* e = y.Row(i); e; e = e->Next) {
-    const auto k = U(e->Column);
-    ir += static_cast<Sum>(e->G) * v.E[k] - static_cast<Sum>(e->B) * v.F[k];
-    ii += static_cast<Sum>(e->G) * v.F[k] + static_cast<Sum>(e->B) * v.E[k];
-  }
+  y.ForEachInRow(i, [&](const TYBusEntry& e) {
+    const auto k = U(e.Column);
+    ir += static_cast<Sum>(e.G) * v.E[k] - static_cast<Sum>(e.B) * v.F[k];
+    ii += static_cast<Sum>(e.G) * v.F[k] + static_cast<Sum>(e.B) * v.E[k];
+  });
 }
 
 
@@ -440,22 +440,22 @@ void BuildJacobian(TPowerSystem& ps) {
     }
     Sum rr = 0;
     Sum ri = 0;
-    for (const TYBusEntry* entry = y->Row(i); entry; entry = entry->Next) {
-      if (entry == diagonalEntry) continue;
-      const auto k = U(entry->Column);
-      const Sum g = entry->G;
-      const Sum b = entry->B;
+    y->ForEachInRow(i, [&](const TYBusEntry& entry) {
+      if (&entry == diagonalEntry) return;
+      const auto k = U(entry.Column);
+      const Sum g = entry.G;
+      const Sum b = entry.B;
       rr -= states.E[k] * g - states.F[k] * b;
       ri -= states.E[k] * b + states.F[k] * g;
-      TJacobianBlock* x = block(entry->JacobianBlock);
-      if (!x || !(states.Type[k] < KyBusTypeSlack || states.Type[k] == 7)) continue;
+      TJacobianBlock* x = block(entry.JacobianBlock);
+      if (!x || !(states.Type[k] < KyBusTypeSlack || states.Type[k] == 7)) return;
       x->A = static_cast<float>(-e * g - f * b);
       x->C = static_cast<float>(e * b - f * g);
       if (equation == T::pfetQ) {
         x->B = x->C;
         x->D = -x->A;
       }
-    }
+    });
     da += rr;
     dc += ri;
     if (equation == T::pfetQ) {

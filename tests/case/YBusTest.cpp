@@ -162,6 +162,57 @@ TEST_F(YBusTest, InvariantsHoldAfterBuildRefillAndInsert) {
   EXPECT_FALSE(y->CheckInvariants(&ps_).empty());
 }
 
+// The entries a row visits by position are those of its links, in order; a row changed by
+// an insert, and a row whose entries were made across two storage chunks, go by their links.
+std::vector<const TYBusEntry*> Linked(const TYBus& y, int row) {
+  std::vector<const TYBusEntry*> entries;
+  for (const TYBusEntry* e = y.Row(row); e; e = e->Next) entries.push_back(e);
+  return entries;
+}
+std::vector<const TYBusEntry*> Visited(const TYBus& y, int row) {
+  std::vector<const TYBusEntry*> entries;
+  y.ForEachInRow(row, [&entries](const TYBusEntry& e) { entries.push_back(&e); });
+  return entries;
+}
+
+TEST_F(YBusTest, RowsAreVisitedByPositionUntilAnInsertChangesThem) {
+  TYBus* y = ps_.BuildYBus();
+  for (int i = 1; i <= y->Size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(y->ContiguousRowLength(i)), Linked(*y, i).size()) << "row " << i;
+    EXPECT_EQ(Visited(*y, i), Linked(*y, i)) << "row " << i;
+  }
+  TYBusEntry* entry = nullptr;
+  ASSERT_EQ(y->InsertEntry(5, 2, entry), 1);
+  EXPECT_EQ(y->ContiguousRowLength(5), 0);
+  EXPECT_EQ(y->ContiguousRowLength(2), 3);
+  y->FindOrInsertPair(2, 5);
+  EXPECT_EQ(y->ContiguousRowLength(2), 0);
+  for (int i = 1; i <= y->Size(); ++i) EXPECT_EQ(Visited(*y, i), Linked(*y, i)) << "row " << i;
+  EXPECT_EQ(Visited(*y, 5).front(), entry);
+  EXPECT_TRUE(y->CheckInvariants(&ps_).empty());
+
+  // A chain long enough that one row's entries straddle the end of a storage chunk (a
+  // branch 1-3 besides moves the rows off the chunk size).
+  TOPFSystem chain{"Chain"};
+  constexpr int kBuses = 1200;
+  for (int n = 1; n <= kBuses; ++n) test::AddTestBus(chain, n);
+  auto link = [&chain](int from, int to) {
+    auto* line = new TTRLine(chain.GetBusByNumber(from), chain.GetBusByNumber(to), "1", 1, KyBranchDeviceLine);
+    line->SetX(0.1);
+    return chain.InsertBranch(line);
+  };
+  ASSERT_TRUE(link(1, 3));
+  for (int n = 1; n < kBuses; ++n) ASSERT_TRUE(link(n, n + 1));
+  TYBus* long_ = chain.BuildYBus();
+  int walkedByLinks = 0;
+  for (int i = 1; i <= long_->Size(); ++i) {
+    EXPECT_EQ(Visited(*long_, i), Linked(*long_, i)) << "row " << i;
+    if (long_->ContiguousRowLength(i) == 0) ++walkedByLinks;
+  }
+  EXPECT_EQ(walkedByLinks, 1);
+  EXPECT_TRUE(long_->CheckInvariants(&chain).empty());
+}
+
 TEST_F(YBusTest, StructuralChangesFreeTheMatrix) {
   ps_.BuildYBus();
   ASSERT_TRUE(ps_.IsYBusBuilt());
