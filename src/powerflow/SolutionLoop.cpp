@@ -507,12 +507,12 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
     const Sum dfi = dx[U(i)][1];
     Sum s = 0;
     Sum t = 0;
-    for (const TYBusEntry* e = y->Row(i); e; e = e->Next) {
-      const Sum dek = dx[U(e->Column)][0];
-      const Sum dfk = dx[U(e->Column)][1];
-      s += dek * e->G - dfk * e->B;
-      t += dek * e->B + dfk * e->G;
-    }
+    y->ForEachInRow(i, [&](const TYBusEntry& e) {
+      const Sum dek = dx[U(e.Column)][0];
+      const Sum dfk = dx[U(e.Column)][1];
+      s += dek * e.G - dfk * e.B;
+      t += dek * e.B + dfk * e.G;
+    });
     zp = -s * dei - t * dfi;
     zq = -s * dfi + t * dei;
     double w = 1;
