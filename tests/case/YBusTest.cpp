@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -211,6 +213,52 @@ TEST_F(YBusTest, RowsAreVisitedByPositionUntilAnInsertChangesThem) {
   }
   EXPECT_EQ(walkedByLinks, 1);
   EXPECT_TRUE(long_->CheckInvariants(&chain).empty());
+}
+
+// Every way a solution changes the values of a built matrix in place notes the change, so that
+// the compact copy is made again before a walk reads it; a copy that claims to be current and
+// differs from the entries is a broken invariant.
+TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
+  TYBus* y = ps_.BuildYBus();
+  auto copyMatches = [y]() {
+    std::vector<std::string> faults;
+    for (int i = 1; i <= y->Size(); ++i) {
+      std::vector<TYBus::TCompactEntry> linked;
+      y->ForEachInRow(i, [&linked](const TYBusEntry& e) { linked.push_back({e.Column, e.JacobianBlock, e.G, e.B}); });
+      const std::vector<TYBus::TCompactEntry> copy(y->CompactRowBegin(i), y->CompactRowEnd(i));
+      bool same = copy.size() == linked.size();
+      for (std::size_t k = 0; same && k < copy.size(); ++k)
+        same = copy[k].Column == linked[k].Column && copy[k].JacobianBlock == linked[k].JacobianBlock &&
+               copy[k].G == linked[k].G && copy[k].B == linked[k].B;
+      if (!same) faults.push_back("row " + std::to_string(i));
+    }
+    return faults;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } changes[] = {
+      {"tap", [&] { xf_->ChangeTapInYBus(y, 1.02); }},
+      {"phase", [&] { xf_->ChangePhaseInYBus(y, 10); }},
+      {"reactance", [&] { parallel_[1]->ChangeXInYBus(y, 0.3); }},
+      {"branch opened", [&] { parallel_[0]->ChangeLineStatus(y, true, KyBranchStatusOpen, false); }},
+      {"branch closed", [&] { open_->ChangeLineStatus(y, true, KyBranchStatusClosed, false); }},
+      {"terms out and in", [&] { shunted_->RemoveFromYBus(y, true); }},
+      {"bus shunt", [&] { Bus(3)->SetShuntB(y, true, 0.5F); }},
+      {"bus conductance", [&] { Bus(2)->SetShuntG(y, true, 0.02F); }},
+      {"refill", [&] { y->Refill(ps_); }},
+      {"Jacobian links", [&] { ps_.BuildJacobianStructure(); }},
+      {"new entry", [&] { y->FindOrInsertPair(1, 5); }},
+  };
+  for (const auto& c : changes) {
+    y->RefreshCompactRows();
+    ASSERT_TRUE(copyMatches().empty()) << c.Name;
+    c.Change();
+    EXPECT_FALSE(copyMatches().empty()) << c.Name << ": nothing changed";
+    EXPECT_TRUE(y->CheckInvariants(nullptr).empty()) << c.Name << ": the change was not noted";
+    y->RefreshCompactRows();
+    EXPECT_TRUE(copyMatches().empty()) << c.Name;
+  }
 }
 
 TEST_F(YBusTest, StructuralChangesFreeTheMatrix) {
