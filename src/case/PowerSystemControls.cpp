@@ -31,7 +31,10 @@ void FollowShuntInYBus(TYBus* y, const TBus* bus, double before) {
   if (!y || !bus) return;
   const double change = bus->GetTotalShuntB() - before;
   if (change == 0) return;
-  if (TYBusEntry* d = y->DiagonalOf(bus)) d->B += change;
+  if (TYBusEntry* d = y->DiagonalOf(bus)) {
+    NoteYBusEntriesChanged();
+    d->B += change;
+  }
 }
 
 bool AreaAllowsShuntControl(const TBus* bus) { return bus && bus->GetArea() && bus->GetArea()->GetAutoSS(); }

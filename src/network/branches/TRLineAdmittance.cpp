@@ -218,6 +218,7 @@ void TTRLine::ShiftDiagonalTerms(TYBus* yBus, bool update, double sign) {
   TYBusEntry* to = yBus->DiagonalOf(toBus_);
   if (from == nullptr || to == nullptr) return;
   const TPiModelTerms t = GetPiModelTerms(GetStatusByte());
+  NoteYBusEntriesChanged();
   from->G += sign * t.Gff;
   from->B += sign * t.Bff;
   to->G += sign * t.Gtt;
@@ -382,6 +383,7 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
   }
 
   if (update) {
+    NoteYBusEntriesChanged();
     e.ToFrom->G += newTerms.Gtf - oldTerms.Gtf;
     e.ToFrom->B += newTerms.Btf - oldTerms.Btf;
     e.FromTo->G += newTerms.Gft - oldTerms.Gft;
