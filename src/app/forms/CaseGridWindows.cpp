@@ -17,6 +17,7 @@
 #include "dialogs/generators/forms/GenDialogRegistration.h"
 #include "dialogs/loads/forms/LoadDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
+#include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
@@ -115,6 +116,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterGenDialogs();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
+  RegisterInterfaceDialogs();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();
   RegisterColumnPlotWindow();

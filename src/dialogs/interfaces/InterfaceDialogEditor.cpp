@@ -282,6 +282,12 @@ bool TInterfaceDialogEditor::Save(const TInterfaceDialogEntries& entries) {
   if (!DialogWritesCase(ps_)) return false;
   ps_.SetModified(true);
   if (!ValidateEntries(entries, true)) return false;
+  if (SaveExtra) {
+    if (const std::u16string refused = SaveExtra(*working_); !refused.empty()) {
+      port_.ShowMessage(refused);
+      return false;
+    }
+  }
   entries_ = entries;
   const std::string name = Trimmed(entries.Name);
   working_->SetName(name);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,6 +146,10 @@ class TInterfaceDialogEditor {
   // A new interface "new interface" (then "new interface 1", ...) numbered after the
   // largest, added to the case.
   static TInterface* CreateInterface(TPowerSystem& ps);
+
+  // What the widgets write into the working copy besides the entries (the custom fields),
+  // after the checks and before the copy reaches the case; a message refuses the save.
+  std::function<std::u16string(TInterface&)> SaveExtra;
 
  private:
   void LoadCommon(TInterface* interface, bool showAdd, bool fillNames, const std::vector<TTRLine*>* branches);
