@@ -24,6 +24,7 @@
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
+#include "dialogs/interfaces/forms/AutoInsertInterfaces.h"
 #include "dialogs/interfaces/forms/InterfaceElementOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -499,6 +500,11 @@ void RegisterInterfaceDialogs() {
       TInterfaceDisplayOptions dialog(QApplication::activeWindow(), *request.Case, mode);
       dialog.LoadFromInterface(interface, true, true);
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == "Auto Insertion of Interfaces" && request.Case) {
+      TMessageSinkDialogPort port;
+      return RunAutoInsertInterfaces(QApplication::activeWindow(), *request.Case, port) >= 0 ? KyResultOK
+                                                                                            : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

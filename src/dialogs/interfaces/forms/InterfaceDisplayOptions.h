@@ -89,7 +89,9 @@ class TInterfaceDisplayOptions : public TRootDialogNonKyForm {
 // result.
 int CreateInterfaceFromSelection(QWidget* owner, TPowerSystem& ps, const std::vector<TTRLine*>& branches);
 
-// Opens the dialog for the grids' requests of "Interface Dialog".
+// Opens the dialog for the grids' requests of "Interface Dialog" (a new interface when the
+// request names none; a segment interface in the nomogram mode), and the automatic
+// insertion for "Auto Insertion of Interfaces".
 void RegisterInterfaceDialogs();
 
 }  // namespace ky

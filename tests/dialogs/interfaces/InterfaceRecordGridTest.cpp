@@ -1,0 +1,135 @@
+// The grids of the case's interfaces on the WECC case: which interfaces each lists, the
+// contingencies made from contingent elements (once, with free names), reverse-direction
+// interfaces, and the ratings question.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "analysis/contingency/CTGListMaintenance.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
+#include "dialogs/interfaces/InterfaceRecordGrids.h"
+#include "dialogs/interfaces/Wecc240Case.h"
+#include "grids/KyGridMenu.h"
+#include "network/branches/TRLine.h"
+#include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace {
+
+class InterfaceRecordGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::ReadWecc240(ps_));
+    branch_ = ps_.FirstBranch();
+    plain_ = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 4, "X"));
+    plain_->AddElement(KyIntElemBranch, branch_, nullptr, false, true, 1.0F);
+  }
+  template <class T = TKyFGStringGrid>
+  std::unique_ptr<T> Grid() {
+    auto grid = std::make_unique<T>(&ps_);
+    grid->AfterConstruction();
+    grid->RefreshData();
+    return grid;
+  }
+
+  test::TProgramCaptions captions_;
+  TPowerSystem ps_{"wecc"};
+  TTRLine* branch_ = nullptr;
+  TInterface* plain_ = nullptr;
+};
+
+TEST_F(InterfaceRecordGridTest, SegmentInterfacesAreOnlyInTheNomogramGrid) {
+  TNomogram* n = ps_.AddNomogram(std::make_unique<TNomogram>("N", &ps_));
+  n->InterfaceA().AddElement(KyIntElemBranch, branch_, nullptr, false, true, 1.0F);
+  n->AddBreakPoint(0, 1);
+  n->AddBreakPoint(1, 0);
+  n->BuildSegmentInterfaces();
+  const int segments = static_cast<int>(n->SegmentInterfaces().size());
+  ASSERT_GT(segments, 0);
+  auto plain = Grid();
+  ASSERT_EQ(plain->RecordCount(), 1);
+  EXPECT_EQ(plain->GetRecord(1), plain_);
+  EXPECT_EQ(plain->PasteID(), "Interface");
+  auto nomograms = Grid<TNomoGramInterfaceStringGrid>();
+  EXPECT_EQ(nomograms->RecordCount(), segments);
+  EXPECT_EQ(nomograms->GetRecord(1), n->SegmentInterfaces().front());
+}
+
+TEST_F(InterfaceRecordGridTest, ContingenciesComeFromContingentElementsOnceWithFreeNames) {
+  auto grid = Grid();
+  grid->LocalMenu();
+  grid->PrepareLocalMenu();
+  EXPECT_FALSE(grid->MenuItem("KYS_PMI_CreateContingenciesfromContingentInterfac")->Enabled);
+
+  TTRLine* open = branch_->NextBranch();
+  TTRLine* close = open->NextBranch();
+  plain_->AddElement(KyIntElemBranchOpen, open, nullptr, false, true, 1.0F);
+  plain_->AddElement(KyIntElemBranchOpen, open, nullptr, true, true, 1.0F);  // the same branch again
+  plain_->AddElement(KyIntElemBranchClose, close, nullptr, false, true, 1.0F);
+  bool existed = false;
+  FindOrCreateContingencyAtEnd("X", ps_, existed);  // the name is taken
+  grid->PrepareLocalMenu();
+  EXPECT_TRUE(grid->MenuItem("KYS_PMI_CreateContingenciesfromContingentInterfac")->Enabled);
+
+  EXPECT_EQ(grid->CreateContingencies(), 1);
+  const TCtgRec* made = FindContingencyByName(ps_, "X 1");
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->Actions().Count(), 2);
+  EXPECT_EQ(made->Actions().Items(0)->TheObject, open);
+  EXPECT_EQ(made->Actions().Items(1)->TheObject, close);
+
+  test::TRecordingLog log;
+  IKyLogSink* previousLog = SetKyLogSink(&log);
+  const int count = ps_.CTGSet().Count();
+  EXPECT_EQ(grid->CreateContingencies(), 0);
+  EXPECT_EQ(ps_.CTGSet().Count(), count);
+  SetKyLogSink(previousLog);
+  EXPECT_TRUE(log.Has("same contingent interface elements as in contingency [X 1]."));
+  EXPECT_TRUE(log.Has("A contingency for interface X will not be created."));
+
+  EXPECT_EQ(CreateContingenciesFromInterfaces(ps_, 1), 0) << "the same actions, whatever the naming";
+}
+
+TEST_F(InterfaceRecordGridTest, ReversingAnAreaPairSwapsItsAreasAndNamesTheCopy) {
+  TArea* a1 = ps_.GetArea(1);
+  TArea* a2 = ps_.GetArea(2);
+  TInterface* tie = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 9, "Tie", std::array<float, 8>{2.5F}));
+  tie->AddElement(KyIntElemArea, a1, a2, false, false, 1.0F);
+  TInterface* reverse = CreateReverseInterface(ps_, *tie);
+  EXPECT_EQ(reverse->GetName(), "Tie (Reverse)");
+  EXPECT_EQ(reverse->GetNumber(), 10);
+  EXPECT_FLOAT_EQ(reverse->GetLimit(1), 2.5F);
+  ASSERT_EQ(reverse->ElementCount(), 1);
+  EXPECT_EQ(reverse->GetElement(0)->GetElement(), a2);
+  EXPECT_EQ(reverse->GetElement(0)->GetOtherGroup(), a1);
+  EXPECT_EQ(CreateReverseInterface(ps_, *reverse)->GetName(), "Tie (Reverse) (Reverse)");
+  EXPECT_EQ(tie->GetElement(0)->GetElement(), a1);
+}
+
+TEST_F(InterfaceRecordGridTest, OnlyYesToTheRatingsQuestionChangesLimits) {
+  branch_->SetRatingMVA(1, 150);
+  auto grid = Grid();
+  grid->SetSelection({1, 1, 1, 1});
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  for (int answer : {KyResultNo, KyResultCancel}) {
+    sink.answers.push_back(answer);
+    grid->SetLimitsFromRatings();
+    EXPECT_EQ(plain_->GetLimit(1), 0.0F);
+  }
+  sink.answers.push_back(KyResultYes);
+  grid->SetLimitsFromRatings();
+  SetKyMessageSink(previous);
+  EXPECT_GT(plain_->GetLimit(1), 0.0F);
+  EXPECT_EQ(sink.boxes.size(), 3U);
+}
+
+}  // namespace
+}  // namespace ky
