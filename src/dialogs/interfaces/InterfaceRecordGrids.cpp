@@ -1,5 +1,8 @@
 #include "dialogs/interfaces/InterfaceRecordGrids.h"
 
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/interfaces/InterfaceFileCommands.h"
+
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -35,6 +38,10 @@ constexpr const char* kContingencies = "KYS_PMI_CreateContingenciesfromContingen
 constexpr const char* kPostFlows = "KYS_PMI_CalculatePostCTGMWflows";
 constexpr const char* kReverse = "KYS_PMI_CreateReverseDirectionInterfacesfromSelect";
 constexpr const char* kAutoInsert = "KYS_PMI_AutoInsertInterfaces";
+constexpr const char* kSendBook = "KYS_PMI_SendNERCBookofFlowgatestoExcel";
+constexpr const char* kBookWorkbook = "KYS_PMI_NERCBookofFlowgatesfromExcel";
+constexpr const char* kBookCSV = "KYS_PMI_NERCBookOfFlowgatesfromCSV";
+constexpr const char* kPROMOD = "KYS_PMI_PROMODdatafile";
 // The caption of the automatic insertion's options dialog (a case grid dialog request).
 constexpr std::string_view kAutoInsertDialog = "Auto Insertion of Interfaces";
 
@@ -177,6 +184,60 @@ void TKyFGStringGrid::AddLocalMenuItems() {
       {kReverse, [this] { CreateReverseInterfaces(); }},
       {kAutoInsert, [this] { AutoInsertInterfaces(); }}};
   for (const auto& [key, command] : items) AddLocalMenuItem(key, GetPmiText(kUnit, key), command);
+  TKyMenuItem& menu = LocalMenu();
+  if (TKyMenuItem* saveAs = menu.Find("KYS_PMI_SaveAs")) {
+    saveAs->AddSeparator();
+    saveAs->Add(kSendBook, GetPmiText(kUnit, kSendBook), [this] { SendNERCBookToWorkbook(); });
+  }
+  if (TKyMenuItem* load = menu.Find("KYS_PMI_Load")) {
+    load->AddSeparator();
+    load->Add(kBookWorkbook, GetPmiText(kUnit, kBookWorkbook), [this] { LoadNERCBookFromWorkbook(); });
+    load->Add(kBookCSV, GetPmiText(kUnit, kBookCSV), [this] { LoadNERCBookFromCSV(); });
+    load->Add(kPROMOD, GetPmiText(kUnit, kPROMOD), [this] { LoadPROMODFile(); });
+  }
+}
+
+void TKyFGStringGrid::LoadNERCBookFromCSV() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseOpenFile("NERC Flowgate Definition CSV Text File|*.csv", "csv");
+  if (!ps || !file) return;
+  TMessageSinkDialogPort port;
+  LoadNERCBook(*ps, *file, port);
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+void TKyFGStringGrid::LoadNERCBookFromWorkbook() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseOpenFile("NERC Flowgate Definition Workbook|*.xlsx|All Files (*.*)|*.*", "xlsx");
+  if (!ps || !file) return;
+  TMessageSinkDialogPort port;
+  LoadNERCBook(*ps, *file, port);
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+void TKyFGStringGrid::SendNERCBookToWorkbook() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseSaveFile("NERC Flowgate Definition Workbook|*.xlsx", "xlsx");
+  if (!ps || !file) return;
+  TMessageSinkDialogPort port;
+  SendNERCBook(*ps, *file, port);
+}
+
+void TKyFGStringGrid::LoadPROMODFile() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseOpenFile("Text File (*.txt)|*.txt|All Files (*.*)|*.*", "");
+  if (ps && file) {
+    TMessageSinkDialogPort port;
+    LoadPROMODInterfaces(*ps, *file, port);
+  }
+  MarkRecordsChanged();
+  RefreshData();
 }
 
 void TKyFGStringGrid::SetLocalMenuOptions() {

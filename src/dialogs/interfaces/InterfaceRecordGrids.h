@@ -48,6 +48,11 @@ class TKyFGStringGrid : public TKyStringGridPS {
   int CreateContingencies();
   void CalculatePostContingencyFlows();
   void AutoInsertInterfaces();
+  // The file commands (the file chosen through the grid front end).
+  void LoadNERCBookFromCSV();
+  void LoadNERCBookFromWorkbook();
+  void SendNERCBookToWorkbook();
+  void LoadPROMODFile();
 
   // How contingencies are named: 0 the interface name, 1 name and number; none: the user
   // cancelled. Without a hook the name alone.
