@@ -29,8 +29,10 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
+#include "grids/BranchGrids.h"
 #include "grids/CaseGridPS.h"
 #include "grids/forms/KyStringGridView.h"
+#include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
@@ -500,6 +502,14 @@ void RegisterInterfaceDialogs() {
       TInterfaceDisplayOptions dialog(QApplication::activeWindow(), *request.Case, mode);
       dialog.LoadFromInterface(interface, true, true);
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == case_dialog::NewInterfaceFromBranches && request.Case) {
+      std::vector<TTRLine*> branches;
+      for (TKyObject* record : request.Records)
+        if (auto* branch = dynamic_cast<TTRLine*>(record)) branches.push_back(branch);
+      return CreateInterfaceFromSelection(QApplication::activeWindow(), *request.Case, branches) == QDialog::Accepted
+                 ? KyResultOK
+                 : KyResultCancel;
     }
     if (request.Dialog == "Auto Insertion of Interfaces" && request.Case) {
       TMessageSinkDialogPort port;

@@ -22,6 +22,8 @@
 #include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
 #include "dialogs/interfaces/forms/InterfaceElementOptions.h"
 #include "case/forms/ChooseKyObject.h"
+#include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
@@ -159,6 +161,33 @@ TEST_F(InterfaceDisplayOptionsTest, ANewInterfaceFromBranchesIsKeptOnlyWhenSaved
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->ElementCount(), 2);
   EXPECT_EQ(made->GetNumber(), 8);
+}
+
+// The branch grid's command and the interface grid's Show Dialog reach the dialog through
+// the case grids' requests.
+TEST_F(InterfaceDisplayOptionsTest, TheGridsRequestsOpenTheDialog) {
+  RegisterInterfaceDialogs();
+  std::vector<int> modes;
+  SetModalRunner([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TInterfaceDisplayOptions&>(d);
+    modes.push_back(dialog.Editor().Mode());
+    dialog.btnOK->click();
+    return dialog.result();
+  });
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::NewInterfaceFromBranches);
+  request.Case = &ps_;
+  request.Records = {branch_->NextBranch()->NextBranch()};
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultOK);
+  const TInterface* made = ps_.FindInterfaceByName("new interface");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ElementCount(), 1);
+
+  request.Dialog = std::string(case_dialog::InterfaceDialog);
+  request.Records.clear();
+  request.Record = second_;
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultOK);
+  EXPECT_EQ(modes, (std::vector<int>{KyInterfaceDialogInterface, KyInterfaceDialogInterface}));
 }
 
 }  // namespace interface_display_options_test
