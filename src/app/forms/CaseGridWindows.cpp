@@ -17,6 +17,7 @@
 #include "dialogs/generators/forms/GenDialogRegistration.h"
 #include "dialogs/loads/forms/LoadDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
+#include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
 #include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
@@ -117,6 +118,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterInterfaceDialogs();
+  RegisterInterfaceDefinitionsForm();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();
   RegisterColumnPlotWindow();
