@@ -19,6 +19,7 @@
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
 #include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
 #include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
+#include "dialogs/interfaces/forms/NomogramDialog.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
@@ -119,6 +120,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterInjectionGroupDialogs();
   RegisterInterfaceDialogs();
   RegisterInterfaceDefinitionsForm();
+  RegisterNomogramForms();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();
   RegisterColumnPlotWindow();

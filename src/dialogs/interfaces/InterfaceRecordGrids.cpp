@@ -23,6 +23,7 @@
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
 #include "ui/MessageSink.h"
@@ -369,5 +370,80 @@ TNomoGramInterfaceStringGrid::TNomoGramInterfaceStringGrid(TPowerSystem* ps, int
     : TKyFGStringGrid(ps, columnWidth, layout, &TNomogramInterface::StaticClass()) {}
 
 bool TNomoGramInterfaceStringGrid::IncludeRecord(const TInterface& interface) const { return IsSegment(interface); }
+
+void TNomoGramInterfaceStringGrid::SetLocalMenuOptions() {
+  TKyFGStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({kSendBook, kBookWorkbook, kBookCSV, kContingencies, kPostFlows, kAutoInsert, "KYS_PMI_Delete"},
+                     false);
+}
+
+namespace {
+
+void RequestNomogramDialog(TPowerSystem* ps, TKyObject* nomogram) {
+  if (!ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(KyNomogramDialog);
+  request.Case = ps;
+  request.Record = nomogram;
+  KyShowCaseDialog(request);
+}
+
+}  // namespace
+
+void TNomoGramInterfaceStringGrid::DoInsert() {
+  RequestNomogramDialog(GetPowerSystem(), nullptr);
+  RefreshDisplay();
+}
+
+// ---- The nomogram grid ----
+
+TNomoGramStringGrid::TNomoGramStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyStringGridPS(columnWidth, layout, &TNomogram::StaticClass(), ps, nullptr) {
+  AllowInsertAlways = true;
+  AllowDeleteWithRecords = true;
+  HelpContext = 2057;
+}
+
+std::vector<TKyObject*> TNomoGramStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (TPowerSystem* ps = GetPowerSystem())
+    for (const auto& n : ps->Nomograms()) records.push_back(n.get());
+  return records;
+}
+
+void TNomoGramStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"FGName", 0, KyDefaultWidth, 0, 0},
+                       {"FGMW", 0, KyDefaultWidth, 2, 8},
+                       {"FGMW", 1, KyDefaultWidth, 2, 8},
+                       {"FGPercent", 0, KyDefaultWidth, 2, 8},
+                       {"IntMonEle", 0, KyDefaultWidth, 2, 8},
+                       {"LSName", 0, KyDefaultWidth, 2, 8}},
+                      defaultColumnWidth_, true);
+}
+
+void TNomoGramStringGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete"}, true);
+}
+
+void TNomoGramStringGrid::DoInsert() {
+  RequestNomogramDialog(GetPowerSystem(), nullptr);
+  RefreshDisplay();
+}
+
+void TNomoGramStringGrid::DoShowDialog() {
+  TKyObject* nomogram = GetRecord(CurrentRow());
+  if (!nomogram) return;
+  RequestNomogramDialog(GetPowerSystem(), nomogram);
+  RefreshDisplay();
+}
+
+bool TNomoGramStringGrid::DeleteRecord(TKyObject* record) {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* nomogram = dynamic_cast<TNomogram*>(record);
+  return ps && nomogram && ps->DeleteNomogram(nomogram);
+}
 
 }  // namespace ky

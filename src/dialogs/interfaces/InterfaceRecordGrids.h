@@ -67,11 +67,33 @@ class TKyFGStringGrid : public TKyStringGridPS {
   std::u16string gridText_;
 };
 
-// The segment interfaces of the case's nomograms.
+// The caption of the nomogram dialog (a case grid dialog request; Record the nomogram, none
+// for a new one).
+inline constexpr std::string_view KyNomogramDialog = "Nomogram Dialog";
+
+// The segment interfaces of the case's nomograms: no Delete, no file, contingency or
+// insertion commands; Insert opens the nomogram dialog on no nomogram.
 class TNomoGramInterfaceStringGrid : public TKyFGStringGrid {
  public:
   explicit TNomoGramInterfaceStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
   bool IncludeRecord(const TInterface& interface) const override;
+  void SetLocalMenuOptions() override;
+  void DoInsert() override;
+};
+
+// The case's nomograms; Insert and Show Dialog open the nomogram dialog.
+class TNomoGramStringGrid : public TKyStringGridPS {
+ public:
+  explicit TNomoGramStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Nomogram"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void DoInsert() override;
+  void DoShowDialog() override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+  bool DeleteRecord(TKyObject* record) override;
 };
 
 // The interface of the source's name followed by " (Reverse)", numbered after the largest,
