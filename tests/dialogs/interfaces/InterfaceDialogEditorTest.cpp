@@ -203,11 +203,7 @@ TEST_F(InterfaceDialogEditorTest, ContingencyElementsSwitchTheCaptionToOTDF) {
 }
 
 TEST_F(InterfaceDialogEditorTest, ANomogramsInterfaceOpensPickOnly) {
-  TNomogram* n = ps_.AddNomogram(std::make_unique<TNomogram>("N", &ps_));
-  n->InterfaceA().AddElement(KyIntElemBranch, branch_, nullptr, false, true, 1.0F);
-  n->AddBreakPoint(0, 1);
-  n->AddBreakPoint(1, 0);
-  n->BuildSegmentInterfaces();
+  TNomogram* n = test::AddSegmentedNomogram(ps_, branch_);
   ASSERT_FALSE(n->SegmentInterfaces().empty());
   TInterface* segment = n->SegmentInterfaces().front();
 

@@ -123,11 +123,7 @@ TEST_F(InterfaceElementGridTest, InsertAndShowDialogRunTheElementDialogAndDelete
 }
 
 TEST_F(InterfaceElementGridTest, ASegmentInterfaceIsReadOnly) {
-  TNomogram* n = ps_.AddNomogram(std::make_unique<TNomogram>("N", &ps_));
-  n->InterfaceA().AddElement(KyIntElemBranch, branch_, nullptr, false, true, 1.0F);
-  n->AddBreakPoint(0, 1);
-  n->AddBreakPoint(1, 0);
-  n->BuildSegmentInterfaces();
+  TNomogram* n = test::AddSegmentedNomogram(ps_, branch_);
   ASSERT_FALSE(n->SegmentInterfaces().empty());
   interface_ = n->SegmentInterfaces().front();
   const int elements = interface_->ElementCount();

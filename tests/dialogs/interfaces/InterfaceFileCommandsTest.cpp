@@ -69,11 +69,7 @@ TEST_F(InterfaceFileCommandsTest, NoToTheDeleteQuestionAddsToThePresentInterface
 }
 
 TEST_F(InterfaceFileCommandsTest, YesDeletesThePlainInterfacesButNotTheNomograms) {
-  TNomogram* n = ps_.AddNomogram(std::make_unique<TNomogram>("N", &ps_));
-  n->InterfaceA().AddElement(KyIntElemBranch, ps_.FirstBranch(), nullptr, false, true, 1.0F);
-  n->AddBreakPoint(0, 1);
-  n->AddBreakPoint(1, 0);
-  n->BuildSegmentInterfaces();
+  TNomogram* n = test::AddSegmentedNomogram(ps_, ps_.FirstBranch());
   const std::size_t segments = n->SegmentInterfaces().size();
   ASSERT_GT(segments, 0U);
   port_.script.push_back({"The case has 1 interfaces", 1});

@@ -46,11 +46,7 @@ class InterfaceRecordGridTest : public ::testing::Test {
 };
 
 TEST_F(InterfaceRecordGridTest, SegmentInterfacesAreOnlyInTheNomogramGrid) {
-  TNomogram* n = ps_.AddNomogram(std::make_unique<TNomogram>("N", &ps_));
-  n->InterfaceA().AddElement(KyIntElemBranch, branch_, nullptr, false, true, 1.0F);
-  n->AddBreakPoint(0, 1);
-  n->AddBreakPoint(1, 0);
-  n->BuildSegmentInterfaces();
+  TNomogram* n = test::AddSegmentedNomogram(ps_, branch_);
   const int segments = static_cast<int>(n->SegmentInterfaces().size());
   ASSERT_GT(segments, 0);
   auto plain = Grid();

@@ -70,7 +70,7 @@ TInterfaceDisplayOptions::TInterfaceDisplayOptions(QWidget* owner, TPowerSystem&
   elementDialog_->SetPort(port_);
   TElementStringGrid& grid = editor_->ElementGrid();
   grid.OnElementDialog = [this](TInterface& i, TInterfaceElement* e) {
-    return RunElementDialog(i, e) == QDialog::Accepted;
+    return RunInterfaceElementDialog(*elementDialog_, i, e);
   };
   grid.OnElementsChanged = [this] { ShowFlows(); };
 
@@ -462,14 +462,6 @@ void TInterfaceDisplayOptions::CloneClick(const TInterface* source) {
 }
 
 void TInterfaceDisplayOptions::InsertElementClick() { editor_->ElementGrid().DoInsert(); }
-
-int TInterfaceDisplayOptions::RunElementDialog(TInterface& interface, TInterfaceElement* element) {
-  elementDialog_->SetTarget(&interface, element);
-  elementDialog_->Button("Insert")->setVisible(element == nullptr);
-  elementDialog_->Button("Replace")->setVisible(element != nullptr);
-  elementDialog_->Button("Delete")->setVisible(element != nullptr);
-  return RunModalDialog(*elementDialog_);
-}
 
 void TInterfaceDisplayOptions::done(int result) {
   editor_->Close();

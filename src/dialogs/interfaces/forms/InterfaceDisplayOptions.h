@@ -73,7 +73,6 @@ class TInterfaceDisplayOptions : public TRootDialogNonKyForm {
 
  private:
   void ShowState();
-  int RunElementDialog(TInterface& interface, TInterfaceElement* element);
 
   TPowerSystem& ps_;
   TMessageSinkDialogPort sinkPort_;

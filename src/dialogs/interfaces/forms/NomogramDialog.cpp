@@ -81,11 +81,7 @@ TfrmNomogramDialog::TfrmNomogramDialog(QWidget* owner, TPowerSystem& ps, TNomogr
     boxLayout->addLayout(row);
     TElementStringGrid& grid = k == 0 ? editor_->GridA() : editor_->GridB();
     grid.OnElementDialog = [this](TInterface& i, TInterfaceElement* e) {
-      elementDialog_->SetTarget(&i, e);
-      elementDialog_->Button("Insert")->setVisible(e == nullptr);
-      elementDialog_->Button("Replace")->setVisible(e != nullptr);
-      elementDialog_->Button("Delete")->setVisible(e != nullptr);
-      return RunModalDialog(*elementDialog_) == QDialog::Accepted;
+      return RunInterfaceElementDialog(*elementDialog_, i, e);
     };
     grid.OnElementsChanged = [this] { RefreshNomogramPlot(false); };
     views_[k] = new TKyStringGridView(grid, box);

@@ -122,11 +122,7 @@ TEST_F(InterfaceDisplayOptionsTest, OkWithATakenNameKeepsTheDialogOpen) {
 }
 
 TEST_F(InterfaceDisplayOptionsTest, ANomogramsInterfaceOpensPickOnly) {
-  TNomogram* n = ps_.AddNomogram(std::make_unique<TNomogram>("N", &ps_));
-  n->InterfaceA().AddElement(KyIntElemBranch, branch_, nullptr, false, true, 1.0F);
-  n->AddBreakPoint(0, 1);
-  n->AddBreakPoint(1, 0);
-  n->BuildSegmentInterfaces();
+  TNomogram* n = test::AddSegmentedNomogram(ps_, branch_);
   ASSERT_FALSE(n->SegmentInterfaces().empty());
   TInterfaceDisplayOptions dialog(nullptr, ps_, KyInterfaceDialogNomogram, &port_);
   dialog.LoadFromInterface(n->SegmentInterfaces().front(), true, true);

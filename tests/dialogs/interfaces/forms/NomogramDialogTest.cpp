@@ -34,13 +34,12 @@ class NomogramDialogTest : public ky::testing::FormsTest {
     ASSERT_TRUE(test::ReadWecc240(ps_));
   }
   void Type(TfrmNomogramDialog& dialog, const std::string& oddCell = "") {
-    const double base = GetDisplaySBase();
-    const double points[][2] = {{0, 0.4}, {0.3, 0.2}, {0.4, 0}, {-0.1, -0.3}, {-0.2, 0.1}};
+    const auto rows = test::ValidBreakpointTexts();
     dialog.Breakpoints()->ChangeGrid([&](TDEGridData& grid) {
-      grid.SetRowCount(6);
-      for (int k = 0; k < 5; ++k) {
-        grid.SetCell(0, k + 1, std::to_string(points[k][0] * base));
-        grid.SetCell(1, k + 1, std::to_string(points[k][1] * base));
+      grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        grid.SetCell(0, static_cast<int>(k) + 1, rows[k].first);
+        grid.SetCell(1, static_cast<int>(k) + 1, rows[k].second);
       }
       if (!oddCell.empty()) grid.SetCell(0, 2, oddCell);
     });
