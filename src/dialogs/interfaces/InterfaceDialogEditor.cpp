@@ -280,7 +280,7 @@ bool TInterfaceDialogEditor::ValidateEntries(const TInterfaceDialogEntries& entr
 bool TInterfaceDialogEditor::Save(const TInterfaceDialogEntries& entries) {
   if (mode_ != KyInterfaceDialogInterface) return true;
   if (!DialogWritesCase(ps_)) return false;
-  ps_.SetModified(true);
+  // A refused save leaves the case as it was, not even marked modified.
   if (!ValidateEntries(entries, true)) return false;
   if (SaveExtra) {
     if (const std::u16string refused = SaveExtra(*working_); !refused.empty()) {
@@ -288,6 +288,7 @@ bool TInterfaceDialogEditor::Save(const TInterfaceDialogEntries& entries) {
       return false;
     }
   }
+  ps_.SetModified(true);
   entries_ = entries;
   const std::string name = Trimmed(entries.Name);
   working_->SetName(name);

@@ -86,6 +86,7 @@ TEST_F(InterfaceDialogEditorTest, RefusedSavesNameTheirReasonAndWriteNothing) {
       {first_, "First", "x7", "0", "Invalid interface number"},
       {first_, "First", "3", "12a", "Invalid"},
   };
+  ps_.SetModified(false);
   for (const auto& c : cases) {
     TInterfaceDialogEditor editor(ps_, port_, KyInterfaceDialogInterface);
     editor.Load(c.Loaded, true, true);
@@ -101,6 +102,7 @@ TEST_F(InterfaceDialogEditorTest, RefusedSavesNameTheirReasonAndWriteNothing) {
   EXPECT_EQ(first_->GetName(), "First");
   EXPECT_EQ(first_->GetNumber(), 3);
   EXPECT_EQ(first_->GetLimit(3), 0.0F);
+  EXPECT_FALSE(ps_.GetModified()) << "a refused save leaves the case unmarked";
 
   // Renaming to a free name passes without elements; the interface then goes on closing.
   TInterfaceDialogEditor editor(ps_, port_, KyInterfaceDialogInterface);
