@@ -13,6 +13,7 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/tools/CaseInformation.h"
+#include "grids/AnalysisElementGrids.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
@@ -393,6 +394,29 @@ void RequestNomogramDialog(TPowerSystem* ps, TKyObject* nomogram) {
 void TNomoGramInterfaceStringGrid::DoInsert() {
   RequestNomogramDialog(GetPowerSystem(), nullptr);
   RefreshDisplay();
+}
+
+// ---- The tracked-limit grids of the PV and QV tools ----
+
+TKyIntTrackLimitsGrid::TKyIntTrackLimitsGrid(TPowerSystem* ps, bool pv, int columnWidth, TKyStringGridCust* layout)
+    : TKyFGStringGrid(ps, columnWidth, layout), pv_(pv) {}
+
+bool TKyIntTrackLimitsGrid::IncludeRecord(const TInterface& interface) const {
+  return TKyFGStringGrid::IncludeRecord(interface) &&
+         interface.HasTrackLimitStates(pv_ ? KyTrackLimitsPV : KyTrackLimitsQV, showChangingOnly_);
+}
+
+void TKyIntTrackLimitsGrid::ApplyLayout(bool fillHeaders) {
+  KyApplyTrackMatrix(*this, pv_, KyTrackLimitField(pv_, true));
+  TKyFGStringGrid::ApplyLayout(fillHeaders);
+}
+
+void TKyIntTrackLimitsGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout, {{"IntNum", 0, KyDefaultWidth, 1, 8}, {"FGName", 0, 200, 1, 30}}, defaultColumnWidth_,
+                      true);
+  SetMatrixField(true, KyTrackLimitField(pv_, true));
+  layout.AddColumn(KyTrackLimitField(pv_, true), 1, CheckDefaultFields(), defaultColumnWidth_, 3, 8);
 }
 
 // ---- The nomogram grid ----

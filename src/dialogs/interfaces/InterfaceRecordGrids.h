@@ -67,6 +67,34 @@ class TKyFGStringGrid : public TKyStringGridPS {
   std::u16string gridText_;
 };
 
+// The interfaces that kept a limit track along the PV (Pv) or QV tool's last run, one matrix
+// column per point of the run (none before a run); with ShowChangingOnly only those whose
+// state changed.
+class TKyIntTrackLimitsGrid : public TKyFGStringGrid {
+ public:
+  TKyIntTrackLimitsGrid(TPowerSystem* ps, bool pv, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
+  bool IsPV() const { return pv_; }
+  bool GetShowChangingOnly() const { return showChangingOnly_; }
+  void SetShowChangingOnly(bool value) { showChangingOnly_ = value; }
+  bool IncludeRecord(const TInterface& interface) const override;
+  void ApplyLayout(bool fillHeaders) override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+
+ private:
+  bool pv_;
+  bool showChangingOnly_ = false;
+};
+class TPVIntTrackLimitsGrid : public TKyIntTrackLimitsGrid {
+ public:
+  explicit TPVIntTrackLimitsGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr)
+      : TKyIntTrackLimitsGrid(ps, true, columnWidth, layout) {}
+};
+class TQVIntTrackLimitsGrid : public TKyIntTrackLimitsGrid {
+ public:
+  explicit TQVIntTrackLimitsGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr)
+      : TKyIntTrackLimitsGrid(ps, false, columnWidth, layout) {}
+};
+
 // The caption of the nomogram dialog (a case grid dialog request; Record the nomogram, none
 // for a new one).
 inline constexpr std::string_view KyNomogramDialog = "Nomogram Dialog";

@@ -127,5 +127,20 @@ TEST_F(InterfaceRecordGridTest, OnlyYesToTheRatingsQuestionChangesLimits) {
   EXPECT_EQ(sink.boxes.size(), 3U);
 }
 
+TEST_F(InterfaceRecordGridTest, TheTrackedLimitGridsListTheInterfacesWithATrackOfTheirTool) {
+  plain_->SetLimit(1, 1.0e6);  // a limit far above the flow: within range at both points
+  plain_->InitTrackLimits(KyTrackLimitsPV);
+  plain_->RecordTrackLimitState(KyTrackLimitsPV, true, 0.0);
+  plain_->RecordTrackLimitState(KyTrackLimitsPV, true, 1.0);
+  auto pv = Grid<TPVIntTrackLimitsGrid>();
+  auto qv = Grid<TQVIntTrackLimitsGrid>();
+  EXPECT_EQ(pv->RecordCount(), 1);
+  EXPECT_EQ(qv->RecordCount(), 0);
+  pv->SetShowChangingOnly(true);
+  pv->MarkRecordsChanged();
+  pv->RefreshData();
+  EXPECT_EQ(pv->RecordCount(), 0) << "the state did not change between the two points";
+}
+
 }  // namespace
 }  // namespace ky
