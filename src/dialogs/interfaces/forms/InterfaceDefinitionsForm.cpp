@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/interfaces/InterfaceDefinitions.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
 #include "grids/CaseInfoDisplays.h"
@@ -52,13 +53,6 @@ const TInterfaceElementGridKind kElementKinds[] = {
     TInterfaceElementGridKind::Load,   TInterfaceElementGridKind::InjGroup,    TInterfaceElementGridKind::MSLine,
     TInterfaceElementGridKind::Interface};
 const char* const kTypePages[] = {"Branches", "DC Lines", "Generators", "Loads", "Interfaces"};
-
-QPushButton* HideShowButton(QWidget* parent, const char* name) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -114,7 +108,7 @@ TfrmInterfaceDefinitions::TfrmInterfaceDefinitions(QWidget* owner, TPowerSystem&
   for (std::size_t k = 0; k < elementGrids_.size(); ++k)
     pagListElesOfInterf->addTab(View(*elementGrids_[k], pagListElesOfInterf), QString::fromLatin1(kElementPages[k]));
   lower1->addWidget(pagListElesOfInterf, 1);
-  btnHideShow = HideShowButton(panListElesOfInterf, "btnHideShow");
+  btnHideShow = NamedButton(panListElesOfInterf, "btnHideShow", QString());
   lower1->addWidget(btnHideShow, 0, Qt::AlignTop);
   SplitterHorizontal1->addWidget(panListElesOfInterf);
   Pages->addTab(SplitterHorizontal1, QStringLiteral("Interfaces"));
@@ -149,7 +143,7 @@ TfrmInterfaceDefinitions::TfrmInterfaceDefinitions(QWidget* owner, TPowerSystem&
   ofElementPages->setObjectName(QStringLiteral("pagListInterfOfEles"));
   ofElementPages->addTab(View(*ofElement_, ofElementPages), QStringLiteral("Interfaces"));
   lower2->addWidget(ofElementPages, 1);
-  btnHideShowElements = HideShowButton(panListInterfofEles, "btnHideShowElements");
+  btnHideShowElements = NamedButton(panListInterfofEles, "btnHideShowElements", QString());
   lower2->addWidget(btnHideShowElements, 0, Qt::AlignTop);
   SplitterHorizontal2->addWidget(panListInterfofEles);
   Pages->addTab(SplitterHorizontal2, QStringLiteral("Interface Elements"));

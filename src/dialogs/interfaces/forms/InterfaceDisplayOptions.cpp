@@ -74,12 +74,7 @@ TInterfaceDisplayOptions::TInterfaceDisplayOptions(QWidget* owner, TPowerSystem&
   };
   grid.OnElementsChanged = [this] { ShowFlows(); };
 
-  auto button = [this](const char* name, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-  };
+  auto button = [this](const char* name, const QString& text) { return NamedButton(this, name, text); };
   auto* layout = new QVBoxLayout(this);
 
   // The name, the navigation and the interface commands.

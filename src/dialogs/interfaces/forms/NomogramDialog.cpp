@@ -12,6 +12,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
 #include "dialogs/interfaces/InterfaceRecordGrids.h"
@@ -44,12 +45,7 @@ TfrmNomogramDialog::TfrmNomogramDialog(QWidget* owner, TPowerSystem& ps, TNomogr
   elementDialog_ = new TInterfaceElementOptions(this, ps);
   elementDialog_->SetPort(port_);
 
-  auto button = [this](const char* name, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-  };
+  auto button = [this](const char* name, const QString& text) { return NamedButton(this, name, text); };
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Nomogram"), this));
