@@ -300,6 +300,16 @@ void TKyFGStringGrid::DoShowDialog() {
   RefreshDisplay();
 }
 
+void TKyFGStringGrid::SaveAsAuxFile() {
+  TPowerSystem* ps = GetPowerSystem();
+  bool saveUnlinked = false;
+  if (ps && ps->HasUnlinkedInterfaceElements())
+    saveUnlinked = KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_WouldyouliketosaveunlinkedelementsinInterfaces"),
+                                KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
+  const TSaveUnlinkedElementsScope scope(saveUnlinked);
+  TKyStringGridPS::SaveAsAuxFile();
+}
+
 std::vector<TInterface*> TKyFGStringGrid::SelectedInterfaces() const {
   std::vector<TInterface*> list;
   const TKyGridRect& range = Selection();

@@ -34,6 +34,8 @@ class TKyFGStringGrid : public TKyStringGridPS {
   void RefreshData() override;
   void DoInsert() override;
   void DoShowDialog() override;
+  // Asks first, when some interface holds unlinked elements, whether they are written too.
+  void SaveAsAuxFile() override;
   // The grid's window text: the case name, a blank, the mode caption and the paste name.
   const std::u16string& GridText() const { return gridText_; }
 

@@ -127,6 +127,22 @@ TEST_F(InterfaceRecordGridTest, OnlyYesToTheRatingsQuestionChangesLimits) {
   EXPECT_EQ(sink.boxes.size(), 3U);
 }
 
+TEST_F(InterfaceRecordGridTest, AnAuxiliarySaveAsksAboutUnlinkedElementsOnlyWhenThereAreSome) {
+  auto grid = Grid();
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  grid->SaveAsAuxFile();
+  const std::size_t plain = sink.boxes.size();
+  TInterfaceElement* unlinked = plain_->AddElement(KyIntElemUnlinked, nullptr, nullptr, false, false, 1.0F);
+  unlinked->SetUnlinkedTexts("BRANCH 1 2 9", {"BRANCH", "1", "2", "9"});
+  sink.answers.push_back(KyResultNo);
+  grid->SaveAsAuxFile();
+  SetKyMessageSink(previous);
+  ASSERT_EQ(sink.boxes.size(), plain + 1);
+  EXPECT_NE(WideToUTF8(sink.boxes[plain].Text).find("unlinked elements"), std::string::npos);
+  EXPECT_FALSE(SaveUnlinkedInterfaceElements()) << "the answer holds for that save only";
+}
+
 TEST_F(InterfaceRecordGridTest, TheTrackedLimitGridsListTheInterfacesWithATrackOfTheirTool) {
   plain_->SetLimit(1, 1.0e6);  // a limit far above the flow: within range at both points
   plain_->InitTrackLimits(KyTrackLimitsPV);
