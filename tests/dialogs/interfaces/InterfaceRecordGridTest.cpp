@@ -74,7 +74,12 @@ TEST_F(InterfaceRecordGridTest, ContingenciesComeFromContingentElementsOnceWithF
   grid->PrepareLocalMenu();
   EXPECT_TRUE(grid->MenuItem("KYS_PMI_CreateContingenciesfromContingentInterfac")->Enabled);
 
-  EXPECT_EQ(grid->CreateContingencies(), 1);
+  // An interface whose name is free gives its contingency that name.
+  TInterface* y = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 5, "Y"));
+  y->AddElement(KyIntElemBranchOpen, close->NextBranch(), nullptr, false, true, 1.0F);
+  EXPECT_EQ(grid->CreateContingencies(), 2);
+  ASSERT_NE(FindContingencyByName(ps_, "Y"), nullptr);
+  EXPECT_EQ(FindContingencyByName(ps_, "Y")->Actions().Count(), 1);
   const TCtgRec* made = FindContingencyByName(ps_, "X 1");
   ASSERT_NE(made, nullptr);
   ASSERT_EQ(made->Actions().Count(), 2);
@@ -89,6 +94,7 @@ TEST_F(InterfaceRecordGridTest, ContingenciesComeFromContingentElementsOnceWithF
   SetKyLogSink(previousLog);
   EXPECT_TRUE(log.Has("same contingent interface elements as in contingency [X 1]."));
   EXPECT_TRUE(log.Has("A contingency for interface X will not be created."));
+  EXPECT_TRUE(log.Has("A contingency for interface Y will not be created."));
 
   EXPECT_EQ(CreateContingenciesFromInterfaces(ps_, 1), 0) << "the same actions, whatever the naming";
 }
