@@ -17,6 +17,9 @@
 #include "dialogs/generators/forms/GenDialogRegistration.h"
 #include "dialogs/loads/forms/LoadDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
+#include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
+#include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
+#include "dialogs/interfaces/forms/NomogramDialog.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
@@ -117,6 +120,9 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterGenDialogs();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
+  RegisterInterfaceDialogs();
+  RegisterInterfaceDefinitionsForm();
+  RegisterNomogramForms();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();
   RegisterBusDialogs();

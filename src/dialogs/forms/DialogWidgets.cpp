@@ -22,6 +22,13 @@ QLabel* NamedLabel(QWidget* parent, const char* name) {
   return label;
 }
 
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
 TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout) {
   TOkSaveCancelButtons b;
   auto* row = new QHBoxLayout;
