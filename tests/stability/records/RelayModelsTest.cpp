@@ -9,6 +9,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -103,6 +104,41 @@ TEST(RelayModelsTest, ClassesAnswerTheirSheet) {
   EXPECT_EQ(TLSDT1LoadRelayModel::StaticClass().GEDYD_GetIndexFromGEIndex(1), 3);
   EXPECT_EQ(TLSDT2LoadRelayModel::StaticClass().GEDYD_GetIndexFromGEIndex(1), 1);
   EXPECT_EQ(TLSDT2LoadRelayModel::StaticClass().CanHaveSecondKyObjectClass(), &TBus::StaticClass());
+}
+
+// Grid captions of relay parameters: staged fields behind "Stage N\", the transfer-trip
+// breaker times by their ordinal word, the shedding point only for the relay's own kind.
+TEST(RelayModelsTest, ParameterCaptionsNameTheirStage) {
+  struct TRow {
+    const TTSModelClass* Class;
+    int Index;
+    const char* Caption;
+  };
+  const TRow rows[] = {
+      {&TDLSHLoadRelayModel::StaticClass(), 4, "Stage 2\\Frequency Load Shedding Point"},
+      {&TDLSHLoadRelayModel::StaticClass(), 3, "Stage 1\\Fraction of Load to Shed"},
+      {&TDLSHLoadRelayModel::StaticClass(), 10, "Breaker Time"},
+      {&TDLSHLoadRelayModel::StaticClass(), 11, "Stage 1\\Rate of Frequency Shedding Point"},
+      {&TLDS3LoadRelayModel::StaticClass(), 1, "Shed Shunts"},
+      {&TLDS3LoadRelayModel::StaticClass(), 4, "Stage 1\\Breaker Time"},
+      {&TLDS3LoadRelayModel::StaticClass(), 22, "Transfer Trip\\Breaker Time"},
+      {&TLVS3LoadRelayModel::StaticClass(), 2, "f1"},  // a voltage relay's pickups have no caption
+      {&TLVS3LoadRelayModel::StaticClass(), 23, "Transfer Trip\\Second Breaker Time"},
+      {&TLVSHLoadRelayModel::StaticClass(), 1, "Stage 1\\Voltage Load Shedding Point"},
+      {&TLSDT2LoadRelayModel::StaticClass(), 1, "Voltage Mode: 0 for devation; 1 for absolute"},
+      {&TLSDT1LoadRelayModel::StaticClass(), 1, "Input transducer time constant"},
+      {&TLDSTLoadRelayModel::StaticClass(), 2, "Stage 1\\Nominal Operating Time"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Class->ModelType() + " " + std::to_string(row.Index));
+    int sub = 0;
+    int highest = 0;
+    const std::uint16_t field = row.Class->ParameterByIndex(row.Index, false, sub);
+    EXPECT_EQ(WideToUTF8(row.Class->SGGetFieldAvail(field, sub, highest, nullptr)), row.Caption);
+  }
+  int sub = 0;
+  const std::uint16_t f2 = TDLSHLoadRelayModel::StaticClass().ParameterByIndex(4, false, sub);
+  EXPECT_EQ(WideToUTF8(TDLSHLoadRelayModel::StaticClass().SGGetColHeader(f2, sub, nullptr)), "f2");
 }
 
 // LDS3 tripping a bus writes the bus number and an empty ID; LVS3 with only its second
