@@ -141,6 +141,38 @@ TEST(RelayModelsTest, ParameterCaptionsNameTheirStage) {
   EXPECT_EQ(WideToUTF8(TDLSHLoadRelayModel::StaticClass().SGGetColHeader(f2, sub, nullptr)), "f2");
 }
 
+// LDS3's object in text records: tokens 3 and 4, the bus number and the generator ID ("-1"
+// for a bus); a written object reads back; bus 0 with "-1" is none without a message.
+TEST(RelayModelsTest, TransferTripObjectsInTextRecords) {
+  TRelayCase c;
+  struct TRow {
+    const char* Bus;
+    const char* Id;
+    int Object;  // 0 none, 1 the bus, 2 the generator
+    bool Message;
+  };
+  const TRow rows[] = {
+      {"1", "-1", 1, false}, {"1", "1", 2, false}, {"0", "-1", 0, false},
+      {"1", "7", 0, true},   {"9", "-1", 0, true}, {"x", "-1", 0, true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.Bus) + " " + row.Id);
+    auto& lds3 = static_cast<TLDS3LoadRelayModel&>(c.Add(TLDS3LoadRelayModel::StaticClass()));
+    std::string message;
+    // Tokens as the DYR reader hands them on, without their quotes.
+    const std::vector<std::string> tokens = {"2", "LDS3BL", "1", row.Bus, row.Id};
+    EXPECT_EQ(lds3.ReadExtraObjectsFromText(c.Ps, 30, message, tokens), 4);
+    EXPECT_EQ(!message.empty(), row.Message) << message;
+    TKyObject* expected = row.Object == 1 ? static_cast<TKyObject*>(c.Bus1)
+                          : row.Object == 2 ? static_cast<TKyObject*>(c.Gen)
+                                            : nullptr;
+    EXPECT_EQ(lds3.GetExtraObject(1), expected);
+    std::string text;
+    lds3.WriteExtraObjectsToText(text, " ", 30);
+    EXPECT_EQ(text, row.Object == 1 ? "  1  -1" : row.Object == 2 ? "  1  '1'" : "  0  -1");
+  }
+}
+
 // LDS3 tripping a bus writes the bus number and an empty ID; LVS3 with only its second
 // branch writes 0, 0 and an empty circuit for the first; both read back to their elements
 // through the section, which carries the relays under their own tag with a length.

@@ -338,6 +338,9 @@ TEST(TSEventsTest, EventsAreFoundAndAddedByTheirKeyTexts) {
   EXPECT_EQ(fault->SubCode, KyTSFaultSLG);
   EXPECT_EQ(fault->GetValue(1), 0.01);
   EXPECT_EQ(fault->GetValue(2), 0.1);
+  // And the other way round: the impedance fault is found as a solid or admittance fault.
+  EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT 3PB SOLID"), fault);
+  EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT LL ADMITTANCE 1 2"), fault);
   EXPECT_EQ(events.FindOrAddByText(c.Ps, "x", "Bus 1", "CLEARFAULT"), nullptr);
   TTSEventObject* clear = events.FindOrAddByText(c.Ps, "1.1", "Bus 1", "CLEARFAULT");
   ASSERT_NE(clear, nullptr);
