@@ -45,6 +45,28 @@ const std::vector<TRow>& Rows() {
   return rows;
 }
 
+// The descriptions of the parameter fields, behind the column header and the converter end.
+const char* FieldText(std::uint16_t fieldType) {
+  switch (fieldType) {
+    case kMode: return "Control Mode: 0 = power control; 1 = current control";
+    case kAlphaMin:
+      return "Minimum firing angle in degress for operation of this sation as an inverter. The minimum firing angle "
+             "for rectifier operation is specified in the power flow data";
+    case kMargin: return "Current margin in per unit";
+    case kImax: return "Overload current capability in per unit";
+    case kKa: return "Current Regulotr gain in per unit DC voltage diviced by per unit DC current";
+    case kTc: return "Current measuring circuit time constant in seconds";
+    case kT: return "Current regulator time constant in seconds";
+    case kTV: return "Voltage measuring circuit time constant in seconds";
+    case kTd: return "Commutating voltage time constant in seconds";
+    case kVlim: return "percent of rated terminal voltage where current limiting begins";
+    case kMSU:
+      return "Margin switching unit key.  A zero indicates that this situation has a margin switching unit, "
+             "otherwise a margin swithcing unit is assumed not to exist for this station";
+    default: return nullptr;
+  }
+}
+
 // One numeric field of the card: columns, implied decimals and the rectifier's parameter.
 struct TCardField {
   int Start;
@@ -74,6 +96,13 @@ const TTSModelClass& TBPADDCLineModel::StaticClass() {
         info.IntegerParameters = 4;
         info.SingleParameters = 22;
         for (const TRow& row : Rows()) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+        info.Describe = [](const TTSModelClass& c, std::uint16_t t, int l) -> std::u16string {
+          int count = 0;
+          const char* text = FieldText(t);
+          if (text == nullptr || c.HasParameter(t, l, count) <= 0) return {};
+          return c.SGGetColHeader(t, l, nullptr) + (l % 2 == 0 ? u": Rectifier " : u": Inverter ") +
+                 UTF8ToWide(text);
+        };
         info.Make = [](TPowerSystem* s, TKyObject* o) {
           return std::unique_ptr<TTSGenericObject>(std::make_unique<TBPADDCLineModel>(s, o));
         };
