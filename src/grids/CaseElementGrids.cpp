@@ -503,11 +503,16 @@ void TKyAllMTDCStringGrid::SetLocalMenuOptions() {
     if (TKyMenuItem* item = MenuItem(key)) item->Visible = true;
 }
 
+TMultiTerminalDC* KyMTDCRecordOf(const TKyObject* object) {
+  if (const auto* bus = dynamic_cast<const TMTDCBus*>(object)) return bus->GetRecord();
+  if (const auto* converter = dynamic_cast<const TMTDCConverter*>(object)) return converter->GetRecord();
+  if (const auto* line = dynamic_cast<const TMTDCLine*>(object)) return line->GetRecord();
+  if (const auto* own = dynamic_cast<const TMultiTerminalDC*>(object)) return const_cast<TMultiTerminalDC*>(own);
+  return nullptr;
+}
+
 TMultiTerminalDC* TKyAllMTDCStringGrid::OwningRecord(const TKyObject* record) const {
-  if (const auto* bus = dynamic_cast<const TMTDCBus*>(record)) return bus->GetRecord();
-  if (const auto* converter = dynamic_cast<const TMTDCConverter*>(record)) return converter->GetRecord();
-  if (const auto* line = dynamic_cast<const TMTDCLine*>(record)) return line->GetRecord();
-  if (const auto* own = dynamic_cast<const TMultiTerminalDC*>(record)) return const_cast<TMultiTerminalDC*>(own);
+  if (TMultiTerminalDC* owner = KyMTDCRecordOf(record)) return owner;
   return ps_ && ps_->MTDCCount() > 0 ? ps_->MTDCRecords().GetItem(0) : nullptr;
 }
 

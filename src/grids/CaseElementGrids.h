@@ -337,6 +337,10 @@ void KyAddMTDCConverterColumns(TKyStringGridCust& layout, int width);
 
 // The flat grids of every multi-terminal DC bus, converter or line of the case (one class
 // each); their dialogs are the record dialog of the multi-terminal DC record that owns the row.
+// The multi-terminal DC record an object belongs to: the record itself, or the record of a DC
+// bus, converter or DC line; null for anything else.
+TMultiTerminalDC* KyMTDCRecordOf(const TKyObject* object);
+
 class TKyAllMTDCStringGrid : public TKyDataModelStringGrid {
  public:
   // Cls: TMTDCBus, TMTDCConverter or TMTDCLine.

@@ -100,22 +100,28 @@ std::vector<TCandidate> CustomCandidates(const TPowerSystem& ps, const TAutoInse
   const bool isFloat = r.GroupingField <= highestFloat;
   const int location = isFloat ? r.GroupingField : r.GroupingField - highestFloat - 1;
   const std::vector<TPSElement*> elements = ElementsOfKind(ps, r.ElementKind);
-  // Distinct texts without regard to letter case, sorted; the first spelling met stands.
+  // Each element's text, worked out once.
+  std::vector<std::string> values;
+  values.reserve(elements.size());
+  for (TPSElement* e : elements) values.push_back(CustomFieldText(*e, isFloat, location));
+  // Distinct texts without regard to letter case, sorted by their keys; the first spelling met
+  // stands.
   std::vector<std::string> texts;
-  for (TPSElement* e : elements) {
-    const std::string text = CustomFieldText(*e, isFloat, location);
+  std::vector<std::string> keys;
+  for (const std::string& text : values) {
     if (text.empty() || text == "0") continue;
-    const std::string key = UpperTrim(text);
-    const auto at = std::lower_bound(texts.begin(), texts.end(), key,
-                                     [](const std::string& a, const std::string& k) { return UpperTrim(a) < k; });
-    if (at == texts.end() || UpperTrim(*at) != key) texts.insert(at, text);
+    std::string key = UpperTrim(text);
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at != keys.end() && *at == key) continue;
+    texts.insert(texts.begin() + (at - keys.begin()), text);
+    keys.insert(at, std::move(key));
   }
   std::vector<TCandidate> out;
   for (const std::string& text : texts) {
     TCandidate c;
     c.NamePart = std::string(isFloat ? "CustFloat " : "CustString ") + text.substr(0, 5);
-    for (TPSElement* e : elements)
-      if (CustomFieldText(*e, isFloat, location) == text) c.Members.emplace_back(e, 1.0);
+    for (std::size_t i = 0; i < elements.size(); ++i)
+      if (values[i] == text) c.Members.emplace_back(elements[i], 1.0);
     out.push_back(std::move(c));
   }
   return out;
@@ -273,6 +279,13 @@ std::string AutoInsertNamePreview(const TAutoInsertGroupsRules& rules) {
   return text;
 }
 
+void DeleteAllInjectionGroups(TPowerSystem& ps) {
+  while (ps.InjectionGroupCount() > 0) {
+    int index = 0;
+    if (!ps.DeleteInjectionGroup(ps.GetInjectionGroup(ps.InjectionGroupCount() - 1), index)) break;
+  }
+}
+
 int AutoInsertInjectionGroups(TPowerSystem& ps, const TAutoInsertGroupsRules& rules, IObjectDialogPort& port) {
   const std::vector<TCandidate> candidates = Candidates(ps, rules);
   if (candidates.empty()) {
@@ -288,12 +301,7 @@ int AutoInsertInjectionGroups(TPowerSystem& ps, const TAutoInsertGroupsRules& ru
   question += UTF8ToWide(std::to_string(candidates.size())) + GetMsgText(kAutoUnit, key + ":4");
   if (!port.Confirm(question)) return 0;
 
-  if (rules.DeleteExisting) {
-    while (ps.InjectionGroupCount() > 0) {
-      int index = 0;
-      if (!ps.DeleteInjectionGroup(ps.GetInjectionGroup(ps.InjectionGroupCount() - 1), index)) break;
-    }
-  }
+  if (rules.DeleteExisting) DeleteAllInjectionGroups(ps);
   const int choice = EffectiveFactorChoice(rules.ElementKind, rules.FactorChoice);
   const std::uint8_t kind = FactorKindForChoice(rules.ElementKind, choice);
   const auto type = static_cast<std::uint8_t>(rules.ElementKind);

@@ -72,6 +72,9 @@ bool AutoInsertButtonEnabled(const TAutoInsertGroupsRules& rules, std::string_vi
 // The example name the dialog shows under its naming choices.
 std::string AutoInsertNamePreview(const TAutoInsertGroupsRules& rules);
 
+// Deletes every injection group of the case, last first (each deletion drops its interface
+// references and marks the case modified).
+void DeleteAllInjectionGroups(TPowerSystem& ps);
 // Makes the groups. With no candidate the error is shown and nothing is done; otherwise the
 // confirmation is asked (No changes nothing). A name that a group already has is skipped
 // with a log line. Answers the number of groups made.

@@ -1,6 +1,7 @@
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
 
 #include "case/PowerSystem.h"
+#include "dialogs/injection/InjectionGroupAutoInsert.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
@@ -17,8 +18,7 @@ constexpr const char* kGridUnit = "PartGroupGrid";
 
 bool HasUnlinkedPartPoints(const TPowerSystem& ps) {
   for (const auto& group : ps.InjectionGroups())
-    for (const auto& point : group->Points())
-      if (IsUnlinkedPointType(point->GetType())) return true;
+    if (group->HasUnlinkedPoints()) return true;
   return false;
 }
 
@@ -34,11 +34,7 @@ bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port) {
   if (!port.Confirm(GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:1") + UTF8ToWide(std::to_string(count)) +
                     GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:2")))
     return false;
-  while (ps.InjectionGroupCount() > 0) {
-    int index = 0;
-    if (!ps.DeleteInjectionGroup(ps.GetInjectionGroup(ps.InjectionGroupCount() - 1), index)) break;
-  }
-  ps.SetModified(true);
+  DeleteAllInjectionGroups(ps);
   return true;
 }
 

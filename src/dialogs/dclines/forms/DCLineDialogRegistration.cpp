@@ -22,13 +22,7 @@ namespace ky {
 namespace {
 
 // The record of a part dialog's request: the part's own, or the record itself for a new part.
-TMultiTerminalDC* PartRecord(const TKyCaseDialogRequest& request) {
-  if (auto* record = dynamic_cast<TMultiTerminalDC*>(request.Record)) return record;
-  if (auto* bus = dynamic_cast<TMTDCBus*>(request.Record)) return bus->GetRecord();
-  if (auto* converter = dynamic_cast<TMTDCConverter*>(request.Record)) return converter->GetRecord();
-  if (auto* line = dynamic_cast<TMTDCLine*>(request.Record)) return line->GetRecord();
-  return nullptr;
-}
+TMultiTerminalDC* PartRecord(const TKyCaseDialogRequest& request) { return KyMTDCRecordOf(request.Record); }
 
 template <class TForm>
 int ShowPartForm(const TKyCaseDialogRequest& request, TMultiTerminalDC& record) {
