@@ -279,28 +279,6 @@ void SetDFFormatContextClass(const TKyObjectClass& displayClass, const TKyObject
 // ---------------------------------------------------------------------------------------
 // A set
 
-namespace {
-
-class TDynamicFormattingClass : public TKyObjectClass {
- public:
-  TDynamicFormattingClass() : TKyObjectClass([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TConditionalDynamicFormatting";
-    spec.Parent = &TKyObject::StaticClass();
-    return spec;
-  }()) {}
-  std::string objectName() const override { return "DynamicFormatting"; }
-  std::u16string objectNamePretty() const override {
-    std::u16string caption = TKyObjectClass::objectNamePretty();
-    return caption.empty() || caption == u"DynamicFormatting" ? u"Dynamic Formatting" : caption;
-  }
-  std::u16string objectPathPretty() const override {
-    std::u16string caption = TKyObjectClass::objectPathPretty();
-    return caption.empty() ? u"Options" : caption;
-  }
-};
-
-}  // namespace
 
 TConditionalDynamicFormatting::TConditionalDynamicFormatting(std::string_view name,
                                                              std::string_view windowClass)
@@ -309,11 +287,6 @@ TConditionalDynamicFormatting::TConditionalDynamicFormatting(std::string_view na
 }
 
 TConditionalDynamicFormatting::~TConditionalDynamicFormatting() = default;
-
-const TKyObjectClass& TConditionalDynamicFormatting::StaticClass() {
-  static const TDynamicFormattingClass cls;
-  return cls;
-}
 
 const TKyObjectClass& TConditionalDynamicFormatting::Class() const { return StaticClass(); }
 
@@ -650,7 +623,12 @@ TKyObject* TConditionalDynamicFormattingList::FindByName(std::string_view name) 
 }
 
 TKyObject* TConditionalDynamicFormattingList::Add(std::string_view name) {
-  return Append(std::make_unique<TConditionalDynamicFormatting>(TrimCopy(name), WindowClass));
+  return Append(std::make_unique<TConditionalDynamicFormatting>(TrimCopy(name), GetWindowClass()));
+}
+
+const std::string& TConditionalDynamicFormattingList::GetWindowClass() const {
+  if (WindowClass.empty()) WindowClass = windowClassSource_ ? windowClassSource_() : std::string("TNWin");
+  return WindowClass;
 }
 
 TConditionalDynamicFormatting* TConditionalDynamicFormattingList::Insert(

@@ -25,6 +25,8 @@
 namespace ky {
 
 class TScreenObject;
+class TSubDataLineSource;
+class IKyLogSink;
 
 // ---------------------------------------------------------------------------------------
 // Value maps: points of a value text (read as a number for the look-ups) and a colour or an
@@ -196,6 +198,12 @@ class TConditionalDynamicFormatting : public TKyObject, public IKyFormattingSour
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::string whoAmI(int style, int width) const override;
+  // True for the colour fields.
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // The fill switch flips the fill's sign, line style and surround shape step to the next
+  // value, lookup types flip; "apply to all" does not toggle.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& cycles,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
 
   // Every field to its default, maps freed, contexts cleared; DFActive set through SetActive.
   void SetDefaults();
@@ -363,6 +371,12 @@ class TConditionalDynamicFormattingList : public IKyDynamicFormatList {
  public:
   explicit TConditionalDynamicFormattingList(std::string_view windowClass = "TNWin")
       : WindowClass(windowClass) {}
+  // A list whose window class is asked of its owner when it is first needed (a data model
+  // names its class only once it is built).
+  explicit TConditionalDynamicFormattingList(std::function<std::string()> windowClassSource)
+      : windowClassSource_(std::move(windowClassSource)) {}
+  // The window class of the list's sets.
+  const std::string& GetWindowClass() const;
   ~TConditionalDynamicFormattingList() override;
 
   int Count() const override { return static_cast<int>(items_.size()); }
@@ -407,13 +421,15 @@ class TConditionalDynamicFormattingList : public IKyDynamicFormatList {
   void ReadFromStream(TOnelineReader& reader, int recordVersion);
   void WriteToStream(TOnelineWriter& writer, int recordVersion) const;
 
-  std::string WindowClass;
+  // Empty until GetWindowClass asks the source.
+  mutable std::string WindowClass;
 
  private:
   const TCDFContextObject* ContextFor(const TConditionalDynamicFormatting& set,
                                       const TKyObjectClass* key, std::uint16_t fieldType,
                                       int location) const;
   std::vector<std::unique_ptr<TConditionalDynamicFormatting>> items_;
+  std::function<std::string()> windowClassSource_;
 };
 
 // The class under which a display class is formatted: the class itself unless one was
@@ -433,6 +449,23 @@ std::vector<const TKyObjectClass*> ListScreenObjectClassesOfType(const TKyObject
 // Of those, the first whose object name matches (trimmed, without case); null when none.
 const TKyObjectClass* FindScreenObjectClassOfType(std::string_view name, const TKyObjectClass* objectType,
                                                   std::string_view windowClass);
+
+// The fill switch of the text form: on makes the fill colour its absolute value (-1 becomes
+// 0), off its negated absolute value (0 becomes -1).
+void SetUseFill(TConditionalDynamicFormatting& set, bool useFill);
+// The looked-up properties in the order of their SUBDATA blocks.
+const std::vector<TDFLookup>& DFSubDataLookupOrder();
+// The name of the set's filter for its object type; empty without filter, type or namer.
+std::string DFFilterName(const TConditionalDynamicFormatting& set);
+
+// The SUBDATA blocks of a set in auxiliary files: the kind "DynamicFormattingContextObject"
+// (always written) or a lookup map kind (written when the map holds points). Reading goes up
+// to the closing line, logs each bad line and skips it; false when the source ends first or
+// the kind is not one of the set's.
+std::vector<std::string> WriteDFSubData(const TConditionalDynamicFormatting& set, std::string_view kind,
+                                        char delimiter, int indent);
+bool ReadDFSubData(TConditionalDynamicFormatting& set, std::string_view kind, TSubDataLineSource& source,
+                   char delimiter, IKyLogSink* log);
 
 // How a set's filter is named in records for its object type (the filter records install
 // it); without one filters are written without name.

@@ -89,6 +89,16 @@ TDFFilterNamer SetDFFilterNamer(TDFFilterNamer namer) {
   return namer;
 }
 
+std::string DFFilterName(const TConditionalDynamicFormatting& set) {
+  if (!set.Filter || !set.ObjectType) return {};
+  TDFFilterNamer namer;
+  {
+    std::lock_guard<std::mutex> guard(RegistryLock());
+    namer = FilterNamer();
+  }
+  return namer ? namer(*set.Filter, *set.ObjectType) : std::string();
+}
+
 // ---------------------------------------------------------------------------------------
 // Map records
 
@@ -254,16 +264,7 @@ void TConditionalDynamicFormatting::WriteToStream(TOnelineWriter& writer, int re
   writer.Byte(DFApplyToAll ? 1 : 0);
   writer.Byte(DFForceVisibility ? 1 : 0);
   writer.ShortString(ObjectType ? ObjectType->objectName() : std::string());
-  std::string filterName;
-  if (Filter && ObjectType) {
-    TDFFilterNamer namer;
-    {
-      std::lock_guard<std::mutex> guard(RegistryLock());
-      namer = FilterNamer();
-    }
-    if (namer) filterName = namer(*Filter, *ObjectType);
-  }
-  writer.ShortString(filterName);
+  writer.ShortString(DFFilterName(*this));
   Contexts.WriteToStream(writer, recordVersion);
   const auto flag = [&writer](bool value) {
     writer.Byte(value ? 1 : 0);
@@ -409,7 +410,7 @@ void TConditionalDynamicFormattingList::ReadFromStream(TOnelineReader& reader, i
   const std::int32_t count = reader.Int32();
   if (reader.Failed() || !reader.CheckCount(count, kMinSetBytes, "formatting sets")) return;
   for (std::int32_t i = 0; i < count; ++i) {
-    auto set = std::make_unique<TConditionalDynamicFormatting>("Temporary", WindowClass);
+    auto set = std::make_unique<TConditionalDynamicFormatting>("Temporary", GetWindowClass());
     set->ReadFromStream(reader, recordVersion);
     if (reader.Failed()) return;  // a broken set is not kept
     Append(std::move(set));

@@ -8,13 +8,15 @@
 #include <set>
 
 #include "OnelineTestSupport.h"
+#include "objects/SubDataLineSource.h"
 #include "oneline/DynamicFormatting.h"
+#include "support/TestLogSinks.h"
 
 namespace ky::dynamic_format_test {
 
 using namespace ky::oneline_test;
 
-inline constexpr std::uint16_t FtValue = 7001;
+inline constexpr std::uint16_t FtValue = 3;  // BusPUVolt
 
 // A bus record: one numeric field and the filters it meets.
 class TTestBus : public TKyObject {
@@ -24,6 +26,12 @@ class TTestBus : public TKyObject {
       TKyObjectClassSpec spec;
       spec.ClassName = "TTestDFBus";
       spec.Parent = &TKyObject::StaticClass();
+      TKyFieldDef value;
+      value.FieldType = FtValue;
+      value.ValueType = TKyFieldValueType::Real;
+      value.HighestLocation = 9;
+      value.GetReal = [](const TKyObject& o, int) { return static_cast<const TTestBus&>(o).value; };
+      spec.Fields.push_back(std::move(value));
       return spec;
     }());
     return cls;
@@ -525,6 +533,136 @@ TEST(DynamicFormattingRecordTest, ReadingTellsActiveChangesButNotBlinkAndRefuses
     EXPECT_TRUE(reader.Failed()) << g.what;
     EXPECT_EQ(target.Count(), 0) << g.what;
   }
+}
+
+// ---- The auxiliary text form ----
+
+bool ReadBlock(TConditionalDynamicFormatting& set, std::string_view kind, const std::vector<std::string>& lines,
+               test::TRecordingLog& log) {
+  TSubDataLineList source(lines);
+  return ReadDFSubData(set, kind, source, ',', &log);
+}
+
+TEST(DynamicFormattingTextTest, FieldsReadAndWriteTheirTextForms) {
+  TConditionalDynamicFormatting set("Text", "TNWin");
+  const struct {
+    const char* variable;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"SOStyle", " dashdot ", "DashDot"},       {"SOStyle", "wavy", "Solid"},
+      {"SurroundShape", "round square", "Round Square"},
+      {"FontStyles", "italic and bold", "BOLD ITALIC"},
+      {"DFLineColorType", "LOOKUP", "Lookup"}, {"DFLineColorType", "maybe", "Lookup"},
+      {"FontName", "Courier New", "Courier New"}, {"SOThickness", "x", "1"},
+      {"DFApplyToAll", "NO", "YES"},            {"DFActive", "NO", "NO "},
+  };
+  for (const auto& c : cases) {
+    const TKyParsedFieldVariable field = TKyObject::VariableNameToFieldType(set.Class(), c.variable);
+    ASSERT_TRUE(field.Ok) << c.variable;
+    EXPECT_TRUE(set.PutData(field.FieldType, c.text, {}, 0)) << c.variable;
+    EXPECT_EQ(set.SGGetField(field.FieldType, 0, 0, 0), c.shown) << c.variable;
+  }
+  // The fill switch: off on 0 keeps no colour (-1), on again gives 0; a kept colour flips sign.
+  const std::uint16_t useFill = TKyObject::VariableNameToFieldType(set.Class(), "SOUseFillColor").FieldType;
+  set.SOFillColor = 0;
+  set.PutData(useFill, "NO", {}, 0);
+  EXPECT_EQ(set.SOFillColor, -1);
+  set.PutData(useFill, "YES", {}, 0);
+  EXPECT_EQ(set.SOFillColor, 0);
+  set.SOFillColor = 255;
+  set.PutData(useFill, "NO", {}, 0);
+  EXPECT_EQ(set.SOFillColor, -255);
+  EXPECT_TRUE(set.GetFieldFlag(TKyObject::VariableNameToFieldType(set.Class(), "SOColor").FieldType, 0));
+  EXPECT_EQ(set.EnterAuthorityLevel(TKyObject::VariableNameToFieldType(set.Class(), "DFName").FieldType, 0),
+            KyAuthorityNever);
+  // "Apply to all" does not toggle; a lookup type flips.
+  bool cycles = false;
+  std::u16string yes, no;
+  const std::uint16_t applyToAll = TKyObject::VariableNameToFieldType(set.Class(), "DFApplyToAll").FieldType;
+  EXPECT_FALSE(set.Toggle(applyToAll, 0, false, false, cycles, yes, no, {}));
+  const std::uint16_t lookupType = TKyObject::VariableNameToFieldType(set.Class(), "DFLineColorType").FieldType;
+  EXPECT_TRUE(set.Toggle(lookupType, 0, false, false, cycles, yes, no, {}));
+  EXPECT_EQ(set.GetLookupType(TDFLookup::LineColor), KyDFSpecify);
+}
+
+TEST(DynamicFormattingTextTest, ContextBlocksNeedAllOrSpecifiedForFieldContexts) {
+  RegisterDFScreenObjectClass("TNWin", TTestBusSymbol::StaticClass());
+  TConditionalDynamicFormatting set("Contexts", "TNWin");
+  set.ObjectType = &TTestBus::StaticClass();
+  test::TRecordingLog log;
+  const std::string symbol = TTestBusSymbol::StaticClass().objectName();
+  EXPECT_TRUE(ReadBlock(set, "DynamicFormattingContextObject",
+                        {"CaseInfo", symbol + ",ignored", "NoSuchClass,\"ALL\"", "</SUBDATA>"}, log));
+  // The lone CaseInfo line is refused and its context removed; the symbol needs no fields.
+  EXPECT_EQ(log.Count("KYS_Log_WarningforSUBDATAThereareonlyentriesforobjectonlin"), 1);
+  EXPECT_EQ(log.Count("KYS_Log_WarningforSUBDATAThescreenobjectclasswasnotrecogni"), 1);
+  ASSERT_EQ(set.Contexts.Count(), 1);
+  EXPECT_EQ(set.Contexts.GetItem(0)->ScreenObjectClass, &TTestBusSymbol::StaticClass());
+
+  log.Clear();
+  EXPECT_TRUE(ReadBlock(set, "DynamicFormattingContextObject",
+                        {"CaseInfo,\"SPECIFIED\",BusPUVolt:2,NotAField,BusAngle", "</SUBDATA>"}, log));
+  ASSERT_EQ(set.Contexts.Count(), 1);  // the block replaces the contexts
+  const TCDFContextObject& grid = *set.Contexts.GetItem(0);
+  EXPECT_TRUE(grid.IsCaseInfo);
+  EXPECT_EQ(grid.WhichFields, KyDFSpecifiedFields);
+  ASSERT_EQ(grid.Fields.Count(), 1);  // BusAngle is not offered by the bus: dropped silently
+  EXPECT_TRUE(grid.AcceptsField(FtValue, 2));
+  EXPECT_EQ(log.Count("KYS_Log_WarningforSUBDATAThefieldisnotvalidfor"), 1);
+  EXPECT_EQ(log.lines.size(), 1u);
+  // Written out and read back.
+  const std::vector<std::string> written = WriteDFSubData(set, "DynamicFormattingContextObject", ',', 2);
+  EXPECT_EQ(written[1], "    CaseInfo,\"SPECIFIED\",BusPUVolt:2");
+  TConditionalDynamicFormatting back("Back", "TNWin");
+  back.ObjectType = set.ObjectType;
+  std::vector<std::string> rest(written.begin() + 1, written.end());
+  EXPECT_TRUE(ReadBlock(back, "DynamicFormattingContextObject", rest, log));
+  EXPECT_TRUE(back.Contexts.FindCaseInfo()->AcceptsField(FtValue, 2));
+  // A block cut off by the end of the file.
+  EXPECT_FALSE(ReadBlock(back, "DynamicFormattingContextObject", {"CaseInfo,\"ALL\""}, log));
+}
+
+TEST(DynamicFormattingTextTest, MapBlocksWarnPerBadLineAndRoundTrip) {
+  TConditionalDynamicFormatting set("Maps", "TNWin");
+  set.ObjectType = &TTestBus::StaticClass();
+  test::TRecordingLog log;
+  EXPECT_TRUE(ReadBlock(set, "LineColorLookupMap",
+                        {"BusPUVolt,NO,extra", "BusPUVolt:1,NO", "// FieldValue Color", "1.0,255", "1,65280",
+                         "x,5", "2,abc", "0.5,16711680", "</SUBDATA>"},
+                        log));
+  EXPECT_EQ(log.Count("KYS_Log_WarningInthelinehasaninvalidsyntax"), 3);
+  EXPECT_EQ(log.Count("KYS_Log_WarningInthefieldvaluespecifiedonlinealreadyexists"), 1);
+  EXPECT_EQ(log.lines.size(), 4u);
+  const TValueColorMap* map = set.GetColorMap(TDFLookup::LineColor);
+  ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(map->UseDiscrete);
+  ASSERT_EQ(map->Count(), 2);
+  EXPECT_EQ(set.GetLookupField(TDFLookup::LineColor).Location, 1);
+
+  // Integer maps, their use-discrete flag and a set's font name survive writing and reading.
+  auto& sizes = static_cast<TIntegerValueMap&>(set.MakeMap(TDFLookup::FontSize));
+  sizes.UseDiscrete = true;
+  sizes.AddPoint("10", 12);
+  sizes.AddPoint("20", 16);
+  set.GetLookupField(TDFLookup::FontSize) = {FtValue, 0};
+  std::vector<std::string> written = WriteDFSubData(set, "FontSizeLookupMap", ',', 0);
+  EXPECT_EQ(written.back(), "</SUBDATA>");
+  EXPECT_EQ(written[4], "  10,      12");
+  TConditionalDynamicFormatting back("Back", "TNWin");
+  back.ObjectType = set.ObjectType;
+  log.Clear();
+  for (std::string_view kind : {"LineColorLookupMap", "FontSizeLookupMap"}) {
+    written = WriteDFSubData(set, kind, ',', 0);
+    EXPECT_TRUE(ReadBlock(back, kind, std::vector<std::string>(written.begin() + 1, written.end()), log)) << kind;
+  }
+  EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+  EXPECT_TRUE(back.GetIntegerMap(TDFLookup::FontSize)->UseDiscrete);
+  EXPECT_FALSE(back.GetColorMap(TDFLookup::LineColor)->UseDiscrete);
+  EXPECT_EQ(back.GetColorMap(TDFLookup::LineColor)->Points()[0].Color, 255);
+  // A map without points writes no block.
+  set.MakeMap(TDFLookup::BlinkColor);
+  EXPECT_TRUE(WriteDFSubData(set, "BlinkColorLookupMap", ',', 0).empty());
 }
 
 }  // namespace ky::dynamic_format_test

@@ -2,11 +2,13 @@
 
 #include <mutex>
 
+#include "files/CustomAuxFileData.h"
 #include "grids/AdvancedSort.h"
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyGenericDataModel.h"
+#include "oneline/DynamicFormatting.h"
 #include "plots/CaseInfoPlots.h"
 
 namespace ky {
@@ -80,10 +82,15 @@ namespace {
 
 class TProgramRecordServices : public IKyModelRecordServices {
  public:
-  const TKyObjectClass* DynamicFormattingClass() const override { return nullptr; }
+  const TKyObjectClass* DynamicFormattingClass() const override {
+    return &TConditionalDynamicFormatting::StaticClass();
+  }
   const TKyObjectClass* CustomColorsClass() const override { return nullptr; }
   const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const override { return KyPlotRecordClass(kind); }
-  std::unique_ptr<IKyDynamicFormatList> NewDynamicFormatList(TKyGenericDataModel&) override { return nullptr; }
+  std::unique_ptr<IKyDynamicFormatList> NewDynamicFormatList(TKyGenericDataModel& model) override {
+    return std::make_unique<TConditionalDynamicFormattingList>(
+        [&model] { return std::string(model.GetDisplayFormClass()); });
+  }
   std::unique_ptr<IKyPlotList> NewPlotList(TKyGenericDataModel& model) override {
     auto list = std::make_unique<TKySGPlotList>(&model);
     list->SetFilterAccess(&KyPlotFilterAccess());
@@ -100,6 +107,24 @@ void RegisterPlotRecordServices() {
   std::call_once(once, [] {
     static TProgramRecordServices services;
     SetKyModelRecordServices(&services);
+    SetDFFilterNamer([](const TKyObject& filter, const TKyObjectClass& objectClass) {
+      const auto* f = dynamic_cast<const TFilter*>(&filter);
+      return f ? f->GetNameForClass(&objectClass) : std::string();
+    });
+    // A formatting set's contexts and lookup maps, written with every set.
+    for (const TKyObjectClass* block : TConditionalDynamicFormatting::StaticClass().GetSubDataClasses()) {
+      TAuxSubDataHandler handler;
+      handler.OwnerClass = &TConditionalDynamicFormatting::StaticClass();
+      handler.SubDataClass = block;
+      const std::string kind = block->objectName();
+      handler.Write = [kind](const TKyObject& owner, char delimiter, int indent) {
+        return WriteDFSubData(static_cast<const TConditionalDynamicFormatting&>(owner), kind, delimiter, indent);
+      };
+      handler.Read = [kind](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+        return ReadDFSubData(static_cast<TConditionalDynamicFormatting&>(owner), kind, source, delimiter, log);
+      };
+      RegisterAuxSubDataHandler(std::move(handler));
+    }
   });
 }
 
