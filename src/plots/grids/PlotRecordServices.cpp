@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "files/CustomAuxFileData.h"
 #include "grids/AdvancedSort.h"
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
@@ -107,24 +106,6 @@ void RegisterPlotRecordServices() {
   std::call_once(once, [] {
     static TProgramRecordServices services;
     SetKyModelRecordServices(&services);
-    SetDFFilterNamer([](const TKyObject& filter, const TKyObjectClass& objectClass) {
-      const auto* f = dynamic_cast<const TFilter*>(&filter);
-      return f ? f->GetNameForClass(&objectClass) : std::string();
-    });
-    // A formatting set's contexts and lookup maps, written with every set.
-    for (const TKyObjectClass* block : TConditionalDynamicFormatting::StaticClass().GetSubDataClasses()) {
-      TAuxSubDataHandler handler;
-      handler.OwnerClass = &TConditionalDynamicFormatting::StaticClass();
-      handler.SubDataClass = block;
-      const std::string kind = block->objectName();
-      handler.Write = [kind](const TKyObject& owner, char delimiter, int indent) {
-        return WriteDFSubData(static_cast<const TConditionalDynamicFormatting&>(owner), kind, delimiter, indent);
-      };
-      handler.Read = [kind](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
-        return ReadDFSubData(static_cast<TConditionalDynamicFormatting&>(owner), kind, source, delimiter, log);
-      };
-      RegisterAuxSubDataHandler(std::move(handler));
-    }
   });
 }
 
