@@ -2,6 +2,7 @@
 // lookup maps.
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "foundation/CaptionLookup.h"
@@ -157,18 +158,27 @@ std::vector<std::string> WriteDFSubData(const TConditionalDynamicFormatting& set
 
 namespace {
 
+// Calls Line for every data line of a block (trimmed, with its entries) up to the closing
+// line; false when the source ends first.
+bool ForEachBlockLine(TSubDataLineSource& source, char delimiter,
+                      const std::function<void(const std::string&, const std::vector<std::string>&)>& line) {
+  std::string raw;
+  while (source.ReadStatement(raw)) {
+    const std::string trimmed = TrimCopy(raw);
+    if (IsSubDataEndLine(trimmed)) return true;
+    if (trimmed.empty() || trimmed.rfind("//", 0) == 0) continue;
+    line(trimmed, Entries(trimmed, delimiter));
+  }
+  return false;
+}
+
 bool ReadContextBlock(TConditionalDynamicFormatting& set, TSubDataLineSource& source, char delimiter,
                       IKyLogSink* log) {
   set.Contexts.Clear();
   const std::string kind(kContextKind);
   const TKyObjectClass& fieldClass = set.ObjectType ? *set.ObjectType : TKyObject::StaticClass();
-  std::string raw;
-  while (source.ReadStatement(raw)) {
-    const std::string line = TrimCopy(raw);
-    if (IsSubDataEndLine(line)) return true;
-    if (line.empty() || line.rfind("//", 0) == 0) continue;
-    const std::vector<std::string> entries = Entries(line, delimiter);
-    if (entries.empty()) continue;
+  return ForEachBlockLine(source, delimiter, [&](const std::string& line, const std::vector<std::string>& entries) {
+    if (entries.empty()) return;
     TCDFContextObject* context = nullptr;
     if (const TKyObjectClass* cls = FindScreenObjectClassOfType(entries[0], set.ObjectType, set.WindowClass)) {
       context = set.Contexts.FindByClass(cls);
@@ -186,14 +196,14 @@ bool ReadContextBlock(TConditionalDynamicFormatting& set, TSubDataLineSource& so
       }
     } else {
       Warn(log, kUnknownClass, {kind, TrimCopy(entries[0])});
-      continue;
+      return;
     }
-    if (!context->IsCaseInfo && !ShowsFields(context->ScreenObjectClass)) continue;
+    if (!context->IsCaseInfo && !ShowsFields(context->ScreenObjectClass)) return;
     if (entries.size() < 2) {
       Warn(log, kTooFew, {kind, std::to_string(entries.size()), ContextName(*context), line});
       for (int i = set.Contexts.Count() - 1; i >= 0; --i)
         if (set.Contexts.GetItem(i) == context) set.Contexts.Delete(i);
-      continue;
+      return;
     }
     const std::string which = UpperTrim(entries[1]);
     context->Fields.Clear();
@@ -220,8 +230,7 @@ bool ReadContextBlock(TConditionalDynamicFormatting& set, TSubDataLineSource& so
       context->WhichFields = KyDFAllFields;
       Warn(log, kAllOrSpecified, {kind, line, ContextName(*context)});
     }
-  }
-  return false;
+  });
 }
 
 bool ReadMapBlock(TConditionalDynamicFormatting& set, TDFLookup lookup, TSubDataLineSource& source,
@@ -230,15 +239,10 @@ bool ReadMapBlock(TConditionalDynamicFormatting& set, TDFLookup lookup, TSubData
   const TKyObjectClass& fieldClass = set.ObjectType ? *set.ObjectType : TKyObject::StaticClass();
   bool fieldLineRead = false;
   bool pointsCleared = false;
-  std::string raw;
-  while (source.ReadStatement(raw)) {
-    const std::string line = TrimCopy(raw);
-    if (IsSubDataEndLine(line)) return true;
-    if (line.empty() || line.rfind("//", 0) == 0) continue;
-    const std::vector<std::string> entries = Entries(line, delimiter);
+  return ForEachBlockLine(source, delimiter, [&](const std::string& line, const std::vector<std::string>& entries) {
     if (entries.size() != 2) {
       Warn(log, kInvalidSyntax, {kind, line});
-      continue;
+      return;
     }
     TDFValueMap* map = set.GetMap(lookup);
     if (!map) map = &set.MakeMap(lookup);
@@ -248,17 +252,17 @@ bool ReadMapBlock(TConditionalDynamicFormatting& set, TDFLookup lookup, TSubData
       set.GetLookupField(lookup) = field.Ok ? TKyFieldAddress{field.FieldType, field.Location} : TKyFieldAddress{};
       if (set.GetLookupField(lookup).FieldType == 0) Warn(log, kFieldNone, {kind});
       map->UseDiscrete = TextToBoolean(entries[1]);
-      continue;
+      return;
     }
     double value = 0;
     if (!DFPointValue(entries[0], value)) {
       Warn(log, kInvalidSyntax, {kind, line});
-      continue;
+      return;
     }
     std::int32_t number = 0;
     if (!IntegerEntry(entries[1], number)) {
       Warn(log, kInvalidSyntax, {kind, line});
-      continue;
+      return;
     }
     if (!pointsCleared) {
       pointsCleared = true;
@@ -276,14 +280,13 @@ bool ReadMapBlock(TConditionalDynamicFormatting& set, TDFLookup lookup, TSubData
     }
     if (duplicate) {
       Warn(log, kDuplicate, {kind, line});
-      continue;
+      return;
     }
     if (map->IsColorMap())
       static_cast<TValueColorMap*>(map)->AddPoint(entries[0], number);
     else
       static_cast<TIntegerValueMap*>(map)->AddPoint(entries[0], number);
-  }
-  return false;
+  });
 }
 
 }  // namespace

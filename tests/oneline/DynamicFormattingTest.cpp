@@ -602,7 +602,7 @@ TEST(DynamicFormattingTextTest, ContextBlocksNeedAllOrSpecifiedForFieldContexts)
 
   log.Clear();
   EXPECT_TRUE(ReadBlock(set, "DynamicFormattingContextObject",
-                        {"CaseInfo,\"SPECIFIED\",BusPUVolt:2,NotAField,BusAngle", "</SUBDATA>"}, log));
+                        {"CaseInfo,\"SPECIFIED\",NotAField,BusPUVolt:2,BusAngle", "</SUBDATA>"}, log));
   ASSERT_EQ(set.Contexts.Count(), 1);  // the block replaces the contexts
   const TCDFContextObject& grid = *set.Contexts.GetItem(0);
   EXPECT_TRUE(grid.IsCaseInfo);

@@ -8,6 +8,7 @@
 #include "files/NativeCaseFile.h"
 #include "network/buses/Bus.h"
 #include "oneline/DynamicFormatting.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
 #include "oneline/io/FormattingListFile.h"
 #include "plots/grids/PlotRecordServices.h"
@@ -18,6 +19,8 @@ namespace ky::formatting_file_test {
 // A bus symbol, so that sets may name the bus type.
 class TTestBusSymbol : public TPokeObject {
  public:
+  explicit TTestBusSymbol(TNWin* window = nullptr) : TPokeObject(window, KyObjectModeIdle, 0, 0, 0) {}
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   static const TKyObjectClass& StaticClass() {
     static const TScreenObjectClass cls(
         [] {
@@ -91,6 +94,38 @@ TEST(FormattingListFileTest, AnAuxSectionMakesSetsThatTheCaseFileKeeps) {
   EXPECT_EQ(back.SOColor, 255);
   ASSERT_NE(back.GetColorMap(TDFLookup::LineColor), nullptr);
   EXPECT_EQ(back.GetColorMap(TDFLookup::LineColor)->Points()[1].ValueText, "0.95");
+}
+
+TConditionalDynamicFormatting& AddSymbolSet(TKyGenericDataModel& model, std::string_view name) {
+  auto* set = static_cast<TConditionalDynamicFormatting*>(Formats(model).Add(name));
+  set->ObjectType = &TBus::StaticClass();
+  set->Contexts.Add()->ScreenObjectClass = &TTestBusSymbol::StaticClass();
+  return *set;
+}
+
+TEST(FormattingListFileTest, AOnelineSetComesBeforeTheCaseSetWhichTheWindowMaySwitchOff) {
+  test::RegisterScriptServices();
+  RegisterPlotRecordServices();
+  TPowerSystem ps("case");
+  TNWin window(std::array<float, 4>{0, 100, 0, 100}, &ps);
+  ASSERT_NE(window.GetDisplayModel(), nullptr);
+  AddSymbolSet(*window.GetDisplayModel(), "Oneline").SetLineColor(true, 0x0000FF);
+  TConditionalDynamicFormatting& caseSet = AddSymbolSet(ps, "Case");
+  caseSet.SetLineColor(true, 0x00FF00);
+  caseSet.SetFontColor(true, 0x123456);
+  TTestBusSymbol symbol(&window);
+  symbol.SetColor(7);
+  symbol.SetFontColor(8);
+
+  symbol.RebuildConditionalFormats(true);
+  EXPECT_EQ(symbol.GetDisplayColor(), 0x0000FF);
+  EXPECT_EQ(symbol.GetDisplayFontColor(), 0x123456);
+  window.UseCaseFormats = false;
+  symbol.RebuildConditionalFormats(true);
+  EXPECT_EQ(symbol.GetDisplayColor(), 0x0000FF);
+  EXPECT_EQ(symbol.GetDisplayFontColor(), 8);
+  symbol.FreeConditionalFormats();
+  EXPECT_EQ(symbol.GetDisplayColor(), 7);
 }
 
 }  // namespace ky::formatting_file_test
