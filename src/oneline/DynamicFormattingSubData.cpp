@@ -32,12 +32,15 @@ bool ShowsFields(const TKyObjectClass* cls) {
 
 std::string VariableText(const TKyFieldAddress& field) { return KyObjectFieldVariableName(field.FieldType, field.Location); }
 
-// The warning of the key: its parts 1, 2, ... with the values between them.
-void Warn(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values) {
+// The warning of the key: its parts 1, 2, ... with the values between them (after the last
+// value one more part, unless it ends with the value).
+void Warn(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values,
+          bool closingPart = true) {
   if (!log) return;
   WideString text;
   const std::string base(key);
   for (std::size_t i = 0; i <= values.size(); ++i) {
+    if (i == values.size() && !closingPart) break;
     text += GetLogText(kSection, base + ":" + std::to_string(i + 1));
     if (i < values.size()) text += UTF8ToWide(values[i]);
   }
@@ -214,7 +217,7 @@ bool ReadContextBlock(TConditionalDynamicFormatting& set, TSubDataLineSource& so
       for (std::size_t i = 2; i < entries.size(); ++i) {
         const TKyParsedFieldVariable field = ParseVariable(fieldClass, entries[i]);
         if (!field.Ok) {
-          Warn(log, kInvalidField, {kind, entries[i], "", ContextName(*context)});
+          Warn(log, kInvalidField, {kind, entries[i], "", ContextName(*context)}, false);
           continue;
         }
         int highest = 0;
