@@ -134,14 +134,6 @@ void RowCurrent(const TBusStates& v, const TYBus& y, bool compact, int i, Sum& i
   });
 }
 
-// Inside a solution loop (with its kernel) the walks over every row read the Y-bus's compact
-// copy, made current here.
-bool UseCompactRows(TPowerSystem& ps, const TSolveKernel* kernel) {
-  if (!kernel) return false;
-  ps.GetYBus()->RefreshCompactRows();
-  return true;
-}
-
 
 // The equation types of the last rectangular fill on this thread.
 struct TFillEquations {
