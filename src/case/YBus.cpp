@@ -290,7 +290,6 @@ void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool 
     d->G = bus->GetTotalShuntG();
     d->B = bus->GetTotalShuntB();
   }
-  NoteYBusEntriesChanged();
   // Every pair (open branches too) before any value goes in.
   if (makePairs)
     for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
