@@ -130,6 +130,30 @@ TYBusEntry* TYBus::Diagonal(int index) const {
   return (index >= 1 && index <= Size()) ? diagonals_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+// (A part is added even when zero: that turns a -0.0 into +0.0, so a part not given is not
+// added at all.)
+void TYBus::AddToDiagonal(const TBus* bus, double g, double b) {
+  if (TYBusEntry* d = DiagonalOf(bus)) {
+    NoteYBusEntriesChanged();
+    d->G += g;
+    d->B += b;
+  }
+}
+
+void TYBus::AddToDiagonalG(const TBus* bus, double g) {
+  if (TYBusEntry* d = DiagonalOf(bus)) {
+    NoteYBusEntriesChanged();
+    d->G += g;
+  }
+}
+
+void TYBus::AddToDiagonalB(const TBus* bus, double b) {
+  if (TYBusEntry* d = DiagonalOf(bus)) {
+    NoteYBusEntriesChanged();
+    d->B += b;
+  }
+}
+
 TYBusEntry* TYBus::FindEntry(int row, int column) const {
   for (TYBusEntry* e = Row(row); e != nullptr && e->Column <= column; e = e->Next)
     if (e->Column == column) return e;
@@ -266,7 +290,6 @@ void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool 
     d->G = bus->GetTotalShuntG();
     d->B = bus->GetTotalShuntB();
   }
-  NoteYBusEntriesChanged();
   // Every pair (open branches too) before any value goes in.
   if (makePairs)
     for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())

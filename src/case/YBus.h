@@ -85,6 +85,12 @@ class TYBus {
   // The diagonal entry of a row; null outside 1..Size.
   TYBusEntry* Diagonal(int index) const;
   TYBusEntry* DiagonalOf(const TBus* bus) const { return Diagonal(IndexOf(bus)); }
+  // Add G and B (AddToDiagonalG and AddToDiagonalB one part only, the other left as it is) to
+  // the diagonal entry of a bus and note the change; nothing when the bus has no diagonal here.
+  // Every writer of a diagonal value goes through them, so that no compact copy is left stale.
+  void AddToDiagonal(const TBus* bus, double g, double b);
+  void AddToDiagonalG(const TBus* bus, double g);
+  void AddToDiagonalB(const TBus* bus, double b);
   // The number of entries of a row when they lie one after the other in memory, in column
   // order (a row laid out at once, not changed since), so that a walk can step through them by
   // position instead of waiting for each link; 0 when the row is walked by its links.

@@ -134,14 +134,6 @@ void RowCurrent(const TBusStates& v, const TYBus& y, bool compact, int i, Sum& i
   });
 }
 
-// Inside a solution loop (with its kernel) the walks over every row read the Y-bus's compact
-// copy, made current here.
-bool UseCompactRows(TPowerSystem& ps, const TSolveKernel* kernel) {
-  if (!kernel) return false;
-  ps.GetYBus()->RefreshCompactRows();
-  return true;
-}
-
 
 // The equation types of the last rectangular fill on this thread.
 struct TFillEquations {
@@ -397,19 +389,10 @@ void BuildJacobian(TPowerSystem& ps) {
 
   for (int i = 1; i <= n; ++i) {
     if (!states.Connected[U(i)] || states.Type[U(i)] == KyBusTypeSlack) filled.Types[U(i)] = KyEquationTypeOutside;
-    // The row's diagonal (its column, from the compact row when the walk reads that).
-    const TYBusEntry* diagonalEntry = compact ? nullptr : y->Diagonal(i);
-    std::int32_t diagonalBlock = diagonalEntry ? diagonalEntry->JacobianBlock : -1;
-    double diagonalG = diagonalEntry ? diagonalEntry->G : 0;
-    double diagonalB = diagonalEntry ? diagonalEntry->B : 0;
-    if (compact)
-      y->ForEachRowValue(i, true, [&](std::int32_t column, double g, double b, std::int32_t jacobianBlock) {
-        if (column != i) return;
-        diagonalBlock = jacobianBlock;
-        diagonalG = g;
-        diagonalB = b;
-      });
-    TJacobianBlock* d = block(diagonalBlock);
+    // The row's diagonal, from its entry (the compact copy, current here, holds the same
+    // values).
+    const TYBusEntry* diagonalEntry = y->Diagonal(i);
+    TJacobianBlock* d = diagonalEntry ? block(diagonalEntry->JacobianBlock) : nullptr;
     if (!d) continue;
     if (states.Type[U(i)] >= KyBusTypeSlack || !states.Connected[U(i)]) {
       d->A = -1;
@@ -418,8 +401,8 @@ void BuildJacobian(TPowerSystem& ps) {
     }
     const Sum e = states.E[U(i)];
     const Sum f = states.F[U(i)];
-    const Sum gii = diagonalG;
-    const Sum bii = diagonalB;
+    const Sum gii = diagonalEntry->G;
+    const Sum bii = diagonalEntry->B;
     // (A plain bus has the rows of a load bus.)
     const bool plain = states.Plain[U(i)] != 0;
     TBus* bus = plain ? nullptr : ps.GetBus(i);

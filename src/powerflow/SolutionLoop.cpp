@@ -483,9 +483,7 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
   const std::vector<TBusPQ>& dx = data.Mismatches;
   const std::vector<TBusPQ>& saved = data.SecondRhs;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
-  // (Inside the loop the rows come from the Y-bus's compact copy.)
-  const bool compact = kernel != nullptr;
-  if (compact) ps.GetYBus()->RefreshCompactRows();
+  const bool compact = UseCompactRows(ps, kernel);
   // The types the Jacobian fill of this step gave the buses, and the buses whose voltages
   // they hold.
   const std::vector<std::int32_t>* controlledBuses = nullptr;

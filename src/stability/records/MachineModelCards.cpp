@@ -34,10 +34,8 @@ using V = TTSSynchValues;
 
 bool IsGENSALLine(TLevel level) { return level != TLevel::GENCLS; }
 
-std::string Columns(const std::string& card, int start, int width) { return TSCardColumns(card, start, width); }
-
 double Implied(const std::string& card, int start, int width, int decimals) {
-  return ShortStrToRealImplied(Columns(card, start, width), decimals);
+  return ShortStrToRealImplied(TSCardColumns(card, start, width), decimals);
 }
 
 // The number fields of the cards (start column, width).
@@ -87,7 +85,7 @@ bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGe
   const bool gensal = IsGENSALLine(Level());
   if (gensal ? !CardNumbersRead(card, "MF", kMFFields, errorText) : !CardNumbersRead(card, "MC", kMCFields, errorText))
     return false;
-  const double c = ShortStrToRealDef(Columns(card, 29, 4), GetDisplaySBase());
+  const double c = ShortStrToRealDef(TSCardColumns(card, 29, 4), GetDisplaySBase());
   // The card's values are on its MVA base: a base of 0 or less gives no ratio.
   if (!(c > 0) || !std::isfinite(c)) {
     errorText = "the machine card's MVA base (columns 29-32) is not above 0";
@@ -99,7 +97,7 @@ bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGe
   }
   const double r = m / c;
   V& v = values_;
-  v.H = static_cast<float>(ShortStrToRealDef(Columns(card, 17, 6), 0) / m);
+  v.H = static_cast<float>(ShortStrToRealDef(TSCardColumns(card, 17, 6), 0) / m);
   v.Ra = static_cast<float>(Implied(card, 33, 4, 4) * r);
   v.Xdp = static_cast<float>(Implied(card, 37, 5, 4) * r);
   v.D = static_cast<float>(Implied(card, 78, 3, 2));
@@ -123,7 +121,7 @@ bool TGENCLSMachineModel::ReadBPAMCard(const std::string& card, std::string& err
   if (!CardNumbersRead(card, "M", kMFields, errorText)) return false;
   V& v = values_;
   v.MCardFactor = static_cast<float>(Implied(card, 23, 3, 2));
-  v.MCardCode = Columns(card, 31, 2);
+  v.MCardCode = TSCardColumns(card, 31, 2);
   v.Xdpp = static_cast<float>(Implied(card, 38, 5, 4));
   v.Tdopp = static_cast<float>(Implied(card, 48, 4, 4));
   v.Tqopp = static_cast<float>(Implied(card, 52, 4, 4));
