@@ -81,6 +81,7 @@ class TMessageSinkPortOf : public TPort {
                              const std::u16string& moveCaption) override {
     return sink_.ChooseAddOrMove(text, addCaption, moveCaption);
   }
+  TYesNoAll ConfirmYesNoAll(const std::u16string& text) override { return sink_.ConfirmYesNoAll(text); }
 
  private:
   TMessageSinkDialogPort sink_;

@@ -4,7 +4,6 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/groups/OwnerObject.h"
-#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -19,15 +18,7 @@ std::u16string Pieces(std::string_view key, std::string_view value, bool third) 
 }
 }  // namespace
 
-TRenameAnswer TMessageSinkOwnerPort::AskRename(const std::u16string& text) {
-  const int answer =
-      KyMessageDlgOnTop(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll, 0, KyResultYes, false);
-  return answer == KyResultYesToAll ? TRenameAnswer::YesToAll
-         : answer == KyResultYes    ? TRenameAnswer::Yes
-                                    : TRenameAnswer::No;
-}
-
-TOwnerEditor::TOwnerEditor(TPowerSystem& ps, IOwnerDialogPort& port, int index) : ps_(ps), port_(port) {
+TOwnerEditor::TOwnerEditor(TPowerSystem& ps, IObjectDialogPort& port, int index) : ps_(ps), port_(port) {
   ps_.Owners().LinkOwnedElements(false);
   LoadOwner(index);
 }
@@ -74,9 +65,9 @@ bool TOwnerEditor::FindByName(std::string_view name) {
     port_.ShowMessage(Pieces("KYS_Msg_OwnerNamedDoesNotExist", typed, false));
     return false;
   }
-  if (lastAnswer_ != TRenameAnswer::YesToAll)
-    lastAnswer_ = port_.AskRename(Pieces("KYS_Msg_OwnerNamedDoesNotExist", typed, true));
-  if (lastAnswer_ == TRenameAnswer::No) return false;
+  if (lastAnswer_ != TYesNoAll::YesToAll)
+    lastAnswer_ = port_.ConfirmYesNoAll(Pieces("KYS_Msg_OwnerNamedDoesNotExist", typed, true));
+  if (lastAnswer_ == TYesNoAll::No) return false;
   owner->SetName(typed);
   ps_.SetModified(true);
   return true;
