@@ -170,16 +170,9 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
   const bool magnitudeEdited = loaded.Edited("voltpu", edits.VoltPU);
   const bool angleEdited = loaded.Edited("voltangle", edits.Angle);
   if (magnitudeEdited || angleEdited) {
-    const double magnitude = magnitudeEdited ? ReadEntryNumberDef(edits.VoltPU, bus->GetVoltPU()) : bus->GetVoltPU();
-    double angle = bus->GetAngleRad();
-    if (angleEdited) {
-      const double change = ReadEntryNumberDef(edits.Angle, 0.0) * kDegree - angle;
-      angle += change;
-      if (bus->GetBusType() == 3)
-        for (TBus* member : BusIslandMembers(bus))
-          member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
-    }
-    bus->SetVoltPolar(magnitude, angle);
+    SetBusVoltage(*bus,
+                  magnitudeEdited ? std::optional<double>(ReadEntryNumberDef(edits.VoltPU, bus->GetVoltPU())) : std::nullopt,
+                  angleEdited ? std::optional<double>(ReadEntryNumberDef(edits.Angle, 0.0) * kDegree) : std::nullopt);
     changed = true;
   }
   if (edits.Connected != bus->IsConnected()) {
