@@ -113,15 +113,19 @@ std::vector<TCorridorItem> CorridorItems(const TPowerSystem& ps, int hubNumber) 
   return items;
 }
 
-TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber) {
+TTextTable HubCorridorTable(const TPowerSystem& ps, const std::vector<TCorridorItem>& items) {
   static const std::vector<TColumn> columns = {
       {"Source Number", "HubNum", 0, 0}, {"Source Name", "HubName", 0, 0},     {"Sink Number", "HubNum", 1, 0},
       {"Sink Name", "HubName", 1, 0},    {"Direct Flow", "TCDirectFlow", 0, 3}, {"Lines", "NumLinesOwned", 0, 0},
       {"Flow Thru Error", "TCFlowThruError", 0, 0}};
   TTextTable table{Captions(columns), {}};
-  for (const TCorridorItem& item : CorridorItems(ps, hubNumber))
+  for (const TCorridorItem& item : items)
     if (const TTransmissionCorridor* c = FindCorridor(ps, item.Key)) table.Rows.push_back(Row(*c, columns, 0));
   return table;
+}
+
+TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber) {
+  return HubCorridorTable(ps, CorridorItems(ps, hubNumber));
 }
 
 int CorridorFieldLocation(const TPowerSystem& ps, TCorridorKey key) {
