@@ -19,10 +19,6 @@ constexpr const char* kUnit = "BusHubDlg";
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-std::string FieldText(const TKyObject& object, std::string_view variable, int location, int width, int decimals) {
-  return ObjectFieldText(object, variable, location, width, decimals);
-}
-
 struct TColumn {
   const char* Caption;
   const char* Variable;
@@ -33,7 +29,7 @@ struct TColumn {
 std::vector<std::string> Row(const TKyObject& object, const std::vector<TColumn>& columns, int corridorLocation) {
   std::vector<std::string> row;
   for (const TColumn& c : columns)
-    row.push_back(FieldText(object, c.Variable, c.Location < 0 ? corridorLocation : c.Location, 8, c.Decimals));
+    row.push_back(ObjectFieldText(object, c.Variable, c.Location < 0 ? corridorLocation : c.Location, 8, c.Decimals));
   return row;
 }
 
@@ -61,10 +57,10 @@ TBusHubEntries LoadBusHubEntries(const TPowerSystem& ps, int hubNumber) {
   e.Shown = true;
   e.Number = std::to_string(hub->GetNumber());
   e.Name = hub->GetName();
-  e.NumBuses = FieldText(*hub, "NumBusesOwned", 0, 6, 0);
+  e.NumBuses = ObjectFieldText(*hub, "NumBusesOwned", 0, 6, 0);
   e.PTDFType = hub->GetPTDFType();
   auto text = [&](std::string_view variable, int location, int decimals) {
-    return FieldText(*hub, variable, location, 7, decimals);
+    return ObjectFieldText(*hub, variable, location, 7, decimals);
   };
   e.LoadMW = text("LoadMW", 0, 2);
   e.LoadMvar = text("LoadMVR", 0, 2);
@@ -78,10 +74,10 @@ TBusHubEntries LoadBusHubEntries(const TPowerSystem& ps, int hubNumber) {
   e.LineShuntMvar = text("BGShuntMVR", 3, 1);
   e.UnscaledProdCost = text("GenProdCostUnscaled", 0, 2);
   if (hub->AnyMarginalCostKnown()) {
-    e.LMPAverage = FieldText(*hub, "BGLambdaAvg", 0, 6, 2);
-    e.LMPSD = FieldText(*hub, "BGLambdaSD", 0, 6, 2);
-    e.LMPMin = FieldText(*hub, "BGLambdaMin", 0, 6, 2);
-    e.LMPMax = FieldText(*hub, "BGLambdaMax", 0, 6, 2);
+    e.LMPAverage = ObjectFieldText(*hub, "BGLambdaAvg", 0, 6, 2);
+    e.LMPSD = ObjectFieldText(*hub, "BGLambdaSD", 0, 6, 2);
+    e.LMPMin = ObjectFieldText(*hub, "BGLambdaMin", 0, 6, 2);
+    e.LMPMax = ObjectFieldText(*hub, "BGLambdaMax", 0, 6, 2);
     e.ScaledProdCost = text("GenProdCost", 0, 2);
     e.LMPProfit = text("GenLMPProfitUnscaled", 0, 2);
   }
@@ -138,8 +134,8 @@ TCorridorEntries LoadCorridorEntries(const TPowerSystem& ps, TCorridorKey key) {
   const TTransmissionCorridor* c = FindCorridor(ps, key);
   if (!c) return e;
   e.Shown = true;
-  e.NumLines = FieldText(*c, "NumLinesOwned", 0, 6, 0);
-  e.DirectFlow = FieldText(*c, "TCDirectFlow", 0, 8, 3);
+  e.NumLines = ObjectFieldText(*c, "NumLinesOwned", 0, 6, 0);
+  e.DirectFlow = ObjectFieldText(*c, "TCDirectFlow", 0, 8, 3);
   return e;
 }
 
