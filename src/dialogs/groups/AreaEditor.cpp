@@ -33,16 +33,8 @@ int AreaControlItemOfStatus(int status) {
   }
 }
 
-int AreaStatusOfControlItem(int item) {
-  switch (item) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 5;
-    case 5: return 4;
-    default: return 0;
-  }
-}
+// The mapping only swaps 4 and 5, so it is its own inverse.
+int AreaStatusOfControlItem(int item) { return AreaControlItemOfStatus(item); }
 
 double AreaHourlyCostShown(double totalCost, double ace, double tolerance, double lambda) {
   return std::fabs(ace) < tolerance ? totalCost - ace * lambda : totalCost;
