@@ -25,8 +25,6 @@ std::u16string NotFound(std::string_view key, const std::string& typed) {
   return Msg(k + ":1") + UTF8ToWide(TrimBlank(typed)) + Msg(k + ":2");
 }
 
-constexpr const char* kFaultControls[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
-
 int SlotOf(const TPowerSystem& ps, int number) {
   const TBus* bus = ps.GetBusByNumber(number);
   return bus ? bus->GetTableIndex() : 0;
@@ -109,7 +107,7 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
     const float none = 0;
     const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
                              record ? &record->G0 : &none, record ? &record->B0 : &none};
-    for (int k = 0; k < 4; ++k) put(kFaultControls[k], EntryText(9, 5, *values[k]));
+    for (int k = 0; k < 4; ++k) put(kBusRunFaultControls[k], EntryText(9, 5, *values[k]));
   }
   return e;
 }
@@ -142,7 +140,7 @@ bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const TBusRunEdits& edits
   bool edited = false;
   for (int k = 0; k < 4; ++k) {
     v[k] = static_cast<float>(ReadEntryNumberDef(edits.Fault[k], 0.0));
-    edited = edited || loaded.Edited(kFaultControls[k], edits.Fault[k]);
+    edited = edited || loaded.Edited(kBusRunFaultControls[k], edits.Fault[k]);
   }
   TPowerSystemSC* solver = FaultSolverOf(ps);
   TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
