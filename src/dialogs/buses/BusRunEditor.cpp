@@ -18,13 +18,6 @@ namespace {
 constexpr const char* kUnit = "BusROpt";
 constexpr double kDegree = std::numbers::pi / 180;
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
-
-std::u16string NotFound(std::string_view key, const std::string& typed) {
-  const std::string k(key);
-  return Msg(k + ":1") + UTF8ToWide(TrimBlank(typed)) + Msg(k + ":2");
-}
-
 int SlotOf(const TPowerSystem& ps, int number) {
   const TBus* bus = ps.GetBusByNumber(number);
   return bus ? bus->GetTableIndex() : 0;
@@ -115,13 +108,13 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
 std::optional<int> FindBusByNumberText(const TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
   const int number = ReadEntryInteger(text).value_or(0);
   if (number > 0 && ps.GetBusByNumber(number)) return number;
-  port.ShowMessage(NotFound("KYS_Msg_BusnumberdoesnotexistError", text));
+  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusnumberdoesnotexistError", TrimBlank(text)));
   return std::nullopt;
 }
 
 std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
   if (const TBus* bus = TrimBlank(text).empty() ? nullptr : ps.GetBusByName(TrimBlank(text))) return bus->GetBusNum();
-  port.ShowMessage(NotFound("KYS_Msg_AbusnameddoesnotexistError", text));
+  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_AbusnameddoesnotexistError", TrimBlank(text)));
   return std::nullopt;
 }
 

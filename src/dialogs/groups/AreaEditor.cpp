@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kAreaUnit = "AreaROpt";
 
-std::u16string Pieces(std::string_view key, std::string_view value) {
-  const std::string k(key);
-  return GetMsgText(kAreaUnit, k + ":1") + UTF8ToWide(value) + GetMsgText(kAreaUnit, k + ":2");
-}
-
 }  // namespace
 
 int AreaControlItemOfStatus(int status) {
@@ -94,7 +89,7 @@ bool TAreaEditor::FindByNumber(std::string_view text) {
   const std::optional<int> number = ReadEntryInteger(text);
   const int slot = number ? ps_.FindAreaIndex(*number) : 0;
   if (slot <= 0) {
-    port_.ShowMessage(Pieces("KYS_Msg_AreanumberdoesnotexistError", TrimBlank(text)));
+    port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AreanumberdoesnotexistError", TrimBlank(text)));
     return false;
   }
   Load(slot);
@@ -105,7 +100,7 @@ bool TAreaEditor::FindByName(std::string_view text) {
   const std::string name = TrimBlank(text);
   const int slot = ps_.FindAreaIndexByName(name);
   if (slot <= 0) {
-    port_.ShowMessage(Pieces("KYS_Msg_AnareanameddoesnotexistError", name));
+    port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AnareanameddoesnotexistError", name));
     return false;
   }
   Load(slot);
@@ -141,7 +136,7 @@ bool TAreaEditor::Save() {
   const std::string name = TrimBlank(Values.Name);
   for (TArea* other : ps_.Areas())
     if (other && other != area && UpperTrim(other->GetName()) == UpperTrim(name)) {
-      port_.ShowMessage(Pieces("KYS_Msg_AnAreaNamedExistsAlready", name));
+      port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AnAreaNamedExistsAlready", name));
       return false;
     }
   const double base = GetDisplaySBase();

@@ -188,8 +188,7 @@ void TBusHubNavigator::ShowIndex(int index) {
 bool TBusHubNavigator::FindByNumber(const std::string& text, IObjectDialogPort& port) {
   const int index = ps_.BusHubs().IndexOfNumber(ReadEntryInteger(text).value_or(0));
   if (index < 0) {
-    port.ShowMessage(Msg("KYS_Msg_BusHubNumberDoesNotExist:1") + UTF8ToWide(TrimBlank(text)) +
-                     Msg("KYS_Msg_BusHubNumberDoesNotExist:2"));
+    port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusHubNumberDoesNotExist", TrimBlank(text)));
     return false;
   }
   ShowIndex(index);
@@ -202,15 +201,13 @@ TBusHubNavigator::TNameResult TBusHubNavigator::FindByName(const std::string& te
     ShowIndex(index);
     return TNameResult::Found;
   }
-  const std::u16string name = UTF8ToWide(text);
+  const std::u16string notFound = PiecedMsgText(kUnit, "KYS_Msg_ABusHubNamedDoesNotExist", text);
   if (!Hub()) {
-    port.ShowMessage(Msg("KYS_Msg_ABusHubNamedDoesNotExist:1") + name + Msg("KYS_Msg_ABusHubNamedDoesNotExist:2"));
+    port.ShowMessage(notFound);
     return TNameResult::Keep;
   }
   if (yesToAll_) return TNameResult::Rename;
-  const TYesNoAll answer = port.ConfirmYesNoAll(Msg("KYS_Msg_ABusHubNamedDoesNotExist:1") + name +
-                                                Msg("KYS_Msg_ABusHubNamedDoesNotExist:2") +
-                                                Msg("KYS_Msg_ABusHubNamedDoesNotExist:3"));
+  const TYesNoAll answer = port.ConfirmYesNoAll(notFound + Msg("KYS_Msg_ABusHubNamedDoesNotExist:3"));
   if (answer == TYesNoAll::YesToAll) yesToAll_ = true;
   return answer == TYesNoAll::No ? TNameResult::Keep : TNameResult::Rename;
 }

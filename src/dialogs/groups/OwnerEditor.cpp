@@ -9,13 +9,6 @@ namespace ky {
 
 namespace {
 constexpr const char* kOwnerUnit = "OwnerDlg";
-
-std::u16string Pieces(std::string_view key, std::string_view value, bool third) {
-  const std::string k(key);
-  std::u16string text = GetMsgText(kOwnerUnit, k + ":1") + UTF8ToWide(value) + GetMsgText(kOwnerUnit, k + ":2");
-  if (third) text += GetMsgText(kOwnerUnit, k + ":3");
-  return text;
-}
 }  // namespace
 
 TOwnerEditor::TOwnerEditor(TPowerSystem& ps, IObjectDialogPort& port, int index) : ps_(ps), port_(port) {
@@ -45,7 +38,7 @@ bool TOwnerEditor::FindByNumber(std::string_view text) {
   const std::optional<int> number = ReadEntryInteger(text);
   const int index = number ? ps_.Owners().IndexOfOwner(*number) : -1;
   if (index < 0) {
-    port_.ShowMessage(Pieces("KYS_Msg_OwnerNumberDoesNotExist", TrimBlank(text), false));
+    port_.ShowMessage(PiecedMsgText(kOwnerUnit, "KYS_Msg_OwnerNumberDoesNotExist", TrimBlank(text)));
     return false;
   }
   LoadOwner(index);
@@ -62,11 +55,12 @@ bool TOwnerEditor::FindByName(std::string_view name) {
   const std::string typed = TrimBlank(name);
   if (typed.empty()) return false;
   if (!owner) {
-    port_.ShowMessage(Pieces("KYS_Msg_OwnerNamedDoesNotExist", typed, false));
+    port_.ShowMessage(PiecedMsgText(kOwnerUnit, "KYS_Msg_OwnerNamedDoesNotExist", typed));
     return false;
   }
   if (lastAnswer_ != TYesNoAll::YesToAll)
-    lastAnswer_ = port_.ConfirmYesNoAll(Pieces("KYS_Msg_OwnerNamedDoesNotExist", typed, true));
+    lastAnswer_ = port_.ConfirmYesNoAll(PiecedMsgText(kOwnerUnit, "KYS_Msg_OwnerNamedDoesNotExist", typed) +
+                                        GetMsgText(kOwnerUnit, "KYS_Msg_OwnerNamedDoesNotExist:3"));
   if (lastAnswer_ == TYesNoAll::No) return false;
   owner->SetName(typed);
   ps_.SetModified(true);
