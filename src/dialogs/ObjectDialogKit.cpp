@@ -84,4 +84,9 @@ std::u16string InvalidFieldText(std::string_view section, std::u16string_view ca
          GetMsgText(section, "KYS_Msg_InvalidSpecified:2");
 }
 
+std::u16string PiecedMsgText(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string k(key);
+  return GetMsgText(section, k + ":1") + UTF8ToWide(value) + GetMsgText(section, k + ":2");
+}
+
 }  // namespace ky

@@ -81,6 +81,7 @@ class TMessageSinkPortOf : public TPort {
                              const std::u16string& moveCaption) override {
     return sink_.ChooseAddOrMove(text, addCaption, moveCaption);
   }
+  TYesNoAll ConfirmYesNoAll(const std::u16string& text) override { return sink_.ConfirmYesNoAll(text); }
 
  private:
   TMessageSinkDialogPort sink_;
@@ -115,5 +116,8 @@ std::string ObjectFieldText(const TKyObject& object, std::string_view variable, 
 
 // The message "Invalid <caption> specified" of a field, from the unit's pieces.
 std::u16string InvalidFieldText(std::string_view section, std::u16string_view caption);
+
+// A unit's message in two pieces around a value: the texts of "<Key>:1", Value (UTF-8) and "<Key>:2".
+std::u16string PiecedMsgText(std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace ky

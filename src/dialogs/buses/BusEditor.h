@@ -7,6 +7,7 @@
 // loaded are written, so a value shown rounded keeps its stored digits.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,9 @@ struct TBusSaveResult {
 TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
                               const TBusEntries& entries, const TLoadedTexts& loaded, IObjectDialogPort& port);
 
-// The buses reached from Root over closed branches, Root excluded.
-std::vector<TBus*> BusIslandMembers(TBus* root);
+// Writes a bus voltage: a missing magnitude keeps the present one, a missing angle the
+// present angle. A new angle of a slack bus turns its whole island by the change.
+void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<double> angleRad);
 
 // The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
 double DefaultNewBusKV();

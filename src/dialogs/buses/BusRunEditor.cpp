@@ -18,15 +18,6 @@ namespace {
 constexpr const char* kUnit = "BusROpt";
 constexpr double kDegree = std::numbers::pi / 180;
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
-
-std::u16string NotFound(std::string_view key, const std::string& typed) {
-  const std::string k(key);
-  return Msg(k + ":1") + UTF8ToWide(TrimBlank(typed)) + Msg(k + ":2");
-}
-
-constexpr const char* kFaultControls[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
-
 int SlotOf(const TPowerSystem& ps, int number) {
   const TBus* bus = ps.GetBusByNumber(number);
   return bus ? bus->GetTableIndex() : 0;
@@ -109,7 +100,7 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
     const float none = 0;
     const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
                              record ? &record->G0 : &none, record ? &record->B0 : &none};
-    for (int k = 0; k < 4; ++k) put(kFaultControls[k], EntryText(9, 5, *values[k]));
+    for (int k = 0; k < 4; ++k) put(kBusRunFaultControls[k], EntryText(9, 5, *values[k]));
   }
   return e;
 }
@@ -117,13 +108,13 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
 std::optional<int> FindBusByNumberText(const TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
   const int number = ReadEntryInteger(text).value_or(0);
   if (number > 0 && ps.GetBusByNumber(number)) return number;
-  port.ShowMessage(NotFound("KYS_Msg_BusnumberdoesnotexistError", text));
+  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusnumberdoesnotexistError", TrimBlank(text)));
   return std::nullopt;
 }
 
 std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
   if (const TBus* bus = TrimBlank(text).empty() ? nullptr : ps.GetBusByName(TrimBlank(text))) return bus->GetBusNum();
-  port.ShowMessage(NotFound("KYS_Msg_AbusnameddoesnotexistError", text));
+  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_AbusnameddoesnotexistError", TrimBlank(text)));
   return std::nullopt;
 }
 
@@ -142,7 +133,7 @@ bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const TBusRunEdits& edits
   bool edited = false;
   for (int k = 0; k < 4; ++k) {
     v[k] = static_cast<float>(ReadEntryNumberDef(edits.Fault[k], 0.0));
-    edited = edited || loaded.Edited(kFaultControls[k], edits.Fault[k]);
+    edited = edited || loaded.Edited(kBusRunFaultControls[k], edits.Fault[k]);
   }
   TPowerSystemSC* solver = FaultSolverOf(ps);
   TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
@@ -170,16 +161,9 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
   const bool magnitudeEdited = loaded.Edited("voltpu", edits.VoltPU);
   const bool angleEdited = loaded.Edited("voltangle", edits.Angle);
   if (magnitudeEdited || angleEdited) {
-    const double magnitude = magnitudeEdited ? ReadEntryNumberDef(edits.VoltPU, bus->GetVoltPU()) : bus->GetVoltPU();
-    double angle = bus->GetAngleRad();
-    if (angleEdited) {
-      const double change = ReadEntryNumberDef(edits.Angle, 0.0) * kDegree - angle;
-      angle += change;
-      if (bus->GetBusType() == 3)
-        for (TBus* member : BusIslandMembers(bus))
-          member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
-    }
-    bus->SetVoltPolar(magnitude, angle);
+    SetBusVoltage(*bus,
+                  magnitudeEdited ? std::optional<double>(ReadEntryNumberDef(edits.VoltPU, bus->GetVoltPU())) : std::nullopt,
+                  angleEdited ? std::optional<double>(ReadEntryNumberDef(edits.Angle, 0.0) * kDegree) : std::nullopt);
     changed = true;
   }
   if (edits.Connected != bus->IsConnected()) {

@@ -16,6 +16,9 @@ namespace ky {
 
 class TPowerSystem;
 
+// The controls of the load fault admittances: negative sequence G and B, zero sequence G and B.
+inline constexpr const char* kBusRunFaultControls[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
+
 struct TBusRunEntries {
   bool Shown = false;
   // Texts by the control that shows them (BusNumber, BusName, AreaNumber, areaname, voltpu,

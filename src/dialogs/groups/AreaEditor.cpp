@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kAreaUnit = "AreaROpt";
 
-std::u16string Pieces(std::string_view key, std::string_view value) {
-  const std::string k(key);
-  return GetMsgText(kAreaUnit, k + ":1") + UTF8ToWide(value) + GetMsgText(kAreaUnit, k + ":2");
-}
-
 }  // namespace
 
 int AreaControlItemOfStatus(int status) {
@@ -33,16 +28,8 @@ int AreaControlItemOfStatus(int status) {
   }
 }
 
-int AreaStatusOfControlItem(int item) {
-  switch (item) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 5;
-    case 5: return 4;
-    default: return 0;
-  }
-}
+// The mapping only swaps 4 and 5, so it is its own inverse.
+int AreaStatusOfControlItem(int item) { return AreaControlItemOfStatus(item); }
 
 double AreaHourlyCostShown(double totalCost, double ace, double tolerance, double lambda) {
   return std::fabs(ace) < tolerance ? totalCost - ace * lambda : totalCost;
@@ -102,7 +89,7 @@ bool TAreaEditor::FindByNumber(std::string_view text) {
   const std::optional<int> number = ReadEntryInteger(text);
   const int slot = number ? ps_.FindAreaIndex(*number) : 0;
   if (slot <= 0) {
-    port_.ShowMessage(Pieces("KYS_Msg_AreanumberdoesnotexistError", TrimBlank(text)));
+    port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AreanumberdoesnotexistError", TrimBlank(text)));
     return false;
   }
   Load(slot);
@@ -113,7 +100,7 @@ bool TAreaEditor::FindByName(std::string_view text) {
   const std::string name = TrimBlank(text);
   const int slot = ps_.FindAreaIndexByName(name);
   if (slot <= 0) {
-    port_.ShowMessage(Pieces("KYS_Msg_AnareanameddoesnotexistError", name));
+    port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AnareanameddoesnotexistError", name));
     return false;
   }
   Load(slot);
@@ -149,7 +136,7 @@ bool TAreaEditor::Save() {
   const std::string name = TrimBlank(Values.Name);
   for (TArea* other : ps_.Areas())
     if (other && other != area && UpperTrim(other->GetName()) == UpperTrim(name)) {
-      port_.ShowMessage(Pieces("KYS_Msg_AnAreaNamedExistsAlready", name));
+      port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AnAreaNamedExistsAlready", name));
       return false;
     }
   const double base = GetDisplaySBase();

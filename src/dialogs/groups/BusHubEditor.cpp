@@ -19,10 +19,6 @@ constexpr const char* kUnit = "BusHubDlg";
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-std::string FieldText(const TKyObject& object, std::string_view variable, int location, int width, int decimals) {
-  return ObjectFieldText(object, variable, location, width, decimals);
-}
-
 struct TColumn {
   const char* Caption;
   const char* Variable;
@@ -33,7 +29,7 @@ struct TColumn {
 std::vector<std::string> Row(const TKyObject& object, const std::vector<TColumn>& columns, int corridorLocation) {
   std::vector<std::string> row;
   for (const TColumn& c : columns)
-    row.push_back(FieldText(object, c.Variable, c.Location < 0 ? corridorLocation : c.Location, 8, c.Decimals));
+    row.push_back(ObjectFieldText(object, c.Variable, c.Location < 0 ? corridorLocation : c.Location, 8, c.Decimals));
   return row;
 }
 
@@ -61,10 +57,10 @@ TBusHubEntries LoadBusHubEntries(const TPowerSystem& ps, int hubNumber) {
   e.Shown = true;
   e.Number = std::to_string(hub->GetNumber());
   e.Name = hub->GetName();
-  e.NumBuses = FieldText(*hub, "NumBusesOwned", 0, 6, 0);
+  e.NumBuses = ObjectFieldText(*hub, "NumBusesOwned", 0, 6, 0);
   e.PTDFType = hub->GetPTDFType();
   auto text = [&](std::string_view variable, int location, int decimals) {
-    return FieldText(*hub, variable, location, 7, decimals);
+    return ObjectFieldText(*hub, variable, location, 7, decimals);
   };
   e.LoadMW = text("LoadMW", 0, 2);
   e.LoadMvar = text("LoadMVR", 0, 2);
@@ -78,10 +74,10 @@ TBusHubEntries LoadBusHubEntries(const TPowerSystem& ps, int hubNumber) {
   e.LineShuntMvar = text("BGShuntMVR", 3, 1);
   e.UnscaledProdCost = text("GenProdCostUnscaled", 0, 2);
   if (hub->AnyMarginalCostKnown()) {
-    e.LMPAverage = FieldText(*hub, "BGLambdaAvg", 0, 6, 2);
-    e.LMPSD = FieldText(*hub, "BGLambdaSD", 0, 6, 2);
-    e.LMPMin = FieldText(*hub, "BGLambdaMin", 0, 6, 2);
-    e.LMPMax = FieldText(*hub, "BGLambdaMax", 0, 6, 2);
+    e.LMPAverage = ObjectFieldText(*hub, "BGLambdaAvg", 0, 6, 2);
+    e.LMPSD = ObjectFieldText(*hub, "BGLambdaSD", 0, 6, 2);
+    e.LMPMin = ObjectFieldText(*hub, "BGLambdaMin", 0, 6, 2);
+    e.LMPMax = ObjectFieldText(*hub, "BGLambdaMax", 0, 6, 2);
     e.ScaledProdCost = text("GenProdCost", 0, 2);
     e.LMPProfit = text("GenLMPProfitUnscaled", 0, 2);
   }
@@ -113,15 +109,19 @@ std::vector<TCorridorItem> CorridorItems(const TPowerSystem& ps, int hubNumber) 
   return items;
 }
 
-TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber) {
+TTextTable HubCorridorTable(const TPowerSystem& ps, const std::vector<TCorridorItem>& items) {
   static const std::vector<TColumn> columns = {
       {"Source Number", "HubNum", 0, 0}, {"Source Name", "HubName", 0, 0},     {"Sink Number", "HubNum", 1, 0},
       {"Sink Name", "HubName", 1, 0},    {"Direct Flow", "TCDirectFlow", 0, 3}, {"Lines", "NumLinesOwned", 0, 0},
       {"Flow Thru Error", "TCFlowThruError", 0, 0}};
   TTextTable table{Captions(columns), {}};
-  for (const TCorridorItem& item : CorridorItems(ps, hubNumber))
+  for (const TCorridorItem& item : items)
     if (const TTransmissionCorridor* c = FindCorridor(ps, item.Key)) table.Rows.push_back(Row(*c, columns, 0));
   return table;
+}
+
+TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber) {
+  return HubCorridorTable(ps, CorridorItems(ps, hubNumber));
 }
 
 int CorridorFieldLocation(const TPowerSystem& ps, TCorridorKey key) {
@@ -134,8 +134,8 @@ TCorridorEntries LoadCorridorEntries(const TPowerSystem& ps, TCorridorKey key) {
   const TTransmissionCorridor* c = FindCorridor(ps, key);
   if (!c) return e;
   e.Shown = true;
-  e.NumLines = FieldText(*c, "NumLinesOwned", 0, 6, 0);
-  e.DirectFlow = FieldText(*c, "TCDirectFlow", 0, 8, 3);
+  e.NumLines = ObjectFieldText(*c, "NumLinesOwned", 0, 6, 0);
+  e.DirectFlow = ObjectFieldText(*c, "TCDirectFlow", 0, 8, 3);
   return e;
 }
 
@@ -188,8 +188,7 @@ void TBusHubNavigator::ShowIndex(int index) {
 bool TBusHubNavigator::FindByNumber(const std::string& text, IObjectDialogPort& port) {
   const int index = ps_.BusHubs().IndexOfNumber(ReadEntryInteger(text).value_or(0));
   if (index < 0) {
-    port.ShowMessage(Msg("KYS_Msg_BusHubNumberDoesNotExist:1") + UTF8ToWide(TrimBlank(text)) +
-                     Msg("KYS_Msg_BusHubNumberDoesNotExist:2"));
+    port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusHubNumberDoesNotExist", TrimBlank(text)));
     return false;
   }
   ShowIndex(index);
@@ -202,15 +201,13 @@ TBusHubNavigator::TNameResult TBusHubNavigator::FindByName(const std::string& te
     ShowIndex(index);
     return TNameResult::Found;
   }
-  const std::u16string name = UTF8ToWide(text);
+  const std::u16string notFound = PiecedMsgText(kUnit, "KYS_Msg_ABusHubNamedDoesNotExist", text);
   if (!Hub()) {
-    port.ShowMessage(Msg("KYS_Msg_ABusHubNamedDoesNotExist:1") + name + Msg("KYS_Msg_ABusHubNamedDoesNotExist:2"));
+    port.ShowMessage(notFound);
     return TNameResult::Keep;
   }
   if (yesToAll_) return TNameResult::Rename;
-  const TYesNoAll answer = port.ConfirmYesNoAll(Msg("KYS_Msg_ABusHubNamedDoesNotExist:1") + name +
-                                                Msg("KYS_Msg_ABusHubNamedDoesNotExist:2") +
-                                                Msg("KYS_Msg_ABusHubNamedDoesNotExist:3"));
+  const TYesNoAll answer = port.ConfirmYesNoAll(notFound + Msg("KYS_Msg_ABusHubNamedDoesNotExist:3"));
   if (answer == TYesNoAll::YesToAll) yesToAll_ = true;
   return answer == TYesNoAll::No ? TNameResult::Keep : TNameResult::Rename;
 }

@@ -58,6 +58,8 @@ std::vector<TCorridorItem> CorridorItems(const TPowerSystem& ps, int hubNumber =
 
 // The corridors of CorridorItems as the hub dialog's corridor page shows them.
 TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber);
+// The same table for corridor items already listed.
+TTextTable HubCorridorTable(const TPowerSystem& ps, const std::vector<TCorridorItem>& items);
 
 // The corridor's slot in the case's list (the location of the per-corridor bus and line
 // fields); -1 when it is not listed or lacks a hub.

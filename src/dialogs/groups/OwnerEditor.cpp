@@ -4,30 +4,14 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/groups/OwnerObject.h"
-#include "ui/MessageSink.h"
 
 namespace ky {
 
 namespace {
 constexpr const char* kOwnerUnit = "OwnerDlg";
-
-std::u16string Pieces(std::string_view key, std::string_view value, bool third) {
-  const std::string k(key);
-  std::u16string text = GetMsgText(kOwnerUnit, k + ":1") + UTF8ToWide(value) + GetMsgText(kOwnerUnit, k + ":2");
-  if (third) text += GetMsgText(kOwnerUnit, k + ":3");
-  return text;
-}
 }  // namespace
 
-TRenameAnswer TMessageSinkOwnerPort::AskRename(const std::u16string& text) {
-  const int answer =
-      KyMessageDlgOnTop(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll, 0, KyResultYes, false);
-  return answer == KyResultYesToAll ? TRenameAnswer::YesToAll
-         : answer == KyResultYes    ? TRenameAnswer::Yes
-                                    : TRenameAnswer::No;
-}
-
-TOwnerEditor::TOwnerEditor(TPowerSystem& ps, IOwnerDialogPort& port, int index) : ps_(ps), port_(port) {
+TOwnerEditor::TOwnerEditor(TPowerSystem& ps, IObjectDialogPort& port, int index) : ps_(ps), port_(port) {
   ps_.Owners().LinkOwnedElements(false);
   LoadOwner(index);
 }
@@ -54,7 +38,7 @@ bool TOwnerEditor::FindByNumber(std::string_view text) {
   const std::optional<int> number = ReadEntryInteger(text);
   const int index = number ? ps_.Owners().IndexOfOwner(*number) : -1;
   if (index < 0) {
-    port_.ShowMessage(Pieces("KYS_Msg_OwnerNumberDoesNotExist", TrimBlank(text), false));
+    port_.ShowMessage(PiecedMsgText(kOwnerUnit, "KYS_Msg_OwnerNumberDoesNotExist", TrimBlank(text)));
     return false;
   }
   LoadOwner(index);
@@ -71,12 +55,13 @@ bool TOwnerEditor::FindByName(std::string_view name) {
   const std::string typed = TrimBlank(name);
   if (typed.empty()) return false;
   if (!owner) {
-    port_.ShowMessage(Pieces("KYS_Msg_OwnerNamedDoesNotExist", typed, false));
+    port_.ShowMessage(PiecedMsgText(kOwnerUnit, "KYS_Msg_OwnerNamedDoesNotExist", typed));
     return false;
   }
-  if (lastAnswer_ != TRenameAnswer::YesToAll)
-    lastAnswer_ = port_.AskRename(Pieces("KYS_Msg_OwnerNamedDoesNotExist", typed, true));
-  if (lastAnswer_ == TRenameAnswer::No) return false;
+  if (lastAnswer_ != TYesNoAll::YesToAll)
+    lastAnswer_ = port_.ConfirmYesNoAll(PiecedMsgText(kOwnerUnit, "KYS_Msg_OwnerNamedDoesNotExist", typed) +
+                                        GetMsgText(kOwnerUnit, "KYS_Msg_OwnerNamedDoesNotExist:3"));
+  if (lastAnswer_ == TYesNoAll::No) return false;
   owner->SetName(typed);
   ps_.SetModified(true);
   return true;

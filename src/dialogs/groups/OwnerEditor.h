@@ -14,25 +14,11 @@ namespace ky {
 class TOwnerObject;
 class TPowerSystem;
 
-enum class TRenameAnswer { Yes, No, YesToAll };
-
-class IOwnerDialogPort : public IObjectDialogPort {
- public:
-  // Yes, No and Yes to All.
-  virtual TRenameAnswer AskRename(const std::u16string& text) = 0;
-};
-
-// The port over the program's message sink; without a user the rename question takes Yes.
-class TMessageSinkOwnerPort : public TMessageSinkPortOf<IOwnerDialogPort> {
- public:
-  TRenameAnswer AskRename(const std::u16string& text) override;
-};
-
 class TOwnerEditor {
  public:
   // Shows the owner at the 0-based index of the case's owner list; the ownership links of
   // the case are rebuilt once here (later loads use them as they stand).
-  TOwnerEditor(TPowerSystem& ps, IOwnerDialogPort& port, int index);
+  TOwnerEditor(TPowerSystem& ps, IObjectDialogPort& port, int index);
 
   // The shown owner, found again by its number; null when it is gone.
   TOwnerObject* Owner() const;
@@ -51,9 +37,9 @@ class TOwnerEditor {
 
  private:
   TPowerSystem& ps_;
-  IOwnerDialogPort& port_;
+  IObjectDialogPort& port_;
   std::int32_t number_ = 0;
-  TRenameAnswer lastAnswer_ = TRenameAnswer::Yes;
+  TYesNoAll lastAnswer_ = TYesNoAll::Yes;
 };
 
 }  // namespace ky

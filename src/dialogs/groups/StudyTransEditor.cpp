@@ -19,8 +19,7 @@ namespace {
 constexpr const char* kTransUnit = "StudyTransOpt";
 
 std::u16string Joined(std::string_view key, std::string_view a, std::string_view b = {}) {
-  const std::string k(key);
-  std::u16string text = GetMsgText(kTransUnit, k + ":1") + UTF8ToWide(a) + GetMsgText(kTransUnit, k + ":2");
+  std::u16string text = PiecedMsgText(kTransUnit, key, a);
   if (!b.empty()) text += UTF8ToWide(b) + u" ?";
   return text;
 }

@@ -12,6 +12,10 @@ namespace ky {
 
 class TBus;
 class TPowerSystem;
+class TSubstation;
+
+// The substation numbered Number; null for a number of 0 or less or one no substation has.
+TSubstation* SubstationByNumber(const TPowerSystem& ps, int number);
 
 // The member buses of the substation numbered Number, in bus number order; Number 0 gives
 // the buses without a substation.

@@ -10,21 +10,6 @@
 namespace ky {
 namespace owner_editor_test {
 
-class TRenamePort : public IOwnerDialogPort {
- public:
-  void ShowMessage(const std::u16string& text) override { base.ShowMessage(text); }
-  bool Confirm(const std::u16string& text) override { return base.Confirm(text); }
-  TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& a, const std::u16string& m) override {
-    return base.ChooseAddOrMove(text, a, m);
-  }
-  // The script's add/move answers: 0 No, 1 Yes, 2 Yes to All.
-  TRenameAnswer AskRename(const std::u16string& text) override {
-    const TKeyChoice c = base.ChooseAddOrMove(text, u"", u"");
-    return c == TKeyChoice::Move ? TRenameAnswer::Yes : c == TKeyChoice::Add ? TRenameAnswer::No : TRenameAnswer::YesToAll;
-  }
-  test::TScriptedPort base;
-};
-
 class OwnerEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,7 +20,8 @@ class OwnerEditorTest : public ::testing::Test {
   void TearDown() override { SetOwnerLinksChangedHook(before_); }
   test::TProgramCaptions captions_;
   TOPFSystem ps_{"ieee14"};
-  TRenamePort port_;
+  // Rename answers: 0 No, 1 Yes, 2 Yes to All.
+  test::TScriptedPort port_;
   TKyOwnerLinksHook before_;
   int links_ = 0;
 };
@@ -60,8 +46,8 @@ TEST_F(OwnerEditorTest, StepsAndLookUpsRebuildTheLinksOnceAndKeepTheOwnerByNumbe
     EXPECT_FALSE(editor.FindByNumber(text)) << text;
     EXPECT_EQ(editor.Owner(), first);
   }
-  EXPECT_EQ(port_.base.messages.size(), 3U);
-  EXPECT_NE(port_.base.messages[1].find("Owner number 999 does not exist"), std::string::npos);
+  EXPECT_EQ(port_.messages.size(), 3U);
+  EXPECT_NE(port_.messages[1].find("Owner number 999 does not exist"), std::string::npos);
 
   // The owner before the shown one goes: the index moves, what is shown does not.
   editor.LoadOwner(1);
@@ -74,18 +60,18 @@ TEST_F(OwnerEditorTest, StepsAndLookUpsRebuildTheLinksOnceAndKeepTheOwnerByNumbe
 TEST_F(OwnerEditorTest, AnUnknownNameRenamesAtOnceAndYesToAllStopsAsking) {
   TOwnerEditor editor(ps_, port_, 0);
   TOwnerObject* owner = editor.Owner();
-  port_.base.script = {{"An owner named \"NEWNAME\" does not exist. Rename", 0}};
+  port_.script = {{"An owner named \"NEWNAME\" does not exist. Rename", 0}};
   EXPECT_FALSE(editor.FindByName("NEWNAME"));
   EXPECT_NE(owner->GetName(), "NEWNAME");
-  port_.base.script = {{"\"NEWNAME\" does not exist", 1}};
+  port_.script = {{"\"NEWNAME\" does not exist", 1}};
   EXPECT_TRUE(editor.FindByName("NEWNAME"));
   EXPECT_EQ(owner->GetName(), "NEWNAME") << "renamed without Save";
   EXPECT_TRUE(ps_.GetModified());
-  port_.base.script = {{"\"SECOND\" does not exist", 2}};
+  port_.script = {{"\"SECOND\" does not exist", 2}};
   EXPECT_TRUE(editor.FindByName("SECOND"));
   EXPECT_TRUE(editor.FindByName("THIRD")) << "no question after Yes to All";
   EXPECT_EQ(owner->GetName(), "THIRD");
-  EXPECT_TRUE(port_.base.script.empty());
+  EXPECT_TRUE(port_.script.empty());
   EXPECT_FALSE(editor.FindByName("  ")) << "a blank name renames nothing";
   EXPECT_EQ(owner->GetName(), "THIRD");
 }

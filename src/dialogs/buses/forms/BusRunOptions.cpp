@@ -26,8 +26,6 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kFaultEdits[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
-
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
 // A group of labelled read-only edits, two per row (caption, edit, edit).
@@ -186,7 +184,7 @@ void TBusRunOptions::LoadFromBus(int number) {
   disconnected_->setChecked(!entries_.Connected);
   slack_->setChecked(entries_.Slack);
   for (const char* name : {"voltpu", "voltangle"}) Edit(name)->setReadOnly(!entries_.Editable);
-  for (const char* name : kFaultEdits) Edit(name)->setReadOnly(!entries_.Editable);
+  for (const char* name : kBusRunFaultControls) Edit(name)->setReadOnly(!entries_.Editable);
   if (pages_->isTabVisible(faultPage_) != entries_.FaultPageShown) {
     pages_->setTabVisible(faultPage_, entries_.FaultPageShown);
     pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
@@ -235,7 +233,7 @@ void TBusRunOptions::DeviceButtonClick(int kind) {
 
 void TBusRunOptions::OKClick() {
   TBusRunEdits edits{EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked(), {}};
-  for (int k = 0; k < 4; ++k) edits.Fault[k] = EditText(Edit(kFaultEdits[k]));
+  for (int k = 0; k < 4; ++k) edits.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
   SaveBusRunEntries(ps_, shown_, edits, loaded_);
   accept();
 }

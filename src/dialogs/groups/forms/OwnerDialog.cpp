@@ -45,7 +45,7 @@ void InstallLinksHook() {
 
 }  // namespace
 
-TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IOwnerDialogPort& port)
+TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IObjectDialogPort& port)
     : TRootDialogNonKyForm(owner), ps_(ps), port_(port) {
   setWindowTitle(QStringLiteral("Owner Dialog"));
   auto* layout = new QVBoxLayout(this);

@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace ky {
 
-class IOwnerDialogPort;
+class IObjectDialogPort;
 class TKyOwnerObjectGrid;
 class TKyStringGridView;
 class TOwnerEditor;
@@ -24,7 +24,7 @@ class TPowerSystem;
 class TOwnerDialog : public TRootDialogNonKyForm {
  public:
   // Shows the owner at the 0-based index of the case's owner list.
-  TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IOwnerDialogPort& port);
+  TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IObjectDialogPort& port);
   ~TOwnerDialog() override;
 
   TOwnerEditor& Editor() const { return *editor_; }
@@ -43,7 +43,7 @@ class TOwnerDialog : public TRootDialogNonKyForm {
 
  private:
   TPowerSystem& ps_;
-  IOwnerDialogPort& port_;
+  IObjectDialogPort& port_;
   std::unique_ptr<TOwnerEditor> editor_;
   std::vector<std::unique_ptr<TKyOwnerObjectGrid>> grids_;
   std::vector<TKyStringGridView*> views_;

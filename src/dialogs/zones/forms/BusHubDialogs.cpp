@@ -182,7 +182,7 @@ void TBusHubDialog::LoadFromHub(int index) {
   if (QAbstractButton* radio = ptdf_->button(e.PTDFType)) radio->setChecked(e.Shown);
   FillTable(buses_, HubBusTable(ps_, nav_.ShownNumber()));
   corridorItems_ = CorridorItems(ps_, nav_.ShownNumber());
-  FillTable(corridors_, HubCorridorTable(ps_, nav_.ShownNumber()));
+  FillTable(corridors_, HubCorridorTable(ps_, corridorItems_));
   loading_ = false;
 }
 

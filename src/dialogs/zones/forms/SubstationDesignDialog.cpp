@@ -23,15 +23,6 @@
 
 namespace ky {
 
-namespace {
-
-const TSubstation* ByNumber(const TPowerSystem& ps, int number) {
-  int index = 0;
-  return number > 0 ? ps.GetSubstationByNumber(number, index) : nullptr;
-}
-
-}  // namespace
-
 TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
   setWindowTitle("Substation Information");
   auto* top = new QVBoxLayout(this);
@@ -82,7 +73,7 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
   connect(button, &QPushButton::clicked, this, [this] { MoveClick(); });
   // A destination that exists shows its name and ID.
   connect(newNumber_, &QLineEdit::editingFinished, this, [this] {
-    if (const TSubstation* sub = ByNumber(ps_, ReadEntryInteger(EditText(newNumber_)).value_or(0))) {
+    if (const TSubstation* sub = SubstationByNumber(ps_, ReadEntryInteger(EditText(newNumber_)).value_or(0))) {
       newName_->setText(ToQ(sub->GetName()));
       newID_->setText(ToQ(sub->GetSubID()));
     }
@@ -98,7 +89,7 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
 QLineEdit* TSubstationDesignDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
 void TSubstationDesignDialog::LoadFromSubstation(int number) {
-  const TSubstation* sub = ByNumber(ps_, number);
+  const TSubstation* sub = SubstationByNumber(ps_, number);
   shown_ = sub ? number : 0;
   const bool writes = DialogWritesCase(ps_);
   number_->setText(sub ? ToQ(std::to_string(number)) : QString());
@@ -121,7 +112,7 @@ void TSubstationDesignDialog::LoadFromSubstation(int number) {
 
 void TSubstationDesignDialog::FindByNumberClick() {
   const int number = ReadEntryInteger(EditText(number_)).value_or(0);
-  if (ByNumber(ps_, number)) LoadFromSubstation(number);
+  if (SubstationByNumber(ps_, number)) LoadFromSubstation(number);
 }
 
 void TSubstationDesignDialog::MoveClick() {

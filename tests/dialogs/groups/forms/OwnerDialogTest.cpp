@@ -21,16 +21,16 @@
 namespace ky {
 namespace owner_dialog_test {
 
-class TYesPort : public IOwnerDialogPort {
+class TYesPort : public IObjectDialogPort {
  public:
   void ShowMessage(const std::u16string& text) override { messages.push_back(WideToUTF8(text)); }
   bool Confirm(const std::u16string&) override { return true; }
   TKeyChoice ChooseAddOrMove(const std::u16string&, const std::u16string&, const std::u16string&) override {
     return TKeyChoice::Cancel;
   }
-  TRenameAnswer AskRename(const std::u16string&) override {
+  TYesNoAll ConfirmYesNoAll(const std::u16string&) override {
     ++asked;
-    return TRenameAnswer::Yes;
+    return TYesNoAll::Yes;
   }
   std::vector<std::string> messages;
   int asked = 0;
