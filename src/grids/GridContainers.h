@@ -111,8 +111,6 @@ class IKyGridContainer {
   virtual std::vector<TKyStringGrid*> ContainedGrids() const = 0;
   // Every grid is redisplayed.
   virtual void RefreshGrids();
-  // A diagram window goes: grids that refer to it forget it.
-  virtual void UnlinkWindow(const void* /*window*/) {}
 };
 
 // Windows register while they are open (the first registered is the oldest).

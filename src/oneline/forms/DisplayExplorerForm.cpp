@@ -73,6 +73,18 @@ TfrmModelExplorerDisplay::TfrmModelExplorerDisplay(QWidget* owner, TNWin* window
   connect(onlySelected_, &QCheckBox::clicked, this, &TfrmModelExplorerDisplay::OnlySelectedClick);
   onlySelected_->setChecked(onlySelected);
   OnlySelectedClick();
+  AddOnelineWindowListener(this);
+}
+
+TfrmModelExplorerDisplay::~TfrmModelExplorerDisplay() { RemoveOnelineWindowListener(this); }
+
+void TfrmModelExplorerDisplay::OnelineWindowClosing(TNWin& window) {
+  if (&window != diagram_) return;
+  // The embedded display's grids refer to the window too: they go with it now.
+  ForgetWindow();
+  diagram_ = nullptr;
+  hide();
+  deleteLater();
 }
 
 void TfrmModelExplorerDisplay::UpdateCounts() {
