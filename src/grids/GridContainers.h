@@ -107,7 +107,7 @@ TKyContainerSearchSettings& KyContainerSearch();
 class IKyGridContainer {
  public:
   virtual ~IKyGridContainer() = default;
-  // Every grid on the window (and on windows nested in it).
+  // Every grid on the window itself (a window nested in it lists its own).
   virtual std::vector<TKyStringGrid*> ContainedGrids() const = 0;
   // Every grid is redisplayed.
   virtual void RefreshGrids();

@@ -234,11 +234,9 @@ void TKyMultipleStringGridContainerForm::RemoveGridView(TKyStringGridView* view)
 
 std::vector<TKyStringGrid*> TKyMultipleStringGridContainerForm::ContainedGrids() const {
   std::vector<TKyStringGrid*> grids;
+  // A form nested in this one is an open container of its own: its grids are not listed
+  // here, or every walk over the open containers would reach them twice.
   for (TKyStringGridView* view : views_) grids.push_back(&view->Grid());
-  // Forms nested in this one.
-  for (auto* nested : findChildren<TKyMultipleStringGridContainerForm*>())
-    for (TKyStringGrid* g : nested->ContainedGrids())
-      if (std::find(grids.begin(), grids.end(), g) == grids.end()) grids.push_back(g);
   return grids;
 }
 
