@@ -34,6 +34,19 @@ namespace {
 
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// The refresh of every window runs once the present command has returned (several
+// requests in one command give one refresh), so that no grid is reloaded under the
+// command that is changing it.
+void PostRefreshAll() {
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, qApp, [] {
+    pending = false;
+    NotifyAllForms();
+  });
+}
+
 // Search settings bar items and their setters.
 const char* const kBarNames[3] = {"Case Information", "Search", "Filter"};
 
@@ -465,8 +478,6 @@ void TKyMultipleStringGridContainerForm::RemoveFilter() {
 
 // ---- Options ----
 
-void TKyMultipleStringGridContainerForm::PostRefreshAll() { QTimer::singleShot(0, qApp, [] { NotifyAllForms(); }); }
-
 void TKyMultipleStringGridContainerForm::SetKeyFieldHighlight(bool down) {
   std::string message;
   TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(
@@ -587,22 +598,9 @@ TKySingleStringGridContainerForm::~TKySingleStringGridContainerForm() {
 
 namespace {
 
-// The refresh of every window runs once the present command has returned (several
-// requests in one command give one refresh), so that no grid is reloaded under the
-// command that is changing it.
 class TPostedGridNotices : public TKyGridContainerNotices {
  public:
-  void RefreshAllGridForms() override {
-    if (pending_) return;
-    pending_ = true;
-    QTimer::singleShot(0, qApp, [this] {
-      pending_ = false;
-      NotifyAllForms();
-    });
-  }
-
- private:
-  bool pending_ = false;
+  void RefreshAllGridForms() override { PostRefreshAll(); }
 };
 
 }  // namespace
