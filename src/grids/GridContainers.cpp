@@ -120,12 +120,12 @@ TKyContainerBarStyles TKyContainerLayouts::StylesAtCreation(std::string_view for
   return Find(formClass).value_or(defaults);
 }
 
-void TKyContainerLayouts::Store(std::string_view formClass, TKyContainerBarStyles shown, bool toolbarHideable,
+void TKyContainerLayouts::Store(std::string_view formClass, TKyContainerBarStyles shown,
                                 std::uint8_t defaultToolbar) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == formClass; });
   const bool isNew = it == entries_.end();
   if (isNew) it = entries_.insert(entries_.end(), {std::string(formClass), TKyContainerBarStyles{}});
-  if (!toolbarHideable && shown.Toolbar == 0) shown.Toolbar = isNew ? defaultToolbar : it->second.Toolbar;
+  if (shown.Toolbar == 0) shown.Toolbar = isNew ? defaultToolbar : it->second.Toolbar;
   it->second = shown;
 }
 

@@ -539,7 +539,7 @@ void TKyMultipleStringGridContainerForm::SetBarStyle(int index, std::uint8_t sty
 
 void TKyMultipleStringGridContainerForm::StoreLayout() {
   if (suppressLayoutSave_ || parentWidget()) return;
-  KyContainerFormDefaults().Store(LayoutKey(), {styles_[0], styles_[1], styles_[2]}, false, DefaultToolbarStyle());
+  KyContainerFormDefaults().Store(LayoutKey(), {styles_[0], styles_[1], styles_[2]}, DefaultToolbarStyle());
 }
 
 QMenu* TKyMultipleStringGridContainerForm::BuildBarsMenu(QWidget* parent) {
