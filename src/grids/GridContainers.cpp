@@ -1,10 +1,11 @@
 #include "grids/GridContainers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/FieldNumbers.h"
+#include "foundation/StringClass.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGrid.h"
 #include "grids/KyStringGridCust.h"
@@ -20,24 +21,15 @@ double RoundToSignificant(double value, int digits) {
   return std::round(value * scale) / scale;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::optional<double> KyZoomFactorFromText(std::string_view text) {
   std::string cleaned;
   for (char c : text)
     if (c != '%') cleaned += c;
-  const std::string_view number = Trimmed(cleaned);
-  if (number.empty()) return std::nullopt;
-  double percent = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), percent);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(percent)) return std::nullopt;
-  return std::clamp(RoundToSignificant(percent / 100.0, 4), 0.02, 16.0);
+  const std::optional<double> percent = StrictRealText(cleaned);
+  if (!percent) return std::nullopt;
+  return std::clamp(RoundToSignificant(*percent / 100.0, 4), 0.02, 16.0);
 }
 
 std::optional<double> KyZoomChange(std::string_view text, double current) {
@@ -78,10 +70,7 @@ void Mirror(const TKyMenuItem& menu, std::vector<TKyMirroredItem>& out, const TK
             bool& group) {
   for (const auto& child : menu.Items()) {
     if (!child->Visible) continue;
-    std::u16string trimmed = child->Caption;
-    while (!trimmed.empty() && trimmed.front() == u' ') trimmed.erase(trimmed.begin());
-    while (!trimmed.empty() && trimmed.back() == u' ') trimmed.pop_back();
-    if (child->IsSeparator() || trimmed == u"-") {
+    if (child->IsSeparator() || TrimBlankView(std::u16string_view(child->Caption)) == u"-") {
       group = true;
       continue;
     }
@@ -131,12 +120,12 @@ TKyContainerBarStyles TKyContainerLayouts::StylesAtCreation(std::string_view for
   return Find(formClass).value_or(defaults);
 }
 
-void TKyContainerLayouts::Store(std::string_view formClass, TKyContainerBarStyles shown, bool toolbarHideable,
+void TKyContainerLayouts::Store(std::string_view formClass, TKyContainerBarStyles shown,
                                 std::uint8_t defaultToolbar) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == formClass; });
   const bool isNew = it == entries_.end();
   if (isNew) it = entries_.insert(entries_.end(), {std::string(formClass), TKyContainerBarStyles{}});
-  if (!toolbarHideable && shown.Toolbar == 0) shown.Toolbar = isNew ? defaultToolbar : it->second.Toolbar;
+  if (shown.Toolbar == 0) shown.Toolbar = isNew ? defaultToolbar : it->second.Toolbar;
   it->second = shown;
 }
 

@@ -82,11 +82,10 @@ class TKyContainerLayouts {
   std::optional<TKyContainerBarStyles> Find(std::string_view formClass) const;
   // What a new window of the class applies: the saved styles or the class's defaults.
   TKyContainerBarStyles StylesAtCreation(std::string_view formClass, const TKyContainerBarStyles& defaults) const;
-  // A bar changed: the styles of the visible bars (0 for a hidden one) are stored. When the
-  // toolbar cannot be hidden and came out 0, the saved toolbar style stays (DefaultToolbar
-  // for a new entry).
-  void Store(std::string_view formClass, TKyContainerBarStyles shown, bool toolbarHideable,
-             std::uint8_t defaultToolbar);
+  // A bar changed: the styles of the visible bars (0 for a hidden one) are stored. The
+  // toolbar cannot be hidden: when it came out 0, the saved toolbar style stays
+  // (DefaultToolbar for a new entry).
+  void Store(std::string_view formClass, TKyContainerBarStyles shown, std::uint8_t defaultToolbar);
   void Clear() { entries_.clear(); }
 
  private:
@@ -107,12 +106,10 @@ TKyContainerSearchSettings& KyContainerSearch();
 class IKyGridContainer {
  public:
   virtual ~IKyGridContainer() = default;
-  // Every grid on the window (and on windows nested in it).
+  // Every grid on the window itself (a window nested in it lists its own).
   virtual std::vector<TKyStringGrid*> ContainedGrids() const = 0;
   // Every grid is redisplayed.
   virtual void RefreshGrids();
-  // A diagram window goes: grids that refer to it forget it.
-  virtual void UnlinkWindow(const void* /*window*/) {}
 };
 
 // Windows register while they are open (the first registered is the oldest).

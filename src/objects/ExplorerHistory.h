@@ -30,12 +30,7 @@ class IKyExplorer {
 // The explorer settings of the process (the main window reads and writes the stored ones).
 struct TKyExplorerSettings {
   int RecentNumber = 10;
-  bool ShowNumberOfObjects = false;
-  bool HideExplorePane = false;
-  bool HideFieldsPane = false;
-  std::uint8_t FieldsPaneLocation = 0;  // 0 tab with Explore, 1 right side, 2 left side
   int WidthExplorePane = 180;
-  int WidthFieldsPane = 180;
 };
 TKyExplorerSettings& KyExplorerSettings();
 

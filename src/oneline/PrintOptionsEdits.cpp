@@ -4,33 +4,22 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "oneline/WindowRecords.h"
 
 namespace ky {
 
-namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
-
 std::string PrintMarginText(float value) {
   const std::string text = FormatRealWithDecimalsDot(3, 2, value);
-  return std::string(Trim(text));
+  return std::string(TrimBlankView(text));
 }
 
 std::optional<float> PrintMarginFromText(std::string_view text) {
-  text = Trim(text);
-  if (text.empty()) return 0.0F;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return static_cast<float>(value);
+  if (IsBlankFieldText(text)) return 0.0F;
+  if (const std::optional<double> value = StrictRealText(text)) return static_cast<float>(*value);
+  return std::nullopt;
 }
 
 bool StorePrintMargins(TPrintOptions& options, std::string_view horizontal, std::string_view vertical,
@@ -53,7 +42,7 @@ bool StorePrintMargins(TPrintOptions& options, std::string_view horizontal, std:
 }
 
 int PrintDpiFromText(std::string_view text, int lastValid) {
-  text = Trim(text);
+  text = TrimBlankView(text);
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0) return lastValid;

@@ -388,8 +388,8 @@ std::vector<TOnelineHandleSquare> TTextObject::DrawSelectionHandles(bool erase, 
   for (TTextHandlePoint p : layout.Markers) squares.push_back(square(p, plainPen, plainBrush, false));
   for (TTextHandlePoint p : layout.Resize)
     squares.push_back(Resizable ? square(p, colours[0], colours[1], false) : square(p, plainPen, plainBrush, false));
-  if (layout.Anchor) squares.push_back(CanRotate() ? square(kTL, plainPen, colours[4], true)
-                                                   : square(kTL, plainPen, plainBrush, false));
+  // The anchor is the rotation handle.
+  if (layout.Anchor) squares.push_back(square(kTL, plainPen, colours[4], true));
   return squares;
 }
 
@@ -411,7 +411,7 @@ int TTextObject::FindTextHandleAt(int px, int py, TOnelineCursor* cursor) {
   const bool level = std::fabs(std::atan(std::tan(a))) < std::numbers::pi / 4;
   TOnelineCursor shape = TOnelineCursor::Default;
   switch (found) {
-    case 1: shape = CanRotate() ? TOnelineCursor::Rotate : TOnelineCursor::Default; break;
+    case 1: shape = TOnelineCursor::Rotate; break;
     case 5: shape = level ? TOnelineCursor::SizeNS : TOnelineCursor::SizeWE; break;
     case 7: shape = level ? TOnelineCursor::SizeWE : TOnelineCursor::SizeNS; break;
     case 8: shape = level ? TOnelineCursor::SizeNWSE : TOnelineCursor::SizeNESW; break;

@@ -83,7 +83,6 @@ class TTextObject : public TPokeObject {
   // The handle (1, 5, 7 or 8) at the pixel by the side classes of the last layout, 0 for
   // none; it becomes ActiveHandle and sets the cursor.
   int FindTextHandleAt(int px, int py, TOnelineCursor* cursor = nullptr);
-  bool CanRotate() const { return true; }
 
   std::uint16_t FontSize = 12;
   std::int16_t Rotation = 0;

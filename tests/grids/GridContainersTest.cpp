@@ -64,14 +64,14 @@ TEST(GridContainerRulesTest, WindowsOfOneClassShareTheirToolbarLayout) {
   const TKyContainerBarStyles defaults{2, 0, 0};
   EXPECT_EQ(layouts.StylesAtCreation("BusList", defaults), defaults);
   // The first window moves its toolbar to the left and shows the search bar at the bottom.
-  layouts.Store("BusList", {1, 4, 0}, true, 2);
+  layouts.Store("BusList", {1, 4, 0}, 2);
   EXPECT_EQ(layouts.StylesAtCreation("BusList", defaults), (TKyContainerBarStyles{1, 4, 0}));
   EXPECT_EQ(layouts.StylesAtCreation("GenList", defaults), defaults);
-  // A toolbar that cannot be hidden keeps its saved style when it comes out hidden.
-  layouts.Store("BusList", {0, 0, 2}, false, 2);
+  // The toolbar cannot be hidden: it keeps its saved style when it comes out hidden.
+  layouts.Store("BusList", {0, 0, 2}, 2);
   EXPECT_EQ(layouts.Find("BusList")->Toolbar, 1);
   EXPECT_EQ(layouts.Find("BusList")->FilterBar, 2);
-  layouts.Store("LoadList", {0, 0, 0}, false, 3);
+  layouts.Store("LoadList", {0, 0, 0}, 3);
   EXPECT_EQ(layouts.Find("LoadList")->Toolbar, 3);
   // A new run starts from the defaults again (nothing is written anywhere).
   layouts.Clear();

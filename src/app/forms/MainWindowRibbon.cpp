@@ -369,22 +369,12 @@ void TKyMainWindow::BuildCommands() {
     TKyExplorerSettings& settings = KyExplorerSettings();
     if (CaseExplorerHistory().Explorers().empty()) {
       settings.RecentNumber = stored.ExplorerRecentNumber;
-      settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
-      settings.HideExplorePane = stored.ExplorerHideExplorePane;
-      settings.HideFieldsPane = stored.ExplorerHideFieldsPane;
-      settings.FieldsPaneLocation = stored.ExplorerFieldsPaneLocation;
       settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
-      settings.WidthFieldsPane = stored.ExplorerWidthFieldsPane;
     }
     TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
     if (!explorer) return;
-    connect(explorer, &QObject::destroyed, this, [] {
-      TKyProgramSettings& out = KyProgramSettings();
-      const TKyExplorerSettings& now = KyExplorerSettings();
-      out.ExplorerRecentNumber = now.RecentNumber;
-      out.ExplorerShowNumberOfObjects = now.ShowNumberOfObjects;
-      out.ExplorerWidthExplorePane = now.WidthExplorePane;
-    });
+    connect(explorer, &QObject::destroyed, this,
+            [] { KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber; });
   });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
   c.Bind("OPFVariables2", [this] {

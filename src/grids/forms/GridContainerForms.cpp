@@ -34,6 +34,19 @@ namespace {
 
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// The refresh of every window runs once the present command has returned (several
+// requests in one command give one refresh), so that no grid is reloaded under the
+// command that is changing it.
+void PostRefreshAll() {
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, qApp, [] {
+    pending = false;
+    NotifyAllForms();
+  });
+}
+
 // Search settings bar items and their setters.
 const char* const kBarNames[3] = {"Case Information", "Search", "Filter"};
 
@@ -234,11 +247,9 @@ void TKyMultipleStringGridContainerForm::RemoveGridView(TKyStringGridView* view)
 
 std::vector<TKyStringGrid*> TKyMultipleStringGridContainerForm::ContainedGrids() const {
   std::vector<TKyStringGrid*> grids;
+  // A form nested in this one is an open container of its own: its grids are not listed
+  // here, or every walk over the open containers would reach them twice.
   for (TKyStringGridView* view : views_) grids.push_back(&view->Grid());
-  // Forms nested in this one.
-  for (auto* nested : findChildren<TKyMultipleStringGridContainerForm*>())
-    for (TKyStringGrid* g : nested->ContainedGrids())
-      if (std::find(grids.begin(), grids.end(), g) == grids.end()) grids.push_back(g);
   return grids;
 }
 
@@ -467,8 +478,6 @@ void TKyMultipleStringGridContainerForm::RemoveFilter() {
 
 // ---- Options ----
 
-void TKyMultipleStringGridContainerForm::PostRefreshAll() { QTimer::singleShot(0, qApp, [] { NotifyAllForms(); }); }
-
 void TKyMultipleStringGridContainerForm::SetKeyFieldHighlight(bool down) {
   std::string message;
   TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(
@@ -530,7 +539,7 @@ void TKyMultipleStringGridContainerForm::SetBarStyle(int index, std::uint8_t sty
 
 void TKyMultipleStringGridContainerForm::StoreLayout() {
   if (suppressLayoutSave_ || parentWidget()) return;
-  KyContainerFormDefaults().Store(LayoutKey(), {styles_[0], styles_[1], styles_[2]}, false, DefaultToolbarStyle());
+  KyContainerFormDefaults().Store(LayoutKey(), {styles_[0], styles_[1], styles_[2]}, DefaultToolbarStyle());
 }
 
 QMenu* TKyMultipleStringGridContainerForm::BuildBarsMenu(QWidget* parent) {
@@ -589,22 +598,9 @@ TKySingleStringGridContainerForm::~TKySingleStringGridContainerForm() {
 
 namespace {
 
-// The refresh of every window runs once the present command has returned (several
-// requests in one command give one refresh), so that no grid is reloaded under the
-// command that is changing it.
 class TPostedGridNotices : public TKyGridContainerNotices {
  public:
-  void RefreshAllGridForms() override {
-    if (pending_) return;
-    pending_ = true;
-    QTimer::singleShot(0, qApp, [this] {
-      pending_ = false;
-      NotifyAllForms();
-    });
-  }
-
- private:
-  bool pending_ = false;
+  void RefreshAllGridForms() override { PostRefreshAll(); }
 };
 
 }  // namespace

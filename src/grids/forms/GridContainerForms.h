@@ -97,7 +97,6 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   QToolButton* AddDropDown(const QString& caption);
   void FillFilterMenu(QMenu& menu, TKyStringGrid& grid);
   void StoreLayout();
-  static void PostRefreshAll();
 
   QWidget* content_ = nullptr;
   QBoxLayout *top_ = nullptr, *bottom_ = nullptr, *left_ = nullptr, *right_ = nullptr;

@@ -159,6 +159,12 @@ void TfrmModelExplorerModel::CloseDisplay() {
   delete form;
 }
 
+void TfrmModelExplorerModel::ForgetWindow() {
+  CloseDisplay();
+  window_ = nullptr;
+  UpdateToolbar();
+}
+
 void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
   TGUINodeObject* node = GuiNode(item);
   const bool fromRecent = InRecent(item);

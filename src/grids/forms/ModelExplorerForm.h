@@ -81,6 +81,8 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
  protected:
   // A display was embedded (the display explorer applies its list options).
   virtual void DisplayShown() {}
+  // The window goes: the shown display closes and no display is made over it again.
+  void ForgetWindow();
   // The counts of the tree's nodes.
   virtual void UpdateCounts();
 

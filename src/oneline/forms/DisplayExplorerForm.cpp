@@ -14,7 +14,6 @@
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenObject.h"
-#include "oneline/SelectionGroup.h"
 #include "oneline/io/OnelineObjectGrids.h"
 #include "ui/MessageSink.h"
 
@@ -73,19 +72,28 @@ TfrmModelExplorerDisplay::TfrmModelExplorerDisplay(QWidget* owner, TNWin* window
   connect(onlySelected_, &QCheckBox::clicked, this, &TfrmModelExplorerDisplay::OnlySelectedClick);
   onlySelected_->setChecked(onlySelected);
   OnlySelectedClick();
+  AddOnelineWindowListener(this);
+}
+
+TfrmModelExplorerDisplay::~TfrmModelExplorerDisplay() { RemoveOnelineWindowListener(this); }
+
+void TfrmModelExplorerDisplay::OnelineWindowClosing(TNWin& window) {
+  if (&window != diagram_) return;
+  // The embedded display's grids refer to the window too: they go with it now.
+  ForgetWindow();
+  diagram_ = nullptr;
+  hide();
+  deleteLater();
 }
 
 void TfrmModelExplorerDisplay::UpdateCounts() {
   if (!diagram_) return;
   std::vector<TKyObject*> objects;
   bool anyGroup = false;
-  const TScreenLList& list = onlySelected_ && onlySelected_->isChecked()
-                                 ? static_cast<const TScreenLList&>(diagram_->Selection())
-                                 : diagram_->Objects();
-  list.ForEach([&](TScreenObject* o) {
+  for (TScreenObject* o : DiagramObjects(*diagram_, onlySelected_ && onlySelected_->isChecked())) {
     objects.push_back(o);
     anyGroup = anyGroup || dynamic_cast<TMultiplePokeObject*>(o) != nullptr;
-  });
+  }
   if (groups_) {
     for (QAbstractButton* button : groups_->buttons()) button->setEnabled(anyGroup);
     if (!anyGroup) groups_->button(2)->setChecked(true);

@@ -5,6 +5,7 @@
 
 #include "grids/forms/GridContainerForms.h"
 #include "grids/forms/ModelExplorerForm.h"
+#include "oneline/OnelineWindow.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -13,7 +14,6 @@ class QWidget;
 namespace ky {
 
 class TKyObjectClass;
-class TNWin;
 class TScreenObjectStringGrid;
 
 // The display objects of a window: all of them (the screen object class, caption "All") or
@@ -26,17 +26,20 @@ class TDisplayObjectSimpleGridForm : public TKySingleStringGridContainerForm {
   TScreenObjectStringGrid& ObjectGrid() const;
 };
 
-class TfrmModelExplorerDisplay : public TfrmModelExplorerModel {
+// Closes itself (later, from the event loop) when its diagram window goes.
+class TfrmModelExplorerDisplay : public TfrmModelExplorerModel, public IKyOnelineWindowListener {
   Q_OBJECT
 
  public:
   TfrmModelExplorerDisplay(QWidget* owner, TNWin* window, int nodeID, bool onlySelected);
+  ~TfrmModelExplorerDisplay() override;
   TNWin* DiagramWindow() const { return diagram_; }
   QCheckBox* OnlySelected() const { return onlySelected_; }
   QButtonGroup* GroupListing() const { return groups_; }
   // The choices go to the shown grid (and the counts follow the only-selected choice).
   void ApplyListOptions();
   void OnlySelectedClick();
+  void OnelineWindowClosing(TNWin& window) override;
 
  protected:
   void DisplayShown() override { ApplyListOptions(); }

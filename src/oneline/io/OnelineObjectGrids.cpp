@@ -25,12 +25,15 @@ void TScreenObjectStringGrid::SetListOptions(bool selectedOnly, std::uint8_t gro
   RefreshDisplay();
 }
 
-std::vector<TScreenObject*> TScreenObjectStringGrid::WindowObjects() const {
+std::vector<TScreenObject*> DiagramObjects(const TNWin& window, bool selectedOnly) {
   std::vector<TScreenObject*> objects;
-  if (!window_) return objects;
-  const TScreenLList& list = SelectedOnly ? static_cast<const TScreenLList&>(window_->Selection()) : window_->Objects();
+  const TScreenLList& list = selectedOnly ? static_cast<const TScreenLList&>(window.Selection()) : window.Objects();
   list.ForEach([&](TScreenObject* o) { objects.push_back(o); });
   return objects;
+}
+
+std::vector<TScreenObject*> TScreenObjectStringGrid::WindowObjects() const {
+  return window_ ? DiagramObjects(*window_, SelectedOnly) : std::vector<TScreenObject*>{};
 }
 
 std::vector<TKyObject*> TScreenObjectStringGrid::SourceRecords() {

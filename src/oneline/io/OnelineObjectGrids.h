@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "grids/KyDataModelStringGrid.h"
 
@@ -16,6 +17,10 @@ class TScreenObject;
 inline constexpr std::uint8_t KyGroupListObjects = 0;
 inline constexpr std::uint8_t KyGroupListGroups = 1;
 inline constexpr std::uint8_t KyGroupListBoth = 2;
+
+// The window's display objects in its order, or only the selected ones in the selection's
+// order.
+std::vector<TScreenObject*> DiagramObjects(const TNWin& window, bool selectedOnly);
 
 // The display objects of one class (group members included unless groups only are listed).
 class TScreenObjectStringGrid : public TKyGenericDataModelStringGrid {

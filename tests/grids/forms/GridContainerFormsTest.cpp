@@ -120,8 +120,10 @@ TEST_F(GridContainerFormsTest, ANestedWindowHasNoBarsAndDrivesTheHostsToolbar) {
   EXPECT_TRUE(host.Bar(0)->isVisible());
   EXPECT_EQ(host.GetActiveGrid(), &nested->Grid());
   EXPECT_TRUE(host.Button("KYS_PMI_RefreshDisplay")->isEnabled());
-  const std::vector<TKyStringGrid*> grids = host.ContainedGrids();
-  EXPECT_EQ(grids, std::vector<TKyStringGrid*>{&nested->Grid()});
+  // Each window lists only its own grids: the walks over the open windows reach the
+  // nested grid once, through the nested window.
+  EXPECT_TRUE(host.ContainedGrids().empty());
+  EXPECT_EQ(nested->ContainedGrids(), std::vector<TKyStringGrid*>{&nested->Grid()});
 }
 
 TEST_F(GridContainerFormsTest, NotifyAllFormsRefreshesEveryOpenWindowAndKeyFieldsShareTheHeadingKind) {

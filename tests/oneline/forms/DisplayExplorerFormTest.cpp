@@ -1,13 +1,18 @@
 // The display explorer over a diagram window: "All Objects" lists the window's objects (only
-// the selection when asked) and deletes selected rows after one question naming their count.
+// the selection when asked) and deletes selected rows after one question naming their count;
+// it closes itself when its window goes.
 #include "oneline/forms/DisplayExplorerForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <cstdlib>
 
+#include "grids/GridContainers.h"
+#include "objects/ExplorerHistory.h"
 #include "objects/ExplorerNodeTable.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
@@ -62,6 +67,31 @@ TEST(DisplayExplorerFormTest, AllObjectsListsTheWindowOrItsSelectionAndDeletesAf
   }
   SetKyMessageSink(former);
   FreeExplorerRegistries();
+  DisplayExplorerHistory().Clear();  // its entries were the registry's nodes
+}
+
+TEST(DisplayExplorerFormTest, ClosesWithItsWindowAndRefreshesNoLongerReachIt) {
+  test::TProgramCaptions captions;
+  RegisterExplorerFolders();
+  RegisterDisplayExplorerGrids();
+  auto window = NewWindow();
+  window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 10, 10, 10, 10, 1, 6));
+  QPointer<TfrmModelExplorerDisplay> explorer = OpenDisplayExplorer(149, nullptr, window.get(), false);
+  ASSERT_TRUE(explorer);
+  ASSERT_TRUE(explorer->DisplayForm());
+  window.reset();
+  // Whatever runs before the deferred delete finds nothing over the freed window.
+  ASSERT_TRUE(explorer);
+  EXPECT_FALSE(explorer->DisplayForm());
+  EXPECT_FALSE(explorer->DiagramWindow());
+  EXPECT_FALSE(explorer->Window());
+  NotifyAllForms();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(explorer);
+  EXPECT_TRUE(DisplayExplorerHistory().Explorers().empty());
+  NotifyAllForms();
+  FreeExplorerRegistries();
+  DisplayExplorerHistory().Clear();
 }
 
 }  // namespace ky::display_explorer_form_test
