@@ -1,7 +1,8 @@
 // libFuzzer target of the transient-stability record readers: the input's first byte picks
 // a case version and a model count, the rest is read as a machine model list, as a block of
 // load characteristic records, and as the transient-stability section of a small case (a
-// generator, a load, a DC line: their model records, the relays and the events). Any input
+// generator, a load, a DC line: their model records, the relays and the events), and as the
+// text of the machine cards (MC of GENCLS, M and MF of GENROU). Any input
 // must be read or refused without a crash, and a refused section must leave the case's
 // options and events as they were.
 #include <cstddef>
@@ -64,6 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ps.TSSolution().ReadTSOptions(in, version, error) &&
         (ps.TSSolution().Options().MaxItr != before || ps.TSSolution().Events().Count() != events))
       std::abort();
+  }
+  {
+    const std::string card(rest.begin(), rest.end());
+    std::string error;
+    const auto cls = TGENCLSMachineModel::StaticClass().Create(&ps, true, gen);
+    (void)static_cast<TGENCLSMachineModel&>(*cls).ReadBPAMachineCard(card, false, error);
+    const auto rou = TGENROUMachineModel::StaticClass().Create(&ps, true, gen);
+    auto& machine = static_cast<TGENCLSMachineModel&>(*rou);
+    (void)machine.ReadBPAMCard(card, error);
+    (void)machine.ReadBPAMachineCard(card, true, error);
   }
   return 0;
 }

@@ -326,6 +326,7 @@ void TBusJacobianMatrix::LinkMirrors() {
 
 void TBusJacobianMatrix::LinkCase(TPowerSystem& ps, const std::vector<std::int32_t>& remote) {
   TYBus& y = *ps.GetYBus();
+  NoteYBusEntriesChanged();
   std::vector<std::int32_t> where(U(size_) + 1, -1);
   for (int i = 1; i <= size_; ++i) {
     const int s = stepOf_[U(i)];

@@ -31,7 +31,7 @@ void FollowShuntInYBus(TYBus* y, const TBus* bus, double before) {
   if (!y || !bus) return;
   const double change = bus->GetTotalShuntB() - before;
   if (change == 0) return;
-  if (TYBusEntry* d = y->DiagonalOf(bus)) d->B += change;
+  y->AddToDiagonalB(bus, change);
 }
 
 bool AreaAllowsShuntControl(const TBus* bus) { return bus && bus->GetArea() && bus->GetArea()->GetAutoSS(); }

@@ -616,19 +616,63 @@ class TRecordRules {
     return branch;
   }
 
-  // A generator's model record of the class: found in the generator's list of its family by
-  // its model type, else made with its defaults (generators are never made for it).
+  // The element a model record of the class belongs to: a generator by its bus and ID, a
+  // DC line by its two buses and circuit, a load model's owner by the type name of key 1
+  // ("Bus", "Load", "Owner", "Zone", "Area"; "System" for the case's own list, which gives
+  // no element) and its number or name in key 2, a load's ID in the first extra key. False
+  // when the keys name no element of the case.
+  bool TSModelOwner(const TTSModelClass& cls, TKyObject*& owner) {
+    owner = nullptr;
+    switch (cls.Attachment()) {
+      case TTSAttachment::Gen: {
+        TBus* bus = BusByKey(0);
+        owner = bus ? bus->FindGen(KeyID(Key(1))) : nullptr;
+        return owner != nullptr;
+      }
+      case TTSAttachment::DCLine: {
+        TBus* from = nullptr;
+        TBus* to = nullptr;
+        if (!TwoEnds(from, to)) return false;
+        owner = from->FindDCLine(to, std::string(1, KeyCircuit(2)));
+        return owner != nullptr;
+      }
+      case TTSAttachment::Load: break;
+      default: return false;
+    }
+    const std::string kind = UpperTrim(Key(0));
+    if (kind == "SYSTEM") return true;
+    const std::string& text = Key(1);
+    const std::optional<int> number = KeyNumber(text);
+    if (kind == "BUS" || kind == "LOAD") {
+      TBus* bus = BusByKey(1);
+      if (!bus || kind == "BUS") {
+        owner = bus;
+      } else {
+        const std::optional<std::string> id = ExtraKeyValue(keys_, values_, 0);
+        owner = id ? bus->FindLoad(KeyID(*id)) : nullptr;
+      }
+    } else if (kind == "OWNER") {
+      owner = number ? ps_.GetOwnerByNumber(*number) : ps_.Owners().FindOwnerByName(TrimView(text));
+    } else if (kind == "ZONE") {
+      owner = number ? ps_.GetZoneByNumber(*number) : ps_.GetZoneByName(TrimView(text));
+    } else if (kind == "AREA") {
+      owner = number ? ps_.GetAreaByNumber(*number) : ps_.GetAreaByName(TrimView(text));
+    }
+    return owner != nullptr;
+  }
+
+  // A model record of the class: found in its element's list by its model type, else made
+  // with its defaults (the elements are never made for it).
   TKyObject* TSModelRecord(const TTSModelClass& cls) {
-    if (cls.Attachment() != TTSAttachment::Gen || !cls.Info().Make) return nullptr;
-    TBus* bus = BusByKey(0);
-    TGen* gen = bus ? bus->FindGen(KeyID(Key(1))) : nullptr;
-    if (!gen) return nullptr;
-    TTSGenericObjectList* list = ps_.GetTSModelListOf(gen, cls);
+    if (!cls.Info().Make) return nullptr;
+    TKyObject* owner = nullptr;
+    if (!TSModelOwner(cls, owner)) return nullptr;
+    TTSGenericObjectList* list = ps_.GetTSModelListOf(owner, cls);
     if (!list) return nullptr;
     if (TTSGenericObject* found = list->FindByModelType(cls.ModelType()))
       if (&found->Class() == &cls) return found;
     if (!MayCreate()) return nullptr;
-    std::unique_ptr<TTSGenericObject> record = cls.Create(&ps_, true, gen);
+    std::unique_ptr<TTSGenericObject> record = cls.Create(&ps_, true, owner);
     TTSGenericObject* made = record.get();
     if (!list->AddModel(record, false)) return nullptr;
     return Made(made);

@@ -53,7 +53,7 @@ void TPowerSystem::SetParticipationFactors(bool useFilter, const TKyObject* filt
         gen->SetParFac(0, static_cast<float>(std::abs(gen->GetMWMax()) * base));
         break;
       case KyParFacReserve:
-        gen->SetParFac(0, static_cast<float>((gen->GetMWMax() - gen->GetMW(false)) * base));
+        gen->SetParFac(0, static_cast<float>((gen->GetMWMax() - gen->GetMW(true)) * base));
         break;
       case KyParFacConstant: gen->SetParFac(0, constant); break;
       case KyParFacFromFile: KyShowMessage(Msg("KYS_Msg_Notyetimplemented"), true); break;

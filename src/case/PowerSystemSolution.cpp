@@ -381,7 +381,7 @@ void TPowerSystem::ResetToFlatStart(bool releaseGenLimits, bool uniform, bool fl
       if (!shunt || !shunt->GetArea() || !shunt->GetArea()->GetAutoSS()) continue;
       const double before = bus->GetTotalShuntB();
       shunt->ApplyControlStep(true, (shunt->GetMaxMvar(false) - shunt->GetNominalMvar()) / 2.0);
-      if (TYBusEntry* d = yBus_ ? yBus_->DiagonalOf(bus) : nullptr) d->B += bus->GetTotalShuntB() - before;
+      if (yBus_) yBus_->AddToDiagonalB(bus, bus->GetTotalShuntB() - before);
     }
   // 5. Transformer controls to the middle of their ranges.
   if ((ltcTaps || phaseShifters) && !uniform)

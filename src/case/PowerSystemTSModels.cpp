@@ -60,43 +60,32 @@ void Collect(const TTSGenericObjectList* list, const TTSModelClass& cls,
   else if (cls.InheritsFrom(list->ItemClass())) list->GetRecordsOfClass(cls, out);
 }
 
-void CollectLoadModels(const TPowerSystem& ps, const TTSModelClass& cls,
-                       std::vector<TTSGenericObject*>& out, bool allPlaces,
-                       const TKyObjectClass* kind, bool relays) {
-  auto listOf = [relays](const TTSLoadModelLists* lists) -> const TTSGenericObjectList* {
-    if (!lists) return nullptr;
-    return relays ? static_cast<const TTSGenericObjectList*>(&lists->Relays) : &lists->Characteristics;
-  };
-  const bool loads = (!kind && allPlaces) || kind == &TBusLoad::StaticClass();
-  const bool buses = (!kind && allPlaces) || kind == &TBus::StaticClass();
-  if (loads || buses) {
-    for (const TBus* bus : ps.Buses()) {
-      if (loads)
-        for (const TBusLoad* load : bus->Loads()) Collect(listOf(load->GetTSLoadModels()), cls, out);
-      if (buses) Collect(listOf(bus->GetTSLoadModels()), cls, out);
-    }
-  }
-  if ((!kind && allPlaces) || kind == &TOwnerObject::StaticClass())
-    for (int i = 0; i < ps.Owners().Count(); ++i)
-      Collect(listOf(ps.Owners().GetOwner(i)->GetTSLoadModels()), cls, out);
-  if ((!kind && allPlaces) || kind == &TZone::StaticClass())
-    for (const TZone* zone : ps.Zones()) Collect(listOf(zone->GetTSLoadModels()), cls, out);
-  if ((!kind && allPlaces) || kind == &TArea::StaticClass())
-    for (const TArea* area : ps.Areas()) Collect(listOf(area->GetTSLoadModels()), cls, out);
-  if (!kind) Collect(listOf(ps.GetSystemTSLoadModels()), cls, out);
-}
-
-// Every load-model list pair of the case.
+// Every load-model list pair of the case, with the kind of its place (null for the
+// system-wide pair): per bus its loads, then the bus; the owners, zones and areas; last the
+// system-wide pair.
 template <class Visit>
 void ForEachLoadModelLists(const TPowerSystem& ps, Visit visit) {
   for (const TBus* bus : ps.Buses()) {
-    for (const TBusLoad* load : bus->Loads()) visit(load->GetTSLoadModels());
-    visit(bus->GetTSLoadModels());
+    for (const TBusLoad* load : bus->Loads()) visit(load->GetTSLoadModels(), &TBusLoad::StaticClass());
+    visit(bus->GetTSLoadModels(), &TBus::StaticClass());
   }
-  for (int i = 0; i < ps.Owners().Count(); ++i) visit(ps.Owners().GetOwner(i)->GetTSLoadModels());
-  for (const TZone* zone : ps.Zones()) visit(zone->GetTSLoadModels());
-  for (const TArea* area : ps.Areas()) visit(area->GetTSLoadModels());
-  visit(ps.GetSystemTSLoadModels());
+  for (int i = 0; i < ps.Owners().Count(); ++i)
+    visit(ps.Owners().GetOwner(i)->GetTSLoadModels(), &TOwnerObject::StaticClass());
+  for (const TZone* zone : ps.Zones()) visit(zone->GetTSLoadModels(), &TZone::StaticClass());
+  for (const TArea* area : ps.Areas()) visit(area->GetTSLoadModels(), &TArea::StaticClass());
+  visit(ps.GetSystemTSLoadModels(), static_cast<const TKyObjectClass*>(nullptr));
+}
+
+// The records of the class kept at the places asked for: with no kind, every place when
+// AllPlaces and the system-wide list always; with a kind, the places of that kind.
+void CollectLoadModels(const TPowerSystem& ps, const TTSModelClass& cls,
+                       std::vector<TTSGenericObject*>& out, bool allPlaces,
+                       const TKyObjectClass* kind, bool relays) {
+  ForEachLoadModelLists(ps, [&](const TTSLoadModelLists* lists, const TKyObjectClass* place) {
+    const bool wanted = place == nullptr ? kind == nullptr : (kind == nullptr ? allPlaces : kind == place);
+    if (!lists || !wanted) return;
+    Collect(relays ? static_cast<const TTSGenericObjectList*>(&lists->Relays) : &lists->Characteristics, cls, out);
+  });
 }
 
 }  // namespace
@@ -191,7 +180,7 @@ bool TPowerSystem::HasTSModelRecords() const {
   for (const TDCLine* line : DCLines())
     if (line->TSModels().GetCount() > 0) return true;
   bool any = false;
-  ForEachLoadModelLists(*this, [&any](const TTSLoadModelLists* lists) {
+  ForEachLoadModelLists(*this, [&any](const TTSLoadModelLists* lists, const TKyObjectClass*) {
     if (lists && (lists->Characteristics.GetCount() > 0 || lists->Relays.GetCount() > 0)) any = true;
   });
   return any;
@@ -202,7 +191,7 @@ void TPowerSystem::ClearTSModelRecords() {
     if (gen->GetTSModels())
       for (TTSGenModelFamily f : kFamilies) gen->TSModels().Of(f).Clear();
   for (TDCLine* line : DCLines()) line->TSModels().Clear();
-  ForEachLoadModelLists(*this, [](const TTSLoadModelLists* lists) {
+  ForEachLoadModelLists(*this, [](const TTSLoadModelLists* lists, const TKyObjectClass*) {
     if (!lists) return;
     auto* changeable = const_cast<TTSLoadModelLists*>(lists);
     changeable->Characteristics.Clear();

@@ -24,12 +24,14 @@ TYBus::TYBus(int size) : TYBus(size, true) {}
 TYBus::TYBus(int size, bool withDiagonals)
     : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
       rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
+      rowLengths_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0),
       serial_(NextSerial()) {
   if (!withDiagonals) return;
   for (int i = 1; i <= Size(); ++i) {
     TYBusEntry* d = NewEntry(i);
     diagonals_[static_cast<std::size_t>(i)] = d;
     rows_[static_cast<std::size_t>(i)] = d;
+    rowLengths_[static_cast<std::size_t>(i)] = 1;
   }
 }
 
@@ -80,6 +82,7 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
     const auto begin = columns.begin() + start[static_cast<std::size_t>(i)];
     const auto end = columns.begin() + start[static_cast<std::size_t>(i) + 1];
     std::sort(begin, end);
+    const std::size_t firstSlot = used_;
     TYBusEntry* previous = nullptr;
     for (auto c = begin; c != end; ++c) {
       if (c != begin && *c == *(c - 1)) continue;
@@ -92,6 +95,9 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
       if (*c == i) diagonals_[static_cast<std::size_t>(i)] = e;
     }
     rows_[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i)];
+    // (One after the other unless the row began a new chunk part-way.)
+    const bool oneChunk = used_ > firstSlot && firstSlot / kChunk == (used_ - 1) / kChunk;
+    rowLengths_[static_cast<std::size_t>(i)] = oneChunk ? static_cast<std::int32_t>(used_ - firstSlot) : 0;
   }
   std::vector<TYBusEntry*> cursor(first);
   for (int i = 1; i <= n; ++i)
@@ -124,6 +130,30 @@ TYBusEntry* TYBus::Diagonal(int index) const {
   return (index >= 1 && index <= Size()) ? diagonals_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+// (A part is added even when zero: that turns a -0.0 into +0.0, so a part not given is not
+// added at all.)
+void TYBus::AddToDiagonal(const TBus* bus, double g, double b) {
+  if (TYBusEntry* d = DiagonalOf(bus)) {
+    NoteYBusEntriesChanged();
+    d->G += g;
+    d->B += b;
+  }
+}
+
+void TYBus::AddToDiagonalG(const TBus* bus, double g) {
+  if (TYBusEntry* d = DiagonalOf(bus)) {
+    NoteYBusEntriesChanged();
+    d->G += g;
+  }
+}
+
+void TYBus::AddToDiagonalB(const TBus* bus, double b) {
+  if (TYBusEntry* d = DiagonalOf(bus)) {
+    NoteYBusEntriesChanged();
+    d->B += b;
+  }
+}
+
 TYBusEntry* TYBus::FindEntry(int row, int column) const {
   for (TYBusEntry* e = Row(row); e != nullptr && e->Column <= column; e = e->Next)
     if (e->Column == column) return e;
@@ -146,6 +176,8 @@ int TYBus::InsertEntry(int row, int column, TYBusEntry*& entry, TYBusEntry** pre
     return 0;
   }
   entry = NewEntry(column);
+  NoteYBusEntriesChanged();
+  rowLengths_[static_cast<std::size_t>(row)] = 0;
   entry->Next = at;
   if (before)
     before->Next = entry;
@@ -165,6 +197,7 @@ TYBusEntry* TYBus::FindOrInsertPair(int row, int column) {
 }
 
 void TYBus::ClearValues() {
+  NoteYBusEntriesChanged();
   ForEachEntry([](TYBusEntry& e) {
     e.G = 0;
     e.B = 0;
@@ -172,6 +205,7 @@ void TYBus::ClearValues() {
 }
 
 void TYBus::ClearJacobianLinks() {
+  NoteYBusEntriesChanged();
   ForEachEntry([](TYBusEntry& e) { e.JacobianBlock = -1; });
 }
 
@@ -180,6 +214,21 @@ void TYBus::ClearMatrixLinks(bool first, bool second) {
     if (first) e.FirstMatrixElement = TMatEle();
     if (second) e.SecondMatrixElement = TMatEle();
   });
+}
+
+void TYBus::RefreshCompactRows() {
+  // (The count is read first: a change noted while the copy is made makes it again next time.)
+  const std::uint64_t now = tYBusEntryChanges.load(std::memory_order_relaxed);
+  if (now == compactMadeAt_) return;
+  compact_.clear();
+  compact_.reserve(used_);
+  compactStart_.assign(static_cast<std::size_t>(Size()) + 2, 0);
+  for (int i = 1; i <= Size(); ++i) {
+    compactStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(compact_.size());
+    ForEachInRow(i, [this](const TYBusEntry& e) { compact_.push_back({e.Column, e.JacobianBlock, e.G, e.B}); });
+  }
+  compactStart_[static_cast<std::size_t>(Size()) + 1] = static_cast<std::int32_t>(compact_.size());
+  compactMadeAt_ = now;
 }
 
 bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& e) {
@@ -280,6 +329,23 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
       }
     }
     if (!diagonalSeen) fault(row + ": no diagonal");
+    // A row stepped through by position holds, one after the other, the entries its links hold.
+    if (const int length = ContiguousRowLength(i)) {
+      int k = 0;
+      const TYBusEntry* e = Row(i);
+      for (; e && k < length && e == Row(i) + k; e = e->Next) ++k;
+      if (k != length || e)
+        fault(row + ": its " + std::to_string(length) + " entries by position are not those of its links");
+    }
+    // A compact copy made since the last noted change holds the row's entries.
+    if (compactMadeAt_ == tYBusEntryChanges.load(std::memory_order_relaxed)) {
+      const TCompactEntry* c = CompactRowBegin(i);
+      bool same = true;
+      for (const TYBusEntry* e = Row(i); e; e = e->Next, ++c)
+        same = same && c != CompactRowEnd(i) && c->Column == e->Column && c->G == e->G && c->B == e->B &&
+               c->JacobianBlock == e->JacobianBlock;
+      if (!same || c != CompactRowEnd(i)) fault(row + ": its compact copy is not that of its entries");
+    }
   }
   if (!ownerCase) return faults;
   for (const TTRLine* b = ownerCase->FirstBranch(); b; b = b->NextBranch()) {

@@ -19,6 +19,7 @@
 // network-changed mark that tells the solution to refactor before its next step.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,13 @@ struct TYBusEntry {
   float PolarB = 0;
 };
 
+// Counts, over every matrix of the process, the changes of what the compact row copies
+// (TYBus::RefreshCompactRows) hold: the values, the Jacobian links and the structure. Code
+// that writes a value or a Jacobian link of an entry of a matrix that may have a copy notes
+// it here; a copy made at another count is made again before a walk reads it.
+inline std::atomic<std::uint64_t> tYBusEntryChanges{0};
+inline void NoteYBusEntriesChanged() { tYBusEntryChanges.fetch_add(1, std::memory_order_relaxed); }
+
 class TYBus {
  public:
   // A matrix over buses 1..Size with a zero diagonal entry in every row and nothing else.
@@ -77,6 +85,56 @@ class TYBus {
   // The diagonal entry of a row; null outside 1..Size.
   TYBusEntry* Diagonal(int index) const;
   TYBusEntry* DiagonalOf(const TBus* bus) const { return Diagonal(IndexOf(bus)); }
+  // Add G and B (AddToDiagonalG and AddToDiagonalB one part only, the other left as it is) to
+  // the diagonal entry of a bus and note the change; nothing when the bus has no diagonal here.
+  // Every writer of a diagonal value goes through them, so that no compact copy is left stale.
+  void AddToDiagonal(const TBus* bus, double g, double b);
+  void AddToDiagonalG(const TBus* bus, double g);
+  void AddToDiagonalB(const TBus* bus, double b);
+  // The number of entries of a row when they lie one after the other in memory, in column
+  // order (a row laid out at once, not changed since), so that a walk can step through them by
+  // position instead of waiting for each link; 0 when the row is walked by its links.
+  int ContiguousRowLength(int row) const {
+    return (row >= 1 && row <= Size()) ? rowLengths_[static_cast<std::size_t>(row)] : 0;
+  }
+  // Calls F on every entry of a row in column order (the diagonal included).
+  template <class F>
+  void ForEachInRow(int row, F f) const {
+    const TYBusEntry* e = Row(row);
+    if (const int length = ContiguousRowLength(row)) {
+      for (int k = 0; k < length; ++k) f(e[k]);
+      return;
+    }
+    for (; e; e = e->Next) f(*e);
+  }
+  // A compact copy of every row in column order, for the walks of a solution over all rows: one
+  // array read as a stream instead of the entries, which lie further apart: each entry's
+  // column, Jacobian block and values. RefreshCompactRows makes it again when an entry change
+  // was noted since it was made; the rows are valid until the next change.
+  struct TCompactEntry {
+    std::int32_t Column;
+    std::int32_t JacobianBlock;
+    double G;
+    double B;
+  };
+  void RefreshCompactRows();
+  const TCompactEntry* CompactRowBegin(int row) const {
+    return compact_.data() + compactStart_[static_cast<std::size_t>(row)];
+  }
+  const TCompactEntry* CompactRowEnd(int row) const {
+    return compact_.data() + compactStart_[static_cast<std::size_t>(row) + 1];
+  }
+  // Calls F(column, G, B, Jacobian block) on every entry of a row in column order: from the
+  // compact copy when Compact (made current by the caller), else from the entries.
+  template <class F>
+  void ForEachRowValue(int row, bool compact, F f) const {
+    if (!compact) {
+      ForEachInRow(row, [&f](const TYBusEntry& e) { f(e.Column, e.G, e.B, e.JacobianBlock); });
+      return;
+    }
+    for (const TCompactEntry *c = CompactRowBegin(row), *end = CompactRowEnd(row); c != end; ++c)
+      f(c->Column, c->G, c->B, c->JacobianBlock);
+  }
   // Walks the row for the column; null when there is no such entry.
   TYBusEntry* FindEntry(int row, int column) const;
   // Walks row Row from its head while the columns are below Column: the entry of that
@@ -135,6 +193,10 @@ class TYBus {
 
   std::vector<TYBusEntry*> diagonals_;  // index 0 unused
   std::vector<TYBusEntry*> rows_;       // index 0 unused
+  std::vector<std::int32_t> rowLengths_;  // ContiguousRowLength; index 0 unused
+  std::vector<TCompactEntry> compact_;
+  std::vector<std::int32_t> compactStart_;  // rows 1..Size, then the end
+  std::uint64_t compactMadeAt_ = ~std::uint64_t{0};  // the change count when made
   // Stable storage of every entry, in chunks that never move.
   static constexpr std::size_t kChunk = 2048;
   std::vector<std::unique_ptr<TYBusEntry[]>> chunks_;
@@ -157,6 +219,7 @@ bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchE
 // Adds Sign times a branch's pi-model terms (TTRLine::TPiModelTerms) to its four entries.
 template <class TTerms>
 void AddBranchTerms(const TYBusBranchEntries& e, const TTerms& t, double sign) {
+  NoteYBusEntriesChanged();
   e.From->G += sign * t.Gff;
   e.From->B += sign * t.Bff;
   e.To->G += sign * t.Gtt;

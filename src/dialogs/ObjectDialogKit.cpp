@@ -5,6 +5,9 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "objects/KyObjectText.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -15,6 +18,12 @@ void TMessageSinkDialogPort::ShowMessage(const std::u16string& text) { KyShowMes
 
 bool TMessageSinkDialogPort::Confirm(const std::u16string& text) {
   return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
+}
+
+TYesNoAll TMessageSinkDialogPort::ConfirmYesNoAll(const std::u16string& text) {
+  const int answer = KyMessageDlgOnTop(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll, 0, KyResultYes, false);
+  if (answer == KyResultYesToAll) return TYesNoAll::YesToAll;
+  return answer == KyResultYes ? TYesNoAll::Yes : TYesNoAll::No;
 }
 
 TKeyChoice TMessageSinkDialogPort::ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
@@ -62,9 +71,22 @@ std::string EntryText(int width, int decimals, double value) {
   return FormatRealWithDecimals(width, decimals, value);
 }
 
+std::string ObjectFieldText(const TKyObject& object, std::string_view variable, int location, int width,
+                            int decimals) {
+  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(variable);
+  if (!field) return {};
+  return TrimCopy(object.SGGetField(*field, location, static_cast<std::uint8_t>(width),
+                                    static_cast<std::uint8_t>(decimals)));
+}
+
 std::u16string InvalidFieldText(std::string_view section, std::u16string_view caption) {
   return GetMsgText(section, "KYS_Msg_InvalidSpecified:1") + std::u16string(caption) +
          GetMsgText(section, "KYS_Msg_InvalidSpecified:2");
+}
+
+std::u16string PiecedMsgText(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string k(key);
+  return GetMsgText(section, k + ":1") + UTF8ToWide(value) + GetMsgText(section, k + ":2");
 }
 
 }  // namespace ky

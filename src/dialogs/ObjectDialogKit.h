@@ -23,6 +23,7 @@
 namespace ky {
 
 class TEvent;
+class TKyObject;
 class TPowerSystem;
 
 // Hands one run-mode change to the main window's event handler, which applies it to the case
@@ -37,6 +38,9 @@ bool DialogWritesCase(const TPowerSystem& ps);
 // element, move the shown one to the new key, or give up.
 enum class TKeyChoice { Add, Move, Cancel };
 
+// The answer of a Yes / No / Yes to All question.
+enum class TYesNoAll { Yes, No, YesToAll };
+
 // Everything an editor asks or tells the user.
 class IObjectDialogPort {
  public:
@@ -48,6 +52,10 @@ class IObjectDialogPort {
   // The add/move/cancel question.
   virtual TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                                      const std::u16string& moveCaption) = 0;
+  // A Yes / No / Yes to All question; a port that offers no third button asks Yes/No.
+  virtual TYesNoAll ConfirmYesNoAll(const std::u16string& text) {
+    return Confirm(text) ? TYesNoAll::Yes : TYesNoAll::No;
+  }
 };
 
 // The port over the program's message sink: without a user every question takes its
@@ -58,6 +66,25 @@ class TMessageSinkDialogPort : public IObjectDialogPort {
   bool Confirm(const std::u16string& text) override;
   TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                              const std::u16string& moveCaption) override;
+  // Stays on top; Yes without a user.
+  TYesNoAll ConfirmYesNoAll(const std::u16string& text) override;
+};
+
+// The kit's questions of a dialog family's port, answered by the message sink port; the
+// family adds its own questions.
+template <class TPort>
+class TMessageSinkPortOf : public TPort {
+ public:
+  void ShowMessage(const std::u16string& text) override { sink_.ShowMessage(text); }
+  bool Confirm(const std::u16string& text) override { return sink_.Confirm(text); }
+  TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
+                             const std::u16string& moveCaption) override {
+    return sink_.ChooseAddOrMove(text, addCaption, moveCaption);
+  }
+  TYesNoAll ConfirmYesNoAll(const std::u16string& text) override { return sink_.ConfirmYesNoAll(text); }
+
+ private:
+  TMessageSinkDialogPort sink_;
 };
 
 // The texts a dialog showed when it loaded, by control name; an entry counts as edited when
@@ -82,7 +109,15 @@ std::optional<int> ReadEntryInteger(std::string_view text);
 // A fixed-point text of (width, decimals) as the dialogs show numbers.
 std::string EntryText(int width, int decimals, double value);
 
+// A field's text by its variable name at a location, trimmed; empty for a field the object does
+// not have or holds no value of.
+std::string ObjectFieldText(const TKyObject& object, std::string_view variable, int location, int width,
+                            int decimals);
+
 // The message "Invalid <caption> specified" of a field, from the unit's pieces.
 std::u16string InvalidFieldText(std::string_view section, std::u16string_view caption);
+
+// A unit's message in two pieces around a value: the texts of "<Key>:1", Value (UTF-8) and "<Key>:2".
+std::u16string PiecedMsgText(std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace ky

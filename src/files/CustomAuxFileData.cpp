@@ -30,6 +30,7 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/ElementKeyFields.h"
+#include "objects/ClassLoadScope.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
@@ -312,8 +313,7 @@ class TAuxReader {
     const std::optional<std::vector<int>> order =
         TKyObject::MapFieldListToExtraFields(*cls, orderList, 0);
 
-    TKyGenericDataModel* model = model_;
-    model->BeginClassLoad(*cls);
+    TKyClassLoadScope load(*model_, *cls, log_);
     bool ok = true;
     TKyObject* current = nullptr;
     std::string statement;
@@ -342,7 +342,7 @@ class TAuxReader {
       current = ApplyRecord(*cls, fields, keys, statement, delimiter, level, createMode,
                             order ? &*order : nullptr);
     }
-    model->EndClassLoad(*cls, log_);
+    load.End();
     if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
     // Records that could not be applied (a number that is none, an object that could not
     // be made) fail the section once it is read to its end, so that the log lists them all.

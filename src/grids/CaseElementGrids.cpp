@@ -437,6 +437,29 @@ TKyAllMTDCStringGrid::TKyAllMTDCStringGrid(TPowerSystem* ps, const TKyObjectClas
   EmptyText2 = "Defined";
 }
 
+void KyAddMTDCConverterColumns(TKyStringGridCust& layout, int width) {
+  const int d = width;
+  KyAddDefaultColumns(layout,
+                      {{"BusNum", 0, d, 0, 0},
+                       {"BusName", 0, d, 0, 0},
+                       {"BusNum", 1, d, 0, 0},
+                       {"BusName", 1, d, 0, 0},
+                       {"MTDCConvStatus", 0, d, 0, 0},
+                       {"MTDCConvType", 0, d, 0, 0},
+                       {"MTDCMode", 1, d, 0, 0},
+                       {"MTDCConvSetVL"},
+                       {"MTDCSchedVolt"},
+                       {"MTDCConvIDC"},
+                       {"MTDCConvPQ"},
+                       {"MTDCConvAngMxMn"},
+                       {"MTDCConvAngMxMn", 1},
+                       {"MTDCConvAngMxMn", 2},
+                       {"MTDCConvTapVals", 0, d, 4},
+                       {"MTDCConvTapVals", 1, d, 4},
+                       {"MTDCConvTapVals", 2, d, 4}},
+                      d, false);
+}
+
 void TKyAllMTDCStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   const int d = defaultColumnWidth_;
@@ -447,32 +470,16 @@ void TKyAllMTDCStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                          {"BusName", 1}, {"AreaNum"}, {"ZoneNum"}},
                         d, true);
   } else if (cls == &TMTDCConverter::StaticClass()) {
+    KyAddDefaultColumns(layout, {{"MTDCNum", 0, d, 0, 0}}, d, true);
+    KyAddMTDCConverterColumns(layout, d);
     KyAddDefaultColumns(layout,
-                        {{"MTDCNum", 0, d, 0, 0},
-                         {"BusNum", 0, d, 0, 0},
-                         {"BusName", 0, d, 0, 0},
-                         {"BusNum", 1, d, 0, 0},
-                         {"BusName", 1, d, 0, 0},
-                         {"MTDCConvStatus", 0, d, 0, 0},
-                         {"MTDCConvType", 0, d, 0, 0},
-                         {"MTDCMode", 1, d, 0, 0},
-                         {"MTDCConvSetVL"},
-                         {"MTDCSchedVolt"},
-                         {"MTDCConvIDC"},
-                         {"MTDCConvPQ"},
-                         {"MTDCConvAngMxMn"},
-                         {"MTDCConvAngMxMn", 1},
-                         {"MTDCConvAngMxMn", 2},
-                         {"MTDCConvTapVals", 0, d, 4},
-                         {"MTDCConvTapVals", 1, d, 4},
-                         {"MTDCConvTapVals", 2, d, 4},
-                         {"MTDCConvTapVals", 3, d, 4, 0},
+                        {{"MTDCConvTapVals", 3, d, 4, 0},
                          {"MTDCConvNbridges", 0, d, 0, 0},
                          {"MTDCConvEBas", 0, d, 2, 0},
                          {"MTDCConvComm", 1, d, 3, 0},
                          {"MTDCConvXFRat", 0, d, 6, 0},
                          {"MTDCFixedACTap", 0, d, 4, 0}},
-                        d, true);
+                        d, false);
   } else {
     KyAddDefaultColumns(layout,
                         {{"MTDCNum", 0, d, 0, 0},
@@ -496,11 +503,16 @@ void TKyAllMTDCStringGrid::SetLocalMenuOptions() {
     if (TKyMenuItem* item = MenuItem(key)) item->Visible = true;
 }
 
+TMultiTerminalDC* KyMTDCRecordOf(const TKyObject* object) {
+  if (const auto* bus = dynamic_cast<const TMTDCBus*>(object)) return bus->GetRecord();
+  if (const auto* converter = dynamic_cast<const TMTDCConverter*>(object)) return converter->GetRecord();
+  if (const auto* line = dynamic_cast<const TMTDCLine*>(object)) return line->GetRecord();
+  if (const auto* own = dynamic_cast<const TMultiTerminalDC*>(object)) return const_cast<TMultiTerminalDC*>(own);
+  return nullptr;
+}
+
 TMultiTerminalDC* TKyAllMTDCStringGrid::OwningRecord(const TKyObject* record) const {
-  if (const auto* bus = dynamic_cast<const TMTDCBus*>(record)) return bus->GetRecord();
-  if (const auto* converter = dynamic_cast<const TMTDCConverter*>(record)) return converter->GetRecord();
-  if (const auto* line = dynamic_cast<const TMTDCLine*>(record)) return line->GetRecord();
-  if (const auto* own = dynamic_cast<const TMultiTerminalDC*>(record)) return const_cast<TMultiTerminalDC*>(own);
+  if (TMultiTerminalDC* owner = KyMTDCRecordOf(record)) return owner;
   return ps_ && ps_->MTDCCount() > 0 ? ps_->MTDCRecords().GetItem(0) : nullptr;
 }
 

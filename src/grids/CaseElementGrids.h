@@ -331,8 +331,16 @@ class TKyMTDCStringGrid : public TKyElementStringGrid {
   std::vector<TKyObject*> Candidates() const override;
 };
 
+// The columns every multi-terminal DC converter grid shows after its own first ones: AC and
+// DC bus, status, type, mode, setpoint, voltage, current, power, angles and taps.
+void KyAddMTDCConverterColumns(TKyStringGridCust& layout, int width);
+
 // The flat grids of every multi-terminal DC bus, converter or line of the case (one class
 // each); their dialogs are the record dialog of the multi-terminal DC record that owns the row.
+// The multi-terminal DC record an object belongs to: the record itself, or the record of a DC
+// bus, converter or DC line; null for anything else.
+TMultiTerminalDC* KyMTDCRecordOf(const TKyObject* object);
+
 class TKyAllMTDCStringGrid : public TKyDataModelStringGrid {
  public:
   // Cls: TMTDCBus, TMTDCConverter or TMTDCLine.

@@ -32,6 +32,18 @@ std::string Trimmed(const std::string& text) {
   return text.substr(b, e - b + 1);
 }
 
+// Identifiers, texts, field and symbol settings of other object types: a graphic object
+// offers them only where a descendant declares its own.
+std::vector<std::uint16_t> GraphicWithdrawnFields() {
+  std::vector<std::uint16_t> fields = {38, 233, 234, 235, 469, 489, 1158, 1274, 1275, 1613, 1662, 1697,
+                                       1705, 1706, 1707, 1748, 1757, 1758, 1784, 1789, 2598};
+  for (std::uint16_t f = 1482; f <= 1485; ++f) fields.push_back(f);
+  for (std::uint16_t f = 1657; f <= 1660; ++f) fields.push_back(f);
+  for (std::uint16_t f = 1711; f <= 1713; ++f) fields.push_back(f);
+  for (std::uint16_t f = 1751; f <= 1755; ++f) fields.push_back(f);
+  return fields;
+}
+
 }  // namespace
 
 bool LinkToSupplementalData(TScreenObject& object, std::string_view classification, std::string_view name) {
@@ -70,7 +82,13 @@ const TKyObjectClass& TGraphicObject::StaticClass() {
         });
         return spec;
       }(),
-      TScreenObjectClassSpec{(KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth), nullptr, {}});
+      TScreenObjectClassSpec{(KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth),
+                             nullptr,
+                             {},
+                             false,
+                             {},
+                             GraphicWithdrawnFields(),
+                             u"Background"});
   return cls;
 }
 

@@ -113,7 +113,10 @@ int PaintOnelineWindow(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequ
     for (const TOnelineHandleSquare& square : window.Selection().DrawSelectionHandles()) {
       canvas.SetPen(TKyPen{square.PenColor, 1, KyPenSolid, false});
       canvas.SetBrush(TKyBrush{square.BrushColor, false});
-      canvas.Rectangle(square.Rect);
+      if (square.Round)
+        canvas.Ellipse(square.Rect);
+      else
+        canvas.Rectangle(square.Rect);
     }
   }
   return pass.Drawn();

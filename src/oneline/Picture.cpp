@@ -28,6 +28,16 @@ TKyImageDecoder& Decoder() {
   return decoder;
 }
 
+TKyImageOptionsOpener& OptionsOpener() {
+  static TKyImageOptionsOpener opener;
+  return opener;
+}
+
+TKyImageEncoder& Encoder() {
+  static TKyImageEncoder encoder;
+  return encoder;
+}
+
 const char* Extension(TImageObject::TFormat format) {
   switch (format) {
     case TImageObject::Metafile: return ".emf";
@@ -166,6 +176,33 @@ std::unique_ptr<TScreenObject> TImageObject::CreateCopy() const {
 std::int64_t TImageObject::GetInstanceSize() const {
   return static_cast<std::int64_t>(sizeof(TImageObject)) + 8ll * Pixels.Width * Pixels.Height +
          static_cast<std::int64_t>(Encoded.size());
+}
+
+void SetKyImageEncoder(TKyImageEncoder encoder) { Encoder() = std::move(encoder); }
+void SetKyImageOptionsOpener(TKyImageOptionsOpener opener) { OptionsOpener() = std::move(opener); }
+
+bool TImageObject::SetDisplayOptions(std::uint32_t /*shift*/) { return OptionsOpener() && OptionsOpener()(*this); }
+
+bool EncodeKyImage(const TKyImage& image, bool jpeg, int quality, std::vector<std::uint8_t>& bytes) {
+  return Encoder() && image.Width > 0 && image.Height > 0 && Encoder()(image, jpeg, std::clamp(quality, 1, 100), bytes);
+}
+
+bool TImageObject::ConvertPicture(TFormat format, int jpegQuality) {
+  if (format != Bitmap && format != Jpeg) return false;
+  const TKyImage rendered = Adjusted();
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeKyImage(rendered, format == Jpeg, jpegQuality, bytes)) return false;
+  const bool transparent = Format == Bitmap && TransparentBackground;
+  Encoded = std::move(bytes);
+  Format = format;
+  Pixels = TKyImage{};
+  if (!Decoder() || !Decoder()(Encoded, Pixels)) Pixels = rendered;
+  TransparentBackground = format == Bitmap && transparent;
+  CropLeft = CropRight = CropTop = CropBottom = 0;
+  Brightness = 50;
+  Contrast = 50;
+  SetPokeRegion();
+  return true;
 }
 
 void TImageObject::SetPicture(std::vector<std::uint8_t> bytes, TFormat format) {

@@ -21,6 +21,18 @@ inline constexpr std::int64_t KyMaxEmbeddedPictureBytes = 256ll * 1024 * 1024;
 // Decodes encoded picture bytes into pixels; false when they are no picture.
 using TKyImageDecoder = std::function<bool(const std::vector<std::uint8_t>& bytes, TKyImage& image)>;
 void SetKyImageDecoder(TKyImageDecoder decoder);
+// Encodes pixels as a bitmap (jpeg false) or a JPEG of the quality (1-100); false when it
+// cannot. The front end installs it with the decoder.
+using TKyImageEncoder =
+    std::function<bool(const TKyImage& image, bool jpeg, int quality, std::vector<std::uint8_t>& bytes)>;
+void SetKyImageEncoder(TKyImageEncoder encoder);
+// The pixels encoded by the installed encoder; false without one.
+bool EncodeKyImage(const TKyImage& image, bool jpeg, int quality, std::vector<std::uint8_t>& bytes);
+
+class TImageObject;
+// Opens the options dialog of a picture (installed by the front end); true on OK.
+using TKyImageOptionsOpener = std::function<bool(TImageObject& picture)>;
+void SetKyImageOptionsOpener(TKyImageOptionsOpener opener);
 
 class TImageObject : public TGraphicObject {
  public:
@@ -44,6 +56,12 @@ class TImageObject : public TGraphicObject {
   // The cropped, brightness- and contrast-adjusted pixels.
   TKyImage Adjusted() const;
   void Draw(TKyCanvas& canvas, bool erase) override;
+  // The installed options dialog; false without one.
+  bool SetDisplayOptions(std::uint32_t shift) override;
+  // Replaces the picture by its adjusted pixels as a bitmap or a JPEG of the quality: crop
+  // 0, brightness and contrast 50 afterwards (transparency kept). Other formats, an empty
+  // picture or no encoder answer false and change nothing.
+  bool ConvertPicture(TFormat format, int jpegQuality);
 
   // Before an auxiliary file is written: the picture goes into a file of the auxiliary
   // file's folder: the stored name's own file name when it is free, else "Image_n" with

@@ -14,7 +14,7 @@
 namespace ky {
 
 // The cursor a handle asks for.
-enum class TOnelineCursor : std::uint8_t { Default, SizeNWSE, SizeNESW, SizeWE, SizeNS };
+enum class TOnelineCursor : std::uint8_t { Default, SizeNWSE, SizeNESW, SizeWE, SizeNS, Rotate };
 
 class TPokeObject : public TScreenObject {
  public:

@@ -137,6 +137,11 @@ struct TScreenObjectClassSpec {
   bool OwnSubDataBlock = false;
   // Fields of the type's own written after the screen object's in files.
   std::vector<std::uint16_t> FileFields{};
+  // Fields the type and its descendants do not offer, unless a descendant declares its
+  // own row for one.
+  std::vector<std::uint16_t> WithdrawnFields{};
+  // The path caption when the type's object name has none.
+  std::u16string PathFallback{};
 };
 
 class TScreenObjectClass : public TKyObjectClass {
@@ -144,6 +149,8 @@ class TScreenObjectClass : public TKyObjectClass {
   TScreenObjectClass(TKyObjectClassSpec spec, TScreenObjectClassSpec screen);
 
   std::uint32_t FormatKinds() const { return screen_.FormatKinds; }
+  // Whether the type or an ancestor withdraws the field and no nearer type declares it.
+  bool WithdrawsField(std::uint16_t fieldType) const;
   bool SupportsKind(int kind) const;
   const TKyObjectClass* LinkClass() const { return screen_.LinkClass; }
   bool IsSupplementalDataLink() const;
@@ -177,6 +184,8 @@ struct TOnelineHandleSquare {
   TIntRect Rect;
   std::int32_t PenColor = 0;
   std::int32_t BrushColor = 0;
+  // Drawn as the circle inscribed in the rectangle (the rotation handle of texts).
+  bool Round = false;
 };
 
 // A bare point that polyline vertices share.

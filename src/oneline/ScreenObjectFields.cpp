@@ -207,13 +207,29 @@ std::u16string TScreenObjectClass::objectNamePretty() const {
 
 std::u16string TScreenObjectClass::objectPathPretty() const {
   if (screen_.LinkClass) return screen_.LinkClass->objectPathPretty();
-  return GetDisplayObjectPathCaption(objectName());
+  std::u16string caption = GetDisplayObjectPathCaption(objectName());
+  for (const TKyObjectClass* c = this; caption.empty() && c; c = c->Parent())
+    if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(c)) caption = screen->screen_.PathFallback;
+  return caption;
+}
+
+bool TScreenObjectClass::WithdrawsField(std::uint16_t fieldType) const {
+  for (const TKyObjectClass* c = this; c; c = c->Parent()) {
+    const auto* screen = dynamic_cast<const TScreenObjectClass*>(c);
+    if (!screen) continue;
+    const std::vector<std::uint16_t>& withdrawn = screen->screen_.WithdrawnFields;
+    if (std::find(withdrawn.begin(), withdrawn.end(), fieldType) == withdrawn.end()) continue;
+    const TKyObjectClass* declaring = FieldDeclaringClass(fieldType);
+    return !(declaring && declaring != c && declaring->InheritsFrom(*c));
+  }
+  return false;
 }
 
 std::u16string TScreenObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                                    int& highestLocation,
                                                    const IKyObjectDataModel* model) const {
   highestLocation = 0;
+  if (WithdrawsField(fieldType)) return {};
   if (const TCatalogueField* f = FindCatalogueField(fieldType)) {
     // Only the catalogue rows of the screen object itself are withdrawn by kind; a subclass
     // that declares its own row for the field answers it.

@@ -6,6 +6,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/Windows1252Text.h"
 #include "oneline/DashedDrawing.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 
@@ -25,10 +26,15 @@ const TKyObjectClass& TTextBoxObject::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TTextBoxObject";
         spec.Parent = &TGraphicObject::StaticClass();
+        TKyFieldDef full;
+        full.FieldType = KyFieldTypeTextObjectFullText;
+        full.GetText = [](const TKyObject& o, int) { return static_cast<const TTextBoxObject&>(o).GetFullTextField(); };
+        full.SetText = [](TKyObject& o, int, const std::string& v) { static_cast<TTextBoxObject&>(o).SetFullTextField(v); };
+        spec.Fields.push_back(std::move(full));
         return spec;
       }(),
       TScreenObjectClassSpec{0xFFFu | (1u << 13) | (1u << 14) | (1u << 18) | (1u << 19) | (1u << 21) | (1u << 22),
-                             nullptr, "TextBox"});
+                             nullptr, "TextBox", false, {KyFieldTypeTextObjectFullText}});
   return cls;
 }
 const TKyObjectClass& TTextBoxObject::Class() const { return StaticClass(); }

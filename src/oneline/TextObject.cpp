@@ -266,19 +266,182 @@ void TTextObject::Draw(TKyCanvas& canvas, bool erase) {
 
 void TTextObject::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
   TPokeObject::MouseDrag(shift, px, py, redraw);
-  if (!Window || !HandleDragEnabled || Mode != KyObjectModeDragging || ActiveHandle != 1 || Immobilized) return;
+  if (!Window || !HandleDragEnabled || Mode != KyObjectModeDragging || ActiveHandle == 0 || Immobilized) return;
   Window->ObjectsMoved = true;
-  double x = Window->PixelToX(px), y = Window->PixelToY(py);
-  SnapPoint(x, y);
-  const double dx = x - X, dy = y - Y;
-  if (dx != 0)
-    SetRotation(static_cast<std::int16_t>(RoundHalfEvenToInt32(std::atan2(dy, dx) * 180 / std::numbers::pi)));
-  else if (dy > 0)
-    SetRotation(90);
-  else if (dy < 0)
-    SetRotation(-90);
+  if (ActiveHandle == 1) {
+    double x = Window->PixelToX(px), y = Window->PixelToY(py);
+    SnapPoint(x, y);
+    const double dx = x - X, dy = y - Y;
+    if (dx != 0)
+      SetRotation(static_cast<std::int16_t>(RoundHalfEvenToInt32(std::atan2(dy, dx) * 180 / std::numbers::pi)));
+    else if (dy > 0)
+      SetRotation(90);
+    else if (dy < 0)
+      SetRotation(-90);
+  } else {
+    ScaleByHandle(px, py);
+  }
   redraw = true;
   SetPokeRegion();
+}
+
+// ---- Selection handles ----
+
+namespace {
+
+// Points of a text's box that handles sit on.
+enum TTextHandlePoint : std::uint8_t { kTL, kTR, kBL, kBR, kLeftMid, kRightMid, kTopMid, kBottomMid, kCentre };
+
+struct TTextHandleLayout {
+  std::vector<TTextHandlePoint> Markers;
+  std::vector<TTextHandlePoint> Resize;
+  bool Anchor = false;
+};
+
+// By the class of the top side (rows) and of the left side (columns).
+const TTextHandleLayout& TextHandleLayout(int widthClass, int heightClass) {
+  static const TTextHandleLayout table[3][3] = {
+      {{{kCentre}, {}, false}, {{kTopMid}, {kBottomMid}, false}, {{kCentre, kTopMid}, {kBottomMid}, false}},
+      {{{kLeftMid}, {kRightMid}, false},
+       {{kBL, kTR}, {kBR}, true},
+       {{kLeftMid, kBL, kTR}, {kRightMid, kBR}, true}},
+      {{{kCentre, kLeftMid}, {kRightMid}, false},
+       {{kBL, kTopMid, kTR}, {kBottomMid, kBR}, true},
+       {{kLeftMid, kBL, kTR, kTopMid}, {kBottomMid, kRightMid, kBR}, true}},
+  };
+  return table[std::clamp(widthClass, 1, 3) - 1][std::clamp(heightClass, 1, 3) - 1];
+}
+
+// The handles a pointer can grab (1 anchor, 5 bottom middle, 7 right middle, 8 bottom-right).
+bool TextHandleGrabbable(int handle, int widthClass, int heightClass) {
+  switch (handle) {
+    case 1:
+    case 8: return widthClass >= 2 && heightClass >= 2;
+    case 7: return widthClass >= 2 && heightClass != 2;
+    case 5: return heightClass >= 2 && widthClass != 2;
+    default: return false;
+  }
+}
+
+TTextHandlePoint PointOfTextHandle(int handle) {
+  switch (handle) {
+    case 1: return kTL;
+    case 5: return kBottomMid;
+    case 7: return kRightMid;
+    default: return kBR;
+  }
+}
+
+std::array<std::array<double, 2>, 9> TextHandlePoints(const std::array<std::array<double, 2>, 4>& c) {
+  auto mid = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+    return std::array<double, 2>{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
+  };
+  return {c[kTL], c[kTR], c[kBL], c[kBR], mid(c[kTL], c[kBL]), mid(c[kTR], c[kBR]), mid(c[kTL], c[kTR]),
+          mid(c[kBL], c[kBR]), mid(c[kTL], c[kBR])};
+}
+
+}  // namespace
+
+std::array<std::array<double, 2>, 4> TTextObject::HandleCorners() const {
+  if (IsRotated() && Corners) {
+    const std::array<double, 8>& c = *Corners;
+    return {{{c[0], c[1]}, {c[6], c[7]}, {c[2], c[3]}, {c[4], c[5]}}};
+  }
+  return {{{XMIN, YMAX}, {XMAX, YMAX}, {XMIN, YMIN}, {XMAX, YMIN}}};
+}
+
+std::vector<TOnelineHandleSquare> TTextObject::DrawSelectionHandles(bool erase, int n) {
+  if (!Window || erase) return TPokeObject::DrawSelectionHandles(erase, n);
+  HandlesDrawn = true;
+  const auto c = HandleCorners();
+  const double topDx = c[kTR][0] - c[kTL][0], topDy = c[kTR][1] - c[kTL][1];
+  const double leftDx = c[kBL][0] - c[kTL][0], leftDy = c[kBL][1] - c[kTL][1];
+  const double w = std::hypot(topDx, topDy), h = std::hypot(leftDx, leftDy);
+  const double unitsPerPixel = Window->XUnitsPerPixel();
+  double s = n * unitsPerPixel;
+  while (n >= 6 && (w / 2 < s || h / 2 < s)) {
+    --n;
+    s = n * unitsPerPixel;
+  }
+  // A slanted side meets more of a square: the handle size is taken along the side.
+  auto classOf = [&](double length, double dx, double dy) -> std::int16_t {
+    double size = s;
+    if (IsRotated() && dx != 0) {
+      const double slope = std::atan(std::fabs(dy / dx));
+      size /= slope < std::numbers::pi / 4 ? std::cos(slope) : std::sin(slope);
+    }
+    if (length < size) return 1;
+    return length / 2 >= size ? 3 : 2;
+  };
+  HandleColumns = classOf(w, topDx, topDy);
+  HandleRows = classOf(h, leftDx, leftDy);
+  const auto points = TextHandlePoints(c);
+  auto square = [&](TTextHandlePoint point, std::int32_t pen, std::int32_t brush, bool round) {
+    const int x = Window->XToPixel(points[point][0]) - n / 2;
+    const int y = Window->YToPixel(points[point][1]) - n / 2;
+    return TOnelineHandleSquare{{x, y, x + n, y + n}, pen, brush, round};
+  };
+  const TTextHandleLayout& layout = TextHandleLayout(HandleColumns, HandleRows);
+  const auto& colours = Window->HandleColors;
+  const std::int32_t plainPen = colours[2], plainBrush = colours[3];
+  std::vector<TOnelineHandleSquare> squares;
+  for (TTextHandlePoint p : layout.Markers) squares.push_back(square(p, plainPen, plainBrush, false));
+  for (TTextHandlePoint p : layout.Resize)
+    squares.push_back(Resizable ? square(p, colours[0], colours[1], false) : square(p, plainPen, plainBrush, false));
+  // The anchor is the rotation handle.
+  if (layout.Anchor) squares.push_back(square(kTL, plainPen, colours[4], true));
+  return squares;
+}
+
+int TTextObject::FindTextHandleAt(int px, int py, TOnelineCursor* cursor) {
+  ActiveHandle = 0;
+  if (cursor) *cursor = TOnelineCursor::Default;
+  if (!Resizable || !Window) return 0;
+  const auto points = TextHandlePoints(HandleCorners());
+  int found = 0;
+  for (const int handle : {1, 8, 7, 5}) {
+    if (!TextHandleGrabbable(handle, HandleColumns, HandleRows)) continue;
+    const auto& p = points[PointOfTextHandle(handle)];
+    const double cx = Window->XToPixel(p[0]), cy = Window->YToPixel(p[1]);
+    if (std::fabs(px - cx) <= 3.5 && std::fabs(py - cy) <= 3.5) found = handle;
+  }
+  ActiveHandle = static_cast<std::int16_t>(found);
+  // Near-level texts size as the screen does; steep ones with the directions swapped.
+  const double a = Rotation * std::numbers::pi / 180.0;
+  const bool level = std::fabs(std::atan(std::tan(a))) < std::numbers::pi / 4;
+  TOnelineCursor shape = TOnelineCursor::Default;
+  switch (found) {
+    case 1: shape = TOnelineCursor::Rotate; break;
+    case 5: shape = level ? TOnelineCursor::SizeNS : TOnelineCursor::SizeWE; break;
+    case 7: shape = level ? TOnelineCursor::SizeWE : TOnelineCursor::SizeNS; break;
+    case 8: shape = level ? TOnelineCursor::SizeNWSE : TOnelineCursor::SizeNESW; break;
+    default: break;
+  }
+  if (cursor) *cursor = shape;
+  Window->SetCursor(shape);
+  return found;
+}
+
+void TTextObject::ScaleByHandle(int px, int py) {
+  const auto c = HandleCorners();
+  const double upp = Window->XUnitsPerPixel();
+  const double oldW = std::hypot(c[kTR][0] - c[kTL][0], c[kTR][1] - c[kTL][1]) / upp;
+  const double oldH = std::hypot(c[kBL][0] - c[kTL][0], c[kBL][1] - c[kTL][1]) / upp;
+  // The pointer on the text's own axes (pixels; y grows downward on the screen).
+  const double a = Rotation * std::numbers::pi / 180.0;
+  const double dx = px - Window->XToPixel(X), dy = py - Window->YToPixel(Y);
+  const double newW = dx * std::cos(a) - dy * std::sin(a);
+  const double newH = dx * std::sin(a) + dy * std::cos(a);
+  auto ratio = [](double now, double before) { return before > 0 && now != 0 ? std::fabs(now / before) : 1.0; };
+  const double rw = ratio(newW, oldW), rh = ratio(newH, oldH);
+  double r = 1;
+  if (ActiveHandle == 5) r = rh;
+  if (ActiveHandle == 7) r = rw;
+  // Both growing or both shrinking take the larger ratio, one growing takes that one.
+  if (ActiveHandle == 8 && rw != 1 && rh != 1) r = std::max(rw, rh);
+  if (r == 1) return;
+  const double size = std::floor(r * FontSize);
+  if (size >= 1) FontSize = static_cast<std::uint16_t>(std::min(size, 65535.0));
 }
 
 // ---- Record ----

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "oneline/Canvas.h"
 #include "oneline/GraphicObject.h"
@@ -70,8 +71,18 @@ class TTextObject : public TPokeObject {
   // Sets the canvas font and brush; false when the text is too small to draw here.
   bool PrepareTextCanvas(TKyCanvas& canvas, bool erase) const;
   void Draw(TKyCanvas& canvas, bool erase) override;
-  // Handle 1 turns the text toward the pointer.
+  // Handle 1 (the anchor) turns the text toward the pointer; handles 5 (bottom middle),
+  // 7 (right middle) and 8 (bottom-right corner) scale its font by height, width or both.
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
+
+  // ---- Selection handles ----
+  // Classes the sides (1 short, 2 middling, 3 long for handles of n pixels; HandleColumns
+  // for the top side, HandleRows for the left side) and answers the markers, the resize
+  // handles and the round anchor handle they call for.
+  std::vector<TOnelineHandleSquare> DrawSelectionHandles(bool erase, int n) override;
+  // The handle (1, 5, 7 or 8) at the pixel by the side classes of the last layout, 0 for
+  // none; it becomes ActiveHandle and sets the cursor.
+  int FindTextHandleAt(int px, int py, TOnelineCursor* cursor = nullptr);
 
   std::uint16_t FontSize = 12;
   std::int16_t Rotation = 0;
@@ -88,6 +99,11 @@ class TTextObject : public TPokeObject {
 
  protected:
   TTextObject(const TTextObject&) = default;
+
+ private:
+  // The corners in world units: anchor (top-left), top-right, bottom-left, bottom-right.
+  std::array<std::array<double, 2>, 4> HandleCorners() const;
+  void ScaleByHandle(int px, int py);
 };
 
 }  // namespace ky

@@ -6,6 +6,9 @@
 
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "objects/SupplementalData.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/GraphicObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 
@@ -16,16 +19,61 @@ namespace {
 constexpr std::int32_t kPrefixFrom = OnelineVersionFromDate(2004, 1, 30);  // 38749
 constexpr std::int32_t kUtf8From = OnelineVersionFromDate(2007, 1, 10);    // 39845
 
+// The classes of the value fields. Value fields keep their own fields: the suffix is the
+// text object's text, the full text is not theirs (its place in files is the prefix's).
+class TValueFieldClass : public TScreenObjectClass {
+ public:
+  TValueFieldClass(TKyObjectClassSpec spec, TScreenObjectClassSpec screen, std::vector<TKyFieldAddress> keys)
+      : TScreenObjectClass(std::move(spec), std::move(screen)), keys_(std::move(keys)) {}
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override {
+    return keys_.empty() ? TScreenObjectClass::GetPrimaryKeyFields() : keys_;
+  }
+  void addFileFormatFields(TSGFieldList& list) const override {
+    TScreenObjectClass::addFileFormatFields(list);
+    TSGFieldList kept;
+    for (const TSGFieldTypeBusLoc& f : list)
+      if (f.FieldType != KyFieldTypeTextObjectFullText) kept.AddField(f.FieldType, f.Location);
+    if (kept.IndexOfField(KyFieldTypeSOPrefix, 0) < 0) kept.AddField(KyFieldTypeSOPrefix, 0);
+    list = kept;
+  }
+
+ private:
+  std::vector<TKyFieldAddress> keys_;
+};
+
 const TScreenObjectClass& FieldClass(const char* name, const TKyObjectClass& parent, std::uint32_t kinds,
-                                     const char* objectName) {
-  return *new TScreenObjectClass(
+                                     const char* objectName, std::vector<TKyFieldDef> fields = {},
+                                     const TKyObjectClass* linkClass = nullptr,
+                                     std::vector<TKyFieldAddress> keys = {}) {
+  return *new TValueFieldClass(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
         spec.Parent = &parent;
+        spec.Fields = std::move(fields);
         return spec;
       }(),
-      TScreenObjectClassSpec{kinds, nullptr, objectName});
+      TScreenObjectClassSpec{kinds, linkClass, objectName}, std::move(keys));
+}
+
+std::vector<TKyFieldDef> AnalogFields() {
+  std::vector<TKyFieldDef> fields;
+  TKyFieldDef full;
+  full.FieldType = KyFieldTypeTextObjectFullText;
+  full.AuthorityLevel = KyAuthorityNever;
+  full.GetText = [](const TKyObject&, int) { return std::string(); };
+  fields.push_back(std::move(full));
+  TKyFieldDef suffix;
+  suffix.FieldType = KyFieldTypeNumericFieldSuffix;
+  suffix.GetText = [](const TKyObject& o, int) { return static_cast<const TAnalogObject&>(o).Text; };
+  suffix.SetText = [](TKyObject& o, int, const std::string& v) { static_cast<TAnalogObject&>(o).Text = v; };
+  fields.push_back(std::move(suffix));
+  // A text that is no whole number keeps the old digits or decimals.
+  fields.push_back(KyIntegerField<TAnalogObject>(KyFieldTypeNumericFieldDigits, &TAnalogObject::Digits));
+  fields.push_back(KyIntegerField<TAnalogObject>(KyFieldTypeNumericFieldDigitsROD, &TAnalogObject::Decimals));
+  fields.push_back(KyTextField<TAnalogObject>(KyFieldTypeSOPrefix, &TAnalogObject::Prefix));
+  fields.push_back(KyBooleanField<TAnalogObject>(KyFieldTypeSOIncludeSuffix, &TAnalogObject::IncludeSuffix));
+  return fields;
 }
 
 std::uint32_t AnalogKinds() {
@@ -44,7 +92,8 @@ TIntPoint Turned(const TNWin& window, double x, double y, double ox, double oy, 
 // ---- Value field ----
 
 const TKyObjectClass& TAnalogObject::StaticClass() {
-  static const TKyObjectClass& cls = FieldClass("TAnalogObject", TTextObject::StaticClass(), AnalogKinds(), "Text");
+  static const TKyObjectClass& cls =
+      FieldClass("TAnalogObject", TTextObject::StaticClass(), AnalogKinds(), "Text", AnalogFields());
   return cls;
 }
 const TKyObjectClass& TAnalogObject::Class() const { return StaticClass(); }
@@ -170,16 +219,72 @@ void TSpinAnalogObject::AfterDrawText(TKyCanvas& canvas, bool erase) {
 
 // ---- Supplemental data field ----
 
+namespace {
+
+std::vector<TKyFieldDef> SupplementalFieldFields() {
+  std::vector<TKyFieldDef> fields;
+  TKyFieldDef variable;
+  variable.FieldType = KyFieldTypeVariableName;
+  variable.GetText = [](const TKyObject& o, int) {
+    const auto& f = static_cast<const TKySupplementalDataFieldObject&>(o);
+    return f.FieldType == 0 ? std::string() : KyObjectFieldVariableName(f.FieldType, f.Location);
+  };
+  // The field shown is set in PutDataText, which can refuse a name.
+  variable.SetText = [](TKyObject&, int, const std::string&) {};
+  fields.push_back(std::move(variable));
+  TKyObjectClassSpec links;
+  AddSupplementalLinkFields(links, [](TKyObject& o, bool name) -> std::string& {
+    auto& t = static_cast<TKySupplementalDataFieldObject&>(o);
+    return name ? t.LinkName : t.LinkClassification;
+  });
+  for (TKyFieldDef& def : links.Fields) {
+    def.AuthorityLevel = KyAuthorityKeyField;
+    fields.push_back(std::move(def));
+  }
+  return fields;
+}
+
+}  // namespace
+
 const TKyObjectClass& TKySupplementalDataFieldObject::StaticClass() {
   static const TKyObjectClass& cls =
       FieldClass("TKySupplementalDataFieldObject", TSpinAnalogObject::StaticClass(),
-                 (AnalogKinds() & ~((1u << 13) | (1u << 24))), "DisplaySupplementalDataField");
+                 (AnalogKinds() & ~((1u << 13) | (1u << 24))), "DisplaySupplementalDataField",
+                 SupplementalFieldFields(), &TKySupplementalData::StaticClass(),
+                 {{KyFieldTypeSDClassification, 0}, {KyFieldTypeSDName, 0}});
   return cls;
 }
 const TKyObjectClass& TKySupplementalDataFieldObject::Class() const { return StaticClass(); }
 
 std::unique_ptr<TScreenObject> TKySupplementalDataFieldObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TKySupplementalDataFieldObject(*this));
+}
+
+bool TKySupplementalDataFieldObject::LinkObject() {
+  return LinkToSupplementalData(*this, LinkClassification, LinkName);
+}
+
+bool TKySupplementalDataFieldObject::ParseLinkFieldVariable(std::string_view text, std::uint16_t& fieldType,
+                                                            int& location) const {
+  const TKyObjectClass* link = GetLinkObjectClass();
+  if (!link) return false;
+  const TKyParsedFieldVariable parsed = TKyObject::ParseFieldVariable(*link, TrimBlankView(text));
+  if (!parsed.Ok || GetFieldAvailForLinkObjectClass(parsed.FieldType, parsed.Location).empty()) return false;
+  fieldType = parsed.FieldType;
+  location = parsed.Location;
+  return true;
+}
+
+bool TKySupplementalDataFieldObject::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                                 const std::string& extraText, int location) {
+  if (fieldType != KyFieldTypeVariableName) return TSpinAnalogObject::PutDataText(fieldType, value, extraText, location);
+  if (Window) Window->ClearUndo();
+  std::uint16_t shown = 0;
+  int at = 0;
+  if (!ParseLinkFieldVariable(value, shown, at)) return false;
+  FieldType = shown;
+  Location = at;
+  return true;
 }
 
 std::string TKySupplementalDataFieldObject::FieldTextPlusSuffixText() const {

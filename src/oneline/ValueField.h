@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "oneline/TextObject.h"
 
@@ -84,6 +85,11 @@ class TKySupplementalDataFieldObject : public TSpinAnalogObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
+  // The record is the supplemental data of the text object's classification and name.
+  bool LinkObject() override;
+  bool IsSupplementalDataLink() const override { return false; }
+  // A variable name (with ":" and a location) of a field that supplemental data offers.
+  bool ParseLinkFieldVariable(std::string_view text, std::uint16_t& fieldType, int& location) const;
 
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
@@ -104,6 +110,8 @@ class TKySupplementalDataFieldObject : public TSpinAnalogObject {
 
  protected:
   TKySupplementalDataFieldObject(const TKySupplementalDataFieldObject&) = default;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 }  // namespace ky

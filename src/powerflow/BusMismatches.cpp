@@ -125,13 +125,13 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
 }
 
 // The network current injected at a bus: I = sum over the row of Y * V.
-void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
+void RowCurrent(const TBusStates& v, const TYBus& y, bool compact, int i, Sum& ir, Sum& ii) {
   ir = ii = 0;
-  for (const TYBusEntry* e = y.Row(i); e; e = e->Next) {
-    const auto k = U(e->Column);
-    ir += static_cast<Sum>(e->G) * v.E[k] - static_cast<Sum>(e->B) * v.F[k];
-    ii += static_cast<Sum>(e->G) * v.F[k] + static_cast<Sum>(e->B) * v.E[k];
-  }
+  y.ForEachRowValue(i, compact, [&](std::int32_t column, double g, double b, std::int32_t) {
+    const auto k = U(column);
+    ir += static_cast<Sum>(g) * v.E[k] - static_cast<Sum>(b) * v.F[k];
+    ii += static_cast<Sum>(g) * v.F[k] + static_cast<Sum>(b) * v.E[k];
+  });
 }
 
 
@@ -244,6 +244,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   AddDCTerminalMismatches(ps, first, last);
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
   const TBusStates& states = GatherBusStates(ps, kernel, false);
+  const bool compact = UseCompactRows(ps, kernel);
   // (Every bus of the table belongs to this case, so the case's state answers for all.)
   const bool consolidationTerms =
       ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
@@ -258,7 +259,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     if (!(type < KyBusTypeSlack || type == 5 || includeAll)) continue;
     Sum ir = 0;
     Sum ii = 0;
-    RowCurrent(states, *y, i, ir, ii);
+    RowCurrent(states, *y, compact, i, ir, ii);
     const Sum e = states.E[U(i)];
     const Sum f = states.F[U(i)];
     Sum p = data.Mismatches[U(i)][0];
@@ -377,6 +378,7 @@ void BuildJacobian(TPowerSystem& ps) {
   const int n = ps.BusCount();
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
   const TBusStates& states = GatherBusStates(ps, kernel, true);
+  const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
   TFillEquations& filled = tFillEquations;
@@ -387,8 +389,10 @@ void BuildJacobian(TPowerSystem& ps) {
 
   for (int i = 1; i <= n; ++i) {
     if (!states.Connected[U(i)] || states.Type[U(i)] == KyBusTypeSlack) filled.Types[U(i)] = KyEquationTypeOutside;
+    // The row's diagonal, from its entry (the compact copy, current here, holds the same
+    // values).
     const TYBusEntry* diagonalEntry = y->Diagonal(i);
-    TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
+    TJacobianBlock* d = diagonalEntry ? block(diagonalEntry->JacobianBlock) : nullptr;
     if (!d) continue;
     if (states.Type[U(i)] >= KyBusTypeSlack || !states.Connected[U(i)]) {
       d->A = -1;
@@ -440,22 +444,22 @@ void BuildJacobian(TPowerSystem& ps) {
     }
     Sum rr = 0;
     Sum ri = 0;
-    for (const TYBusEntry* entry = y->Row(i); entry; entry = entry->Next) {
-      if (entry == diagonalEntry) continue;
-      const auto k = U(entry->Column);
-      const Sum g = entry->G;
-      const Sum b = entry->B;
+    y->ForEachRowValue(i, compact, [&](std::int32_t column, double gk, double bk, std::int32_t jacobianBlock) {
+      if (column == i) return;
+      const auto k = U(column);
+      const Sum g = gk;
+      const Sum b = bk;
       rr -= states.E[k] * g - states.F[k] * b;
       ri -= states.E[k] * b + states.F[k] * g;
-      TJacobianBlock* x = block(entry->JacobianBlock);
-      if (!x || !(states.Type[k] < KyBusTypeSlack || states.Type[k] == 7)) continue;
+      TJacobianBlock* x = block(jacobianBlock);
+      if (!x || !(states.Type[k] < KyBusTypeSlack || states.Type[k] == 7)) return;
       x->A = static_cast<float>(-e * g - f * b);
       x->C = static_cast<float>(e * b - f * g);
       if (equation == T::pfetQ) {
         x->B = x->C;
         x->D = -x->A;
       }
-    }
+    });
     da += rr;
     dc += ri;
     if (equation == T::pfetQ) {

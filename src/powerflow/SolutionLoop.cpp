@@ -483,6 +483,7 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
   const std::vector<TBusPQ>& dx = data.Mismatches;
   const std::vector<TBusPQ>& saved = data.SecondRhs;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const bool compact = UseCompactRows(ps, kernel);
   // The types the Jacobian fill of this step gave the buses, and the buses whose voltages
   // they hold.
   const std::vector<std::int32_t>* controlledBuses = nullptr;
@@ -507,12 +508,12 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
     const Sum dfi = dx[U(i)][1];
     Sum s = 0;
     Sum t = 0;
-    for (const TYBusEntry* e = y->Row(i); e; e = e->Next) {
-      const Sum dek = dx[U(e->Column)][0];
-      const Sum dfk = dx[U(e->Column)][1];
-      s += dek * e->G - dfk * e->B;
-      t += dek * e->B + dfk * e->G;
-    }
+    y->ForEachRowValue(i, compact, [&](std::int32_t column, double gk, double bk, std::int32_t) {
+      const Sum dek = dx[U(column)][0];
+      const Sum dfk = dx[U(column)][1];
+      s += dek * gk - dfk * bk;
+      t += dek * bk + dfk * gk;
+    });
     zp = -s * dei - t * dfi;
     zq = -s * dfi + t * dei;
     double w = 1;

@@ -49,11 +49,11 @@ double RequiredMvar(const TPowerSystem& ps, int position) {
   if (!y || !bus) return 0;
   long double ir = 0;
   long double ii = 0;
-  for (const TYBusEntry* e = y->Row(position); e; e = e->Next) {
-    const TBus* k = ps.GetBus(e->Column);
-    ir += static_cast<long double>(e->G) * k->GetBusE() - static_cast<long double>(e->B) * k->GetBusF();
-    ii += static_cast<long double>(e->G) * k->GetBusF() + static_cast<long double>(e->B) * k->GetBusE();
-  }
+  y->ForEachInRow(position, [&](const TYBusEntry& e) {
+    const TBus* k = ps.GetBus(e.Column);
+    ir += static_cast<long double>(e.G) * k->GetBusE() - static_cast<long double>(e.B) * k->GetBusF();
+    ii += static_cast<long double>(e.G) * k->GetBusF() + static_cast<long double>(e.B) * k->GetBusE();
+  });
   return static_cast<double>(bus->GetLoadMvar(false) + bus->GetBusF() * ir - bus->GetBusE() * ii);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 
@@ -88,6 +89,12 @@ void TSolveKernel::SumLoadDerivatives(int position, double v, double e, double f
 
 const TSolveKernel* ActiveSolveKernel(const TPowerSystem& ps) {
   return gActive && gActive->Fits(ps) ? gActive : nullptr;
+}
+
+bool UseCompactRows(TPowerSystem& ps, const TSolveKernel* kernel) {
+  if (!kernel) return false;
+  ps.GetYBus()->RefreshCompactRows();
+  return true;
 }
 
 TSolveKernelScope::TSolveKernelScope(const TPowerSystem& ps) : ps_(ps), previous_(gActive) {

@@ -72,7 +72,7 @@ void ShuntMovedInYBus(TPowerSystem& ps, const TSwitchedSHunt& shunt, double chan
   TYBus* y = ps.GetYBus();
   const TBus* bus = shunt.GetBus();
   if (!y || !bus || change == 0) return;
-  if (TYBusEntry* d = y->DiagonalOf(bus)) d->B += change;
+  y->AddToDiagonalB(bus, change);
 }
 
 std::string MvarText(double perUnit) { return FormatRealWithDecimals(6, 1, perUnit * GetSBase()); }

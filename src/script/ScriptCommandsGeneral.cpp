@@ -11,6 +11,7 @@
 #include "grids/AdvancedSort.h"
 #include "grids/SpreadsheetSend.h"
 #include "network/ElementKeyFields.h"
+#include "objects/ClassLoadScope.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
@@ -421,10 +422,9 @@ class TScriptDataAction final : public TScriptCommandClass {
     if (arguments.size() > 3) {
       std::vector<TKyObject*> objects;
       if (!FilteredObjects(model, *cls, arguments, 3, objects, errorText)) return false;
-      model->BeginClassLoad(*cls);
+      TKyClassLoadScope load(*model, *cls, ScriptLog());
       for (TKyObject* object : objects)
         TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, false, nullptr);
-      model->EndClassLoad(*cls, ScriptLog());
       return true;
     }
     TKyKeyLayout keys;
@@ -432,10 +432,12 @@ class TScriptDataAction final : public TScriptCommandClass {
     std::uint8_t createMode = create_ ? KyCreateWithoutAsking : KyCreateNever;
     bool created = false;
     std::string error;
-    model->BeginClassLoad(*cls);
-    TKyObject* object = model->FindOrCreateObject(keys, values, error, created, createMode);
-    if (object) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
-    model->EndClassLoad(*cls, ScriptLog());
+    TKyObject* object = nullptr;
+    {
+      TKyClassLoadScope load(*model, *cls, ScriptLog());
+      object = model->FindOrCreateObject(keys, values, error, created, createMode);
+      if (object) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
+    }
     if (object) return true;
     errorText = (create_ ? "could not create the " : "could not find the ") + cls->objectName() +
                 " object " + arguments[2] + (error.empty() ? "." : ": " + error);

@@ -239,6 +239,13 @@ DATA (SchedSubscription, [SchedSubscName, ObjectType, SOID1, SOID2, SOIDString, 
 {
 "daily" "Area" 1 0 "" "OPFBGLoadMW" "AreaLoad" "YES"
 }
+DATA (DynamicFormatting, [DFName, DFActive, SOColor], AUXDEF)
+{
+"Low volts" "YES" 255
+   <SUBDATA DynamicFormattingContextObject>
+   CaseInfo "ALL"
+   </SUBDATA>
+}
 )");
   // A case information plot with one sub-plot, axis group and series.
   if (auto* plots = dynamic_cast<TKySGPlotList*>(ps.Plots())) {
@@ -680,6 +687,9 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"ModelExpression", "(objects)", 104, R_OLDER},
     {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", 220, R_OLDER},
     {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "Selected", kNever, R_SELECTION},
+    {"DynamicFormatting", "(objects)", 127, R_OLDER},
+    {"DynamicFormatting", "DFDoHideFlows DFDoShowFlows DFPrimaryFlowColor DFSecondaryFlowColor", 158, R_OLDER},
+    {"DynamicFormatting", "Selected", kNever, R_SELECTION},
     {"CustomCaseInfo", "FrozenColumns RemoveTrailingZeros ViewZoomLevel", 200, R_OLDER},
     {"ModelCondition", "Enabled", 210, R_OLDER},
     {"3WXFormer", "Tap3W", 232, R_OLDER},
@@ -894,6 +904,7 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
     {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
     {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", kNever, R_AUX_TYPE},
+    {"DynamicFormatting", "(objects)", kNever, R_AUX_TYPE},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_WHEELS},
     {"Transient_Options", "ConvergenceTol EndTime MaxItr StartTime TSOAngleRefGenID TSOAngleRefGenNum TSOBusIDFormat TSODefaultLoadModel TSODisplayAnglesInRadians TSODisplayWAbsolute TSODisplayWInHz TSOFastValvingOption TSOFastValvingParameter TSOInitRefAngleAtZero TSOManualRunUntilTime TSOManualTimeSteps TSOMaxAngleDifference TSOResultsUseAreaZoneFilters TSOSaveConfirmation TSOSaveMinMaxValues TSOSaveMinMaxValuesTime TSOSaveResultsForOpenDevices TSOSaveResultsTimeStepsPerSave TSOShowResultPageWhenDone TSOStorageOption TSOTimeStepUpdateResults TSOTimeStepUpdateTransferToPF TSOTransferOnManualTimeStep TSOTransferOnRunUntil TSOUpdateDisplayNTimeStep TSOValidationAllowUnSupportedModel TimeStep UseCyclesForTimeStep", kNever, R_AUX_FIELDS},

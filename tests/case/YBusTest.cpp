@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -160,6 +162,103 @@ TEST_F(YBusTest, InvariantsHoldAfterBuildRefillAndInsert) {
   e12->Mirror = saved;
   bare_->SetYBusEntries(0, nullptr, nullptr);
   EXPECT_FALSE(y->CheckInvariants(&ps_).empty());
+}
+
+// The entries a row visits by position are those of its links, in order; a row changed by
+// an insert, and a row whose entries were made across two storage chunks, go by their links.
+std::vector<const TYBusEntry*> Linked(const TYBus& y, int row) {
+  std::vector<const TYBusEntry*> entries;
+  for (const TYBusEntry* e = y.Row(row); e; e = e->Next) entries.push_back(e);
+  return entries;
+}
+std::vector<const TYBusEntry*> Visited(const TYBus& y, int row) {
+  std::vector<const TYBusEntry*> entries;
+  y.ForEachInRow(row, [&entries](const TYBusEntry& e) { entries.push_back(&e); });
+  return entries;
+}
+
+TEST_F(YBusTest, RowsAreVisitedByPositionUntilAnInsertChangesThem) {
+  TYBus* y = ps_.BuildYBus();
+  for (int i = 1; i <= y->Size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(y->ContiguousRowLength(i)), Linked(*y, i).size()) << "row " << i;
+    EXPECT_EQ(Visited(*y, i), Linked(*y, i)) << "row " << i;
+  }
+  TYBusEntry* entry = nullptr;
+  ASSERT_EQ(y->InsertEntry(5, 2, entry), 1);
+  EXPECT_EQ(y->ContiguousRowLength(5), 0);
+  EXPECT_EQ(y->ContiguousRowLength(2), 3);
+  y->FindOrInsertPair(2, 5);
+  EXPECT_EQ(y->ContiguousRowLength(2), 0);
+  for (int i = 1; i <= y->Size(); ++i) EXPECT_EQ(Visited(*y, i), Linked(*y, i)) << "row " << i;
+  EXPECT_EQ(Visited(*y, 5).front(), entry);
+  EXPECT_TRUE(y->CheckInvariants(&ps_).empty());
+
+  // A chain long enough that one row's entries straddle the end of a storage chunk (a
+  // branch 1-3 besides moves the rows off the chunk size).
+  TOPFSystem chain{"Chain"};
+  constexpr int kBuses = 1200;
+  for (int n = 1; n <= kBuses; ++n) test::AddTestBus(chain, n);
+  auto link = [&chain](int from, int to) {
+    auto* line = new TTRLine(chain.GetBusByNumber(from), chain.GetBusByNumber(to), "1", 1, KyBranchDeviceLine);
+    line->SetX(0.1);
+    return chain.InsertBranch(line);
+  };
+  ASSERT_TRUE(link(1, 3));
+  for (int n = 1; n < kBuses; ++n) ASSERT_TRUE(link(n, n + 1));
+  TYBus* long_ = chain.BuildYBus();
+  int walkedByLinks = 0;
+  for (int i = 1; i <= long_->Size(); ++i) {
+    EXPECT_EQ(Visited(*long_, i), Linked(*long_, i)) << "row " << i;
+    if (long_->ContiguousRowLength(i) == 0) ++walkedByLinks;
+  }
+  EXPECT_EQ(walkedByLinks, 1);
+  EXPECT_TRUE(long_->CheckInvariants(&chain).empty());
+}
+
+// Every way a solution changes the values of a built matrix in place notes the change, so that
+// the compact copy is made again before a walk reads it; a copy that claims to be current and
+// differs from the entries is a broken invariant.
+TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
+  TYBus* y = ps_.BuildYBus();
+  auto copyMatches = [y]() {
+    std::vector<std::string> faults;
+    for (int i = 1; i <= y->Size(); ++i) {
+      std::vector<TYBus::TCompactEntry> linked;
+      y->ForEachInRow(i, [&linked](const TYBusEntry& e) { linked.push_back({e.Column, e.JacobianBlock, e.G, e.B}); });
+      const std::vector<TYBus::TCompactEntry> copy(y->CompactRowBegin(i), y->CompactRowEnd(i));
+      bool same = copy.size() == linked.size();
+      for (std::size_t k = 0; same && k < copy.size(); ++k)
+        same = copy[k].Column == linked[k].Column && copy[k].JacobianBlock == linked[k].JacobianBlock &&
+               copy[k].G == linked[k].G && copy[k].B == linked[k].B;
+      if (!same) faults.push_back("row " + std::to_string(i));
+    }
+    return faults;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } changes[] = {
+      {"tap", [&] { xf_->ChangeTapInYBus(y, 1.02); }},
+      {"phase", [&] { xf_->ChangePhaseInYBus(y, 10); }},
+      {"reactance", [&] { parallel_[1]->ChangeXInYBus(y, 0.3); }},
+      {"branch opened", [&] { parallel_[0]->ChangeLineStatus(y, true, KyBranchStatusOpen, false); }},
+      {"branch closed", [&] { open_->ChangeLineStatus(y, true, KyBranchStatusClosed, false); }},
+      {"terms out and in", [&] { shunted_->RemoveFromYBus(y, true); }},
+      {"bus shunt", [&] { Bus(3)->SetShuntB(y, true, 0.5F); }},
+      {"bus conductance", [&] { Bus(2)->SetShuntG(y, true, 0.02F); }},
+      {"refill", [&] { y->Refill(ps_); }},
+      {"Jacobian links", [&] { ps_.BuildJacobianStructure(); }},
+      {"new entry", [&] { y->FindOrInsertPair(1, 5); }},
+  };
+  for (const auto& c : changes) {
+    y->RefreshCompactRows();
+    ASSERT_TRUE(copyMatches().empty()) << c.Name;
+    c.Change();
+    EXPECT_FALSE(copyMatches().empty()) << c.Name << ": nothing changed";
+    EXPECT_TRUE(y->CheckInvariants(nullptr).empty()) << c.Name << ": the change was not noted";
+    y->RefreshCompactRows();
+    EXPECT_TRUE(copyMatches().empty()) << c.Name;
+  }
 }
 
 TEST_F(YBusTest, StructuralChangesFreeTheMatrix) {

@@ -63,7 +63,8 @@ inline std::vector<std::string> ChangedLines(const std::string& before, const st
 // One scripted answer: the question's text must contain Expect.
 struct TScriptedAnswer {
   std::string Expect;
-  int Answer = 0;  // Confirm: 1 Yes, 0 No; the add/move question: 0 add, 1 move, 2 cancel
+  int Answer = 0;  // Confirm: 1 Yes, 0 No (Yes / No / Yes to All: 2 Yes to All); the add/move
+                   // question: 0 add, 1 move, 2 cancel
 };
 
 // A port that answers from a script and fails the test on a question the script did not
@@ -72,6 +73,10 @@ class TScriptedPort : public IObjectDialogPort {
  public:
   void ShowMessage(const std::u16string& text) override { messages.push_back(WideToUTF8(text)); }
   bool Confirm(const std::u16string& text) override { return Next(text) == 1; }
+  TYesNoAll ConfirmYesNoAll(const std::u16string& text) override {
+    const int a = Next(text);
+    return a == 2 ? TYesNoAll::YesToAll : a == 1 ? TYesNoAll::Yes : TYesNoAll::No;
+  }
   TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string&, const std::u16string&) override {
     const int a = Next(text);
     return a == 0 ? TKeyChoice::Add : a == 1 ? TKeyChoice::Move : TKeyChoice::Cancel;

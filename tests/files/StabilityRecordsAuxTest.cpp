@@ -15,6 +15,10 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "objects/KyObject.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/Zone.h"
+#include "stability/records/DCLineModels.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSSolution.h"
 #include "support/TestLogSinks.h"
@@ -106,6 +110,57 @@ TEST_F(StabilityRecordsAuxTest, DeviceStatusKeepsOneActiveModelPerList) {
   SetThreadLogSink(former);
   EXPECT_EQ(log.Count("Disconnecting Machine Model: GENROU at "), 1) << (log.lines.empty() ? "" : log.lines[0]);
   EXPECT_EQ(log.Count(".  Only model GENCLS will remain connected."), 1);
+}
+
+// Load models find their owner by its kind and number (a load by its bus and ID; the
+// system's by "System"), DC line models their line by its buses and circuit: written from
+// one copy and read into another, each lands at its owner with its values.
+TEST_F(StabilityRecordsAuxTest, LoadAndDCLineModelsFindTheirOwners) {
+  const TKyClassList classes{&TCLODLoadCharacteristicModel::StaticClass(), &TBPADDCLineModel::StaticClass()};
+  struct TPlaces {
+    TBus* Bus;
+    TBusLoad* Load;
+    TZone* Zone;
+    TDCLine* Line;
+  };
+  auto places = [](TPowerSystem& ps) {
+    TPlaces p{ps.GetBusByNumber(4), nullptr, nullptr, nullptr};
+    p.Load = ps.GetBusByNumber(3)->Loads().front();
+    p.Zone = ps.GetZoneByNumber(ps.GetBusByNumber(5)->GetZoneNum());
+    p.Line = new TDCLine(ps.GetBusByNumber(2), '1', ps.GetBusByNumber(9));
+    EXPECT_NE(ps.AddDCLine(p.Line, false), 0);
+    return p;
+  };
+  const TPlaces from = places(source);
+  const TPlaces to = places(target);
+  ASSERT_NE(from.Zone, nullptr);
+  const TTSModelClass& clod = TCLODLoadCharacteristicModel::StaticClass();
+  struct TModel {
+    TKyObject* Owner;
+    double First;
+  };
+  for (const TModel& m : {TModel{from.Bus, 0.25}, TModel{from.Load, 0.5}, TModel{from.Zone, 0.125}, TModel{nullptr, 0.75}}) {
+    std::unique_ptr<TTSGenericObject> record = clod.Create(&source, true, m.Owner);
+    record->SetParameterValue(1, m.First);
+    source.GetTSModelListOf(m.Owner, clod)->Add(std::move(record));
+  }
+  std::unique_ptr<TTSGenericObject> dc = TBPADDCLineModel::StaticClass().Create(&source, true, from.Line);
+  dc->SetParameterValue(5, 12.5);
+  from.Line->TSModels().Add(std::move(dc));
+
+  const std::string text = test::WriteFullPrecisionSections(source, 0, classes);
+  TKyGenericDataModel* model = &target;
+  std::string error;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, nullptr)) << error << "\n" << text;
+  for (const TModel& m : {TModel{to.Bus, 0.25}, TModel{to.Load, 0.5}, TModel{to.Zone, 0.125}, TModel{nullptr, 0.75}}) {
+    const TTSGenericObject* back = target.GetTSModelListOf(m.Owner, clod)->FindByModelType("CLOD");
+    ASSERT_NE(back, nullptr) << m.First;
+    EXPECT_EQ(back->GetParameterValue(1), m.First);
+  }
+  const TTSGenericObject* line = to.Line->TSModels().FindByModelType("BPA_D");
+  ASSERT_NE(line, nullptr) << text;
+  EXPECT_EQ(line->GetParameterValue(5), 12.5);
+  EXPECT_EQ(test::WriteFullPrecisionSections(target, 0, classes), text);
 }
 
 }  // namespace stability_records_aux_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/StringClass.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/KyObjectTestTypes.h"
 
 namespace ky {

@@ -5,7 +5,10 @@
 #include "OnelineTestSupport.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "objects/ClassLoadScope.h"
 #include "oneline/NWinDataModel.h"
+#include "oneline/Shapes.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky::display_fields_test {
 
@@ -173,6 +176,75 @@ TEST(WindowDataModelTest, DrawnObjectsAreFoundByKeyAndMadeWithTheirID) {
   auto list = model->GetFilteredObjectList(TScreenObject::StaticClass(), KyFilterKindAll, nullptr);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->size(), 1u);
+}
+
+// A window model whose maximum level is above that of the display types, as a Run-mode
+// case's would be.
+class TRunModeWindowModel : public TNWinDataModel {
+ public:
+  using TNWinDataModel::TNWinDataModel;
+  int GetMaxAuthorityLevel() const override { return 100000; }
+};
+
+TEST(WindowDataModelTest, RectanglesAreFoundByKeyAndIDAndCreationFollowsTheAnswers) {
+  auto window = NewWindow();
+  TNWinDataModel* model = window->GetDisplayModel();
+  TKyKeyLayout keys;
+  keys.Class = &TRectangleObject::StaticClass();
+  keys.ExtraKeyPositions = {0};
+  std::string error;
+  bool created = false;
+  std::uint8_t mode = KyCreateWithoutAsking;
+  TKyClassLoadScope load(*model, TRectangleObject::StaticClass(), nullptr);
+  TKyObject* first = model->FindOrCreateObject(keys, {"7"}, error, created, mode);
+  ASSERT_TRUE(first && created);
+  EXPECT_EQ(model->FindOrCreateObject(keys, {"7"}, error, created, mode), first);
+  EXPECT_FALSE(created);
+  TKyObject* second = model->FindOrCreateObject(keys, {"8"}, error, created, mode);
+  EXPECT_TRUE(second && created && second != first);
+  // A record without the ID field is the rectangle "1".
+  TKyKeyLayout noID = keys;
+  noID.ExtraKeyPositions.clear();
+  TKyObject* one = model->FindOrCreateObject(noID, {}, error, created, mode);
+  ASSERT_TRUE(one && created);
+  EXPECT_EQ(static_cast<TScreenObject*>(one)->AuxiliaryID, "1");
+  load.End();
+  EXPECT_EQ(window->Objects().Count(), 3);
+
+  // Asked per record: Yes makes one, No to All stops every later creation without asking.
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* former = SetKyMessageSink(&sink);
+  sink.answers = {KyResultYes, KyResultNoToAll};
+  mode = KyCreateAsk;
+  EXPECT_TRUE(model->FindOrCreateObject(keys, {"20"}, error, created, mode));
+  EXPECT_FALSE(model->FindOrCreateObject(keys, {"21"}, error, created, mode));
+  EXPECT_EQ(mode, KyCreateNever);
+  EXPECT_FALSE(model->FindOrCreateObject(keys, {"22"}, error, created, mode));
+  EXPECT_EQ(sink.boxes.size(), 2u);
+  SetKyMessageSink(former);
+  EXPECT_EQ(window->Objects().Count(), 4);
+
+  TRunModeWindowModel runModel(window.get());
+  mode = KyCreateWithoutAsking;
+  error.clear();
+  EXPECT_FALSE(runModel.FindOrCreateObject(keys, {"30"}, error, created, mode));
+  EXPECT_EQ(error, "Records can not be created in Run Mode");
+  EXPECT_EQ(mode, KyCreateNever);
+}
+
+TEST(WindowDataModelTest, ALoadLeftByAnExceptionStillTurnsTheWindowsNoticesBackOn) {
+  auto window = NewWindow();
+  TNWinDataModel* model = window->GetDisplayModel();
+  ASSERT_TRUE(window->UserNotices);
+  try {
+    TKyClassLoadScope load(*model, TRectangleObject::StaticClass(), nullptr);
+    EXPECT_FALSE(window->UserNotices);
+    EXPECT_TRUE(model->Loading());
+    throw std::runtime_error("damaged record");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(window->UserNotices);
+  EXPECT_FALSE(model->Loading());
 }
 
 }  // namespace ky::display_fields_test

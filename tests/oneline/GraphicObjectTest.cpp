@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "OnelineTestSupport.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/GraphicObject.h"
+#include "oneline/Picture.h"
+#include "oneline/Shapes.h"
+#include "oneline/TextBox.h"
 
 namespace ky::graphic_test {
 
@@ -113,6 +117,40 @@ TEST(GraphicObjectTest, DraggingTheLeftHandlePastTheRightEdgeTurnsTheObject) {
   g->Height = 0.01;
   g->MouseUp(TKyMouseButton::Left, 0, 60, 50);
   EXPECT_DOUBLE_EQ(g->Height, 0.2);
+}
+
+TEST(GraphicObjectTest, OtherTypesFieldsAreNotOfferedUnlessADescendantDeclaresThem) {
+  RegisterOnelineObjectClasses();
+  const TKyObjectClass& rectangle = TRectangleObject::StaticClass();
+  const TKyObjectClass& picture = TImageObject::StaticClass();
+  const TKyObjectClass& box = TTextBoxObject::StaticClass();
+  struct Case {
+    const TKyObjectClass* Class;
+    std::uint16_t FieldType;
+    bool Offered;
+  } const cases[] = {
+      {&rectangle, KyFieldTypeSOSize, true},          {&rectangle, KyFieldTypeSDName, true},
+      {&rectangle, 233, false},                       {&rectangle, KyFieldTypeSOPrefix, false},
+      {&rectangle, KyFieldTypeTextObjectFullText, false}, {&rectangle, 1697, false},
+      {&rectangle, 1658, false},                      {&picture, 1697, true},
+      {&picture, 1706, true},                         {&picture, 233, false},
+      {&box, KyFieldTypeTextObjectFullText, true},    {&box, 1697, false},
+  };
+  for (const Case& c : cases) {
+    int highest = 0;
+    EXPECT_EQ(!c.Class->SGGetFieldAvail(c.FieldType, 0, highest, nullptr).empty(), c.Offered)
+        << c.Class->objectName() << " field " << c.FieldType;
+  }
+  // Background drawing has a path caption of its own.
+  EXPECT_EQ(rectangle.objectPathPretty(), u"Background");
+  // A text box takes its lines as its full text, "<>" for a line break, and files carry it.
+  auto window = NewWindow();
+  TTextBoxObject text(window.get(), KyObjectModeIdle, 0, 0);
+  ASSERT_TRUE(text.PutData(KyFieldTypeTextObjectFullText, "first<>second"));
+  EXPECT_EQ(text.SGGetField(KyFieldTypeTextObjectFullText, 0, 0, 0), "first<>second");
+  TSGFieldList fields;
+  box.addFileFormatFields(fields);
+  EXPECT_GE(fields.IndexOfField(KyFieldTypeTextObjectFullText, 0), 0);
 }
 
 }  // namespace ky::graphic_test

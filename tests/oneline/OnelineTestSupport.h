@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "objects/KyDataModel.h"
+#include "objects/SupplementalData.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -18,6 +20,21 @@
 #include "options/EnvironmentOptions.h"
 
 namespace ky::oneline_test {
+
+// A data model holding the supplemental data record "North" of the classification "Plant";
+// the program's classifications are reset before and after.
+struct TPlantSupplementalData {
+  TPlantSupplementalData() {
+    KySupplementalClassifications().Clear();
+    KySupplementalClassifications().FindOrAdd("Plant");
+    North = Model.SupplementalData().FindOrAdd("Plant", "North");
+  }
+  ~TPlantSupplementalData() { KySupplementalClassifications().Clear(); }
+  TPlantSupplementalData(const TPlantSupplementalData&) = delete;
+  TPlantSupplementalData& operator=(const TPlantSupplementalData&) = delete;
+  TKyDataModel Model;
+  TKySupplementalData* North = nullptr;
+};
 
 // World (0, 0) stands at pixel (0, 100) and (100, 100) at (100, 0).
 inline std::unique_ptr<TNWin> NewWindow(TKyGenericDataModel* model = nullptr) {

@@ -8,7 +8,9 @@
 
 #include "OnelineTestSupport.h"
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/Picture.h"
+#include "oneline/PictureOptions.h"
 #include "support/TestTempPath.h"
 
 namespace ky::picture_test {
@@ -88,6 +90,77 @@ TEST(PictureTest, AuxiliaryWritesStayInTheFolderAndReplaceNothing) {
   EXPECT_EQ(text, "kept");
   EXPECT_TRUE(std::filesystem::exists(folder / "outside.bmp"));
   std::filesystem::remove_all(folder);
+}
+
+TEST(PictureTest, OptionsShowTheUncroppedSizeAndApplyOnlyValidEntriesInOneUndoGroup) {
+  auto window = NewWindow();
+  TImageObject picture(window.get(), KyObjectModeIdle, 10, 90);
+  picture.Pixels = TKyImage{200, 10, std::vector<std::int32_t>(2000, 0)};
+  picture.Width = 75;  // a quarter cut off on the left
+  picture.Height = 10;
+  picture.CropLeft = 0.25f;
+  TImageObjectOptionValues values = LoadImageObjectOptions(picture);
+  EXPECT_EQ(values.Width, "100");
+  EXPECT_EQ(values.CropPercent[0], "25");
+  EXPECT_EQ(values.ImageType, "Bitmap");
+  EXPECT_TRUE(values.TransparentBackgroundEnabled);
+  EXPECT_EQ(values.PixelWidth, 200);
+
+  values.Left = "left";       // no number: the position stays
+  values.Width = "200";
+  values.CropPercent[0] = "50";
+  values.TransparencyPercent = "50";
+  values.Contrast = "high";   // no number: stays
+  values.Brightness = "150";  // at most 100
+  const int before = window->UndoStack().EntryCount();
+  ApplyImageObjectOptions(picture, values);
+  EXPECT_EQ(picture.X, 10);
+  EXPECT_FLOAT_EQ(picture.CropLeft, 0.5f);
+  EXPECT_DOUBLE_EQ(picture.GetScaledWidth(), 100);  // the entered width less the crop
+  EXPECT_EQ(picture.Transparency, 127);  // 50 x 2.55 lies just below 127.5 in binary
+  EXPECT_EQ(picture.Contrast, 50);
+  EXPECT_EQ(picture.Brightness, 100);
+  ASSERT_GT(window->UndoStack().EntryCount(), before);
+  EXPECT_EQ(window->UndoStack().TopGroupSize(), window->UndoStack().EntryCount() - before);
+  window->UndoLastGroup();
+  EXPECT_FLOAT_EQ(picture.CropLeft, 0.25f);
+  EXPECT_EQ(picture.Transparency, 0);
+  EXPECT_EQ(picture.Brightness, 50);
+  EXPECT_DOUBLE_EQ(picture.GetScaledWidth(), 75);
+}
+
+TEST(PictureTest, ConvertingKeepsTheAdjustedPixelsAndResetsTheAdjustments) {
+  auto window = NewWindow();
+  TImageObject picture(window.get(), KyObjectModeIdle, 0, 100);
+  picture.Pixels = TKyImage{200, 10, std::vector<std::int32_t>(2000, 0x101010)};
+  picture.Width = 75;
+  picture.Height = 10;
+  picture.CropLeft = 0.25f;
+  picture.Brightness = 60;
+  picture.Transparency = 40;
+  EXPECT_FALSE(picture.ConvertPicture(TImageObject::Jpeg, 40));  // no encoder
+  EXPECT_FLOAT_EQ(picture.CropLeft, 0.25f);
+  bool askedJpeg = false;
+  int askedQuality = 0;
+  SetKyImageEncoder([&](const TKyImage& image, bool jpeg, int quality, std::vector<std::uint8_t>& bytes) {
+    askedJpeg = jpeg;
+    askedQuality = quality;
+    bytes.assign(static_cast<std::size_t>(image.Width), 7);
+    return true;
+  });
+  EXPECT_FALSE(picture.ConvertPicture(TImageObject::Gif, 40));
+  ASSERT_TRUE(picture.ConvertPicture(TImageObject::Jpeg, 40));
+  SetKyImageEncoder(nullptr);
+  EXPECT_TRUE(askedJpeg);
+  EXPECT_EQ(askedQuality, 40);
+  EXPECT_EQ(picture.Format, TImageObject::Jpeg);
+  EXPECT_EQ(picture.Encoded.size(), 150u);  // the cropped picture was encoded
+  EXPECT_FALSE(picture.IsCropped());
+  EXPECT_EQ(picture.Brightness, 50);
+  EXPECT_EQ(picture.Contrast, 50);
+  EXPECT_EQ(picture.Transparency, 40);
+  EXPECT_EQ(picture.Pixels.At(0, 0), 0x434343);  // the brightness is in the pixels now
+  EXPECT_DOUBLE_EQ(picture.GetScaledWidth(), 75);
 }
 
 }  // namespace ky::picture_test

@@ -136,12 +136,10 @@ TEST(TextObjectTest, FieldsCarryTheTextAndItsRotation) {
 }
 
 TEST(TextObjectTest, TextsAndShapesLinkToSupplementalDataByClassificationAndName) {
-  KySupplementalClassifications().Clear();
-  KySupplementalClassifications().FindOrAdd("Plant");
-  TKyDataModel model;
-  TKySupplementalData* north = model.SupplementalData().FindOrAdd("Plant", "North");
+  TPlantSupplementalData plant;
+  TKySupplementalData* north = plant.North;
   ASSERT_NE(north, nullptr);
-  auto window = NewWindow(&model);
+  auto window = NewWindow(&plant.Model);
   auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 0, 0, "x"));
   auto* box = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 0, 0, 5, 5, 1, 5));
   for (TScreenObject* o : {static_cast<TScreenObject*>(text), static_cast<TScreenObject*>(box)}) {
@@ -168,8 +166,93 @@ TEST(TextObjectTest, TextsAndShapesLinkToSupplementalDataByClassificationAndName
   box->PutData(KyFieldTypeSDName, "South");
   EXPECT_EQ(window->DeleteUnlinkedObjects(nullptr), 0);
   EXPECT_EQ(window->Objects().Count(), 2);
-  window.reset();
-  KySupplementalClassifications().Clear();
+}
+
+// A text whose box is set by hand (one world unit a pixel), top-left at the position.
+void PlaceBox(TTextObject& text, double w, double h) {
+  text.XMIN = text.X;
+  text.XMAX = text.X + w;
+  text.YMAX = text.Y;
+  text.YMIN = text.Y - h;
+}
+
+TEST(TextObjectTest, HandlesFollowTheClassesOfTheSides) {
+  auto window = NewWindow();
+  struct Case {
+    double W, H;
+    std::int16_t Columns, Rows;
+    std::size_t Squares;
+    bool Anchor;
+    std::vector<int> Grabbable;
+  } const cases[] = {
+      {60, 20, 3, 3, 8, true, {1, 5, 7, 8}},
+      {60, 8, 3, 2, 6, true, {1, 5, 8}},  // the handles shrink to 5 pixels
+      {8, 60, 2, 3, 6, true, {1, 7, 8}},
+      {60, 3, 3, 1, 3, false, {7}},
+      {3, 60, 1, 3, 3, false, {5}},
+      {3, 3, 1, 1, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    TTextObject text(window.get(), KyObjectModeIdle, 20, 80, "x");
+    PlaceBox(text, c.W, c.H);
+    const std::vector<TOnelineHandleSquare> squares = text.DrawSelectionHandles(false, 7);
+    EXPECT_EQ(text.HandleColumns, c.Columns) << c.W << " x " << c.H;
+    EXPECT_EQ(text.HandleRows, c.Rows) << c.W << " x " << c.H;
+    ASSERT_EQ(squares.size(), c.Squares) << c.W << " x " << c.H;
+    EXPECT_EQ(squares.back().Round, c.Anchor) << c.W << " x " << c.H;
+    // Each handle is grabbed at its own point only.
+    const std::pair<int, std::array<double, 2>> points[] = {{1, {text.XMIN, text.YMAX}},
+                                                            {5, {text.X + c.W / 2, text.YMIN}},
+                                                            {7, {text.XMAX, text.Y - c.H / 2}},
+                                                            {8, {text.XMAX, text.YMIN}}};
+    for (const auto& [handle, at] : points) {
+      const bool wanted = std::find(c.Grabbable.begin(), c.Grabbable.end(), handle) != c.Grabbable.end();
+      const int found = text.FindTextHandleAt(window->XToPixel(at[0]), window->YToPixel(at[1]));
+      EXPECT_EQ(found == handle, wanted) << c.W << " x " << c.H << " handle " << handle << " found " << found;
+    }
+  }
+  // The anchor rotates: its cursor says so; a text that cannot be resized has no handles to grab.
+  TTextObject text(window.get(), KyObjectModeIdle, 20, 80, "x");
+  PlaceBox(text, 60, 20);
+  text.DrawSelectionHandles(false, 7);
+  TOnelineCursor cursor = TOnelineCursor::Default;
+  EXPECT_EQ(text.FindTextHandleAt(window->XToPixel(20), window->YToPixel(80), &cursor), 1);
+  EXPECT_EQ(cursor, TOnelineCursor::Rotate);
+  text.Resizable = false;
+  EXPECT_EQ(text.FindTextHandleAt(window->XToPixel(20), window->YToPixel(80)), 0);
+}
+
+TEST(TextObjectTest, ScaleHandlesResizeTheFontAlongTheTextsAxes) {
+  auto window = NewWindow();
+  struct Case {
+    std::int16_t Rotation;
+    int Handle;
+    double ToX, ToY;  // where the pointer goes, world units
+    std::uint16_t FontSize;
+  } const cases[] = {
+      {0, 8, 80, 40, 40},   // twice as wide and twice as high
+      {0, 8, 65, 60, 20},   // 1.5 wide, as high as it was: the corner keeps the size
+      {0, 5, 35, 50, 30},   // 1.5 as high
+      {0, 7, 50, 70, 20},   // as wide as it was
+      {0, 7, 35, 70, 10},   // half as wide
+      {90, 7, 30, 140, 40},  // turned upward: the width runs up the screen
+  };
+  for (const Case& c : cases) {
+    TTextObject text(window.get(), KyObjectModeIdle, 20, 80, "x");
+    text.FontSize = 20;
+    if (c.Rotation == 0) {
+      PlaceBox(text, 30, 20);
+    } else {
+      text.Rotation = c.Rotation;  // 30 wide, 20 high, turned about the anchor
+      text.Corners = std::array<double, 8>{20, 80, 40, 80, 40, 110, 20, 110};
+    }
+    text.DrawSelectionHandles(false, 7);
+    text.ActiveHandle = static_cast<std::int16_t>(c.Handle);
+    text.Mode = KyObjectModeDragging;
+    bool redraw = false;
+    text.MouseDrag(0, window->XToPixel(c.ToX), window->YToPixel(c.ToY), redraw);
+    EXPECT_EQ(text.FontSize, c.FontSize) << "handle " << c.Handle << " to " << c.ToX << ", " << c.ToY;
+  }
 }
 
 }  // namespace ky::text_test

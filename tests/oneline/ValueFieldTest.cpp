@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "OnelineTestSupport.h"
+#include "objects/KyDataModel.h"
+#include "objects/SupplementalData.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/ValueField.h"
 
@@ -69,6 +72,70 @@ TEST(ValueFieldTest, SpinArrowsSplitTheirColumnAtTheMiddle) {
   EXPECT_TRUE(field.OverUpArrow);
   field.ContainsPoint(field.X + 1, field.SpinTop - 1);
   EXPECT_TRUE(field.CanPoke());
+}
+
+TEST(ValueFieldTest, FieldsReadAndSetTheNumberFormatAndKeepOldValuesOnBadInput) {
+  auto window = NewWindow();
+  auto* field = window->AddObject(std::make_unique<TAnalogObject>(window.get(), KyObjectModeIdle, 0, 0, "MW", 8, 2));
+  EXPECT_EQ(field->SGGetField(KyFieldTypeNumericFieldSuffix, 0, 0, 0), "MW");
+  EXPECT_EQ(field->SGGetField(KyFieldTypeNumericFieldDigits, 0, 4, 0), "   8");
+  EXPECT_EQ(field->SGGetField(KyFieldTypeSOIncludeSuffix, 0, 0, 0), "YES");
+  // The full text of a value field is not one of its fields.
+  EXPECT_EQ(field->SGGetField(KyFieldTypeTextObjectFullText, 0, 0, 0), "");
+  struct Case {
+    std::uint16_t FieldType;
+    const char* Value;
+    std::int16_t Digits, Decimals;
+  } const cases[] = {
+      {KyFieldTypeNumericFieldDigits, "10", 10, 2},
+      {KyFieldTypeNumericFieldDigits, "ten", 10, 2},
+      {KyFieldTypeNumericFieldDigits, "4.5", 10, 2},
+      {KyFieldTypeNumericFieldDigitsROD, "3", 10, 3},
+      {KyFieldTypeNumericFieldDigitsROD, "", 10, 3},
+  };
+  for (const Case& c : cases) {
+    field->PutData(c.FieldType, c.Value);
+    EXPECT_EQ(field->Digits, c.Digits) << c.Value;
+    EXPECT_EQ(field->Decimals, c.Decimals) << c.Value;
+  }
+  ASSERT_TRUE(field->PutData(KyFieldTypeSOPrefix, "P="));
+  EXPECT_EQ(field->Prefix, "P=");
+  EXPECT_TRUE(field->PutData(KyFieldTypeSOPrefix, ""));  // a blank prefix is allowed
+  EXPECT_EQ(field->Prefix, "");
+  ASSERT_TRUE(field->PutData(KyFieldTypeSOIncludeSuffix, "NO"));
+  EXPECT_FALSE(field->IncludeSuffix);
+  EXPECT_EQ(field->SGGetField(KyFieldTypeSOIncludeSuffix, 0, 0, 0), "NO ");
+  // Files carry the prefix, not the full text.
+  TSGFieldList fields;
+  TAnalogObject::StaticClass().addFileFormatFields(fields);
+  EXPECT_GE(fields.IndexOfField(KyFieldTypeSOPrefix, 0), 0);
+  EXPECT_LT(fields.IndexOfField(KyFieldTypeTextObjectFullText, 0), 0);
+}
+
+TEST(ValueFieldTest, SupplementalDataFieldsShowTheNamedFieldOfTheirRecord) {
+  TPlantSupplementalData plant;
+  TKySupplementalData* north = plant.North;
+  ASSERT_NE(north, nullptr);
+  auto window = NewWindow(&plant.Model);
+  auto* field = window->AddObject(
+      std::make_unique<TKySupplementalDataFieldObject>(window.get(), KyObjectModeIdle, 0, 0, "", 8, 0));
+  EXPECT_EQ(field->GetDisplayText(), "?????");
+  ASSERT_TRUE(field->PutData(KyFieldTypeVariableName, "SDName"));
+  EXPECT_EQ(field->FieldType, KyFieldTypeSDName);
+  EXPECT_EQ(field->SGGetField(KyFieldTypeVariableName, 0, 0, 0), "SDName");
+  // A name that is no field of supplemental data changes nothing.
+  EXPECT_FALSE(field->PutData(KyFieldTypeVariableName, "NoSuchField"));
+  EXPECT_EQ(field->FieldType, KyFieldTypeSDName);
+  ASSERT_TRUE(field->PutData(KyFieldTypeSDClassification, "Plant"));
+  ASSERT_TRUE(field->PutData(KyFieldTypeSDName, "North"));
+  EXPECT_EQ(field->GetLinkedObject(), north);
+  EXPECT_EQ(field->GetDisplayText(), "North");
+  // Classification and name are the keys of the field.
+  TSGFieldList fields;
+  TKySupplementalDataFieldObject::StaticClass().addFileFormatFields(fields);
+  EXPECT_GE(fields.IndexOfField(KyFieldTypeSDClassification, 0), 0);
+  EXPECT_GE(fields.IndexOfField(KyFieldTypeSDName, 0), 0);
+  EXPECT_EQ(field->EnterAuthorityLevel(KyFieldTypeSDName, 0), KyAuthorityKeyField);
 }
 
 }  // namespace ky::value_field_test

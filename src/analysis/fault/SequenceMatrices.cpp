@@ -31,6 +31,7 @@ namespace {
 
 void AddTo(TYBusEntry* e, const TComplexD& y) {
   if (!e) return;
+  NoteYBusEntriesChanged();
   e->G += y.real();
   e->B += y.imag();
 }

@@ -17,8 +17,13 @@
 #include "dialogs/generators/forms/GenDialogRegistration.h"
 #include "dialogs/loads/forms/LoadDialogRegistration.h"
 #include "dialogs/injection/forms/InjectionGroupDialogs.h"
+#include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
+#include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
+#include "dialogs/interfaces/forms/NomogramDialog.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
+#include "dialogs/buses/forms/BusDialogRegistration.h"
+#include "dialogs/shunts/forms/ShuntDialogRegistration.h"
 #include "analysis/economics/forms/CostCurveForms.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "analysis/scopf/forms/LPOPFDialog.h"
@@ -115,8 +120,13 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterGenDialogs();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
+  RegisterInterfaceDialogs();
+  RegisterInterfaceDefinitionsForm();
+  RegisterNomogramForms();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();
+  RegisterBusDialogs();
+  RegisterSwitchedShuntDialogs();
   RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {

@@ -60,6 +60,8 @@
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "grids/forms/GridContainerForms.h"
+#include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
@@ -135,7 +137,10 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallKyUiFrontEnd();
   SetKyMainWindow(this, mdi_);
   InstallQtGridFrontEnd();
+  InstallGridContainerNotices();
   InstallQtImageDecoder();
+  InstallQtImageEncoder();
+  InstallImageObjectOptionsDialog();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);

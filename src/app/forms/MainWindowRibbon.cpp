@@ -52,6 +52,8 @@
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
+
+#include <QPrinter>
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/forms/TopologyProcessingCommands.h"
@@ -70,6 +72,11 @@
 #include "case/forms/EquivForm.h"
 #include "case/forms/ScaleForm.h"
 #include "case/tools/CaseInformation.h"
+#include "grids/forms/ModelExplorerForm.h"
+#include "oneline/forms/DisplayExplorerForm.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelinePrinting.h"
+#include "oneline/forms/PrintingOptionsDialog.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -337,6 +344,38 @@ void TKyMainWindow::BuildCommands() {
       ShowCaseToolWindow(new TLPOPFDialog(this, *ps, TLPOPFDialog::TPage::Options));
   });
   c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
+  // The active diagram printed after its printing options (the failure is reported by the
+  // printing itself).
+  c.Bind("Print1", [this] {
+    TNWin* window = ActiveOneline();
+    if (!window || RemotixServerMode.load()) return;
+    TfrmPrintingOptions dialog(this, window, window->PrintOptions());
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPrinter printer(QPrinter::HighResolution);
+    PrintOnelineDiagram(*window, printer, window->PrintOptions());
+  });
+  // The display explorer of the active diagram: all its objects or only the selected ones.
+  c.Bind("ShowOnelineObjects1", [this] {
+    if (TNWin* window = ActiveOneline()) OpenDisplayExplorer(149, this, window, false);
+  });
+  c.Bind("ShowSelectedOneLineObjects1", [this] {
+    if (TNWin* window = ActiveOneline()) OpenDisplayExplorer(149, this, window, true);
+  });
+  c.Bind("dxBarLargeButtonModelExplorer", [this] {
+    const TKyCurrentDataModel current = GetCurrentDataModel(false);
+    if (!current.Model) return;
+    // The explorers start from the stored settings and store what they end with.
+    TKyProgramSettings& stored = KyProgramSettings();
+    TKyExplorerSettings& settings = KyExplorerSettings();
+    if (CaseExplorerHistory().Explorers().empty()) {
+      settings.RecentNumber = stored.ExplorerRecentNumber;
+      settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
+    }
+    TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
+    if (!explorer) return;
+    connect(explorer, &QObject::destroyed, this,
+            [] { KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber; });
+  });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
   c.Bind("OPFVariables2", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TOPFVarList(this, *ps));
@@ -838,9 +877,12 @@ void TKyMainWindow::ResetToolbarLayout() {
 void TKyMainWindow::InstallExplorerWindows() {
   // The listing window of a node: the economics displays by their own forms, any other node
   // of a record type as the model's records of that type in a grid window.
-  SetExplorerWindowMaker([this](std::string_view, void* owner, TKyGenericDataModel* model, void*, TGUINodeObject* node) -> void* {
-    if (!node || !model) return nullptr;
+  SetExplorerWindowMaker([this](std::string_view windowClass, void* owner, TKyGenericDataModel* model, void* window,
+                                TGUINodeObject* node) -> void* {
     auto* parent = static_cast<QWidget*>(owner ? owner : this);
+    // The display objects of a diagram window.
+    if (windowClass == "TDisplayObjectSimpleGridForm") return NewDisplayObjectGridForm(parent, node, static_cast<TNWin*>(window));
+    if (!node || !model) return nullptr;
     if (auto* ps = dynamic_cast<TPowerSystem*>(model))
       for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries())
         if (entry.Id == node->NodeID && !entry.FormClass.empty()) return KyOpenEconomicsExplorerEntry(parent, *ps, entry.Id);

@@ -36,6 +36,7 @@
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/io/FormattingListFile.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "analysis/simulation/EventScript.h"
 #include "options/ApplicationOptions.h"
@@ -113,6 +114,7 @@ int RunProgramStartup() {
   RegisterOnelineObjectClasses();
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
+  RegisterFormattingListFileServices();
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();

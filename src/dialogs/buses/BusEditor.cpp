@@ -26,17 +26,6 @@ double defaultKV = 138.0;
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-// The buses reached from Root over closed branches, Root excluded.
-std::vector<TBus*> IslandOf(TBus* root) {
-  std::vector<TBus*> seen{root};
-  for (std::size_t k = 0; k < seen.size(); ++k)
-    for (const TConnection& c : seen[k]->Connections())
-      if (c.FarBus && c.GetBranch() && c.IsClosed(true) && std::find(seen.begin(), seen.end(), c.FarBus) == seen.end())
-        seen.push_back(c.FarBus);
-  seen.erase(seen.begin());
-  return seen;
-}
-
 struct TBusValues {
   double KV = 0;
   int Area = 1, Zone = 1;
@@ -66,7 +55,29 @@ bool ReadReal(const std::string& text, std::u16string_view caption, std::optiona
   return true;
 }
 
+std::vector<TBus*> BusIslandMembers(TBus* root) {
+  std::vector<TBus*> seen{root};
+  for (std::size_t k = 0; k < seen.size(); ++k)
+    for (const TConnection& c : seen[k]->Connections())
+      if (c.FarBus && c.GetBranch() && c.IsClosed(true) && std::find(seen.begin(), seen.end(), c.FarBus) == seen.end())
+        seen.push_back(c.FarBus);
+  seen.erase(seen.begin());
+  return seen;
+}
+
 }  // namespace
+
+void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<double> angleRad) {
+  const double magnitude = magnitudePU ? *magnitudePU : bus.GetVoltPU();
+  double angle = bus.GetAngleRad();
+  if (angleRad) {
+    const double change = *angleRad - angle;
+    angle = *angleRad;
+    if (bus.GetBusType() == 3)
+      for (TBus* member : BusIslandMembers(&bus)) member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
+  }
+  bus.SetVoltPolar(magnitude, angle);
+}
 
 double DefaultNewBusKV() { return defaultKV; }
 
@@ -228,17 +239,7 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
     bus->SetBusType(type);
     if (bus->GetName() != name) bus->SetName(name);
   }
-  if (v.VoltPU || v.AngleRad) {
-    const double magnitude = v.VoltPU ? *v.VoltPU : bus->GetVoltPU();
-    double angle = bus->GetAngleRad();
-    if (v.AngleRad) {
-      const double change = *v.AngleRad - angle;
-      angle = *v.AngleRad;
-      if (bus->GetBusType() == 3)
-        for (TBus* member : IslandOf(bus)) member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
-    }
-    bus->SetVoltPolar(magnitude, angle);
-  }
+  if (v.VoltPU || v.AngleRad) SetBusVoltage(*bus, v.VoltPU, v.AngleRad);
   if (v.G) bus->SetShuntGValue(static_cast<float>(*v.G / sbase));
   if (v.B) bus->SetShuntBValue(static_cast<float>(*v.B / sbase));
   if (bus->GetAreaNum() != v.Area || !bus->GetArea()) ps.SetBusArea(bus, v.Area, true, false, TrimBlank(entries.AreaName));

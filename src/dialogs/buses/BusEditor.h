@@ -7,7 +7,9 @@
 // loaded are written, so a value shown rounded keeps its stored digits.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dialogs/ObjectDialogKit.h"
 
@@ -50,6 +52,10 @@ struct TBusSaveResult {
 // inserted here.
 TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
                               const TBusEntries& entries, const TLoadedTexts& loaded, IObjectDialogPort& port);
+
+// Writes a bus voltage: a missing magnitude keeps the present one, a missing angle the
+// present angle. A new angle of a slack bus turns its whole island by the change.
+void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<double> angleRad);
 
 // The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
 double DefaultNewBusKV();

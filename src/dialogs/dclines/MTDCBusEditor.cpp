@@ -43,6 +43,13 @@ int NextMTDCBusNumber(const TMultiTerminalDC& record) {
   return buses.GetItem(0)->GetNumber() > 1 ? buses.GetItem(0)->GetNumber() - 1 : 0;
 }
 
+TMTDCBus* FindMTDCBusByName(const TMultiTerminalDC& record, const std::string& text) {
+  const std::string wanted = AsciiLowerText(TrimBlank(text));
+  for (const auto& bus : record.Buses())
+    if (AsciiLowerText(TrimBlank(bus->GetName())) == wanted) return bus.get();
+  return nullptr;
+}
+
 TMTDCBusEntries LoadMTDCBusEntries(const TPowerSystem& ps, const TMultiTerminalDC& record, const TMTDCBus* bus) {
   TMTDCBusEntries e;
   if (!bus) {

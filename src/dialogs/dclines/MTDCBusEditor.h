@@ -26,6 +26,9 @@ struct TMTDCBusEntries {
 // after the first run of consecutive numbers; 0 when the 16-bit range holds no free number.
 int NextMTDCBusNumber(const TMultiTerminalDC& record);
 
+// The record's DC bus whose trimmed name is the trimmed text, case ignored; null when none.
+TMTDCBus* FindMTDCBusByName(const TMultiTerminalDC& record, const std::string& text);
+
 // The texts of the bus (null: a new bus).
 TMTDCBusEntries LoadMTDCBusEntries(const TPowerSystem& ps, const TMultiTerminalDC& record, const TMTDCBus* bus);
 

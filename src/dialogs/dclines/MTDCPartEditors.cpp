@@ -1,5 +1,6 @@
 #include "dialogs/dclines/MTDCPartEditors.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -248,6 +249,46 @@ bool SaveMTDCLineEntries(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDC
   }
   ps.SetModified(true);
   return true;
+}
+
+std::vector<int> MTDCLineEndNumbers(const TMultiTerminalDC& record) {
+  std::vector<int> numbers;
+  auto add = [&numbers](int n) {
+    if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+  };
+  for (const auto& line : record.Lines()) {
+    add(line->GetFromBusNumber());
+    add(line->GetToBusNumber());
+  }
+  return numbers;
+}
+
+std::vector<int> MTDCLineFarEnds(const TMultiTerminalDC& record, int from) {
+  std::vector<int> numbers;
+  for (const auto& line : record.Lines()) {
+    const int a = line->GetFromBusNumber(), b = line->GetToBusNumber();
+    if (a == b || (a != from && b != from)) continue;
+    const int far = a == from ? b : a;
+    if (std::find(numbers.begin(), numbers.end(), far) == numbers.end()) numbers.push_back(far);
+  }
+  return numbers;
+}
+
+std::vector<std::string> MTDCLineCircuits(const TMultiTerminalDC& record, int from, int to) {
+  std::vector<std::string> circuits;
+  for (const auto& line : record.Lines()) {
+    const int a = line->GetFromBusNumber(), b = line->GetToBusNumber();
+    if (!((a == from && b == to) || (a == to && b == from))) continue;
+    const std::string circuit(1, line->GetCircuit());
+    if (std::find(circuits.begin(), circuits.end(), circuit) == circuits.end()) circuits.push_back(circuit);
+  }
+  return circuits;
+}
+
+TMTDCLine* FindMTDCLineAt(const TMultiTerminalDC& record, int bus) {
+  for (const auto& line : record.Lines())
+    if (line->GetFromBusNumber() == bus || line->GetToBusNumber() == bus) return line.get();
+  return nullptr;
 }
 
 }  // namespace ky

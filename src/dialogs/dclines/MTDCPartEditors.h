@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogs/ObjectDialogKit.h"
 
@@ -71,5 +72,15 @@ TMTDCLine* FindMTDCLineEitherWay(const TMultiTerminalDC& record, int from, int t
 // change nothing. Answers whether the entries were taken.
 bool SaveMTDCLineEntries(TPowerSystem& ps, TMultiTerminalDC& record, const TMTDCLineEntries& entries,
                          IObjectDialogPort& port);
+
+// The lists of the line dialog's key boxes, each value once in the order the lines give them:
+// every DC bus that ends a line; the far ends of the lines with two different ends at From;
+// the circuits of the lines joining From and To in either direction.
+std::vector<int> MTDCLineEndNumbers(const TMultiTerminalDC& record);
+std::vector<int> MTDCLineFarEnds(const TMultiTerminalDC& record, int from);
+std::vector<std::string> MTDCLineCircuits(const TMultiTerminalDC& record, int from, int to);
+
+// The first line that starts or ends at the DC bus; null when none does.
+TMTDCLine* FindMTDCLineAt(const TMultiTerminalDC& record, int bus);
 
 }  // namespace ky

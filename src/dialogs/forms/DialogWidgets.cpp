@@ -1,6 +1,7 @@
 #include "dialogs/forms/DialogWidgets.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 
@@ -21,6 +22,13 @@ QLabel* NamedLabel(QWidget* parent, const char* name) {
   return label;
 }
 
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
 TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout) {
   TOkSaveCancelButtons b;
   auto* row = new QHBoxLayout;
@@ -34,6 +42,45 @@ TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout) {
   layout->addLayout(row);
   QObject::connect(b.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return b;
+}
+
+TNumberNameRow AddNumberNameRow(QWidget* parent, QBoxLayout* row, const char* numberCaption, const char* numberName,
+                                const char* nameCaption, const char* nameName, bool editable) {
+  TNumberNameRow r;
+  auto box = [&](const char* name, int width) {
+    auto* b = new QComboBox(parent);
+    b->setObjectName(name);
+    b->setEditable(editable);
+    b->setMaxVisibleItems(16);
+    b->setInsertPolicy(QComboBox::NoInsert);
+    b->setMinimumWidth(width);
+    return b;
+  };
+  r.Number = box(numberName, 110);
+  r.Name = box(nameName, 170);
+  r.Down = new QPushButton("<", parent);
+  r.Up = new QPushButton(">", parent);
+  for (QPushButton* b : {r.Down, r.Up}) b->setFixedWidth(32);
+  row->addWidget(new QLabel(numberCaption, parent));
+  row->addWidget(r.Number);
+  row->addWidget(r.Down);
+  row->addWidget(r.Up);
+  row->addWidget(new QLabel(nameCaption, parent));
+  row->addWidget(r.Name, 1);
+  return r;
+}
+
+void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButton* findNumber, QPushButton* findName,
+                          const std::function<void()>& byNumber, const std::function<void()>& byName,
+                          const std::function<void()>& up, const std::function<void()>& down) {
+  QObject::connect(row.Up, &QPushButton::clicked, context, up);
+  QObject::connect(row.Down, &QPushButton::clicked, context, down);
+  QObject::connect(findNumber, &QPushButton::clicked, context, byNumber);
+  QObject::connect(findName, &QPushButton::clicked, context, byName);
+  QObject::connect(row.Number->lineEdit(), &QLineEdit::returnPressed, context, byNumber);
+  QObject::connect(row.Name->lineEdit(), &QLineEdit::returnPressed, context, byName);
+  QObject::connect(row.Number, &QComboBox::activated, context, [byNumber](int) { byNumber(); });
+  QObject::connect(row.Name, &QComboBox::activated, context, [byName](int) { byName(); });
 }
 
 }  // namespace ky

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QBoxLayout;
+class QComboBox;
 class QDialog;
 class QPushButton;
 
@@ -16,6 +18,8 @@ namespace ky {
 // An edit (or label) with the control name the dialog's code and tests find it by.
 QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly = false);
 QLabel* NamedLabel(QWidget* parent, const char* name);
+// A named button that Enter in an edit of the dialog does not press.
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 
 // The OK, Save and Cancel buttons of an object dialog, right-aligned in a row added to the end of
 // Layout, with the names tests find them by ("ok", "Save", "cancel"); Cancel rejects the dialog.
@@ -25,6 +29,23 @@ struct TOkSaveCancelButtons {
   QPushButton* Cancel = nullptr;
 };
 TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout);
+
+// The top row of a dialog that finds its element by number or by name: the caption and box
+// of the number, the two spin buttons, the caption and box of the name (which stretches),
+// added to Row. The boxes carry the names given and are editable when asked.
+struct TNumberNameRow {
+  QComboBox* Number = nullptr;
+  QComboBox* Name = nullptr;
+  QPushButton* Down = nullptr;
+  QPushButton* Up = nullptr;
+};
+TNumberNameRow AddNumberNameRow(QWidget* parent, QBoxLayout* row, const char* numberCaption, const char* numberName,
+                                const char* nameCaption, const char* nameName, bool editable);
+// The finds run on Enter in a box, on an item chosen from its list and on the two find
+// buttons; the spin buttons step.
+void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButton* findNumber, QPushButton* findName,
+                          const std::function<void()>& byNumber, const std::function<void()>& byName,
+                          const std::function<void()>& up, const std::function<void()>& down);
 
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 inline std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }

@@ -27,6 +27,23 @@ QString ObjectLabelText(const TKyDataObject* object) {
   return labels.empty() ? QStringLiteral("no labels") : Q(labels);
 }
 
+QHBoxLayout* PrimaryLabelRow(QWidget* parent, QLabel*& primary, QPushButton*& labels) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel("Labels", parent));
+  primary = new QLabel(parent);
+  primary->setObjectName("panPrimaryLabel");
+  primary->setFrameShape(QFrame::StyledPanel);
+  row->addWidget(primary, 1);
+  labels = new QPushButton("Labels ...", parent);
+  labels->setObjectName("btnLabels");
+  row->addWidget(labels);
+  auto* aliases = new QPushButton("Aliases ...", parent);
+  aliases->setObjectName("btnAliases");
+  aliases->hide();
+  row->addWidget(aliases);
+  return row;
+}
+
 TfrmLabelManagerDialog::TfrmLabelManagerDialog(QWidget* owner, TKyDataObject* object)
     : QDialog(owner), object_(object), manager_(object ? object->GetLabelManager() : nullptr) {
   setObjectName("LabelManagerDialog");

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +19,10 @@ class TKyLabelObjectManager;
 
 // The element's labels, primary first, or "no labels".
 QString ObjectLabelText(const TKyDataObject* object);
+
+// The "Labels" row of an element dialog: the primary label panel ("panPrimaryLabel"), the
+// "Labels ..." button ("btnLabels") and the hidden "Aliases ..." button ("btnAliases").
+QHBoxLayout* PrimaryLabelRow(QWidget* parent, QLabel*& primary, QPushButton*& labels);
 
 class TfrmLabelManagerDialog : public QDialog {
   Q_OBJECT

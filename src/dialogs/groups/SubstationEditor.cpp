@@ -16,20 +16,37 @@ constexpr const char* kUnit = "SubDOpt";
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-TSubstation* ByNumber(const TPowerSystem& ps, int number) {
+}  // namespace
+
+TSubstation* SubstationByNumber(const TPowerSystem& ps, int number) {
   int index = 0;
   return number > 0 ? ps.GetSubstationByNumber(number, index) : nullptr;
 }
 
-}  // namespace
-
 std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number) {
   std::vector<TBus*> buses;
-  const TSubstation* sub = ByNumber(ps, number);
+  const TSubstation* sub = SubstationByNumber(ps, number);
   if (number > 0 && !sub) return buses;
   for (TBus* bus : ps.Buses())
     if (bus->GetSubstation() == sub) buses.push_back(bus);  // the table is in number order
   return buses;
+}
+
+bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& name, const std::string& id) {
+  TSubstation* sub = SubstationByNumber(ps, number);
+  const std::string trimmed = TrimBlank(name);
+  if (!sub || !DialogWritesCase(ps) || trimmed.empty()) return false;
+  bool changed = false;
+  if (sub->GetName() != trimmed) {
+    ps.RenameSubstation(sub, trimmed);
+    changed = true;
+  }
+  if (sub->GetSubID() != TrimBlank(id)) {
+    sub->SetSubID(TrimBlank(id));
+    changed = true;
+  }
+  if (changed) ps.SetModified(true);
+  return true;
 }
 
 TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const std::vector<int>& buses,
@@ -43,7 +60,7 @@ TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const s
     port.ShowMessage(Msg("KYS_Msg_DestinationSubNumber"));
     return result;
   }
-  TSubstation* target = ByNumber(ps, destination);
+  TSubstation* target = SubstationByNumber(ps, destination);
   if (destination == shown) {
     port.ShowMessage(Msg("KYS_Msg_SourceAndDestinationSame"));
     return result;
@@ -65,7 +82,7 @@ TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const s
       result.Moved = true;
     }
   if (result.Moved) ps.SetModified(true);
-  TSubstation* source = ByNumber(ps, shown);
+  TSubstation* source = SubstationByNumber(ps, shown);
   if (withSymbol && source && SubstationBuses(ps, shown).empty()) {
     const std::u16string question = Msg("KYS_Msg_SubstationNoLongerHasAnyBuses:1") +
                                     UTF8ToWide(TrimBlank(source->GetName())) +

@@ -12,10 +12,19 @@ namespace ky {
 
 class TBus;
 class TPowerSystem;
+class TSubstation;
+
+// The substation numbered Number; null for a number of 0 or less or one no substation has.
+TSubstation* SubstationByNumber(const TPowerSystem& ps, int number);
 
 // The member buses of the substation numbered Number, in bus number order; Number 0 gives
 // the buses without a substation.
 std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number);
+
+// Writes the name (renamed through the case, so its name list stays sorted) and the ID of the
+// substation numbered Number when they differ from the stored ones; false when there is no
+// such substation or the case view is read-only. A blank name is refused (false).
+bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& name, const std::string& id);
 
 struct TSubstationMoveResult {
   bool Moved = false;

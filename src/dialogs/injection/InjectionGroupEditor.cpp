@@ -23,17 +23,12 @@ namespace {
 constexpr const char* kGroupsUnit = "PPoints";
 constexpr const char* kPointsUnit = "AddPPoints";
 
-std::u16string Joined(const char* unit, std::string_view key, std::string_view value) {
-  const std::string k(key);
-  return GetMsgText(unit, k + ":1") + UTF8ToWide(value) + GetMsgText(unit, k + ":2");
-}
-
 std::u16string InvalidNameText() {
   return GetMsgText(kGroupsUnit, "KYS_Msg_YouhavenotenteredavalidparticipationgroupnameTryag");
 }
 
 std::u16string ExistsText(std::string_view name) {
-  return Joined(kGroupsUnit, "KYS_Msg_AparticipationgroupnamedalreadyexistsTryagain", name);
+  return PiecedMsgText(kGroupsUnit, "KYS_Msg_AparticipationgroupnamedalreadyexistsTryagain", name);
 }
 
 // The custom real of the element at the location; 0 when it has none.
@@ -159,7 +154,7 @@ void TInjectionGroupEditor::ChooseEntry(int index) {
   if (index < 0 || index >= static_cast<int>(names_.size())) return;
   const std::string chosen = names_[static_cast<std::size_t>(index)];
   if (copy_ && !CopyIsStored() && DialogWritesCase(ps_) &&
-      port_.Confirm(Joined(kGroupsUnit, "KYS_Msg_SaveGrouptoPowerSystemNewInformationwillbeLOSTifno", copy_->GetName())))
+      port_.Confirm(PiecedMsgText(kGroupsUnit, "KYS_Msg_SaveGrouptoPowerSystemNewInformationwillbeLOSTifno", copy_->GetName())))
     StoreWorkingCopy();
   const TInjectionGroup* stored = ps_.FindInjectionGroupByName(chosen);
   if (!stored) {
@@ -191,7 +186,7 @@ bool TInjectionGroupEditor::NewGroup(std::string_view name) {
   }
   if (copy_ && !CopyIsStored() && DialogWritesCase(ps_)) {
     const TThreeAnswer answer =
-        port_.AskYesNoCancel(Joined(kGroupsUnit, "KYS_Msg_SaveGrouptoPowerSystemInformationwillbeLOSTifnotsa", copy_->GetName()));
+        port_.AskYesNoCancel(PiecedMsgText(kGroupsUnit, "KYS_Msg_SaveGrouptoPowerSystemInformationwillbeLOSTifnotsa", copy_->GetName()));
     // Cancel keeps the unsaved copy and makes no new group.
     if (answer == TThreeAnswer::Third) return false;
     if (answer == TThreeAnswer::Yes) StoreWorkingCopy();
@@ -231,7 +226,7 @@ bool TInjectionGroupEditor::Save() {
     return false;
   }
   if (!DialogWritesCase(ps_)) return false;
-  if (!port_.Confirm(Joined(kGroupsUnit, "KYS_Msg_SaveGrouptoPowerSystem", copy_->GetName()))) return false;
+  if (!port_.Confirm(PiecedMsgText(kGroupsUnit, "KYS_Msg_SaveGrouptoPowerSystem", copy_->GetName()))) return false;
   StoreWorkingCopy();
   if (const TInjectionGroup* stored = ps_.FindInjectionGroupByName(copy_->GetName())) CopyStored(*stored);
   FillGroupList(&copy_->GetName());
@@ -433,8 +428,7 @@ bool ZeroOfflineGenFactors(TPowerSystem& ps, TInjectionGroup* group, IObjectDial
   if (!group || !DialogWritesCase(ps)) return false;
   constexpr const char* kUnit = "InjectionGroupMaintenanceForm";
   const std::string key = "KYS_Msg_Thiswillsettheparticipationfactorsofpointsingroupa";
-  if (!port.Confirm(GetMsgText(kUnit, key + ":1") + UTF8ToWide(group->GetName()) + GetMsgText(kUnit, key + ":2") +
-                    GetMsgText(kUnit, key + ":3")))
+  if (!port.Confirm(PiecedMsgText(kUnit, key, group->GetName()) + GetMsgText(kUnit, key + ":3")))
     return false;
   group->ZeroOfflineFactors();
   ps.SetModified(true);

@@ -143,19 +143,10 @@ namespace ky {
 
 // The port over the program's message sink; without a user the three-answer questions take
 // their defaults (Yes; All for the removal question).
-class TMessageSinkInjectionGroupPort : public IInjectionGroupPort {
+class TMessageSinkInjectionGroupPort : public TMessageSinkPortOf<IInjectionGroupPort> {
  public:
-  void ShowMessage(const std::u16string& text) override { sink_.ShowMessage(text); }
-  bool Confirm(const std::u16string& text) override { return sink_.Confirm(text); }
-  TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
-                             const std::u16string& moveCaption) override {
-    return sink_.ChooseAddOrMove(text, addCaption, moveCaption);
-  }
   TThreeAnswer AskYesNoCancel(const std::u16string& text) override;
   TThreeAnswer AskYesNoAll(const std::u16string& text) override;
-
- private:
-  TMessageSinkDialogPort sink_;
 };
 
 }  // namespace ky

@@ -442,4 +442,17 @@ TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, 
   return result;
 }
 
+double CalculateShuntSensitivity(TPowerSystem& ps, TSwitchedSHunt& shunt) {
+  const TBus* bus = shunt.GetBus();
+  const TBus* regulated = shunt.GetRegBus() ? shunt.GetRegBus() : bus;
+  double sensitivity = 0;
+  // The Jacobian's response to a unit right-hand side has the opposite sign of dV/dQ.
+  if (bus && regulated && bus->IsConnected() && regulated->IsConnected())
+    sensitivity = -ps.GetVoltageSensitivity(regulated, bus);
+  shunt.SetSensitivity(static_cast<float>(sensitivity));
+  return sensitivity;
+}
+
+std::string ShuntSensitivityText(double sensitivity) { return EntryText(8, 6, sensitivity / GetDisplaySBase()); }
+
 }  // namespace ky

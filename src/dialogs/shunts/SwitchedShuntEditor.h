@@ -61,6 +61,13 @@ bool ShuntModeRegulates(int controlMode);
 TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shunt, int newBus,
                                TLoadedTexts& loaded);
 
+// The change of the regulated bus's per-unit voltage per unit of reactive power injected at
+// the shunt's bus (the shunt's own bus when it regulates none), from the power flow's Jacobian
+// at the present voltages; stored in the shunt. 0 for a voltage-held or dead regulated bus.
+double CalculateShuntSensitivity(TPowerSystem& ps, TSwitchedSHunt& shunt);
+// The sensitivity as the run-mode dialog shows it: per display power unit (8, 6).
+std::string ShuntSensitivityText(double sensitivity);
+
 // What a save did.
 struct TShuntSaveResult {
   bool Accepted = false;     // the entries were taken (OK closes)

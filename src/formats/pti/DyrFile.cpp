@@ -239,6 +239,8 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
       lastLine = std::string(lines.Strings(at++));
       complete = AppendLineTokens(lastLine, tokens);
     }
+    // A lone "/" ends no record: it is skipped, neither read nor refused.
+    if (complete && tokens.empty()) continue;
     bool recordRead = true;
     if (!complete) {
       if (tokens.empty()) break;  // blank lines after the last record
@@ -249,7 +251,7 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
       Log(result.ErrorText);
     } else if (tokens.size() < 3) {
       recordRead = false;
-      if (!tokens.empty()) Log("Incomplete number of parameters in line " + Joined(tokens));
+      Log("Incomplete number of parameters in line " + Joined(tokens));
     } else {
       const std::string name = AsciiUpperText(TrimCopy(tokens[1]));
       recordRead = CreateModelFromDYRRecord(ps, version, tokens, name, &made);

@@ -17,9 +17,11 @@ TKyStringGridContainerForm::TKyStringGridContainerForm(QWidget* owner, std::uniq
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
   grid_->RefreshDisplay();
+  RegisterGridContainer(this);
 }
 
 TKyStringGridContainerForm::~TKyStringGridContainerForm() {
+  UnregisterGridContainer(this);
   // The view goes before the grid it shows.
   delete view_;
 }

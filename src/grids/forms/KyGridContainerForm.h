@@ -1,10 +1,12 @@
 // A window holding one record grid: the grid (owned) fills it through its view and is
 // loaded when the window is made. Record-list windows derive from it, one class each so that
-// each remembers its own placement.
+// each remembers its own placement. While open it is in the list of grid windows that
+// case-wide changes refresh.
 #pragma once
 
 #include <memory>
 
+#include "grids/GridContainers.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
@@ -12,7 +14,7 @@ namespace ky {
 class TKyStringGrid;
 class TKyStringGridView;
 
-class TKyStringGridContainerForm : public TRootDialogNonKyForm {
+class TKyStringGridContainerForm : public TRootDialogNonKyForm, public IKyGridContainer {
   Q_OBJECT
 
  public:
@@ -21,6 +23,7 @@ class TKyStringGridContainerForm : public TRootDialogNonKyForm {
   ~TKyStringGridContainerForm() override;
   TKyStringGrid& Grid() const { return *grid_; }
   TKyStringGridView& View() const { return *view_; }
+  std::vector<TKyStringGrid*> ContainedGrids() const override { return {grid_.get()}; }
 
  private:
   std::unique_ptr<TKyStringGrid> grid_;

@@ -214,14 +214,10 @@ void TTRLine::AddToYBus(TYBus* yBus, bool update) { ShiftDiagonalTerms(yBus, upd
 
 void TTRLine::ShiftDiagonalTerms(TYBus* yBus, bool update, double sign) {
   if (!update || IsOpen() || yBus == nullptr) return;
-  TYBusEntry* from = yBus->DiagonalOf(fromBus_);
-  TYBusEntry* to = yBus->DiagonalOf(toBus_);
-  if (from == nullptr || to == nullptr) return;
+  if (yBus->DiagonalOf(fromBus_) == nullptr || yBus->DiagonalOf(toBus_) == nullptr) return;
   const TPiModelTerms t = GetPiModelTerms(GetStatusByte());
-  from->G += sign * t.Gff;
-  from->B += sign * t.Bff;
-  to->G += sign * t.Gtt;
-  to->B += sign * t.Btt;
+  yBus->AddToDiagonal(fromBus_, sign * t.Gff, sign * t.Bff);
+  yBus->AddToDiagonal(toBus_, sign * t.Gtt, sign * t.Btt);
 }
 
 namespace {
@@ -382,6 +378,7 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
   }
 
   if (update) {
+    NoteYBusEntriesChanged();
     e.ToFrom->G += newTerms.Gtf - oldTerms.Gtf;
     e.ToFrom->B += newTerms.Btf - oldTerms.Btf;
     e.FromTo->G += newTerms.Gft - oldTerms.Gft;

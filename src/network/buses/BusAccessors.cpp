@@ -78,16 +78,14 @@ void TBus::SetShuntB(TYBus* yBus, bool adjust, float value) {
   const float old = b_;
   b_ = value;
   if (!adjust || !yBus || !case_) return;
-  if (TYBusEntry* diagonal = yBus->DiagonalOf(this))
-    diagonal->B += static_cast<double>(value) - static_cast<double>(old);
+  yBus->AddToDiagonalB(this, static_cast<double>(value) - static_cast<double>(old));
 }
 
 void TBus::SetShuntG(TYBus* yBus, bool adjust, float value) {
   const float old = g_;
   g_ = value;
   if (!adjust || !yBus || !case_) return;
-  if (TYBusEntry* diagonal = yBus->DiagonalOf(this))
-    diagonal->G += static_cast<double>(value) - static_cast<double>(old);
+  yBus->AddToDiagonalG(this, static_cast<double>(value) - static_cast<double>(old));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1211,8 +1211,7 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
     a += bus->busF_ * g + bus->busE_ * bb;
     b += bus->busE_ * g - bus->busF_ * bb;
   };
-  for (const TYBusEntry* e = yBus->Row(index); e; e = e->Next)
-    add(case_->GetBus(e->Column), e->G, e->B);
+  yBus->ForEachInRow(index, [&](const TYBusEntry& e) { add(case_->GetBus(e.Column), e.G, e.B); });
   r.P += busE_ * b + busF_ * a;
   r.Q += busF_ * b - busE_ * a;
   return r;

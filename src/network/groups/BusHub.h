@@ -58,6 +58,8 @@ class TBusHub : public TPSSubsystem {
   static const TBusHubClass& StaticClass();
   const TKyObjectClass& Class() const override;
   bool AcceptsSubData(const TKyObjectClass& cls) const override;
+  // A hub holds buses only: its power totals are those of its member buses' devices.
+  bool TotalsFromBuses() const override { return true; }
 
   std::uint8_t GetHubFlag() const { return hubFlag_; }
   std::uint8_t GetPTDFType() const { return ptdfType_; }

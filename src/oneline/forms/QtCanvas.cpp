@@ -2,6 +2,7 @@
 
 #include "oneline/Picture.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -152,6 +153,23 @@ void InstallQtImageDecoder() {
         image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)] =
             qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16);
       }
+    return true;
+  });
+}
+
+void InstallQtImageEncoder() {
+  SetKyImageEncoder([](const TKyImage& image, bool jpeg, int quality, std::vector<std::uint8_t>& bytes) {
+    QImage picture(image.Width, image.Height, QImage::Format_RGB32);
+    for (int y = 0; y < image.Height; ++y)
+      for (int x = 0; x < image.Width; ++x) {
+        const std::int32_t c = image.At(x, y);
+        picture.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, jpeg ? "JPG" : "BMP", jpeg ? quality : -1)) return false;
+    bytes.assign(data.begin(), data.end());
     return true;
   });
 }

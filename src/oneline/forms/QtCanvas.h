@@ -53,6 +53,8 @@ class TKyOffscreenCanvas {
 // Installs the picture decoder of the diagrams (BMP, JPEG, GIF, ICO, PNG through Qt's
 // image readers; pictures larger than 64 megapixels are refused).
 void InstallQtImageDecoder();
+// Installs the picture encoder (bitmaps and JPEGs through Qt's image writers).
+void InstallQtImageEncoder();
 
 // The family name of the bundled font (loaded once).
 QString KyBundledFontFamily();

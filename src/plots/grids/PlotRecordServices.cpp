@@ -7,6 +7,7 @@
 #include "grids/FilterList.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyGenericDataModel.h"
+#include "oneline/DynamicFormatting.h"
 #include "plots/CaseInfoPlots.h"
 
 namespace ky {
@@ -80,10 +81,15 @@ namespace {
 
 class TProgramRecordServices : public IKyModelRecordServices {
  public:
-  const TKyObjectClass* DynamicFormattingClass() const override { return nullptr; }
+  const TKyObjectClass* DynamicFormattingClass() const override {
+    return &TConditionalDynamicFormatting::StaticClass();
+  }
   const TKyObjectClass* CustomColorsClass() const override { return nullptr; }
   const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const override { return KyPlotRecordClass(kind); }
-  std::unique_ptr<IKyDynamicFormatList> NewDynamicFormatList(TKyGenericDataModel&) override { return nullptr; }
+  std::unique_ptr<IKyDynamicFormatList> NewDynamicFormatList(TKyGenericDataModel& model) override {
+    return std::make_unique<TConditionalDynamicFormattingList>(
+        [&model] { return std::string(model.GetDisplayFormClass()); });
+  }
   std::unique_ptr<IKyPlotList> NewPlotList(TKyGenericDataModel& model) override {
     auto list = std::make_unique<TKySGPlotList>(&model);
     list->SetFilterAccess(&KyPlotFilterAccess());

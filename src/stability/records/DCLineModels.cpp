@@ -15,6 +15,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/dc/DCLine.h"
 #include "objects/KyObjectText.h"
+#include "stability/records/TSRecordParts.h"
 
 namespace ky {
 
@@ -44,6 +45,28 @@ const std::vector<TRow>& Rows() {
   return rows;
 }
 
+// The descriptions of the parameter fields, behind the column header and the converter end.
+const char* FieldText(std::uint16_t fieldType) {
+  switch (fieldType) {
+    case kMode: return "Control Mode: 0 = power control; 1 = current control";
+    case kAlphaMin:
+      return "Minimum firing angle in degress for operation of this sation as an inverter. The minimum firing angle "
+             "for rectifier operation is specified in the power flow data";
+    case kMargin: return "Current margin in per unit";
+    case kImax: return "Overload current capability in per unit";
+    case kKa: return "Current Regulotr gain in per unit DC voltage diviced by per unit DC current";
+    case kTc: return "Current measuring circuit time constant in seconds";
+    case kT: return "Current regulator time constant in seconds";
+    case kTV: return "Voltage measuring circuit time constant in seconds";
+    case kTd: return "Commutating voltage time constant in seconds";
+    case kVlim: return "percent of rated terminal voltage where current limiting begins";
+    case kMSU:
+      return "Margin switching unit key.  A zero indicates that this situation has a margin switching unit, "
+             "otherwise a margin swithcing unit is assumed not to exist for this station";
+    default: return nullptr;
+  }
+}
+
 // One numeric field of the card: columns, implied decimals and the rectifier's parameter.
 struct TCardField {
   int Start;
@@ -54,12 +77,6 @@ struct TCardField {
 constexpr TCardField kCardFields[] = {{16, 5, 4, 5},  {21, 5, 4, 7},  {26, 5, 4, 9},  {31, 5, 4, 11},
                                       {36, 5, 4, 13}, {41, 5, 2, 15}, {47, 4, 3, 17}, {51, 6, 1, 19},
                                       {57, 5, 1, 21}, {62, 5, 4, 23}, {72, 3, 3, 25}, {80, 1, 0, 3}};
-
-std::string Columns(const std::string& card, int start, int width) {
-  const auto from = static_cast<std::size_t>(start - 1);
-  if (from >= card.size()) return {};
-  return card.substr(from, static_cast<std::size_t>(width));
-}
 
 std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
 
@@ -79,6 +96,13 @@ const TTSModelClass& TBPADDCLineModel::StaticClass() {
         info.IntegerParameters = 4;
         info.SingleParameters = 22;
         for (const TRow& row : Rows()) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+        info.Describe = [](const TTSModelClass& c, std::uint16_t t, int l) -> std::u16string {
+          int count = 0;
+          const char* text = FieldText(t);
+          if (text == nullptr || c.HasParameter(t, l, count) <= 0) return {};
+          return c.SGGetColHeader(t, l, nullptr) + (l % 2 == 0 ? u": Rectifier " : u": Inverter ") +
+                 UTF8ToWide(text);
+        };
         info.Make = [](TPowerSystem* s, TKyObject* o) {
           return std::unique_ptr<TTSGenericObject>(std::make_unique<TBPADDCLineModel>(s, o));
         };
@@ -97,21 +121,12 @@ bool TBPADDCLineModel::ReadBPADCard(const std::string& card, bool rectifier, std
   const int shift = rectifier ? 0 : 1;
   std::vector<std::pair<int, double>> values;
   for (const TCardField& f : kCardFields) {
-    const std::string text = Columns(card, f.Start, f.Width);
-    if (TrimBlankView(text).empty()) {
-      values.emplace_back(f.Index + shift, 0.0);
-      continue;
-    }
     // A garbled number is refused rather than read as 0.
-    const std::string trimmed(TrimBlankView(text));
-    if (!WholeTextToReal(trimmed)) {
-      errorText = "the D card's columns " + std::to_string(f.Start) + "-" + std::to_string(f.Start + f.Width - 1) +
-                  " hold \"" + trimmed + "\", which is no number";
-      return false;
-    }
-    values.emplace_back(f.Index + shift, ShortStrToRealImplied(text, f.Decimals));
+    errorText = TSCardNumberError(card, "D", f.Start, f.Width);
+    if (!errorText.empty()) return false;
+    values.emplace_back(f.Index + shift, ShortStrToRealImplied(TSCardColumns(card, f.Start, f.Width), f.Decimals));
   }
-  const std::string mode = Columns(card, 46, 1);
+  const std::string mode = TSCardColumns(card, 46, 1);
   for (const auto& [index, value] : values) SetParameterValue(index, value);
   SetParameterValue(1 + shift, mode == "P" ? 1 : 0);
   return true;

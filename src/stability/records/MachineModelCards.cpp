@@ -9,6 +9,7 @@
 // M card: 17-21 MVA base, 23-25 factor (2), 31-32 code, 38-42 Xdpp (4), 43-47 the same
 // value, 48-51 Tdopp (4), 52-55 Tqopp (4).
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/TSRecordParts.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -32,15 +34,29 @@ using V = TTSSynchValues;
 
 bool IsGENSALLine(TLevel level) { return level != TLevel::GENCLS; }
 
-// Columns Start .. Start + Width - 1 of the card (shorter at its end).
-std::string Columns(const std::string& card, int start, int width) {
-  const auto from = static_cast<std::size_t>(start - 1);
-  if (from >= card.size()) return {};
-  return card.substr(from, static_cast<std::size_t>(width));
+double Implied(const std::string& card, int start, int width, int decimals) {
+  return ShortStrToRealImplied(TSCardColumns(card, start, width), decimals);
 }
 
-double Implied(const std::string& card, int start, int width, int decimals) {
-  return ShortStrToRealImplied(Columns(card, start, width), decimals);
+// The number fields of the cards (start column, width).
+struct TCardSpan {
+  int Start;
+  int Width;
+};
+constexpr TCardSpan kMCFields[] = {{17, 6}, {29, 4}, {33, 4}, {37, 5}, {78, 3}};
+constexpr TCardSpan kMFFields[] = {{17, 6}, {29, 4}, {33, 4}, {37, 5}, {42, 5}, {47, 5}, {52, 5},
+                                   {57, 4}, {61, 3}, {64, 5}, {69, 5}, {74, 4}, {78, 3}};
+constexpr TCardSpan kMFields[] = {{23, 3}, {38, 5}, {48, 4}, {52, 4}};
+
+// False with the reason when a number field of the card holds no number: such a card is
+// refused as a whole rather than read with that value as 0.
+template <std::size_t N>
+bool CardNumbersRead(const std::string& card, const char* name, const TCardSpan (&fields)[N], std::string& errorText) {
+  for (const TCardSpan& f : fields) {
+    errorText = TSCardNumberError(card, name, f.Start, f.Width);
+    if (!errorText.empty()) return false;
+  }
+  return true;
 }
 
 // A number in exactly Width columns: as many decimals as fit, no leading zero, trailing
@@ -58,24 +74,34 @@ std::string KeyColumns(const TGen* gen) {
 
 }  // namespace
 
-bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGeneratorMVABase) {
+bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGeneratorMVABase,
+                                             std::string& errorText) {
   TGen* gen = GetGen();
   double m = MachineMVABase();
-  if (!gen || m <= 0) return false;
-  const double c = ShortStrToRealDef(Columns(card, 29, 4), GetDisplaySBase());
+  if (!gen || m <= 0) {
+    errorText = "the machine card has no generator with an MVA base to put its values on";
+    return false;
+  }
+  const bool gensal = IsGENSALLine(Level());
+  if (gensal ? !CardNumbersRead(card, "MF", kMFFields, errorText) : !CardNumbersRead(card, "MC", kMCFields, errorText))
+    return false;
+  const double c = ShortStrToRealDef(TSCardColumns(card, 29, 4), GetDisplaySBase());
   // The card's values are on its MVA base: a base of 0 or less gives no ratio.
-  if (!(c > 0) || !std::isfinite(c)) return false;
+  if (!(c > 0) || !std::isfinite(c)) {
+    errorText = "the machine card's MVA base (columns 29-32) is not above 0";
+    return false;
+  }
   if (setGeneratorMVABase) {
     gen->SetMVABase(static_cast<float>(c));
     m = c;
   }
   const double r = m / c;
   V& v = values_;
-  v.H = static_cast<float>(ShortStrToRealDef(Columns(card, 17, 6), 0) / m);
+  v.H = static_cast<float>(ShortStrToRealDef(TSCardColumns(card, 17, 6), 0) / m);
   v.Ra = static_cast<float>(Implied(card, 33, 4, 4) * r);
   v.Xdp = static_cast<float>(Implied(card, 37, 5, 4) * r);
   v.D = static_cast<float>(Implied(card, 78, 3, 2));
-  if (!IsGENSALLine(Level())) return true;
+  if (!gensal) return true;
   v.Xqp = static_cast<float>(Implied(card, 42, 5, 4) * r);
   v.Xd = static_cast<float>(Implied(card, 47, 5, 4) * r);
   v.Xq = static_cast<float>(Implied(card, 52, 5, 4) * r);
@@ -87,11 +113,15 @@ bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGe
   return true;
 }
 
-bool TGENCLSMachineModel::ReadBPAMCard(const std::string& card) {
-  if (!IsGENSALLine(Level())) return false;
+bool TGENCLSMachineModel::ReadBPAMCard(const std::string& card, std::string& errorText) {
+  if (!IsGENSALLine(Level())) {
+    errorText = "GENCLS takes no M card";
+    return false;
+  }
+  if (!CardNumbersRead(card, "M", kMFields, errorText)) return false;
   V& v = values_;
   v.MCardFactor = static_cast<float>(Implied(card, 23, 3, 2));
-  v.MCardCode = Columns(card, 31, 2);
+  v.MCardCode = TSCardColumns(card, 31, 2);
   v.Xdpp = static_cast<float>(Implied(card, 38, 5, 4));
   v.Tdopp = static_cast<float>(Implied(card, 48, 4, 4));
   v.Tqopp = static_cast<float>(Implied(card, 52, 4, 4));

@@ -136,11 +136,12 @@ class TGENCLSMachineModel : public TTSGenericSynchMachineModel {
 
   // ---- BPA cards ----
   // Fills the record from a machine card (GENCLS: the MC card; the GENSAL line: the MF
-  // card); false (nothing read) without a generator, with a generator MVA base of 0 or
-  // less, or with an MVA column of 0.
-  bool ReadBPAMachineCard(const std::string& card, bool setGeneratorMVABase);
-  // Fills the M card's values (the GENSAL line); false for GENCLS.
-  bool ReadBPAMCard(const std::string& card);
+  // card); false with the reason (nothing read) without a generator, with a generator MVA
+  // base of 0 or less, with an MVA column of 0, or with a number field that holds no number.
+  bool ReadBPAMachineCard(const std::string& card, bool setGeneratorMVABase, std::string& errorText);
+  // Fills the M card's values (the GENSAL line); false with the reason for GENCLS or a
+  // number field that holds no number (nothing read).
+  bool ReadBPAMCard(const std::string& card, std::string& errorText);
   // The machine card from column 3 on (the caller puts the card code ahead of it).
   std::string BPAMachineCardText() const;
   // The M card (the GENSAL line).
@@ -205,8 +206,7 @@ class TGENTRAMachineModel : public TTSGenericSynchMachineModel {
 // False with the reason when the block is damaged.
 bool ReadMachineModelList(TKyStream& stream, int version, int count, TPowerSystem& ps,
                           TGen& generator, TTSGenericObjectList& list, std::string& errorText);
-// The same for the other-model list (no other-model class is known to this program yet:
-// every record is skipped and logged).
+// The same for the other-model list (compensators, limiters, the load controller).
 bool ReadOtherModelList(TKyStream& stream, int version, int count, TPowerSystem& ps,
                         TGen& generator, TTSGenericObjectList& list, std::string& errorText);
 // The machine class of a model id; null when unknown.
@@ -214,7 +214,7 @@ const TTSModelClass* MachineModelClassOfId(int modelId);
 
 // The classes offered when a user adds a machine model, in the order of the choosers.
 void ListMachineModelClasses(std::vector<const TTSModelClass*>& list);
-// The other-model classes offered (none yet).
+// The other-model classes offered (the limiters are read from files but not offered).
 void ListOtherModelClasses(std::vector<const TTSModelClass*>& list);
 
 }  // namespace ky

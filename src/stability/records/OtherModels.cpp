@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "foundation/StringClass.h"
 #include "stability/records/TSRecordParts.h"
 
 namespace ky {
@@ -79,6 +80,65 @@ const TSheet& SheetOf(int id) {
   return sheets.front();
 }
 
+// The descriptions of the family's fields by sub-index (-1: any); a text of null is the
+// column header itself. MAXEX2 names its rated and desired values for field current too.
+const char* OtherFieldText(int id, std::uint16_t t, int sub, bool& headerText) {
+  struct TText {
+    std::uint16_t Field;
+    int Sub;
+    const char* Text;
+  };
+  static const TText texts[] = {
+      {kKf, 2, "Kf2"},
+      {kTf, 2, "Tf2 (> 0)"},
+      {kX, 0, "X"},
+      {kX, 1, "X1 (system MVA base)"},
+      {kX, 2, "X2 (system MVA base)"},
+      {kR, 0, "R"},
+      {kR, 1, "R1 (system MVA base)"},
+      {kR, 2, "R2 (system MVA base)"},
+      {kXe, -1, "Vc = Abs(Vt - jXe*It)"},
+      {kB, -1, "B (slope)"},
+      {kFlag, -1, "0 for field current; 1 for field voltage"},
+      {kRembus, -1, "Remote bus number"},
+      {kXc, -1, "Xc (machine MVA base)"},
+      {kRc, -1, "Rc (machine MVA base)"},
+      {kKm, -1, "Km (gain)"},
+      {kVm, -1, "Tm (gain time constant, sec)"},
+      {kIfdref, -1, "Pickup level of time dependent excitation limit, per unit"},
+      {kTmax, -1, "Definite time delay for generator trip if field current exceeds Ifdmax"},
+      {kMelmax, -1, "Maximum limit"},
+      {kKmel, -1, "K,mel"},
+      {kQo, -1, "Qo (machine MVA base)"},
+      {kRadius, -1, "Radius"},
+      {kEfdRated, 0, nullptr},
+      {kEfdRated, 1, nullptr},
+      {kEfd, 1, nullptr},
+      {kEfd, 2, nullptr},
+      {kEfd, 3, nullptr},
+      {kKmx, -1, "Kmx"},
+      {kVlow, -1, "Vlow"},
+      {kEfdDes, -1, "EfdDes"},
+      {kTime, 1, nullptr},
+      {kTime, 2, nullptr},
+      {kTime, 3, nullptr},
+      {kIfdmax, -1, "Level of hard excitation limit, per unit"},
+      {kTpickup, -1, "Timer setting for time dependent limit"},
+      {kRunBack, -1, "Parameter of voltage regulator reference adjustment"},
+      {kTset, -1, "Definite time delay for generator trip if field current exceeds Ifdset"},
+      {kIfcont, -1, "Maximum continuous field current, per unit"},
+  };
+  headerText = false;
+  if (id == 1890 && t == kEfdRated) return "Efd or Ifd rated";
+  if (id == 1890 && t == kEfdDes) return "EfdDes or IfdDes";
+  for (const TText& text : texts)
+    if (text.Field == t && (text.Sub < 0 || text.Sub == sub)) {
+      headerText = text.Text == nullptr;
+      return text.Text;
+    }
+  return nullptr;
+}
+
 template <class T>
 TTSModelInfo OtherInfo(int id) {
   const TSheet& sheet = SheetOf(id);
@@ -87,6 +147,11 @@ TTSModelInfo OtherInfo(int id) {
   info.Parameters = sheet.Parameters;
   info.GEPositions = sheet.GEPositions;
   info.GEMinParameters = sheet.GEMin;
+  info.Describe = [id](const TTSModelClass& cls, std::uint16_t t, int l) -> std::u16string {
+    bool headerText = false;
+    if (const char* text = OtherFieldText(id, t, l, headerText)) return UTF8ToWide(text);
+    return headerText ? cls.SGGetColHeader(t, l, nullptr) : std::u16string();
+  };
   return info;
 }
 

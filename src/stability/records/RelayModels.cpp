@@ -145,6 +145,48 @@ TTSModelInfo RelayInfo(int id) {
   return info;
 }
 
+// The grid caption of a relay parameter: "Stage N\" before the text of a staged field; the
+// transfer-trip breaker times by their ordinal word; none for a field the relay's kind lacks.
+std::string RelayCaption(const TSheet& sheet, std::uint16_t t, int l) {
+  static const char* const kOrdinals[] = {"First", "Second", "Third",   "Fourth", "Fifth",
+                                          "Sixth", "Seventh", "Eighth", "Ninth",  "Tenth"};
+  if (t == kTtb)
+    return l >= 1 && l <= 10 ? std::string("Transfer Trip\\") + kOrdinals[l - 1] + " Breaker Time"
+                             : std::string("Transfer Trip\\Breaker Time");
+  const char* text = nullptr;
+  switch (t) {
+    case kVolt: text = sheet.Voltage ? "Voltage Load Shedding Point" : nullptr; break;
+    case kFreq: text = sheet.Voltage ? nullptr : "Frequency Load Shedding Point"; break;
+    case kT: text = "Pickup Time"; break;
+    case kTb: text = "Breaker Time"; break;
+    case kFrac: text = "Fraction of Load to Shed"; break;
+    case kDf: text = "Rate of Frequency Shedding Point"; break;
+    case kTz: text = "Nominal Operating Time"; break;
+    case kTf: text = "Input transducer time constant"; break;
+    case kResetFreq: text = "Reset Frequency"; break;
+    case kResetTime: text = "Resetting Time"; break;
+    case kFlag: text = "Voltage Mode: 0 for devation; 1 for absolute"; break;
+    case kSC: text = "Shed Shunts"; break;
+    default: break;
+  }
+  if (text == nullptr) return {};
+  return l >= 1 ? "Stage " + std::to_string(l) + "\\" + text : std::string(text);
+}
+
+// The descriptor of a relay type: its parameters show their captions in the grid.
+class TRelayModelClass : public TTSModelClass {
+ public:
+  using TTSModelClass::TTSModelClass;
+  std::u16string SGGetFieldAvail(std::uint16_t t, int l, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override {
+    std::u16string caption = TTSModelClass::SGGetFieldAvail(t, l, highestLocation, model);
+    int count = 0;
+    if (HasParameter(t, l, count) <= 0) return caption;
+    const std::string own = RelayCaption(SheetOf(KyModelID()), t, l);
+    return own.empty() ? caption : UTF8ToWide(own);
+  }
+};
+
 bool ReadText32(TKyStream& stream, std::string& text, std::string& errorText) {
   WideString wide;
   if (!ReadWideStringUTF8(stream, wide)) {
@@ -163,7 +205,7 @@ bool ReadText32(TKyStream& stream, std::string& text, std::string& errorText) {
 
 #define KY_TS_RELAY_DESCRIPTOR(Cls, Id)                                                                    \
   const TTSModelClass& Cls::StaticClass() {                                                                \
-    static const TTSModelClass cls(TKyObjectClassSpec{#Cls, &TTSGenericLoadRelayModel::StaticClass(), {}, {}, {}}, \
+    static const TRelayModelClass cls(TKyObjectClassSpec{#Cls, &TTSGenericLoadRelayModel::StaticClass(), {}, {}, {}}, \
                                    RelayInfo<Cls>(Id));                                                    \
     return cls;                                                                                            \
   }                                                                                                        \
@@ -206,6 +248,11 @@ void TTSLoadRelayRecord::SetDefaultValues() {
 bool TTSLoadRelayRecord::IsVoltageRelay() const { return SheetOf(KyModelID()).Voltage; }
 
 // ---- LDS3 ----
+
+void TLDS3LoadRelayModel::ExtraObjectClasses(std::vector<const TKyObjectClass*>& list) const {
+  list.push_back(&TGen::StaticClass());
+  list.push_back(&TBus::StaticClass());
+}
 
 TKyObject* TLDS3LoadRelayModel::GetExtraObject(int index) const {
   if (index != 1 || bus_ <= 0 || !GetSystem()) return nullptr;
@@ -256,6 +303,10 @@ bool TLDS3LoadRelayModel::ReadFromCaseStream(TKyStream& stream, int version, std
 }
 
 // ---- LVS3 ----
+
+void TLVS3LoadRelayModel::ExtraObjectClasses(std::vector<const TKyObjectClass*>& list) const {
+  list.push_back(&TTRLine::StaticClass());
+}
 
 TKyObject* TLVS3LoadRelayModel::GetExtraObject(int index) const {
   if ((index != 1 && index != 2) || !GetSystem()) return nullptr;

@@ -60,6 +60,8 @@ class TLDS3LoadRelayModel : public TTSLoadRelayRecord {
   static const TTSModelClass& StaticClass();
   const TKyObjectClass& Class() const override;
   int NumberOfExtraObjects() const override { return 1; }
+  // A generator or a bus.
+  void ExtraObjectClasses(std::vector<const TKyObjectClass*>& list) const override;
   // The object is kept by its keys and found in the case when asked (none when it went).
   TKyObject* GetExtraObject(int index) const override;
   void SetExtraObject(int index, TKyObject* object) override;
@@ -85,6 +87,8 @@ class TLVS3LoadRelayModel : public TTSLoadRelayRecord {
   static const TTSModelClass& StaticClass();
   const TKyObjectClass& Class() const override;
   int NumberOfExtraObjects() const override { return 2; }
+  // Lines.
+  void ExtraObjectClasses(std::vector<const TKyObjectClass*>& list) const override;
   // The branches are kept by their keys and found in the case when asked.
   TKyObject* GetExtraObject(int index) const override;
   void SetExtraObject(int index, TKyObject* object) override;

@@ -74,6 +74,19 @@ bool ReadValues(TKyStream& stream, std::int32_t count, std::vector<T>& values) {
 // dash of the Windows code page.
 }  // namespace
 
+std::string TSCardColumns(const std::string& card, int start, int width) {
+  const auto from = static_cast<std::size_t>(start - 1);
+  if (start < 1 || width <= 0 || from >= card.size()) return {};
+  return card.substr(from, static_cast<std::size_t>(width));
+}
+
+std::string TSCardNumberError(const std::string& card, const std::string& cardName, int start, int width) {
+  const std::string text(TrimBlankView(TSCardColumns(card, start, width)));
+  if (text.empty() || WholeTextToReal(text)) return {};
+  return "the " + cardName + " card's columns " + std::to_string(start) + "-" + std::to_string(start + width - 1) +
+         " hold \"" + text + "\", which is no number";
+}
+
 std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index) {
   std::string text = index < tokens.size() ? tokens[index] : std::string("blank");
   std::string error = "[Entry#" + std::to_string(index) + "=" + text;
@@ -931,7 +944,7 @@ std::string TTSLoadModelObject::SGGetFieldText(std::uint16_t t, int l, std::uint
         return {};
       case tsfield::WhoAmI: {
         if (l < 0 || l >= NumberOfExtraObjects()) return {};
-        const TKyObject* object = GetExtraObject(l);
+        const TKyObject* object = GetExtraObject(ExtraObjectPosition(l));
         return object ? object->GetIdentifierText() : std::string("none");
       }
       default: break;
@@ -952,10 +965,10 @@ bool TTSLoadModelObject::PutDataText(std::uint16_t t, const std::string& value,
     TKyObject* object = nullptr;
     if (auto* ps = GetSystem()) object = ps->FindObjectByIdentifier(TrimCopy(value));
     if (object) {
-      SetExtraObject(l, object);
+      SetExtraObject(ExtraObjectPosition(l), object);
     } else {
       const std::string text = TrimCopy(value);
-      if (!text.empty() && (text[0] == 'N' || text[0] == 'n')) SetExtraObject(l, nullptr);
+      if (!text.empty() && (text[0] == 'N' || text[0] == 'n')) SetExtraObject(ExtraObjectPosition(l), nullptr);
     }
     return true;
   }
@@ -971,10 +984,10 @@ bool TTSLoadModelObject::Toggle(std::uint16_t t, int l, bool forceOn, bool force
   if (l < 0 || l >= NumberOfExtraObjects() || !GetSystem()) return false;
   std::vector<const TKyObjectClass*> classes;
   ExtraObjectClasses(classes);
-  TKyObject* chosen = GetExtraObject(l);
+  TKyObject* chosen = GetExtraObject(ExtraObjectPosition(l));
   const TTSChooseObjectHook& hook = ChooseHook();
   if (!hook || !hook(*GetSystem(), classes, chosen)) return false;
-  SetExtraObject(l, chosen);
+  SetExtraObject(ExtraObjectPosition(l), chosen);
   return true;
 }
 

@@ -180,7 +180,10 @@ class TTSLoadModelObject : public TTSGenericObject {
   virtual bool IsFrequencyModel() const { return false; }
   virtual bool IsMotorModel() const { return false; }
   virtual bool HasMotorPart() const { return false; }
+  // The extra objects are at positions 1 .. NumberOfExtraObjects; field 499 shows position
+  // Location + 1 at its locations 0 .. NumberOfExtraObjects - 1.
   virtual int NumberOfExtraObjects() const { return 0; }
+  static int ExtraObjectPosition(int location) { return location + 1; }
   virtual void ExtraObjectClasses(std::vector<const TKyObjectClass*>& list) const { (void)list; }
   virtual TKyObject* GetExtraObject(int index) const {
     (void)index;

@@ -18,6 +18,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -492,6 +493,54 @@ TTSEventObject* TTSEventObjectVector::FindEvent(const TKyObject* element, TTSEve
 
 bool TTSEventObjectVector::HasUnbalancedFault() const {
   return std::any_of(events_.begin(), events_.end(), [](const auto& e) { return e->IsUnbalancedFault(); });
+}
+
+namespace {
+
+// The element, parsed action and time of three key texts; false when one does not read.
+bool ParseEventKey(TKyGenericDataModel& model, std::string_view timeText, std::string_view elementText,
+                   std::string_view actionText, TKyObject*& element, TTSEventAct& act, double& seconds) {
+  bool ok = false;
+  seconds = DotOrLocaleStrToRealCheck(timeText, ok, 0);
+  if (!ok || !std::isfinite(seconds)) return false;
+  element = model.FindObjectByIdentifier(elementText);
+  if (element == nullptr) element = model.FindObjectByNameAndLabel(elementText);
+  if (element == nullptr) return false;
+  std::string warning;
+  return ParseTSEventText(actionText, &element->Class(), warning, act);
+}
+
+}  // namespace
+
+TTSEventObject* TTSEventObjectVector::FindByText(TKyGenericDataModel& model, std::string_view timeText,
+                                                 std::string_view elementText, std::string_view actionText) const {
+  TKyObject* element = nullptr;
+  TTSEventAct act;
+  double seconds = 0;
+  if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds)) return nullptr;
+  return FindEvent(element, act.Action, seconds);
+}
+
+TTSEventObject* TTSEventObjectVector::FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
+                                                      std::string_view elementText, std::string_view actionText) {
+  TKyObject* element = nullptr;
+  TTSEventAct act;
+  double seconds = 0;
+  if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds)) return nullptr;
+  TTSEventObject* event = FindEvent(element, act.Action, seconds);
+  if (event == nullptr) {
+    auto made = std::make_unique<TTSEventObject>(this, act.SubOption, act.SubCode, act.Action, element, seconds);
+    event = made.get();
+    for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
+    return InsertSorted(made) ? event : nullptr;
+  }
+  event->Action = act.Action;
+  event->SubCode = act.SubCode;
+  event->SubOption = act.SubOption;
+  for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
+  // The action is part of the event order.
+  if (!IsSorted()) Sort();
+  return event;
 }
 
 bool TTSEventObjectVector::IsElementUsed(const TKyObject* element) const {

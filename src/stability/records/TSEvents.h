@@ -18,6 +18,7 @@
 
 namespace ky {
 
+class TKyGenericDataModel;
 class TKyObject;
 class TKyObjectClass;
 class TKyStream;
@@ -131,6 +132,15 @@ class TTSEventObjectVector {
   void TakeFrom(TTSEventObjectVector& other);
   TTSEventObject* FindEvent(const TKyObject* element, TTSEventAction action, double seconds) const;
   bool HasUnbalancedFault() const;
+  // The event of three key texts (time in seconds, element identifier such as "Bus 5" or a
+  // type and label, action text) as auxiliary files and scripts name it; null when the time
+  // is no number, no element has the identifier, the action does not parse for it, or no
+  // event matches. FindOrAddByText gives a matching event the parsed action and values, and
+  // otherwise inserts a new enabled event in order.
+  TTSEventObject* FindByText(TKyGenericDataModel& model, std::string_view timeText, std::string_view elementText,
+                             std::string_view actionText) const;
+  TTSEventObject* FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
+                                  std::string_view elementText, std::string_view actionText);
   bool IsElementUsed(const TKyObject* element) const;
   // Events of an element that goes are kept unlinked.
   void ElementDeleted(const TKyObject* element);

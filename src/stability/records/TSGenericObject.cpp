@@ -366,6 +366,10 @@ std::u16string TTSModelClass::OwnFieldHeader(std::uint16_t t, int l) const {
 }
 
 std::u16string TTSModelClass::OwnFieldDescription(std::uint16_t t, int l) const {
+  if (info_.Describe) {
+    std::u16string text = info_.Describe(*this, t, l);
+    if (!text.empty()) return text;
+  }
   switch (info_.Attachment) {
     case TTSAttachment::Gen:
     case TTSAttachment::BusDevice:

@@ -144,6 +144,8 @@ struct TTSModelInfo {
   // Field types scaled like an impedance, and like a power, on the machine base.
   std::vector<std::uint16_t> ImpedanceBaseFields;
   std::vector<std::uint16_t> PowerBaseFields;
+  // The description of a parameter field at a location; empty: the attachment's text.
+  std::function<std::u16string(const TTSModelClass& cls, std::uint16_t fieldType, int location)> Describe;
   // Makes a record of the type (no values set); null for types that make no records.
   std::function<std::unique_ptr<TTSGenericObject>(TPowerSystem* system, TKyObject* owner)> Make;
 };

@@ -65,4 +65,10 @@ std::string TSTextValueText(double value);
 // ". Zero was assumed for such values."; empty for no errors.
 std::string TSTextValuesMessage(const std::string& errors);
 
+// Columns Start .. Start + Width - 1 (1-based) of a BPA card; shorter at the card's end.
+std::string TSCardColumns(const std::string& card, int start, int width);
+// Empty when those columns hold a number or blanks; otherwise the reason, naming the card
+// and its columns and quoting the text, which is no number.
+std::string TSCardNumberError(const std::string& card, const std::string& cardName, int start, int width);
+
 }  // namespace ky

@@ -181,6 +181,40 @@ void WriteMadeUpLoadModel(TTxWriter& w, const TBusLoad& load, const TTSLoadModel
   w.Bytes(body.Memory(), static_cast<std::size_t>(body.Size()));
 }
 
+// The stored zero-sequence values an unbalanced fault needs; fault analysis gives no other
+// sequence here. Each answers whether the record has a value that is not zero.
+bool SwitchedShuntPair(const TBus& bus, float pair[2]) {
+  const TSShuntSeqData* d = bus.HasSwitchedShunts() ? bus.GetFaultShuntData() : nullptr;
+  if (d == nullptr) return false;
+  pair[0] = d->G0;
+  pair[1] = 0;
+  for (int k = 0; k < d->BlockCount && k < static_cast<int>(d->BlockB0.size()); ++k) pair[1] += d->BlockB0[k];
+  return pair[0] != 0 || pair[1] != 0;
+}
+bool BusShuntPair(const TBus& bus, float pair[2]) {
+  const auto& d = bus.GetFaultLoadData();  // G2, G0, B2, B0
+  if (!d) return false;
+  pair[0] = (*d)[1];
+  pair[1] = (*d)[3];
+  return pair[0] != 0 || pair[1] != 0;
+}
+bool GenSequencePair(const TGen& gen, float pair[2]) {
+  const TGenSC* d = gen.GetFaultRecord();
+  if (d == nullptr) return false;
+  pair[0] = static_cast<float>(d->SeqR[2]);
+  pair[1] = static_cast<float>(d->SeqX[2]);
+  return pair[0] != 0 || pair[1] != 0;
+}
+// R0, X0, B0, the from-end G and B, the to-end G and B, and 1 when the branch is open in the
+// zero sequence; written when one of the first four is not zero.
+bool BranchSequenceValues(const TTRLine& branch, float values[8]) {
+  const TTRLineSequenceData* d = branch.GetSequenceData();
+  if (d == nullptr) return false;
+  const double all[8] = {d->R0, d->X0, d->B0, d->GFrom, d->BFrom, d->GTo, d->BTo, d->OpenInZeroSequence ? 1.0 : 0.0};
+  for (int i = 0; i < 8; ++i) values[i] = static_cast<float>(all[i]);
+  return values[0] != 0 || values[1] != 0 || values[2] != 0 || values[3] != 0;
+}
+
 bool IsInfiniteMachine(const TTSGenericObject* machine) {
   if (machine == nullptr || &machine->Class() != &TGENCLSMachineModel::StaticClass()) return false;
   const auto& values = static_cast<const TGENCLSMachineModel*>(machine)->Values();
@@ -193,6 +227,8 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
                                      std::string& errorText) {
   TPowerSystem& ps = *case_;
   const bool slacksInfinite = options_.InfiniteBusModeling == 1;
+  // Sequence data go only into the stream of a run with an unbalanced fault.
+  const bool sequences = events_.HasUnbalancedFault();
   TTxWriter w(stream);
   w.Bytes(kTxMagic, sizeof kTxMagic);
   w.I32(version);
@@ -248,7 +284,13 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     w.Double(v * std::sin(a));
     w.I32(0);
     w.I32(0);
-    w.Word(bus->GetBusType() == KyBusTypeSlack && slacksInfinite ? 1 : 0);
+    float shunts[2] = {}, busShunts[2] = {};
+    const bool withShunts = sequences && SwitchedShuntPair(*bus, shunts);
+    const bool withBusShunts = sequences && BusShuntPair(*bus, busShunts);
+    w.Word((bus->GetBusType() == KyBusTypeSlack && slacksInfinite ? 1 : 0) | (withShunts ? 2 : 0) |
+           (withBusShunts ? 4 : 0));
+    if (withShunts) w.Bytes(shunts, sizeof shunts);
+    if (withBusShunts) w.Bytes(busShunts, sizeof busShunts);
   }
   w.SectionHead(110, ps.BusCount());
   for (const TBus* bus : ps.Buses()) {
@@ -288,6 +330,8 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     // stream (as not active) and it runs as a negative load.
     if (gen->GetStatus() && machine == nullptr && !slackInfinite) flags |= 16;
     if (infinite) flags |= 64;
+    float pair[2] = {};
+    if (sequences && GenSequencePair(*gen, pair)) flags |= 128;
     w.Word(live ? 1 : 0);
     w.I32(BusNumberOf(bus));
     w.Text16(gen->GetID());
@@ -298,6 +342,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     w.Put(gen->GetImpedanceValue(3));
     w.Put(gen->GetImpedanceValue(4));
     w.Word(flags);
+    if ((flags & 128) != 0) w.Bytes(pair, sizeof pair);
     for (const TTSGenericObject* r : records) w.Record(*r, version);
     if ((flags & 32) != 0) {
       w.Word(others);
@@ -368,11 +413,14 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     std::uint8_t extra = 0;
     if (xf != nullptr) extra |= 1;
     if (branch->GetThreeWindingXF() != nullptr) extra |= 2;
+    float sequence[8] = {};
+    if (sequences && BranchSequenceValues(*branch, sequence)) extra |= 4;
     w.Byte(extra);
     if (xf != nullptr) {
       w.Put(xf->GetMagnetizingG());
       w.Put(xf->GetMagnetizingB());
     }
+    if ((extra & 4) != 0) w.Bytes(sequence, sizeof sequence);
   }
 
   w.SectionHead(600, ps.DCLineCount());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,7 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
        "was assumed for such values."},
       {"scope suffix on a machine", "1 'GENCLSAR' 1 3 0 /\n", false,
        "Error: Unknown dynamic model class GENCLSAR at bus 1 id 1"},
+      {"a lone / is no record: neither read nor refused", "/\n  /\n", true, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -181,20 +183,39 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
 // unknown). Each case written as DYR reads into a fresh copy with the same records, also
 // under a comma-decimal locale.
 TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
-  // Refused records each log an error line, but for the records of a lone "/" (wecc240 has
-  // 24), which are refused without a line.
+  // Every refused record logs one error line; the lines are pinned by their kind (the line
+  // without its bus and id). A lone "/" (wecc240 has 24) is no record.
   struct TFile {
     const char* Dyr;
     const char* Raw;
     int Records;
     int Refused;
-    int ErrorLines;
+    const char* Lines;
   };
   const TFile files[] = {
-      {"wscc9.dyr", "mp_case9_v33.raw", 3, 3, 3},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5, 15, 15},
-      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 9, 9},
-      {"wecc240.dyr", "wecc240_v32.raw", 109, 363, 339},
+      {"wscc9.dyr", "mp_case9_v33.raw", 3, 3,
+       "Error: Unknown dynamic model class IEEET1 x3; "},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5, 15,
+       "Error: Unknown dynamic model class ESST3A x4; "
+       "Error: Unknown dynamic model class EXST1 x1; "
+       "Error: Unknown dynamic model class IEEEG1 x2; "
+       "Error: Unknown dynamic model class IEEEST x1; "
+       "Error: Unknown dynamic model class ST2CUT x2; "
+       "Error: Unknown dynamic model class TGOV1 x3; "
+       "Error: Unknown dynamic model class TOGGLE x2; "},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 9,
+       "Error: Unknown dynamic model class EXDC2 x4; "
+       "Error: Unknown dynamic model class TGOV1 x4; "
+       "Error: Unknown dynamic model class TOGGLE x1; "},
+      {"wecc240.dyr", "wecc240_v32.raw", 109, 339,
+       "Error: Unknown dynamic model class GAST x47; "
+       "Error: Unknown dynamic model class HYGOV x25; "
+       "Error: Unknown dynamic model class IEEEST x10; "
+       "Error: Unknown dynamic model class REECB1 x37; "
+       "Error: Unknown dynamic model class REGCA1 x37; "
+       "Error: Unknown dynamic model class REPCA1 x37; "
+       "Error: Unknown dynamic model class SEXS x109; "
+       "Error: Unknown dynamic model class TGOV1 x37; "},
   };
   for (const TFile& f : files) {
     SCOPED_TRACE(f.Dyr);
@@ -207,9 +228,20 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
     EXPECT_EQ(result.Records, f.Records);
     EXPECT_EQ(result.Refused, f.Refused);
     EXPECT_EQ(RecordCount(ps), f.Records);
+    std::map<std::string, int> kinds;
     int errors = 0;
-    for (const std::string& line : log_.lines) errors += line.rfind("Error", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(errors, f.ErrorLines);
+    for (const std::string& line : log_.lines) {
+      if (line.rfind("Error", 0) != 0 && line.rfind("Warning", 0) != 0 && line.rfind("Incomplete", 0) != 0) continue;
+      errors += line.rfind("Error", 0) == 0 ? 1 : 0;
+      std::string kind = line;
+      if (const std::size_t at = kind.find(" at bus "); at != std::string::npos)
+        kind.erase(at, kind.find(',', at) == std::string::npos ? std::string::npos : kind.find(',', at) - at);
+      ++kinds[kind];
+    }
+    EXPECT_EQ(errors, f.Refused);
+    std::string lines;
+    for (const auto& [kind, count] : kinds) lines += kind + " x" + std::to_string(count) + "; ";
+    EXPECT_EQ(lines, f.Lines);
 
     const std::string written = DYRFileText(ps, KyDYRVersion);
     for (const bool comma : {false, true}) {

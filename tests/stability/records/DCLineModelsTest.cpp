@@ -50,6 +50,31 @@ TEST(DCLineModelsTest, SheetAndHeaders) {
   EXPECT_EQ(record->GetParameterValue(21), 90);
 }
 
+// Parameter descriptions: the column header, the converter end, then the field's text as it
+// stands (its misspellings too); fields that are no parameter keep the DC line's text.
+TEST(DCLineModelsTest, ParameterDescriptionsNameTheirEnd) {
+  const TTSModelClass& cls = TBPADDCLineModel::StaticClass();
+  struct TRow {
+    int Index;
+    const char* Text;
+  };
+  const TRow rows[] = {
+      {1, "ControlMode_r: Rectifier Control Mode: 0 = power control; 1 = current control"},
+      {4, "MSU_i: Inverter Margin switching unit key.  A zero indicates that this situation has a margin switching "
+          "unit, otherwise a margin swithcing unit is assumed not to exist for this station"},
+      {12, "T2_i: Inverter Current regulator time constant in seconds"},
+      {15, "KA_r: Rectifier Current Regulotr gain in per unit DC voltage diviced by per unit DC current"},
+      {22, "ALPHASTOP_i: Inverter Minimum firing angle in degress for operation of this sation as an inverter. The "
+           "minimum firing angle for rectifier operation is specified in the power flow data"},
+      {25, "VLIM_r: Rectifier percent of rated terminal voltage where current limiting begins"},
+  };
+  for (const TRow& row : rows) EXPECT_EQ(cls.ParameterDescription(row.Index), row.Text) << row.Index;
+  for (int i = 1; i <= 26; ++i) {
+    const std::string text = cls.ParameterDescription(i);
+    EXPECT_EQ(text.rfind(cls.ParameterName(i) + (i % 2 == 1 ? ": Rectifier " : ": Inverter "), 0), 0U) << text;
+  }
+}
+
 // A DC line record of a model with 3 singles: header 2, the empty key part and counts 14,
 // the values 12: 28 bytes.
 TEST(DCLineModelsTest, RecordOfThreeSinglesHas28Bytes) {

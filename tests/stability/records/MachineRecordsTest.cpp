@@ -14,46 +14,21 @@
 #include "network/OneGenCase.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/RecordBytes.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSModelLists.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace machine_records_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Little-endian pieces of a hand-built record.
-struct TBytes {
-  Bytes Data;
-  template <class T>
-  TBytes& Put(T value) {
-    std::uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    Data.insert(Data.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  TBytes& Text16(const std::string& text) {
-    Put(static_cast<std::uint16_t>(text.size()));
-    Data.insert(Data.end(), text.begin(), text.end());
-    return *this;
-  }
-  TBytes& Singles(std::initializer_list<float> values) {
-    for (float v : values) Put(v);
-    return *this;
-  }
-};
+using TBytes = test::TTxStreamBuilder;
 
 // The framed record: id, size (16-bit before 230), body.
-Bytes Framed(std::uint16_t id, int version, const Bytes& body) {
-  TBytes out;
-  out.Put(id);
-  if (version >= 230)
-    out.Put(static_cast<std::uint32_t>(body.size()));
-  else
-    out.Put(static_cast<std::uint16_t>(body.size()));
-  out.Data.insert(out.Data.end(), body.begin(), body.end());
-  return out.Data;
-}
+Bytes Framed(std::uint16_t id, int version, const Bytes& body) { return test::FramedRecord(id, version, body); }
 
 Bytes Written(const TTSGenericObject& record, int version) {
   TKyMemoryStream s;
@@ -90,11 +65,11 @@ TEST_F(MachineRecordsTest, GenclsRecordMatchesHandBuiltBytesAtEveryVersion) {
     TBytes body;
     body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text16("1");
     if (version >= 181) body.Put(std::uint16_t{4}).Put(std::int32_t{0}).Put(std::int32_t{6});
-    body.Put(std::int32_t{0}).Singles({3.0F, 0.0F, 0.0F, 0.0F, 0.2F, 0.0F});
+    body.Put(std::int32_t{0}).Single(3.0F).Single(0.0F).Single(0.0F).Single(0.0F).Single(0.2F).Single(0.0F);
     if (version >= 187) body.Put(0.9F).Text16("  ");
-    const Bytes expected = Framed(1005, version, body.Data);
+    const Bytes expected = Framed(1005, version, body.Bytes);
     EXPECT_EQ(Written(*record, version), expected);
-    EXPECT_EQ(record->TxStreamRecordSize(version), static_cast<std::int64_t>(body.Data.size()));
+    EXPECT_EQ(record->TxStreamRecordSize(version), static_cast<std::int64_t>(body.Bytes.size()));
 
     TTSMachineModelList list;
     std::string error;
@@ -110,9 +85,16 @@ TEST_F(MachineRecordsTest, GenclsRecordMatchesHandBuiltBytesAtEveryVersion) {
 
 // Every machine class writes, reads back and writes the same bytes; values that are not
 // defaults survive.
-TEST_F(MachineRecordsTest, EveryMachineClassRoundTripsAtEveryVersion) {
+// The classes of the id table: those offered, and GENSDO, which is read but not offered.
+std::vector<const TTSModelClass*> MachineClassesOfTheIdTable() {
   std::vector<const TTSModelClass*> classes;
   ListMachineModelClasses(classes);
+  classes.push_back(&TGENSDOMachineModel::StaticClass());
+  return classes;
+}
+
+TEST_F(MachineRecordsTest, EveryMachineClassRoundTripsAtEveryVersion) {
+  const std::vector<const TTSModelClass*> classes = MachineClassesOfTheIdTable();
   ASSERT_FALSE(classes.empty());
   for (const TTSModelClass* cls : classes) {
     const std::unique_ptr<TTSGenericObject> record = Make(*cls);
@@ -165,10 +147,16 @@ TEST_F(MachineRecordsTest, UnknownIdIsSkippedBetweenKnownRecords) {
   bytes.insert(bytes.end(), rou.begin(), rou.end());
   TTSMachineModelList list;
   std::string error;
-  ASSERT_TRUE(ReadList(bytes, 230, 3, list, error)) << error;
+  test::TRecordingLog log;
+  IKyLogSink* const former = SetThreadLogSink(&log);
+  const bool read = ReadList(bytes, 230, 3, list, error);
+  SetThreadLogSink(former);
+  ASSERT_TRUE(read) << error;
   ASSERT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.GetItem(0)->ModelType(), "GENCLS");
   EXPECT_EQ(list.GetItem(1)->ModelType(), "GENROU");
+  EXPECT_EQ(log.Count("Unknown machine model found with Model ID  1234.  Please contact Korvantine for assistance."), 1)
+      << (log.lines.empty() ? "" : log.lines[0]);
 }
 
 // Damaged blocks: cut at every byte, a size larger than the bytes left, a size that does
@@ -315,8 +303,7 @@ TEST_F(MachineRecordsTest, TimeConstantChecksFollowTheTimeStep) {
 // ---- Class-level answers ----
 
 TEST_F(MachineRecordsTest, ClassesAnswerWithoutRecords) {
-  std::vector<const TTSModelClass*> classes;
-  ListMachineModelClasses(classes);
+  const std::vector<const TTSModelClass*> classes = MachineClassesOfTheIdTable();
   for (const TTSModelClass* cls : classes) {
     SCOPED_TRACE(cls->ModelType());
     EXPECT_EQ(cls->objectName(), "MachineModel_" + cls->ModelType());
@@ -349,20 +336,22 @@ TEST_F(MachineRecordsTest, MachineCardsReadAndWrite) {
                          " 100" + "  20" + " 3000";
   auto record = Make(TGENCLSMachineModel::StaticClass());
   auto& gencls = static_cast<TGENCLSMachineModel&>(*record);
-  ASSERT_TRUE(gencls.ReadBPAMachineCard(mc, false));
+  std::string error;
+  ASSERT_TRUE(gencls.ReadBPAMachineCard(mc, false, error)) << error;
   EXPECT_FLOAT_EQ(gencls.Values().H, 15.0F);
   EXPECT_FLOAT_EQ(gencls.Values().Ra, 0.002F);
   EXPECT_FLOAT_EQ(gencls.Values().Xdp, 0.3F);
   // On a generator of 200 MVA the card's values are doubled and H halved.
   gen_->SetMVABase(200);
-  ASSERT_TRUE(gencls.ReadBPAMachineCard(mc, false));
+  ASSERT_TRUE(gencls.ReadBPAMachineCard(mc, false, error)) << error;
   EXPECT_FLOAT_EQ(gencls.Values().H, 7.5F);
   EXPECT_FLOAT_EQ(gencls.Values().Ra, 0.004F);
   EXPECT_FLOAT_EQ(gencls.Values().Xdp, 0.6F);
   // A card MVA of 0 gives no ratio: refused, nothing read.
   std::string zero = mc;
   zero.replace(28, 4, "   0");
-  EXPECT_FALSE(gencls.ReadBPAMachineCard(zero, false));
+  EXPECT_FALSE(gencls.ReadBPAMachineCard(zero, false, error));
+  EXPECT_NE(error.find("MVA base"), std::string::npos) << error;
   EXPECT_FLOAT_EQ(gencls.Values().H, 7.5F);
 
   // Written cards read back equal to the card's precision.
@@ -374,14 +363,110 @@ TEST_F(MachineRecordsTest, MachineCardsReadAndWrite) {
   auto back = Make(TGENROUMachineModel::StaticClass());
   auto& read = static_cast<TGENCLSMachineModel&>(*back);
   for (int i = 1; i <= rou->ModelClass().NumberOfAllParameters(); ++i) read.SetParameterValue(i, 0);
-  ASSERT_TRUE(read.ReadBPAMCard(lines[0]));
-  ASSERT_TRUE(read.ReadBPAMachineCard(lines[1], false));
+  ASSERT_TRUE(read.ReadBPAMCard(lines[0], error)) << error;
+  ASSERT_TRUE(read.ReadBPAMachineCard(lines[1], false, error)) << error;
   const auto& a = machine.Values();
   const auto& b = read.Values();
   for (const auto& [x, y] : {std::pair{a.H, b.H}, {a.Xd, b.Xd}, {a.Xq, b.Xq}, {a.Xdp, b.Xdp},
                              {a.Xqp, b.Xqp}, {a.Xdpp, b.Xdpp}, {a.Tdop, b.Tdop}, {a.Tdopp, b.Tdopp},
                              {a.Tqopp, b.Tqopp}, {a.Xl, b.Xl}, {a.Tqop, b.Tqop}})
     EXPECT_NEAR(x, y, 0.01);
+}
+
+// The MF card's implied decimals, and cards whose number fields hold no number: refused as
+// a whole, naming the card and its columns, the record unchanged.
+TEST_F(MachineRecordsTest, MachineCardFieldsWithoutADecimalPointOrNumber) {
+  gen_->SetMVABase(200);
+  auto rou = Make(TGENROUMachineModel::StaticClass());
+  auto& machine = static_cast<TGENCLSMachineModel&>(*rou);
+  // MF card on 100 MVA for a 200 MVA unit (r = 2): Xdp "  250" in 37-41 is 0.025 x r.
+  std::string mf = std::string("MF") + " " + "B1      " + " 138" + "1" + "  1500" + "      " + " 100" + "    " +
+                   "  250";
+  mf.resize(80, ' ');
+  std::string error;
+  ASSERT_TRUE(machine.ReadBPAMachineCard(mf, false, error)) << error;
+  EXPECT_FLOAT_EQ(machine.Values().Xdp, 0.05F);
+  EXPECT_FLOAT_EQ(machine.Values().H, 7.5F);
+  // A decimal point in the field: read as written.
+  std::string written = mf;
+  written.replace(36, 5, " .250");
+  ASSERT_TRUE(machine.ReadBPAMachineCard(written, false, error)) << error;
+  EXPECT_FLOAT_EQ(machine.Values().Xdp, 0.5F);
+
+  struct TCase {
+    const char* Card;
+    int Start;
+    int Width;
+    const char* Columns;
+  };
+  std::string m = "M  B1       1381  100 090     AB      1800 1800 300 500";
+  for (const TCase& c : {TCase{"MF", 37, 5, "columns 37-41"}, TCase{"MF", 17, 6, "columns 17-22"},
+                         TCase{"MF", 78, 3, "columns 78-80"}, TCase{"M", 38, 5, "columns 38-42"},
+                         TCase{"M", 23, 3, "columns 23-25"}}) {
+    SCOPED_TRACE(std::string(c.Card) + " " + c.Columns);
+    std::string card = std::string(c.Card) == "M" ? m : written;
+    card.replace(static_cast<std::size_t>(c.Start - 1), static_cast<std::size_t>(c.Width),
+                 std::string(static_cast<std::size_t>(c.Width - 2), ' ') + "1x");
+    const TTSSynchValues before = machine.Values();
+    error.clear();
+    const bool read = std::string(c.Card) == "M" ? machine.ReadBPAMCard(card, error)
+                                                 : machine.ReadBPAMachineCard(card, false, error);
+    EXPECT_FALSE(read);
+    EXPECT_NE(error.find("the " + std::string(c.Card) + " card's " + c.Columns + " hold \"1x\""), std::string::npos)
+        << error;
+    EXPECT_EQ(machine.Values().H, before.H);
+    EXPECT_EQ(machine.Values().Xdp, before.Xdp);
+    EXPECT_EQ(machine.Values().Xdpp, before.Xdpp);
+    EXPECT_EQ(machine.Values().MCardFactor, before.MCardFactor);
+  }
+  // The GENCLS MC card checks its own fields.
+  auto cls = Make(TGENCLSMachineModel::StaticClass());
+  std::string mc = written;
+  mc.replace(0, 2, "MC");
+  mc.replace(32, 4, "  ?1");
+  EXPECT_FALSE(static_cast<TGENCLSMachineModel&>(*cls).ReadBPAMachineCard(mc, false, error));
+  EXPECT_NE(error.find("the MC card's columns 33-36"), std::string::npos) << error;
+}
+
+// GENTRA keeps H and D in its parameters (3 and 4): the grid shows and enters them there;
+// only sub-index 0 of TSTdo is a parameter.
+TEST_F(MachineRecordsTest, GentraGridFieldsAreItsParameters) {
+  auto tra = Make(TGENTRAMachineModel::StaticClass());
+  tra->SetParameterValue(3, 4.25);
+  bool valid = false;
+  EXPECT_EQ(static_cast<double>(tra->SGGetValue(1816, 0, 0, valid)), 4.25);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(static_cast<const TTSGenericSynchMachineModel&>(*tra).GetInertia(), 4.25);
+  ASSERT_TRUE(tra->PutData(1817, "0.5", "", 0));
+  EXPECT_EQ(tra->GetParameterValue(4), 0.5);
+  const TTSModelClass& cls = TGENTRAMachineModel::StaticClass();
+  int sub = -1;
+  const std::uint16_t tdo = cls.ParameterByIndex(2, false, sub);
+  EXPECT_EQ(sub, 0);
+  int count = 0;
+  EXPECT_EQ(cls.HasParameter(tdo, 0, count), 2);
+  EXPECT_EQ(cls.HasParameter(tdo, 1, count), 0);
+}
+
+// A GE record of GENROU with 14 values leaves out Ra, Rcomp and Xcomp: Ra takes the
+// generator's ZR with a note, the compensation 0 without one.
+TEST_F(MachineRecordsTest, GeGenrouRecordWithFourteenValues) {
+  gen_->SetImpedanceValue(0, 0.0025F);
+  auto rou = Make(TGENROUMachineModel::StaticClass());
+  auto& machine = static_cast<TGENCLSMachineModel&>(*rou);
+  machine.Values().Rcomp = 0.5F;
+  machine.Values().Xcomp = 0.75F;
+  const TTSModelClass& cls = rou->ModelClass();
+  EXPECT_EQ(cls.GEDYD_MinParameters(), 14);
+  struct TCase {
+    int Position;
+    const char* Note;
+  };
+  for (const TCase& c : {TCase{15, " [Ra=0.0025 (gen's ZR)]"}, TCase{16, ""}, TCase{17, ""}})
+    EXPECT_EQ(rou->GEDYD_SetMissingParameterDefault(c.Position), c.Note) << c.Position;
+  EXPECT_FLOAT_EQ(machine.Values().Ra, 0.0025F);
+  EXPECT_EQ(machine.Values().Rcomp, 0.0F);
+  EXPECT_EQ(machine.Values().Xcomp, 0.0F);
 }
 
 }  // namespace machine_records_test

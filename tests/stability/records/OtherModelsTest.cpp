@@ -56,6 +56,37 @@ TEST_F(OtherModelsTest, ClassesAnswerTheirSheet) {
   EXPECT_EQ(TTSGenOther_CompCC::StaticClass().ParameterName(3), "R2");
 }
 
+// Parameter descriptions of the family as they stand; the rated, level and time values show
+// their column header; MAXEX2 names field current too.
+TEST_F(OtherModelsTest, ParameterDescriptions) {
+  struct TRow {
+    int Id;
+    int Index;
+    const char* Text;
+  };
+  const TRow rows[] = {
+      {1810, 3, "R2 (system MVA base)"},
+      {1810, 2, "X1 (system MVA base)"},
+      {1805, 1, "Vc = Abs(Vt - jXe*It)"},
+      {1820, 1, "Remote bus number"},
+      {1855, 2, "Tf2 (> 0)"},
+      {1855, 4, "Tm (gain time constant, sec)"},
+      {1865, 7, "B (slope)"},
+      {1885, 1, "Efd,rated"},
+      {1885, 3, "Time1"},
+      {1885, 8, "EfdDes"},
+      {1890, 1, "Efd or Ifd rated"},
+      {1890, 8, "EfdDes or IfdDes"},
+      {1900, 1, "0 for field current; 1 for field voltage"},
+      {1900, 8, "Maximum continuous field current, per unit"},
+  };
+  for (const TRow& row : rows) {
+    const TTSModelClass* cls = OtherModelClassOfId(row.Id);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->ParameterDescription(row.Index), row.Text) << cls->ModelType() << " " << row.Index;
+  }
+}
+
 // The device status text: a first non-blank A or a activates, anything else deactivates;
 // several other models may be active at once.
 TEST_F(OtherModelsTest, DeviceStatusTextSetsTheActiveFlag) {

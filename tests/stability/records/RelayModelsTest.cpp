@@ -9,6 +9,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -17,6 +18,7 @@
 #include "stability/records/LoadModels.h"
 #include "stability/records/RelayModels.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSAttachments.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -104,6 +106,73 @@ TEST(RelayModelsTest, ClassesAnswerTheirSheet) {
   EXPECT_EQ(TLSDT2LoadRelayModel::StaticClass().CanHaveSecondKyObjectClass(), &TBus::StaticClass());
 }
 
+// Grid captions of relay parameters: staged fields behind "Stage N\", the transfer-trip
+// breaker times by their ordinal word, the shedding point only for the relay's own kind.
+TEST(RelayModelsTest, ParameterCaptionsNameTheirStage) {
+  struct TRow {
+    const TTSModelClass* Class;
+    int Index;
+    const char* Caption;
+  };
+  const TRow rows[] = {
+      {&TDLSHLoadRelayModel::StaticClass(), 4, "Stage 2\\Frequency Load Shedding Point"},
+      {&TDLSHLoadRelayModel::StaticClass(), 3, "Stage 1\\Fraction of Load to Shed"},
+      {&TDLSHLoadRelayModel::StaticClass(), 10, "Breaker Time"},
+      {&TDLSHLoadRelayModel::StaticClass(), 11, "Stage 1\\Rate of Frequency Shedding Point"},
+      {&TLDS3LoadRelayModel::StaticClass(), 1, "Shed Shunts"},
+      {&TLDS3LoadRelayModel::StaticClass(), 4, "Stage 1\\Breaker Time"},
+      {&TLDS3LoadRelayModel::StaticClass(), 22, "Transfer Trip\\Breaker Time"},
+      {&TLVS3LoadRelayModel::StaticClass(), 2, "f1"},  // a voltage relay's pickups have no caption
+      {&TLVS3LoadRelayModel::StaticClass(), 23, "Transfer Trip\\Second Breaker Time"},
+      {&TLVSHLoadRelayModel::StaticClass(), 1, "Stage 1\\Voltage Load Shedding Point"},
+      {&TLSDT2LoadRelayModel::StaticClass(), 1, "Voltage Mode: 0 for devation; 1 for absolute"},
+      {&TLSDT1LoadRelayModel::StaticClass(), 1, "Input transducer time constant"},
+      {&TLDSTLoadRelayModel::StaticClass(), 2, "Stage 1\\Nominal Operating Time"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Class->ModelType() + " " + std::to_string(row.Index));
+    int sub = 0;
+    int highest = 0;
+    const std::uint16_t field = row.Class->ParameterByIndex(row.Index, false, sub);
+    EXPECT_EQ(WideToUTF8(row.Class->SGGetFieldAvail(field, sub, highest, nullptr)), row.Caption);
+  }
+  int sub = 0;
+  const std::uint16_t f2 = TDLSHLoadRelayModel::StaticClass().ParameterByIndex(4, false, sub);
+  EXPECT_EQ(WideToUTF8(TDLSHLoadRelayModel::StaticClass().SGGetColHeader(f2, sub, nullptr)), "f2");
+}
+
+// LDS3's object in text records: tokens 3 and 4, the bus number and the generator ID ("-1"
+// for a bus); a written object reads back; bus 0 with "-1" is none without a message.
+TEST(RelayModelsTest, TransferTripObjectsInTextRecords) {
+  TRelayCase c;
+  struct TRow {
+    const char* Bus;
+    const char* Id;
+    int Object;  // 0 none, 1 the bus, 2 the generator
+    bool Message;
+  };
+  const TRow rows[] = {
+      {"1", "-1", 1, false}, {"1", "1", 2, false}, {"0", "-1", 0, false},
+      {"1", "7", 0, true},   {"9", "-1", 0, true}, {"x", "-1", 0, true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.Bus) + " " + row.Id);
+    auto& lds3 = static_cast<TLDS3LoadRelayModel&>(c.Add(TLDS3LoadRelayModel::StaticClass()));
+    std::string message;
+    // Tokens as the DYR reader hands them on, without their quotes.
+    const std::vector<std::string> tokens = {"2", "LDS3BL", "1", row.Bus, row.Id};
+    EXPECT_EQ(lds3.ReadExtraObjectsFromText(c.Ps, 30, message, tokens), 4);
+    EXPECT_EQ(!message.empty(), row.Message) << message;
+    TKyObject* expected = row.Object == 1 ? static_cast<TKyObject*>(c.Bus1)
+                          : row.Object == 2 ? static_cast<TKyObject*>(c.Gen)
+                                            : nullptr;
+    EXPECT_EQ(lds3.GetExtraObject(1), expected);
+    std::string text;
+    lds3.WriteExtraObjectsToText(text, " ", 30);
+    EXPECT_EQ(text, row.Object == 1 ? "  1  -1" : row.Object == 2 ? "  1  '1'" : "  0  -1");
+  }
+}
+
 // LDS3 tripping a bus writes the bus number and an empty ID; LVS3 with only its second
 // branch writes 0, 0 and an empty circuit for the first; both read back to their elements
 // through the section, which carries the relays under their own tag with a length.
@@ -176,6 +245,50 @@ TEST(RelayModelsTest, TransferTripElementsReadBack) {
   TKyMemoryStream in3(damaged);
   EXPECT_FALSE(third.Ps.TSSolution().ReadTSOptions(in3, 230, error));
   EXPECT_EQ(third.Load->TSLoadModels().Relays.GetCount(), 0);
+}
+
+// Field 499 at location L is the extra object at position L + 1: the grid shows it, an
+// entry naming an element sets it, "none" clears it; its toggle asks the front end's
+// chooser, and with nobody to ask it answers Cancel and changes nothing.
+TEST(RelayModelsTest, ExtraObjectFieldsReachTheirPositions) {
+  TRelayCase c;
+  TTSLoadRelayRecord& lds3 = c.Add(TLDS3LoadRelayModel::StaticClass());
+  TTSLoadRelayRecord& lvs3 = c.Add(TLVS3LoadRelayModel::StaticClass());
+  lds3.SetExtraObject(1, c.Gen);
+  lvs3.SetExtraObject(2, c.Line23);
+  struct TShown {
+    TTSLoadRelayRecord* Record;
+    int Location;
+    const TKyObject* Object;
+  };
+  for (const TShown& row : {TShown{&lds3, 0, c.Gen}, TShown{&lvs3, 0, nullptr}, TShown{&lvs3, 1, c.Line23}})
+    EXPECT_EQ(row.Record->SGGetField(tsfield::WhoAmI, row.Location, 0, 0),
+              row.Object ? row.Object->GetIdentifierText() : std::string("none"))
+        << row.Record->ModelType() << " " << row.Location;
+
+  ASSERT_TRUE(lds3.PutData(tsfield::WhoAmI, c.Bus2->GetIdentifierText(), 0));
+  EXPECT_EQ(lds3.GetExtraObject(1), c.Bus2);
+  ASSERT_TRUE(lvs3.PutData(tsfield::WhoAmI, "none", 1));
+  EXPECT_EQ(lvs3.GetExtraObject(2), nullptr);
+  EXPECT_FALSE(lvs3.PutData(tsfield::WhoAmI, "none", 2));
+
+  bool ask = true;
+  std::u16string yes;
+  std::u16string no;
+  EXPECT_FALSE(lds3.Toggle(tsfield::WhoAmI, 0, false, false, ask, yes, no, ""));
+  EXPECT_FALSE(ask);
+  EXPECT_EQ(lds3.GetExtraObject(1), c.Bus2);
+  std::vector<const TKyObjectClass*> offered;
+  SetTSChooseObjectHook([&](TPowerSystem&, const std::vector<const TKyObjectClass*>& classes, TKyObject*& object) {
+    offered = classes;
+    EXPECT_EQ(object, c.Bus2);  // the chooser starts at the present object
+    object = c.Gen;
+    return true;
+  });
+  EXPECT_TRUE(lds3.Toggle(tsfield::WhoAmI, 0, false, false, ask, yes, no, ""));
+  SetTSChooseObjectHook(nullptr);
+  EXPECT_EQ(lds3.GetExtraObject(1), c.Gen);
+  EXPECT_EQ(offered, (std::vector<const TKyObjectClass*>{&TGen::StaticClass(), &TBus::StaticClass()}));
 }
 
 // A section holding relays, cut at every byte, is refused with a reason and the load keeps

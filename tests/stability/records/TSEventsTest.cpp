@@ -294,6 +294,69 @@ TEST(TSEventsTest, RecordsReadBackAtEveryVersion) {
   EXPECT_EQ(other.Ps.TSSolution().Events().Get(3)->ActionText(), "");
 }
 
+// Events named by their three key texts, as auxiliary files and scripts name them: found,
+// added in order, given the parsed action when they match, or not found for each key that
+// does not read.
+TEST(TSEventsTest, EventsAreFoundAndAddedByTheirKeyTexts) {
+  TEventCase c;
+  TTSEventObjectVector& events = c.Ps.TSSolution().Events();
+  TTSEventObject* fault = events.FindOrAddByText(c.Ps, "1.0", "Bus 1", "FAULT 3PB SOLID");
+  ASSERT_NE(fault, nullptr);
+  EXPECT_TRUE(fault->Enabled);
+  EXPECT_EQ(fault->Element, c.Bus1);
+  TTSEventObject* ramp = events.FindOrAddByText(c.Ps, "0.5", "Gen 1 '1'", "RAMP 50 % 2.5");
+  ASSERT_NE(ramp, nullptr);
+  EXPECT_EQ(ramp->Element, c.Gen);
+  ASSERT_EQ(events.Count(), 2);
+  EXPECT_EQ(events.Get(1), ramp);
+
+  struct TRow {
+    const char* Time;
+    const char* Element;
+    const char* Action;
+    bool Found;
+  };
+  const TRow rows[] = {
+      {"1", "Bus 1", "FAULT SLG IMPEDANCE 0.01 0.1", true},  // a fault finds a fault of another kind
+      {"1.000001", "Bus 1", "FAULT 3PB SOLID", false},        // another microsecond
+      {"x", "Bus 1", "FAULT 3PB SOLID", false},
+      {"1", "Bus 99", "FAULT 3PB SOLID", false},
+      {"1", "Bus 1", "OPEN", false},  // no action for a bus
+      {"1", "Bus 1", "CLEARFAULT", false},
+      {"0.5", "Gen 1 '1'", "RAMP 10 MW 1", true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.Time) + " " + row.Element + " " + row.Action);
+    TTSEventObject* found = events.FindByText(c.Ps, row.Time, row.Element, row.Action);
+    EXPECT_EQ(found != nullptr, row.Found);
+  }
+  EXPECT_EQ(events.Count(), 2);
+
+  // A match takes the parsed action, sub-code and values; a miss adds a new event.
+  EXPECT_EQ(events.FindOrAddByText(c.Ps, "1", "Bus 1", "FAULT SLG IMPEDANCE 0.01 0.1"), fault);
+  EXPECT_EQ(fault->Action, A::ImpedanceFault);
+  EXPECT_EQ(fault->SubCode, KyTSFaultSLG);
+  EXPECT_EQ(fault->GetValue(1), 0.01);
+  EXPECT_EQ(fault->GetValue(2), 0.1);
+  // And the other way round: the impedance fault is found as a solid or admittance fault.
+  EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT 3PB SOLID"), fault);
+  EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT LL ADMITTANCE 1 2"), fault);
+  EXPECT_EQ(events.FindOrAddByText(c.Ps, "x", "Bus 1", "CLEARFAULT"), nullptr);
+  TTSEventObject* clear = events.FindOrAddByText(c.Ps, "1.1", "Bus 1", "CLEARFAULT");
+  ASSERT_NE(clear, nullptr);
+  ASSERT_EQ(events.Count(), 3);
+  EXPECT_EQ(events.Get(3), clear);
+  EXPECT_TRUE(events.IsSorted());
+
+  // A person's time under a comma-decimal locale.
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = '.';
+  const TScopedFormatSettings scoped(comma);
+  EXPECT_EQ(events.FindByText(c.Ps, "1,1", "Bus 1", "CLEARFAULT"), clear);
+  EXPECT_EQ(events.FindByText(c.Ps, "1.1", "Bus 1", "CLEARFAULT"), clear);
+}
+
 // Damaged event blocks (cut at every byte, hostile counts and text lengths) are refused and
 // the case keeps its events.
 TEST(TSEventsTest, DamagedBlocksChangeNothing) {

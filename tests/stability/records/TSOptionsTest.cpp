@@ -13,6 +13,7 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "options/SolutionOptions.h"
 #include "stability/records/OptionTagWidth.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
@@ -39,39 +40,72 @@ TEST(TSOptionsTest, FreshOptionsHoldTheFactoryDefaults) {
 }
 
 // The default block: 61 tags in their fixed order, each with the width of its range (7005
-// and 7006 four bytes), then tag 0.
+// and 7006 four bytes) and its factory value, then tag 0. Time records are given in seconds,
+// the text of 6000 by its length.
 TEST(TSOptionsTest, DefaultBlockMatchesTheGoldenTagList) {
-  const std::vector<std::uint16_t> golden = {
-      5000, 5001, 9000, 9001, 9002, 3000, 1000, 1001, 8000, 5002, 7000, 1002, 4000, 4001, 5003, 7001,
-      3001, 6000, 4002, 7002, 7003, 5004, 5005, 3002, 4003, 3003, 9003, 4004, 4005, 5006, 5007, 4006,
-      4007, 4008, 5008, 7004, 4009, 5009, 5010, 1003, 1004, 7005, 7006, 3004, 3005, 5011, 4010, 4011,
-      1005, 4012, 4013, 1006, 5012, 9004, 5013, 5014, 4014, 4015, 1007, 1008, 4017};
-  ASSERT_EQ(golden.size(), 61U);
   TOPFSystem ps("Options");
+  const double frequency = ps.TSSolution().Frequency();
+  const double sLoad = TTesSolutionOptions::getMinVoltSLoad();
+  const double iLoad = TTesSolutionOptions::getMinVoltILoad();
+  struct TTag {
+    std::uint16_t Tag;
+    double Value;
+  };
+  const std::vector<TTag> golden = {
+      {5000, 0},     {5001, 0},      {9000, 0},     {9001, 10},    {9002, 0},   {3000, 20000}, {1000, frequency},
+      {1001, 100},   {8000, 1},      {5002, 0},     {7000, 0},     {1002, 0},   {4000, 0},     {4001, 0},
+      {5003, 0},     {7001, 1080},   {3001, 0},     {6000, 0},     {4002, 0},   {7002, 1e8},   {7003, 20},
+      {5004, 0},     {5005, 0},      {3002, 10},    {4003, 1},     {3003, 1},   {9003, 0},     {4004, 1},
+      {4005, 1},     {5006, 0},      {5007, 0},     {4006, 0},     {4007, 0},   {4008, 0},     {5008, 0},
+      {7004, 0.1},   {4009, 0},      {5009, 0},     {5010, 0},     {1003, sLoad}, {1004, iLoad}, {7005, 0.001F},
+      {7006, 20},    {3004, 25},     {3005, 3},     {5011, 0},     {4010, 0},   {4011, 0},     {1005, 0.04F},
+      {4012, 0},     {4013, 0},      {1006, 1},     {5012, 0},     {9004, 0},   {5013, 0},     {5014, 0},
+      {4014, 1},     {4015, 0},      {1007, 5},     {1008, 0.5},   {4017, 0}};
+  ASSERT_EQ(golden.size(), 61U);
   TKyMemoryStream s;
   ASSERT_TRUE(ps.TSSolution().WriteOptionRecords(s));
   const Bytes bytes = Contents(s);
-  std::vector<std::uint16_t> tags;
+  std::vector<TTag> tags;
   std::size_t at = 0;
-  float tolerance = 0;
+  auto take = [&](auto value) {
+    if (at + sizeof(value) <= bytes.size()) std::memcpy(&value, bytes.data() + at, sizeof(value));
+    return value;
+  };
   while (at + 2 <= bytes.size()) {
-    std::uint16_t tag = 0;
-    std::memcpy(&tag, bytes.data() + at, 2);
+    const std::uint16_t tag = take(std::uint16_t{});
     at += 2;
     if (tag == 0) break;
-    tags.push_back(tag);
+    double value = 0;
     std::size_t width = Width(tag);
-    if (tag / 1000 == 6) {
-      std::uint16_t length = 0;
-      std::memcpy(&length, bytes.data() + at, 2);
-      width = 2U + length;
+    if (tag == 7005 || tag == 7006 || tag / 1000 == 1) {
+      value = take(float{});
+    } else if (tag / 1000 == 3) {
+      value = take(std::int32_t{});
+    } else if (tag / 1000 == 4 || tag / 1000 == 5) {
+      value = take(std::uint8_t{});
+    } else if (tag / 1000 == 7) {
+      value = take(double{});
+    } else if (tag / 1000 == 8) {
+      value = take(std::uint16_t{});
+    } else if (tag / 1000 == 9) {
+      const std::int32_t micro = take(std::int32_t{});
+      at += 4;
+      const std::int32_t minutes = take(std::int32_t{});
+      at -= 4;
+      value = minutes * 60.0 + micro / 1e6;
+    } else if (tag / 1000 == 6) {
+      value = take(std::uint16_t{});
+      width = 2U + static_cast<std::size_t>(value);
     }
-    if (tag == 7005) std::memcpy(&tolerance, bytes.data() + at, 4);
+    tags.push_back({tag, value});
     at += width;
   }
-  EXPECT_EQ(tags, golden);
+  ASSERT_EQ(tags.size(), golden.size());
+  for (std::size_t i = 0; i < golden.size(); ++i) {
+    EXPECT_EQ(tags[i].Tag, golden[i].Tag) << i;
+    EXPECT_DOUBLE_EQ(tags[i].Value, golden[i].Value) << golden[i].Tag;
+  }
   EXPECT_EQ(at, bytes.size());
-  EXPECT_EQ(tolerance, 0.001F);
 }
 
 // Unknown tags are skipped by the width of their range; the tags after them are read.
@@ -186,6 +220,38 @@ TEST(TSOptionsTest, DamagedSectionsChangeNothing) {
   EXPECT_NE(error.find("events"), std::string::npos) << error;
   EXPECT_EQ(target.Ps.TSSolution().Options().MaxItr, 25);
   EXPECT_EQ(target.First->FindModelByType("GENROU"), nullptr);
+}
+
+// The section's tagged blocks that this program does not keep yet are never written, at any
+// version (213 carries no load selections, nor does 214); a file holding one is refused
+// naming the block.
+TEST(TSOptionsTest, BlocksNotKeptAreNeitherWrittenNorTakenUnnamed) {
+  TTwoGenCase source;
+  for (const int version : {213, 214}) {
+    const Bytes bytes = Section(source.Ps, version);
+    ASSERT_GE(bytes.size(), 2U);
+    EXPECT_EQ(bytes[bytes.size() - 2] | (bytes[bytes.size() - 1] << 8), 0) << version;
+  }
+  struct TCase {
+    std::uint16_t Tag;
+    const char* Name;
+  };
+  const Bytes bytes = Section(source.Ps, 230);
+  for (const TCase& c : {TCase{1200, "generator result selections"}, TCase{1204, "load result selections"},
+                         TCase{1222, "zone result selections"}, TCase{2000, "stored results"},
+                         TCase{2005, "snapshot of a paused run"}, TCase{2010, "plot list"}}) {
+    Bytes damaged(bytes.begin(), bytes.end() - 2);
+    damaged.push_back(static_cast<std::uint8_t>(c.Tag & 0xFF));
+    damaged.push_back(static_cast<std::uint8_t>(c.Tag >> 8));
+    for (int i = 0; i < 6; ++i) damaged.push_back(0);
+    TTwoGenCase target;
+    target.Ps.TSSolution().Options().MaxItr = 31;
+    TKyMemoryStream in(damaged);
+    std::string error;
+    EXPECT_FALSE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << c.Tag;
+    EXPECT_NE(error.find(c.Name), std::string::npos) << error;
+    EXPECT_EQ(target.Ps.TSSolution().Options().MaxItr, 31);
+  }
 }
 
 }  // namespace ts_options_test

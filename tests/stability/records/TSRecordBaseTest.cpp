@@ -2,41 +2,142 @@
 // finding records, one active model per list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
 
 #include "network/OneGenCase.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Zone.h"
 #include "network/TestModelRecords.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/RecordBytes.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
 namespace ts_record_base_test {
 
+// The descriptor of a test record class of the family: its type and id, its integer and
+// single counts and parameter map; Self gives back the class its records are made of.
+template <class TFamily>
+TTSModelInfo TestInfo(const char* type, int id, int integers, int singles, std::vector<TTSParameter> parameters,
+                      const TTSModelClass& (*self)()) {
+  TTSModelInfo info;
+  info.ModelType = type;
+  info.KindName = TFamily::StaticClass().ModelKindName();
+  info.ModelId = id;
+  info.Attachment = TTSAttachment::Gen;
+  info.IntegerParameters = integers;
+  info.SingleParameters = singles;
+  info.Parameters = std::move(parameters);
+  info.Make = [self](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
+    return std::make_unique<test::TTestModelRecord<TFamily>>(self(), s, o);
+  };
+  return info;
+}
+
 // A governor type of one integer and one single parameter.
 const TTSModelClass& MixedClass() {
   static const TTSModelClass cls(
-      TKyObjectClassSpec{"TTestMixedGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}}, [] {
-        TTSModelInfo info;
-        info.ModelType = "MIXED";
-        info.KindName = "Governor";
-        info.ModelId = 3999;
-        info.Attachment = TTSAttachment::Gen;
-        info.IntegerParameters = 1;
-        info.SingleParameters = 1;
-        info.Parameters = {{1816, 0, "N"}, {1817, 0, "K"}};
-        info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
-          return std::make_unique<test::TTestModelRecord<TTSGenericGovernor>>(MixedClass(), s, o);
-        };
+      TKyObjectClassSpec{"TTestMixedGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}},
+      TestInfo<TTSGenericGovernor>("MIXED", 3999, 1, 1, {{1816, 0, "N"}, {1817, 0, "K"}}, MixedClass));
+  return cls;
+}
+
+// An exciter of one integer and two singles, and a governor of two singles whose model
+// names a second generator.
+const TTSModelClass& ExciterClass() {
+  static const TTSModelClass cls(
+      TKyObjectClassSpec{"TTestVectorExciter", &TTSGenericExciter::StaticClass(), {}, {}, {}},
+      TestInfo<TTSGenericExciter>("VECEXC", 3997, 1, 2, {{1816, 0, "N"}, {1817, 0, "K"}, {1818, 0, "T"}},
+                                  ExciterClass));
+  return cls;
+}
+
+const TTSModelClass& TwoUnitGovernorClass() {
+  static const TTSModelClass cls(
+      TKyObjectClassSpec{"TTestTwoUnitGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}}, [] {
+        TTSModelInfo info =
+            TestInfo<TTSGenericGovernor>("TWOGOV", 3998, 0, 2, {{1816, 0, "A"}, {1817, 0, "B"}}, TwoUnitGovernorClass);
+        info.SecondObjectClass = []() -> const TKyObjectClass* { return &TGen::StaticClass(); };
         return info;
       }());
   return cls;
 }
 
-class TSRecordBaseTest : public test::OneGenCaseTest {};
+using Bytes = test::RecordBytes;
+using TBody = test::TTxStreamBuilder;
+
+class TSRecordBaseTest : public test::OneGenCaseTest {
+ protected:
+  static Bytes Written(const TTSGenericObject& record, int version) {
+    TKyMemoryStream s;
+    std::string error;
+    EXPECT_TRUE(record.WriteModelRecord(s, version, &error)) << error;
+    return Bytes(s.Memory(), s.Memory() + s.Size());
+  }
+  // The one record of the bytes, read back through a family reader of the class.
+  void ReadBack(const TTSModelClass& cls, const Bytes& bytes, int version, TTSGenericObjectList& list) {
+    TKyMemoryStream s(bytes);
+    std::string error;
+    EXPECT_TRUE(test::TestModelReader({&cls})(s, version, 1, ps_, *gen_, list, error)) << error;
+    EXPECT_EQ(s.Position(), s.Size());
+  }
+};
+
+// The attachment part of a generator record: before 181 each parameter vector carries its
+// count; from 181 the flags, a second generator as its bus and a 4-byte-length ID, the two
+// counts and the vectors alone.
+TEST_F(TSRecordBaseTest, GeneratorRecordsCarryTheirVectorsAndSecondUnitByVersion) {
+  const std::unique_ptr<TTSGenericObject> exciter = ExciterClass().Create(&ps_, true, gen_);
+  exciter->SetParameterValue(1, 7);
+  exciter->SetParameterValue(2, 0.25);
+  exciter->SetParameterValue(3, 1.5);
+  for (const int version : {180, 230}) {
+    SCOPED_TRACE(version);
+    TBody body;
+    body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text16("1");
+    if (version >= 181)
+      body.Put(std::uint16_t{2 | 4}).Put(std::int32_t{1}).Put(std::int32_t{2}).Put(std::int32_t{7});
+    else
+      body.Put(std::int32_t{1}).Put(std::int32_t{7}).Put(std::int32_t{2});
+    body.Put(0.25F).Put(1.5F);
+    const Bytes expected = test::FramedRecord(3997, version, body.Bytes);
+    EXPECT_EQ(Written(*exciter, version), expected);
+    TTSExciterList list;
+    ReadBack(ExciterClass(), expected, version, list);
+    ASSERT_EQ(list.GetCount(), 1);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(list.GetItem(0)->GetParameterValue(i), exciter->GetParameterValue(i)) << i;
+  }
+
+  TBus* other = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "B1002", 1002, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+  TGen* second = ps_.GetGen(ps_.InsertGen(new TGen("1", other, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+  BusAddGen(*other, second);
+  const std::unique_ptr<TTSGenericObject> governor = TwoUnitGovernorClass().Create(&ps_, true, gen_);
+  governor->SetSecondBusNumber(1002);
+  governor->SetSecondID("1");
+  EXPECT_EQ(governor->GetSecondElement(), second);
+  governor->SetParameterValue(1, 0.5);
+  governor->SetParameterValue(2, 2);
+  TBody body;
+  body.Put(std::uint16_t{1}).Put(std::int32_t{1}).Text16("1");
+  body.Put(std::uint16_t{1 | 4}).Put(std::int32_t{1002}).Utf8("1");
+  body.Put(std::int32_t{0}).Put(std::int32_t{2}).Put(0.5F).Put(2.0F);
+  const Bytes expected = test::FramedRecord(3998, 230, body.Bytes);
+  EXPECT_EQ(Written(*governor, 230), expected);
+  EXPECT_EQ(governor->TxStreamRecordSize(230), static_cast<std::int64_t>(body.Bytes.size()));
+  TTSGovernorList list;
+  ReadBack(TwoUnitGovernorClass(), expected, 230, list);
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetItem(0)->GetSecondElement(), second);
+  EXPECT_EQ(Written(*list.GetItem(0), 230), expected);
+}
 
 TEST_F(TSRecordBaseTest, IntegerParametersRoundHalfToEven) {
   const std::unique_ptr<TTSGenericObject> record = MixedClass().Create(&ps_, true, gen_);
@@ -127,6 +228,23 @@ TEST_F(TSRecordBaseTest, CaseFindsMakesCollectsAndClearsRecords) {
   ps_.GetLoadCharacteristicRecords(characteristic, atBuses, false, &TBus::StaticClass());
   ASSERT_EQ(atBuses.size(), 1U);
   EXPECT_EQ(atBuses[0]->GetOwner(), bus_);
+  // By the kind of place: a zone's records only; no kind and not all places: the system's.
+  TZone* zone = ps_.SetBusZone(bus_, 7, false, "Z7");
+  ASSERT_NE(zone, nullptr);
+  zone->TSLoadModels().Characteristics.Add(clod.Create(&ps_, true, zone));
+  struct TPlaceCase {
+    bool AllPlaces;
+    const TKyObjectClass* Kind;
+    std::vector<const TKyObject*> Owners;
+  };
+  for (const TPlaceCase& c : {TPlaceCase{false, &TZone::StaticClass(), {zone}}, TPlaceCase{false, nullptr, {nullptr}},
+                              TPlaceCase{true, nullptr, {bus_, zone, nullptr}}}) {
+    std::vector<TTSGenericObject*> found;
+    ps_.GetLoadCharacteristicRecords(characteristic, found, c.AllPlaces, c.Kind);
+    std::vector<const TKyObject*> owners;
+    for (const TTSGenericObject* r : found) owners.push_back(r->GetOwner());
+    EXPECT_EQ(owners, c.Owners) << c.AllPlaces << " " << (c.Kind ? "zone" : "none");
+  }
 
   EXPECT_TRUE(ps_.HasTSModelRecords());
   ps_.ClearTSModelRecords();

@@ -11,6 +11,8 @@
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
@@ -22,7 +24,9 @@
 #include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/OtherModels.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
 
@@ -100,10 +104,12 @@ struct TFramed {
 struct TBusRow {
   std::int32_t Number = 0, Island = 0;
   std::uint16_t Flags2 = 0;
+  std::vector<float> Sequence;  // the switched-shunt pair, then the bus-shunt pair
 };
 struct TGenRow {
   std::uint16_t Flags = 0, ModelFlags = 0;
   std::int32_t Bus = 0;
+  std::vector<float> Sequence;
   std::vector<std::uint16_t> Records;
 };
 struct TLoadRow {
@@ -113,6 +119,7 @@ struct TLoadRow {
 };
 struct TBranchRow {
   std::uint8_t Present = 0, Extra = 0;
+  std::vector<float> Sequence;
 };
 struct TDCRow {
   std::int32_t Rectifier = 0, Inverter = 0, TapOffsets[2] = {};
@@ -148,7 +155,14 @@ std::size_t OptionWidth(TDecoder& d, std::uint16_t tag) {
   return tag / 1000 == 6 ? d.W() : test::OptionTagWidth(tag);
 }
 
-TDecoded Decode(const Bytes& bytes) {
+std::vector<float> Singles(TDecoder& d, int n) {
+  std::vector<float> out;
+  for (int i = 0; i < n; ++i) out.push_back(d.S());
+  return out;
+}
+
+// The events block is compared with the bytes given (by default an empty block).
+TDecoded Decode(const Bytes& bytes, const Bytes& events = {0, 0, 0, 0, 0, 0}) {
   TDecoded r;
   TDecoder d(bytes);
   const Bytes magic = d.Take(4);
@@ -177,7 +191,7 @@ TDecoded Decode(const Bytes& bytes) {
     row.Island = d.I();
     d.Skip(8 + 12 + 16 + 8);
     row.Flags2 = d.W();
-    d.Skip(((row.Flags2 & 2) != 0 ? 8 : 0) + ((row.Flags2 & 4) != 0 ? 8 : 0));
+    row.Sequence = Singles(d, ((row.Flags2 & 2) != 0 ? 2 : 0) + ((row.Flags2 & 4) != 0 ? 2 : 0));
     r.Buses.push_back(row);
   }
   for (std::int32_t n = d.Head(110), i = 0; d.Ok() && i < n; ++i) {
@@ -192,7 +206,7 @@ TDecoded Decode(const Bytes& bytes) {
     d.T16();
     d.Skip(6 * 4);
     g.ModelFlags = d.W();
-    if ((g.ModelFlags & 128) != 0) d.Skip(8);
+    if ((g.ModelFlags & 128) != 0) g.Sequence = Singles(d, 2);
     for (std::uint16_t bit : {1, 2, 4, 8})
       if ((g.ModelFlags & bit) != 0) g.Records.push_back(Framed(d).Id);
     if ((g.ModelFlags & 32) != 0)
@@ -219,7 +233,8 @@ TDecoded Decode(const Bytes& bytes) {
       if ((row.Present & (1U << bit)) != 0) d.Skip(4);
     if ((row.Present & 128) != 0) d.Skip(1);
     row.Extra = d.Get<std::uint8_t>();
-    d.Skip(((row.Extra & 1) != 0 ? 8 : 0) + ((row.Extra & 4) != 0 ? 32 : 0));
+    d.Skip((row.Extra & 1) != 0 ? 8 : 0);
+    if ((row.Extra & 4) != 0) row.Sequence = Singles(d, 8);
     r.Branches.push_back(row);
   }
   for (std::int32_t n = d.Head(600), i = 0; d.Ok() && i < n; ++i) {
@@ -240,9 +255,9 @@ TDecoded Decode(const Bytes& bytes) {
   }
   if (d.Head(610) != 0 || d.W() != 0) return r;
   if (d.W() != 1000) return r;
-  r.Events = d.I();
-  d.W();
-  if (r.Events != 0) return r;
+  const Bytes block = d.Take(events.size());
+  if (block != events) return r;
+  std::memcpy(&r.Events, block.data(), sizeof r.Events);
   for (std::uint16_t tag = d.W(); d.Ok() && tag != 0; tag = d.W()) {
     r.SelectionTags.push_back(tag);
     if (d.I() != 0 || d.W() != 0) return r;
@@ -464,6 +479,87 @@ TEST(TxInputStreamTest, AFailedWriteLeavesTheCaseAsItWas) {
   }
 }
 
+// Sequence data go into the stream only for a run with an unbalanced fault, each only where
+// its stored data hold a value that is not zero: the bus's shunt pair (G0, B0), the
+// generator's zero-sequence pair, the branch's eight values.
+TEST(TxInputStreamTest, SequenceDataOnlyWithAnUnbalancedFault) {
+  struct TRow {
+    const char* Fault;  // null: no event
+    bool Sequences;
+  };
+  for (const TRow& row : {TRow{nullptr, false}, TRow{"FAULT 3PB SOLID", false}, TRow{"FAULT SLG SOLID", true},
+                          TRow{"FAULT DLG IMPEDANCE 0.01 0.1", true}}) {
+    SCOPED_TRACE(row.Fault != nullptr ? row.Fault : "no event");
+    TStreamCase c;
+    TBus* bus2 = c.Ps.GetBusByNumber(2);
+    bus2->SetFaultLoadData(0.5F, 0.25F, 0.125F, -2.0F);  // G2, B2, G0, B0
+    TGenSC sc = TGenSC::DefaultsOf(*c.Gens[3]);
+    sc.SeqR[2] = 0.0625;
+    sc.SeqX[2] = 0.375;
+    c.Gens[3]->SetFaultRecord(sc);
+    TTRLine* line = c.Ps.FirstBranch();
+    TTRLineSequenceData seq;
+    seq.R0 = 0.25;
+    seq.X0 = 0.75;
+    seq.B0 = 0.5;
+    seq.GTo = 0.125;
+    seq.OpenInZeroSequence = true;
+    line->SetSequenceData(seq);
+    Bytes events = {0, 0, 0, 0, 0, 0};
+    if (row.Fault != nullptr) {
+      TTSEventAct act;
+      std::string warning;
+      ASSERT_TRUE(ParseTSEventText(row.Fault, &TBus::StaticClass(), warning, act)) << warning;
+      auto event = std::make_unique<TTSEventObject>(&c.Ps.TSSolution().Events(), act.SubOption, act.SubCode,
+                                                    act.Action, bus2, 1.0);
+      for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
+      ASSERT_TRUE(c.Ps.TSSolution().Events().InsertSorted(event));
+      TKyMemoryStream block;
+      ASSERT_TRUE(c.Ps.TSSolution().Events().SaveToStream(block, 230));
+      events = block.Bytes();
+    }
+    const TDecoded d = Decode(c.Write(), events);
+    ASSERT_TRUE(d.Complete);
+    EXPECT_EQ(d.Events, row.Fault != nullptr ? 1 : 0);
+    ASSERT_EQ(d.Buses.size(), 4U);
+    ASSERT_EQ(d.Gens.size(), 4U);
+    ASSERT_EQ(d.Branches.size(), 1U);
+    using Floats = std::vector<float>;
+    for (const TBusRow& b : d.Buses) {
+      SCOPED_TRACE(b.Number);
+      const bool with = row.Sequences && b.Number == 2;
+      EXPECT_EQ(b.Flags2 & 6, with ? 4 : 0);
+      EXPECT_EQ(b.Sequence, with ? (Floats{0.125F, -2.0F}) : Floats{});
+    }
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const bool with = row.Sequences && i == 3;
+      EXPECT_EQ(d.Gens[i].ModelFlags & 128, with ? 128 : 0);
+      EXPECT_EQ(d.Gens[i].Sequence, with ? (Floats{0.0625F, 0.375F}) : Floats{});
+    }
+    // The model records still follow the pair.
+    EXPECT_EQ(d.Gens[3].Records.size(), 2U);
+    EXPECT_EQ(d.Branches[0].Extra, row.Sequences ? 4 : 0);
+    EXPECT_EQ(d.Branches[0].Sequence, row.Sequences ? (Floats{0.25F, 0.75F, 0.5F, 0, 0, 0.125F, 0, 1}) : Floats{});
+  }
+  // A branch whose first four values are all zero writes none.
+  TStreamCase c;
+  TTRLineSequenceData seq;
+  seq.GTo = 0.5;
+  c.Ps.FirstBranch()->SetSequenceData(seq);
+  TTSEventAct act;
+  std::string warning;
+  ASSERT_TRUE(ParseTSEventText("FAULT LL SOLID", &TBus::StaticClass(), warning, act));
+  auto event = std::make_unique<TTSEventObject>(&c.Ps.TSSolution().Events(), act.SubOption, act.SubCode, act.Action,
+                                                c.Ps.GetBusByNumber(1), 1.0);
+  ASSERT_TRUE(c.Ps.TSSolution().Events().InsertSorted(event));
+  TKyMemoryStream block;
+  ASSERT_TRUE(c.Ps.TSSolution().Events().SaveToStream(block, 230));
+  const TDecoded d = Decode(c.Write(), block.Bytes());
+  ASSERT_TRUE(d.Complete);
+  EXPECT_EQ(d.Branches[0].Extra, 0);
+}
+
 // The stream of a case, decoded (not complete when the writer failed).
 TDecoded WriteAndDecode(TPowerSystem& ps) {
   TKyMemoryStream s;
@@ -473,6 +569,29 @@ TDecoded WriteAndDecode(TPowerSystem& ps) {
     return {};
   }
   return Decode(s.Bytes());
+}
+
+// A modelled generator with three active other models writes the count 3 and the three in
+// list order; one not active is left out of the count and the records.
+TEST(TxInputStreamTest, ActiveOtherModelsFollowTheirCount) {
+  TStreamCase c;
+  std::vector<std::uint16_t> expected = {static_cast<std::uint16_t>(TGENROUMachineModel::StaticClass().KyModelID()),
+                                         static_cast<std::uint16_t>(c.LoneExciter->KyModelID())};
+  for (const int id : {1805, 1815, 1900, 1920}) {
+    const TTSModelClass* cls = OtherModelClassOfId(id);
+    ASSERT_NE(cls, nullptr) << id;
+    TTSGenericObject* made = c.AddModel(*cls, c.Gens[3]);
+    if (id == 1920)
+      made->SetActive(false);
+    else
+      expected.push_back(static_cast<std::uint16_t>(id));
+  }
+  ASSERT_EQ(c.Gens[3]->TSModels().Others.CountActiveExclusive(), 3);
+  const TDecoded d = WriteAndDecode(c.Ps);
+  ASSERT_TRUE(d.Complete);
+  ASSERT_EQ(d.Gens.size(), 4U);
+  EXPECT_EQ(d.Gens[3].ModelFlags, 3 | 32);
+  EXPECT_EQ(d.Gens[3].Records, expected);
 }
 
 // A branch's optional values: one Present bit each, in bit order; transformer data sets the

@@ -80,21 +80,9 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(down, &QToolButton::clicked, this, &TLineDisplayOptions::SpinDown);
   top->addWidget(ids_.Box);
   // Labels: the primary label first; this element kind has no aliases.
-  auto* labelRow = new QHBoxLayout;
-  labelRow->addWidget(new QLabel("Labels", this));
-  primaryLabel_ = new QLabel(this);
-  primaryLabel_->setObjectName("panPrimaryLabel");
-  primaryLabel_->setFrameShape(QFrame::StyledPanel);
-  labelRow->addWidget(primaryLabel_, 1);
-  auto* labelsButton = new QPushButton("Labels ...", this);
-  labelsButton->setObjectName("btnLabels");
+  QPushButton* labelsButton = nullptr;
+  top->addLayout(PrimaryLabelRow(this, primaryLabel_, labelsButton));
   connect(labelsButton, &QPushButton::clicked, this, &TLineDisplayOptions::LabelsClick);
-  labelRow->addWidget(labelsButton);
-  auto* aliases = new QPushButton("Aliases ...", this);
-  aliases->setObjectName("btnAliases");
-  aliases->hide();
-  labelRow->addWidget(aliases);
-  top->addLayout(labelRow);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");

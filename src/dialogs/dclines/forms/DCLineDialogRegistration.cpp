@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "dialogs/dclines/MTDCPartGrids.h"
 #include "dialogs/dclines/MTDCRecordEditor.h"
 #include "dialogs/dclines/forms/DCLineDisplayOptions.h"
 #include "dialogs/dclines/forms/MTDCForm.h"
+#include "dialogs/dclines/forms/MTDCPartForms.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/dc/DCLine.h"
@@ -16,6 +18,19 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// The record of a part dialog's request: the part's own, or the record itself for a new part.
+TMultiTerminalDC* PartRecord(const TKyCaseDialogRequest& request) { return KyMTDCRecordOf(request.Record); }
+
+template <class TForm>
+int ShowPartForm(const TKyCaseDialogRequest& request, TMultiTerminalDC& record) {
+  TForm dialog(QApplication::activeWindow(), request.Position, record, *request.Case);
+  return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+}
+
+}  // namespace
 
 void RegisterDCLineDialogs() {
   static bool registered = false;
@@ -37,6 +52,11 @@ void RegisterDCLineDialogs() {
       const int index = record ? MTDCRecordIndex(*request.Case, record) : request.Position - 1;
       TMTDCForm dialog(QApplication::activeWindow(), std::max(0, index), *request.Case);
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (TMultiTerminalDC* record = request.Case ? PartRecord(request) : nullptr) {
+      if (request.Dialog == case_dialog::MTDCBusRecord) return ShowPartForm<TMTDCBusForm>(request, *record);
+      if (request.Dialog == case_dialog::MTDCConverterRecord) return ShowPartForm<TMTDCConvForm>(request, *record);
+      if (request.Dialog == case_dialog::MTDCLineRecord) return ShowPartForm<TMTDCLineForm>(request, *record);
     }
     return previous ? previous(request) : KyResultCancel;
   };

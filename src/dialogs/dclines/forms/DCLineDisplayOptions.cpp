@@ -16,7 +16,10 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/dclines/forms/DCDialogWidgets.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
@@ -112,6 +115,10 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   top->setColumnStretch(1, 1);
   top->setColumnStretch(2, 1);
   root->addLayout(top);
+  // Labels: the primary label first; DC lines have no aliases.
+  QPushButton* labels = nullptr;
+  root->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, &TDCLineDisplayOptions::LabelsClick);
   connect(down, &QToolButton::clicked, this, &TDCLineDisplayOptions::SpinDown);
   connect(up, &QToolButton::clicked, this, &TDCLineDisplayOptions::SpinUp);
   connect(find, &QPushButton::clicked, this, &TDCLineDisplayOptions::FindByNumberClick);
@@ -206,6 +213,8 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   opfLayout->addWidget(options);
   opfLayout->addStretch(1);
   pages_->addTab(opfPage, "OPF");
+  custom_ = new TfrmKyDataObject(TDCLine::StaticClass(), pages_);
+  pages_->addTab(custom_, "Custom");
 
   auto* buttons = new QHBoxLayout;
   ok_ = new QPushButton("OK", this);
@@ -257,6 +266,16 @@ void TDCLineDisplayOptions::LoadFromDCLine(TDCLine* line, TPowerSystem& ps, cons
   if (hasShown_) shown_ = KeyOfDCLine(*line);
   entries_ = LoadDCLineEntries(ps, hasShown_ ? line : nullptr, symbol, loaded_);
   Show(entries_);
+  custom_->LoadFromObject(hasShown_ ? line : nullptr);
+  primaryLabel_->setText(ObjectLabelText(hasShown_ ? line : nullptr));
+}
+
+void TDCLineDisplayOptions::LabelsClick() {
+  TDCLine* line = ShownLine();
+  if (!line) return;
+  TfrmLabelManagerDialog dialog(this, line);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(line));
 }
 
 void TDCLineDisplayOptions::Show(const TDCLineEntries& e) {
@@ -334,12 +353,22 @@ TDCLineEntries TDCLineDisplayOptions::Read() const {
 bool TDCLineDisplayOptions::ApplyChanges() {
   if (!ps_) return false;
   if (!DialogWritesCase(*ps_)) return true;
+  // The custom page is checked with the other entries, before anything is written.
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(custom_);
+    return false;
+  }
   const TDCLineSaveResult r = SaveDCLineEntries(*ps_, hasShown_ ? &shown_ : nullptr, Read(), loaded_, *port_);
   if (r.ResetNumbers) {
     edits_["RNum"]->setText(ToQ(entries_.RNum));
     edits_["INum"]->setText(ToQ(entries_.INum));
   }
-  if (!r.Applied) return r.Accepted;
+  if (!r.Accepted) return false;
+  TDCLine* written = r.HasShown ? FindDCLineOfKey(*ps_, r.Shown) : nullptr;
+  const bool customWritten = written && custom_->Edited() && custom_->SaveToObject(*written).empty();
+  if (customWritten) ps_->SetModified(true);
+  if (!r.Applied && !customWritten) return true;
   Applied = true;
   shown_ = r.Shown;
   hasShown_ = r.HasShown;

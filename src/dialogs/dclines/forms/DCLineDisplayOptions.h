@@ -24,6 +24,7 @@ class QTabWidget;
 namespace ky {
 
 class TDCLine;
+class TfrmKyDataObject;
 class TKyObject;
 class TPowerSystem;
 
@@ -45,11 +46,13 @@ class TDCLineDisplayOptions : public QDialog {
   void FindByNumberClick();
   void MoveToObject(TKyObject* object);
   void DeleteClick();
+  void LabelsClick();  // the label manager of the shown line
 
   // The port the saves ask through (the message sink's by default).
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   QLineEdit* Edit(const char* name) const;
   QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
   bool HasShownLine() const { return hasShown_; }
   TDCLineKey ShownKey() const { return shown_; }
   QLabel* SetpointWarning() const { return warning_; }
@@ -71,6 +74,8 @@ class TDCLineDisplayOptions : public QDialog {
   bool mirroring_ = false;
 
   QTabWidget* pages_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
   std::map<std::string, QLineEdit*> edits_;
   QButtonGroup *status_ = nullptr, *mode_ = nullptr, *setpointAt_ = nullptr, *meter_ = nullptr;
   QCheckBox *lpControl_ = nullptr, *losses_ = nullptr, *areaControl_ = nullptr, *caseControl_ = nullptr;

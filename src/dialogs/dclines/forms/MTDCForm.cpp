@@ -9,15 +9,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "case/PowerSystem.h"
+#include "dialogs/dclines/MTDCPartGrids.h"
 #include "dialogs/dclines/forms/DCDialogWidgets.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/forms/CaseGridForms.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "ui/MessageSink.h"
@@ -48,7 +53,13 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   QHBoxLayout* spin = SpinButtons(this, down, up);
   spin->insertWidget(0, number_, 1);
   numberForm->addRow("Record Number", spin);
-  top->addLayout(numberForm, 1);
+  // The record's number and status, its counts and its control side by side, so that the
+  // part pages below keep most of the height.
+  auto* left = new QVBoxLayout;
+  left->addLayout(numberForm);
+  left->addWidget(RadioBox(this, "MTDC Network Status", "StatusRG", {"Open", "Closed"}, status_));
+  left->addStretch(1);
+  top->addLayout(left, 1);
   auto* counts = new QGroupBox("Number of Devices", this);
   auto* countsLayout = new QFormLayout(counts);
   buses_ = NamedEdit(counts, "NumDCBuses", true);
@@ -58,7 +69,6 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   countsLayout->addRow("Converters", converters_);
   countsLayout->addRow("DC Lines", lines_);
   top->addWidget(counts, 1);
-  root->addLayout(top);
   auto* control = new QGroupBox("Control", this);
   auto* controlLayout = new QVBoxLayout(control);
   controlLayout->addWidget(RadioBox(control, "Mode", "ControlMode", {"Blocked", "Power", "Current"}, mode_));
@@ -66,9 +76,22 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   control_ = NamedEdit(control, "ControlConv");
   convForm->addRow("Controlling Converter", control_);
   controlLayout->addLayout(convForm);
-  root->addWidget(control);
-  root->addWidget(RadioBox(this, "MTDC Network Status", "StatusRG", {"Open", "Closed"}, status_));
-  root->addStretch(1);
+  top->addWidget(control, 1);
+  root->addLayout(top);
+  pages_ = new QTabWidget(this);
+  grids_[0] = KyMakeGrid<TKyMTDCBusStringGrid>(&ps_, 75);
+  grids_[1] = KyMakeGrid<TKyMTDCConverterStringGrid>(&ps_, 50);
+  grids_[2] = KyMakeGrid<TKyMTDCLineStringGrid>(&ps_, 75);
+  const char* titles[] = {"DC Buses", "DC Converters", "DC Lines"};
+  for (std::size_t i = 0; i < grids_.size(); ++i) {
+    grids_[i]->OnPartsChanged = [this] { ReloadRecord(); };
+    auto* view = new TKyStringGridView(*grids_[i], pages_);
+    view->setObjectName(QString::fromUtf8(titles[i]));
+    pages_->addTab(view, QString::fromUtf8(titles[i]));
+  }
+  custom_ = new TfrmKyDataObject(TMultiTerminalDC::StaticClass(), pages_);
+  pages_->addTab(custom_, "Custom");
+  root->addWidget(pages_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   auto* ok = new QPushButton("OK", this);
@@ -89,6 +112,7 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   connect(number_->lineEdit(), &QLineEdit::returnPressed, this, &TMTDCForm::RecordNumberEntered);
   connect(number_, &QComboBox::activated, this, [this] { RecordNumberEntered(); });
   connect(control_, &QLineEdit::editingFinished, this, &TMTDCForm::ControlConverterEntered);
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { ReloadRecord(); });
 
   LoadRecord(recordIndex);
   // Change events come on a worker thread: the responder hands the reload to this dialog's
@@ -100,7 +124,12 @@ TMTDCForm::TMTDCForm(QWidget* owner, int recordIndex, TPowerSystem& ps) : QDialo
   });
 }
 
-TMTDCForm::~TMTDCForm() { KyStopCaseChanges(responder_); }
+TMTDCForm::~TMTDCForm() {
+  KyStopCaseChanges(responder_);
+  // The views go before the grids they show.
+  delete pages_;
+  pages_ = nullptr;
+}
 
 TMultiTerminalDC* TMTDCForm::Record() const { return ps_.MTDCRecords().GetItem(recordIndex_); }
 
@@ -139,30 +168,48 @@ void TMTDCForm::LoadRecord(int index) {
   control_->blockSignals(false);
   status_->button(e.Status == 1 ? 1 : 0)->setChecked(true);
   enteredStatus_ = e.Status;
+  // The custom page keeps what was typed while the same record reloads.
+  if (record != customOf_) {
+    custom_->LoadFromObject(record);
+    customOf_ = record;
+  }
+  for (auto& grid : grids_) grid->SetRecordList(record);
+  if (pages_)
+    if (const int page = pages_->currentIndex(); page >= 0 && page < static_cast<int>(grids_.size()))
+      grids_[static_cast<std::size_t>(page)]->RefreshData();
 }
 
-void TMTDCForm::SaveClick() {
+bool TMTDCForm::SaveClick() {
   TMultiTerminalDC* record = Record();
-  if (!record) return;
+  if (!record) return false;
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(custom_);
+    return false;
+  }
   TMTDCRecordEntries e = LoadMTDCRecordEntries(*record);
   e.Mode = mode_->checkedId();
   e.Status = status_->checkedId();
   SaveMTDCRecordEntries(ps_, *record, e, enteredMode_, enteredStatus_);
   enteredMode_ = e.Mode;
   enteredStatus_ = e.Status;
+  if (custom_->Edited()) {
+    custom_->SaveToObject(*record);
+    custom_->LoadFromObject(record);
+    ps_.SetModified(true);
+  }
   inserted_ = nullptr;  // a saved record stays
+  return true;
 }
 
 void TMTDCForm::OKClick() {
-  SaveClick();
-  accept();
+  if (SaveClick()) accept();
 }
 
 void TMTDCForm::CancelClick() {
   if (mode_->checkedId() != enteredMode_ &&
       !port_->Confirm(GetMsgText("MTDCDlg", "KYS_Msg_ModehasbeenchangedCancel"))) {
-    SaveClick();
-    accept();
+    if (SaveClick()) accept();
     return;
   }
   // A record this dialog inserted and nobody saved leaves with the dialog.

@@ -1,12 +1,14 @@
 // The dialog "Multi-Terminal DC Record" of one multi-terminal DC record: its number, part
 // counts, control mode, controlling converter and network status. An index past the last
-// record inserts a new record, which Cancel takes out again. The dialog follows case change
+// record inserts a new record, which Cancel takes out again. Its pages list the record's DC
+// buses, converters and DC lines; their dialogs write into the record at once. The dialog follows case change
 // events while it is open (they arrive on a worker thread and are handed to the dialog's
 // thread) and reopens at the size it last had.
 #pragma once
 
 #include <QDialog>
 
+#include <array>
 #include <memory>
 
 #include "dialogs/ObjectDialogKit.h"
@@ -15,10 +17,14 @@
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 
 namespace ky {
 
 class TKyCaseChangeResponder;
+class TKyMTDCPartGrid;
+class TKyStringGridView;
+class TfrmKyDataObject;
 class TMultiTerminalDC;
 class TPowerSystem;
 
@@ -32,7 +38,9 @@ class TMTDCForm : public QDialog {
   void LoadRecord(int index);
   void ReloadRecord() { LoadRecord(recordIndex_); }
   // The commands.
-  void SaveClick();
+  // Writes the mode, the status and the custom page; false (nothing written) when the custom
+  // page holds an entry its field refuses, which OK then does not close over.
+  bool SaveClick();
   void OKClick();
   void CancelClick();
   void SpinUp();
@@ -48,6 +56,11 @@ class TMTDCForm : public QDialog {
   QButtonGroup* Mode() const { return mode_; }
   QButtonGroup* Status() const { return status_; }
   const std::shared_ptr<TKyCaseChangeResponder>& Responder() const { return responder_; }
+  // The pages "DC Buses", "DC Converters" and "DC Lines" with their part grids (in that
+  // order; only the grid of the page shown is refreshed when a record loads) and "Custom".
+  QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
+  TKyMTDCPartGrid& PartGrid(TMTDCPartKind kind) const { return *grids_[static_cast<std::size_t>(kind)]; }
   // How many times case changes reloaded the dialog.
   int ChangeReloads() const { return changeReloads_; }
 
@@ -69,6 +82,10 @@ class TMTDCForm : public QDialog {
   QComboBox* number_ = nullptr;
   QLineEdit *buses_ = nullptr, *converters_ = nullptr, *lines_ = nullptr, *control_ = nullptr;
   QButtonGroup *mode_ = nullptr, *status_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  std::array<std::unique_ptr<TKyMTDCPartGrid>, 3> grids_;
+  TfrmKyDataObject* custom_ = nullptr;
+  const TMultiTerminalDC* customOf_ = nullptr;  // the record the custom page shows
 };
 
 }  // namespace ky

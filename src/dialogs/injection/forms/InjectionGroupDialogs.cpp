@@ -23,7 +23,9 @@
 #include "case/forms/SelectObjectsDialog.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/injection/forms/AutoInsertGroupsDialog.h"
 #include "dialogs/injection/InjectionGroupEditor.h"
+#include "dialogs/injection/InjectionGroupRecordsGrid.h"
 #include "dialogs/injection/PartPointGrid.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -522,6 +524,17 @@ void RegisterInjectionGroupDialogs() {
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
+  };
+  // The records grid's commands.
+  KyInjectionGroupGridHooks().AutoInsert = [](TPowerSystem& ps) {
+    static TMessageSinkDialogPort port;
+    return RunAutoInsertInjectionGroups(QApplication::activeWindow(), ps, port) > 0;
+  };
+  KyInjectionGroupGridHooks().Maintenance = [](TPowerSystem& ps, TInjectionGroup* group) {
+    static TMessageSinkInjectionGroupPort port;
+    TfrmInjectionGroupMaintenance dialog(QApplication::activeWindow(), ps, port, group);
+    RunModalDialog(dialog);
+    return true;
   };
 }
 

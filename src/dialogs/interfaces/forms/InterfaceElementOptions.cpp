@@ -14,6 +14,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroup.h"
 #include "network/interfaces/Interface.h"
@@ -151,6 +152,14 @@ void TInterfaceElementOptions::ReplaceClick() {
 void TInterfaceElementOptions::DeleteClick() {
   if (interface_) DeleteInterfaceElement(*interface_, element_, *port_);
   accept();
+}
+
+bool RunInterfaceElementDialog(TInterfaceElementOptions& dialog, TInterface& interface, TInterfaceElement* element) {
+  dialog.SetTarget(&interface, element);
+  dialog.Button("Insert")->setVisible(element == nullptr);
+  dialog.Button("Replace")->setVisible(element != nullptr);
+  dialog.Button("Delete")->setVisible(element != nullptr);
+  return RunModalDialog(dialog) == QDialog::Accepted;
 }
 
 }  // namespace ky

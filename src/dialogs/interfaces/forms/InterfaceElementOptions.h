@@ -57,4 +57,8 @@ class TInterfaceElementOptions : public QDialog {
   QPushButton *insert_ = nullptr, *replace_ = nullptr, *delete_ = nullptr;
 };
 
+// The dialog on the element (null: a new one; then only Insert shows, else Replace and
+// Delete), run modally; true when it closed with OK.
+bool RunInterfaceElementDialog(TInterfaceElementOptions& dialog, TInterface& interface, TInterfaceElement* element);
+
 }  // namespace ky

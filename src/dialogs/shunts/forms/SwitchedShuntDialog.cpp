@@ -121,6 +121,10 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
       rg->addWidget(units_[k], k, 3);
     }
   }
+  senseLabel_ = new QLabel(Caption(u"Reg. Bus PU Voltage to qqq Sensitivity"), regulation_);
+  sense_ = NamedEdit(regulation_, "Sense", true);
+  rg->addWidget(senseLabel_, 5, 1);
+  rg->addWidget(sense_, 5, 2);
   row->addWidget(regulation_, 1);
   pv->addLayout(row);
 
@@ -211,6 +215,11 @@ void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps
   entries_ = LoadShuntEntries(ps, shunt, newBus, loaded_);
   Show(entries_);
   ApplyViewRule();
+  // The sensitivity: in Run mode, of present values only.
+  const bool sensitivity = !editMode_ && shunt && DialogWritesCase(ps);
+  senseLabel_->setVisible(sensitivity);
+  sense_->setVisible(sensitivity);
+  sense_->setText(sensitivity ? ToQ(ShuntSensitivityText(CalculateShuntSensitivity(ps, *shunt))) : QString());
 }
 
 void TSwitchedShuntDialog::Show(const TShuntEntries& e) {

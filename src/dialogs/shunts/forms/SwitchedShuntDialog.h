@@ -74,6 +74,8 @@ class TSwitchedShuntDialog : public QDialog {
   QButtonGroup *mode_ = nullptr, *regulates_ = nullptr;
   QGroupBox* regulation_ = nullptr;
   QLineEdit *high_ = nullptr, *low_ = nullptr, *target_ = nullptr, *regValue_ = nullptr, *regBus_ = nullptr;
+  QLabel* senseLabel_ = nullptr;
+  QLineEdit* sense_ = nullptr;
   std::array<QLabel*, 3> units_{};
   QCheckBox *areaControl_ = nullptr, *caseControl_ = nullptr;
   QTableWidget* blocks_ = nullptr;

@@ -4,9 +4,13 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/zones/forms/BusHubDialogs.h"
+#include "dialogs/zones/forms/SubstationDesignDialog.h"
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "dialogs/zones/forms/ZoneDialog.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
+#include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "ui/MessageSink.h"
@@ -30,6 +34,16 @@ void RegisterZoneDialogs() {
     if (request.Dialog == "Super Area Information" && request.Case) {
       const auto* sa = dynamic_cast<const TSuperArea*>(request.Record);
       TSuperAreaDialog dialog(*request.Case, sa ? request.Position : -1, QApplication::activeWindow());
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == case_dialog::SubstationDesign && request.Case) {
+      const auto* sub = dynamic_cast<const TSubstation*>(request.Record);
+      TSubstationDesignDialog dialog(*request.Case, QApplication::activeWindow());
+      dialog.LoadFromSubstation(sub ? sub->GetNumber() : 0);
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == "Bus Hub Dialog" && request.Case) {
+      TBusHubDialog dialog(*request.Case, request.Position, QApplication::activeWindow());
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;

@@ -6,7 +6,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
+#include "objects/KyLabels.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "support/TestCaptions.h"
@@ -150,6 +155,51 @@ TEST_F(DCLineDisplayOptionsTest, EveryPageRendersForANewLineAndAnExistingOne) {
     }
     EXPECT_EQ(dialog.Edit("INum")->text(), line ? "4" : "0");
   }
+}
+
+// The Custom page is checked before anything is written; a custom-only edit is saved by OK.
+TEST_F(DCLineDisplayOptionsTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIsWritten) {
+  KyCustomFieldDescriptionList().EnsureCount(&TDCLine::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  TDCLine* line = ps_.GetDCLine(2);
+  const std::string before = Aux();
+  TDCLineDisplayOptions dialog;
+  dialog.LoadFromDCLine(line, ps_);
+  TfrmKyDataObject& custom = *dialog.CustomFrame();
+  EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(&custom)), "Custom");
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  dialog.Edit("tRDC")->setText("3");
+  dialog.OKClick();
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid"), std::string::npos) << sink_.boxes[0];
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Aux(), before);
+  dialog.LoadFromDCLine(line, ps_);  // the resistance edit goes: only the custom page is edited
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("4.5");
+  custom.Memo()->setPlainText("note");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(line->GetCustomReal(0, valid, 0), 4.5);
+  EXPECT_EQ(line->GetMemo(), "note");
+  EXPECT_TRUE(dialog.Applied);
+}
+
+TEST_F(DCLineDisplayOptionsTest, TheLabelPanelShowsTheShownLinesLabelsAndNoLabelsForANewLine) {
+  if (!ps_.LabelManager()) ps_.CreateLabelManager();
+  ASSERT_NE(ps_.LabelManager()->AddLabel("DCL-A", ps_.GetDCLine(1), true), nullptr);
+  TDCLineDisplayOptions dialog;
+  dialog.LoadFromDCLine(ps_.GetDCLine(1), ps_);
+  auto* panel = dialog.findChild<QLabel*>("panPrimaryLabel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text(), "DCL-A");
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("btnAliases")->isHidden());
+  dialog.SpinUp();
+  EXPECT_EQ(panel->text(), "no labels");
+  dialog.LoadFromDCLine(nullptr, ps_);
+  EXPECT_EQ(panel->text(), "no labels");
 }
 
 }  // namespace dcline_display_options_test

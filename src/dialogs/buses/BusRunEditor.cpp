@@ -1,0 +1,182 @@
+#include "dialogs/buses/BusRunEditor.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "analysis/fault/FaultSolver.h"
+#include "case/PowerSystem.h"
+#include "dialogs/buses/BusEditor.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "objects/ModeFlags.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kUnit = "BusROpt";
+constexpr double kDegree = std::numbers::pi / 180;
+
+int SlotOf(const TPowerSystem& ps, int number) {
+  const TBus* bus = ps.GetBusByNumber(number);
+  return bus ? bus->GetTableIndex() : 0;
+}
+
+}  // namespace
+
+const std::string& TBusRunEntries::Text(const std::string& control) const {
+  static const std::string empty;
+  const auto it = std::find_if(Texts.begin(), Texts.end(), [&](const auto& t) { return t.first == control; });
+  return it == Texts.end() ? empty : it->second;
+}
+
+TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedTexts& loaded) {
+  TBusRunEntries e;
+  loaded.Clear();
+  const TBus* bus = ps.GetBusByNumber(number);
+  if (!bus) return e;
+  e.Shown = true;
+  auto put = [&](const char* control, std::string text) {
+    loaded.Remember(control, text);
+    e.Texts.emplace_back(control, std::move(text));
+  };
+  put("BusNumber", std::to_string(bus->GetBusNum()));
+  put("BusName", TrimBlank(bus->GetName()));
+  e.HasSubstation = bus->GetSubstation() != nullptr;
+  e.Connected = bus->IsConnected();
+  e.Slack = bus->GetBusTypeCode() == 3;
+  e.Editable = !IsRunMode() && DialogWritesCase(ps);
+  e.HasLoads = !bus->Loads().empty();
+  e.HasGens = bus->HasGens();
+  e.HasShunts = bus->HasSwitchedShunts();
+  e.FaultPageShown = e.HasLoads;
+  // Each control with its bus field (width, decimals) and when it is shown (else empty).
+  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts };
+  struct TField {
+    const char* Control;
+    const char* Variable;
+    int Width, Decimals;
+    TWhen When;
+  };
+  static const TField fields[] = {
+      {"AreaNumber", "AreaNum", 4, 0, kAlways},
+      {"areaname", "AreaName", 12, 0, kAlways},
+      {"ZoneNumber", "ZoneNum", 4, 0, kAlways},
+      {"ZoneName", "ZoneName", 12, 0, kAlways},
+      {"OwnerNumber", "OwnerNum", 4, 0, kAlways},
+      {"OwnerName", "OwnerName", 12, 0, kAlways},
+      {"SubNumber", "SubNum", 5, 0, kSubstation},
+      {"SubName", "SubName", 12, 0, kSubstation},
+      {"voltpu", "BusPUVolt", 6, 4, kAlways},
+      {"NominalVoltage", "BusNomVolt", 7, 2, kAlways},
+      {"voltkv", "BusKVVolt", 7, 2, kAlways},
+      {"voltangle", "BusAngle", 8, 3, kAlways},
+      {"VoltAngleRad", "BusRad", 8, 5, kAlways},
+      {"ActMW", "BusLoadMW", 7, 1, kLoads},
+      {"ActMvr", "BusLoadMVR", 7, 1, kLoads},
+      {"fGenMW", "BusGenMW", 7, 1, kGens},
+      {"fGenMVR", "BusGenMVR", 7, 1, kGens},
+      {"SwitchedShuntG", "BusSSMW", 7, 3, kShunts},
+      {"SwitchedShuntB", "BusSS", 7, 3, kShunts},
+      {"shuntg", "BusG", 7, 3, kAlways},
+      {"shuntb", "BusB", 7, 3, kAlways},
+      {"MCMW", "BusMCMW", 9, 2, kAlways},
+      {"MCMWEnergy", "BusMWMCEnergy", 9, 2, kAlways},
+      {"MCMWCongestion", "BusMWMCCongestion", 9, 2, kAlways},
+      {"MCMWLosses", "BusMWMCLosses", 9, 2, kAlways},
+      {"MCMvar", "BusMCMVAR", 9, 2, kAlways},
+      {"MCMvarCongestion", "BusMvarMCCongestion", 9, 2, kAlways},
+      {"MCMvarLosses", "BusMvarMCLosses", 9, 2, kAlways},
+      {"MCMWLossSens", "BusLossSensMW", 8, 3, kAlways},
+  };
+  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts};
+  for (const TField& f : fields)
+    put(f.Control, shown[f.When] ? ObjectFieldText(*bus, f.Variable, 0, f.Width, f.Decimals) : std::string());
+  if (e.HasLoads) {
+    const TPowerSystemSC* solver = FaultSolverOf(ps);
+    const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;
+    e.FaultDefaults = !record || record->IsDefault;
+    const float none = 0;
+    const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
+                             record ? &record->G0 : &none, record ? &record->B0 : &none};
+    for (int k = 0; k < 4; ++k) put(kBusRunFaultControls[k], EntryText(9, 5, *values[k]));
+  }
+  return e;
+}
+
+std::optional<int> FindBusByNumberText(const TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
+  const int number = ReadEntryInteger(text).value_or(0);
+  if (number > 0 && ps.GetBusByNumber(number)) return number;
+  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusnumberdoesnotexistError", TrimBlank(text)));
+  return std::nullopt;
+}
+
+std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
+  if (const TBus* bus = TrimBlank(text).empty() ? nullptr : ps.GetBusByName(TrimBlank(text))) return bus->GetBusNum();
+  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_AbusnameddoesnotexistError", TrimBlank(text)));
+  return std::nullopt;
+}
+
+int StepBus(const TPowerSystem& ps, int number, int step) {
+  const int slot = SlotOf(ps, number) + step;
+  const int count = static_cast<int>(ps.Buses().size());
+  if (slot < 1 || slot > count) return number;
+  return ps.Buses()[static_cast<std::size_t>(slot - 1)]->GetBusNum();
+}
+
+namespace {
+
+// The load fault record of the bus; true when it changed.
+bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
+  std::array<float, 4> v{};
+  bool edited = false;
+  for (int k = 0; k < 4; ++k) {
+    v[k] = static_cast<float>(ReadEntryNumberDef(edits.Fault[k], 0.0));
+    edited = edited || loaded.Edited(kBusRunFaultControls[k], edits.Fault[k]);
+  }
+  TPowerSystemSC* solver = FaultSolverOf(ps);
+  TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
+  const bool allZero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;
+  // Zeros keep a record as it is; untouched default zeros make none.
+  if (allZero || !edited) return false;
+  if (!record) {
+    GetOrCreateFaultSolver(ps).AddLoadSC(&bus, false, v[0], v[1], v[2], v[3], true);
+    return true;
+  }
+  record->G2 = v[0];
+  record->B2 = v[1];
+  record->G0 = v[2];
+  record->B0 = v[3];
+  record->IsDefault = false;
+  return true;
+}
+
+}  // namespace
+
+bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
+  TBus* bus = ps.GetBusByNumber(number);
+  if (!bus || IsRunMode() || !DialogWritesCase(ps)) return false;
+  bool changed = false;
+  const bool magnitudeEdited = loaded.Edited("voltpu", edits.VoltPU);
+  const bool angleEdited = loaded.Edited("voltangle", edits.Angle);
+  if (magnitudeEdited || angleEdited) {
+    SetBusVoltage(*bus,
+                  magnitudeEdited ? std::optional<double>(ReadEntryNumberDef(edits.VoltPU, bus->GetVoltPU())) : std::nullopt,
+                  angleEdited ? std::optional<double>(ReadEntryNumberDef(edits.Angle, 0.0) * kDegree) : std::nullopt);
+    changed = true;
+  }
+  if (edits.Connected != bus->IsConnected()) {
+    if (edits.Connected)
+      bus->ReconnectBus(nullptr);
+    else
+      bus->DisconnectBus(nullptr);
+    ps.SetIslandRecheckNeeded(true);
+    changed = true;
+  }
+  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits, loaded)) changed = true;
+  if (changed) ps.SetModified(true);
+  return changed;
+}
+
+}  // namespace ky

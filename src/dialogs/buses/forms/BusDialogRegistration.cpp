@@ -1,0 +1,37 @@
+#include "dialogs/buses/forms/BusDialogRegistration.h"
+
+#include <QApplication>
+
+#include "dialogs/buses/forms/BusDisplayOptions.h"
+#include "dialogs/buses/forms/BusRunOptions.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
+#include "network/buses/Bus.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+void RegisterBusDialogs() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (request.Dialog == case_dialog::BusOptions && request.Case) {
+      auto* bus = dynamic_cast<TBus*>(request.Record);
+      TBusDisplayOptions dialog(QApplication::activeWindow());
+      dialog.LoadFromBus(bus, *request.Case, bus ? TBusDialogMode::Existing : TBusDialogMode::Insert);
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == case_dialog::BusInformation && request.Case) {
+      const auto* bus = dynamic_cast<const TBus*>(request.Record);
+      if (!bus) return KyResultCancel;  // Run mode shows existing buses only
+      TBusRunOptions dialog(*request.Case, QApplication::activeWindow());
+      dialog.LoadFromBus(bus->GetBusNum());
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    return previous ? previous(request) : KyResultCancel;
+  };
+}
+
+}  // namespace ky

@@ -1,0 +1,66 @@
+// The run-mode dialog "Bus Information" of one bus: its groups, voltage, devices, shunts, load
+// sequence admittances (for a bus with loads) and marginal costs, with buttons that open the dialogs of its first load, generator and
+// switched shunt. Voltage, angle, status and the fault entries are written back only in Edit mode. It keeps the number
+// of the bus it shows; its data and save are the run-mode bus editor's.
+#pragma once
+
+#include <QDialog>
+#include <QTabWidget>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/buses/BusRunEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ky {
+
+class TPowerSystem;
+
+class TBusRunOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TBusRunOptions(TPowerSystem& ps, QWidget* owner = nullptr);
+
+  void LoadFromBus(int number);
+  // The commands.
+  void FindByNumberClick();
+  void FindByNameClick();
+  void SpinUp();
+  void SpinDown();
+  // The dialog of the bus's first load (0), generator (1) or switched shunt (2); the dialog
+  // shows the bus again afterwards.
+  void DeviceButtonClick(int kind);
+  void OKClick();
+
+  int ShownNumber() const { return shown_; }
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+  QLineEdit* Edit(const char* name) const;
+  QComboBox* NumberBox() const { return number_; }
+  QComboBox* NameBox() const { return name_; }
+  QTabWidget* Pages() const { return pages_; }
+  bool FaultPageShown() const { return pages_->isTabVisible(faultPage_); }
+  QRadioButton* Connected() const { return connected_; }
+  QCheckBox* SlackBus() const { return slack_; }
+
+ private:
+  TPowerSystem& ps_;
+  int shown_ = 0;
+  TBusRunEntries entries_;
+  TLoadedTexts loaded_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+
+  QComboBox *number_ = nullptr, *name_ = nullptr;
+  QRadioButton *connected_ = nullptr, *disconnected_ = nullptr;
+  QCheckBox* slack_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  int faultPage_ = -1;
+  QPushButton *loadButton_ = nullptr, *genButton_ = nullptr, *shuntButton_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,170 @@
+#include "dialogs/groups/AreaEditor.h"
+
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/groups/Area.h"
+#include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kAreaUnit = "AreaROpt";
+
+}  // namespace
+
+int AreaControlItemOfStatus(int status) {
+  switch (status) {
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 5;
+    case 5: return 4;
+    default: return 0;
+  }
+}
+
+// The mapping only swaps 4 and 5, so it is its own inverse.
+int AreaStatusOfControlItem(int item) { return AreaControlItemOfStatus(item); }
+
+double AreaHourlyCostShown(double totalCost, double ace, double tolerance, double lambda) {
+  return std::fabs(ace) < tolerance ? totalCost - ace * lambda : totalCost;
+}
+
+TAreaEditor::TAreaEditor(TPowerSystem& ps, IObjectDialogPort& port, int slot) : ps_(ps), port_(port) { Load(slot); }
+
+TArea* TAreaEditor::Area() const { return number_ ? ps_.GetAreaByNumber(number_) : nullptr; }
+
+int TAreaEditor::Slot() const {
+  const int slot = number_ ? ps_.FindAreaIndex(number_) : 0;
+  return slot > 0 ? slot : 0;
+}
+
+void TAreaEditor::Load(int slot) {
+  TArea* area = ps_.GetArea(slot);
+  if (!area) return;
+  number_ = area->GetNumber();
+  const double base = GetDisplaySBase();
+  TAreaValues v;
+  v.Name = area->GetName();
+  v.Tolerance = EntryText(0, 2, area->GetAGCTolerance() * base);
+  v.UnspecifiedMW = EntryText(0, 1, area->GetUnspecifiedInterchange() * base);
+  v.LoadMWMult = EntryText(0, 3, area->GetSchedValue(0));
+  v.LoadMvarMult = EntryText(0, 3, area->GetSchedValue(1));
+  v.ReportLimits = area->GetReportLimits();
+  v.AutoShunts = area->GetAutoSS() != 0;
+  v.AutoTransformers = area->GetAutoXF() != 0;
+  v.GenMWLimits = area->GetEnforceGenMWLimits() != 0;
+  v.EDIncludeLossPF = area->GetEDUsePenaltyFactors();
+  v.ControlItem = AreaControlItemOfStatus(area->GetAGCStatus());
+  v.SlackBus = area->GetSlackBus();
+  v.InjectionGroup = area->GetIGSlackGroupName();
+  const std::uint8_t flags = area->GetIGSlackFlags();
+  v.IGEnforceAGC = (flags & 0x01) != 0;
+  v.IGEnforcePosLoad = (flags & 0x02) != 0;
+  v.IGConstantPF = (flags & 0x04) != 0;
+  v.IGEnforceMWLimits = (flags & 0x08) != 0;
+  v.IGPowerFactor = area->GetIGSlackPowerFactor();
+  v.PVCQMultiplier = area->GetPVCQMultiplier();
+  v.CostReferenceKind = area->GetMargCostReferenceKind();
+  v.CostReferenceText = area->GetMargCostReferenceText();
+  Values = v;
+  loaded_.Clear();
+  loaded_.Remember("LoadMWMultValue", v.LoadMWMult);
+  loaded_.Remember("LoadMvarMultValue", v.LoadMvarMult);
+  acceptedItem_ = -1;
+}
+
+void TAreaEditor::Step(int delta) {
+  const int slot = Slot();
+  const int next = slot + delta;
+  if (slot > 0 && next >= 1 && next <= ps_.AreaCount()) Load(next);
+}
+
+bool TAreaEditor::FindByNumber(std::string_view text) {
+  const std::optional<int> number = ReadEntryInteger(text);
+  const int slot = number ? ps_.FindAreaIndex(*number) : 0;
+  if (slot <= 0) {
+    port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AreanumberdoesnotexistError", TrimBlank(text)));
+    return false;
+  }
+  Load(slot);
+  return true;
+}
+
+bool TAreaEditor::FindByName(std::string_view text) {
+  const std::string name = TrimBlank(text);
+  const int slot = ps_.FindAreaIndexByName(name);
+  if (slot <= 0) {
+    port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AnareanameddoesnotexistError", name));
+    return false;
+  }
+  Load(slot);
+  return true;
+}
+
+double TAreaEditor::HourlyCost() const {
+  TArea* area = Area();
+  if (!area) return 0;
+  const double ace = area->GetTieFlowACE(nullptr, TPowerSystem::UseDCApprox());
+  return AreaHourlyCostShown(area->GetTotalHourlyCost(), ace, area->GetAGCTolerance(), area->GetLambda());
+}
+
+bool TAreaEditor::ChooseControlItem(int item) {
+  TArea* area = Area();
+  const bool noSlack = item == 3 && area && !area->GetSlackBus() && !Values.SlackBus;
+  const bool noGroup = item == 4 && area && !area->GetIGSlackGroup() && TrimBlank(Values.InjectionGroup).empty();
+  if (noSlack || noGroup) {
+    port_.ShowMessage(noSlack ? GetMsgText(kAreaUnit, "KYS_Msg_Youmustidentifyaslackbusfortheareabeforeswitchingi:1") +
+                                    GetMsgText(kAreaUnit, "KYS_Msg_Youmustidentifyaslackbusfortheareabeforeswitchingi:2")
+                              : GetMsgText(kAreaUnit, "KYS_Msg_Youmustidentifyaninjectiongroupfortheareabeforeswi"));
+    Values.ControlItem = acceptedItem_ >= 0 ? acceptedItem_ : 0;
+    return false;
+  }
+  Values.ControlItem = item;
+  acceptedItem_ = item;
+  return true;
+}
+
+bool TAreaEditor::Save() {
+  TArea* area = Area();
+  if (!area) return false;
+  const std::string name = TrimBlank(Values.Name);
+  for (TArea* other : ps_.Areas())
+    if (other && other != area && UpperTrim(other->GetName()) == UpperTrim(name)) {
+      port_.ShowMessage(PiecedMsgText(kAreaUnit, "KYS_Msg_AnAreaNamedExistsAlready", name));
+      return false;
+    }
+  const double base = GetDisplaySBase();
+  ps_.SetModified(true);
+  area->SetName(name);
+  area->SetAGCTolerance(ReadEntryNumberDef(Values.Tolerance, area->GetAGCTolerance() * base) / base);
+  area->SetReportLimits(Values.ReportLimits);
+  area->SetAutoSS(Values.AutoShunts ? 1 : 0);
+  area->SetAutoXF(Values.AutoTransformers ? 1 : 0);
+  area->SetSlackBus(Values.SlackBus);
+  area->EnterAGCStatus(static_cast<std::uint8_t>(AreaStatusOfControlItem(Values.ControlItem)));
+  area->SetEnforceGenMWLimits(Values.GenMWLimits ? 2 : 0);
+  area->SetMarginalCostReference(static_cast<std::uint8_t>(Values.CostReferenceKind), Values.CostReferenceText);
+  area->SetUnspecifiedInterchange(ReadEntryNumberDef(Values.UnspecifiedMW, area->GetUnspecifiedInterchange() * base) /
+                                  base);
+  area->SetEDUsePenaltyFactors(Values.EDIncludeLossPF);
+  if (loaded_.Edited("LoadMWMultValue", Values.LoadMWMult))
+    area->SetSchedValue(0, ReadEntryNumberDef(Values.LoadMWMult, area->GetSchedValue(0)));
+  if (loaded_.Edited("LoadMvarMultValue", Values.LoadMvarMult))
+    area->SetSchedValue(1, ReadEntryNumberDef(Values.LoadMvarMult, area->GetSchedValue(1)));
+  area->SetIGSlackFlags(static_cast<std::uint8_t>((Values.IGEnforceAGC ? 0x01 : 0) | (Values.IGEnforcePosLoad ? 0x02 : 0) |
+                                                  (Values.IGConstantPF ? 0x04 : 0) |
+                                                  (Values.IGEnforceMWLimits ? 0x08 : 0)));
+  area->SetIGSlackGroupName(TrimBlank(Values.InjectionGroup));
+  area->SetIGSlackPowerFactor(static_cast<float>(Values.IGPowerFactor));
+  area->SetPVCQMultiplier(static_cast<float>(Values.PVCQMultiplier));
+  Load(Slot());
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,76 @@
+// The area dialog's model, without Qt: the area shown (kept by its number, so that a window
+// left open finds it again), its editable values as the dialog's controls hold them, the
+// control options with their refusals, the hourly cost it shows, and Save.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dialogs/ObjectDialogKit.h"
+
+namespace ky {
+
+class TArea;
+class TBus;
+class TPowerSystem;
+
+// The control-option items: 0 none, 1 participation factors, 2 economic dispatch, 3 area
+// slack bus, 4 injection-group slack, 5 OPF. Items 4 and 5 are the AGC statuses 5 and 4.
+int AreaControlItemOfStatus(int status);
+int AreaStatusOfControlItem(int item);
+// The hourly cost the dialog shows: the total, less ACE x lambda while |ACE| is below the
+// tolerance (all per unit but the cost).
+double AreaHourlyCostShown(double totalCost, double ace, double tolerance, double lambda);
+
+struct TAreaValues {
+  std::string Name;
+  std::string Tolerance;      // display power unit
+  std::string UnspecifiedMW;  // display power unit
+  std::string LoadMWMult, LoadMvarMult;
+  bool ReportLimits = true, AutoShunts = false, AutoTransformers = false, GenMWLimits = false;
+  bool EDIncludeLossPF = false;
+  int ControlItem = 0;
+  TBus* SlackBus = nullptr;  // the slack bus box's choice; null for its empty item
+  std::string InjectionGroup;
+  bool IGEnforceAGC = false, IGEnforcePosLoad = false, IGConstantPF = false, IGEnforceMWLimits = false;
+  double IGPowerFactor = 1, PVCQMultiplier = 1;
+  int CostReferenceKind = 0;
+  std::string CostReferenceText;
+};
+
+class TAreaEditor {
+ public:
+  // Shows the area at the 1-based slot of the case's area table (none for 0).
+  TAreaEditor(TPowerSystem& ps, IObjectDialogPort& port, int slot);
+
+  TArea* Area() const;
+  // The area's slot now; 0 when none is shown or it is gone.
+  int Slot() const;
+  void Load(int slot);
+  // The spin buttons: the next (+1) or previous (-1) slot, nothing beyond the ends.
+  void Step(int delta);
+  bool FindByNumber(std::string_view text);
+  bool FindByName(std::string_view text);
+
+  TAreaValues Values;
+  // The cost the summary shows for the present values.
+  double HourlyCost() const;
+  // A control option clicked: "Area Slack Bus" without a stored or chosen slack bus and
+  // "Injection Group Area Slack" without a slack group or a chosen one are refused with the
+  // message, the choice going back to the one last accepted. False when refused.
+  bool ChooseControlItem(int item);
+  // Writes the values into the area. A name another area has (in any letter case) is
+  // refused with the message, and nothing is written. Load multipliers are written only
+  // when their text was changed.
+  bool Save();
+
+ private:
+  TPowerSystem& ps_;
+  IObjectDialogPort& port_;
+  std::int32_t number_ = 0;
+  int acceptedItem_ = -1;
+  TLoadedTexts loaded_;
+};
+
+}  // namespace ky

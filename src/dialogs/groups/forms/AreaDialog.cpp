@@ -1,0 +1,306 @@
+#include "dialogs/groups/forms/AreaDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "analysis/economics/forms/ReservePageForms.h"
+#include "case/PowerSystem.h"
+#include "network/groups/BusGroupReserves.h"
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/generators/forms/GenSetPFDialog.h"
+#include "dialogs/groups/AreaEditor.h"
+#include "dialogs/groups/AreaTransactionRows.h"
+#include "dialogs/groups/forms/GroupFindBar.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/StudyTrans.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QString BusText(const TBus* bus) {
+  return QStringLiteral("%1 (%2)").arg(Text(bus->GetName()).trimmed()).arg(bus->GetBusNum());
+}
+
+}  // namespace
+
+TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialogPort& port, int slot)
+    : TRootDialogNonKyForm(owner), ps_(ps), port_(port),
+      editor_(std::make_unique<TAreaEditor>(ps, port, slot)),
+      rows_(std::make_unique<TAreaTransactionRows>(ps, port)) {
+  setWindowTitle(QStringLiteral("Area Dialog"));
+  setMinimumSize(500, 440);
+  auto* layout = new QVBoxLayout(this);
+  const TGroupFindBar bar = AddGroupFindBar(this, layout, QStringLiteral("Area Number"), QStringLiteral("Area Name"));
+  areanumber = bar.Number;
+  SpinUp = bar.Up;
+  SpinDown = bar.Down;
+  FindByNumber = bar.FindByNumber;
+  AreaName = bar.Name;
+  FindByName = bar.FindByName;
+  for (TArea* a : ps.Areas()) {
+    areanumber->addItem(QString::number(a->GetNumber()));
+    AreaName->addItem(Text(a->GetName()).trimmed());
+  }
+
+  pages = new QTabWidget(this);
+  // Info / Interchange.
+  auto* info = new QWidget(pages);
+  auto* infoLayout = new QVBoxLayout(info);
+  auto* infoForm = new QFormLayout;
+  UnspecifiedStudyMW = new QLineEdit(info);
+  Tolerance = new QLineEdit(info);
+  HourlyCost = new QLabel(info);
+  infoForm->addRow(QStringLiteral("Unspecified MW Interchange"), UnspecifiedStudyMW);
+  infoForm->addRow(QStringLiteral("AGC Tolerance (MW)"), Tolerance);
+  infoForm->addRow(QStringLiteral("Hourly Cost ($/hr)"), HourlyCost);
+  infoLayout->addLayout(infoForm);
+  fAreaStudyTransactionsShowAll = new QCheckBox(QStringLiteral("Only show areas with transactions"), info);
+  infoLayout->addWidget(fAreaStudyTransactionsShowAll);
+  transactions = new QTableWidget(0, 4, info);
+  transactions->setHorizontalHeaderLabels(
+      {QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("MW Export"), QStringLiteral("ID")});
+  transactions->verticalHeader()->setVisible(false);
+  transactions->setMinimumHeight(120);
+  infoLayout->addWidget(transactions, 1);
+  pages->addTab(info, QStringLiteral("Info / Interchange"));
+
+  // Options.
+  auto* options = new QWidget(pages);
+  auto* optionsLayout = new QFormLayout(options);
+  ReportLimits = new QCheckBox(QStringLiteral("Report Limit Violations"), options);
+  autoShunt = new QCheckBox(QStringLiteral("Automatic Switched Shunt Control"), options);
+  autoxf = new QCheckBox(QStringLiteral("Automatic Transformer Control"), options);
+  cbGenMWLimits = new QCheckBox(QStringLiteral("Enforce Generator MW Limits"), options);
+  fEDIncludeLossPF = new QCheckBox(QStringLiteral("Include Loss Penalty Factors in ED"), options);
+  for (QCheckBox* c : {ReportLimits, autoShunt, autoxf, cbGenMWLimits, fEDIncludeLossPF}) optionsLayout->addRow(c);
+  LoadMWMultValue = new QLineEdit(options);
+  LoadMvarMultValue = new QLineEdit(options);
+  optionsLayout->addRow(QStringLiteral("Load MW Multiplier"), LoadMWMultValue);
+  optionsLayout->addRow(QStringLiteral("Load Mvar Multiplier"), LoadMvarMultValue);
+  pages->addTab(options, QStringLiteral("Options"));
+
+  // Area control options.
+  auto* control = new QWidget(pages);
+  auto* controlLayout = new QHBoxLayout(control);
+  auto* radios = new QGroupBox(QStringLiteral("Area MW Control Options"), control);
+  auto* radiosLayout = new QVBoxLayout(radios);
+  AreaControl = new QButtonGroup(this);
+  const char* const items[] = {"No Area Control",    "Participation Factor Control", "Economic Dispatch Control",
+                               "Area Slack Bus",     "Injection Group Area Slack",   "Optimal Power Flow Control"};
+  for (int i = 0; i < 6; ++i) {
+    auto* r = new QRadioButton(QString::fromLatin1(items[i]), radios);
+    AreaControl->addButton(r, i);
+    radiosLayout->addWidget(r);
+  }
+  btnSetParFac = new QPushButton(QStringLiteral("Set participation factors ..."), radios);
+  radiosLayout->addWidget(btnSetParFac);
+  radiosLayout->addStretch(1);
+  controlLayout->addWidget(radios);
+  auto* slack = new QGroupBox(QStringLiteral("Slack"), control);
+  auto* slackLayout = new QFormLayout(slack);
+  SlackBus = new QComboBox(slack);
+  slackLayout->addRow(QStringLiteral("Area Slack Bus"), SlackBus);
+  comboInjectionGroup = new QComboBox(slack);
+  comboInjectionGroup->setEditable(true);
+  slackLayout->addRow(QStringLiteral("Injection Group"), comboInjectionGroup);
+  cbIGSlackEnforceAGC = new QCheckBox(QStringLiteral("Enforce AGC"), slack);
+  cbIGSlackEnforcePosLoad = new QCheckBox(QStringLiteral("Enforce Positive Load"), slack);
+  cbIGSlackEnforceGenMWLimits = new QCheckBox(QStringLiteral("Enforce Gen MW Limits"), slack);
+  rbUseConstantPF = new QCheckBox(QStringLiteral("Use Constant Power Factor"), slack);
+  for (QCheckBox* c : {cbIGSlackEnforceAGC, cbIGSlackEnforcePosLoad, cbIGSlackEnforceGenMWLimits, rbUseConstantPF})
+    slackLayout->addRow(c);
+  rsePFQMult = new QDoubleSpinBox(slack);
+  rsePFQMult->setRange(-1000, 1000);
+  rseIGLoadChange = new QDoubleSpinBox(slack);
+  rseIGLoadChange->setRange(-1, 1);
+  rseIGLoadChange->setDecimals(3);
+  slackLayout->addRow(QStringLiteral("Mvar multiplier"), rsePFQMult);
+  slackLayout->addRow(QStringLiteral("Load change power factor"), rseIGLoadChange);
+  controlLayout->addWidget(slack, 1);
+  pages->addTab(control, QStringLiteral("Area Control Options"));
+  reserves = new TfrmOPFBGReservesForm(pages);
+  pages->addTab(reserves, QStringLiteral("OPF"));
+  layout->addWidget(pages, 1);
+
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
+  btnOK = buttons.Ok;
+  btnSave = buttons.Save;
+  btnCancel = buttons.Cancel;
+  resize(720, 480);
+
+  ShowArea();
+  connect(SpinUp, &QToolButton::clicked, this, [this] {
+    editor_->Step(-1);
+    ShowArea();
+  });
+  connect(SpinDown, &QToolButton::clicked, this, [this] {
+    editor_->Step(1);
+    ShowArea();
+  });
+  connect(FindByNumber, &QPushButton::clicked, this, [this] {
+    editor_->FindByNumber(areanumber->currentText().toStdString());
+    ShowArea();
+  });
+  connect(FindByName, &QPushButton::clicked, this, [this] {
+    editor_->FindByName(AreaName->currentText().toStdString());
+    ShowArea();
+  });
+  connect(AreaControl, &QButtonGroup::idClicked, this, [this](int item) {
+    ReadControls();
+    if (!editor_->ChooseControlItem(item)) {
+      AreaControl->button(editor_->Values.ControlItem)->setChecked(true);
+      (item == 3 ? SlackBus : comboInjectionGroup)->setFocus();
+    }
+    btnSetParFac->setEnabled(AreaControl->checkedId() == 1 && ps_.GetModelMode() == 0);
+  });
+  connect(btnSetParFac, &QPushButton::clicked, this, [this] {
+    TGenSetPFDlg dialog(this, editor_->Slot(), 1, ps_, port_);
+    RunModalDialog(dialog);
+    ShowArea();
+  });
+  connect(ReportLimits, &QCheckBox::clicked, this, [this](bool on) {
+    if (TArea* area = editor_->Area()) area->SetReportLimits(on);
+  });
+  connect(fAreaStudyTransactionsShowAll, &QCheckBox::clicked, this, [this](bool on) {
+    TTesEnvironmentOptions::setMWTRAreaShowAll(!on);
+    FillTransactions();
+  });
+  connect(transactions, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (filling_ || column != 2) return;
+    rows_->PutAmount(row, transactions->item(row, column)->text().toStdString());
+    FillTransactions();
+  });
+  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    if (Save()) accept();
+  });
+  const bool edit = ps.GetModelMode() == 0;
+  for (QWidget* w : {static_cast<QWidget*>(radios), static_cast<QWidget*>(autoShunt), static_cast<QWidget*>(autoxf),
+                     static_cast<QWidget*>(slack), static_cast<QWidget*>(btnSave), static_cast<QWidget*>(reserves)})
+    w->setEnabled(edit);
+}
+
+TAreaRunOptions::~TAreaRunOptions() = default;
+
+void TAreaRunOptions::ShowArea() {
+  filling_ = true;
+  TArea* area = editor_->Area();
+  const TAreaValues& v = editor_->Values;
+  if (area) setWindowTitle(Text(area->GetName()).trimmed() + QStringLiteral(" Area Information"));
+  areanumber->setEditText(area ? QString::number(area->GetNumber()) : QString());
+  AreaName->setEditText(Text(v.Name).trimmed());
+  UnspecifiedStudyMW->setText(Text(v.UnspecifiedMW));
+  Tolerance->setText(Text(v.Tolerance));
+  HourlyCost->setText(QString::number(editor_->HourlyCost(), 'f', 0));
+  ReportLimits->setChecked(v.ReportLimits);
+  autoShunt->setChecked(v.AutoShunts);
+  autoxf->setChecked(v.AutoTransformers);
+  cbGenMWLimits->setChecked(v.GenMWLimits);
+  fEDIncludeLossPF->setChecked(v.EDIncludeLossPF);
+  LoadMWMultValue->setText(Text(v.LoadMWMult));
+  LoadMvarMultValue->setText(Text(v.LoadMvarMult));
+  AreaControl->button(v.ControlItem)->setChecked(true);
+  btnSetParFac->setEnabled(v.ControlItem == 1 && ps_.GetModelMode() == 0);
+  // The slack bus box: an empty item, then the member buses with generators by name.
+  SlackBus->clear();
+  SlackBus->addItem(QString());
+  std::vector<TBus*> buses;
+  for (TBus* bus : ps_.Buses())
+    if (bus && area && bus->GetArea() == area && bus->HasGens()) buses.push_back(bus);
+  std::sort(buses.begin(), buses.end(), [](const TBus* a, const TBus* b) { return BusText(a) < BusText(b); });
+  for (TBus* bus : buses) SlackBus->addItem(BusText(bus), QVariant::fromValue(static_cast<void*>(bus)));
+  const auto at = std::find(buses.begin(), buses.end(), v.SlackBus);
+  SlackBus->setCurrentIndex(at == buses.end() ? 0 : static_cast<int>(at - buses.begin()) + 1);
+  comboInjectionGroup->clear();
+  for (const auto& group : ps_.InjectionGroups()) comboInjectionGroup->addItem(Text(group->GetName()));
+  comboInjectionGroup->setEditText(Text(v.InjectionGroup));
+  cbIGSlackEnforceAGC->setChecked(v.IGEnforceAGC);
+  cbIGSlackEnforcePosLoad->setChecked(v.IGEnforcePosLoad);
+  cbIGSlackEnforceGenMWLimits->setChecked(v.IGEnforceMWLimits);
+  rbUseConstantPF->setChecked(v.IGConstantPF);
+  rsePFQMult->setValue(v.PVCQMultiplier);
+  rseIGLoadChange->setValue(v.IGPowerFactor);
+  fAreaStudyTransactionsShowAll->setChecked(!TTesEnvironmentOptions::getMWTRAreaShowAll());
+  if (area) reserves->Load(area->ReserveConstraint(), area);
+  filling_ = false;
+  FillTransactions();
+}
+
+void TAreaRunOptions::FillTransactions() {
+  filling_ = true;
+  rows_->Refresh(editor_->Area(), TTesEnvironmentOptions::getMWTRAreaShowAll());
+  const auto& rows = rows_->Rows();
+  transactions->setRowCount(static_cast<int>(rows.size()));
+  const double base = GetDisplaySBase();
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const TAreaTransactionRow& row = rows[static_cast<std::size_t>(r)];
+    auto readOnly = [](QString text) {
+      auto* item = new QTableWidgetItem(text);
+      item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      return item;
+    };
+    transactions->setItem(r, 0, readOnly(QString::number(row.Other->GetNumber())));
+    transactions->setItem(r, 1, readOnly(Text(row.Other->GetName()).trimmed()));
+    transactions->setItem(r, 2, new QTableWidgetItem(QString::number(row.Transaction ? row.Transaction->GetStoredMW() * base : 0.0, 'f', 1)));
+    transactions->setItem(r, 3, readOnly(row.Transaction ? Text(row.Transaction->GetID()) : QString()));
+  }
+  filling_ = false;
+}
+
+void TAreaRunOptions::ReadControls() {
+  TAreaValues& v = editor_->Values;
+  v.Name = AreaName->currentText().toStdString();
+  v.UnspecifiedMW = UnspecifiedStudyMW->text().toStdString();
+  v.Tolerance = Tolerance->text().toStdString();
+  v.ReportLimits = ReportLimits->isChecked();
+  v.AutoShunts = autoShunt->isChecked();
+  v.AutoTransformers = autoxf->isChecked();
+  v.GenMWLimits = cbGenMWLimits->isChecked();
+  v.EDIncludeLossPF = fEDIncludeLossPF->isChecked();
+  v.LoadMWMult = LoadMWMultValue->text().toStdString();
+  v.LoadMvarMult = LoadMvarMultValue->text().toStdString();
+  v.SlackBus = static_cast<TBus*>(SlackBus->currentData().value<void*>());
+  v.InjectionGroup = comboInjectionGroup->currentText().toStdString();
+  v.IGEnforceAGC = cbIGSlackEnforceAGC->isChecked();
+  v.IGEnforcePosLoad = cbIGSlackEnforcePosLoad->isChecked();
+  v.IGEnforceMWLimits = cbIGSlackEnforceGenMWLimits->isChecked();
+  v.IGConstantPF = rbUseConstantPF->isChecked();
+  v.PVCQMultiplier = rsePFQMult->value();
+  v.IGPowerFactor = rseIGLoadChange->value();
+}
+
+bool TAreaRunOptions::Save() {
+  ReadControls();
+  const bool saved = editor_->Save();
+  if (saved)
+    if (TArea* area = editor_->Area()) reserves->Store(area->ReserveConstraint(), area);
+  ShowArea();
+  return saved;
+}
+
+}  // namespace ky

@@ -1,0 +1,138 @@
+#include "dialogs/injection/InjectionGroupRecordsGrid.h"
+
+#include "case/PowerSystem.h"
+#include "dialogs/injection/InjectionGroupAutoInsert.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/GroupGrids.h"
+#include "grids/KyStringGridCust.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
+
+namespace ky {
+
+namespace {
+constexpr const char* kGridUnit = "PartGroupGrid";
+}
+
+bool HasUnlinkedPartPoints(const TPowerSystem& ps) {
+  for (const auto& group : ps.InjectionGroups())
+    if (group->HasUnlinkedPoints()) return true;
+  return false;
+}
+
+void AskSaveUnlinkedPartPoints(const TPowerSystem& ps, IObjectDialogPort& port) {
+  SetSaveUnlinkedPartPointsInAux(
+      HasUnlinkedPartPoints(ps) &&
+      port.Confirm(GetMsgText(kGridUnit, "KYS_Msg_WouldyouliketosaveunlinkedelementsinInjectionGroup")));
+}
+
+bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port) {
+  const int count = ps.InjectionGroupCount();
+  if (count == 0) return false;
+  if (!port.Confirm(GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:1") + UTF8ToWide(std::to_string(count)) +
+                    GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:2")))
+    return false;
+  DeleteAllInjectionGroups(ps);
+  return true;
+}
+
+TKyInjectionGroupGridHooks& KyInjectionGroupGridHooks() {
+  static TKyInjectionGroupGridHooks hooks;
+  return hooks;
+}
+
+TKyParticipationGroupGrid::TKyParticipationGroupGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout,
+                                                     void* onelineForm)
+    : TKyElementStringGrid(columnWidth, layout, &TInjectionGroup::StaticClass(), ps, onelineForm) {
+  HelpContext = 904;
+}
+
+std::vector<TKyObject*> TKyParticipationGroupGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (const auto& group : ps->InjectionGroups())
+      if (IsListedGroup(*group)) list.push_back(group.get());
+  return list;
+}
+
+bool TKyParticipationGroupGrid::IsListedGroup(const TKyObject& object) const {
+  return dynamic_cast<const TInjectionGroup*>(&object) != nullptr;
+}
+
+void TKyParticipationGroupGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"InjGrpName"}, {"InjGrpNumGens"}, {"InjGrpPctGenPF"}, {"InjGrpNumLoads"}, {"InjGrpPctLoadPF"},
+                       {"InjGrpPctLoadPF", 1}, {"InjGrpNumSShunts"}, {"InjGrpPctSShuntPF"}, {"InjGrpTotalMW"},
+                       {"InjGrpTotalMVR"}},
+                      defaultColumnWidth_, true);
+}
+
+void TKyParticipationGroupGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste"}, true);
+}
+
+void TKyParticipationGroupGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("AutoInsertInjectionGroups", u"Auto Insert Injection Groups...", [this] { AutoInsertGroupsCommand(); });
+  AddLocalMenuItem("Maintenance", u"Maintenance...", [this] { MaintenanceCommand(); });
+  AddLocalMenuItem("RelinkUnlinkedElements", u"Relink Unlinked Elements", [this] { RelinkUnlinkedCommand(); });
+}
+
+IObjectDialogPort& TKyParticipationGroupGrid::ThePort() { return Port ? *Port : sinkPort_; }
+
+void TKyParticipationGroupGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::InjectionGroups);
+  request.Case = ps;
+  KyShowCaseDialog(request);
+  RefreshDisplay();
+}
+
+void TKyParticipationGroupGrid::DoShowDialog() {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* group = dynamic_cast<TInjectionGroup*>(GetRecord(CurrentRow()));
+  if (!ps || !group) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::InjectionGroups);
+  request.Case = ps;
+  request.Record = group;
+  KyShowCaseDialog(request);
+  RefreshData();
+}
+
+void TKyParticipationGroupGrid::SaveAsAuxFile() {
+  if (const TPowerSystem* ps = GetPowerSystem()) AskSaveUnlinkedPartPoints(*ps, ThePort());
+  TKyElementStringGrid::SaveAsAuxFile();
+  SetSaveUnlinkedPartPointsInAux(false);
+}
+
+void TKyParticipationGroupGrid::AutoInsertGroupsCommand() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || !KyInjectionGroupGridHooks().AutoInsert) return;
+  if (KyInjectionGroupGridHooks().AutoInsert(*ps)) MarkRecordsChanged();
+  RefreshData();
+  RefreshDisplay();
+}
+
+void TKyParticipationGroupGrid::MaintenanceCommand() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || !KyInjectionGroupGridHooks().Maintenance) return;
+  KyInjectionGroupGridHooks().Maintenance(*ps, dynamic_cast<TInjectionGroup*>(GetRecord(CurrentRow())));
+  RefreshDisplay();
+}
+
+void TKyParticipationGroupGrid::RelinkUnlinkedCommand() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  ps->RelinkUnlinkedPartPoints(nullptr);
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+}  // namespace ky

@@ -1,0 +1,65 @@
+// The case information display of the injection groups: one row per group, the injection
+// group tools in its local menu (automatic insertion, maintenance, relinking), and the save
+// of an auxiliary file that asks whether unlinked participation points go with it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "grids/CaseElementGrids.h"
+
+namespace ky {
+
+class TInjectionGroup;
+
+// Whether a group of the case holds a point of an unlinked type (its own points only).
+bool HasUnlinkedPartPoints(const TPowerSystem& ps);
+// Before an auxiliary save: with unlinked points, asks whether they are written (as their
+// stored key text) and sets the answer for the save; without, the save writes none.
+void AskSaveUnlinkedPartPoints(const TPowerSystem& ps, IObjectDialogPort& port);
+// Before groups are imported: when the case has groups, asks whether they are deleted first
+// (Yes deletes them). A case without groups asks nothing. Answers whether they were deleted.
+bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port);
+
+// The dialogs the grid's commands open, installed by the front end (none: the command does
+// nothing). Each answers whether the case changed.
+struct TKyInjectionGroupGridHooks {
+  std::function<bool(TPowerSystem&)> AutoInsert;
+  std::function<bool(TPowerSystem&, TInjectionGroup*)> Maintenance;
+};
+TKyInjectionGroupGridHooks& KyInjectionGroupGridHooks();
+
+class TKyParticipationGroupGrid : public TKyElementStringGrid {
+ public:
+  explicit TKyParticipationGroupGrid(TPowerSystem* ps, int columnWidth = 85, TKyStringGridCust* layout = nullptr,
+                                     void* onelineForm = nullptr);
+  std::string PasteID() const override { return "Participation Groups"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void AddLocalMenuItems() override;
+  // A new group (the "Injection Groups" dialog without elements).
+  void DoInsert() override;
+  // The "Injection Groups" dialog on the current row's group.
+  void DoShowDialog() override;
+  // Asks about unlinked points, saves, and the answer holds for this save only.
+  void SaveAsAuxFile() override;
+  // The port of the grid's questions (the message sink by default).
+  IObjectDialogPort* Port = nullptr;
+  // Descendants narrow the groups listed.
+  virtual bool IsListedGroup(const TKyObject& object) const;
+
+  void AutoInsertGroupsCommand();
+  void MaintenanceCommand();
+  void RelinkUnlinkedCommand();
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+
+ private:
+  IObjectDialogPort& ThePort();
+  TMessageSinkDialogPort sinkPort_;
+};
+
+}  // namespace ky

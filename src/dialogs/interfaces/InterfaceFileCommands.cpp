@@ -1,0 +1,99 @@
+#include "dialogs/interfaces/InterfaceFileCommands.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "formats/flowgates/Flowgates.h"
+#include "network/ElementUnitHelpers.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/NomogramInterface.h"
+#include "objects/GridLayoutContainer.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kUnit = "LisInter";
+
+std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kUnit, key)); }
+
+std::string LowerExtension(const std::string& fileName) {
+  std::string ext = std::filesystem::path(fileName).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+void RefreshGridForms() {
+  if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
+}
+
+// The interfaces the delete question counts and deletes: all but the segment interfaces,
+// which belong to their nomograms.
+std::vector<TInterface*> PlainInterfaces(const TPowerSystem& ps) {
+  std::vector<TInterface*> list;
+  for (const auto& i : ps.Interfaces())
+    if (!dynamic_cast<const TNomogramInterface*>(i.get())) list.push_back(i.get());
+  return list;
+}
+
+}  // namespace
+
+int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
+  if (fileName.empty()) return -1;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error)) {
+    port.ShowMessage(Msg("KYS_Msg_NERCBookofflowgatescsvfilenotfound") + UTF8ToWide(" " + fileName));
+    return -1;
+  }
+  const std::string ext = LowerExtension(fileName);
+  const bool csv = ext == ".csv";
+  if (!csv && ext != ".xlsx") {
+    port.ShowMessage(Msg("KYS_Msg_NERCBookWorkbookFormatNotRead") + UTF8ToWide(" " + fileName));
+    return -1;
+  }
+  if (const std::vector<TInterface*> present = PlainInterfaces(ps); !present.empty()) {
+    const std::u16string question = GetMsgText(kUnit, "KYS_Msg_Deleteexistinginterfaces:1") +
+                                    UTF8ToWide(std::to_string(present.size())) +
+                                    GetMsgText(kUnit, "KYS_Msg_Deleteexistinginterfaces:2");
+    if (port.Confirm(question))
+      for (TInterface* i : present) ps.DeleteInterface(i, false);
+  }
+  TNERCReadResult result;
+  const bool read = csv ? ReadNERCFlowgatesFromCSV(fileName, ps, GetKyLogSink(), result)
+                        : ReadNERCFlowgatesFromWorkbook(fileName, ps, GetKyLogSink(), result);
+  RefreshGridForms();
+  if (!read) {
+    // A read that failed is no load of none: the user learns why.
+    port.ShowMessage(UTF8ToWide(result.ErrorText));
+    return -1;
+  }
+  AddMessageToLog(std::to_string(result.Added) + LogText("KYS_Log_FlowgatesLoadedasInterfaceRecords"), false);
+  return result.Added;
+}
+
+bool SendNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
+  if (fileName.empty()) return false;
+  std::string errorText;
+  if (!WriteNERCFlowgatesToWorkbook(fileName, ps, errorText)) {
+    port.ShowMessage(UTF8ToWide(errorText));
+    return false;
+  }
+  AddMessageToLog(std::to_string(ps.InterfaceCount()) + LogText("KYS_Log_FlowgatesWrittentoExcel"), false);
+  return true;
+}
+
+bool LoadPROMODInterfaces(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
+  if (fileName.empty()) return false;
+  std::string errorText;
+  const bool read = ReadPROMODFlowgates(fileName, nullptr, ps, GetKyLogSink(), errorText);
+  RefreshGridForms();
+  if (!read) port.ShowMessage(UTF8ToWide(errorText));
+  return read;
+}
+
+}  // namespace ky

@@ -1,0 +1,330 @@
+#include "dialogs/zones/forms/BusHubDialogs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/KyGridFrontEnd.h"
+#include "network/buses/Bus.h"
+#include "network/groups/BusHub.h"
+
+namespace ky {
+
+namespace {
+
+QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
+
+QTableWidget* TextTable(QWidget* parent, const char* name) {
+  auto* table = new QTableWidget(parent);
+  table->setObjectName(name);
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->horizontalHeader()->setStretchLastSection(true);
+  return table;
+}
+
+void FillTable(QTableWidget* table, const TTextTable& data) {
+  table->clear();
+  table->setColumnCount(static_cast<int>(data.Columns.size()));
+  table->setRowCount(static_cast<int>(data.Rows.size()));
+  QStringList headers;
+  for (const std::string& c : data.Columns) headers << ToQ(c);
+  table->setHorizontalHeaderLabels(headers);
+  for (int r = 0; r < table->rowCount(); ++r)
+    for (int c = 0; c < table->columnCount() && c < static_cast<int>(data.Rows[r].size()); ++c)
+      table->setItem(r, c, new QTableWidgetItem(ToQ(data.Rows[r][c])));
+  for (int c = 0; c < table->columnCount(); ++c)  // no heading cut off
+    table->setColumnWidth(c, std::max(80, table->horizontalHeader()->sectionSizeHint(c)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Bus hub dialog
+
+TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
+    : QDialog(owner), ps_(ps), nav_(ps, index) {
+  setWindowTitle("Bus Hub Dialog");
+  auto* top = new QVBoxLayout(this);
+  auto* head = new QHBoxLayout;
+  const TNumberNameRow find = AddNumberNameRow(this, head, "Number", "BusHubNum", "Name", "BusHubName", true);
+  number_ = find.Number;
+  name_ = find.Name;
+  for (int i = 0; i < ps_.BusHubs().Count(); ++i) {
+    const TBusHub* hub = ps_.BusHubs().GetHub(i);
+    number_->addItem(ToQ(std::to_string(hub->GetNumber())));
+    name_->addItem(ToQ(hub->GetName()));
+  }
+  head->addWidget(new QLabel("Number of Buses", this));
+  QLineEdit* count = NamedEdit(this, "NumBuses", true);
+  count->setFixedWidth(60);
+  head->addWidget(count);
+  top->addLayout(head);
+  auto* finds = new QHBoxLayout;
+  auto* findNumber = new QPushButton("Find By Number", this);
+  auto* findName = new QPushButton("Find By Name", this);
+  finds->addWidget(findNumber);
+  finds->addWidget(findName);
+  finds->addStretch(1);
+  top->addLayout(finds);
+  // A list item chosen while the dialog loads runs no find.
+  ConnectNumberNameRow(
+      this, find, findNumber, findName, [this] { if (!loading_) FindByNumberClick(); },
+      [this] { if (!loading_) FindByNameClick(); }, [this] { SpinUp(); }, [this] { SpinDown(); });
+
+  pages_ = new QTabWidget(this);
+  top->addWidget(pages_, 1);
+  auto* info = new QWidget(pages_);
+  auto* il = new QVBoxLayout(info);
+  auto* totals = new QGroupBox("Load and Generation", info);
+  auto* tl = new QGridLayout(totals);
+  tl->addWidget(new QLabel(Caption(u"ppp"), totals), 0, 1);
+  tl->addWidget(new QLabel(Caption(u"qqq"), totals), 0, 2);
+  const char* rows[] = {"Load", "Generation", "Fixed Bus Shunts", "Switched Bus Shunts", "Line Shunts"};
+  const char* names[][2] = {{"LoadMW", "LoadMVR"},     {"GenMW", "GenMVR"},       {"ShuntmwFixed", "shuntmvrFixed"},
+                            {"ShuntMWSS", "ShuntMVRSS"}, {"ShuntMWLine", "ShuntMVRLine"}};
+  for (int r = 0; r < 5; ++r) {
+    tl->addWidget(new QLabel(rows[r], totals), r + 1, 0);
+    for (int c = 0; c < 2; ++c) tl->addWidget(NamedEdit(totals, names[r][c], true), r + 1, c + 1);
+  }
+  il->addWidget(totals);
+  auto* costs = new QGroupBox("Generator Costs and OPF Results", info);
+  auto* cl = new QGridLayout(costs);
+  const std::pair<const char16_t*, const char*> costRows[] = {
+      {u"Average LMP ($/MWh)", "LMPAverage"},
+      {u"LMP Standard Deviation ($/MWh)", "LMPSD"},
+      {u"Total Generator Production Cost (Scaled) ($/hr)", "fGenScaledProdCost"},
+      {u"Total Generator Unscaled Production Cost ($/hr)", "fGenUnscaledProdCost"},
+      {u"Total Generator LMP Profit ($/hr)", "fGenLMPProfit"}};
+  int row = 0;
+  for (const auto& [caption, name] : costRows) {
+    cl->addWidget(new QLabel(Caption(caption), costs), row, 0);
+    cl->addWidget(NamedEdit(costs, name, true), row, 1, 1, 2);
+    ++row;
+  }
+  cl->addWidget(new QLabel(Caption(u"Min/Max LMP ($/MWh)"), costs), row, 0);
+  cl->addWidget(NamedEdit(costs, "LMPMin", true), row, 1);
+  cl->addWidget(NamedEdit(costs, "LMPMax", true), row, 2);
+  il->addWidget(costs);
+  auto* ptdfBox = new QGroupBox("PTDF Type", info);
+  auto* pl = new QVBoxLayout(ptdfBox);
+  ptdf_ = new QButtonGroup(this);
+  const char* types[] = {"All Generator Participation Factors (including offline)",
+                         "Just AGCable Generator Participation Factors", "Load Real Power", "Buses Equally",
+                         "Hub Bus Total Weight"};
+  for (int i = 0; i < 5; ++i) {
+    auto* radio = new QRadioButton(types[i], ptdfBox);
+    ptdf_->addButton(radio, i);
+    pl->addWidget(radio);
+  }
+  connect(ptdf_, &QButtonGroup::idClicked, this, [this](int id) { PTDFTypeClick(id); });
+  il->addWidget(ptdfBox);
+  il->addStretch(1);
+  pages_->addTab(info, "General Info");
+  buses_ = TextTable(pages_, "BusGrid");
+  pages_->addTab(buses_, "Buses");
+  corridors_ = TextTable(pages_, "CorridorGrid");
+  pages_->addTab(corridors_, "Transmission Corridors");
+  connect(corridors_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowCorridorOfRow(r); });
+  connect(buses_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowBusOfRow(r); });
+
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
+  save_ = buttons.Save;
+  connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
+  connect(buttons.Save, &QPushButton::clicked, this, [this] { SaveClick(); });
+  if (!DialogWritesCase(ps_)) save_->hide();
+  resize(720, 560);
+  LoadFromHub(index);
+}
+
+QLineEdit* TBusHubDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void TBusHubDialog::LoadFromHub(int index) {
+  nav_.ShowIndex(index);
+  const TBusHubEntries e = LoadBusHubEntries(ps_, nav_.ShownNumber());
+  loading_ = true;
+  const int slot = nav_.ShownIndex();
+  number_->setCurrentIndex(slot < number_->count() ? slot : -1);
+  number_->setEditText(ToQ(e.Number));
+  name_->setCurrentIndex(slot < name_->count() ? slot : -1);
+  name_->setEditText(ToQ(e.Name));
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"NumBuses", &e.NumBuses},          {"LoadMW", &e.LoadMW},
+      {"LoadMVR", &e.LoadMvar},           {"GenMW", &e.GenMW},
+      {"GenMVR", &e.GenMvar},             {"ShuntmwFixed", &e.FixedShuntMW},
+      {"shuntmvrFixed", &e.FixedShuntMvar}, {"ShuntMWSS", &e.SwitchedShuntMW},
+      {"ShuntMVRSS", &e.SwitchedShuntMvar}, {"ShuntMWLine", &e.LineShuntMW},
+      {"ShuntMVRLine", &e.LineShuntMvar},   {"fGenUnscaledProdCost", &e.UnscaledProdCost},
+      {"LMPAverage", &e.LMPAverage},        {"LMPSD", &e.LMPSD},
+      {"LMPMin", &e.LMPMin},                {"LMPMax", &e.LMPMax},
+      {"fGenScaledProdCost", &e.ScaledProdCost}, {"fGenLMPProfit", &e.LMPProfit}};
+  for (const auto& [name, text] : texts)
+    if (QLineEdit* edit = Edit(name)) edit->setText(ToQ(*text));
+  if (QAbstractButton* radio = ptdf_->button(e.PTDFType)) radio->setChecked(e.Shown);
+  FillTable(buses_, HubBusTable(ps_, nav_.ShownNumber()));
+  corridorItems_ = CorridorItems(ps_, nav_.ShownNumber());
+  FillTable(corridors_, HubCorridorTable(ps_, corridorItems_));
+  loading_ = false;
+}
+
+void TBusHubDialog::FindByNumberClick() {
+  if (nav_.FindByNumber(number_->currentText().toStdString(), *port_)) LoadFromHub(nav_.ShownIndex());
+}
+
+void TBusHubDialog::FindByNameClick() {
+  const std::string typed = name_->currentText().toStdString();
+  switch (nav_.FindByName(typed, *port_)) {
+    case TBusHubNavigator::TNameResult::Found: LoadFromHub(nav_.ShownIndex()); break;
+    case TBusHubNavigator::TNameResult::Rename: name_->setEditText(ToQ(typed)); break;
+    case TBusHubNavigator::TNameResult::Keep:
+      if (const TBusHub* hub = nav_.Hub()) name_->setEditText(ToQ(hub->GetName()));
+      break;
+  }
+}
+
+void TBusHubDialog::SpinUp() {
+  nav_.SpinUp();
+  LoadFromHub(nav_.ShownIndex());
+}
+
+void TBusHubDialog::SpinDown() {
+  nav_.SpinDown();
+  LoadFromHub(nav_.ShownIndex());
+}
+
+void TBusHubDialog::PTDFTypeClick(int type) {
+  if (!loading_) nav_.SetPTDFType(type);
+}
+
+void TBusHubDialog::SaveClick() {
+  if (!nav_.Save(name_->currentText().toStdString())) return;
+  RequestRefreshAllDisplays();
+  LoadFromHub(nav_.ShownIndex());
+}
+
+void TBusHubDialog::OKClick() {
+  SaveClick();
+  accept();
+}
+
+void TBusHubDialog::ShowBusOfRow(int row) {
+  const TBusHub* hub = nav_.Hub();
+  const TBus* bus = hub ? hub->GetBus(row + 1) : nullptr;
+  if (!bus) return;
+  TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), ps_, nullptr);
+  LoadFromHub(nav_.ShownIndex());
+}
+
+void TBusHubDialog::ShowCorridorOfRow(int row) {
+  if (row < 0 || row >= static_cast<int>(corridorItems_.size())) return;
+  TTransmissionCorridorDialog dialog(ps_, corridorItems_[row].Key, this);
+  RunModalDialog(dialog);
+}
+
+// ---------------------------------------------------------------------------------------
+// Transmission corridor dialog
+
+TTransmissionCorridorDialog::TTransmissionCorridorDialog(TPowerSystem& ps, TCorridorKey key, QWidget* owner)
+    : QDialog(owner), ps_(ps), items_(CorridorItems(ps)) {
+  setWindowTitle("Transmission Corridor Dialog");
+  auto* top = new QVBoxLayout(this);
+  auto* head = new QHBoxLayout;
+  const TNumberNameRow find =
+      AddNumberNameRow(this, head, "Number", "TransmissionCorridorNum", "Name", "TransmissionCorridorName", false);
+  number_ = find.Number;
+  name_ = find.Name;
+  for (const TCorridorItem& item : items_) {
+    number_->addItem(ToQ(item.NumberText));
+    name_->addItem(ToQ(item.NameText));
+  }
+  top->addLayout(head);
+  auto* figures = new QHBoxLayout;
+  figures->addWidget(new QLabel("Number of Lines", this));
+  QLineEdit* lines = NamedEdit(this, "eNumLines", true);
+  lines->setFixedWidth(70);
+  figures->addWidget(lines);
+  figures->addWidget(new QLabel("Direct Flow (%)", this));
+  QLineEdit* flow = NamedEdit(this, "eDirectFlow", true);
+  flow->setFixedWidth(90);
+  figures->addWidget(flow);
+  figures->addStretch(1);
+  top->addLayout(figures);
+  connect(find.Up, &QPushButton::clicked, this, [this] { SpinUp(); });
+  connect(find.Down, &QPushButton::clicked, this, [this] { SpinDown(); });
+  connect(number_, &QComboBox::activated, this, [this](int i) { NumberSelect(i); });
+  connect(name_, &QComboBox::activated, this, [this](int i) { NumberSelect(i); });
+
+  auto* pages = new QTabWidget(this);
+  buses_ = TextTable(pages, "BusGrid");
+  lines_ = TextTable(pages, "LineGrid");
+  pages->addTab(buses_, "Bus Flow Through");
+  pages->addTab(lines_, "Lines");
+  top->addWidget(pages, 1);
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
+  connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
+  connect(buttons.Save, &QPushButton::clicked, this, [this] { SaveClick(); });
+  resize(760, 520);
+  LoadFromCorridor(key);
+}
+
+QLineEdit* TTransmissionCorridorDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void TTransmissionCorridorDialog::LoadFromCorridor(TCorridorKey key) {
+  shown_ = key;
+  loading_ = true;
+  const auto it = std::find_if(items_.begin(), items_.end(), [&](const TCorridorItem& i) { return i.Key == key; });
+  const int item = it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+  number_->setCurrentIndex(item);
+  name_->setCurrentIndex(item);
+  const TCorridorEntries e = LoadCorridorEntries(ps_, key);
+  Edit("eNumLines")->setText(ToQ(e.NumLines));
+  Edit("eDirectFlow")->setText(ToQ(e.DirectFlow));
+  FillTable(buses_, CorridorBusTable(ps_, key));
+  FillTable(lines_, CorridorLineTable(ps_, key));
+  loading_ = false;
+}
+
+void TTransmissionCorridorDialog::NumberSelect(int item) {
+  if (loading_ || item < 0 || item >= static_cast<int>(items_.size())) return;
+  LoadFromCorridor(items_[item].Key);
+}
+
+void TTransmissionCorridorDialog::SpinUp() {
+  const int item = number_->currentIndex();
+  NumberSelect(item < number_->count() - 1 ? item + 1 : item);
+}
+
+void TTransmissionCorridorDialog::SpinDown() {
+  const int item = number_->currentIndex();
+  NumberSelect(item > 0 ? item - 1 : item);
+}
+
+void TTransmissionCorridorDialog::SaveClick() {
+  if (LoadCorridorEntries(ps_, shown_).Shown) RequestRefreshAllDisplays();
+}
+
+void TTransmissionCorridorDialog::OKClick() {
+  SaveClick();
+  accept();
+}
+
+}  // namespace ky

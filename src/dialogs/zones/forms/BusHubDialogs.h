@@ -1,0 +1,102 @@
+// The bus hub dialog ("Bus Hub Dialog": a hub's totals, OPF results, PTDF type, member buses
+// and corridors) and the transmission corridor dialog ("Transmission Corridor Dialog": a
+// corridor's lines, direct flow and flow-through buses). Their data, finds and saves are the
+// bus hub editor's; the hub is kept by number and the corridor by its pair of hub numbers.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/groups/BusHubEditor.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace ky {
+
+class TPowerSystem;
+
+class TBusHubDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The hub at the 0-based slot of the case's hub list (none outside it).
+  TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner = nullptr);
+
+  void LoadFromHub(int index);
+  // The commands.
+  void FindByNumberClick();
+  void FindByNameClick();
+  void SpinUp();
+  void SpinDown();
+  void PTDFTypeClick(int type);  // written at once
+  void SaveClick();
+  void OKClick();
+  // Double click on the bus page: the bus dialog of the row's bus (run mode or edit mode as
+  // the program is).
+  void ShowBusOfRow(int row);
+  // Double click on the corridor page: the corridor dialog of the row's corridor.
+  void ShowCorridorOfRow(int row);
+
+  int ShownNumber() const { return nav_.ShownNumber(); }
+  void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
+  QComboBox* NumberBox() const { return number_; }
+  QComboBox* NameBox() const { return name_; }
+  QLineEdit* Edit(const char* name) const;
+  QButtonGroup* PTDFType() const { return ptdf_; }
+  QTableWidget* Buses() const { return buses_; }
+  QTableWidget* Corridors() const { return corridors_; }
+  QTabWidget* Pages() const { return pages_; }
+
+ private:
+  TPowerSystem& ps_;
+  TBusHubNavigator nav_;
+  TMessageSinkDialogPort sinkPort_;
+  IObjectDialogPort* port_ = &sinkPort_;
+  bool loading_ = false;
+  std::vector<TCorridorItem> corridorItems_;
+
+  QComboBox *number_ = nullptr, *name_ = nullptr;
+  QButtonGroup* ptdf_ = nullptr;
+  QTableWidget *buses_ = nullptr, *corridors_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QPushButton* save_ = nullptr;
+};
+
+class TTransmissionCorridorDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TTransmissionCorridorDialog(TPowerSystem& ps, TCorridorKey key, QWidget* owner = nullptr);
+
+  void LoadFromCorridor(TCorridorKey key);
+  void NumberSelect(int item);
+  void SpinUp();
+  void SpinDown();
+  void SaveClick();
+  void OKClick();
+
+  TCorridorKey Shown() const { return shown_; }
+  QComboBox* NumberBox() const { return number_; }
+  QComboBox* NameBox() const { return name_; }
+  QLineEdit* Edit(const char* name) const;
+  QTableWidget* Buses() const { return buses_; }
+  QTableWidget* Lines() const { return lines_; }
+
+ private:
+  TPowerSystem& ps_;
+  TCorridorKey shown_;
+  std::vector<TCorridorItem> items_;
+  bool loading_ = false;
+  QComboBox *number_ = nullptr, *name_ = nullptr;
+  QTableWidget *buses_ = nullptr, *lines_ = nullptr;
+};
+
+}  // namespace ky

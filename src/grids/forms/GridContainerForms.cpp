@@ -1,0 +1,623 @@
+#include "grids/forms/GridContainerForms.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "grids/FilterList.h"
+#include "grids/KyGridMenu.h"
+#include "grids/KyStringGrid.h"
+#include "grids/KyStringGridCust.h"
+#include "grids/forms/KyStringGridView.h"
+#include "foundation/CaptionLookup.h"
+#include "objects/ExplorerHistory.h"
+#include "options/CaseInfoOptions.h"
+
+namespace ky {
+
+namespace {
+
+QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// The refresh of every window runs once the present command has returned (several
+// requests in one command give one refresh), so that no grid is reloaded under the
+// command that is changing it.
+void PostRefreshAll() {
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, qApp, [] {
+    pending = false;
+    NotifyAllForms();
+  });
+}
+
+// Search settings bar items and their setters.
+const char* const kBarNames[3] = {"Case Information", "Search", "Filter"};
+
+// The toolbar's buttons: caption, menu key; the optional ones follow the item's visibility.
+struct TButtonSpec {
+  const char* Caption;
+  const char* Key;
+  bool Optional;
+};
+const TButtonSpec kButtons[] = {
+    {"Show Dialog", "KYS_PMI_ShowDialog", false},
+    {"Display/Column Options", "KYS_PMI_DisplayColumnOptions", false},
+    {"Find", "KYS_PMI_Find", false},
+    {"Search for Text", "KYS_PMI_SearchforText", false},
+    {"Bus View...", "KYS_PMI_BusViewOneline", true},
+};
+
+}  // namespace
+
+TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* owner) : TRootDialogForm(owner) {
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  top_ = new QVBoxLayout;
+  bottom_ = new QVBoxLayout;
+  left_ = new QHBoxLayout;
+  right_ = new QHBoxLayout;
+  content_ = new QWidget(this);
+  content_->setObjectName("ContainerContent");
+  grid->addLayout(top_, 0, 0, 1, 3);
+  grid->addLayout(left_, 1, 0);
+  grid->addWidget(content_, 1, 1);
+  grid->addLayout(right_, 1, 2);
+  grid->addLayout(bottom_, 2, 0, 1, 3);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(1, 1);
+
+  for (int i = 0; i < 3; ++i) {
+    bars_[i] = new QToolBar(kBarNames[i], this);
+    bars_[i]->setObjectName(QString("Bar%1").arg(i));
+    bars_[i]->setMovable(false);
+    bars_[i]->setFloatable(false);
+    bars_[i]->setContextMenuPolicy(Qt::PreventContextMenu);
+    bars_[i]->installEventFilter(this);
+  }
+
+  // Bar 0: the case-information toolbar.
+  QToolBar* bar = bars_[0];
+  for (const TButtonSpec& b : kButtons) {
+    QAction* action = bar->addAction(b.Caption);
+    AddBinding(action, b.Key, b.Optional);
+    if (std::string_view(b.Key) == "KYS_PMI_Find") action->setShortcut(QKeySequence("Ctrl+F"));
+    if (b.Optional) action->setVisible(false);
+  }
+  QAction* autoSize = bar->addAction("Auto Size Columns");
+  connect(autoSize, &QAction::triggered, this, [this] {
+    if (TKyStringGrid* g = GetActiveGrid()) g->AutoSizeColumns();
+  });
+  QAction* more = bar->addAction("Increase Decimals");
+  connect(more, &QAction::triggered, this, [this] {
+    if (TKyStringGrid* g = GetActiveGrid()) g->IncreaseDecimals();
+  });
+  QAction* fewer = bar->addAction("Decrease Decimals");
+  connect(fewer, &QAction::triggered, this, [this] {
+    if (TKyStringGrid* g = GetActiveGrid()) g->DecreaseDecimals();
+  });
+  bar->addSeparator();
+  for (const char* caption : {"Records", "Set", "Columns", "Copy/Paste", "Save Auxiliary", "Load Auxiliary", "Filter",
+                              "Options"})
+    AddDropDown(caption);
+  dropDowns_["Set"]->setToolTip("Toggle and Set All Values to");
+  bar->addSeparator();
+  QAction* sort = bar->addAction("Advanced Sort");
+  AddBinding(sort, "KYS_PMI_AdvancedSort", false);
+  QAction* fx = bar->addAction("f(x)");
+  fx->setToolTip("Define Expression");
+  AddBinding(fx, "KYS_PMI_DefineExpression", false);
+  QAction* refresh = bar->addAction("Refresh");
+  AddBinding(refresh, "KYS_PMI_RefreshDisplay", false);
+  bar->addSeparator();
+  bar->addWidget(new QLabel(" Zoom ", bar));
+  zoom_ = new QComboBox(bar);
+  zoom_->setObjectName("Zoom");
+  zoom_->setEditable(true);
+  zoom_->addItems({"200%", "150%", "100%", "75%", "50%", "25%"});
+  zoom_->setInsertPolicy(QComboBox::NoInsert);
+  zoom_->setMinimumContentsLength(6);
+  connect(zoom_, &QComboBox::textActivated, this, &TKyMultipleStringGridContainerForm::ApplyZoomText);
+  bar->addWidget(zoom_);
+
+  // Bar 1: search.
+  searchEdit_ = new QLineEdit(bars_[1]);
+  searchEdit_->setObjectName("Search");
+  searchEdit_->setFixedWidth(288);
+  searchEdit_->setText(QString::fromStdString(KyContainerSearch().Text));
+  connect(searchEdit_, &QLineEdit::textChanged, this,
+          [](const QString& text) { KyContainerSearch().Text = text.toStdString(); });
+  connect(searchEdit_, &QLineEdit::returnPressed, this, &TKyMultipleStringGridContainerForm::SearchNow);
+  bars_[1]->addWidget(new QLabel("Search ", bars_[1]));
+  bars_[1]->addWidget(searchEdit_);
+  connect(bars_[1]->addAction("Search Now"), &QAction::triggered, this, &TKyMultipleStringGridContainerForm::SearchNow);
+
+  // Bar 2: filter.
+  bars_[2]->addWidget(new QLabel("Filter ", bars_[2]));
+  QAction* advanced = bars_[2]->addAction("Advanced Filter...");
+  AddBinding(advanced, "KYS_PMI_AdvancedFilter", false);
+  QAction* remove = bars_[2]->addAction("Remove");
+  connect(remove, &QAction::triggered, this, &TKyMultipleStringGridContainerForm::RemoveFilter);
+  remove->setObjectName("RemoveFilter");
+
+  SetBarStyle(0, 2);
+  SetBarStyle(1, 0);
+  SetBarStyle(2, 0);
+  RegisterGridContainer(this);
+  UpdateToolbar();
+}
+
+TKyMultipleStringGridContainerForm::~TKyMultipleStringGridContainerForm() {
+  suppressLayoutSave_ = true;
+  UnregisterGridContainer(this);
+}
+
+std::string TKyMultipleStringGridContainerForm::LayoutKey() const {
+  // The most derived class (known once the form is made).
+  return typeid(*this).name();
+}
+
+void TKyMultipleStringGridContainerForm::ApplySavedLayout() {
+  if (layoutApplied_) return;
+  layoutApplied_ = true;
+  const TKyContainerBarStyles styles = KyContainerFormDefaults().StylesAtCreation(
+      LayoutKey(), {DefaultToolbarStyle(), DefaultSearchBarStyle(), DefaultFilterBarStyle()});
+  suppressLayoutSave_ = true;
+  SetBarStyle(0, styles.Toolbar);
+  SetBarStyle(1, styles.SearchBar);
+  SetBarStyle(2, styles.FilterBar);
+  if (layout()) layout()->activate();
+}
+
+bool TKyMultipleStringGridContainerForm::Embedded() const {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (dynamic_cast<TKyMultipleStringGridContainerForm*>(w)) return true;
+  return false;
+}
+
+void TKyMultipleStringGridContainerForm::AddBinding(QAction* action, const std::string& key, bool followVisibility) {
+  bindings_.push_back({action, key, followVisibility});
+  connect(action, &QAction::triggered, this, [this, key] { RunGridCommand(key); });
+}
+
+QToolButton* TKyMultipleStringGridContainerForm::AddDropDown(const QString& caption) {
+  auto* button = new QToolButton(bars_[0]);
+  button->setText(caption);
+  button->setObjectName(caption);
+  button->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(button);
+  button->setMenu(menu);
+  connect(menu, &QMenu::aboutToShow, this, [this, caption] { FillDropDown(caption); });
+  bars_[0]->addWidget(button);
+  dropDowns_[caption] = button;
+  return button;
+}
+
+QToolButton* TKyMultipleStringGridContainerForm::DropDown(const QString& caption) const {
+  const auto it = dropDowns_.find(caption);
+  return it == dropDowns_.end() ? nullptr : it->second;
+}
+
+QAction* TKyMultipleStringGridContainerForm::Button(const std::string& key) const {
+  for (const TBinding& b : bindings_)
+    if (b.Key == key) return b.Action;
+  return nullptr;
+}
+
+void TKyMultipleStringGridContainerForm::RunGridCommand(const std::string& key) {
+  TKyStringGrid* grid = GetActiveGrid();
+  if (!grid) return;
+  grid->PrepareLocalMenu();
+  const TKyMenuItem* item = grid->LocalMenu().Find(key);
+  if (item && item->Visible && item->Enabled && item->Command) item->Command();
+}
+
+// ---- Grids ----
+
+void TKyMultipleStringGridContainerForm::AddGridView(TKyStringGridView* view) {
+  if (!view || std::find(views_.begin(), views_.end(), view) != views_.end()) return;
+  views_.push_back(view);
+  view->installEventFilter(this);
+  connect(view, &QObject::destroyed, this, [this, view] { RemoveGridView(view); });
+  if (!activeGrid_) SetActiveGrid(&view->Grid());
+}
+
+void TKyMultipleStringGridContainerForm::RemoveGridView(TKyStringGridView* view) {
+  views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+  if (activeGrid_ && std::none_of(views_.begin(), views_.end(), [&](auto* v) { return &v->Grid() == activeGrid_; }))
+    activeGrid_ = nullptr;
+}
+
+std::vector<TKyStringGrid*> TKyMultipleStringGridContainerForm::ContainedGrids() const {
+  std::vector<TKyStringGrid*> grids;
+  // A form nested in this one is an open container of its own: its grids are not listed
+  // here, or every walk over the open containers would reach them twice.
+  for (TKyStringGridView* view : views_) grids.push_back(&view->Grid());
+  return grids;
+}
+
+void TKyMultipleStringGridContainerForm::SetActiveGrid(TKyStringGrid* grid) {
+  activeGrid_ = grid;
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* host = dynamic_cast<TKyMultipleStringGridContainerForm*>(w)) {
+      host->SetActiveGrid(grid);
+      break;
+    }
+  UpdateToolbar();
+}
+
+TKyStringGrid* TKyMultipleStringGridContainerForm::GetActiveGrid() const {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* host = dynamic_cast<TKyMultipleStringGridContainerForm*>(w)) return host->GetActiveGrid();
+  return activeGrid_;
+}
+
+bool TKyMultipleStringGridContainerForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn)
+    for (TKyStringGridView* view : views_)
+      if (view == watched && &view->Grid() != activeGrid_) SetActiveGrid(&view->Grid());
+  if (event->type() == QEvent::ContextMenu)
+    for (QToolBar* bar : bars_)
+      if (bar == watched) {
+        QMenu* menu = BuildBarsMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+  return TRootDialogForm::eventFilter(watched, event);
+}
+
+// ---- Toolbar binding ----
+
+void TKyMultipleStringGridContainerForm::UpdateToolbar() {
+  TKyStringGrid* grid = GetActiveGrid();
+  if (grid) grid->PrepareLocalMenu();
+  for (const TBinding& b : bindings_) {
+    const TKyMenuItem* item = grid ? grid->LocalMenu().Find(b.Key) : nullptr;
+    const bool on = item && item->Visible && item->Enabled;
+    b.Action->setEnabled(on);
+    if (b.FollowVisibility) b.Action->setVisible(item && item->Visible);
+  }
+  for (QAction* action : bars_[0]->actions())
+    if (!Button(action->text().toStdString()) && (action->text() == "Auto Size Columns" ||
+                                                  action->text().endsWith("Decimals")))
+      action->setEnabled(grid != nullptr);
+  for (const auto& [caption, button] : dropDowns_) button->setEnabled(grid != nullptr);
+  if (grid) {
+    const TKyMenuItem* set = grid->LocalMenu().Find("KYS_PMI_SetToggleColumns");
+    const bool setOn = set && set->Visible && set->Enabled && set->HasVisibleItems();
+    dropDowns_["Set"]->setEnabled(setOn);
+    dropDowns_["Columns"]->setEnabled(setOn);
+  }
+  zoom_->setEnabled(grid != nullptr);
+  zoom_->setEditText(grid ? QString::fromStdString(KyZoomText(grid->Zoom())) : QString());
+  // The search bar follows "Search for Text"; the filter bar the advanced filter.
+  const QAction* search = Button("KYS_PMI_SearchforText");
+  for (QAction* action : bars_[1]->actions()) action->setEnabled(search && search->isEnabled());
+  searchEdit_->setEnabled(search && search->isEnabled());
+  const QAction* advanced = Button("KYS_PMI_AdvancedFilter");
+  for (QAction* action : bars_[2]->actions())
+    action->setEnabled(advanced && advanced->isEnabled() &&
+                       (action->objectName() != "RemoveFilter" || (grid && grid->GetFilter())));
+}
+
+// ---- Drop-downs ----
+
+namespace {
+
+void AddMirrored(QMenu& menu, const std::vector<TKyMirroredItem>& items) {
+  for (const TKyMirroredItem& item : items) {
+    if (item.BeginGroup && !menu.isEmpty()) menu.addSeparator();
+    if (item.SubMenu) {
+      QMenu* sub = menu.addMenu(Q16(item.Caption));
+      sub->setEnabled(item.Enabled);
+      AddMirrored(*sub, item.Items);
+      continue;
+    }
+    QAction* action = menu.addAction(Q16(item.Caption));
+    action->setEnabled(item.Enabled);
+    const TKyMenuItem* source = item.Source;
+    QObject::connect(action, &QAction::triggered, &menu, [source] {
+      if (source && source->Command) source->Command();
+    });
+  }
+}
+
+const std::vector<std::string> kSetKeys = {"KYS_PMI_AllYes", "KYS_PMI_AllNo", "KYS_PMI_SetAllValuesTo",
+                                           "KYS_PMI_SetAllValuesToField"};
+
+}  // namespace
+
+void TKyMultipleStringGridContainerForm::FillDropDown(const QString& caption) {
+  QToolButton* button = DropDown(caption);
+  if (!button) return;
+  QMenu& menu = *button->menu();
+  menu.clear();
+  UpdateToolbar();
+  TKyStringGrid* grid = GetActiveGrid();
+  auto mirror = [&](const char* key, const TKyMirrorOptions& options) {
+    if (!grid) return;
+    if (const TKyMenuItem* item = grid->LocalMenu().Find(key); item && item->Visible) {
+      std::vector<TKyMirroredItem> items;
+      KyMirrorMenuItems(*item, items, options);
+      AddMirrored(menu, items);
+    }
+  };
+  if (caption == "Records") {
+    mirror("KYS_PMI_Records", {});
+    if (grid)
+      if (const TKyMenuItem* plot = grid->LocalMenu().Find("KYS_PMI_Plot"); plot && plot->Visible) {
+        TKyMenuItem holder("", u"", nullptr);
+        std::vector<TKyMirroredItem> items;
+        TKyMirroredItem entry;
+        entry.Caption = plot->Caption;
+        entry.Enabled = plot->Enabled;
+        entry.BeginGroup = true;
+        if (plot->Count() == 0) {
+          entry.Source = plot;
+        } else {
+          entry.SubMenu = true;
+          KyMirrorMenuItems(*plot, entry.Items, {true, {}, {}});
+        }
+        items.push_back(std::move(entry));
+        AddMirrored(menu, items);
+      }
+  } else if (caption == "Set") {
+    mirror("KYS_PMI_SetToggleColumns", {false, {}, kSetKeys});
+  } else if (caption == "Columns") {
+    mirror("KYS_PMI_SetToggleColumns", {true, kSetKeys, {}});
+  } else if (caption == "Copy/Paste") {
+    for (const char* key : {"KYS_PMI_Paste", "KYS_PMI_CopySelection", "KYS_PMI_CopyAll", "KYS_PMI_CopySendSpecial",
+                            "KYS_PMI_SendAlltoExcel", "KYS_PMI_SendSelectiontoExcel",
+                            "KYS_PMI_SendAlltoOpenOfficeCalc", "KYS_PMI_SendSelectiontoOpenOfficeCalc"}) {
+      const TKyMenuItem* item = grid ? grid->LocalMenu().Find(key) : nullptr;
+      if (!item || !item->Visible) continue;
+      QAction* action = menu.addAction(Q16(item->Caption));
+      action->setEnabled(item->Enabled);
+      connect(action, &QAction::triggered, this, [this, k = std::string(key)] { RunGridCommand(k); });
+    }
+  } else if (caption == "Save Auxiliary") {
+    mirror("KYS_PMI_SaveAs", {true, {}, {}});
+  } else if (caption == "Load Auxiliary") {
+    mirror("KYS_PMI_Load", {true, {}, {}});
+  } else if (caption == "Filter") {
+    if (grid) FillFilterMenu(menu, *grid);
+  } else if (caption == "Options") {
+    QAction* keys = menu.addAction("Highlight Key Fields");
+    keys->setCheckable(true);
+    keys->setChecked(TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes() >= 2);
+    connect(keys, &QAction::toggled, this, &TKyMultipleStringGridContainerForm::SetKeyFieldHighlight);
+    QMenu* headings = menu.addMenu("Headings");
+    auto* group = new QActionGroup(headings);
+    const int kind = TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes();
+    int index = 0;
+    for (const char* text : {"Normal", "Variable Names"}) {
+      QAction* action = headings->addAction(text);
+      action->setCheckable(true);
+      action->setChecked((kind & 1) == index);
+      group->addAction(action);
+      connect(action, &QAction::triggered, this, [this, index] { SetHeadingKind(index); });
+      ++index;
+    }
+    QAction* lines = menu.addAction("Show Grid Lines");
+    lines->setCheckable(true);
+    lines->setChecked(TKyCaseInfoOptions::getCaseInfoShowGridLines());
+    connect(lines, &QAction::toggled, this, [](bool on) {
+      TKyCaseInfoOptions::setCaseInfoShowGridLines(on);
+      PostRefreshAll();
+    });
+    QAction* zeros = menu.addAction("Remove Trailing Zeros");
+    zeros->setToolTip("Remove trailing zeros after decimal point");
+    zeros->setCheckable(true);
+    zeros->setEnabled(grid && grid->Layout());
+    zeros->setChecked(grid && grid->Layout() && grid->Layout()->RemoveTrailingZeros());
+    connect(zeros, &QAction::toggled, this, [this](bool on) {
+      if (TKyStringGrid* g = GetActiveGrid(); g && g->Layout()) {
+        g->Layout()->SetRemoveTrailingZeros(on);
+        g->RefreshDisplay();
+      }
+    });
+  }
+  if (menu.isEmpty()) menu.addAction(Q16(GetBmcText("frmKyMultSGContainer", "KYS_BMC_NoOptions")))->setEnabled(false);
+}
+
+void TKyMultipleStringGridContainerForm::FillFilterMenu(QMenu& menu, TKyStringGrid& grid) {
+  QAction* advanced = menu.addAction("Advanced Filter...");
+  connect(advanced, &QAction::triggered, this, [this] { RunGridCommand("KYS_PMI_AdvancedFilter"); });
+  QAction* remove = menu.addAction(Q16(GetBmcText("frmKyMultSGContainer", "KYS_BMC_RemoveFilter")));
+  remove->setEnabled(grid.GetFilter() != nullptr);
+  connect(remove, &QAction::triggered, this, &TKyMultipleStringGridContainerForm::RemoveFilter);
+  const TKyObjectClass* cls = grid.GetRecordClass();
+  if (!cls) return;
+  std::vector<std::string> names;
+  KyFilterList().GetFilterNames(cls, names, nullptr, false);
+  auto addNames = [&](QMenu& target) {
+    for (const std::string& name : names) {
+      QAction* action = target.addAction(QString::fromStdString(name));
+      connect(action, &QAction::triggered, this, [this, name] {
+        if (TKyStringGrid* g = GetActiveGrid()) g->SetFilterByName(name);
+      });
+    }
+  };
+  menu.addSeparator();
+  if (KyListFiltersDirectly(static_cast<int>(names.size()))) {
+    addNames(menu);
+  } else {
+    QMenu* sub = menu.addMenu(Q16(cls->objectNamePretty()) +
+                              (names.empty() ? QString() : QString(" (%1)").arg(names.size())));
+    sub->setEnabled(!names.empty());
+    addNames(*sub);
+  }
+}
+
+void TKyMultipleStringGridContainerForm::RemoveFilter() {
+  TKyStringGrid* grid = GetActiveGrid();
+  if (!grid || !grid->Layout() || !grid->GetFilter()) return;
+  grid->Layout()->SetRowFilter(nullptr);
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  UpdateToolbar();
+}
+
+// ---- Options ----
+
+void TKyMultipleStringGridContainerForm::SetKeyFieldHighlight(bool down) {
+  std::string message;
+  TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(
+      KyHeadingKindAfterKeyFields(TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes(), down), message);
+  PostRefreshAll();
+}
+
+void TKyMultipleStringGridContainerForm::SetHeadingKind(int index) {
+  std::string message;
+  TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(
+      KyHeadingKindAfterHeading(TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes(), index), message);
+  PostRefreshAll();
+}
+
+void TKyMultipleStringGridContainerForm::ApplyZoomText(const QString& text) {
+  TKyStringGrid* grid = GetActiveGrid();
+  if (!grid) return;
+  if (const std::optional<double> factor = KyZoomChange(text.toStdString(), grid->Zoom())) {
+    grid->SetZoom(*factor);
+    grid->UpdateDisplay();
+  }
+  zoom_->setEditText(QString::fromStdString(KyZoomText(grid->Zoom())));
+}
+
+void TKyMultipleStringGridContainerForm::SearchNow() {
+  TKyStringGrid* grid = GetActiveGrid();
+  if (!grid) return;
+  const TKyContainerSearchSettings& s = KyContainerSearch();
+  grid->SearchText(searchEdit_->text().toStdString(), s.ByColumns == 1, s.AllFields, s.IgnoreFilters,
+                   s.EntireCellsOnly, s.MatchCase);
+}
+
+// ---- Bars ----
+
+void TKyMultipleStringGridContainerForm::SetBarStyle(int index, std::uint8_t style) {
+  if (index < 0 || index > 2 || style > 4) return;
+  // The search and filter bars dock only at the top or the bottom.
+  if (index > 0 && (style == 1 || style == 3)) style = 2;
+  QToolBar* bar = bars_[index];
+  for (QBoxLayout* side : {top_, bottom_, left_, right_}) side->removeWidget(bar);
+  styles_[index] = style;
+  if (style == 0 || Embedded()) {
+    bar->hide();
+  } else {
+    QBoxLayout* side = style == 1 ? left_ : style == 2 ? top_ : style == 3 ? right_ : bottom_;
+    bar->setOrientation(style == 1 || style == 3 ? Qt::Vertical : Qt::Horizontal);
+    // Rows: the toolbar, then the filter bar, then the search bar.
+    int position = 0;
+    const int order[3] = {0, 2, 1};
+    for (int i : order) {
+      if (i == index) break;
+      if (side->indexOf(bars_[i]) >= 0) ++position;
+    }
+    side->insertWidget(position, bar);
+    bar->show();
+  }
+  StoreLayout();
+}
+
+void TKyMultipleStringGridContainerForm::StoreLayout() {
+  if (suppressLayoutSave_ || parentWidget()) return;
+  KyContainerFormDefaults().Store(LayoutKey(), {styles_[0], styles_[1], styles_[2]}, DefaultToolbarStyle());
+}
+
+QMenu* TKyMultipleStringGridContainerForm::BuildBarsMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  const char* titles[3] = {"Toolbar", "Search Bar", "Filter Bar"};
+  for (int bar = 0; bar < 3; ++bar) {
+    QMenu* sub = menu->addMenu(titles[bar]);
+    auto* group = new QActionGroup(sub);
+    std::vector<std::pair<const char*, std::uint8_t>> choices;
+    if (bar == 0)
+      choices = {{"Top", 2}, {"Right", 3}, {"Bottom", 4}, {"Left", 1}};  // the toolbar cannot be hidden
+    else
+      choices = {{"Hide", 0}, {"Top", 2}, {"Bottom", 4}};
+    for (const auto& [text, style] : choices) {
+      QAction* action = sub->addAction(text);
+      action->setCheckable(true);
+      action->setChecked(styles_[bar] == style);
+      group->addAction(action);
+      connect(action, &QAction::triggered, this, [this, bar, s = style] { SetBarStyle(bar, s); });
+    }
+  }
+  return menu;
+}
+
+void TKyMultipleStringGridContainerForm::showEvent(QShowEvent* event) {
+  TRootDialogForm::showEvent(event);
+  ApplySavedLayout();
+  suppressLayoutSave_ = false;
+  if (Embedded()) {
+    suppressLayoutSave_ = true;
+    for (QToolBar* bar : bars_) bar->hide();
+    suppressLayoutSave_ = false;
+  }
+  SetActiveGrid(GetActiveGrid() ? GetActiveGrid() : activeGrid_);
+}
+
+// ---- One grid ----
+
+TKySingleStringGridContainerForm::TKySingleStringGridContainerForm(QWidget* owner, std::unique_ptr<TKyStringGrid> grid,
+                                                                   const QString& caption)
+    : TKyMultipleStringGridContainerForm(owner), grid_(std::move(grid)) {
+  setWindowTitle(caption);
+  view_ = new TKyStringGridView(*grid_, Content());
+  auto* layout = new QVBoxLayout(Content());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  grid_->RefreshDisplay();
+  AddGridView(view_);
+}
+
+TKySingleStringGridContainerForm::~TKySingleStringGridContainerForm() {
+  // The view goes before the grid it shows.
+  RemoveGridView(view_);
+  delete view_;
+}
+
+namespace {
+
+class TPostedGridNotices : public TKyGridContainerNotices {
+ public:
+  void RefreshAllGridForms() override { PostRefreshAll(); }
+};
+
+}  // namespace
+
+void InstallGridContainerNotices() {
+  static TPostedGridNotices notices;
+  // User-defined displays added, removed or loaded show in every open explorer; a display
+  // that goes leaves the recent histories.
+  notices.ExplorersChanged = [] {
+    CaseExplorerHistory().RebuildUserDefinedAll();
+    DisplayExplorerHistory().RebuildUserDefinedAll();
+  };
+  notices.NodeRemoved = [](const TGUINodeObject* node) {
+    CaseExplorerHistory().RemoveFromHistory(node);
+    DisplayExplorerHistory().RemoveFromHistory(node);
+  };
+  SetKyDisplayNotices(&notices);
+}
+
+}  // namespace ky

@@ -1,0 +1,140 @@
+// The windows that host record grids behind one set of bars: the "Case Information" toolbar
+// (its buttons run the local-menu commands of the active grid, its drop-downs mirror parts
+// of that menu), the "Search" bar and the "Filter" bar. The bars dock at a side of the window
+// (or are hidden) and every window class keeps its bar layout while the program runs. A form
+// shown inside another container form has no bars of its own: the host's serve its grids.
+// Every open container is in the list through which NotifyAllForms refreshes all grids.
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grids/GridContainers.h"
+#include "ui/forms/RootDialogForm.h"
+
+class QAction;
+class QBoxLayout;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace ky {
+
+class TKyStringGrid;
+class TKyStringGridView;
+
+class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGridContainer {
+  Q_OBJECT
+
+ public:
+  explicit TKyMultipleStringGridContainerForm(QWidget* owner);
+  ~TKyMultipleStringGridContainerForm() override;
+
+  // The widget that holds the form's grids (descendants lay their contents out in it).
+  QWidget* Content() const { return content_; }
+  // A grid view on the form: it counts among the form's grids and becomes active on focus.
+  void AddGridView(TKyStringGridView* view);
+  void RemoveGridView(TKyStringGridView* view);
+
+  // ---- Active grid ----
+  // Makes the grid active here and in the enclosing containers, and binds the toolbar.
+  void SetActiveGrid(TKyStringGrid* grid);
+  // The enclosing container's active grid when the form is embedded, else its own.
+  TKyStringGrid* GetActiveGrid() const;
+  virtual void UpdateToolbar();
+
+  // ---- IKyGridContainer ----
+  std::vector<TKyStringGrid*> ContainedGrids() const override;
+
+  // ---- Bars: 0 toolbar, 1 search, 2 filter ----
+  QToolBar* Bar(int index) const { return bars_[index]; }
+  // Docks (1 left, 2 top, 3 right, 4 bottom) or hides (0) a bar; the class's layout follows
+  // unless the form is being made, closed or embedded.
+  void SetBarStyle(int bar, std::uint8_t style);
+  std::uint8_t BarStyle(int bar) const { return styles_[bar]; }
+  virtual std::uint8_t DefaultToolbarStyle() const { return 2; }
+  virtual std::uint8_t DefaultSearchBarStyle() const { return 0; }
+  virtual std::uint8_t DefaultFilterBarStyle() const { return 0; }
+  // The bars' context menu ("Toolbar", "Search Bar", "Filter Bar").
+  QMenu* BuildBarsMenu(QWidget* parent);
+  // The key under which the window class keeps its bar layout.
+  std::string LayoutKey() const;
+  // The saved bars of the class (or the class's defaults), applied once, before the form is
+  // first shown.
+  void ApplySavedLayout();
+
+  // ---- Toolbar items ----
+  // The button that runs the local-menu item of the key; null when the toolbar has none.
+  QAction* Button(const std::string& key) const;
+  QToolButton* DropDown(const QString& caption) const;
+  // Rebuilds a drop-down's menu as its opening does.
+  void FillDropDown(const QString& caption);
+  QComboBox* ZoomBox() const { return zoom_; }
+  // The zoom box's text applied to the active grid (a text that is no number changes nothing).
+  void ApplyZoomText(const QString& text);
+  // "Highlight Key Fields" pressed or released, a heading chosen.
+  void SetKeyFieldHighlight(bool down);
+  void SetHeadingKind(int index);
+  QLineEdit* SearchEdit() const { return searchEdit_; }
+  void SearchNow();
+  // The active grid's filter goes.
+  void RemoveFilter();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The form embedded in another container: no bars of its own.
+  bool Embedded() const;
+
+ private:
+  void RunGridCommand(const std::string& key);
+  void AddBinding(QAction* action, const std::string& key, bool followVisibility);
+  QToolButton* AddDropDown(const QString& caption);
+  void FillFilterMenu(QMenu& menu, TKyStringGrid& grid);
+  void StoreLayout();
+
+  QWidget* content_ = nullptr;
+  QBoxLayout *top_ = nullptr, *bottom_ = nullptr, *left_ = nullptr, *right_ = nullptr;
+  QToolBar* bars_[3] = {nullptr, nullptr, nullptr};
+  std::uint8_t styles_[3] = {2, 0, 0};
+  bool suppressLayoutSave_ = true;
+  bool layoutApplied_ = false;
+  TKyStringGrid* activeGrid_ = nullptr;
+  std::vector<TKyStringGridView*> views_;
+  struct TBinding {
+    QAction* Action;
+    std::string Key;
+    bool FollowVisibility;
+  };
+  std::vector<TBinding> bindings_;
+  std::map<QString, QToolButton*> dropDowns_;
+  QComboBox* zoom_ = nullptr;
+  QLineEdit* searchEdit_ = nullptr;
+  QString pasteCaption_;
+};
+
+// A container of one grid built at run time (the grid is owned; the view fills the form).
+class TKySingleStringGridContainerForm : public TKyMultipleStringGridContainerForm {
+  Q_OBJECT
+
+ public:
+  // Grid: made whole (AfterConstruction called); it is loaded here.
+  TKySingleStringGridContainerForm(QWidget* owner, std::unique_ptr<TKyStringGrid> grid, const QString& caption);
+  ~TKySingleStringGridContainerForm() override;
+  TKyStringGrid& Grid() const { return *grid_; }
+  TKyStringGridView& View() const { return *view_; }
+
+ private:
+  std::unique_ptr<TKyStringGrid> grid_;
+  TKyStringGridView* view_ = nullptr;
+};
+
+// Installs the display notices that reach every open grid window and explorer (start-up).
+void InstallGridContainerNotices();
+
+}  // namespace ky

@@ -1,0 +1,330 @@
+#include "grids/forms/ModelExplorerForm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <QAction>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+#include "foundation/CaptionLookup.h"
+#include "grids/forms/ExplorerFieldPane.h"
+#include "objects/ExplorerNodeTable.h"
+#include "objects/ExplorerNodes.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/ExplorerTree.h"
+
+namespace ky {
+
+namespace {
+
+QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+std::u16string ExplorerCaption(bool display) {
+  return GetBmcText("ModelExplorerForm", display ? "KYS_BMC_DisplayExplorer" : "KYS_BMC_ModelExplorer");
+}
+
+TGUINodeObject* GuiNode(const QTreeWidgetItem* item) { return dynamic_cast<TGUINodeObject*>(NodeOfItem(item)); }
+
+QTreeWidgetItem* FirstItem(QTreeWidget* tree, const std::function<bool(QTreeWidgetItem*)>& wanted) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if (wanted(*it)) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataModel* model, void* window, int nodeID,
+                                               TGUINodeObject* node, bool fromRecent, bool display)
+    : TKyMultipleStringGridContainerForm(owner), display_kind_(display), model_(model), window_(window) {
+  setObjectName(display ? "frmModelExplorerDisplay" : "frmModelExplorerModel");
+  const std::u16string caption = ExplorerCaption(display);
+  setWindowTitle(Q16(caption));
+  auto* layout = new QHBoxLayout(Content());
+  layout->setContentsMargins(0, 0, 0, 0);
+  splitter_ = new QSplitter(Content());
+  layout->addWidget(splitter_);
+  panes_ = new QTabWidget(splitter_);
+  panes_->setObjectName("Panes");
+  auto* explore = new QWidget(panes_);
+  exploreLayout_ = new QVBoxLayout(explore);
+  exploreLayout_->setContentsMargins(0, 0, 0, 0);
+  tree_ = new QTreeWidget(explore);
+  exploreLayout_->addWidget(tree_, 1);
+  panes_->addTab(explore, "Explore");
+  fieldPane_ = new TExplorerFieldPane(panes_, [this] { return GetActiveGrid(); });
+  panes_->addTab(fieldPane_, "Fields");
+  tree_->setObjectName("ExploreTree");
+  tree_->setHeaderHidden(true);
+  tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tree_->viewport()->installEventFilter(this);
+  auto* right = new QWidget(splitter_);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(0);
+  tabs_ = new QTabBar(right);
+  tabs_->setObjectName("RecentTabs");
+  tabs_->addTab(QString());
+  rightLayout->addWidget(tabs_);
+  page_ = new QWidget(right);
+  page_->setObjectName("DisplayPage");
+  auto* pageLayout = new QVBoxLayout(page_);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->addWidget(page_, 1);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({KyExplorerSettings().WidthExplorePane, 800});
+  connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index >= 1 && index <= static_cast<int>(tabEntries_.size()))
+      SelectDataNode(tabEntries_[static_cast<std::size_t>(index - 1)], true);
+    tabs_->setCurrentIndex(0);
+  });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (!rebuilding_) ShowNode(item);
+  });
+
+  FillTree();
+  if (!node && nodeID > 0)
+    if (QTreeWidgetItem* item = FirstItem(tree_, [&](QTreeWidgetItem* i) {
+          const TGUINodeObject* n = GuiNode(i);
+          return n && n->NodeID == nodeID && !InRecent(i);
+        }))
+      node = GuiNode(item);
+  History().AddExplorer(this);
+  RebuildRecent();
+  RebuildUserDefined();
+  SelectDataNode(node, fromRecent);
+  if (!display_) tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
+  resize(1000, 700);
+}
+
+TGUINodeObjectHistory& TfrmModelExplorerModel::History() const {
+  return display_kind_ ? DisplayExplorerHistory() : CaseExplorerHistory();
+}
+
+void TfrmModelExplorerModel::UpdateCounts() {
+  if (model_ && !display_kind_) UpdateCaseExplorerCounts(model_, false);
+}
+
+TfrmModelExplorerModel::~TfrmModelExplorerModel() {
+  History().RemoveExplorer(this);
+  CloseDisplay();
+}
+
+void TfrmModelExplorerModel::FillTree() {
+  rebuilding_ = true;
+  TKyQtTreeTarget target(tree_);
+  if (display_kind_)
+    FillDisplayExplorerTree(target);
+  else
+    FillCaseExplorerTree(target);
+  UpdateCounts();
+  recentItem_ = new QTreeWidgetItem;
+  recentItem_->setText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_Recent")));
+  tree_->insertTopLevelItem(0, recentItem_);
+  userDefinedItem_ = new QTreeWidgetItem(tree_);
+  userDefinedItem_->setText(0, "User-Defined");
+  rebuilding_ = false;
+}
+
+bool TfrmModelExplorerModel::InRecent(const QTreeWidgetItem* item) const {
+  for (const QTreeWidgetItem* i = item; i; i = i->parent())
+    if (i == recentItem_) return true;
+  return false;
+}
+
+QTreeWidgetItem* TfrmModelExplorerModel::ItemOfNode(const TGUINodeObject* node, bool inRecent) const {
+  if (!node) return nullptr;
+  return FirstItem(tree_, [&](QTreeWidgetItem* i) { return GuiNode(i) == node && InRecent(i) == inRecent; });
+}
+
+void TfrmModelExplorerModel::SelectDataNode(TGUINodeObject* node, bool fromRecent) {
+  QTreeWidgetItem* item = ItemOfNode(node, fromRecent);
+  if (!item && fromRecent) item = ItemOfNode(node, false);
+  if (item) ShowNode(item);
+}
+
+void TfrmModelExplorerModel::CloseDisplay() {
+  if (!display_) return;
+  QWidget* form = display_;
+  display_ = nullptr;
+  SetActiveGrid(nullptr);
+  form->hide();
+  delete form;
+}
+
+void TfrmModelExplorerModel::ForgetWindow() {
+  CloseDisplay();
+  window_ = nullptr;
+  UpdateToolbar();
+}
+
+void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
+  TGUINodeObject* node = GuiNode(item);
+  const bool fromRecent = InRecent(item);
+  if (node) {
+    if (node == current_) {
+      currentFromRecent_ = fromRecent;
+    } else if (node->Children() && node->Children()->Count() > 0 && !node->OpenProc) {
+      current_ = node;  // a folder: the display stays
+      currentFromRecent_ = fromRecent;
+    } else {
+      CloseDisplay();
+      if (node->OpenProc) {
+        current_ = node;
+        currentFromRecent_ = fromRecent;
+        auto* form = static_cast<QWidget*>(node->OpenProc(this, model_, window_, node));
+        if (form) {
+          display_ = form;
+          form->setParent(page_, Qt::Widget);
+          page_->layout()->addWidget(form);
+          form->show();
+          tabs_->setTabText(0, form->windowTitle());
+          setWindowTitle(Q16(ExplorerCaption(display_kind_)) + ": " + Q16(node->GetText()));
+          DisplayShown();
+          if (auto* container = dynamic_cast<TKyMultipleStringGridContainerForm*>(form)) {
+            const std::vector<TKyStringGrid*> grids = container->ContainedGrids();
+            if (!grids.empty()) SetActiveGrid(grids.front());
+          }
+          if (fromRecent)
+            UpdateRecentCaptions();
+          else
+            History().AddToHistory(node);
+        }
+      }
+    }
+  }
+  rebuilding_ = true;
+  tree_->setCurrentItem(item);
+  rebuilding_ = false;
+  if (!display_) {
+    SetActiveGrid(nullptr);
+    tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
+  }
+  UpdateToolbar();
+}
+
+void TfrmModelExplorerModel::RebuildRecent() {
+  rebuilding_ = true;
+  const bool expanded = recentItem_->isExpanded();
+  qDeleteAll(recentItem_->takeChildren());
+  TKyQtTreeTarget target(tree_);
+  for (TGUINodeObject* entry : History().Entries()) {
+    const int image = entry->GetImageIndex();
+    target.AddNode(recentItem_, entry->GetText(), entry, image == 2 ? 0 : image);
+  }
+  recentItem_->setExpanded(expanded);
+  rebuilding_ = false;
+  UpdateRecentCaptions();
+}
+
+void TfrmModelExplorerModel::UpdateRecentCaptions() {
+  // The pages after the first list the history without the current display's entry.
+  tabEntries_.clear();
+  for (TGUINodeObject* entry : History().Entries())
+    if (entry != current_) tabEntries_.push_back(entry);
+  while (tabs_->count() > 1 + static_cast<int>(tabEntries_.size())) tabs_->removeTab(tabs_->count() - 1);
+  while (tabs_->count() < 1 + static_cast<int>(tabEntries_.size())) tabs_->addTab(QString());
+  for (std::size_t k = 0; k < tabEntries_.size(); ++k) {
+    const TGUINodeObject* entry = tabEntries_[k];
+    tabs_->setTabText(static_cast<int>(k) + 1, Q16(entry->TabCaption().empty() ? entry->GetText() : entry->TabCaption()));
+  }
+  tabs_->setCurrentIndex(0);
+}
+
+void TfrmModelExplorerModel::RebuildUserDefined() {
+  rebuilding_ = true;
+  const bool expanded = userDefinedItem_->isExpanded();
+  qDeleteAll(userDefinedItem_->takeChildren());
+  TKyQtTreeTarget target(tree_);
+  AddUserDefinedNodesToTree(model_, target, userDefinedItem_);
+  userDefinedItem_->setExpanded(expanded);
+  rebuilding_ = false;
+}
+
+void TfrmModelExplorerModel::UpdateToolbar() {
+  TKyMultipleStringGridContainerForm::UpdateToolbar();
+  if (!fieldPane_) return;  // still being made
+  const QAction* options = Button("KYS_PMI_DisplayColumnOptions");
+  fieldPane_->UpdateFieldPane(options && options->isEnabled());
+}
+
+void TfrmModelExplorerModel::RefreshGrids() {
+  TKyMultipleStringGridContainerForm::RefreshGrids();
+  UpdateCounts();
+  tree_->viewport()->update();
+}
+
+TfrmModelExplorerModel* TfrmModelExplorerModel::OpenNewExplorerAt(QTreeWidgetItem* item) {
+  TGUINodeObject* node = GuiNode(item);
+  auto* explorer = new TfrmModelExplorerModel(parentWidget(), model_, window_, node ? node->NodeID : 0, node,
+                                              InRecent(item), display_kind_);
+  explorer->setAttribute(Qt::WA_DeleteOnClose, true);
+  const int offset = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  explorer->move(pos() + QPoint(offset, offset));
+  explorer->show();
+  explorer->raise();
+  return explorer;
+}
+
+void TfrmModelExplorerModel::ChangeRecentNumber(const QString& text) {
+  const std::string digits = text.trimmed().toStdString();
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return;
+  if (value == KyExplorerSettings().RecentNumber) return;
+  KyExplorerSettings().RecentNumber = value;
+  CaseExplorerHistory().TrimHistory();
+  DisplayExplorerHistory().TrimHistory();
+}
+
+bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {
+  // A Ctrl-click leaves this explorer as it is and opens another at the entry.
+  if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->modifiers() & Qt::ControlModifier) {
+      if (QTreeWidgetItem* item = tree_->itemAt(mouse->position().toPoint()); item && GuiNode(item)) {
+        QTreeWidgetItem* at = item;
+        QMetaObject::invokeMethod(this, [this, at] { OpenNewExplorerAt(at); }, Qt::QueuedConnection);
+        return true;
+      }
+    }
+  }
+  return TKyMultipleStringGridContainerForm::eventFilter(watched, event);
+}
+
+TfrmModelExplorerModel* OpenModelExplorer(int nodeID, QWidget* owner, TKyGenericDataModel* model, void* window) {
+  if (RemotixServerMode.load()) return nullptr;  // no window without a user
+  TGUINodeObjectHistory& history = CaseExplorerHistory();
+  if (auto* found = dynamic_cast<TfrmModelExplorerModel*>(history.FindExplorer(nodeID, model))) {
+    found->show();
+    found->raise();
+    return found;
+  }
+  if (auto* open = dynamic_cast<TfrmModelExplorerModel*>(history.FirstExplorer())) {
+    if (nodeID != 0)
+      if (QTreeWidgetItem* item = FirstItem(open->Tree(), [&](QTreeWidgetItem* i) {
+            const auto* n = GuiNode(i);
+            return n && n->NodeID == nodeID;
+          }))
+        open->ShowNode(item);
+    open->show();
+    open->raise();
+    return open;
+  }
+  TGUINodeObject* node = nullptr;
+  const int start = history.StartNodeID(nodeID, &node);
+  auto* explorer = new TfrmModelExplorerModel(owner, model, window, start, node, node != nullptr);
+  explorer->setAttribute(Qt::WA_DeleteOnClose, true);
+  explorer->show();
+  explorer->raise();
+  return explorer;
+}
+
+}  // namespace ky

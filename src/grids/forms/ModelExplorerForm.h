@@ -1,0 +1,114 @@
+// The case explorer: the tree of the case information displays (with the "Recent" and
+// "User-Defined" branches) at the left, the chosen display embedded in the first tab at the
+// right, one further tab per recent display. The explorer is itself a grid window: its bars
+// serve the embedded display's grids. Ctrl-click on a tree entry opens a second explorer at
+// that entry; every explorer of the kind shares one recent history.
+#pragma once
+
+#include <QPointer>
+
+#include "grids/forms/GridContainerForms.h"
+#include "objects/ExplorerHistory.h"
+
+class QTabBar;
+class QTabWidget;
+class QTreeWidget;
+class QVBoxLayout;
+class QTreeWidgetItem;
+class QSplitter;
+
+namespace ky {
+
+class TExplorerFieldPane;
+class TGUINodeObject;
+class TKyGenericDataModel;
+
+class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public IKyExplorer {
+  Q_OBJECT
+
+ public:
+  // Opens at the node of the ID (none: no display) or at the given node. A display explorer
+  // (Display) lists the display registry for the diagram window and keeps its own history.
+  TfrmModelExplorerModel(QWidget* owner, TKyGenericDataModel* model, void* window, int nodeID,
+                         TGUINodeObject* node, bool fromRecent, bool display = false);
+  ~TfrmModelExplorerModel() override;
+
+  // Shows the display of a tree entry (a folder only becomes current).
+  void ShowNode(QTreeWidgetItem* item);
+  QTreeWidget* Tree() const { return tree_; }
+  QTabBar* Tabs() const { return tabs_; }
+  QWidget* DisplayForm() const { return display_; }
+  TKyGenericDataModel* Model() const { return model_; }
+  void* Window() const { return window_; }
+  bool IsDisplayExplorer() const { return display_kind_; }
+  TGUINodeObjectHistory& History() const;
+  // The tree entry of the node (inside the "Recent" branch when asked); null when none.
+  QTreeWidgetItem* ItemOfNode(const TGUINodeObject* node, bool inRecent) const;
+  // A Ctrl-click on an entry: a new explorer at that node, offset by a caption height.
+  TfrmModelExplorerModel* OpenNewExplorerAt(QTreeWidgetItem* item);
+  // Sets the recent number (a text that is no whole number changes nothing) and trims the
+  // history of every explorer.
+  void ChangeRecentNumber(const QString& text);
+
+  // ---- IKyExplorer ----
+  void RebuildRecent() override;
+  void RebuildUserDefined() override;
+  const TGUINodeObject* CurrentNode() const override { return current_; }
+  void ForgetCurrentNode() override { current_ = nullptr; }
+  void SelectDataNode(TGUINodeObject* node, bool fromRecent) override;
+  bool RefersToModel(const TKyGenericDataModel* model) const override { return model && model == model_; }
+
+  void RefreshGrids() override;
+  // The bars follow the active grid, and so does the Fields pane.
+  void UpdateToolbar() override;
+  TExplorerFieldPane* FieldPane() const { return fieldPane_; }
+  // The "Explore" and "Fields" panes (tabs of one container).
+  QTabWidget* Panes() const { return panes_; }
+  // The Explore pane's layout: the tree, then what a kind of explorer adds below it.
+  QVBoxLayout* ExploreLayout() const { return exploreLayout_; }
+  std::uint8_t DefaultSearchBarStyle() const override { return 4; }
+  std::uint8_t DefaultFilterBarStyle() const override { return 2; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillTree();
+  void CloseDisplay();
+  bool InRecent(const QTreeWidgetItem* item) const;
+  void UpdateRecentCaptions();
+
+ protected:
+  // A display was embedded (the display explorer applies its list options).
+  virtual void DisplayShown() {}
+  // The window goes: the shown display closes and no display is made over it again.
+  void ForgetWindow();
+  // The counts of the tree's nodes.
+  virtual void UpdateCounts();
+
+ private:
+  bool display_kind_;
+  TKyGenericDataModel* model_;
+  void* window_;
+  QSplitter* splitter_ = nullptr;
+  QTabWidget* panes_ = nullptr;
+  QVBoxLayout* exploreLayout_ = nullptr;
+  TExplorerFieldPane* fieldPane_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QWidget* page_ = nullptr;
+  QPointer<QWidget> display_;
+  QTreeWidgetItem* recentItem_ = nullptr;
+  QTreeWidgetItem* userDefinedItem_ = nullptr;
+  TGUINodeObject* current_ = nullptr;
+  bool currentFromRecent_ = false;
+  bool rebuilding_ = false;
+  std::vector<TGUINodeObject*> tabEntries_;
+};
+
+// Finds an explorer over the model showing the node's display, reuses an open one, or
+// makes one (ID 0: "Bus", or the most recent display once the history has two entries).
+// Null in automation mode.
+TfrmModelExplorerModel* OpenModelExplorer(int nodeID, QWidget* owner, TKyGenericDataModel* model, void* window);
+
+}  // namespace ky

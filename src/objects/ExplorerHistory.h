@@ -1,0 +1,77 @@
+// The recent history of the model explorers: one history per explorer kind (case and
+// display), the most recent node first, kept to the process-wide recent number, with the
+// open explorers of the kind registered so that a change of the history rebuilds the
+// "Recent" branch and tabs of every one of them. Histories are not saved; the nodes belong
+// to the node registries.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ky {
+
+class TGUINodeObject;
+class TKyGenericDataModel;
+
+// What the history asks of an open explorer (the front end's explorer windows).
+class IKyExplorer {
+ public:
+  virtual ~IKyExplorer() = default;
+  virtual void RebuildRecent() = 0;
+  virtual void RebuildUserDefined() = 0;
+  virtual const TGUINodeObject* CurrentNode() const = 0;
+  // The node is no longer current (the display stays).
+  virtual void ForgetCurrentNode() = 0;
+  virtual void SelectDataNode(TGUINodeObject* node, bool fromRecent) = 0;
+  // Whether the explorer shows the model.
+  virtual bool RefersToModel(const TKyGenericDataModel* model) const = 0;
+};
+
+// The explorer settings of the process (the main window reads and writes the stored ones).
+struct TKyExplorerSettings {
+  int RecentNumber = 10;
+  int WidthExplorePane = 180;
+};
+TKyExplorerSettings& KyExplorerSettings();
+
+class TGUINodeObjectHistory {
+ public:
+  const std::vector<TGUINodeObject*>& Entries() const { return entries_; }
+  int Count() const { return static_cast<int>(entries_.size()); }
+  TGUINodeObject* Entry(int index) const;
+  int IndexOfNode(const TGUINodeObject* node) const;
+  // With a recent number above 0: the node goes to the front (a node already first changes
+  // nothing), then TrimHistory.
+  void AddToHistory(TGUINodeObject* node);
+  // Keeps the recent number of entries (none for 0 or less), then RebuildRecentAll.
+  void TrimHistory();
+  // Takes the node out (when there) and makes it no explorer's current node; answers the
+  // first remaining entry.
+  TGUINodeObject* RemoveFromHistory(const TGUINodeObject* node);
+  void Clear() { entries_.clear(); }
+
+  void AddExplorer(IKyExplorer* explorer);
+  void RemoveExplorer(IKyExplorer* explorer);
+  const std::vector<IKyExplorer*>& Explorers() const { return explorers_; }
+  IKyExplorer* FirstExplorer() const { return explorers_.empty() ? nullptr : explorers_.front(); }
+  void RebuildRecentAll();
+  void RebuildUserDefinedAll();
+  void SelectInAll(TGUINodeObject* node);
+  void ForgetCurrentNode(const TGUINodeObject* node);
+  TGUINodeObject* FirstOfNodeID(int nodeID) const;
+  // The first explorer that shows the model and, for an ID other than 0, whose current node
+  // is the history's first entry of that ID.
+  IKyExplorer* FindExplorer(int nodeID, const TKyGenericDataModel* model) const;
+  // Where a new explorer opens: the ID asked, or for ID 0 "Bus" (2) unless the history has
+  // two entries or more, when it is the most recent entry.
+  int StartNodeID(int nodeID, TGUINodeObject** node) const;
+
+ private:
+  std::vector<TGUINodeObject*> entries_;
+  std::vector<IKyExplorer*> explorers_;
+};
+
+TGUINodeObjectHistory& CaseExplorerHistory();
+TGUINodeObjectHistory& DisplayExplorerHistory();
+
+}  // namespace ky

@@ -1,0 +1,147 @@
+#include "oneline/forms/DisplayExplorerForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "foundation/CaptionLookup.h"
+#include "objects/ExplorerNodeTable.h"
+#include "objects/GridLayoutContainer.h"
+#include "oneline/GroupObject.h"
+#include "oneline/NWinDataModel.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/ScreenObject.h"
+#include "oneline/io/OnelineObjectGrids.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+std::unique_ptr<TKyStringGrid> MakeObjectGrid(const TKyObjectClass& cls, TNWin* window) {
+  IKyGridLayout* primary = KyGridLayouts().GetPrimaryLayout(&cls);
+  auto* layout = primary ? dynamic_cast<TKyStringGridCust*>(&primary->LayoutObject()) : nullptr;
+  TKyGenericDataModel* model = window ? window->GetDisplayModel() : nullptr;
+  std::unique_ptr<TScreenObjectStringGrid> grid;
+  if (&cls == &TScreenObject::StaticClass())
+    grid = std::make_unique<TAllScreenObjectStringGrid>(layout, window, model);
+  else
+    grid = std::make_unique<TScreenObjectStringGrid>(layout, cls, window, model);
+  grid->AfterConstruction();
+  return grid;
+}
+
+QString CaptionFor(const QString& caption, const TKyObjectClass& cls) {
+  if (&cls == &TScreenObject::StaticClass()) return QString::fromStdU16String(GetBmcText("Lisoneob", "KYS_BMC_All"));
+  return caption.isEmpty() ? QString::fromStdU16String(cls.objectNamePretty()) : caption;
+}
+
+}  // namespace
+
+TDisplayObjectSimpleGridForm::TDisplayObjectSimpleGridForm(QWidget* owner, const QString& caption,
+                                                           const TKyObjectClass& cls, TNWin* window)
+    : TKySingleStringGridContainerForm(owner, MakeObjectGrid(cls, window), CaptionFor(caption, cls)) {}
+
+TScreenObjectStringGrid& TDisplayObjectSimpleGridForm::ObjectGrid() const {
+  return static_cast<TScreenObjectStringGrid&>(Grid());
+}
+
+TfrmModelExplorerDisplay::TfrmModelExplorerDisplay(QWidget* owner, TNWin* window, int nodeID, bool onlySelected)
+    : TfrmModelExplorerModel(owner, nullptr, window, nodeID, nullptr, false, true), diagram_(window) {
+  // The panel under the tree: how grouped objects are listed and the only-selected choice.
+  groupPanel_ = new QWidget(this);
+  auto* panel = new QVBoxLayout(groupPanel_);
+  auto* box = new QGroupBox("How to list grouped objects", groupPanel_);
+  auto* boxLayout = new QVBoxLayout(box);
+  groups_ = new QButtonGroup(this);
+  int id = 0;
+  for (const char* text : {"List objects only", "List groups only", "List both objects and groups"}) {
+    auto* button = new QRadioButton(text, box);
+    groups_->addButton(button, id++);
+    boxLayout->addWidget(button);
+  }
+  groups_->button(2)->setChecked(true);
+  panel->addWidget(box);
+  onlySelected_ = new QCheckBox("Show Only Objects Selected", groupPanel_);
+  panel->addWidget(onlySelected_);
+  ExploreLayout()->addWidget(groupPanel_);
+  connect(groups_, &QButtonGroup::idClicked, this, [this] { ApplyListOptions(); });
+  connect(onlySelected_, &QCheckBox::clicked, this, &TfrmModelExplorerDisplay::OnlySelectedClick);
+  onlySelected_->setChecked(onlySelected);
+  OnlySelectedClick();
+  AddOnelineWindowListener(this);
+}
+
+TfrmModelExplorerDisplay::~TfrmModelExplorerDisplay() { RemoveOnelineWindowListener(this); }
+
+void TfrmModelExplorerDisplay::OnelineWindowClosing(TNWin& window) {
+  if (&window != diagram_) return;
+  // The embedded display's grids refer to the window too: they go with it now.
+  ForgetWindow();
+  diagram_ = nullptr;
+  hide();
+  deleteLater();
+}
+
+void TfrmModelExplorerDisplay::UpdateCounts() {
+  if (!diagram_) return;
+  std::vector<TKyObject*> objects;
+  bool anyGroup = false;
+  for (TScreenObject* o : DiagramObjects(*diagram_, onlySelected_ && onlySelected_->isChecked())) {
+    objects.push_back(o);
+    anyGroup = anyGroup || dynamic_cast<TMultiplePokeObject*>(o) != nullptr;
+  }
+  if (groups_) {
+    for (QAbstractButton* button : groups_->buttons()) button->setEnabled(anyGroup);
+    if (!anyGroup) groups_->button(2)->setChecked(true);
+  }
+  UpdateDisplayExplorerCounts(diagram_->GetDisplayModel(), &objects);
+  Tree()->viewport()->update();
+}
+
+void TfrmModelExplorerDisplay::ApplyListOptions() {
+  if (auto* form = dynamic_cast<TDisplayObjectSimpleGridForm*>(DisplayForm()))
+    form->ObjectGrid().SetListOptions(onlySelected_->isChecked(), static_cast<std::uint8_t>(groups_->checkedId()));
+}
+
+void TfrmModelExplorerDisplay::OnlySelectedClick() {
+  UpdateCounts();
+  ApplyListOptions();
+}
+
+QWidget* NewDisplayObjectGridForm(QWidget* owner, const TGUINodeObject* node, TNWin* window) {
+  if (!window) return nullptr;
+  const TKyObjectClass& cls = node && node->ObjectClass ? *node->ObjectClass : TScreenObject::StaticClass();
+  return new TDisplayObjectSimpleGridForm(owner, QString(), cls, window);
+}
+
+void RegisterDisplayExplorerGrids() {
+  RegisterDisplayExplorerNode(
+      149,
+      [](void* owner, TKyGenericDataModel*, void* window, TGUINodeObject* node) -> void* {
+        return NewDisplayObjectGridForm(static_cast<QWidget*>(owner), node, static_cast<TNWin*>(window));
+      },
+      &TScreenObject::StaticClass());
+}
+
+TfrmModelExplorerDisplay* OpenDisplayExplorer(int nodeID, QWidget* owner, TNWin* window, bool onlySelected) {
+  if (RemotixServerMode.load() || !window) return nullptr;  // no window without a user
+  for (IKyExplorer* open : DisplayExplorerHistory().Explorers())
+    if (auto* explorer = dynamic_cast<TfrmModelExplorerDisplay*>(open); explorer && explorer->DiagramWindow() == window) {
+      explorer->OnlySelected()->setChecked(onlySelected);
+      explorer->OnlySelectedClick();
+      explorer->show();
+      explorer->raise();
+      return explorer;
+    }
+  auto* explorer = new TfrmModelExplorerDisplay(owner, window, nodeID, onlySelected);
+  explorer->setAttribute(Qt::WA_DeleteOnClose, true);
+  explorer->show();
+  explorer->raise();
+  return explorer;
+}
+
+}  // namespace ky

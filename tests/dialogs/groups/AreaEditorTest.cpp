@@ -1,0 +1,127 @@
+// The area dialog's model on the 240-bus case (4 areas): the control options and their
+// refusals, the hourly cost it shows, what Save writes and what it refuses.
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/Wecc240Case.h"
+#include "dialogs/groups/AreaEditor.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace area_editor_test {
+
+TEST(AreaControlItems, ItemsFourAndFiveAreStatusesFiveAndFour) {
+  for (int item = 0; item < 6; ++item) EXPECT_EQ(AreaControlItemOfStatus(AreaStatusOfControlItem(item)), item);
+  EXPECT_EQ(AreaStatusOfControlItem(4), 5);
+  EXPECT_EQ(AreaStatusOfControlItem(5), 4);
+  EXPECT_EQ(AreaControlItemOfStatus(9), 0);
+}
+
+TEST(AreaHourlyCost, AnACEBelowTheToleranceTakesACETimesLambdaOff) {
+  struct TCase {
+    double Ace, Tolerance, Expected;
+  };
+  for (const TCase& c : std::vector<TCase>{{0.02, 0.02, 1000}, {-0.02, 0.02, 1000}, {0.01, 0.02, 1000 - 0.01 * 30},
+                                           {-0.01, 0.02, 1000 + 0.01 * 30}, {0.5, 0.02, 1000}})
+    EXPECT_DOUBLE_EQ(AreaHourlyCostShown(1000, c.Ace, c.Tolerance, 30), c.Expected) << c.Ace;
+}
+
+class AreaEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::ReadWecc240(ps_));
+    ASSERT_EQ(ps_.AreaCount(), 4);
+  }
+  // The first area without a slack bus, and a bus of it.
+  TArea* AreaWithoutSlack(TBus*& member) {
+    for (int slot = 1; slot <= ps_.AreaCount(); ++slot) {
+      TArea* area = ps_.GetArea(slot);
+      area->SetSlackBus(nullptr);
+      for (TBus* bus : ps_.Buses())
+        if (bus && bus->GetArea() == area) {
+          member = bus;
+          return area;
+        }
+    }
+    return nullptr;
+  }
+  test::TProgramCaptions captions_;
+  TOPFSystem ps_{"wecc240"};
+  test::TScriptedPort port_;
+};
+
+TEST_F(AreaEditorTest, AreaSlackNeedsASlackBusAndTheCrossedItemsWriteTheirStatus) {
+  TBus* member = nullptr;
+  TArea* area = AreaWithoutSlack(member);
+  ASSERT_TRUE(area && member);
+  TAreaEditor editor(ps_, port_, ps_.FindAreaIndex(area->GetNumber()));
+  ASSERT_EQ(editor.Area(), area);
+  ASSERT_TRUE(editor.ChooseControlItem(1));
+  EXPECT_FALSE(editor.ChooseControlItem(3));
+  EXPECT_EQ(editor.Values.ControlItem, 1) << "back to the item last accepted";
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find("identify a slack bus"), std::string::npos);
+
+  editor.Values.SlackBus = member;
+  ASSERT_TRUE(editor.ChooseControlItem(3));
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(area->GetSlackBus(), member);
+  EXPECT_EQ(area->GetAGCStatus(), 3);
+
+  ASSERT_TRUE(editor.ChooseControlItem(5));
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(area->GetAGCStatus(), 4);
+  EXPECT_EQ(editor.Values.ControlItem, 5);
+
+  // The injection-group slack needs a group.
+  editor.Values.InjectionGroup.clear();
+  EXPECT_FALSE(editor.ChooseControlItem(4));
+  EXPECT_EQ(port_.messages.size(), 2U);
+}
+
+TEST_F(AreaEditorTest, SaveWritesMultipliersOnlyWhenEditedAndRefusesATakenName) {
+  TArea* area = ps_.GetArea(1);
+  area->SetSchedValue(0, 1.23456);
+  area->SetSchedValue(1, 0.98765);
+  TAreaEditor editor(ps_, port_, 1);
+  EXPECT_EQ(editor.Values.LoadMWMult, "1.235");
+  editor.Values.LoadMvarMult = "0.5";
+  editor.Values.Tolerance = "garbled";  // keeps the present tolerance
+  const double tolerance = area->GetAGCTolerance();
+  ASSERT_TRUE(editor.Save());
+  EXPECT_DOUBLE_EQ(area->GetSchedValue(0), 1.23456) << "not edited: not rounded to the shown text";
+  EXPECT_DOUBLE_EQ(area->GetSchedValue(1), 0.5);
+  EXPECT_NEAR(area->GetAGCTolerance(), tolerance, 1e-9);
+
+  const std::string before = area->GetName();
+  editor.Values.Name = " " + AsciiUpperText(TrimBlank(ps_.GetArea(2)->GetName())) + " ";
+  editor.Values.LoadMWMult = "2";
+  EXPECT_FALSE(editor.Save());
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find("already"), std::string::npos);
+  EXPECT_EQ(area->GetName(), before);
+  EXPECT_DOUBLE_EQ(area->GetSchedValue(0), 1.23456) << "a refused save writes nothing";
+}
+
+TEST_F(AreaEditorTest, NavigationStaysWithinTheTableAndUnknownKeysAreReported) {
+  TAreaEditor editor(ps_, port_, 1);
+  editor.Step(-1);
+  EXPECT_EQ(editor.Slot(), 1);
+  editor.Step(1);
+  EXPECT_EQ(editor.Slot(), 2);
+  ASSERT_TRUE(editor.FindByName(" " + ps_.GetArea(4)->GetName()));
+  EXPECT_EQ(editor.Slot(), 4);
+  editor.Step(1);
+  EXPECT_EQ(editor.Slot(), 4);
+  EXPECT_TRUE(editor.FindByNumber(std::to_string(ps_.GetArea(3)->GetNumber())));
+  EXPECT_EQ(editor.Slot(), 3);
+  EXPECT_FALSE(editor.FindByNumber("9999"));
+  EXPECT_FALSE(editor.FindByName("NO SUCH AREA"));
+  EXPECT_EQ(editor.Slot(), 3);
+  EXPECT_EQ(port_.messages.size(), 2U);
+}
+
+}  // namespace area_editor_test
+}  // namespace ky

@@ -1,0 +1,114 @@
+// "Area Dialog" on the offscreen platform over the 240-bus case (4 areas): the area slack
+// refusal restoring the radio, the crossed control items, an amount typed into an empty
+// transaction row, and the spin buttons.
+#include "dialogs/groups/forms/AreaDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "analysis/economics/forms/ReservePageForms.h"
+#include "dialogs/DialogTestSupport.h"
+#include "network/groups/BusGroupReserves.h"
+#include "dialogs/Wecc240Case.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/generators/GenSetPFEditor.h"
+#include "dialogs/generators/forms/GenSetPFDialog.h"
+#include "dialogs/groups/AreaEditor.h"
+#include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
+#include "options/EnvironmentOptions.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace area_dialog_test {
+
+class AreaDialogTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    ASSERT_TRUE(test::ReadWecc240(ps_));
+    showAll_ = TTesEnvironmentOptions::getMWTRAreaShowAll();
+    TTesEnvironmentOptions::setMWTRAreaShowAll(true);
+  }
+  void TearDown() override {
+    TTesEnvironmentOptions::setMWTRAreaShowAll(showAll_);
+    FormsTest::TearDown();
+  }
+  test::TProgramCaptions captions_;
+  TOPFSystem ps_{"wecc240"};
+  test::TScriptedPort port_;
+  bool showAll_ = true;
+};
+
+TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
+  TArea* area = ps_.GetArea(1);
+  area->SetSlackBus(nullptr);
+  area->SetAGCStatus(0);
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  EXPECT_EQ(dialog.AreaControl->checkedId(), 0);
+
+  dialog.AreaControl->button(3)->click();
+  EXPECT_EQ(dialog.AreaControl->checkedId(), 0) << "no slack bus: the radio goes back";
+  EXPECT_EQ(port_.messages.size(), 1U);
+  ASSERT_GT(dialog.SlackBus->count(), 1);
+  dialog.SlackBus->setCurrentIndex(1);
+  dialog.AreaControl->button(3)->click();
+  EXPECT_EQ(dialog.AreaControl->checkedId(), 3);
+  QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
+  EXPECT_EQ(area->GetAGCStatus(), 3);
+  EXPECT_TRUE(area->GetSlackBus());
+  dialog.AreaControl->button(5)->click();
+  QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
+  EXPECT_EQ(area->GetAGCStatus(), 4);
+
+  // Every other area has a row; an amount on an empty row makes the pair.
+  ASSERT_EQ(dialog.transactions->rowCount(), 3);
+  dialog.transactions->item(0, 2)->setText("12");
+  TArea* other = ps_.GetAreaByNumber(dialog.transactions->item(0, 0)->text().toInt());
+  ASSERT_TRUE(other);
+  TStudyTrans* made = area->FindStudyTransactionByKey(other, "1");
+  ASSERT_TRUE(made);
+  EXPECT_NEAR(made->GetStoredMW() * GetDisplaySBase(), 12, 1e-6);
+  EXPECT_EQ(dialog.transactions->item(0, 3)->text(), "1");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog.png")));
+
+  // Participation factors for this area: the area scope with the area preselected.
+  dialog.AreaControl->button(1)->click();
+  ASSERT_TRUE(dialog.btnSetParFac->isEnabled());
+  int preselected = -1;
+  SetModalRunner([&preselected](QDialog& opened) {
+    auto& d = dynamic_cast<TGenSetPFDlg&>(opened);
+    preselected = d.scope->checkedId() == KyParFacScopeArea ? d.comboAreas->currentIndex() : -1;
+    return 0;
+  });
+  dialog.btnSetParFac->click();
+  SetModalRunner({});
+  EXPECT_EQ(preselected, 0);
+  dialog.pages->setCurrentIndex(2);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_control.png")));
+  // The OPF page keeps the area's reserve requirement.
+  dialog.pages->setCurrentWidget(dialog.reserves);
+  ASSERT_FALSE(area->ReserveConstraint().EnforceOperating);
+  dialog.reserves->EnforceOperating()->setChecked(true);
+  dialog.btnSave->click();
+  EXPECT_TRUE(area->ReserveConstraint().EnforceOperating);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_opf.png")));
+  QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
+  EXPECT_EQ(dialog.Editor().Slot(), 1) << "no slot before the first";
+  QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
+  EXPECT_EQ(dialog.Editor().Slot(), 2);
+  EXPECT_EQ(dialog.AreaName->currentText(), QString::fromStdString(ps_.GetArea(2)->GetName()).trimmed());
+}
+
+}  // namespace area_dialog_test
+}  // namespace ky

@@ -1,0 +1,83 @@
+// "Owner Dialog" on the offscreen platform over the 14-bus case (2 owners): the steps, the
+// rename an unknown name offers, and the grids following a rebuild of the ownership links.
+#include "dialogs/groups/forms/OwnerDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogTestSupport.h"
+#include "dialogs/groups/OwnerEditor.h"
+#include "dialogs/groups/OwnerObjectGrids.h"
+#include "network/buses/Gen.h"
+#include "network/groups/OwnerObject.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace owner_dialog_test {
+
+class TYesPort : public IObjectDialogPort {
+ public:
+  void ShowMessage(const std::u16string& text) override { messages.push_back(WideToUTF8(text)); }
+  bool Confirm(const std::u16string&) override { return true; }
+  TKeyChoice ChooseAddOrMove(const std::u16string&, const std::u16string&, const std::u16string&) override {
+    return TKeyChoice::Cancel;
+  }
+  TYesNoAll ConfirmYesNoAll(const std::u16string&) override {
+    ++asked;
+    return TYesNoAll::Yes;
+  }
+  std::vector<std::string> messages;
+  int asked = 0;
+};
+
+class OwnerDialogTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    ASSERT_TRUE(test::ReadIeee14(ps_));
+  }
+  test::TProgramCaptions captions_;
+  TOPFSystem ps_{"ieee14"};
+  TYesPort port_;
+};
+
+TEST_F(OwnerDialogTest, StepsRenameAndTheGridsFollowTheLinks) {
+  TOwnerDialog dialog(nullptr, 0, ps_, port_);
+  dialog.show();
+  TOwnerObject* first = ps_.Owners().GetOwner(0);
+  TOwnerObject* second = ps_.Owners().GetOwner(1);
+  EXPECT_EQ(dialog.OwnerNum->currentText(), QString::number(first->GetNumber()));
+  QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
+  EXPECT_EQ(dialog.Editor().Owner(), first);
+  QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
+  EXPECT_EQ(dialog.Editor().Owner(), second);
+  EXPECT_EQ(dialog.OwnerName->currentText(), QString::fromStdString(second->GetName()).trimmed());
+
+  dialog.OwnerName->setEditText("RENAMED");
+  QTest::mouseClick(dialog.FindByName, Qt::LeftButton);
+  EXPECT_EQ(port_.asked, 1);
+  EXPECT_EQ(second->GetName(), "RENAMED");
+
+  // A generator given to the shown owner appears once the case rebuilds its links.
+  dialog.PageControl1->setCurrentIndex(3);
+  const int before = dialog.Grid(2).RecordCount();
+  TGen* gen = nullptr;
+  for (TGen* g : ps_.Gens())
+    if (g && second->GetNumber() != g->GetOwnerNumber(1)) gen = g;
+  ASSERT_TRUE(gen);
+  gen->ClearOwners();
+  gen->AddOwner(second->GetNumber(), 100);
+  ps_.Owners().LinkOwnedElements(false);
+  EXPECT_EQ(dialog.Grid(2).RecordCount(), before + 1);
+  EXPECT_EQ(dialog.fnGens->text().toDouble(), before + 1);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../owner_dialog.png")));
+}
+
+}  // namespace owner_dialog_test
+}  // namespace ky

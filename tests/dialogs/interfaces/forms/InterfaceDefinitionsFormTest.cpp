@@ -1,0 +1,82 @@
+// "Interface Definitions" offscreen on the WECC case: the interface grid drives the element
+// grids, the element lists follow "Only show elements that belong to at least one
+// interface", and a hidden pane stays hidden in the next browser. Rendered to a PNG.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dialogs/interfaces/InterfaceDefinitions.h"
+#include "dialogs/interfaces/InterfaceElementGrids.h"
+#include "dialogs/interfaces/Wecc240Case.h"
+#include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
+#include "network/interfaces/Interface.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace interface_definitions_form_test {
+
+class InterfaceDefinitionsFormTest : public ky::testing::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    ASSERT_TRUE(test::ReadWecc240(ps_));
+    settings_ = InterfaceDefinitionsSettings();
+    InterfaceDefinitionsSettings() = {};
+    one_ = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "One"));
+    one_->AddElement(KyIntElemBranch, ps_.FirstBranch(), nullptr, false, true, 1.0F);
+    one_->AddElement(KyIntElemGen, ps_.Gens().front(), nullptr, false, false, 0.5F);
+  }
+  void TearDown() override {
+    InterfaceDefinitionsSettings() = settings_;
+    FormsTest::TearDown();
+  }
+
+  TPowerSystem ps_{"wecc"};
+  test::TProgramCaptions captions_;
+  TInterfaceDefinitionsSettings settings_;
+  TInterface* one_ = nullptr;
+};
+
+TEST_F(InterfaceDefinitionsFormTest, TheBrowserCouplesItsGridsAndKeepsAHiddenPaneHidden) {
+  {
+    TfrmInterfaceDefinitions form(nullptr, ps_);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceDefinitions.png")));
+    EXPECT_EQ(form.ElementGrid(0).GetInterface(), one_);
+    EXPECT_EQ(form.ElementGrid(0).RecordCount(), 2);
+    EXPECT_EQ(form.ElementGrid(1).RecordCount(), 1);
+    EXPECT_EQ(form.ElementTypeGrid(0).RecordCount(), 1) << "only the branch an interface uses";
+    form.cbShowNonEmpty->click();
+    EXPECT_EQ(form.ElementTypeGrid(0).RecordCount(), ps_.BranchCount());
+    form.cbShowNonEmpty->click();
+
+    form.Pages->setCurrentIndex(1);
+    form.pagElesByType->setCurrentIndex(3);
+    QApplication::processEvents();
+    form.ElementTypeGrid(2).SetCurrentCell(1, 1);
+    form.ShowInterfacesOfSelected(2);
+    EXPECT_EQ(form.InterfacesOfElement().RecordCount(), 1);
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceElementsPage.png")));
+
+    form.btnHideShow->click();
+    EXPECT_TRUE(form.pagListElesOfInterf->isHidden());
+  }
+  TfrmInterfaceDefinitions again(nullptr, ps_, true);
+  EXPECT_TRUE(again.pagListElesOfInterf->isHidden());
+  EXPECT_EQ(again.btnHideShow->text(), QStringLiteral("Show Elements of Interface"));
+  EXPECT_EQ(again.Pages->currentIndex(), 1);
+  EXPECT_EQ(again.Pairs().RecordCount(), 2);
+  again.btnHideShow->click();
+  EXPECT_FALSE(again.pagListElesOfInterf->isHidden());
+}
+
+}  // namespace interface_definitions_form_test
+}  // namespace ky

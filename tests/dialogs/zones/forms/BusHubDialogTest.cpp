@@ -1,0 +1,154 @@
+// The bus hub and transmission corridor dialogs on the offscreen platform over the shared
+// 240-bus case with three hubs and three corridors: a typed new name asks through the message
+// box (Yes to All once, then silently), Cancel keeps only the PTDF type, the corridor page
+// lists the hub's corridors and the corridor dialog's columns follow the corridor shown.
+#include "dialogs/zones/forms/BusHubDialogs.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "GroupDialogFixture.h"
+#include "dialogs/Wecc240Hubs.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/zones/forms/ZoneDialogRegistration.h"
+#include "grids/CaseElementGrids.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/TransmissionCorridor.h"
+
+namespace ky {
+namespace bus_hub_dialog_test {
+
+class BusHubDialogTest : public test::TGroupDialogTest {
+ protected:
+  void SetUp() override {
+    TGroupDialogTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::AddWecc240Hubs(ps_));
+  }
+  TBusHub* Hub(int number) { return ps_.BusHubs().FindByNumber(number); }
+  static void Type(QComboBox* box, const char* text) {
+    box->setEditText(text);
+    emit box->lineEdit()->returnPressed();
+  }
+};
+
+TEST_F(BusHubDialogTest, CancelKeepsOnlyThePTDFTypeAndARenameWaitsForSave) {
+  {
+    TBusHubDialog dialog(ps_, 0);
+    EXPECT_EQ(dialog.NameBox()->currentText(), "North");
+    EXPECT_EQ(dialog.Edit("NumBuses")->text(), "4");
+    EXPECT_EQ(dialog.PTDFType()->checkedId(), KyHubEqual);
+    dialog.PTDFType()->button(KyHubLoad)->click();
+    sink_.answers = {KyResultYes};
+    Type(dialog.NameBox(), "Renamed");
+    EXPECT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_EQ(dialog.NameBox()->currentText(), "Renamed");
+    dialog.findChild<QPushButton*>("cancel")->click();
+  }
+  EXPECT_EQ(Hub(10)->GetPTDFType(), KyHubLoad);
+  EXPECT_EQ(Hub(10)->GetName(), "North");
+
+  TBusHubDialog dialog(ps_, 0);
+  sink_.answers = {KyResultNo};
+  Type(dialog.NameBox(), "Other");
+  EXPECT_EQ(dialog.NameBox()->currentText(), "North");  // No puts the name back
+  dialog.findChild<QPushButton*>("Save")->click();
+  EXPECT_EQ(Hub(10)->GetName(), "North");
+
+  sink_.answers = {KyResultYesToAll};
+  Type(dialog.NameBox(), "First");
+  dialog.findChild<QPushButton*>("Save")->click();
+  EXPECT_EQ(Hub(10)->GetName(), "First");
+  dialog.SpinUp();
+  EXPECT_EQ(dialog.ShownNumber(), 20);
+  const std::size_t asked = sink_.boxes.size();
+  Type(dialog.NameBox(), "Second");  // no question after Yes to All
+  EXPECT_EQ(sink_.boxes.size(), asked);
+  dialog.findChild<QPushButton*>("ok")->click();
+  EXPECT_EQ(Hub(20)->GetName(), "Second");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
+  TBusHubDialog dialog(ps_, 0);
+  Type(dialog.NumberBox(), "77");
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("77"), std::string::npos);
+  EXPECT_EQ(dialog.ShownNumber(), 10);
+  Type(dialog.NumberBox(), "30");
+  EXPECT_EQ(dialog.ShownNumber(), 30);
+  EXPECT_EQ(dialog.NameBox()->currentText(), "East");
+  EXPECT_EQ(dialog.Buses()->rowCount(), 1);
+  ASSERT_EQ(dialog.Corridors()->rowCount(), 2);
+  EXPECT_EQ(dialog.Corridors()->item(0, 0)->text(), "10");
+  EXPECT_EQ(dialog.Corridors()->item(1, 0)->text(), "20");
+  dialog.SpinUp();  // the last hub stays
+  EXPECT_EQ(dialog.ShownNumber(), 30);
+  Type(dialog.NameBox(), " south");
+  EXPECT_EQ(dialog.ShownNumber(), 20);
+  EXPECT_EQ(dialog.NumberBox()->currentText(), "20");
+
+  // A double click on a corridor row opens its dialog on that corridor.
+  TCorridorKey opened;
+  const TModalRunner previous = SetModalRunner([&opened](QDialog& d) {
+    opened = dynamic_cast<TTransmissionCorridorDialog&>(d).Shown();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  dialog.ShowCorridorOfRow(1);
+  SetModalRunner(previous);
+  EXPECT_EQ(opened, (TCorridorKey{20, 30}));
+  EXPECT_FALSE(ps_.GetModified());
+
+  dialog.Pages()->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_hub_dialog.png"));
+  dialog.Pages()->setCurrentIndex(2);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_hub_corridors.png"));
+}
+
+TEST_F(BusHubDialogTest, TheCorridorDialogsColumnsFollowTheCorridorShown) {
+  TTransmissionCorridorDialog dialog(ps_, {10, 30});
+  ASSERT_EQ(dialog.NumberBox()->count(), 3);
+  EXPECT_EQ(dialog.NumberBox()->currentText(), "10 to 30");
+  EXPECT_EQ(dialog.NameBox()->currentText(), "North to East");
+  const TTransmissionCorridor* c = ps_.Corridors().FindByHubs(10, 30);
+  EXPECT_EQ(dialog.Edit("eNumLines")->text().toStdString(), std::to_string(c->GetLineCount()));
+  EXPECT_EQ(dialog.Lines()->rowCount(), c->GetLineCount());
+  ASSERT_EQ(dialog.Buses()->rowCount(), static_cast<int>(ps_.Buses().size()));
+  const auto column = [&dialog] {
+    QStringList out;
+    for (int r = 0; r < dialog.Buses()->rowCount(); ++r) out << dialog.Buses()->item(r, 4)->text();
+    return out;
+  };
+  const QStringList shown = column();
+  dialog.SpinUp();
+  EXPECT_EQ(dialog.Shown(), (TCorridorKey{20, 30}));
+  EXPECT_NE(column(), shown);
+  dialog.SpinUp();  // the last entry stays
+  EXPECT_EQ(dialog.Shown(), (TCorridorKey{20, 30}));
+  dialog.SpinDown();
+  EXPECT_EQ(column(), shown);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/corridor_dialog.png"));
+}
+
+TEST_F(BusHubDialogTest, TheHubGridsRequestOpensTheDialogAtTheHubsPosition) {
+  RegisterZoneDialogs();
+  int shown = 0;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& d) {
+    shown = dynamic_cast<TBusHubDialog&>(d).ShownNumber();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TKyCaseDialogRequest request;
+  request.Dialog = "Bus Hub Dialog";
+  request.Case = &ps_;
+  request.Record = Hub(20);
+  request.Position = ps_.BusHubs().IndexOfNumber(20);
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultCancel);
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, 20);
+}
+
+}  // namespace bus_hub_dialog_test
+}  // namespace ky

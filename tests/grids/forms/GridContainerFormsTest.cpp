@@ -1,0 +1,147 @@
+// The grid windows on the offscreen platform: the toolbar follows the active grid, the zoom
+// box applies its text, two windows of one class share their bar layout, a window nested in
+// another has no bars and drives the host's, and every open window is refreshed by
+// NotifyAllForms.
+#include "grids/forms/GridContainerForms.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+#include "grids/GridTestSupport.h"
+#include "grids/forms/KyStringGridView.h"
+#include "options/CaseInfoOptions.h"
+
+namespace ky::grid_container_forms_test {
+
+using grid_test_support::TGridEnvironment;
+using grid_test_support::TGridOfRecords;
+using grid_test_support::TGridRecord;
+
+class TRecordWindow : public TKySingleStringGridContainerForm {
+ public:
+  explicit TRecordWindow(std::vector<TKyObject*> records)
+      : TKySingleStringGridContainerForm(nullptr, Make(std::move(records)), "Records") {}
+  static std::unique_ptr<TKyStringGrid> Make(std::vector<TKyObject*> records) {
+    auto grid = grid_test_support::MakeGrid();
+    grid->source = std::move(records);
+    return grid;
+  }
+  TGridOfRecords& Records() const { return static_cast<TGridOfRecords&>(Grid()); }
+};
+
+class GridContainerFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { KyContainerFormDefaults().Clear(); }
+  void TearDown() override { KyContainerFormDefaults().Clear(); }
+  TGridEnvironment environment_;
+  TGridRecord a_, b_;
+};
+
+TEST_F(GridContainerFormsTest, TheToolbarRunsTheActiveGridsCommandsAndTheZoomBoxAppliesItsText) {
+  TRecordWindow window({&a_, &b_});
+  window.resize(900, 300);
+  window.show();
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    window.grab().save(QString::fromUtf8(folder) + "/GridContainerForm.png");
+  EXPECT_EQ(window.GetActiveGrid(), &window.Grid());
+  ASSERT_TRUE(window.Button("KYS_PMI_RefreshDisplay"));
+  EXPECT_TRUE(window.Button("KYS_PMI_RefreshDisplay")->isEnabled());
+  EXPECT_TRUE(window.Bar(0)->isVisible());
+  EXPECT_FALSE(window.Bar(1)->isVisible());
+
+  // Refresh runs the grid's own command.
+  window.Records().source = {&a_};
+  window.Button("KYS_PMI_RefreshDisplay")->trigger();
+  EXPECT_EQ(window.Grid().RecordCount(), 1);
+
+  struct Case {
+    const char* text;
+    double zoom;
+    const char* shown;
+  };
+  const Case cases[] = {{"33", 0.33, "33%"}, {"1", 0.02, "2%"}, {"5000%", 16.0, "1600%"}, {"junk", 16.0, "1600%"}};
+  for (const Case& c : cases) {
+    window.ApplyZoomText(c.text);
+    EXPECT_NEAR(window.Grid().Zoom(), c.zoom, 1e-9) << c.text;
+    EXPECT_EQ(window.ZoomBox()->currentText().toStdString(), c.shown) << c.text;
+  }
+
+  // Every drop-down shows something (at least its "No Options" entry).
+  for (const char* caption : {"Records", "Set", "Columns", "Copy/Paste", "Save Auxiliary", "Load Auxiliary", "Filter",
+                              "Options"}) {
+    window.FillDropDown(caption);
+    EXPECT_FALSE(window.DropDown(caption)->menu()->isEmpty()) << caption;
+  }
+
+  // Without a grid nothing is bound.
+  window.SetActiveGrid(nullptr);
+  EXPECT_FALSE(window.Button("KYS_PMI_RefreshDisplay")->isEnabled());
+  EXPECT_FALSE(window.ZoomBox()->isEnabled());
+}
+
+TEST_F(GridContainerFormsTest, WindowsOfOneClassShareTheirBarsWhileTheProgramRuns) {
+  {
+    TRecordWindow first({&a_});
+    first.show();
+    first.SetBarStyle(1, 4);  // the search bar at the bottom
+    first.SetBarStyle(0, 1);  // the toolbar at the left
+    EXPECT_EQ(first.Bar(0)->orientation(), Qt::Vertical);
+    std::unique_ptr<QMenu> menu(first.BuildBarsMenu(nullptr));
+    ASSERT_EQ(menu->actions().size(), 3);
+    // The toolbar cannot be hidden: no "Hide" among its choices.
+    for (QAction* choice : menu->actions()[0]->menu()->actions()) EXPECT_NE(choice->text(), "Hide");
+  }
+  TRecordWindow second({&a_});
+  second.ApplySavedLayout();
+  EXPECT_EQ(second.BarStyle(0), 1);
+  EXPECT_EQ(second.BarStyle(1), 4);
+  EXPECT_EQ(second.BarStyle(2), 0);
+}
+
+TEST_F(GridContainerFormsTest, ANestedWindowHasNoBarsAndDrivesTheHostsToolbar) {
+  TKyMultipleStringGridContainerForm host(nullptr);
+  auto* layout = new QVBoxLayout(host.Content());
+  auto* nested = new TRecordWindow({&a_, &b_});
+  nested->setParent(host.Content());
+  nested->setWindowFlags(Qt::Widget);
+  layout->addWidget(nested);
+  host.show();
+  nested->show();
+  nested->SetActiveGrid(&nested->Grid());
+  EXPECT_FALSE(nested->Bar(0)->isVisible());
+  EXPECT_TRUE(host.Bar(0)->isVisible());
+  EXPECT_EQ(host.GetActiveGrid(), &nested->Grid());
+  EXPECT_TRUE(host.Button("KYS_PMI_RefreshDisplay")->isEnabled());
+  // Each window lists only its own grids: the walks over the open windows reach the
+  // nested grid once, through the nested window.
+  EXPECT_TRUE(host.ContainedGrids().empty());
+  EXPECT_EQ(nested->ContainedGrids(), std::vector<TKyStringGrid*>{&nested->Grid()});
+}
+
+TEST_F(GridContainerFormsTest, NotifyAllFormsRefreshesEveryOpenWindowAndKeyFieldsShareTheHeadingKind) {
+  TRecordWindow one({&a_}), two({&a_});
+  one.Records().source = {&a_, &b_};
+  two.Records().source = {&a_, &b_};
+  NotifyAllForms();
+  EXPECT_EQ(one.Grid().RecordCount(), 2);
+  EXPECT_EQ(two.Grid().RecordCount(), 2);
+
+  std::string message;
+  const int former = TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes();
+  TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(1, message);  // variable names
+  one.SetKeyFieldHighlight(true);
+  EXPECT_EQ(TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes(), 3);
+  one.SetKeyFieldHighlight(false);
+  EXPECT_EQ(TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes(), 1);
+  TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(former, message);
+}
+
+}  // namespace ky::grid_container_forms_test

@@ -1,0 +1,216 @@
+// The case explorer on the offscreen platform: it opens at "Bus" for node ID 0 and embeds the
+// display's grid, its bars drive the embedded grid, the recent history follows the recent
+// number in every explorer, and a Ctrl-click opens a second explorer at that node.
+#include "grids/forms/ModelExplorerForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+#include "grids/GridTestSupport.h"
+#include "grids/forms/ExplorerFieldPane.h"
+#include "grids/forms/KyStringGridView.h"
+#include "objects/FieldChooserTree.h"
+#include "ui/forms/ExplorerTree.h"
+#include "ui/forms/FieldChooser.h"
+#include <QLabel>
+#include <QTabWidget>
+#include "objects/GridLayoutContainer.h"
+#include "objects/ExplorerNodeTable.h"
+#include "objects/ExplorerNodes.h"
+#include "objects/KyGenericDataModel.h"
+#include "ui/MessageSink.h"
+
+namespace ky::model_explorer_form_test {
+
+using grid_test_support::TGridEnvironment;
+using grid_test_support::TGridRecord;
+
+// A model that knows the test's record type.
+class TRecordModel : public TKyGenericDataModel {
+ public:
+  void GetObjectClasses(TKyClassList& list) const override {
+    TKyGenericDataModel::GetObjectClasses(list);
+    list.push_back(&TGridRecord::StaticClass());
+  }
+};
+
+class ModelExplorerFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KyExplorerSettings().RecentNumber = 10;
+    CaseExplorerHistory().Clear();
+    RegisterExplorerFolders();
+    auto open = [this](void* owner, TKyGenericDataModel*, void*, TGUINodeObject* node) -> void* {
+      ++opened;
+      auto grid = grid_test_support::MakeGrid();
+      grid->source = {&a_, &b_};
+      return new TKySingleStringGridContainerForm(static_cast<QWidget*>(owner), std::move(grid),
+                                                  QString::fromStdU16String(node->GetText()));
+    };
+    for (std::uint8_t id : {2, 3, 4, 5, 6}) RegisterCaseExplorerNode(id, open, &TGridRecord::StaticClass());
+  }
+  void TearDown() override {
+    CaseExplorerHistory().Clear();
+    KyExplorerSettings().RecentNumber = 10;
+    FreeExplorerRegistries();
+  }
+  QTreeWidgetItem* ItemOf(TfrmModelExplorerModel& explorer, int id) {
+    return explorer.ItemOfNode(FindExplorerNode(static_cast<std::uint8_t>(id)), false);
+  }
+  TGridEnvironment environment_;
+  TGridRecord a_, b_;
+  int opened = 0;
+  TRecordModel modelObject_;
+  TKyGenericDataModel* model_ = &modelObject_;
+};
+
+TEST_F(ModelExplorerFormTest, OpensAtBusEmbedsTheGridAndKeepsTheRecentHistory) {
+  TfrmModelExplorerModel* explorer = OpenModelExplorer(0, nullptr, model_, nullptr);
+  ASSERT_TRUE(explorer);
+  ASSERT_TRUE(explorer->DisplayForm());
+  EXPECT_EQ(explorer->CurrentNode()->NodeID, 2);
+  EXPECT_EQ(explorer->Tabs()->tabText(0).toStdString(), "Buses");
+  auto* display = dynamic_cast<TKySingleStringGridContainerForm*>(explorer->DisplayForm());
+  ASSERT_TRUE(display);
+  EXPECT_EQ(explorer->GetActiveGrid(), &display->Grid());
+  EXPECT_FALSE(display->Bar(0)->isVisible());  // the explorer's bars serve it
+  EXPECT_EQ(display->Grid().RecordCount(), 2);
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    explorer->grab().save(QString::fromUtf8(folder) + "/ModelExplorer.png");
+
+  // Opening again for a node it shows brings the same explorer.
+  EXPECT_EQ(OpenModelExplorer(2, nullptr, model_, nullptr), explorer);
+
+  for (int id : {3, 4, 5, 6}) explorer->ShowNode(ItemOf(*explorer, id));
+  EXPECT_EQ(CaseExplorerHistory().Count(), 5);
+  EXPECT_EQ(explorer->Tabs()->count(), 5);  // the display and four other recent ones
+  QTreeWidgetItem* recent = explorer->Tree()->topLevelItem(0);
+  EXPECT_EQ(recent->childCount(), 5);
+
+  // Lowering the recent number to 3 rebuilds the branch and the tabs.
+  explorer->ChangeRecentNumber("junk");
+  EXPECT_EQ(CaseExplorerHistory().Count(), 5);
+  explorer->ChangeRecentNumber("3");
+  EXPECT_EQ(CaseExplorerHistory().Count(), 3);
+  EXPECT_EQ(recent->childCount(), 3);
+  EXPECT_EQ(explorer->Tabs()->count(), 3);
+
+  // A recent tab shows its display.
+  const QString second = explorer->Tabs()->tabText(1);
+  emit explorer->Tabs()->tabBarClicked(1);
+  EXPECT_EQ(explorer->Tabs()->tabText(0), second);
+
+  // A Ctrl-click opens a second explorer at that node; this one keeps its display.
+  const TGUINodeObject* before = explorer->CurrentNode();
+  QTreeWidgetItem* item = ItemOf(*explorer, 3);
+  explorer->Tree()->scrollToItem(item);
+  const QRect rect = explorer->Tree()->visualItemRect(item);
+  QTest::mouseClick(explorer->Tree()->viewport(), Qt::LeftButton, Qt::ControlModifier, rect.center());
+  QApplication::processEvents();
+  EXPECT_EQ(explorer->CurrentNode(), before);
+  ASSERT_EQ(CaseExplorerHistory().Explorers().size(), 2u);
+  auto* other = dynamic_cast<TfrmModelExplorerModel*>(CaseExplorerHistory().Explorers()[1]);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->CurrentNode()->NodeID, 3);
+  delete other;
+  delete explorer;
+  EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
+}
+
+TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownFields) {
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.show();
+  auto* display = dynamic_cast<TKySingleStringGridContainerForm*>(explorer.DisplayForm());
+  ASSERT_TRUE(display);
+  TKyStringGrid& grid = display->Grid();
+  TExplorerFieldPane& pane = *explorer.FieldPane();
+  EXPECT_TRUE(pane.Notice()->isHidden());
+  auto itemOf = [&](std::uint16_t fieldType) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(pane.Tree()); *it; ++it)
+      if (const auto* node = dynamic_cast<const TSGFieldNodeObject*>(NodeOfItem(*it));
+          node && node->FieldType == fieldType && IsOutsideKeyGroup(*it))
+        return *it;
+    return nullptr;
+  };
+  auto shown = [](const QTreeWidgetItem* item) { return !NodeOfItem(item)->HasObjects(); };
+  QTreeWidgetItem* kv = itemOf(grid_test_support::kKV);
+  QTreeWidgetItem* text = itemOf(grid_test_support::kText);
+  ASSERT_TRUE(kv && text);
+  EXPECT_FALSE(shown(kv));
+  EXPECT_TRUE(shown(text));
+
+  const int columns = grid.Layout()->ColumnCount();
+  grid.SetSelection(TKyGridRect{1, 1, 1, 1});
+  kv->setSelected(true);
+  pane.AddClick();
+  ASSERT_EQ(grid.Layout()->ColumnCount(), columns + 1);
+  EXPECT_EQ(grid.Layout()->GetColumnFieldType(1), grid_test_support::kKV);
+  EXPECT_TRUE(shown(itemOf(grid_test_support::kKV)));
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
+    explorer.Panes()->setCurrentIndex(1);
+    explorer.grab().save(QString::fromUtf8(folder) + "/ExplorerFieldPane.png");
+  }
+
+  grid.SetSelection(TKyGridRect{1, 1, 1, 1});
+  pane.RemoveClick();
+  EXPECT_EQ(grid.Layout()->ColumnCount(), columns);
+  QTreeWidgetItem* removed = itemOf(grid_test_support::kKV);
+  EXPECT_FALSE(shown(removed));
+  EXPECT_TRUE(removed->isSelected());  // the removed field is selected in the tree
+
+  // Without a grid the notice shows.
+  explorer.SetActiveGrid(nullptr);
+  EXPECT_FALSE(pane.Notice()->isHidden());
+  EXPECT_EQ(pane.Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {
+  RemotixServerMode.store(true);
+  EXPECT_EQ(OpenModelExplorer(0, nullptr, model_, nullptr), nullptr);
+  RemotixServerMode.store(false);
+  EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
+}
+
+TEST_F(ModelExplorerFormTest, WithRecentNumberZeroTheHistoryStaysEmpty) {
+  KyExplorerSettings().RecentNumber = 0;
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.ShowNode(ItemOf(explorer, 3));
+  EXPECT_EQ(CaseExplorerHistory().Count(), 0);
+  EXPECT_EQ(explorer.Tabs()->count(), 1);
+  EXPECT_EQ(explorer.Tree()->topLevelItem(0)->childCount(), 0);
+  ASSERT_TRUE(explorer.CurrentNode());
+  EXPECT_EQ(explorer.CurrentNode()->NodeID, 3);
+}
+
+TEST_F(ModelExplorerFormTest, AUserDefinedDisplayAddedOrRemovedShowsInEveryExplorer) {
+  IKyDisplayNotices* former = KyDisplayNotices();
+  InstallGridContainerNotices();
+  TfrmModelExplorerModel first(nullptr, model_, nullptr, 2, nullptr, false);
+  TfrmModelExplorerModel second(nullptr, model_, nullptr, 3, nullptr, false);
+  auto userDefinedCount = [](TfrmModelExplorerModel& explorer) {
+    QTreeWidgetItem* root = explorer.Tree()->topLevelItem(explorer.Tree()->topLevelItemCount() - 1);
+    int count = 0;
+    for (QTreeWidgetItemIterator it(root); *it; ++it) count += (*it != root && (*it)->childCount() == 0) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(userDefinedCount(first), 0);
+  TKyStringGridCustUserDefined* display = grid_test_support::UserDefinedDisplay("Heavy", &TGridRecord::StaticClass());
+  ASSERT_TRUE(display);
+  KyDisplayNotices()->RebuildUserDefinedBranches();
+  EXPECT_EQ(userDefinedCount(first), 1);
+  EXPECT_EQ(userDefinedCount(second), 1);
+  ASSERT_TRUE(KyUserDefinedDisplays().RemoveUserDefinedDisplay(display));
+  EXPECT_EQ(userDefinedCount(first), 0);
+  EXPECT_EQ(userDefinedCount(second), 0);
+  SetKyDisplayNotices(former);
+}
+
+}  // namespace ky::model_explorer_form_test
