@@ -60,6 +60,9 @@
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "oneline/forms/GroupObjectDialog.h"
+#include "oneline/forms/LineOptionsDialog.h"
+#include "oneline/forms/OpenWindowServices.h"
 #include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
@@ -139,6 +142,9 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallQtImageDecoder();
   InstallQtImageEncoder();
   InstallImageObjectOptionsDialog();
+  InstallBackgroundLineOptionsDialog();
+  InstallGroupObjectDialog();
+  InstallOnelineWindowServices();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "foundation/SafeFileWrite.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/Painting.h"
 #include "oneline/forms/QtCanvas.h"
 #include "options/EnvironmentOptions.h"
@@ -97,6 +98,12 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
   if (blinker_->IsBlinkingConfigured()) blinkTimer_.start();
   quickNavigationTimer_.setSingleShot(true);
   connect(&quickNavigationTimer_, &QTimer::timeout, this, [this] { window_.EndQuickNavigation(); });
+  RegisterOpenOnelineWindow(window_, [this] {
+    this->window()->show();
+    this->window()->raise();
+    this->window()->activateWindow();
+    setFocus();
+  });
 }
 
 void TOnelineWidget::BlinkTick() {
@@ -114,7 +121,10 @@ void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
     quickNavigationTimer_.stop();
 }
 
-TOnelineWidget::~TOnelineWidget() { window_.RemoveObserver(this); }
+TOnelineWidget::~TOnelineWidget() {
+  UnregisterOpenOnelineWindow(window_);
+  window_.RemoveObserver(this);
+}
 
 void TOnelineWidget::RepaintRequested(TNWin& /*window*/) {
   managedWindows_.RepositionAll();
