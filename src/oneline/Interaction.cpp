@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "oneline/OnelineWindow.h"
+#include "oneline/PokeObject.h"
+#include "oneline/TextObject.h"
 #include "oneline/UndoStack.h"
 
 namespace ky {
@@ -237,6 +239,18 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
       window_.LastPointY = window_.PixelToY(py);
     }
     return;
+  }
+  // Over the handles of the one selected object the cursor shows what a drag would do.
+  if (selection.Count() == 1 && !leftHeld_ && !rightHeld_) {
+    TScreenObject* current = selection.Current();
+    if (current && current->HandlesDrawn) {
+      TOnelineCursor cursor = TOnelineCursor::Default;
+      if (auto* text = dynamic_cast<TTextObject*>(current))
+        text->FindTextHandleAt(px, py, &cursor);
+      else if (auto* poke = dynamic_cast<TPokeObject*>(current))
+        poke->FindHandleAt(px, py, &cursor);
+      window_.SetCursor(cursor);
+    }
   }
   const int state = selection.CommonEditState();
   if (leftHeld_ && (state < 10 || state == 255)) {

@@ -7,6 +7,8 @@
 #include "oneline/Canvas.h"
 #include "oneline/Interaction.h"
 #include "oneline/Painting.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/TextObject.h"
 
 namespace ky::interaction_test {
 
@@ -182,6 +184,36 @@ TEST(InteractionTest, AReleaseDropsOnlyThePressOwnUndoGroup) {
   EXPECT_EQ(window->UndoStack().EntryCount(), 1);
   window->UndoLastGroup();
   EXPECT_EQ(window->Objects().Count(), 2);
+}
+
+// Records the cursors the window asks for.
+class TCursorObserver : public IKyOnelineWindowObserver {
+ public:
+  void SetCursor(TNWin&, TOnelineCursor cursor) override { cursors.push_back(cursor); }
+  std::vector<TOnelineCursor> cursors;
+};
+
+TEST(InteractionTest, HoveringOverTheHandlesOfTheSelectedTextShowsTheirCursor) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 20, 80, "x"));
+  text->XMIN = 20;
+  text->XMAX = 80;
+  text->YMAX = 80;
+  text->YMIN = 60;
+  window->Selection().Add(text, true);
+  text->DrawSelectionHandles(false, 7);
+  TCursorObserver observer;
+  window->AddObserver(&observer);
+  TOnelineInteraction interaction(*window);
+
+  interaction.MouseMove(0, window->XToPixel(20), window->YToPixel(80));  // the round anchor handle
+  ASSERT_FALSE(observer.cursors.empty());
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Rotate);
+  EXPECT_EQ(text->ActiveHandle, 1);
+  interaction.MouseMove(0, window->XToPixel(50), window->YToPixel(70));  // inside, off the handles
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Default);
+
+  window->RemoveObserver(&observer);
 }
 
 }  // namespace ky::interaction_test
