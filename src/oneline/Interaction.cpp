@@ -228,6 +228,16 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   // Button states the widget saw released elsewhere end here.
   leftHeld_ = leftHeld_ && leftHeld;
   rightHeld_ = rightHeld_ && rightHeld;
+  if (!window_.IsEditMode()) {
+    // The first object under the cursor in list order says how the cursor looks.
+    TOnelineCursor cursor = TOnelineCursor::Default;
+    for (TScreenLListRec* r = window_.Objects().First(); r; r = r->Next)
+      if (r->Item && r->Item->ContainsPoint(window_.LastPointX, window_.LastPointY)) {
+        cursor = r->Item->GetRunModeCursor();
+        break;
+      }
+    window_.SetCursor(cursor);
+  }
   TGroup& selection = window_.Selection();
   if (selection.IsEmpty()) {
     if (leftHeld_ && leftPressTime_ > leftReleaseTime_ &&

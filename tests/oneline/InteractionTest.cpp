@@ -5,6 +5,7 @@
 
 #include "OnelineTestSupport.h"
 #include "oneline/Canvas.h"
+#include "oneline/DocumentLink.h"
 #include "oneline/Interaction.h"
 #include "oneline/Painting.h"
 #include "oneline/SelectionGroup.h"
@@ -213,6 +214,25 @@ TEST(InteractionTest, HoveringOverTheHandlesOfTheSelectedTextShowsTheirCursor) {
   interaction.MouseMove(0, window->XToPixel(50), window->YToPixel(70));  // inside, off the handles
   EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Default);
 
+  window->RemoveObserver(&observer);
+}
+
+TEST(InteractionTest, InRunModeTheObjectUnderTheCursorChoosesTheCursor) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  auto* link = window->AddObject(std::make_unique<THTMLLinkObject>(window.get(), KyObjectModeIdle, 10, 90));
+  link->XMIN = 10;
+  link->XMAX = 40;
+  link->YMAX = 90;
+  link->YMIN = 80;
+  window->Mode = KyOnelineRunMode;
+  TCursorObserver observer;
+  window->AddObserver(&observer);
+  TOnelineInteraction interaction(*window);
+  interaction.MouseMove(0, window->XToPixel(20), window->YToPixel(85));
+  ASSERT_FALSE(observer.cursors.empty());
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::HandPoint);
+  interaction.MouseMove(0, window->XToPixel(70), window->YToPixel(30));
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Default);
   window->RemoveObserver(&observer);
 }
 

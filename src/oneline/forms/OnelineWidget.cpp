@@ -11,6 +11,7 @@
 #include "foundation/SafeFileWrite.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Painting.h"
+#include "oneline/PokeObject.h"
 #include "oneline/forms/QtCanvas.h"
 #include "options/EnvironmentOptions.h"
 
@@ -112,6 +113,18 @@ void TOnelineWidget::BlinkTick() {
   blinker_->BlinkPhase = !blinker_->BlinkPhase;
   window_.PaintingBlinkColors = blinker_->BlinkPhase;
   update();
+}
+
+void TOnelineWidget::SetCursor(TNWin& /*window*/, TOnelineCursor cursor) {
+  switch (cursor) {
+    case TOnelineCursor::Default: unsetCursor(); return;
+    case TOnelineCursor::SizeNWSE: setCursor(Qt::SizeFDiagCursor); return;
+    case TOnelineCursor::SizeNESW: setCursor(Qt::SizeBDiagCursor); return;
+    case TOnelineCursor::SizeWE: setCursor(Qt::SizeHorCursor); return;
+    case TOnelineCursor::SizeNS: setCursor(Qt::SizeVerCursor); return;
+    case TOnelineCursor::Rotate: setCursor(Qt::CrossCursor); return;
+    case TOnelineCursor::HandPoint: setCursor(Qt::PointingHandCursor); return;
+  }
 }
 
 void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {

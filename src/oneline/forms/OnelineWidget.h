@@ -43,6 +43,7 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void RepaintRequested(TNWin& window) override;
   void RepaintRect(TNWin& window, const TIntRect& rect, bool flag) override;
   void QuickNavigationTimer(TNWin& window, int intervalMs) override;
+  void SetCursor(TNWin& window, TOnelineCursor cursor) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
