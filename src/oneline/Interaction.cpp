@@ -16,6 +16,7 @@ namespace ky {
 namespace {
 
 constexpr double kGrabPanDelaySeconds = 0.2;
+constexpr double kHoldRepeatDelaySeconds = 0.7;
 
 bool InSelection(const TNWin& window, const TScreenObject* object) {
   return window.Selection().FindRecord(object) != nullptr;
@@ -134,6 +135,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
     leftPressTime_ = window_.Now();
   } else if (button == TKyMouseButton::Right) {
     rightHeld_ = true;
+    rightPressTime_ = window_.Now();
   }
   window_.RebuildAnchoredLists();
   lastPx_ = px;
@@ -272,6 +274,32 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   } else if (!leftHeld_ && !rightHeld_) {
     selection.DispatchEvent(7, shift, px, py);
   }
+}
+
+bool TOnelineInteraction::MouseHoldRepeat(std::uint32_t shift, int px, int py, bool insideDrawingArea) {
+  if (!insideDrawingArea) return false;
+  const double now = window_.Now();
+  int code = 0;
+  if (leftHeld_ && now - leftPressTime_ > kHoldRepeatDelaySeconds)
+    code = 2;
+  else if (rightHeld_ && now - rightPressTime_ > kHoldRepeatDelaySeconds)
+    code = 4;
+  if (code == 0) return false;
+  TGroup& selection = window_.Selection();
+  if (!selection.IsEmpty()) {
+    selection.DispatchEvent(code, shift, px, py);
+    return true;
+  }
+  const double x = window_.PixelToX(px);
+  const double y = window_.PixelToY(py);
+  std::vector<TScreenObject*> under;
+  window_.Objects().ForEach([&](TScreenObject* o) {
+    if (o && Contains(*o, x, y)) under.push_back(o);
+  });
+  if (under.empty()) return false;
+  if (!window_.ClickAllUnderCursor) under.resize(1);
+  for (TScreenObject* o : under) o->DragTick(code, shift, px, py);
+  return true;
 }
 
 void TOnelineInteraction::FinishBand(std::uint32_t shift) {

@@ -59,6 +59,11 @@ class TOnelineInteraction {
   // The next (or previous) object in list order becomes the only selected one.
   void SelectNextObject(bool forward);
   void ClearMouseState();
+  // Called on a timer while a button is held, with the cursor's pixel: after 0.7 s of holding
+  // (the left button first) the selection, or else the first object under the cursor (all of
+  // them when the window clicks all under the cursor), gets the repeat (spin click for the
+  // left button). Nothing outside the drawing area. Answers whether a repeat went out.
+  bool MouseHoldRepeat(std::uint32_t shift, int px, int py, bool insideDrawingArea);
 
   const TOnelineBand& Band() const { return band_; }
   // The cursor read-out of the last move (Edit mode with ShowCursorReadout).
@@ -86,6 +91,7 @@ class TOnelineInteraction {
   bool leftHeld_ = false;
   bool rightHeld_ = false;
   double leftPressTime_ = 0;
+  double rightPressTime_ = 0;
   double leftReleaseTime_ = -1;
   bool pressHandled_ = false;
   std::int32_t pressUndoGroup_ = -1;

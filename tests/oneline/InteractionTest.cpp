@@ -236,4 +236,55 @@ TEST(InteractionTest, InRunModeTheObjectUnderTheCursorChoosesTheCursor) {
   window->RemoveObserver(&observer);
 }
 
+// A box that counts the repeats it gets by their code.
+class TRepeatBox : public TPokeObject {
+ public:
+  TRepeatBox(TNWin* window, double x1, double y1, double x2, double y2) : TPokeObject(window, KyObjectModeIdle, 0, x1, y2) {
+    XMIN = x1;
+    YMIN = y1;
+    XMAX = x2;
+    YMAX = y2;
+  }
+  void DragTick(int code, std::uint32_t, int, int) override { codes.push_back(code); }
+  std::vector<int> codes;
+};
+
+TEST(InteractionTest, AHeldButtonRepeatsAfterSevenTenthsOfASecondOnTheObjectsUnderTheCursor) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  double now = 100;
+  window->SetClock([&now] { return now; });
+  auto* lower = window->AddObject(std::make_unique<TRepeatBox>(window.get(), 10, 10, 50, 50));
+  auto* upper = window->AddObject(std::make_unique<TRepeatBox>(window.get(), 20, 20, 40, 40));
+  TOnelineInteraction interaction(*window);
+  const int px = window->XToPixel(30), py = window->YToPixel(30);
+  // Press on empty space so that nothing is selected, then hold over both boxes.
+  interaction.MouseDown(TKyMouseButton::Left, 0, window->XToPixel(90), window->YToPixel(90));
+  ASSERT_TRUE(window->Selection().IsEmpty());
+  now += 0.5;
+  EXPECT_FALSE(interaction.MouseHoldRepeat(0, px, py, true));
+  now += 0.3;
+  EXPECT_FALSE(interaction.MouseHoldRepeat(0, px, py, false));  // outside the drawing area
+  window->ClickAllUnderCursor = false;
+  EXPECT_TRUE(interaction.MouseHoldRepeat(0, px, py, true));
+  EXPECT_EQ(lower->codes, (std::vector<int>{2}));  // the first in list order only
+  EXPECT_TRUE(upper->codes.empty());
+  window->ClickAllUnderCursor = true;
+  EXPECT_TRUE(interaction.MouseHoldRepeat(0, px, py, true));
+  EXPECT_EQ(upper->codes, (std::vector<int>{2}));
+  interaction.MouseUp(TKyMouseButton::Left, 0, window->XToPixel(90), window->YToPixel(90));
+  now += 1;
+  EXPECT_FALSE(interaction.MouseHoldRepeat(0, px, py, true));
+
+  // With a selection the selection gets the right button's repeat.
+  interaction.MouseDown(TKyMouseButton::Right, 0, px, py);
+  window->Selection().Clear();
+  window->Selection().Add(upper, true);
+  now += 0.8;
+  upper->codes.clear();
+  lower->codes.clear();
+  EXPECT_TRUE(interaction.MouseHoldRepeat(0, px, py, true));
+  EXPECT_EQ(upper->codes, (std::vector<int>{4}));
+  EXPECT_TRUE(lower->codes.empty());
+}
+
 }  // namespace ky::interaction_test

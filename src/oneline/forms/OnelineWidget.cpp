@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +20,9 @@
 namespace ky {
 
 namespace {
+
+// How often a held mouse button is looked at.
+constexpr int kHoldTickMs = 100;
 
 std::uint32_t ShiftState(Qt::KeyboardModifiers modifiers) {
   std::uint32_t shift = 0;
@@ -99,6 +104,13 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
   if (blinker_->IsBlinkingConfigured()) blinkTimer_.start();
   quickNavigationTimer_.setSingleShot(true);
   connect(&quickNavigationTimer_, &QTimer::timeout, this, [this] { window_.EndQuickNavigation(); });
+  holdTimer_.setInterval(kHoldTickMs);
+  connect(&holdTimer_, &QTimer::timeout, this, [this] {
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    if (interaction_->MouseHoldRepeat(ShiftState(QGuiApplication::queryKeyboardModifiers()), p.x(), p.y(),
+                                      rect().contains(p)))
+      update();
+  });
   RegisterOpenOnelineWindow(window_, [this] {
     this->window()->show();
     this->window()->raise();
@@ -213,6 +225,7 @@ void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   const QPoint p = event->position().toPoint();
   interaction_->MouseDown(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  holdTimer_.start();
   update();
 }
 
@@ -227,6 +240,7 @@ void TOnelineWidget::mouseMoveEvent(QMouseEvent* event) {
 void TOnelineWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   interaction_->MouseUp(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  if (event->buttons() == Qt::NoButton) holdTimer_.stop();
   update();
 }
 

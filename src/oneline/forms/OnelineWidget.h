@@ -66,6 +66,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   TManagedWindowList managedWindows_;
   QTimer blinkTimer_;
   QTimer quickNavigationTimer_;
+  // Ticks while a mouse button is held (the repeat of held buttons).
+  QTimer holdTimer_;
 };
 
 }  // namespace ky
