@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
 #include "oneline/TextObject.h"
@@ -300,6 +301,28 @@ bool TOnelineInteraction::MouseHoldRepeat(std::uint32_t shift, int px, int py, b
   if (!window_.ClickAllUnderCursor) under.resize(1);
   for (TScreenObject* o : under) o->DragTick(code, shift, px, py);
   return true;
+}
+
+TScreenObject* TOnelineInteraction::ShowHintAtCursor(bool hintShowing, int px, int py) {
+  const double x = window_.LastPointX;
+  const double y = window_.LastPointY;
+  TScreenObject* found = nullptr;
+  // The last match in list order (the list need not keep back links).
+  if (!hintShowing)
+    window_.Objects().ForEach([&](TScreenObject* o) {
+      if (o && o->HasHint() && o->GetLinkedObject() && o->IsLayerVisible() && o->ContainsPoint(x, y)) found = o;
+    });
+  if (!found) {
+    window_.ShowHintAt(std::u16string(), px, py);
+    hinted_ = nullptr;
+    return nullptr;
+  }
+  if (found != hinted_ && found->Mode != KyObjectModeDragging && found->Mode != KyObjectModeResizing) {
+    hinted_ = found;
+    const std::string text = found->GetLinkDescription();
+    if (!text.empty()) window_.ShowHintAt(UTF8ToWide(text), px, py);
+  }
+  return found;
 }
 
 void TOnelineInteraction::FinishBand(std::uint32_t shift) {

@@ -287,4 +287,39 @@ TEST(InteractionTest, AHeldButtonRepeatsAfterSevenTenthsOfASecondOnTheObjectsUnd
   EXPECT_TRUE(lower->codes.empty());
 }
 
+// A box with a hint that shows a record.
+class THintBox : public TRepeatBox {
+ public:
+  THintBox(TNWin* window, TKyObject* record) : TRepeatBox(window, 10, 10, 50, 50) { LinkedObject = record; }
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override { return "Bus 7"; }
+};
+
+TEST(InteractionTest, TheHintNamesTheObjectUnderTheCursorOnceAndGoesOffIt) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  TKyObject record;
+  auto* box = window->AddObject(std::make_unique<THintBox>(window.get(), &record));
+  TCountingObserver observer;
+  window->AddObserver(&observer);
+  TOnelineInteraction interaction(*window);
+  const int px = window->XToPixel(30), py = window->YToPixel(30);
+  interaction.MouseMove(0, px, py);
+  EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), box);
+  ASSERT_EQ(observer.hints.size(), 1u);
+  EXPECT_NE(observer.hints[0].find(u"Bus 7"), std::u16string::npos);
+  interaction.ShowHintAtCursor(false, px, py);  // the same object: no second hint
+  EXPECT_EQ(observer.hints.size(), 1u);
+  box->Mode = KyObjectModeDragging;
+  interaction.ShowHintAtCursor(true, px, py);  // a hint showing: it goes and is forgotten
+  ASSERT_EQ(observer.hints.size(), 2u);
+  EXPECT_TRUE(observer.hints[1].empty());
+  interaction.ShowHintAtCursor(false, px, py);  // found again, but it is being dragged
+  EXPECT_EQ(observer.hints.size(), 2u);
+  box->Mode = KyObjectModeIdle;
+  interaction.MouseMove(0, window->XToPixel(90), window->YToPixel(90));
+  EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), nullptr);
+  EXPECT_TRUE(observer.hints.back().empty());
+  window->RemoveObserver(&observer);
+}
+
 }  // namespace ky::interaction_test

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "foundation/SafeFileWrite.h"
 #include "oneline/OpenWindows.h"
@@ -23,6 +24,8 @@ namespace {
 
 // How often a held mouse button is looked at.
 constexpr int kHoldTickMs = 100;
+// How long the cursor rests before the hint of the object under it is shown.
+constexpr int kHintDelayMs = 500;
 
 std::uint32_t ShiftState(Qt::KeyboardModifiers modifiers) {
   std::uint32_t shift = 0;
@@ -111,6 +114,12 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
                                       rect().contains(p)))
       update();
   });
+  hintTimer_.setSingleShot(true);
+  hintTimer_.setInterval(kHintDelayMs);
+  connect(&hintTimer_, &QTimer::timeout, this, [this] {
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    interaction_->ShowHintAtCursor(QToolTip::isVisible(), p.x(), p.y());
+  });
   RegisterOpenOnelineWindow(window_, [this] {
     this->window()->show();
     this->window()->raise();
@@ -125,6 +134,13 @@ void TOnelineWidget::BlinkTick() {
   blinker_->BlinkPhase = !blinker_->BlinkPhase;
   window_.PaintingBlinkColors = blinker_->BlinkPhase;
   update();
+}
+
+void TOnelineWidget::ShowHint(TNWin& /*window*/, const std::u16string& text, int px, int py) {
+  if (text.empty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(mapToGlobal(QPoint(px, py)), QString::fromStdU16String(text), this);
 }
 
 void TOnelineWidget::SetCursor(TNWin& /*window*/, TOnelineCursor cursor) {
@@ -234,6 +250,7 @@ void TOnelineWidget::mouseMoveEvent(QMouseEvent* event) {
   interaction_->MouseMove(ShiftState(event->modifiers()), p.x(), p.y(),
                           (event->buttons() & Qt::LeftButton) != 0,
                           (event->buttons() & Qt::RightButton) != 0);
+  hintTimer_.start();
   if (interaction_->Band().Active) update();
 }
 
