@@ -107,6 +107,16 @@ IKyGridFrontEnd& KyGridFrontEnd() {
 
 void SetGridRelinkOnelinesHook(std::function<void()> hook) { RelinkHook() = std::move(hook); }
 
+namespace {
+TKyOnelinePanHooks& PanHooks() {
+  static TKyOnelinePanHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void SetKyOnelinePanHooks(TKyOnelinePanHooks hooks) { PanHooks() = std::move(hooks); }
+const TKyOnelinePanHooks& KyOnelinePanHooks() { return PanHooks(); }
+
 void RelinkOnelinesAfterGridChange() {
   if (RelinkHook()) RelinkHook()();
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ky {
@@ -158,6 +159,21 @@ extern std::atomic<bool> GridDeletionInProgress;
 // windows; nothing until then).
 void SetGridRelinkOnelinesHook(std::function<void()> hook);
 void RelinkOnelinesAfterGridChange();
+
+// Pan to Object on Open Onelines: the display objects of the open diagram windows that show a
+// record (with their entry texts), the chooser among them (caption, explanation; null when
+// none was chosen) and bringing the chosen one into view. Installed by the diagram windows;
+// without them a grid finds nothing.
+using TKyOnelinePanEntries = std::vector<std::pair<std::u16string, TKyObject*>>;
+struct TKyOnelinePanHooks {
+  std::function<TKyOnelinePanEntries(TKyObject& record)> LinkedObjects;
+  std::function<TKyObject*(const TKyOnelinePanEntries& entries, const std::u16string& caption,
+                           const std::u16string& explanation)>
+      Choose;
+  std::function<void(TKyObject& object)> PanTo;
+};
+void SetKyOnelinePanHooks(TKyOnelinePanHooks hooks);
+const TKyOnelinePanHooks& KyOnelinePanHooks();
 
 // The hand-off of a grid's auxiliary load request to the program's main window: the request
 // holds the file, the model, the load mode and the classes (none: any data); the handler

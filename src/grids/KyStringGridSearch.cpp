@@ -239,7 +239,22 @@ bool TKyStringGrid::DoPanToObject() {
   TKyObject* object = GetSpecialKyObjectForPan(currentRow_);
   if (!object) object = GetRecord(currentRow_);
   if (!object) return false;
-  // No oneline window exists yet, so no display object is linked to the record.
+  const TKyOnelinePanHooks& hooks = KyOnelinePanHooks();
+  TKyOnelinePanEntries entries;
+  if (hooks.LinkedObjects) entries = hooks.LinkedObjects(*object);
+  if (!entries.empty()) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::u16string explanation = GetBmcText(kSection, "KYS_BMC_ThisIsAListOfObjectsLinkedTo:1");
+    explanation += u"\r\n   ";
+    explanation += UTF8ToWide(object->GetDescription(2, true));
+    explanation += u"\r\n";
+    explanation += GetBmcText(kSection, "KYS_BMC_ThisIsAListOfObjectsLinkedTo:2");
+    TKyObject* chosen =
+        hooks.Choose ? hooks.Choose(entries, GetBmcText(kSection, "KYS_BMC_PanToOnelineObject"), explanation) : nullptr;
+    if (chosen && hooks.PanTo) hooks.PanTo(*chosen);
+    return chosen != nullptr;
+  }
   std::u16string text = Msg("KYS_Msg_Unabletofindanyonelineobjectslinkedtoonanyoftheope:1");
   text += u"\r\n ";
   text += UTF8ToWide(object->GetDescription(2, true));

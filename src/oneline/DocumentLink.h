@@ -35,6 +35,7 @@ class THTMLLinkObject : public TTextObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool ClickableInRunMode() const override { return true; }
+  TOnelineCursor GetRunModeCursor() const override { return TOnelineCursor::HandPoint; }
 
   bool ReadRecord(TOnelineReader& reader) override;
   // Before format index 85 the target is a 256-byte short string (255 characters at

@@ -10,6 +10,7 @@
 #include "objects/KyObjectText.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
 
 namespace ky {
@@ -74,6 +75,11 @@ TPokeObject* PokeMemberAt(const std::vector<TScreenObject*>& members, double x, 
   return nullptr;
 }
 
+TKyGroupDialogOpener& GroupDialogOpener() {
+  static TKyGroupDialogOpener opener;
+  return opener;
+}
+
 }  // namespace
 
 const TKyObjectClass& TMultiplePokeObject::StaticClass() {
@@ -113,6 +119,17 @@ TMultiplePokeObject::TMultiplePokeObject(const TMultiplePokeObject& source)
     std::unique_ptr<TScreenObject> copy = member->CreateCopy();
     if (AddMember(copy.get(), false)) copy.release();
   }
+}
+
+void SetKyGroupDialogOpener(TKyGroupDialogOpener opener) { GroupDialogOpener() = std::move(opener); }
+
+bool TMultiplePokeObject::SetDisplayOptions(std::uint32_t /*shift*/) {
+  if (!GroupDialogOpener()) return false;
+  bool ungroup = false;
+  const bool ok = GroupDialogOpener()(*this, ungroup);
+  if (ungroup && Window) Window->Selection().UngroupSelection();
+  if (ok && Window) Window->RequestRepaint();
+  return ok;
 }
 
 TMultiplePokeObject::~TMultiplePokeObject() {

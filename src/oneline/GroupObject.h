@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 
 namespace ky {
 
+
+class TMultiplePokeObject;
+// Opens the dialog of a group object (installed by the front end): true when it ended with
+// OK; Ungroup is set when the user chose to ungroup the objects.
+using TKyGroupDialogOpener = std::function<bool(TMultiplePokeObject& group, bool& ungroup)>;
+void SetKyGroupDialogOpener(TKyGroupDialogOpener opener);
 
 class TMultiplePokeObject : public TPokeObject {
  public:
@@ -65,6 +72,10 @@ class TMultiplePokeObject : public TPokeObject {
   TScreenObject* FindMemberByIdentifier(const std::string& text) const;
 
   bool ListObjectsInGroup = true;
+
+  // The group's dialog; when the user chose to ungroup there, the window's selection is
+  // ungrouped after it closed. True when it ended with OK (the window is repainted).
+  bool SetDisplayOptions(std::uint32_t shift) override;
 
   // ---- Passed to the members ----
   void SetPokeRegion() override;

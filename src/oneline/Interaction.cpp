@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <functional>
 
+#include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/PokeObject.h"
+#include "oneline/TextObject.h"
 #include "oneline/UndoStack.h"
 
 namespace ky {
@@ -14,6 +17,7 @@ namespace ky {
 namespace {
 
 constexpr double kGrabPanDelaySeconds = 0.2;
+constexpr double kHoldRepeatDelaySeconds = 0.7;
 
 bool InSelection(const TNWin& window, const TScreenObject* object) {
   return window.Selection().FindRecord(object) != nullptr;
@@ -132,6 +136,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
     leftPressTime_ = window_.Now();
   } else if (button == TKyMouseButton::Right) {
     rightHeld_ = true;
+    rightPressTime_ = window_.Now();
   }
   window_.RebuildAnchoredLists();
   lastPx_ = px;
@@ -226,6 +231,16 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   // Button states the widget saw released elsewhere end here.
   leftHeld_ = leftHeld_ && leftHeld;
   rightHeld_ = rightHeld_ && rightHeld;
+  if (!window_.IsEditMode()) {
+    // The first object under the cursor in list order says how the cursor looks.
+    TOnelineCursor cursor = TOnelineCursor::Default;
+    for (TScreenLListRec* r = window_.Objects().First(); r; r = r->Next)
+      if (r->Item && r->Item->ContainsPoint(window_.LastPointX, window_.LastPointY)) {
+        cursor = r->Item->GetRunModeCursor();
+        break;
+      }
+    window_.SetCursor(cursor);
+  }
   TGroup& selection = window_.Selection();
   if (selection.IsEmpty()) {
     if (leftHeld_ && leftPressTime_ > leftReleaseTime_ &&
@@ -238,6 +253,18 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
     }
     return;
   }
+  // Over the handles of the one selected object the cursor shows what a drag would do.
+  if (selection.Count() == 1 && !leftHeld_ && !rightHeld_) {
+    TScreenObject* current = selection.Current();
+    if (current && current->HandlesDrawn) {
+      TOnelineCursor cursor = TOnelineCursor::Default;
+      if (auto* text = dynamic_cast<TTextObject*>(current))
+        text->FindTextHandleAt(px, py, &cursor);
+      else if (auto* poke = dynamic_cast<TPokeObject*>(current))
+        poke->FindHandleAt(px, py, &cursor);
+      window_.SetCursor(cursor);
+    }
+  }
   const int state = selection.CommonEditState();
   if (leftHeld_ && (state < 10 || state == 255)) {
     dragged_ = true;
@@ -248,6 +275,54 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   } else if (!leftHeld_ && !rightHeld_) {
     selection.DispatchEvent(7, shift, px, py);
   }
+}
+
+bool TOnelineInteraction::MouseHoldRepeat(std::uint32_t shift, int px, int py, bool insideDrawingArea) {
+  if (!insideDrawingArea) return false;
+  const double now = window_.Now();
+  int code = 0;
+  if (leftHeld_ && now - leftPressTime_ > kHoldRepeatDelaySeconds)
+    code = 2;
+  else if (rightHeld_ && now - rightPressTime_ > kHoldRepeatDelaySeconds)
+    code = 4;
+  if (code == 0) return false;
+  TGroup& selection = window_.Selection();
+  if (!selection.IsEmpty()) {
+    selection.DispatchEvent(code, shift, px, py);
+    return true;
+  }
+  const double x = window_.PixelToX(px);
+  const double y = window_.PixelToY(py);
+  std::vector<TScreenObject*> under;
+  window_.Objects().ForEach([&](TScreenObject* o) {
+    if (o && Contains(*o, x, y)) under.push_back(o);
+  });
+  if (under.empty()) return false;
+  if (!window_.ClickAllUnderCursor) under.resize(1);
+  for (TScreenObject* o : under) o->DragTick(code, shift, px, py);
+  return true;
+}
+
+TScreenObject* TOnelineInteraction::ShowHintAtCursor(bool hintShowing, int px, int py) {
+  const double x = window_.LastPointX;
+  const double y = window_.LastPointY;
+  TScreenObject* found = nullptr;
+  // The last match in list order (the list need not keep back links).
+  if (!hintShowing)
+    window_.Objects().ForEach([&](TScreenObject* o) {
+      if (o && o->HasHint() && o->GetLinkedObject() && o->IsLayerVisible() && o->ContainsPoint(x, y)) found = o;
+    });
+  if (!found) {
+    window_.ShowHintAt(std::u16string(), px, py);
+    hinted_ = nullptr;
+    return nullptr;
+  }
+  if (found != hinted_ && found->Mode != KyObjectModeDragging && found->Mode != KyObjectModeResizing) {
+    hinted_ = found;
+    const std::string text = found->GetLinkDescription();
+    if (!text.empty()) window_.ShowHintAt(UTF8ToWide(text), px, py);
+  }
+  return found;
 }
 
 void TOnelineInteraction::FinishBand(std::uint32_t shift) {

@@ -59,6 +59,17 @@ class TOnelineInteraction {
   // The next (or previous) object in list order becomes the only selected one.
   void SelectNextObject(bool forward);
   void ClearMouseState();
+  // Called on a timer while a button is held, with the cursor's pixel: after 0.7 s of holding
+  // (the left button first) the selection, or else the first object under the cursor (all of
+  // them when the window clicks all under the cursor), gets the repeat (spin click for the
+  // left button). Nothing outside the drawing area. Answers whether a repeat went out.
+  bool MouseHoldRepeat(std::uint32_t shift, int px, int py, bool insideDrawingArea);
+  // The hint at the cursor (the pixel), asked when the widget's hint delay has passed: the
+  // last object in list order that has a hint, shows a record, lies on a visible layer and
+  // contains the cursor, unless a hint is showing. A new one (not being dragged or resized)
+  // has its link description shown at the pixel; with none the hint goes (an empty text) and
+  // the last object is forgotten. Answers the object found.
+  TScreenObject* ShowHintAtCursor(bool hintShowing, int px, int py);
 
   const TOnelineBand& Band() const { return band_; }
   // The cursor read-out of the last move (Edit mode with ShowCursorReadout).
@@ -86,6 +97,7 @@ class TOnelineInteraction {
   bool leftHeld_ = false;
   bool rightHeld_ = false;
   double leftPressTime_ = 0;
+  double rightPressTime_ = 0;
   double leftReleaseTime_ = -1;
   bool pressHandled_ = false;
   std::int32_t pressUndoGroup_ = -1;
@@ -96,6 +108,8 @@ class TOnelineInteraction {
   TScreenObject* pressObject_ = nullptr;
   int lastPx_ = 0, lastPy_ = 0;
   std::string status_;
+  // Only compared, never used: the object may be gone.
+  const TScreenObject* hinted_ = nullptr;
 };
 
 }  // namespace ky

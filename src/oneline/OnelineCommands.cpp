@@ -148,6 +148,40 @@ void TNWin::RemoveObjects(TGroup& group) {
   if (recording) EndUndoGroup();
 }
 
+void TNWin::ExtractObjects(TGroup& group) {
+  objects_->ResetPositionIndex();
+  group.ForEach([](TScreenObject* o) { o->ListPosition = kMarkToRemove; });
+  for (TScreenLListRec* link = objects_->First(); link;) {
+    if (link->Item && link->Item->ListPosition == kMarkToRemove)
+      link = objects_->UnlinkRecord(link);
+    else
+      link = link->Next;
+  }
+  group.ForEach([](TScreenObject* o) { o->ListPosition = -1; });
+  Modified = true;
+}
+
+int TNWin::DeleteObjectsLinkedTo(const TKyObject* record, const TScreenObject* except, bool fromSelection,
+                                 bool withUndo) {
+  if (!record) return 0;
+  const TKyObjectClass* cls = &record->Class();
+  const auto shows = [&](const TScreenObject* o) {
+    return o && o != except && o->GetLinkedObject() == record && o->GetLinkObjectClass() == cls;
+  };
+  int deleted = 0;
+  for (TScreenLListRec* link = objects_->First(); link;) {
+    if (shows(link->Item)) {
+      link = DeleteObject(link->Item, fromSelection, withUndo);
+      ++deleted;
+    } else {
+      link = link->Next;
+    }
+  }
+  for (const TUndoStackRec& entry : undoStack_->Entries())
+    if (shows(entry.Object)) entry.Object->LinkedObject = nullptr;
+  return deleted;
+}
+
 void TNWin::DeleteSelection(bool withoutCopy) {
   if (selection_->IsEmpty()) return;
   selection_->AddAnchoredObjects(false);

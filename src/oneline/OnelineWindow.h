@@ -313,6 +313,13 @@ class TNWin : public TBWin {
   // Takes the group's objects out of the window; with undo recording the undo stack keeps
   // them (one group), else they are freed.
   void RemoveObjects(TGroup& group);
+  // Takes the group's objects out of the list without freeing them (for objects that go
+  // into a group object).
+  void ExtractObjects(TGroup& group);
+  // Deletes every object but Except that shows the record (linked to it, with the record's
+  // class as its link class), to the undo stack when asked; objects of the record the undo
+  // stack keeps lose their link. Answers how many were deleted.
+  int DeleteObjectsLinkedTo(const TKyObject* record, const TScreenObject* except, bool fromSelection, bool withUndo);
   // Deletes the selection with the objects anchored to it; when it holds objects of case
   // records the user chooses whether the records go too (or stops).
   void DeleteSelection(bool withoutCopy);

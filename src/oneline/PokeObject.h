@@ -13,8 +13,8 @@
 
 namespace ky {
 
-// The cursor a handle asks for.
-enum class TOnelineCursor : std::uint8_t { Default, SizeNWSE, SizeNESW, SizeWE, SizeNS, Rotate };
+// The cursor a handle (or, in Run mode, an object under the mouse) asks for.
+enum class TOnelineCursor : std::uint8_t { Default, SizeNWSE, SizeNESW, SizeWE, SizeNS, Rotate, HandPoint };
 
 class TPokeObject : public TScreenObject {
  public:

@@ -39,6 +39,11 @@ void Warn(IKyLogSink* log, const char* key, const std::string& typeName, const s
   log->AddLine(text, false);
 }
 
+TKyLineOptionsOpener& LineOptionsOpener() {
+  static TKyLineOptionsOpener opener;
+  return opener;
+}
+
 }  // namespace
 
 const TKyObjectClass& TLine::StaticClass() {
@@ -57,6 +62,10 @@ const TKyObjectClass& TLine::StaticClass() {
 }
 
 const TKyObjectClass& TLine::Class() const { return StaticClass(); }
+
+void SetKyLineOptionsOpener(TKyLineOptionsOpener opener) { LineOptionsOpener() = std::move(opener); }
+
+bool TLine::SetDisplayOptions(std::uint32_t /*shift*/) { return LineOptionsOpener() && LineOptionsOpener()(*this); }
 
 TLine::TLine(TNWin* window, int mode, std::int32_t deviceNumber, std::int16_t thickness, std::int32_t colour)
     : TGraphicObject(window, mode, deviceNumber, 0, 0, 0, 0, thickness, 6) {

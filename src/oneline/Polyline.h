@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ struct TLinePoint {
 inline constexpr std::int32_t KyLineShortCountLimit = 32767;
 // Flow symbol kinds.
 enum TKyFlowSymbolKind : std::int16_t { KyFlowNone = 0, KyFlowArrow = 1, KyFlowCircle = 2, KyFlowSquare = 3, KyFlowTriangle = 4 };
+
+class TLine;
+// Opens the options dialog of a polyline (installed by the front end); true when saved.
+using TKyLineOptionsOpener = std::function<bool(TLine& line)>;
+void SetKyLineOptionsOpener(TKyLineOptionsOpener opener);
 
 class TLine : public TGraphicObject {
  public:
@@ -83,6 +89,7 @@ class TLine : public TGraphicObject {
   // ---- Overrides ----
   void SetPokeRegion() override;
   bool EnforceMinimumSize() override { return false; }
+  bool SetDisplayOptions(std::uint32_t shift) override;
   std::uint32_t SupportedFormatKinds() const override;
   bool ContainsPoint(double x, double y) const override;
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;

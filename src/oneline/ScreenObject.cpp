@@ -9,6 +9,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
+#include "oneline/PokeObject.h"
 #include "options/EnvironmentOptions.h"
 #include "objects/KyObjectText.h"
 #include "oneline/GroupObject.h"
@@ -1181,5 +1182,7 @@ std::string TScreenObject::StackLevelName(int level) {
     default: return {};
   }
 }
+
+TOnelineCursor TScreenObject::GetRunModeCursor() const { return TOnelineCursor::Default; }
 
 }  // namespace ky

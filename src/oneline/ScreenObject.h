@@ -37,6 +37,7 @@ class TMultiplePokeObject;
 class TOnelineReader;
 class TOnelineWriter;
 class TOnelineDBaseTable;
+enum class TOnelineCursor : std::uint8_t;
 class TUndoFormatGeneric;
 
 // Mode codes of objects and windows: 1 idle, 2 being dragged, 3 being resized, 10 Run mode.
@@ -348,6 +349,8 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // A drag step to the pixel; Redraw tells whether the area must be repainted.
   virtual void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw);
   virtual void MouseMove(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
+  // The cursor over the object in Run mode: the default one unless a class shows its own.
+  virtual TOnelineCursor GetRunModeCursor() const;
   // The window's periodic events during drags (codes 2, 4 and 5 of the selection's dispatch).
   virtual void DragTick(int /*code*/, std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
   virtual void DoubleClick(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}

@@ -94,4 +94,15 @@ double TOnelineAnimationClock::StepSeconds() const {
   return std::max(0.0, static_cast<double>(last_ - previous_) / 1000.0);
 }
 
+double OnelineListSignature(const TNWin& window) {
+  const auto identity = [](const void* p) {
+    return static_cast<double>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
+  };
+  double sum = 0;
+  window.Objects().ForEach([&](const TScreenObject* object) {
+    if (object) sum += identity(object) + identity(object->LinkedObject);
+  });
+  return sum;
+}
+
 }  // namespace ky

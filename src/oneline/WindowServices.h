@@ -72,4 +72,8 @@ class TOnelineAnimationClock {
   std::int64_t previous_ = 0, last_ = 0, total_ = 0;
 };
 
+// The sum over the window's objects of each object's identity and its linked record's
+// identity, taken as 32-bit integers: it changes when objects are added, removed or relinked.
+double OnelineListSignature(const TNWin& window);
+
 }  // namespace ky

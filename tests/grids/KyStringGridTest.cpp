@@ -509,3 +509,68 @@ TEST_F(KyStringGridTest, ACellIsDisabledWithTheReasonItsRecordGives) {
 
 }  // namespace ky_string_grid_test
 }  // namespace ky
+
+namespace ky::grid_pan_test {
+
+using namespace ky::grid_test_support;
+
+// The hooks for the test's scope.
+class TPanHooksScope {
+ public:
+  explicit TPanHooksScope(TKyOnelinePanHooks hooks) { SetKyOnelinePanHooks(std::move(hooks)); }
+  ~TPanHooksScope() { SetKyOnelinePanHooks({}); }
+  TPanHooksScope(const TPanHooksScope&) = delete;
+  TPanHooksScope& operator=(const TPanHooksScope&) = delete;
+};
+
+TEST(GridPanToObjectTest, TheChooserGetsTheSortedObjectsAndTheChoiceIsPannedTo) {
+  TGridEnvironment environment;
+  TGridRecord row, first, second;
+  std::vector<std::u16string> offered;
+  std::u16string caption;
+  TKyObject* pannedTo = nullptr;
+  TKyObject* asked = nullptr;
+  TKyOnelinePanHooks hooks;
+  hooks.LinkedObjects = [&](TKyObject& record) {
+    asked = &record;
+    return TKyOnelinePanEntries{{u"b.pwd : Bus", &second}, {u"a.pwd : Bus", &first}};
+  };
+  hooks.Choose = [&](const TKyOnelinePanEntries& entries, const std::u16string& title, const std::u16string&) {
+    for (const auto& entry : entries) offered.push_back(entry.first);
+    caption = title;
+    return entries.back().second;
+  };
+  hooks.PanTo = [&](TKyObject& object) { pannedTo = &object; };
+  TPanHooksScope scope(std::move(hooks));
+
+  auto grid = MakeGrid();
+  grid->source = {&row};
+  grid->RefreshData();
+  grid->SetCurrentCell(1, 1);
+  EXPECT_TRUE(grid->DoPanToObject());
+  EXPECT_EQ(asked, &row);
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"a.pwd : Bus", u"b.pwd : Bus"}));
+  EXPECT_EQ(caption, u"Pan to Oneline Object");
+  EXPECT_EQ(pannedTo, &second);
+}
+
+TEST(GridPanToObjectTest, NothingLinkedIsReportedAndNothingPanned) {
+  TGridEnvironment environment;
+  TGridRecord row;
+  bool chooserShown = false;
+  TKyOnelinePanHooks hooks;
+  hooks.LinkedObjects = [](TKyObject&) { return TKyOnelinePanEntries{}; };
+  hooks.Choose = [&](const TKyOnelinePanEntries&, const std::u16string&, const std::u16string&) -> TKyObject* {
+    chooserShown = true;
+    return nullptr;
+  };
+  TPanHooksScope scope(std::move(hooks));
+  auto grid = MakeGrid();
+  grid->source = {&row};
+  grid->RefreshData();
+  grid->SetCurrentCell(1, 1);
+  EXPECT_FALSE(grid->DoPanToObject());
+  EXPECT_FALSE(chooserShown);
+}
+
+}  // namespace ky::grid_pan_test

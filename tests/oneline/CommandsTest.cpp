@@ -7,6 +7,8 @@
 
 #include "OnelineTestSupport.h"
 #include "oneline/Polyline.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/UndoStack.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 
@@ -148,6 +150,53 @@ TEST(CommandsTest, AlwaysDeleteObjectsOnlyStopsLaterQuestionsAndKeepsRecords) {
   EXPECT_EQ(sink.asked, 3);
   OnelineAlwaysDeleteObjectsOnly() = savedAlways;
   SetKyMessageSink(previous);
+}
+
+// A box that shows records of the plain object class.
+class TRecordBox : public TPokeObject {
+ public:
+  TRecordBox(TNWin* window, double x, TKyObject* record) : TPokeObject(window, KyObjectModeIdle, 0, x, 10) {
+    LinkedObject = record;
+  }
+  const TKyObjectClass* GetLinkObjectClass() const override { return &TKyObject::StaticClass(); }
+};
+
+TEST(CommandsTest, ObjectsOfADeletedRecordGoButTheExceptedOneAndTheUndoStackForgetsTheRecord) {
+  auto window = NewWindow();
+  TKyObject record, other;
+  auto* kept = window->AddObject(std::make_unique<TRecordBox>(window.get(), 0, &record));
+  auto* first = window->AddObject(std::make_unique<TRecordBox>(window.get(), 10, &record));
+  window->AddObject(std::make_unique<TRecordBox>(window.get(), 20, &record));
+  auto* unrelated = window->AddObject(std::make_unique<TRecordBox>(window.get(), 30, &other));
+  TPokeObject* plain = AddBox(*window, 40, 0, 45, 5);
+  plain->LinkedObject = &record;  // links to the record but shows no records of its class
+  window->Selection().Add(first, true);
+
+  EXPECT_EQ(window->DeleteObjectsLinkedTo(&record, kept, true, true), 2);
+  EXPECT_EQ(ListOf(window->Objects()), (std::vector<TScreenObject*>{kept, unrelated, plain}));
+  EXPECT_TRUE(window->Selection().IsEmpty());
+  ASSERT_EQ(window->UndoStack().EntryCount(), 2);
+  for (const TUndoStackRec& entry : window->UndoStack().Entries()) EXPECT_EQ(entry.Object->LinkedObject, nullptr);
+  EXPECT_EQ(kept->LinkedObject, &record);
+  EXPECT_EQ(window->DeleteObjectsLinkedTo(nullptr, nullptr, true, true), 0);
+}
+
+TEST(CommandsTest, ExtractedObjectsLeaveTheListAlive) {
+  auto window = NewWindow();
+  TPokeObject* a = AddBox(*window, 0, 0, 5, 5);
+  TPokeObject* b = AddBox(*window, 10, 0, 15, 5);
+  TPokeObject* c = AddBox(*window, 20, 0, 25, 5);
+  const int alive = TCountedPoke::Alive();
+  TGroup group(window.get());
+  group.Add(a, true);
+  group.Add(c, true);
+  window->ExtractObjects(group);
+  EXPECT_EQ(ListOf(window->Objects()), (std::vector<TScreenObject*>{b}));
+  EXPECT_EQ(TCountedPoke::Alive(), alive);
+  EXPECT_EQ(a->ListPosition, -1);
+  group.Clear();
+  delete a;
+  delete c;
 }
 
 TEST(CommandsTest, UniqueNamesSkipTheFormsInTheSortedList) {

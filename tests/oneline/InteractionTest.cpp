@@ -5,8 +5,11 @@
 
 #include "OnelineTestSupport.h"
 #include "oneline/Canvas.h"
+#include "oneline/DocumentLink.h"
 #include "oneline/Interaction.h"
 #include "oneline/Painting.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/TextObject.h"
 
 namespace ky::interaction_test {
 
@@ -182,6 +185,141 @@ TEST(InteractionTest, AReleaseDropsOnlyThePressOwnUndoGroup) {
   EXPECT_EQ(window->UndoStack().EntryCount(), 1);
   window->UndoLastGroup();
   EXPECT_EQ(window->Objects().Count(), 2);
+}
+
+// Records the cursors the window asks for.
+class TCursorObserver : public IKyOnelineWindowObserver {
+ public:
+  void SetCursor(TNWin&, TOnelineCursor cursor) override { cursors.push_back(cursor); }
+  std::vector<TOnelineCursor> cursors;
+};
+
+TEST(InteractionTest, HoveringOverTheHandlesOfTheSelectedTextShowsTheirCursor) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 20, 80, "x"));
+  text->XMIN = 20;
+  text->XMAX = 80;
+  text->YMAX = 80;
+  text->YMIN = 60;
+  window->Selection().Add(text, true);
+  text->DrawSelectionHandles(false, 7);
+  TCursorObserver observer;
+  window->AddObserver(&observer);
+  TOnelineInteraction interaction(*window);
+
+  interaction.MouseMove(0, window->XToPixel(20), window->YToPixel(80));  // the round anchor handle
+  ASSERT_FALSE(observer.cursors.empty());
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Rotate);
+  EXPECT_EQ(text->ActiveHandle, 1);
+  interaction.MouseMove(0, window->XToPixel(50), window->YToPixel(70));  // inside, off the handles
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Default);
+
+  window->RemoveObserver(&observer);
+}
+
+TEST(InteractionTest, InRunModeTheObjectUnderTheCursorChoosesTheCursor) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  auto* link = window->AddObject(std::make_unique<THTMLLinkObject>(window.get(), KyObjectModeIdle, 10, 90));
+  link->XMIN = 10;
+  link->XMAX = 40;
+  link->YMAX = 90;
+  link->YMIN = 80;
+  window->Mode = KyOnelineRunMode;
+  TCursorObserver observer;
+  window->AddObserver(&observer);
+  TOnelineInteraction interaction(*window);
+  interaction.MouseMove(0, window->XToPixel(20), window->YToPixel(85));
+  ASSERT_FALSE(observer.cursors.empty());
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::HandPoint);
+  interaction.MouseMove(0, window->XToPixel(70), window->YToPixel(30));
+  EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Default);
+  window->RemoveObserver(&observer);
+}
+
+// A box that counts the repeats it gets by their code.
+class TRepeatBox : public TPokeObject {
+ public:
+  TRepeatBox(TNWin* window, double x1, double y1, double x2, double y2) : TPokeObject(window, KyObjectModeIdle, 0, x1, y2) {
+    XMIN = x1;
+    YMIN = y1;
+    XMAX = x2;
+    YMAX = y2;
+  }
+  void DragTick(int code, std::uint32_t, int, int) override { codes.push_back(code); }
+  std::vector<int> codes;
+};
+
+TEST(InteractionTest, AHeldButtonRepeatsAfterSevenTenthsOfASecondOnTheObjectsUnderTheCursor) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  double now = 100;
+  window->SetClock([&now] { return now; });
+  auto* lower = window->AddObject(std::make_unique<TRepeatBox>(window.get(), 10, 10, 50, 50));
+  auto* upper = window->AddObject(std::make_unique<TRepeatBox>(window.get(), 20, 20, 40, 40));
+  TOnelineInteraction interaction(*window);
+  const int px = window->XToPixel(30), py = window->YToPixel(30);
+  // Press on empty space so that nothing is selected, then hold over both boxes.
+  interaction.MouseDown(TKyMouseButton::Left, 0, window->XToPixel(90), window->YToPixel(90));
+  ASSERT_TRUE(window->Selection().IsEmpty());
+  now += 0.5;
+  EXPECT_FALSE(interaction.MouseHoldRepeat(0, px, py, true));
+  now += 0.3;
+  EXPECT_FALSE(interaction.MouseHoldRepeat(0, px, py, false));  // outside the drawing area
+  window->ClickAllUnderCursor = false;
+  EXPECT_TRUE(interaction.MouseHoldRepeat(0, px, py, true));
+  EXPECT_EQ(lower->codes, (std::vector<int>{2}));  // the first in list order only
+  EXPECT_TRUE(upper->codes.empty());
+  window->ClickAllUnderCursor = true;
+  EXPECT_TRUE(interaction.MouseHoldRepeat(0, px, py, true));
+  EXPECT_EQ(upper->codes, (std::vector<int>{2}));
+  interaction.MouseUp(TKyMouseButton::Left, 0, window->XToPixel(90), window->YToPixel(90));
+  now += 1;
+  EXPECT_FALSE(interaction.MouseHoldRepeat(0, px, py, true));
+
+  // With a selection the selection gets the right button's repeat.
+  interaction.MouseDown(TKyMouseButton::Right, 0, px, py);
+  window->Selection().Clear();
+  window->Selection().Add(upper, true);
+  now += 0.8;
+  upper->codes.clear();
+  lower->codes.clear();
+  EXPECT_TRUE(interaction.MouseHoldRepeat(0, px, py, true));
+  EXPECT_EQ(upper->codes, (std::vector<int>{4}));
+  EXPECT_TRUE(lower->codes.empty());
+}
+
+// A box with a hint that shows a record.
+class THintBox : public TRepeatBox {
+ public:
+  THintBox(TNWin* window, TKyObject* record) : TRepeatBox(window, 10, 10, 50, 50) { LinkedObject = record; }
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override { return "Bus 7"; }
+};
+
+TEST(InteractionTest, TheHintNamesTheObjectUnderTheCursorOnceAndGoesOffIt) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  TKyObject record;
+  auto* box = window->AddObject(std::make_unique<THintBox>(window.get(), &record));
+  TCountingObserver observer;
+  window->AddObserver(&observer);
+  TOnelineInteraction interaction(*window);
+  const int px = window->XToPixel(30), py = window->YToPixel(30);
+  interaction.MouseMove(0, px, py);
+  EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), box);
+  ASSERT_EQ(observer.hints.size(), 1u);
+  EXPECT_NE(observer.hints[0].find(u"Bus 7"), std::u16string::npos);
+  interaction.ShowHintAtCursor(false, px, py);  // the same object: no second hint
+  EXPECT_EQ(observer.hints.size(), 1u);
+  box->Mode = KyObjectModeDragging;
+  interaction.ShowHintAtCursor(true, px, py);  // a hint showing: it goes and is forgotten
+  ASSERT_EQ(observer.hints.size(), 2u);
+  EXPECT_TRUE(observer.hints[1].empty());
+  interaction.ShowHintAtCursor(false, px, py);  // found again, but it is being dragged
+  EXPECT_EQ(observer.hints.size(), 2u);
+  box->Mode = KyObjectModeIdle;
+  interaction.MouseMove(0, window->XToPixel(90), window->YToPixel(90));
+  EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), nullptr);
+  EXPECT_TRUE(observer.hints.back().empty());
+  window->RemoveObserver(&observer);
 }
 
 }  // namespace ky::interaction_test

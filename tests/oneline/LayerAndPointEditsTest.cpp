@@ -11,17 +11,7 @@ namespace ky::layer_point_edits_test {
 
 using namespace ky::oneline_test;
 
-class TSinkScope {
- public:
-  TSinkScope() : previous_(SetKyMessageSink(&sink)) {}
-  ~TSinkScope() { SetKyMessageSink(previous_); }
-  TSinkScope(const TSinkScope&) = delete;
-  TSinkScope& operator=(const TSinkScope&) = delete;
-  test::TQueuedAnswerSink sink;
-
- private:
-  IKyMessageSink* previous_;
-};
+using TSinkScope = test::TQueuedAnswerSinkScope;
 
 TEST(LayerAndPointEditsTest, LayerOptionsProposeRefuseAndKeepTheDefaultLayer) {
   test::TProgramCaptions captions;

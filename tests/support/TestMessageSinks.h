@@ -55,4 +55,17 @@ class TQueuedInputSink : public TQueuedAnswerSink {
   int asked = 0;
 };
 
+// A queued-answer sink installed for the scope; the sink before it comes back at the end.
+class TQueuedAnswerSinkScope {
+ public:
+  TQueuedAnswerSinkScope() : previous_(SetKyMessageSink(&sink)) {}
+  ~TQueuedAnswerSinkScope() { SetKyMessageSink(previous_); }
+  TQueuedAnswerSinkScope(const TQueuedAnswerSinkScope&) = delete;
+  TQueuedAnswerSinkScope& operator=(const TQueuedAnswerSinkScope&) = delete;
+  TQueuedAnswerSink sink;
+
+ private:
+  IKyMessageSink* previous_;
+};
+
 }  // namespace ky::test

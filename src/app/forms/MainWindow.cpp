@@ -61,6 +61,9 @@
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
+#include "oneline/forms/GroupObjectDialog.h"
+#include "oneline/forms/LineOptionsDialog.h"
+#include "oneline/forms/OpenWindowServices.h"
 #include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
 #include "objects/ModeFlags.h"
@@ -141,6 +144,9 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallQtImageDecoder();
   InstallQtImageEncoder();
   InstallImageObjectOptionsDialog();
+  InstallBackgroundLineOptionsDialog();
+  InstallGroupObjectDialog();
+  InstallOnelineWindowServices();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);

@@ -2,20 +2,30 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "foundation/SafeFileWrite.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/Painting.h"
+#include "oneline/PokeObject.h"
 #include "oneline/forms/QtCanvas.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
 
 namespace {
+
+// How often a held mouse button is looked at.
+constexpr int kHoldTickMs = 100;
+// How long the cursor rests before the hint of the object under it is shown.
+constexpr int kHintDelayMs = 500;
 
 std::uint32_t ShiftState(Qt::KeyboardModifiers modifiers) {
   std::uint32_t shift = 0;
@@ -97,6 +107,25 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
   if (blinker_->IsBlinkingConfigured()) blinkTimer_.start();
   quickNavigationTimer_.setSingleShot(true);
   connect(&quickNavigationTimer_, &QTimer::timeout, this, [this] { window_.EndQuickNavigation(); });
+  holdTimer_.setInterval(kHoldTickMs);
+  connect(&holdTimer_, &QTimer::timeout, this, [this] {
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    if (interaction_->MouseHoldRepeat(ShiftState(QGuiApplication::queryKeyboardModifiers()), p.x(), p.y(),
+                                      rect().contains(p)))
+      update();
+  });
+  hintTimer_.setSingleShot(true);
+  hintTimer_.setInterval(kHintDelayMs);
+  connect(&hintTimer_, &QTimer::timeout, this, [this] {
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    interaction_->ShowHintAtCursor(QToolTip::isVisible(), p.x(), p.y());
+  });
+  RegisterOpenOnelineWindow(window_, [this] {
+    this->window()->show();
+    this->window()->raise();
+    this->window()->activateWindow();
+    setFocus();
+  });
 }
 
 void TOnelineWidget::BlinkTick() {
@@ -107,6 +136,25 @@ void TOnelineWidget::BlinkTick() {
   update();
 }
 
+void TOnelineWidget::ShowHint(TNWin& /*window*/, const std::u16string& text, int px, int py) {
+  if (text.empty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(mapToGlobal(QPoint(px, py)), QString::fromStdU16String(text), this);
+}
+
+void TOnelineWidget::SetCursor(TNWin& /*window*/, TOnelineCursor cursor) {
+  switch (cursor) {
+    case TOnelineCursor::Default: unsetCursor(); return;
+    case TOnelineCursor::SizeNWSE: setCursor(Qt::SizeFDiagCursor); return;
+    case TOnelineCursor::SizeNESW: setCursor(Qt::SizeBDiagCursor); return;
+    case TOnelineCursor::SizeWE: setCursor(Qt::SizeHorCursor); return;
+    case TOnelineCursor::SizeNS: setCursor(Qt::SizeVerCursor); return;
+    case TOnelineCursor::Rotate: setCursor(Qt::CrossCursor); return;
+    case TOnelineCursor::HandPoint: setCursor(Qt::PointingHandCursor); return;
+  }
+}
+
 void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
   if (intervalMs > 0)
     quickNavigationTimer_.start(intervalMs);
@@ -114,7 +162,10 @@ void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
     quickNavigationTimer_.stop();
 }
 
-TOnelineWidget::~TOnelineWidget() { window_.RemoveObserver(this); }
+TOnelineWidget::~TOnelineWidget() {
+  UnregisterOpenOnelineWindow(window_);
+  window_.RemoveObserver(this);
+}
 
 void TOnelineWidget::RepaintRequested(TNWin& /*window*/) {
   managedWindows_.RepositionAll();
@@ -190,6 +241,7 @@ void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   const QPoint p = event->position().toPoint();
   interaction_->MouseDown(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  holdTimer_.start();
   update();
 }
 
@@ -198,12 +250,14 @@ void TOnelineWidget::mouseMoveEvent(QMouseEvent* event) {
   interaction_->MouseMove(ShiftState(event->modifiers()), p.x(), p.y(),
                           (event->buttons() & Qt::LeftButton) != 0,
                           (event->buttons() & Qt::RightButton) != 0);
+  hintTimer_.start();
   if (interaction_->Band().Active) update();
 }
 
 void TOnelineWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   interaction_->MouseUp(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  if (event->buttons() == Qt::NoButton) holdTimer_.stop();
   update();
 }
 

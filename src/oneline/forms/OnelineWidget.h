@@ -43,6 +43,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void RepaintRequested(TNWin& window) override;
   void RepaintRect(TNWin& window, const TIntRect& rect, bool flag) override;
   void QuickNavigationTimer(TNWin& window, int intervalMs) override;
+  void SetCursor(TNWin& window, TOnelineCursor cursor) override;
+  void ShowHint(TNWin& window, const std::u16string& text, int px, int py) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,6 +67,10 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   TManagedWindowList managedWindows_;
   QTimer blinkTimer_;
   QTimer quickNavigationTimer_;
+  // Ticks while a mouse button is held (the repeat of held buttons).
+  QTimer holdTimer_;
+  // Starts again at every move; when it fires the hint at the cursor is asked for.
+  QTimer hintTimer_;
 };
 
 }  // namespace ky

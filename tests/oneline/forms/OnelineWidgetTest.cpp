@@ -99,6 +99,17 @@ TEST(OnelineWidgetTest, AUnitGridAtOneUnitAPixelDrawsEveryThirdLineAndTheBitmapI
   EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), screen);
 }
 
+TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
+  auto window = NewWindow();
+  TShownWidget shown(*window);
+  for (const auto& [asked, shape] : {std::pair{TOnelineCursor::HandPoint, Qt::PointingHandCursor},
+                                     std::pair{TOnelineCursor::SizeNWSE, Qt::SizeFDiagCursor},
+                                     std::pair{TOnelineCursor::Default, Qt::ArrowCursor}}) {
+    window->SetCursor(asked);
+    EXPECT_EQ(shown.widget.cursor().shape(), shape);
+  }
+}
+
 TEST(OnelineWidgetTest, MouseAndKeysReachTheWindowUnlessAnEditorHasTheFocus) {
   auto window = NewWindow();
   TRectangleObject* under = AddFilled(*window, 50, 50, 40, 40, kRed);

@@ -20,17 +20,7 @@ namespace ky::screen_layer_forms_test {
 
 using namespace ky::oneline_test;
 
-class TSinkScope {
- public:
-  TSinkScope() : previous_(SetKyMessageSink(&sink)) {}
-  ~TSinkScope() { SetKyMessageSink(previous_); }
-  TSinkScope(const TSinkScope&) = delete;
-  TSinkScope& operator=(const TSinkScope&) = delete;
-  test::TQueuedAnswerSink sink;
-
- private:
-  IKyMessageSink* previous_;
-};
+using TSinkScope = test::TQueuedAnswerSinkScope;
 
 void SaveImage(QWidget& widget, const char* name) {
   if (const char* folder = std::getenv("KY_FORM_IMAGES")) widget.grab().save(QString::fromUtf8(folder) + "/" + name);

@@ -1,0 +1,10 @@
+// What the open diagram windows do for the rest of the program: the grids' Pan to Object on
+// Open Onelines (with a chooser among the objects found) and relinking all diagrams after a
+// grid changed records.
+#pragma once
+
+namespace ky {
+
+void InstallOnelineWindowServices();
+
+}  // namespace ky
