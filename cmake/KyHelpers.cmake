@@ -21,7 +21,7 @@ if(KY_WARNINGS_AS_ERRORS)
   list(APPEND KY_WARNINGS -Werror)
 endif()
 
-# Build cost (docs/ARCHITECTURE.md, "Build cost"). Three measures keep a cold build cheap:
+# Build cost (docs/design/build.md, "Build cost"). Three measures keep a cold build cheap:
 # - Precompiled headers: the standard headers every source includes (cmake/pch/), with
 #   GoogleTest for test programs and the common Qt Widgets headers for forms. Each kind
 #   is compiled once, in a small host target (ky_pch_core, ky_pch_test, ky_pch_forms,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of fuzz/ (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
 # halt on the first error) for a given time each and prints, per target, the inputs run, the
-# coverage reached and the findings. See docs/ARCHITECTURE.md, "Fuzzing".
+# coverage reached and the findings. See docs/design/build.md, "Fuzzing".
 #
 #   scripts/fuzz.sh [--time SECONDS] [--parallel N] [--build DIR] [--work DIR] [--no-build]
 #                   [--report] [TARGET ...]

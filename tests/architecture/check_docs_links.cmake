@@ -1,0 +1,65 @@
+# Fails when a document link or a document path named in the tree points nowhere. Run as:
+#   cmake -DROOT=<checkout> -P check_docs_links.cmake
+# Checks the relative links of README.md and docs/**/*.md (anchors dropped, web links
+# skipped), and every "docs/<name>.md" path named in README.md, docs, src, tests, cmake,
+# scripts, fuzz and CMakeLists.txt files (relative to ROOT).
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+set(_bad "")
+
+file(GLOB_RECURSE _docs "${ROOT}/docs/*.md")
+if(EXISTS "${ROOT}/README.md")
+  list(APPEND _docs "${ROOT}/README.md")
+endif()
+foreach(f IN LISTS _docs)
+  file(READ "${f}" _text)
+  get_filename_component(_dir "${f}" DIRECTORY)
+  file(RELATIVE_PATH _rel "${ROOT}" "${f}")
+  # Square brackets and semicolons would split CMake lists oddly: mark the links first.
+  string(REPLACE ";" " " _text "${_text}")
+  string(REPLACE "](" "@LINK@(" _text "${_text}")
+  string(REPLACE "[" " " _text "${_text}")
+  string(REPLACE "]" " " _text "${_text}")
+  string(REGEX MATCHALL "@LINK@\\([^)# ]*[)#]" _links "${_text}")
+  foreach(l IN LISTS _links)
+    string(REGEX REPLACE "^@LINK@\\(([^)# ]*)[)#]$" "\\1" _target "${l}")
+    if(_target STREQUAL "" OR _target MATCHES "^[a-z]+:")
+      continue()
+    endif()
+    if(NOT EXISTS "${_dir}/${_target}")
+      list(APPEND _bad "${_rel}: link (${_target})")
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE _sources
+  "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp"
+  "${ROOT}/cmake/*.cmake" "${ROOT}/scripts/*" "${ROOT}/fuzz/*.cpp" "${ROOT}/fuzz/CMakeLists.txt")
+list(APPEND _sources ${_docs})
+if(EXISTS "${ROOT}/CMakeLists.txt")
+  list(APPEND _sources "${ROOT}/CMakeLists.txt")
+endif()
+foreach(f IN LISTS _sources)
+  if(f MATCHES "/fixtures/")
+    continue()
+  endif()
+  file(STRINGS "${f}" _lines REGEX "docs/[A-Za-z0-9_/.-]+\\.md")
+  file(RELATIVE_PATH _rel "${ROOT}" "${f}")
+  foreach(line IN LISTS _lines)
+    string(REGEX MATCHALL "docs/[A-Za-z0-9_/.-]+\\.md" _paths "${line}")
+    foreach(p IN LISTS _paths)
+      # A path inside docs/design that names a sibling ("design/x.md") is a link, checked above.
+      if(NOT EXISTS "${ROOT}/${p}")
+        list(APPEND _bad "${_rel}: names ${p}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_bad)
+  list(REMOVE_DUPLICATES _bad)
+  list(JOIN _bad "\n  " _msg)
+  message(FATAL_ERROR "Document links that point nowhere:\n  ${_msg}")
+endif()
+message(STATUS "Every document link under ${ROOT} resolves")
