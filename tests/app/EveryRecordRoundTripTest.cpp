@@ -670,6 +670,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Area, Zone", "DCLossMultiplier", 231, R_OLDER},
     {"Bus", "BusScale", kNever, R_SCALE},
     {"FactsDevice", "FACTSName", 231, R_OLDER},
+    {"TSEvent", "TSEventEnabled", 207, R_OLDER},
     {"LimitSet", "LSLowVSuspectCutoff", 231, R_OLDER},
     {"SuperArea", "SAScale", kNever, R_SCALE},
     {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},
