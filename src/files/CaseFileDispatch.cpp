@@ -149,7 +149,8 @@ class TAuxKeyStyle {
 };
 
 // The record types a whole case keeps beside its element and group types: the model
-// records of the transient stability and these, by name.
+// records of the transient stability and these, by name (the events follow the elements
+// they name).
 bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
   static const std::vector<std::string> names = {
       "XFCorrection", "Bus Hub", "LineShunt", "GEMotor", "MutualImpedance", "ConnStatus",
@@ -158,7 +159,7 @@ bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
       "AreaRegulatingReserveBid", "AreaOperatingReserveBid", "AreaContingencyReserveBid",
       "ZoneRegulatingReserveBid", "ZoneOperatingReserveBid", "ZoneContingencyReserveBid",
       "SuperAreaRegulatingReserveBid", "SuperAreaOperatingReserveBid",
-      "SuperAreaContingencyReserveBid"};
+      "SuperAreaContingencyReserveBid", "TSEvent"};
   if (std::find(names.begin(), names.end(), cls.objectName()) != names.end()) return true;
   std::vector<const TKyObjectClass*> models;
   ListTransientModelClasses(models);

@@ -239,6 +239,11 @@ DATA (SchedSubscription, [SchedSubscName, ObjectType, SOID1, SOID2, SOIDString, 
 {
 "daily" "Area" 1 0 "" "OPFBGLoadMW" "AreaLoad" "YES"
 }
+DATA (TSEvent, [TSTimeInSeconds WhoAmI TSEventString TSEventEnabled])
+{
+0.5 "Branch 1 2 '1'" "FAULT 50 3PB SOLID" "YES"
+0.5833 "Branch 1 2 '1'" "CLEARFAULT" "YES"
+}
 DATA (DynamicFormatting, [DFName, DFActive, SOColor], AUXDEF)
 {
 "Low volts" "YES" 255
@@ -665,6 +670,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Area, Zone", "DCLossMultiplier", 231, R_OLDER},
     {"Bus", "BusScale", kNever, R_SCALE},
     {"FactsDevice", "FACTSName", 231, R_OLDER},
+    {"TSEvent", "TSEventEnabled", 207, R_OLDER},
     {"LimitSet", "LSLowVSuspectCutoff", 231, R_OLDER},
     {"SuperArea", "SAScale", kNever, R_SCALE},
     {"Branch, LineShunt, Transformer", "PVMonXFRegErr PVMonXFRegVal PVMonXFTapPos PVMonXfmrTap", kNever, R_PVQV},

@@ -11,6 +11,7 @@
 #include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
 #include "stability/records/RelayModels.h"
+#include "stability/records/TSEvents.h"
 
 namespace ky {
 
@@ -52,6 +53,7 @@ void RegisterStabilityRecords() {
     SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::LoadRelay, ListLoadRelayGroup);
+    RegisterTSEventObjectType();
     return true;
   }();
   (void)registered;

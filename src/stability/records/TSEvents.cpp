@@ -497,36 +497,51 @@ bool TTSEventObjectVector::HasUnbalancedFault() const {
 
 namespace {
 
-// The element, parsed action and time of three key texts; false when one does not read.
+// The element, parsed action and time of three key texts; false when one does not read,
+// with the reason.
 bool ParseEventKey(TKyGenericDataModel& model, std::string_view timeText, std::string_view elementText,
-                   std::string_view actionText, TKyObject*& element, TTSEventAct& act, double& seconds) {
+                   std::string_view actionText, TKyObject*& element, TTSEventAct& act, double& seconds,
+                   std::string* reason) {
+  const auto refuse = [reason](std::string text) {
+    if (reason) *reason = std::move(text);
+    return false;
+  };
   bool ok = false;
   seconds = DotOrLocaleStrToRealCheck(timeText, ok, 0);
-  if (!ok || !std::isfinite(seconds)) return false;
+  if (!ok || !std::isfinite(seconds))
+    return refuse("The event time \"" + std::string(timeText) + "\" is not a number.");
   element = model.FindObjectByIdentifier(elementText);
   if (element == nullptr) element = model.FindObjectByNameAndLabel(elementText);
-  if (element == nullptr) return false;
+  if (element == nullptr) return refuse("The element \"" + std::string(elementText) + "\" of the event \"" + std::string(actionText) +
+                  "\" is not in the case.");
   std::string warning;
-  return ParseTSEventText(actionText, &element->Class(), warning, act);
+  if (!ParseTSEventText(actionText, &element->Class(), warning, act)) {
+    std::string text = "The event action \"" + std::string(actionText) + "\" does not fit " + std::string(elementText);
+    text += warning.empty() ? std::string(".") : ": " + warning;
+    return refuse(std::move(text));
+  }
+  return true;
 }
 
 }  // namespace
 
 TTSEventObject* TTSEventObjectVector::FindByText(TKyGenericDataModel& model, std::string_view timeText,
-                                                 std::string_view elementText, std::string_view actionText) const {
+                                                 std::string_view elementText, std::string_view actionText,
+                                                 std::string* reason) const {
   TKyObject* element = nullptr;
   TTSEventAct act;
   double seconds = 0;
-  if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds)) return nullptr;
+  if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds, reason)) return nullptr;
   return FindEvent(element, act.Action, seconds);
 }
 
 TTSEventObject* TTSEventObjectVector::FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
-                                                      std::string_view elementText, std::string_view actionText) {
+                                                      std::string_view elementText, std::string_view actionText,
+                                                      std::string* reason) {
   TKyObject* element = nullptr;
   TTSEventAct act;
   double seconds = 0;
-  if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds)) return nullptr;
+  if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds, reason)) return nullptr;
   TTSEventObject* event = FindEvent(element, act.Action, seconds);
   if (event == nullptr) {
     auto made = std::make_unique<TTSEventObject>(this, act.SubOption, act.SubCode, act.Action, element, seconds);

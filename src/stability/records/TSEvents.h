@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "foundation/DateTime.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
 class TKyGenericDataModel;
-class TKyObject;
-class TKyObjectClass;
 class TKyStream;
 class TPowerSystem;
 class TTSEventObjectVector;
@@ -63,10 +62,21 @@ struct TTSEventAct {
   double Values[3] = {0, 0, 0};
 };
 
-class TTSEventObject {
+// An event is the object type "TSEvent" of the case: keyed by its time in seconds, its
+// element's identifier and its action text, with the Enabled flag as its one other field.
+class TTSEventObject : public TKyObject {
  public:
   TTSEventObject(TTSEventObjectVector* owner, std::int32_t subOption, std::uint16_t subCode,
                  TTSEventAction action, TKyObject* element, double seconds);
+  ~TTSEventObject() override;
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  // The element's model; none for an unlinked event.
+  IKyObjectDataModel* GetDataModel() const override;
+  // The key fields of an enabled event are valid; a disabled one names its Enabled text.
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  std::string whoAmI(int style, int width) const override;
 
   // Reads one record (below) and finds its element in the case (null when not found: the
   // event is kept unlinked). Null with the reason when the record is damaged.
@@ -78,7 +88,6 @@ class TTSEventObject {
   // numbers (the second negated for a branch named from its to end); the key text (16-bit
   // length); the action; the three values; from 211 the sub-code and sub-option.
   virtual bool SaveToStream(TKyStream& stream, int version) const;
-  virtual ~TTSEventObject() = default;
 
   bool Enabled = true;
   MinuteMicroTime EventTime;
@@ -110,6 +119,9 @@ class TTSEventObject {
   TTSEventObjectVector* owner_ = nullptr;
 };
 
+// Adds the "TSEvent" object type to the case's registry; once (later calls do nothing).
+void RegisterTSEventObjectType();
+
 // Parses an action text for an element of the class; false with the warning (which ends
 // with the text) when it does not fit. An unknown keyword is no error: action None.
 bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass, std::string& warning,
@@ -136,11 +148,13 @@ class TTSEventObjectVector {
   // type and label, action text) as auxiliary files and scripts name it; null when the time
   // is no number, no element has the identifier, the action does not parse for it, or no
   // event matches. FindOrAddByText gives a matching event the parsed action and values, and
-  // otherwise inserts a new enabled event in order.
+  // otherwise inserts a new enabled event in order. Why the texts name no event, when one
+  // of them does not read, goes to Reason (left empty when they read but match nothing).
   TTSEventObject* FindByText(TKyGenericDataModel& model, std::string_view timeText, std::string_view elementText,
-                             std::string_view actionText) const;
+                             std::string_view actionText, std::string* reason = nullptr) const;
   TTSEventObject* FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
-                                  std::string_view elementText, std::string_view actionText);
+                                  std::string_view elementText, std::string_view actionText,
+                                  std::string* reason = nullptr);
   bool IsElementUsed(const TKyObject* element) const;
   // Events of an element that goes are kept unlinked.
   void ElementDeleted(const TKyObject* element);
