@@ -218,6 +218,9 @@ TEST(ScreenObjectStyleSubDataTest, ColorMapBlock) {
     for (const TScalarColorPoint& p : style.ColorMap().Points()) percents.push_back(p.Percent);
     EXPECT_EQ(percents, c.percents);
     EXPECT_EQ(static_cast<int>(log.lines.size()), c.warnings);
+    if (c.warnings > 0) {
+      EXPECT_TRUE(log.Has("Pies")) << log.lines[0];  // the style is named
+    }
   }
 }
 
