@@ -1,0 +1,191 @@
+// Screen object styles: named sets of display settings (sizes, colours, limits, a colour map
+// by percentage, the look of open elements, border and font) that many diagram objects
+// share. A diagram window keeps its styles in a TScreenObjectStyleVector, sorted by name
+// (trimmed, without case), with one style named "Default_Style". Styles are records of the
+// window in the diagram file; their colour map travels as a "ColorMap" SUBDATA block in
+// auxiliary files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ky {
+
+class TOnelineReader;
+class TOnelineWriter;
+class TSubDataLineSource;
+class IKyLogSink;
+
+// ---------------------------------------------------------------------------------------
+// A colour map by percentage whose points also carry a size scalar.
+
+struct TScalarColorPoint {
+  float Percent = 0;
+  std::int32_t Red = 0;
+  std::int32_t Green = 0;
+  std::int32_t Blue = 0;
+  float Scalar = 0;
+  std::int32_t Color() const { return Red + 256 * Green + 65536 * Blue; }
+};
+
+class TScalarColorMap {
+ public:
+  const std::vector<TScalarColorPoint>& Points() const { return points_; }
+  int Count() const { return static_cast<int>(points_.size()); }
+  void Clear() { points_.clear(); }
+  // Colour as a Windows colour value (red in the low byte).
+  void AddScalarPoint(std::int32_t color, float scalar, float percent);
+  void AddScalarPointRGB(float percent, float scalar, int red, int green, int blue);
+  // Puts the points in descending order of percent (after reading or adding).
+  void FinishPoints();
+  // Points and settings of the other map (not its name or marker).
+  void CopyFrom(const TScalarColorMap& source);
+
+  // The map's record for a record version; nothing at all for version 0. The marker is
+  // always written as 0.
+  void ReadFromStream(TOnelineReader& reader, int version);
+  void WriteToStream(TOnelineWriter& writer, int version);
+
+  std::string Name;
+  float Brightness = 0;
+  bool UseDiscrete = false;
+  bool ReverseColors = false;
+  bool UseDirectValues = false;
+  bool UseLevel[5] = {false, false, false, false, false};
+  std::uint8_t Marker = 255;
+
+ private:
+  std::vector<TScalarColorPoint> points_;
+};
+
+// ---------------------------------------------------------------------------------------
+
+inline constexpr std::string_view KyDefaultStyleName = "Default_Style";
+// The version code of the format index that style records fall back to in newer files.
+inline constexpr int KyStyleFallbackFormatIndex = 85;
+
+enum class TStyleBackgroundMethod : std::uint8_t { DefaultWindow = 0, Specified = 1, None = 2 };
+
+class TScreenObjectStyle {
+ public:
+  TScreenObjectStyle(std::string_view name, bool isDefault);
+  // The name always; with a source every other field but the replacement from it and its
+  // colour map points copied; without one the factory settings.
+  TScreenObjectStyle(std::string_view name, bool isDefault, const TScreenObjectStyle* source);
+  virtual ~TScreenObjectStyle() = default;
+
+  // Every field (but name, default flag, hide-style-objects and background method) to its
+  // factory value, with the factory colour map.
+  virtual void SetDefaults();
+  static std::unique_ptr<TScalarColorMap> NewDefaultColorMap();
+
+  // The style record. VersionCode is the record's version code, FileVersion the version of
+  // the enclosing file (files of 177 and later with code 0 read as format index 85).
+  void ReadFromStream(TOnelineReader& reader, std::int32_t versionCode, int fileVersion);
+  virtual void WriteToStream(TOnelineWriter& writer, int formatIndex, int fileVersion) const;
+
+  // The colour map as a "ColorMap" SUBDATA block (nothing when the map has no point).
+  std::vector<std::string> WriteColorMapSubData(char delimiter, int indent) const;
+  // Reads a "ColorMap" block up to its closing line: the first good line replaces the
+  // points; a line of other than three items is logged and passed over; a line whose
+  // items do not parse is logged and ends the block with false.
+  bool ReadColorMapSubData(TSubDataLineSource& source, char delimiter, IKyLogSink* log);
+
+  const std::string& GetName() const { return Name; }
+  TScalarColorMap& ColorMap() { return *colorMap_; }
+  const TScalarColorMap& ColorMap() const { return *colorMap_; }
+
+  std::int32_t BorderColor = 0;
+  std::int32_t BorderWidth = 2;
+  bool BorderColorSameAsFill = true;
+  std::int32_t FontColor = 0;
+  float RelativeFontSize = 50.0f;
+  float MaxZoomPercent = 500.0f;
+  std::string Name;
+  std::int16_t FieldType = 1;
+  TScreenObjectStyle* ReplacementStyle = nullptr;
+  bool DefaultStyle = false;
+  float ShowValuePercent = 80.0f;
+  float NormalSizeScalar = 1.0f;
+  std::int32_t NormalColor = 0xFFFF00;
+  bool UseDiscreteColorMap = false;
+  std::uint8_t NegNumFormat = 0;
+  float HighLimit = 0, LowLimit = 0;
+  float ZeroDeadbandHigh = 0, ZeroDeadbandLow = 0;
+  bool OnlyMonitored = false;
+  bool HideStyleObjects = false;
+  bool ShowHeader = true, ShowFooter = true;
+  TStyleBackgroundMethod BackgroundColorMethod = TStyleBackgroundMethod::DefaultWindow;
+  std::int32_t BackgroundColorToUse = 0xFFFFFF;
+  bool DoOpenFormatting = false;
+  bool OpenUseBackgroundColor = true;
+  std::int32_t OpenSymbol = 1;
+  std::int32_t OpenBorderWidth = 3;
+  std::int32_t OpenBackgroundColor = 0xFFFFFF;
+  std::int32_t OpenBorderColor = 0x008000;
+  std::int32_t OpenSymbolColor = 0x008000;
+  float OpenScalar = 1.0f;
+
+ private:
+  std::unique_ptr<TScalarColorMap> colorMap_;
+};
+
+// 1, 0 or -1 as A's trimmed upper-cased name is above, equal to or below B's.
+int CompareStyleNames(const TScreenObjectStyle& a, const TScreenObjectStyle& b);
+
+// The styles of a window (owning), sorted by name; positions are 1-based.
+class TScreenObjectStyleVector {
+ public:
+  virtual ~TScreenObjectStyleVector() = default;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Null outside 1..Count.
+  TScreenObjectStyle* GetStyle(int index) const;
+  // The style of that name or null; Position is where it is or would be inserted
+  // (Count + 1 after the last).
+  TScreenObjectStyle* FindByName(std::string_view name, int& position) const;
+  TScreenObjectStyle* FindByName(std::string_view name) const {
+    int position = 0;
+    return FindByName(name, position);
+  }
+  // "Default_Style", made (default flag set) and inserted in its place when missing.
+  virtual TScreenObjectStyle* GetDefaultStyle();
+  TScreenObjectStyle* FindFirstDefault() const;
+  bool IsSorted() const;
+  void Sort();
+
+  // Inserts at the 1-based position (clamped to 1..Count + 1).
+  TScreenObjectStyle* Insert(int position, std::unique_ptr<TScreenObjectStyle> style);
+  TScreenObjectStyle* Append(std::unique_ptr<TScreenObjectStyle> style) {
+    return Insert(Count() + 1, std::move(style));
+  }
+  // Inserts in name order; a style whose name is already there is freed and null answered.
+  TScreenObjectStyle* Add(std::unique_ptr<TScreenObjectStyle> style);
+  void Clear() { items_.clear(); replaced_.clear(); }
+
+  // Removes every style that has a replacement from the vector; the vector keeps them
+  // alive (objects may still point at them) until it is cleared or destroyed. The owner
+  // switches its objects to the replacements first.
+  void RemoveReplacedStyles();
+  int ReplacedCount() const { return static_cast<int>(replaced_.size()); }
+
+  virtual std::unique_ptr<TScreenObjectStyle> CreateStyle(std::string_view name, bool isDefault) const;
+  virtual std::unique_ptr<TScreenObjectStyle> CreateStyleFromStream(TOnelineReader& reader,
+                                                                    std::int32_t versionCode,
+                                                                    int fileVersion) const;
+
+  // The vector record: reserved byte, colour-map record version byte, count, styles. A style
+  // whose name is already held is dropped. Afterwards "Default_Style" exists and the vector
+  // is sorted.
+  void ReadFromStream(TOnelineReader& reader, std::int32_t versionCode, int fileVersion);
+  void WriteToStream(TOnelineWriter& writer, int formatIndex, int fileVersion) const;
+
+ private:
+  std::vector<std::unique_ptr<TScreenObjectStyle>> items_;
+  std::vector<std::unique_ptr<TScreenObjectStyle>> replaced_;
+};
+
+}  // namespace ky
