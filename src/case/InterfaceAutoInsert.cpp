@@ -23,21 +23,20 @@ bool IsNomogramBoundary(const TInterface& i) {
   return dynamic_cast<const TNomogramInterface*>(&i) != nullptr;
 }
 
+}  // namespace
+
 int LargestInterfaceNumber(const TPowerSystem& ps) {
   int largest = 0;
   for (const auto& i : ps.Interfaces()) largest = std::max(largest, i->GetNumber());
   return largest;
 }
 
-// The case's interfaces that are not a nomogram's boundary, deleted without log lines.
 void DeletePlainInterfaces(TPowerSystem& ps) {
   std::vector<TInterface*> doomed;
   for (const auto& i : ps.Interfaces())
     if (!IsNomogramBoundary(*i)) doomed.push_back(i.get());
   for (TInterface* i : doomed) ps.DeleteInterface(i, false);
 }
-
-}  // namespace
 
 std::string CutInterfacePrefix(std::string_view prefix) {
   const std::string_view trimmed = TrimBlankView(prefix);

@@ -33,6 +33,10 @@ std::string CutInterfacePrefix(std::string_view prefix);
 
 // The interfaces of the case that are not a nomogram's boundary.
 int CountPlainInterfaces(const TPowerSystem& ps);
+// Deletes them, without log lines.
+void DeletePlainInterfaces(TPowerSystem& ps);
+// The largest interface number of the case (0 without interfaces).
+int LargestInterfaceNumber(const TPowerSystem& ps);
 
 // Inserts the interfaces, logs the count and answers it. A generated name that an
 // interface already has replaces that interface's elements, limits and number.

@@ -121,12 +121,12 @@ void TKyLineFGDefStringGrid::RefreshData() {
   TKyLineStringGrid::RefreshData();
 }
 
-void TKyLineFGDefStringGrid::ShowInterfacesOfSelected() {
-  if (!InterfacesOfElement) return;
-  if (RecordCount() == 0)
-    InterfacesOfElement->SetElement(nullptr);
-  else if (TKyObject* record = GetRecord(CurrentRow()))
-    InterfacesOfElement->SetElement(record);
+void ShowInterfacesOfCurrentRow(TKyStringGrid& grid, TKyFGEleDefStringGrid* target) {
+  if (!target) return;
+  if (grid.RecordCount() == 0)
+    target->SetElement(nullptr);
+  else if (TKyObject* record = grid.GetRecord(grid.CurrentRow()))
+    target->SetElement(record);
 }
 
 // ---- Every interface/element pair ----

@@ -61,6 +61,10 @@ class TKyFGEleDefStringGrid : public TKyFGStringGrid {
 
 // What the element-type grids share: the "only used" test and the grid of the interfaces of
 // the selected element.
+// Shows in Target the interfaces of the element on the grid's current row (none on an empty
+// grid); nothing without a target.
+void ShowInterfacesOfCurrentRow(TKyStringGrid& grid, TKyFGEleDefStringGrid* target);
+
 class TUsedElementTest {
  public:
   explicit TUsedElementTest(const TKyObjectClass& cls) : cls_(cls) {}
@@ -79,7 +83,6 @@ class TKyLineFGDefStringGrid : public TKyLineStringGrid, public TUsedElementTest
   explicit TKyLineFGDefStringGrid(TPowerSystem* ps);
   bool IncludeRecord(TTRLine& branch) const override;
   void RefreshData() override;
-  void ShowInterfacesOfSelected();
 };
 
 template <class Base>
@@ -92,13 +95,7 @@ class TKyUsedElementGrid : public Base, public TUsedElementTest {
     this->MarkRecordsChanged();
     Base::RefreshData();
   }
-  void ShowInterfacesOfSelected() {
-    if (!InterfacesOfElement) return;
-    if (this->RecordCount() == 0)
-      InterfacesOfElement->SetElement(nullptr);
-    else if (TKyObject* record = this->GetRecord(this->CurrentRow()))
-      InterfacesOfElement->SetElement(record);
-  }
+  void ShowInterfacesOfSelected() { ShowInterfacesOfCurrentRow(*this, InterfacesOfElement); }
 };
 
 using TKyGenFGDefStringGrid = TKyUsedElementGrid<TKyGenStringGrid>;

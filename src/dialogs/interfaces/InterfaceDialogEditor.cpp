@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "case/InterfaceAutoInsert.h"
 #include "case/PowerSystem.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
 #include "foundation/CaptionLookup.h"
@@ -29,19 +30,6 @@ std::u16string Msg(std::string_view key, int part) { return Msg(std::string(key)
 std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
 
 bool IsSegment(const TInterface& interface) { return dynamic_cast<const TNomogramInterface*>(&interface) != nullptr; }
-
-int LargestNumberPlusOne(const TPowerSystem& ps) {
-  int largest = 0;
-  for (const auto& i : ps.Interfaces()) largest = std::max(largest, static_cast<int>(i->GetNumber()));
-  return largest + 1;
-}
-
-// Whether an interface other than Except carries the number.
-bool NumberTaken(const TPowerSystem& ps, int number, const TInterface* except) {
-  for (const auto& i : ps.Interfaces())
-    if (i.get() != except && i->GetNumber() == number) return true;
-  return false;
-}
 
 int StyleOf(TElementIdentifiers choice) {
   switch (choice) {
@@ -156,9 +144,9 @@ void TInterfaceDialogEditor::LoadCommon(TInterface* interface, bool showAdd, boo
   if (base && ps_.GetModelMode() == KyModelModeBaseCase) {
     // The base case keeps its status as text only; the equality flag it keeps itself.
     entries_.Equality = base->EnforceEquality;
-  } else if (base && ps_.GetModelMode() == KyModelModeDifference && base->EnforceEquality != entries_.Equality) {
-    // Shown greyed by the form through the constraint boxes' rule; the entry keeps the present value.
   }
+  // In the difference view the form greys the equality box through the constraint boxes' rule;
+  // the entry keeps the present value.
   if (mode_ != KyInterfaceDialogInterface) {
     state_.PickOnlyNames = true;
     state_.NumberPanelVisible = false;
@@ -268,7 +256,7 @@ bool TInterfaceDialogEditor::ValidateEntries(const TInterfaceDialogEntries& entr
     const std::optional<int> number = ReadEntryInteger(Trimmed(entries.Number));
     if (!number || *number < 0) return fail(Msg("KYS_Msg_InvalidInterfaceNumber") + UTF8ToWide(Trimmed(entries.Number)));
     if (*number != 0 && *number != (caseInterface_ ? caseInterface_->GetNumber() : 0) &&
-        NumberTaken(ps_, *number, caseInterface_))
+        ps_.FindInterfaceByNumber(*number))
       return fail(Msg("KYS_Msg_InterfaceNumberTaken", 1) + UTF8ToWide(std::to_string(*number)) +
                   Msg("KYS_Msg_InterfaceNumberTaken", 2));
     const TLimitReading limits = ReadLimitTexts(entries.Limits, GetDisplaySBase(), "");
@@ -326,7 +314,7 @@ TAddFocus TInterfaceDialogEditor::AddNewInterface(const TInterfaceDialogEntries&
     }
   }
   int number = ReadEntryInteger(Trimmed(entries.Number)).value_or(0);
-  if (number <= 0 || NumberTaken(ps_, number, nullptr)) number = LargestNumberPlusOne(ps_);
+  if (number <= 0 || ps_.FindInterfaceByNumber(number)) number = LargestInterfaceNumber(ps_) + 1;
   TInterface* added = ps_.AddInterface(std::make_unique<TInterface>(&ps_, number, name));
   Load(added, state_.ShowAdd, true);
   return focus;
@@ -380,7 +368,7 @@ void TInterfaceDialogEditor::Close() {
 TInterface* TInterfaceDialogEditor::CreateInterface(TPowerSystem& ps) {
   std::string name = "new interface";
   for (int k = 1; ps.FindInterfaceByName(name); ++k) name = "new interface " + std::to_string(k);
-  return ps.AddInterface(std::make_unique<TInterface>(&ps, LargestNumberPlusOne(ps), name));
+  return ps.AddInterface(std::make_unique<TInterface>(&ps, LargestInterfaceNumber(ps) + 1, name));
 }
 
 }  // namespace ky

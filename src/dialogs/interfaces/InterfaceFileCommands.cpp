@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "case/InterfaceAutoInsert.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -23,22 +24,11 @@ std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kUnit, key)); }
 
 std::string LowerExtension(const std::string& fileName) {
-  std::string ext = std::filesystem::path(fileName).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
+  return AsciiLowerText(std::filesystem::path(fileName).extension().string());
 }
 
 void RefreshGridForms() {
   if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
-}
-
-// The interfaces the delete question counts and deletes: all but the segment interfaces,
-// which belong to their nomograms.
-std::vector<TInterface*> PlainInterfaces(const TPowerSystem& ps) {
-  std::vector<TInterface*> list;
-  for (const auto& i : ps.Interfaces())
-    if (!dynamic_cast<const TNomogramInterface*>(i.get())) list.push_back(i.get());
-  return list;
 }
 
 }  // namespace
@@ -56,12 +46,13 @@ int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPor
     port.ShowMessage(Msg("KYS_Msg_NERCBookWorkbookFormatNotRead") + UTF8ToWide(" " + fileName));
     return -1;
   }
-  if (const std::vector<TInterface*> present = PlainInterfaces(ps); !present.empty()) {
+  // The question counts and deletes all but the segment interfaces, which belong to their
+  // nomograms.
+  if (const int present = CountPlainInterfaces(ps); present > 0) {
     const std::u16string question = GetMsgText(kUnit, "KYS_Msg_Deleteexistinginterfaces:1") +
-                                    UTF8ToWide(std::to_string(present.size())) +
+                                    UTF8ToWide(std::to_string(present)) +
                                     GetMsgText(kUnit, "KYS_Msg_Deleteexistinginterfaces:2");
-    if (port.Confirm(question))
-      for (TInterface* i : present) ps.DeleteInterface(i, false);
+    if (port.Confirm(question)) DeletePlainInterfaces(ps);
   }
   TNERCReadResult result;
   const bool read = csv ? ReadNERCFlowgatesFromCSV(fileName, ps, GetKyLogSink(), result)

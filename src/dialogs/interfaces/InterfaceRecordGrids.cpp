@@ -9,6 +9,7 @@
 
 #include "analysis/contingency/CTGListMaintenance.h"
 #include "case/CTGSet.h"
+#include "case/InterfaceAutoInsert.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
@@ -49,12 +50,6 @@ constexpr std::string_view kAutoInsertDialog = "Auto Insertion of Interfaces";
 
 bool IsSegment(const TInterface& i) { return dynamic_cast<const TNomogramInterface*>(&i) != nullptr; }
 
-int LargestNumberPlusOne(const TPowerSystem& ps) {
-  int largest = 0;
-  for (const auto& i : ps.Interfaces()) largest = std::max(largest, static_cast<int>(i->GetNumber()));
-  return largest + 1;
-}
-
 bool AnyContingencyElements(const TPowerSystem& ps) {
   for (const auto& i : ps.Interfaces())
     if (i->CountContingencyElements(false) > 0) return true;
@@ -86,7 +81,7 @@ std::vector<TTRLine*> Distinct(const std::vector<TTRLine*>& list) {
 }  // namespace
 
 TInterface* CreateReverseInterface(TPowerSystem& ps, const TInterface& source) {
-  auto reverse = std::make_unique<TInterface>(&ps, LargestNumberPlusOne(ps), source.GetName() + " (Reverse)",
+  auto reverse = std::make_unique<TInterface>(&ps, LargestInterfaceNumber(ps) + 1, source.GetName() + " (Reverse)",
                                               source.Limits());
   for (const auto& e : source.Elements()) {
     TInterfaceElement* copy = reverse->AddElement(e->GetElementType(), e->GetElement(), e->GetOtherGroup(),

@@ -117,22 +117,20 @@ std::optional<std::string> TNomogramDialogEditor::AskFreeName(std::string_view k
 
 bool TNomogramDialogEditor::Save() {
   if (!nomogram_) return SaveAs();
-  const TNomogramValidation check = Check();
-  if (!check.Valid) {
-    port_.ShowMessage(UTF8ToWide(check.Message));
-    return false;
-  }
+  if (!CheckShown()) return false;
   Store(*nomogram_);
   Load(nomogram_);
   return true;
 }
 
-bool TNomogramDialogEditor::SaveAs() {
+bool TNomogramDialogEditor::CheckShown() {
   const TNomogramValidation check = Check();
-  if (!check.Valid) {
-    port_.ShowMessage(UTF8ToWide(check.Message));
-    return false;
-  }
+  if (!check.Valid) port_.ShowMessage(UTF8ToWide(check.Message));
+  return check.Valid;
+}
+
+bool TNomogramDialogEditor::SaveAs() {
+  if (!CheckShown()) return false;
   const std::optional<std::string> name = AskFreeName("KYS_Msg_SaveNomogramAsEnteranameforthenewNomogram", "",
                                                       nullptr, "KYS_Msg_NonamespecifiedforNomogramNomogramwasnotsaved");
   if (!name) return false;
@@ -144,11 +142,7 @@ bool TNomogramDialogEditor::SaveAs() {
 
 bool TNomogramDialogEditor::Rename() {
   if (!nomogram_) return false;
-  const TNomogramValidation check = Check();
-  if (!check.Valid) {
-    port_.ShowMessage(UTF8ToWide(check.Message));
-    return false;
-  }
+  if (!CheckShown()) return false;
   const std::optional<std::string> name =
       AskFreeName("KYS_Msg_RenametheNomogramEnteranewnamefortheNomogram", nomogram_->GetName(), nomogram_,
                   "KYS_Msg_NonamespecifiedsoNomogramwasnotrenamed");
@@ -174,11 +168,7 @@ bool TNomogramDialogEditor::Delete() {
 
 bool TNomogramDialogEditor::Ok() {
   Save();
-  const TNomogramValidation check = Check();
-  if (!check.Valid) {
-    port_.ShowMessage(UTF8ToWide(check.Message));
-    return false;
-  }
+  if (!CheckShown()) return false;
   return nomogram_ != nullptr;
 }
 

@@ -65,6 +65,8 @@ class TNomogramDialogEditor {
   void CloneInto(bool a, const TInterface& source);
 
  private:
+  // The breakpoint check; a refusal is shown. True when the table is valid.
+  bool CheckShown();
   void Store(TNomogram& nomogram);
   // A name no other nomogram has (letter case ignored), asked again after a taken one.
   std::optional<std::string> AskFreeName(std::string_view key, const std::string& initial, const TNomogram* self,

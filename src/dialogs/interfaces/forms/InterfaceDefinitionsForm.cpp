@@ -182,15 +182,7 @@ TKyStringGridView* TfrmInterfaceDefinitions::View(TKyStringGrid& grid, QWidget* 
 }
 
 void TfrmInterfaceDefinitions::ShowInterfacesOfSelected(int index) {
-  TKyStringGrid& grid = *typeGrids_[static_cast<std::size_t>(index)];
-  if (auto* lines = dynamic_cast<TKyLineFGDefStringGrid*>(&grid)) {
-    lines->ShowInterfacesOfSelected();
-    return;
-  }
-  if (grid.RecordCount() == 0)
-    ofElement_->SetElement(nullptr);
-  else if (TKyObject* record = grid.GetRecord(grid.CurrentRow()))
-    ofElement_->SetElement(record);
+  ShowInterfacesOfCurrentRow(*typeGrids_[static_cast<std::size_t>(index)], ofElement_.get());
 }
 
 void TfrmInterfaceDefinitions::ShowPane(bool interfacesPage, bool shown) {
