@@ -1,11 +1,12 @@
 #include "oneline/DynamicFormatting.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 
+#include "foundation/TextToNumber.h"
 #include "objects/KyObjectText.h"
 #include "oneline/ScreenObject.h"
 
@@ -15,13 +16,10 @@ namespace ky {
 // Value maps
 
 bool DFPointValue(std::string_view text, double& value) {
-  const std::string trimmed = TrimCopy(text);
-  if (trimmed.empty()) return false;
-  const char* begin = trimmed.data();
-  const char* end = begin + trimmed.size();
-  if (*begin == '+') ++begin;
-  const auto [ptr, ec] = std::from_chars(begin, end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
+  const std::optional<double> read = WholeTextToReal(TrimCopy(text));
+  if (!read || !std::isfinite(*read)) return false;
+  value = *read;
+  return true;
 }
 
 namespace {

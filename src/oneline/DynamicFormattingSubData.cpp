@@ -1,6 +1,5 @@
 // The SUBDATA blocks of a dynamic formatting set in auxiliary files: its contexts and its
 // lookup maps.
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -71,14 +70,6 @@ bool SameValueText(std::string_view a, std::string_view b) {
   return DFPointValue(a, x) && DFPointValue(b, y) && std::fabs(x - y) < 1e-6;
 }
 
-bool IntegerEntry(std::string_view text, std::int32_t& number) {
-  const std::string trimmed = TrimCopy(text);
-  const char* begin = trimmed.data();
-  const char* end = begin + trimmed.size();
-  if (begin != end && *begin == '+') ++begin;
-  const auto [ptr, ec] = std::from_chars(begin, end, number);
-  return begin != end && ec == std::errc() && ptr == end;
-}
 
 // A field variable name with its optional ":" location: as the class reads it, else any
 // field of the program's table (which the caller then checks against what is offered).
@@ -88,12 +79,12 @@ TKyParsedFieldVariable ParseVariable(const TKyObjectClass& cls, std::string_view
   const std::string trimmed = TrimCopy(text);
   const std::size_t colon = trimmed.find(':');
   const std::optional<std::uint16_t> fieldType = FindFieldTypeByVariableName(trimmed.substr(0, colon));
-  std::int32_t location = 0;
-  if (!fieldType || (colon != std::string::npos && !IntegerEntry(trimmed.substr(colon + 1), location)))
-    return parsed;
+  const std::optional<std::int32_t> location =
+      colon == std::string::npos ? std::optional<std::int32_t>(0) : WholeTextToInt(TrimCopy(trimmed.substr(colon + 1)));
+  if (!fieldType || !location) return parsed;
   parsed.Ok = true;
   parsed.FieldType = *fieldType;
-  parsed.Location = location;
+  parsed.Location = *location;
   return parsed;
 }
 
@@ -262,11 +253,12 @@ bool ReadMapBlock(TConditionalDynamicFormatting& set, TDFLookup lookup, TSubData
       Warn(log, kInvalidSyntax, {kind, line});
       return;
     }
-    std::int32_t number = 0;
-    if (!IntegerEntry(entries[1], number)) {
+    const std::optional<std::int32_t> read = WholeTextToInt(TrimCopy(entries[1]));
+    if (!read) {
       Warn(log, kInvalidSyntax, {kind, line});
       return;
     }
+    const std::int32_t number = *read;
     if (!pointsCleared) {
       pointsCleared = true;
       const bool discrete = map->UseDiscrete;

@@ -294,11 +294,12 @@ bool TOnelineInteraction::MouseHoldRepeat(std::uint32_t shift, int px, int py, b
   const double x = window_.PixelToX(px);
   const double y = window_.PixelToY(py);
   std::vector<TScreenObject*> under;
-  window_.Objects().ForEach([&](TScreenObject* o) {
-    if (o && Contains(*o, x, y)) under.push_back(o);
-  });
+  for (TScreenLListRec* r = window_.Objects().First(); r; r = r->Next)
+    if (r->Item && Contains(*r->Item, x, y)) {
+      under.push_back(r->Item);
+      if (!window_.ClickAllUnderCursor) break;
+    }
   if (under.empty()) return false;
-  if (!window_.ClickAllUnderCursor) under.resize(1);
   for (TScreenObject* o : under) o->DragTick(code, shift, px, py);
   return true;
 }
@@ -307,11 +308,12 @@ TScreenObject* TOnelineInteraction::ShowHintAtCursor(bool hintShowing, int px, i
   const double x = window_.LastPointX;
   const double y = window_.LastPointY;
   TScreenObject* found = nullptr;
-  // The last match in list order (the list need not keep back links).
+  // The last match in list order.
   if (!hintShowing)
-    window_.Objects().ForEach([&](TScreenObject* o) {
-      if (o && o->HasHint() && o->GetLinkedObject() && o->IsLayerVisible() && o->ContainsPoint(x, y)) found = o;
-    });
+    for (TScreenLListRec* r = window_.Objects().Last(); r && !found; r = r->Prev)
+      if (TScreenObject* o = r->Item;
+          o && o->HasHint() && o->GetLinkedObject() && o->IsLayerVisible() && o->ContainsPoint(x, y))
+        found = o;
   if (!found) {
     window_.ShowHintAt(std::u16string(), px, py);
     hinted_ = nullptr;

@@ -72,8 +72,8 @@ enum class TStyleBackgroundMethod : std::uint8_t { DefaultWindow = 0, Specified 
 class TScreenObjectStyle {
  public:
   TScreenObjectStyle(std::string_view name, bool isDefault);
-  // The name always; with a source every other field but the replacement from it and its
-  // colour map points copied; without one the factory settings.
+  // The name always; with a source every other field but the replacement and the colour map
+  // from it (the new style starts with the factory map); without one the factory settings.
   TScreenObjectStyle(std::string_view name, bool isDefault, const TScreenObjectStyle* source);
   virtual ~TScreenObjectStyle() = default;
 
