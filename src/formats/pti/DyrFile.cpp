@@ -239,11 +239,14 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
       lastLine = std::string(lines.Strings(at++));
       complete = AppendLineTokens(lastLine, tokens);
     }
-    // A lone "/" ends no record: it is skipped, neither read nor refused.
-    if (complete && tokens.empty()) continue;
+    // A lone "/" ends no record: it is skipped, neither read nor refused; blank lines after
+    // the last record end the file.
+    if (tokens.empty()) {
+      if (!complete) break;
+      continue;
+    }
     bool recordRead = true;
     if (!complete) {
-      if (tokens.empty()) break;  // blank lines after the last record
       result.Aborted = true;
       recordRead = false;
       result.ErrorText = "There is a problem with the file format.  File terminates before reading complete record on line " +
