@@ -95,16 +95,7 @@ class TTSEventObjectTypes final : public ICaseObjectTypeProvider {
     const std::string time = Key(keys, 0);
     const std::string element = Key(keys, 1);
     const std::string action = Key(keys, 2);
-    std::string reason;
-    if (TTSEventObject* found = events.FindByText(ps, time, element, action, &reason)) return found;
-    if (!reason.empty()) {
-      errorText = std::move(reason);
-      return nullptr;
-    }
-    if (!mayCreate()) return nullptr;
-    TTSEventObject* made = events.FindOrAddByText(ps, time, element, action, &errorText);
-    created = made != nullptr;
-    return made;
+    return events.FindOrMakeByText(ps, time, element, action, mayCreate, created, &errorText);
   }
 };
 

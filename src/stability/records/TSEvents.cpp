@@ -535,6 +535,29 @@ TTSEventObject* TTSEventObjectVector::FindByText(TKyGenericDataModel& model, std
   return FindEvent(element, act.Action, seconds);
 }
 
+TTSEventObject* TTSEventObjectVector::AddParsed(TKyObject* element, const TTSEventAct& act, double seconds) {
+  auto made = std::make_unique<TTSEventObject>(this, act.SubOption, act.SubCode, act.Action, element, seconds);
+  TTSEventObject* event = made.get();
+  for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
+  return InsertSorted(made) ? event : nullptr;
+}
+
+TTSEventObject* TTSEventObjectVector::FindOrMakeByText(TKyGenericDataModel& model, std::string_view timeText,
+                                                       std::string_view elementText, std::string_view actionText,
+                                                       const std::function<bool()>& mayAdd, bool& added,
+                                                       std::string* reason) {
+  added = false;
+  TKyObject* element = nullptr;
+  TTSEventAct act;
+  double seconds = 0;
+  if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds, reason)) return nullptr;
+  if (TTSEventObject* event = FindEvent(element, act.Action, seconds)) return event;
+  if (!mayAdd()) return nullptr;
+  TTSEventObject* event = AddParsed(element, act, seconds);
+  added = event != nullptr;
+  return event;
+}
+
 TTSEventObject* TTSEventObjectVector::FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
                                                       std::string_view elementText, std::string_view actionText,
                                                       std::string* reason) {
@@ -543,12 +566,7 @@ TTSEventObject* TTSEventObjectVector::FindOrAddByText(TKyGenericDataModel& model
   double seconds = 0;
   if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds, reason)) return nullptr;
   TTSEventObject* event = FindEvent(element, act.Action, seconds);
-  if (event == nullptr) {
-    auto made = std::make_unique<TTSEventObject>(this, act.SubOption, act.SubCode, act.Action, element, seconds);
-    event = made.get();
-    for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
-    return InsertSorted(made) ? event : nullptr;
-  }
+  if (event == nullptr) return AddParsed(element, act, seconds);
   event->Action = act.Action;
   event->SubCode = act.SubCode;
   event->SubOption = act.SubOption;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,6 +156,11 @@ class TTSEventObjectVector {
   TTSEventObject* FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
                                   std::string_view elementText, std::string_view actionText,
                                   std::string* reason = nullptr);
+  // As FindByText, the texts read once; when no event matches and MayAdd answers true, a new
+  // enabled event is inserted in order (Added set). A matching event is left as it is.
+  TTSEventObject* FindOrMakeByText(TKyGenericDataModel& model, std::string_view timeText, std::string_view elementText,
+                                   std::string_view actionText, const std::function<bool()>& mayAdd, bool& added,
+                                   std::string* reason = nullptr);
   bool IsElementUsed(const TKyObject* element) const;
   // Events of an element that goes are kept unlinked.
   void ElementDeleted(const TKyObject* element);
@@ -166,6 +172,9 @@ class TTSEventObjectVector {
   bool ReadFromStream(TKyStream& stream, const TPowerSystem& ps, int version, std::string& errorText);
 
  private:
+  // A new event of the parsed texts, inserted in order; null when an equal one is there.
+  TTSEventObject* AddParsed(TKyObject* element, const TTSEventAct& act, double seconds);
+
   std::vector<std::unique_ptr<TTSEventObject>> events_;
 };
 
