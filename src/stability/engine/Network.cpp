@@ -352,12 +352,13 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
 void TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
   if (!built_) BuildMatrix();
   mismatch.resize(static_cast<std::size_t>(ps_.BusCount()));
-  ComputeInjections(mismatch, false);
+  // With the direct method's values the loads and DC lines are in the matrix already.
+  ComputeInjections(mismatch, valuesDirect_);
   MultiplyY(yv_);
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     const TTxBusObject* bus = ps_.BusByIndex(i);
     TComplex& m = mismatch[static_cast<std::size_t>(i - 1)];
-    m = bus->GetEnabled() ? ComplexSub(m, yv_[static_cast<std::size_t>(i - 1)]) : TComplex{};
+    m = bus->GetEnabled() && !bus->InfiniteBus ? ComplexSub(m, yv_[static_cast<std::size_t>(i - 1)]) : TComplex{};
   }
 }
 

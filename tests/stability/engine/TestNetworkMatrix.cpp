@@ -10,7 +10,7 @@
 namespace ky {
 namespace {
 
-struct TCase {
+struct TMeshCase {
   const char* Name;
   int Buses;
   int ExtraBranches;  // beyond the spanning chain or tree
@@ -19,7 +19,7 @@ struct TCase {
 };
 
 // A connected pattern: a random tree (or a chain when radial) plus extra branches.
-std::vector<std::pair<int, int>> Branches(const TCase& c, std::mt19937& rng) {
+std::vector<std::pair<int, int>> Branches(const TMeshCase& c, std::mt19937& rng) {
   std::vector<std::pair<int, int>> b;
   for (int i = 1; i < c.Buses; ++i) {
     const int parent = c.Radial ? i - 1 : std::uniform_int_distribution<int>(0, i - 1)(rng);
@@ -74,7 +74,7 @@ std::vector<TComplex> DenseSolve(std::vector<std::vector<TComplex>> a, std::vect
 }
 
 // A Y-bus of random line admittances with shunts, as dense rows.
-std::vector<std::vector<TComplex>> RandomYBus(const TCase& c, const std::vector<std::pair<int, int>>& branches,
+std::vector<std::vector<TComplex>> RandomYBus(const TMeshCase& c, const std::vector<std::pair<int, int>>& branches,
                                               std::mt19937& rng) {
   std::uniform_real_distribution<double> r(0.01, 0.1);
   std::uniform_real_distribution<double> x(0.05, 0.5);
@@ -93,13 +93,13 @@ std::vector<std::vector<TComplex>> RandomYBus(const TCase& c, const std::vector<
   return y;
 }
 
-const TCase kCases[] = {
+const TMeshCase kMeshCases[] = {
     {"mesh 30", 30, 25, false, 11},   {"mesh 200", 200, 300, false, 12}, {"dense mesh 40", 40, 400, false, 13},
     {"chain 50", 50, 0, true, 14},    {"tree 120", 120, 0, false, 15},   {"two buses", 2, 0, true, 16},
 };
 
 TEST(TxSparseLUTest, ComplexSolvesAgreeWithDenseSolves) {
-  for (const TCase& c : kCases) {
+  for (const TMeshCase& c : kMeshCases) {
     SCOPED_TRACE(c.Name);
     std::mt19937 rng(c.Seed);
     const auto branches = Branches(c, rng);
@@ -145,7 +145,7 @@ TEST(TxSparseLUTest, ComplexSolvesAgreeWithDenseSolves) {
 TEST(TxSparseLUTest, BlockSolvesOfAdmittanceBlocksMatchTheComplexSolve) {
   // The block of G + jB maps (re, im) as the complex product does: a block LU of the same
   // matrix solves the same system (its factors kept in single precision).
-  for (const TCase& c : kCases) {
+  for (const TMeshCase& c : kMeshCases) {
     SCOPED_TRACE(c.Name);
     std::mt19937 rng(c.Seed);
     const auto branches = Branches(c, rng);

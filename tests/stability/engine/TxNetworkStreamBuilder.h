@@ -22,7 +22,7 @@ inline TTxStreamBuilder ModelHeader(std::int32_t bus, const std::string& id = "1
 struct TTxLoadModelEntry {
   std::int16_t Place = 1;
   std::int16_t Id = 5004;
-  std::vector<float> Values;  // after the model header
+  std::vector<float> Values{};  // after the model header
   bool WrongSize = false;
 };
 
@@ -89,7 +89,7 @@ struct TTxDCLineRecord {
   float TapR = 1.0F, TapI = 1.0F, TapAdjR = 1.0F, TapAdjI = 1.0F;
   float AlphaMin = 5.0F, GammaMin = 15.0F;
   std::int16_t ModelId = 0;  // 0: none
-  std::vector<float> ModelValues;
+  std::vector<float> ModelValues{};
 };
 
 inline void PutDCLine(TTxStreamBuilder& b, const TTxDCLineRecord& d) {
