@@ -5,6 +5,7 @@
 
 #include "stability/engine/Buses.h"
 #include "stability/engine/PowerSystem.h"
+#include "stability/engine/SizedRecords.h"
 
 namespace ky {
 
@@ -204,6 +205,27 @@ TComplex TTxACLineObject::BranchFlow(bool fromEnd) const {
   return ComplexMul(fromEnd ? vf : vt, ComplexConj(i));
 }
 
+double TTxACLineObject::FieldValue(int fieldType, int index) const {
+  if (fieldType < 2845 || fieldType > 2852) return TTxBranchObject::FieldValue(fieldType, index);
+  const bool fromEnd = fieldType <= 2848;
+  const TTxBusObject* bus = fromEnd ? FromBus : ToBus;
+  const TComplex s = BranchFlow(fromEnd);
+  const double sbase = PowerSystem() != nullptr ? PowerSystem()->SBase : 100.0;
+  const double scale = index == 1 ? sbase : 1.0;
+  switch ((fieldType - 2845) % 4) {
+    case 0: return s.Re * scale;
+    case 1: return s.Im * scale;
+    case 2: return ComplexAbs(s) * scale;
+    default: {
+      const double v = Magnitude(bus);
+      if (v == 0.0) return 0.0;
+      const double i = ComplexAbs(s) / v;
+      if (index != 1) return i;
+      return bus->NominalKV != 0.0F ? i * sbase / bus->NominalKV * 577.35027 : 0.0;
+    }
+  }
+}
+
 // ---- dynamic DC line models ----
 
 TTxDynamicDCLineModel::TTxDynamicDCLineModel(TTxPowerSystem* powerSystem, TTxDCLineObject* line)
@@ -353,32 +375,15 @@ bool TTxDCLineObject::ReadLineRecord(TTxReader& reader, int version, TTxMessages
   if (flags & 1) {
     const std::int16_t id = reader.I16("a DC line model id");
     const std::int64_t size = version < 230 ? reader.I16("a DC line model size") : reader.I32("a DC line model size");
+    model_ = ReadSizedModelRecord<TTxDynamicDCLineModel>(
+        reader, version, id, size, "DC line model",
+        [this](std::int16_t modelId) -> std::unique_ptr<TTxDynamicDCLineModel> {
+          if (modelId == TxIdDynamicDCLineModel) return std::make_unique<TTxDynamicDCLineModel>(PowerSystem(), this);
+          if (modelId == TxIdDCLineBPAD) return std::make_unique<TTxDCLine_BPAD>(PowerSystem(), this);
+          return nullptr;
+        },
+        log);
     if (reader.Failed()) return false;
-    if (size < 0 || size > reader.Left()) {
-      reader.Fail("the size of DC line model record " + std::to_string(id) + " is out of range");
-      return false;
-    }
-    const std::int64_t start = reader.Position();
-    if (id == TxIdDynamicDCLineModel)
-      model_ = std::make_unique<TTxDynamicDCLineModel>(PowerSystem(), this);
-    else if (id == TxIdDCLineBPAD)
-      model_ = std::make_unique<TTxDCLine_BPAD>(PowerSystem(), this);
-    if (model_ == nullptr) {
-      if (size == 0) {
-        reader.Fail("DC line model id " + std::to_string(id) + " is unknown and its record carries no size");
-        return false;
-      }
-      reader.Skip(size, "an unknown DC line model record");
-      log.push_back("Unknown DC line model id " + std::to_string(id) + " skipped by its size");
-    } else {
-      model_->ReadRecord(reader, version);
-      if (size > 0 && (reader.Failed() || reader.Position() - start != size)) {
-        log.push_back("DC line model " + model_->ModelName() + " did not read its record of " + std::to_string(size) +
-                      " bytes; the record is skipped");
-        model_.reset();
-        reader.ResetTo(start + size);
-      }
-    }
   }
   RectifierBus = FindBus(PowerSystem(), RectifierNumber);
   InverterBus = FindBus(PowerSystem(), InverterNumber);
@@ -567,6 +572,25 @@ void TTxDCLineObject::DCTerminalPowers(double& pr, double& qr, double& pi, doubl
   qr = Sr.Im;
   pi = Si.Re;
   qi = Si.Im;
+}
+
+double TTxDCLineObject::FieldValue(int fieldType, int index) const {
+  const double scale = index == 1 && PowerSystem() != nullptr ? PowerSystem()->SBase : 1.0;
+  double p[4] = {0, 0, 0, 0};
+  DCTerminalPowers(p[0], p[1], p[2], p[3]);
+  switch (fieldType) {
+    case 2853:
+    case 2854:
+    case 2855:
+    case 2856: return p[fieldType - 2853] * scale;
+    case 2857: return Id;
+    case 2858: return Vdr;
+    case 2859: return Vdi;
+    case 2860: return Alpha * kDegrees;
+    case 2861: return Gamma * kDegrees;
+    case 2862: return model_ != nullptr ? model_->FieldValue(TxFieldStateVariable, index) : 0.0;
+    default: return TTxGenericObject::FieldValue(fieldType, index);
+  }
 }
 
 void TTxDCLineObject::DCInjections(TComplex& ir, TComplex& ii, std::array<TTxBlock2, 4>* blocks) {

@@ -63,6 +63,9 @@ class TTxACLineObject : public TTxBranchObject {
   void BranchAdmittances(TTxBranchEntries& e, bool includeFixed, bool clear) const;
   // S = V conj(I) at the from end (fromEnd) or the to end.
   TComplex BranchFlow(bool fromEnd) const;
+  // 2845-2848 P, Q, |S| and current at the from end, 2849-2852 at the to end; index 1 in
+  // MW, Mvar, MVA and amperes.
+  double FieldValue(int fieldType, int index) const override;
 
   float R = 0.0F, X = 0.0F, B = 0.0F, G = 0.0F;
   float Tap = 1.0F;
@@ -144,6 +147,9 @@ class TTxDCLineObject : public TTxGenericObject {
   // The equivalent admittances of the stream's powers at the initial voltages.
   TComplex FixedAdmittance(bool rectifier) const;
   TTxDynamicDCLineModel* Model() const { return model_.get(); }
+  // 2853-2856 the terminal powers (index 1 in MW and Mvar), 2857 Id, 2858 Vdr, 2859 Vdi,
+  // 2860 alpha and 2861 gamma in degrees, 2862 the model's output.
+  double FieldValue(int fieldType, int index) const override;
 
   TTxBusObject* RectifierBus = nullptr;
   TTxBusObject* InverterBus = nullptr;

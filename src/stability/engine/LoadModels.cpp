@@ -5,6 +5,7 @@
 
 #include "stability/engine/Buses.h"
 #include "stability/engine/PowerSystem.h"
+#include "stability/engine/SizedRecords.h"
 
 namespace ky {
 
@@ -692,31 +693,11 @@ bool TTxLoadObject::ReadLoadRecord(TTxReader& reader, int version, TTxMessages& 
     const std::int16_t ownerKind = reader.I16("a load model owner kind");
     if (ownerKind > 0) reader.I32("a load model owner number");
     if (ownerKind == 1) reader.Text16("a load model owner id");
+    std::unique_ptr<TTxLoadModel> model = ReadSizedModelRecord<TTxLoadModel>(
+        reader, version, id16, size, "load model",
+        [this](std::int16_t modelId) { return MakeLoadModel(modelId, PowerSystem(), this); }, log);
     if (reader.Failed()) return false;
-    if (size < 0 || size > reader.Left()) {
-      reader.Fail("the size of load model record " + std::to_string(id16) + " is out of range");
-      return false;
-    }
-    const std::int64_t start = reader.Position();
-    std::unique_ptr<TTxLoadModel> model = MakeLoadModel(id16, PowerSystem(), this);
-    if (model == nullptr) {
-      if (size == 0) {
-        reader.Fail("load model id " + std::to_string(id16) + " is unknown and its record carries no size");
-        return false;
-      }
-      reader.Skip(size, "an unknown load model record");
-      const std::string text = "Unknown load model id " + std::to_string(id16) + " skipped by its size";
-      if (std::find(log.begin(), log.end(), text) == log.end()) log.push_back(text);
-      continue;
-    }
-    model->ReadRecord(reader, version);
-    if (size > 0 && (reader.Failed() || reader.Position() - start != size)) {
-      log.push_back("Load model " + model->ModelName() + " at bus " + std::to_string(BusNumberRead) +
-                    " did not read its record of " + std::to_string(size) + " bytes; the record is skipped");
-      reader.ResetTo(start + size);
-      continue;
-    }
-    if (reader.Failed()) return false;
+    if (model == nullptr) continue;
     if (model->ModelID() == TxIdCLODLoadModel) {
       BuildCompositeLoad(*this, static_cast<TTxCLODLoadModel&>(*model).Record);
       continue;
@@ -748,6 +729,27 @@ bool TTxLoadObject::Trip() {
   if (!GetEnabled()) return false;
   SetEnabled(false);
   return true;
+}
+
+double TTxLoadObject::FieldValue(int fieldType, int index) const {
+  const double mw = index == 1 && PowerSystem() != nullptr ? PowerSystem()->SBase : 1.0;
+  const TComplex s{TotalP(), TotalQ()};
+  const TComplex v = Bus != nullptr ? Bus->V : TComplex{};
+  switch (fieldType) {
+    case 2800: return ComplexAbs(s) * mw;
+    case 2801:
+    case 2802: {
+      if (!GetEnabled() || ComplexAbsSqr(v) == 0.0) return 0.0;
+      const TComplex i = ComplexConj(ComplexDiv(s, v));
+      return fieldType == 2801 ? ComplexAbs(i) : ComplexArg(i) * 180.0 / kPi;
+    }
+    case 2803: return 0.0;
+    case 2826: return s.Re * mw;
+    case 2827: return s.Im * mw;
+    case 2828: return ComplexAbs(v);
+    case 2829: return ComplexArg(v) * 57.29577951308232;
+    default: return TTxGenericObject::FieldValue(fieldType, index);
+  }
 }
 
 TTxLoadModel* TTxLoadObject::StaticModel(int slot) const {

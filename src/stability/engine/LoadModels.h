@@ -272,6 +272,8 @@ class TTxLoadObject : public TTxGenericObject {
   std::string ObjectText(int style, int width) const override;
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   bool Trip();
+  // The load's result fields 2800-2803 and 2826-2829; index 1 gives powers in MW.
+  double FieldValue(int fieldType, int index) const override;
 
   // Shares P0 and Q0 among the models at |V0|; false when a static fit failed.
   bool InitializeLoadModels(double v0, double tolerance);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/KyStream.h"
 #include "stability/engine/Buses.h"
 #include "stability/engine/PowerSystem.h"
 
@@ -136,6 +137,12 @@ void TTxNetwork::CompleteSetUp(bool factorizeNow) {
   if (FailedLoadFits > 0)
     messages.push_back(std::to_string(FailedLoadFits) + " load model(s) could not be fitted to the power-flow load "
                        "(first at bus " + std::to_string(firstFailed) + "); the run does not start flat");
+  int planned = 0;
+  for (const auto& load : Loads)
+    if (load->PlannedMotors[0].Present || load->PlannedMotors[1].Present) ++planned;
+  if (planned > 0)
+    messages.push_back(std::to_string(planned) + " composite load(s) ask for motor models this engine does not have; "
+                       "the rest of each load draws their share");
   for (const auto& line : DCLines) line->UpdateDCLine();
   BuildMatrix();
   RefreshValues(ps_.Options.NetworkMethod == 0);
@@ -418,6 +425,29 @@ void TTxNetwork::FillJacobian() {
       target.A12 += blocks[static_cast<std::size_t>(b)].A12;
       target.A22 += blocks[static_cast<std::size_t>(b)].A22;
     }
+  }
+}
+
+void TTxNetwork::WriteMatrix(TKyStream& stream) const {
+  auto put = [&](const auto& value) { stream.Write(&value, sizeof value); };
+  const std::int32_t n = built_ ? ps_.BusCount() : 0;
+  put(n);
+  const std::uint8_t flags = static_cast<std::uint8_t>((built_ ? 1 : 0) | (y_.Factorized() ? 2 : 0));
+  put(flags);
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::vector<std::int32_t> order;
+    for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
+      order.push_back(p);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+      return csrColumn_[static_cast<std::size_t>(a)] < csrColumn_[static_cast<std::size_t>(b)];
+    });
+    for (std::int32_t p : order) {
+      const std::int32_t column = csrColumn_[static_cast<std::size_t>(p)] + 1;
+      put(column);
+      put(csrValue_[static_cast<std::size_t>(p)].Re);
+      put(csrValue_[static_cast<std::size_t>(p)].Im);
+    }
+    put(std::int32_t{0});
   }
 }
 

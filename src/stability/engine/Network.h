@@ -20,6 +20,7 @@ namespace ky {
 
 class TTxPowerSystem;
 class TTxBusObject;
+class TKyStream;
 
 class TTxNetwork {
  public:
@@ -74,11 +75,15 @@ class TTxNetwork {
   // Builds the pattern and the orderings; the network's elements are final then.
   void BuildMatrix();
   void FillJacobian();
+  // The admittance matrix: int32 dimension, a flags byte (bit 1 built, bit 2 factorised),
+  // then per row its entries (int32 column from 1, real and imaginary double) and an int32 0.
+  void WriteMatrix(TKyStream& stream) const;
+  // Factorises the admittance values in place; false (and logged) when a pivot was floored.
+  bool FactorAdmittance();
 
  private:
   void ComputeInjections(std::vector<TComplex>& v, bool direct);
   void MultiplyY(std::vector<TComplex>& out) const;
-  bool FactorAdmittance();
   int NewtonSolve(const TTxTime& time, bool final);
   void UpdateBusOutputs();
   void Report(const std::string& text);

@@ -151,6 +151,11 @@ TEST(TxDCLineTest, OperatingPointsOverModesAndLimits) {
          EXPECT_NEAR(l.Si.Re, -l.Id * l.Vdi / 100.0, 1e-12);
          EXPECT_GT(l.Sr.Im, 0.0);
          EXPECT_GT(l.Si.Im, 0.0) << "both converters draw reactive power";
+         EXPECT_NEAR(l.FieldValue(2853, 1), 100.0 * l.Sr.Re, 1e-9);
+         EXPECT_NEAR(l.FieldValue(2856, 0), l.Si.Im, 1e-12);
+         EXPECT_NEAR(l.FieldValue(2860, 0), l.Alpha * 57.29577951308232, 1e-9);
+         EXPECT_EQ(l.FieldValue(2857, 0), l.Id);
+         EXPECT_EQ(l.FieldValue(2862, 1), 0.0) << "no model";
        }},
       {"power at the inverter", [](TTxDCLineRecord& d, TBranchFixture&) { d.PowerAtRectifier = false; }, 0,
        [&](const TTxDCLineObject& l) {

@@ -93,6 +93,20 @@ std::vector<std::vector<TComplex>> RandomYBus(const TMeshCase& c, const std::vec
   return y;
 }
 
+// The dense matrix's non-zeros into the factors' slots (every one must have a slot).
+template <class LU, class Convert>
+void Fill(LU& lu, const std::vector<std::vector<TComplex>>& y, Convert convert) {
+  const auto n = static_cast<std::int32_t>(y.size());
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j < n; ++j) {
+      const TComplex v = y[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      if (ComplexIsZero(v)) continue;
+      const std::int32_t slot = lu.Slot(i, j);
+      ASSERT_GE(slot, 0) << i << "," << j;
+      lu.Value(slot) = convert(v);
+    }
+}
+
 const TMeshCase kMeshCases[] = {
     {"mesh 30", 30, 25, false, 11},   {"mesh 200", 200, 300, false, 12}, {"dense mesh 40", 40, 400, false, 13},
     {"chain 50", 50, 0, true, 14},    {"tree 120", 120, 0, false, 15},   {"two buses", 2, 0, true, 16},
@@ -106,15 +120,7 @@ TEST(TxSparseLUTest, ComplexSolvesAgreeWithDenseSolves) {
     const auto y = RandomYBus(c, branches, rng);
     TTxComplexLU lu;
     lu.Analyse(Graph(c.Buses, branches));
-    for (int i = 0; i < c.Buses; ++i)
-      for (int j = 0; j < c.Buses; ++j) {
-        const TComplex v = y[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-        const std::int32_t slot = lu.Slot(i, j);
-        if (!ComplexIsZero(v)) {
-          ASSERT_GE(slot, 0) << i << "," << j;
-          lu.Value(slot) = v;
-        }
-      }
+    Fill(lu, y, [](const TComplex& v) { return v; });
     ASSERT_TRUE(lu.Factorize(1e-9, 0.0));
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::vector<TComplex> b(static_cast<std::size_t>(c.Buses));
@@ -132,10 +138,7 @@ TEST(TxSparseLUTest, ComplexSolvesAgreeWithDenseSolves) {
     const auto expected2 = DenseSolve(y, b2);
     TTxComplexLU lu2;
     lu2.Analyse(Graph(c.Buses, branches), &lu.Order());
-    for (int i = 0; i < c.Buses; ++i)
-      for (int j = 0; j < c.Buses; ++j)
-        if (!ComplexIsZero(y[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]))
-          lu2.Value(lu2.Slot(i, j)) = y[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    Fill(lu2, y, [](const TComplex& v) { return v; });
     lu2.FactorizeForward(1e-9, 0.0, b2);
     lu2.Backward(b2, 0.0);
     for (std::size_t i = 0; i < b2.size(); ++i) EXPECT_NEAR(ComplexAbs(ComplexSub(b2[i], expected2[i])), 0.0, 1e-9);
@@ -152,10 +155,7 @@ TEST(TxSparseLUTest, BlockSolvesOfAdmittanceBlocksMatchTheComplexSolve) {
     const auto y = RandomYBus(c, branches, rng);
     TTxBlockLU lu;
     lu.Analyse(Graph(c.Buses, branches));
-    for (int i = 0; i < c.Buses; ++i)
-      for (int j = 0; j < c.Buses; ++j)
-        if (!ComplexIsZero(y[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]))
-          lu.Value(lu.Slot(i, j)) = BlockOfComplex(y[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+    Fill(lu, y, BlockOfComplex);
     lu.Factorize(0.0, 5e-6);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::vector<TComplex> b(static_cast<std::size_t>(c.Buses));

@@ -429,3 +429,55 @@ TEST(TxNetworkSolutionTest, BranchFaultsMatchAnExplicitFaultBus) {
 
 }  // namespace
 }  // namespace ky
+
+namespace ky {
+namespace {
+
+TEST(TxNetworkSolutionTest, MatrixStreamAndResultFields) {
+  // Two buses and one line: 4 + 1 bytes, then per row two entries of 20 bytes and a 0.
+  TSystem two;
+  two.Buses = {{1, 1.0, 0.0, true}, {2, 0.98, -0.05}};
+  TTxLineRecord line{1, 2};
+  line.R = 0.01F, line.X = 0.1F;
+  two.Lines = {line};
+  two.Loads = {{2, "1", 0.5F, 0.2F, {{1, 5002, {}}}}};
+  TEngine e(Stream(two, 1));
+  ASSERT_TRUE(e.Ok);
+  TKyMemoryStream s;
+  e.Net().WriteMatrix(s);
+  EXPECT_EQ(s.Size(), 93);
+  s.SetPosition(5);
+  std::int32_t column = 0;
+  double re = 0.0;
+  double im = 0.0;
+  s.ReadExact(&column, 4);
+  s.ReadExact(&re, 8);
+  s.ReadExact(&im, 8);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(re, 1.0) << "the infinite bus's identity row";
+  // Result fields at the solved voltages: the load's (index 1 in MW, otherwise per unit;
+  // angles in degrees).
+  ASSERT_EQ(e.Solve(0.0), 0);
+  const TTxLoadObject* load = e.Net().FindLoad(2, "1");
+  const TComplex v = e.V(2);
+  const double p = load->TotalP();
+  const double q = load->TotalQ();
+  EXPECT_NEAR(p, 0.5 * ComplexAbsSqr(v) / (0.98 * 0.98), 1e-6) << "constant impedance fitted at 0.98 pu";
+  EXPECT_NEAR(load->FieldValue(2800, 0), std::hypot(p, q), 1e-12);
+  EXPECT_NEAR(load->FieldValue(2800, 1), 100.0 * std::hypot(p, q), 1e-9);
+  EXPECT_NEAR(load->FieldValue(2826, 1), 100.0 * p, 1e-9);
+  EXPECT_NEAR(load->FieldValue(2828, 7), ComplexAbs(v), 1e-12);
+  EXPECT_NEAR(load->FieldValue(2829, 0), ComplexArg(v) * 57.29577951308232, 1e-9);
+  EXPECT_NEAR(load->FieldValue(2801, 0), std::hypot(p, q) / ComplexAbs(v), 1e-9);
+  // The line's flows at each end and the current in amperes on its 230 kV base.
+  const TTxACLineObject* l = e.Net().FindLine(1, 2, "1");
+  const TComplex sTo = l->BranchFlow(false);
+  EXPECT_NEAR(l->FieldValue(2849, 0), sTo.Re, 1e-12);
+  EXPECT_NEAR(sTo.Re, -p, 1e-5) << "the load's power leaves the line at its end";
+  EXPECT_NEAR(sTo.Im, -q, 1e-5);
+  EXPECT_NEAR(l->FieldValue(2852, 1), ComplexAbs(sTo) / ComplexAbs(v) * 100.0 / 230.0 * 577.35027, 1e-6);
+  EXPECT_GT(l->FieldValue(2845, 1), 100.0 * p) << "losses";
+}
+
+}  // namespace
+}  // namespace ky
