@@ -5,6 +5,7 @@
 // same network with an explicit fault bus; and floored pivots of isolated buses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -477,6 +478,33 @@ TEST(TxNetworkSolutionTest, MatrixStreamAndResultFields) {
   EXPECT_NEAR(sTo.Im, -q, 1e-5);
   EXPECT_NEAR(l->FieldValue(2852, 1), ComplexAbs(sTo) / ComplexAbs(v) * 100.0 / 230.0 * 577.35027, 1e-6);
   EXPECT_GT(l->FieldValue(2845, 1), 100.0 * p) << "losses";
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+TEST(TxNetworkSolutionTest, DevicesWithoutABusAndFailedFitsAreReported) {
+  TSystem s;
+  s.Buses = {{1, 1.0, 0.0, true}, {2, 0.6, 0.0}};
+  s.Lines = {TTxLineRecord{1, 2}, TTxLineRecord{1, 99}};
+  // A discharge-lighting load below its V0 cannot take its share; a load at bus 99 has no bus.
+  s.Loads = {{2, "1", 0.1F, 0.02F, {{1, 5260, {1.0F, 4.5F, 0.75F, 0.65F}}}}, {99, "1", 0.1F, 0.0F, {{1, 5002, {}}}}};
+  TEngine e(Stream(s, 1));
+  ASSERT_TRUE(e.Ok) << e.Engine.ErrorText();
+  EXPECT_EQ(e.Net().Loads.size(), 1U);
+  EXPECT_EQ(e.Net().Lines.size(), 1U);
+  EXPECT_EQ(e.Net().FailedLoadFits, 1);
+  const auto& log = e.Engine.Messages();
+  auto has = [&](const char* text) {
+    return std::any_of(log.begin(), log.end(), [&](const std::string& m) { return m.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("1 load(s) name a bus that does not exist"));
+  EXPECT_TRUE(has("1 AC line(s) name a bus that does not exist"));
+  EXPECT_TRUE(has("1 load model(s) could not be fitted to the power-flow load (first at bus 2)"));
+  EXPECT_EQ(e.Solve(0.0), 0);
 }
 
 }  // namespace
