@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "stability/engine/Buses.h"
 #include "stability/engine/PowerSystem.h"
@@ -42,6 +43,11 @@ void AddCurveCurrent(const TComplex& v, double p, double q, double& ir, double& 
   if (m2 <= 0.0) return;
   ir += (p * v.Re + q * v.Im) / m2;
   ii += (p * v.Im - q * v.Re) / m2;
+}
+
+// Reads the model's parameters, 4-byte reals, in the order given.
+void ReadSingles(TTxReader& reader, std::initializer_list<float*> fields, const char* what) {
+  for (float* f : fields) *f = reader.Single(what);
 }
 
 TTxClassInfo LoadInfo(std::int16_t id, const char* name, const char* family = "Load (static)") {
@@ -124,14 +130,7 @@ const TTxClassInfo& TTxZIPLoadModel::ClassInfo() const {
 
 bool TTxZIPLoadModel::ReadRecord(TTxReader& reader, int version) {
   TTxDynamicBusShuntObject::ReadRecord(reader, version);
-  if (!ReadsOwnParameters()) {
-    Pz = reader.Single("a ZIP Pz");
-    Qz = reader.Single("a ZIP Qz");
-    Pi = reader.Single("a ZIP Pi");
-    Qi = reader.Single("a ZIP Qi");
-    Pp = reader.Single("a ZIP Pp");
-    Qp = reader.Single("a ZIP Qp");
-  }
+  if (!ReadsOwnParameters()) ReadSingles(reader, {&Pz, &Qz, &Pi, &Qi, &Pp, &Qp}, "a ZIP coefficient");
   return reader.Ok();
 }
 
@@ -260,12 +259,7 @@ const TTxClassInfo& TTxEXTLLoadModel::Class() {
 
 bool TTxEXTLLoadModel::ReadRecord(TTxReader& reader, int version) {
   TTxZIPLoadModel::ReadRecord(reader, version);
-  KP = reader.Single("an EXTL KP");
-  PMultMax = reader.Single("an EXTL PMultMax");
-  PMultMin = reader.Single("an EXTL PMultMin");
-  KQ = reader.Single("an EXTL KQ");
-  QMultMax = reader.Single("an EXTL QMultMax");
-  QMultMin = reader.Single("an EXTL QMultMin");
+  ReadSingles(reader, {&KP, &PMultMax, &PMultMin, &KQ, &QMultMax, &QMultMin}, "an EXTL parameter");
   return reader.Ok();
 }
 
@@ -319,17 +313,7 @@ const TTxClassInfo& TTxGEWSCCLoadModel::ClassInfo() const {
 
 bool TTxGEWSCCLoadModel::ReadRecord(TTxReader& reader, int version) {
   TTxZIPLoadModel::ReadRecord(reader, version);
-  Unused = reader.Single("a WSCC value");
-  Pz = reader.Single("a WSCC Pz");
-  Qz = reader.Single("a WSCC Qz");
-  Pi = reader.Single("a WSCC Pi");
-  Qi = reader.Single("a WSCC Qi");
-  Pp = reader.Single("a WSCC Pp");
-  Qp = reader.Single("a WSCC Qp");
-  P2 = reader.Single("a WSCC P2");
-  Q2 = reader.Single("a WSCC Q2");
-  Kpf = reader.Single("a WSCC Kpf");
-  Kqf = reader.Single("a WSCC Kqf");
+  ReadSingles(reader, {&Unused, &Pz, &Qz, &Pi, &Qi, &Pp, &Qp, &P2, &Q2, &Kpf, &Kqf}, "a WSCC parameter");
   if (P2 != 0.0F || Q2 != 0.0F) {
     Kpf2 = Kpf;
     Kqf2 = Kqf;
@@ -362,10 +346,7 @@ const TTxClassInfo& TTxBPATypeLA::ClassInfo() const {
 
 bool TTxBPATypeLA::ReadRecord(TTxReader& reader, int version) {
   TTxZIPLoadModel::ReadRecord(reader, version);
-  P2 = reader.Single("a load P2");
-  Q2 = reader.Single("a load Q2");
-  Kpf2 = reader.Single("a load Kpf2");
-  Kqf2 = reader.Single("a load Kqf2");
+  ReadSingles(reader, {&P2, &Q2, &Kpf2, &Kqf2}, "a load's second part");
   return reader.Ok();
 }
 
@@ -389,8 +370,7 @@ const TTxClassInfo& TTxBPATypeLB::ClassInfo() const {
 
 bool TTxBPATypeLB::ReadRecord(TTxReader& reader, int version) {
   TTxZIPLoadModel::ReadRecord(reader, version);
-  Kpf = reader.Single("a load Kpf");
-  Kqf = reader.Single("a load Kqf");
+  ReadSingles(reader, {&Kpf, &Kqf}, "a load frequency coefficient");
   return reader.Ok();
 }
 
@@ -514,10 +494,7 @@ const TTxClassInfo& TTXDLightLoadModel::ClassInfo() const {
 
 bool TTXDLightLoadModel::ReadRecord(TTxReader& reader, int version) {
   TTxDynamicBusShuntObject::ReadRecord(reader, version);
-  Np = reader.Single("a DLIGHT np");
-  Nq = reader.Single("a DLIGHT nq");
-  V1 = reader.Single("a DLIGHT V1");
-  V0 = reader.Single("a DLIGHT V0");
+  ReadSingles(reader, {&Np, &Nq, &V1, &V0}, "a DLIGHT parameter");
   Scale = 1.0;
   return reader.Ok();
 }
