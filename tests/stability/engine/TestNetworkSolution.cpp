@@ -509,3 +509,18 @@ TEST(TxNetworkSolutionTest, DevicesWithoutABusAndFailedFitsAreReported) {
 
 }  // namespace
 }  // namespace ky
+
+namespace ky {
+namespace {
+
+TEST(TxNetworkSolutionTest, EveryCutOfANetworkStreamFailsCleanly) {
+  const std::vector<std::uint8_t> whole = Stream(Balanced(FullSystem()), 1);
+  for (std::size_t n = 5; n < whole.size(); n += 3) {
+    TEngine e(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+    ASSERT_FALSE(e.Ok) << "cut at " << n;
+  }
+  EXPECT_TRUE(TEngine(whole).Ok);
+}
+
+}  // namespace
+}  // namespace ky
