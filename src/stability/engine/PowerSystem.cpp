@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "stability/engine/Network.h"
+
 namespace ky {
 
 namespace {
@@ -41,9 +43,13 @@ bool ReadGroups(TTxReader& reader, int version, std::int32_t count, std::int64_t
 
 }  // namespace
 
-TTxPowerSystem::TTxPowerSystem(TTxSolutionObject* solution) : Solution(solution) {}
+TTxPowerSystem::TTxPowerSystem(TTxSolutionObject* solution)
+    : Solution(solution), Network(std::make_unique<TTxNetwork>(*this)) {}
+
+TTxPowerSystem::~TTxPowerSystem() = default;
 
 void TTxPowerSystem::ClearSystem() {
+  Network->Clear();
   Buses.Clear();
   Zones.Clear();
   Areas.Clear();
@@ -53,6 +59,7 @@ void TTxPowerSystem::ClearSystem() {
 }
 
 bool TTxPowerSystem::ReadSections(TTxReader& reader, int version, bool factorizeNow, TTxMessages& messages) {
+  Network->SetLog(&messages);
   for (;;) {
     const std::uint16_t code = reader.U16("a section code");
     if (reader.Failed()) return false;
@@ -88,11 +95,13 @@ bool TTxPowerSystem::ReadSections(TTxReader& reader, int version, bool factorize
       case TxSectionBusFrequency:
         if (!ReadBusFrequencyModels(reader, version, count, messages)) return false;
         break;
-      case TxSectionGenerators:
       case TxSectionLoads:
       case TxSectionACLines:
       case TxSectionDCLines:
       case TxSectionMTDCLines:
+        if (!Network->ReadSection(code, count, reader, version)) return false;
+        break;
+      case TxSectionGenerators:
         if (count != 0) {
           reader.Fail(std::string("the stream holds ") + SectionName(code) + ", which this engine does not read yet");
           return false;
@@ -125,13 +134,14 @@ bool TTxPowerSystem::ReadBusFrequencyModels(TTxReader& reader, int version, std:
   return reader.Ok();
 }
 
-bool TTxPowerSystem::CompleteSetUp(bool) {
+bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
   for (const auto& bus : Buses)
     if (bus->Island != nullptr) bus->Island->AddBus(bus.get());
   MultiIsland = false;
   for (const auto& island : Islands)
     if (island->HasInfiniteBus) MultiIsland = true;
   Buses.ResetVoltages();
+  Network->CompleteSetUp(factorizeNow);
   TotalAngleShift = AngleShift = 0.0;
   JacobianFactorizations = NewtonIterations1 = NewtonIterations2 = NetworkSolutions = 0;
   LastIterationTime = TTxTime{};
@@ -181,22 +191,15 @@ void TTxPowerSystem::SetBusFault(std::int32_t busNumber, bool enabled, bool faul
 
 bool TTxPowerSystem::InitializeModels(TTxIntegrationObject& integrator, TTxMessages& messages) {
   StepSeconds = InvTwoPiStep = InvTwoPiStepFrequency = 0.0;
-  const bool ok = Buses.InitializeFrequencyMeasurements(integrator, messages);
+  bool ok = Network->InitializeLoads(integrator, messages);
+  ok = Buses.InitializeFrequencyMeasurements(integrator, messages) && ok;
+  ok = Network->InitializeDCModels(integrator, messages) && ok;
   if (ReferenceAtStart) ReReferenceAngles(true);
   InitialReferenceAngle = ReferenceAngle();
   return ok;
 }
 
-int TTxPowerSystem::SolveNetwork(const TTxTime& time, bool) {
-  // The buses hold their voltages: without machines, loads or lines nothing drives them.
-  ++NetworkSolutions;
-  LastIterationTime = time;
-  Options.NetworkChangeLevel = 0;
-  if (MaxVoltage > 0.0)
-    for (const auto& bus : Buses)
-      if (bus->VMag > MaxVoltage) return 1;
-  return 0;
-}
+int TTxPowerSystem::SolveNetwork(const TTxTime& time, bool final) { return Network->Solve(time, final); }
 
 void TTxPowerSystem::SolveInitialNetwork(const TTxTime& time) {
   SolveNetwork(time, true);

@@ -14,19 +14,22 @@
 namespace ky {
 
 class TTxSolutionObject;
+class TTxNetwork;
 
 struct TTxPowerSystemSolutionOptions {
   float MinVoltSLoad = 0.7F;
   float MinVoltILoad = 0.5F;
   std::uint8_t NetworkMethod = 1;
   bool RefactorJacobian = false;
-  float NewtonTolerance = 0.0F;
-  float RefactorMismatch = 0.0F;
-  std::int32_t MaxIterations = 0;
-  std::int32_t RefactorAfterIterations = 0;
+  // The Newton options default to the case side's values, so that a stream without their
+  // tags still converges.
+  float NewtonTolerance = 0.001F;
+  float RefactorMismatch = 20.0F;
+  std::int32_t MaxIterations = 25;
+  std::int32_t RefactorAfterIterations = 3;
   std::uint8_t NetworkChangeLevel = 0;
   std::uint8_t VoltageExtrapolation = 0;
-  float IntermediateToleranceFactor = 0.0F;
+  float IntermediateToleranceFactor = 1.0F;
   float MaxIterationInterval = 0.0F;
 };
 
@@ -47,6 +50,7 @@ enum : std::uint16_t {
 class TTxPowerSystem {
  public:
   explicit TTxPowerSystem(TTxSolutionObject* solution);
+  ~TTxPowerSystem();
 
   void ClearSystem();
   // Reads the system sections up to code 0. False when the stream is damaged or holds
@@ -88,6 +92,8 @@ class TTxPowerSystem {
   TTxBusVector Buses;
   TTxPowerSystemSolutionOptions Options;
   TTxPSVoltageExtrapolationObject Extrapolation;
+  // Loads, AC and DC lines and the network solution.
+  std::unique_ptr<TTxNetwork> Network;
 
   double Frequency = 60.0;
   double Omega0 = 2.0 * 3.14159265358979323846 * 60.0;

@@ -1,0 +1,554 @@
+#include "stability/engine/Network.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/KyStream.h"
+#include "stability/engine/Buses.h"
+#include "stability/engine/PowerSystem.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kPivotFloor = 1e-9;
+constexpr double kFactorDeterminant = 5e-6;
+constexpr double kBackwardDeterminant = 5e-7;
+
+std::int32_t Row(const TTxBusObject* bus) { return bus != nullptr ? bus->Index - 1 : -1; }
+
+bool Fixed(const TTxBusObject* bus) { return bus != nullptr && bus->InfiniteBus; }
+
+bool Energised(const TTxBusObject* bus) { return bus != nullptr && bus->GetEnabled() && !bus->InfiniteBus; }
+
+template <class T, class Less>
+void SortIfNeeded(std::vector<std::unique_ptr<T>>& items, Less less) {
+  auto cmp = [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); };
+  if (!std::is_sorted(items.begin(), items.end(), cmp)) std::stable_sort(items.begin(), items.end(), cmp);
+}
+
+std::string RefusedText(int n, const char* what) {
+  return std::to_string(n) + " " + what + " name a bus that does not exist; left out";
+}
+
+}  // namespace
+
+void TTxNetwork::Clear() {
+  Loads.clear();
+  Lines.clear();
+  DCLines.clear();
+  MTDCLines.clear();
+  busLoads_.clear();
+  built_ = false;
+  MatrixBuilds = MatrixRefreshes = MatrixFactorizations = DirectSolves = JacobianBuilds = FailedLoadFits = 0;
+  FlooredBuses.clear();
+}
+
+void TTxNetwork::Report(const std::string& text) { log_->push_back(text); }
+
+bool TTxNetwork::ReadSection(std::uint16_t code, std::int32_t count, TTxReader& reader, int version) {
+  TTxMessages& messages = *log_;
+  int refused = 0;
+  switch (code) {
+    case TxSectionLoads:
+      if (!reader.CountFits(count, 18, "loads")) return false;
+      for (std::int32_t i = 0; i < count; ++i) {
+        auto load = std::make_unique<TTxLoadObject>(&ps_, nullptr);
+        if (!load->ReadLoadRecord(reader, version, messages)) return false;
+        if (load->Bus == nullptr)
+          ++refused;
+        else
+          Loads.push_back(std::move(load));
+      }
+      SortIfNeeded(Loads, [](const TTxLoadObject& a, const TTxLoadObject& b) { return CompareDevices(a, b) < 0; });
+      for (std::size_t i = 0; i < Loads.size(); ++i) Loads[i]->Index = static_cast<std::int32_t>(i + 1);
+      if (refused > 0) messages.push_back(RefusedText(refused, "load(s)"));
+      return true;
+    case TxSectionACLines:
+      if (!reader.CountFits(count, 26, "AC lines")) return false;
+      for (std::int32_t i = 0; i < count; ++i) {
+        auto line = std::make_unique<TTxACLineObject>(&ps_, nullptr);
+        if (!line->ReadRecord(reader, version)) return false;
+        if (line->FromBus == nullptr || line->ToBus == nullptr)
+          ++refused;
+        else
+          Lines.push_back(std::move(line));
+      }
+      SortIfNeeded(Lines, [](const TTxACLineObject& a, const TTxACLineObject& b) {
+        if (a.FromNumber != b.FromNumber) return a.FromNumber < b.FromNumber;
+        if (a.ToNumber != b.ToNumber) return a.ToNumber < b.ToNumber;
+        return a.Circuit < b.Circuit;
+      });
+      if (refused > 0) messages.push_back(RefusedText(refused, "AC line(s)"));
+      return true;
+    case TxSectionDCLines:
+      if (!reader.CountFits(count, 150, "DC lines")) return false;
+      for (std::int32_t i = 0; i < count; ++i) {
+        auto line = std::make_unique<TTxDCLineObject>(&ps_, nullptr);
+        if (!line->ReadLineRecord(reader, version, messages)) return false;
+        if (line->RectifierBus == nullptr || line->InverterBus == nullptr)
+          ++refused;
+        else
+          DCLines.push_back(std::move(line));
+      }
+      SortIfNeeded(DCLines, [](const TTxDCLineObject& a, const TTxDCLineObject& b) {
+        if (a.RectifierNumber != b.RectifierNumber) return a.RectifierNumber < b.RectifierNumber;
+        if (a.InverterNumber != b.InverterNumber) return a.InverterNumber < b.InverterNumber;
+        return a.LineId < b.LineId;
+      });
+      if (refused > 0) messages.push_back(RefusedText(refused, "DC line(s)"));
+      return true;
+    case TxSectionMTDCLines:
+      if (!reader.CountFits(count, 6, "multi-terminal DC lines")) return false;
+      for (std::int32_t i = 0; i < count; ++i) {
+        auto line = std::make_unique<TTxMTDCLineObject>(&ps_, nullptr);
+        if (!line->ReadRecord(reader, version)) return false;
+        bool complete = true;
+        for (int c = 1; c <= line->ConverterCount(); ++c)
+          if (line->ConverterByIndex(c)->Bus == nullptr) complete = false;
+        if (!complete)
+          ++refused;
+        else
+          MTDCLines.push_back(std::move(line));
+      }
+      SortIfNeeded(MTDCLines,
+                   [](const TTxMTDCLineObject& a, const TTxMTDCLineObject& b) { return a.Number < b.Number; });
+      if (refused > 0) messages.push_back(RefusedText(refused, "multi-terminal DC line(s)"));
+      return true;
+    default:
+      return true;
+  }
+}
+
+void TTxNetwork::CompleteSetUp(bool factorizeNow) {
+  TTxMessages& messages = *log_;
+  const int n = ps_.BusCount();
+  busLoads_.assign(static_cast<std::size_t>(n), {});
+  for (const auto& load : Loads)
+    if (Row(load->Bus) >= 0) busLoads_[static_cast<std::size_t>(Row(load->Bus))].push_back(load.get());
+  // Every load, in service or not, is fitted at its bus's power-flow voltage.
+  FailedLoadFits = 0;
+  std::int32_t firstFailed = 0;
+  const double tolerance = ps_.Options.NewtonTolerance / 10.0;
+  for (const auto& load : Loads)
+    if (!load->InitializeLoadModels(load->Bus->V0Mag, tolerance)) {
+      if (FailedLoadFits++ == 0) firstFailed = load->Bus->Number;
+    }
+  if (FailedLoadFits > 0)
+    messages.push_back(std::to_string(FailedLoadFits) + " load model(s) could not be fitted to the power-flow load "
+                       "(first at bus " + std::to_string(firstFailed) + "); the run does not start flat");
+  int planned = 0;
+  for (const auto& load : Loads)
+    if (load->PlannedMotors[0].Present || load->PlannedMotors[1].Present) ++planned;
+  if (planned > 0)
+    messages.push_back(std::to_string(planned) + " composite load(s) ask for motor models this engine does not have; "
+                       "the rest of each load draws their share");
+  for (const auto& line : DCLines) line->UpdateDCLine();
+  BuildMatrix();
+  RefreshValues(ps_.Options.NetworkMethod == 0);
+  if (ps_.Options.NetworkMethod == 0 && factorizeNow) FactorAdmittance();
+}
+
+bool TTxNetwork::InitializeLoads(TTxIntegrationObject& integrator, TTxMessages& messages) {
+  bool ok = true;
+  for (const auto& load : Loads)
+    if (load->GetEnabled() && !load->Initialize(&integrator, messages, false)) ok = false;
+  return ok;
+}
+
+bool TTxNetwork::InitializeDCModels(TTxIntegrationObject& integrator, TTxMessages& messages) {
+  bool ok = true;
+  for (const auto& line : DCLines)
+    if (line->Model() != nullptr && !line->Model()->Initialize(&integrator, messages, false)) ok = false;
+  return ok;
+}
+
+// ---- the matrix ----
+
+std::int32_t TTxNetwork::CsrPosition(std::int32_t row, std::int32_t column) const {
+  const auto first = csrColumn_.begin() + csrStart_[static_cast<std::size_t>(row)];
+  const auto last = csrColumn_.begin() + csrStart_[static_cast<std::size_t>(row) + 1];
+  if (row == column) return csrStart_[static_cast<std::size_t>(row)];
+  const auto it = std::lower_bound(first + 1, last, column);
+  return it != last && *it == column ? static_cast<std::int32_t>(it - csrColumn_.begin()) : -1;
+}
+
+void TTxNetwork::BuildMatrix() {
+  const std::int32_t n = ps_.BusCount();
+  std::vector<std::vector<std::int32_t>> adjacent(static_cast<std::size_t>(n));
+  auto link = [&](std::int32_t a, std::int32_t b) {
+    if (a < 0 || b < 0 || a == b) return;
+    adjacent[static_cast<std::size_t>(a)].push_back(b);
+    adjacent[static_cast<std::size_t>(b)].push_back(a);
+  };
+  for (const auto& line : Lines) link(Row(line->FromBus), Row(line->ToBus));
+  for (const auto& line : DCLines) link(Row(line->RectifierBus), Row(line->InverterBus));
+  TSparseGraph graph;
+  graph.Nodes = n;
+  graph.Start.assign(1, 0);
+  csrStart_.assign(1, 0);
+  csrColumn_.clear();
+  for (std::int32_t i = 0; i < n; ++i) {
+    auto& a = adjacent[static_cast<std::size_t>(i)];
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    graph.Adjacent.insert(graph.Adjacent.end(), a.begin(), a.end());
+    graph.Start.push_back(static_cast<std::int32_t>(graph.Adjacent.size()));
+    csrColumn_.push_back(i);
+    csrColumn_.insert(csrColumn_.end(), a.begin(), a.end());
+    csrStart_.push_back(static_cast<std::int32_t>(csrColumn_.size()));
+  }
+  y_.Analyse(graph);
+  jac_.Analyse(graph, &y_.Order());
+  csrSlot_.resize(csrColumn_.size());
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
+      csrSlot_[static_cast<std::size_t>(p)] = y_.Slot(i, csrColumn_[static_cast<std::size_t>(p)]);
+  csrValue_.assign(csrColumn_.size(), {});
+  lineSlots_.assign(Lines.size(), {});
+  for (std::size_t k = 0; k < Lines.size(); ++k) {
+    const std::int32_t f = Row(Lines[k]->FromBus);
+    const std::int32_t t = Row(Lines[k]->ToBus);
+    if (f < 0 || t < 0) continue;
+    lineSlots_[k] = {CsrPosition(f, f), f != t ? CsrPosition(f, t) : -1, f != t ? CsrPosition(t, f) : -1,
+                     CsrPosition(t, t)};
+    Lines[k]->SlotFT = f != t ? y_.Slot(f, t) : -1;
+    Lines[k]->SlotTF = f != t ? y_.Slot(t, f) : -1;
+  }
+  dcSlots_.assign(DCLines.size(), {-1, -1, -1, -1});
+  for (std::size_t k = 0; k < DCLines.size(); ++k) {
+    const std::int32_t r = Row(DCLines[k]->RectifierBus);
+    const std::int32_t i = Row(DCLines[k]->InverterBus);
+    if (r < 0 || i < 0 || r == i) continue;
+    dcSlots_[k] = {jac_.Slot(r, r), jac_.Slot(r, i), jac_.Slot(i, r), jac_.Slot(i, i)};
+    DCLines[k]->SlotRI = dcSlots_[k][1];
+    DCLines[k]->SlotIR = dcSlots_[k][2];
+  }
+  work_.assign(static_cast<std::size_t>(n), {});
+  yv_.assign(static_cast<std::size_t>(n), {});
+  built_ = true;
+  ++MatrixBuilds;
+  ++JacobianBuilds;
+  ps_.MatrixChanged = true;
+}
+
+void TTxNetwork::RefreshValues(bool direct) {
+  if (!built_) BuildMatrix();
+  ++MatrixRefreshes;
+  std::fill(csrValue_.begin(), csrValue_.end(), TComplex{});
+  const int n = ps_.BusCount();
+  for (int i = 1; i <= n; ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i);
+    TComplex& d = csrValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(i - 1)])];
+    if (!bus->GetEnabled() || bus->InfiniteBus) {
+      d = {1.0, 0.0};
+      continue;
+    }
+    d = {bus->G, bus->B};
+    if (bus->FaultFlag) d = ComplexAdd(d, bus->FaultAdmittance);
+    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)])
+      d = ComplexAdd(d, direct ? load->EquivalentAdmittance(bus->V0Mag) : load->ConstantAdmittance());
+  }
+  for (std::size_t k = 0; k < Lines.size(); ++k) {
+    const TTxACLineObject& line = *Lines[k];
+    if (!line.GetEnabled() || lineSlots_[k].FF < 0) continue;
+    TTxBranchEntries e;
+    line.BranchAdmittances(e, false, true);
+    const TLineSlots& s = lineSlots_[k];
+    csrValue_[static_cast<std::size_t>(s.FF)] = ComplexAdd(csrValue_[static_cast<std::size_t>(s.FF)], e.Yff);
+    csrValue_[static_cast<std::size_t>(s.TT)] = ComplexAdd(csrValue_[static_cast<std::size_t>(s.TT)], e.Ytt);
+    if (s.FT >= 0) {
+      csrValue_[static_cast<std::size_t>(s.FT)] = ComplexAdd(csrValue_[static_cast<std::size_t>(s.FT)], e.Yft);
+      csrValue_[static_cast<std::size_t>(s.TF)] = ComplexAdd(csrValue_[static_cast<std::size_t>(s.TF)], e.Ytf);
+    }
+  }
+  auto addDiagonal = [&](const TTxBusObject* bus, const TComplex& y) {
+    if (!Energised(bus)) return;
+    TComplex& d = csrValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(Row(bus))])];
+    d = ComplexAdd(d, y);
+  };
+  for (const auto& line : DCLines) {
+    if (!line->GetEnabled() || !(direct || line->FixedInjection)) continue;
+    addDiagonal(line->RectifierBus, line->FixedAdmittance(true));
+    addDiagonal(line->InverterBus, line->FixedAdmittance(false));
+  }
+  for (const auto& line : MTDCLines)
+    for (int c = 1; c <= line->ConverterCount(); ++c) {
+      const TTxMTDCConverter* conv = line->ConverterByIndex(c);
+      if (line->GetEnabled() && conv->GetEnabled()) addDiagonal(conv->Bus, conv->ConverterAdmittance());
+    }
+  valuesDirect_ = direct;
+  y_.ClearFactorized();
+  jac_.ClearFactorized();
+  ps_.MatrixChanged = false;
+}
+
+bool TTxNetwork::FactorAdmittance() {
+  y_.ZeroValues();
+  for (std::size_t p = 0; p < csrValue_.size(); ++p) y_.Value(csrSlot_[p]) = csrValue_[p];
+  const bool ok = y_.Factorize(kPivotFloor, 0.0);
+  ++MatrixFactorizations;
+  FlooredBuses.clear();
+  for (std::int32_t row : y_.FlooredRows()) FlooredBuses.push_back(ps_.BusByIndex(row + 1)->Number);
+  if (!ok)
+    Report("The network admittance matrix has " + std::to_string(FlooredBuses.size()) +
+           " isolated bus(es) whose pivots were floored (first: bus " + std::to_string(FlooredBuses.front()) + ")");
+  return ok;
+}
+
+void TTxNetwork::MultiplyY(std::vector<TComplex>& out) const {
+  const std::int32_t n = ps_.BusCount();
+  for (std::int32_t i = 0; i < n; ++i) {
+    TComplex s;
+    for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p) {
+      const TTxBusObject* bus = ps_.BusByIndex(csrColumn_[static_cast<std::size_t>(p)] + 1);
+      if (!bus->GetEnabled() || bus->InfiniteBus) continue;
+      s = ComplexAdd(s, ComplexMul(csrValue_[static_cast<std::size_t>(p)], bus->V));
+    }
+    out[static_cast<std::size_t>(i)] = s;
+  }
+}
+
+void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
+  std::fill(v.begin(), v.end(), TComplex{});
+  const int n = ps_.BusCount();
+  if (direct)
+    for (int i = 1; i <= n; ++i) {
+      const TTxBusObject* bus = ps_.BusByIndex(i);
+      if (bus->InfiniteBus) v[static_cast<std::size_t>(i - 1)] = bus->V0;
+    }
+  // A line with one end of fixed voltage: the current that end drives into the other.
+  for (const auto& line : Lines) {
+    if (!line->GetEnabled() || Fixed(line->FromBus) == Fixed(line->ToBus)) continue;
+    TTxBranchEntries e;
+    line->BranchAdmittances(e, true, true);
+    if (Fixed(line->FromBus)) {
+      TComplex& t = v[static_cast<std::size_t>(Row(line->ToBus))];
+      t = ComplexSub(t, ComplexMul(e.Ytf, line->FromBus->V0));
+    } else {
+      TComplex& f = v[static_cast<std::size_t>(Row(line->FromBus))];
+      f = ComplexSub(f, ComplexMul(e.Yft, line->ToBus->V0));
+    }
+  }
+  if (direct) return;
+  for (int i = 1; i <= n; ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i);
+    if (!Energised(bus)) continue;
+    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)]) {
+      double ir = 0.0;
+      double ii = 0.0;
+      if (load->CurrentInjection(bus->V, ir, ii)) v[static_cast<std::size_t>(i - 1)] = ComplexSubParts(v[static_cast<std::size_t>(i - 1)], ir, ii);
+    }
+  }
+  for (const auto& line : DCLines) {
+    if (line->FixedInjection || !line->GetEnabled()) continue;
+    TComplex ir;
+    TComplex ii;
+    line->DCInjections(ir, ii, nullptr);
+    if (Energised(line->RectifierBus)) {
+      TComplex& r = v[static_cast<std::size_t>(Row(line->RectifierBus))];
+      r = ComplexAdd(r, ir);
+    }
+    if (Energised(line->InverterBus)) {
+      TComplex& t = v[static_cast<std::size_t>(Row(line->InverterBus))];
+      t = ComplexAdd(t, ii);
+    }
+  }
+}
+
+void TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
+  if (!built_) BuildMatrix();
+  mismatch.resize(static_cast<std::size_t>(ps_.BusCount()));
+  // With the direct method's values the loads and DC lines are in the matrix already.
+  ComputeInjections(mismatch, valuesDirect_);
+  MultiplyY(yv_);
+  for (int i = 1; i <= ps_.BusCount(); ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i);
+    TComplex& m = mismatch[static_cast<std::size_t>(i - 1)];
+    m = bus->GetEnabled() && !bus->InfiniteBus ? ComplexSub(m, yv_[static_cast<std::size_t>(i - 1)]) : TComplex{};
+  }
+}
+
+double TTxNetwork::MaxComponent(const std::vector<TComplex>& v) {
+  double m = 0.0;
+  for (const TComplex& z : v) m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
+  return m;
+}
+
+bool TTxNetwork::DirectSolve() {
+  if (!built_) BuildMatrix();
+  if (ps_.MatrixChanged || !valuesDirect_) RefreshValues(true);
+  bool ok = true;
+  if (!y_.Factorized()) ok = FactorAdmittance();
+  ComputeInjections(work_, true);
+  y_.Solve(work_, 0.0);
+  ++DirectSolves;
+  for (int i = 1; i <= ps_.BusCount(); ++i) {
+    TTxBusObject* bus = ps_.BusByIndex(i);
+    bus->V = bus->InfiniteBus ? bus->V0 : work_[static_cast<std::size_t>(i - 1)];
+  }
+  return ok;
+}
+
+void TTxNetwork::FillJacobian() {
+  jac_.ZeroValues();
+  for (std::size_t p = 0; p < csrValue_.size(); ++p) jac_.Value(csrSlot_[p]) = BlockOfComplex(csrValue_[p]);
+  for (int i = 1; i <= ps_.BusCount(); ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i);
+    if (!Energised(bus)) continue;
+    TTxBlock2& d = jac_.Value(jac_.Slot(i - 1, i - 1));
+    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)]) {
+      TTxCurrentJacobian j;
+      if (!load->CurrentJacobian(bus->V, j)) continue;
+      d.A11 += j.IrVr;
+      d.A12 += j.IrVi;
+      d.A21 += j.IiVr;
+      d.A22 += j.IiVi;
+    }
+  }
+  for (std::size_t k = 0; k < DCLines.size(); ++k) {
+    TTxDCLineObject& line = *DCLines[k];
+    if (line.FixedInjection || !line.GetEnabled() || dcSlots_[k][0] < 0) continue;
+    TComplex ir;
+    TComplex ii;
+    std::array<TTxBlock2, 4> blocks;
+    line.DCInjections(ir, ii, &blocks);
+    const bool rOk = Energised(line.RectifierBus);
+    const bool iOk = Energised(line.InverterBus);
+    for (int b = 0; b < 4; ++b) {
+      const bool rowOk = b < 2 ? rOk : iOk;
+      const bool columnOk = b % 2 == 0 ? rOk : iOk;
+      if (!rowOk || !columnOk) continue;
+      TTxBlock2& target = jac_.Value(dcSlots_[k][static_cast<std::size_t>(b)]);
+      target.A11 += blocks[static_cast<std::size_t>(b)].A11;
+      target.A21 += blocks[static_cast<std::size_t>(b)].A21;
+      target.A12 += blocks[static_cast<std::size_t>(b)].A12;
+      target.A22 += blocks[static_cast<std::size_t>(b)].A22;
+    }
+  }
+}
+
+void TTxNetwork::WriteMatrix(TKyStream& stream) const {
+  auto put = [&](const auto& value) { stream.Write(&value, sizeof value); };
+  const std::int32_t n = built_ ? ps_.BusCount() : 0;
+  put(n);
+  const std::uint8_t flags = static_cast<std::uint8_t>((built_ ? 1 : 0) | (y_.Factorized() ? 2 : 0));
+  put(flags);
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::vector<std::int32_t> order;
+    for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
+      order.push_back(p);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+      return csrColumn_[static_cast<std::size_t>(a)] < csrColumn_[static_cast<std::size_t>(b)];
+    });
+    for (std::int32_t p : order) {
+      const std::int32_t column = csrColumn_[static_cast<std::size_t>(p)] + 1;
+      put(column);
+      put(csrValue_[static_cast<std::size_t>(p)].Re);
+      put(csrValue_[static_cast<std::size_t>(p)].Im);
+    }
+    put(std::int32_t{0});
+  }
+}
+
+// ---- the solution ----
+
+void TTxNetwork::UpdateBusOutputs() {
+  for (int i = 1; i <= ps_.BusCount(); ++i) {
+    TTxBusObject* bus = ps_.BusByIndex(i);
+    bus->SetVoltage(bus->V);
+  }
+}
+
+int TTxNetwork::Solve(const TTxTime& time, bool final) {
+  int result = 0;
+  if (ps_.Options.NetworkMethod == 0) {
+    DirectSolve();
+    if (ps_.MaxVoltage > 0.0)
+      for (int i = 1; i <= ps_.BusCount(); ++i) {
+        const TComplex& v = ps_.BusByIndex(i)->V;
+        if (std::abs(v.Re) > ps_.MaxVoltage || std::abs(v.Im) > ps_.MaxVoltage) result = 1;
+      }
+    ++ps_.NetworkSolutions;
+    ps_.Options.NetworkChangeLevel = 0;
+  } else {
+    result = NewtonSolve(time, final);
+  }
+  UpdateBusOutputs();
+  return result;
+}
+
+int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
+  TTxPowerSystemSolutionOptions& o = ps_.Options;
+  if (ps_.MatrixChanged || valuesDirect_) RefreshValues(false);
+  if (o.VoltageExtrapolation != 0) ps_.Extrapolation.Extrapolate(time, ps_.Buses);
+  ComputeMismatch(work_);
+  if (o.NetworkChangeLevel >= 2) {
+    // A changed topology: a direct solution as a fresh start, then the Newton matrices anew.
+    DirectSolve();
+    RefreshValues(false);
+    ++MatrixBuilds;
+    ++JacobianBuilds;
+    ComputeMismatch(work_);
+  }
+  double m = MaxComponent(work_);
+  double previous = m;
+  ++ps_.NetworkSolutions;
+  const double factor = final ? 1.0 : o.IntermediateToleranceFactor;
+  int j = 0;
+  for (; j < o.MaxIterations; ++j) {
+    if (factor * o.NewtonTolerance >= m) {
+      const bool forced = o.MaxIterationInterval > 0.0F &&
+                          TimeDiffSeconds(time, ps_.LastIterationTime) > o.MaxIterationInterval;
+      if (!forced) break;
+    }
+    if (j > o.RefactorAfterIterations || m > o.RefactorMismatch || m > previous || o.NetworkChangeLevel >= 1)
+      o.RefactorJacobian = true;
+    if (!jac_.Factorized() || o.RefactorJacobian) {
+      FillJacobian();
+      jac_.FactorizeForward(0.0, kFactorDeterminant, work_);
+      o.RefactorJacobian = false;
+      ++ps_.JacobianFactorizations;
+    } else {
+      jac_.Forward(work_);
+    }
+    jac_.Backward(work_, kBackwardDeterminant);
+    ps_.LastIterationTime = time;
+    ++ps_.NewtonIterations1;
+    ++ps_.NewtonIterations2;
+    for (int i = 1; i <= ps_.BusCount(); ++i) {
+      TTxBusObject* bus = ps_.BusByIndex(i);
+      bus->V = bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[static_cast<std::size_t>(i - 1)]);
+    }
+    ComputeMismatch(work_);
+    previous = m;
+    m = MaxComponent(work_);
+  }
+  if (o.NetworkChangeLevel > 0 && o.VoltageExtrapolation != 0) ps_.Extrapolation.Clear();
+  o.NetworkChangeLevel = 0;
+  if (j == o.MaxIterations) return 2;
+  if (j > 0 && o.VoltageExtrapolation != 0) ps_.Extrapolation.Store(time, ps_.Buses);
+  return 0;
+}
+
+// ---- look-ups ----
+
+TTxLoadObject* TTxNetwork::FindLoad(std::int32_t bus, const std::string& id) const {
+  for (const auto& load : Loads)
+    if (load->Bus != nullptr && load->Bus->Number == bus && load->Id == id.substr(0, 2)) return load.get();
+  return nullptr;
+}
+
+TTxACLineObject* TTxNetwork::FindLine(std::int32_t from, std::int32_t to, const std::string& circuit) const {
+  for (const auto& line : Lines)
+    if (line->FromNumber == from && line->ToNumber == to && line->Circuit == circuit) return line.get();
+  return nullptr;
+}
+
+TTxDCLineObject* TTxNetwork::FindDCLine(std::int32_t rectifier, std::int32_t inverter, std::uint8_t id) const {
+  for (const auto& line : DCLines)
+    if (line->RectifierNumber == rectifier && line->InverterNumber == inverter && line->LineId == id) return line.get();
+  return nullptr;
+}
+
+}  // namespace ky

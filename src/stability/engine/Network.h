@@ -1,0 +1,110 @@
+// The engine's network: its loads, AC lines, DC lines and multi-terminal DC lines, the
+// admittance matrix they build with the buses, and the solution of the bus voltages at every
+// stage, directly (Y V = I with the complex sparse LU) or by Newton's method on current
+// mismatches in rectangular coordinates (the 2 x 2 block Jacobian), with the rules that
+// decide when the Jacobian is filled and factorised again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Complex.h"
+#include "stability/engine/Branches.h"
+#include "stability/engine/LoadModels.h"
+#include "stability/engine/NetworkMatrix.h"
+
+namespace ky {
+
+class TTxPowerSystem;
+class TTxBusObject;
+class TKyStream;
+
+class TTxNetwork {
+ public:
+  explicit TTxNetwork(TTxPowerSystem& powerSystem) : ps_(powerSystem) {}
+
+  void Clear();
+  // Reads the records of a load, AC line, DC line or MTDC section. Records whose buses are
+  // not found are refused and counted in one log line per section.
+  bool ReadSection(std::uint16_t code, std::int32_t count, TTxReader& reader, int version);
+  // After the buses took their power-flow voltages: attaches the loads, fits their models,
+  // solves the DC lines and lays out the matrices.
+  void CompleteSetUp(bool factorizeNow);
+  // Where the network logs (its own Messages until the power system names another).
+  void SetLog(TTxMessages* log) { log_ = log != nullptr ? log : &Messages; }
+  TTxMessages Messages;
+  bool InitializeLoads(TTxIntegrationObject& integrator, TTxMessages& messages);
+  bool InitializeDCModels(TTxIntegrationObject& integrator, TTxMessages& messages);
+
+  // 0 solved, 1 excessive voltage, 2 not converged.
+  int Solve(const TTxTime& time, bool final);
+  // The admittance values: for the direct method the loads at their equivalent admittance
+  // and every DC line as a fixed admittance, for Newton only the constant parts.
+  void RefreshValues(bool direct);
+  // Solves Y V = I once and gives the buses their voltages; false when a pivot was floored.
+  bool DirectSolve();
+  // The current mismatch of every bus (injection - Y V) at the present voltages.
+  void ComputeMismatch(std::vector<TComplex>& mismatch);
+  static double MaxComponent(const std::vector<TComplex>& v);
+
+  // ---- look-ups ----
+  TTxLoadObject* FindLoad(std::int32_t bus, const std::string& id) const;
+  TTxACLineObject* FindLine(std::int32_t from, std::int32_t to, const std::string& circuit) const;
+  TTxDCLineObject* FindDCLine(std::int32_t rectifier, std::int32_t inverter, std::uint8_t id) const;
+
+  std::vector<std::unique_ptr<TTxLoadObject>> Loads;
+  std::vector<std::unique_ptr<TTxACLineObject>> Lines;
+  std::vector<std::unique_ptr<TTxDCLineObject>> DCLines;
+  std::vector<std::unique_ptr<TTxMTDCLineObject>> MTDCLines;
+
+  // Counts of the work done, for the tests and the benchmark.
+  std::int32_t MatrixBuilds = 0;
+  std::int32_t MatrixRefreshes = 0;
+  std::int32_t MatrixFactorizations = 0;
+  std::int32_t DirectSolves = 0;
+  std::int32_t JacobianBuilds = 0;
+  std::int32_t FailedLoadFits = 0;
+  // The buses whose pivots the last factorisation of the admittance matrix floored.
+  std::vector<std::int32_t> FlooredBuses;
+  const TTxComplexLU& AdmittanceFactors() const { return y_; }
+  const TTxBlockLU& JacobianFactors() const { return jac_; }
+
+  // Builds the pattern and the orderings; the network's elements are final then.
+  void BuildMatrix();
+  void FillJacobian();
+  // The admittance matrix: int32 dimension, a flags byte (bit 1 built, bit 2 factorised),
+  // then per row its entries (int32 column from 1, real and imaginary double) and an int32 0.
+  void WriteMatrix(TKyStream& stream) const;
+  // Factorises the admittance values in place; false (and logged) when a pivot was floored.
+  bool FactorAdmittance();
+
+ private:
+  void ComputeInjections(std::vector<TComplex>& v, bool direct);
+  void MultiplyY(std::vector<TComplex>& out) const;
+  int NewtonSolve(const TTxTime& time, bool final);
+  void UpdateBusOutputs();
+  void Report(const std::string& text);
+  std::int32_t CsrPosition(std::int32_t row, std::int32_t column) const;
+
+  TTxPowerSystem& ps_;
+  TTxMessages* log_ = &Messages;
+  bool built_ = false;
+  bool valuesDirect_ = false;
+  // The assembled admittance matrix by rows (diagonal first), with its slots in the factors.
+  std::vector<std::int32_t> csrStart_, csrColumn_, csrSlot_;
+  std::vector<TComplex> csrValue_;
+  struct TLineSlots {
+    std::int32_t FF = -1, FT = -1, TF = -1, TT = -1;
+  };
+  std::vector<TLineSlots> lineSlots_;
+  std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
+  std::vector<std::vector<TTxLoadObject*>> busLoads_;
+  TTxComplexLU y_;
+  TTxBlockLU jac_;
+  std::vector<TComplex> work_, yv_;
+};
+
+}  // namespace ky

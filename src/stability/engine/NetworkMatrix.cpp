@@ -1,0 +1,139 @@
+#include "stability/engine/NetworkMatrix.h"
+
+#include <algorithm>
+
+namespace ky {
+
+template <class Ops>
+void TTxSparseLU<Ops>::Analyse(const TSparseGraph& pattern, const std::vector<std::int32_t>* order) {
+  n_ = pattern.Nodes;
+  order_ = order != nullptr ? *order : ApproximateMinimumDegreeOrder(pattern);
+  sym_ = SymbolicFactorPattern(pattern, order_);
+  lowerBase_ = n_;
+  upperBase_ = n_ + static_cast<std::int32_t>(sym_.Lower.size());
+  values_.assign(static_cast<std::size_t>(upperBase_) + sym_.Upper.size(), Ops::Zero());
+  work_.assign(static_cast<std::size_t>(n_), Ops::Zero());
+  analysed_ = true;
+  factorized_ = false;
+  floored_.clear();
+}
+
+template <class Ops>
+std::int32_t TTxSparseLU<Ops>::Slot(std::int32_t row, std::int32_t column) const {
+  if (!analysed_ || row < 0 || column < 0 || row >= n_ || column >= n_) return -1;
+  const std::int32_t r = sym_.StepOf[static_cast<std::size_t>(row)];
+  const std::int32_t c = sym_.StepOf[static_cast<std::size_t>(column)];
+  if (r == c) return r;
+  const bool lower = c < r;
+  const auto& start = lower ? sym_.LowerStart : sym_.UpperStart;
+  const auto& steps = lower ? sym_.Lower : sym_.Upper;
+  const auto first = steps.begin() + start[static_cast<std::size_t>(r)];
+  const auto last = steps.begin() + start[static_cast<std::size_t>(r) + 1];
+  const auto it = std::lower_bound(first, last, c);
+  if (it == last || *it != c) return -1;
+  return (lower ? lowerBase_ : upperBase_) + static_cast<std::int32_t>(it - steps.begin());
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::ZeroValues() {
+  std::fill(values_.begin(), values_.end(), Ops::Zero());
+  factorized_ = false;
+}
+
+template <class Ops>
+bool TTxSparseLU<Ops>::Factorize(double pivotFloor, double zeroDeterminant) {
+  return FactorRows(pivotFloor, zeroDeterminant, nullptr);
+}
+
+template <class Ops>
+bool TTxSparseLU<Ops>::FactorizeForward(double pivotFloor, double zeroDeterminant, std::vector<TComplex>& rhs) {
+  return FactorRows(pivotFloor, zeroDeterminant, &rhs);
+}
+
+template <class Ops>
+bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std::vector<TComplex>* rhs) {
+  floored_.clear();
+  if (!analysed_) return false;
+  const auto* lowerStart = sym_.LowerStart.data();
+  const auto* upperStart = sym_.UpperStart.data();
+  for (std::int32_t k = 0; k < n_; ++k) {
+    // Scatter the row.
+    for (std::int32_t p = lowerStart[k]; p < lowerStart[k + 1]; ++p)
+      work_[static_cast<std::size_t>(sym_.Lower[static_cast<std::size_t>(p)])] = values_[static_cast<std::size_t>(lowerBase_ + p)];
+    work_[static_cast<std::size_t>(k)] = values_[static_cast<std::size_t>(k)];
+    for (std::int32_t p = upperStart[k]; p < upperStart[k + 1]; ++p)
+      work_[static_cast<std::size_t>(sym_.Upper[static_cast<std::size_t>(p)])] = values_[static_cast<std::size_t>(upperBase_ + p)];
+    TComplex* b = rhs != nullptr ? &(*rhs)[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])] : nullptr;
+    // Eliminate with the earlier rows, in ascending order.
+    for (std::int32_t p = lowerStart[k]; p < lowerStart[k + 1]; ++p) {
+      const std::int32_t q = sym_.Lower[static_cast<std::size_t>(p)];
+      const T l = Ops::Mul(work_[static_cast<std::size_t>(q)],
+                           Ops::Inverse(values_[static_cast<std::size_t>(q)], zeroDeterminant));
+      work_[static_cast<std::size_t>(q)] = l;
+      for (std::int32_t u = upperStart[q]; u < upperStart[q + 1]; ++u)
+        Ops::SubMul(work_[static_cast<std::size_t>(sym_.Upper[static_cast<std::size_t>(u)])], l,
+                    values_[static_cast<std::size_t>(upperBase_ + u)]);
+      if (b != nullptr) {
+        const TComplex bq = (*rhs)[static_cast<std::size_t>(order_[static_cast<std::size_t>(q)])];
+        const TComplex d = Ops::Apply(Ops::Stored(l), bq);
+        b->Re -= d.Re;
+        b->Im -= d.Im;
+      }
+    }
+    // Gather it back (the Jacobian's factors are kept in single precision).
+    for (std::int32_t p = lowerStart[k]; p < lowerStart[k + 1]; ++p) {
+      T& w = work_[static_cast<std::size_t>(sym_.Lower[static_cast<std::size_t>(p)])];
+      values_[static_cast<std::size_t>(lowerBase_ + p)] = Ops::Stored(w);
+      w = Ops::Zero();
+    }
+    T pivot = Ops::Stored(work_[static_cast<std::size_t>(k)]);
+    work_[static_cast<std::size_t>(k)] = Ops::Zero();
+    if (pivotFloor > 0.0 && Ops::Size(pivot) < pivotFloor) {
+      pivot = Ops::Floor(pivotFloor);
+      floored_.push_back(order_[static_cast<std::size_t>(k)]);
+    }
+    values_[static_cast<std::size_t>(k)] = pivot;
+    for (std::int32_t p = upperStart[k]; p < upperStart[k + 1]; ++p) {
+      T& w = work_[static_cast<std::size_t>(sym_.Upper[static_cast<std::size_t>(p)])];
+      values_[static_cast<std::size_t>(upperBase_ + p)] = Ops::Stored(w);
+      w = Ops::Zero();
+    }
+  }
+  factorized_ = true;
+  return floored_.empty();
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::Forward(std::vector<TComplex>& rhs) const {
+  for (std::int32_t k = 0; k < n_; ++k) {
+    TComplex& b = rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])];
+    for (std::int32_t p = sym_.LowerStart[static_cast<std::size_t>(k)]; p < sym_.LowerStart[static_cast<std::size_t>(k) + 1]; ++p) {
+      const std::int32_t q = sym_.Lower[static_cast<std::size_t>(p)];
+      const TComplex d = Ops::Apply(values_[static_cast<std::size_t>(lowerBase_ + p)],
+                                    rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(q)])]);
+      b.Re -= d.Re;
+      b.Im -= d.Im;
+    }
+  }
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::Backward(std::vector<TComplex>& rhs, double zeroDeterminant) const {
+  for (std::int32_t k = n_ - 1; k >= 0; --k) {
+    TComplex b = rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])];
+    for (std::int32_t p = sym_.UpperStart[static_cast<std::size_t>(k)]; p < sym_.UpperStart[static_cast<std::size_t>(k) + 1]; ++p) {
+      const std::int32_t j = sym_.Upper[static_cast<std::size_t>(p)];
+      const TComplex d = Ops::Apply(values_[static_cast<std::size_t>(upperBase_ + p)],
+                                    rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(j)])]);
+      b.Re -= d.Re;
+      b.Im -= d.Im;
+    }
+    rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])] =
+        Ops::Apply(Ops::Inverse(values_[static_cast<std::size_t>(k)], zeroDeterminant), b);
+  }
+}
+
+template class TTxSparseLU<TTxComplexOps>;
+template class TTxSparseLU<TTxBlockOps>;
+
+}  // namespace ky
