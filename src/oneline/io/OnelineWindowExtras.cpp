@@ -14,6 +14,7 @@
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/io/OptionSetsCaseBlock.h"
 
 namespace ky {
 
@@ -182,6 +183,7 @@ void RegisterOnelineCaseFileBlock() {
           });
     };
     RegisterNativeCaseBlock(std::move(block));
+    RegisterDisplayOptionSetsCaseBlock();
   });
 }
 

@@ -1107,7 +1107,13 @@ bool TNWinOptionsList::LoadFromStream(TOnelineReader& reader, int version,
 }
 
 TNWinOptionsList& KyDisplayOptionSets() {
-  static TNWinOptionsList list;
+  // A condition deleted from the program's list leaves no set pointing at it.
+  static TNWinOptionsList& list = [] () -> TNWinOptionsList& {
+    static TNWinOptionsList sets;
+    KyDisplayObjectConditions().AddDeletionListener(
+        [](TDisplayObjectCondition& condition) { sets.ForgetCondition(&condition); });
+    return sets;
+  }();
   return list;
 }
 
