@@ -416,4 +416,9 @@ bool LoadCriteriaSetsFromStream(TOnelineReader& reader, TDisplayObjectConditionL
   return true;
 }
 
+TDisplayObjectConditionList& KyShapefileExportDescriptions() {
+  static TDisplayObjectConditionList list;
+  return list;
+}
+
 }  // namespace ky

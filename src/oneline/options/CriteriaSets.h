@@ -144,4 +144,8 @@ using TCriteriaSetMaker = std::function<std::unique_ptr<TDisplayObjectConditionP
 bool LoadCriteriaSetsFromStream(TOnelineReader& reader, TDisplayObjectConditionList& target,
                                 TKyGenericDataModel* model, const TCriteriaSetMaker& make);
 
+// The program's shapefile export descriptions (the select-by-criteria sets live in the
+// program's condition list); made on first use.
+TDisplayObjectConditionList& KyShapefileExportDescriptions();
+
 }  // namespace ky

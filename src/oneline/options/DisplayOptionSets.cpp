@@ -204,9 +204,13 @@ void TNWinOptions::LoadFromStream(TOnelineReader& r, int version, const TDisplay
   Name = TrimCopy(r.ShortString());
   v.BackgroundColor = r.Int32();
   if (version >= 126) {
-    v.DisplayDetailFilter = FindCondition(conditions, r.ShortString());
+    pendingDisplayDetailFilter_ = r.ShortString();
+    v.DisplayDetailFilter = FindCondition(conditions, pendingDisplayDetailFilter_);
+    if (v.DisplayDetailFilter) pendingDisplayDetailFilter_.clear();
     v.UseDisplayDetailFilter = ReadBool(r);
-    v.EmphasisFilter = FindCondition(conditions, r.ShortString());
+    pendingEmphasisFilter_ = r.ShortString();
+    v.EmphasisFilter = FindCondition(conditions, pendingEmphasisFilter_);
+    if (v.EmphasisFilter) pendingEmphasisFilter_.clear();
     v.UseEmphasisFilter = ReadBool(r);
     v.EmphasisAmount = r.Byte();
   }
@@ -279,6 +283,19 @@ void TNWinOptions::ForgetCondition(const TDisplayObjectCondition* condition) {
     Values.DisplayDetailFilter = nullptr;
     Values.UseDisplayDetailFilter = false;
   }
+}
+
+void TNWinOptions::ResolvePendingFilters(const TDisplayObjectConditionList* conditions) {
+  if (!pendingDisplayDetailFilter_.empty())
+    if (TDisplayObjectCondition* c = FindCondition(conditions, pendingDisplayDetailFilter_)) {
+      Values.DisplayDetailFilter = c;
+      pendingDisplayDetailFilter_.clear();
+    }
+  if (!pendingEmphasisFilter_.empty())
+    if (TDisplayObjectCondition* c = FindCondition(conditions, pendingEmphasisFilter_)) {
+      Values.EmphasisFilter = c;
+      pendingEmphasisFilter_.clear();
+    }
 }
 
 bool TNWinOptions::Refuse(std::string_view key, bool interactive) const {
@@ -1087,6 +1104,10 @@ void TNWinOptionsList::ApplyCurrentDisplaySet(TOnelineDisplayState* window) {
 
 void TNWinOptionsList::ForgetCondition(const TDisplayObjectCondition* condition) {
   for (const auto& s : sets_) s->ForgetCondition(condition);
+}
+
+void TNWinOptionsList::ResolvePendingFilters(const TDisplayObjectConditionList* conditions) {
+  for (const auto& s : sets_) s->ResolvePendingFilters(conditions);
 }
 
 void TNWinOptionsList::SaveToStream(TOnelineWriter& writer, int version) const {

@@ -173,6 +173,9 @@ class TNWinOptions {
 
   // Clears a filter that is the condition (and its use flag).
   void ForgetCondition(const TDisplayObjectCondition* condition);
+  // Filters a record named that were not in the condition list when it was read (their
+  // sets come later in the same file) are looked up again.
+  void ResolvePendingFilters(const TDisplayObjectConditionList* conditions);
 
   std::string Name;
   TNWinOptionValues Values;
@@ -184,6 +187,9 @@ class TNWinOptions {
   bool FlowsOnShunts = false;
 
  protected:
+  std::string pendingDisplayDetailFilter_;
+  std::string pendingEmphasisFilter_;
+
   bool Refuse(std::string_view key, bool interactive) const;
   virtual bool ExactlyBaseClass() const { return true; }
 };
@@ -234,6 +240,7 @@ class TNWinOptionsList {
   // removes it.
   void ApplyCurrentDisplaySet(TOnelineDisplayState* window);
   void ForgetCondition(const TDisplayObjectCondition* condition);
+  void ResolvePendingFilters(const TDisplayObjectConditionList* conditions);
 
   // The case file's form: a count and one record per set.
   void SaveToStream(TOnelineWriter& writer, int version) const;

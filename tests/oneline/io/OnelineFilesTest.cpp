@@ -11,7 +11,8 @@
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/io/OnelineWindowExtras.h"
-#include "oneline/io/OptionSetsCaseBlock.h"
+#include "oneline/io/DisplayListBlocks.h"
+#include "oneline/options/CriteriaSets.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "support/ScriptTestServices.h"
 
@@ -201,6 +202,60 @@ TEST_F(OnelineFilesTest, DisplayOptionSetsTravelInTheCaseFile) {
   EXPECT_FALSE(sets.FindByName("Night")->Values.UseEmphasisFilter);
   ResetDisplayOptionSets();
   conditions.Clear();
+}
+
+TEST_F(OnelineFilesTest, CriteriaSetsAndExportDescriptionsTravelInTheCaseFile) {
+  TDisplayObjectConditionList& conditions = KyDisplayObjectConditions();
+  TDisplayObjectConditionList& exports = KyShapefileExportDescriptions();
+  conditions.Clear();
+  exports.Clear();
+  ResetDisplayOptionSets();
+  const TKyClassList classes{&TTestBox::StaticClass()};
+  auto* north = static_cast<TDisplayObjectConditionPS*>(
+      conditions.Add(std::make_unique<TDisplayObjectConditionPS>(nullptr, classes, "North")));
+  north->KVRestricted = true;
+  north->KVRange = TMaxMin(100, 200);
+  north->Managers.Get(0)->Selected = true;
+  conditions.Add(std::make_unique<TDisplayObjectCondition>(nullptr, classes, "Plain"));
+  exports.Add(std::make_unique<TShapeFileExportDescription>(nullptr, classes, "Roads"))->AllExceptCriteria = true;
+  // An option set names the set; the sets' block comes after the option sets' block.
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Night"))->Values.DisplayDetailFilter = north;
+  EXPECT_EQ(GetOnelineExtrasFlags() & 6, 6);
+
+  TPowerSystem written("written");
+  TKyMemoryStream stream;
+  ASSERT_TRUE(WriteBinaryCase(stream, written, 230, TNativeCaseForm::Standard, error_)) << error_;
+  conditions.Clear();
+  exports.Clear();
+  ResetDisplayOptionSets();
+  stream.SetPosition(0);
+  TPowerSystem read("read");
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(stream, read, {}, result)) << result.ErrorText;
+  ASSERT_EQ(conditions.Count(), 2);
+  auto* back = dynamic_cast<TDisplayObjectConditionPS*>(conditions.FindByName("north"));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->KVRestricted);
+  EXPECT_EQ(back->KVRange.Max, 200);
+  ASSERT_TRUE(back->Managers.ManagerFor(TTestBox::StaticClass()));
+  EXPECT_TRUE(back->Managers.ManagerFor(TTestBox::StaticClass())->Selected);
+  EXPECT_EQ(dynamic_cast<TDisplayObjectConditionPS*>(conditions.FindByName("Plain")), nullptr);
+  ASSERT_EQ(exports.Count(), 1);
+  EXPECT_NE(dynamic_cast<TShapeFileExportDescription*>(exports.Item(0)), nullptr);
+  EXPECT_TRUE(exports.Item(0)->AllExceptCriteria);
+  EXPECT_EQ(KyDisplayOptionSets().FindByName("Night")->Values.DisplayDetailFilter, back);
+
+  // A damaged block of sets is refused.
+  TKyMemoryStream block;
+  ASSERT_TRUE(WriteCriteriaSetsBlock(block, false, error_));
+  std::vector<std::uint8_t> bytes = block.Bytes();
+  bytes.resize(bytes.size() - 2);
+  TKyMemoryStream cut(bytes);
+  EXPECT_FALSE(ReadCriteriaSetsBlock(cut, false, nullptr, true, error_));
+  EXPECT_EQ(conditions.Count(), 2);
+  conditions.Clear();
+  exports.Clear();
+  ResetDisplayOptionSets();
 }
 
 }  // namespace ky::oneline_files_test
