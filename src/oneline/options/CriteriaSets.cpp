@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
@@ -11,6 +13,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/ScreenObject.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -282,6 +285,222 @@ void TDisplayObjectConditionPS::AfterDataChanged() {
     KVRestricted = false;
     KVRange = TMaxMin(0, 9999);
   }
+}
+
+// ---- SUBDATA ----
+
+namespace {
+
+constexpr std::string_view kTypeBlock = "SelectByCriteriaSetType";
+
+// A warning of pieces ":1", ":2" ... with the values between them; without the closing
+// piece the text ends with the last value.
+void Warn(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values, bool closing = true) {
+  if (!log) return;
+  WideString text;
+  const std::string base(key);
+  for (std::size_t i = 0; i <= values.size(); ++i) {
+    if (i == values.size() && !closing) break;
+    text += GetLogText("MulSelctPS", base + ":" + std::to_string(i + 1));
+    if (i < values.size()) text += UTF8ToWide(values[i]);
+  }
+  log->AddLine(text, false);
+}
+
+// Items of a line: quoted items whole, "//" ends it, items trimmed, one pair of enclosing
+// single or else double quotes removed.
+std::vector<std::string> Items(const std::string& line, char delimiter) {
+  std::vector<std::string> items =
+      StringClass::SplitQuotedStopAtKeepRest(line, std::string(1, delimiter), false, "//", '"');
+  for (std::string& item : items) {
+    item = TrimCopy(item);
+    if (item.size() >= 2 && ((item.front() == '\'' && item.back() == '\'') || (item.front() == '"' && item.back() == '"')))
+      item = TrimCopy(item.substr(1, item.size() - 2));
+  }
+  return items;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+std::vector<std::string> TDisplayObjectConditionPS::WriteSubData(std::string_view block, char delimiter, int indent) {
+  const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
+  const std::string body = pad + "  ";
+  const std::string d(1, delimiter);
+  std::vector<std::string> lines;
+  const TCriteriaElementHooks& hooks = KyCriteriaElementHooks();
+  if (block == kTypeBlock) {
+    for (int i = 0; i < Managers.Count(); ++i) {
+      const TDOCScreenObjectManager* m = Managers.Get(i);
+      if (!m->Selected) continue;
+      std::string line = body + m->ObjectClass->objectName();
+      if (m->Filter())
+        line += d + Quoted(hooks.FilterName ? hooks.FilterName(*m->Filter(), *m->ObjectClass) : std::string());
+      if (m->UsesFieldTest()) {
+        if (!m->Filter()) line += d + "\"\"";
+        if (!m->RestrictToFields) {
+          line += d + Quoted("ALL");
+        } else {
+          line += d + Quoted("SPECIFIED");
+          for (const TSGFieldTypeBusLoc& f : m->FieldList) line += d + KyObjectFieldVariableName(f.FieldType, f.Location);
+        }
+      }
+      lines.push_back(line);
+      if (SingleTypeOnly()) break;
+    }
+  } else if (block == "Area" || block == "Zone") {
+    const bool zones = block == "Zone";
+    if (!(zones ? ZonesRestricted : AreasRestricted) || !hooks.AreasOrZones) return {};
+    const auto known = hooks.AreasOrZones(Case, zones);
+    if (!known) return {};
+    for (const auto& [number, name] : *known)
+      if (Contains(zones ? ZoneNumbers : AreaNumbers, number))
+        lines.push_back(body + Quoted(TrimCopy(name)) + " // " + std::to_string(number));
+  } else if (block == "ScreenLayer") {
+    if (!LayersRestricted) return {};
+    for (const std::string& name : LayerNames) lines.push_back(body + Quoted(name));
+  } else {
+    return {};
+  }
+  lines.insert(lines.begin(), pad + "<SUBDATA " + std::string(block) + ">");
+  lines.push_back(pad + "</SUBDATA>");
+  return lines;
+}
+
+bool TDisplayObjectConditionPS::ReadSubData(std::string_view block, const std::vector<std::string>& lines,
+                                            char delimiter, IKyLogSink* log) {
+  const std::string blockName(block);
+  const TCriteriaElementHooks& hooks = KyCriteriaElementHooks();
+  const bool isTypes = block == kTypeBlock;
+  const bool isArea = block == "Area";
+  const bool isZone = block == "Zone";
+  const bool isLayer = block == "ScreenLayer";
+  if (!isTypes && !isArea && !isZone && !isLayer) return false;
+  if (isTypes) Managers.ResetAll(DefaultRestrictToFields());
+  if (isArea) {
+    AreasRestricted = true;
+    AreaNumbers.ClearAndFree();
+  }
+  if (isZone) {
+    ZonesRestricted = true;
+    ZoneNumbers.ClearAndFree();
+  }
+  if (isLayer) {
+    LayersRestricted = true;
+    LayerNames.clear();
+  }
+  std::optional<std::vector<std::pair<std::int32_t, std::string>>> known;
+  if ((isArea || isZone) && hooks.AreasOrZones) known = hooks.AreasOrZones(Case, isZone);
+  std::vector<std::int32_t> collected;
+  bool typeChosen = false;
+  for (const std::string& raw : lines) {
+    const std::string line = TrimCopy(raw);
+    if (UpperTrim(line.substr(0, 10)) == "</SUBDATA>") break;
+    if (line.empty() || line.rfind("//", 0) == 0) continue;
+    const std::vector<std::string> items = Items(line, delimiter);
+    if (items.empty()) continue;
+    if (isArea || isZone) {
+      bool& restricted = isArea ? AreasRestricted : ZonesRestricted;
+      if (!restricted) continue;
+      if (!known) {
+        restricted = false;
+        if (isArea)
+          Warn(log, "KYS_Log_WarningforSUBDATANoareasinthecasecanbefoundAREASUB", {blockName});
+        else
+          Warn(log, "KYS_Log_WarningforSUBDATANozonesinthecasecanbefoundZONESUB", {blockName, ""});
+        continue;
+      }
+      const std::optional<std::int32_t> number = WholeTextToInt(items[0]);
+      const auto byNumber = [&](std::int32_t n) {
+        return std::find_if(known->begin(), known->end(), [n](const auto& e) { return e.first == n; });
+      };
+      const auto byName = [&](const std::string& n) {
+        return std::find_if(known->begin(), known->end(),
+                            [&n](const auto& e) { return KyCompareTextNoCase(TrimCopy(e.second), n) == 0; });
+      };
+      auto found = number ? byNumber(*number) : known->end();
+      if (found == known->end()) found = byName(items[0]);
+      if (found == known->end()) {
+        Warn(log,
+             isArea ? "KYS_Log_WarningforSUBDATAAreaonlinecannotbefoundThislinewi"
+                    : "KYS_Log_WarningforSUBDATAZoneonlinecannotbefoundThislinewi",
+             {blockName, items[0], line});
+        continue;
+      }
+      collected.push_back(found->first);
+      continue;
+    }
+    if (isLayer) {
+      if (!items[0].empty() && items[0].front() == '"')
+        Warn(log, "KYS_Log_WarningforSUBDATAMissingstringenclosersonThislayer", {blockName, items[0]});
+      AddLayerName(items[0]);
+      continue;
+    }
+    // A set type line.
+    if (typeChosen && SingleTypeOnly()) {
+      Warn(log, "KYS_Log_WarningforSUBDATAForonlyonedisplayobjecttypemaybes", {blockName, SetObjectName()});
+      if (log) log->AddLine(UTF8ToWide(" " + line), false);
+      continue;
+    }
+    TDOCScreenObjectManager* entry = nullptr;
+    bool knownType = false;
+    for (int i = 0; i < Managers.Count() && !entry; ++i)
+      if (UpperTrim(Managers.Get(i)->ObjectClass->objectName()) == UpperTrim(items[0])) entry = Managers.Get(i);
+    knownType = entry != nullptr;
+    if (!knownType) {
+      Warn(log, "KYS_Log_WarningforSUBDATAisaninvalidscreenobjectforaLinewi", {blockName, items[0], SetObjectName()});
+      continue;
+    }
+    const std::string typeName = entry->ObjectClass->objectName();
+    const auto takeFilter = [&](const std::string& name) {
+      if (TrimCopy(name).empty()) return;
+      TKyObject* filter = hooks.FindFilter ? hooks.FindFilter(*entry->ObjectClass, TrimCopy(name)) : nullptr;
+      if (!filter)
+        Warn(log, "KYS_Log_WarningforSUBDATAThefiltercannotbefoundforobjectNo", {blockName, TrimCopy(name), typeName});
+      entry->SetFilter(filter);
+    };
+    if (entry->UsesFieldTest()) {
+      if (items.size() < 3) {
+        Warn(log, "KYS_Log_WarningforSUBDATAThereareonlyentriesforobjectonlin",
+             {blockName, std::to_string(items.size()), typeName, line});
+        continue;
+      }
+      entry->Selected = true;
+      typeChosen = true;
+      entry->SetFilter(nullptr);
+      takeFilter(items[1]);
+      const std::string mode = UpperTrim(items[2]);
+      entry->FieldList = TSGFieldList();
+      if (mode == "ALL" || mode == "NONE") {
+        entry->RestrictToFields = false;
+      } else if (mode == "SPECIFIED") {
+        entry->RestrictToFields = true;
+        const auto* screen = dynamic_cast<const TScreenObjectClass*>(entry->ObjectClass);
+        const TKyObjectClass* fieldClass = screen && screen->LinkClass() ? screen->LinkClass() : entry->ObjectClass;
+        for (std::size_t k = 3; k < items.size(); ++k) {
+          const TKyParsedFieldVariable parsed = TKyObject::VariableNameToFieldType(*fieldClass, items[k]);
+          if (parsed.Ok)
+            entry->FieldList.AddField(parsed.FieldType, parsed.Location);
+          else
+            Warn(log, "KYS_Log_WarningforSUBDATAThefieldisnotvalidfor", {blockName, items[k], typeName}, false);
+        }
+      } else {
+        entry->RestrictToFields = false;
+        Warn(log, "KYS_Log_WarningforSUBDATAThethirdentryonlineshouldbeALLNON", {blockName, line, typeName});
+      }
+    } else {
+      entry->Selected = true;
+      typeChosen = true;
+      entry->SetFilter(nullptr);
+      if (items.size() >= 2) takeFilter(items[1]);
+      if (items.size() > 2)
+        Warn(log, "KYS_Log_WarningforSUBDATALineforhasentriesThisobjectdoesno",
+             {blockName, line, typeName, std::to_string(items.size()), items[1]});
+    }
+  }
+  for (std::int32_t n : collected) (isArea ? AreaNumbers : ZoneNumbers).AddRange(n, n, true);
+  return true;
 }
 
 // ---- Binary record ----

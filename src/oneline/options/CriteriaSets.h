@@ -23,6 +23,7 @@
 
 namespace ky {
 
+class IKyLogSink;
 class TOnelineReader;
 class TOnelineWriter;
 
@@ -67,6 +68,10 @@ struct TCriteriaElementHooks {
   // filter's name for a type.
   std::function<TKyObject*(const TKyObjectClass&, const std::string&)> FindFilter;
   std::function<std::string(const TKyObject&, const TKyObjectClass&)> FilterName;
+  // The areas (Zones false) or zones of a model, in the case's table order, as number and
+  // name; none when the model is not a case.
+  std::function<std::optional<std::vector<std::pair<std::int32_t, std::string>>>(TKyGenericDataModel*, bool zones)>
+      AreasOrZones;
 };
 TCriteriaElementHooks& KyCriteriaElementHooks();
 
@@ -99,6 +104,14 @@ class TDisplayObjectConditionPS : public TDisplayObjectCondition {
   int EnterAuthorityLevel(std::uint16_t fieldType) const;
   // After a record or script set fields: an inverted kV range is dropped.
   void AfterDataChanged();
+
+  // SUBDATA blocks ("SelectByCriteriaSetType", "Area", "Zone", "ScreenLayer"): the lines
+  // of one block (nothing when the set keeps nothing of it), and reading the lines of one
+  // block up to its closing line. Reading answers false for another block name; every
+  // line that does not fit is logged (when a log is given) and reading goes on.
+  std::vector<std::string> WriteSubData(std::string_view block, char delimiter, int indent);
+  bool ReadSubData(std::string_view block, const std::vector<std::string>& lines, char delimiter,
+                   IKyLogSink* log);
 
   // The binary record; LoadFromStream starts after the name.
   void SaveToStream(TOnelineWriter& writer) const;

@@ -11,12 +11,15 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
 #include "oneline/ScreenLayer.h"
-#include "oneline/options/RecordBytes.h"
+#include "oneline/options/OptionsTestSupport.h"
+#include "support/TestCaptions.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace {
 
 using test::TBytes;
+using test::TLinesLog;
 
 // Case elements of the tests.
 struct TFakeBus : TKyObject {
@@ -34,17 +37,32 @@ struct TFakeArea : TKyObject {
   int number;
 };
 
-// A display class of the given name, optionally derived from another.
-const TKyObjectClass& DisplayClass(const std::string& name, const TKyObjectClass* parent = nullptr) {
+// A display class of the given name, optionally derived from another; a field class shows
+// a single field and so offers a choice of fields.
+const TKyObjectClass& DisplayClass(const std::string& name, const TKyObjectClass* parent = nullptr,
+                                   bool field = false) {
   static std::map<std::string, std::unique_ptr<TScreenObjectClass>> classes;
   auto& slot = classes[name];
   if (!slot) {
     TKyObjectClassSpec spec;
     spec.ClassName = name;
     spec.Parent = parent ? parent : &TPokeObject::StaticClass();
-    slot = std::make_unique<TScreenObjectClass>(spec, TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, {}});
+    const std::uint32_t kinds = KyScreenObjectFormatKinds | (field ? 1u << KyFormatVariableName : 0u);
+    slot = std::make_unique<TScreenObjectClass>(spec, TScreenObjectClassSpec{kinds, nullptr, {}});
   }
   return *slot;
+}
+
+
+// The values stand in the text in this order.
+bool InOrder(const WideString& text, const std::vector<std::string>& values) {
+  std::size_t at = 0;
+  for (const std::string& v : values) {
+    const std::size_t found = text.find(UTF8ToWide(v), at);
+    if (found == WideString::npos) return false;
+    at = found + UTF8ToWide(v).size();
+  }
+  return true;
 }
 
 class TSymbol : public TPokeObject {
@@ -79,6 +97,12 @@ class CriteriaSetsTest : public ::testing::Test {
     };
     for (const char* n : {"TBusObject", "TTransformerObject", "TAreaObject", "TTextObject", "TMSLineAnaObject"})
       classes_.push_back(&DisplayClass(n));
+    classes_.push_back(&DisplayClass("TLineAnaObject", nullptr, true));
+    h.AreasOrZones = [](TKyGenericDataModel*, bool zones)
+        -> std::optional<std::vector<std::pair<std::int32_t, std::string>>> {
+      if (zones) return std::nullopt;
+      return std::vector<std::pair<std::int32_t, std::string>>{{5, "12"}, {7, " West "}, {12345, "Far"}};
+    };
     classes_.push_back(&TMultiplePokeObject::StaticClass());
   }
   ~CriteriaSetsTest() override { KyCriteriaElementHooks() = saved_; }
@@ -315,6 +339,103 @@ TEST_F(CriteriaSetsTest, ExportDescriptionsTakeOneTypeAndEveryObjectField) {
   TDisplayObjectConditionPS plain(nullptr, classes_, "Plain");
   EXPECT_FALSE(plain.Managers.Get(0)->RestrictToFields);
   EXPECT_EQ(plain.PreviousConditionName(), "Previous Select By Criteria Set Used");
+}
+
+TEST_F(CriteriaSetsTest, SubDataLinesWarnWithTheirValuesInOrder) {
+  test::TProgramCaptions captions;
+  const std::string bus = DisplayClass("TBusObject").objectName();
+  const std::string field = DisplayClass("TLineAnaObject").objectName();
+  struct TCase {
+    const char* block;
+    std::string line;
+    std::vector<std::string> values;  // empty: no warning
+  };
+  const TCase cases[] = {
+      {"Area", "\"Nowhere\" // 3", {"Area", "Nowhere", "\"Nowhere\" // 3"}},
+      {"Area", "12", {}},
+      {"Zone", "\"North\"", {"Zone"}},
+      {"ScreenLayer", "\"Unclosed", {"ScreenLayer", "\"Unclosed"}},
+      {"SelectByCriteriaSetType", "TNoSuch", {"SelectByCriteriaSetType", "TNoSuch", "SelectByCriteriaSet"}},
+      {"SelectByCriteriaSetType", field + " \"MyFilter\" ALL", {"SelectByCriteriaSetType", "MyFilter", field}},
+      {"SelectByCriteriaSetType", field + " \"\" SOME", {"SelectByCriteriaSetType", field + " \"\" SOME", field}},
+      {"SelectByCriteriaSetType", field + " \"\" SPECIFIED NoSuchVar", {"SelectByCriteriaSetType", "NoSuchVar", field}},
+      {"SelectByCriteriaSetType", field + " \"\"", {"SelectByCriteriaSetType", "2", field, field + " \"\""}},
+      {"SelectByCriteriaSetType", bus + " \"\" extra", {"SelectByCriteriaSetType", bus + " \"\" extra", bus, "3"}},
+      {"SelectByCriteriaSetType", field + " \"\" NONE", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto set = NewSet();
+    TLinesLog log;
+    ASSERT_TRUE(set->ReadSubData(c.block, {c.line, "</SUBDATA>", "after the block"}, ' ', &log));
+    const std::size_t expected = c.values.empty() ? 0 : 1;
+    ASSERT_EQ(log.lines.size(), expected);
+    if (expected) {
+      EXPECT_TRUE(InOrder(log.lines[0], c.values));
+    }
+  }
+  // "12" is no area number, but the name of area 5; NONE counts every field.
+  auto set = NewSet();
+  set->ReadSubData("Area", {"12", "\"West\""}, ' ', nullptr);
+  EXPECT_TRUE(set->AreasRestricted);
+  EXPECT_GE(set->AreaNumbers.IndexOfValue(5), 0);
+  EXPECT_GE(set->AreaNumbers.IndexOfValue(7), 0);
+  set->ReadSubData("Zone", {"1"}, ' ', nullptr);
+  EXPECT_FALSE(set->ZonesRestricted);  // the model has no zones
+  set->ReadSubData("SelectByCriteriaSetType", {field + " \"\" NONE"}, ' ', nullptr);
+  const TDOCScreenObjectManager* entry = set->Managers.ManagerFor(DisplayClass("TLineAnaObject"));
+  EXPECT_TRUE(entry->Selected);
+  EXPECT_FALSE(entry->RestrictToFields);
+  EXPECT_EQ(set->Managers.SelectedCount(), 1);
+  EXPECT_FALSE(set->ReadSubData("Owner", {}, ' ', nullptr));
+
+  // An export description takes one type: a second line is refused with the line logged.
+  TShapeFileExportDescription description(nullptr, classes_, "E");
+  TLinesLog log;
+  description.ReadSubData("SelectByCriteriaSetType", {bus, bus}, ' ', &log);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_TRUE(InOrder(log.lines[0], {"SelectByCriteriaSetType", "ShapefileExportDescription"}));
+  EXPECT_EQ(log.lines[1], UTF8ToWide(" " + bus));
+}
+
+TEST_F(CriteriaSetsTest, SubDataBlocksReadBackWhatTheyWrite) {
+  auto set = NewSet();
+  for (int i = 0; i < set->Managers.Count(); ++i) set->Managers.Get(i)->Selected = false;
+  TDOCScreenObjectManager* entry = set->Managers.ManagerFor(DisplayClass("TLineAnaObject"));
+  entry->Selected = true;
+  set->Managers.ManagerFor(DisplayClass("TAreaObject"))->Selected = true;
+  set->AreasRestricted = true;
+  set->AreaNumbers.AddRange(7, 7, true);
+  set->LayersRestricted = true;
+  set->AddLayerName("Roads");
+  const std::vector<std::string> area = set->WriteSubData("Area", ' ', 3);
+  ASSERT_EQ(area.size(), 3u);
+  EXPECT_EQ(area[0], "   <SUBDATA Area>");
+  EXPECT_EQ(area[1], "     \"West\" // 7");
+  EXPECT_EQ(area[2], "   </SUBDATA>");
+  const std::vector<std::string> types = set->WriteSubData("SelectByCriteriaSetType", ',', 0);
+  ASSERT_EQ(types.size(), 4u);
+  EXPECT_EQ(types[1], "  " + DisplayClass("TAreaObject").objectName());
+  EXPECT_EQ(types[2], "  " + DisplayClass("TLineAnaObject").objectName() + ",\"\",\"ALL\"");
+  EXPECT_TRUE(set->WriteSubData("Zone", ' ', 0).empty());
+
+  auto back = NewSet("Back");
+  for (const char* block : {"SelectByCriteriaSetType", "Area", "ScreenLayer"}) {
+    std::vector<std::string> lines = set->WriteSubData(block, ',', 0);
+    ASSERT_FALSE(lines.empty()) << block;
+    lines.erase(lines.begin());
+    EXPECT_TRUE(back->ReadSubData(block, lines, ',', nullptr)) << block;
+  }
+  EXPECT_EQ(back->Managers.SelectedCount(), 2);
+  EXPECT_GE(back->AreaNumbers.IndexOfValue(7), 0);
+  EXPECT_EQ(back->AreaNumbers.Count(), 1);
+  EXPECT_EQ(back->LayerNames, std::vector<std::string>{"Roads"});
+  // A model that is no case writes no area lines; the flag still says restricted.
+  KyCriteriaElementHooks().AreasOrZones = nullptr;
+  EXPECT_TRUE(set->WriteSubData("Area", ' ', 0).empty());
+  std::string text;
+  set->GetField(KyFieldTypeDOCUseAllAreas, text);
+  EXPECT_EQ(text, "NO ");
 }
 
 }  // namespace

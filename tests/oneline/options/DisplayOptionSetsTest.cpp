@@ -9,7 +9,7 @@
 #include "foundation/KyStream.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
-#include "oneline/options/RecordBytes.h"
+#include "oneline/options/OptionsTestSupport.h"
 #include "ui/MessageSink.h"
 
 namespace ky {

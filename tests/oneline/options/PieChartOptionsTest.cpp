@@ -7,7 +7,7 @@
 
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
-#include "oneline/options/RecordBytes.h"
+#include "oneline/options/OptionsTestSupport.h"
 
 namespace ky {
 namespace {

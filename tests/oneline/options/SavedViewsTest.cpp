@@ -8,13 +8,14 @@
 
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
-#include "oneline/options/RecordBytes.h"
+#include "oneline/options/OptionsTestSupport.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
 
 using test::TBytes;
+using test::TLinesLog;
 
 // A window that records what a view does to it.
 class TFakeWindow : public ISavedViewWindow {
@@ -72,15 +73,6 @@ class TFakeWindow : public ISavedViewWindow {
   std::vector<std::string> calls;
 };
 
-class TLinesLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(text); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override { lines.push_back(text); }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<WideString> lines;
-};
 
 std::vector<std::uint8_t> Save(const TSaveViewList& list, int formatIndex, const ISavedViewWindow* window) {
   TKyMemoryStream stream;

@@ -1,4 +1,5 @@
-// Little-endian record bytes built by hand from the record tables, for byte-for-byte tests.
+// Helpers of the display-set tests: little-endian record bytes built by hand from the
+// record tables, and a log that keeps its lines.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "oneline/ScreenObjectStyle.h"
+#include "ui/LogSink.h"
 
 namespace ky::test {
 
@@ -35,6 +37,16 @@ struct TBytes {
     for (const TScalarColorPoint& p : points) F32(p.Percent).I32(p.Red).I32(p.Green).I32(p.Blue).F32(p.Scalar);
     return *this;
   }
+};
+
+class TLinesLog : public IKyLogSink {
+ public:
+  void AddLine(const WideString& text, bool) override { lines.push_back(text); }
+  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override { lines.push_back(text); }
+  void RaiseNestingLevel() override {}
+  void LowerNestingLevel() override {}
+  void AppendToLastLine(const WideString&, bool) override {}
+  std::vector<WideString> lines;
 };
 
 }  // namespace ky::test
