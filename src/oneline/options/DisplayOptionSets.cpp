@@ -6,10 +6,14 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "objects/KyLabels.h"
+#include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -1070,6 +1074,151 @@ bool TKyFormOptions::Toggle(std::string_view n, int loc) {
   if (n == "OOSubShape") return step(f.SubstationShape, NextValue(kSubShapes, f.SubstationShape));
   if (n == "OOCBShape") return step(f.BreakerShape, NextValue(kBreakerShapes, f.BreakerShape));
   return TNWinOptions::Toggle(n, loc);
+}
+
+// ---- Pie size and colour blocks ----
+
+namespace {
+
+constexpr std::string_view kPieBlock = "PieSizeColorOptions";
+constexpr const char* kPieKindNames[] = {"Branch", "Interface"};
+
+std::string PieNumber(double value) { return FormatRealWithDecimalsDot(8, 4, value); }
+
+std::string PieFieldText(int selector) {
+  const TPieFieldRef f = PieFieldSelectorToFieldType(selector);
+  return KyObjectFieldVariableName(f.FieldType, f.Location);
+}
+
+void PieWarn(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values) {
+  if (!log) return;
+  WideString text;
+  const std::string base(key);
+  for (std::size_t i = 0; i <= values.size(); ++i) {
+    text += GetLogText("KyFormOptions", base + ":" + std::to_string(i + 1));
+    if (i < values.size()) text += UTF8ToWide(values[i]);
+  }
+  log->AddLine(text, false);
+}
+
+// Two numbers and a colour; false when there are fewer or one does not convert.
+bool ReadPieRecord(const std::vector<std::string>& items, double& a, double& b, std::int32_t& c) {
+  if (items.size() < 3) return false;
+  const std::optional<double> x = WholeTextToReal(items[0]);
+  const std::optional<double> y = WholeTextToReal(items[1]);
+  const std::optional<std::int32_t> z = WholeTextToInt(items[2]);
+  if (!x || !y || !z) return false;
+  a = *x;
+  b = *y;
+  c = *z;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> TKyFormOptions::WritePieSubData(char delimiter, int indent) const {
+  const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
+  const std::string body = pad + "  ";
+  const std::string d(1, delimiter);
+  std::vector<std::string> lines;
+  for (int j = 0; j < std::min(Pies.GetListCount(), 2); ++j) {
+    const TPieSettingsList& list = *Pies.GetSettingsList(j);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const TPieSizeColorOptions& e = *list[i];
+      lines.push_back(pad + "<SUBDATA " + std::string(kPieBlock) + ">");
+      lines.push_back(body + "// ObjectName FieldName UseDiscrete UseOtherSettings");
+      lines.push_back(body + kPieKindNames[j] + d + PieFieldText(static_cast<int>(i)) + d +
+                      YesNo(e.ColorMap().UseDiscrete) + d + (e.IsLinked() ? "YES" : "NO"));
+      if (!e.IsLinked()) {
+        lines.push_back(body + "// ShowValue NormalSize NormalColor");
+        lines.push_back(body + PieNumber(e.ShowValuePercent) + d + PieNumber(e.NormalSizeScalar) + d +
+                        std::to_string(e.NormalColor));
+        lines.push_back(body + "// Percentage Scalar Color");
+        const auto& points = e.ColorMap().Points();
+        for (auto p = points.rbegin(); p != points.rend(); ++p)
+          lines.push_back(body + PieNumber(p->Percent) + d + PieNumber(p->Scalar) + d + std::to_string(p->Color()));
+      }
+      lines.push_back(pad + "</SUBDATA>");
+    }
+  }
+  return lines;
+}
+
+bool TKyFormOptions::ReadPieSubData(std::string_view block, const std::vector<std::string>& lines, char delimiter,
+                                    IKyLogSink* log) {
+  if (KyCompareTextNoCase(TrimCopy(block), kPieBlock) != 0) return false;
+  const auto syntax = [&](const std::string& line) {
+    PieWarn(log, "KYS_Log_WarningInPieSizeColorOptionsthelinehasaninvalidsyn", {Name, line});
+  };
+  TPieSizeColorOptions* entry = nullptr;
+  bool own = false;
+  bool skip = false;
+  int record = 0;
+  for (const std::string& raw : lines) {
+    const std::string line = TrimCopy(raw);
+    if (UpperTrim(line.substr(0, 10)) == "</SUBDATA>") break;
+    if (line.empty() || line.rfind("//", 0) == 0 || skip) continue;
+    std::vector<std::string> items =
+        StringClass::SplitQuotedStopAtKeepRest(line, std::string(1, delimiter), false, "//", '"');
+    for (std::string& item : items) {
+      item = TrimCopy(item);
+      if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+    }
+    std::erase_if(items, [](const std::string& item) { return item.empty(); });
+    ++record;
+    if (record == 1) {
+      if (items.size() < 4) {
+        syntax(line);
+        skip = true;
+        continue;
+      }
+      int kind = -1;
+      for (int j = 0; j < 2; ++j)
+        if (KyCompareTextNoCase(items[0], kPieKindNames[j]) == 0) kind = j;
+      if (kind < 0 || kind >= Pies.GetListCount()) {
+        PieWarn(log, "KYS_Log_WarningInPieSizeColorOptionsObjectNameisandinvalid", {Name, items[0]});
+        skip = true;
+        continue;
+      }
+      int selector = -1;
+      for (int s = 0; s < 6; ++s)
+        if (KyCompareTextNoCase(items[1], PieFieldText(s)) == 0) selector = s;
+      entry = selector < 0 ? nullptr : Pies.GetSettings(TPieChartOptionsPS::KindClassOfIndex(kind), selector);
+      if (!entry) {
+        PieWarn(log, "KYS_Log_WarningInPieSizeColorOptionsFieldisandinvalidfield", {Name, items[1]});
+        skip = true;
+        continue;
+      }
+      entry->ColorMap().UseDiscrete = TextToBoolean(UpperTrim(items[2]));
+      own = !TextToBoolean(UpperTrim(items[3]));
+      if (kind == 0 && selector == 0)
+        entry->SetLink(KyPieOwnSettings, KyPieKindLine);
+      else if (own)
+        entry->SetLink(KyPieOwnSettings, TPieChartOptionsPS::KindClassOfIndex(kind));
+      else if (kind == 0 || selector == 1)
+        entry->SetLink(0, KyPieKindLine);
+      else
+        entry->SetLink(1, KyPieKindInterface);
+      continue;
+    }
+    double a = 0, b = 0;
+    std::int32_t c = 0;
+    if (!ReadPieRecord(items, a, b, c)) {
+      syntax(line);
+      continue;
+    }
+    if (record == 2) {
+      entry->ShowValuePercent = static_cast<float>(a);
+      entry->NormalSizeScalar = static_cast<float>(b);
+      entry->NormalColor = c;
+      continue;
+    }
+    if (!own) continue;
+    if (record == 3) entry->ColorMap().Clear();
+    entry->ColorMap().AddScalarPoint(c, static_cast<float>(b), static_cast<float>(a));
+  }
+  if (entry) entry->ColorMap().FinishPoints();
+  return true;
 }
 
 // ---- List ----

@@ -23,6 +23,7 @@
 
 namespace ky {
 
+class IKyLogSink;
 class TDisplayObjectCondition;
 class TDisplayObjectConditionList;
 class TOnelineReader;
@@ -215,6 +216,13 @@ class TKyFormOptions : public TNWinOptions {
                const TDisplayObjectConditionList* conditions) override;
   int EnterAuthorityLevel(std::string_view variable, int location) const override;
   bool Toggle(std::string_view variable, int location) override;
+
+  // The pie size and colour entries as "PieSizeColorOptions" SUBDATA blocks, one per
+  // entry, and reading the lines of one block up to its closing line (false for another
+  // block name). Lines that do not fit are logged and passed over.
+  std::vector<std::string> WritePieSubData(char delimiter, int indent) const;
+  bool ReadPieSubData(std::string_view block, const std::vector<std::string>& lines, char delimiter,
+                      IKyLogSink* log);
 
   TKyFormOptionValues Form;
   bool BusViewPresent = false;

@@ -10,12 +10,14 @@
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/options/OptionsTestSupport.h"
+#include "support/TestCaptions.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
 
 using test::TBytes;
+using test::TLinesLog;
 
 std::vector<std::uint8_t> Save(const TKyFormOptions& set, int version) {
   TKyMemoryStream stream;
@@ -403,6 +405,70 @@ TEST(DisplayOptionSets, ListFindsAppliesForgetsAndReadsWhole) {
   EXPECT_EQ(window.Win.GridColor, 5);
   EXPECT_EQ(list.FindByName(KyCurrentDisplayOptionsName), nullptr);
   EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(DisplayOptionSets, PieBlocksReadBackEveryEntryAndWarnAboutBadLines) {
+  test::TProgramCaptions captions;
+  const auto source = Distinct();
+  TPieSizeColorOptions& iface = *source->Pies.GetSettings(KyPieKindInterface, 1);
+  iface.SetLink(KyPieOwnSettings, KyPieKindInterface);
+  iface.NormalColor = 0x0A0B0C;
+  iface.ShowValuePercent = 55.5f;
+  iface.ColorMap().UseDiscrete = false;
+  const std::vector<std::string> lines = source->WritePieSubData(' ', 2);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "  <SUBDATA PieSizeColorOptions>");
+
+  TKyFormOptions target("Target");
+  std::vector<std::string> block;
+  int blocks = 0;
+  for (const std::string& line : lines) {
+    if (line.find("<SUBDATA") != std::string::npos) {
+      block.clear();
+      continue;
+    }
+    block.push_back(line);
+    if (line.find("</SUBDATA>") != std::string::npos) {
+      ASSERT_TRUE(target.ReadPieSubData("PieSizeColorOptions", block, ' ', nullptr));
+      ++blocks;
+    }
+  }
+  EXPECT_EQ(blocks, 12);
+  for (int kind : {KyPieKindLine, KyPieKindInterface})
+    for (int s = 0; s < 6; ++s) {
+      const TPieSizeColorOptions& a = *source->Pies.GetSettings(kind, s);
+      const TPieSizeColorOptions& b = *target.Pies.GetSettings(kind, s);
+      SCOPED_TRACE(testing::Message() << kind << " " << s);
+      EXPECT_EQ(a.IsLinked(), b.IsLinked());
+      EXPECT_EQ(a.ColorMap().UseDiscrete, b.ColorMap().UseDiscrete);
+      if (a.IsLinked()) continue;
+      EXPECT_EQ(a.NormalColor, b.NormalColor);
+      EXPECT_FLOAT_EQ(a.ShowValuePercent, b.ShowValuePercent);
+      ASSERT_EQ(a.ColorMap().Count(), b.ColorMap().Count());
+      for (int p = 0; p < a.ColorMap().Count(); ++p)
+        EXPECT_EQ(a.ColorMap().Points()[p].Color(), b.ColorMap().Points()[p].Color());
+    }
+
+  struct TCase {
+    std::vector<std::string> lines;
+    std::vector<std::string> values;
+  };
+  const TCase cases[] = {
+      {{"Generator LineMaxPercent NO NO"}, {"Target", "Generator"}},
+      {{"Branch NoSuchField NO NO"}, {"Target", "NoSuchField"}},
+      {{"Branch " + KyObjectFieldVariableName(139, 0) + " YES NO", "80 1 x"}, {"Target", "80 1 x"}},
+  };
+  for (const TCase& c : cases) {
+    TLinesLog log;
+    EXPECT_TRUE(target.ReadPieSubData("PieSizeColorOptions", c.lines, ' ', &log));
+    ASSERT_EQ(log.lines.size(), 1u) << c.lines[0];
+    std::size_t at = 0;
+    for (const std::string& v : c.values) {
+      at = log.lines[0].find(UTF8ToWide(v), at);
+      EXPECT_NE(at, WideString::npos) << v;
+    }
+  }
+  EXPECT_FALSE(target.ReadPieSubData("ColorMap", {}, ' ', nullptr));
 }
 
 }  // namespace
