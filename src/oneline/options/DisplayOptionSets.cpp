@@ -10,6 +10,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObject.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
@@ -878,6 +879,7 @@ std::vector<std::pair<std::string, int>> TKyFormOptions::FileFields() const {
   std::vector<std::pair<std::string, int>> fields = TNWinOptions::FileFields();
   const std::pair<std::string, int> own[] = {
       {"OOVoltsInKV", 0},        {"OODisplayDetail", 0},     {"OOFlowViz", 0},
+      {"VariableName", 4},
       {"OOGenAngleChange", 0},   {"ConditionCaseAbs", 2},    {"TextToHeightRatio", 8},
       {"XfmrSymbol", 0},         {"BusIdentifier", 0},       {"TotalDigits", 4},
       {"DecimalPlaces", 4},      {"IncludeUnits", 3},        {"WhatToDoWhenTextTooBig", 1},
@@ -902,6 +904,9 @@ bool TKyFormOptions::GetField(std::string_view n, int loc, std::string& text) co
   if (float* r = TFormRefs::RealField(self, n)) return text = Real(*r), true;
   if (std::uint8_t* d = TFormRefs::Digits(self, n, loc)) return text = std::to_string(*d), true;
   if (n == "OODisplayDetail") return text = EnumText(kDisplayDetails, f.DisplayDetail), true;
+  if (n == "VariableName" && loc >= 0 && loc <= 4)
+    return text = f.FieldTypes[loc] == 0 ? std::string() : KyObjectFieldVariableName(f.FieldTypes[loc], f.FieldLocations[loc]),
+           true;
   if (n == "OOFlowViz") return text = EnumText(kFlowViz, f.FlowVisualization), true;
   if (n == "OOGenAngleChange") return text = std::to_string(f.GenAngleChange), true;
   if (n == "TextToHeightRatio" && loc >= 0 && loc <= 8)
@@ -941,6 +946,17 @@ bool TKyFormOptions::PutData(std::string_view n, std::string_view text, int loc,
   if (std::uint8_t* d = TFormRefs::Digits(*this, n, loc)) {
     const std::optional<std::int32_t> value = ReadInt(text);
     if (value) *d = static_cast<std::uint8_t>(std::clamp(*value, 0, 255));
+    return true;
+  }
+  if (n == "VariableName" && loc >= 0 && loc <= 4) {
+    // A variable name with an optional ":" location; an unknown one gives no field.
+    const std::string trimmed = TrimCopy(text);
+    const std::size_t colon = trimmed.find(':');
+    const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(trimmed.substr(0, colon));
+    const std::optional<std::int32_t> at =
+        colon == std::string::npos ? std::optional<std::int32_t>(0) : WholeTextToInt(trimmed.substr(colon + 1));
+    f.FieldTypes[loc] = type && at ? *type : 0;
+    f.FieldLocations[loc] = type && at ? *at : 0;
     return true;
   }
   if (n == "OODisplayDetail") {

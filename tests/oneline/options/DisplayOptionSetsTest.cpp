@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/options/OptionsTestSupport.h"
@@ -352,12 +354,27 @@ TEST(DisplayOptionSets, EveryFieldTravelsThroughItsText) {
     }
   TNWinOptionValues expected = source->Values;
   EXPECT_TRUE(target.Values == expected);
+  // Field types travel by their variable names: the test numbers that name no variable
+  // come back as no field.
   TKyFormOptionValues form = source->Form;
-  for (int i = 0; i < 5; ++i) {  // field types go through the variable names, not kept here
-    form.FieldTypes[i] = target.Form.FieldTypes[i];
-    form.FieldLocations[i] = target.Form.FieldLocations[i];
+  for (int i = 0; i < 5; ++i) {
+    const bool named = !KyObjectFieldVariableName(form.FieldTypes[i], 0).empty() &&
+                       FindFieldTypeByVariableName(KyObjectFieldVariableName(form.FieldTypes[i], 0)).has_value();
+    if (!named) {
+      form.FieldTypes[i] = 0;
+      form.FieldLocations[i] = 0;
+    }
   }
   EXPECT_TRUE(target.Form == form);
+  TKyFormOptions fresh("F");
+  std::string text;
+  ASSERT_TRUE(fresh.GetField("VariableName", 1, text));  // the lower substation field
+  EXPECT_EQ(text, KyObjectFieldVariableName(1277, 0));
+  EXPECT_TRUE(fresh.PutData("VariableName", text + ":2", 0, false, nullptr));
+  EXPECT_EQ(fresh.Form.FieldTypes[0], 1277);
+  EXPECT_EQ(fresh.Form.FieldLocations[0], 2);
+  EXPECT_TRUE(fresh.PutData("VariableName", "NoSuchVariable", 1, false, nullptr));
+  EXPECT_EQ(fresh.Form.FieldTypes[1], 0);
   EXPECT_TRUE(target.FlowsOnLoads);
   EXPECT_EQ(target.Pies.FullResizeZoomLimit, 3.0f);
   EXPECT_FALSE(target.Pies.ShowStyleInFooter);
