@@ -74,14 +74,24 @@ void TScalarColorMap::ReadFromStream(TOnelineReader& reader, int version) {
 
 void TScalarColorMap::WriteToStream(TOnelineWriter& writer, int version) {
   if (version == 0) return;
+  Marker = 0;
+  WriteToStreamWithMarker(writer, version, 0);
+}
+
+void TScalarColorMap::WriteToStreamWithMarker(TOnelineWriter& writer, int version, std::uint8_t marker) const {
+  if (version == 0) return;
   writer.ShortString(Name);
   writer.Single(Brightness);
   writer.Int32(0);
+  if (version == 1) {  // the first form's spare values, passed over by the reader
+    for (int i = 0; i < 3; ++i) writer.Byte(0);
+    writer.Int32(0);
+    writer.Int32(0);
+  }
   writer.Byte(static_cast<std::uint8_t>((UseLevel[0] ? 1 : 0) | (UseDiscrete ? 2 : 0) | (ReverseColors ? 4 : 0) |
                                         (UseDirectValues ? 8 : 0)));
   for (int i = 1; i < 5; ++i) writer.Byte(UseLevel[i] ? 1 : 0);
-  Marker = 0;
-  writer.Byte(0);
+  writer.Byte(marker);
   writer.Int32(static_cast<std::int32_t>(points_.size()));
   for (const TScalarColorPoint& p : points_) {
     writer.Single(p.Percent);

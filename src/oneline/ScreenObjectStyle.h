@@ -48,6 +48,9 @@ class TScalarColorMap {
   // always written as 0.
   void ReadFromStream(TOnelineReader& reader, int version);
   void WriteToStream(TOnelineWriter& writer, int version);
+  // The same record with the given marker byte (the pie entries of record version 3 keep
+  // their link there); the map itself is not changed.
+  void WriteToStreamWithMarker(TOnelineWriter& writer, int version, std::uint8_t marker) const;
 
   std::string Name;
   float Brightness = 0;

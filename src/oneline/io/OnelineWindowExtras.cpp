@@ -14,6 +14,8 @@
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/io/DisplayListBlocks.h"
+#include "oneline/options/CriteriaSets.h"
 
 namespace ky {
 
@@ -137,9 +139,13 @@ bool WriteOnelineWindowExtras(TKyStream& stream, int version, const TNWin* windo
     ok = KyFilterList().SaveToStream(stream, version);
   }
   TOnelineWriter w(stream);
+  // Select-by-criteria sets have a block of their own.
   const TDisplayObjectConditionList& list = KyDisplayObjectConditions();
-  w.Int32(list.Count());
-  for (int i = 0; i < list.Count(); ++i) WriteCondition(w, *list.Item(i), version);
+  std::vector<const TDisplayObjectCondition*> plain;
+  for (int i = 0; i < list.Count(); ++i)
+    if (!dynamic_cast<const TDisplayObjectConditionPS*>(list.Item(i))) plain.push_back(list.Item(i));
+  w.Int32(static_cast<std::int32_t>(plain.size()));
+  for (const TDisplayObjectCondition* condition : plain) WriteCondition(w, *condition, version);
   if (version >= kShapefileExportsFrom) w.Int32(0);
   if (!ok || w.Failed()) {
     errorText = w.Failed() ? w.ErrorText() : "The stream did not take the advanced filters.";
@@ -157,7 +163,8 @@ bool ReadOnelineWindowExtras(TKyStream& stream, int version, TKyGenericDataModel
 
 std::uint16_t GetOnelineExtrasFlags() {
   return static_cast<std::uint16_t>((KyFilterList().IsEmpty() ? 0 : 1) |
-                                    (KyDisplayObjectConditions().IsEmpty() ? 0 : 2));
+                                    (KyDisplayObjectConditions().IsEmpty() ? 0 : 2) |
+                                    (KyShapefileExportDescriptions().IsEmpty() ? 0 : 4));
 }
 
 void RegisterOnelineCaseFileBlock() {
@@ -182,6 +189,7 @@ void RegisterOnelineCaseFileBlock() {
           });
     };
     RegisterNativeCaseBlock(std::move(block));
+    RegisterDisplayListCaseBlocks();
   });
 }
 

@@ -1,8 +1,9 @@
 // The window extras of the native case file: the lists that belong with the diagrams but
 // are kept in the case file (block 510), in this order: the advanced filters (a window's
 // own when a window is given, else the program's whole list), the program's display object
-// conditions, and from version 140 the shapefile export descriptions (none exist in this
-// program: an empty list is written, a file that holds some is refused).
+// conditions that are not select-by-criteria sets, and from version 140 a place for
+// shapefile export descriptions (always empty: they, like the select-by-criteria sets,
+// have a block of their own; a file that holds some here is refused).
 //
 // A condition is stored as its name, its two switches and one entry per set type (the
 // object type name, its switches, the object type and name of its advanced filter, and its

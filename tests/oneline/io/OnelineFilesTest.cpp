@@ -11,6 +11,9 @@
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/io/OnelineWindowExtras.h"
+#include "oneline/io/DisplayListBlocks.h"
+#include "oneline/options/CriteriaSets.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "support/ScriptTestServices.h"
 
 namespace ky::oneline_files_test {
@@ -143,6 +146,116 @@ TEST_F(OnelineFilesTest, ConditionsTravelInTheCaseFilesWindowExtras) {
   EXPECT_TRUE(ReadOnelineWindowExtras(empty, 230, nullptr, error_));
   EXPECT_EQ(list.Count(), 1);
   list.Clear();
+}
+
+TEST_F(OnelineFilesTest, DisplayOptionSetsTravelInTheCaseFile) {
+  TDisplayObjectConditionList& conditions = KyDisplayObjectConditions();
+  conditions.Clear();
+  TDisplayObjectCondition* big =
+      conditions.Add(std::make_unique<TDisplayObjectCondition>(nullptr, TKyClassList{&TTestBox::StaticClass()}, "Big"));
+  TNWinOptionsList& sets = KyDisplayOptionSets();
+  for (int version : {76, 126, 230}) {
+    SCOPED_TRACE(version);
+    ResetDisplayOptionSets();
+    TKyFormOptions* night = sets.Add(std::make_unique<TKyFormOptions>("Night"));
+    night->Values.EmphasisFilter = big;
+    night->Values.UseEmphasisFilter = true;
+    night->Form.DisplayDetail = 2;
+    night->Pies.GetSettings(KyPieKindInterface, 4)->NormalColor = 0x123456;
+    sets.Add(std::make_unique<TKyFormOptions>("Day"))->Values.GridColor = 7;
+    TPowerSystem written("written");
+    TKyMemoryStream stream;
+    ASSERT_TRUE(WriteBinaryCase(stream, written, version, TNativeCaseForm::Standard, error_)) << error_;
+    ResetDisplayOptionSets();
+    sets.Add(std::make_unique<TKyFormOptions>("Stale"));
+    stream.SetPosition(0);
+    TPowerSystem read("read");
+    TNativeCaseReadResult result;
+    ASSERT_TRUE(ReadBinaryCase(stream, read, {}, result)) << result.ErrorText;
+    ASSERT_EQ(sets.Count(), 2);
+    EXPECT_EQ(sets.FindByName("stale"), nullptr);
+    TKyFormOptions* back = sets.FindByName("NIGHT");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Form.DisplayDetail, 2);
+    // The case's conditions are read again, so the filter is the one of that name now.
+    big = conditions.FindByName("Big");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(back->Values.EmphasisFilter, version >= 126 ? big : nullptr);
+    EXPECT_EQ(back->Pies.GetSettings(KyPieKindInterface, 4)->NormalColor, version >= 122 ? 0x123456 : 16776960);
+    EXPECT_EQ(sets.FindByName("Day")->Values.GridColor, 7);
+  }
+
+  // A damaged block is refused and the sets stay as they are.
+  TKyMemoryStream block;
+  ASSERT_TRUE(WriteDisplayOptionSetsBlock(block, 230, error_));
+  std::vector<std::uint8_t> bytes = block.Bytes();
+  bytes.resize(bytes.size() - 5);
+  TKyMemoryStream cut(bytes);
+  EXPECT_FALSE(ReadDisplayOptionSetsBlock(cut, 230, false, error_));
+  EXPECT_FALSE(error_.empty());
+  EXPECT_EQ(sets.Count(), 2);
+
+  // Deleting a condition clears it from every set.
+  ASSERT_EQ(sets.FindByName("Night")->Values.EmphasisFilter, big);
+  conditions.Delete(big);
+  EXPECT_EQ(sets.FindByName("Night")->Values.EmphasisFilter, nullptr);
+  EXPECT_FALSE(sets.FindByName("Night")->Values.UseEmphasisFilter);
+  ResetDisplayOptionSets();
+  conditions.Clear();
+}
+
+TEST_F(OnelineFilesTest, CriteriaSetsAndExportDescriptionsTravelInTheCaseFile) {
+  TDisplayObjectConditionList& conditions = KyDisplayObjectConditions();
+  TDisplayObjectConditionList& exports = KyShapefileExportDescriptions();
+  conditions.Clear();
+  exports.Clear();
+  ResetDisplayOptionSets();
+  const TKyClassList classes{&TTestBox::StaticClass()};
+  auto* north = static_cast<TDisplayObjectConditionPS*>(
+      conditions.Add(std::make_unique<TDisplayObjectConditionPS>(nullptr, classes, "North")));
+  north->KVRestricted = true;
+  north->KVRange = TMaxMin(100, 200);
+  north->Managers.Get(0)->Selected = true;
+  conditions.Add(std::make_unique<TDisplayObjectCondition>(nullptr, classes, "Plain"));
+  exports.Add(std::make_unique<TShapeFileExportDescription>(nullptr, classes, "Roads"))->AllExceptCriteria = true;
+  // An option set names the set; the sets' block comes after the option sets' block.
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Night"))->Values.DisplayDetailFilter = north;
+  EXPECT_EQ(GetOnelineExtrasFlags() & 6, 6);
+
+  TPowerSystem written("written");
+  TKyMemoryStream stream;
+  ASSERT_TRUE(WriteBinaryCase(stream, written, 230, TNativeCaseForm::Standard, error_)) << error_;
+  conditions.Clear();
+  exports.Clear();
+  ResetDisplayOptionSets();
+  stream.SetPosition(0);
+  TPowerSystem read("read");
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(stream, read, {}, result)) << result.ErrorText;
+  ASSERT_EQ(conditions.Count(), 2);
+  auto* back = dynamic_cast<TDisplayObjectConditionPS*>(conditions.FindByName("north"));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->KVRestricted);
+  EXPECT_EQ(back->KVRange.Max, 200);
+  ASSERT_TRUE(back->Managers.ManagerFor(TTestBox::StaticClass()));
+  EXPECT_TRUE(back->Managers.ManagerFor(TTestBox::StaticClass())->Selected);
+  EXPECT_EQ(dynamic_cast<TDisplayObjectConditionPS*>(conditions.FindByName("Plain")), nullptr);
+  ASSERT_EQ(exports.Count(), 1);
+  EXPECT_NE(dynamic_cast<TShapeFileExportDescription*>(exports.Item(0)), nullptr);
+  EXPECT_TRUE(exports.Item(0)->AllExceptCriteria);
+  EXPECT_EQ(KyDisplayOptionSets().FindByName("Night")->Values.DisplayDetailFilter, back);
+
+  // A damaged block of sets is refused.
+  TKyMemoryStream block;
+  ASSERT_TRUE(WriteCriteriaSetsBlock(block, false, error_));
+  std::vector<std::uint8_t> bytes = block.Bytes();
+  bytes.resize(bytes.size() - 2);
+  TKyMemoryStream cut(bytes);
+  EXPECT_FALSE(ReadCriteriaSetsBlock(cut, false, nullptr, true, error_));
+  EXPECT_EQ(conditions.Count(), 2);
+  conditions.Clear();
+  exports.Clear();
+  ResetDisplayOptionSets();
 }
 
 }  // namespace ky::oneline_files_test
