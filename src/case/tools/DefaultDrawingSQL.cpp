@@ -202,6 +202,17 @@ TDefaultDrawingSQLValues& KyDefaultDrawingSQLValues() {
   return values;
 }
 
+namespace {
+
+TDefaultDrawingSQLSource& SQLSource() {
+  static TDefaultDrawingSQLSource source;
+  return source;
+}
+
+}  // namespace
+
+void SetDefaultDrawingSQLSource(TDefaultDrawingSQLSource source) { SQLSource() = std::move(source); }
+
 std::string SQLTextLiteral(std::string_view text) {
   std::string out = "'";
   for (const char c : text) {
@@ -242,7 +253,9 @@ std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingSQLValu
 std::vector<std::string> TPowerSystem::GetSQLInsert(const std::string& keyText) const {
   // The case information object is made on first use, also for a case only read from.
   std::vector<std::string> out = const_cast<TPowerSystem*>(this)->CaseInformation().GetSQLInsert(keyText);
-  const std::vector<std::string> drawing = GetDefaultDrawingSQLInsert(KyDefaultDrawingSQLValues(), keyText);
+  const std::vector<std::string> drawing =
+      SQLSource() ? GetDefaultDrawingSQLInsert(SQLSource()(), keyText)
+                  : GetDefaultDrawingSQLInsert(KyDefaultDrawingSQLValues(), keyText);
   out.insert(out.end(), drawing.begin(), drawing.end());
   return out;
 }

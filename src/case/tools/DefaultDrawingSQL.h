@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class TDefaultDrawingSQLValues {
 
 // The program's default drawing values (made on first use).
 TDefaultDrawingSQLValues& KyDefaultDrawingSQLValues();
+
+// Where the case's statements take the default drawing values from: the library that keeps
+// the program's sets installs a source at start-up; without one the values above serve.
+using TDefaultDrawingSQLSource = std::function<TDefaultDrawingSQLValues()>;
+void SetDefaultDrawingSQLSource(TDefaultDrawingSQLSource source);
 
 // A text as an SQL string literal: in single quotes, each single quote doubled.
 std::string SQLTextLiteral(std::string_view text);

@@ -1,10 +1,12 @@
 #include "oneline/defaults/DefaultDrawingAux.h"
 
 #include "case/CaseObjectTypes.h"
+#include "case/tools/DefaultDrawingSQL.h"
 #include "files/AuxNumberWords.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 
 namespace ky {
@@ -54,7 +56,53 @@ class TDefaultDrawingTypeProvider : public ICaseObjectTypeProvider {
   }
 };
 
+int CodeOf(const std::string& text, std::initializer_list<const char*> words, int first) {
+  int code = first;
+  for (const char* word : words) {
+    if (text == word) return code;
+    ++code;
+  }
+  return 0;
+}
+
 }  // namespace
+
+TDefaultDrawingSQLValues DefaultDrawingSQLValuesOf(const TDefaultDrawingValues& store) {
+  static const TDDClass sqlKinds[KyDDKindCount] = {KyDDArea,      KyDDZone,   KyDDSuperArea, KyDDBackground,
+                                                   KyDDBus,       KyDDGenerator, KyDDInterface, KyDDLineXFMR,
+                                                   KyDDLoad,      KyDDShunt,  KyDDSubstation, KyDDMSLine};
+  static const char* const variables[] = {
+      "BusNomVolt",  "SOColor",       "SOUseFillColor", "SOFillColor",    "SOHeight",       "SOWidth",
+      "SOSize",      "SOFontSize",    "SOThickness",    "SOPieSize",      "SOCBSize",       "SOXFMRSize",
+      "SOStubSize",  "SOStubSpace",   "SOPercent",      "LineGaugeColor", "VoltGaugeColor", "VoltGaugeMaxPU",
+      "VoltGaugeMinPU", "VoltGaugeTargetPU", "LimitHighlightingUsed", "LimitHighlightColor",
+      "LimitHighlightMagnification"};
+  TDefaultDrawingSQLValues out;
+  for (int k = 0; k < KyDDKindCount; ++k) {
+    const TDDKind kind = static_cast<TDDKind>(k);
+    std::vector<TDDOption>& target = out.GetClassList(sqlKinds[k]);
+    target.clear();
+    const TDDObjectOptionList& list = store.GetList(kind);
+    for (int i = 0; i < list.Count(); ++i) {
+      const TDDBaseOption& option = *list.GetOption(i);
+      TDDOption row;
+      for (const char* variable : variables) {
+        const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(variable);
+        if (!field) continue;
+        const std::string text(TrimBlankView(option.SGGetField(*field, 0, 0, 2)));
+        if (!text.empty()) row.Fields[variable] = text;
+      }
+      const std::string orientation(TrimBlankView(option.SGGetField(KyDDFieldOrientation, 0, 0, 0)));
+      const bool group = kind == TDDKind::Area || kind == TDDKind::Zone || kind == TDDKind::SuperArea;
+      row.Codes["SOData"] = group ? CodeOf(option.SGGetField(KyDDFieldData, 0, 0, 0), {"Name", "Number", "Num/Name"}, 0) : 0;
+      row.Codes["SOOrientation"] =
+          group ? CodeOf(orientation, {"Rectangle", "Ellipse"}, 0) : CodeOf(orientation, {"Right", "Up", "Left", "Down"}, 1);
+      row.Codes["SOShape"] = kind == TDDKind::Bus ? CodeOf(option.SGGetField(KyDDFieldStyle, 0, 0, 0), {"Rectangle", "Ellipse"}, 0) : 0;
+      target.push_back(std::move(row));
+    }
+  }
+  return out;
+}
 
 void RegisterDefaultDrawingObjectTypes() {
   static const TDefaultDrawingTypeProvider provider;
@@ -68,6 +116,8 @@ void RegisterDefaultDrawingObjectTypes() {
       {TDDKind::LineXFMR, KyDDFieldPieSize},  {TDDKind::LineXFMR, KyDDFieldStubSize},
       {TDDKind::MSLine, KyDDFieldPieSize},    {TDDKind::MSLine, KyDDFieldStubSize}};
   for (const auto& [kind, field] : noneFields) AddAuxNumberFieldWord(DDOptionClass(kind), field, "NONE");
+  // The case's SQL statements write the program's sets.
+  SetDefaultDrawingSQLSource([] { return DefaultDrawingSQLValuesOf(KyDefaultDrawingValues()); });
 }
 
 bool WriteDefaultDrawingAux(TKyGenericDataModel& model, std::ostream& out, std::string& errorText) {

@@ -9,9 +9,15 @@
 namespace ky {
 
 class TKyGenericDataModel;
+class TDefaultDrawingValues;
+class TDefaultDrawingSQLValues;
 
-// Adds the twelve types to the case's registry (later calls do nothing).
+// Adds the twelve types to the case's registry and makes the case's SQL statements write the
+// program's sets (later calls do nothing).
 void RegisterDefaultDrawingObjectTypes();
+
+// The sets of the store as the case's SQL statements write them.
+TDefaultDrawingSQLValues DefaultDrawingSQLValuesOf(const TDefaultDrawingValues& store);
 
 // A banner and one DATA section per kind (3 decimals and 6 digits where a field gives none).
 // False with the reason when a section could not be written.

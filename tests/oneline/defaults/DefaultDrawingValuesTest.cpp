@@ -207,5 +207,22 @@ TEST_F(DefaultDrawingValuesTest, SettingsKeepFactoryLevelsUnlessOptionsAreStored
   EXPECT_EQ(bus.GetOption(1)->GetFieldPositions()->Count(), 0);
 }
 
+TEST_F(DefaultDrawingValuesTest, TheCaseSQLStatementsWriteTheProgramsSets) {
+  TPowerSystem ps("sql");
+  const std::vector<std::string> all = ps.GetSQLInsert("k");
+  int bus = 0;
+  std::string first;
+  for (const std::string& line : all)
+    if (line.rfind("INSERT INTO DefDrawBus VALUES ('k',", 0) == 0 && bus++ == 0) first = line;
+  EXPECT_EQ(bus, 6);
+  // Newest (highest) level first: kV, colour, fill flag, fill, size 15, width 0.4.
+  EXPECT_EQ(first.rfind("INSERT INTO DefDrawBus VALUES ('k',600.00,0,'Y',0,15.00,0.40,", 0), 0u) << first;
+  for (const std::string& line : all) {
+    if (line.rfind("INSERT INTO DefDrawGen", 0) == 0) {
+      EXPECT_NE(line.find(",4,'N',255,0);"), std::string::npos) << "orientation Down, highlighting off: " << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ky
