@@ -328,11 +328,7 @@ class TDDBusOption : public TDDBaseAnaTypesOption {
         }
         return true;
       }
-      case KyDDFieldVoltGaugeColor: {
-        const std::int32_t v = ReadInt(value, VoltGaugeColor);
-        if (v >= 0) VoltGaugeColor = v;
-        return true;
-      }
+      case KyDDFieldVoltGaugeColor: NonNegativeInt(value, VoltGaugeColor); return true;
       case KyDDFieldVoltGaugeMaxPU: VoltGaugeMaxPU = ReadReal(value, VoltGaugeMaxPU); return true;
       case KyDDFieldVoltGaugeMinPU: VoltGaugeMinPU = ReadReal(value, VoltGaugeMinPU); return true;
       case KyDDFieldVoltGaugeTargetPU: VoltGaugeTargetPU = ReadReal(value, VoltGaugeTargetPU); return true;
@@ -530,94 +526,131 @@ void PutStubSpace(const std::string& value, float stubSize, float& stubSpace) {
   stubSpace = ReadReal(value, stubSpace);
 }
 
-class TDDLineXFMROption : public TDDBaseAnaTypesOption {
+// What the line/transformer and multi-section line kinds share: a pie size and stubs (each
+// may be none), the stub spacing, and the size of the series symbol.
+class TDDBranchOption : public TDDBaseAnaTypesOption {
  public:
-  explicit TDDLineXFMROption(TDDObjectOptionList* owner) : TDDBaseAnaTypesOption(owner) {
-    TDDLineXFMROption::SetFactoryDefaults();
-  }
-  TDDKind Kind() const override { return TDDKind::LineXFMR; }
+  using TDDBaseAnaTypesOption::TDDBaseAnaTypesOption;
   bool HasLevels() const override { return true; }
   int PositionCount() const override { return 10; }
-  int NameTable() const override { return KyDDTableLineXFMR; }
-  TDDAnaType DefaultEntry() const override { return Entry(8, 1, 6, 2); }
   void SetFactoryDefaults() override {
     TDDBaseOption::SetFactoryDefaults();
     positions_.Clear();
-    CBSize = 1;
     PieSize = 10;
-    XFMRSize = 5;
     StubSize = 4;
     StubSpace = 2;
-    LineGaugeColor = 16711680;
+    SymbolSize = 5;
   }
   void LoadFromRegistry(const TKyRegistry& r, const std::string& key) override {
     TDDBaseOption::LoadFromRegistry(r, key);
     ReadRealValue(r, key, "KV", key_);
-    ReadRealValue(r, key, "CBSize", CBSize);
     ReadRealValue(r, key, "PieSize", PieSize);
-    ReadRealValue(r, key, "XFMRSize", XFMRSize);
     ReadRealValue(r, key, "StubSize", StubSize);
     ReadRealValue(r, key, "StubSpace", StubSpace);
+    ReadRealValue(r, key, SymbolSizeName(), SymbolSize);
+    LoadOwn(r, key);
     LoadPositions(r, key);
-    ReadIntValue(r, key, "LineGaugeColor", LineGaugeColor);
   }
   void SaveToRegistry(TKyRegistry& r, const std::string& key) const override {
     TDDBaseOption::SaveToRegistry(r, key);
     r.WriteReal(key, "KV", key_);
-    r.WriteReal(key, "CBSize", CBSize);
     r.WriteReal(key, "PieSize", PieSize);
-    r.WriteReal(key, "XFMRSize", XFMRSize);
     r.WriteReal(key, "StubSize", StubSize);
     r.WriteReal(key, "StubSpace", StubSpace);
+    r.WriteReal(key, SymbolSizeName(), SymbolSize);
+    SaveOwn(r, key);
     SavePositions(r, key);
-    r.WriteInteger(key, "LineGaugeColor", LineGaugeColor);
   }
 
-  float CBSize = 1;
   float PieSize = 10;
-  float XFMRSize = 5;
   float StubSize = 4;
   float StubSpace = 2;
-  std::int32_t LineGaugeColor = 16711680;
+  // The transformer symbol's size, or the multi-section line's section symbol size.
+  float SymbolSize = 5;
 
  protected:
   bool HasFill() const override { return false; }
+  virtual const char* SymbolSizeName() const = 0;
+  virtual const char* SymbolSizeMessage() const = 0;
+  virtual void LoadOwn(const TKyRegistry& r, const std::string& key) = 0;
+  virtual void SaveOwn(TKyRegistry& r, const std::string& key) const = 0;
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override {
     switch (fieldType) {
-      case KyDDFieldCBSize: return RealText(CBSize, width, decimals);
       case KyDDFieldPieSize: return RealText(PieSize, width, decimals);
-      case KyDDFieldXFMRSize: return RealText(XFMRSize, width, decimals);
+      case KyDDFieldXFMRSize: return RealText(SymbolSize, width, decimals);
       case KyDDFieldStubSize: return RealText(StubSize, width, decimals);
       case KyDDFieldStubSpace: return RealText(StubSpace, width, decimals);
-      case KyDDFieldLineGaugeColor: return std::to_string(LineGaugeColor);
       default: return TDDBaseAnaTypesOption::SGGetFieldText(fieldType, location, width, decimals, reserved);
     }
   }
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override {
     switch (fieldType) {
-      case KyDDFieldCBSize: CBSize = ReadNoneOrReal(value, CBSize); return true;
       case KyDDFieldPieSize: PieSize = ReadNoneOrReal(value, PieSize); return true;
-      case KyDDFieldXFMRSize: PositiveReal(value, XFMRSize, "KYS_Msg_XFMRSizemustbegreaterthan"); return true;
+      case KyDDFieldXFMRSize: PositiveReal(value, SymbolSize, SymbolSizeMessage()); return true;
       case KyDDFieldStubSize: StubSize = ReadNoneOrReal(value, StubSize); return true;
       case KyDDFieldStubSpace: PutStubSpace(value, StubSize, StubSpace); return true;
-      case KyDDFieldLineGaugeColor: {
-        const std::int32_t v = ReadInt(value, LineGaugeColor);
-        if (v >= 0) LineGaugeColor = v;
-        return true;
-      }
       default: return TDDBaseAnaTypesOption::PutDataText(fieldType, value, extraText, location);
     }
   }
   void CopyTo(TDDBaseOption& target) const override {
     TDDBaseAnaTypesOption::CopyTo(target);
-    auto& t = static_cast<TDDLineXFMROption&>(target);
-    t.CBSize = CBSize;
+    auto& t = static_cast<TDDBranchOption&>(target);
     t.PieSize = PieSize;
-    t.XFMRSize = XFMRSize;
     t.StubSize = StubSize;
     t.StubSpace = StubSpace;
+    t.SymbolSize = SymbolSize;
+  }
+};
+
+class TDDLineXFMROption : public TDDBranchOption {
+ public:
+  explicit TDDLineXFMROption(TDDObjectOptionList* owner) : TDDBranchOption(owner) {
+    TDDLineXFMROption::SetFactoryDefaults();
+  }
+  TDDKind Kind() const override { return TDDKind::LineXFMR; }
+  int NameTable() const override { return KyDDTableLineXFMR; }
+  TDDAnaType DefaultEntry() const override { return Entry(8, 1, 6, 2); }
+  void SetFactoryDefaults() override {
+    TDDBranchOption::SetFactoryDefaults();
+    CBSize = 1;
+    LineGaugeColor = 16711680;
+  }
+
+  float CBSize = 1;
+  std::int32_t LineGaugeColor = 16711680;
+
+ protected:
+  const char* SymbolSizeName() const override { return "XFMRSize"; }
+  const char* SymbolSizeMessage() const override { return "KYS_Msg_XFMRSizemustbegreaterthan"; }
+  void LoadOwn(const TKyRegistry& r, const std::string& key) override {
+    ReadRealValue(r, key, "CBSize", CBSize);
+    ReadIntValue(r, key, "LineGaugeColor", LineGaugeColor);
+  }
+  void SaveOwn(TKyRegistry& r, const std::string& key) const override {
+    r.WriteReal(key, "CBSize", CBSize);
+    r.WriteInteger(key, "LineGaugeColor", LineGaugeColor);
+  }
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override {
+    switch (fieldType) {
+      case KyDDFieldCBSize: return RealText(CBSize, width, decimals);
+      case KyDDFieldLineGaugeColor: return std::to_string(LineGaugeColor);
+      default: return TDDBranchOption::SGGetFieldText(fieldType, location, width, decimals, reserved);
+    }
+  }
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override {
+    switch (fieldType) {
+      case KyDDFieldCBSize: CBSize = ReadNoneOrReal(value, CBSize); return true;
+      case KyDDFieldLineGaugeColor: NonNegativeInt(value, LineGaugeColor); return true;
+      default: return TDDBranchOption::PutDataText(fieldType, value, extraText, location);
+    }
+  }
+  void CopyTo(TDDBaseOption& target) const override {
+    TDDBranchOption::CopyTo(target);
+    static_cast<TDDLineXFMROption&>(target).CBSize = CBSize;
   }
   void ApplyToSymbol(TScreenObject& symbol) const override {
     if (Is(symbol, "TLineGaugeObject")) {
@@ -627,95 +660,54 @@ class TDDLineXFMROption : public TDDBaseAnaTypesOption {
       return;
     }
     ApplyColours(symbol);
-    if (Is(symbol, "TTransformerObject")) SetScaledWidth(symbol, XFMRSize);
-    else if (Is(symbol, "TSeriesCapacitorObject")) SetScaledWidth(symbol, XFMRSize * 0.5);
+    if (Is(symbol, "TTransformerObject")) SetScaledWidth(symbol, SymbolSize);
+    else if (Is(symbol, "TSeriesCapacitorObject")) SetScaledWidth(symbol, SymbolSize * 0.5);
   }
 };
 
-class TDDMSLineOption : public TDDBaseAnaTypesOption {
+class TDDMSLineOption : public TDDBranchOption {
  public:
-  explicit TDDMSLineOption(TDDObjectOptionList* owner) : TDDBaseAnaTypesOption(owner) {
+  explicit TDDMSLineOption(TDDObjectOptionList* owner) : TDDBranchOption(owner) {
     TDDMSLineOption::SetFactoryDefaults();
   }
   TDDKind Kind() const override { return TDDKind::MSLine; }
-  bool HasLevels() const override { return true; }
-  int PositionCount() const override { return 10; }
   int NameTable() const override { return KyDDTableMSLine; }
   int RegistryNameTable() const override { return KyDDTableLineXFMR; }
   TDDAnaType DefaultEntry() const override { return Entry(0, 1, 6, 2); }
   void SetFactoryDefaults() override {
-    TDDBaseOption::SetFactoryDefaults();
-    positions_.Clear();
-    PieSize = 10;
-    StubSize = 4;
-    StubSpace = 2;
-    SymbolSize = 5;
+    TDDBranchOption::SetFactoryDefaults();
     SymbolPercLength = 15;
   }
-  void LoadFromRegistry(const TKyRegistry& r, const std::string& key) override {
-    TDDBaseOption::LoadFromRegistry(r, key);
-    ReadRealValue(r, key, "KV", key_);
-    ReadRealValue(r, key, "PieSize", PieSize);
-    ReadRealValue(r, key, "StubSize", StubSize);
-    ReadRealValue(r, key, "StubSpace", StubSpace);
-    ReadRealValue(r, key, "SymbolSize", SymbolSize);
-    ReadRealValue(r, key, "SymbolPercLength", SymbolPercLength);
-    LoadPositions(r, key);
-  }
-  void SaveToRegistry(TKyRegistry& r, const std::string& key) const override {
-    TDDBaseOption::SaveToRegistry(r, key);
-    r.WriteReal(key, "KV", key_);
-    r.WriteReal(key, "PieSize", PieSize);
-    r.WriteReal(key, "StubSize", StubSize);
-    r.WriteReal(key, "StubSpace", StubSpace);
-    r.WriteReal(key, "SymbolSize", SymbolSize);
-    r.WriteReal(key, "SymbolPercLength", SymbolPercLength);
-    SavePositions(r, key);
-  }
 
-  float PieSize = 10;
-  float StubSize = 4;
-  float StubSpace = 2;
-  float SymbolSize = 5;
   float SymbolPercLength = 15;
 
  protected:
-  bool HasFill() const override { return false; }
+  const char* SymbolSizeName() const override { return "SymbolSize"; }
+  const char* SymbolSizeMessage() const override { return "KYS_Msg_SymbolSizemustbegreaterthan"; }
+  void LoadOwn(const TKyRegistry& r, const std::string& key) override {
+    ReadRealValue(r, key, "SymbolPercLength", SymbolPercLength);
+  }
+  void SaveOwn(TKyRegistry& r, const std::string& key) const override {
+    r.WriteReal(key, "SymbolPercLength", SymbolPercLength);
+  }
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override {
-    switch (fieldType) {
-      case KyDDFieldPieSize: return RealText(PieSize, width, decimals);
-      case KyDDFieldXFMRSize: return RealText(SymbolSize, width, decimals);
-      case KyDDFieldStubSize: return RealText(StubSize, width, decimals);
-      case KyDDFieldStubSpace: return RealText(StubSpace, width, decimals);
-      case KyDDFieldPercent: return RealText(SymbolPercLength, width, decimals);
-      default: return TDDBaseAnaTypesOption::SGGetFieldText(fieldType, location, width, decimals, reserved);
-    }
+    if (fieldType == KyDDFieldPercent) return RealText(SymbolPercLength, width, decimals);
+    return TDDBranchOption::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override {
-    switch (fieldType) {
-      case KyDDFieldPieSize: PieSize = ReadNoneOrReal(value, PieSize); return true;
-      case KyDDFieldXFMRSize: PositiveReal(value, SymbolSize, "KYS_Msg_SymbolSizemustbegreaterthan"); return true;
-      case KyDDFieldStubSize: StubSize = ReadNoneOrReal(value, StubSize); return true;
-      case KyDDFieldStubSpace: PutStubSpace(value, StubSize, StubSpace); return true;
-      case KyDDFieldPercent: {
-        const float v = ReadReal(value, SymbolPercLength);
-        if (v > 0 && v < 100) SymbolPercLength = v;
-        else Refuse("KYS_Msg_SymbolLengthmustbegreaterthanandsmallerthan");
-        return true;
-      }
-      default: return TDDBaseAnaTypesOption::PutDataText(fieldType, value, extraText, location);
+    if (fieldType == KyDDFieldPercent) {
+      const float v = ReadReal(value, SymbolPercLength);
+      if (v > 0 && v < 100) SymbolPercLength = v;
+      else Refuse("KYS_Msg_SymbolLengthmustbegreaterthanandsmallerthan");
+      return true;
     }
+    return TDDBranchOption::PutDataText(fieldType, value, extraText, location);
   }
   void CopyTo(TDDBaseOption& target) const override {
-    TDDBaseAnaTypesOption::CopyTo(target);
-    auto& t = static_cast<TDDMSLineOption&>(target);
-    t.PieSize = PieSize;
-    t.StubSize = StubSize;
-    t.StubSpace = StubSpace;
-    t.SymbolSize = SymbolSize;
-    t.SymbolPercLength = SymbolPercLength;
+    TDDBranchOption::CopyTo(target);
+    static_cast<TDDMSLineOption&>(target).SymbolPercLength = SymbolPercLength;
   }
   void ApplyToSymbol(TScreenObject& symbol) const override {
     ApplyColours(symbol);

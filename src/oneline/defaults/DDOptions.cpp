@@ -224,11 +224,7 @@ bool TDDBaseOption::PutDataText(std::uint16_t fieldType, const std::string& valu
       else Refuse("KYS_Msg_Thicknessmustbegreaterthanorequalto");
       return true;
     }
-    case KyDDFieldColor: {
-      const std::int32_t v = ReadInt(value, Color);
-      if (v >= 0) Color = v;
-      return true;
-    }
+    case KyDDFieldColor: NonNegativeInt(value, Color); return true;
     case KyDDFieldFillColor: FillColor = ReadInt(value, FillColor); return true;
     case KyDDFieldFontSize: {
       const std::int32_t v = ReadInt(value, FontSize);

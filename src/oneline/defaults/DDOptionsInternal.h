@@ -197,6 +197,12 @@ inline constexpr TDDFileField kKV{KyDDFieldNomKV, 6, 2};
 inline constexpr TDDFileField Real68(std::uint16_t fieldType) { return {fieldType, 8, 6}; }
 
 
+// An integer of 0 or more; another entry leaves the value.
+inline void NonNegativeInt(const std::string& text, std::int32_t& value) {
+  const std::int32_t v = ReadInt(text, value);
+  if (v >= 0) value = v;
+}
+
 // A real above 0, else the message.
 inline void PositiveReal(const std::string& text, float& value, const char* messageKey) {
   const float v = ReadReal(text, value);
