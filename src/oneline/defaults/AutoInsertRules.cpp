@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "foundation/StringClass.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 #include "foundation/TextToNumber.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 
@@ -119,6 +121,40 @@ void SeparateInterfaceEnds(TPoint2D& end1, TPoint2D& end2, double minimumLength)
   const double factor = minimumLength / distance;
   end1 = {middle.X + (end1.X - middle.X) * factor, middle.Y + (end1.Y - middle.Y) * factor};
   end2 = {middle.X + (end2.X - middle.X) * factor, middle.Y + (end2.Y - middle.Y) * factor};
+}
+
+std::u16string StubResetQuestion(int buses, int substations, bool onlySelected) {
+  const std::string word = onlySelected ? " selected " : " ";
+  std::string text =
+      "You have chosen to Reset Stub Locations for large number of buses and substations on the oneline?\n";
+  if (buses > 0) text += "   " + std::to_string(buses) + word + "buses are on the oneline.\n";
+  if (substations > 0) text += "   " + std::to_string(substations) + word + "substations are on the oneline.\n";
+  text += "This will permanently change the layout of your entire oneline.\n\nAre you certain you want to do this?";
+  return UTF8ToWide(text);
+}
+
+bool ConfirmStubReset(int buses, int substations, bool onlySelected) {
+  if (buses + substations < KyStubResetConfirmCount) return true;
+  const int answer = KyMessageDlg(StubResetQuestion(buses, substations, onlySelected), KyDlgConfirmation,
+                                  KyBtnYes | KyBtnCancel, 0, KyResultCancel, false);
+  if (answer == KyResultYes) return true;
+  if (RemotixServerMode || !GetKyMessageSink())
+    AddMessageToLog(u"The stub locations of " + UTF8ToWide(std::to_string(buses + substations)) +
+                        u" bus and substation symbols were not reset: that many need a confirmation.",
+                    false);
+  return false;
+}
+
+bool SymbolGetsStubReset(const TDefaultDrawingValues& store, double kV) {
+  bool found = false;
+  const float size = RealOr(*store.GetList(TDDKind::LineXFMR).OptionForLevel(kV), KyDDFieldStubSize, 0, found);
+  return found && size > 0;
+}
+
+double DistancePointToRect(TPoint2D point, double xMin, double yMin, double xMax, double yMax) {
+  const double dx = std::max({xMin - point.X, 0.0, point.X - xMax});
+  const double dy = std::max({yMin - point.Y, 0.0, point.Y - yMax});
+  return std::hypot(dx, dy);
 }
 
 }  // namespace ky

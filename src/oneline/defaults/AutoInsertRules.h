@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "oneline/defaults/DDOptions.h"
@@ -78,5 +79,21 @@ std::vector<double> SpreadDevicesAlongBus(double centreX, double width, int pres
 // Moves the two ends of an interface symbol apart to at least MinimumLength; ends that
 // coincide become a horizontal symbol of that length.
 void SeparateInterfaceEnds(TPoint2D& end1, TPoint2D& end2, double minimumLength);
+
+// ---- Reset of stub locations ----
+
+// Symbols from this count on are reset only after a confirmation.
+inline constexpr int KyStubResetConfirmCount = 50;
+// The confirmation's text for the bus and substation symbol counts.
+std::u16string StubResetQuestion(int buses, int substations, bool onlySelected);
+// True when the reset of that many symbols may run: at once below the confirmation count,
+// else after Yes. Without a user (automation) the answer is Cancel, and the log says so.
+bool ConfirmStubReset(int buses, int substations, bool onlySelected);
+// A bus or substation symbol at the kV takes part when its level's stub size is above 0.
+bool SymbolGetsStubReset(const TDefaultDrawingValues& store, double kV);
+// The distance of a point to a rectangle (0 inside or on it).
+double DistancePointToRect(TPoint2D point, double xMin, double yMin, double xMax, double yMax);
+// An old stub vertex goes when it lies closer to its bus or substation symbol than 4 stub sizes.
+inline bool StubVertexStripped(double distanceToSymbol, double stubSize) { return distanceToSymbol < 4 * stubSize; }
 
 }  // namespace ky

@@ -6,6 +6,9 @@
 
 #include "oneline/defaults/AutoInsertRules.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace {
@@ -140,6 +143,48 @@ TEST_F(AutoInsertRulesTest, GeometryOfNewSymbols) {
   TPoint2D e{0, 0}, f{0, 50};
   SeparateInterfaceEnds(e, f, 40);
   EXPECT_EQ(f, (TPoint2D{0, 50})) << "long enough";
+}
+
+TEST_F(AutoInsertRulesTest, StubResetAsksFromFiftySymbolsAndAutomationDeclines) {
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* before = SetKyMessageSink(&sink);
+  EXPECT_TRUE(ConfirmStubReset(40, 9, false));
+  EXPECT_TRUE(sink.boxes.empty()) << "49 need no question";
+  sink.answers = {KyResultYes};
+  EXPECT_TRUE(ConfirmStubReset(40, 10, true));
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  const std::string text = WideToUTF8(sink.boxes[0].Text);
+  EXPECT_NE(text.find("   40 selected buses are on the oneline.\n   10 selected substations"), std::string::npos) << text;
+  sink.answers = {KyResultCancel};
+  EXPECT_FALSE(ConfirmStubReset(50, 0, false));
+  EXPECT_EQ(WideToUTF8(StubResetQuestion(50, 0, false)).find("substations are"), std::string::npos);
+
+  test::TRecordingLog log;
+  IKyLogSink* logBefore = SetKyLogSink(&log);
+  RemotixServerMode = true;
+  const std::size_t boxes = sink.boxes.size();
+  const bool ran = ConfirmStubReset(50, 0, false);
+  RemotixServerMode = false;
+  SetKyLogSink(logBefore);
+  SetKyMessageSink(before);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(sink.boxes.size(), boxes) << "no box waits in automation";
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("were not reset"), std::string::npos);
+}
+
+TEST_F(AutoInsertRulesTest, StubResetMarksAndStripsByTheStubSize) {
+  EXPECT_TRUE(SymbolGetsStubReset(KyDefaultDrawingValues(), 138));
+  KyDefaultDrawingValues().GetList(TDDKind::LineXFMR).FindOption(100)->PutData(KyDDFieldStubSize, "0", 0);
+  EXPECT_FALSE(SymbolGetsStubReset(KyDefaultDrawingValues(), 138)) << "stub size 0 leaves its symbols alone";
+  KyDefaultDrawingValues().GetList(TDDKind::LineXFMR).FindOption(100)->PutData(KyDDFieldStubSize, "none", 0);
+  EXPECT_FALSE(SymbolGetsStubReset(KyDefaultDrawingValues(), 138));
+
+  EXPECT_EQ(DistancePointToRect({5, 5}, 0, 0, 10, 10), 0) << "on the bar";
+  EXPECT_EQ(DistancePointToRect({13, 14}, 0, 0, 10, 10), 5);
+  EXPECT_TRUE(StubVertexStripped(0, 1.3));
+  EXPECT_FALSE(StubVertexStripped(4 * 1.5, 1.5)) << "at 4 stub sizes the vertex stays";
+  EXPECT_TRUE(StubVertexStripped(5.99, 1.5));
 }
 
 }  // namespace
