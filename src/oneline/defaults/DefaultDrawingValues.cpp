@@ -330,7 +330,7 @@ bool TDefaultDrawingValues::AllValuesAgree(std::string_view objectClass, std::ui
 void TDefaultDrawingValues::ApplyDefaults(TScreenObject& object, double kV) const {
   // A DC line symbol takes single values of the background kind but no applied defaults.
   const std::string cls = DefaultDrawClassOf(object);
-  if (cls == "TDCLineObject" || cls == "TEllipseObject" || cls == "TRectangleObject") return;
+  if (cls == "TDCLineObject") return;
   const std::optional<TDDKind> kind = KindOfObjectClass(cls);
   if (!kind) return;
   GetList(*kind).OptionForLevel(kV)->ApplyTo(object);

@@ -3,6 +3,7 @@
 
 #include "oneline/GraphicObject.h"
 #include "oneline/OnelineTestSupport.h"
+#include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 
@@ -50,6 +51,19 @@ TEST_F(ApplyDefaultsTest, TextTakesTheFontSizeOnlyWhenAsked) {
   background.ApplyTo(text);
   EXPECT_EQ(text.FontSize, PointsToPixels(24));
   EXPECT_EQ(text.Color, 5) << "text takes nothing else";
+}
+
+TEST_F(ApplyDefaultsTest, ShapesAndTextTakeTheBackgroundKind) {
+  TEllipseObject ellipse(window_.get(), KyObjectModeIdle, 0, 0, 1, 1, 1, 1);
+  TTextObject text(window_.get(), KyObjectModeIdle, 0, 0, "x");
+  EXPECT_EQ(TDefaultDrawingValues::DefaultDrawClassOf(ellipse), "TLine");
+  EXPECT_EQ(TDefaultDrawingValues::DefaultDrawClassOf(text), "TLine");
+  TDDBaseOption& background = *KyDefaultDrawingValues().GetList(TDDKind::Background).GetOption(0);
+  background.Color = 4242;
+  background.FillColor = 99;
+  KyDefaultDrawingValues().ApplyDefaults(ellipse, 0);
+  EXPECT_EQ(ellipse.Color, 4242);
+  EXPECT_EQ(ellipse.FillColor, 99);
 }
 
 }  // namespace
