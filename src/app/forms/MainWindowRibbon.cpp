@@ -90,6 +90,7 @@
 #include "grids/forms/KyGridContainerForm.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/GridLayoutContainer.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "options/CaseInfoOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -812,6 +813,7 @@ void TKyMainWindow::resizeEvent(QResizeEvent* event) {
 void TKyMainWindow::LoadOptions() {
   if (!settings_) return;
   LoadProgramOptions(*settings_, machineSettings_, &program_);
+  KyDefaultDrawingValues().LoadFromRegistry(*settings_, machineSettings_, KyRegistryRootKey);
   // A stored floating-windows mode is entered as the command enters it.
   TKyProgramSettings& settings = KyProgramSettings();
   const bool floating = settings.FreeFloatingWindows;
@@ -845,6 +847,7 @@ void TKyMainWindow::SaveOptions() {
   s.QuickAccessButtons = ribbon_->QuickAccessCommands();
   const TKyRegistryUpdate update(*settings_);
   SaveProgramOptions(*settings_, &program_);
+  KyDefaultDrawingValues().SaveToRegistry(*settings_, KyRegistryRootKey);
   KyShortCuts().Save(*settings_);
 }
 

@@ -35,6 +35,7 @@
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/FormattingListFile.h"
 #include "oneline/io/OnelineWindowExtras.h"
@@ -114,6 +115,8 @@ int RunProgramStartup() {
   RegisterOnelineObjectClasses();
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
+  // The default drawing sets of new diagram objects are object types of the case too.
+  RegisterDefaultDrawingObjectTypes();
   RegisterFormattingListFileServices();
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();

@@ -185,11 +185,11 @@ int TDDOption::Code(std::string_view name) const {
   return it == Codes.end() ? 0 : it->second;
 }
 
-TDefaultDrawingValues::TDefaultDrawingValues() {
+TDefaultDrawingSQLValues::TDefaultDrawingSQLValues() {
   for (auto& list : lists_) list.push_back(FactoryOption());
 }
 
-TDDOption& TDefaultDrawingValues::AddEntry(TDDClass kind, double nominalKV) {
+TDDOption& TDefaultDrawingSQLValues::AddEntry(TDDClass kind, double nominalKV) {
   std::vector<TDDOption>& list = GetClassList(kind);
   TDDOption option = list.front();
   option.Fields["BusNomVolt"] = FormatRealWithDecimalsDot(0, 2, nominalKV);
@@ -197,10 +197,21 @@ TDDOption& TDefaultDrawingValues::AddEntry(TDDClass kind, double nominalKV) {
   return list.back();
 }
 
-TDefaultDrawingValues& KyDefaultDrawingValues() {
-  static TDefaultDrawingValues values;
+TDefaultDrawingSQLValues& KyDefaultDrawingSQLValues() {
+  static TDefaultDrawingSQLValues values;
   return values;
 }
+
+namespace {
+
+TDefaultDrawingSQLSource& SQLSource() {
+  static TDefaultDrawingSQLSource source;
+  return source;
+}
+
+}  // namespace
+
+void SetDefaultDrawingSQLSource(TDefaultDrawingSQLSource source) { SQLSource() = std::move(source); }
 
 std::string SQLTextLiteral(std::string_view text) {
   std::string out = "'";
@@ -211,7 +222,7 @@ std::string SQLTextLiteral(std::string_view text) {
   return out + "'";
 }
 
-std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingValues& values, std::string_view keyText) {
+std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingSQLValues& values, std::string_view keyText) {
   std::vector<std::string> out;
   for (const TTable& table : Tables()) {
     const std::vector<TDDOption>& list = values.GetClassList(table.Kind);
@@ -242,7 +253,9 @@ std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingValues&
 std::vector<std::string> TPowerSystem::GetSQLInsert(const std::string& keyText) const {
   // The case information object is made on first use, also for a case only read from.
   std::vector<std::string> out = const_cast<TPowerSystem*>(this)->CaseInformation().GetSQLInsert(keyText);
-  const std::vector<std::string> drawing = GetDefaultDrawingSQLInsert(KyDefaultDrawingValues(), keyText);
+  const std::vector<std::string> drawing =
+      SQLSource() ? GetDefaultDrawingSQLInsert(SQLSource()(), keyText)
+                  : GetDefaultDrawingSQLInsert(KyDefaultDrawingSQLValues(), keyText);
   out.insert(out.end(), drawing.begin(), drawing.end());
   return out;
 }

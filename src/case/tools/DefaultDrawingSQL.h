@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,10 +41,10 @@ struct TDDOption {
   int Code(std::string_view name) const;
 };
 
-class TDefaultDrawingValues {
+class TDefaultDrawingSQLValues {
  public:
   // Every list holds its default option.
-  TDefaultDrawingValues();
+  TDefaultDrawingSQLValues();
   // The options of a kind in storage order (the default first).
   std::vector<TDDOption>& GetClassList(TDDClass kind) { return lists_[static_cast<std::size_t>(kind)]; }
   const std::vector<TDDOption>& GetClassList(TDDClass kind) const { return lists_[static_cast<std::size_t>(kind)]; }
@@ -55,7 +56,12 @@ class TDefaultDrawingValues {
 };
 
 // The program's default drawing values (made on first use).
-TDefaultDrawingValues& KyDefaultDrawingValues();
+TDefaultDrawingSQLValues& KyDefaultDrawingSQLValues();
+
+// Where the case's statements take the default drawing values from: the library that keeps
+// the program's sets installs a source at start-up; without one the values above serve.
+using TDefaultDrawingSQLSource = std::function<TDefaultDrawingSQLValues()>;
+void SetDefaultDrawingSQLSource(TDefaultDrawingSQLSource source);
 
 // A text as an SQL string literal: in single quotes, each single quote doubled.
 std::string SQLTextLiteral(std::string_view text);
@@ -63,6 +69,6 @@ std::string SQLTextLiteral(std::string_view text);
 // One INSERT statement per option, ended by a semicolon: for the area, zone, super-area, background and interface
 // kinds the first option of the list (the list read newest first), for the others every
 // option, in the fixed order of the kinds.
-std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingValues& values, std::string_view keyText);
+std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingSQLValues& values, std::string_view keyText);
 
 }  // namespace ky

@@ -56,7 +56,7 @@ TEST(DefaultDrawingSQLTest, OneStatementPerOptionWithTheKeyAsText) {
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
-    TDefaultDrawingValues values;
+    TDefaultDrawingSQLValues values;
     if (row.SecondBusOption) values.AddEntry(KyDDBus, 345);
     if (row.SecondAreaOption) values.AddEntry(KyDDArea, 0).Codes["SOData"] = 2;
     const std::vector<std::string> lines = GetDefaultDrawingSQLInsert(values, row.Key);
@@ -75,7 +75,7 @@ TEST(DefaultDrawingSQLTest, OneStatementPerOptionWithTheKeyAsText) {
     EXPECT_EQ(Values(lines[0])[1], row.SecondAreaOption ? "2" : "0");
   }
   // A fill flag printed YES is written 'Y'.
-  TDefaultDrawingValues values;
+  TDefaultDrawingSQLValues values;
   values.GetClassList(KyDDArea).front().Fields["SOUseFillColor"] = "YES";
   EXPECT_EQ(Values(GetDefaultDrawingSQLInsert(values, "k")[0])[3], "'Y'");
 }
