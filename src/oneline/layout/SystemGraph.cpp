@@ -106,6 +106,8 @@ void TGraph::RunForceIterations(int progressUnits) {
   const double volume = static_cast<double>(GetWidth()) * GetHeight();
   k_ = static_cast<float>(threeD ? std::cbrt(volume * GetDepth() / static_cast<double>(n))
                                  : std::sqrt(volume / static_cast<double>(n)));
+  // A box without area leaves no room: the forces would divide by k = 0.
+  if (!(k_ > 0) || !std::isfinite(k_)) return;
   const double k = k_;
   const double k2 = k * k;
   for (int i = 1; i <= 100; ++i) {

@@ -91,7 +91,8 @@ class TGraph {
   void BuildVertexArcs();
 
   // The force iterations and the fit into the box; with a progress it shows "Layout
-  // Progress" from 0 to 100 meanwhile. An empty graph is left as it is.
+  // Progress" from 0 to 100 meanwhile. An empty graph, or a box without area, is left as
+  // it is.
   void Layout(IKyGraphProgress* progress = nullptr);
   // 100 iterations (advancing the progress by ProgressUnits in all), then FitIntoBox.
   void RunForceIterations(int progressUnits);

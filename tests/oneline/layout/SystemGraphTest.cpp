@@ -136,6 +136,15 @@ TEST(SystemGraphTest, FixedAndCoincidentVerticesAndEmptyGraphs) {
   empty.Layout(&progress);
   EXPECT_EQ(empty.IdealDistance(), 0);
   EXPECT_EQ(progress.log, "Layout Progress|Laying out the system|100|closed");
+  // A box without area leaves its vertices where they are instead of making them NaN.
+  TGraph flat(10, 10, 0, 100, 0, 0, &random);
+  flat.AddVertex(0);
+  flat.AddVertex(1);
+  flat.AddEdge(flat.Vertex(0), flat.Vertex(1), 1);
+  flat.BuildVertexEdges();
+  flat.Layout();
+  EXPECT_EQ(flat.Vertex(0).X, 10);
+  EXPECT_TRUE(std::isfinite(flat.Vertex(0).Y) && std::isfinite(flat.Vertex(1).Y));
   // A graph with vertices steps the whole range.
   TProgress counted;
   graph.Layout(&counted);
