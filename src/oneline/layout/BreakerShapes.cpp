@@ -241,77 +241,53 @@ class TFigurePainter {
     const double xUnits = window_.XUnitsPerPixel();
     const double w = box_.XMax - box_.XMin, h = box_.YMax - box_.YMin;
     const std::int16_t shape = EffectiveBreakerShape(figure_);
-    const bool twoColored = figure_.Colors.Outline != figure_.Colors.Fill;
     const double f = shape == KyBreakerEllipse ? 0.785398 : (shape == KyBreakerTriangle || shape == KyBreakerDiamond) ? 0.707107 : 1;
     const int n = static_cast<int>(std::floor(w * 0.2 * window_.XPixelsPerUnit() * f));
     const double e = xUnits * std::max(n, 1);
-    const std::int32_t outline = figure_.Colors.Outline, fill = figure_.Colors.Fill;
-    std::int32_t endBrush = figure_.Background;
+    // The outer figure in the outline colour; when two-coloured, the inner one in the fill.
+    const auto outerAndInner = [&](auto&& figure) {
+      Thin(figure_.Colors.Outline);
+      figure(false);
+      if (figure_.Colors.Outline == figure_.Colors.Fill) return;
+      Thin(figure_.Colors.Fill);
+      figure(true);
+    };
+    std::int32_t endBrush = figure_.OwnColor;
     switch (shape) {
       case KyBreakerEllipse:
-        Thin(outline);
-        canvas_.Ellipse(R(box_));
-        if (twoColored) {
-          Thin(fill);
-          canvas_.Ellipse(R(box_.Inset(e)));
-        }
+        outerAndInner([&](bool inner) { canvas_.Ellipse(R(inner ? box_.Inset(e) : box_)); });
+        endBrush = figure_.Background;
         break;
       case KyBreakerTriangle:
-        Thin(outline);
-        Triangle(0);
-        if (twoColored) {
-          Thin(fill);
-          Triangle(e);
-        }
-        endBrush = figure_.OwnColor;
+        outerAndInner([&](bool inner) { Triangle(inner ? e : 0); });
         break;
       case KyBreakerRoundedRectangle:
-        Thin(outline);
-        RoundRect(box_, h);
-        if (twoColored) {
-          Thin(fill);
-          RoundRect(box_.Inset(e), std::fabs(h - 2 * e));
-        }
-        endBrush = figure_.OwnColor;
+        outerAndInner([&](bool inner) { inner ? RoundRect(box_.Inset(e), std::fabs(h - 2 * e)) : RoundRect(box_, h); });
         break;
       case KyBreakerDiamond:
-        Thin(outline);
-        Diamond(box_);
-        if (twoColored) {
-          Thin(fill);
-          Diamond(box_.Inset(e * 1.41421));
-        }
-        endBrush = figure_.OwnColor;
+        outerAndInner([&](bool inner) { Diamond(inner ? box_.Inset(e * 1.41421) : box_); });
         break;
       case KyBreakerSwitchgear:
         Thick(figure_.Thickness);
         Switchgear(box_.Inset(e));
-        endBrush = figure_.OwnColor;
         break;
       case KyBreakerEarthingSwitch:
         Thick(figure_.Thickness);
         EarthingSwitch();
-        endBrush = figure_.OwnColor;
         break;
       case KyBreakerPoleTopSwitch: {
         Thick(figure_.Thickness);
         const std::int16_t o = KnownOrientation(figure_.Orientation);
         PoleTop(box_, o == kUp || o == kDown);
-        endBrush = figure_.OwnColor;
         break;
       }
       case KyBreakerAutoPoleTopSwitch:
         Thick(figure_.Thickness);
         AutoPoleTop();
-        endBrush = figure_.OwnColor;
         break;
       default:
-        Thin(outline);
-        canvas_.Rectangle(R(box_));
-        if (twoColored) {
-          Thin(fill);
-          canvas_.Rectangle(R(box_.Inset(e)));
-        }
+        outerAndInner([&](bool inner) { canvas_.Rectangle(R(inner ? box_.Inset(e) : box_)); });
+        endBrush = figure_.Background;
         break;
     }
     canvas_.SetPen({0, 1, KyPenSolid, false});

@@ -221,25 +221,26 @@ TVertexList TGraph::FindPath(std::int32_t source, std::int32_t sink) {
 }
 
 void TGraph::AugmentPath(const TVertexList& path) {
+  // One unit through the arc in one direction: that side may saturate, and an empty
+  // opposite side opens one unit back.
+  const auto push = [](std::int32_t& capacity, bool& saturated, std::int32_t& opposite, bool& oppositeSaturated) {
+    if (--capacity == 0) saturated = true;
+    if (opposite == 0) {
+      opposite = 1;
+      oppositeSaturated = false;
+    }
+  };
   for (std::size_t i = 1; i < path.size(); ++i) {
     const std::int32_t b = path[i]->Number;      // nearer the source
     const std::int32_t c = path[i - 1]->Number;  // nearer the sink
     for (int index = FindArc(0, b, c); index >= 0; index = FindArc(index + 1, b, c)) {
       TArc& arc = *arcs_[static_cast<std::size_t>(index)];
       if (arc.FromIndex == b && arc.ForwardCapacity > 0) {
-        if (--arc.ForwardCapacity == 0) arc.ForwardSaturated = true;
-        if (arc.BackwardCapacity == 0) {
-          arc.BackwardCapacity = 1;
-          arc.BackwardSaturated = false;
-        }
+        push(arc.ForwardCapacity, arc.ForwardSaturated, arc.BackwardCapacity, arc.BackwardSaturated);
         break;
       }
       if (arc.ToIndex == b && arc.BackwardCapacity > 0) {
-        if (--arc.BackwardCapacity == 0) arc.BackwardSaturated = true;
-        if (arc.ForwardCapacity == 0) {
-          arc.ForwardCapacity = 1;
-          arc.ForwardSaturated = false;
-        }
+        push(arc.BackwardCapacity, arc.BackwardSaturated, arc.ForwardCapacity, arc.ForwardSaturated);
         break;
       }
     }
