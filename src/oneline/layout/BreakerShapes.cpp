@@ -10,37 +10,6 @@
 
 namespace ky {
 
-bool IsBreakerShape(std::int16_t code) {
-  switch (code) {
-    case 0: case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 10: case 11:
-      return true;
-    default:
-      return false;
-  }
-}
-
-int BreakerStatusPair(bool closed, bool normallyClosed) {
-  if (normallyClosed) return closed ? 1 : 2;
-  return closed ? 3 : 4;
-}
-
-TKyBreakerColors ChooseBreakerColors(const TKyBreakerColorSources& s) {
-  if (s.Blinking) return {s.BlinkColor, s.BlinkColor};
-  if (s.Erase) return {s.Background, s.Background};
-  TKyBreakerColors colors;
-  if (s.FormattedOutline)
-    colors.Outline = *s.FormattedOutline;
-  else if (2 * s.XUnitsPerPixel >= s.Width)
-    colors.Outline = 0;
-  else
-    colors.Outline = s.PairOutline;
-  if (s.FormattedFill)
-    colors.Fill = *s.FormattedFill;
-  else
-    colors.Fill = s.PairFillOn ? s.PairFill : s.Background;
-  return colors;
-}
-
 std::int16_t EffectiveBreakerShape(const TKyBreakerFigure& figure) {
   return figure.Shape == KyBreakerUseDefault ? figure.DefaultShape : figure.Shape;
 }
@@ -307,6 +276,33 @@ bool DrawBreakerFigure(TKyCanvas& canvas, const TNWin& window, const TKyBreakerF
   if (figure.XMax - figure.XMin < window.XUnitsPerPixel()) return false;
   TFigurePainter(canvas, window, figure).Draw();
   return true;
+}
+
+TKyBreakerFigure BreakerFigureOf(const TCBGenericObject& breaker, bool erase, int shape, int orientation) {
+  const TNWin* window = breaker.Window;
+  TKyBreakerFigure f;
+  f.XMin = breaker.XMIN, f.YMin = breaker.YMIN, f.XMax = breaker.XMAX, f.YMax = breaker.YMAX;
+  f.Orientation = static_cast<std::int16_t>(orientation);
+  f.Closed = breaker.IsInService();
+  f.Shape = static_cast<std::int16_t>(shape);
+  f.DefaultShape = static_cast<std::int16_t>(shape);
+  f.Thickness = breaker.GetDisplayThickness();
+  f.OwnColor = breaker.Color;
+  f.Background = window ? window->BackgroundColor : 0xFFFFFF;
+  const bool highlight = window && breaker.Blinking && (window->PaintingBlinkColors || (!erase && !window->BlinkingOn));
+  if (highlight)
+    f.Colors = {breaker.BlinkColor, breaker.BlinkColor};
+  else if (erase)
+    f.Colors = {f.Background, f.Background};
+  else
+    f.Colors = {breaker.GetOutlineColor(), breaker.GetEffectiveFillColor()};
+  return f;
+}
+
+void InstallBreakerFigures() {
+  SetBreakerShapeDrawer([](TCBGenericObject& breaker, TKyCanvas& canvas, bool erase, int shape, int orientation) {
+    if (breaker.Window) DrawBreakerFigure(canvas, *breaker.Window, BreakerFigureOf(breaker, erase, shape, orientation));
+  });
 }
 
 }  // namespace ky

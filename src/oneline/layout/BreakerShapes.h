@@ -9,61 +9,19 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "oneline/Canvas.h"
+#include "oneline/symbols/BranchSymbols.h"
 
 namespace ky {
 
 class TNWin;
 
-enum TKyBreakerShape : std::int16_t {
-  KyBreakerRectangle = 0,
-  KyBreakerEllipse = 1,
-  KyBreakerTriangle = 2,
-  KyBreakerUseDefault = 3,
-  KyBreakerRoundedRectangle = 4,
-  KyBreakerDiamond = 6,
-  KyBreakerSwitchgear = 7,
-  KyBreakerEarthingSwitch = 8,
-  KyBreakerPoleTopSwitch = 10,
-  KyBreakerAutoPoleTopSwitch = 11,
-};
-
-// Whether the code names one of the ten shapes.
-bool IsBreakerShape(std::int16_t code);
-
-// The status pair of the window's breaker colours: 1 closed and normally closed, 2 open
-// and normally closed, 3 closed and normally open, 4 open and normally open.
-int BreakerStatusPair(bool closed, bool normallyClosed);
-
-// Where the colours of a breaker come from.
-struct TKyBreakerColorSources {
-  // The box width (world units) and the window's X units per pixel.
-  double Width = 0;
-  double XUnitsPerPixel = 1;
-  // Colours that conditional formatting decides, if any.
-  std::optional<std::int32_t> FormattedOutline;
-  std::optional<std::int32_t> FormattedFill;
-  // The window's colours of the status pair, and whether that pair's fill is on.
-  std::int32_t PairOutline = 0;
-  std::int32_t PairFill = 0;
-  bool PairFillOn = false;
-  std::int32_t Background = 0xFFFFFF;
-  bool Blinking = false;
-  std::int32_t BlinkColor = 0x0000FF;
-  bool Erase = false;
-};
-
+// The outline and fill colour of a figure.
 struct TKyBreakerColors {
   std::int32_t Outline = 0;
   std::int32_t Fill = 0;
 };
-
-// Blinking draws both in the blink colour and erasing in the background; otherwise the
-// formatted colours win, a box at most two pixels wide is outlined black, and the fill is
-// the pair's when its flag is on, else the background.
-TKyBreakerColors ChooseBreakerColors(const TKyBreakerColorSources& sources);
 
 // One breaker figure to draw.
 struct TKyBreakerFigure {
@@ -88,5 +46,12 @@ std::int16_t EffectiveBreakerShape(const TKyBreakerFigure& figure);
 
 // Draws the figure; a box narrower than one pixel draws nothing (answers false).
 bool DrawBreakerFigure(TKyCanvas& canvas, const TNWin& window, const TKyBreakerFigure& figure);
+
+// The figure of a breaker symbol in its region: blinking draws both colours in the blink
+// colour, erasing in the window's background, else the symbol's outline and fill colours.
+// Shape and orientation are the ones the symbol draws (never Use Default; 1-4).
+TKyBreakerFigure BreakerFigureOf(const TCBGenericObject& breaker, bool erase, int shape, int orientation);
+// Makes every breaker symbol draw its figure (called once at start-up).
+void InstallBreakerFigures();
 
 }  // namespace ky

@@ -16,7 +16,7 @@
 
 namespace ky {
 
-struct TBusBay;
+class TBusBay;
 
 // A symbol a bay refers to: the placement needs only the centre of its region.
 class IKyBaySymbol {
@@ -70,7 +70,8 @@ class IKyBayBranch {
 
 // One slot. A branch bay's two vertices are the first two of its line (from end) or the
 // last two (to end): the vertex on the bus, then the end of the stub. Nothing is owned.
-struct TBusBay {
+class TBusBay {
+ public:
   IKyBaySymbol* Far = nullptr;  // the symbol at the branch's other end; none for a device
   IKyBayBus* Owner = nullptr;
   IKyBayBranch* Line = nullptr;

@@ -1,13 +1,14 @@
 // Breaker figures: every shape open and closed inside its box, the inset inner figure of
 // two-coloured shapes, the blades that show the state, the earthing switch in each
 // orientation (and with the centred orientation of a new breaker), pole top figures, and
-// the colour rules (blinking, erasing, formatting, the two-pixel black outline).
+// breaker symbols drawing through them in their state, blink and erase colours.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/layout/BreakerShapes.h"
+#include "oneline/symbols/SymbolTestSupport.h"
 
 namespace ky::breaker_test {
 
@@ -75,8 +76,6 @@ TEST(BreakerShapesTest, EveryShapeDrawsOpenAndClosedInsideItsBox) {
   // Code 3 takes the window's default: here the earthing switch.
   EXPECT_EQ(EffectiveBreakerShape(Figure(3, true)), KyBreakerEarthingSwitch);
   EXPECT_EQ(Draw(*window, Figure(3, true)).size(), Draw(*window, Figure(8, true)).size());
-  EXPECT_TRUE(IsBreakerShape(11));
-  EXPECT_FALSE(IsBreakerShape(5) || IsBreakerShape(9) || IsBreakerShape(12));
 }
 
 TEST(BreakerShapesTest, TwoColouredShapesInsetTheirInnerFigure) {
@@ -216,43 +215,50 @@ TEST(BreakerShapesTest, SwitchFiguresShowTheirState) {
   EXPECT_EQ(OfKind(autoTop, TKyCanvasCall::Polygon)[0].Points, (TPoints{{40, 44}, {51, 56}, {51, 44}, {40, 56}}));
 }
 
-TEST(BreakerShapesTest, ColoursFollowStateBlinkingFormattingAndSize) {
-  // Unlinked breakers count as closed and normally open: pair 3.
-  EXPECT_EQ(BreakerStatusPair(true, true), 1);
-  EXPECT_EQ(BreakerStatusPair(false, true), 2);
-  EXPECT_EQ(BreakerStatusPair(true, false), 3);
-  EXPECT_EQ(BreakerStatusPair(false, false), 4);
+TEST(BreakerShapesTest, InstalledFiguresDrawBreakerSymbolsInTheirStateAndColours) {
+  auto window = symbols_test::NewCaseWindow();
+  window->DefaultBreakerShape = KyBreakerEarthingSwitch;
+  window->BreakerOutlineColors = {0x10, 0x20, 0x30, 0x40};
+  InstallBreakerFigures();
+  struct TUninstall {
+    ~TUninstall() { SetBreakerShapeDrawer(nullptr); }
+  } uninstall;
+  // A new breaker: centred (orientation 5), Use Default, unlinked (closed, normally open:
+  // pair 3). It draws the window's earthing switch, Right.
+  TCBGenericObject breaker(window.get(), 1, 50, 50, 20, 1, "1", 4, 12);
+  const auto drawn = [&](bool erase) {
+    TKyRecordingCanvas canvas;
+    breaker.Draw(canvas, erase);
+    return canvas.Calls;
+  };
+  auto lines = OfKind(drawn(false), TKyCanvasCall::Polyline);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0].Pen.Color, 0x30);
+  EXPECT_EQ(lines[5].Pen.Style, KyPenSolid);  // closed
+  EXPECT_EQ(lines[6].Pen.Style, KyPenDot);
+  EXPECT_EQ(lines[0].Points[0].Y, lines[0].Points[1].Y);  // the stub runs along X
 
-  struct TCase {
-    const char* What;
-    TKyBreakerColorSources Sources;
-    std::int32_t Outline, Fill;
-  };
-  TKyBreakerColorSources base;
-  base.Width = 10, base.XUnitsPerPixel = 1;
-  base.PairOutline = 0xAA, base.PairFill = 0xBB, base.PairFillOn = true, base.Background = 0xCC;
-  const auto with = [&](auto change) {
-    TKyBreakerColorSources s = base;
-    change(s);
-    return s;
-  };
-  const TCase cases[] = {
-      {"pair", base, 0xAA, 0xBB},
-      {"fill off", with([](auto& s) { s.PairFillOn = false; }), 0xAA, 0xCC},
-      {"two pixels wide", with([](auto& s) { s.Width = 2; }), 0, 0xBB},
-      {"just wider", with([](auto& s) { s.Width = 2.01; }), 0xAA, 0xBB},
-      {"formatted", with([](auto& s) { s.Width = 1, s.FormattedOutline = 0x11, s.FormattedFill = 0x22; }), 0x11, 0x22},
-      {"blinking", with([](auto& s) { s.Blinking = true, s.BlinkColor = 0x33; }), 0x33, 0x33},
-      {"erasing", with([](auto& s) { s.Erase = true; }), 0xCC, 0xCC},
-  };
-  for (const TCase& c : cases) {
-    const TKyBreakerColors colors = ChooseBreakerColors(c.Sources);
-    EXPECT_EQ(colors.Outline, c.Outline) << c.What;
-    EXPECT_EQ(colors.Fill, c.Fill) << c.What;
-  }
+  // Opened by its record: the open blade turns solid.
+  symbols_test::TFakeRecord record;
+  record.Texts = {{KyFieldOnline, "NO"}, {KyFieldNormLineStatus, "Closed"}};
+  window->Records[&breaker] = &record;
+  ASSERT_TRUE(breaker.LinkObject());
+  lines = OfKind(drawn(false), TKyCanvasCall::Polyline);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0].Pen.Color, 0x20);
+  EXPECT_EQ(lines[5].Pen.Style, KyPenDot);
+  EXPECT_EQ(lines[6].Pen.Style, KyPenSolid);
+
+  // Blinking draws all in the blink colour, erasing all in the background.
+  breaker.Blinking = true;
+  breaker.BlinkColor = 0x0000AA;
+  window->PaintingBlinkColors = true;
+  for (const auto& call : drawn(false)) EXPECT_EQ(call.Pen.Color, 0x0000AA);
+  breaker.Blinking = false;
+  window->PaintingBlinkColors = false;
+  for (const auto& call : drawn(true)) EXPECT_EQ(call.Pen.Color, window->BackgroundColor);
 
   // Narrower than one pixel: nothing at all.
-  auto window = NewWindow();
   TKyBreakerFigure tiny = Figure(0, true);
   tiny.XMin = 50, tiny.XMax = 50.9;
   TKyRecordingCanvas canvas;
