@@ -258,6 +258,13 @@ TEST(BreakerShapesTest, InstalledFiguresDrawBreakerSymbolsInTheirStateAndColours
   window->PaintingBlinkColors = false;
   for (const auto& call : drawn(true)) EXPECT_EQ(call.Pen.Color, window->BackgroundColor);
 
+  // Two pixels wide or less: black whatever the status.
+  TCBGenericObject small(window.get(), 1, 50, 50, 2, 1, "1", 4, 12);
+  TKyRecordingCanvas smallCanvas;
+  small.Draw(smallCanvas, false);
+  ASSERT_FALSE(smallCanvas.Calls.empty());
+  EXPECT_EQ(smallCanvas.Calls[0].Pen.Color, 0);
+
   // Narrower than one pixel: nothing at all.
   TKyBreakerFigure tiny = Figure(0, true);
   tiny.XMin = 50, tiny.XMax = 50.9;
