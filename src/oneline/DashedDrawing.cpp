@@ -155,8 +155,8 @@ void DrawDashedRectangle(TKyCanvas& canvas, std::int32_t x1, std::int32_t y1, st
   }
 }
 
-void DrawDashedRoundRect(TKyCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                         std::int32_t y2, std::int32_t rx, std::int32_t ry) {
+void BuildRoundRectPoints(std::vector<TIntPoint>& p, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                          std::int32_t y2, std::int32_t rx, std::int32_t ry) {
   rx = std::abs(rx);
   ry = std::abs(ry);
   if (x1 > x2) std::swap(x1, x2);
@@ -165,7 +165,7 @@ void DrawDashedRoundRect(TKyCanvas& canvas, std::int32_t x1, std::int32_t y1, st
   const double halfH = (y2 - y1) / 2.0;
   const double hx = halfH >= ry ? std::min<double>(rx, halfW) : halfH;
   const double vy = ry;
-  std::vector<TIntPoint> p;
+  p.clear();
   p.reserve(25);
   const double steps[] = {18, 36, 54, 72};
   auto corner = [&](double cx, double cy, double sx, double sy, bool fromHorizontal) {
@@ -190,6 +190,12 @@ void DrawDashedRoundRect(TKyCanvas& canvas, std::int32_t x1, std::int32_t y1, st
   p.push_back({x1, Round(y1 + vy)});
   corner(x1, y1, 1, 1, false);
   p.push_back(p.front());
+}
+
+void DrawDashedRoundRect(TKyCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                         std::int32_t y2, std::int32_t rx, std::int32_t ry) {
+  std::vector<TIntPoint> p;
+  BuildRoundRectPoints(p, x1, y1, x2, y2, rx, ry);
   DrawDashedPolygon(canvas, p);
 }
 

@@ -43,6 +43,9 @@ void DrawDashedArc(TKyCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int
                    std::int32_t y2, std::int32_t x3, std::int32_t y3, std::int32_t x4,
                    std::int32_t y4);
 
+// The closed outline of the rectangle with quarter-ellipse corners of radii rx and ry.
+void BuildRoundRectPoints(std::vector<TIntPoint>& points, std::int32_t x1, std::int32_t y1,
+                          std::int32_t x2, std::int32_t y2, std::int32_t rx, std::int32_t ry);
 // The closed outline of the ellipse in the box: 4k + 1 points from the rightmost point
 // counter-clockwise on the screen, k = round(min half size / 5) held to 1..10, and the
 // angle of each point; a flat box gives its two-point line.

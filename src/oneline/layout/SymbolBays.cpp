@@ -1,0 +1,129 @@
+#include "oneline/layout/SymbolBays.h"
+
+#include "oneline/Polyline.h"
+#include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
+
+namespace ky {
+
+class TKyBusSymbolBays::TBusAdapter : public IKyBayBus {
+ public:
+  explicit TBusAdapter(TBusGenericObject& bus) : bus_(bus) {}
+  void GetBayCentre(double& x, double& y) const override {
+    x = bus_.GetCenterX();
+    y = bus_.GetCenterY();
+  }
+  TKyBayBusShape GetBayShape() const override {
+    TKyBayBusShape shape;
+    shape.Orientation = bus_.Orientation;
+    shape.X = bus_.X;
+    shape.Y = bus_.Y;
+    shape.Width = bus_.GetScaledWidth();
+    shape.Height = bus_.GetScaledHeight();
+    return shape;
+  }
+  void SetBayShape(const TKyBayBusShape& shape) override {
+    bus_.X = shape.X;
+    bus_.Y = shape.Y;
+    bus_.SetScaledWidth(shape.Width);
+    bus_.SetScaledHeight(shape.Height);
+    bus_.SetPokeRegion();
+  }
+
+ private:
+  TBusGenericObject& bus_;
+};
+
+class TKyBusSymbolBays::TSymbolAdapter : public IKyBaySymbol {
+ public:
+  explicit TSymbolAdapter(const TPokeObject& symbol) : symbol_(symbol) {}
+  void GetBayCentre(double& x, double& y) const override {
+    x = symbol_.GetCenterX();
+    y = symbol_.GetCenterY();
+  }
+
+ private:
+  const TPokeObject& symbol_;
+};
+
+class TKyBusSymbolBays::TDeviceAdapter : public IKyBayDevice {
+ public:
+  explicit TDeviceAdapter(TSwitchedBusObject& device) : device_(device) {}
+  void GetBayCentre(double& x, double& y) const override {
+    x = device_.GetCenterX();
+    y = device_.GetCenterY();
+  }
+  void SetBayOrientation(std::int16_t code) override { device_.SetOrientation(code); }
+  void MoveBayTo(double x, double y) override {
+    device_.X = x;
+    device_.Y = y;
+    device_.SetPokeRegion();
+  }
+  void SetBay(TBusBay* bay) override { device_.Bay = bay; }
+
+ private:
+  TSwitchedBusObject& device_;
+};
+
+class TKyBusSymbolBays::TLineAdapter : public IKyBayBranch {
+ public:
+  TLineAdapter(TLine& line, TBranchObject* branch) : line_(line), branch_(branch) {}
+  int VertexCount() const override { return line_.VertexCount(); }
+  void GetVertex(int index, double& x, double& y) const override { line_.GetVertex(index, x, y); }
+  void SetVertex(int index, double x, double y) override {
+    line_.Vertices[static_cast<std::size_t>(index)] = {x, y};
+  }
+  void InsertVertex(int index, double x, double y) override { line_.InsertPoint(index, x, y); }
+  void AddVertex(double x, double y) override { line_.AddPoint(x, y); }
+  void SetPokeRegion() override { line_.SetPokeRegion(); }
+  void SetEndBay(bool fromEnd, TBusBay* bay) override {
+    if (branch_) (fromEnd ? branch_->FromBay : branch_->ToBay) = bay;
+  }
+
+ private:
+  TLine& line_;
+  TBranchObject* branch_;
+};
+
+TKyBusSymbolBays::TKyBusSymbolBays(TBusGenericObject& bus)
+    : bus_(std::make_unique<TBusAdapter>(bus)), bays_(bus_.get()) {}
+
+TKyBusSymbolBays::~TKyBusSymbolBays() = default;
+
+bool TKyBusSymbolBays::PlaceBranchEnd(TLine& line, TBranchObject* branch, const TPokeObject& far,
+                                      double stubLength, double verticalSpacing, double horizontalSpacing,
+                                      bool atFromEnd) {
+  auto& symbol = symbols_[&far];
+  if (!symbol) symbol = std::make_unique<TSymbolAdapter>(far);
+  auto& adapter = lines_[&line];
+  if (!adapter) adapter = std::make_unique<TLineAdapter>(line, branch);
+  return bays_.PlaceBranchEndOnBus(*adapter, symbol.get(), stubLength, verticalSpacing, horizontalSpacing, atFromEnd);
+}
+
+bool TKyBusSymbolBays::PlaceDevice(TSwitchedBusObject& device, double verticalSpacing, double horizontalSpacing) {
+  auto& adapter = devices_[&device];
+  if (!adapter) adapter = std::make_unique<TDeviceAdapter>(device);
+  const bool sideA = device.Orientation == 2 || device.Orientation == 3;
+  return sideA ? bays_.PlaceDeviceOnBusSideA(*adapter, verticalSpacing, horizontalSpacing)
+               : bays_.PlaceDeviceOnBusSideB(*adapter, verticalSpacing, horizontalSpacing);
+}
+
+void TKyBusSymbolBays::Forget(const TScreenObject& object) {
+  const auto symbol = symbols_.find(&object);
+  const auto device = devices_.find(&object);
+  const auto line = lines_.find(&object);
+  for (TKyBusBayVector* side : {&bays_.SideA, &bays_.SideB}) {
+    for (auto& bay : *side) {
+      if ((line != lines_.end() && bay->Line == line->second.get()) ||
+          (device != devices_.end() && bay->Device == device->second.get()))
+        bay->ForgetPlaced();
+      if (symbol != symbols_.end() && bay->Far == symbol->second.get()) bay->Far = nullptr;
+    }
+  }
+  if (symbol != symbols_.end()) symbols_.erase(symbol);
+  if (device != devices_.end()) devices_.erase(device);
+  if (line != lines_.end()) lines_.erase(line);
+}
+
+}  // namespace ky
