@@ -75,8 +75,17 @@ class TPercentPie : public TTestPie {
     repaired = false;
     return Percent;
   }
+  double GetNormalSizeScalar() const override { return Style ? TTestPie::GetNormalSizeScalar() : 1.0; }
   double Percent = 0;
   bool KeepSign = true;
 };
+
+// The calls of one kind.
+inline std::vector<TKyCanvasCall> CallsOf(const TKyRecordingCanvas& canvas, TKyCanvasCall::Kind kind) {
+  std::vector<TKyCanvasCall> calls;
+  for (const TKyCanvasCall& c : canvas.Calls)
+    if (c.What == kind) calls.push_back(c);
+  return calls;
+}
 
 }  // namespace ky::fields_test
