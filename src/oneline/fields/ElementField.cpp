@@ -202,6 +202,18 @@ void TKyAnalogGenericObject::WriteToStream(TOnelineWriter& writer, int formatInd
                                           (NumericFieldAlwaysShowValue ? 2 : 0) |
                                           (NumericFieldIgnoreDynamicOpenSizing ? 4 : 0)));
   if (formatIndex >= kBusLocFormatIndex || formatIndex < 0) writer.Int32(BUSLOC);
+  if (VersionCode >= kLinkTextsFrom && VersionCode <= kLinkTextsTo) {
+    WriteObsoleteLinkTexts(writer);
+    writer.ShortString("");
+  }
+}
+
+void TKyAnalogGenericObject::WriteObsoleteLinkTexts(TOnelineWriter& writer) const {
+  if (VersionCode >= kLinkTextsFrom) writer.ShortString("");
+  if (VersionCode >= kLinkTextsTo) {
+    writer.ShortString("");
+    writer.Int32(0);
+  }
 }
 
 void TKyAnalogGenericObject::ReadAnaTypeAndStep(TOnelineReader& reader, bool setsSpin) {

@@ -53,6 +53,9 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
 
   // ---- Hooks of the kinds and the case-bound fields ----
   virtual void ReadObsoleteLinkTexts(TOnelineReader& reader);
+  // Empty link texts where records of those two format indices have them, so that such
+  // records read back.
+  virtual void WriteObsoleteLinkTexts(TOnelineWriter& writer) const;
   virtual int GetHelpContext() const { return 0; }
   virtual void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const;
   virtual void UpdateUnitSuffix();

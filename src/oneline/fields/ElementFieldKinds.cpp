@@ -280,6 +280,15 @@ void TLineAnaGenericObject::ReadObsoleteLinkTexts(TOnelineReader& reader) {
   }
 }
 
+void TLineAnaGenericObject::WriteObsoleteLinkTexts(TOnelineWriter& writer) const {
+  TKyAnalogGenericObject::WriteObsoleteLinkTexts(writer);
+  if (VersionCode >= kLinkTextsTo) {
+    writer.ShortString("");
+    writer.ShortString("");
+    writer.Int32(0);
+  }
+}
+
 void TLineAnaGenericObject::WriteText(std::vector<std::string>& lines) const {
   TKyAnalogGenericObject::WriteText(lines);
   lines.push_back(OnelineTextLine("NEARBUS", std::to_string(NearBus)));

@@ -89,6 +89,7 @@ class TLineAnaGenericObject : public TKyAnalogGenericObject {
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void WriteText(std::vector<std::string>& lines) const override;
   void ReadObsoleteLinkTexts(TOnelineReader& reader) override;
+  void WriteObsoleteLinkTexts(TOnelineWriter& writer) const override;
   // The part after the element field base's record, read by VersionCode.
   bool ReadOwnPart(TOnelineReader& reader);
 

@@ -13,7 +13,7 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
-#include "oneline/fields/PieChartGaugeStyle.h"
+#include "oneline/PieChartGaugeStyle.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {

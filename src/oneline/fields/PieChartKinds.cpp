@@ -1,12 +1,16 @@
 #include "oneline/fields/PieChartKinds.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "foundation/StringClass.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/fields/ElementFieldKinds.h"
+#include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
 
@@ -87,6 +91,82 @@ bool TElementPieChartGaugeObject::ReadRecord(TOnelineReader& reader) {
       break;
   }
   return !reader.Failed();
+}
+
+namespace {
+
+struct TAnchorRule {
+  const TKyObjectClass* SymbolClass = nullptr;
+  TAnchorKeyReader Reader;
+};
+std::array<TAnchorRule, 10>& AnchorRules() {
+  static std::array<TAnchorRule, 10> rules;
+  return rules;
+}
+
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay;
+  const double l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// Distance from a point to a symbol: to its polyline when it has vertices, else to its position.
+double DistanceTo(const TScreenObject& symbol, double x, double y) {
+  const int n = symbol.VertexCount();
+  if (n < 2) return std::hypot(symbol.GetX() - x, symbol.GetY() - y);
+  double best = std::numeric_limits<double>::max();
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  symbol.GetVertex(0, ax, ay);
+  for (int i = 1; i < n; ++i) {
+    symbol.GetVertex(i, bx, by);
+    best = std::min(best, SegmentDistance(x, y, ax, ay, bx, by));
+    ax = bx;
+    ay = by;
+  }
+  return best;
+}
+
+}  // namespace
+
+void TElementPieChartGaugeObject::RegisterAnchorSymbol(TKind kind, const TKyObjectClass& symbolClass,
+                                                       TAnchorKeyReader reader) {
+  AnchorRules()[kind] = {&symbolClass, std::move(reader)};
+}
+
+bool TElementPieChartGaugeObject::MatchesKey(const TAnchorKey& key) const {
+  switch (Kind) {
+    case Generator:
+    case SwitchedShunt:
+      return key.Number == DeviceNumber && TrimBlank(key.Id) == TrimBlank(DeviceID);
+    case Line:
+      return MatchesBranch(key.From, key.To, key.Circuit);
+    case InjectionGroup:
+    case SuperArea:
+      return AsciiUpperText(TrimBlank(key.Name)) == AsciiUpperText(TrimBlank(Text));
+    default:
+      return key.Number == DeviceNumber;
+  }
+}
+
+void TElementPieChartGaugeObject::SetAnchorFromList() {
+  DetachAnchors();
+  const TAnchorRule& rule = AnchorRules()[Kind];
+  auto* window = dynamic_cast<TKyFormGeneric*>(Window);
+  TScreenObject* found = nullptr;
+  if (window && rule.SymbolClass && rule.Reader) {
+    double best = 0;
+    found = window->FindSymbolNear(
+        *rule.SymbolClass, nullptr,
+        [&](const TScreenObject& symbol) {
+          TAnchorKey key;
+          return rule.Reader(symbol, key) && MatchesKey(key);
+        },
+        [&](const TScreenObject& symbol) { return DistanceTo(symbol, X, Y); }, best);
+  }
+  TakeAnchor(found);
+  if (Kind == Line && IsAnchored()) RecomputeLinePosition();
 }
 
 void TElementPieChartGaugeObject::TakeAnchor(TScreenObject* anchor) {

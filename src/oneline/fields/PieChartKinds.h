@@ -5,12 +5,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "oneline/fields/PieChartGauge.h"
 
 namespace ky {
+
+// The key a symbol shows, for anchoring pies beside it.
+struct TAnchorKey {
+  std::int32_t Number = 0;
+  std::string Id;
+  std::int32_t From = 0;
+  std::int32_t To = 0;
+  std::string Circuit;
+  std::string Name;
+};
+// Reads a symbol's key; false when the symbol has none.
+using TAnchorKeyReader = std::function<bool(const TScreenObject& symbol, TAnchorKey& key)>;
 
 // A pie chart kind without record fields of its own; the key is the device number or, for
 // injection groups and super areas, the object's text.
@@ -34,9 +47,15 @@ class TElementPieChartGaugeObject : public TGenericPiechartGaugeObject {
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   // "Pie Chart (Bus)" and so on.
   std::string FallbackName() const;
+  // The symbol class of a kind and how its key is read (the case symbols register theirs).
+  static void RegisterAnchorSymbol(TKind kind, const TKyObjectClass& symbolClass, TAnchorKeyReader reader);
+  // Detaches, then anchors to the nearest symbol of the kind with the same key on a generic
+  // case window (branches by their polyline, in either direction).
+  void SetAnchorFromList() override;
   // Marks the object anchored when an anchor was found; an injection group without a name
   // never is.
   void TakeAnchor(TScreenObject* anchor);
+  bool MatchesKey(const TAnchorKey& key) const;
   // A branch symbol of (from, to, circuit) in either direction matches.
   bool MatchesBranch(std::int32_t from, std::int32_t to, const std::string& circuit) const;
 

@@ -4,20 +4,13 @@
 
 #include "foundation/NumericHelpers.h"
 #include "oneline/ScreenObjectStyle.h"
+#include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
 
-namespace {
-TPieChartStylesLookup& StylesLookup() {
-  static TPieChartStylesLookup lookup;
-  return lookup;
-}
-}  // namespace
-
-void SetPieChartStylesLookup(TPieChartStylesLookup lookup) { StylesLookup() = std::move(lookup); }
-
 TKyPieChartGaugeStyleVector* PieChartStylesOf(const TNWin* window) {
-  return window && StylesLookup() ? StylesLookup()(*window) : nullptr;
+  auto* generic = dynamic_cast<const TKyFormGeneric*>(window);
+  return generic ? &const_cast<TKyFormGeneric*>(generic)->PieGaugeStyles : nullptr;
 }
 
 void LookUpPercentInColorMap(const TScalarColorMap& map, bool discrete, double percent, TPieBand& answer) {

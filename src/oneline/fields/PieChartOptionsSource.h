@@ -73,9 +73,7 @@ class TKyPieChartGaugeStyleVector;
 // or by the discrete flag given. Band 0 leaves the answer's colour and scalar alone.
 void LookUpPercentInColorMap(const TScalarColorMap& map, bool discrete, double percent, TPieBand& answer);
 
-// The window's pie chart and gauge styles (null: the window has none).
-using TPieChartStylesLookup = std::function<TKyPieChartGaugeStyleVector*(const TNWin&)>;
-void SetPieChartStylesLookup(TPieChartStylesLookup lookup);
+// The pie chart and gauge styles of a generic case window (null for other windows).
 TKyPieChartGaugeStyleVector* PieChartStylesOf(const TNWin* window);
 
 }  // namespace ky

@@ -8,7 +8,7 @@
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/fields/PieChartGauge.h"
-#include "oneline/fields/PieChartGaugeStyle.h"
+#include "oneline/PieChartGaugeStyle.h"
 
 namespace ky::fields_test {
 

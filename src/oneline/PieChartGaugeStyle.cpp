@@ -1,4 +1,4 @@
-#include "oneline/fields/PieChartGaugeStyle.h"
+#include "oneline/PieChartGaugeStyle.h"
 
 namespace ky {
 
