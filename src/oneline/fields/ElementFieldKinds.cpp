@@ -29,7 +29,10 @@ constexpr std::int32_t kAreaIdFrom = OnelineVersionFromDate(2003, 8, 11);      /
 
 std::string FirstTwo(const std::string& text) { return text.substr(0, std::min<std::size_t>(2, text.size())); }
 
-const TKyObjectClass& KindClass(const char* name, const TKyObjectClass& parent, std::vector<TKyFieldDef> fields = {}) {
+}  // namespace
+
+const TKyObjectClass& ElementFieldKindClass(const char* name, const TKyObjectClass& parent,
+                                            std::vector<TKyFieldDef> fields) {
   return *new TScreenObjectClass(
       [&] {
         TKyObjectClassSpec spec;
@@ -40,6 +43,8 @@ const TKyObjectClass& KindClass(const char* name, const TKyObjectClass& parent, 
       }(),
       TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), nullptr, "Text"});
 }
+
+namespace {
 
 TKyFieldDef TextGetter(std::uint16_t type, std::function<std::string(const TKyObject&, int)> get) {
   TKyFieldDef d;
@@ -86,7 +91,7 @@ bool TBusAnaGenericObject::ShowsDevice(int anaType) {
 
 const TKyObjectClass& TBusAnaGenericObject::StaticClass() {
   static const TKyObjectClass& cls =
-      KindClass("TBusAnaGenericObject", TKyAnalogGenericObject::StaticClass(),
+      ElementFieldKindClass("TBusAnaGenericObject", TKyAnalogGenericObject::StaticClass(),
                 {TextGetter(KyFieldTypeSOID2, [](const TKyObject& o, int) {
                   const auto& f = static_cast<const TBusAnaGenericObject&>(o);
                   return ShowsDevice(f.ANATYPE) ? f.DeviceID : std::string();
@@ -137,7 +142,7 @@ bool TBusAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
 
 const TKyObjectClass& TGLSAnaGenericObject::StaticClass() {
   static const TKyObjectClass& cls =
-      KindClass("TGLSAnaGenericObject", TKyAnalogGenericObject::StaticClass(),
+      ElementFieldKindClass("TGLSAnaGenericObject", TKyAnalogGenericObject::StaticClass(),
                 {TextGetter(KyFieldTypeSOID2, [](const TKyObject& o, int) {
                   return static_cast<const TGLSAnaGenericObject&>(o).DeviceID;
                 })});
@@ -177,7 +182,7 @@ bool TGLSAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
 }
 
 const TKyObjectClass& TLoadAnaGenericObject::StaticClass() {
-  static const TKyObjectClass& cls = KindClass("TLoadAnaGenericObject", TGLSAnaGenericObject::StaticClass());
+  static const TKyObjectClass& cls = ElementFieldKindClass("TLoadAnaGenericObject", TGLSAnaGenericObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TLoadAnaGenericObject::Class() const { return StaticClass(); }
@@ -231,7 +236,7 @@ std::vector<TKyFieldDef> LineFields() {
 }  // namespace
 
 const TKyObjectClass& TLineAnaGenericObject::StaticClass() {
-  static const TKyObjectClass& cls = KindClass("TLineAnaGenericObject", TKyAnalogGenericObject::StaticClass(), LineFields());
+  static const TKyObjectClass& cls = ElementFieldKindClass("TLineAnaGenericObject", TKyAnalogGenericObject::StaticClass(), LineFields());
   return cls;
 }
 const TKyObjectClass& TLineAnaGenericObject::Class() const { return StaticClass(); }
@@ -323,7 +328,7 @@ bool TLineAnaGenericObject::PutDataText(std::uint16_t fieldType, const std::stri
 
 const TKyObjectClass& TInterfaceFieldGenericObject::StaticClass() {
   static const TKyObjectClass& cls =
-      KindClass("TInterfaceFieldGenericObject", TKyAnalogGenericObject::StaticClass(),
+      ElementFieldKindClass("TInterfaceFieldGenericObject", TKyAnalogGenericObject::StaticClass(),
                 {TextGetter(KyFieldTypeSOID1,
                             [](const TKyObject& o, int) { return static_cast<const TInterfaceFieldGenericObject&>(o).LinkName; }),
                  TextGetter(KyFieldTypeSOID2, [](const TKyObject&, int) { return std::string(); }),
@@ -367,7 +372,7 @@ bool TInterfaceFieldGenericObject::ReadRecord(TOnelineReader& reader) {
 // ---- Area field ----
 
 const TKyObjectClass& TAreaAnaGenericObject::StaticClass() {
-  static const TKyObjectClass& cls = KindClass("TAreaAnaGenericObject", TKyAnalogGenericObject::StaticClass());
+  static const TKyObjectClass& cls = ElementFieldKindClass("TAreaAnaGenericObject", TKyAnalogGenericObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TAreaAnaGenericObject::Class() const { return StaticClass(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oneline/fields/ElementField.h"
 
@@ -19,6 +20,25 @@ std::string ReadDeviceId(TOnelineReader& reader);
 // The ID of old records: none before 1996-04-08 ("1"), one character before 1996-12-16, then
 // the three bytes; the one-character forms get a trailing blank.
 std::string ReadDatedDeviceId(TOnelineReader& reader, std::int32_t versionCode);
+
+// The class of a field kind (screen object class of the parent's format kinds).
+const TKyObjectClass& ElementFieldKindClass(const char* name, const TKyObjectClass& parent,
+                                            std::vector<TKyFieldDef> fields = {});
+
+// A kind that differs from its base only in its class (and so in its file code).
+template <class Base, const char* Name>
+class TFieldKind : public Base {
+ public:
+  using Base::Base;
+  static const TKyObjectClass& StaticClass() {
+    static const TKyObjectClass& cls = ElementFieldKindClass(Name, Base::StaticClass());
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  std::unique_ptr<TScreenObject> CreateCopy() const override {
+    return std::unique_ptr<TScreenObject>(new TFieldKind(*this));
+  }
+};
 
 class TBusAnaGenericObject : public TKyAnalogGenericObject {
  public:
@@ -133,5 +153,20 @@ class TAreaAnaGenericObject : public TKyAnalogGenericObject {
  protected:
   TAreaAnaGenericObject(const TAreaAnaGenericObject&) = default;
 };
+
+inline constexpr char KyGenAnaName[] = "TGenAnaGenericObject";
+inline constexpr char KyShuntAnaName[] = "TShuntAnaGenericObject";
+inline constexpr char KyDCLineAnaName[] = "TDCLineAnaGenericObject";
+inline constexpr char KyMSLineAnaName[] = "TMSLineAnaGenericObject";
+inline constexpr char KySubstationAnaName[] = "TSubstationAnaGenericObject";
+using TGenAnaGenericObject = TFieldKind<TGLSAnaGenericObject, KyGenAnaName>;
+using TShuntAnaGenericObject = TFieldKind<TGLSAnaGenericObject, KyShuntAnaName>;
+using TDCLineAnaGenericObject = TFieldKind<TLineAnaGenericObject, KyDCLineAnaName>;
+using TMSLineAnaGenericObject = TFieldKind<TLineAnaGenericObject, KyMSLineAnaName>;
+using TSubstationAnaGenericObject = TFieldKind<TKyAnalogGenericObject, KySubstationAnaName>;
+
+// Registers the file codes of the element fields and interface pies with the case window's
+// table (start-up; repeated calls change nothing).
+void RegisterElementFieldClasses();
 
 }  // namespace ky

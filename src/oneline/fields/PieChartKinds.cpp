@@ -104,28 +104,13 @@ std::array<TAnchorRule, 10>& AnchorRules() {
   return rules;
 }
 
-double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax, dy = by - ay;
-  const double l2 = dx * dx + dy * dy;
-  double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
-
 // Distance from a point to a symbol: to its polyline when it has vertices, else to its position.
 double DistanceTo(const TScreenObject& symbol, double x, double y) {
   const int n = symbol.VertexCount();
-  if (n < 2) return std::hypot(symbol.GetX() - x, symbol.GetY() - y);
-  double best = std::numeric_limits<double>::max();
-  double ax = 0, ay = 0, bx = 0, by = 0;
-  symbol.GetVertex(0, ax, ay);
-  for (int i = 1; i < n; ++i) {
-    symbol.GetVertex(i, bx, by);
-    best = std::min(best, SegmentDistance(x, y, ax, ay, bx, by));
-    ax = bx;
-    ay = by;
-  }
-  return best;
+  if (n < 1) return std::hypot(symbol.GetX() - x, symbol.GetY() - y);
+  std::vector<TKyWorldPoint> points(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) symbol.GetVertex(i, points[static_cast<std::size_t>(i)].X, points[static_cast<std::size_t>(i)].Y);
+  return PolylineDistance(points, x, y);
 }
 
 }  // namespace
@@ -269,6 +254,13 @@ TInterfacePieGenericObject::TInterfacePieGenericObject(TNWin* window, double x, 
   UseDeviceHighLimit = UseDeviceLowLimit = true;
   Text = name;
 }
+
+const TKyObjectClass& TInterfacePieGenericObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      ElementFieldKindClass("TInterfacePieGenericObject", TGenericPiechartGaugeObject::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TInterfacePieGenericObject::Class() const { return StaticClass(); }
 
 std::unique_ptr<TScreenObject> TInterfacePieGenericObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TInterfacePieGenericObject(*this));

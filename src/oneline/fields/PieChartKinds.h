@@ -79,6 +79,8 @@ bool InterfaceFieldOfText(const std::string& text, std::uint16_t& fieldType, int
 class TInterfacePieGenericObject : public TGenericPiechartGaugeObject {
  public:
   TInterfacePieGenericObject(TNWin* window, double x, double y, double size, const std::string& name);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   int GetHelpContext() const override { return 146; }
   bool ReadRecord(TOnelineReader& reader) override;

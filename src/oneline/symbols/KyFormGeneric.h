@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "oneline/LineLinkSymbol.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PieChartGaugeStyle.h"
@@ -145,10 +146,6 @@ double BusBarDistance(double x, double y, double w, double h, int orientation, d
 double DeviceStemDistance(double x, double y, double w, double h, int orientation, double px, double py);
 // The distance from the point to the nearest point of a polyline (a single point when it
 // has one vertex; 2.0E10 without vertices).
-struct TKyWorldPoint {
-  double X = 0;
-  double Y = 0;
-};
 double PolylineDistance(const std::vector<TKyWorldPoint>& points, double px, double py);
 
 // The distance a search starts from and answers when nothing matches.

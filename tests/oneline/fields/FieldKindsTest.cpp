@@ -269,3 +269,25 @@ TEST(FieldKindsTest, InterfacePiesShowTheirLoadingWithoutSign) {
 }
 
 }  // namespace ky::fields_test
+
+namespace ky::fields_test {
+
+TEST(FieldKindsTest, TheCaseWindowReadsFieldsByTheirFileCodes) {
+  RegisterElementFieldClasses();
+  TCaseWindow window;
+  TGenAnaGenericObject gen(&window, 10, 20, "", 6, 2, 0);
+  gen.DeviceID = "G2";
+  EXPECT_EQ(CaseSymbolFileCodes().CodeOfClass(TGenAnaGenericObject::StaticClass(), KyOnelineCurrentFormatIndex), 10113);
+  EXPECT_EQ(CaseSymbolFileCodes().CodeOfClass(TShuntAnaGenericObject::StaticClass(), KyOnelineCurrentFormatIndex), 10115);
+  auto read = ReadObject(window, 10113, RecordBytes(gen, KyOnelineCurrentFormatIndex));
+  ASSERT_NE(read, nullptr);
+  auto* back = dynamic_cast<TGenAnaGenericObject*>(read.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->DeviceID, "G2");
+  TInterfacePieGenericObject pie(&window, 0, 0, 4, "N");
+  auto pieBack = ReadObject(window, 10156, RecordBytes(pie, KyOnelineCurrentFormatIndex));
+  ASSERT_NE(dynamic_cast<TInterfacePieGenericObject*>(pieBack.get()), nullptr);
+  EXPECT_EQ(pieBack->IsKindOf(TInterfacePieGenericObject::StaticClass()), true);
+}
+
+}  // namespace ky::fields_test
