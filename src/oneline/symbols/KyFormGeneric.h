@@ -30,7 +30,12 @@
 namespace ky {
 
 class TBasicPwrflowObject;
+class TBranchObject;
+class TBusGenericObject;
+class TGenGenericObject;
 class TKyObject;
+class TLoadGenericObject;
+class TSwitchedShuntGenericObject;
 
 // The animated-flow and flow-fill display block. Every new window copies the program-wide
 // block (KyProgramDisplayDefaults); a case file may overwrite that block.
@@ -272,6 +277,17 @@ class TKyFormGeneric : public TNWin {
   static void ResetDisplayDefaults();
   // The flow quantity the window displays (code 1090).
   std::int16_t FlowQuantity() const { return Options.Int16(1090, 0); }
+  // Linked out-of-service devices draw dotted; generators out of service are crossed out
+  // (environment options the case window answers).
+  virtual bool DrawsOutOfServiceDotted() const { return false; }
+  virtual bool CrossesOutOfServiceGenerators() const { return false; }
+  // The animation speed of the flow symbols (code 6000) and its factor.
+  double AnimationSpeed() const { return Options.Single(6000, 1.0F); }
+  virtual double GetAnimationSpeedFactor() const { return 1.0; }
+  // Status squares are drawn on closed loads, generators and shunts too (codes 6641-6643).
+  bool ForcesStatusSquares(int kind) const { return Options.Bool(static_cast<std::int16_t>(6641 + kind), true); }
+  // Generators draw their rotor wave (code 6645).
+  bool DrawsGeneratorWave() const { return Options.Bool(6645, true); }
 
   // ---- Nearest-symbol searches ----
   // Each answers the matching candidate of the class (exactly; the candidates, or every
@@ -282,6 +298,25 @@ class TKyFormGeneric : public TNWin {
                                 const std::function<bool(const TScreenObject&)>& accept,
                                 const std::function<double(const TScreenObject&)>& distance,
                                 double& best) const;
+
+  // The searches by kind: a bus bar of the number (the distance to its rectangle, 0
+  // inside); a device of the bus number and ID, both trimmed and exact (the distance to its
+  // stem); a branch symbol of the class (exactly) between the two buses in either order
+  // with the circuit, trimmed and exact (the distance to its polyline, else to its anchor).
+  TBusGenericObject* FindBusSymbolNear(std::int32_t busNumber, const std::vector<TScreenObject*>* candidates,
+                                       double x, double y, double& distance) const;
+  TGenGenericObject* FindGenSymbolNear(std::int32_t busNumber, std::string_view id,
+                                       const std::vector<TScreenObject*>* candidates, double x, double y,
+                                       double& distance) const;
+  TLoadGenericObject* FindLoadSymbolNear(std::int32_t busNumber, std::string_view id,
+                                         const std::vector<TScreenObject*>* candidates, double x, double y,
+                                         double& distance) const;
+  TSwitchedShuntGenericObject* FindShuntSymbolNear(std::int32_t busNumber, std::string_view id,
+                                                   const std::vector<TScreenObject*>* candidates, double x, double y,
+                                                   double& distance) const;
+  TBranchObject* FindBranchSymbolNear(const TKyObjectClass& cls, std::int32_t fromBus, std::int32_t toBus,
+                                      std::string_view circuit, const std::vector<TScreenObject*>* candidates,
+                                      double x, double y, double& distance) const;
 
   // ---- Scaling of objects (saved views and the contour follow) ----
   // Scales every object's size by the factor and leaves the scale in force (codes 6818,
@@ -330,6 +365,8 @@ class TKyFormGeneric : public TNWin {
   bool AnimationSecondFlag = false;
   bool TurnRotors = true;
   bool FullScreen = false;
+  // The case window turns generator rotors by this phase (radians, within (-pi, pi]).
+  double GeneratorRotationPhase = 0;
   // The default breaker shape (code 6828).
   std::uint8_t DefaultBreakerShape = 0;
   // Every tagged option the window keeps under its code (those without a field above).

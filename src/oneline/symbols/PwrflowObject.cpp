@@ -29,7 +29,8 @@ const TKyObjectClass& TBasicPwrflowObject::StaticClass() {
         return spec;
       }(),
       // The supplemental data link of background objects is not offered on symbols.
-      TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, "BasicPwrflowObject", false, {}, {2255, 2256}});
+      TScreenObjectClassSpec{(KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth), nullptr, "BasicPwrflowObject",
+                             false, {}, {2255, 2256}});
   return cls;
 }
 const TKyObjectClass& TBasicPwrflowObject::Class() const { return StaticClass(); }
@@ -132,6 +133,15 @@ void TBasicPwrflowObject::GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKy
   from = nullptr;
   to = nullptr;
   third = nullptr;
+}
+
+double TBasicPwrflowObject::GetRecordValue(std::uint16_t fieldType, int location) const {
+  const TKyFormGeneric* window = GenericWindow();
+  return window ? window->GetSymbolRecordValue(*this, fieldType, location) : 0;
+}
+
+bool TBasicPwrflowObject::GetRecordFlag(std::uint16_t fieldType, int location) const {
+  return GetRecordValue(fieldType, location) != 0;
 }
 
 double TBasicPwrflowObject::GetNumericValue() const {

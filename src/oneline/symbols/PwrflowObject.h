@@ -49,8 +49,10 @@ class TBasicPwrflowObject : public TGraphicObject {
   virtual void AddFields(std::vector<TScreenObject*>& /*list*/, bool /*flag*/) {}
   virtual bool IsInService() const { return true; }
   virtual bool IsNormallyClosed() const { return true; }
-  virtual double GetRecordValue(std::uint16_t /*fieldType*/, int /*location*/) const { return 0; }
-  virtual bool GetRecordFlag(std::uint16_t /*fieldType*/, int /*location*/) const { return false; }
+  // Values of the linked record through the window's record-value hook (0 on other windows);
+  // a flag is a value other than 0.
+  virtual double GetRecordValue(std::uint16_t fieldType, int location) const;
+  virtual bool GetRecordFlag(std::uint16_t fieldType, int location) const;
   virtual bool IsBusFieldAvailable(std::uint16_t /*fieldType*/) const { return false; }
   // Nominal voltage in kV, also in the out value.
   virtual double GetNominalVoltage(float& kv) const {
