@@ -9,6 +9,9 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -114,6 +117,37 @@ void TBusAnaGenericObject::SetDeviceKey(std::int32_t number, const std::string& 
   DeviceNumber = number;
   DeviceID = FirstTwo(id);
   LinkObject();
+}
+
+namespace {
+// Detaches, then anchors to the symbol found (none: unanchored where it stands).
+void TakeFieldAnchor(TScreenObject& field, TScreenObject* anchor) {
+  field.DetachAnchors();
+  if (anchor) field.AttachToAnchor(anchor, true);
+}
+}  // namespace
+
+void TBusAnaGenericObject::SetAnchorFromList() {
+  auto* window = dynamic_cast<TKyFormGeneric*>(Window);
+  double distance = 0;
+  TakeFieldAnchor(*this, window ? window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, distance) : nullptr);
+}
+
+void TGLSAnaGenericObject::SetAnchorFromList() {
+  auto* window = dynamic_cast<TKyFormGeneric*>(Window);
+  TScreenObject* found = nullptr;
+  double distance = 0;
+  if (window) {
+    if (IsKindOf(TGenAnaGenericObject::StaticClass()))
+      found = window->FindGenSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
+    else if (IsKindOf(TLoadAnaGenericObject::StaticClass()))
+      found = window->FindLoadSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
+    else if (IsKindOf(TShuntAnaGenericObject::StaticClass()))
+      found = window->FindShuntSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
+    else
+      found = window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, distance);
+  }
+  TakeFieldAnchor(*this, found);
 }
 
 void TBusAnaGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {

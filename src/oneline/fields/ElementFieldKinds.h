@@ -50,6 +50,8 @@ class TBusAnaGenericObject : public TKyAnalogGenericObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void SetDeviceKey(std::int32_t number, const std::string& id);
+  // Anchors to the nearest bus symbol of the number on a case window.
+  void SetAnchorFromList() override;
   // The part after the element field base's record, read by VersionCode.
   bool ReadOwnPart(TOnelineReader& reader);
   // The kind codes of the case-bound bus field that show a device at the bus.
@@ -73,6 +75,9 @@ class TGLSAnaGenericObject : public TKyAnalogGenericObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void SetDeviceKey(std::int32_t number, const std::string& id);
+  // Anchors to the nearest generator, load or shunt symbol of the key (by the kind's class),
+  // else to the bus symbol of the bus, on a case window.
+  void SetAnchorFromList() override;
   // The part after the element field base's record, read by VersionCode.
   virtual bool ReadOwnPart(TOnelineReader& reader);
 

@@ -10,6 +10,8 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/fields/ElementFieldKinds.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
@@ -140,6 +142,13 @@ void TElementPieChartGaugeObject::SetAnchorFromList() {
   const TAnchorRule& rule = AnchorRules()[Kind];
   auto* window = dynamic_cast<TKyFormGeneric*>(Window);
   TScreenObject* found = nullptr;
+  double distance = 0;
+  if (window && !rule.SymbolClass) {
+    // The window's own searches for the symbols it knows.
+    if (Kind == Bus) found = window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, distance);
+    if (Kind == Generator) found = window->FindGenSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
+    if (Kind == SwitchedShunt) found = window->FindShuntSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
+  }
   if (window && rule.SymbolClass && rule.Reader) {
     double best = 0;
     found = window->FindSymbolNear(

@@ -7,6 +7,8 @@
 #include "foundation/StringClass.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/fields/PieChartKinds.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "support/TestCaptions.h"
 #include "ui/MessageSink.h"
@@ -51,8 +53,7 @@ class TCaseWindow : public TKyFormGeneric {
 };
 
 void RegisterKeySymbols() {
-  for (auto kind : {TElementPieChartGaugeObject::Line, TElementPieChartGaugeObject::InjectionGroup,
-                    TElementPieChartGaugeObject::Bus})
+  for (auto kind : {TElementPieChartGaugeObject::Line, TElementPieChartGaugeObject::InjectionGroup})
     TElementPieChartGaugeObject::RegisterAnchorSymbol(kind, TKeySymbol::StaticClass(),
                                                       [](const TScreenObject& s, TAnchorKey& key) {
                                                         key = static_cast<const TKeySymbol&>(s).Key;
@@ -288,6 +289,39 @@ TEST(FieldKindsTest, TheCaseWindowReadsFieldsByTheirFileCodes) {
   auto pieBack = ReadObject(window, 10156, RecordBytes(pie, KyOnelineCurrentFormatIndex));
   ASSERT_NE(dynamic_cast<TInterfacePieGenericObject*>(pieBack.get()), nullptr);
   EXPECT_EQ(pieBack->IsKindOf(TInterfacePieGenericObject::StaticClass()), true);
+}
+
+}  // namespace ky::fields_test
+
+namespace ky::fields_test {
+
+TEST(FieldKindsTest, FieldsAndPiesOfBusesAndGeneratorsAnchorToTheWindowsSymbols) {
+  RegisterElementFieldClasses();
+  TCaseWindow window;
+  auto* bus = window.AddObject(std::make_unique<TBusGenericObject>(&window, KyObjectModeIdle, 7, 20, 20, 2, 10, 1, 0, 0));
+  auto* gen = window.AddObject(
+      std::make_unique<TGenGenericObject>(&window, KyObjectModeIdle, 7, "2", 40, 20, 4, 4, 1, 0));
+  TBusAnaGenericObject busField(&window, 21, 25, "", 6, 2, 0);
+  busField.DeviceNumber = 7;
+  busField.SetAnchorFromList();
+  EXPECT_EQ(busField.GetAnchorObject(), bus);
+  TGenAnaGenericObject genField(&window, 41, 25, "", 6, 2, 0);
+  genField.SetDeviceKey(7, "2");
+  genField.SetAnchorFromList();
+  EXPECT_EQ(genField.GetAnchorObject(), gen);
+  genField.SetDeviceKey(7, "9");
+  genField.SetAnchorFromList();
+  EXPECT_EQ(genField.GetAnchorObject(), nullptr);
+  // A bus pie whose bus has no symbol stays unanchored.
+  TElementPieChartGaugeObject pie(TElementPieChartGaugeObject::Bus, &window, 20, 30, 5);
+  pie.DeviceNumber = 8;
+  pie.SetAnchorFromList();
+  EXPECT_FALSE(pie.IsAnchored());
+  pie.DeviceNumber = 7;
+  pie.SetAnchorFromList();
+  EXPECT_EQ(pie.GetAnchorObject(), bus);
+  pie.DetachAnchors();
+  busField.DetachAnchors();
 }
 
 }  // namespace ky::fields_test
