@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -25,6 +27,7 @@
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/fields/PieChartGauge.h"
+#include "oneline/forms/CustomColorDialog.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
@@ -139,12 +142,24 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   BackgroundMethod = new QComboBox;
   BackgroundMethod->addItems({"Oneline Background", "Specific Color", "Clear"});
   UseDiscreteMap = new QCheckBox("Use Discrete Map");
+  for (int i = 0; i < ColorEditCount; ++i) {
+    ColorEdits[i] = new QLineEdit;
+    ColorEdits[i]->setReadOnly(true);
+    ColorEdits[i]->setMaximumWidth(80);
+    ColorEdits[i]->installEventFilter(this);
+  }
   sf->addRow("Normal Scalar    ", NormalScalar);
+  sf->addRow("Normal Fill Color   ", ColorEdits[NormalFill]);
+  sf->addRow("Border Color          ", ColorEdits[Border]);
   sf->addRow("Border Width   ", BorderWidth);
+  sf->addRow("Font Color     ", ColorEdits[Font]);
   sf->addRow("Max Zoom Percent for Full Resize     ", MaxZoomPercent);
   sf->addRow(BorderSameAsFill);
   sf->addRow("Relative Font Size      ", fontRow);
-  sf->addRow("Background Color", BackgroundMethod);
+  auto* backgroundRow = new QHBoxLayout;
+  backgroundRow->addWidget(BackgroundMethod, 1);
+  backgroundRow->addWidget(ColorEdits[Background]);
+  sf->addRow("Background Color", backgroundRow);
   sf->addRow(UseDiscreteMap);
   Pages->addTab(standard, "Standard Parameters");
 
@@ -163,8 +178,11 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   of->addRow(DoOpenFormatting);
   of->addRow("Open Size Scalar  ", OpenScalar);
   of->addRow("Open Border Width     ", OpenBorderWidth);
+  of->addRow("Open Border Color      ", ColorEdits[OpenBorder]);
   of->addRow(OpenUseBackground);
+  of->addRow("Open Background Color   ", ColorEdits[OpenBackground]);
   of->addRow(symbol);
+  of->addRow("Open Symbol Color     ", ColorEdits[OpenSymbol]);
   Pages->addTab(open, "Open Parameters");
 
   auto* pie = new QWidget;
@@ -236,6 +254,7 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   QObject::connect(SaveAxdButton, &QPushButton::clicked, this, [this] { SaveAxd(); });
   QObject::connect(ComboName, &QComboBox::activated, this, [this](int i) { SelectName(ComboName->itemText(i)); });
   QObject::connect(IgnoreDeadband, &QCheckBox::toggled, this, [this] { ApplyIgnoreDeadbandRule(); });
+  QObject::connect(BackgroundMethod, &QComboBox::activated, this, [this](int m) { BackgroundMethodChanged(m); });
   QObject::connect(save, &QPushButton::clicked, this, [this] { SaveCurrentStyle(); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     SaveCurrentStyle();
@@ -248,6 +267,38 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   Pages->setCurrentIndex(0);
   if (current_) ShowCurrentStyle();
   ApplyIgnoreDeadbandRule();
+}
+
+void TPieChartGaugeDialog::SetEditColor(int which, std::int32_t color) {
+  Colors[which] = color;
+  QLineEdit* edit = ColorEdits[which];
+  const QColor c(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  edit->setStyleSheet(QString("QLineEdit { background-color: %1; }").arg(c.name()));
+  edit->setText(which == Background && BackgroundMethod->currentIndex() == 2 ? "Clear" : QString());
+}
+
+bool TPieChartGaugeDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (int i = 0; i < ColorEditCount; ++i) {
+      if (watched != ColorEdits[i]) continue;
+      if (const std::optional<std::int32_t> chosen = KyExecuteColorDialog(this, Colors[i])) {
+        SetEditColor(i, *chosen);
+        if (i == Background) {
+          specifiedBackground_ = *chosen;
+          if (BackgroundMethod->currentIndex() != 1 && *chosen != window_.BackgroundColor) {
+            BackgroundMethod->setCurrentIndex(1);
+            SetEditColor(Background, *chosen);
+          }
+        }
+      }
+      return true;
+    }
+  }
+  return TRootDialogForm::eventFilter(watched, event);
+}
+
+void TPieChartGaugeDialog::BackgroundMethodChanged(int method) {
+  SetEditColor(Background, method == 0 ? window_.BackgroundColor : method == 1 ? specifiedBackground_ : 0xFFFFFF);
 }
 
 void TPieChartGaugeDialog::FillNames(const QString& selected) {
@@ -285,6 +336,14 @@ void TPieChartGaugeDialog::ShowCurrentStyle() {
   BorderSameAsFill->setChecked(s.BorderColorSameAsFill);
   RelativeFontSize->setValue(static_cast<int>(std::lround(s.RelativeFontSize)));
   BackgroundMethod->setCurrentIndex(static_cast<int>(s.BackgroundColorMethod));
+  if (s.BackgroundColorMethod == TStyleBackgroundMethod::Specified) specifiedBackground_ = s.BackgroundColorToUse;
+  SetEditColor(NormalFill, s.NormalColor);
+  SetEditColor(Border, s.BorderColor);
+  SetEditColor(Font, s.FontColor);
+  BackgroundMethodChanged(BackgroundMethod->currentIndex());
+  SetEditColor(OpenBorder, s.OpenBorderColor);
+  SetEditColor(OpenBackground, s.OpenBackgroundColor);
+  SetEditColor(OpenSymbol, s.OpenSymbolColor);
   UseDiscreteMap->setChecked(s.UseDiscreteColorMap);
   DoOpenFormatting->setChecked(s.DoOpenFormatting);
   OpenScalar->setValue(s.OpenScalar);
@@ -331,8 +390,13 @@ void TPieChartGaugeDialog::SaveCurrentStyle() {
   s.BorderColorSameAsFill = BorderSameAsFill->isChecked();
   s.RelativeFontSize = static_cast<float>(RelativeFontSize->value());
   s.BackgroundColorMethod = static_cast<TStyleBackgroundMethod>(BackgroundMethod->currentIndex());
-  if (s.BackgroundColorMethod == TStyleBackgroundMethod::DefaultWindow) s.BackgroundColorToUse = window_.BackgroundColor;
-  if (s.BackgroundColorMethod == TStyleBackgroundMethod::None) s.BackgroundColorToUse = 0xFFFFFF;
+  s.BackgroundColorToUse = Colors[Background];
+  s.NormalColor = Colors[NormalFill];
+  s.BorderColor = Colors[Border];
+  s.FontColor = Colors[Font];
+  s.OpenBorderColor = Colors[OpenBorder];
+  s.OpenBackgroundColor = Colors[OpenBackground];
+  s.OpenSymbolColor = Colors[OpenSymbol];
   s.UseDiscreteColorMap = UseDiscreteMap->isChecked();
   s.DoOpenFormatting = DoOpenFormatting->isChecked();
   s.OpenScalar = static_cast<float>(OpenScalar->value());

@@ -4,6 +4,8 @@
 // the current style on "Save" and OK.
 #pragma once
 
+#include <cstdint>
+
 #include "ui/forms/RootDialogForm.h"
 
 class QCheckBox;
@@ -57,6 +59,11 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   QCheckBox* ShowHeader = nullptr;
   QCheckBox* ShowFooter = nullptr;
   QTabWidget* Pages = nullptr;
+  // The colour edits (read-only; a click chooses the colour) and their colours.
+  enum TColorEdit { NormalFill, Border, Font, Background, OpenBorder, OpenBackground, OpenSymbol, ColorEditCount };
+  QLineEdit* ColorEdits[ColorEditCount] = {};
+  std::int32_t Colors[ColorEditCount] = {};
+  void SetEditColor(int which, std::int32_t color);
   // Standard parameters.
   QDoubleSpinBox* NormalScalar = nullptr;
   QSpinBox* BorderWidth = nullptr;
@@ -95,9 +102,13 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   void FillNames(const QString& selected);
   int CurrentPosition() const;
   void RestoreName();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void BackgroundMethodChanged(int method);
 
   TKyFormGeneric& window_;
   TKyPieChartGaugeStyle* current_ = nullptr;
+  // The last colour chosen for a specified background.
+  std::int32_t specifiedBackground_ = 0xFFFFFF;
 };
 
 }  // namespace ky

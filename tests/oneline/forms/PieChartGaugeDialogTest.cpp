@@ -98,6 +98,9 @@ TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdWithoutStylesSaysSo
   test::TProgramCaptions captions;
   TCaseWindow window;
   TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
+  alpha->NormalColor = 0x123456;
+  alpha->BackgroundColorMethod = TStyleBackgroundMethod::Specified;
+  alpha->BackgroundColorToUse = 0x00FF00;
   TPieChartGaugeDialog dialog(nullptr, alpha, window);
   dialog.HighLimit->setText("10");
   dialog.LowLimit->setText("20");
@@ -112,6 +115,9 @@ TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdWithoutStylesSaysSo
   EXPECT_FLOAT_EQ(alpha->ZeroDeadbandHigh, 0);
   EXPECT_TRUE(alpha->GaugeIgnoreDeadband);
   EXPECT_EQ(alpha->GaugeFillOption, 1);
+  // The colour edits keep the colours they showed.
+  EXPECT_EQ(alpha->NormalColor, 0x123456);
+  EXPECT_EQ(alpha->BackgroundColorToUse, 0x00FF00);
 
   window.PieGaugeStyles.Clear();
   GeneralMessageList().Clear();
