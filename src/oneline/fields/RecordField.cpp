@@ -1,11 +1,13 @@
 #include "oneline/fields/RecordField.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DisplayFieldTypes.h"
@@ -347,6 +349,46 @@ bool TKyFormGenericFieldObject::PutDataText(std::uint16_t fieldType, const std::
   std::uint16_t type = 0;
   int at = 0;
   if (FindFieldOfText(value, type, at)) SetSGFieldTypeAndBusloc(type, at);
+  return true;
+}
+
+namespace {
+TOnelineFieldDialogOpener& FieldDialogOpener() {
+  static TOnelineFieldDialogOpener opener;
+  return opener;
+}
+}  // namespace
+
+void SetOnelineFieldDialogOpener(TOnelineFieldDialogOpener opener) { FieldDialogOpener() = std::move(opener); }
+
+TOnelineFieldDialogValues TKyFormGenericFieldObject::DialogValues() const {
+  TOnelineFieldDialogValues v;
+  v.Rotation = Rotation;
+  v.Width = std::to_string(Digits);
+  v.Decimals = std::to_string(Decimals);
+  v.Kind = ANATYPE;
+  v.Prefix = Prefix;
+  v.Value = TrimBlank(FieldTextPlusSuffixText());
+  return v;
+}
+
+void TKyFormGenericFieldObject::ApplyDialogValues(const TOnelineFieldDialogValues& v) {
+  SetRotation(static_cast<std::int16_t>(std::clamp(v.Rotation, -32768, 32767)));
+  const std::int32_t width = ShortStrToIntDef(TrimBlank(v.Width), -1);
+  if (width > 0 && width <= 255) Digits = static_cast<std::int16_t>(width);
+  const std::int32_t decimals = ShortStrToIntDef(TrimBlank(v.Decimals), -1);
+  if (decimals >= 0 && decimals <= 255) Decimals = static_cast<std::int16_t>(decimals);
+  if (v.Kind >= 0 && v.Kind < 8) ANATYPE = static_cast<std::int16_t>(v.Kind);
+  Prefix = v.Prefix;
+  if (Window) Window->RepaintView();
+}
+
+bool TKyFormGenericFieldObject::SetDisplayOptions(std::uint32_t /*shift*/) {
+  if (!FieldDialogOpener()) return false;
+  const std::optional<TOnelineFieldDialogValues> answer = FieldDialogOpener()(*this, DialogValues());
+  if (!answer) return false;
+  if (Window) Window->ClearUndo();
+  ApplyDialogValues(*answer);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -76,6 +78,23 @@ class TKyAnalogDataObject : public TKyAnalogGenericObject {
   TKyObject* subscribed_ = nullptr;
 };
 
+// What the window field's dialog shows and gives back. Width and decimals are texts: one that
+// is no whole number in range keeps the field's value.
+struct TOnelineFieldDialogValues {
+  int Rotation = 0;
+  std::string Width;
+  std::string Decimals;
+  int Kind = 0;
+  std::string Prefix;
+  std::string Value;
+};
+
+class TKyFormGenericFieldObject;
+// The front end's dialog: fills from the values, answers them edited (none on Cancel).
+using TOnelineFieldDialogOpener =
+    std::function<std::optional<TOnelineFieldDialogValues>(const TKyFormGenericFieldObject&, const TOnelineFieldDialogValues&)>;
+void SetOnelineFieldDialogOpener(TOnelineFieldDialogOpener opener);
+
 class TKyFormGenericFieldObject : public TKyAnalogGenericObject {
  public:
   using TKyAnalogGenericObject::TKyAnalogGenericObject;
@@ -99,6 +118,10 @@ class TKyFormGenericFieldObject : public TKyAnalogGenericObject {
   void UpdateUnitSuffix() override {}
   bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
               std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+  // The field's dialog; true on OK.
+  bool SetDisplayOptions(std::uint32_t shift) override;
+  TOnelineFieldDialogValues DialogValues() const;
+  void ApplyDialogValues(const TOnelineFieldDialogValues& values);
 
  protected:
   TKyFormGenericFieldObject(const TKyFormGenericFieldObject&) = default;

@@ -1,18 +1,21 @@
 // The pie chart and gauge style dialog and the controls that every per-kind pie chart dialog
 // shares, offscreen: names, default style, deletion onto the default style, limits in order,
-// the messages, and the limit edits by the style and device flags.
+// the messages, the limit edits by the style and device flags, and the oneline field's dialog.
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/fields/PieChartGauge.h"
 #include "oneline/forms/PieChartDialogSupport.h"
+#include "oneline/forms/OnelineFieldDialog.h"
 #include "oneline/forms/PieChartGaugeDialog.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "support/TestCaptions.h"
@@ -198,6 +201,35 @@ TEST(PieDialogSupportTest, StyleLimitsLockTheEditsAndCancelKeepsTheFlags) {
   EXPECT_FLOAT_EQ(pie.OwnLowLimit, 5);
   EXPECT_FLOAT_EQ(pie.OwnHighLimit, 20);
   EXPECT_TRUE(pie.IsGauge());
+}
+
+}  // namespace ky::pie_dialog_test
+
+namespace ky::pie_dialog_test {
+
+TEST(OnelineFieldDialogTest, TheDialogEditsTheFieldAndBadNumbersKeepTheirValues) {
+  TCaseWindow window;
+  TKyFormGenericFieldObject field(&window, 0, 0, "", 8, 2, 0);
+  field.ANATYPE = 5;
+  TOnelineDisplayFieldsDlg dialog(nullptr);
+  dialog.Fill(field.DialogValues());
+  EXPECT_EQ(dialog.AnalogType->checkedId(), 5);
+  EXPECT_EQ(dialog.FieldValue->text(), "100.00");
+  dialog.Width->setText("x");
+  dialog.digits->setText("3");
+  dialog.fFieldPrefix->setText("Zoom ");
+  dialog.AnalogType->button(1)->setChecked(true);
+  dialog.seRotationAngle->setValue(90);
+  field.ApplyDialogValues(dialog.Values());
+  EXPECT_EQ(field.Digits, 8);
+  EXPECT_EQ(field.Decimals, 3);
+  EXPECT_EQ(field.Prefix, "Zoom ");
+  EXPECT_EQ(field.ANATYPE, 1);
+  EXPECT_EQ(field.Rotation, 90);
+  // Without a front end the field has no dialog.
+  SetOnelineFieldDialogOpener(nullptr);
+  EXPECT_FALSE(field.SetDisplayOptions(0));
+  dialog.grab().toImage().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/OnelineFieldDialog.png"));
 }
 
 }  // namespace ky::pie_dialog_test
