@@ -11,6 +11,7 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -156,6 +157,11 @@ void TKyAnalogGenericObject::UpdateUnitSuffix() {
 std::string TKyAnalogGenericObject::WhoAmI() {
   UpdateValue();
   return GetDisplayText();
+}
+
+bool TKyAnalogGenericObject::IsOutsideSelectorMode() const {
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(Window);
+  return !window || window->GetSelectorMode() != 1;
 }
 
 int TKyAnalogGenericObject::CheckValidity(int mode, std::uint16_t fieldType, int location,

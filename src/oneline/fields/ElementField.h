@@ -46,6 +46,9 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
 
   // Updates the value, then the shown text.
   std::string WhoAmI();
+  // False only on a case window whose selector mode is 1; the case-bound fields check their
+  // overlaps only while it is true.
+  bool IsOutsideSelectorMode() const;
   double GetNumericValue() const {
     bool valid = false;
     return GetFieldNumericValue(valid);

@@ -383,6 +383,12 @@ std::unique_ptr<TScreenObject> TInterfaceFieldGenericObject::CreateCopy() const 
   return std::unique_ptr<TScreenObject>(new TInterfaceFieldGenericObject(*this));
 }
 
+void TInterfaceFieldGenericObject::Draw(TKyCanvas& canvas, bool erase) {
+  TKyAnalogGenericObject::Draw(canvas, true);
+  UpdateValue();
+  TKyAnalogGenericObject::Draw(canvas, erase);
+}
+
 void TInterfaceFieldGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   TKyAnalogGenericObject::WriteToStream(writer, formatIndex);
   if (formatIndex < 0 || formatIndex >= 82) return;

@@ -136,6 +136,8 @@ class TInterfaceFieldGenericObject : public TKyAnalogGenericObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   int GetHelpContext() const override { return 144; }
+  // Erases the old value's text before the new value is drawn.
+  void Draw(TKyCanvas& canvas, bool erase) override;
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
 

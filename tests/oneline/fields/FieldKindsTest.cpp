@@ -5,6 +5,7 @@
 
 #include "FieldsTestSupport.h"
 #include "foundation/StringClass.h"
+#include "oneline/Canvas.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/fields/PieChartKinds.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -322,6 +323,30 @@ TEST(FieldKindsTest, FieldsAndPiesOfBusesAndGeneratorsAnchorToTheWindowsSymbols)
   EXPECT_EQ(pie.GetAnchorObject(), bus);
   pie.DetachAnchors();
   busField.DetachAnchors();
+}
+
+}  // namespace ky::fields_test
+
+namespace ky::fields_test {
+
+TEST(FieldKindsTest, AnInterfaceFieldErasesItsOldValueBeforeTheNewOne) {
+  struct TCounting : TInterfaceFieldGenericObject {
+    using TInterfaceFieldGenericObject::TInterfaceFieldGenericObject;
+    void UpdateValue() override { Value = static_cast<float>(++updates); }
+    int updates = 0;
+  };
+  auto window = NewWindow();
+  TCounting field(window.get(), 10, 50, "", 6, 1, "N");
+  field.FontSize = 200;  // 18 px
+  field.Value = 7;
+  TKyRecordingCanvas canvas;
+  field.Draw(canvas, false);
+  const auto texts = CallsOf(canvas, TKyCanvasCall::TextRun);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(TrimBlank(texts[0].Text), "7.0");
+  EXPECT_EQ(texts[0].Font.Color, window->BackgroundColor);
+  EXPECT_EQ(TrimBlank(texts[1].Text), "1.0");
+  EXPECT_TRUE(field.IsOutsideSelectorMode());
 }
 
 }  // namespace ky::fields_test
