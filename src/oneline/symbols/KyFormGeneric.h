@@ -24,6 +24,7 @@
 #include "oneline/LineLinkSymbol.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenObjectStyle.h"
 
 namespace ky {
@@ -371,7 +372,7 @@ class TKyFormGeneric : public TNWin {
   // Every tagged option the window keeps under its code (those without a field above).
   TKyWindowOptions Options;
   // The pie chart and gauge styles, sorted by name, with their default style.
-  TScreenObjectStyleVector PieGaugeStyles;
+  TKyPieChartGaugeStyleVector PieGaugeStyles;
   TKyThreeDViewState ThreeDView;
   // Contour window left, top, width and height.
   std::array<std::int32_t, 4> ContourWindow{0, 0, 0, 0};

@@ -1,0 +1,114 @@
+// "Pie Chart/Gauge Style Dialog": steps through the pie chart and gauge styles of a case
+// window, adds, renames and deletes them and edits the current one. Add, rename and delete
+// act on the window's styles at once (Cancel does not undo them); the controls go back into
+// the current style on "Save" and OK.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/forms/RootDialogForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace ky {
+
+class TKyFormGeneric;
+class TKyPieChartGaugeStyle;
+
+class TPieChartGaugeDialog : public TRootDialogForm {
+ public:
+  TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle* style, TKyFormGeneric& window);
+
+  TKyPieChartGaugeStyle* CurrentStyle() const { return current_; }
+  // The current style's fields into the controls, and back (limits in order).
+  void ShowCurrentStyle();
+  void SaveCurrentStyle();
+  // The buttons' commands.
+  void AddNew();
+  void Rename();
+  void Delete();
+  void Step(int direction);
+  void SaveAxd();
+  void SelectName(const QString& name);
+  // The ignore-deadband check box's rule for the controls it governs.
+  void ApplyIgnoreDeadbandRule();
+
+  QComboBox* ComboName = nullptr;
+  QPushButton* AddButton = nullptr;
+  QPushButton* RenameButton = nullptr;
+  QPushButton* DeleteButton = nullptr;
+  QPushButton* PreviousButton = nullptr;
+  QPushButton* NextButton = nullptr;
+  QPushButton* SaveAxdButton = nullptr;
+  QPushButton* LoadAxdButton = nullptr;
+  QCheckBox* HideStyleObjects = nullptr;
+  QLineEdit* DeadbandHigh = nullptr;
+  QLineEdit* DeadbandLow = nullptr;
+  QLineEdit* LowLimit = nullptr;
+  QLineEdit* HighLimit = nullptr;
+  QCheckBox* DefaultStyle = nullptr;
+  QCheckBox* ShowHeader = nullptr;
+  QCheckBox* ShowFooter = nullptr;
+  QTabWidget* Pages = nullptr;
+  // The colour edits (read-only; a click chooses the colour) and their colours.
+  enum TColorEdit { NormalFill, Border, Font, Background, OpenBorder, OpenBackground, OpenSymbol, ColorEditCount };
+  QLineEdit* ColorEdits[ColorEditCount] = {};
+  std::int32_t Colors[ColorEditCount] = {};
+  void SetEditColor(int which, std::int32_t color);
+  // Standard parameters.
+  QDoubleSpinBox* NormalScalar = nullptr;
+  QSpinBox* BorderWidth = nullptr;
+  QSpinBox* MaxZoomPercent = nullptr;
+  QCheckBox* BorderSameAsFill = nullptr;
+  QSlider* RelativeFontSize = nullptr;
+  QComboBox* BackgroundMethod = nullptr;
+  QCheckBox* UseDiscreteMap = nullptr;
+  // Open parameters.
+  QCheckBox* DoOpenFormatting = nullptr;
+  QDoubleSpinBox* OpenScalar = nullptr;
+  QSpinBox* OpenBorderWidth = nullptr;
+  QCheckBox* OpenUseBackground = nullptr;
+  QRadioButton* OpenSymbolNone = nullptr;
+  QRadioButton* OpenSymbolX = nullptr;
+  // Pie chart parameters.
+  QSpinBox* ShowValuePercent = nullptr;
+  QRadioButton* NegNumFormat[4] = {};
+  // Gauge parameters.
+  QCheckBox* GaugeShowLabels = nullptr;
+  QCheckBox* GaugeShowLabelUnits = nullptr;
+  QSpinBox* GaugeDigits = nullptr;
+  QSpinBox* OverhangTop = nullptr;
+  QSpinBox* OverhangBottom = nullptr;
+  QCheckBox* FixedRatio = nullptr;
+  QDoubleSpinBox* Ratio = nullptr;
+  QRadioButton* ShowValue[3] = {};
+  QRadioButton* ValueType[2] = {};
+  QCheckBox* UseAbsPercent = nullptr;
+  QRadioButton* FillOption[2] = {};
+  QCheckBox* IgnoreDeadband = nullptr;
+  QCheckBox* OverrideLowWithZero = nullptr;
+  QLabel* DeadbandNote = nullptr;
+
+ private:
+  void FillNames(const QString& selected);
+  int CurrentPosition() const;
+  void RestoreName();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void BackgroundMethodChanged(int method);
+
+  TKyFormGeneric& window_;
+  TKyPieChartGaugeStyle* current_ = nullptr;
+  // The last colour chosen for a specified background.
+  std::int32_t specifiedBackground_ = 0xFFFFFF;
+};
+
+}  // namespace ky

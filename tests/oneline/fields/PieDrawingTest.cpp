@@ -1,0 +1,136 @@
+// The pie drawing of the element fields on the recording canvas: the nearly closed slice at
+// 100 %, open elements, the zoom limit, negative percents and the limit band without its
+// size.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "FieldsTestSupport.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/StringClass.h"
+#include "oneline/Canvas.h"
+
+namespace ky::fields_test {
+
+namespace {
+
+// A pie of pixel radius 200 (size 800 on a window of one unit per pixel) at (50, 50).
+std::unique_ptr<TPercentPie> NewPie(TNWin& window, double percent) {
+  auto pie = std::make_unique<TPercentPie>(&window, 50, 50, 800);
+  pie->Percent = percent;
+  return pie;
+}
+
+TKyRecordingCanvas Drawn(TScreenObject& object) {
+  TKyRecordingCanvas canvas;
+  object.Draw(canvas, false);
+  return canvas;
+}
+
+int EllipseWidth(const TKyRecordingCanvas& canvas) {
+  const auto ellipses = CallsOf(canvas, TKyCanvasCall::Ellipse);
+  return ellipses.empty() ? -1 : ellipses[0].Points[1].X - ellipses[0].Points[0].X;
+}
+
+}  // namespace
+
+TEST(PieDrawingTest, AFullPieLeavesAHairlineAndPrintsAHundredPercent) {
+  auto window = NewWindow();
+  auto pie = NewPie(*window, 1.0);
+  const TKyRecordingCanvas canvas = Drawn(*pie);
+  const auto pies = CallsOf(canvas, TKyCanvasCall::Pie);
+  ASSERT_EQ(pies.size(), 1u);
+  const int cx = window->XToPixel(50), cy = window->YToPixel(50);
+  // Counter-clockwise from 3 o'clock to 0.999 of the turn: the end stands just below the start.
+  EXPECT_EQ(pies[0].Points[2], (TIntPoint{cx + 200, cy}));
+  const double a = 0.999 * 2 * std::numbers::pi;
+  EXPECT_EQ(pies[0].Points[3], (TIntPoint{cx + RoundHalfEvenToInt32(200 * std::cos(a)),
+                                          cy - RoundHalfEvenToInt32(200 * std::sin(a))}));
+  EXPECT_EQ(pies[0].Points[3].Y, cy + 1);
+  const auto texts = CallsOf(canvas, TKyCanvasCall::TextRun);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Text, "100%");
+  // Beyond 1.005 the whole circle takes the fill.
+  pie->Percent = 1.2;
+  EXPECT_TRUE(CallsOf(Drawn(*pie), TKyCanvasCall::Pie).empty());
+}
+
+TEST(PieDrawingTest, NegativePercentsRunClockwiseAndKeepTheirSignOnlyWhenAsked) {
+  auto window = NewWindow();
+  auto pie = NewPie(*window, -0.4);
+  TKyRecordingCanvas canvas = Drawn(*pie);
+  auto pies = CallsOf(canvas, TKyCanvasCall::Pie);
+  ASSERT_EQ(pies.size(), 1u);
+  const int cx = window->XToPixel(50), cy = window->YToPixel(50);
+  // Clockwise from 3 o'clock: drawn counter-clockwise from the end point back to 3 o'clock.
+  EXPECT_EQ(pies[0].Points[3], (TIntPoint{cx + 200, cy}));
+  EXPECT_GT(pies[0].Points[2].Y, cy);
+  ASSERT_EQ(CallsOf(canvas, TKyCanvasCall::TextRun).size(), 1u);
+  EXPECT_EQ(CallsOf(canvas, TKyCanvasCall::TextRun)[0].Text, "-40%");
+  pie->KeepSign = false;
+  canvas = Drawn(*pie);
+  EXPECT_EQ(TrimBlank(CallsOf(canvas, TKyCanvasCall::TextRun)[0].Text), "40%");
+}
+
+TEST(PieDrawingTest, AnOpenElementShowsItsBackgroundAndAnXWithoutText) {
+  auto window = NewWindow();
+  TKyPieChartGaugeStyle style("Open", false);
+  style.DoOpenFormatting = true;
+  style.OpenSymbol = 1;
+  style.OpenUseBackgroundColor = true;
+  style.OpenBackgroundColor = 0x123456;
+  style.OpenSymbolColor = 0x00AA00;
+  style.ShowValuePercent = 0;
+  auto pie = NewPie(*window, 0.5);
+  pie->Style = &style;
+  pie->InService = false;
+  const TKyRecordingCanvas canvas = Drawn(*pie);
+  const auto ellipses = CallsOf(canvas, TKyCanvasCall::Ellipse);
+  ASSERT_EQ(ellipses.size(), 1u);
+  EXPECT_EQ(ellipses[0].Brush.Color, 0x123456);
+  EXPECT_TRUE(CallsOf(canvas, TKyCanvasCall::Pie).empty());
+  const auto lines = CallsOf(canvas, TKyCanvasCall::Polyline);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Pen.Color, 0x00AA00);
+  EXPECT_TRUE(CallsOf(canvas, TKyCanvasCall::TextRun).empty());
+  // Without draw X the circle stays and the lines go.
+  style.OpenSymbol = 0;
+  EXPECT_TRUE(CallsOf(Drawn(*pie), TKyCanvasCall::Polyline).empty());
+}
+
+TEST(PieDrawingTest, BeyondTheZoomLimitAPieKeepsTheSizeItHasAtTheLimit) {
+  auto window = NewWindow();
+  TKyPieChartGaugeStyle style("Zoom", false);
+  style.MaxZoomPercent = 500;
+  style.NormalSizeScalar = 1;
+  auto pie = std::make_unique<TPercentPie>(window.get(), 50, 50, 8);
+  pie->Style = &style;
+  pie->Percent = 0.5;
+  window->SetZoom(false, false, 5, false);
+  const int atLimit = EllipseWidth(Drawn(*pie));
+  ASSERT_GT(atLimit, 0);
+  window->SetZoom(false, false, 10, false);
+  EXPECT_EQ(EllipseWidth(Drawn(*pie)), atLimit);
+  window->SetZoom(false, false, 2.5, false);
+  EXPECT_LT(EllipseWidth(Drawn(*pie)), atLimit);
+}
+
+TEST(PieDrawingTest, IgnoringDynamicSizingKeepsTheSizeButTakesTheLimitColour) {
+  TBandOptions options;
+  TOptionsScope scope(&options);
+  auto window = NewWindow();
+  window->Mode = KyOnelineRunMode;
+  auto pie = NewPie(*window, 0.5);
+  const int normal = EllipseWidth(Drawn(*pie));
+  pie->Percent = 1.0;
+  TKyRecordingCanvas canvas = Drawn(*pie);
+  EXPECT_EQ(EllipseWidth(canvas), 2 * normal);  // the limit scalar 2
+  EXPECT_EQ(pie->DynamicSizingState, 2);
+  pie->NumericFieldIgnoreDynamicSizing = true;
+  canvas = Drawn(*pie);
+  EXPECT_EQ(EllipseWidth(canvas), normal);
+  ASSERT_EQ(CallsOf(canvas, TKyCanvasCall::Pie).size(), 1u);
+  EXPECT_EQ(CallsOf(canvas, TKyCanvasCall::Pie)[0].Brush.Color, options.LimitColor);
+}
+
+}  // namespace ky::fields_test
