@@ -424,6 +424,12 @@ int TTxSolutionObject::AdvanceStep(const TTxTime& target, int& eventsApplied, in
   eventsApplied = 0;
   subSteps = 0;
   if (target <= CurrentTime) return 1;
+  // A step in cycles must fit the integrator's 32-bit microseconds (a nonsense frequency
+  // would otherwise make each step the longest one and a short run a million steps).
+  if (StepInCycles && !(std::fabs(StepSize / 1000.0 / Frequency) * 1e6 <= INT32_MAX)) {
+    messages_.push_back("The time step is longer than the engine can take; the run stops");
+    return 1;
+  }
   std::int32_t h = 0;
   TTxTime next;
   NextStepTime(1, h, next);

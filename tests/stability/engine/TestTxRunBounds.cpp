@@ -1,5 +1,5 @@
-// Steps and times past what 32 bits hold: the engine saturates them and cuts the step at
-// its target instead of overflowing.
+// Steps and times past what 32 bits hold: a step that does not fit is refused, a long one
+// is cut at its target, and time arithmetic saturates instead of overflowing.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,17 +14,20 @@ namespace {
 
 using test::TTxStreamBuilder;
 
-TEST(TxRunBoundsTest, AStepLongerThanThirtyTwoBitsIsCutAtTheTarget) {
+TEST(TxRunBoundsTest, AStepBeyondThirtyTwoBitsIsRefusedAndALongOneCutAtTheTarget) {
   struct TRow {
     const char* name;
     float hz;
     std::int32_t stepSize;
     bool inCycles;
+    int result;
+    std::int32_t steps;
   };
   const TRow rows[] = {
-      {"cycles at a tiny frequency", 1e-3F, INT32_MAX, true},
-      {"cycles past the last whole second", 1e-30F, INT32_MAX, true},
-      {"microseconds", 60.0F, INT32_MAX, false},
+      {"cycles at a tiny frequency", 1e-3F, INT32_MAX, true, 1, 0},
+      {"cycles at a frequency past the last whole second", 1e-30F, 500, true, 1, 0},
+      {"2000 cycles at 60 Hz", 60.0F, 2000000, true, 0, 1},
+      {"the longest step in microseconds", 60.0F, INT32_MAX, false, 0, 1},
   };
   for (const TRow& r : rows) {
     TTxStreamBuilder b;
@@ -36,11 +39,24 @@ TEST(TxRunBoundsTest, AStepLongerThanThirtyTwoBitsIsCutAtTheTarget) {
     TTxSolutionObject engine(nullptr);
     int status = 0;
     ASSERT_TRUE(engine.ReadTxInputStream(s, status)) << r.name;
-    EXPECT_EQ(engine.RunToTime(false, TTxTime{1000000, 0}, 0), 0) << r.name;
-    EXPECT_EQ(engine.StepsTaken, 1) << r.name;
-    EXPECT_EQ(engine.CurrentTime.Micros, 1000000) << r.name;
+    EXPECT_EQ(engine.RunToTime(false, TTxTime{1000000, 0}, 0), r.result) << r.name;
+    EXPECT_EQ(engine.StepsTaken, r.steps) << r.name;
+    EXPECT_EQ(engine.CurrentTime.Micros, r.steps == 0 ? 0 : 1000000) << r.name;
     EXPECT_EQ(engine.EngineState, TxEnginePaused) << r.name;
+    EXPECT_EQ(engine.Messages().size(), r.result == 0 ? 0u : 1u) << r.name;
   }
+
+  // Time points past 32-bit seconds: the point stays at the last whole second, the step
+  // reads as the longest one.
+  TTxSolutionObject engine(nullptr);
+  engine.StepInCycles = true;
+  engine.StepSize = 2000000;
+  engine.Frequency = 60.0;
+  std::int32_t micros = 0;
+  TTxTime time;
+  engine.NextStepTime(INT32_MAX, micros, time);
+  EXPECT_EQ(micros, INT32_MAX);
+  EXPECT_EQ(time.Minutes, INT32_MAX / 60);
 }
 
 TEST(TxRunBoundsTest, TimeProductsSaturate) {
