@@ -23,7 +23,7 @@
 namespace ky {
 namespace tx_stream_engine_intake_test {
 
-struct TBusSpec {
+struct TBusData {
   int Number;
   int Area;
   int Zone;
@@ -32,7 +32,7 @@ struct TBusSpec {
   std::int16_t Type;
 };
 
-struct TEventSpec {
+struct TEventData {
   const char* Text;
   double Seconds;
 };
@@ -40,8 +40,8 @@ struct TEventSpec {
 struct TRow {
   const char* Name;
   int Version;
-  std::vector<TBusSpec> Buses;
-  std::vector<TEventSpec> Events;
+  std::vector<TBusData> Buses;
+  std::vector<TEventData> Events;
 };
 
 // The case of a row: its buses (each its own island, there are no branches) and events.
@@ -50,11 +50,11 @@ struct TIntakeCase {
 
   explicit TIntakeCase(const TRow& row) {
     RegisterStabilityRecords();
-    for (const TBusSpec& b : row.Buses)
+    for (const TBusData& b : row.Buses)
       test::AddTestBus(Ps, b.Number,
                        test::TTestBus().InArea(b.Area).InZone(b.Zone).AtVoltage(b.Volt, b.Degrees).OfType(b.Type));
     Ps.DetermineIslands(false, false);
-    for (const TEventSpec& e : row.Events) {
+    for (const TEventData& e : row.Events) {
       TBus* bus = Ps.GetBusByNumber(row.Buses.front().Number);
       TTSEventAct act;
       std::string warning;
@@ -68,10 +68,10 @@ struct TIntakeCase {
 };
 
 TEST(TxStreamEngineIntakeTest, CaseStreamsWithoutGeneratorsAreReadToTheirLastByte) {
-  const std::vector<TBusSpec> three = {{1, 1, 1, 1.0, 0.0, KyBusTypeSlack},
+  const std::vector<TBusData> three = {{1, 1, 1, 1.0, 0.0, KyBusTypeSlack},
                                        {2, 1, 2, 0.98, -5.0, KyBusTypeLoad},
                                        {3, 2, 2, 1.03, 12.0, KyBusTypeLoad}};
-  const std::vector<TEventSpec> faultAndClear = {{"CLEARFAULT", 1.1}, {"FAULT 3PB SOLID", 1.0}};
+  const std::vector<TEventData> faultAndClear = {{"CLEARFAULT", 1.1}, {"FAULT 3PB SOLID", 1.0}};
   const std::vector<TRow> rows = {
       {"one slack bus, no events", 230, {{7, 1, 1, 1.0, 0.0, KyBusTypeSlack}}, {}},
       {"buses in two areas and two zones", 230, three, {}},
@@ -102,7 +102,7 @@ TEST(TxStreamEngineIntakeTest, CaseStreamsWithoutGeneratorsAreReadToTheirLastByt
     EXPECT_EQ(ps.Islands.Count(), static_cast<int>(row.Buses.size()));
     EXPECT_EQ(ps.Areas.Count(), c.Ps.AreaCount());
     EXPECT_EQ(ps.Zones.Count(), c.Ps.ZoneCount());
-    for (const TBusSpec& b : row.Buses) {
+    for (const TBusData& b : row.Buses) {
       const TTxBusObject* bus = ps.BusByNumber(b.Number);
       ASSERT_NE(bus, nullptr) << b.Number;
       EXPECT_TRUE(bus->GetEnabled());
