@@ -1,6 +1,8 @@
 #include "stability/engine/Blocks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/NumericHelpers.h"
 #include "stability/engine/Integrator.h"
@@ -271,9 +273,13 @@ void TTxSampleHold::Sample(const TTxTime& time, double value) {
   if (time < next_) return;
   held_ = value;
   const std::int32_t n = TimeWholePeriods(TimeSub(time, next_), period_);
-  counter_ += n + 1;
-  std::int64_t total = (static_cast<std::int64_t>(counter_) + 1) *
-                       (static_cast<std::int64_t>(period_.Minutes) * TxMicrosPerMinute + period_.Micros);
+  counter_ = static_cast<std::int32_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(counter_) + n + 1, std::numeric_limits<std::int32_t>::max() - 1));
+  const std::int64_t periodMicros = static_cast<std::int64_t>(period_.Minutes) * TxMicrosPerMinute + period_.Micros;
+  constexpr std::int64_t longest = std::numeric_limits<std::int32_t>::max() * TxMicrosPerMinute;
+  std::int64_t total = 0;
+  if (__builtin_mul_overflow(static_cast<std::int64_t>(counter_) + 1, periodMicros, &total) || total > longest)
+    total = longest;
   TTxTime span{0, 0};
   span.Minutes = static_cast<std::int32_t>(total / TxMicrosPerMinute);
   span.Micros = static_cast<std::int32_t>(total % TxMicrosPerMinute);

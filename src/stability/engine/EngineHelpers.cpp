@@ -117,7 +117,11 @@ double TimeToSeconds(const TTxTime& time) {
 }
 
 TTxTime TimeMultiply(const TTxTime& time, std::int16_t n) {
-  return FromTotal(0, TotalMicros(time) * n);
+  std::int64_t product = 0;
+  if (__builtin_mul_overflow(TotalMicros(time), static_cast<std::int64_t>(n), &product))
+    product = (TotalMicros(time) < 0) != (n < 0) ? std::numeric_limits<std::int64_t>::min() / 2
+                                                 : std::numeric_limits<std::int64_t>::max() / 2;
+  return FromTotal(0, product);
 }
 
 std::int32_t TimeWholePeriods(const TTxTime& span, const TTxTime& period) {

@@ -1,5 +1,6 @@
 #include "stability/engine/SolutionObject.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -314,11 +315,16 @@ bool TTxSolutionObject::PrepareEngine() {
 void TTxSolutionObject::NextStepTime(std::int32_t n, std::int32_t& micros, TTxTime& time) const {
   if (StepInCycles) {
     const double s = (static_cast<double>(n) + StepsTaken) * (StepSize / 1000.0) / Frequency;
-    const double whole = std::trunc(s);
+    // A time point beyond the engine's 32-bit seconds stays at the last whole second it holds.
+    const double whole = std::clamp(std::trunc(s), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+    const double frac = std::fabs(s - whole) < 1.0 ? s - whole : 0.0;
     time = TimeAddSecondsMicros(StartTime, static_cast<std::int32_t>(whole),
-                                static_cast<std::int32_t>(std::nearbyint((s - whole) * 1e6)));
+                                static_cast<std::int32_t>(std::nearbyint(frac * 1e6)));
     bool overflow = false;
     micros = TimeDiffMicrosChecked(time, CurrentTime, overflow);
+    // A step longer than 32 bits of microseconds reads as the longest one; the caller cuts
+    // it at its target.
+    if (overflow) micros = CurrentTime < time ? INT32_MAX : INT32_MIN;
     return;
   }
   const std::int64_t m = static_cast<std::int64_t>(n) * StepSize;
@@ -418,6 +424,12 @@ int TTxSolutionObject::AdvanceStep(const TTxTime& target, int& eventsApplied, in
   eventsApplied = 0;
   subSteps = 0;
   if (target <= CurrentTime) return 1;
+  // A step in cycles must fit the integrator's 32-bit microseconds (a nonsense frequency
+  // would otherwise make each step the longest one and a short run a million steps).
+  if (StepInCycles && !(std::fabs(StepSize / 1000.0 / Frequency) * 1e6 <= INT32_MAX)) {
+    messages_.push_back("The time step is longer than the engine can take; the run stops");
+    return 1;
+  }
   std::int32_t h = 0;
   TTxTime next;
   NextStepTime(1, h, next);

@@ -165,67 +165,77 @@ TEST(TxBlocksTest, LimitedGainBlocksClampAndLogUnlessLimitsAreIgnored) {
 }
 
 TEST(TxBlocksTest, DiscreteBlockEdgeCases) {
-  // A delay of 0.05 s sampled at 0.04 s, before its history: the first recorded value.
-  {
-    TTxIntegrationSolutionObject owner;
-    TTxDelayBlock delay(50000);
-    delay.InitializeDelay(owner.Integrator(), 2.0);
-    delay.AddTimePoint(TTxTime{10000, 0}, 3.0);
-    EXPECT_EQ(delay.DelayedValue(TTxTime{40000, 0}, 10000), 2.0);
-    EXPECT_EQ(owner.Integrator().DelayBlocks.size(), 1u);
-    // Interpolated between the points 0.01 s (3) and 0.03 s (5) at 0.02 s.
-    delay.AddTimePoint(TTxTime{30000, 0}, 5.0);
-    EXPECT_DOUBLE_EQ(delay.DelayedValue(TTxTime{70000, 0}, 10000), 4.0);
-    TTxDelayBlock none(0);
-    none.DelayInput = 1.5;
-    EXPECT_EQ(none.DelayedValue(TTxTime{70000, 0}, 0), 1.5);
-  }
-  // Backlash of width 0.2 from 0: 0.05, 0.3, 0.25 give 0, 0.2, 0.2.
-  {
-    TTxBackLash lash(0.0, 0.2);
-    EXPECT_EQ(lash.ApplyBacklash(0.05), 0.0);
-    EXPECT_DOUBLE_EQ(lash.ApplyBacklash(0.3), 0.2);
-    EXPECT_DOUBLE_EQ(lash.ApplyBacklash(0.25), 0.2);
-    TTxBackLash noWidth(1.0, std::nan(""));
-    EXPECT_EQ(noWidth.ApplyBacklash(1.5), 1.5);
-  }
-  // A sample-and-hold of 0.1 s sampled at 0.25 s takes the value; the next sample is at 0.3 s.
-  {
-    TTxSampleHold hold(0.1);
-    hold.StartSampling(1.0);
-    hold.Sample(TTxTime{50000, 0}, 2.0);
-    EXPECT_EQ(hold.HeldValue(), 1.0);
-    hold.Sample(TTxTime{250000, 0}, 3.0);
-    EXPECT_EQ(hold.HeldValue(), 3.0);
-    EXPECT_EQ(hold.NextSampleTime().Micros, 300000);
+  struct TRow {
+    const char* name;
+    std::function<void()> check;
+  };
+  const TRow rows[] = {
+      {"A delay of 0.05 s sampled at 0.04 s, before its history: the first recorded value",
+       [] {
+         TTxIntegrationSolutionObject owner;
+         TTxDelayBlock delay(50000);
+         delay.InitializeDelay(owner.Integrator(), 2.0);
+         delay.AddTimePoint(TTxTime{10000, 0}, 3.0);
+         EXPECT_EQ(delay.DelayedValue(TTxTime{40000, 0}, 10000), 2.0);
+         EXPECT_EQ(owner.Integrator().DelayBlocks.size(), 1u);
+         // Interpolated between the points 0.01 s (3) and 0.03 s (5) at 0.02 s.
+         delay.AddTimePoint(TTxTime{30000, 0}, 5.0);
+         EXPECT_DOUBLE_EQ(delay.DelayedValue(TTxTime{70000, 0}, 10000), 4.0);
+         TTxDelayBlock none(0);
+         none.DelayInput = 1.5;
+         EXPECT_EQ(none.DelayedValue(TTxTime{70000, 0}, 0), 1.5);
+       }},
+      {"Backlash of width 0.2 from 0: 0.05, 0.3, 0.25 give 0, 0.2, 0.2",
+       [] {
+         TTxBackLash lash(0.0, 0.2);
+         EXPECT_EQ(lash.ApplyBacklash(0.05), 0.0);
+         EXPECT_DOUBLE_EQ(lash.ApplyBacklash(0.3), 0.2);
+         EXPECT_DOUBLE_EQ(lash.ApplyBacklash(0.25), 0.2);
+         TTxBackLash noWidth(1.0, std::nan(""));
+         EXPECT_EQ(noWidth.ApplyBacklash(1.5), 1.5);
+       }},
+      {"A sample-and-hold of 0.1 s sampled at 0.25 s takes the value; the next sample is at 0.3 s",
+       [] {
+         TTxSampleHold hold(0.1);
+         hold.StartSampling(1.0);
+         hold.Sample(TTxTime{50000, 0}, 2.0);
+         EXPECT_EQ(hold.HeldValue(), 1.0);
+         hold.Sample(TTxTime{250000, 0}, 3.0);
+         EXPECT_EQ(hold.HeldValue(), 3.0);
+         EXPECT_EQ(hold.NextSampleTime().Micros, 300000);
+       }},
+      {"values outside the history are not found",
+       [] {
+         TTxTimePointLL list;
+         list.AddTimePoint(TTxTime{100, 0}, 1.0);
+         list.AddTimePoint(TTxTime{50, 0}, 9.0);
+         list.AddTimePoint(TTxTime{300, 0}, 3.0);
+         EXPECT_EQ(list.PointCount(), 2);
+         double v = 0.0;
+         EXPECT_FALSE(list.ValueAtTime(TTxTime{50, 0}, false, v));
+         EXPECT_TRUE(list.ValueAtTime(TTxTime{200, 0}, false, v));
+         EXPECT_DOUBLE_EQ(v, 2.0);
+         EXPECT_FALSE(list.ValueAtTime(TTxTime{400, 0}, false, v));
+         EXPECT_TRUE(list.ValueAtTime(TTxTime{300, 0}, true, v));
+         EXPECT_EQ(v, 3.0);
+         EXPECT_EQ(list.PointCount(), 1);
+         EXPECT_EQ(list.PurgeBefore(TTxTime{1000, 0}), 0);
+       }},
+      {"An event time is set once unless forced",
+       [] {
+         TTxEventTimeObject timer;
+         timer.SetEventTime(TTxTime{5, 0}, false);
+         timer.SetEventTime(TTxTime{9, 0}, false);
+         EXPECT_EQ(timer.EventTime.Micros, 5);
+         timer.SetEventTime(TTxTime{9, 0}, true);
+         EXPECT_EQ(timer.EventTime.Micros, 9);
+       }},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    r.check();
   }
   // Time-point history: an earlier point is refused, purging keeps the last point,
-  // values outside the history are not found.
-  {
-    TTxTimePointLL list;
-    list.AddTimePoint(TTxTime{100, 0}, 1.0);
-    list.AddTimePoint(TTxTime{50, 0}, 9.0);
-    list.AddTimePoint(TTxTime{300, 0}, 3.0);
-    EXPECT_EQ(list.PointCount(), 2);
-    double v = 0.0;
-    EXPECT_FALSE(list.ValueAtTime(TTxTime{50, 0}, false, v));
-    EXPECT_TRUE(list.ValueAtTime(TTxTime{200, 0}, false, v));
-    EXPECT_DOUBLE_EQ(v, 2.0);
-    EXPECT_FALSE(list.ValueAtTime(TTxTime{400, 0}, false, v));
-    EXPECT_TRUE(list.ValueAtTime(TTxTime{300, 0}, true, v));
-    EXPECT_EQ(v, 3.0);
-    EXPECT_EQ(list.PointCount(), 1);
-    EXPECT_EQ(list.PurgeBefore(TTxTime{1000, 0}), 0);
-  }
-  // An event time is set once unless forced.
-  {
-    TTxEventTimeObject timer;
-    timer.SetEventTime(TTxTime{5, 0}, false);
-    timer.SetEventTime(TTxTime{9, 0}, false);
-    EXPECT_EQ(timer.EventTime.Micros, 5);
-    timer.SetEventTime(TTxTime{9, 0}, true);
-    EXPECT_EQ(timer.EventTime.Micros, 9);
-  }
 }
 
 }  // namespace

@@ -170,34 +170,76 @@ TEST(TxIntegratorTest, AStateHeldAtItsLimitLeavesItOnTheFirstInwardStage) {
 }
 
 TEST(TxIntegratorTest, StepEdgeCases) {
-  // A model of no states takes part in both passes and every step.
-  {
-    TOwner owner;
-    TLinearModel one({{-1.0}}, {1.0});
-    TLinearModel none({}, {});
-    TTxMessages log;
-    one.Initialize(&owner.Integrator(), log, false);
-    none.Initialize(&owner.Integrator(), log, false);
-    EXPECT_EQ(none.first_, 2);
-    EXPECT_EQ(none.last_, 1);
-    EXPECT_EQ(owner.Integrator().ModelCount(), 2);
-    RunTo(owner, 2, 10000, 0.01);
-    EXPECT_EQ(none.algebraicCalls, 5);  // four stages and the output derivatives
-    EXPECT_EQ(none.derivativeCalls, 5);
-    EXPECT_EQ(none.stepsCompleted, 1);
-  }
-  // An odd RK4 step: the midpoint rounds to t0 + 2084, the end is t0 + 4167.
-  {
-    TOwner owner;
-    TLinearModel model({{-1.0}}, {1.0});
-    TTxMessages log;
-    model.Initialize(&owner.Integrator(), log, false);
-    TTxTime t{1000, 0};
-    int code = 0;
-    ASSERT_TRUE(owner.Integrator().IntegrateStep(t, 4167, code));
-    EXPECT_EQ(owner.solveTimes, (std::vector<std::int32_t>{3084, 3084, 5167, 5167}));
-    EXPECT_EQ(owner.finals, (std::vector<bool>{false, false, false, true}));
-    EXPECT_EQ(t.Micros, 5167);
+  struct TRow {
+    const char* name;
+    std::function<void()> check;
+  };
+  const TRow rows[] = {
+      {"A model of no states takes part in both passes and every step",
+       [] {
+         TOwner owner;
+         TLinearModel one({{-1.0}}, {1.0});
+         TLinearModel none({}, {});
+         TTxMessages log;
+         one.Initialize(&owner.Integrator(), log, false);
+         none.Initialize(&owner.Integrator(), log, false);
+         EXPECT_EQ(none.first_, 2);
+         EXPECT_EQ(none.last_, 1);
+         EXPECT_EQ(owner.Integrator().ModelCount(), 2);
+         RunTo(owner, 2, 10000, 0.01);
+         EXPECT_EQ(none.algebraicCalls, 5);  // four stages and the output derivatives
+         EXPECT_EQ(none.derivativeCalls, 5);
+         EXPECT_EQ(none.stepsCompleted, 1);
+       }},
+      {"An odd RK4 step: the midpoint rounds to t0 + 2084, the end is t0 + 4167",
+       [] {
+         TOwner owner;
+         TLinearModel model({{-1.0}}, {1.0});
+         TTxMessages log;
+         model.Initialize(&owner.Integrator(), log, false);
+         TTxTime t{1000, 0};
+         int code = 0;
+         ASSERT_TRUE(owner.Integrator().IntegrateStep(t, 4167, code));
+         EXPECT_EQ(owner.solveTimes, (std::vector<std::int32_t>{3084, 3084, 5167, 5167}));
+         EXPECT_EQ(owner.finals, (std::vector<bool>{false, false, false, true}));
+         EXPECT_EQ(t.Micros, 5167);
+       }},
+      {"A network error at the first RK4 stage stops there: X = X0 + h/2 K1, code 2000 + e",
+       [] {
+         TOwner owner;
+         owner.networkError = 2;
+         TLinearModel model({{-1.0}}, {1.0});
+         TTxMessages log;
+         model.Initialize(&owner.Integrator(), log, false);
+         TTxTime t;
+         int code = 0;
+         EXPECT_FALSE(owner.Integrator().IntegrateStep(t, 100000, code));
+         EXPECT_EQ(code, 2002);
+         EXPECT_DOUBLE_EQ(owner.Integrator().GetState(1), 1.0 - 0.05);
+         EXPECT_EQ(owner.solveTimes.size(), 1u);
+         EXPECT_EQ(model.stepsCompleted, 1) << "models still hear of the step";
+       }},
+      {"A model error becomes 1000 + n and stops the other models' derivative calls",
+       [] {
+         TOwner owner;
+         TLinearModel bad({{-1.0}}, {1.0});
+         TLinearModel after({{-1.0}}, {1.0});
+         bad.algebraicError = 7;
+         TTxMessages log;
+         bad.Initialize(&owner.Integrator(), log, false);
+         after.Initialize(&owner.Integrator(), log, false);
+         owner.Integrator().Method = 0;
+         TTxTime t;
+         int code = 0;
+         EXPECT_FALSE(owner.Integrator().IntegrateStep(t, 1000, code));
+         EXPECT_EQ(code, 1007);
+         EXPECT_EQ(after.algebraicCalls, 0);
+         EXPECT_EQ(after.derivativeCalls, 0);
+       }},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    r.check();
   }
   // Divergence: limit 0 never trips on a finite state, 1e8 trips at 1.5e8, a NaN always.
   struct TDivergence {
@@ -217,38 +259,6 @@ TEST(TxIntegratorTest, StepEdgeCases) {
     int code = 0;
     EXPECT_EQ(owner.Integrator().IntegrateStep(t, 1000, code), !d.diverged) << d.limit << " " << d.state;
     EXPECT_EQ(code, d.diverged ? 1 : 0);
-  }
-  // A network error at the first RK4 stage stops there: X = X0 + h/2 K1, code 2000 + e.
-  {
-    TOwner owner;
-    owner.networkError = 2;
-    TLinearModel model({{-1.0}}, {1.0});
-    TTxMessages log;
-    model.Initialize(&owner.Integrator(), log, false);
-    TTxTime t;
-    int code = 0;
-    EXPECT_FALSE(owner.Integrator().IntegrateStep(t, 100000, code));
-    EXPECT_EQ(code, 2002);
-    EXPECT_DOUBLE_EQ(owner.Integrator().GetState(1), 1.0 - 0.05);
-    EXPECT_EQ(owner.solveTimes.size(), 1u);
-    EXPECT_EQ(model.stepsCompleted, 1) << "models still hear of the step";
-  }
-  // A model error becomes 1000 + n and stops the other models' derivative calls.
-  {
-    TOwner owner;
-    TLinearModel bad({{-1.0}}, {1.0});
-    TLinearModel after({{-1.0}}, {1.0});
-    bad.algebraicError = 7;
-    TTxMessages log;
-    bad.Initialize(&owner.Integrator(), log, false);
-    after.Initialize(&owner.Integrator(), log, false);
-    owner.Integrator().Method = 0;
-    TTxTime t;
-    int code = 0;
-    EXPECT_FALSE(owner.Integrator().IntegrateStep(t, 1000, code));
-    EXPECT_EQ(code, 1007);
-    EXPECT_EQ(after.algebraicCalls, 0);
-    EXPECT_EQ(after.derivativeCalls, 0);
   }
 }
 

@@ -296,58 +296,68 @@ TEST(TxRunTest, RealTimePacingWaitsOnTheHostClock) {
 }
 
 TEST(TxRunTest, DriverEdgeCases) {
-  // Step in cycles: 500 thousandths of a cycle at 60 Hz.
-  {
-    TRun run(Stream(230, [](TTxStreamBuilder& b) {
-      b.U16(3000).I32(500);
-      b.U16(4006).Byte(1);
-    }));
-    run.engine.RunToTime(false, run.engine.EndTime, 3);
-    ASSERT_EQ(run.engine.TimePoints().size(), 4u);
-    EXPECT_EQ(run.engine.TimePoints()[1].Micros, 8333);
-    EXPECT_EQ(run.engine.TimePoints()[2].Micros, 16667);
-    EXPECT_EQ(run.engine.TimePoints()[3].Micros, 25000);
-    EXPECT_EQ(run.engine.StepsTaken, 3);
-    EXPECT_EQ(run.engine.EngineState, TxEnginePaused);
-  }
-  // An event at 0.1 s with a 0.0167 s step: the step from 0.0835 s is cut at the event.
-  {
-    TRun run(Stream(230, [](TTxStreamBuilder& b) { b.U16(3000).I32(16700); }, {{100000, 10, 1}}));
-    run.engine.RunToTime(false, run.engine.EndTime, 5);
-    EXPECT_EQ(run.engine.CurrentTime.Micros, 83500);
-    int applied = 0;
-    int subSteps = 0;
-    EXPECT_EQ(run.engine.AdvanceStep(run.engine.EndTime, applied, subSteps), 0);
-    EXPECT_EQ(subSteps, 2);
-    EXPECT_EQ(applied, 1);
-    EXPECT_EQ(run.engine.Integrator().StepMicros, 200);
-    EXPECT_EQ(run.engine.CurrentTime.Micros, 100200);
-    EXPECT_TRUE(run.engine.PowerSystemOf().BusByNumber(10)->FaultFlag);
-    EXPECT_EQ(run.engine.AppliedEventCount(), 1);
-    EXPECT_EQ(run.engine.MinMaxStartTime.Micros, 100001) << "extremes start after the last event";
-  }
-  // Results every 5 steps: the start point and steps 5, 10.
-  {
-    TRun run(Stream(230, [](TTxStreamBuilder& b) { b.U16(8000).U16(5); }));
-    run.engine.RunToTime(false, run.engine.EndTime, 12);
-    EXPECT_EQ(run.engine.TimePoints().size(), 3u);
-  }
-  // A target already reached is error 1; a prepared engine runs from its start.
-  {
-    TRun run(Stream(230, nullptr));
-    int applied = 0;
-    int subSteps = 0;
-    EXPECT_EQ(run.engine.AdvanceStep(TTxTime{}, applied, subSteps), 1);
-    EXPECT_TRUE(run.engine.PrepareEngine());
-    EXPECT_EQ(run.engine.EngineState, TxEngineInitialized);
-    EXPECT_EQ(run.engine.RunToTime(false, TTxTime{20000, 0}, 0), 0);
-    EXPECT_EQ(run.engine.StepsTaken, 2);
-  }
-  // The frequency measurement reads 0 in a system that does not move.
-  {
-    TRun run(Stream(230, nullptr));
-    run.engine.RunToTime(false, TTxTime{500000, 0}, 0);
-    EXPECT_NEAR(run.engine.PowerSystemOf().BusByNumber(10)->FieldValue(1178, 0), 0.0, 1e-12);
+  struct TRow {
+    const char* name;
+    std::function<void()> check;
+  };
+  const TRow rows[] = {
+      {"Step in cycles: 500 thousandths of a cycle at 60 Hz",
+       [] {
+         TRun run(Stream(230, [](TTxStreamBuilder& b) {
+           b.U16(3000).I32(500);
+           b.U16(4006).Byte(1);
+         }));
+         run.engine.RunToTime(false, run.engine.EndTime, 3);
+         ASSERT_EQ(run.engine.TimePoints().size(), 4u);
+         EXPECT_EQ(run.engine.TimePoints()[1].Micros, 8333);
+         EXPECT_EQ(run.engine.TimePoints()[2].Micros, 16667);
+         EXPECT_EQ(run.engine.TimePoints()[3].Micros, 25000);
+         EXPECT_EQ(run.engine.StepsTaken, 3);
+         EXPECT_EQ(run.engine.EngineState, TxEnginePaused);
+       }},
+      {"An event at 0.1 s with a 0.0167 s step: the step from 0.0835 s is cut at the event",
+       [] {
+         TRun run(Stream(230, [](TTxStreamBuilder& b) { b.U16(3000).I32(16700); }, {{100000, 10, 1}}));
+         run.engine.RunToTime(false, run.engine.EndTime, 5);
+         EXPECT_EQ(run.engine.CurrentTime.Micros, 83500);
+         int applied = 0;
+         int subSteps = 0;
+         EXPECT_EQ(run.engine.AdvanceStep(run.engine.EndTime, applied, subSteps), 0);
+         EXPECT_EQ(subSteps, 2);
+         EXPECT_EQ(applied, 1);
+         EXPECT_EQ(run.engine.Integrator().StepMicros, 200);
+         EXPECT_EQ(run.engine.CurrentTime.Micros, 100200);
+         EXPECT_TRUE(run.engine.PowerSystemOf().BusByNumber(10)->FaultFlag);
+         EXPECT_EQ(run.engine.AppliedEventCount(), 1);
+         EXPECT_EQ(run.engine.MinMaxStartTime.Micros, 100001) << "extremes start after the last event";
+       }},
+      {"Results every 5 steps: the start point and steps 5, 10",
+       [] {
+         TRun run(Stream(230, [](TTxStreamBuilder& b) { b.U16(8000).U16(5); }));
+         run.engine.RunToTime(false, run.engine.EndTime, 12);
+         EXPECT_EQ(run.engine.TimePoints().size(), 3u);
+       }},
+      {"A target already reached is error 1; a prepared engine runs from its start",
+       [] {
+         TRun run(Stream(230, nullptr));
+         int applied = 0;
+         int subSteps = 0;
+         EXPECT_EQ(run.engine.AdvanceStep(TTxTime{}, applied, subSteps), 1);
+         EXPECT_TRUE(run.engine.PrepareEngine());
+         EXPECT_EQ(run.engine.EngineState, TxEngineInitialized);
+         EXPECT_EQ(run.engine.RunToTime(false, TTxTime{20000, 0}, 0), 0);
+         EXPECT_EQ(run.engine.StepsTaken, 2);
+       }},
+      {"The frequency measurement reads 0 in a system that does not move",
+       [] {
+         TRun run(Stream(230, nullptr));
+         run.engine.RunToTime(false, TTxTime{500000, 0}, 0);
+         EXPECT_NEAR(run.engine.PowerSystemOf().BusByNumber(10)->FieldValue(1178, 0), 0.0, 1e-12);
+       }},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    r.check();
   }
 }
 
