@@ -278,8 +278,11 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     w.I32(bus->GetAreaNum());
     w.I32(bus->GetZoneNum());
     w.Put(bus->GetNomVolt());
-    w.Single(v);
-    w.Single(a);
+    // The engine takes these two singles as the bus's shunt admittance on the system base
+    // (fixed and switched shunts, as the power flow's admittance matrix holds them); the
+    // voltage follows in full precision as its rectangular parts.
+    w.Single(bus->GetTotalShuntG());
+    w.Single(bus->GetTotalShuntB());
     w.Double(v * std::cos(a));
     w.Double(v * std::sin(a));
     w.I32(0);

@@ -30,6 +30,8 @@ struct TBusData {
   double Volt;
   double Degrees;
   std::int16_t Type;
+  float ShuntG = 0.0F;  // fixed shunt, per unit on the system base
+  float ShuntB = 0.0F;
 };
 
 struct TEventData {
@@ -53,6 +55,10 @@ struct TIntakeCase {
     for (const TBusData& b : row.Buses)
       test::AddTestBus(Ps, b.Number,
                        test::TTestBus().InArea(b.Area).InZone(b.Zone).AtVoltage(b.Volt, b.Degrees).OfType(b.Type));
+    for (const TBusData& b : row.Buses) {
+      Ps.GetBusByNumber(b.Number)->SetShuntGValue(b.ShuntG);
+      Ps.GetBusByNumber(b.Number)->SetShuntBValue(b.ShuntB);
+    }
     Ps.DetermineIslands(false, false);
     for (const TEventData& e : row.Events) {
       TBus* bus = Ps.GetBusByNumber(row.Buses.front().Number);
@@ -69,8 +75,8 @@ struct TIntakeCase {
 
 TEST(TxStreamEngineIntakeTest, CaseStreamsWithoutGeneratorsAreReadToTheirLastByte) {
   const std::vector<TBusData> three = {{1, 1, 1, 1.0, 0.0, KyBusTypeSlack},
-                                       {2, 1, 2, 0.98, -5.0, KyBusTypeLoad},
-                                       {3, 2, 2, 1.03, 12.0, KyBusTypeLoad}};
+                                       {2, 1, 2, 0.98, -5.0, KyBusTypeLoad, 0.02F, 0.35F},
+                                       {3, 2, 2, 1.03, 12.0, KyBusTypeLoad, 0.0F, -0.1F}};
   const std::vector<TEventData> faultAndClear = {{"CLEARFAULT", 1.1}, {"FAULT 3PB SOLID", 1.0}};
   const std::vector<TRow> rows = {
       {"one slack bus, no events", 230, {{7, 1, 1, 1.0, 0.0, KyBusTypeSlack}}, {}},
@@ -116,6 +122,9 @@ TEST(TxStreamEngineIntakeTest, CaseStreamsWithoutGeneratorsAreReadToTheirLastByt
       EXPECT_NEAR(bus->V0.Re, b.Volt * std::cos(a), 1e-6) << b.Number;
       EXPECT_NEAR(bus->V0.Im, b.Volt * std::sin(a), 1e-6) << b.Number;
       EXPECT_NEAR(bus->NominalKV, 138.0, 1e-6);
+      // The engine's bus shunt is the case's, not the voltage that once stood in its place.
+      EXPECT_FLOAT_EQ(bus->G, b.ShuntG) << b.Number;
+      EXPECT_FLOAT_EQ(bus->B, b.ShuntB) << b.Number;
     }
     int inAreas = 0;
     for (const auto& area : ps.Areas) inAreas += area->BusCount();
