@@ -37,6 +37,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/FormattingListFile.h"
+#include "oneline/io/HintValuesFile.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "analysis/simulation/EventScript.h"
 #include "options/ApplicationOptions.h"
@@ -115,6 +116,7 @@ int RunProgramStartup() {
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
   RegisterFormattingListFileServices();
+  RegisterHintValuesFileServices();
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();
