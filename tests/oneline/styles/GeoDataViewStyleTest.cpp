@@ -16,7 +16,7 @@
 #include "support/TestLogSinks.h"
 
 namespace ky {
-namespace {
+namespace geo_style_test {
 
 constexpr std::uint16_t kFieldA = 2;
 constexpr std::uint16_t kFieldB = 3;
@@ -383,5 +383,5 @@ TEST(GeoDataViewStyleListTest, NamesAndLookups) {
   EXPECT_EQ(second->ListIndex, 1);
 }
 
-}  // namespace
+}  // namespace geo_style_test
 }  // namespace ky

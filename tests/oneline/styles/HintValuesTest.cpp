@@ -14,7 +14,7 @@
 #include "support/TestLogSinks.h"
 
 namespace ky {
-namespace {
+namespace hint_values_test {
 
 std::uint16_t Field(std::string_view variable) { return FindFieldTypeByVariableName(variable).value_or(0); }
 
@@ -247,5 +247,5 @@ TEST(HintValuesTest, SubDataBlockRoundTripsAndWarns) {
   EXPECT_TRUE(log.Has("HintObject Bus")) << log.lines[0];
 }
 
-}  // namespace
+}  // namespace hint_values_test
 }  // namespace ky
