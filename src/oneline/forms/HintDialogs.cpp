@@ -126,6 +126,9 @@ TfrmHintPositionsSingle::TfrmHintPositionsSingle(QWidget* owner) : TRootDialogNo
   auto* layout = new QHBoxLayout(gbHints);
   sgHints = new QTableWidget(0, 2, gbHints);
   sgHints->horizontalHeader()->hide();
+  // The example column takes the rest of the grid's width.
+  sgHints->horizontalHeader()->setStretchLastSection(true);
+  sgHints->setWordWrap(false);
   sgHints->verticalHeader()->hide();
   sgHints->setSelectionBehavior(QAbstractItemView::SelectRows);
   sgHints->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -236,7 +239,6 @@ void TfrmHintPositionsSingle::SizeColumns() {
     if (const QTableWidgetItem* cell = sgHints->item(row, 0))
       widest = std::max(widest, metrics.horizontalAdvance(cell->text()));
   sgHints->setColumnWidth(0, widest + 10);
-  sgHints->setColumnWidth(1, std::max(40, sgHints->viewport()->width() - widest - 10));
 }
 
 void TfrmHintPositionsSingle::resizeEvent(QResizeEvent* event) {
