@@ -180,6 +180,14 @@ TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
         IsCaseRecordTypeForAux(*cls))
       ordered.push_back(cls);
   }
+  // The case's dynamic formatting sets travel with its records (their filters are the
+  // program's, not the case's).
+  TKyClassList display;
+  ownerCase.GetDisplayObjectClasses(display);
+  for (const TKyObjectClass* cls : display)
+    if (cls && cls->objectName() == "DynamicFormatting" &&
+        std::find(ordered.begin(), ordered.end(), cls) == ordered.end())
+      ordered.push_back(cls);
   // A model condition names an element of any type, and a model filter its conditions: both
   // follow the elements, so that the element a condition names exists when it is read.
   std::stable_partition(ordered.begin(), ordered.end(), [](const TKyObjectClass* cls) {

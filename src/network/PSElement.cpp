@@ -18,6 +18,11 @@
 namespace ky {
 
 namespace {
+// The name field of a conditional dynamic formatting set.
+constexpr std::uint16_t KyFieldTypeDFName = 1586;
+}  // namespace
+
+namespace {
 
 void SetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
@@ -97,13 +102,23 @@ bool TPSElement::SaveToStream(TKyStream& stream, int version, std::string* error
     if (!WriteOldUserData(stream, version, errorText)) return false;
   }
   if (version >= KyVersionElementFormattingNames) {
-    // The formatting sets attached to the element are not kept by the element itself yet:
-    // it writes their count as 0.
-    const std::int32_t count = 0;
+    // The names of the formatting sets that apply to the element; other sources, such as
+    // attached display objects, are not named in the record.
+    std::vector<std::string> names;
+    if (const std::vector<IKyFormattingSource*>* formats = ApplicableFormats())
+      for (const IKyFormattingSource* format : *formats) {
+        const auto* set = dynamic_cast<const TKyObject*>(format);
+        if (!set || !set->Class().InheritsFromNamed("TConditionalDynamicFormatting")) continue;
+        const std::string name = set->SGGetField(KyFieldTypeDFName, 0, 0, 0);
+        if (!name.empty()) names.push_back(name);
+      }
+    const auto count = static_cast<std::int32_t>(names.size());
     if (!stream.WriteValue(count)) {
       SetError(errorText, "The stream did not take the element record");
       return false;
     }
+    for (const std::string& name : names)
+      if (!WriteString16(name, stream, errorText)) return false;
   }
   return true;
 }

@@ -50,6 +50,9 @@ class TColorMap : public TKyObject {
   bool GetReverseColors() const { return reverseColors_; }
   bool GetUseDirectValues() const { return useDirectValues_; }
   void SetUseDirectValues(bool value) { useDirectValues_ = value; }
+  void SetBrightness(float value) { brightness_ = value; }
+  void SetUseDiscrete(bool value) { useDiscrete_ = value; }
+  void SetReverseColors(bool value) { reverseColors_ = value; }
   bool GetUseLevel(int level) const;
 
   const std::vector<TColorPoint>& Points() const { return points_; }

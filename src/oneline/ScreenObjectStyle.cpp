@@ -440,6 +440,22 @@ void TScreenObjectStyleVector::RemoveReplacedStyles() {
   }
 }
 
+void TScreenObjectStyleVector::ApplyReplacements(const TStyleSwitch& switchObjects) {
+  for (const auto& style : items_) {
+    TScreenObjectStyle* target = style->ReplacementStyle;
+    if (!target) continue;
+    std::vector<const TScreenObjectStyle*> seen = {style.get()};
+    TScreenObjectStyle* last = target;
+    while (last->ReplacementStyle && std::find(seen.begin(), seen.end(), last) == seen.end()) {
+      seen.push_back(last);
+      last = last->ReplacementStyle;
+    }
+    if (!last->ReplacementStyle) target = last;
+    if (switchObjects && target != style.get()) switchObjects(*style, *target);
+  }
+  RemoveReplacedStyles();
+}
+
 std::unique_ptr<TScreenObjectStyle> TScreenObjectStyleVector::CreateStyle(std::string_view name, bool isDefault) const {
   return std::make_unique<TScreenObjectStyle>(name, isDefault);
 }

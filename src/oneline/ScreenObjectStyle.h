@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -173,6 +174,13 @@ class TScreenObjectStyleVector {
   // alive (objects may still point at them) until it is cleared or destroyed. The owner
   // switches its objects to the replacements first.
   void RemoveReplacedStyles();
+  // The window's own step of switching its objects from one style to another (it walks its
+  // objects and re-points those that show From).
+  using TStyleSwitch = std::function<void(TScreenObjectStyle& from, TScreenObjectStyle& to)>;
+  // Every style with a replacement has its objects switched to the style its replacements
+  // lead to (a chain A to B to C ends at C; a chain that comes back on itself ends at the
+  // first replacement), then the replaced styles leave the vector as above.
+  void ApplyReplacements(const TStyleSwitch& switchObjects);
   int ReplacedCount() const { return static_cast<int>(replaced_.size()); }
 
   virtual std::unique_ptr<TScreenObjectStyle> CreateStyle(std::string_view name, bool isDefault) const;

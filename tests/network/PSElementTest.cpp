@@ -91,6 +91,58 @@ TEST(PSElementRecordTest, FormattingNamesAreReadAndDropped) {
   }
 }
 
+// A formatting set as the element sees it: an object of the set class that names itself by
+// its name field, or another formatting source (an attached display object).
+class FormattingSet : public TKyObject, public IKyFormattingSource {
+ public:
+  explicit FormattingSet(std::string name, bool isSet = true) : name_(std::move(name)), isSet_(isSet) {}
+  static const TKyObjectClass& SetClass() {
+    static const TKyObjectClass cls([] {
+      TKyObjectClassSpec spec;
+      spec.ClassName = "TConditionalDynamicFormatting";
+      spec.Parent = &TKyObject::StaticClass();
+      return spec;
+    }());
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return isSet_ ? SetClass() : TKyObject::StaticClass(); }
+  bool FormatAttribute(TKyFormatAttribute, const TKyObject&, int&) const override { return false; }
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int, std::uint8_t, std::uint8_t, int) const override {
+    return fieldType == 1586 ? name_ : std::string();
+  }
+
+ private:
+  std::string name_;
+  bool isSet_;
+};
+
+class FormattedElement : public PlainElement {
+ public:
+  void GetFormattingTargets(std::vector<IKyFormattingSource*>& list, std::uint16_t, int) const override {
+    list.insert(list.end(), sources.begin(), sources.end());
+  }
+  std::vector<IKyFormattingSource*> sources;
+};
+
+TEST(PSElementRecordTest, FormattingNamesOfTheApplicableSetsAreWritten) {
+  FormattingSet low("Low"), display("Shown", false), high("Hi");
+  FormattedElement element;
+  element.sources = {&low, &display, &high};
+  element.RebuildConditionalFormats(true);
+  TKyMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(element.SaveToStream(stream, 230, &error)) << error;
+  EXPECT_EQ(stream.Bytes(), (std::vector<std::uint8_t>{0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 'L', 'o', 'w',
+                                                       0x02, 0x00, 'H', 'i'}));
+  stream.SetPosition(0);
+  PlainElement read;
+  ASSERT_TRUE(read.Read(stream, 230, &error)) << error;
+  EXPECT_EQ(stream.Remaining(), 0);
+  EXPECT_EQ(read.ApplicableFormats(), nullptr);  // names are read, not applied
+}
+
 TEST(PSElementFieldTest, ResultSavingFlags) {
   auto bus = NewBus();
   // "No" on a bus without a result input object makes none.

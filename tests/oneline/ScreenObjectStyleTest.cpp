@@ -191,6 +191,29 @@ TEST(ScreenObjectStyleVectorTest, ReplacedStylesLeaveTheVectorButStayAlive) {
   EXPECT_EQ(old->Name, "Old");  // still owned, so objects pointing at it stay valid
 }
 
+TEST(ScreenObjectStyleVectorTest, ApplyReplacementsSwitchesObjectsToTheEndOfTheChain) {
+  TScreenObjectStyleVector vector;
+  TScreenObjectStyle* a = vector.Add(std::make_unique<TScreenObjectStyle>("A", false));
+  TScreenObjectStyle* b = vector.Add(std::make_unique<TScreenObjectStyle>("B", false));
+  TScreenObjectStyle* c = vector.Add(std::make_unique<TScreenObjectStyle>("C", false));
+  TScreenObjectStyle* x = vector.Add(std::make_unique<TScreenObjectStyle>("X", false));
+  TScreenObjectStyle* y = vector.Add(std::make_unique<TScreenObjectStyle>("Y", false));
+  a->ReplacementStyle = b;
+  b->ReplacementStyle = c;
+  x->ReplacementStyle = y;  // a chain that comes back on itself
+  y->ReplacementStyle = x;
+  // The objects of the window, by the style they show.
+  std::vector<TScreenObjectStyle*> objects = {a, b, c, x, y, a};
+  vector.ApplyReplacements([&](TScreenObjectStyle& from, TScreenObjectStyle& to) {
+    for (TScreenObjectStyle*& shown : objects)
+      if (shown == &from) shown = &to;
+  });
+  EXPECT_EQ(objects, (std::vector<TScreenObjectStyle*>{c, c, c, x, x, c}));  // X to Y, then Y to X
+  EXPECT_EQ(vector.Count(), 1);
+  EXPECT_EQ(vector.GetStyle(1), c);
+  EXPECT_EQ(vector.ReplacedCount(), 4);
+}
+
 TEST(ScreenObjectStyleSubDataTest, ColorMapBlock) {
   struct Case {
     const char* title;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolTip>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -84,6 +85,7 @@
 #include "foundation/CaptionLookup.h"
 #include "app/shell/ShortCuts.h"
 #include "foundation/KyRegistry.h"
+#include "oneline/styles/HintValues.h"
 #include "foundation/StringClass.h"
 #include "grids/KyDataModelStringGrid.h"
 #include "grids/KyGridFrontEnd.h"
@@ -821,6 +823,11 @@ void TKyMainWindow::LoadOptions() {
   FreeFloatingWindows = false;
   if (floating) SwitchFloatingWindows();
   LoadShortCuts();
+  // The diagrams' hints: the platform's hint font stands in until the user picks one.
+  const QFont tip = QToolTip::font();
+  THintValues::SetPlatformHintFont(tip.family().toStdString(), tip.pointSize(), 0);
+  if (KyHintValues().GetUseSystemHintFont()) KyHintValues().SetUseSystemHintFont(true);
+  KyHintValues().ReadFromRegistry(*settings_, machineSettings_, KyRegistryRootKey);
   log_->LogBox()->Log().SetShowTimeStamps(KyProgramSettings().MessageLogTimeStamps);
   ApplyLoadedRibbonSettings();
   ResetToolbarLayout();
@@ -849,6 +856,7 @@ void TKyMainWindow::SaveOptions() {
   SaveProgramOptions(*settings_, &program_);
   KyDefaultDrawingValues().SaveToRegistry(*settings_, KyRegistryRootKey);
   KyShortCuts().Save(*settings_);
+  KyHintValues().WriteToRegistry(*settings_, KyRegistryRootKey);
 }
 
 void TKyMainWindow::ApplyRibbonColor(int index) {

@@ -38,6 +38,7 @@
 #include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/FormattingListFile.h"
+#include "oneline/io/HintValuesFile.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "analysis/simulation/EventScript.h"
 #include "options/ApplicationOptions.h"
@@ -118,6 +119,7 @@ int RunProgramStartup() {
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterFormattingListFileServices();
+  RegisterHintValuesFileServices();
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();
