@@ -343,9 +343,7 @@ TScreenObject* TCBGenericObject::AnchorToBranch(const std::vector<TScreenObject*
   TScreenObject* line =
       window->FindBranchSymbolNear(TBranchObject::StaticClass(), FromBus, ToBus, Circuit, candidates, X, Y, d);
   if (line) {
-    AnchorObject = line;
-    line->AnchoredList.insert(line->AnchoredList.begin(), this);
-    Anchored = true;
+    AttachToAnchor(line, true);
     AnchorPositionStale = true;
     RecomputeLinePosition();
   }

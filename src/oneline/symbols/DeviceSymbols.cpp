@@ -257,11 +257,7 @@ TScreenObject* TSwitchedBusObject::AnchorToBus(TScreenObject* candidate) {
       anchor = window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, d);
     }
   }
-  if (anchor) {
-    AnchorObject = anchor;
-    anchor->AnchoredList.insert(anchor->AnchoredList.begin(), this);
-    Anchored = true;
-  }
+  if (anchor) AttachToAnchor(anchor, true);
   return anchor;
 }
 
