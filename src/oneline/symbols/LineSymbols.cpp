@@ -603,7 +603,7 @@ bool TACLineGenericObject::PointAt(double fraction, double& x, double& y) const 
   return true;
 }
 
-void TACLineGenericObject::AutoInsertCBs(double fromFraction, double toFraction, double size) {
+void TACLineGenericObject::InsertAtEnds(double fromFraction, double toFraction, double size, bool switches) {
   TKyFormGeneric* window = GenericWindow();
   if (!window || !GetLinkedObject() || !LineBody) return;
   if (!(size > 0)) size = window->GetDefaultBreakerSize(*this);
@@ -616,25 +616,20 @@ void TACLineGenericObject::AutoInsertCBs(double fromFraction, double toFraction,
       if (end == 1) f = 1 - f;
     }
     double x = 0, y = 0;
-    if (f > 0 && f <= 1 && PointAt(f, x, y)) window->InsertBreaker(*this, x, y, size);
+    if (!(f > 0 && f <= 1) || !PointAt(f, x, y)) continue;
+    if (switches)
+      window->InsertSwitch(*this, x, y, size);
+    else
+      window->InsertBreaker(*this, x, y, size);
   }
 }
 
+void TACLineGenericObject::AutoInsertCBs(double fromFraction, double toFraction, double size) {
+  InsertAtEnds(fromFraction, toFraction, size, false);
+}
+
 void TACLineGenericObject::AutoInsertSwitches(double fromFraction, double toFraction, double size) {
-  TKyFormGeneric* window = GenericWindow();
-  if (!window || !GetLinkedObject() || !LineBody) return;
-  if (!(size > 0)) size = window->GetDefaultBreakerSize(*this);
-  if (!(size > 0)) return;
-  const double length = LineBody->GetLength();
-  for (int end = 0; end < 2; ++end) {
-    double f = end == 0 ? fromFraction : toFraction;
-    if (f < 0) {
-      f = length > 0 ? 2 * size / length : 2.0;
-      if (end == 1) f = 1 - f;
-    }
-    double x = 0, y = 0;
-    if (f > 0 && f <= 1 && PointAt(f, x, y)) window->InsertSwitch(*this, x, y, size);
-  }
+  InsertAtEnds(fromFraction, toFraction, size, true);
 }
 
 void TACLineGenericObject::AutoInsertPies(double fraction, double size) {

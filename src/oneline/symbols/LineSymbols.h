@@ -203,6 +203,8 @@ class TACLineGenericObject : public TTransmissionLineGenericObject {
                    int location) override;
   // The start end's MW, Mvar and limit (0 without a record or without the from bus).
   void StartEndValues(float& mw, float& mvar, float& limit) const;
+  // Breakers or switches at both ends (AutoInsertCBs, AutoInsertSwitches).
+  void InsertAtEnds(double fromFraction, double toFraction, double size, bool switches);
   // The point at a fraction of the body.
   bool PointAt(double fraction, double& x, double& y) const;
 };

@@ -426,9 +426,20 @@ TEST(BranchFlowArrows, CounterFlowMeetsAndMinimumPixelsOnlyInService) {
   ASSERT_GE(arrows.size(), 2u);
   EXPECT_LT(f.line->GetLineBody()->FlowEndSize, 0);
   EXPECT_GT(f.line->GetLineBody()->FlowStartSize, 0);
+  // The tip is the polygon's first point: right of the rest near the start, left near the end.
+  const auto pointsRight = [](const TKyCanvasCall& arrow) {
+    int others = 0;
+    for (std::size_t i = 1; i < arrow.Points.size(); ++i) others += arrow.Points[i].X;
+    return arrow.Points[0].X * static_cast<int>(arrow.Points.size() - 1) > others;
+  };
+  const auto byX = [](const TKyCanvasCall& a, const TKyCanvasCall& b) { return a.Points[0].X < b.Points[0].X; };
+  std::sort(arrows.begin(), arrows.end(), byX);
+  EXPECT_TRUE(pointsRight(arrows.front()));
+  EXPECT_FALSE(pointsRight(arrows.back()));
   f.window->Display.MinimumSizePixels = 9;
-  f.Arrows();
+  arrows = f.Arrows();
   EXPECT_EQ(f.line->GetLineBody()->MinimumSymbolPixels, 9);
+  for (const auto& arrow : arrows) EXPECT_GE(Extent(arrow), 9) << "at least the minimum pixels";
   f.record.Texts[KyFieldOnline] = "NO";
   f.Arrows();
   EXPECT_EQ(f.line->GetLineBody()->MinimumSymbolPixels, 0);
