@@ -579,6 +579,48 @@ TEST(ACLineFields, CircuitAndBusNumbers) {
   EXPECT_EQ(line->LinkErrorMessage(), "Link error for line/transformer from 1 to 17 circuit 7 not found - deleted!");
 }
 
+class TNearestBusWindow : public TFakeCaseWindow {
+ public:
+  TKyObject* FindNearestBus(double x, double, double& distance) const override {
+    distance = x < 50 ? 1 : 2;
+    return Bus;
+  }
+  TKyObject* FindNearestSubstation(double, double, double& distance) const override {
+    distance = 1;  // as near as the bus at the start: the bus stays
+    return Substation;
+  }
+  void AssignBranchEnds(TBasicPwrflowObject&, TKyObject* from, TKyObject* to) override {
+    Assigned = {from, to};
+  }
+  TKyObject* Bus = nullptr;
+  TKyObject* Substation = nullptr;
+  std::pair<TKyObject*, TKyObject*> Assigned{};
+};
+
+TEST(TransmissionLineDrawing, EndsConnectWhenTheDrawingEnds) {
+  RegisterCaseSymbolClasses();
+  TNearestBusWindow window;
+  TFakeRecord bus, substation;
+  window.Bus = &bus;
+  window.Substation = &substation;
+  auto line = std::make_unique<TACLineGenericObject>(&window, 0.0, 0.0, 0, 0, "1", Body(&window, {{0, 0}, {80, 0}}));
+  line->Mode = KyObjectModeResizing;
+  line->EndEdit();
+  EXPECT_EQ(line->Mode, KyObjectModeIdle);
+  EXPECT_TRUE(line->PendingAutoInsertCBs);
+  EXPECT_TRUE(line->PendingAutoInsertPies);
+  // The start keeps the bus (the substation is not strictly nearer); the end's substation
+  // is nearer than the bus there.
+  EXPECT_EQ(window.Assigned.first, &bus);
+  EXPECT_EQ(window.Assigned.second, &substation);
+  EXPECT_EQ(line->ToBusRef, &substation);
+  // Both ends nearest the same element: only the start gets it.
+  window.Substation = nullptr;
+  line->ConnectEnds();
+  EXPECT_EQ(line->FromBusRef, &bus);
+  EXPECT_EQ(line->ToBusRef, nullptr);
+}
+
 // ---- Series symbols ----
 
 TEST(SeriesSymbol, SegmentFollowsVertexDeletionAndStaysPending) {
