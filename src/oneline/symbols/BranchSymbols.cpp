@@ -1,0 +1,410 @@
+#include "oneline/symbols/BranchSymbols.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "foundation/NumberFormat.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/TextToNumber.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/symbols/KyFormGeneric.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::int32_t kTextCircuitFrom = OnelineVersionFromDate(1996, 4, 8);   // 35844
+constexpr std::int32_t kSecondLinkKeysFrom = OnelineVersionFromDate(2002, 10, 17);
+constexpr std::int32_t kOldBreakerSizeBefore = OnelineVersionFromDate(1996, 1, 1);
+constexpr std::int32_t kShapesFrom = OnelineVersionFromDate(2006, 12, 13);    // 39817
+constexpr int kFirstShapeIndex = 84;
+constexpr int kFirstSwitchShapeIndex = 92;
+
+constexpr std::uint32_t kGraphicKinds = (KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth);
+constexpr std::uint32_t kBreakerKinds =
+    (kGraphicKinds & ~((1u << KyFormatColor) | (1u << KyFormatFillColor))) | (1u << KyFormatOrientation) |
+    (1u << KyFormatShapeStyle);
+
+std::string ReadCircuit(TOnelineReader& reader, std::int32_t versionCode) {
+  if (versionCode < kTextCircuitFrom) return RightJustifyText(std::to_string(reader.Int32()), 2);
+  const std::uint8_t n = reader.Byte();
+  const char chars[2] = {static_cast<char>(reader.Byte()), static_cast<char>(reader.Byte())};
+  if (n > 2 && !reader.Failed()) {
+    reader.Fail("The circuit of a branch symbol record is " + std::to_string(n) + " characters long (at most 2)");
+    return {};
+  }
+  return std::string(chars, n);
+}
+
+void WriteCircuit(TOnelineWriter& writer, const std::string& circuit) {
+  const std::string c = CutDeviceID(circuit);
+  writer.Byte(static_cast<std::uint8_t>(c.size()));
+  writer.Byte(c.size() > 0 ? static_cast<std::uint8_t>(c[0]) : 0);
+  writer.Byte(c.size() > 1 ? static_cast<std::uint8_t>(c[1]) : 0);
+}
+
+std::string_view TrimView(std::string_view text) {
+  const auto b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return text.substr(b, text.find_last_not_of(' ') - b + 1);
+}
+
+TKyBreakerShapeDrawer& BreakerDrawer() {
+  static TKyBreakerShapeDrawer drawer;
+  return drawer;
+}
+
+}  // namespace
+
+// ---- Branch base ----
+
+const TKyObjectClass& TBranchObject::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TBranchObject";
+        spec.Parent = &TBasicPwrflowObject::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{kGraphicKinds, nullptr, "BranchObject"});
+  return cls;
+}
+const TKyObjectClass& TBranchObject::Class() const { return StaticClass(); }
+
+TBranchObject::TBranchObject(TNWin* window, int mode, double x, double y, double height, double width,
+                             std::int16_t thickness, std::int16_t orientation, const std::string& circuit,
+                             std::int32_t toBus, std::int32_t fromBus)
+    : TBasicPwrflowObject(window, mode, 0, x, y, height, width, thickness, orientation),
+      FromBus(fromBus),
+      ToBus(toBus),
+      Circuit(CutDeviceID(circuit)) {}
+
+std::unique_ptr<TScreenObject> TBranchObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TBranchObject(*this));
+}
+
+bool TBranchObject::ReadRecord(TOnelineReader& reader) {
+  AspectFactor = 0.3F;
+  if (!TBasicPwrflowObject::ReadRecord(reader)) return false;
+  FromBus = reader.Int32();
+  ToBus = reader.Int32();
+  Circuit = ReadCircuit(reader, VersionCode);
+  if (IsDCLine()) Circuit.erase(0, Circuit.find_first_not_of(' ') == std::string::npos ? Circuit.size()
+                                                                                        : Circuit.find_first_not_of(' '));
+  return !reader.Failed();
+}
+
+void TBranchObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  TBasicPwrflowObject::WriteToStream(writer, formatIndex);
+  writer.Int32(FromBus);
+  writer.Int32(ToBus);
+  WriteCircuit(writer, Circuit);
+}
+
+void TBranchObject::WriteText(std::vector<std::string>& lines) const {
+  TBasicPwrflowObject::WriteText(lines);
+  lines.push_back(OnelineTextLine("FROMBUS: ", std::to_string(FromBus)));
+  lines.push_back(OnelineTextLine("TOBUS: ", std::to_string(ToBus)));
+  lines.push_back(OnelineTextLine("CIRCUIT: ", Circuit));
+}
+
+void TBranchObject::ReadLinkKeys(TOnelineReader& reader) {
+  TBasicPwrflowObject::ReadLinkKeys(reader);
+  if (VersionCode >= kSecondLinkKeysFrom) {
+    reader.ShortString();
+    reader.ShortString();
+    reader.Int32();
+  }
+}
+
+void TBranchObject::WriteLinkKeys(TOnelineWriter& writer) const {
+  TBasicPwrflowObject::WriteLinkKeys(writer);
+  if (VersionCode >= kSecondLinkKeysFrom) {
+    writer.ShortString({});
+    writer.ShortString({});
+    writer.Int32(0);
+  }
+}
+
+bool TBranchObject::LinkObject() {
+  const TKyFormGeneric* window = GenericWindow();
+  TKyObject* record = window ? window->FindBranchRecord(*this) : nullptr;
+  SetLinkedObject(record);
+  return record != nullptr;
+}
+
+bool TBranchObject::IsInService() const {
+  const TKyObject* record = GetLinkedObject();
+  if (!record) return true;
+  return TextToBoolean(record->SGGetField(KyFieldOnline, 0, 0, 0));
+}
+
+bool TBranchObject::IsNormallyClosed() const {
+  const TKyObject* record = GetLinkedObject();
+  if (!record) return false;
+  return record->SGGetField(KyFieldNormLineStatus, 0, 0, 0) == "Closed";
+}
+
+std::string TBranchObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                          std::uint8_t decimals, int reserved) const {
+  switch (fieldType) {
+    case KyFieldTypeSOID1:
+      return std::to_string(FromBus);
+    case KyFieldTypeSOID2:
+      return std::to_string(ToBus);
+    case KyFieldTypeSOIDString:
+      return Circuit;
+    default:
+      return TBasicPwrflowObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  }
+}
+
+bool ReadBranchKeyFromTexts(const std::string& fromText, const std::string& toText, const std::string& circuitText,
+                            std::int32_t& fromBus, std::int32_t& toBus, std::string& circuit, std::string& error) {
+  const auto whole = [&](const std::string& text, std::int32_t& value) {
+    const std::string_view t = TrimView(text);
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+      error = "'" + text + "' is not a valid integer value";
+      return false;
+    }
+    return true;
+  };
+  std::int32_t from = 0, to = 0;
+  if (!whole(fromText, from) || !whole(toText, to)) return false;
+  fromBus = from;
+  toBus = to;
+  circuit = RightJustifyText(circuitText, 2);
+  return true;
+}
+
+void WriteBranchKeyToTexts(std::int32_t fromBus, std::int32_t toBus, const std::string& circuit,
+                           std::string& fromText, std::string& toText, std::string& circuitText) {
+  fromText = std::to_string(fromBus);
+  toText = std::to_string(toBus);
+  circuitText = circuit;
+}
+
+// ---- Breaker shapes ----
+
+bool IsBreakerShape(int code) { return code >= 0 && code <= 11 && code != 5 && code != 9; }
+
+std::string BreakerShapeText(int code) {
+  switch (code) {
+    case 0:
+      return "Rectangle";
+    case 1:
+      return "Ellipse";
+    case 2:
+      return "Triangle";
+    case 3:
+      return "Use Default";
+    case 4:
+      return "Rounded Rectangle";
+    case 6:
+      return "Diamond";
+    case 7:
+      return "Switchgear";
+    case 8:
+      return "Earthing Switch";
+    case 10:
+      return "Pole Top Switch";
+    case 11:
+      return "Auto Pole Top Switch";
+    default:
+      return {};
+  }
+}
+
+void SetBreakerShapeDrawer(TKyBreakerShapeDrawer drawer) { BreakerDrawer() = std::move(drawer); }
+
+// ---- Breaker ----
+
+const TKyObjectClass& TCBGenericObject::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TCBGenericObject";
+        spec.Parent = &TBranchObject::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{kBreakerKinds, nullptr, "DisplayCircuitBreaker"});
+  return cls;
+}
+const TKyObjectClass& TCBGenericObject::Class() const { return StaticClass(); }
+
+TCBGenericObject::TCBGenericObject(TNWin* window, int mode, double x, double y, double size, std::int16_t thickness,
+                                   const std::string& circuit, std::int32_t toBus, std::int32_t fromBus)
+    : TBranchObject(window, mode, x, y, size, size, thickness, 5, circuit, toBus, fromBus) {
+  if (window && !window->EqualScale && window->XUnitsPerPixel() > 0)
+    SetScaledHeight(size * (window->YUnitsPerPixel() / window->XUnitsPerPixel()));
+  StackLevel = KyStackLevelTop;
+  Resizable = false;
+  Anchored = true;
+  Style = KyBreakerUseDefault;
+  SetPokeRegion();
+}
+
+std::unique_ptr<TScreenObject> TCBGenericObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TCBGenericObject(*this));
+}
+
+bool TCBGenericObject::ReadRecord(TOnelineReader& reader) {
+  Style = KyBreakerUseDefault;
+  if (!TBranchObject::ReadRecord(reader)) return false;
+  AtToEnd = FromBus < 0;
+  if (AtToEnd) FromBus = -FromBus;
+  if (VersionCode < kOldBreakerSizeBefore && Window) {
+    Width = Height;
+    const double xu = Window->XUnitsPerPixel();
+    if (xu > 0)
+      SetScaledHeight(RoundHalfEvenToInt32(GetScaledWidth() / xu) * Window->YUnitsPerPixel());
+  }
+  Resizable = false;
+  if (VersionCode < kShapesFrom) {
+    if (Style == 0) Style = KyBreakerUseDefault;
+    Orientation = 1;
+  } else if (!IsBreakerShape(Style)) {
+    Style = KyBreakerUseDefault;
+  }
+  SetPokeRegion();
+  return true;
+}
+
+void TCBGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  const std::uint8_t shape = Style;
+  const std::int16_t orientation = Orientation;
+  const std::int32_t from = FromBus;
+  if (AtToEnd) FromBus = -std::abs(FromBus);
+  const int index = formatIndex < 0 || formatIndex > KyOnelineCurrentFormatIndex ? KyOnelineCurrentFormatIndex
+                                                                                  : formatIndex;
+  if (index < kFirstShapeIndex) {
+    Style = 0;
+    Orientation = 5;
+  } else if (index < kFirstSwitchShapeIndex && Style > KyBreakerSwitchgear) {
+    Style = KyBreakerUseDefault;
+  } else if (index < kFirstSwitchShapeIndex && Style == 5) {
+    Style = KyBreakerUseDefault;
+  }
+  TBranchObject::WriteToStream(writer, formatIndex);
+  Style = shape;
+  Orientation = orientation;
+  FromBus = from;
+  SetPokeRegion();
+}
+
+void TCBGenericObject::SetPokeRegion() {
+  const double h = GetScaledHeight() / 2;
+  double hy = h;
+  if (Window && Window->XUnitsPerPixel() > 0) hy = h * (Window->YUnitsPerPixel() / Window->XUnitsPerPixel());
+  XMIN = X - h;
+  XMAX = X + h;
+  YMIN = Y - hy;
+  YMAX = Y + hy;
+  NormalizeBounds();
+}
+
+int TCBGenericObject::StatusPair() const {
+  const bool closed = IsInService();
+  const bool normallyClosed = IsNormallyClosed();
+  return (closed ? 0 : 1) + (normallyClosed ? 0 : 2);
+}
+
+std::int32_t TCBGenericObject::GetOutlineColor() const {
+  const std::int32_t conditional = GetDisplayColor();
+  if (conditional != Color) return conditional;
+  const double xu = Window ? Window->XUnitsPerPixel() : 0;
+  if (2 * xu >= std::abs(XMAX - XMIN)) return 0;
+  const TKyFormGeneric* window = GenericWindow();
+  return window ? window->BreakerOutlineColors[static_cast<std::size_t>(StatusPair())] : Color;
+}
+
+std::int32_t TCBGenericObject::GetEffectiveFillColor() const {
+  const std::int32_t conditional = TBranchObject::GetEffectiveFillColor();
+  if (conditional != GetFillColor()) return conditional;
+  const TKyFormGeneric* window = GenericWindow();
+  if (!window) return conditional;
+  const auto pair = static_cast<std::size_t>(StatusPair());
+  return window->BreakerUseFill[pair] ? window->BreakerFillColors[pair] : window->BackgroundColor;
+}
+
+int TCBGenericObject::EffectiveShape() const {
+  if (Style != KyBreakerUseDefault) return Style;
+  const TKyFormGeneric* window = GenericWindow();
+  return window ? window->DefaultBreakerShape : KyBreakerRectangle;
+}
+
+void TCBGenericObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (!Window) return;
+  SetPokeRegion();
+  if (BreakerDrawer()) {
+    BreakerDrawer()(*this, canvas, erase, EffectiveShape(), DrawOrientation());
+    return;
+  }
+  // Without the shape routines: the square in the status colours.
+  const TIntRect r = Window->WorldToPixelRect(XMIN, YMIN, XMAX, YMAX);
+  if (r.Right - r.Left < 1) return;
+  const std::int32_t fill = erase ? Window->BackgroundColor : GetEffectiveFillColor();
+  canvas.SetPen(TKyPen{erase ? Window->BackgroundColor : GetOutlineColor(), 1, KyPenSolid, false});
+  canvas.SetBrush(TKyBrush{fill < 0 ? 0 : fill, fill < 0});
+  canvas.Rectangle(r);
+}
+
+TScreenObject* TCBGenericObject::AnchorToBranch(const std::vector<TScreenObject*>* candidates) {
+  DetachAnchors();
+  const TKyFormGeneric* window = GenericWindow();
+  if (!window) return nullptr;
+  double d = 0;
+  TScreenObject* line =
+      window->FindBranchSymbolNear(TBranchObject::StaticClass(), FromBus, ToBus, Circuit, candidates, X, Y, d);
+  if (line) {
+    AnchorObject = line;
+    line->AnchoredList.insert(line->AnchoredList.begin(), this);
+    Anchored = true;
+    AnchorPositionStale = true;
+    RecomputeLinePosition();
+  }
+  return line;
+}
+
+// ---- The window's branch search ----
+
+TBranchObject* TKyFormGeneric::FindBranchSymbolNear(const TKyObjectClass& cls, std::int32_t fromBus,
+                                                    std::int32_t toBus, std::string_view circuit,
+                                                    const std::vector<TScreenObject*>* candidates, double x, double y,
+                                                    double& distance) const {
+  const std::string_view key = TrimView(circuit);
+  // The base class searches every branch symbol but the breakers; a class searches exactly.
+  const bool anyBranch = &cls == &TBranchObject::StaticClass();
+  TBranchObject* found = nullptr;
+  distance = KyNoSymbolDistance;
+  auto consider = [&](TScreenObject* object) {
+    auto* branch = dynamic_cast<TBranchObject*>(object);
+    if (!branch) return;
+    if (anyBranch ? dynamic_cast<TCBGenericObject*>(branch) != nullptr : !branch->IsKindOf(cls)) return;
+    const bool ends = (branch->FromBus == fromBus && branch->ToBus == toBus) ||
+                      (branch->FromBus == toBus && branch->ToBus == fromBus);
+    if (!ends || TrimView(branch->Circuit) != key) return;
+    std::vector<TKyWorldPoint> points;
+    for (int i = 0; i < branch->VertexCount(); ++i) {
+      TKyWorldPoint p;
+      if (branch->GetVertex(i, p.X, p.Y)) points.push_back(p);
+    }
+    const double d = points.empty() ? std::hypot(x - branch->X, y - branch->Y) : PolylineDistance(points, x, y);
+    if (d < distance) {
+      distance = d;
+      found = branch;
+    }
+  };
+  if (candidates) {
+    for (TScreenObject* object : *candidates) consider(object);
+  } else {
+    for (TScreenLListRec* rec = Objects().First(); rec; rec = rec->Next) consider(rec->Item);
+  }
+  return found;
+}
+
+}  // namespace ky

@@ -1,0 +1,96 @@
+// TBasicPwrflowObject: the base of every diagram symbol that stands for a record of the case
+// (buses, generators, loads, shunts, branches, breakers). A graphic object keyed to its
+// record by the inherited device number and a two-character device ID; it holds the state of
+// the animated flow symbols drawn along its stubs and draws them along one segment. Every
+// query about the linked record answers a neutral default here; the case-bound classes
+// answer them, usually through the hooks of the generic case window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "oneline/GraphicObject.h"
+
+namespace ky {
+
+class TKyFormGeneric;
+class TKyObject;
+
+class TBasicPwrflowObject : public TGraphicObject {
+ public:
+  TBasicPwrflowObject(TNWin* window, int mode, std::int32_t deviceNumber, double x, double y, double height,
+                      double width, std::int16_t thickness, std::int16_t orientation);
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::int64_t GetInstanceSize() const override { return sizeof(TBasicPwrflowObject); }
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // The window as a generic case window (null for other windows).
+  TKyFormGeneric* GenericWindow() const;
+
+  // ---- Record ----
+  // The graphic object's record, then the device ID (3 bytes: length 0-2 and two
+  // characters; one character byte before 1996-12-07), the link-key block of records of
+  // 2002-10-15 to 2002-10-17.
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  void WriteText(std::vector<std::string>& lines) const override;
+  bool StoresBounds() const override { return false; }
+
+  // ---- Slots of the power-system symbols ----
+  virtual void ReadLinkKeys(TOnelineReader& reader);
+  virtual void WriteLinkKeys(TOnelineWriter& writer) const;
+  virtual bool DeleteLinkedRecord() { return true; }
+  virtual void ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber);
+  virtual void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const;
+  virtual void AddFields(std::vector<TScreenObject*>& /*list*/, bool /*flag*/) {}
+  virtual bool IsInService() const { return true; }
+  virtual bool IsNormallyClosed() const { return true; }
+  // Values of the linked record through the window's record-value hook (0 on other windows);
+  // a flag is a value other than 0.
+  virtual double GetRecordValue(std::uint16_t fieldType, int location) const;
+  virtual bool GetRecordFlag(std::uint16_t fieldType, int location) const;
+  virtual bool IsBusFieldAvailable(std::uint16_t /*fieldType*/) const { return false; }
+  // Nominal voltage in kV, also in the out value.
+  virtual double GetNominalVoltage(float& kv) const {
+    kv = 0;
+    return 0;
+  }
+  // The closest-facilities list accepts the symbol.
+  virtual bool IsFacilitySymbol() const { return true; }
+  // The phases follow the spacing (creation, reading, resizing).
+  virtual void UpdateSizes();
+
+  // ---- Answers to inherited queries ----
+  bool IsCaseBound() const override { return true; }
+  bool ClickableInRunMode() const override { return true; }
+  double GetNumericValue() const;
+
+  // ---- Animated flow symbols ----
+  // The spacing in world units, shrunk while the window keeps the density above the
+  // scale reference and the symbol is zoomed beyond it; ScaleFlowDistance applies the same
+  // factor to a distance.
+  double GetFlowSymbolSpacing() const;
+  double ScaleFlowDistance(double d) const;
+  // Draws the flow symbols of one quantity along the segment from (x2, y2) (start) to
+  // (x1, y1) (end) in world units. Flow and phase are in and out (the phase is wrapped
+  // into the segment). Kind 1 arrow, 2 circle, 3 square, 4 triangle.
+  void DrawDeviceFlowSymbols(TKyCanvas& canvas, std::int32_t colour, bool useColour, bool drawForPTDF,
+                             double reference, bool reverse, int kind, double& flow, double& phase,
+                             std::int16_t quantity, double x1, double y1, double x2, double y2);
+
+  float FlowSymbolSpacing = 4.0F;
+  std::array<float, 2> FlowPhase{0, 0};
+  std::string DeviceID = "1";
+
+ protected:
+  TBasicPwrflowObject(const TBasicPwrflowObject& source) = default;
+};
+
+// The device ID as records hold it: at most two characters.
+std::string CutDeviceID(std::string_view id);
+
+}  // namespace ky

@@ -1,0 +1,41 @@
+// The file codes of the power-system symbols in the generic case window's table.
+#include "oneline/OnelineRecord.h"
+#include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "oneline/symbols/KyFormGeneric.h"
+#include "oneline/symbols/PwrflowObject.h"
+
+namespace ky {
+
+namespace {
+
+template <class T, class Make>
+void RegisterSymbol(std::int16_t code, Make make) {
+  CaseSymbolFileCodes().Register({code, &T::StaticClass(), 0, [make](TOnelineReader& reader, TNWin& window) {
+                                    return ReadRecordInto(make(window), reader);
+                                  }});
+}
+
+template <class T>
+std::unique_ptr<TScreenObject> NewDevice(TNWin& window) {
+  return std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, std::int16_t{1}, std::int16_t{1});
+}
+
+}  // namespace
+
+void RegisterCaseSymbolClasses() {
+  RegisterOnelineObjectClasses();
+  RegisterSymbol<TBasicPwrflowObject>(KyCodeBasicPwrflowObject, NewDevice<TBasicPwrflowObject>);
+  RegisterSymbol<TBusGenericObject>(10110, [](TNWin& window) {
+    return std::make_unique<TBusGenericObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0);
+  });
+  RegisterSymbol<TSwitchedShuntGenericObject>(10120, NewDevice<TSwitchedShuntGenericObject>);
+  RegisterSymbol<TLoadGenericObject>(10130, NewDevice<TLoadGenericObject>);
+  RegisterSymbol<TGenGenericObject>(10142, NewDevice<TGenGenericObject>);
+  RegisterSymbol<TCBGenericObject>(10170, [](TNWin& window) {
+    return std::make_unique<TCBGenericObject>(&window, KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 0, 0);
+  });
+}
+
+}  // namespace ky
