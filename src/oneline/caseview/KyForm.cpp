@@ -8,6 +8,8 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -100,6 +102,10 @@ TKyForm* AsKyForm(TNWin* window) { return dynamic_cast<TKyForm*>(window); }
 TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseModel)
     : TKyFormGeneric(baseExtent, caseModel), DrawingDefaults(&KyDefaultDrawingValues()) {
   BackgroundColor = KyBuildingOptions().OnelineBackgroundColor;
+  // A new window holds Y as windows read from present-format files do (stretched), so a
+  // save in a format before the stretch writes it unstretched.
+  VerticalStretchFactor = 0.75;
+  VerticalStretchApplied = true;
 }
 
 TKyForm::~TKyForm() {

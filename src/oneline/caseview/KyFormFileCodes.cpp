@@ -120,6 +120,7 @@ bool RegisterCaseOnelineClass(const TKyObjectClass& cls, TOnelineObjectReader re
 
 void RegisterCaseOnelineRecords() {
   RegisterCaseSymbolClasses();
+  RegisterCaseOnelineBlockReaders();
   // An old poke object: read and discarded.
   KyFormFileCodes().Register({10200, nullptr, 0, [](TOnelineReader& reader, TNWin& window) {
                                 TPokeObject old(&window, KyObjectModeIdle, 0, 0.0, 0.0);
