@@ -579,7 +579,10 @@ bool TKyForm::OpenOnelineFile(const std::string& path, bool linkByNameAndKV, std
     const std::string bare = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     Folder = path.substr(0, path.size() - bare.size());
     FileVersionCode = RecordVersion;
-    ApplyLoadedRenumbering();
+    if (busRenumbering_ || groupRenumbering_) {
+      ApplyLoadedRenumbering();
+      RelinkAllObjects();
+    }
   }
   return ok;
 }
