@@ -11,7 +11,9 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "oneline/OnelineFileCodes.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/symbols/BusSymbol.h"
 #include "ui/MessageSink.h"
 
 namespace ky::caseview_test {
@@ -47,6 +49,32 @@ inline std::unique_ptr<TOPFSystem> SmallCase(const std::string& name = "Small ca
                       false);
   system->InsertGen(new TGen("1", system->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
   return system;
+}
+
+// A case-bound bus symbol for the file tests (the table's "TBusObject", code 10110, written
+// from format 0).
+class TTestCaseBus : public TBusGenericObject {
+ public:
+  TTestCaseBus(TNWin* window, std::int32_t number, double x, double y)
+      : TBusGenericObject(window, KyObjectModeIdle, number, x, y, 2, 20, 1, 1, 0) {}
+  static const TKyObjectClass& StaticClass() {
+    static const TKyObjectClass cls([] {
+      TKyObjectClassSpec spec;
+      spec.ClassName = "TBusObject";
+      spec.Parent = &TBusGenericObject::StaticClass();
+      return spec;
+    }());
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  std::unique_ptr<TScreenObject> CreateCopy() const override { return std::make_unique<TTestCaseBus>(*this); }
+  TTestCaseBus(const TTestCaseBus&) = default;
+};
+
+inline void RegisterTestCaseBus() {
+  RegisterCaseOnelineClass(TTestCaseBus::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TTestCaseBus>(&window, 0, 0, 0), reader);
+  });
 }
 
 // A case diagram window with one world unit per pixel.

@@ -19,35 +19,10 @@
 namespace ky::caseview_test {
 namespace {
 
-// A case-bound bus symbol for the file tests (code 10110, written from format 0).
-class TFileBusObject : public TBusGenericObject {
- public:
-  TFileBusObject(TNWin* window, std::int32_t number, double x, double y)
-      : TBusGenericObject(window, KyObjectModeIdle, number, x, y, 2, 20, 1, 1, 0) {}
-  static const TKyObjectClass& StaticClass() {
-    static const TKyObjectClass cls([] {
-      TKyObjectClassSpec spec;
-      spec.ClassName = "TBusObject";
-      spec.Parent = &TBusGenericObject::StaticClass();
-      return spec;
-    }());
-    return cls;
-  }
-  const TKyObjectClass& Class() const override { return StaticClass(); }
-  std::unique_ptr<TScreenObject> CreateCopy() const override { return std::make_unique<TFileBusObject>(*this); }
-  TFileBusObject(const TFileBusObject&) = default;
-};
-
-void RegisterFileBus() {
-  RegisterCaseOnelineClass(TFileBusObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TFileBusObject>(&window, 0, 0, 0), reader);
-  });
-}
-
 class KyFormFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterFileBus();
+    RegisterTestCaseBus();
     dir_ = std::filesystem::path(::testing::TempDir()) / "kyform_files";
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
@@ -60,8 +35,8 @@ class KyFormFileTest : public ::testing::Test {
   // A window with two bus symbols, a rectangle and a text, and settings off their defaults.
   std::unique_ptr<TKyForm> Filled() {
     auto form = NewForm(system_.get());
-    form->Objects().Add(new TFileBusObject(form.get(), 1, 10, 20), false);
-    form->Objects().Add(new TFileBusObject(form.get(), 3, 40, 20), false);
+    form->Objects().Add(new TTestCaseBus(form.get(), 1, 10, 20), false);
+    form->Objects().Add(new TTestCaseBus(form.get(), 3, 40, 20), false);
     form->Objects().Add(new TRectangleObject(form.get(), KyObjectModeIdle, 50, 50, 5, 8, 1, 1), false);
     form->Objects().Add(new TTextObject(form.get(), KyObjectModeIdle, 30, 60, "North"), false);
     form->BackgroundColor = 0x00C0FFEE & 0xFFFFFF;
@@ -105,7 +80,7 @@ TEST_F(KyFormFileTest, EveryOfferedFormatReadsBackThroughTheDiagramReader) {
     std::vector<std::pair<std::int32_t, std::pair<double, double>>> keys, backKeys;
     const auto collect = [](const TKyForm& w, auto& out) {
       w.Objects().ForEach([&](TScreenObject* o) {
-        if (auto* bus = dynamic_cast<TFileBusObject*>(o)) out.push_back({bus->DeviceNumber, {bus->X, bus->Y}});
+        if (auto* bus = dynamic_cast<TTestCaseBus*>(o)) out.push_back({bus->DeviceNumber, {bus->X, bus->Y}});
       });
     };
     collect(*form, keys);
@@ -224,7 +199,7 @@ TEST_F(KyFormFileTest, ConversionsRunAroundTheWriteAndLeaveNoStaleReferences) {
                                    ++down;
                                    std::vector<TScreenObject*> old;
                                    w.Objects().ForEach([&](TScreenObject* o) {
-                                     if (dynamic_cast<TFileBusObject*>(o)) old.push_back(o);
+                                     if (dynamic_cast<TTestCaseBus*>(o)) old.push_back(o);
                                    });
                                    for (TScreenObject* o : old)
                                      w.ReplaceConvertedObject(

@@ -16,22 +16,6 @@
 namespace ky::caseview_test {
 namespace {
 
-class TRelinkBus : public TBusGenericObject {
- public:
-  TRelinkBus(TNWin* window, std::int32_t number, double x, double y)
-      : TBusGenericObject(window, KyObjectModeIdle, number, x, y, 2, 20, 1, 1, 0) {}
-  static const TKyObjectClass& StaticClass() {
-    static const TKyObjectClass cls([] {
-      TKyObjectClassSpec spec;
-      spec.ClassName = "TBusObject";
-      spec.Parent = &TBusGenericObject::StaticClass();
-      return spec;
-    }());
-    return cls;
-  }
-  const TKyObjectClass& Class() const override { return StaticClass(); }
-};
-
 std::unique_ptr<TOPFSystem> ReadIeee14(int offset) {
   std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/formats/cdf/ieee14cdf.txt", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -51,9 +35,7 @@ std::unique_ptr<TOPFSystem> ReadIeee14(int offset) {
 
 TEST(KyFormRelink, NameAndKVLinkingRelinksARenumberedCaseOnYes) {
   RegisterCaseOnelineRecords();
-  RegisterCaseOnelineClass(TRelinkBus::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TRelinkBus>(&window, 0, 0, 0), reader);
-  });
+  RegisterTestCaseBus();
   const auto dir = std::filesystem::path(::testing::TempDir()) / "kyform_relink";
   std::filesystem::create_directories(dir);
   auto original = ReadIeee14(0);
@@ -61,7 +43,7 @@ TEST(KyFormRelink, NameAndKVLinkingRelinksARenumberedCaseOnYes) {
   {
     auto form = NewForm(original.get());
     for (int number = 1; number <= 14; ++number)
-      form->Objects().Add(new TRelinkBus(form.get(), number, number * 5.0, 20), false);
+      form->Objects().Add(new TTestCaseBus(form.get(), number, number * 5.0, 20), false);
     form->Folder = dir.string() + "/";
     form->FileName = u"ieee14.kyd";
     ASSERT_EQ(form->SaveOneline(92, 230, false), 1);

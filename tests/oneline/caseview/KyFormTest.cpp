@@ -299,7 +299,7 @@ class TTestBusObject : public TBusGenericObject {
 
 TEST(KyFormCodes, CaseClassesAreWrittenFromTheirFormatAndGenericSymbolsNever) {
   auto form = NewForm(nullptr);
-  ASSERT_TRUE(RegisterCaseOnelineClass(TTestBusObject::StaticClass(), {}));
+  RegisterCaseOnelineClass(TTestBusObject::StaticClass(), {});  // once per process
   EXPECT_FALSE(RegisterCaseOnelineClass(TTestBusObject::StaticClass(), {}));
   EXPECT_EQ(form->FileCodeOfClass(TTestBusObject::StaticClass(), 92), 10211);
   EXPECT_EQ(form->FileCodeOfClass(TTestBusObject::StaticClass(), 41), 10211);
