@@ -12,6 +12,7 @@
 #include "case/tools/BusNumberSwap.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -26,19 +27,6 @@ namespace {
 IKyCaseOnelineEvents*& InstalledEvents() {
   static IKyCaseOnelineEvents* events = nullptr;
   return events;
-}
-
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 std::string BareFileName(std::string_view name) {
@@ -94,7 +82,7 @@ std::string MakeOnelineIdentifier(std::string_view caseName, std::string_view fi
     const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (!plain) c = '_';
   }
-  return "ONELINE_" + name + "_" + Upper(Trimmed(fileName));
+  return "ONELINE_" + name + "_" + AsciiUpperText(TrimBlank(fileName));
 }
 
 TKyForm* AsKyForm(TNWin* window) { return dynamic_cast<TKyForm*>(window); }
@@ -106,6 +94,55 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   // save in a format before the stretch writes it unstretched.
   VerticalStretchFactor = 0.75;
   VerticalStretchApplied = true;
+  formModel_ = std::make_unique<TKyFormDataModel>(this);
+}
+
+TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_.get(); }
+
+void TKyForm::FillDisplayState(TOnelineDisplayState& state) const {
+  state.Win.BackgroundColor = BackgroundColor;
+  state.Win.SnapToGrid = SnapToGrid;
+  state.Win.GridX = GridX;
+  state.Win.GridY = GridY;
+  state.Win.ShowGridLines = ShowGrid;
+  state.Win.GridEveryX = GridEveryX;
+  state.Win.GridEveryY = GridEveryY;
+  state.Win.GridColor = GridColor;
+  state.Win.ShowFlowSymbols = Display.ShowAnimatedFlows;
+  state.Win.FlowDensity = Display.Density;
+  state.Win.FlowSymbolSize = Display.Size;
+  state.Form.VoltsInKV = Display.VoltsInKV != 0;
+  state.Form.DisplayDetail = Display.DisplayDetail;
+  state.Form.FlowVisualization = FlowQuantity();
+  state.Form.GenAngleChange = GenAngleChange;
+  for (int i = 0; i < 4; ++i) {
+    state.Form.BreakerOutline[i] = BreakerOutlineColors[i];
+    state.Form.BreakerFill[i] = BreakerFillColors[i];
+    state.Form.BreakerUseFill[i] = BreakerUseFill[i];
+  }
+}
+
+void TKyForm::ApplyDisplayState(const TOnelineDisplayState& state) {
+  BackgroundColor = state.Win.BackgroundColor;
+  SnapToGrid = state.Win.SnapToGrid;
+  GridX = state.Win.GridX;
+  GridY = state.Win.GridY;
+  ShowGrid = state.Win.ShowGridLines;
+  GridEveryX = state.Win.GridEveryX;
+  GridEveryY = state.Win.GridEveryY;
+  GridColor = state.Win.GridColor;
+  Display.ShowAnimatedFlows = state.Win.ShowFlowSymbols;
+  Display.Density = state.Win.FlowDensity;
+  Display.Size = state.Win.FlowSymbolSize;
+  Display.VoltsInKV = state.Form.VoltsInKV ? 1 : 0;
+  Display.DisplayDetail = state.Form.DisplayDetail;
+  Options.SetInt16(1090, state.Form.FlowVisualization);
+  GenAngleChange = state.Form.GenAngleChange;
+  for (int i = 0; i < 4; ++i) {
+    BreakerOutlineColors[i] = state.Form.BreakerOutline[i];
+    BreakerFillColors[i] = state.Form.BreakerFill[i];
+    BreakerUseFill[i] = state.Form.BreakerUseFill[i];
+  }
 }
 
 TKyForm::~TKyForm() {
@@ -152,7 +189,7 @@ void TKyForm::SetOnelineFileName(std::string_view name) {
   const std::string caseName = system ? system->GetModelName() : std::string();
   std::string identifier = MakeOnelineIdentifier(caseName, bare);
   if (IdentifierTaken(*this, identifier)) {
-    const std::string base = Upper(bare);
+    const std::string base = AsciiUpperText(bare);
     for (int counter = 1; counter <= 999; ++counter) {
       std::string number = std::to_string(counter);
       number.insert(0, 3 - number.size(), ' ');
@@ -315,13 +352,13 @@ int TKyForm::BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber) {
 }
 
 int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::string_view oldID, std::string_view newID) {
-  const std::string from = Trimmed(oldID);
-  const std::string to = CutDeviceID(Trimmed(newID));
+  const std::string from = TrimBlank(oldID);
+  const std::string to = CutDeviceID(TrimBlank(newID));
   int changed = 0;
   Objects().ForEach([&](TScreenObject* object) {
     auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object);
     if (!symbol || dynamic_cast<TBranchObject*>(symbol) || dynamic_cast<TBusGenericObject*>(symbol)) return;
-    if (symbol->DeviceNumber != busNumber || Trimmed(symbol->DeviceID) != from) return;
+    if (symbol->DeviceNumber != busNumber || TrimBlank(symbol->DeviceID) != from) return;
     symbol->DeviceID = to;
     ++changed;
   });

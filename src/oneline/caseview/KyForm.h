@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "case/tools/OnelineRenumbering.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
 
 class TDefaultDrawingValues;
+class TKyFormDataModel;
 class TPowerSystem;
 class TKyForm;
 
@@ -299,6 +301,14 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   const TBusNumberSwapList* BusRenumbering() const { return busRenumbering_.get(); }
   const TBusGroupSwapList* GroupRenumbering() const { return groupRenumbering_.get(); }
 
+  // ---- Display options ----
+  // The window's settings as display option sets take and give them.
+  void FillDisplayState(TOnelineDisplayState& state) const;
+  void ApplyDisplayState(const TOnelineDisplayState& state);
+  // The case diagram's display model (the window's display model of the diagram core stays
+  // the plain one until the core lets a window class make its own).
+  TKyFormDataModel* GetFormDataModel() const;
+
   // ---- Renumbering relink state ----
   // 0 not asked, 1 relinking by name, kV and area accepted, 2 declined.
   std::uint8_t RelinkByNameAnswer = 0;
@@ -306,6 +316,7 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
  private:
   void BuildKeyIndexIfPresent();
   bool AskRelinkByName();
+  std::unique_ptr<TKyFormDataModel> formModel_;
   std::unique_ptr<TBusNumberSwapList> busRenumbering_;
   std::unique_ptr<TBusGroupSwapList> groupRenumbering_;
   std::vector<std::unique_ptr<IKyRenumberableDisplay>> displayViews_;

@@ -4,6 +4,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/KyFormDataModel.h"
 
 namespace ky {
 
@@ -108,6 +109,12 @@ std::vector<const TKyObjectClass*>& OwnClasses() {
 TOnelineFileCodeTable& KyFormFileCodes() {
   static TOnelineFileCodeTable table(&CaseSymbolFileCodes());
   return table;
+}
+
+const TKyObjectClass* FindCaseOnelineClass(std::string_view className) {
+  for (const TKyObjectClass* cls : OwnClasses())
+    if (cls->ClassName() == className) return cls;
+  return nullptr;
 }
 
 bool RegisterCaseOnelineClass(const TKyObjectClass& cls, TOnelineObjectReader reader) {
