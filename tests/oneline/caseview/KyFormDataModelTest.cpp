@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 #include "objects/BasicObj.h"
 #include "objects/ModeFlags.h"
@@ -51,7 +52,7 @@ TEST(KyFormDataModel, CaseTypesAreListedAndGetTheirAuthority) {
 TEST(KyFormDataModel, DisplayFileOfAnEmptyWindowIsNotWritten) {
   auto system = SmallCase();
   auto form = NewForm(system.get());
-  const auto path = std::filesystem::path(::testing::TempDir()) / "empty_display.axd";
+  const auto path = std::filesystem::path(::testing::TempDir()) / ("empty_display_" + std::to_string(::getpid()) + ".axd");
   std::filesystem::remove(path);
   std::string error;
   EXPECT_FALSE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error));
@@ -65,7 +66,7 @@ TEST(KyFormDataModel, DisplayFileReadsBackIntoAnEmptyWindow) {
   form->Objects().Add(new TRectangleObject(form.get(), KyObjectModeIdle, 5, 6, 2, 3, 1, 1), false);
   form->Objects().Add(new TRectangleObject(form.get(), KyObjectModeIdle, 15, 16, 2, 3, 1, 1), false);
   form->Objects().Add(new TTextObject(form.get(), KyObjectModeIdle, 30, 40, "North"), false);
-  const auto path = std::filesystem::path(::testing::TempDir()) / "display.axd";
+  const auto path = std::filesystem::path(::testing::TempDir()) / ("display_" + std::to_string(::getpid()) + ".axd");
   std::string error;
   ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
   std::ifstream in(path);

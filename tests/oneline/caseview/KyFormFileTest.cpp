@@ -23,7 +23,9 @@ class KyFormFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestCaseBus();
-    dir_ = std::filesystem::path(::testing::TempDir()) / "kyform_files";
+    // A folder of each test's own: the tests may run side by side.
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           (std::string("kyform_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     system_ = SmallCase();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "case/OPFSystem.h"
 #include "foundation/FileStringList.h"
@@ -36,7 +37,7 @@ std::unique_ptr<TOPFSystem> ReadIeee14(int offset) {
 TEST(KyFormRelink, NameAndKVLinkingRelinksARenumberedCaseOnYes) {
   RegisterCaseOnelineRecords();
   RegisterTestCaseBus();
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "kyform_relink";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("kyform_relink_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto original = ReadIeee14(0);
   ASSERT_EQ(original->BusCount(), 14);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <numbers>
 
 #include "foundation/KyRegistry.h"
@@ -171,7 +172,7 @@ TEST(KyFormActive, AWindowBeingDestroyedIsNeverMadeActive) {
 }
 
 TEST(KyFormBuilding, OptionsComeFromTheUserThenTheSystemThenTheDefaults) {
-  const std::string dir = ::testing::TempDir() + "/building_options";
+  const std::string dir = ::testing::TempDir() + "/building_options_" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   TKyRegistry user, system;
   user.Open(dir + "/user.conf");
