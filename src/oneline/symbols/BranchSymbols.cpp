@@ -6,6 +6,7 @@
 
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
@@ -23,9 +24,8 @@ constexpr std::int32_t kShapesFrom = OnelineVersionFromDate(2006, 12, 13);    //
 constexpr int kFirstShapeIndex = 84;
 constexpr int kFirstSwitchShapeIndex = 92;
 
-constexpr std::uint32_t kGraphicKinds = (KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth);
 constexpr std::uint32_t kBreakerKinds =
-    (kGraphicKinds & ~((1u << KyFormatColor) | (1u << KyFormatFillColor))) | (1u << KyFormatOrientation) |
+    (KyGraphicFormatKinds & ~((1u << KyFormatColor) | (1u << KyFormatFillColor))) | (1u << KyFormatOrientation) |
     (1u << KyFormatShapeStyle);
 
 std::string ReadCircuit(TOnelineReader& reader, std::int32_t versionCode) {
@@ -46,12 +46,6 @@ void WriteCircuit(TOnelineWriter& writer, const std::string& circuit) {
   writer.Byte(c.size() > 1 ? static_cast<std::uint8_t>(c[1]) : 0);
 }
 
-std::string_view TrimView(std::string_view text) {
-  const auto b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return text.substr(b, text.find_last_not_of(' ') - b + 1);
-}
-
 TKyBreakerShapeDrawer& BreakerDrawer() {
   static TKyBreakerShapeDrawer drawer;
   return drawer;
@@ -62,14 +56,8 @@ TKyBreakerShapeDrawer& BreakerDrawer() {
 // ---- Branch base ----
 
 const TKyObjectClass& TBranchObject::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = "TBranchObject";
-        spec.Parent = &TBasicPwrflowObject::StaticClass();
-        return spec;
-      }(),
-      TScreenObjectClassSpec{kGraphicKinds, nullptr, "BranchObject"});
+  static const TKyObjectClass& cls =
+      NewSymbolClass("TBranchObject", "BranchObject", TBasicPwrflowObject::StaticClass(), KyGraphicFormatKinds);
   return cls;
 }
 const TKyObjectClass& TBranchObject::Class() const { return StaticClass(); }
@@ -165,7 +153,7 @@ std::string TBranchObject::SGGetFieldText(std::uint16_t fieldType, int location,
 bool ReadBranchKeyFromTexts(const std::string& fromText, const std::string& toText, const std::string& circuitText,
                             std::int32_t& fromBus, std::int32_t& toBus, std::string& circuit, std::string& error) {
   const auto whole = [&](const std::string& text, std::int32_t& value) {
-    const std::string_view t = TrimView(text);
+    const std::string_view t = TrimBlankView(text);
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
       error = "'" + text + "' is not a valid integer value";
@@ -224,14 +212,8 @@ void SetBreakerShapeDrawer(TKyBreakerShapeDrawer drawer) { BreakerDrawer() = std
 // ---- Breaker ----
 
 const TKyObjectClass& TCBGenericObject::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = "TCBGenericObject";
-        spec.Parent = &TBranchObject::StaticClass();
-        return spec;
-      }(),
-      TScreenObjectClassSpec{kBreakerKinds, nullptr, "DisplayCircuitBreaker"});
+  static const TKyObjectClass& cls =
+      NewSymbolClass("TCBGenericObject", "DisplayCircuitBreaker", TBranchObject::StaticClass(), kBreakerKinds);
   return cls;
 }
 const TKyObjectClass& TCBGenericObject::Class() const { return StaticClass(); }
@@ -361,9 +343,7 @@ TScreenObject* TCBGenericObject::AnchorToBranch(const std::vector<TScreenObject*
   TScreenObject* line =
       window->FindBranchSymbolNear(TBranchObject::StaticClass(), FromBus, ToBus, Circuit, candidates, X, Y, d);
   if (line) {
-    AnchorObject = line;
-    line->AnchoredList.insert(line->AnchoredList.begin(), this);
-    Anchored = true;
+    AttachToAnchor(line, true);
     AnchorPositionStale = true;
     RecomputeLinePosition();
   }
@@ -376,35 +356,26 @@ TBranchObject* TKyFormGeneric::FindBranchSymbolNear(const TKyObjectClass& cls, s
                                                     std::int32_t toBus, std::string_view circuit,
                                                     const std::vector<TScreenObject*>* candidates, double x, double y,
                                                     double& distance) const {
-  const std::string_view key = TrimView(circuit);
+  const std::string_view key = TrimBlankView(circuit);
   // The base class searches every branch symbol but the breakers; a class searches exactly.
   const bool anyBranch = &cls == &TBranchObject::StaticClass();
-  TBranchObject* found = nullptr;
-  distance = KyNoSymbolDistance;
-  auto consider = [&](TScreenObject* object) {
-    auto* branch = dynamic_cast<TBranchObject*>(object);
-    if (!branch) return;
-    if (anyBranch ? dynamic_cast<TCBGenericObject*>(branch) != nullptr : !branch->IsKindOf(cls)) return;
+  const auto accept = [&](const TScreenObject& object) {
+    const auto* branch = dynamic_cast<const TBranchObject*>(&object);
+    if (!branch) return false;
+    if (anyBranch ? dynamic_cast<const TCBGenericObject*>(branch) != nullptr : !branch->IsKindOf(cls)) return false;
     const bool ends = (branch->FromBus == fromBus && branch->ToBus == toBus) ||
                       (branch->FromBus == toBus && branch->ToBus == fromBus);
-    if (!ends || TrimView(branch->Circuit) != key) return;
-    std::vector<TKyWorldPoint> points;
-    for (int i = 0; i < branch->VertexCount(); ++i) {
-      TKyWorldPoint p;
-      if (branch->GetVertex(i, p.X, p.Y)) points.push_back(p);
-    }
-    const double d = points.empty() ? std::hypot(x - branch->X, y - branch->Y) : PolylineDistance(points, x, y);
-    if (d < distance) {
-      distance = d;
-      found = branch;
-    }
+    return ends && TrimBlankView(branch->Circuit) == key;
   };
-  if (candidates) {
-    for (TScreenObject* object : *candidates) consider(object);
-  } else {
-    for (TScreenLListRec* rec = Objects().First(); rec; rec = rec->Next) consider(rec->Item);
-  }
-  return found;
+  const auto along = [&](const TScreenObject& object) {
+    std::vector<TKyWorldPoint> points;
+    for (int i = 0; i < object.VertexCount(); ++i) {
+      TKyWorldPoint p;
+      if (object.GetVertex(i, p.X, p.Y)) points.push_back(p);
+    }
+    return points.empty() ? std::hypot(x - object.X, y - object.Y) : PolylineDistance(points, x, y);
+  };
+  return static_cast<TBranchObject*>(FindSymbolNear(candidates, accept, along, distance));
 }
 
 }  // namespace ky

@@ -130,6 +130,7 @@ class TCBGenericObject : public TBranchObject {
   int DrawOrientation() const { return Orientation >= 1 && Orientation <= 4 ? Orientation : 1; }
   // The nearest branch symbol with the breaker's key becomes its anchor.
   TScreenObject* AnchorToBranch(const std::vector<TScreenObject*>* candidates);
+  void SetAnchorFromList() override { AnchorToBranch(nullptr); }
 
   // Where it sits along the polyline it is anchored to (kept unchanged).
   std::int32_t PlacementSegment = 0;

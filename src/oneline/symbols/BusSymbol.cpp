@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/NumericHelpers.h"
+#include "foundation/StringClass.h"
 #include "oneline/DashedDrawing.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -20,7 +21,7 @@ constexpr std::int32_t kWidthFrom = OnelineVersionFromDate(1996, 1, 1);      // 
 constexpr int kLastOldEncodingIndex = 43;
 
 constexpr std::uint32_t kBusKinds =
-    (((KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth)) & ~(1u << KyFormatAnchored)) |
+    (KyGraphicFormatKinds & ~(1u << KyFormatAnchored)) |
     (1u << KyFormatShapeStyle);
 
 // How far the anchor moves, in lengths, when the bar turns (from, to in 1..4).
@@ -36,14 +37,8 @@ bool PlainPen(const TKyPen& pen, const TNWin& window) { return !NeedsDashedDrawi
 }  // namespace
 
 const TKyObjectClass& TBusGenericObject::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = "TBusGenericObject";
-        spec.Parent = &TBasicPwrflowObject::StaticClass();
-        return spec;
-      }(),
-      TScreenObjectClassSpec{kBusKinds, nullptr, "BusGenericObject"});
+  static const TKyObjectClass& cls =
+      NewSymbolClass("TBusGenericObject", "BusGenericObject", TBasicPwrflowObject::StaticClass(), kBusKinds);
   return cls;
 }
 const TKyObjectClass& TBusGenericObject::Class() const { return StaticClass(); }
@@ -258,21 +253,15 @@ void TBusGenericObject::Draw(TKyCanvas& canvas, bool erase) {
 
 namespace {
 
-std::string_view TrimView(std::string_view text) {
-  const auto b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return text.substr(b, text.find_last_not_of(' ') - b + 1);
-}
-
 template <class T>
 T* FindDevice(const TKyFormGeneric& window, std::int32_t bus, std::string_view id,
               const std::vector<TScreenObject*>* candidates, double x, double y, double& distance) {
-  const std::string_view key = TrimView(id);
+  const std::string_view key = TrimBlankView(id);
   return static_cast<T*>(window.FindSymbolNear(
       T::StaticClass(), candidates,
       [&](const TScreenObject& o) {
         const auto& d = static_cast<const T&>(o);
-        return d.DeviceNumber == bus && TrimView(d.DeviceID) == key;
+        return d.DeviceNumber == bus && TrimBlankView(d.DeviceID) == key;
       },
       [&](const TScreenObject& o) {
         const auto& d = static_cast<const T&>(o);

@@ -6,6 +6,7 @@
 
 #include "foundation/FontStyles.h"
 #include "foundation/NumericHelpers.h"
+#include "foundation/StringClass.h"
 #include "oneline/DashedDrawing.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
@@ -18,20 +19,8 @@ namespace {
 
 int Round(double v) { return RoundHalfEvenToInt32(v); }
 
-const TKyObjectClass& DeviceClass(const char* name, const char* objectName, const TKyObjectClass& parent,
-                                  std::uint32_t kinds) {
-  return *new TScreenObjectClass(
-      [&] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = name;
-        spec.Parent = &parent;
-        return spec;
-      }(),
-      TScreenObjectClassSpec{kinds, nullptr, objectName});
-}
-
 // The graphic object's kinds without fill colour (6).
-constexpr std::uint32_t kDeviceKinds = ((KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth)) & ~(1u << KyFormatFillColor);
+constexpr std::uint32_t kDeviceKinds = KyGraphicFormatKinds & ~(1u << KyFormatFillColor);
 
 TIntPoint Pixel(const TNWin& window, double x, double y) { return {window.XToPixel(x), window.YToPixel(y)}; }
 
@@ -73,7 +62,7 @@ std::int16_t OrientationFromText(const std::string& text) {
 
 const TKyObjectClass& TSwitchedBusObject::StaticClass() {
   static const TKyObjectClass& cls =
-      DeviceClass("TSwitchedBusObject", "SwitchedBusObject", TBasicPwrflowObject::StaticClass(), kDeviceKinds);
+      NewSymbolClass("TSwitchedBusObject", "SwitchedBusObject", TBasicPwrflowObject::StaticClass(), kDeviceKinds);
   return cls;
 }
 const TKyObjectClass& TSwitchedBusObject::Class() const { return StaticClass(); }
@@ -268,11 +257,7 @@ TScreenObject* TSwitchedBusObject::AnchorToBus(TScreenObject* candidate) {
       anchor = window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, d);
     }
   }
-  if (anchor) {
-    AnchorObject = anchor;
-    anchor->AnchoredList.insert(anchor->AnchoredList.begin(), this);
-    Anchored = true;
-  }
+  if (anchor) AttachToAnchor(anchor, true);
   return anchor;
 }
 
@@ -323,7 +308,7 @@ bool TSwitchedBusObject::Toggle(std::uint16_t fieldType, int location, bool forc
 
 const TKyObjectClass& TLoadGenericObject::StaticClass() {
   static const TKyObjectClass& cls =
-      DeviceClass("TLoadGenericObject", "LoadGenericObject", TSwitchedBusObject::StaticClass(), kDeviceKinds);
+      NewSymbolClass("TLoadGenericObject", "LoadGenericObject", TSwitchedBusObject::StaticClass(), kDeviceKinds);
   return cls;
 }
 const TKyObjectClass& TLoadGenericObject::Class() const { return StaticClass(); }
@@ -417,7 +402,7 @@ void TLoadGenericObject::Draw(TKyCanvas& canvas, bool erase) {
 // ---- Generator ----
 
 const TKyObjectClass& TGenGenericObject::StaticClass() {
-  static const TKyObjectClass& cls = DeviceClass("TGenGenericObject", "GenGenericObject", TSwitchedBusObject::StaticClass(),
+  static const TKyObjectClass& cls = NewSymbolClass("TGenGenericObject", "GenGenericObject", TSwitchedBusObject::StaticClass(),
                                                  kDeviceKinds | (1u << KyFormatFillColor));
   return cls;
 }
@@ -579,8 +564,7 @@ void TGenGenericObject::DrawGeneratorSymbol(TKyCanvas& canvas, bool erase, doubl
   if (window && window->GenFieldType != 0 && GetLinkedObject()) {
     text = GetLinkedObject()->SGGetField(static_cast<std::uint16_t>(window->GenFieldType), window->GenFieldLocation,
                                          window->GenFieldDigits, window->GenFieldDecimals);
-    const auto b = text.find_first_not_of(' ');
-    text = b == std::string::npos ? std::string() : text.substr(b, text.find_last_not_of(' ') - b + 1);
+    text = std::string(TrimBlankView(text));
     scale = window->GetGenFieldSizeScale();
     rotate = false;
     fit = window->GenFieldFit;
@@ -664,7 +648,7 @@ void TGenGenericObject::DrawGeneratorCircle(TKyCanvas& canvas, int cx, int cy, i
 // ---- Switched shunt ----
 
 const TKyObjectClass& TSwitchedShuntGenericObject::StaticClass() {
-  static const TKyObjectClass& cls = DeviceClass("TSwitchedShuntGenericObject", "SwitchedShuntGenericObject",
+  static const TKyObjectClass& cls = NewSymbolClass("TSwitchedShuntGenericObject", "SwitchedShuntGenericObject",
                                                  TSwitchedBusObject::StaticClass(), kDeviceKinds);
   return cls;
 }

@@ -104,6 +104,7 @@ class TSwitchedBusObject : public TBasicPwrflowObject {
   // The candidate when it is a bus symbol, else the window's nearest bus symbol of the
   // device number to the anchor; the symbol is anchored to what was found.
   TScreenObject* AnchorToBus(TScreenObject* candidate);
+  void SetAnchorFromList() override { AnchorToBus(nullptr); }
   bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
               std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;

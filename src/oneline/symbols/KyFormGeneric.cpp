@@ -165,10 +165,18 @@ TScreenObject* TKyFormGeneric::FindSymbolNear(const TKyObjectClass& cls, const s
                                               const std::function<bool(const TScreenObject&)>& accept,
                                               const std::function<double(const TScreenObject&)>& distance,
                                               double& best) const {
+  return FindSymbolNear(
+      candidates, [&](const TScreenObject& object) { return object.IsKindOf(cls) && accept(object); }, distance, best);
+}
+
+TScreenObject* TKyFormGeneric::FindSymbolNear(const std::vector<TScreenObject*>* candidates,
+                                              const std::function<bool(const TScreenObject&)>& accept,
+                                              const std::function<double(const TScreenObject&)>& distance,
+                                              double& best) const {
   best = KyNoSymbolDistance;
   TScreenObject* found = nullptr;
   auto consider = [&](TScreenObject* object) {
-    if (!object || !object->IsKindOf(cls) || !accept(*object)) return;
+    if (!object || !accept(*object)) return;
     const double d = distance(*object);
     if (d < best) {
       best = d;

@@ -208,6 +208,10 @@ class TKyFormGeneric : public TNWin {
   // code outside every known row: the value's size is unknown and the rest would be lost.
   virtual bool ReadWindowOption(TOnelineReader& reader, std::int16_t code, bool flag, std::int32_t version,
                                 int styleCount);                               // 3
+  // Writes the settings record (code 10105) for the format index: the window's values, the
+  // kept blocks as they were read and every kept option (the typed fields under their
+  // codes). A block that the format needs but the window does not hold fails the writer.
+  void WriteWindowSettings(TOnelineWriter& writer, int settings, int formatIndex) override;
   virtual bool UsesUniformFillColor() const { return false; }                   // 4
   virtual int GetUniformFillMode() const { return 0; }                          // 5
   virtual int GetCaseDrawOption() const { return 0; }                           // 6
@@ -300,6 +304,11 @@ class TKyFormGeneric : public TNWin {
                                 const std::function<bool(const TScreenObject&)>& accept,
                                 const std::function<double(const TScreenObject&)>& distance,
                                 double& best) const;
+  // The same over candidates of any class (Accept tests the class).
+  TScreenObject* FindSymbolNear(const std::vector<TScreenObject*>* candidates,
+                                const std::function<bool(const TScreenObject&)>& accept,
+                                const std::function<double(const TScreenObject&)>& distance,
+                                double& best) const;
 
   // The searches by kind: a bus bar of the number (the distance to its rectangle, 0
   // inside); a device of the bus number and ID, both trimmed and exact (the distance to its
@@ -384,6 +393,8 @@ class TKyFormGeneric : public TNWin {
   TKyKeptBlock ContourOptionsBlock;
   TKyKeptBlock SavedViewsBlock;
   TKyKeptBlock FilterBlock;
+  // The filter block count of the record.
+  std::int32_t FilterBlockCount = 0;
   TKyKeptBlock FormattingListBlock;
   TKyKeptBlock ListBlock;
   TKyKeptBlock GeoViewStylesBlock;

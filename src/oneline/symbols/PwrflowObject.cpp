@@ -20,17 +20,22 @@ constexpr std::int32_t kStackLevelUpTo = OnelineVersionFromDate(1996, 3, 14);
 
 std::string CutDeviceID(std::string_view id) { return std::string(id.substr(0, 2)); }
 
-const TKyObjectClass& TBasicPwrflowObject::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
+const TKyObjectClass& NewSymbolClass(const char* className, const char* objectName, const TKyObjectClass& parent,
+                                     std::uint32_t formatKinds, std::vector<std::uint16_t> withdrawn) {
+  return *new TScreenObjectClass(
+      [&] {
         TKyObjectClassSpec spec;
-        spec.ClassName = "TBasicPwrflowObject";
-        spec.Parent = &TGraphicObject::StaticClass();
+        spec.ClassName = className;
+        spec.Parent = &parent;
         return spec;
       }(),
-      // The supplemental data link of background objects is not offered on symbols.
-      TScreenObjectClassSpec{(KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth), nullptr, "BasicPwrflowObject",
-                             false, {}, {2255, 2256}});
+      TScreenObjectClassSpec{formatKinds, nullptr, objectName, false, {}, std::move(withdrawn)});
+}
+
+const TKyObjectClass& TBasicPwrflowObject::StaticClass() {
+  // The supplemental data link of background objects is not offered on symbols.
+  static const TKyObjectClass& cls = NewSymbolClass("TBasicPwrflowObject", "BasicPwrflowObject",
+                                                    TGraphicObject::StaticClass(), KyGraphicFormatKinds, {2255, 2256});
   return cls;
 }
 const TKyObjectClass& TBasicPwrflowObject::Class() const { return StaticClass(); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oneline/GraphicObject.h"
 
@@ -89,6 +90,13 @@ class TBasicPwrflowObject : public TGraphicObject {
  protected:
   TBasicPwrflowObject(const TBasicPwrflowObject& source) = default;
 };
+
+// A descriptor of a symbol class (kept for the program's life): its name, object type name,
+// parent, format kinds and the fields it withdraws.
+const TKyObjectClass& NewSymbolClass(const char* className, const char* objectName, const TKyObjectClass& parent,
+                                     std::uint32_t formatKinds, std::vector<std::uint16_t> withdrawn = {});
+// The format kinds of graphic objects.
+inline constexpr std::uint32_t KyGraphicFormatKinds = (KyScreenObjectFormatKinds & ~0xFu) | (1u << KyFormatWidth);
 
 // The device ID as records hold it: at most two characters.
 std::string CutDeviceID(std::string_view id);

@@ -211,7 +211,9 @@ bool TKyFormGeneric::ReadWindowSettings(TOnelineReader& reader, bool flag) {
   if (v > KyOnelineCurrentVersionCode) return false;
 
   const bool compact = v >= kCompactFrom && reader.Byte() != 0;
+  FilterBlock = TKyKeptBlock{};
   const std::int32_t filterCount = v >= kFilterCountFrom ? reader.Int32() : 0;
+  FilterBlockCount = filterCount;
   const std::int16_t filterPresent = v >= kCompactFrom ? reader.Int16() : (v >= kFilterCountFrom ? 1 : 0);
   if (reader.Failed()) return false;
   if (filterPresent != 0) {
@@ -528,6 +530,166 @@ bool TKyFormGeneric::ReadWindowOption(TOnelineReader& reader, std::int16_t code,
   if (code >= 6435 && code <= 6438) ContourWindow[static_cast<std::size_t>(code - 6435)] = i;
   if (code >= 6648 && code <= 6651) BreakerUseFill[static_cast<std::size_t>(code - 6648)] = b != 0;
   return true;
+}
+
+// ---- Writing ----
+
+namespace {
+
+void WriteBytes(TOnelineWriter& writer, const std::string& bytes) {
+  for (char c : bytes) writer.Byte(static_cast<std::uint8_t>(c));
+}
+
+// A block the format needs: its kept bytes, or a failure naming it.
+void WriteNeededBlock(TOnelineWriter& writer, const TKyKeptBlock& block, TKyWindowBlock kind) {
+  if (!block.Present) {
+    writer.Fail(std::string("The window settings record needs ") + WindowBlockName(kind) +
+                " that this window does not hold");
+    return;
+  }
+  WriteBytes(writer, block.Bytes);
+}
+
+}  // namespace
+
+void TKyFormGeneric::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int formatIndex) {
+  const std::int32_t v = OnelineVersionByIndex(formatIndex);
+  // The typed fields go back under their codes.
+  TKyWindowOptions options = Options;
+  const auto single = [&](std::int16_t code, float value) { options.SetSingle(code, value); };
+  const auto int32 = [&](std::int16_t code, std::int32_t value) { options.SetInt32(code, value); };
+  const auto byte = [&](std::int16_t code, std::uint8_t value) { options.SetByte(code, value); };
+  single(1100, Display.ScaleReferencePercent);
+  single(1130, Display.MaxFlowBranches);
+  single(1140, Display.MaxFlowGenerators);
+  byte(4500, AnimationOn ? 1 : 0);
+  byte(4510, AnimationSecondFlag ? 1 : 0);
+  single(6003, static_cast<float>(XScale));
+  single(6004, static_cast<float>(YScale));
+  for (int i = 0; i < 8; ++i) single(static_cast<std::int16_t>(6009 + i), SubstationFractions[static_cast<std::size_t>(i)]);
+  single(6026, Display.CustomQuantityDivisor);
+  single(6027, GenFieldSizePercent);
+  int32(6400, Display.MvarFillColor);
+  int32(6401, Display.PTDFFillColor);
+  int32(6403, Display.UniformFillColor);
+  int32(6405, GridColor);
+  for (int i = 0; i < 4; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    int32(static_cast<std::int16_t>(6415 + i), BreakerOutlineColors[k]);
+    int32(static_cast<std::int16_t>(6430 + i), BreakerFillColors[k]);
+    int32(static_cast<std::int16_t>(6435 + i), ContourWindow[k]);
+    byte(static_cast<std::int16_t>(6648 + i), BreakerUseFill[k] ? 1 : 0);
+  }
+  int32(6425, Display.MinimumSizePixels);
+  int32(6429, Display.NegativePTDFFillColor);
+  int32(6434, Display.CustomFillColor);
+  int32(6439, GenFieldType);
+  int32(6440, GenFieldLocation);
+  byte(6604, ShowCursorReadout ? 1 : 0);
+  byte(6607, Display.SpeedByFlow);
+  byte(6636, Display.KeptByte);
+  byte(6637, Display.OnBranches);
+  byte(6638, Display.OnLoads);
+  byte(6639, Display.OnGenerators);
+  byte(6640, Display.OnShunts);
+  byte(6646, Display.UseNegativePTDFColor);
+  byte(6647, Display.UseFillColors);
+  byte(6652, Display.KeepDensityAboveReference);
+  byte(6656, GenFieldFit ? 1 : 0);
+  byte(6828, DefaultBreakerShape);
+  byte(6829, GenFieldDigits);
+  byte(6830, GenFieldDecimals);
+  options.SetInt16(1050, LineOnlyMonitored ? 2 : 0);
+
+  writer.Int16(KyCodeWindowSettings);
+  writer.Int32(0);
+  writer.Int32(0);
+  writer.Int16(0);
+  writer.Int32(BackgroundColor & 0xFFFFFF);
+  writer.Int16(0);
+  writer.Int32(v);
+  // Without the contour and pie chart option blocks the record is written compact.
+  const bool compact = v >= kCompactFrom && !(ContourOptionsBlock.Present && PieChartOptionsBlock.Present);
+  if (v >= kCompactFrom) writer.Byte(compact ? 1 : 0);
+  if (v >= kFilterCountFrom) writer.Int32(FilterBlockCount);
+  if (v >= kCompactFrom) {
+    writer.Int16(FilterBlock.Present ? 1 : 0);
+    if (FilterBlock.Present) WriteBytes(writer, FilterBlock.Bytes);
+  } else if (v >= kFilterCountFrom) {
+    WriteNeededBlock(writer, FilterBlock, TKyWindowBlock::Filter);
+  }
+  writer.Int16(BaseFontHeight);
+  writer.Byte(1);
+  writer.Byte(SnapToGrid ? 1 : 0);
+  const auto scale = [](double s) {
+    return static_cast<std::int16_t>(s > 0 ? std::clamp<long>(std::lround(100.0 / s), 1, 32767) : 100);
+  };
+  writer.Int16(scale(XScale));
+  writer.Int16(scale(YScale));
+  writer.Int16(DesignScreenHeight);
+  writer.Byte(DefaultFontStyle);
+  const std::string name = DefaultFontName.substr(0, 31);
+  writer.Byte(static_cast<std::uint8_t>(name.size()));
+  for (std::size_t i = 0; i < 31; ++i) writer.Byte(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+  writer.Int32(DefaultFontColor);
+  if (v < kViewDoublesFrom) {
+    writer.Single(static_cast<float>(StoredZoom));
+    writer.Single(static_cast<float>(StoredLeft));
+    writer.Single(static_cast<float>(StoredTop));
+  } else {
+    writer.Double(StoredZoom);
+    writer.Double(StoredLeft);
+    writer.Double(StoredTop);
+  }
+  writer.Int16(99);
+  writer.Int32(KeptRecordValue);
+  writer.Int16(Display.ShowAnimatedFlows);
+  writer.Single(Display.Density);
+  writer.Single(Display.Size);
+  writer.Byte(Display.FlowParameter);
+  writer.Byte(Display.Animate);
+  writer.Byte(Display.SizeByFlow);
+  writer.Single(Display.MaxFlow);
+  writer.Byte(0);
+  writer.Int32(Display.UseFillColors != 0 ? Display.MWFillColor : -1);
+  writer.Int16(Display.SymbolKind);
+  writer.Byte(Display.VoltsInKV);
+  writer.Byte(LinePieChartStyle);
+  if (v >= kGaugeStyleFrom) writer.Byte(LineGaugeStyle);
+  writer.Byte(Display.DisplayDetail);
+  if (!compact) WriteNeededBlock(writer, ContourOptionsBlock, TKyWindowBlock::Contour);
+  if (v >= kPieOptionsFrom && !compact) WriteNeededBlock(writer, PieChartOptionsBlock, TKyWindowBlock::PieChartOptions);
+  if (v >= kWindowByteFrom) writer.Byte(UseCaseFormats ? 1 : 0);
+  if (v >= kFormattingFrom) {
+    if (FormattingListBlock.Present)
+      WriteBytes(writer, FormattingListBlock.Bytes);
+    else
+      writer.Int32(0);
+  }
+  if (v >= kListBlockFrom) WriteNeededBlock(writer, ListBlock, TKyWindowBlock::List);
+  for (const auto& [code, bytes] : options.All()) {
+    const TOptionRange* range = FindRange(code);
+    if (!range || range->Dropped) continue;
+    writer.Int16(code);
+    WriteBytes(writer, bytes);
+  }
+  if (SavedViewsBlock.Present) {
+    writer.Int16(1150);
+    WriteBytes(writer, SavedViewsBlock.Bytes);
+  }
+  writer.Int16(6635);
+  writer.Byte(1);
+  PieGaugeStyles.WriteToStream(writer, formatIndex, 0);
+  if (GeoViewStylesBlock.Present) {
+    writer.Int16(6654);
+    writer.Byte(1);
+    WriteBytes(writer, GeoViewStylesBlock.Bytes);
+  }
+  for (const auto& [code, bytes] : ThreeDView.Options.All()) {
+    writer.Int16(code);
+    WriteBytes(writer, bytes);
+  }
+  writer.Int16(0);
 }
 
 }  // namespace ky

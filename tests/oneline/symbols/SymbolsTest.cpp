@@ -362,7 +362,11 @@ TEST(DeviceSymbol, NearestSearchesByKeyAndStem) {
   TLoadGenericObject hanging(window.get(), 1, 7, 5, -5, 10, 30, 1, 4);
   EXPECT_EQ(hanging.AnchorToBus(nullptr), bus);
   EXPECT_EQ(hanging.AnchorObject, bus);
+  ASSERT_EQ(bus->AnchoredList.size(), 1U);
+  hanging.SetAnchorFromList();
+  EXPECT_EQ(bus->AnchoredList.size(), 1U) << "anchoring again does not list the device twice";
   hanging.DetachAnchors();
+  EXPECT_TRUE(bus->AnchoredList.empty());
 }
 
 // ---- Branches and breakers ----

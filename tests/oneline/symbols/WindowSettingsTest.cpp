@@ -351,5 +351,64 @@ TEST_F(WindowSettingsRecord, RecordStartClearsTheWritersMarker) {
   EXPECT_TRUE(window->Options.Bool(6605));
 }
 
+// ---- Writing back ----
+
+std::vector<std::uint8_t> SavedFile(TKyFormGeneric& window, bool* ok = nullptr, std::string* error = nullptr) {
+  TKyMemoryStream stream;
+  const bool saved = window.SaveToFile("", KyOnelineCurrentFormatIndex, 1, &stream, error);
+  if (ok) *ok = saved;
+  return stream.Bytes();
+}
+
+TEST_F(WindowSettingsRecord, KeptBlocksAndOptionsAreWrittenBackByteForByte) {
+  TRecordSpec spec;
+  spec.Compact = false;
+  spec.Options.I16(6401).I32(0x000022)
+      .I16(6431).I32(0x0000BB)
+      .I16(1050).I16(2)
+      .I16(6027).F32(75.0F)
+      .I16(7003).Str("kept text")
+      .I16(1150).I32(3).I8(7).I8(8).I8(9)
+      .I16(14001).I32(2).I8(9).I8(8);
+  auto window = NewCaseWindow();
+  const TReadResult r = ReadRecord(*window, BuildRecord(spec));
+  ASSERT_TRUE(r.Answer) << r.Error;
+  bool ok = false;
+  std::string error;
+  const std::vector<std::uint8_t> first = SavedFile(*window, &ok, &error);
+  ASSERT_TRUE(ok) << error;
+
+  auto copy = NewCaseWindow();
+  TKyMemoryStream stream(first);
+  ASSERT_TRUE(copy->LoadFromFile("", false, &stream, &error)) << error;
+  EXPECT_EQ(copy->Display.PTDFFillColor, 0x000022);
+  EXPECT_EQ(copy->BreakerFillColors[1], 0x0000BB);
+  EXPECT_TRUE(copy->LineOnlyMonitored);
+  EXPECT_DOUBLE_EQ(copy->GetGenFieldSizeScale(), 2.0);
+  EXPECT_EQ(copy->Options.Text(7003), "kept text");
+  EXPECT_EQ(copy->DefaultFontName, "Arial");
+  EXPECT_EQ(copy->DefaultFontColor, 0x0000FF);
+  for (const auto& [name, a, b] :
+       {std::tuple{"contour", &window->ContourOptionsBlock, &copy->ContourOptionsBlock},
+        std::tuple{"pie chart options", &window->PieChartOptionsBlock, &copy->PieChartOptionsBlock},
+        std::tuple{"filter", &window->FilterBlock, &copy->FilterBlock},
+        std::tuple{"list", &window->ListBlock, &copy->ListBlock},
+        std::tuple{"saved views", &window->SavedViewsBlock, &copy->SavedViewsBlock}}) {
+    EXPECT_TRUE(b->Present) << name;
+    EXPECT_EQ(a->Bytes, b->Bytes) << name;
+  }
+  EXPECT_EQ(*copy->ThreeDView.Options.Raw(14001), *window->ThreeDView.Options.Raw(14001));
+  EXPECT_EQ(SavedFile(*copy), first) << "a second round gives the same bytes";
+}
+
+TEST_F(WindowSettingsRecord, WindowWithoutANeededBlockIsNotSaved) {
+  auto window = NewCaseWindow();  // holds no list block, which every present record carries
+  bool ok = true;
+  std::string error;
+  SavedFile(*window, &ok, &error);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(error.find("list block"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace ky
