@@ -1,0 +1,180 @@
+#include "oneline/caseview/KyFormDataModel.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+#include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
+#include "objects/BasicObj.h"
+#include "objects/ModeFlags.h"
+#include "oneline/GroupObject.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/options/DisplayOptionSets.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+template <class F>
+void ForEachWindowObject(const TNWin& window, bool selectedOnly, F&& f) {
+  const auto visit = [&](TScreenObject* o) {
+    f(o);
+    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
+      std::vector<TScreenObject*> members;
+      group->CollectMembers(nullptr, members, 0);
+      for (TScreenObject* m : members) f(m);
+    }
+  };
+  if (selectedOnly) {
+    window.Selection().ForEach(visit);
+  } else {
+    window.Objects().ForEach(visit);
+  }
+}
+
+bool IsTransientStabilitySymbol(std::string_view name) {
+  return name == "TGDVTSBusShuntObject" || name == "TGDVTSGenObject";
+}
+
+}  // namespace
+
+const std::vector<std::string>& KyFormDisplayClassNames() {
+  static const std::vector<std::string> names{
+      "TBusObject", "TBusAnaObject", "TAreaObject", "TAreaAnaObject", "TLoadObject", "TLoadAnaObject", "TGenObject",
+      "TGenAnaObject", "TShuntAnaObject", "TSwitchedShuntObject", "TCBObject", "TDCLineObject", "TDCLineAnaObject",
+      "TZoneObject", "TZoneAnaObject", "TSuperAreaObject", "TSuperAreaAnaObject", "TInjectionGroupObject",
+      "TInterfaceObject", "TInterfaceFieldObject", "TInterfacePieObject", "TLineAnaObject", "TLinePieChartObject",
+      "TOnelinePokeObject", "TSubstationObject", "TSubstationAnaObject", "TKyCaseInformationTextBoxObject",
+      "TTransformerObject", "TTransAnaObject", "T3WXformerObject", "TSeriesCapacitorObject", "TSeriesCapAnaObject",
+      "TACTransmissionLineObject", "TMSLineObject", "TMSLineAnaObject", "TMSLinePieChartObject", "TLineFlowObject",
+      "TPSKyAnalogDataObject", "TKyOwnerObject", "TOwnerAnaObject", "TLineGaugeObject", "TKyFormGenericFieldObject",
+      "TAreaPieChartGaugeObject", "TBusPieChartGaugeObject", "TGenPieChartGaugeObject",
+      "TInjectionGroupPieChartGaugeObject", "TOwnerPieChartGaugeObject", "TSuperAreaPieChartGaugeObject",
+      "TSwitchedShuntPieChartGaugeObject", "TSubstationPieChartGaugeObject", "TTransformerPieChartGaugeObject",
+      "TLinePieChartGaugeObject", "TZonePieChartGaugeObject", "TGDVAreaObject", "TGDVBusObject", "TGDVGenObject",
+      "TGDVInjectionGroupObject", "TGDVLoadObject", "TGDVSubstationObject", "TGDVSuperAreaObject",
+      "TGDVSwitchedShuntObject", "TGDVTRLineSymbolObject", "TGDVTSBusShuntObject", "TGDVTSGenObject",
+      "TGDVZoneObject"};
+  return names;
+}
+
+const std::vector<std::string>& KyFormAuxWriteClassNames() {
+  static const std::vector<std::string> names{
+      "TBusObject", "TBusAnaObject", "TSubstationObject", "TSubstationAnaObject", "TAreaObject", "TAreaAnaObject",
+      "TLoadObject", "TLoadAnaObject", "TGenObject", "TGenAnaObject", "TShuntAnaObject", "TSwitchedShuntObject",
+      "TDCLineObject", "TDCLineAnaObject", "TZoneObject", "TZoneAnaObject", "TSuperAreaObject", "TSuperAreaAnaObject",
+      "TInjectionGroupObject", "TInterfaceObject", "TInterfaceFieldObject", "TInterfacePieObject",
+      "TACTransmissionLineObject", "TLineAnaObject", "TTransformerObject", "TTransAnaObject", "T3WXformerObject",
+      "TSeriesCapacitorObject", "TSeriesCapAnaObject", "TLinePieChartObject", "TOnelinePokeObject",
+      "TKyCaseInformationTextBoxObject", "TMSLineObject", "TMSLineAnaObject", "TMSLinePieChartObject", "TCBObject",
+      "TLineFlowObject", "TPSKyAnalogDataObject", "TKyOwnerObject", "TOwnerAnaObject", "TLineGaugeObject",
+      "TKyFormGenericFieldObject", "TAreaPieChartGaugeObject", "TBusPieChartGaugeObject", "TGenPieChartGaugeObject",
+      "TInjectionGroupPieChartGaugeObject", "TOwnerPieChartGaugeObject", "TSuperAreaPieChartGaugeObject",
+      "TSwitchedShuntPieChartGaugeObject", "TSubstationPieChartGaugeObject", "TLinePieChartGaugeObject",
+      "TZonePieChartGaugeObject", "TGDVAreaObject", "TGDVBusObject", "TGDVGenObject", "TGDVInjectionGroupObject",
+      "TGDVLoadObject", "TGDVSubstationObject", "TGDVSuperAreaObject", "TGDVSwitchedShuntObject",
+      "TGDVTRLineSymbolObject", "TGDVTSBusShuntObject", "TGDVTSGenObject", "TGDVZoneObject"};
+  return names;
+}
+
+TKyFormDataModel::TKyFormDataModel(TKyForm* window) : TNWinDataModel(window), form_(window) {}
+
+void TKyFormDataModel::GetObjectClasses(TKyClassList& list) const {
+  TNWinDataModel::GetObjectClasses(list);
+  for (const std::string& name : KyFormDisplayClassNames())
+    if (const TKyObjectClass* cls = FindCaseOnelineClass(name)) list.push_back(cls);
+}
+
+int TKyFormDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
+  const int inherited = TNWinDataModel::GetClassAuthorityLevel(cls);
+  if (inherited != -1) return inherited;
+  const auto& names = KyFormDisplayClassNames();
+  const std::string& name = cls.ClassName();
+  if (FindCaseOnelineClass(name) == &cls && std::find(names.begin(), names.end(), name) != names.end() &&
+      !IsTransientStabilitySymbol(name))
+    return 10000;
+  return -1;
+}
+
+int TKyFormDataModel::GetMaxAuthorityLevel() const {
+  const TAppSubModeRecord* mode = KyCurrentAppSubModeRecord();
+  return !mode || mode->Mode <= KyAppModeRun ? 1000 : 10001;
+}
+
+std::optional<std::vector<TKyObject*>> TKyFormDataModel::GetFilteredObjectList(const TKyObjectClass& cls,
+                                                                               std::uint8_t filterKind,
+                                                                               const TKyObject* filter) {
+  const std::string& name = cls.ClassName();
+  if (form_ && FindCaseOnelineClass(name) == &cls && name != "TTransformerPieChartGaugeObject" &&
+      name.rfind("TGDV", 0) != 0) {
+    std::vector<TKyObject*> list;
+    ForEachWindowObject(*form_, false, [&](TScreenObject* o) {
+      if (&o->Class() == &cls && PassesFilterKind(*o, filterKind, filter)) list.push_back(o);
+    });
+    return list;
+  }
+  return TNWinDataModel::GetFilteredObjectList(cls, filterKind, filter);
+}
+
+void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
+  TNWinDataModel::EndClassLoad(cls, log);
+  if (form_ && cls.ClassName() == "TKyFormOptions") {
+    TOnelineDisplayState state;
+    form_->FillDisplayState(state);
+    const bool present = KyDisplayOptionSets().FindByName(KyCurrentDisplayOptionsName) != nullptr;
+    KyDisplayOptionSets().ApplyCurrentDisplaySet(&state);
+    if (present) form_->ApplyDisplayState(state);
+  }
+}
+
+bool TKyFormDataModel::WriteDisplayAuxFile(std::ostream& out, bool selectedOnly, std::string& errorText) {
+  if (!form_ || form_->Objects().IsEmpty()) return false;
+  const int keyKind = KeyIdentifierChoice.load();
+  // Every object gets an identifier of its own, so that each record names one object.
+  ForEachWindowObject(*form_, false, [](TScreenObject* o) { o->MakeAuxiliaryIDUnique(); });
+  TAuxWriteOptions options;
+  bool ok = true;
+  const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
+    if (ok && !objects.empty()) ok = TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
+  };
+  // The drawn types and layers of every diagram.
+  TKyClassList drawn;
+  TNWinDataModel::GetObjectClasses(drawn);
+  for (const TKyObjectClass* cls : drawn) {
+    std::optional<std::vector<TKyObject*>> list = TNWinDataModel::GetFilteredObjectList(*cls, selectedOnly ? 1 : 0, nullptr);
+    if (list) section(*cls, *list);
+  }
+  // The case-bound types, each by identifier; with label keys the labelled ones first.
+  for (const std::string& name : KyFormAuxWriteClassNames()) {
+    const TKyObjectClass* cls = FindCaseOnelineClass(name);
+    if (!cls) continue;
+    std::vector<std::pair<std::string, TKyObject*>> sorted;
+    ForEachWindowObject(*form_, selectedOnly, [&](TScreenObject* o) {
+      if (&o->Class() == cls) sorted.emplace_back(o->GetIdentifierText(), o);
+    });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TKyObject*> labelled, others;
+    for (const auto& [key, object] : sorted)
+      (keyKind == KyKeyIdentifierLabel && !object->GetLabel().empty() ? labelled : others).push_back(object);
+    section(*cls, labelled);
+    if (keyKind == KyKeyIdentifierLabel) KeyIdentifierChoice = KyKeyIdentifierPrimary;
+    section(*cls, others);
+    KeyIdentifierChoice = keyKind;
+  }
+  KeyIdentifierChoice = keyKind;
+  return ok;
+}
+
+bool TKyFormDataModel::WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText) {
+  if (!form_ || form_->Objects().IsEmpty()) return false;
+  std::ostringstream text;
+  if (!WriteDisplayAuxFile(text, selectedOnly, errorText)) return false;
+  const std::string bytes = text.str();
+  return WriteFileSafely(fileName, bytes, errorText);
+}
+
+}  // namespace ky

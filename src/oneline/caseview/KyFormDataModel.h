@@ -1,0 +1,54 @@
+// TKyFormDataModel: the display data model of a case diagram. Besides the drawn types of
+// every diagram it knows the case-bound display types (those registered for the case
+// diagram), answers their object lists, writes the display auxiliary file of the window and,
+// when one is read back, applies the display options it carries for the current display.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "oneline/NWinDataModel.h"
+
+namespace ky {
+
+class TKyForm;
+
+// The case-bound display types in the order the model lists them, and in the order the
+// display auxiliary file writes them.
+const std::vector<std::string>& KyFormDisplayClassNames();
+const std::vector<std::string>& KyFormAuxWriteClassNames();
+// The registered case-bound class of the name (null when none is registered).
+const TKyObjectClass* FindCaseOnelineClass(std::string_view className);
+
+class TKyFormDataModel : public TNWinDataModel {
+ public:
+  explicit TKyFormDataModel(TKyForm* window);
+  TKyForm* Form() const { return form_; }
+
+  void GetObjectClasses(TKyClassList& list) const override;
+  // The inherited level, else 10000 for the case-bound types (but the two transient
+  // stability symbols), else -1.
+  int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
+  // 1000 in Edit and Run mode; 10001 in any higher application mode.
+  int GetMaxAuthorityLevel() const override;
+  // A case-bound type: the window's objects of exactly that type (group members after
+  // their group) that pass the filter; others as the diagram window's model.
+  std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls, std::uint8_t filterKind,
+                                                               const TKyObject* filter) override;
+  // After the display option sets of a file: the set named for the current display is
+  // applied to the window and removed.
+  void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;
+
+  // Writes the window's display file: the drawn types, then the case-bound types each
+  // sorted by identifier (with label keys labelled objects first, then the others by their
+  // primary keys). False, writing nothing, for a window without objects.
+  bool WriteDisplayAuxFile(std::ostream& out, bool selectedOnly, std::string& errorText);
+  // The same into the file (written beside and renamed; no file for an empty window).
+  bool WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText);
+
+ private:
+  TKyForm* form_;
+};
+
+}  // namespace ky
