@@ -324,7 +324,11 @@ double TBus::GetGenVoltSetpoint() const {
 }
 
 bool TBus::IsVoltageControlled() const {
-  if (GetRegulatingGen()) return true;
+  // (Whether some unit holds the voltage: the first found answers, unlike GetRegulatingGen,
+  // which names the last.)
+  if (IsConnected() && std::any_of(generators_.begin(), generators_.end(),
+                                   [](const TGen* gen) { return gen->RegulatesVoltage(); }))
+    return true;
   bool notAtLimit = false;
   if (HasRegulatingContinuousShunt(notAtLimit)) return notAtLimit;
   return false;
@@ -348,7 +352,7 @@ TPowerFlowEquationType TBus::GetPowerFlowEquationType() const {
   if (busType_ > KyBusTypeSlack && busType_ != 5) return T::pfetD;
   // Without generators and switched shunts nothing holds a voltage here.
   if (generators_.empty() && switchedShunts_.empty()) return T::pfetQ;
-  const TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
+  const TSwitchedSHunt* shunt = switchedShunts_.empty() ? nullptr : GetRegulatingContinuousShunt(false);
   const bool generation = (busType_ == KyBusTypeGenerator && FirstOnlineGen(false)) || shunt;
   if (!generation || IsPQ() || HasLDCGens(false) || UsesConsolidationTerms() || regSlave_) return T::pfetQ;
   const TBus* controlled = shunt ? GetControlledBus() : GetRegulatedBus(false);
