@@ -278,13 +278,24 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       continue;
     }
     TBus* bus = ps.GetBus(i);
-    const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(false);
+    const bool hasShunts = bus->HasSwitchedShunts();
+    const TSwitchedSHunt* shunt = hasShunts ? bus->GetRegulatingContinuousShunt(false) : nullptr;
+    // The class of the Q mismatch where the branch taken below already tells it (kUnknownRow:
+    // asked after the walk's work at the bus).
+    std::uint8_t row = kUnknownRow;
     if ((type == KyBusTypeGenerator && bus->FirstOnlineGen(false)) || includeAll || shunt) {
       p += bus->GetGenMW();
-      if (includeAll || bus->IsPQ() || bus->DistributeLDCMvar() || consolidationTerms) {
+      if (includeAll) {
+        q += bus->GetGenMvar(true);
+      } else if (bus->IsPQ() || bus->DistributeLDCMvar()) {
+        // (No voltage held, or units with line-drop compensation: an Mvar balance either way.)
+        q += bus->GetGenMvar(true);
+        row = kMvarBalanceRow;
+      } else if (consolidationTerms) {
         q += bus->GetGenMvar(true);
       } else if (bus->GetRegSlave()) {
         q += bus->GetRemoteRegMvarShare(*y);
+        row = kMvarBalanceRow;
       } else {
         const TBus* controlled = nullptr;
         double setpoint = 0;
@@ -292,9 +303,12 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
           controlled = bus->GetControlledBus();
           setpoint = bus->GetRegulatedVoltSetpoint();
         } else {
-          bus->ShareMvarUnlessLDC(true, static_cast<double>(-q));
+          // (No line-drop units here: the test above found none. Sharing frees units from
+          // their var limits, so the bus still holds its voltage after it.)
+          bus->ShareMvar(static_cast<double>(-q));
           controlled = bus->GetRegulatedBus(false);
           setpoint = bus->GetGenVoltSetpoint();
+          row = kVoltageRow;
         }
         if (!controlled) controlled = bus;
         if (method == KyMethodRectangularNR) {
@@ -318,7 +332,8 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       }
     // (Without switched shunts what decides the class is the bus's own and its units'; the
     // rest of this walk shares only other buses' units, so the class holds to its end.)
-    if (!bus->HasSwitchedShunts()) rowClass[U(i)] = HoldsMvarBalance(*bus) ? kMvarBalanceRow : kVoltageRow;
+    if (!hasShunts)
+      rowClass[U(i)] = row != kUnknownRow ? row : (HoldsMvarBalance(*bus) ? kMvarBalanceRow : kVoltageRow);
     data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
   }
 

@@ -194,6 +194,10 @@ TEST_F(BusMismatchesTest, TheLargestMismatchesGroupEachBusAsItStandsAfterThePass
     second->SetAVR(row.SecondAVR);
     first->SetAtVarLimit(row.FirstAtLimit);
     second->SetAtVarLimit(row.SecondAtLimit);
+    // Units far from what the network takes, so that an Mvar balance at bus 2 is the largest
+    // of its group (sharing replaces these where the bus holds its voltage).
+    first->SetMvar(500.0F);
+    second->SetMvar(500.0F);
     // Bus 2 away from its setpoint, so that its Q mismatch is the largest of its group.
     Bus(2)->SetVoltPolar(0.9, Bus(2)->GetAngleRad());
     ps_.BuildRemoteRegulation(false, false);
@@ -220,6 +224,9 @@ TEST_F(BusMismatchesTest, TheLargestMismatchesGroupEachBusAsItStandsAfterThePass
     EXPECT_EQ(data.MaxQMismatchBus, voltageWins ? voltageBus : balanceBus);
     // (Bus 2's voltage mismatch, 1.02^2 - 0.9^2, is the largest of its group when it has one.)
     EXPECT_EQ(voltageBus == 2, row.HoldsVoltage);
+    // (Without a voltage held, its Mvar balance is the largest of the balances.)
+    EXPECT_EQ(balanceBus == 2, !row.HoldsVoltage);
+    EXPECT_EQ(data.MaxQMismatchBus == 2, !row.HoldsVoltage || voltageWins);
     EXPECT_EQ(second->GetAtVarLimit(), row.SecondAtLimit && !row.HoldsVoltage);
   }
 }

@@ -52,7 +52,8 @@ bool IsAVRGen(const TGen* gen) { return gen->IsOnline(false) && gen->GetAVR(); }
 
 // A voltage-holding unit with line-drop compensation (not at a var limit when asked).
 bool IsLDCGen(const TGen* gen, bool notAtLimitOnly) {
-  return IsAVRGen(gen) && gen->UsesLDC() && (!notAtLimitOnly || !gen->GetAtVarLimit());
+  // (The unit's own mark first: it settles the answer for nearly every unit.)
+  return gen->GetLDCUse() == 1 && IsAVRGen(gen) && gen->UsesLDC() && (!notAtLimitOnly || !gen->GetAtVarLimit());
 }
 
 // The var limits with the mean rule: a maximum below the minimum counts as their mean.
@@ -323,7 +324,11 @@ double TBus::GetGenVoltSetpoint() const {
 }
 
 bool TBus::IsVoltageControlled() const {
-  if (GetRegulatingGen()) return true;
+  // (Whether some unit holds the voltage: the first found answers, unlike GetRegulatingGen,
+  // which names the last.)
+  if (IsConnected() && std::any_of(generators_.begin(), generators_.end(),
+                                   [](const TGen* gen) { return gen->RegulatesVoltage(); }))
+    return true;
   bool notAtLimit = false;
   if (HasRegulatingContinuousShunt(notAtLimit)) return notAtLimit;
   return false;
@@ -347,7 +352,7 @@ TPowerFlowEquationType TBus::GetPowerFlowEquationType() const {
   if (busType_ > KyBusTypeSlack && busType_ != 5) return T::pfetD;
   // Without generators and switched shunts nothing holds a voltage here.
   if (generators_.empty() && switchedShunts_.empty()) return T::pfetQ;
-  const TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
+  const TSwitchedSHunt* shunt = switchedShunts_.empty() ? nullptr : GetRegulatingContinuousShunt(false);
   const bool generation = (busType_ == KyBusTypeGenerator && FirstOnlineGen(false)) || shunt;
   if (!generation || IsPQ() || HasLDCGens(false) || UsesConsolidationTerms() || regSlave_) return T::pfetQ;
   const TBus* controlled = shunt ? GetControlledBus() : GetRegulatedBus(false);
