@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/Network.h"
 
 namespace ky {
 
@@ -231,6 +232,7 @@ bool TTxSolutionObject::ReadEvents(TTxReader& reader) {
   const std::int64_t minBytes = (Version >= 207 ? 2 : 0) + 8 + 1 + 8 + 2 + 1 + 24 + (Version >= 211 ? 6 : 0);
   if (!reader.CountFits(count, minBytes, "events")) return false;
   hasEvents_ = true;
+  int missing = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     TTxEventObject e;
     if (Version >= 207) e.EventEnabled = (reader.U16("an event's flags") & 1) != 0;
@@ -251,9 +253,13 @@ bool TTxSolutionObject::ReadEvents(TTxReader& reader) {
     }
     if (reader.Failed()) return false;
     if (!e.EventEnabled) continue;
-    if (e.EventObjectKind == 1) e.EventObject = powerSystem_->BusByNumber(e.Number1);
+    e.EventObject = FindEventObject(e);
+    if (e.EventObject == nullptr) ++missing;
     events_.push_back(std::move(e));
   }
+  if (missing > 0)
+    messages_.push_back(std::to_string(missing) +
+                        " event(s) name an element that this engine does not hold; they change nothing");
   return true;
 }
 
@@ -372,11 +378,130 @@ bool TTxSolutionObject::NextEventWithin(const TTxTime& now, std::int32_t micros,
   return !overflow;
 }
 
+TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) const {
+  TTxPowerSystem& ps = *powerSystem_;
+  switch (e.EventObjectKind) {
+    case 1: return ps.BusByNumber(e.Number1);
+    case 2: return ps.Generators.Find(e.Number1, e.Id);
+    case 3: return ps.Network->FindLoad(e.Number1, e.Id);
+    case 5: {
+      TTxACLineObject* line = ps.Network->FindLine(e.Number1, e.Number2, e.Id);
+      if (line == nullptr) {
+        std::string circuit = e.Id;
+        while (!circuit.empty() && circuit.back() == ' ') circuit.pop_back();
+        while (!circuit.empty() && circuit.front() == ' ') circuit.erase(circuit.begin());
+        line = ps.Network->FindLine(e.Number1, e.Number2, circuit);
+      }
+      return line;
+    }
+    case 6: {
+      std::string id = e.Id;
+      while (!id.empty() && id.front() == ' ') id.erase(id.begin());
+      return ps.Network->FindDCLine(e.Number1, e.Number2, id.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(id[0]));
+    }
+    default: return nullptr;
+  }
+}
+
+bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
+  TTxPowerSystem& ps = *powerSystem_;
+  auto refuseClose = [&](const char* what) {
+    messages_.push_back(std::string("A \"Close\" event of ") + what + " at bus " + std::to_string(event.Number1) +
+                        (event.Number2 != 0 ? " to " + std::to_string(event.Number2) : std::string()) + " #" +
+                        event.Id + " at " + std::to_string(TimeToSeconds(event.Time)) +
+                        " s cannot bring it back during a run; the event changes nothing");
+  };
+  switch (event.EventObjectKind) {
+    case 2: {
+      auto* gen = static_cast<TTxGenObject*>(event.EventObject);
+      networkChanged = true;
+      if (event.EventAction == 5) {
+        gen->Trip();
+        ps.Options.NetworkChangeLevel = 1;
+      } else if (event.EventAction == 6) {
+        refuseClose("generator");
+      } else if (event.EventAction == 9 || event.EventAction == 10) {
+        gen->ApplyFieldChange(event.FaultCode, event.FieldIndex, event.EventAction == 10, event.EventValue1);
+        ps.Options.NetworkChangeLevel = 1;
+      }
+      return true;
+    }
+    case 3: {
+      auto* load = static_cast<TTxLoadObject*>(event.EventObject);
+      networkChanged = true;
+      ps.Options.NetworkChangeLevel = 1;
+      if (event.EventAction == 5) {
+        load->Trip();
+        ps.MarkMatrixChanged();
+      } else if (event.EventAction == 6) {
+        refuseClose("load");
+      }
+      return true;
+    }
+    case 5: {
+      auto* line = static_cast<TTxACLineObject*>(event.EventObject);
+      networkChanged = true;
+      const double location = event.FromFarEnd ? (100.0 - event.EventValue1) / 100.0 : event.EventValue1 / 100.0;
+      ps.Options.NetworkChangeLevel = 2;
+      const int fc = event.FaultCode;
+      const bool unbalanced = fc >= 2840 && fc <= 2843;
+      const int kind = fc == 2840 ? 0 : fc == 2841 ? 1 : fc == 2842 ? 3 : 4;
+      switch (event.EventAction) {
+        case 1:
+          if (unbalanced)
+            line->ApplyUnbalancedFault(kind, 0.0, 0.0, location);
+          else
+            line->ApplySolidFault(location);
+          break;
+        case 2:
+          if (unbalanced)
+            line->ApplyUnbalancedFault(kind, event.EventValue2, event.EventValue3, location);
+          else
+            line->ApplyFaultImpedance(event.EventValue2, event.EventValue3, location);
+          break;
+        case 3:
+          line->ApplyFaultAdmittanceGB(event.EventValue2, event.EventValue3, location);
+          break;
+        case 4:
+          line->ClearFault();
+          break;
+        case 5:
+          line->ClearFault();
+          line->SetEnabled(false);
+          ps.Options.NetworkChangeLevel = 1;
+          break;
+        case 6:
+          line->SetEnabled(true);
+          ps.Options.NetworkChangeLevel = 1;
+          break;
+        default:
+          break;
+      }
+      ps.MarkMatrixChanged();
+      return true;
+    }
+    case 6: {
+      auto* line = static_cast<TTxDCLineObject*>(event.EventObject);
+      networkChanged = true;
+      if (event.EventAction == 5) {
+        line->SetEnabled(false);
+        ps.Options.NetworkChangeLevel = 1;
+        ps.MarkMatrixChanged();
+      } else if (event.EventAction == 6) {
+        refuseClose("DC line");
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkChanged) {
   if (!event.EventEnabled || event.EventObject == nullptr) return false;
   TTxPowerSystem& ps = *powerSystem_;
   ps.Options.RefactorJacobian = true;
-  if (event.EventObjectKind != 1) return false;
+  if (event.EventObjectKind != 1) return ApplyElementEvent(event, networkChanged);
   auto* bus = static_cast<TTxBusObject*>(event.EventObject);
   networkChanged = true;
   ps.Options.NetworkChangeLevel = 2;
@@ -411,6 +536,7 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
     default:
       break;
   }
+  if (event.EventAction >= 1 && event.EventAction <= 3) ps.Generators.MarkAllEventTimes(event.Time);
   return true;
 }
 

@@ -145,6 +145,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
   void StoreTimePoint(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
+  bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
+  TTxGenericObject* FindEventObject(const TTxEventObject& event) const;
   // The next unapplied event when it is due now (the applied count then advances).
   const TTxEventObject* NextDueEvent(const TTxTime& now);
   bool NextEventWithin(const TTxTime& now, std::int32_t micros, std::int32_t& delta) const;

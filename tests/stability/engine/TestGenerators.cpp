@@ -1,0 +1,355 @@
+// Generators and their synchronous machines over engine streams: every machine starts in
+// equilibrium from a power flow behind any step-up; the classical machine on an infinite
+// bus follows the analytic swing under a terminal fault, oscillates at the linearised
+// frequency and loses step at the equal-area clearing time; machines with parameters that
+// would divide by zero are refused with a message; records of model families the engine
+// does not simulate are skipped and counted; element events open, trip and log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
+#include "stability/engine/Generators.h"
+#include "stability/engine/Network.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/engine/TxNetworkStreamBuilder.h"
+
+namespace ky {
+namespace generator_tests {
+namespace {
+
+using test::TTxLineRecord;
+using test::TTxStreamBuilder;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct TMachine {
+  std::int16_t Id = 1005;
+  float H = 3.0F, D = 0.0F, Xdp = 0.3F, Ra = 0.0F;
+  float S10 = 0.05F, S12 = 0.2F, Xd = 1.8F, Xdpp = 0.25F, Xq = 1.7F, Tdop = 6.0F, Tdopp = 0.05F, Tqopp = 0.07F,
+        Xl = 0.15F;
+  float Xqp = 0.55F, Tqop = 0.5F;
+};
+
+// A machine record after its id and size.
+TTxStreamBuilder MachineRecord(const TMachine& m, std::int32_t bus, int version) {
+  TTxStreamBuilder r = test::ModelHeader(bus, "1");
+  r.I32(0).Single(m.H).Single(m.D).Single(0.0F).Single(0.0F).Single(m.Xdp).Single(m.Ra);
+  if (version > 186) r.I32(0).Text16("MC");
+  if (m.Id >= 1010)
+    for (float v : {m.S10, m.S12, m.Xd, m.Xdpp, m.Xq, m.Tdop, m.Tdopp, m.Tqopp, m.Xl}) r.Single(v);
+  if (m.Id >= 1015) r.Single(m.Xqp).Single(m.Tqop);
+  return r;
+}
+
+void PutModel(TTxStreamBuilder& b, std::int16_t id, const TTxStreamBuilder& record, int version) {
+  b.I16(id);
+  if (version < 230)
+    b.I16(static_cast<std::int16_t>(record.Bytes.size()));
+  else
+    b.I32(static_cast<std::int32_t>(record.Bytes.size()));
+  b.Bytes.insert(b.Bytes.end(), record.Bytes.begin(), record.Bytes.end());
+}
+
+struct TGenData {
+  std::int32_t Bus = 2;
+  float P0 = 0.5F, Q0 = 0.1F, MBase = 100.0F, RT = 0.0F, XT = 0.0F, Tap = 1.0F;
+  TMachine Machine;
+  bool WithMachine = true;
+  std::int16_t ExciterId = 0;  // a record of this id follows when not 0
+};
+
+void PutGen(TTxStreamBuilder& b, const TGenData& g, int version) {
+  b.I16(1).I32(g.Bus).Text16("1").Single(g.P0).Single(g.Q0).Single(g.MBase).Single(g.RT).Single(g.XT).Single(g.Tap);
+  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine ? 0 : 16)));
+  if (g.WithMachine) PutModel(b, g.Machine.Id, MachineRecord(g.Machine, g.Bus, version), version);
+  if (g.ExciterId != 0) {
+    TTxStreamBuilder r = test::ModelHeader(g.Bus, "1");
+    for (int i = 0; i < 7; ++i) r.Single(0.5F);
+    PutModel(b, g.ExciterId, r, version);
+  }
+}
+
+struct TEventData {
+  std::int32_t Micros;
+  std::uint8_t Kind;
+  std::int32_t N1, N2;
+  std::string Id;
+  std::uint8_t Action;
+};
+
+// Bus 1 is an infinite bus at 1 pu; bus 2 holds the generator; lines join them.
+struct TCase {
+  TComplex V2{1.0, 0.0};
+  std::vector<TTxLineRecord> Lines{{1, 2, "1", 0.0F, 0.2F, 0.0F}};
+  TGenData Gen;
+  std::vector<TEventData> Events;
+  std::int32_t StepMicros = 1000;
+  std::int32_t EndMicros = 2000000;
+  bool PowerSwing = true;
+  int Version = 230;
+};
+
+std::vector<std::uint8_t> Stream(const TCase& c) {
+  TTxStreamBuilder b;
+  b.Header(c.Version).RunOptions(c.StepMicros, c.EndMicros);
+  b.U16(5010).Byte(0);
+  b.U16(4017).Byte(c.PowerSwing ? 1 : 0);
+  b.EndOptions();
+  b.Section(50, 1).Island(1, 1);
+  b.Section(100, 2);
+  b.Bus(1, "INF", 1, 0, 0, 230.0F, 1.0, 0.0, 1);
+  b.Bus(2, "GEN", 1, 0, 0, 230.0F, c.V2.Re, c.V2.Im, 0);
+  b.Section(200, 1);
+  PutGen(b, c.Gen, c.Version);
+  b.Section(500, static_cast<std::int32_t>(c.Lines.size()));
+  for (const TTxLineRecord& l : c.Lines) test::PutLine(b, l);
+  b.EndSections();
+  b.U16(1000).I32(static_cast<std::int32_t>(c.Events.size())).U16(0);
+  for (const TEventData& e : c.Events) {
+    b.U16(1).Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Id).Byte(e.Action);
+    b.Double(0).Double(0).Double(0).I16(0).I32(0);
+  }
+  b.EndTrailer();
+  return b.Bytes;
+}
+
+// The generator-bus voltage at which the lines to the infinite bus carry P0 + jQ0 exactly.
+TComplex FlowVoltage(const TCase& c) {
+  TComplex y;
+  for (const TTxLineRecord& l : c.Lines) y = ComplexAdd(y, ComplexInvert(TComplex{l.R, l.X}));
+  const TComplex s{c.Gen.P0, c.Gen.Q0};
+  TComplex v{1.0, 0.0};
+  for (int k = 0; k < 500; ++k)
+    v = ComplexAdd(TComplex{1.0, 0.0}, ComplexDiv(ComplexConj(ComplexDiv(s, v)), y));
+  return v;
+}
+
+struct TEngine {
+  TTxSolutionObject Engine{nullptr};
+  bool Ok = false;
+  explicit TEngine(const std::vector<std::uint8_t>& bytes) {
+    TKyMemoryStream s;
+    s.Write(bytes.data(), bytes.size());
+    s.SetPosition(0);
+    int status = 0;
+    Ok = Engine.ReadTxInputStream(s, status);
+    if (Ok) Engine.PrepareEngine();
+  }
+  TTxGenObject& Gen() { return *Engine.PowerSystemOf().Generators.ByIndex(1); }
+  double Angle() { return Gen().RotorAngle(); }
+  void RunTo(double seconds) {
+    TTxTime t;
+    t.Micros = static_cast<std::int32_t>(std::llround(seconds * 1e6));
+    Engine.RunToTime(false, t, 0);
+  }
+  bool Logged(const std::string& part) {
+    for (const std::string& m : Engine.Messages())
+      if (m.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST(TxGeneratorTest, EveryMachineStartsInEquilibriumBehindAnyStepUp) {
+  const std::int16_t models[] = {1005, 1010, 1014, 1015, 1020};
+  for (std::int16_t id : models)
+    for (float tap : {1.0F, 1.05F})
+      for (bool stepUp : {false, true})
+        for (float p : {0.2F, 1.5F}) {
+          TCase c;
+          c.Gen.Machine.Id = id;
+          c.Gen.Machine.Ra = 0.003F;
+          c.Gen.MBase = 200.0F;
+          c.Gen.Tap = tap;
+          c.Gen.RT = stepUp ? 0.004F : 0.0F;
+          c.Gen.XT = stepUp ? 0.08F : 0.0F;
+          c.Gen.P0 = p;
+          c.Gen.Q0 = 0.3F * p;
+          c.V2 = FlowVoltage(c);
+          TEngine e(Stream(c));
+          const std::string what = "model " + std::to_string(id) + " tap " + std::to_string(tap) +
+                                   (stepUp ? " with step-up" : " without step-up") + " P " + std::to_string(p);
+          ASSERT_TRUE(e.Ok) << what;
+          TTxIntegrationObject& in = e.Engine.Integrator();
+          ASSERT_EQ(in.StateCount(), id == 1005 ? 2 : (id < 1015 ? 5 : 6)) << what;
+          TKyDVector dx = in.K1;
+          in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+          for (int i = 1; i <= in.StateCount(); ++i) EXPECT_LT(std::fabs(dx.Get(i)), 1e-9) << what << " state " << i;
+          EXPECT_NEAR(e.Gen().Pm0, e.Gen().ElectricalPower(), 1e-12) << what;
+          // The air-gap power is the scheduled power plus the armature and step-up losses.
+          const TComplex i = e.Gen().TerminalCurrentPhasor();
+          const double losses = ComplexAbsSqr(i) * (c.Gen.Machine.Ra + c.Gen.RT);
+          EXPECT_NEAR(e.Gen().Pm0, p * 100.0 / 200.0 + losses, 1e-9) << what;
+          // Nothing moves over a second.
+          const double angle = e.Angle();
+          e.RunTo(1.0);
+          EXPECT_NEAR(e.Angle(), angle, 1e-9) << what;
+        }
+}
+
+TCase ClassicalOnInfiniteBus() {
+  TCase c;
+  c.Gen.Machine.Id = 1005;
+  c.Gen.P0 = 0.8F;
+  c.Gen.Q0 = 0.2F;
+  c.StepMicros = 500;
+  c.V2 = FlowVoltage(c);
+  return c;
+}
+
+TEST(TxGeneratorTest, AClassicalMachineFollowsTheAnalyticSwingUnderATerminalFault) {
+  TCase c = ClassicalOnInfiniteBus();
+  c.Events = {{0, 1, 2, 0, "", 1}};
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  const double delta0 = e.Angle();
+  const double pm = e.Gen().Pm0;
+  for (int k = 1; k <= 200; ++k) {
+    const double t = k * 0.0005;
+    e.RunTo(t);
+    EXPECT_NEAR(e.Angle(), delta0 + kPi * 60.0 * pm * t * t / (2.0 * 3.0), 1e-6) << "t " << t;
+  }
+}
+
+TEST(TxGeneratorTest, AClassicalMachineOscillatesAtTheLinearisedFrequency) {
+  TCase c = ClassicalOnInfiniteBus();
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxGenericSynchMachineModel& m = *e.Gen().SynchMachine();
+  const double delta0 = e.Angle();
+  // Ks = E V cos(delta0) / (X'd + X).
+  const double ks = m.Efd0 * 1.0 * std::cos(delta0) / (0.3 + static_cast<double>(0.2F));
+  m.SetRotorAngle(delta0 + 1e-3);
+  std::vector<double> ups;
+  double previous = 0.0;
+  double tPrevious = 0.0;
+  for (int k = 1; k <= 8000; ++k) {
+    const double t = k * 0.0005;
+    e.RunTo(t);
+    const double w = e.Gen().SpeedDeviation();
+    if (k > 1 && previous < 0.0 && w >= 0.0) ups.push_back(tPrevious + (t - tPrevious) * (-previous) / (w - previous));
+    previous = w;
+    tPrevious = t;
+  }
+  ASSERT_GE(ups.size(), 3U);
+  const double measured = (static_cast<double>(ups.size()) - 1.0) / (ups.back() - ups.front()) * 2.0 * kPi;
+  const double expected = std::sqrt(ks * 2.0 * kPi * 60.0 / (2.0 * 3.0));
+  EXPECT_NEAR(measured / expected, 1.0, 0.005);
+}
+
+TEST(TxGeneratorTest, BisectedClearingTimeMatchesTheEqualAreaValue) {
+  const TCase base = ClassicalOnInfiniteBus();
+  auto stable = [&](double clearing) {
+    TCase c = base;
+    c.EndMicros = 1500000;
+    c.Events = {{0, 1, 2, 0, "", 1}, {static_cast<std::int32_t>(std::llround(clearing * 1e6)), 1, 2, 0, "", 4}};
+    TEngine e(Stream(c));
+    double high = -10.0;
+    for (int k = 1; k <= 30; ++k) {
+      e.RunTo(k * 0.05);
+      high = std::max(high, e.Angle());
+      if (high > kPi) return false;
+    }
+    return true;
+  };
+  TEngine probe(Stream(base));
+  const double e0 = probe.Gen().SynchMachine()->Efd0;
+  const double pm = probe.Gen().Pm0;
+  const double pmax = e0 / (0.3 + static_cast<double>(0.2F));
+  const double d0 = std::asin(pm / pmax);
+  const double dmax = kPi - d0;
+  const double dc = std::acos(pm / pmax * (dmax - d0) + std::cos(dmax));
+  const double expected = std::sqrt(4.0 * 3.0 * (dc - d0) / (2.0 * kPi * 60.0 * pm));
+  double lo = 0.01;
+  double hi = 0.5;
+  ASSERT_TRUE(stable(lo));
+  ASSERT_FALSE(stable(hi));
+  while (hi - lo > 0.0005) {
+    const double mid = 0.5 * (lo + hi);
+    (stable(mid) ? lo : hi) = mid;
+  }
+  EXPECT_NEAR(0.5 * (lo + hi), expected, 0.0005);
+}
+
+TEST(TxGeneratorTest, MachinesThatWouldDivideByZeroAreRefusedWithAMessage) {
+  struct TRow {
+    std::int16_t Id;
+    std::function<void(TMachine&)> Spoil;
+    const char* Text;
+  };
+  const TRow rows[] = {
+      {1010, [](TMachine& m) { m.Tdop = 0.0F; }, "T'do is not positive"},
+      {1010, [](TMachine& m) { m.Tdopp = -1.0F; }, "T''do is not positive"},
+      {1014, [](TMachine& m) { m.Tqopp = 0.0F; }, "T''qo is not positive"},
+      {1010, [](TMachine& m) { m.Xl = m.Xdp; }, "X'd equals Xl"},
+      {1014, [](TMachine& m) { m.Xl = m.Xd = 0.2F; m.Xdp = 0.3F; }, "Xd equals Xl"},
+      {1015, [](TMachine& m) { m.Tqop = 0.0F; }, "T'qo is not positive"},
+      {1020, [](TMachine& m) { m.Xl = m.Xqp; }, "X'q equals Xl"},
+  };
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.Machine.Id = row.Id;
+    row.Spoil(c.Gen.Machine);
+    c.V2 = FlowVoltage(c);
+    c.Events = {{100000, 1, 2, 0, "", 1}, {200000, 1, 2, 0, "", 4}};
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.Text;
+    EXPECT_TRUE(e.Logged(row.Text)) << row.Text;
+    e.RunTo(0.5);
+    TTxIntegrationObject& in = e.Engine.Integrator();
+    for (int i = 1; i <= in.StateCount(); ++i) EXPECT_TRUE(std::isfinite(in.GetState(i))) << row.Text;
+    EXPECT_TRUE(std::isfinite(ComplexAbs(e.Engine.PowerSystemOf().BusByNumber(2)->V))) << row.Text;
+  }
+}
+
+TEST(TxGeneratorTest, RecordsAreReadToTheirSizesAcrossVersionsAndSkippedFamiliesCounted) {
+  for (int version : {186, 187, 229, 230}) {
+    TCase c;
+    c.Version = version;
+    c.Gen.Machine.Id = 1015;
+    c.Gen.ExciterId = 2005;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << version;
+    ASSERT_NE(e.Gen().SynchMachine(), nullptr) << version;
+    EXPECT_FALSE(e.Logged("bytes of a record")) << version;
+    EXPECT_TRUE(e.Logged("1 generator exciter record(s)")) << version;
+    auto* m = dynamic_cast<TTxGENROUMachineModel*>(e.Gen().SynchMachine());
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<float>(m->Tqop), 0.5F) << version;
+    // Without an exciter the field voltage stays at its initial value.
+    const double efd0 = m->Efd0;
+    e.RunTo(0.2);
+    EXPECT_DOUBLE_EQ(e.Gen().FieldVoltage(), efd0);
+  }
+}
+
+TEST(TxGeneratorTest, ElementEventsOpenTripAndLogWhatTheyCannotDo) {
+  TCase c;
+  c.Lines = {{1, 2, "1", 0.0F, 0.4F, 0.0F}, {1, 2, "2", 0.0F, 0.4F, 0.0F}};
+  c.V2 = FlowVoltage(c);
+  c.Events = {{100000, 5, 1, 2, "2", 5}, {300000, 2, 2, 0, "1", 6}, {350000, 3, 2, 0, "9", 5},
+              {400000, 2, 2, 0, "1", 5}};
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  EXPECT_TRUE(e.Logged("1 event(s) name an element"));
+  const double angle0 = e.Angle();
+  e.RunTo(0.25);
+  EXPECT_FALSE(e.Engine.PowerSystemOf().Network->FindLine(1, 2, "2")->GetEnabled());
+  // With one line left the machine swings to a larger angle.
+  EXPECT_GT(e.Angle() - angle0, 1e-3);
+  e.RunTo(0.32);
+  EXPECT_TRUE(e.Logged("\"Close\" event of generator"));
+  EXPECT_TRUE(e.Gen().GetEnabled());
+  e.RunTo(0.5);
+  EXPECT_FALSE(e.Gen().GetEnabled());
+  EXPECT_DOUBLE_EQ(e.Gen().BusActivePower(), 0.0);
+}
+
+}  // namespace
+}  // namespace generator_tests
+}  // namespace ky
