@@ -192,7 +192,10 @@ void TTxGenericSynchMachineModel::UpdateCurrentFromVoltage(const TComplex& v) {
 
 TComplex TTxGenericSynchMachineModel::NortonSourceCurrent(const TComplex&) const {
   const double ratio = gen_ != nullptr ? gen_->GenToSystemBase() / gen_->Tap : 1.0;
-  const double k = ratio * (1.0 + RotorSpeedDeviation());
+  // The source drives the internal voltage the machine's own current is computed from
+  // (UpdateCurrentFromVoltage): a speed factor here that the internal voltage lacks would
+  // let the network see another machine than the swing equation does.
+  const double k = ratio;
   const double ed = InternalVoltageD();
   const double eq = InternalVoltageQ();
   return TxToNetworkFrame(k * (G * ed - B * eq), k * (B * ed + G * eq), RotorAngle());
