@@ -1001,6 +1001,85 @@ bool TTxGenObject::InjectionJacobian(double& rr, double& ri, double& ii, double&
   return true;
 }
 
+// ---- state matrix ----
+
+TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator, const TComplex& zth,
+                                                TTxMessages* messages, TKyDVector& d1, TKyDVector& d2,
+                                                const TComplex& vInf) {
+  const float rt = RT;
+  const float xt = XT;
+  const TComplex v = Bus != nullptr ? Bus->V : TComplex{};
+  const double etMag = EtMag, etAngle = EtAngle, pt = Pt, qt = Qt;
+  if (Bus != nullptr) Bus->V = vInf;
+  const double tap2 = static_cast<double>(Tap) * Tap;
+  RT = static_cast<float>(RT + zth.Re / tap2);
+  XT = static_cast<float>(XT + zth.Im / tap2);
+  if (machine_ != nullptr) machine_->UpdateNortonAdmittance();
+  // Columns over the machine, exciter, governor and stabilizer.
+  const std::array<TTxDynamicGenObject*, 4> models{machine_.get(), others_[0].get(), others_[1].get(),
+                                                   others_[2].get()};
+  static const char* const kinds[] = {"Machine ", "Exciter ", "Governor ", "Stabilizer "};
+  std::vector<int> states;
+  std::vector<std::string> labels;
+  for (std::size_t k = 0; k < models.size(); ++k) {
+    TTxDynamicGenObject* m = models[k];
+    if (m == nullptr || m->FirstStateIndex() <= 0) continue;
+    for (int i = m->FirstStateIndex(); i <= m->LastStateIndex(); ++i) {
+      states.push_back(i);
+      labels.push_back(kinds[k] + m->ClassInfo().StateNameAt(i - m->FirstStateIndex()) +
+                       (integrator.IsAlgebraic(i) ? " (Ignored)" : ""));
+    }
+  }
+  TTxStateMatrix a;
+  a.Name = "AMatrix";
+  a.Size = static_cast<int>(states.size());
+  a.Values.assign(states.size() * states.size(), 0.0);
+  a.Labels = labels;
+  integrator.IgnoreLimits = true;
+  auto evaluate = [&](TKyDVector& d) {
+    UpdateMachineCurrent();
+    UpdateTerminalConditions(vInf);
+    for (TTxDynamicGenObject* m : {models[3], models[1], models[2], models[0]})
+      if (m != nullptr) m->UpdateAlgebraicStates(integrator.States, integrator.AlgebraicFlags);
+    for (TTxDynamicGenObject* m : {models[1], models[0], models[2], models[3]})
+      if (m != nullptr) {
+        m->ComputeDerivatives(d);
+        m->ZeroFlaggedDerivativeRange(d, &integrator.AlgebraicFlags);
+      }
+  };
+  auto restore = [&] {
+    for (TTxDynamicGenObject* m : models)
+      if (m != nullptr && m->FirstStateIndex() > 0) m->CopyStates(integrator.StartStates, integrator.States);
+  };
+  for (std::size_t c = 0; c < states.size(); ++c) {
+    if (messages != nullptr) messages->push_back(labels[c]);
+    const int s = states[c];
+    if (integrator.IsAlgebraic(s)) continue;
+    const double x = integrator.GetState(s);
+    integrator.SetState(s, x - 1e-4);
+    evaluate(d2);
+    restore();
+    integrator.SetState(s, x + 1e-4);
+    evaluate(d1);
+    integrator.SetState(s, x);
+    restore();
+    evaluate(integrator.K1);
+    for (std::size_t r = 0; r < states.size(); ++r)
+      a.Values[r * states.size() + c] = (d1.Get(states[r]) - d2.Get(states[r])) / 0.0002;
+  }
+  integrator.IgnoreLimits = false;
+  RT = rt;
+  XT = xt;
+  if (Bus != nullptr) Bus->V = v;
+  EtMag = etMag;
+  EtAngle = etAngle;
+  Pt = pt;
+  Qt = qt;
+  if (machine_ != nullptr) machine_->UpdateNortonAdmittance();
+  UpdateMachineCurrent();
+  return a;
+}
+
 // ---- terminal conditions, extremes ----
 
 void TTxGenObject::InitializeTerminalConditions(const TComplex& v0) {

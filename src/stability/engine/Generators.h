@@ -279,6 +279,15 @@ enum class TTxGenModelPlace : std::uint8_t {
   TurbineLoadController,
 };
 
+// A dense state matrix with its column labels.
+struct TTxStateMatrix {
+  std::string Name;
+  int Size = 0;
+  std::vector<double> Values;  // row-major
+  std::vector<std::string> Labels;
+  double At(int row, int column) const { return Values[static_cast<std::size_t>(row * Size + column)]; }
+};
+
 class TTxGenObject : public TTxGenericObject {
  public:
   using TTxGenericObject::TTxGenericObject;
@@ -321,6 +330,12 @@ class TTxGenObject : public TTxGenericObject {
   bool InjectionCurrent(double& ire, double& iim) const;
   // dRe I/dRe V, dRe I/dIm V, dIm I/dIm V, dIm I/dRe V.
   bool InjectionJacobian(double& rr, double& ri, double& ii, double& ir) const;
+
+  // The linearisation of the generator's models against an infinite bus of voltage vInf
+  // behind zth (generator base): central differences of 1e-4 on each state. The caller
+  // saves the integrator's start states first; everything is restored afterwards.
+  TTxStateMatrix ComputeStateMatrix(TTxIntegrationObject& integrator, const TComplex& zth, TTxMessages* messages,
+                                    TKyDVector& d1, TKyDVector& d2, const TComplex& vInf);
 
   // ---- terminal conditions and extremes ----
   void InitializeTerminalConditions(const TComplex& v0);

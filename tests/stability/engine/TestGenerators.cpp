@@ -275,6 +275,38 @@ TEST(TxGeneratorTest, BisectedClearingTimeMatchesTheEqualAreaValue) {
   EXPECT_NEAR(0.5 * (lo + hi), expected, 0.0005);
 }
 
+TEST(TxGeneratorTest, TheStateMatrixOfAClassicalMachineIsTheAnalyticOne) {
+  for (bool powerSwing : {false, true}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.PowerSwing = powerSwing;
+    c.Gen.Machine.D = 1.5F;
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    TTxIntegrationObject& in = e.Engine.Integrator();
+    in.SaveStartStates();
+    TKyDVector d1 = in.K1;
+    TKyDVector d2 = in.K1;
+    TTxMessages labels;
+    const double angle = e.Angle();
+    const TTxStateMatrix a =
+        e.Gen().ComputeStateMatrix(in, TComplex{0.0, static_cast<double>(0.2F)}, &labels, d1, d2, TComplex{1.0, 0.0});
+    ASSERT_EQ(a.Size, 2);
+    EXPECT_EQ(a.Name, "AMatrix");
+    EXPECT_EQ(labels, (TTxMessages{"Machine Angle", "Machine Speed w"}));
+    const TTxGenericSynchMachineModel& m = *e.Gen().SynchMachine();
+    // Against the infinite bus through X'd and the line: Pe = E V sin(delta) / X.
+    const double ks = m.Efd0 * std::cos(angle) / (0.3 + static_cast<double>(0.2F));
+    const double pm0 = e.Gen().Pm0;
+    EXPECT_NEAR(a.At(0, 0), 0.0, 1e-6);
+    EXPECT_NEAR(a.At(0, 1), 2.0 * kPi * 60.0, 1e-6);
+    EXPECT_NEAR(a.At(1, 0), -ks / 6.0, 1e-6);
+    EXPECT_NEAR(a.At(1, 1), powerSwing ? -1.5 / 6.0 : -(1.5 + pm0) / 6.0, 1e-6) << powerSwing;
+    // Everything is put back.
+    EXPECT_DOUBLE_EQ(e.Angle(), angle);
+    EXPECT_DOUBLE_EQ(e.Gen().RT, 0.0F);
+  }
+}
+
 TEST(TxGeneratorTest, MachinesThatWouldDivideByZeroAreRefusedWithAMessage) {
   struct TRow {
     std::int16_t Id;
