@@ -1,5 +1,6 @@
 // A run of the stability engine on case_ACTIVSg10k of the shared data (RAW revision 33) with
-// a classical machine (GENCLS, H = 4 s, X'd = 0.3 pu on 100 MVA, D = 0) at every bus that
+// a classical machine (GENCLS, H = 4 s, X'd = 0.3 pu on an MVA base of 1.25 times the unit's
+// apparent power and at least 100 MVA, D = 0) at every bus that
 // holds generation, the rest of each bus's power flow as a constant-impedance load in the
 // bus's shunt (so the direct network solution factorises once per topology), the file's
 // voltages as the start: 10 simulated seconds at half a cycle by fourth-order Runge-Kutta,
@@ -9,6 +10,7 @@
 // Counters: buses, machines, steps, wall seconds per simulated second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -94,7 +96,10 @@ const TRunCase* Prepared(benchmark::State& state) {
     const auto i = static_cast<std::size_t>(k);
     const ky::bench::TComplex s = v[i] * std::conj(current[i] + bare.Shunt[i] * v[i]);
     w.Put(std::int16_t{1}).Put(std::int32_t{k + 1}).Text("1").Put(static_cast<float>(s.real())).Put(static_cast<float>(s.imag()));
-    w.Put(100.0F).Put(0.0F).Put(0.0F).Put(1.0F).Put(std::uint16_t{1});
+    // An MVA base of 1.25 times the unit's apparent power (at least 100 MVA), so that H and
+    // X'd stand for a unit of its size.
+    const double mbase = std::max(100.0, 125.0 * std::abs(s));
+    w.Put(static_cast<float>(mbase)).Put(0.0F).Put(0.0F).Put(1.0F).Put(std::uint16_t{1});
     TWriter r;
     r.Put(std::int16_t{1}).Put(std::int32_t{k + 1}).Text("1").Put(std::int16_t{0}).Put(std::int32_t{0}).Put(std::int32_t{0});
     r.Put(std::int32_t{0}).Put(4.0F).Put(0.0F).Put(0.0F).Put(0.0F).Put(0.3F).Put(0.0F).Put(std::int32_t{0}).Text("");

@@ -230,6 +230,7 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
 double TTxPowerSystem::AngleSpread() const {
   double low = 0.0;
   double high = 0.0;
+  Generators.RotorAngleRange(high, low);
   double busLow = 0.0;
   double busHigh = 0.0;
   if (Buses.InfiniteBusAngleRange(busLow, busHigh)) {

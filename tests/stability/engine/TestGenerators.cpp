@@ -92,6 +92,8 @@ struct TCase {
   std::int32_t EndMicros = 2000000;
   bool PowerSwing = true;
   int Version = 230;
+  std::function<void(TTxStreamBuilder&)> Options;
+  std::function<void(TTxStreamBuilder&)> Trailer;
 };
 
 std::vector<std::uint8_t> Stream(const TCase& c) {
@@ -99,6 +101,7 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
   b.Header(c.Version).RunOptions(c.StepMicros, c.EndMicros);
   b.U16(5010).Byte(0);
   b.U16(4017).Byte(c.PowerSwing ? 1 : 0);
+  if (c.Options) c.Options(b);
   b.EndOptions();
   b.Section(50, 1).Island(1, 1);
   b.Section(100, 2);
@@ -114,6 +117,7 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
     b.U16(1).Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Id).Byte(e.Action);
     b.Double(0).Double(0).Double(0).I16(0).I32(0);
   }
+  if (c.Trailer) c.Trailer(b);
   b.EndTrailer();
   return b.Bytes;
 }
@@ -380,6 +384,79 @@ TEST(TxGeneratorTest, ElementEventsOpenTripAndLogWhatTheyCannotDo) {
   e.RunTo(0.5);
   EXPECT_FALSE(e.Gen().GetEnabled());
   EXPECT_DOUBLE_EQ(e.Gen().BusActivePower(), 0.0);
+}
+
+// The results stream of a steady run, byte for byte: a generator selection (angle in degrees,
+// terminal voltage), a selection of a bus the engine does not hold (zeros), one applied event.
+TEST(TxGeneratorTest, ResultsMatchTheirGoldenBytesWithAndWithoutTimePoints) {
+  TCase c = ClassicalOnInfiniteBus();
+  c.StepMicros = 1000;
+  c.Events = {{0, 1, 2, 0, "", 4}};
+  // Extremes tracking from 100 s on: never within this run.
+  c.Options = [](TTxStreamBuilder& b) { b.U16(5012).Byte(2).U16(9004).Time(0, 100); };
+  c.Trailer = [](TTxStreamBuilder& b) {
+    b.U16(1200).I32(1).U16(0).I32(2).Text16("1").U16(2184).U16(0).U16(2227).U16(0).U16(0);
+    b.U16(1202).I32(1).U16(0).I32(9).U16(7).U16(1).U16(0);
+  };
+  const TComplex v2 = c.V2;
+  const TComplex e = ComplexAdd(v2, ComplexMul(TComplex{0.0, static_cast<double>(0.3F)},
+                                               ComplexConj(ComplexDiv(TComplex{0.8F, 0.2F}, v2))));
+  const auto angle = static_cast<float>(ComplexArg(e) * 57.29577951308232);
+  const auto vt = static_cast<float>(ComplexAbs(v2));
+  for (bool omit : {false, true}) {
+    TEngine run(Stream(c));
+    ASSERT_TRUE(run.Ok);
+    run.RunTo(0.002);
+    TTxSolutionObject& engine = run.Engine;
+    const TTxPowerSystem& ps = engine.PowerSystemOf();
+    TTxStreamBuilder x;
+    x.Byte(1).I32(230).I32(0).Double(engine.RunStartWallClock).Single(engine.RunSeconds);
+    // The spread between the machine and the infinite bus.
+    EXPECT_NEAR(engine.MaxAngleSpread, ComplexArg(e), 1e-12);
+    x.Double(engine.MaxAngleSpread).Time(engine.MaxAngleSpreadTime.Micros);
+    x.I32(ps.JacobianFactorizations).I32(ps.NewtonIterations1).I32(ps.NewtonIterations2).I32(ps.NetworkSolutions);
+    x.U16(3);
+    x.I32(2);
+    x.Byte(0).Single(1.0F).Single(0.0F).Single(0.0F).Time(0).Time(0);
+    x.Byte(0).Single(vt).Single(0.0F).Single(0.0F).Time(0).Time(0);
+    x.I32(1).Byte(0).Single(0).Single(0).Single(0).Single(0).Single(0).Time(0).Time(0).Time(0).Time(0);
+    x.I32(1).I32(2).Text16("1").U16(2184).U16(0).U16(2227).U16(0).U16(0);
+    x.I32(1).I32(0).U16(7).U16(1).U16(0);
+    for (int n = 0; n < 5; ++n) x.I32(0);
+    if (omit) {
+      x.I32(0);
+    } else {
+      x.I32(3);
+      for (std::int32_t t : {0, 1000, 2000}) x.Time(t).I32(3).Single(angle).Single(vt).Single(0.0F);
+    }
+    x.I32(1).U16(0).Time(0).Byte(1).Byte(4).Byte(1).I32(2).I32(0).Text16("");
+    x.Utf8("TXBusObject").Utf8("TXBusObject").Utf8("Clear Fault");
+    TKyMemoryStream out;
+    ASSERT_TRUE(engine.WriteResults(out, 230, true, true, omit));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(out.Size()));
+    out.SetPosition(0);
+    out.ReadExact(bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, x.Bytes) << omit;
+    // Clearing afterwards frees the events, and the points unless they were omitted.
+    EXPECT_TRUE(engine.ResultEvents().empty());
+    EXPECT_EQ(engine.TimePoints().size(), omit ? 3U : 0U);
+  }
+}
+
+TEST(TxGeneratorTest, EveryNthStepIsStoredFromTheStart) {
+  for (std::uint16_t every : {1, 5}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.StepMicros = 1000;
+    c.Options = [every](TTxStreamBuilder& b) { b.U16(8000).U16(every); };
+    TEngine run(Stream(c));
+    run.RunTo(0.012);
+    std::vector<std::int32_t> times;
+    for (const TTxTime& t : run.Engine.TimePoints()) times.push_back(t.Micros);
+    if (every == 1)
+      EXPECT_EQ(times.size(), 13U);
+    else
+      EXPECT_EQ(times, (std::vector<std::int32_t>{0, 5000, 10000}));
+  }
 }
 
 }  // namespace
