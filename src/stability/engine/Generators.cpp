@@ -168,10 +168,12 @@ double TTxGenericSynchMachineModel::FieldValue(int fieldType, int index) const {
   return TTxGenericMachineModel::FieldValue(fieldType, index);
 }
 
-void TTxGenericSynchMachineModel::UpdateNortonAdmittance() {
+void TTxGenericSynchMachineModel::UpdateNortonAdmittance() { SetNortonAdmittanceOfReactance(Xdp); }
+
+void TTxGenericSynchMachineModel::SetNortonAdmittanceOfReactance(double x) {
   const double rt = gen_ != nullptr ? gen_->RT : 0.0;
   const double xt = gen_ != nullptr ? gen_->XT : 0.0;
-  const TComplex z{Ra + rt, Xdp + xt};
+  const TComplex z{Ra + rt, x + xt};
   const double m = ComplexAbsSqr(z);
   if (m != 0.0) {
     G = z.Re / m;
@@ -373,16 +375,7 @@ bool TTxGENSALMachineModel::ReadRecord(TTxReader& reader, int version) {
   return reader.Ok();
 }
 
-void TTxGENSALMachineModel::UpdateNortonAdmittance() {
-  const double rt = gen_ != nullptr ? gen_->RT : 0.0;
-  const double xt = gen_ != nullptr ? gen_->XT : 0.0;
-  const TComplex z{Ra + rt, Xdpp + xt};
-  const double m = ComplexAbsSqr(z);
-  if (m != 0.0) {
-    G = z.Re / m;
-    B = -z.Im / m;
-  }
-}
+void TTxGENSALMachineModel::UpdateNortonAdmittance() { SetNortonAdmittanceOfReactance(Xdpp); }
 
 bool TTxGENSALMachineModel::CheckParameters(TTxMessages& messages) {
   if (!(Tdop > 0.0)) return Refuse(messages, "T'do is not positive");
@@ -943,23 +936,17 @@ void TTxGenObject::UpdateMachineCurrent() {
   if (GetEnabled() && machine_ != nullptr && Bus != nullptr) machine_->UpdateCurrentFromVoltage(Bus->V);
 }
 
-double TTxGenObject::InjectedActivePower(double v) const {
+double TTxGenObject::InjectedPower(double scheduled, double v) const {
   const double v0 = Bus != nullptr ? Bus->V0Mag : 0.0;
   if (IsVoltageDependentInjection()) {
     const double vi = PowerSystem() != nullptr ? PowerSystem()->Options.MinVoltILoad : 0.5;
-    return P0 * v / (v0 > 0.0 ? v0 : 1.0) * ReductionFactor(v, vi);
+    return scheduled * v / (v0 > 0.0 ? v0 : 1.0) * ReductionFactor(v, vi);
   }
-  return v0 > 0.0 ? P0 * v * v / (v0 * v0) : 0.0;
+  return v0 > 0.0 ? scheduled * v * v / (v0 * v0) : 0.0;
 }
 
-double TTxGenObject::InjectedReactivePower(double v) const {
-  const double v0 = Bus != nullptr ? Bus->V0Mag : 0.0;
-  if (IsVoltageDependentInjection()) {
-    const double vi = PowerSystem() != nullptr ? PowerSystem()->Options.MinVoltILoad : 0.5;
-    return Q0 * v / (v0 > 0.0 ? v0 : 1.0) * ReductionFactor(v, vi);
-  }
-  return v0 > 0.0 ? Q0 * v * v / (v0 * v0) : 0.0;
-}
+double TTxGenObject::InjectedActivePower(double v) const { return InjectedPower(P0, v); }
+double TTxGenObject::InjectedReactivePower(double v) const { return InjectedPower(Q0, v); }
 
 bool TTxGenObject::InjectionCurrent(double& ire, double& iim) const {
   ire = iim = 0.0;
@@ -1153,14 +1140,19 @@ double TTxGenObject::AcceleratingPower() const {
   return MechanicalPowerOnSystemBase() - (1.0 + SpeedDeviation()) * ElectricalPowerOnSystemBase();
 }
 
-double TTxGenObject::BusActivePower() const {
-  if (!GetEnabled() || Bus == nullptr) return 0.0;
-  if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase())).Re;
-  if (ConstantInjection) return InjectedActivePower(ComplexAbs(Bus->V));
+int TTxGenObject::EnabledGeneratorsAtBus() const {
   int n = 0;
   if (PowerSystem() != nullptr)
     for (const auto& g : PowerSystem()->Generators)
       if (g->Bus == Bus && g->GetEnabled()) ++n;
+  return n;
+}
+
+double TTxGenObject::BusActivePower() const {
+  if (!GetEnabled() || Bus == nullptr) return 0.0;
+  if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase())).Re;
+  if (ConstantInjection) return InjectedActivePower(ComplexAbs(Bus->V));
+  const int n = EnabledGeneratorsAtBus();
   return n > 0 ? Bus->GenerationP() / n : 0.0;
 }
 
@@ -1168,10 +1160,7 @@ double TTxGenObject::BusReactivePower() const {
   if (!GetEnabled() || Bus == nullptr) return 0.0;
   if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase())).Im;
   if (ConstantInjection) return InjectedReactivePower(ComplexAbs(Bus->V));
-  int n = 0;
-  if (PowerSystem() != nullptr)
-    for (const auto& g : PowerSystem()->Generators)
-      if (g->Bus == Bus && g->GetEnabled()) ++n;
+  const int n = EnabledGeneratorsAtBus();
   return n > 0 ? Bus->GenerationQ() / n : 0.0;
 }
 

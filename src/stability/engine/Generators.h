@@ -111,6 +111,8 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   // reactance x (steps 2-4 of every initialisation), and the terminal voltage behind the
   // step-up in the machine frame.
   void InitialOperatingPoint(double x, double& delta, double& vd, double& vq);
+  // G and B of the network reactance x in series with Ra and the step-up.
+  void SetNortonAdmittanceOfReactance(double x);
 
   float S10 = 0.0F, S12 = 0.0F;
   float SatA = 0.0F, SatB = 0.0F;
@@ -395,6 +397,9 @@ class TTxGenObject : public TTxGenericObject {
   float GAdd = 0.0F, BAdd = 0.0F;
 
  private:
+  int EnabledGeneratorsAtBus() const;
+  double InjectedPower(double scheduled, double v) const;
+
   std::unique_ptr<TTxGenericMachineModel> machine_;
   std::array<std::unique_ptr<TTxDynamicGenObject>, 7> others_{};  // exciter onwards
 };
