@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,72 @@ TEST(TxGeneratorTest, ElementEventsOpenTripAndLogWhatTheyCannotDo) {
   e.RunTo(0.5);
   EXPECT_FALSE(e.Gen().GetEnabled());
   EXPECT_DOUBLE_EQ(e.Gen().BusActivePower(), 0.0);
+}
+
+TEST(TxGeneratorTest, SaturationFitsGiveBackTheirPoints) {
+  struct TRow {
+    bool Exponential;
+    double S10, S12;
+    double A, B;  // fitted SatA (or the exponent) and SatB
+  };
+  const TRow rows[] = {
+      {false, 0.0, 0.2, 1.0, 6.0},
+      {false, 0.05, 0.2, 0.83206, 1.77277},
+      {true, 0.05, 0.2, 7.60357, 0.0},
+      {true, 0.1, 0.3, std::log(3.0) / std::log(1.2), 0.0},
+  };
+  for (const TRow& row : rows) {
+    std::unique_ptr<TTxGENSALMachineModel> m;
+    if (row.Exponential)
+      m = std::make_unique<TTxGENSAEMachineModel>(nullptr, nullptr);
+    else
+      m = std::make_unique<TTxGENSALMachineModel>(nullptr, nullptr);
+    m->SetupMachineSaturation(row.S10, row.S12);
+    EXPECT_NEAR(m->SatA, row.A, 1e-5) << row.S10 << " " << row.Exponential;
+    EXPECT_NEAR(m->SatB, row.B, 1e-5) << row.S10 << " " << row.Exponential;
+    EXPECT_NEAR(m->MachineSaturation(1.2), row.S12, 1e-6);
+    if (row.S10 > 0.0) {
+      EXPECT_NEAR(m->MachineSaturation(1.0), row.S10, 1e-6);
+    } else {
+      for (double x : {0.0, 0.5, 1.0}) EXPECT_EQ(m->MachineSaturation(x), 0.0) << x;
+    }
+  }
+}
+
+TEST(TxGeneratorTest, GeneratorEdgeCases) {
+  TCase c;
+  c.Gen.WithMachine = false;
+  c.Gen.P0 = 0.3F;
+  c.Gen.Q0 = 0.4F;
+  c.Gen.Tap = 0.0F;
+  c.V2 = FlowVoltage(c);
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxGenObject& g = e.Gen();
+  // A tap that is not positive reads as 1.
+  EXPECT_EQ(g.Tap, 1.0F);
+  EXPECT_EQ(g.InvTap, 1.0F);
+  // No machine: no reference angle and the scheduled power as a negative load.
+  EXPECT_EQ(e.Engine.PowerSystemOf().Generators.AverageRotorAngle(true), 0.0);
+  EXPECT_NEAR(g.BusActivePower(), 0.3, 1e-6);
+  EXPECT_DOUBLE_EQ(g.Pm0, 0.3F * 1.0);
+  // A field change of |S| to 50 MVA keeps the power factor; 50 percent halves both.
+  g.ApplyFieldChange(2763, 0, false, 50.0);
+  EXPECT_NEAR(g.P0, 0.3F, 1e-7);
+  EXPECT_NEAR(g.Q0, 0.4F, 1e-7);
+  g.ApplyFieldChange(2763, 0, true, 50.0);
+  EXPECT_NEAR(g.P0, 0.15F, 1e-7);
+  EXPECT_NEAR(g.Q0, 0.2F, 1e-7);
+  // The governor trigger by seconds since the event.
+  TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+  ps.GovernorTriggerMode = 1;
+  ps.GovernorTriggerThreshold = 0.5;
+  EXPECT_FALSE(g.GovernorTriggerReached(-1.0));
+  EXPECT_FALSE(g.GovernorTriggerReached(0.4));
+  EXPECT_TRUE(g.GovernorTriggerReached(0.5));
+  // A disabled generator draws nothing.
+  g.Trip();
+  EXPECT_EQ(g.BusActivePower(), 0.0);
 }
 
 // The results stream of a steady run, byte for byte: a generator selection (angle in degrees,
