@@ -81,6 +81,7 @@ struct TEventData {
   std::int32_t N1, N2;
   std::string Id;
   std::uint8_t Action;
+  double Value1 = 0.0;
 };
 
 // Bus 1 is an infinite bus at 1 pu; bus 2 holds the generator; lines join them.
@@ -115,8 +116,10 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
   b.EndSections();
   b.U16(1000).I32(static_cast<std::int32_t>(c.Events.size())).U16(0);
   for (const TEventData& e : c.Events) {
-    b.U16(1).Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Id).Byte(e.Action);
-    b.Double(0).Double(0).Double(0).I16(0).I32(0);
+    if (c.Version >= 207) b.U16(1);
+    b.Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Id).Byte(e.Action);
+    b.Double(e.Value1).Double(0).Double(0);
+    if (c.Version >= 211) b.I16(0).I32(0);
   }
   if (c.Trailer) c.Trailer(b);
   b.EndTrailer();
@@ -451,6 +454,32 @@ TEST(TxGeneratorTest, GeneratorEdgeCases) {
   // A disabled generator draws nothing.
   g.Trip();
   EXPECT_EQ(g.BusActivePower(), 0.0);
+}
+
+TEST(TxGeneratorTest, EventsAcrossVersionsInListOrderAndAlongALine) {
+  for (int version : {206, 210, 230}) {
+    TCase c;
+    c.Version = version;
+    c.Lines = {{1, 2, "1", 0.0F, 0.4F, 0.0F}, {1, 2, "2", 0.0F, 0.4F, 0.0F}};
+    c.V2 = FlowVoltage(c);
+    // A fault at 30 % from the far end, and at the same time the other line opened.
+    c.Events = {{100000, 5, 1, -2, "1", 1, 30.0}, {100000, 5, 1, 2, "2", 5}, {200000, 5, 1, -2, "1", 4}};
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << version;
+    ASSERT_EQ(e.Engine.Events().size(), 3U) << version;
+    EXPECT_TRUE(e.Engine.Events()[0].FromFarEnd);
+    e.RunTo(0.15);
+    const TTxNetwork& net = *e.Engine.PowerSystemOf().Network;
+    EXPECT_TRUE(net.FindLine(1, 2, "1")->Faulted) << version;
+    EXPECT_NEAR(net.FindLine(1, 2, "1")->FaultLocation, 0.7, 1e-12) << version;
+    EXPECT_FALSE(net.FindLine(1, 2, "2")->GetEnabled()) << version;
+    // Both events of 0.1 s were applied within one step, in list order.
+    ASSERT_GE(e.Engine.ResultEvents().size(), 2U);
+    EXPECT_EQ(e.Engine.ResultEvents()[0].ActionText, "Apply Solid Fault");
+    EXPECT_EQ(e.Engine.ResultEvents()[1].ActionText, "Open");
+    e.RunTo(0.25);
+    EXPECT_FALSE(net.FindLine(1, 2, "1")->Faulted) << version;
+  }
 }
 
 // The results stream of a steady run, byte for byte: a generator selection (angle in degrees,
