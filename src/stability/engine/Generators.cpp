@@ -1148,21 +1148,17 @@ int TTxGenObject::EnabledGeneratorsAtBus() const {
   return n;
 }
 
-double TTxGenObject::BusActivePower() const {
-  if (!GetEnabled() || Bus == nullptr) return 0.0;
-  if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase())).Re;
-  if (ConstantInjection) return InjectedActivePower(ComplexAbs(Bus->V));
+TComplex TTxGenObject::BusPower() const {
+  if (!GetEnabled() || Bus == nullptr) return {};
+  if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase()));
+  const double v = ComplexAbs(Bus->V);
+  if (ConstantInjection) return {InjectedActivePower(v), InjectedReactivePower(v)};
   const int n = EnabledGeneratorsAtBus();
-  return n > 0 ? Bus->GenerationP() / n : 0.0;
+  return n > 0 ? TComplex{Bus->GenerationP() / n, Bus->GenerationQ() / n} : TComplex{};
 }
 
-double TTxGenObject::BusReactivePower() const {
-  if (!GetEnabled() || Bus == nullptr) return 0.0;
-  if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase())).Im;
-  if (ConstantInjection) return InjectedReactivePower(ComplexAbs(Bus->V));
-  const int n = EnabledGeneratorsAtBus();
-  return n > 0 ? Bus->GenerationQ() / n : 0.0;
-}
+double TTxGenObject::BusActivePower() const { return BusPower().Re; }
+double TTxGenObject::BusReactivePower() const { return BusPower().Im; }
 
 TComplex TTxGenObject::TerminalCurrentPhasor() const {
   if (!GetEnabled()) return {};

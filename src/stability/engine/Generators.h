@@ -398,6 +398,8 @@ class TTxGenObject : public TTxGenericObject {
 
  private:
   int EnabledGeneratorsAtBus() const;
+  // What the generator puts into its bus (system base).
+  TComplex BusPower() const;
   double InjectedPower(double scheduled, double v) const;
 
   std::unique_ptr<TTxGenericMachineModel> machine_;
