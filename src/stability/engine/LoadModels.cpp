@@ -667,12 +667,14 @@ bool TTxLoadObject::ReadLoadRecord(TTxReader& reader, int version, TTxMessages& 
     if (place < 0) continue;
     const std::int16_t id16 = reader.I16("a load model id");
     const std::int64_t size = version < 230 ? reader.I16("a load model size") : reader.I32("a load model size");
+    const std::int64_t ownerStart = reader.Position();
     const std::int16_t ownerKind = reader.I16("a load model owner kind");
     if (ownerKind > 0) reader.I32("a load model owner number");
     if (ownerKind == 1) reader.Text16("a load model owner id");
     std::unique_ptr<TTxLoadModel> model = ReadSizedModelRecord<TTxLoadModel>(
         reader, version, id16, size, "load model",
-        [this](std::int16_t modelId) { return MakeLoadModel(modelId, PowerSystem(), this); }, log);
+        [this](std::int16_t modelId) { return MakeLoadModel(modelId, PowerSystem(), this); }, log,
+        reader.Position() - ownerStart);
     if (reader.Failed()) return false;
     if (model == nullptr) continue;
     if (model->ModelID() == TxIdCLODLoadModel) {

@@ -20,6 +20,7 @@ namespace ky {
 
 class TTxPowerSystem;
 class TTxBusObject;
+class TTxGenObject;
 class TKyStream;
 
 class TTxNetwork {
@@ -102,6 +103,7 @@ class TTxNetwork {
   std::vector<TLineSlots> lineSlots_;
   std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
   std::vector<std::vector<TTxLoadObject*>> busLoads_;
+  std::vector<std::vector<TTxGenObject*>> busGens_;
   TTxComplexLU y_;
   TTxBlockLU jac_;
   std::vector<TComplex> work_, yv_;

@@ -10,23 +10,6 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
-const char* SectionName(std::uint16_t code) {
-  switch (code) {
-    case TxSectionGenerators:
-      return "generators";
-    case TxSectionLoads:
-      return "loads";
-    case TxSectionACLines:
-      return "AC lines";
-    case TxSectionDCLines:
-      return "DC lines";
-    case TxSectionMTDCLines:
-      return "multi-terminal DC lines";
-    default:
-      return "records";
-  }
-}
-
 // Reads count records of a group kind into the vector.
 template <class T>
 bool ReadGroups(TTxReader& reader, int version, std::int32_t count, std::int64_t minBytes, TTxPowerSystem* ps,
@@ -50,6 +33,7 @@ TTxPowerSystem::~TTxPowerSystem() = default;
 
 void TTxPowerSystem::ClearSystem() {
   Network->Clear();
+  Generators.Clear();
   Buses.Clear();
   Zones.Clear();
   Areas.Clear();
@@ -102,10 +86,7 @@ bool TTxPowerSystem::ReadSections(TTxReader& reader, int version, bool factorize
         if (!Network->ReadSection(code, count, reader, version)) return false;
         break;
       case TxSectionGenerators:
-        if (count != 0) {
-          reader.Fail(std::string("the stream holds ") + SectionName(code) + ", which this engine does not read yet");
-          return false;
-        }
+        if (!Generators.ReadSection(reader, version, count, this, messages)) return false;
         break;
       default:
         break;
@@ -141,6 +122,10 @@ bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
   for (const auto& island : Islands)
     if (island->HasInfiniteBus) MultiIsland = true;
   Buses.ResetVoltages();
+  Generators.AttachToBuses(true);
+  Generators.BindReferences();
+  Generators.SetVoltageDependentInjection(Options.NetworkMethod == 1);
+  Generators.InitializeAllTerminalConditions();
   Network->CompleteSetUp(factorizeNow);
   TotalAngleShift = AngleShift = 0.0;
   JacobianFactorizations = NewtonIterations1 = NewtonIterations2 = NetworkSolutions = 0;
@@ -191,7 +176,8 @@ void TTxPowerSystem::SetBusFault(std::int32_t busNumber, bool enabled, bool faul
 
 bool TTxPowerSystem::InitializeModels(TTxIntegrationObject& integrator, TTxMessages& messages) {
   StepSeconds = InvTwoPiStep = InvTwoPiStepFrequency = 0.0;
-  bool ok = Network->InitializeLoads(integrator, messages);
+  bool ok = Generators.InitializeGenerators(integrator, messages);
+  ok = Network->InitializeLoads(integrator, messages) && ok;
   ok = Buses.InitializeFrequencyMeasurements(integrator, messages) && ok;
   ok = Network->InitializeDCModels(integrator, messages) && ok;
   if (ReferenceAtStart) ReReferenceAngles(true);
@@ -214,6 +200,7 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
   ReReferenceAngles(false);
   if (minMaxStartTime <= time) {
     Buses.TrackAllVoltageExtremes(!minMaxStarted, time);
+    Generators.TrackAllExtremes(!minMaxStarted, time);
     minMaxStarted = true;
   }
   if (Options.VoltageExtrapolation != 0) Extrapolation.Store(time, Buses);
@@ -243,6 +230,7 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
 double TTxPowerSystem::AngleSpread() const {
   double low = 0.0;
   double high = 0.0;
+  Generators.RotorAngleRange(high, low);
   double busLow = 0.0;
   double busHigh = 0.0;
   if (Buses.InfiniteBusAngleRange(busLow, busHigh)) {

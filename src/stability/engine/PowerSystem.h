@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "stability/engine/Buses.h"
+#include "stability/engine/Generators.h"
 
 namespace ky {
 
@@ -90,6 +91,7 @@ class TTxPowerSystem {
   TTxGroupVector<TTxAreaObject> Areas;
   TTxGroupVector<TTxZoneObject> Zones;
   TTxBusVector Buses;
+  TTxGenVector Generators;
   TTxPowerSystemSolutionOptions Options;
   TTxPSVoltageExtrapolationObject Extrapolation;
   // Loads, AC and DC lines and the network solution.

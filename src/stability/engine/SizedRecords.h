@@ -17,7 +17,20 @@ namespace ky {
 // its size with one line per id), or the record did not read its size (skipped, logged).
 template <class M, class Make>
 std::unique_ptr<M> ReadSizedModelRecord(TTxReader& reader, int version, std::int16_t id, std::int64_t size,
-                                        const std::string& kind, Make make, TTxMessages& log) {
+                                        const std::string& kind, Make make, TTxMessages& log,
+                                        std::int64_t leadBytes = 0) {
+  // A size may also count the leadBytes the entry read ahead of the record (the case side
+  // counts a load model's owner fields in it): both readings are accepted.
+  if (leadBytes > 0 && size >= leadBytes && reader.Ok()) {
+    const std::int64_t at = reader.Position();
+    std::unique_ptr<M> probe = make(id);
+    if (probe != nullptr) {
+      probe->ReadRecord(reader, version);
+      const bool fits = reader.Ok() && reader.Position() - at == size - leadBytes;
+      reader.ResetTo(at);
+      if (fits) size -= leadBytes;
+    }
+  }
   if (reader.Failed()) return nullptr;
   if (size < 0 || size > reader.Left()) {
     reader.Fail("the size of " + kind + " record " + std::to_string(id) + " is out of range");

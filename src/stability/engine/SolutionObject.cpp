@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <climits>
+#include <iterator>
 #include <thread>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/Network.h"
 
 namespace ky {
 
@@ -28,6 +30,8 @@ int OptionWidth(std::uint16_t tag) {
   if (tag >= 9000 && tag <= 9999) return 8;
   return 0;
 }
+
+constexpr std::uint16_t kSelectionTags[] = {1200, 1202, 1204, 1206, 1208, 1220, 1222};
 
 bool IsSelectionTag(std::uint16_t tag) {
   return tag == 1200 || tag == 1202 || tag == 1204 || tag == 1206 || tag == 1208 || tag == 1220 || tag == 1222;
@@ -232,6 +236,7 @@ bool TTxSolutionObject::ReadEvents(TTxReader& reader) {
   const std::int64_t minBytes = (Version >= 207 ? 2 : 0) + 8 + 1 + 8 + 2 + 1 + 24 + (Version >= 211 ? 6 : 0);
   if (!reader.CountFits(count, minBytes, "events")) return false;
   hasEvents_ = true;
+  int missing = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     TTxEventObject e;
     if (Version >= 207) e.EventEnabled = (reader.U16("an event's flags") & 1) != 0;
@@ -252,9 +257,13 @@ bool TTxSolutionObject::ReadEvents(TTxReader& reader) {
     }
     if (reader.Failed()) return false;
     if (!e.EventEnabled) continue;
-    if (e.EventObjectKind == 1) e.EventObject = powerSystem_->BusByNumber(e.Number1);
+    e.EventObject = FindEventObject(e);
+    if (e.EventObject == nullptr) ++missing;
     events_.push_back(std::move(e));
   }
+  if (missing > 0)
+    messages_.push_back(std::to_string(missing) +
+                        " event(s) name an element that this engine does not hold; they change nothing");
   return true;
 }
 
@@ -274,6 +283,7 @@ bool TTxSolutionObject::ReadSelections(TTxReader& reader, std::uint16_t tag) {
       s.FieldTypes.push_back(fieldType);
       s.FieldIndices.push_back(reader.U16("a result field index"));
     }
+    s.Element = FindSelectionElement(s);
     selections_.push_back(std::move(s));
   }
   return reader.Ok();
@@ -343,6 +353,16 @@ void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
   }
   if (ResultsEveryNSteps > 1 && StepsTaken % ResultsEveryNSteps != 0) return;
   timePoints_.push_back(time);
+  std::vector<float> values;
+  for (std::uint16_t tag : kSelectionTags)
+    for (const TTxResultSelection& sel : selections_) {
+      if (sel.Tag != tag) continue;
+      for (std::size_t k = 0; k < sel.FieldTypes.size(); ++k)
+        values.push_back(sel.Element != nullptr
+                             ? static_cast<float>(sel.Element->FieldValue(sel.FieldTypes[k], sel.FieldIndices[k]))
+                             : 0.0F);
+    }
+  pointValues_.push_back(std::move(values));
 }
 
 bool TTxSolutionObject::Reset() {
@@ -378,11 +398,131 @@ bool TTxSolutionObject::NextEventWithin(const TTxTime& now, std::int32_t micros,
   return !overflow;
 }
 
+TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) const {
+  TTxPowerSystem& ps = *powerSystem_;
+  switch (e.EventObjectKind) {
+    case 1: return ps.BusByNumber(e.Number1);
+    case 2: return ps.Generators.Find(e.Number1, e.Id);
+    case 3: return ps.Network->FindLoad(e.Number1, e.Id);
+    case 5: {
+      TTxACLineObject* line = ps.Network->FindLine(e.Number1, e.Number2, e.Id);
+      if (line == nullptr) {
+        std::string circuit = e.Id;
+        while (!circuit.empty() && circuit.back() == ' ') circuit.pop_back();
+        while (!circuit.empty() && circuit.front() == ' ') circuit.erase(circuit.begin());
+        line = ps.Network->FindLine(e.Number1, e.Number2, circuit);
+      }
+      return line;
+    }
+    case 6: {
+      std::string id = e.Id;
+      while (!id.empty() && id.front() == ' ') id.erase(id.begin());
+      return ps.Network->FindDCLine(e.Number1, e.Number2, id.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(id[0]));
+    }
+    default: return nullptr;
+  }
+}
+
+bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
+  TTxPowerSystem& ps = *powerSystem_;
+  auto refuseClose = [&](const char* what) {
+    messages_.push_back(std::string("A \"Close\" event of ") + what + " at bus " + std::to_string(event.Number1) +
+                        (event.Number2 != 0 ? " to " + std::to_string(event.Number2) : std::string()) + " #" +
+                        event.Id + " at " + std::to_string(TimeToSeconds(event.Time)) +
+                        " s cannot bring it back during a run; the event changes nothing");
+  };
+  switch (event.EventObjectKind) {
+    case 2: {
+      auto* gen = static_cast<TTxGenObject*>(event.EventObject);
+      networkChanged = true;
+      if (event.EventAction == 5) {
+        gen->Trip();
+        ps.Options.NetworkChangeLevel = 1;
+      } else if (event.EventAction == 6) {
+        refuseClose("generator");
+      } else if (event.EventAction == 9 || event.EventAction == 10) {
+        gen->ApplyFieldChange(event.FaultCode, event.FieldIndex, event.EventAction == 10, event.EventValue1);
+        ps.Options.NetworkChangeLevel = 1;
+      }
+      return true;
+    }
+    case 3: {
+      auto* load = static_cast<TTxLoadObject*>(event.EventObject);
+      networkChanged = true;
+      ps.Options.NetworkChangeLevel = 1;
+      if (event.EventAction == 5) {
+        load->Trip();
+        ps.MarkMatrixChanged();
+      } else if (event.EventAction == 6) {
+        refuseClose("load");
+      }
+      return true;
+    }
+    case 5: {
+      auto* line = static_cast<TTxACLineObject*>(event.EventObject);
+      networkChanged = true;
+      const double location = event.FromFarEnd ? (100.0 - event.EventValue1) / 100.0 : event.EventValue1 / 100.0;
+      ps.Options.NetworkChangeLevel = 2;
+      const int fc = event.FaultCode;
+      const bool unbalanced = fc >= 2840 && fc <= 2843;
+      const int kind = fc == 2840 ? 0 : fc == 2841 ? 1 : fc == 2842 ? 3 : 4;
+      switch (event.EventAction) {
+        case 1:
+          if (unbalanced)
+            line->ApplyUnbalancedFault(kind, 0.0, 0.0, location);
+          else
+            line->ApplySolidFault(location);
+          break;
+        case 2:
+          if (unbalanced)
+            line->ApplyUnbalancedFault(kind, event.EventValue2, event.EventValue3, location);
+          else
+            line->ApplyFaultImpedance(event.EventValue2, event.EventValue3, location);
+          break;
+        case 3:
+          line->ApplyFaultAdmittanceGB(event.EventValue2, event.EventValue3, location);
+          break;
+        case 4:
+          line->ClearFault();
+          break;
+        case 5:
+          line->ClearFault();
+          line->SetEnabled(false);
+          ps.Options.NetworkChangeLevel = 1;
+          break;
+        case 6:
+          line->SetEnabled(true);
+          ps.Options.NetworkChangeLevel = 1;
+          break;
+        default:
+          break;
+      }
+      ps.MarkMatrixChanged();
+      return true;
+    }
+    case 6: {
+      auto* line = static_cast<TTxDCLineObject*>(event.EventObject);
+      networkChanged = true;
+      if (event.EventAction == 5) {
+        line->SetEnabled(false);
+        ps.Options.NetworkChangeLevel = 1;
+        ps.MarkMatrixChanged();
+      } else if (event.EventAction == 6) {
+        refuseClose("DC line");
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkChanged) {
   if (!event.EventEnabled || event.EventObject == nullptr) return false;
   TTxPowerSystem& ps = *powerSystem_;
   ps.Options.RefactorJacobian = true;
-  if (event.EventObjectKind != 1) return false;
+  AddResultEvent(event.Time, 1, event);
+  if (event.EventObjectKind != 1) return ApplyElementEvent(event, networkChanged);
   auto* bus = static_cast<TTxBusObject*>(event.EventObject);
   networkChanged = true;
   ps.Options.NetworkChangeLevel = 2;
@@ -417,6 +557,7 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
     default:
       break;
   }
+  if (event.EventAction >= 1 && event.EventAction <= 3) ps.Generators.MarkAllEventTimes(event.Time);
   return true;
 }
 
@@ -519,6 +660,161 @@ int TTxSolutionObject::RunToTime(bool restart, const TTxTime& until, std::int32_
     StateTime = host_->NowDays();
   }
   return result;
+}
+
+// ---- results ----
+
+std::string TxEventActionText(std::uint8_t action) {
+  static const char* const texts[] = {"None",
+                                      "Apply Solid Fault",
+                                      "Apply Fault with Impedance",
+                                      "Apply Fault with Admittance",
+                                      "Clear Fault",
+                                      "Open",
+                                      "Close",
+                                      "Ramp Value",
+                                      "Ramp Percent",
+                                      "Setpoint Value",
+                                      "Setpoint Percent",
+                                      "Opened for UnderVoltage"};
+  return action < std::size(texts) ? texts[action] : std::string();
+}
+
+TTxGenericObject* TTxSolutionObject::FindSelectionElement(const TTxResultSelection& s) const {
+  TTxPowerSystem& ps = *powerSystem_;
+  TTxEventObject e;
+  e.Number1 = s.Number1;
+  e.Number2 = s.Number2;
+  e.Id = s.Id;
+  switch (s.Tag) {
+    case 1200: e.EventObjectKind = 2; return FindEventObject(e);
+    case 1202: return ps.BusByNumber(s.Number1);
+    case 1204: e.EventObjectKind = 3; return FindEventObject(e);
+    case 1206: e.EventObjectKind = 5; return FindEventObject(e);
+    case 1208: e.EventObjectKind = 6; return FindEventObject(e);
+    case 1220: return ps.AreaByNumber(s.Number1);
+    case 1222: return ps.ZoneByNumber(s.Number1);
+    default: return nullptr;
+  }
+}
+
+void TTxSolutionObject::AddResultEvent(const TTxTime& time, std::int32_t kind, const TTxEventObject& event) {
+  TTxTimePointResultEvent r;
+  r.Time = time;
+  r.Kind = kind;
+  r.Object = event.EventObject;
+  r.Action = event.EventAction;
+  r.ActionText = TxEventActionText(event.EventAction);
+  if (event.EventObject != nullptr) {
+    r.FamilyName = event.EventObject->FamilyName();
+    r.ModelName = event.EventObject->ModelName();
+  }
+  const std::uint8_t k = event.EventObjectKind;
+  r.ObjectKind = k == 1 || k == 2 || k == 3 || k == 5 || k == 6 ? k : 0;
+  r.Number1 = event.Number1;
+  r.Number2 = k == 5 || k == 6 ? event.Number2 : 0;
+  r.Id = k == 1 ? std::string() : event.Id;
+  resultEvents_.push_back(std::move(r));
+}
+
+namespace {
+
+template <class T>
+void Put(TKyStream& s, const T& v) {
+  s.WriteValue(v);
+}
+
+void PutText16(TKyStream& s, const std::string& text) {
+  Put(s, static_cast<std::uint16_t>(text.size()));
+  if (!text.empty()) s.Write(text.data(), text.size());
+}
+
+void PutUtf8(TKyStream& s, const std::string& text) {
+  Put(s, static_cast<std::int32_t>(text.size()));
+  if (!text.empty()) s.Write(text.data(), text.size());
+}
+
+void PutTime(TKyStream& s, const TTxTime& t) {
+  Put(s, t.Micros);
+  Put(s, t.Minutes);
+}
+
+}  // namespace
+
+void TTxSolutionObject::WriteSelections(TKyStream& stream, int) const {
+  for (std::uint16_t tag : kSelectionTags) {
+    std::int32_t count = 0;
+    for (const TTxResultSelection& sel : selections_) count += sel.Tag == tag ? 1 : 0;
+    Put(stream, count);
+    for (const TTxResultSelection& sel : selections_) {
+      if (sel.Tag != tag) continue;
+      const bool found = sel.Element != nullptr;
+      Put(stream, found ? sel.Number1 : 0);
+      if (tag == 1206 || tag == 1208) Put(stream, found ? sel.Number2 : 0);
+      if (tag == 1200 || tag == 1204 || tag == 1206 || tag == 1208) PutText16(stream, found ? sel.Id : std::string());
+      for (std::size_t k = 0; k < sel.FieldTypes.size(); ++k) {
+        Put(stream, sel.FieldTypes[k]);
+        Put(stream, sel.FieldIndices[k]);
+      }
+      Put(stream, std::uint16_t{0});
+    }
+  }
+}
+
+bool TTxSolutionObject::WriteResults(TKyStream& stream, int version, bool clearAfter, bool withSelections,
+                                     bool omitTimePoints) {
+  TTxPowerSystem& ps = *powerSystem_;
+  Put(stream, static_cast<std::uint8_t>(withSelections ? 1 : 0));
+  Put(stream, static_cast<std::int32_t>(version));
+  Put(stream, std::int32_t{0});
+  Put(stream, RunStartWallClock);
+  Put(stream, RunSeconds);
+  Put(stream, MaxAngleSpread);
+  PutTime(stream, MaxAngleSpreadTime);
+  Put(stream, ps.JacobianFactorizations);
+  Put(stream, ps.NewtonIterations1);
+  Put(stream, ps.NewtonIterations2);
+  Put(stream, ps.NetworkSolutions);
+  // The power system's state record: its flags, the buses' and the generators' extremes.
+  Put(stream, static_cast<std::uint16_t>(1 | 2 | (MinMaxStarted ? 4 : 0)));
+  ps.Buses.WriteVoltageExtremes(stream);
+  ps.Generators.WriteExtremes(stream);
+  if (withSelections) WriteSelections(stream, version);
+  if (omitTimePoints) {
+    Put(stream, std::int32_t{0});
+  } else {
+    Put(stream, static_cast<std::int32_t>(timePoints_.size()));
+    for (std::size_t p = 0; p < timePoints_.size(); ++p) {
+      PutTime(stream, timePoints_[p]);
+      const std::vector<float>& values = pointValues_[p];
+      Put(stream, static_cast<std::int32_t>(values.size()));
+      for (float v : values) Put(stream, v);
+    }
+  }
+  Put(stream, static_cast<std::int32_t>(resultEvents_.size()));
+  for (const TTxTimePointResultEvent& e : resultEvents_) {
+    Put(stream, std::uint16_t{0});
+    PutTime(stream, e.Time);
+    Put(stream, static_cast<std::uint8_t>(e.Kind));
+    Put(stream, e.Action);
+    Put(stream, e.ObjectKind);
+    Put(stream, e.Number1);
+    Put(stream, e.Number2);
+    PutText16(stream, e.Id);
+    PutUtf8(stream, e.FamilyName);
+    PutUtf8(stream, e.ModelName);
+    PutUtf8(stream, e.ActionText);
+  }
+  if (clearAfter) ClearResults(omitTimePoints);
+  return true;
+}
+
+void TTxSolutionObject::ClearResults(bool keepTimePoints) {
+  if (!keepTimePoints) {
+    timePoints_.clear();
+    pointValues_.clear();
+  }
+  resultEvents_.clear();
 }
 
 }  // namespace ky

@@ -64,7 +64,24 @@ struct TTxResultSelection {
   std::string Id;
   std::vector<std::uint16_t> FieldTypes;
   std::vector<std::uint16_t> FieldIndices;
+  // The element found when the stream was read; null samples zeros.
+  TTxGenericObject* Element = nullptr;
 };
+
+// An applied event as the results log it.
+struct TTxTimePointResultEvent {
+  TTxTime Time;
+  std::int32_t Kind = 1;
+  TTxGenericObject* Object = nullptr;
+  std::uint8_t Action = 0;
+  std::string FamilyName, ModelName, ActionText;
+  std::uint8_t ObjectKind = 0;  // 1 bus, 2 generator, 3 load, 5 AC line, 6 DC line, 0 other
+  std::int32_t Number1 = 0, Number2 = 0;
+  std::string Id;
+};
+
+// The text of an event action (the result log's words).
+std::string TxEventActionText(std::uint8_t action);
 
 enum : std::uint8_t {
   TxEngineCreated = 0,
@@ -104,6 +121,15 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool HasEventSection() const { return hasEvents_; }
   const std::vector<TTxResultSelection>& ResultSelections() const { return selections_; }
   const std::vector<TTxTime>& TimePoints() const { return timePoints_; }
+  // The values sampled at each time point, in the order of the selections' kinds.
+  const std::vector<std::vector<float>>& TimePointValues() const { return pointValues_; }
+  const std::vector<TTxTimePointResultEvent>& ResultEvents() const { return resultEvents_; }
+  void AddResultEvent(const TTxTime& time, std::int32_t kind, const TTxEventObject& event);
+  // The results stream; with clearAfter the stored points (unless omitted) and the events
+  // are freed afterwards.
+  bool WriteResults(TKyStream& stream, int version, bool clearAfter, bool withSelections, bool omitTimePoints);
+  void ClearResults(bool keepTimePoints);
+  void WriteSelections(TKyStream& stream, int version) const;
 
   // ---- overrides of the integrator's owner ----
   bool InitializeSystem(TKyDVector& x, TTxIntegrationObject& integrator, TTxMessages& messages) override;
@@ -145,6 +171,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
   void StoreTimePoint(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
+  bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
+  TTxGenericObject* FindEventObject(const TTxEventObject& event) const;
+  TTxGenericObject* FindSelectionElement(const TTxResultSelection& selection) const;
   // The next unapplied event when it is due now (the applied count then advances).
   const TTxEventObject* NextDueEvent(const TTxTime& now);
   bool NextEventWithin(const TTxTime& now, std::int32_t micros, std::int32_t& delta) const;
@@ -159,6 +188,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   int appliedEvents_ = 0;
   std::vector<TTxResultSelection> selections_;
   std::vector<TTxTime> timePoints_;
+  std::vector<std::vector<float>> pointValues_;
+  std::vector<TTxTimePointResultEvent> resultEvents_;
   bool hasRun_ = false;
   std::string failure_;
 };

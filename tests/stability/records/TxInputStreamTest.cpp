@@ -647,17 +647,12 @@ TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
   EXPECT_EQ(row.Record, modelId);
 }
 
-// The engine reads a stream the case wrote, every byte of it, as far as it knows the
-// sections: buses, areas, zones and islands. Generators (the first section it does not read
-// yet) are refused by name, and the engine is left empty.
+// The engine reads a stream the case wrote, every byte of it: buses, areas, zones, islands
+// and the generators with their model records, each consumed to its size.
 TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
-  struct TRow {
-    bool WithDevices;
-    const char* Refusal;  // null: read to the end
-  };
-  for (const TRow& row : {TRow{false, nullptr}, TRow{true, "the stream holds generators"}}) {
-    SCOPED_TRACE(row.WithDevices);
-    TStreamCase c(row.WithDevices);
+  for (bool withDevices : {false, true}) {
+    SCOPED_TRACE(withDevices);
+    TStreamCase c(withDevices);
     TKyMemoryStream s;
     std::string error;
     ASSERT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
@@ -667,17 +662,19 @@ TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
     const bool read = engine.ReadTxInputStream(s, status);
     const std::string last = engine.Messages().empty() ? std::string() : engine.Messages().back();
     TTxPowerSystem& ps = engine.PowerSystemOf();
-    if (row.Refusal != nullptr) {
-      EXPECT_FALSE(read);
-      EXPECT_NE(last.find(row.Refusal), std::string::npos) << last;
-      EXPECT_EQ(ps.Buses.Count(), 0);
-      continue;
+    for (const std::string& m : engine.Messages()) EXPECT_EQ(m.find("bytes of a record"), std::string::npos) << m;
+    EXPECT_EQ(ps.Generators.Count(), withDevices ? 4 : 0);
+    // Exciters come with a later engine: their records are skipped and counted in one line.
+    ASSERT_EQ(engine.Messages().size(), withDevices ? 1U : 0U);
+    if (withDevices) {
+      EXPECT_NE(engine.Messages()[0].find("1 generator exciter record(s)"), std::string::npos);
     }
     ASSERT_TRUE(read) << last;
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_TRUE(engine.InitializeOnly);
     EXPECT_EQ(ps.Options.NetworkMethod, 1);
     ASSERT_EQ(ps.Buses.Count(), 4);
+    if (withDevices) continue;
     ASSERT_EQ(ps.Islands.Count(), 4);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(ps.Islands.ByIndex(i)->Number, i);
     for (int n = 1; n <= 4; ++n) {

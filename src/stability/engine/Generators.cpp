@@ -1,0 +1,1416 @@
+#include "stability/engine/Generators.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/KyStream.h"
+#include "stability/engine/PowerSystem.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegrees = 57.29577951308232;
+
+std::string Trimmed(const std::string& s) {
+  std::size_t a = 0;
+  std::size_t b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+double Sbase(const TTxPowerSystem* ps) { return ps != nullptr ? ps->SBase : 100.0; }
+
+TTxClassInfo MachineInfo(std::int16_t id, const char* name, const char* family, std::vector<std::string> states) {
+  TTxClassInfo info;
+  info.ModelID = id;
+  info.ModelName = name;
+  info.FamilyName = family;
+  info.NumberOfStates = static_cast<int>(states.size());
+  info.StateName = [states](int i) {
+    return i >= 0 && i < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(i)] : std::string();
+  };
+  return info;
+}
+
+const std::vector<std::string> kClassicalStates{"Angle", "Speed w"};
+const std::vector<std::string> kSalientStates{"Angle", "Speed w", "Eqp", "PsiDp", "PsiQpp"};
+const std::vector<std::string> kRoundStates{"Angle", "Speed w", "Eqp", "PsiDp", "PsiQp", "Edp"};
+
+const char* PlaceName(int place) {
+  static const char* const names[] = {"machine",
+                                      "exciter",
+                                      "governor",
+                                      "stabilizer",
+                                      "compensator",
+                                      "under-excitation limiter",
+                                      "over-excitation limiter",
+                                      "turbine load controller"};
+  return place >= 0 && place < 8 ? names[place] : "model";
+}
+
+}  // namespace
+
+void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q) {
+  const double c = std::cos(delta);
+  const double s = std::sin(delta);
+  // z * e^(-j delta)
+  const double re = z.Re * c + z.Im * s;
+  const double im = z.Im * c - z.Re * s;
+  d = -im;
+  q = re;
+}
+
+TComplex TxToNetworkFrame(double d, double q, double delta) {
+  const double c = std::cos(delta);
+  const double s = std::sin(delta);
+  return {d * s + q * c, q * s - d * c};
+}
+
+// ---- TTxDynamicGenObject ----
+
+TTxDynamicGenObject::TTxDynamicGenObject(TTxPowerSystem* powerSystem, TTxGenericObject* owner)
+    : TTxDynamicBusShuntObject(powerSystem, owner), gen_(dynamic_cast<TTxGenObject*>(owner)) {}
+
+TTxGenericObject* TTxDynamicGenObject::Owner() const { return gen_; }
+
+std::string TTxDynamicGenObject::KeyText(int style, int width) const {
+  return gen_ != nullptr ? gen_->ObjectText(style, width) : std::string();
+}
+
+TTxBusObject* TTxDynamicGenObject::OwnerBus() const { return gen_ != nullptr ? gen_->Bus : nullptr; }
+
+void TTxDynamicGenObject::BindSecondDevice(std::int32_t busNumber, const std::string& id) {
+  SecondGenerator = nullptr;
+  SecondBus = PowerSystem() != nullptr ? PowerSystem()->BusByNumber(busNumber) : nullptr;
+  const std::string wanted = Upper(Trimmed(id)).substr(0, 2);
+  if (SecondBus == nullptr || wanted.empty()) return;
+  for (const auto& g : PowerSystem()->Generators)
+    if (g->Bus == SecondBus && Upper(Trimmed(g->Id)) == wanted) {
+      SecondGenerator = g.get();
+      return;
+    }
+}
+
+double TTxDynamicGenObject::State(int k) const {
+  return integrator_ != nullptr && first_ > 0 && first_ + k <= last_ ? integrator_->GetState(first_ + k) : 0.0;
+}
+
+void TTxDynamicGenObject::SetState(int k, double value) {
+  if (integrator_ != nullptr && first_ > 0 && first_ + k <= last_) integrator_->SetState(first_ + k, value);
+}
+
+void TTxDynamicGenObject::PutDerivative(TKyDVector& dx, int k, double value) const {
+  if (first_ > 0 && first_ + k <= last_) dx.Put(first_ + k, value);
+}
+
+// ---- machine base ----
+
+const TTxClassInfo& TTxGenericMachineModel::Class() {
+  static const TTxClassInfo info = MachineInfo(1000, "TXGenericMachine", "Gen Machine", {});
+  return info;
+}
+
+void TTxGenericMachineModel::UpdateNortonAdmittance() { Id = Iq = 0.0; }
+
+TComplex TTxGenericMachineModel::NortonAdmittanceOnSystemBase() const {
+  if (gen_ == nullptr) return NortonAdmittance();
+  const double tap = gen_->Tap;
+  return ComplexScale(NortonAdmittance(), gen_->GenToSystemBase() / (tap * tap));
+}
+
+TComplex TTxGenericMachineModel::TerminalCurrentOnSystemBase() const {
+  TComplex i = TerminalCurrent();
+  if (gen_ == nullptr) return i;
+  if (gen_->InvTap != 1.0F) i = ComplexScale(i, 1.0 / gen_->Tap);
+  return ComplexScale(i, gen_->GenToSystemBase());
+}
+
+double TTxGenericMachineModel::MechanicalPowerInput() const {
+  if (gen_ == nullptr) return 0.0;
+  if (const TTxGenericGovernorModel* g = gen_->Governor()) return g->MechanicalPower();
+  if (gen_->PartnerGovernor != nullptr) return gen_->PartnerGovernor->LinkedMechanicalPower();
+  return gen_->Pm0;
+}
+
+// ---- synchronous base ----
+
+const TTxClassInfo& TTxGenericSynchMachineModel::Class() {
+  static const TTxClassInfo info = MachineInfo(1000, "TXGenericMachine", "Gen Synch. Machine", {});
+  return info;
+}
+
+bool TTxGenericSynchMachineModel::ReadRecord(TTxReader& reader, int version) {
+  TTxDynamicBusShuntObject::ReadRecord(reader, version);
+  if (!HasOwnParameterBlock()) {
+    reader.I32("the machine's reserved integer");
+    H = reader.Single("H");
+    D = reader.Single("D");
+    Rcomp = reader.Single("Rcomp");
+    Xcomp = reader.Single("Xcomp");
+    Xdp = reader.Single("X'd");
+    Ra = reader.Single("Ra");
+    InvTwoH = H != 0.0 ? 1.0 / (2.0 * H) : 0.0;
+  }
+  return reader.Ok();
+}
+
+double TTxGenericSynchMachineModel::FieldValue(int fieldType, int index) const {
+  if (fieldType == 2656) return RotorAcceleration();
+  return TTxGenericMachineModel::FieldValue(fieldType, index);
+}
+
+void TTxGenericSynchMachineModel::UpdateNortonAdmittance() { SetNortonAdmittanceOfReactance(Xdp); }
+
+void TTxGenericSynchMachineModel::SetNortonAdmittanceOfReactance(double x) {
+  const double rt = gen_ != nullptr ? gen_->RT : 0.0;
+  const double xt = gen_ != nullptr ? gen_->XT : 0.0;
+  const TComplex z{Ra + rt, x + xt};
+  const double m = ComplexAbsSqr(z);
+  if (m != 0.0) {
+    G = z.Re / m;
+    B = -z.Im / m;
+  }
+}
+
+void TTxGenericSynchMachineModel::UpdateCurrentFromVoltage(const TComplex& v) {
+  const double tap = gen_ != nullptr ? gen_->Tap : 1.0;
+  double vd = 0.0;
+  double vq = 0.0;
+  TxToMachineFrame(ComplexScale(v, 1.0 / tap), RotorAngle(), vd, vq);
+  const double a = InternalVoltageD() - vd;
+  const double b = InternalVoltageQ() - vq;
+  Id = G * a - B * b;
+  Iq = B * a + G * b;
+}
+
+TComplex TTxGenericSynchMachineModel::NortonSourceCurrent(const TComplex&) const {
+  const double ratio = gen_ != nullptr ? gen_->GenToSystemBase() / gen_->Tap : 1.0;
+  // The source drives the internal voltage the machine's own current is computed from
+  // (UpdateCurrentFromVoltage): a speed factor here that the internal voltage lacks would
+  // let the network see another machine than the swing equation does.
+  const double k = ratio;
+  const double ed = InternalVoltageD();
+  const double eq = InternalVoltageQ();
+  return TxToNetworkFrame(k * (G * ed - B * eq), k * (B * ed + G * eq), RotorAngle());
+}
+
+TComplex TTxGenericSynchMachineModel::TerminalCurrent() const { return TxToNetworkFrame(Id, Iq, RotorAngle()); }
+
+double TTxGenericSynchMachineModel::RotorAcceleration() const {
+  const double dw = RotorSpeedDeviation();
+  const double pm = MechanicalPowerInput();
+  const double pe = ElectricalPower();
+  if (PowerSwingEquation != 0) return (pm - D * dw - pe) * InvTwoH;
+  return ((pm - D * dw) / (1.0 + dw) - pe) * InvTwoH;
+}
+
+double TTxGenericSynchMachineModel::AppliedFieldVoltage() const {
+  // Exciters come with a later engine: the field voltage stays at its initial value.
+  return Efd0;
+}
+
+double TTxGenericSynchMachineModel::AngleDerivative() const {
+  const double omega0 = PowerSystem() != nullptr ? PowerSystem()->Omega0 : 2.0 * kPi * 60.0;
+  return RotorSpeedDeviation() * omega0;
+}
+
+void TTxGenericSynchMachineModel::SetupMachineSaturation(double s10, double s12) {
+  S10 = static_cast<float>(s10);
+  S12 = static_cast<float>(s12);
+  if (IsExponentialSaturation()) {
+    SatA = s10 != 0.0 && s12 > 0.0 && s10 > 0.0 ? static_cast<float>(std::log(s12 / s10) / std::log(1.2)) : 0.0F;
+    SatB = 0.0F;
+    return;
+  }
+  if (s10 > 0.0) {
+    const double e = 1.2 * s12 / s10;
+    const double c2 = e - 1.0;
+    const double c1 = 2.4 - 2.0 * e;
+    const double c0 = e - 1.44;
+    const double disc = c1 * c1 - 4.0 * c2 * c0;
+    double a = 0.0;
+    if (c2 == 0.0)
+      a = c1 != 0.0 ? -c0 / c1 : 0.0;
+    else if (disc > 0.0)
+      a = (-c1 - std::sqrt(disc)) / (2.0 * c2);
+    else
+      a = -c1 / (2.0 * c2);
+    SatA = static_cast<float>(a);
+    SatB = static_cast<float>(s10 / ((1.0 - a) * (1.0 - a)));
+  } else {
+    SatA = 1.0F;
+    SatB = static_cast<float>(30.0 * s12);
+  }
+}
+
+double TTxGenericSynchMachineModel::MachineQuadraticSaturation(double x) const {
+  if (x <= SatA || x == 0.0) return 0.0;
+  return SatB * (x - SatA) * (x - SatA) / x;
+}
+
+double TTxGenericSynchMachineModel::MachineExponentialSaturation(double x) const {
+  if (S10 == 0.0F) return 0.0;
+  double p = 1.0;
+  if (SatA != 0.0F) p = x != 0.0 ? std::exp(SatA * std::log(std::fabs(x))) : 0.0;
+  return S10 * p;
+}
+
+double TTxGenericSynchMachineModel::MachineSaturation(double x) const {
+  return IsExponentialSaturation() ? MachineExponentialSaturation(x) : MachineQuadraticSaturation(x);
+}
+
+void TTxGenericSynchMachineModel::InitialOperatingPoint(double x, double& delta, double& vd, double& vq) {
+  TTxGenObject* g = gen_;
+  const TComplex v = g != nullptr && g->Bus != nullptr ? g->Bus->V0 : TComplex{1.0, 0.0};
+  const double tap = g != nullptr ? g->Tap : 1.0;
+  const double rt = g != nullptr ? g->RT : 0.0;
+  const double xt = g != nullptr ? g->XT : 0.0;
+  const TComplex s0 = g != nullptr ? TComplex{g->P0, g->Q0} : TComplex{};
+  const double ratio = g != nullptr ? g->SystemToGenBase() : 1.0;
+  TComplex im = ComplexIsZero(v) ? TComplex{} : ComplexConj(ComplexDiv(s0, v));
+  im = ComplexScale(im, ratio * tap);
+  const TComplex vm = ComplexScale(v, 1.0 / tap);
+  const TComplex e = ComplexAdd(vm, ComplexMul(TComplex{Ra + rt, x + xt}, im));
+  delta = ComplexArg(e);
+  TxToMachineFrame(im, delta, Id, Iq);
+  TxToMachineFrame(vm, delta, vd, vq);
+  if (rt != 0.0 || xt != 0.0) {
+    vd += rt * Id - xt * Iq;
+    vq += rt * Iq + xt * Id;
+  }
+}
+
+bool TTxGenericSynchMachineModel::Refuse(TTxMessages& messages, const std::string& what) {
+  refused_ = true;
+  messages.push_back(ModelName() + " of generator " + KeyText(0, 0) + ": " + what +
+                     "; the machine keeps its initial state");
+  return false;
+}
+
+// ---- GENCLS ----
+
+TTxGENCLSMachineModel::TTxGENCLSMachineModel(TTxPowerSystem* powerSystem, TTxGenericObject* owner)
+    : TTxGenericSynchMachineModel(powerSystem, owner) {}
+
+const TTxClassInfo& TTxGENCLSMachineModel::Class() {
+  static const TTxClassInfo info = MachineInfo(1005, "TXGENCLS", "Gen Synch. Machine", kClassicalStates);
+  return info;
+}
+
+bool TTxGENCLSMachineModel::ReadRecord(TTxReader& reader, int version) {
+  TTxGenericSynchMachineModel::ReadRecord(reader, version);
+  if (version > 186) {
+    MCardFactor = reader.I32("the machine card factor");
+    MCardCode = reader.Text16("the machine card code");
+  }
+  UpdateNortonAdmittance();
+  if (PowerSystem() != nullptr) PowerSwingEquation = PowerSystem()->SwingEquation;
+  return reader.Ok();
+}
+
+void TTxGENCLSMachineModel::SetTransientReactance(double x) {
+  Xdp = x;
+  UpdateNortonAdmittance();
+}
+
+double TTxGENCLSMachineModel::StateValue(int index, bool& valid) const {
+  valid = index >= 0 && index < NumberOfStates() && first_ > 0;
+  return valid ? State(index) : 0.0;
+}
+
+bool TTxGENCLSMachineModel::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  TTxDynamicModelObject::Initialize(integrator, messages, attachOnly);
+  if (attachOnly) return true;
+  RegisterOwnStates();
+  double delta = 0.0;
+  double vd = 0.0;
+  double vq = 0.0;
+  InitialOperatingPoint(Xdp, delta, vd, vq);
+  Efd0 = vq + Ra * Iq + Xdp * Id;
+  if (gen_ != nullptr) gen_->Pm0 = (vq + Ra * Iq) * Iq + (vd + Ra * Id) * Id;
+  SetState(0, delta);
+  SetState(1, 0.0);
+  return true;
+}
+
+int TTxGENCLSMachineModel::ComputeDerivatives(TKyDVector& dx) {
+  if (refused_) {
+    ZeroDerivativeRange(dx);
+    return 0;
+  }
+  PutDerivative(dx, 0, AngleDerivative());
+  PutDerivative(dx, 1, RotorAcceleration());
+  return 0;
+}
+
+// ---- GENSAL ----
+
+const TTxClassInfo& TTxGENSALMachineModel::Class() {
+  static const TTxClassInfo info = MachineInfo(1010, "GENSAL", "Gen Synch. Machine", kSalientStates);
+  return info;
+}
+
+bool TTxGENSALMachineModel::ReadRecord(TTxReader& reader, int version) {
+  TTxGENCLSMachineModel::ReadRecord(reader, version);
+  const double s10 = reader.Single("S(1.0)");
+  const double s12 = reader.Single("S(1.2)");
+  Xd = reader.Single("Xd");
+  Xdpp = reader.Single("X''d");
+  Xq = reader.Single("Xq");
+  Tdop = reader.Single("T'do");
+  Tdopp = reader.Single("T''do");
+  Tqopp = reader.Single("T''qo");
+  Xl = reader.Single("Xl");
+  SetupMachineSaturation(s10, s12);
+  UpdateNortonAdmittance();
+  return reader.Ok();
+}
+
+void TTxGENSALMachineModel::UpdateNortonAdmittance() { SetNortonAdmittanceOfReactance(Xdpp); }
+
+bool TTxGENSALMachineModel::CheckParameters(TTxMessages& messages) {
+  if (!(Tdop > 0.0)) return Refuse(messages, "T'do is not positive");
+  if (!(Tdopp > 0.0)) return Refuse(messages, "T''do is not positive");
+  if (!(Tqopp > 0.0)) return Refuse(messages, "T''qo is not positive");
+  if (Xdp - Xl == 0.0) return Refuse(messages, "X'd equals Xl");
+  return true;
+}
+
+bool TTxGENSALMachineModel::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  TTxGENCLSMachineModel::Initialize(integrator, messages, true);
+  if (attachOnly) return true;
+  RegisterOwnStates();
+  const bool ok = CheckParameters(messages);
+  double delta = 0.0;
+  double vd = 0.0;
+  double vq = 0.0;
+  InitialOperatingPoint(Xq, delta, vd, vq);
+  SetState(0, delta);
+  SetState(1, 0.0);
+  if (!ok) {
+    // No flux of a refused machine is computed: the network sees its power-flow voltage.
+    Efd0 = 0.0;
+    if (gen_ != nullptr) gen_->Pm0 = gen_->P0 * gen_->SystemToGenBase();
+    return false;
+  }
+  double psiD = 0.0;
+  double psiQ = 0.0;
+  double psiDpp = 0.0;
+  InitializeInternalFluxes(vd, vq, psiD, psiQ, psiDpp);
+  if (gen_ != nullptr) gen_->Pm0 = psiD * Iq - psiQ * Id;
+  SetState(2, Eqp0);
+  SetState(3, PsiDp0);
+  SetState(4, PsiQpp0);
+  return true;
+}
+
+void TTxGENSALMachineModel::InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ,
+                                                     double& psiDpp) {
+  psiD = vq + Ra * Iq;
+  psiQ = -Xq * Iq;
+  PsiQpp0 = (Xdpp - Xq) * Iq;
+  psiDpp = psiD + Xdpp * Id;
+  PsiDp0 = psiDpp - (Xdpp - Xl) * Id;
+  Eqp0 = PsiDp0 + (Xdp - Xl) * Id;
+  Efd0 = Eqp0 + MachineSaturation(Eqp0) + (Xd - Xdp) * Id;
+  (void)vd;
+}
+
+int TTxGENSALMachineModel::ComputeDerivatives(TKyDVector& dx) {
+  if (refused_) {
+    ZeroDerivativeRange(dx);
+    return 0;
+  }
+  PutDerivative(dx, 0, AngleDerivative());
+  PutDerivative(dx, 1, RotorAcceleration());
+  PutDerivative(dx, 2, EqpDerivative());
+  PutDerivative(dx, 3, PsiDpDerivative());
+  PutDerivative(dx, 4, PsiQppDerivative());
+  return 0;
+}
+
+double TTxGENSALMachineModel::PsiQppDerivative() const {
+  return (-PsiQpp() - (Xq - SubtransientReactanceQ()) * Iq) / Tqopp;
+}
+
+double TTxGENSALMachineModel::PsiDpp() const {
+  const double x = Xdp - Xl;
+  if (x == 0.0) return State(2);
+  return State(2) * (Xdpp - Xl) / x + State(3) * (Xdp - Xdpp) / x;
+}
+
+double TTxGENSALMachineModel::SaturationFactor(double& psi) const {
+  const double d = PsiDpp();
+  const double q = PsiQpp();
+  psi = std::sqrt(d * d + q * q);
+  return psi != 0.0 ? MachineSaturation(psi) / psi : 0.0;
+}
+
+TComplex TTxGENSALMachineModel::NortonSourceCurrent(const TComplex&) const {
+  const double ratio = gen_ != nullptr ? gen_->GenToSystemBase() / gen_->Tap : 1.0;
+  const double k = ratio * (1.0 + RotorSpeedDeviation());
+  const double pd = PsiDpp();
+  const double pq = PsiQpp();
+  return TxToNetworkFrame(k * (-pq * G - pd * B), k * (pd * G - pq * B), RotorAngle());
+}
+
+double TTxGENSALMachineModel::ElectricalPower() const { return PsiDpp() * Iq - PsiQpp() * Id; }
+
+double TTxGENSALMachineModel::FieldCurrent() const {
+  const double x = Xdp - Xl;
+  const double k = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
+  const double eqp = State(2);
+  return eqp + MachineSaturation(eqp) + (Xd - Xdp) * (Id + k * (eqp - State(3) - x * Id));
+}
+
+// ---- GENSAE ----
+
+const TTxClassInfo& TTxGENSAEMachineModel::Class() {
+  static const TTxClassInfo info = MachineInfo(1014, "GENSAE", "Gen Synch. Machine", kSalientStates);
+  return info;
+}
+
+bool TTxGENSAEMachineModel::CheckParameters(TTxMessages& messages) {
+  if (!TTxGENSALMachineModel::CheckParameters(messages)) return false;
+  if (Xd - Xl == 0.0) return Refuse(messages, "Xd equals Xl");
+  return true;
+}
+
+namespace {
+
+// The fluxes shared by GENSAE and GENROU; psi''q is returned.
+double SaturatedFluxes(TTxGENSALMachineModel& m, double vd, double vq, double& psiD, double& psiQ, double& psiDpp,
+                       double& offsetQ) {
+  psiQ = -(vd + m.Ra * m.Id);
+  psiD = vq + m.Ra * m.Iq;
+  const double psiQpp = psiQ + m.Xdpp * m.Iq;
+  psiDpp = psiD + m.Xdpp * m.Id;
+  m.PsiDp0 = psiDpp - (m.Xdpp - m.Xl) * m.Id;
+  m.Eqp0 = m.PsiDp0 + (m.Xdp - m.Xl) * m.Id;
+  const double psi = std::sqrt(psiQpp * psiQpp + psiDpp * psiDpp);
+  const double s = psi != 0.0 ? m.MachineSaturation(psi) / psi : 0.0;
+  offsetQ = s * psiQpp * (m.Xq - m.Xl) / (m.Xd - m.Xl);
+  m.Efd0 = s * psiDpp + (m.Xd - m.Xdp) * m.Id + m.Eqp0;
+  return psiQpp;
+}
+
+}  // namespace
+
+void TTxGENSAEMachineModel::InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ,
+                                                     double& psiDpp) {
+  SaturatedFluxes(*this, vd, vq, psiD, psiQ, psiDpp, SaturationOffsetQ);
+  PsiQpp0 = -(Xq - SubtransientReactanceQ()) * Iq;
+}
+
+double TTxGENSAEMachineModel::PsiQppDerivative() const {
+  double psi = 0.0;
+  const double s = SaturationFactor(psi);
+  const double q = PsiQpp();
+  return (SaturationOffsetQ - q * s * (Xq - Xl) / (Xd - Xl) - q - (Xq - SubtransientReactanceQ()) * Iq) / Tqopp;
+}
+
+double TTxGENSAEMachineModel::FieldCurrent() const { return SaturatedFieldCurrent(); }
+
+double TTxGENSALMachineModel::SaturatedFieldCurrent() const {
+  const double x = Xdp - Xl;
+  const double k = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
+  const double eqp = State(2);
+  double psi = 0.0;
+  const double sd = PsiDpp() * SaturationFactor(psi);
+  return eqp + sd + (Xd - Xdp) * (Id + k * (eqp - State(3) - x * Id));
+}
+
+// ---- GENROU ----
+
+const TTxClassInfo& TTxGENROUMachineModel::Class() {
+  static const TTxClassInfo info = MachineInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates);
+  return info;
+}
+
+bool TTxGENROUMachineModel::ReadRecord(TTxReader& reader, int version) {
+  TTxGENSALMachineModel::ReadRecord(reader, version);
+  Xqp = reader.Single("X'q");
+  Tqop = reader.Single("T'qo");
+  return reader.Ok();
+}
+
+bool TTxGENROUMachineModel::CheckParameters(TTxMessages& messages) {
+  if (!TTxGENSALMachineModel::CheckParameters(messages)) return false;
+  if (!(Tqop > 0.0)) return Refuse(messages, "T'qo is not positive");
+  if (Xd - Xl == 0.0) return Refuse(messages, "Xd equals Xl");
+  if (Xqp - Xl == 0.0) return Refuse(messages, "X'q equals Xl");
+  return true;
+}
+
+bool TTxGENROUMachineModel::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  const bool ok = TTxGENSALMachineModel::Initialize(integrator, messages, attachOnly);
+  if (attachOnly || !ok) return ok;
+  SetState(4, PsiQp0);
+  SetState(5, Edp0);
+  return true;
+}
+
+void TTxGENROUMachineModel::InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ,
+                                                     double& psiDpp) {
+  PsiQpp0 = SaturatedFluxes(*this, vd, vq, psiD, psiQ, psiDpp, SaturationOffsetQ);
+  Edp0 = (Xq - Xqp) * Iq;
+  PsiQp0 = (Xqp - Xl) * Iq + Edp0;
+}
+
+double TTxGENROUMachineModel::PsiQpp() const {
+  const double x = Xqp - Xl;
+  if (x == 0.0) return 0.0;
+  const double xqpp = SubtransientReactanceQ();
+  return -State(5) * (xqpp - Xl) / x - State(4) * (Xqp - xqpp) / x;
+}
+
+double TTxGENROUMachineModel::FieldCurrent() const { return SaturatedFieldCurrent(); }
+
+int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
+  if (refused_) {
+    ZeroDerivativeRange(dx);
+    return 0;
+  }
+  const double x = Xqp - Xl;
+  const double xqpp = SubtransientReactanceQ();
+  const double edp = State(5);
+  const double psiqp = State(4);
+  double psi = 0.0;
+  const double s = SaturationFactor(psi);
+  const double inner = Iq * x + edp - psiqp;
+  PutDerivative(dx, 0, AngleDerivative());
+  PutDerivative(dx, 1, RotorAcceleration());
+  PutDerivative(dx, 2, EqpDerivative());
+  PutDerivative(dx, 3, PsiDpDerivative());
+  PutDerivative(dx, 4, inner / Tqopp);
+  PutDerivative(dx, 5,
+                (PsiQpp() * s * (Xq - Xl) / (Xd - Xl) - edp - SaturationOffsetQ +
+                 (Iq - inner * (Xqp - xqpp) / (x * x)) * (Xq - Xqp)) /
+                    Tqop);
+  return 0;
+}
+
+// ---- GENROE ----
+
+const TTxClassInfo& TTxGENROEMachineModel::Class() {
+  static const TTxClassInfo info = MachineInfo(1020, "GENROE", "Gen Synch. Machine", kRoundStates);
+  return info;
+}
+
+// ---- governor and stabilizer bases ----
+
+const TTxClassInfo& TTxGenericGovernorModel::Class() {
+  static const TTxClassInfo info = MachineInfo(3000, "TXGenericGovernor", "Gen Governor", {});
+  return info;
+}
+
+void TTxGenericGovernorModel::SetSecondDevice(std::int32_t busNumber, const std::string& id) {
+  secondBus_ = busNumber;
+  secondId_ = id;
+}
+
+double TTxGenericGovernorModel::GenElectricalPower() const { return gen_ != nullptr ? gen_->Pt : 0.0; }
+double TTxGenericGovernorModel::SpeedDeviation() const { return gen_ != nullptr ? gen_->SpeedDeviation() : 0.0; }
+double TTxGenericGovernorModel::SpeedPerUnit() const {
+  return gen_ != nullptr && gen_->Machine() != nullptr ? 1.0 + SpeedDeviation() : 1.0;
+}
+double TTxGenericGovernorModel::MachineBaseMVA() const { return gen_ != nullptr ? gen_->MBase : 0.0; }
+double TTxGenericGovernorModel::NominalFrequency() const {
+  const TTxBusObject* bus = OwnerBus();
+  return bus != nullptr ? bus->NominalFrequency() : 0.0;
+}
+
+const TTxClassInfo& TTxGenericStabilizerModel::Class() {
+  static const TTxClassInfo info = MachineInfo(4000, "TXGenericStabilzer", "Gen Stabilizer", {});
+  return info;
+}
+
+double TTxGenericStabilizerModel::FieldValue(int fieldType, int index) const {
+  if (fieldType == 2557) return StabilizerSignal();
+  return TTxDynamicGenObject::FieldValue(fieldType, index);
+}
+
+double TTxGenericStabilizerModel::StabilizerInputByKind(std::uint8_t kind) const {
+  if (gen_ == nullptr) return 0.0;
+  switch (kind) {
+    case 0: return gen_->SpeedDeviation();
+    case 1: return gen_->BusFrequencyDeviation();
+    case 2: return gen_->Pt - gen_->P0OnGenBase;
+    case 3: return gen_->MechanicalPowerMinusTerminalPower();
+    case 4: return gen_->TerminalVoltage() - ReferenceValue;
+    default: return 0.0;
+  }
+}
+
+double TTxGenericStabilizerModel::StabilizerInputByCode(int code) const {
+  return code >= 1 && code <= 5 ? StabilizerInputByKind(static_cast<std::uint8_t>(code - 1)) : 0.0;
+}
+
+// ---- the factory of generator models ----
+
+std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSystem* ps, TTxGenObject* gen) {
+  switch (id) {
+    case 1000: return std::make_unique<TTxGenericSynchMachineModel>(ps, gen);
+    case 1005: return std::make_unique<TTxGENCLSMachineModel>(ps, gen);
+    case 1010: return std::make_unique<TTxGENSALMachineModel>(ps, gen);
+    case 1014: return std::make_unique<TTxGENSAEMachineModel>(ps, gen);
+    case 1015: return std::make_unique<TTxGENROUMachineModel>(ps, gen);
+    case 1020: return std::make_unique<TTxGENROEMachineModel>(ps, gen);
+    case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
+    default: return nullptr;
+  }
+}
+
+// ---- TTxGenObject ----
+
+TTxGenObject::~TTxGenObject() = default;
+
+const TTxClassInfo& TTxGenObject::Class() {
+  static const TTxClassInfo info = MachineInfo(300, "TXGenericGen", "", {});
+  return info;
+}
+
+namespace {
+
+// The place of a further model by its id; -1 when it has none.
+int FurtherPlace(std::int16_t id) {
+  switch (TxModelFamilyOfId(id)) {
+    case TTxModelFamily::Compensator: return 4;
+    case TTxModelFamily::UnderExcitationLimiter: return 5;
+    case TTxModelFamily::OverExcitationLimiter: return 6;
+    case TTxModelFamily::TurbineLoadController: return 7;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+bool TTxGenObject::ReadGenRecord(TTxReader& reader, int version, TTxMessages& log, std::array<int, 8>& skipped) {
+  TTxGenericObject::ReadRecord(reader, version);
+  BusNumberRead = reader.I32("the generator's bus number");
+  Id = reader.Text16("the generator's id").substr(0, 2);
+  P0 = reader.Single("the generator's P0");
+  Q0 = reader.Single("the generator's Q0");
+  MBase = reader.Single("the generator's MVA base");
+  RT = reader.Single("the step-up resistance");
+  XT = reader.Single("the step-up reactance");
+  Tap = reader.Single("the step-up tap");
+  if (!(Tap > 0.0F)) Tap = 1.0F;
+  InvTap = 1.0F / Tap;
+  const std::uint16_t flags = reader.U16("the generator's model flags");
+  if (reader.Failed()) return false;
+  ConstantInjection = (flags & 16) != 0;
+  InfiniteBusFlag = (flags & 64) != 0;
+  HasAdmittance = (flags & 128) != 0;
+  if (HasAdmittance) {
+    GAdd = reader.Single("the generator's G");
+    BAdd = reader.Single("the generator's B");
+  }
+  auto readModel = [&](int place) -> bool {
+    const std::int16_t id = reader.I16("a model id");
+    const std::int64_t size = version < 230 ? reader.I16("a model record size") : reader.I32("a model record size");
+    if (reader.Failed()) return false;
+    if (size < 0 || size > reader.Left()) {
+      reader.Fail("the size of model record " + std::to_string(id) + " (" + std::to_string(size) + ") is out of range");
+      return false;
+    }
+    int at = place;
+    if (at < 0) at = FurtherPlace(id);
+    const std::int64_t start = reader.Position();
+    std::unique_ptr<TTxDynamicGenObject> model =
+        at >= 0 && (at != 0 || TxModelFamilyOfId(id) == TTxModelFamily::Machine) ? MakeGenModel(id, PowerSystem(), this)
+                                                                                 : nullptr;
+    if (model == nullptr) {
+      if (size == 0) {
+        reader.Fail("model id " + std::to_string(id) + " of a generator is not simulated and carries no size");
+        return false;
+      }
+      reader.Skip(size, "a generator model record");
+      ++skipped[static_cast<std::size_t>(at >= 0 ? at : 4)];
+      return reader.Ok();
+    }
+    model->ReadRecord(reader, version);
+    const std::int64_t used = reader.Failed() ? -1 : reader.Position() - start;
+    if (size != 0 && used != size) {
+      log.push_back("Stability model " + model->ModelName() + " (id " + std::to_string(id) + ") of generator " +
+                    ObjectText(0, 0) + " read " +
+                    (used < 0 ? std::string("past its record") : std::to_string(used) + " bytes") + " of a record of " +
+                    std::to_string(size) + " bytes; the record is skipped");
+      reader.ResetTo(start + size);
+      return reader.Ok();
+    }
+    if (reader.Failed()) return false;
+    SetModel(static_cast<TTxGenModelPlace>(at), std::move(model));
+    return true;
+  };
+  if ((flags & 1) != 0 && !readModel(0)) return false;
+  if ((flags & 2) != 0 && !readModel(1)) return false;
+  if ((flags & 4) != 0 && !readModel(2)) return false;
+  if ((flags & 8) != 0 && !readModel(3)) return false;
+  if ((flags & 32) != 0) {
+    const std::int16_t n = reader.I16("the count of further generator models");
+    if (n < 0) reader.Fail("a negative count of further generator models");
+    if (!reader.CountFits(n, 6, "further generator models")) return false;
+    for (std::int16_t i = 0; i < n; ++i)
+      if (!readModel(-1)) return false;
+  }
+  if (machine_ != nullptr) machine_->UpdateNortonAdmittance();
+  return reader.Ok();
+}
+
+void TTxGenObject::SetModel(TTxGenModelPlace place, std::unique_ptr<TTxDynamicModelObject> model) {
+  std::unique_ptr<TTxDynamicGenObject> typed(dynamic_cast<TTxDynamicGenObject*>(model.get()));
+  if (typed != nullptr) (void)model.release();
+  if (place == TTxGenModelPlace::Machine) {
+    auto* m = dynamic_cast<TTxGenericMachineModel*>(typed.get());
+    if (m != nullptr) {
+      (void)typed.release();
+      machine_.reset(m);
+    }
+    return;
+  }
+  others_[static_cast<std::size_t>(place) - 1] = std::move(typed);
+}
+
+TTxDynamicGenObject* TTxGenObject::Model(TTxGenModelPlace place) const {
+  if (place == TTxGenModelPlace::Machine) return machine_.get();
+  return others_[static_cast<std::size_t>(place) - 1].get();
+}
+
+TTxGenericSynchMachineModel* TTxGenObject::SynchMachine() const {
+  return dynamic_cast<TTxGenericSynchMachineModel*>(machine_.get());
+}
+
+TTxGenericGovernorModel* TTxGenObject::Governor() const {
+  return dynamic_cast<TTxGenericGovernorModel*>(others_[1].get());
+}
+
+TTxGenericStabilizerModel* TTxGenObject::Stabilizer() const {
+  return dynamic_cast<TTxGenericStabilizerModel*>(others_[2].get());
+}
+
+std::string TTxGenObject::ObjectText(int style, int width) const {
+  return (Bus != nullptr ? Bus->ObjectText(style, width) : std::to_string(BusNumberRead)) + " #" + Trimmed(Id);
+}
+
+double TTxGenObject::SystemToGenBase() const { return MBase != 0.0F ? Sbase(PowerSystem()) / MBase : 1.0; }
+double TTxGenObject::GenToSystemBase() const { return MBase / Sbase(PowerSystem()); }
+
+bool TTxGenObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool) {
+  bool ok = true;
+  if (machine_ != nullptr) {
+    ok = machine_->Initialize(integrator, messages, false);
+  } else {
+    Pm0 = P0 * SystemToGenBase();
+  }
+  P0OnGenBase = static_cast<float>(P0 * SystemToGenBase());
+  for (std::size_t k = 0; k < 3; ++k)
+    if (others_[k] != nullptr) ok = others_[k]->Initialize(integrator, messages, false) && ok;
+  return ok;
+}
+
+bool TTxGenObject::InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) {
+  if (TTxGenericGovernorModel* g = Governor()) g->InitializeSecondStage(integrator, messages, flag);
+  return true;
+}
+
+int TTxGenObject::FirstStateIndex() const {
+  int first = 0;
+  const std::array<const TTxDynamicGenObject*, 4> models{machine_.get(), others_[0].get(), others_[1].get(),
+                                                          others_[2].get()};
+  for (const TTxDynamicGenObject* m : models)
+    if (m != nullptr && m->FirstStateIndex() > 0 && (first == 0 || m->FirstStateIndex() < first))
+      first = m->FirstStateIndex();
+  return first;
+}
+
+int TTxGenObject::LastStateIndex() const {
+  int last = 0;
+  const std::array<const TTxDynamicGenObject*, 4> models{machine_.get(), others_[0].get(), others_[1].get(),
+                                                          others_[2].get()};
+  for (const TTxDynamicGenObject* m : models)
+    if (m != nullptr) last = std::max(last, m->LastStateIndex());
+  return last;
+}
+
+bool TTxGenObject::Trip() {
+  if (!GetEnabled()) return false;
+  SetEnabled(false);
+  PreTripRotorAngle = static_cast<float>(RotorAngle());
+  if (machine_ != nullptr) machine_->Deactivate();
+  for (auto& m : others_)
+    if (m != nullptr) m->Deactivate();
+  if (PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+  return true;
+}
+
+void TTxGenObject::BindReferences() {
+  for (std::size_t k = 0; k < 3; ++k) {
+    TTxDynamicGenObject* m = others_[k].get();
+    if (m == nullptr || m->SecondBusNumber() == 0) continue;
+    m->BindSecondDevice(m->SecondBusNumber(), m->SecondDeviceId());
+  }
+  if (TTxGenericGovernorModel* g = Governor())
+    if (g->SecondGenerator != nullptr) g->SecondGenerator->PartnerGovernor = g;
+}
+
+void TTxGenObject::ApplyFieldChange(int fieldType, std::int32_t, bool relative, double value) {
+  if (fieldType != 2763) return;
+  if (relative) {
+    P0 = static_cast<float>(value * P0 / 100.0);
+    Q0 = static_cast<float>(value * Q0 / 100.0);
+  } else {
+    const double s = value / Sbase(PowerSystem());
+    const double m = std::hypot(static_cast<double>(P0), static_cast<double>(Q0));
+    if (m != 0.0) {
+      P0 = static_cast<float>(P0 * s / m);
+      Q0 = static_cast<float>(Q0 * s / m);
+    } else {
+      P0 = static_cast<float>(s);
+    }
+  }
+  if (!VoltageDependentInjection && PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+}
+
+// ---- network interface ----
+
+namespace {
+
+double ReductionFactor(double v, double vi) { return v < vi && vi > 0.0 ? std::sin(kPi * v / (2.0 * vi)) : 1.0; }
+
+}  // namespace
+
+TComplex TTxGenObject::ScheduledCurrent() const {
+  const TComplex v0 = Bus != nullptr ? Bus->V0 : TComplex{};
+  return ComplexIsZero(v0) ? TComplex{} : ComplexConj(ComplexDiv(TComplex{P0, Q0}, v0));
+}
+
+TComplex TTxGenObject::DeviceCurrent() const {
+  if (!GetEnabled() || Bus == nullptr) return {};
+  if (machine_ != nullptr) return ComplexScale(machine_->TerminalCurrent(), InvTap);
+  const TComplex v = Bus->V;
+  const double v0 = Bus->V0Mag;
+  if (ConstantInjection && VoltageDependentInjection) {
+    double ire = 0.0;
+    double iim = 0.0;
+    InjectionCurrent(ire, iim);
+    return ComplexScale(TComplex{ire, iim}, SystemToGenBase());
+  }
+  if (ComplexIsZero(v)) return {};
+  if (ConstantInjection) {
+    const double m = v0 > 0.0 ? ComplexAbsSqr(v) / (v0 * v0) : 0.0;
+    return ComplexScale(ComplexConj(ComplexDiv(ComplexScale(TComplex{P0, Q0}, m), v)), SystemToGenBase());
+  }
+  return ComplexScale(ComplexConj(ComplexDiv(TComplex{BusActivePower(), BusReactivePower()}, v)), SystemToGenBase());
+}
+
+void TTxGenObject::AddNetworkAdmittance(TComplex& y, bool includeVoltageDependent) const {
+  if (!GetEnabled()) return;
+  if (machine_ != nullptr) {
+    y = ComplexAdd(y, machine_->NortonAdmittanceOnSystemBase());
+    return;
+  }
+  if (ConstantInjection && (!VoltageDependentInjection || includeVoltageDependent) && Bus != nullptr &&
+      Bus->V0Mag > 0.0)
+    y = ComplexAdd(y, ComplexScale(TComplex{-P0, Q0}, 1.0 / (Bus->V0Mag * Bus->V0Mag)));
+}
+
+TComplex TTxGenObject::NetworkAdmittance() const {
+  return GetEnabled() && machine_ != nullptr ? machine_->NortonAdmittanceOnSystemBase() : TComplex{};
+}
+
+TComplex TTxGenObject::SourceCurrent() const {
+  return GetEnabled() && machine_ != nullptr && Bus != nullptr ? machine_->NortonSourceCurrent(Bus->V) : TComplex{};
+}
+
+void TTxGenObject::UpdateMachineCurrent() {
+  if (GetEnabled() && machine_ != nullptr && Bus != nullptr) machine_->UpdateCurrentFromVoltage(Bus->V);
+}
+
+double TTxGenObject::InjectedPower(double scheduled, double v) const {
+  const double v0 = Bus != nullptr ? Bus->V0Mag : 0.0;
+  if (IsVoltageDependentInjection()) {
+    const double vi = PowerSystem() != nullptr ? PowerSystem()->Options.MinVoltILoad : 0.5;
+    return scheduled * v / (v0 > 0.0 ? v0 : 1.0) * ReductionFactor(v, vi);
+  }
+  return v0 > 0.0 ? scheduled * v * v / (v0 * v0) : 0.0;
+}
+
+double TTxGenObject::InjectedActivePower(double v) const { return InjectedPower(P0, v); }
+double TTxGenObject::InjectedReactivePower(double v) const { return InjectedPower(Q0, v); }
+
+bool TTxGenObject::InjectionCurrent(double& ire, double& iim) const {
+  ire = iim = 0.0;
+  if ((P0 == 0.0F && Q0 == 0.0F) || Bus == nullptr) return false;
+  const double v0 = Bus->V0Mag;
+  const double v = ComplexAbs(Bus->V);
+  if (!(v0 > 0.0) || v == 0.0) return true;
+  const double vi = PowerSystem() != nullptr ? PowerSystem()->Options.MinVoltILoad : 0.5;
+  const TComplex c = ComplexScale(TComplex{P0, -Q0}, ReductionFactor(v, vi) / (v0 * v));
+  const TComplex i = ComplexMul(c, Bus->V);
+  ire = i.Re;
+  iim = i.Im;
+  return true;
+}
+
+bool TTxGenObject::InjectionJacobian(double& rr, double& ri, double& ii, double& ir) const {
+  rr = ri = ii = ir = 0.0;
+  if ((P0 == 0.0F && Q0 == 0.0F) || Bus == nullptr) return false;
+  const double v = ComplexAbs(Bus->V);
+  const double v0 = Bus->V0Mag;
+  if (v == 0.0 || !(v0 > 0.0)) return false;
+  const double vi = PowerSystem() != nullptr ? PowerSystem()->Options.MinVoltILoad : 0.5;
+  // I = c * f(v) * V with c = (P0 - jQ0)/|V0| and f(v) = R(v)/v.
+  const TComplex c{P0 / v0, -Q0 / v0};
+  const double r = ReductionFactor(v, vi);
+  const double dr = v < vi && vi > 0.0 ? kPi / (2.0 * vi) * std::cos(kPi * v / (2.0 * vi)) : 0.0;
+  const double f = r / v;
+  const double df = (dr * v - r) / (v * v);
+  const TComplex V = Bus->V;
+  // d(f V)/dVr = f + V df Vr/v; d(f V)/dVi = j f + V df Vi/v.
+  const TComplex dVr = ComplexAdd(TComplex{f, 0.0}, ComplexScale(V, df * V.Re / v));
+  const TComplex dVi = ComplexAdd(TComplex{0.0, f}, ComplexScale(V, df * V.Im / v));
+  const TComplex a = ComplexMul(c, dVr);
+  const TComplex b = ComplexMul(c, dVi);
+  rr = a.Re;
+  ir = a.Im;
+  ri = b.Re;
+  ii = b.Im;
+  return true;
+}
+
+// ---- state matrix ----
+
+TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator, const TComplex& zth,
+                                                TTxMessages* messages, TKyDVector& d1, TKyDVector& d2,
+                                                const TComplex& vInf) {
+  const float rt = RT;
+  const float xt = XT;
+  const TComplex v = Bus != nullptr ? Bus->V : TComplex{};
+  const double etMag = EtMag, etAngle = EtAngle, pt = Pt, qt = Qt;
+  if (Bus != nullptr) Bus->V = vInf;
+  const double tap2 = static_cast<double>(Tap) * Tap;
+  RT = static_cast<float>(RT + zth.Re / tap2);
+  XT = static_cast<float>(XT + zth.Im / tap2);
+  if (machine_ != nullptr) machine_->UpdateNortonAdmittance();
+  // Columns over the machine, exciter, governor and stabilizer.
+  const std::array<TTxDynamicGenObject*, 4> models{machine_.get(), others_[0].get(), others_[1].get(),
+                                                   others_[2].get()};
+  static const char* const kinds[] = {"Machine ", "Exciter ", "Governor ", "Stabilizer "};
+  std::vector<int> states;
+  std::vector<std::string> labels;
+  for (std::size_t k = 0; k < models.size(); ++k) {
+    TTxDynamicGenObject* m = models[k];
+    if (m == nullptr || m->FirstStateIndex() <= 0) continue;
+    for (int i = m->FirstStateIndex(); i <= m->LastStateIndex(); ++i) {
+      states.push_back(i);
+      labels.push_back(kinds[k] + m->ClassInfo().StateNameAt(i - m->FirstStateIndex()) +
+                       (integrator.IsAlgebraic(i) ? " (Ignored)" : ""));
+    }
+  }
+  TTxStateMatrix a;
+  a.Name = "AMatrix";
+  a.Size = static_cast<int>(states.size());
+  a.Values.assign(states.size() * states.size(), 0.0);
+  a.Labels = labels;
+  integrator.IgnoreLimits = true;
+  auto evaluate = [&](TKyDVector& d) {
+    UpdateMachineCurrent();
+    UpdateTerminalConditions(vInf);
+    for (TTxDynamicGenObject* m : {models[3], models[1], models[2], models[0]})
+      if (m != nullptr) m->UpdateAlgebraicStates(integrator.States, integrator.AlgebraicFlags);
+    for (TTxDynamicGenObject* m : {models[1], models[0], models[2], models[3]})
+      if (m != nullptr) {
+        m->ComputeDerivatives(d);
+        m->ZeroFlaggedDerivativeRange(d, &integrator.AlgebraicFlags);
+      }
+  };
+  auto restore = [&] {
+    for (TTxDynamicGenObject* m : models)
+      if (m != nullptr && m->FirstStateIndex() > 0) m->CopyStates(integrator.StartStates, integrator.States);
+  };
+  for (std::size_t c = 0; c < states.size(); ++c) {
+    if (messages != nullptr) messages->push_back(labels[c]);
+    const int s = states[c];
+    if (integrator.IsAlgebraic(s)) continue;
+    const double x = integrator.GetState(s);
+    integrator.SetState(s, x - 1e-4);
+    evaluate(d2);
+    restore();
+    integrator.SetState(s, x + 1e-4);
+    evaluate(d1);
+    integrator.SetState(s, x);
+    restore();
+    evaluate(integrator.K1);
+    for (std::size_t r = 0; r < states.size(); ++r)
+      a.Values[r * states.size() + c] = (d1.Get(states[r]) - d2.Get(states[r])) / 0.0002;
+  }
+  integrator.IgnoreLimits = false;
+  RT = rt;
+  XT = xt;
+  if (Bus != nullptr) Bus->V = v;
+  EtMag = etMag;
+  EtAngle = etAngle;
+  Pt = pt;
+  Qt = qt;
+  if (machine_ != nullptr) machine_->UpdateNortonAdmittance();
+  UpdateMachineCurrent();
+  return a;
+}
+
+// ---- terminal conditions, extremes ----
+
+void TTxGenObject::InitializeTerminalConditions(const TComplex& v0) {
+  Pt = P0 * SystemToGenBase();
+  Qt = Q0 * SystemToGenBase();
+  TComplex et = v0;
+  if ((GetEnabled() && Tap != 1.0F) || RT != 0.0F || XT != 0.0F) {
+    const TComplex vg = ComplexScale(v0, 1.0 / Tap);
+    const TComplex i = ComplexIsZero(vg) ? TComplex{} : ComplexConj(ComplexDiv(TComplex{Pt, Qt}, vg));
+    et = ComplexAdd(vg, ComplexMul(TComplex{RT, XT}, i));
+    const TComplex s = ComplexMul(et, ComplexConj(i));
+    Pt = s.Re;
+    Qt = s.Im;
+  }
+  EtMag = ComplexAbs(et);
+  EtAngle = ComplexArg(et);
+}
+
+void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
+  const TComplex i = ComplexScale(DeviceCurrent(), Tap);
+  TComplex e = v;
+  if ((GetEnabled() && Tap != 1.0F) || RT != 0.0F || XT != 0.0F) {
+    if (Tap != 1.0F) e = ComplexScale(e, 1.0 / Tap);
+    e = ComplexAdd(e, ComplexMul(TComplex{RT, XT}, i));
+  }
+  EtMag = ComplexAbs(e);
+  EtAngle = ComplexArg(e);
+  const TComplex s = ComplexMul(e, ComplexConj(i));
+  Pt = s.Re;
+  Qt = s.Im;
+}
+
+void TTxGenObject::TrackExtremes(bool reset, const TTxTime& time) {
+  const auto angle = static_cast<float>(RotorAngle());
+  const auto speed = static_cast<float>(SpeedDeviation());
+  if (reset) {
+    MaxAngle = MinAngle = angle;
+    MaxSpeed = MinSpeed = speed;
+    MaxAngleTime = MinAngleTime = MaxSpeedTime = MinSpeedTime = time;
+  } else {
+    if (angle > MaxAngle) {
+      MaxAngle = angle;
+      MaxAngleTime = time;
+    } else if (angle < MinAngle) {
+      MinAngle = angle;
+      MinAngleTime = time;
+    }
+    if (speed > MaxSpeed) {
+      MaxSpeed = speed;
+      MaxSpeedTime = time;
+    } else if (speed < MinSpeed) {
+      MinSpeed = speed;
+      MinSpeedTime = time;
+    }
+  }
+  ExtremesValid = true;
+}
+
+// ---- accessors ----
+
+double TTxGenObject::RotorAngleNoShift() const {
+  return machine_ != nullptr ? RotorAngle() + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0)
+                             : 0.0;
+}
+
+double TTxGenObject::SpeedDeviationRadPerSecond() const {
+  return SpeedDeviation() * (PowerSystem() != nullptr ? PowerSystem()->Omega0 : 2.0 * kPi * 60.0);
+}
+
+double TTxGenObject::AcceleratingPower() const {
+  return MechanicalPowerOnSystemBase() - (1.0 + SpeedDeviation()) * ElectricalPowerOnSystemBase();
+}
+
+int TTxGenObject::EnabledGeneratorsAtBus() const {
+  int n = 0;
+  if (PowerSystem() != nullptr)
+    for (const auto& g : PowerSystem()->Generators)
+      if (g->Bus == Bus && g->GetEnabled()) ++n;
+  return n;
+}
+
+TComplex TTxGenObject::BusPower() const {
+  if (!GetEnabled() || Bus == nullptr) return {};
+  if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase()));
+  const double v = ComplexAbs(Bus->V);
+  if (ConstantInjection) return {InjectedActivePower(v), InjectedReactivePower(v)};
+  const int n = EnabledGeneratorsAtBus();
+  return n > 0 ? TComplex{Bus->GenerationP() / n, Bus->GenerationQ() / n} : TComplex{};
+}
+
+double TTxGenObject::BusActivePower() const { return BusPower().Re; }
+double TTxGenObject::BusReactivePower() const { return BusPower().Im; }
+
+TComplex TTxGenObject::TerminalCurrentPhasor() const {
+  if (!GetEnabled()) return {};
+  return machine_ != nullptr ? machine_->TerminalCurrent() : ComplexScale(DeviceCurrent(), Tap);
+}
+
+double TTxGenObject::TerminalVoltageD() const {
+  double d = 0.0;
+  double q = 0.0;
+  TxToMachineFrame(TerminalVoltagePhasor(), RotorAngle(), d, q);
+  return d;
+}
+
+double TTxGenObject::TerminalVoltageQ() const {
+  double d = 0.0;
+  double q = 0.0;
+  TxToMachineFrame(TerminalVoltagePhasor(), RotorAngle(), d, q);
+  return q;
+}
+
+double TTxGenObject::FieldVoltage() const {
+  const TTxGenericSynchMachineModel* m = SynchMachine();
+  return m != nullptr ? m->AppliedFieldVoltage() : EtMag;
+}
+
+double TTxGenObject::InitialFieldVoltage() const {
+  const TTxGenericSynchMachineModel* m = SynchMachine();
+  return m != nullptr ? m->InitialFieldVoltage() : EtMag;
+}
+
+double TTxGenObject::FieldCurrent() const {
+  const TTxGenericSynchMachineModel* m = SynchMachine();
+  return m != nullptr ? m->FieldCurrentOutput() : 0.0;
+}
+
+double TTxGenObject::StabilizerSignal() const {
+  const TTxGenericStabilizerModel* s = Stabilizer();
+  return s != nullptr && s->HasIntegrator() ? s->StabilizerSignal() : 0.0;
+}
+
+double TTxGenObject::BusFrequencyDeviation() const { return Bus != nullptr ? Bus->FrequencyDeviation() : 0.0; }
+
+bool TTxGenObject::GovernorTriggerReached(double seconds) const {
+  const TTxPowerSystem* ps = PowerSystem();
+  if (ps == nullptr) return false;
+  switch (ps->GovernorTriggerMode) {
+    case 0: return SpeedDeviationRadPerSecond() >= ps->GovernorTriggerThreshold;
+    case 1: return seconds >= 0.0 && seconds >= ps->GovernorTriggerThreshold;
+    default: return false;
+  }
+}
+
+bool TTxGenObject::FieldAvailable(int fieldType, int) const {
+  switch (fieldType) {
+    case 7:
+    case 2184: case 2185: case 2186: case 2187:
+    case 2225: case 2226: case 2227: case 2228: case 2229: case 2230:
+    case 2251: case 2252: case 2253: case 2254:
+    case 2544: case 2557:
+    case 2580: case 2581: case 2582: case 2583: case 2584:
+    case 2656: case 2657:
+    case 2761: case 2762: case 2763:
+    case 2832:
+      return true;
+    default:
+      return false;
+  }
+}
+
+double TTxGenObject::FieldValue(int fieldType, int index) const {
+  const double sb = Sbase(PowerSystem());
+  auto mw = [&](double v) { return index == 1 ? v * sb : v; };
+  auto deg = [&](double v) { return index == 0 ? v * kDegrees : v; };
+  auto dq = [&](const TComplex& z, bool d) {
+    double vd = 0.0;
+    double vq = 0.0;
+    TxToMachineFrame(z, RotorAngle(), vd, vq);
+    return d ? vd : vq;
+  };
+  auto current = [&](bool network) {
+    if (!network) return TerminalCurrentPhasor();
+    return machine_ != nullptr ? ComplexScale(machine_->TerminalCurrentOnSystemBase(), Tap)
+                               : ComplexScale(DeviceCurrent(), GenToSystemBase() * Tap);
+  };
+  auto stateOf = [&](const TTxDynamicGenObject* m) { return m != nullptr ? m->FieldValue(2507, index) : 0.0; };
+  switch (fieldType) {
+    case 7:
+    case 2229:
+    case 2230: return Bus != nullptr ? Bus->FieldValue(fieldType, index) : 0.0;
+    case 2184: return deg(RotorAngle());
+    case 2185: return SpeedDeviationRadPerSecond();
+    case 2186: return (1.0 + SpeedDeviation()) * ElectricalPowerOnSystemBase();
+    case 2187: return mw(MechanicalPowerOnSystemBase());
+    case 2225: return mw(Pt * GenToSystemBase());
+    case 2226: return mw(Qt * GenToSystemBase());
+    case 2227: return TerminalVoltage();
+    case 2228: return FieldVoltage();
+    case 2251: return stateOf(machine_.get());
+    case 2252: return stateOf(others_[0].get());
+    case 2253: return stateOf(others_[1].get());
+    case 2254: return stateOf(others_[2].get());
+    case 2544: return FieldCurrent();
+    case 2557: return others_[2] != nullptr ? others_[2]->FieldValue(2557, index) : 0.0;
+    case 2580: return TerminalVoltageD();
+    case 2581: return TerminalVoltageQ();
+    case 2582: return dq(current(index != 0), true);
+    case 2583: return dq(current(index != 0), false);
+    case 2584: return mw(std::hypot(Pt, Qt) * GenToSystemBase());
+    case 2656: return machine_ != nullptr ? machine_->FieldValue(2656, 0) : 0.0;
+    case 2657: return mw(AcceleratingPower());
+    case 2761: return mw(BusActivePower());
+    case 2762: return mw(BusReactivePower());
+    case 2763: return mw(std::hypot(BusActivePower(), BusReactivePower()));
+    case 2832: return deg(RotorAngleNoShift());
+    default: return TTxGenericObject::FieldValue(fieldType, index);
+  }
+}
+
+// ---- TTxGenVector ----
+
+bool TTxGenVector::ReadSection(TTxReader& reader, int version, std::int32_t count, TTxPowerSystem* ps,
+                               TTxMessages& log) {
+  if (!reader.CountFits(count, 32, "generators")) return false;
+  std::array<int, 8> skipped{};
+  int refused = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto gen = std::make_unique<TTxGenObject>(ps, nullptr);
+    if (!gen->ReadGenRecord(reader, version, log, skipped)) return false;
+    gen->Bus = ps->BusByNumber(gen->BusNumberRead);
+    if (gen->Bus == nullptr) {
+      ++refused;
+      continue;
+    }
+    items_.push_back(std::move(gen));
+  }
+  for (std::size_t p = 0; p < skipped.size(); ++p)
+    if (skipped[p] > 0)
+      log.push_back(std::to_string(skipped[p]) + " generator " + PlaceName(static_cast<int>(p)) +
+                    " record(s) of models this engine does not simulate were skipped" +
+                    (p == 0 ? "; those generators inject their scheduled power"
+                            : "; their machines hold their initial field voltage and mechanical power"));
+  if (refused > 0) log.push_back(std::to_string(refused) + " generator(s) name a bus that does not exist; left out");
+  std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
+    if (a->Bus->Number != b->Bus->Number) return a->Bus->Number < b->Bus->Number;
+    return a->Id < b->Id;
+  });
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    items_[i]->Index = static_cast<std::int32_t>(i + 1);
+    // A generator whose machine record was skipped runs on its scheduled power.
+    if (items_[i]->Machine() == nullptr && items_[i]->GetEnabled() && !items_[i]->InfiniteBusFlag)
+      items_[i]->ConstantInjection = true;
+  }
+  return reader.Ok();
+}
+
+TTxGenObject* TTxGenVector::Find(std::int32_t bus, const std::string& id) const {
+  const std::string wanted = Trimmed(id).substr(0, 2);
+  for (const auto& g : items_)
+    if (g->Bus != nullptr && g->Bus->Number == bus && Trimmed(g->Id) == wanted) return g.get();
+  return nullptr;
+}
+
+void TTxGenVector::AttachToBuses(bool markInfiniteBuses) {
+  if (!markInfiniteBuses) return;
+  for (const auto& g : items_)
+    if (g->InfiniteBusFlag && g->Bus != nullptr) g->Bus->InfiniteBus = true;
+}
+
+void TTxGenVector::BindReferences() {
+  for (const auto& g : items_) g->BindReferences();
+}
+
+bool TTxGenVector::InitializeGenerators(TTxIntegrationObject& integrator, TTxMessages& messages) {
+  bool ok = true;
+  for (const auto& g : items_)
+    if (g->GetEnabled()) ok = g->Initialize(&integrator, messages, false) && ok;
+  for (const auto& g : items_)
+    if (g->GetEnabled()) g->InitializeSecondStage(&integrator, messages, false);
+  return ok;
+}
+
+void TTxGenVector::InitializeAllTerminalConditions() {
+  for (const auto& g : items_) g->InitializeTerminalConditions(g->Bus != nullptr ? g->Bus->V0 : TComplex{});
+}
+
+void TTxGenVector::UpdateAllTerminalConditions() {
+  for (const auto& g : items_) g->UpdateTerminalConditions(g->Bus != nullptr ? g->Bus->V : TComplex{});
+}
+
+void TTxGenVector::TrackAllExtremes(bool reset, const TTxTime& time) {
+  for (const auto& g : items_) g->TrackExtremes(reset, time);
+}
+
+void TTxGenVector::MarkAllEventTimes(const TTxTime& time) {
+  for (const auto& g : items_) {
+    if (!g->GetEnabled()) continue;
+    if (g->Machine() != nullptr) g->Machine()->MarkEventTime(time);
+    for (auto place : {TTxGenModelPlace::Exciter, TTxGenModelPlace::Governor, TTxGenModelPlace::Stabilizer})
+      if (TTxDynamicGenObject* m = g->Model(place)) m->MarkEventTime(time);
+  }
+}
+
+void TTxGenVector::SetVoltageDependentInjection(bool flag) {
+  for (const auto& g : items_) g->VoltageDependentInjection = flag;
+}
+
+double TTxGenVector::AverageRotorAngle(bool weighted) const {
+  double sum = 0.0;
+  double weights = 0.0;
+  for (const auto& g : items_) {
+    if (g->Machine() == nullptr) continue;
+    const double w = weighted ? g->MBase : 1.0;
+    sum += w * (g->GetEnabled() ? g->RotorAngle() : g->PreTripRotorAngle);
+    weights += w;
+  }
+  return weights != 0.0 ? sum / weights : 0.0;
+}
+
+void TTxGenVector::RotorAngleRange(double& maximum, double& minimum) const {
+  bool any = false;
+  maximum = minimum = 0.0;
+  for (const auto& g : items_) {
+    if (!g->GetEnabled()) continue;
+    const double a = g->RotorAngle();
+    if (!any || a > maximum) maximum = a;
+    if (!any || a < minimum) minimum = a;
+    any = true;
+  }
+}
+
+void TTxGenVector::WriteExtremes(TKyStream& stream) const {
+  stream.WriteValue(static_cast<std::int32_t>(items_.size()));
+  for (const auto& g : items_) {
+    stream.WriteValue(static_cast<std::uint8_t>(g->ExtremesValid ? 1 : 0));
+    stream.WriteValue(0.0F);
+    stream.WriteValue(g->MinAngle);
+    stream.WriteValue(g->MaxAngle);
+    stream.WriteValue(g->MinSpeed);
+    stream.WriteValue(g->MaxSpeed);
+    for (const TTxTime* t : {&g->MinAngleTime, &g->MaxAngleTime, &g->MinSpeedTime, &g->MaxSpeedTime}) {
+      stream.WriteValue(t->Micros);
+      stream.WriteValue(t->Minutes);
+    }
+  }
+}
+
+std::vector<std::vector<TTxGenObject*>> TTxGenVector::ByBus(int busCount) const {
+  std::vector<std::vector<TTxGenObject*>> out(static_cast<std::size_t>(busCount));
+  for (const auto& g : items_)
+    if (g->Bus != nullptr && g->Bus->Index >= 1 && g->Bus->Index <= busCount)
+      out[static_cast<std::size_t>(g->Bus->Index - 1)].push_back(g.get());
+  return out;
+}
+
+}  // namespace ky

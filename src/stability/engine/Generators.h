@@ -1,0 +1,443 @@
+// The engine's generators and the models attached to them: the generator record with its
+// step-up transformer and its model places, the base of every generator model, the machine
+// bases (Norton equivalent, swing equation, saturation), the classical, salient-pole and
+// round-rotor machines, and the governor and stabilizer bases the later models build on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Complex.h"
+#include "stability/engine/Buses.h"
+#include "stability/engine/EngineObject.h"
+
+namespace ky {
+
+class TTxGenObject;
+class TTxGenericGovernorModel;
+class TTxGenericStabilizerModel;
+
+// Machine-frame components of a network phasor (d lags q by 90 degrees) and back.
+void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q);
+TComplex TxToNetworkFrame(double d, double q, double delta);
+
+class TTxDynamicGenObject : public TTxDynamicBusShuntObject {
+ public:
+  TTxDynamicGenObject(TTxPowerSystem* powerSystem, TTxGenericObject* owner);
+  TTxGenericObject* Owner() const override;
+  std::string KeyText(int style, int width) const override;
+  void BindSecondDevice(std::int32_t busNumber, const std::string& id) override;
+
+  TTxGenObject* Generator() const { return gen_; }
+  TTxBusObject* OwnerBus() const;
+  TTxGenObject* SecondGenerator = nullptr;
+  TTxBusObject* SecondBus = nullptr;
+
+ protected:
+  // The integrator's value of the model's state k (0-based); 0 before registration.
+  double State(int k) const;
+  void SetState(int k, double value);
+  void PutDerivative(TKyDVector& dx, int k, double value) const;
+
+  TTxGenObject* gen_ = nullptr;
+};
+
+class TTxGenericMachineModel : public TTxDynamicGenObject {
+ public:
+  using TTxDynamicGenObject::TTxDynamicGenObject;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+
+  virtual void UpdateNortonAdmittance();
+  virtual void UpdateCurrentFromVoltage(const TComplex&) {}
+  virtual bool IsVoltageDependentSource() const { return false; }
+  virtual TComplex NortonSourceCurrent(const TComplex&) const { return {}; }
+  virtual TComplex TerminalCurrent() const { return {}; }
+  TComplex TerminalCurrentOnSystemBase() const;
+  virtual double ElectricalPower() const { return 0.0; }
+  virtual double MechanicalPowerInput() const;
+  virtual double RotorAngle() const { return 0.0; }
+  virtual double RotorSpeedDeviation() const { return 0.0; }
+  virtual double RotorAcceleration() const { return 0.0; }
+  virtual void SetRotorAngle(double) {}
+  virtual double InternalVoltageD() const { return 0.0; }
+  virtual double InternalVoltageQ() const { return 0.0; }
+  void ShiftAngle(const TComplex&, double angle) override { SetRotorAngle(RotorAngle() + angle); }
+
+  TComplex NortonAdmittance() const { return {G, B}; }
+  TComplex NortonAdmittanceOnSystemBase() const;
+  double CurrentD() const { return Id; }
+  double CurrentQ() const { return Iq; }
+
+  double G = 0.0, B = 0.0;
+  double Id = 0.0, Iq = 0.0;
+};
+
+class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
+ public:
+  using TTxGenericMachineModel::TTxGenericMachineModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  double FieldValue(int fieldType, int index) const override;
+
+  void UpdateNortonAdmittance() override;
+  void UpdateCurrentFromVoltage(const TComplex& v) override;
+  TComplex NortonSourceCurrent(const TComplex& v) const override;
+  TComplex TerminalCurrent() const override;
+  double ElectricalPower() const override { return Id * InternalVoltageD() + Iq * InternalVoltageQ(); }
+  double RotorAngle() const override { return State(0); }
+  double RotorSpeedDeviation() const override { return State(1); }
+  double RotorAcceleration() const override;
+  void SetRotorAngle(double angle) override { SetState(0, angle); }
+
+  virtual void SetTransientReactance(double x) { Xdp = x; }
+  virtual bool HasOwnParameterBlock() const { return false; }
+  virtual double FieldCurrentOutput() const { return 0.0; }
+  virtual double FieldCurrent() const { return 0.0; }
+  virtual bool IsExponentialSaturation() const { return false; }
+
+  double AppliedFieldVoltage() const;
+  double InitialFieldVoltage() const { return Efd0; }
+  double AngleDerivative() const;
+  void SetupMachineSaturation(double s10, double s12);
+  double MachineSaturation(double x) const;
+  double MachineQuadraticSaturation(double x) const;
+  double MachineExponentialSaturation(double x) const;
+  // The machine-side current and the rotor angle from the power flow with the internal
+  // reactance x (steps 2-4 of every initialisation), and the terminal voltage behind the
+  // step-up in the machine frame.
+  void InitialOperatingPoint(double x, double& delta, double& vd, double& vq);
+  // G and B of the network reactance x in series with Ra and the step-up.
+  void SetNortonAdmittanceOfReactance(double x);
+
+  float S10 = 0.0F, S12 = 0.0F;
+  float SatA = 0.0F, SatB = 0.0F;
+  double SaturationOffsetQ = 0.0;
+  double H = 0.0, D = 0.0, InvTwoH = 0.0;
+  double Rcomp = 0.0, Xcomp = 0.0;
+  double Ra = 0.0, Xdp = 0.0;
+  double Efd0 = 0.0;
+  std::uint8_t PowerSwingEquation = 0;
+
+ protected:
+  // A machine refused at initialisation (a parameter that would divide by zero) keeps its
+  // initial states: its derivatives are zero.
+  bool refused_ = false;
+  bool Refuse(TTxMessages& messages, const std::string& what);
+};
+
+class TTxGENCLSMachineModel : public TTxGenericSynchMachineModel {
+ public:
+  TTxGENCLSMachineModel(TTxPowerSystem* powerSystem, TTxGenericObject* owner);
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  int ComputeDerivatives(TKyDVector& dx) override;
+  double InternalVoltageQ() const override { return Efd0; }
+  void SetTransientReactance(double x) override;
+  double StateValue(int index, bool& valid) const override;
+
+  std::int32_t MCardFactor = 0;
+  std::string MCardCode;
+};
+
+class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
+ public:
+  using TTxGENCLSMachineModel::TTxGENCLSMachineModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  int ComputeDerivatives(TKyDVector& dx) override;
+  void UpdateNortonAdmittance() override;
+  TComplex NortonSourceCurrent(const TComplex& v) const override;
+  double ElectricalPower() const override;
+  double InternalVoltageD() const override { return -PsiQpp() * (1.0 + RotorSpeedDeviation()); }
+  double InternalVoltageQ() const override { return PsiDpp() * (1.0 + RotorSpeedDeviation()); }
+  double FieldCurrent() const override;
+  double FieldCurrentOutput() const override { return FieldCurrent(); }
+
+  virtual double SubtransientReactanceQ() const { return Xdpp; }
+  virtual void InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ, double& psiDpp);
+  virtual double EqpDerivative() const { return (AppliedFieldVoltage() - FieldCurrent()) / Tdop; }
+  virtual double PsiDpDerivative() const { return (State(2) - State(3) - (Xdp - Xl) * Id) / Tdopp; }
+  virtual double PsiQpp() const { return State(4); }
+  virtual double PsiQppDerivative() const;
+  virtual double PsiDpp() const;
+
+  double Xd = 0.0, Xdpp = 0.0, Xq = 0.0, Tdop = 0.0, Tdopp = 0.0, Tqopp = 0.0, Xl = 0.0;
+  double Eqp0 = 0.0, PsiDp0 = 0.0, PsiQpp0 = 0.0;
+
+ protected:
+  // The checks every machine of the line needs before it divides; false with a message.
+  virtual bool CheckParameters(TTxMessages& messages);
+  // psi'' and the saturation factor S(psi'')/psi'' (0 when psi'' is 0).
+  double SaturationFactor(double& psi) const;
+  // The field current with the saturation of psi'' (GENSAE, GENROU, GENROE).
+  double SaturatedFieldCurrent() const;
+};
+
+class TTxGENSAEMachineModel : public TTxGENSALMachineModel {
+ public:
+  using TTxGENSALMachineModel::TTxGENSALMachineModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool IsExponentialSaturation() const override { return true; }
+  void InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ, double& psiDpp) override;
+  double FieldCurrent() const override;
+  double PsiQppDerivative() const override;
+
+ protected:
+  bool CheckParameters(TTxMessages& messages) override;
+};
+
+class TTxGENROUMachineModel : public TTxGENSALMachineModel {
+ public:
+  using TTxGENSALMachineModel::TTxGENSALMachineModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  int ComputeDerivatives(TKyDVector& dx) override;
+  bool IsExponentialSaturation() const override { return false; }
+  void InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ, double& psiDpp) override;
+  double PsiQpp() const override;
+  double FieldCurrent() const override;
+
+  double Xqp = 0.0, Tqop = 0.0;
+  double Edp0 = 0.0, PsiQp0 = 0.0;
+
+ protected:
+  bool CheckParameters(TTxMessages& messages) override;
+};
+
+class TTxGENROEMachineModel : public TTxGENROUMachineModel {
+ public:
+  using TTxGENROUMachineModel::TTxGENROUMachineModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool IsExponentialSaturation() const override { return true; }
+};
+
+// The base of every governor: the mechanical power it delivers to its generator and, for a
+// cross-compound unit, to the generator of its second shaft.
+class TTxGenericGovernorModel : public TTxDynamicGenObject {
+ public:
+  using TTxDynamicGenObject::TTxDynamicGenObject;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  void SetSecondDevice(std::int32_t busNumber, const std::string& id) override;
+  std::int32_t SecondBusNumber() const override { return secondBus_; }
+  std::string SecondDeviceId() const override { return secondId_; }
+
+  virtual bool HasTurbineStages() const { return false; }
+  virtual double MechanicalPower() const { return GovernorOutput(); }
+  virtual double GovernorOutput() const { return State(0); }
+  virtual double AuxiliaryOutput() const { return 0.0; }
+  virtual double LinkedMechanicalPower() const { return 0.0; }
+
+  double GenElectricalPower() const;
+  double SpeedDeviation() const;
+  double SpeedPerUnit() const;
+  double MachineBaseMVA() const;
+  double NominalFrequency() const;
+  static double ZeroSignal() { return 0.0; }
+
+  double PowerReference = 0.0;
+};
+
+// The base of every power system stabilizer: the signal the exciter receives.
+class TTxGenericStabilizerModel : public TTxDynamicGenObject {
+ public:
+  using TTxDynamicGenObject::TTxDynamicGenObject;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  double FieldValue(int fieldType, int index) const override;
+
+  virtual double StabilizerSignal() const { return 0.0; }
+  virtual bool IsBPAStabilizer() const { return false; }
+  // Kinds 0 speed, 1 bus frequency, 2 electrical power change, 3 accelerating power, 4
+  // terminal voltage against the reference value; the published codes 1-5 map on them.
+  double StabilizerInputByKind(std::uint8_t kind) const;
+  double StabilizerInputByCode(int code) const;
+
+  double ReferenceValue = 0.0;
+};
+
+// The model places of a generator.
+enum class TTxGenModelPlace : std::uint8_t {
+  Machine,
+  Exciter,
+  Governor,
+  Stabilizer,
+  Compensator,
+  UnderExcitationLimiter,
+  OverExcitationLimiter,
+  TurbineLoadController,
+};
+
+// A dense state matrix with its column labels.
+struct TTxStateMatrix {
+  std::string Name;
+  int Size = 0;
+  std::vector<double> Values;  // row-major
+  std::vector<std::string> Labels;
+  double At(int row, int column) const { return Values[static_cast<std::size_t>(row * Size + column)]; }
+};
+
+class TTxGenObject : public TTxGenericObject {
+ public:
+  using TTxGenericObject::TTxGenericObject;
+  ~TTxGenObject() override;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  // The record and its models; records of model families this engine does not simulate are
+  // skipped by their sizes and counted in skipped (one count per place).
+  bool ReadGenRecord(TTxReader& reader, int version, TTxMessages& log, std::array<int, 8>& skipped);
+  std::string ObjectText(int style, int width) const override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  bool InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) override;
+  int FirstStateIndex() const override;
+  int LastStateIndex() const override;
+  bool Trip();
+  void BindReferences();
+  void ApplyFieldChange(int fieldType, std::int32_t index, bool relative, double value) override;
+  bool FieldAvailable(int fieldType, int index) const;
+  double FieldValue(int fieldType, int index) const override;
+
+  TTxGenericMachineModel* Machine() const { return machine_.get(); }
+  TTxGenericSynchMachineModel* SynchMachine() const;
+  TTxDynamicGenObject* Exciter() const { return others_[0].get(); }
+  TTxGenericGovernorModel* Governor() const;
+  TTxGenericStabilizerModel* Stabilizer() const;
+  TTxDynamicGenObject* Model(TTxGenModelPlace place) const;
+  void SetModel(TTxGenModelPlace place, std::unique_ptr<TTxDynamicModelObject> model);
+  TTxGenericGovernorModel* PartnerGovernor = nullptr;
+
+  // ---- network interface ----
+  TComplex ScheduledCurrent() const;
+  TComplex DeviceCurrent() const;
+  void AddNetworkAdmittance(TComplex& y, bool includeVoltageDependent) const;
+  TComplex NetworkAdmittance() const;
+  TComplex SourceCurrent() const;
+  void UpdateMachineCurrent();
+  bool IsVoltageDependentInjection() const { return ConstantInjection && VoltageDependentInjection; }
+  double InjectedActivePower(double v) const;
+  double InjectedReactivePower(double v) const;
+  bool InjectionCurrent(double& ire, double& iim) const;
+  // dRe I/dRe V, dRe I/dIm V, dIm I/dIm V, dIm I/dRe V.
+  bool InjectionJacobian(double& rr, double& ri, double& ii, double& ir) const;
+
+  // The linearisation of the generator's models against an infinite bus of voltage vInf
+  // behind zth (generator base): central differences of 1e-4 on each state. The caller
+  // saves the integrator's start states first; everything is restored afterwards.
+  TTxStateMatrix ComputeStateMatrix(TTxIntegrationObject& integrator, const TComplex& zth, TTxMessages* messages,
+                                    TKyDVector& d1, TKyDVector& d2, const TComplex& vInf);
+
+  // ---- terminal conditions and extremes ----
+  void InitializeTerminalConditions(const TComplex& v0);
+  void UpdateTerminalConditions(const TComplex& v);
+  void TrackExtremes(bool reset, const TTxTime& time);
+
+  // ---- accessors ----
+  double SystemToGenBase() const;
+  double GenToSystemBase() const;
+  double RotorAngle() const { return machine_ ? machine_->RotorAngle() : 0.0; }
+  double RotorAngleNoShift() const;
+  double SpeedDeviation() const { return machine_ ? machine_->RotorSpeedDeviation() : 0.0; }
+  double SpeedPerUnit() const { return 1.0 + SpeedDeviation(); }
+  double SpeedDeviationRadPerSecond() const;
+  double ElectricalPower() const { return machine_ ? machine_->ElectricalPower() : 0.0; }
+  double ElectricalPowerOnSystemBase() const { return ElectricalPower() * GenToSystemBase(); }
+  double MechanicalPower() const { return machine_ ? machine_->MechanicalPowerInput() : 0.0; }
+  double MechanicalPowerOnSystemBase() const { return MechanicalPower() * GenToSystemBase(); }
+  double AcceleratingPower() const;
+  double MechanicalPowerMinusTerminalPower() const { return MechanicalPower() - Pt; }
+  double BusActivePower() const;
+  double BusReactivePower() const;
+  double TerminalVoltage() const { return EtMag; }
+  TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle); }
+  TComplex TerminalCurrentPhasor() const;
+  double TerminalVoltageD() const;
+  double TerminalVoltageQ() const;
+  double FieldVoltage() const;
+  double InitialFieldVoltage() const;
+  double FieldCurrent() const;
+  double StabilizerSignal() const;
+  double BusFrequencyDeviation() const;
+  bool GovernorTriggerReached(double secondsSinceEvent) const;
+
+  TTxBusObject* Bus = nullptr;
+  std::int32_t BusNumberRead = 0;
+  std::string Id;
+  std::int32_t Index = 0;
+  float MBase = 0.0F;
+  float P0 = 0.0F, Q0 = 0.0F;
+  float P0OnGenBase = 0.0F;
+  // Kept in double precision so that a machine starts exactly in equilibrium.
+  double Pm0 = 0.0;
+  bool ConstantInjection = false;
+  bool VoltageDependentInjection = false;
+  bool InfiniteBusFlag = false;
+  float PreTripRotorAngle = 0.0F;
+  float RT = 0.0F, XT = 0.0F;
+  float Tap = 1.0F, InvTap = 1.0F;
+  double EtMag = 0.0, EtAngle = 0.0, Pt = 0.0, Qt = 0.0;
+  bool ExtremesValid = false;
+  float MaxAngle = 0.0F, MinAngle = 0.0F;
+  TTxTime MaxAngleTime, MinAngleTime;
+  float MaxSpeed = 0.0F, MinSpeed = 0.0F;
+  TTxTime MaxSpeedTime, MinSpeedTime;
+  bool HasAdmittance = false;
+  float GAdd = 0.0F, BAdd = 0.0F;
+
+ private:
+  int EnabledGeneratorsAtBus() const;
+  // What the generator puts into its bus (system base).
+  TComplex BusPower() const;
+  double InjectedPower(double scheduled, double v) const;
+
+  std::unique_ptr<TTxGenericMachineModel> machine_;
+  std::array<std::unique_ptr<TTxDynamicGenObject>, 7> others_{};  // exciter onwards
+};
+
+// The power system's generators, sorted by bus number then id.
+class TTxGenVector {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  TTxGenObject* ByIndex(int i) const { return i >= 1 && i <= Count() ? items_[static_cast<std::size_t>(i - 1)].get() : nullptr; }
+  void Clear() { items_.clear(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  // Reads count records; generators whose bus is not found are refused and counted.
+  bool ReadSection(TTxReader& reader, int version, std::int32_t count, TTxPowerSystem* ps, TTxMessages& log);
+  TTxGenObject* Find(std::int32_t bus, const std::string& id) const;
+  void AttachToBuses(bool markInfiniteBuses);
+  void BindReferences();
+  bool InitializeGenerators(TTxIntegrationObject& integrator, TTxMessages& messages);
+  void InitializeAllTerminalConditions();
+  void UpdateAllTerminalConditions();
+  void TrackAllExtremes(bool reset, const TTxTime& time);
+  void MarkAllEventTimes(const TTxTime& time);
+  void SetVoltageDependentInjection(bool flag);
+  double AverageRotorAngle(bool weighted) const;
+  void RotorAngleRange(double& maximum, double& minimum) const;
+  // int32 count, then per generator its flag, a reserved single, the angle and speed
+  // extremes as singles and their four times.
+  void WriteExtremes(TKyStream& stream) const;
+  // The generators at each bus (by the bus's index, 1-based), enabled or not.
+  std::vector<std::vector<TTxGenObject*>> ByBus(int busCount) const;
+
+ private:
+  std::vector<std::unique_ptr<TTxGenObject>> items_;
+};
+
+// Makes a generator model by its id; null for an id this engine does not simulate.
+std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSystem* powerSystem, TTxGenObject* gen);
+
+}  // namespace ky

@@ -1,0 +1,84 @@
+// The shared RAW + DYR pairs through the engine: the case writes its engine input stream and
+// the engine reads every record to its size, skipping the records of model families it does
+// not simulate with one counted line per family; the machines it does simulate start from
+// the power flow, holding their initial field voltage and mechanical power.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "case/OPFSystem.h"
+#include "formats/pti/DyrFile.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawCaseFixture.h"
+#include "foundation/KyStream.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+namespace dyr_engine_stream_test {
+
+std::string SharedData() { return KY_SHARED_DATA_DIR; }
+
+class DyrEngineStreamTest : public test::RawCaseFixture {
+ protected:
+  void SetUp() override {
+    test::RawCaseFixture::SetUp();
+    RegisterStabilityRecords();
+    ASSERT_TRUE(test::SharedDataFile(SharedData() + "/cases/dyr"));
+  }
+};
+
+TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
+  struct TPair {
+    const char* Dyr;
+    const char* Raw;
+    int Machines;  // generators with a machine the engine simulates
+  };
+  const TPair pairs[] = {
+      {"wscc9.dyr", "mp_case9_v33.raw", 3},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4},
+      {"wecc240.dyr", "wecc240_v32.raw", 103},  // 109 machine records, six of them at generators out of service
+  };
+  for (const TPair& p : pairs) {
+    SCOPED_TRACE(p.Dyr);
+    TOPFSystem ps("Shared");
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + p.Raw, nullptr, 0, ps, &log_, warnings, error))
+        << error;
+    TDYRReadResult result;
+    ReadDYRCaseFile(SharedData() + "/cases/dyr/" + p.Dyr, false, ps, KyDYRVersion, result);
+    ASSERT_FALSE(result.Aborted) << result.ErrorText;
+    TKyMemoryStream s;
+    ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(s, 230, false, error)) << error;
+    s.SetPosition(0);
+    TTxSolutionObject engine(nullptr);
+    int status = -1;
+    const bool read = engine.ReadTxInputStream(s, status);
+    std::string messages;
+    for (const std::string& m : engine.Messages()) messages += m + "\n";
+    ASSERT_TRUE(read) << messages;
+    EXPECT_EQ(s.Position(), s.Size());
+    EXPECT_EQ(messages.find("bytes of a record"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("did not read its record"), std::string::npos) << messages;
+    TTxPowerSystem& engineSystem = engine.PowerSystemOf();
+    int machines = 0;
+    for (const auto& g : engineSystem.Generators)
+      if (g->SynchMachine() != nullptr) ++machines;
+    EXPECT_EQ(machines, p.Machines) << messages;
+    engine.PrepareEngine();
+    for (const auto& g : engineSystem.Generators) {
+      const TTxGenericSynchMachineModel* m = g->SynchMachine();
+      if (m == nullptr || !g->GetEnabled()) continue;
+      EXPECT_TRUE(std::isfinite(m->Efd0)) << g->ObjectText(0, 0);
+      EXPECT_DOUBLE_EQ(g->FieldVoltage(), m->Efd0) << g->ObjectText(0, 0);
+      EXPECT_DOUBLE_EQ(g->MechanicalPower(), g->Pm0) << g->ObjectText(0, 0);
+    }
+  }
+}
+
+}  // namespace dyr_engine_stream_test
+}  // namespace ky

@@ -1,0 +1,560 @@
+// Generators and their synchronous machines over engine streams: every machine starts in
+// equilibrium from a power flow behind any step-up; the classical machine on an infinite
+// bus follows the analytic swing under a terminal fault, oscillates at the linearised
+// frequency and loses step at the equal-area clearing time; machines with parameters that
+// would divide by zero are refused with a message; records of model families the engine
+// does not simulate are skipped and counted; element events open, trip and log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
+#include "stability/engine/Generators.h"
+#include "stability/engine/Network.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/engine/TxNetworkStreamBuilder.h"
+
+namespace ky {
+namespace generator_tests {
+namespace {
+
+using test::TTxLineRecord;
+using test::TTxStreamBuilder;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct TMachine {
+  std::int16_t Id = 1005;
+  float H = 3.0F, D = 0.0F, Xdp = 0.3F, Ra = 0.0F;
+  float S10 = 0.05F, S12 = 0.2F, Xd = 1.8F, Xdpp = 0.25F, Xq = 1.7F, Tdop = 6.0F, Tdopp = 0.05F, Tqopp = 0.07F,
+        Xl = 0.15F;
+  float Xqp = 0.55F, Tqop = 0.5F;
+};
+
+// A machine record after its id and size.
+TTxStreamBuilder MachineRecord(const TMachine& m, std::int32_t bus, int version) {
+  TTxStreamBuilder r = test::ModelHeader(bus, "1");
+  r.I32(0).Single(m.H).Single(m.D).Single(0.0F).Single(0.0F).Single(m.Xdp).Single(m.Ra);
+  if (version > 186) r.I32(0).Text16("MC");
+  if (m.Id >= 1010)
+    for (float v : {m.S10, m.S12, m.Xd, m.Xdpp, m.Xq, m.Tdop, m.Tdopp, m.Tqopp, m.Xl}) r.Single(v);
+  if (m.Id >= 1015) r.Single(m.Xqp).Single(m.Tqop);
+  return r;
+}
+
+void PutModel(TTxStreamBuilder& b, std::int16_t id, const TTxStreamBuilder& record, int version) {
+  b.I16(id);
+  if (version < 230)
+    b.I16(static_cast<std::int16_t>(record.Bytes.size()));
+  else
+    b.I32(static_cast<std::int32_t>(record.Bytes.size()));
+  b.Bytes.insert(b.Bytes.end(), record.Bytes.begin(), record.Bytes.end());
+}
+
+struct TGenData {
+  std::int32_t Bus = 2;
+  float P0 = 0.5F, Q0 = 0.1F, MBase = 100.0F, RT = 0.0F, XT = 0.0F, Tap = 1.0F;
+  TMachine Machine;
+  bool WithMachine = true;
+  std::int16_t ExciterId = 0;  // a record of this id follows when not 0
+};
+
+void PutGen(TTxStreamBuilder& b, const TGenData& g, int version) {
+  b.I16(1).I32(g.Bus).Text16("1").Single(g.P0).Single(g.Q0).Single(g.MBase).Single(g.RT).Single(g.XT).Single(g.Tap);
+  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine ? 0 : 16)));
+  if (g.WithMachine) PutModel(b, g.Machine.Id, MachineRecord(g.Machine, g.Bus, version), version);
+  if (g.ExciterId != 0) {
+    TTxStreamBuilder r = test::ModelHeader(g.Bus, "1");
+    for (int i = 0; i < 7; ++i) r.Single(0.5F);
+    PutModel(b, g.ExciterId, r, version);
+  }
+}
+
+struct TEventData {
+  std::int32_t Micros;
+  std::uint8_t Kind;
+  std::int32_t N1, N2;
+  std::string Id;
+  std::uint8_t Action;
+  double Value1 = 0.0;
+};
+
+// Bus 1 is an infinite bus at 1 pu; bus 2 holds the generator; lines join them.
+struct TCase {
+  TComplex V2{1.0, 0.0};
+  std::vector<TTxLineRecord> Lines{{1, 2, "1", 0.0F, 0.2F, 0.0F}};
+  TGenData Gen;
+  std::vector<TEventData> Events;
+  std::int32_t StepMicros = 1000;
+  std::int32_t EndMicros = 2000000;
+  bool PowerSwing = true;
+  int Version = 230;
+  std::function<void(TTxStreamBuilder&)> Options;
+  std::function<void(TTxStreamBuilder&)> Trailer;
+};
+
+std::vector<std::uint8_t> Stream(const TCase& c) {
+  TTxStreamBuilder b;
+  b.Header(c.Version).RunOptions(c.StepMicros, c.EndMicros);
+  b.U16(5010).Byte(0);
+  b.U16(4017).Byte(c.PowerSwing ? 1 : 0);
+  if (c.Options) c.Options(b);
+  b.EndOptions();
+  b.Section(50, 1).Island(1, 1);
+  b.Section(100, 2);
+  b.Bus(1, "INF", 1, 0, 0, 230.0F, 1.0, 0.0, 1);
+  b.Bus(2, "GEN", 1, 0, 0, 230.0F, c.V2.Re, c.V2.Im, 0);
+  b.Section(200, 1);
+  PutGen(b, c.Gen, c.Version);
+  b.Section(500, static_cast<std::int32_t>(c.Lines.size()));
+  for (const TTxLineRecord& l : c.Lines) test::PutLine(b, l);
+  b.EndSections();
+  b.U16(1000).I32(static_cast<std::int32_t>(c.Events.size())).U16(0);
+  for (const TEventData& e : c.Events) {
+    if (c.Version >= 207) b.U16(1);
+    b.Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Id).Byte(e.Action);
+    b.Double(e.Value1).Double(0).Double(0);
+    if (c.Version >= 211) b.I16(0).I32(0);
+  }
+  if (c.Trailer) c.Trailer(b);
+  b.EndTrailer();
+  return b.Bytes;
+}
+
+// The generator-bus voltage at which the lines to the infinite bus carry P0 + jQ0 exactly.
+TComplex FlowVoltage(const TCase& c) {
+  TComplex y;
+  for (const TTxLineRecord& l : c.Lines) y = ComplexAdd(y, ComplexInvert(TComplex{l.R, l.X}));
+  const TComplex s{c.Gen.P0, c.Gen.Q0};
+  TComplex v{1.0, 0.0};
+  for (int k = 0; k < 500; ++k)
+    v = ComplexAdd(TComplex{1.0, 0.0}, ComplexDiv(ComplexConj(ComplexDiv(s, v)), y));
+  return v;
+}
+
+struct TEngine {
+  TTxSolutionObject Engine{nullptr};
+  bool Ok = false;
+  explicit TEngine(const std::vector<std::uint8_t>& bytes) {
+    TKyMemoryStream s;
+    s.Write(bytes.data(), bytes.size());
+    s.SetPosition(0);
+    int status = 0;
+    Ok = Engine.ReadTxInputStream(s, status);
+    if (Ok) Engine.PrepareEngine();
+  }
+  TTxGenObject& Gen() { return *Engine.PowerSystemOf().Generators.ByIndex(1); }
+  double Angle() { return Gen().RotorAngle(); }
+  void RunTo(double seconds) {
+    TTxTime t;
+    t.Micros = static_cast<std::int32_t>(std::llround(seconds * 1e6));
+    Engine.RunToTime(false, t, 0);
+  }
+  bool Logged(const std::string& part) {
+    for (const std::string& m : Engine.Messages())
+      if (m.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST(TxGeneratorTest, EveryMachineStartsInEquilibriumBehindAnyStepUp) {
+  const std::int16_t models[] = {1005, 1010, 1014, 1015, 1020};
+  for (std::int16_t id : models)
+    for (float tap : {1.0F, 1.05F})
+      for (bool stepUp : {false, true})
+        for (float p : {0.2F, 1.5F}) {
+          TCase c;
+          c.Gen.Machine.Id = id;
+          c.Gen.Machine.Ra = 0.003F;
+          c.Gen.MBase = 200.0F;
+          c.Gen.Tap = tap;
+          c.Gen.RT = stepUp ? 0.004F : 0.0F;
+          c.Gen.XT = stepUp ? 0.08F : 0.0F;
+          c.Gen.P0 = p;
+          c.Gen.Q0 = 0.3F * p;
+          c.V2 = FlowVoltage(c);
+          TEngine e(Stream(c));
+          const std::string what = "model " + std::to_string(id) + " tap " + std::to_string(tap) +
+                                   (stepUp ? " with step-up" : " without step-up") + " P " + std::to_string(p);
+          ASSERT_TRUE(e.Ok) << what;
+          TTxIntegrationObject& in = e.Engine.Integrator();
+          ASSERT_EQ(in.StateCount(), id == 1005 ? 2 : (id < 1015 ? 5 : 6)) << what;
+          TKyDVector dx = in.K1;
+          in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+          for (int i = 1; i <= in.StateCount(); ++i) EXPECT_LT(std::fabs(dx.Get(i)), 1e-9) << what << " state " << i;
+          EXPECT_NEAR(e.Gen().Pm0, e.Gen().ElectricalPower(), 1e-12) << what;
+          // The air-gap power is the scheduled power plus the armature and step-up losses.
+          const TComplex i = e.Gen().TerminalCurrentPhasor();
+          const double losses = ComplexAbsSqr(i) * (c.Gen.Machine.Ra + c.Gen.RT);
+          EXPECT_NEAR(e.Gen().Pm0, p * 100.0 / 200.0 + losses, 1e-9) << what;
+          // Nothing moves over a second.
+          const double angle = e.Angle();
+          e.RunTo(1.0);
+          EXPECT_NEAR(e.Angle(), angle, 1e-9) << what;
+        }
+}
+
+TCase ClassicalOnInfiniteBus() {
+  TCase c;
+  c.Gen.Machine.Id = 1005;
+  c.Gen.P0 = 0.8F;
+  c.Gen.Q0 = 0.2F;
+  c.StepMicros = 500;
+  c.V2 = FlowVoltage(c);
+  return c;
+}
+
+TEST(TxGeneratorTest, AClassicalMachineFollowsTheAnalyticSwingUnderATerminalFault) {
+  TCase c = ClassicalOnInfiniteBus();
+  c.Events = {{0, 1, 2, 0, "", 1}};
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  const double delta0 = e.Angle();
+  const double pm = e.Gen().Pm0;
+  for (int k = 1; k <= 200; ++k) {
+    const double t = k * 0.0005;
+    e.RunTo(t);
+    EXPECT_NEAR(e.Angle(), delta0 + kPi * 60.0 * pm * t * t / (2.0 * 3.0), 1e-6) << "t " << t;
+  }
+}
+
+TEST(TxGeneratorTest, AClassicalMachineOscillatesAtTheLinearisedFrequency) {
+  TCase c = ClassicalOnInfiniteBus();
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxGenericSynchMachineModel& m = *e.Gen().SynchMachine();
+  const double delta0 = e.Angle();
+  // Ks = E V cos(delta0) / (X'd + X).
+  const double ks = m.Efd0 * 1.0 * std::cos(delta0) / (0.3 + static_cast<double>(0.2F));
+  m.SetRotorAngle(delta0 + 1e-3);
+  std::vector<double> ups;
+  double previous = 0.0;
+  double tPrevious = 0.0;
+  for (int k = 1; k <= 8000; ++k) {
+    const double t = k * 0.0005;
+    e.RunTo(t);
+    const double w = e.Gen().SpeedDeviation();
+    if (k > 1 && previous < 0.0 && w >= 0.0) ups.push_back(tPrevious + (t - tPrevious) * (-previous) / (w - previous));
+    previous = w;
+    tPrevious = t;
+  }
+  ASSERT_GE(ups.size(), 3U);
+  const double measured = (static_cast<double>(ups.size()) - 1.0) / (ups.back() - ups.front()) * 2.0 * kPi;
+  const double expected = std::sqrt(ks * 2.0 * kPi * 60.0 / (2.0 * 3.0));
+  EXPECT_NEAR(measured / expected, 1.0, 0.005);
+}
+
+TEST(TxGeneratorTest, BisectedClearingTimeMatchesTheEqualAreaValue) {
+  const TCase base = ClassicalOnInfiniteBus();
+  auto stable = [&](double clearing) {
+    TCase c = base;
+    c.EndMicros = 1500000;
+    c.Events = {{0, 1, 2, 0, "", 1}, {static_cast<std::int32_t>(std::llround(clearing * 1e6)), 1, 2, 0, "", 4}};
+    TEngine e(Stream(c));
+    double high = -10.0;
+    for (int k = 1; k <= 30; ++k) {
+      e.RunTo(k * 0.05);
+      high = std::max(high, e.Angle());
+      if (high > kPi) return false;
+    }
+    return true;
+  };
+  TEngine probe(Stream(base));
+  const double e0 = probe.Gen().SynchMachine()->Efd0;
+  const double pm = probe.Gen().Pm0;
+  const double pmax = e0 / (0.3 + static_cast<double>(0.2F));
+  const double d0 = std::asin(pm / pmax);
+  const double dmax = kPi - d0;
+  const double dc = std::acos(pm / pmax * (dmax - d0) + std::cos(dmax));
+  const double expected = std::sqrt(4.0 * 3.0 * (dc - d0) / (2.0 * kPi * 60.0 * pm));
+  double lo = 0.01;
+  double hi = 0.5;
+  ASSERT_TRUE(stable(lo));
+  ASSERT_FALSE(stable(hi));
+  while (hi - lo > 0.0005) {
+    const double mid = 0.5 * (lo + hi);
+    (stable(mid) ? lo : hi) = mid;
+  }
+  EXPECT_NEAR(0.5 * (lo + hi), expected, 0.0005);
+}
+
+TEST(TxGeneratorTest, TheStateMatrixOfAClassicalMachineIsTheAnalyticOne) {
+  for (bool powerSwing : {false, true}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.PowerSwing = powerSwing;
+    c.Gen.Machine.D = 1.5F;
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    TTxIntegrationObject& in = e.Engine.Integrator();
+    in.SaveStartStates();
+    TKyDVector d1 = in.K1;
+    TKyDVector d2 = in.K1;
+    TTxMessages labels;
+    const double angle = e.Angle();
+    const TTxStateMatrix a =
+        e.Gen().ComputeStateMatrix(in, TComplex{0.0, static_cast<double>(0.2F)}, &labels, d1, d2, TComplex{1.0, 0.0});
+    ASSERT_EQ(a.Size, 2);
+    EXPECT_EQ(a.Name, "AMatrix");
+    EXPECT_EQ(labels, (TTxMessages{"Machine Angle", "Machine Speed w"}));
+    const TTxGenericSynchMachineModel& m = *e.Gen().SynchMachine();
+    // Against the infinite bus through X'd and the line: Pe = E V sin(delta) / X.
+    const double ks = m.Efd0 * std::cos(angle) / (0.3 + static_cast<double>(0.2F));
+    const double pm0 = e.Gen().Pm0;
+    EXPECT_NEAR(a.At(0, 0), 0.0, 1e-6);
+    EXPECT_NEAR(a.At(0, 1), 2.0 * kPi * 60.0, 1e-6);
+    EXPECT_NEAR(a.At(1, 0), -ks / 6.0, 1e-6);
+    EXPECT_NEAR(a.At(1, 1), powerSwing ? -1.5 / 6.0 : -(1.5 + pm0) / 6.0, 1e-6) << powerSwing;
+    // Everything is put back.
+    EXPECT_DOUBLE_EQ(e.Angle(), angle);
+    EXPECT_DOUBLE_EQ(e.Gen().RT, 0.0F);
+  }
+}
+
+TEST(TxGeneratorTest, MachinesThatWouldDivideByZeroAreRefusedWithAMessage) {
+  struct TRow {
+    std::int16_t Id;
+    std::function<void(TMachine&)> Spoil;
+    const char* Text;
+  };
+  const TRow rows[] = {
+      {1010, [](TMachine& m) { m.Tdop = 0.0F; }, "T'do is not positive"},
+      {1010, [](TMachine& m) { m.Tdopp = -1.0F; }, "T''do is not positive"},
+      {1014, [](TMachine& m) { m.Tqopp = 0.0F; }, "T''qo is not positive"},
+      {1010, [](TMachine& m) { m.Xl = m.Xdp; }, "X'd equals Xl"},
+      {1014, [](TMachine& m) { m.Xl = m.Xd = 0.2F; m.Xdp = 0.3F; }, "Xd equals Xl"},
+      {1015, [](TMachine& m) { m.Tqop = 0.0F; }, "T'qo is not positive"},
+      {1020, [](TMachine& m) { m.Xl = m.Xqp; }, "X'q equals Xl"},
+  };
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.Machine.Id = row.Id;
+    row.Spoil(c.Gen.Machine);
+    c.V2 = FlowVoltage(c);
+    c.Events = {{100000, 1, 2, 0, "", 1}, {200000, 1, 2, 0, "", 4}};
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.Text;
+    EXPECT_TRUE(e.Logged(row.Text)) << row.Text;
+    e.RunTo(0.5);
+    TTxIntegrationObject& in = e.Engine.Integrator();
+    for (int i = 1; i <= in.StateCount(); ++i) EXPECT_TRUE(std::isfinite(in.GetState(i))) << row.Text;
+    EXPECT_TRUE(std::isfinite(ComplexAbs(e.Engine.PowerSystemOf().BusByNumber(2)->V))) << row.Text;
+  }
+}
+
+TEST(TxGeneratorTest, RecordsAreReadToTheirSizesAcrossVersionsAndSkippedFamiliesCounted) {
+  for (int version : {186, 187, 229, 230}) {
+    TCase c;
+    c.Version = version;
+    c.Gen.Machine.Id = 1015;
+    c.Gen.ExciterId = 2005;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << version;
+    ASSERT_NE(e.Gen().SynchMachine(), nullptr) << version;
+    EXPECT_FALSE(e.Logged("bytes of a record")) << version;
+    EXPECT_TRUE(e.Logged("1 generator exciter record(s)")) << version;
+    auto* m = dynamic_cast<TTxGENROUMachineModel*>(e.Gen().SynchMachine());
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<float>(m->Tqop), 0.5F) << version;
+    // Without an exciter the field voltage stays at its initial value.
+    const double efd0 = m->Efd0;
+    e.RunTo(0.2);
+    EXPECT_DOUBLE_EQ(e.Gen().FieldVoltage(), efd0);
+  }
+}
+
+TEST(TxGeneratorTest, ElementEventsOpenTripAndLogWhatTheyCannotDo) {
+  TCase c;
+  c.Lines = {{1, 2, "1", 0.0F, 0.4F, 0.0F}, {1, 2, "2", 0.0F, 0.4F, 0.0F}};
+  c.V2 = FlowVoltage(c);
+  c.Events = {{100000, 5, 1, 2, "2", 5}, {300000, 2, 2, 0, "1", 6}, {350000, 3, 2, 0, "9", 5},
+              {400000, 2, 2, 0, "1", 5}};
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  EXPECT_TRUE(e.Logged("1 event(s) name an element"));
+  const double angle0 = e.Angle();
+  e.RunTo(0.25);
+  EXPECT_FALSE(e.Engine.PowerSystemOf().Network->FindLine(1, 2, "2")->GetEnabled());
+  // With one line left the machine swings to a larger angle.
+  EXPECT_GT(e.Angle() - angle0, 1e-3);
+  e.RunTo(0.32);
+  EXPECT_TRUE(e.Logged("\"Close\" event of generator"));
+  EXPECT_TRUE(e.Gen().GetEnabled());
+  e.RunTo(0.5);
+  EXPECT_FALSE(e.Gen().GetEnabled());
+  EXPECT_DOUBLE_EQ(e.Gen().BusActivePower(), 0.0);
+}
+
+TEST(TxGeneratorTest, SaturationFitsGiveBackTheirPoints) {
+  struct TRow {
+    bool Exponential;
+    double S10, S12;
+    double A, B;  // fitted SatA (or the exponent) and SatB
+  };
+  const TRow rows[] = {
+      {false, 0.0, 0.2, 1.0, 6.0},
+      {false, 0.05, 0.2, 0.83206, 1.77277},
+      {true, 0.05, 0.2, 7.60357, 0.0},
+      {true, 0.1, 0.3, std::log(3.0) / std::log(1.2), 0.0},
+  };
+  for (const TRow& row : rows) {
+    std::unique_ptr<TTxGENSALMachineModel> m;
+    if (row.Exponential)
+      m = std::make_unique<TTxGENSAEMachineModel>(nullptr, nullptr);
+    else
+      m = std::make_unique<TTxGENSALMachineModel>(nullptr, nullptr);
+    m->SetupMachineSaturation(row.S10, row.S12);
+    EXPECT_NEAR(m->SatA, row.A, 1e-5) << row.S10 << " " << row.Exponential;
+    EXPECT_NEAR(m->SatB, row.B, 1e-5) << row.S10 << " " << row.Exponential;
+    EXPECT_NEAR(m->MachineSaturation(1.2), row.S12, 1e-6);
+    if (row.S10 > 0.0) {
+      EXPECT_NEAR(m->MachineSaturation(1.0), row.S10, 1e-6);
+    } else {
+      for (double x : {0.0, 0.5, 1.0}) EXPECT_EQ(m->MachineSaturation(x), 0.0) << x;
+    }
+  }
+}
+
+TEST(TxGeneratorTest, GeneratorEdgeCases) {
+  TCase c;
+  c.Gen.WithMachine = false;
+  c.Gen.P0 = 0.3F;
+  c.Gen.Q0 = 0.4F;
+  c.Gen.Tap = 0.0F;
+  c.V2 = FlowVoltage(c);
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxGenObject& g = e.Gen();
+  // A tap that is not positive reads as 1.
+  EXPECT_EQ(g.Tap, 1.0F);
+  EXPECT_EQ(g.InvTap, 1.0F);
+  // No machine: no reference angle and the scheduled power as a negative load.
+  EXPECT_EQ(e.Engine.PowerSystemOf().Generators.AverageRotorAngle(true), 0.0);
+  EXPECT_NEAR(g.BusActivePower(), 0.3, 1e-6);
+  EXPECT_DOUBLE_EQ(g.Pm0, 0.3F * 1.0);
+  // A field change of |S| to 50 MVA keeps the power factor; 50 percent halves both.
+  g.ApplyFieldChange(2763, 0, false, 50.0);
+  EXPECT_NEAR(g.P0, 0.3F, 1e-7);
+  EXPECT_NEAR(g.Q0, 0.4F, 1e-7);
+  g.ApplyFieldChange(2763, 0, true, 50.0);
+  EXPECT_NEAR(g.P0, 0.15F, 1e-7);
+  EXPECT_NEAR(g.Q0, 0.2F, 1e-7);
+  // The governor trigger by seconds since the event.
+  TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+  ps.GovernorTriggerMode = 1;
+  ps.GovernorTriggerThreshold = 0.5;
+  EXPECT_FALSE(g.GovernorTriggerReached(-1.0));
+  EXPECT_FALSE(g.GovernorTriggerReached(0.4));
+  EXPECT_TRUE(g.GovernorTriggerReached(0.5));
+  // A disabled generator draws nothing.
+  g.Trip();
+  EXPECT_EQ(g.BusActivePower(), 0.0);
+}
+
+TEST(TxGeneratorTest, EventsAcrossVersionsInListOrderAndAlongALine) {
+  for (int version : {206, 210, 230}) {
+    TCase c;
+    c.Version = version;
+    c.Lines = {{1, 2, "1", 0.0F, 0.4F, 0.0F}, {1, 2, "2", 0.0F, 0.4F, 0.0F}};
+    c.V2 = FlowVoltage(c);
+    // A fault at 30 % from the far end, and at the same time the other line opened.
+    c.Events = {{100000, 5, 1, -2, "1", 1, 30.0}, {100000, 5, 1, 2, "2", 5}, {200000, 5, 1, -2, "1", 4}};
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << version;
+    ASSERT_EQ(e.Engine.Events().size(), 3U) << version;
+    EXPECT_TRUE(e.Engine.Events()[0].FromFarEnd);
+    e.RunTo(0.15);
+    const TTxNetwork& net = *e.Engine.PowerSystemOf().Network;
+    EXPECT_TRUE(net.FindLine(1, 2, "1")->Faulted) << version;
+    EXPECT_NEAR(net.FindLine(1, 2, "1")->FaultLocation, 0.7, 1e-12) << version;
+    EXPECT_FALSE(net.FindLine(1, 2, "2")->GetEnabled()) << version;
+    // Both events of 0.1 s were applied within one step, in list order.
+    ASSERT_GE(e.Engine.ResultEvents().size(), 2U);
+    EXPECT_EQ(e.Engine.ResultEvents()[0].ActionText, "Apply Solid Fault");
+    EXPECT_EQ(e.Engine.ResultEvents()[1].ActionText, "Open");
+    e.RunTo(0.25);
+    EXPECT_FALSE(net.FindLine(1, 2, "1")->Faulted) << version;
+  }
+}
+
+// The results stream of a steady run, byte for byte: a generator selection (angle in degrees,
+// terminal voltage), a selection of a bus the engine does not hold (zeros), one applied event.
+TEST(TxGeneratorTest, ResultsMatchTheirGoldenBytesWithAndWithoutTimePoints) {
+  TCase c = ClassicalOnInfiniteBus();
+  c.StepMicros = 1000;
+  c.Events = {{0, 1, 2, 0, "", 4}};
+  // Extremes tracking from 100 s on: never within this run.
+  c.Options = [](TTxStreamBuilder& b) { b.U16(5012).Byte(2).U16(9004).Time(0, 100); };
+  c.Trailer = [](TTxStreamBuilder& b) {
+    b.U16(1200).I32(1).U16(0).I32(2).Text16("1").U16(2184).U16(0).U16(2227).U16(0).U16(0);
+    b.U16(1202).I32(1).U16(0).I32(9).U16(7).U16(1).U16(0);
+  };
+  const TComplex v2 = c.V2;
+  const TComplex e = ComplexAdd(v2, ComplexMul(TComplex{0.0, static_cast<double>(0.3F)},
+                                               ComplexConj(ComplexDiv(TComplex{0.8F, 0.2F}, v2))));
+  const auto angle = static_cast<float>(ComplexArg(e) * 57.29577951308232);
+  const auto vt = static_cast<float>(ComplexAbs(v2));
+  for (bool omit : {false, true}) {
+    TEngine run(Stream(c));
+    ASSERT_TRUE(run.Ok);
+    run.RunTo(0.002);
+    TTxSolutionObject& engine = run.Engine;
+    const TTxPowerSystem& ps = engine.PowerSystemOf();
+    TTxStreamBuilder x;
+    x.Byte(1).I32(230).I32(0).Double(engine.RunStartWallClock).Single(engine.RunSeconds);
+    // The spread between the machine and the infinite bus.
+    EXPECT_NEAR(engine.MaxAngleSpread, ComplexArg(e), 1e-12);
+    x.Double(engine.MaxAngleSpread).Time(engine.MaxAngleSpreadTime.Micros);
+    x.I32(ps.JacobianFactorizations).I32(ps.NewtonIterations1).I32(ps.NewtonIterations2).I32(ps.NetworkSolutions);
+    x.U16(3);
+    x.I32(2);
+    x.Byte(0).Single(1.0F).Single(0.0F).Single(0.0F).Time(0).Time(0);
+    x.Byte(0).Single(vt).Single(0.0F).Single(0.0F).Time(0).Time(0);
+    x.I32(1).Byte(0).Single(0).Single(0).Single(0).Single(0).Single(0).Time(0).Time(0).Time(0).Time(0);
+    x.I32(1).I32(2).Text16("1").U16(2184).U16(0).U16(2227).U16(0).U16(0);
+    x.I32(1).I32(0).U16(7).U16(1).U16(0);
+    for (int n = 0; n < 5; ++n) x.I32(0);
+    if (omit) {
+      x.I32(0);
+    } else {
+      x.I32(3);
+      for (std::int32_t t : {0, 1000, 2000}) x.Time(t).I32(3).Single(angle).Single(vt).Single(0.0F);
+    }
+    x.I32(1).U16(0).Time(0).Byte(1).Byte(4).Byte(1).I32(2).I32(0).Text16("");
+    x.Utf8("TXBusObject").Utf8("TXBusObject").Utf8("Clear Fault");
+    TKyMemoryStream out;
+    ASSERT_TRUE(engine.WriteResults(out, 230, true, true, omit));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(out.Size()));
+    out.SetPosition(0);
+    out.ReadExact(bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, x.Bytes) << omit;
+    // Clearing afterwards frees the events, and the points unless they were omitted.
+    EXPECT_TRUE(engine.ResultEvents().empty());
+    EXPECT_EQ(engine.TimePoints().size(), omit ? 3U : 0U);
+  }
+}
+
+TEST(TxGeneratorTest, EveryNthStepIsStoredFromTheStart) {
+  for (std::uint16_t every : {1, 5}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.StepMicros = 1000;
+    c.Options = [every](TTxStreamBuilder& b) { b.U16(8000).U16(every); };
+    TEngine run(Stream(c));
+    run.RunTo(0.012);
+    std::vector<std::int32_t> times;
+    for (const TTxTime& t : run.Engine.TimePoints()) times.push_back(t.Micros);
+    if (every == 1)
+      EXPECT_EQ(times.size(), 13U);
+    else
+      EXPECT_EQ(times, (std::vector<std::int32_t>{0, 5000, 10000}));
+  }
+}
+
+}  // namespace
+}  // namespace generator_tests
+}  // namespace ky
