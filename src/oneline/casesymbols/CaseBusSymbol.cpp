@@ -1,0 +1,323 @@
+#include "oneline/casesymbols/CaseBusSymbol.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/TextToNumber.h"
+#include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/fields/ElementFieldKinds.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/symbols/KyFormGeneric.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kUnit = "PowerObj";
+
+// Numbers of the Java stream, most significant byte first.
+void JavaBytes(TKyStream& stream, std::uint64_t value, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    const auto byte = static_cast<std::uint8_t>(value >> (8 * i));
+    stream.Write(&byte, 1);
+  }
+}
+void JavaInt32(TKyStream& stream, std::int32_t value) { JavaBytes(stream, static_cast<std::uint32_t>(value), 4); }
+void JavaInt16(TKyStream& stream, std::int16_t value) { JavaBytes(stream, static_cast<std::uint16_t>(value), 2); }
+void JavaSingle(TKyStream& stream, double value) {
+  JavaBytes(stream, std::bit_cast<std::uint32_t>(static_cast<float>(value)), 4);
+}
+// A length byte, then each character's code minus 128 (modulo 256).
+void JavaText(TKyStream& stream, const std::string& text) {
+  const std::size_t n = std::min<std::size_t>(text.size(), 255);
+  JavaBytes(stream, n, 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto byte = static_cast<std::uint8_t>(static_cast<unsigned char>(text[i]) - 128);
+    stream.Write(&byte, 1);
+  }
+}
+
+template <class T>
+void Native(TKyStream& stream, T value) {
+  stream.Write(&value, sizeof value);
+}
+
+// A message kept in pieces ":1", ":2" ...
+std::u16string Piece(std::string_view key, int n) {
+  return GetMsgText(kUnit, std::string(key) + ":" + std::to_string(n));
+}
+
+// Windows that already told that they hold no case (told once each).
+std::set<const TNWin*>& WindowsToldNoCase() {
+  static std::set<const TNWin*> told;
+  return told;
+}
+
+const char* OrientationName(int orientation) {
+  switch (orientation) {
+    case 1: return "Right";
+    case 2: return "Up";
+    case 3: return "Left";
+    case 4: return "Down";
+    default: return "";
+  }
+}
+
+int OrientationOfText(const std::string& text) {
+  if (text.empty()) return 0;
+  switch (text[0]) {
+    case '1': case 'R': case 'r': return 1;
+    case '2': case 'U': case 'u': return 2;
+    case '3': case 'L': case 'l': return 3;
+    case '4': case 'D': case 'd': return 4;
+    default: return 0;
+  }
+}
+
+int StyleOfText(const std::string& text) {
+  if (text.empty()) return -1;
+  switch (text[0]) {
+    case '0': case 'R': case 'r': return 0;
+    case '1': case 'E': case 'e': return 1;
+    default: return -1;
+  }
+}
+
+const char* StyleName(int style) { return style == 0 ? "Rectangle" : style == 1 ? "Ellipse" : ""; }
+
+}  // namespace
+
+TPowerSystem* CaseOfSymbolWindow(const TScreenObject& symbol) {
+  if (!symbol.Window) return nullptr;
+  if (auto* system = dynamic_cast<TPowerSystem*>(symbol.Window->GetCaseModel())) return system;
+  // A case-bound symbol on a window without a case: tell once and stay unlinked.
+  if (WindowsToldNoCase().insert(symbol.Window).second) {
+    constexpr std::string_view key = "KYS_Msg_TBasicPwrflowObjectisnotlinkedtoavalidpowersystemF";
+    KyMessageBoxNormalized(Piece(key, 1), Piece(key, 2));
+  }
+  return nullptr;
+}
+
+TBusFieldFrame BusFieldFrame(int orientation, double x, double y, double width, double height, double rowStep) {
+  switch (orientation) {
+    case 1: return {x, y + height / 2 + 1.5 * rowStep, width};
+    case 2: return {x - width / 2, y + height, width};
+    case 3: return {x - width, y + height / 2 + 1.5 * rowStep, width};
+    case 4: return {x - width / 2, y, width};
+    case 5: return {x - width / 2, y + height / 2 + (width > height ? 1.5 * rowStep : 0.0), width};
+    default: return {x, y, width};
+  }
+}
+
+bool BusFieldPoint(const TBusFieldFrame& frame, int positionCode, double rowStep, double& px, double& py) {
+  if (positionCode < 1 || positionCode > 8) return false;
+  const double column = 3 * rowStep;
+  px = positionCode <= 4 ? frame.Left - column : frame.Left + frame.Extent;
+  py = frame.Top - ((positionCode - 1) % 4) * rowStep;
+  return true;
+}
+
+// ---- TBusObject ----
+
+const TKyObjectClass& TBusObject::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TBusObject";
+        spec.Parent = &TBusGenericObject::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(TBusGenericObject::StaticClass()).FormatKinds(),
+                             &TBus::StaticClass(), ""});
+  return cls;
+}
+const TKyObjectClass& TBusObject::Class() const { return StaticClass(); }
+
+TBusObject::TBusObject(TNWin* window, int mode, std::int32_t busNumber, double x, double y, double height,
+                       double width, std::int16_t thickness, std::int16_t orientation, std::uint8_t shape)
+    : TBusGenericObject(window, mode, busNumber, x, y, height, width, thickness, orientation, shape) {}
+
+TBusObject::TBusObject(const TBusObject& source) : TBusGenericObject(source), HelpContext(source.HelpContext) {}
+
+std::unique_ptr<TScreenObject> TBusObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TBusObject(*this));
+}
+
+bool TBusObject::LinkObject() {
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
+  TBus* bus = system ? system->GetBusByNumber(DeviceNumber) : nullptr;
+  SetLinkedObject(bus);
+  return bus != nullptr;
+}
+
+TBus* TBusObject::LinkedBus() const { return dynamic_cast<TBus*>(GetLinkedObject()); }
+
+std::string TBusObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                       std::uint8_t decimals, int reserved) const {
+  switch (fieldType) {
+    case KyFieldTypeBusNum: return IntToStrWidth(DeviceNumber, width);
+    case KyFieldTypeSOOrientation: return OrientationName(Orientation);
+    case KyFieldTypeBusNameNomVolt: {
+      const TBus* bus = LinkedBus();
+      return bus ? bus->SGGetField(fieldType, location, width, decimals) : std::string();
+    }
+    case KyFieldTypeSOStyle: return StyleName(Style);
+    default: return TBusGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  }
+}
+
+long double TBusObject::SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const {
+  switch (fieldType) {
+    case KyFieldTypeBusNum: valid = true; return DeviceNumber;
+    case KyFieldTypeSOOrientation: valid = true; return Orientation;
+    case KyFieldTypeSOStyle: valid = true; return Style;
+    default: return TBusGenericObject::SGGetValue(fieldType, location, mode, valid);
+  }
+}
+
+int TBusObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  return fieldType == KyFieldTypeBusNum ? -1 : TBusGenericObject::EnterAuthorityLevel(fieldType, location);
+}
+
+bool TBusObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                             int location) {
+  if (fieldType != KyFieldTypeBusNum && fieldType != KyFieldTypeSOOrientation && fieldType != KyFieldTypeSOStyle)
+    return TBusGenericObject::PutDataText(fieldType, value, extraText, location);
+  if (Window) Window->ClearUndo();
+  if (fieldType == KyFieldTypeBusNum) {
+    const std::int32_t number = ShortStrToLongIntDef(value, DeviceNumber);
+    if (number > 0)
+      DeviceNumber = number;
+    else
+      KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_AbusmusthaveabusnumbergreaterthanzeroTryagain"), KyDlgInformation,
+                   KyBtnOK, 0, KyResultOK, false);
+  } else if (fieldType == KyFieldTypeSOOrientation) {
+    if (const int orientation = OrientationOfText(value)) SetOrientation(static_cast<std::int16_t>(orientation));
+  } else if (const int style = StyleOfText(value); style >= 0) {
+    Style = static_cast<std::uint8_t>(style);
+  }
+  return true;
+}
+
+bool TBusObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                        std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != KyFieldTypeSOOrientation && fieldType != KyFieldTypeSOStyle)
+    return TBusGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  // List fields: the caption carries the next value's text.
+  ask = false;
+  const bool orientation = fieldType == KyFieldTypeSOOrientation;
+  const int next = orientation ? (Orientation >= 1 && Orientation <= 3 ? Orientation + 1 : 1) : (Style == 0 ? 1 : 0);
+  const std::string nextText = orientation ? OrientationName(next) : StyleName(next);
+  yesCaption = std::u16string(nextText.begin(), nextText.end());
+  noCaption.clear();
+  if (forceOn && forceOff) return true;
+  if (forceOn) return PutData(fieldType, text, location);
+  if (Window) Window->ClearUndo();
+  if (orientation)
+    SetOrientation(static_cast<std::int16_t>(next));
+  else
+    Style = static_cast<std::uint8_t>(next);
+  return true;
+}
+
+bool TBusObject::DeleteLinkedRecord() {
+  if (TBus* bus = LinkedBus()) {
+    if (TPowerSystem* system = CaseOfSymbolWindow(*this)) {
+      SetLinkedObject(nullptr);
+      system->DeleteBus(bus);
+    }
+  }
+  return true;
+}
+
+void TBusObject::GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const {
+  from = LinkedBus();
+  to = nullptr;
+  third = nullptr;
+}
+
+double TBusObject::GetNominalVoltage(float& kv) const {
+  kv = 0;
+  const TBus* bus = LinkedBus();
+  return bus ? bus->GetNomVolt() : 0.0;
+}
+
+bool TBusObject::AcceptsFieldTypeCode(int code) const {
+  if (code >= -2 && code <= 14) return true;
+  if (code < 101 || code - 100 > 0xFFFF) return false;
+  int highest = 0;
+  return !TBus::StaticClass()
+              .SGGetFieldAvail(static_cast<std::uint16_t>(code - 100), 0, highest, Window ? GetDataModel() : nullptr)
+              .empty();
+}
+
+void TBusObject::WriteJavaStream(TKyStream& stream, int detail) const {
+  if (detail > 0) {
+    if (const TBus* bus = LinkedBus()) {
+      const TPowerSystem* system = CaseOfSymbolWindow(*this);
+      JavaInt32(stream, bus->GetBusNum());
+      JavaText(stream, bus->GetName());
+      JavaSingle(stream, bus->GetVoltPUOf(system ? system->GetModelMode() : KyModelModePresent));
+      JavaSingle(stream, bus->GetNomVolt());
+    } else {
+      JavaInt32(stream, 0);
+    }
+  }
+  JavaBytes(stream, static_cast<std::uint8_t>(Orientation), 1);
+  JavaSingle(stream, X);
+  JavaSingle(stream, Y);
+  JavaSingle(stream, GetScaledWidth());
+  JavaSingle(stream, GetScaledHeight());
+  JavaInt16(stream, Thickness);
+}
+
+void TBusObject::Write3DStream(TKyStream& stream, int detail) const {
+  Native<std::int16_t>(stream, Orientation);
+  Native<double>(stream, X);
+  Native<double>(stream, Y);
+  Native<float>(stream, static_cast<float>(GetScaledWidth()));
+  Native<float>(stream, static_cast<float>(GetScaledHeight()));
+  Native<std::int16_t>(stream, Thickness);
+  if (detail < 1) return;
+  Native<std::int32_t>(stream, DeviceNumber);
+  const TBus* bus = LinkedBus();
+  Native<float>(stream, bus ? bus->GetNomVolt() : 0.0F);
+  Native<float>(stream, bus ? static_cast<float>(bus->GetVoltPU()) : 0.0F);
+  Native<float>(stream, bus ? static_cast<float>(bus->GetAngleRad()) : 0.0F);
+}
+
+// ---- File codes ----
+
+TOnelineFileCodeTable& CaseBoundFileCodes() {
+  static TOnelineFileCodeTable table(&CaseSymbolFileCodes());
+  return table;
+}
+
+void RegisterCaseBoundSymbolClasses() {
+  RegisterCaseSymbolClasses();
+  RegisterElementFieldClasses();
+  CaseBoundFileCodes().Register({KyCodeBusObject, &TBusObject::StaticClass(), 0,
+                                 [](TOnelineReader& reader, TNWin& window) {
+                                   return ReadRecordInto(std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0,
+                                                                                      0.0, 0.0, 0.0, 1, 1, 0),
+                                                         reader);
+                                 }});
+  CaseBoundFileCodes().Register({KyCodeBusAnaObject, &TBusAnaObject::StaticClass(), 0,
+                                 [](TOnelineReader& reader, TNWin& window) {
+                                   return ReadRecordInto(
+                                       std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
+                                 }});
+}
+
+}  // namespace ky
