@@ -1,6 +1,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -17,6 +18,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
@@ -260,6 +262,33 @@ bool TBusObject::AcceptsFieldTypeCode(int code) const {
   return !TBus::StaticClass()
               .SGGetFieldAvail(static_cast<std::uint16_t>(code - 100), 0, highest, Window ? GetDataModel() : nullptr)
               .empty();
+}
+
+std::vector<TBusAnaObject*> TBusObject::AddBusFields(const TDDAnaTypeList& list) {
+  std::vector<TBusAnaObject*> added;
+  if (list.Count() == 0 || !LinkedBus() || !Window) return added;
+  const int fontSize = std::abs(Window->GetFontHeight());
+  const double rowStep = 1.5 * TNWin::SizeFromPixels(fontSize);
+  const TBusFieldFrame frame = BusFieldFrame(Orientation, X, Y, GetScaledWidth(), GetScaledHeight(), rowStep);
+  double px = 0;
+  double py = 0;
+  for (const TDDAnaType& entry : list.Items()) {
+    BusFieldPoint(frame, entry.Position, rowStep, px, py);
+    if (!AcceptsFieldTypeCode(entry.FieldType)) continue;
+    auto field = std::make_unique<TBusAnaObject>(Window, px, py, DeviceNumber, entry.FieldType,
+                                                 static_cast<std::int16_t>(entry.TotalDigits),
+                                                 static_cast<std::int16_t>(entry.Decimals), 0.0F);
+    field->IncludeSuffix = entry.IncludeSuffix;
+    field->SetPrefix(entry.Prefix);
+    field->BUSLOC = entry.Location;
+    field->SetTextSize(fontSize);
+    TBusAnaObject* raw = Window->AddObject(std::move(field));
+    raw->AttachToAnchor(this, true);
+    raw->UpdateUnitSuffix();
+    raw->LinkObject();
+    added.push_back(raw);
+  }
+  return added;
 }
 
 void TBusObject::WriteJavaStream(TKyStream& stream, int detail) const {

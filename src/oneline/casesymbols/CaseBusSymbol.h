@@ -17,6 +17,8 @@
 namespace ky {
 
 class TBus;
+class TBusAnaObject;
+class TDDAnaTypeList;
 class TKyStream;
 class TPowerSystem;
 
@@ -72,6 +74,12 @@ class TBusObject : public TBusGenericObject {
   double GetNominalVoltage(float& kv) const override;
   // Codes -2 to 14, and codes from 101 on whose field (code - 100) the bus record offers.
   bool AcceptsFieldTypeCode(int code) const;
+
+  // Places a bus field for every entry of the list whose code the symbol accepts, at the
+  // entry's position code around the bar (text height: the window's font size / 14.54),
+  // anchored to the symbol and linked; nothing while the symbol is unlinked. The fields
+  // are added to the window and answered.
+  std::vector<TBusAnaObject*> AddBusFields(const TDDAnaTypeList& list);
 
   // ---- Streams ----
   // The Java record: with detail above 0 the bus part (linked: number, name, per-unit

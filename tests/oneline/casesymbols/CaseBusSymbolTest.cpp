@@ -13,7 +13,9 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineTestSupport.h"
+#include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
@@ -254,6 +256,44 @@ TEST_F(CaseBusSymbol, DeletingTheLinkedBusUnlinksTheSymbol) {
   EXPECT_EQ(bus->GetLinkedObject(), nullptr);
   EXPECT_EQ(ps_.GetBusByNumber(5), nullptr);
   EXPECT_TRUE(bus->DeleteLinkedRecord()) << "unlinked: nothing to delete";
+}
+
+TEST_F(CaseBusSymbol, AddsAcceptedFieldsAtTheirPositionsAnchoredAndLinked) {
+  auto bus = NewBus(5);
+  TDDAnaTypeList list;
+  TDDAnaType name;
+  name.FieldType = -2;
+  name.Position = 1;
+  TDDAnaType refused = name;
+  refused.FieldType = 15;
+  refused.Position = 6;
+  TDDAnaType voltage = name;
+  voltage.FieldType = 0;
+  voltage.Position = 5;
+  voltage.TotalDigits = 6;
+  voltage.Decimals = 3;
+  list.SetPosition(name);
+  list.SetPosition(refused);
+  list.SetPosition(voltage);
+  EXPECT_TRUE(bus->AddBusFields(list).empty()) << "unlinked: nothing";
+  bus->LinkObject();
+  const std::vector<TBusAnaObject*> fields = bus->AddBusFields(list);
+  ASSERT_EQ(fields.size(), 2U);
+  const double r = 1.5 * TNWin::SizeFromPixels(std::abs(window_->GetFontHeight()));
+  const TBusFieldFrame frame = BusFieldFrame(1, bus->X, bus->Y, bus->GetScaledWidth(), bus->GetScaledHeight(), r);
+  EXPECT_DOUBLE_EQ(fields[0]->X, frame.Left - 3 * r);
+  EXPECT_DOUBLE_EQ(fields[0]->Y, frame.Top);
+  EXPECT_DOUBLE_EQ(fields[1]->X, frame.Left + frame.Extent);
+  EXPECT_EQ(fields[1]->ANATYPE, 0);
+  EXPECT_EQ(fields[1]->Digits, 6);
+  for (TBusAnaObject* field : fields) {
+    EXPECT_EQ(field->GetAnchorObject(), bus.get());
+    EXPECT_TRUE(field->IsAnchored());
+    EXPECT_EQ(field->GetLinkedObject(), bus_);
+  }
+  EXPECT_EQ(fields[1]->Text, "pu");
+  // The fields leave the anchor's list before the symbol goes.
+  for (TBusAnaObject* field : fields) field->DetachAnchors();
 }
 
 TEST(BusFieldPlacement, EightPositionCodesAroundEachOrientation) {
