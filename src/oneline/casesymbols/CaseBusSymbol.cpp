@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineFileCodes.h"
@@ -336,6 +337,7 @@ TOnelineFileCodeTable& CaseBoundFileCodes() {
 void RegisterCaseBoundSymbolClasses() {
   RegisterCaseSymbolClasses();
   RegisterElementFieldClasses();
+  RegisterCaseDeviceSymbolClasses();
   CaseBoundFileCodes().Register({KyCodeBusObject, &TBusObject::StaticClass(), 0,
                                  [](TOnelineReader& reader, TNWin& window) {
                                    return ReadRecordInto(std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0,

@@ -1,0 +1,147 @@
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+
+#include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+
+namespace ky {
+
+struct TGenSymbolKind {
+  using Record = TGen;
+  static constexpr const char* ClassName = "TGenObject";
+  static constexpr std::int16_t Code = 10142;
+  static Record* Find(const TPowerSystem& system, std::int32_t bus, const std::string& id) {
+    return system.GetGenByBusAndID(bus, TrimBlankView(id));
+  }
+  static void Delete(TPowerSystem& system, Record& record) { system.DeleteGen(&record); }
+  static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
+    return system.MoveGenerator(&bus, &record, request.Ask, &request.Answer, request.Several);
+  }
+};
+
+struct TLoadSymbolKind {
+  using Record = TBusLoad;
+  static constexpr const char* ClassName = "TLoadObject";
+  static constexpr std::int16_t Code = 10130;
+  static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
+    const TBus* bus = system.GetBusByNumber(number);
+    return bus ? bus->FindLoad(id) : nullptr;
+  }
+  static void Delete(TPowerSystem& system, Record& record) { system.DeleteLoad(&record); }
+  static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
+    return system.MoveLoad(&bus, &record, request.Ask, &request.Answer, request.Several);
+  }
+};
+
+struct TShuntSymbolKind {
+  using Record = TSwitchedSHunt;
+  static constexpr const char* ClassName = "TSwitchedShuntObject";
+  static constexpr std::int16_t Code = 10120;
+  static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
+    const TBus* bus = system.GetBusByNumber(number);
+    return bus ? bus->FindSwitchedShunt(TrimBlankView(id)) : nullptr;
+  }
+  // The case has no deletion of a single switched shunt: the record stays.
+  static void Delete(TPowerSystem& /*system*/, Record& /*record*/) {}
+  static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
+    return system.MoveSwitchedShunt(&bus, &record, request.Ask, &request.Answer, request.Several);
+  }
+};
+
+template <class Base, class Kind>
+const TKyObjectClass& TCaseDeviceSymbol<Base, Kind>::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = Kind::ClassName;
+        spec.Parent = &Base::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(Base::StaticClass()).FormatKinds(),
+                             &Kind::Record::StaticClass(), ""});
+  return cls;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::LinkObject() {
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  typename Kind::Record* record = system ? Kind::Find(*system, this->DeviceNumber, this->DeviceID) : nullptr;
+  this->SetLinkedObject(record);
+  return record != nullptr;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::IsDeviceClosed() const {
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  return record ? record->GetStatus() : true;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::DeleteLinkedRecord() {
+  auto* record = dynamic_cast<typename Kind::Record*>(LinkedRecord());
+  TPowerSystem* system = record ? CaseOfSymbolWindow(*this) : nullptr;
+  if (record && system) {
+    this->SetLinkedObject(nullptr);
+    Kind::Delete(*system, *record);
+  }
+  return true;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const {
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  from = record ? record->GetBus() : nullptr;
+  to = nullptr;
+  third = nullptr;
+}
+
+template <class Base, class Kind>
+double TCaseDeviceSymbol<Base, Kind>::GetNominalVoltage(float& kv) const {
+  kv = 0;
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  return record && record->GetBus() ? record->GetBus()->GetNomVolt() : 0.0;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request) {
+  auto* record = dynamic_cast<typename Kind::Record*>(LinkedRecord());
+  TPowerSystem* system = record ? CaseOfSymbolWindow(*this) : nullptr;
+  if (!system || !Kind::Move(*system, bus, *record, request)) return false;
+  this->DeviceNumber = bus.GetBusNum();
+  this->DeviceID = CutDeviceID(record->GetID());
+  LinkObject();
+  if (this->IsAnchored() && busSymbol) this->AttachToAnchor(busSymbol, true);
+  return true;
+}
+
+template class TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
+template class TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;
+template class TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
+
+namespace {
+
+template <class T, class Kind>
+void RegisterDevice() {
+  CaseBoundFileCodes().Register({Kind::Code, &T::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                                   return ReadRecordInto(std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0,
+                                                                             0.0, 0.0, std::int16_t{1},
+                                                                             std::int16_t{1}),
+                                                         reader);
+                                 }});
+}
+
+}  // namespace
+
+void RegisterCaseDeviceSymbolClasses() {
+  RegisterDevice<TGenObject, TGenSymbolKind>();
+  RegisterDevice<TLoadObject, TLoadSymbolKind>();
+  RegisterDevice<TSwitchedShuntObject, TShuntSymbolKind>();
+}
+
+}  // namespace ky

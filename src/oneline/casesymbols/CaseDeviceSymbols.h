@@ -1,0 +1,75 @@
+// The symbols of the devices at a bus of the case: generators, loads and switched shunts,
+// each linked by its bus number and two-character ID. They answer the breaker square's
+// closed state from the record, delete their record with themselves, and move their record
+// to the bus they are dropped on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "oneline/symbols/DeviceSymbols.h"
+
+namespace ky {
+
+class TBus;
+class TBusObject;
+class TKyObject;
+
+// The moves after a drag: Ask puts the case's question (its default answer Yes where nobody
+// can answer, and the question is logged); with Several the question also offers No to All.
+// Answer receives the answer (Yes when nothing was asked).
+struct TDeviceMoveRequest {
+  bool Ask = true;
+  bool Several = false;
+  int Answer = 0;
+};
+
+// What differs between the three: the class name, the record class and how the case finds,
+// deletes and moves the record (defined beside the symbols).
+struct TGenSymbolKind;
+struct TLoadSymbolKind;
+struct TShuntSymbolKind;
+
+template <class Base, class Kind>
+class TCaseDeviceSymbol : public Base {
+ public:
+  using Base::Base;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  std::int64_t GetInstanceSize() const override { return sizeof(TCaseDeviceSymbol); }
+  std::unique_ptr<TScreenObject> CreateCopy() const override {
+    return std::unique_ptr<TScreenObject>(new TCaseDeviceSymbol(*this));
+  }
+  // The record of the bus number and ID in the window's case; unlinked when missing.
+  bool LinkObject() override;
+  TKyObject* LinkedRecord() const { return this->GetLinkedObject(); }
+  // Linked: the record's status is closed; unlinked: closed.
+  bool IsDeviceClosed() const override;
+  // Linked: the case deletes the record. True in every case.
+  bool DeleteLinkedRecord() override;
+  void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const override;
+  // The nominal kV of the device's bus (0 unlinked); the out value stays 0.
+  double GetNominalVoltage(float& kv) const override;
+  // Moves the record to the bus; when moved the symbol takes the bus number and the record's
+  // (perhaps new) ID, relinks and, when anchored, hangs on the bus symbol. False unlinked,
+  // refused or not confirmed.
+  bool MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request);
+
+ protected:
+  TCaseDeviceSymbol(const TCaseDeviceSymbol&) = default;
+};
+
+using TGenObject = TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
+using TLoadObject = TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;
+using TSwitchedShuntObject = TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
+
+extern template class TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
+extern template class TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;
+extern template class TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
+
+// Registers the three classes under the codes of their generic bases (10142, 10130, 10120)
+// in the case-bound table.
+void RegisterCaseDeviceSymbolClasses();
+
+}  // namespace ky
