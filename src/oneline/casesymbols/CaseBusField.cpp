@@ -35,11 +35,8 @@ constexpr TBusFieldCode kCodes[] = {
 
 // A value of the case's value kind: present, base case or present minus base case (the
 // present value when the case holds no base case).
-double OfKind(int kind, double present, const TBCBus* base, double TBCBus::*member) {
-  if (!base || (kind != 1 && kind != 2)) return present;
-  return kind == 1 ? base->*member : present - base->*member;
-}
-double OfKind(int kind, double present, const TBCBus* base, float TBCBus::*member) {
+template <class T>
+double OfKind(int kind, double present, const TBCBus* base, T TBCBus::*member) {
   if (!base || (kind != 1 && kind != 2)) return present;
   return kind == 1 ? base->*member : present - base->*member;
 }

@@ -27,6 +27,11 @@ class CaseBusField : public ::testing::Test {
     bus_ = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, " North ", 5, 1, 1, KyBusTypeLoad, 1.05, 30.0, 138.0F, 0, 0), true));
     base_.VoltPU = 1.0;
     base_.Angle = 10.0 * std::numbers::pi / 180.0;
+    base_.MCMW = 20;
+    base_.MCMvar = 2;
+    base_.LossSensMW = 0.25F;
+    bus_->SetMarginalCosts(25, 3, 0);
+    bus_->SetLossSens(0.5F, 0);
     bus_->SetBaseCaseRecord(&base_);
     window_ = std::make_unique<TCaseWindow>(&ps_);
   }
@@ -59,6 +64,9 @@ TEST_F(CaseBusField, CodesShowTheirValueForEachValueKind) {
       {0, KyModelModePresent, "   1.050 pu"},  {0, KyModelModeBaseCase, "   1.000 pu"},
       {0, KyModelModeDifference, "   0.050 pu"}, {12, KyModelModePresent, "  30.000 Deg"},
       {12, KyModelModeBaseCase, "  10.000 Deg"}, {12, KyModelModeDifference, "  20.000 Deg"},
+      {10, KyModelModeBaseCase, "  20.000 $/MWh"}, {10, KyModelModeDifference, "   5.000 $/MWh"},
+      {11, KyModelModePresent, "   3.000 $/MVh"},    {13, KyModelModePresent, "   0.500"},
+      {13, KyModelModeBaseCase, "   0.250"},    {13, KyModelModeDifference, "   0.250"},
       {-2, KyModelModeBaseCase, "North"},     {-1, KyModelModeDifference, "5"},
       {1, KyModelModePresent, "?????"},       {14, KyModelModePresent, "?????"},
   };

@@ -258,6 +258,26 @@ TEST_F(CaseBusSymbol, DeletingTheLinkedBusUnlinksTheSymbol) {
   EXPECT_TRUE(bus->DeleteLinkedRecord()) << "unlinked: nothing to delete";
 }
 
+TEST_F(CaseBusSymbol, ABusDeletedUnderSymbolsAndFieldsOnTwoWindowsLeavesNonePointingAtIt) {
+  TCaseWindow second(&ps_);
+  auto onFirst = NewBus(5);
+  TBusObject onSecond(&second, KyObjectModeIdle, 5, 0, 0, 0.2, 10, 1, 1, 0);
+  TBusAnaObject field(&second, 0, 0, 5, 0, 6, 3, 0.0F);
+  ASSERT_TRUE(onFirst->LinkObject());
+  ASSERT_TRUE(onSecond.LinkObject());
+  ASSERT_TRUE(field.LinkObject());
+  // The case deletes the bus by itself (not through a symbol).
+  ps_.DeleteBus(bus_);
+  bus_ = nullptr;
+  EXPECT_EQ(onFirst->GetLinkedObject(), nullptr);
+  EXPECT_EQ(onSecond.GetLinkedObject(), nullptr);
+  EXPECT_EQ(field.GetLinkedObject(), nullptr);
+  EXPECT_EQ(field.FieldTextPlusSuffixText(), "?????");
+  TKyMemoryStream stream;
+  onSecond.WriteJavaStream(stream, 1);
+  EXPECT_EQ(Bytes(stream).size(), 23U) << "written as unlinked";
+}
+
 TEST_F(CaseBusSymbol, AddsAcceptedFieldsAtTheirPositionsAnchoredAndLinked) {
   auto bus = NewBus(5);
   TDDAnaTypeList list;
