@@ -1,0 +1,511 @@
+#include "oneline/caseview/KyForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+IKyCaseOnelineEvents*& InstalledEvents() {
+  static IKyCaseOnelineEvents* events = nullptr;
+  return events;
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string BareFileName(std::string_view name) {
+  const auto cut = name.find_last_of("/\\:");
+  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+std::string WithExtension(const std::string& bare, std::string_view extension) {
+  const auto dot = bare.find_last_of('.');
+  return (dot == std::string::npos ? bare : bare.substr(0, dot)) + std::string(extension);
+}
+
+std::string Utf8(const std::u16string& text) { return WideToUTF8(text); }
+
+bool IdentifierTaken(const TKyForm& self, const std::string& identifier) {
+  for (TNWin* window : OpenOnelineWindows()) {
+    if (window == &self) continue;
+    const TKyForm* form = AsKyForm(window);
+    if (form && form->WindowIdentifier() == identifier) return true;
+  }
+  return false;
+}
+
+double LinkedValue(const TKyObject* record, std::uint16_t field, int location) {
+  if (!record) return 0;
+  bool valid = false;
+  const long double value = record->SGGetValue(field, location, 0, valid);
+  return valid ? static_cast<double>(value) : 0;
+}
+
+}  // namespace
+
+IKyCaseOnelineEvents* SetCaseOnelineEvents(IKyCaseOnelineEvents* events) {
+  IKyCaseOnelineEvents* before = InstalledEvents();
+  InstalledEvents() = events;
+  return before;
+}
+
+IKyCaseOnelineEvents& CaseOnelineEvents() {
+  static IKyCaseOnelineEvents none;
+  IKyCaseOnelineEvents* events = InstalledEvents();
+  return events ? *events : none;
+}
+
+TKyInsertTool& KyInsertTool() {
+  static TKyInsertTool tool;
+  return tool;
+}
+
+std::string MakeOnelineIdentifier(std::string_view caseName, std::string_view fileName) {
+  std::string name(caseName);
+  for (char& c : name) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!plain) c = '_';
+  }
+  return "ONELINE_" + name + "_" + Upper(Trimmed(fileName));
+}
+
+TKyForm* AsKyForm(TNWin* window) { return dynamic_cast<TKyForm*>(window); }
+
+TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseModel)
+    : TKyFormGeneric(baseExtent, caseModel), DrawingDefaults(&KyDefaultDrawingValues()) {
+  BackgroundColor = KyBuildingOptions().OnelineBackgroundColor;
+  // A new window holds Y as windows read from present-format files do (stretched), so a
+  // save in a format before the stretch writes it unstretched.
+  VerticalStretchFactor = 0.75;
+  VerticalStretchApplied = true;
+}
+
+TKyForm::~TKyForm() {
+  alive_ = false;
+  if (ActiveOnelineFormReference() == this) SetActiveOnelineForm(nullptr);
+  if (LastActiveOnelineWindow() == this) SetLastActiveOneline(nullptr);
+  ClearFoundObjects(true);
+  for (TKyForm* child : children_) child->parent_ = nullptr;
+  if (parent_) {
+    if (parent_->clickedChild_ == this) parent_->clickedChild_ = nullptr;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+}
+
+// ---- The case ----
+
+TPowerSystem* TKyForm::GetPowerSystem() const {
+  auto* system = dynamic_cast<TPowerSystem*>(CaseModelReference());
+  if (system) return system;
+  CaseOnelineEvents().Beep();
+  KyMessageBoxNormalized(WideString(u"TKyForm is not linked to a valid power system"), WideString(u"Error"));
+  return nullptr;
+}
+
+TKyFaultDisplay TKyForm::FaultDisplayChoice() const {
+  const auto* system = dynamic_cast<const TPowerSystem*>(CaseModelReference());
+  if (!system) return TKyFaultDisplay::Normal;
+  const int mode = system->FaultSettings().DisplayMode;
+  return mode >= 1 && mode <= 4 ? static_cast<TKyFaultDisplay>(mode) : TKyFaultDisplay::Normal;
+}
+
+int TKyForm::GetCaseMode() const {
+  const auto* system = dynamic_cast<const TPowerSystem*>(CaseModelReference());
+  return system ? system->GetModelMode() : 0;
+}
+
+// ---- File name, identifier and caption ----
+
+void TKyForm::SetOnelineFileName(std::string_view name) {
+  const std::string bare = WithExtension(BareFileName(name), ".kyd");
+  FileName = UTF8ToWide(bare);
+  const auto* system = dynamic_cast<const TPowerSystem*>(CaseModelReference());
+  const std::string caseName = system ? system->GetModelName() : std::string();
+  std::string identifier = MakeOnelineIdentifier(caseName, bare);
+  if (IdentifierTaken(*this, identifier)) {
+    const std::string base = Upper(bare);
+    for (int counter = 1; counter <= 999; ++counter) {
+      std::string number = std::to_string(counter);
+      number.insert(0, 3 - number.size(), ' ');
+      identifier = MakeOnelineIdentifier(caseName, "") + base + number;
+      if (!IdentifierTaken(*this, identifier)) break;
+    }
+  }
+  identifier_ = identifier;
+  SetWindowCaption(bare);
+}
+
+TNWin* TKyForm::FindWindowWithIdentifier(std::string& identifier) const {
+  const auto* system = dynamic_cast<const TPowerSystem*>(CaseModelReference());
+  identifier = MakeOnelineIdentifier(system ? system->GetModelName() : std::string(), Utf8(FileName));
+  for (TNWin* window : OpenOnelineWindows()) {
+    if (window == this) continue;
+    const TKyForm* form = AsKyForm(window);
+    if (form && form->WindowIdentifier() == identifier) return window;
+  }
+  return nullptr;
+}
+
+void TKyForm::SetWindowCaption(const std::string& text) {
+  captionText_ = text;
+  if (ShortcutText.empty()) {
+    caption_ = text;
+    return;
+  }
+  caption_ = ShortcutText;
+  if (!ShortcutDescription.empty()) caption_ += " " + ShortcutDescription;
+  if (!text.empty()) caption_ += ": " + text;
+}
+
+std::u16string TKyForm::GetDefaultImageName() const {
+  return UTF8ToWide(WithExtension(Utf8(FileName), ".jpg"));
+}
+
+// ---- Default font ----
+
+std::string TKyForm::GetDefaultFontName() const {
+  return DrawingDefaults ? DrawingDefaults->DefaultFontName : DefaultFontName;
+}
+std::uint16_t TKyForm::GetDefaultFontSize() const {
+  return DrawingDefaults ? static_cast<std::uint16_t>(std::abs(DrawingDefaults->GetDefaultFontHeight()))
+                         : DefaultFontSize;
+}
+std::uint8_t TKyForm::GetDefaultFontStyle() const {
+  return DrawingDefaults ? DrawingDefaults->DefaultFontStyle : DefaultFontStyle;
+}
+std::int32_t TKyForm::GetDefaultFontColor() const {
+  return DrawingDefaults ? DrawingDefaults->DefaultFontColor : DefaultFontColor;
+}
+
+void TKyForm::SetDefaultFont(int size, std::uint8_t style, std::int32_t colour, const std::string& name) {
+  DefaultFontSize = static_cast<std::uint16_t>(std::min(std::abs(size), 0xFFFF));
+  DefaultFontStyle = style;
+  DefaultFontColor = colour;
+  DefaultFontName = name;
+  if (!DrawingDefaults) return;
+  DrawingDefaults->SetDefaultFontHeight(DefaultFontSize);
+  DrawingDefaults->DefaultFontStyle = style;
+  DrawingDefaults->DefaultFontColor = colour;
+  DrawingDefaults->DefaultFontName = name;
+}
+
+// ---- Insert tool queries (kinds above 79 belong to neither set) ----
+
+bool TKyForm::ToolDrawsRegion() const {
+  const TKyInsertTool& tool = KyInsertTool();
+  return tool.Pending && (tool.Kind == 1 || (tool.Kind >= 3 && tool.Kind <= 6));
+}
+
+bool TKyForm::ToolTakesClick() const {
+  const TKyInsertTool& tool = KyInsertTool();
+  return tool.Pending && (tool.Kind == 44 || tool.Kind == 45);
+}
+
+int TKyForm::ToolRegionKind() const {
+  switch (KyInsertTool().Kind) {
+    case 1:
+    case 3:
+      return 2;
+    case 5:
+      return 1;
+    case 6:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+bool TKyForm::IsToolActive() const { return KyInsertTool().Kind != 0; }
+
+// ---- Hooks answered against the case ----
+
+TKyObject* TKyForm::FindNearestBus(double x, double y, double& distance) const {
+  distance = KyNoSymbolDistance;
+  TKyObject* best = nullptr;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* bus = dynamic_cast<TBusGenericObject*>(object);
+    if (!bus || !bus->GetLinkedObject()) return;
+    const double d = BusBarDistance(bus->X, bus->Y, bus->GetScaledWidth(), bus->GetScaledHeight(),
+                                    bus->Orientation, x, y);
+    if (d < distance) {
+      distance = d;
+      best = bus->GetLinkedObject();
+    }
+  });
+  return best;
+}
+
+TKyObject* TKyForm::FindNearestSubstation(double x, double y, double& distance) const {
+  distance = KyNoSymbolDistance;
+  TKyObject* best = nullptr;
+  Objects().ForEach([&](TScreenObject* object) {
+    TKyObject* record = object->GetLinkedObject();
+    if (!record || !object->IsCaseBound() || record->Class().ClassName() != "TSubstation") return;
+    const double d = std::hypot(object->GetX() - x, object->GetY() - y);
+    if (d < distance) {
+      distance = d;
+      best = record;
+    }
+  });
+  return best;
+}
+
+TKyObject* TKyForm::FindBranchRecord(const TBasicPwrflowObject& symbol) const { return symbol.GetLinkedObject(); }
+
+double TKyForm::GetSymbolRecordValue(const TBasicPwrflowObject& symbol, std::uint16_t field, int location) const {
+  return LinkedValue(symbol.GetLinkedObject(), field, location);
+}
+
+void TKyForm::CreateThreeDView() {
+  TKyFormGeneric::CreateThreeDView();
+  ThreeDShown = false;
+  ThreeDRequested = false;
+}
+
+// ---- Re-keying ----
+
+int TKyForm::BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber) {
+  int changed = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object);
+    if (!symbol) return;
+    bool hit = false;
+    if (auto* branch = dynamic_cast<TBranchObject*>(symbol)) {
+      if (branch->FromBus == oldNumber) branch->FromBus = newNumber, hit = true;
+      if (branch->ToBus == oldNumber) branch->ToBus = newNumber, hit = true;
+    }
+    if (symbol->DeviceNumber == oldNumber) {
+      symbol->ChangeBusNumber(oldNumber, newNumber);
+      if (symbol->DeviceNumber != newNumber) symbol->DeviceNumber = newNumber;
+      hit = true;
+    }
+    if (hit) ++changed;
+  });
+  if (changed) BuildKeyIndexIfPresent();
+  return changed;
+}
+
+int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::string_view oldID, std::string_view newID) {
+  const std::string from = Trimmed(oldID);
+  const std::string to = CutDeviceID(Trimmed(newID));
+  int changed = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object);
+    if (!symbol || dynamic_cast<TBranchObject*>(symbol) || dynamic_cast<TBusGenericObject*>(symbol)) return;
+    if (symbol->DeviceNumber != busNumber || Trimmed(symbol->DeviceID) != from) return;
+    symbol->DeviceID = to;
+    ++changed;
+  });
+  if (changed) BuildKeyIndexIfPresent();
+  return changed;
+}
+
+void TKyForm::BuildKeyIndexIfPresent() {
+  if (HasKeyIndex()) BuildKeyIndex();
+}
+
+// ---- Display settings ----
+
+void TKyForm::CopyDisplaySettingsTo(TKyForm& window) const {
+  if (&window == this) return;
+  window.BackgroundColor = BackgroundColor;
+  window.SnapToGrid = SnapToGrid;
+  window.GridX = GridX;
+  window.GridY = GridY;
+  window.ShowGrid = ShowGrid;
+  window.GridEveryX = GridEveryX;
+  window.GridEveryY = GridEveryY;
+  window.GridColor = GridColor;
+  window.DefaultFontStyle = DefaultFontStyle;
+  window.DefaultFontName = DefaultFontName;
+  window.DefaultFontColor = DefaultFontColor;
+  window.Display = Display;
+  window.AnimationStepMs = AnimationStepMs;
+  window.GenAngleChange = GenAngleChange;
+  window.LinePieChartStyle = LinePieChartStyle;
+  window.LineGaugeStyle = LineGaugeStyle;
+  window.LineOnlyMonitored = LineOnlyMonitored;
+  window.PieChartOptionsBlock = PieChartOptionsBlock;
+  window.SubstationFractions = SubstationFractions;
+  window.BreakerOutlineColors = BreakerOutlineColors;
+  window.BreakerFillColors = BreakerFillColors;
+  window.BreakerUseFill = BreakerUseFill;
+  // The flow quantity shown and the absolute-value switches are tagged options.
+  for (const std::int16_t code : {std::int16_t{1090}, std::int16_t{1091}, std::int16_t{1092}, std::int16_t{1093},
+                                  std::int16_t{6000}}) {
+    if (const std::string* raw = Options.Raw(code)) window.Options.SetRaw(code, *raw);
+  }
+}
+
+// ---- Found objects ----
+
+void TKyForm::AddFoundObject(TKyObject* object) {
+  if (!object) return;
+  found_.emplace_back(object->GetDescription(2, true), object);
+}
+
+void TKyForm::ShowFoundObjects() {
+  if (found_.empty()) return;
+  SelectorOpen = true;
+  CaseOnelineEvents().ShowObjectSelector(*this);
+}
+
+void TKyForm::ClearFoundObjects(bool close) {
+  if (close && SelectorOpen) {
+    SelectorOpen = false;
+    SelectorChoice = 0;
+    CaseOnelineEvents().CloseObjectSelector(*this);
+  }
+  found_.clear();
+}
+
+void TKyForm::ForgetObject(const TKyObject* object) {
+  found_.erase(std::remove_if(found_.begin(), found_.end(), [&](const auto& entry) { return entry.second == object; }),
+               found_.end());
+}
+
+// ---- Embedding ----
+
+void TKyForm::EmbedInto(TKyForm* parent) {
+  if (parent == this) return;
+  if (parent_) {
+    if (parent_->clickedChild_ == this) parent_->clickedChild_ = nullptr;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+void TKyForm::NoteMouseDown() {
+  if (parent_) {
+    if (parent_->clickedChild_ != this) {
+      parent_->clickedChild_ = this;
+      CaseOnelineEvents().EmbeddedOnelineChanged(*parent_);
+    }
+    return;
+  }
+  if (clickedChild_) {
+    clickedChild_ = nullptr;
+    CaseOnelineEvents().EmbeddedOnelineChanged(*this);
+  }
+}
+
+// ---- 3D view ----
+
+void TKyForm::Show3DView() {
+  if (!Allows3DView()) return;
+  ThreeDShown = true;
+  ThreeDRequested = true;
+  if (!CaseOnelineEvents().Show3DView(*this)) {
+    ThreeDShown = false;
+    ThreeDRequested = false;
+    KyShowMessage(WideString(u"Hardware does not support 3D rendering"), false);
+  }
+}
+
+void TKyForm::Hide3DView() {
+  if (!Allows3DView()) return;
+  const bool wasShown = ThreeDShown;
+  ThreeDShown = false;
+  if (wasShown) CaseOnelineEvents().Hide3DView(*this);
+}
+
+void TKyForm::ToggleFullScreen() {
+  const bool shown = ThreeDShown;
+  if (shown) Hide3DView();
+  TKyFormGeneric::ToggleFullScreen();
+  if (shown) Show3DView();
+}
+
+// ---- Generator rotor animation ----
+
+void TKyForm::AdvanceRotorAngle() {
+  if (std::abs(GenAngleChange) > 90) GenAngleChange = 0;
+  if (GenAngleChange == 0) {
+    GeneratorRotationPhase = 0;
+    return;
+  }
+  if (!TurnRotors) return;
+  double angle = GeneratorRotationPhase - GenAngleChange * std::numbers::pi / 180.0;
+  if (angle > std::numbers::pi) angle -= 2 * std::numbers::pi;
+  if (angle <= -std::numbers::pi) angle += 2 * std::numbers::pi;
+  GeneratorRotationPhase = angle;
+}
+
+void TKyForm::DrawFrameStill() {
+  const bool turning = TurnRotors;
+  TurnRotors = false;
+  AdvanceRotorAngle();
+  TurnRotors = turning;
+}
+
+// ---- Animated flow estimate ----
+
+TKyForm::TFlowEstimate TKyForm::EstimateAnimatedFlowParameters() const {
+  TFlowEstimate estimate{Display.Size, Display.Density, Display.MaxFlow};
+  double left = std::numeric_limits<double>::max(), bottom = left;
+  double right = std::numeric_limits<double>::lowest(), top = right;
+  int count = 0;
+  double lineMax = -1, loadMax = -1, genMax = -1;
+  const double base = GetDisplaySBase();
+  Objects().ForEach([&](TScreenObject* object) {
+    if (auto* branch = dynamic_cast<TBranchObject*>(object)) {
+      const double w = std::abs(branch->GetScaledWidth()), h = std::abs(branch->GetScaledHeight());
+      left = std::min(left, branch->GetX() - w / 2);
+      right = std::max(right, branch->GetX() + w / 2);
+      bottom = std::min(bottom, branch->GetY() - h / 2);
+      top = std::max(top, branch->GetY() + h / 2);
+      ++count;
+      if (const TKyObject* line = branch->GetLinkedObject()) {
+        const double mw = LinkedValue(line, 132, 0) / base, mvar = LinkedValue(line, 133, 0) / base;
+        lineMax = std::max(lineMax, mw * mw + mvar * mvar);
+      }
+    } else if (auto* load = dynamic_cast<TLoadGenericObject*>(object)) {
+      if (load->GetLinkedObject()) loadMax = std::max(loadMax, std::abs(base * LinkedValue(load->GetLinkedObject(), 71, 0)));
+    } else if (auto* gen = dynamic_cast<TGenGenericObject*>(object)) {
+      if (gen->GetLinkedObject()) genMax = std::max(genMax, std::abs(base * LinkedValue(gen->GetLinkedObject(), 93, 0)));
+    }
+  });
+  if (count == 0) return estimate;
+  double a = right - left, b = top - bottom;
+  if (a < 1e-4 && b < 1e-4) a = b = 10;
+  if (b < 1e-4 || b / a < 0.2) b = 0.2 * a;
+  if (a < 1e-4 || a / b < 0.2) a = 0.2 * b;
+  estimate.Size = 0.1 * (a * 3 / 4 * b) / count;
+  estimate.Density = 53.2 / std::sqrt(estimate.Size);
+  if (lineMax > 0) lineMax = std::sqrt(lineMax) * base;
+  estimate.MaxFlow = std::max({lineMax, loadMax, genMax});
+  return estimate;
+}
+
+}  // namespace ky

@@ -1,0 +1,327 @@
+// TKyForm: the diagram window bound to the open case. Every case diagram of the program is
+// one (code decides whether a window shows the case by testing for this class). It answers
+// the generic case window's hooks against the case, takes its display settings from the
+// case (fault display, model mode, environment options), names itself among the open
+// windows, keeps the objects found for the object selector, embeds other case diagrams and
+// tells the main window what changed through the case diagram events.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "case/tools/OnelineRenumbering.h"
+#include "oneline/symbols/KyFormGeneric.h"
+
+namespace ky {
+
+class TDefaultDrawingValues;
+class TPowerSystem;
+class TKyForm;
+
+// What a case diagram window tells the main window (the front end installs one).
+class IKyCaseOnelineEvents {
+ public:
+  virtual ~IKyCaseOnelineEvents() = default;
+  // The embedded diagram that took the last click changed.
+  virtual void EmbeddedOnelineChanged(TKyForm& /*window*/) {}
+  // The state of the program's commands may have changed (contour shown or cleared).
+  virtual void CommandStateChanged(TKyForm& /*window*/) {}
+  // The user asked to embed a diagram into the window: the main window sets the window's
+  // embed request, runs its open-diagram command and clears the request.
+  virtual void EmbedRequested(TKyForm& /*window*/) {}
+  // The object selector over the found objects is to be shown (or repainted when shown).
+  virtual void ShowObjectSelector(TKyForm& /*window*/) {}
+  virtual void CloseObjectSelector(TKyForm& /*window*/) {}
+  // The hidden 3D view: shown (false when the hardware cannot render it) and hidden.
+  virtual bool Show3DView(TKyForm& /*window*/) { return false; }
+  virtual void Hide3DView(TKyForm& /*window*/) {}
+  virtual void Beep() {}
+};
+// Installs the events (not owned; null removes them) and answers those installed before.
+IKyCaseOnelineEvents* SetCaseOnelineEvents(IKyCaseOnelineEvents* events);
+IKyCaseOnelineEvents& CaseOnelineEvents();
+
+// The fault display choices of the case (what fault results the diagrams show).
+enum class TKyFaultDisplay : int { Normal = 0, AllPhases = 1, PhaseA = 2, PhaseB = 3, PhaseC = 4 };
+
+// The insert tool the user picked on the main window (kind 0 when none).
+struct TKyInsertTool {
+  int Kind = 0;
+  bool Pending = false;
+};
+TKyInsertTool& KyInsertTool();
+
+// The identifier of a case diagram window: "ONELINE_", the case name with every character
+// outside 0-9, A-Z, a-z as "_", "_" and the upper-cased file name trimmed of blanks.
+std::string MakeOnelineIdentifier(std::string_view caseName, std::string_view fileName);
+
+// ---- File codes of the case-bound classes ----
+
+// A code of the case diagram's table: the class it is read into and written for, and the
+// first format index written with it (-1: read only, never written).
+struct TKyCaseOnelineCode {
+  std::int16_t Code;
+  const char* ClassName;
+  int MinFormatIndex;
+};
+const std::vector<TKyCaseOnelineCode>& KyCaseOnelineCodes();
+// The entry of the code, or of the class name; null when none.
+const TKyCaseOnelineCode* FindCaseOnelineCode(std::int16_t code);
+const TKyCaseOnelineCode* FindCaseOnelineCodeOfClass(std::string_view className);
+// The table of case diagrams (parent: the generic case window's table). Its entries are
+// only those registered: a case-bound class registers itself (at start-up) under the code
+// of its class name with the reader of its record; false when its name has no code or it
+// is registered already.
+TOnelineFileCodeTable& KyFormFileCodes();
+bool RegisterCaseOnelineClass(const TKyObjectClass& cls, TOnelineObjectReader reader);
+// Registers the records the case diagram reads itself (old records it discards).
+void RegisterCaseOnelineRecords();
+
+// A conversion that an older format needs: Down before writing a format index below
+// BelowIndex (and Up after it, and after reading a file older than that index). The field
+// and group symbol classes add theirs at start-up; each converts through
+// TKyForm::ReplaceConvertedObject.
+struct TKyFormatConversion {
+  int BelowIndex = 0;
+  std::function<void(TKyForm&)> Down;
+  std::function<void(TKyForm&)> Up;
+};
+std::vector<TKyFormatConversion>& FormatConversions();
+
+// Installs the readers of the settings record's blocks (the display extras, the pie chart
+// options and the blocks of owners still to come) and the case diagram's records.
+void RegisterCaseOnelineBlockReaders();
+
+class TBusNumberSwapList;
+class TBusGroupSwapList;
+
+class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
+ public:
+  // The generic window's creation over the case (the case may be another model: case
+  // access then reports and fails).
+  TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseModel);
+  ~TKyForm() override;
+
+  // ---- Records ----
+  const TOnelineFileCodeTable& FileCodes() const override { return KyFormFileCodes(); }
+  // The code of the exact class from this table at the format index, else the plain
+  // diagram window's (the generic symbol classes are never written by a case diagram).
+  std::int16_t FileCodeOfClass(const TKyObjectClass& cls, int formatIndex) const override;
+
+  // True from construction until destruction starts.
+  bool IsAlive() const { return alive_; }
+
+  // ---- The case ----
+  // The window's case, or null after the message "TKyForm is not linked to a valid power
+  // system" (the caller fails its operation).
+  TPowerSystem* GetPowerSystem() const;
+  // The case's fault display choice; active when not Normal.
+  TKyFaultDisplay FaultDisplayChoice() const;
+  bool FaultDisplayActive() const { return FaultDisplayChoice() != TKyFaultDisplay::Normal; }
+  // The case's model mode (present, base case, difference).
+  int GetCaseMode() const;
+
+  // ---- File name, identifier and caption ----
+  // Stores the bare file name (after the last "/", "\" or ":") with the extension ".kyd",
+  // builds the window identifier (unique among the open diagram windows: the file name part
+  // gets a counter right-aligned in three characters, "  1" to "999") and shows the bare
+  // file name as caption.
+  void SetOnelineFileName(std::string_view name);
+  // The first other open diagram window with the identifier of the current file name (no
+  // counter), and that identifier.
+  TNWin* FindWindowWithIdentifier(std::string& identifier) const;
+  const std::string& WindowIdentifier() const { return identifier_; }
+  // The caption: the shortcut's text, a blank and its description, ": " and the text; the
+  // text alone without a shortcut.
+  void SetWindowCaption(const std::string& text);
+  const std::string& Caption() const { return caption_; }
+  const std::string& CaptionText() const { return captionText_; }
+  std::string ShortcutText;
+  std::string ShortcutDescription;
+  std::u16string GetDefaultImageName() const override;
+
+  // ---- Default font (the default drawing values' when present) ----
+  std::string GetDefaultFontName() const;
+  std::uint16_t GetDefaultFontSize() const;
+  std::uint8_t GetDefaultFontStyle() const;
+  std::int32_t GetDefaultFontColor() const;
+  void SetDefaultFont(int size, std::uint8_t style, std::int32_t colour, const std::string& name);
+
+  // ---- Insert tool queries ----
+  bool ToolDrawsRegion() const;
+  bool ToolTakesClick() const;
+  int ToolRegionKind() const;
+  bool IsToolActive() const override;
+
+  // ---- Hooks answered against the case ----
+  // The element of the nearest linked bus (substation) symbol.
+  TKyObject* FindNearestBus(double x, double y, double& distance) const override;
+  TKyObject* FindNearestSubstation(double x, double y, double& distance) const override;
+  // The symbol's linked record.
+  TKyObject* FindBranchRecord(const TBasicPwrflowObject& symbol) const override;
+  // The linked record's value of the field (0 unlinked or without a value).
+  double GetSymbolRecordValue(const TBasicPwrflowObject& symbol, std::uint16_t field, int location) const override;
+  int GetCaseDrawOption() const override { return static_cast<int>(FaultDisplayChoice()); }
+  int GetSelectorMode() const override { return SelectorChoice; }
+  void CreateThreeDView() override;
+
+  // ---- Re-keying ----
+  // Every symbol keyed to the old bus number takes the new one; answers how many changed.
+  virtual int BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber);
+  // Every device symbol of the bus with the old ID takes the new one (trimmed, two
+  // characters at most); answers how many changed.
+  virtual int DeviceIDChanged(std::int32_t busNumber, std::string_view oldID, std::string_view newID);
+
+  // ---- Commands the derived windows give behaviour ----
+  virtual int SaveOnelineAs() { return 0; }
+  virtual void ShowDisplayOptions() { CaseOnelineEvents().Beep(); }
+  virtual void ShowAreaInformation() { CaseOnelineEvents().Beep(); }
+  virtual void ShowAreaInformationDialog() { CaseOnelineEvents().Beep(); }
+  virtual void ShowContourOptions() { CaseOnelineEvents().Beep(); }
+  virtual bool IsInModalEdit() const { return false; }
+  virtual bool Allows3DView() const { return true; }
+  // Copies the display settings to another case diagram window.
+  virtual void CopyDisplaySettingsTo(TKyForm& window) const;
+
+  // ---- Found objects and the object selector ----
+  void AddFoundObject(TKyObject* object);
+  void ShowFoundObjects();
+  void ClearFoundObjects(bool close);
+  // Forgets the object wherever the window keeps it (found list; the embedded child).
+  void ForgetObject(const TKyObject* object);
+  const std::vector<std::pair<std::string, TKyObject*>>& FoundObjects() const { return found_; }
+  bool SelectorOpen = false;
+  int SelectorChoice = 0;
+
+  // ---- Embedding ----
+  // The case diagram this window is embedded in (null when none).
+  TKyForm* ParentForm() const { return parent_; }
+  void EmbedInto(TKyForm* parent);
+  TKyForm* ClickedEmbeddedOneline() const { return clickedChild_; }
+  // A press on the window: recorded in the parent (a changed child is told); a press on a
+  // window that is not embedded clears its own child.
+  void NoteMouseDown();
+  void SetEmbedRequest(bool flag) { embedRequest_ = flag; }
+  bool WantsEmbeddedDisplay() const { return embedRequest_; }
+
+  // ---- 3D view ----
+  void Show3DView();
+  void Hide3DView();
+  bool ThreeDShown = false;
+  bool ThreeDRequested = false;
+  float ThreeDScale = 1.0F;
+  void ToggleFullScreen() override;
+
+  // ---- Generator rotor animation ----
+  // One animation step: a change beyond 90 degrees becomes 0; with rotors turning the angle
+  // decreases by the change (kept within (-pi, pi]); no change resets the angle.
+  void AdvanceRotorAngle();
+  // A repaint: the angle is not advanced.
+  void DrawFrameStill();
+  std::int16_t GenAngleChange = 0;
+
+  // ---- Animated flow estimate ----
+  struct TFlowEstimate {
+    double Size = 0;
+    double Density = 0;
+    double MaxFlow = 0;
+  };
+  // Sizes the flow symbols from the box of the branch symbols and the largest flows (a
+  // window without branch symbols keeps the display's present values).
+  TFlowEstimate EstimateAnimatedFlowParameters() const;
+
+  // The default drawing values new texts take their font from (null: the window's own).
+  TDefaultDrawingValues* DrawingDefaults;
+
+  // ---- The settings record and saving ----
+  // The settings record (code 10105) at the format index, for the case version of the save.
+  void WriteWindowSettings(TOnelineWriter& writer, int settings, int formatIndex) override;
+  // The case diagram's own tagged records (the old drawing table 1250, the identification
+  // lists 3900 and 3901) and the values it keeps in fields; the rest as the generic window.
+  bool ReadWindowOption(TOnelineReader& reader, std::int16_t code, bool flag, std::int32_t version,
+                        int styleCount) override;
+  // Saves to the window's folder and file ("autosave_" before the name when asked): 1 when
+  // written, 0 when nothing was written (empty window, read-only or failed write: the file
+  // as before), SaveOnelineAs's answer without a file name. Objects an older format cannot
+  // hold are converted for the write and back after it on every path.
+  int SaveOneline(int formatIndex, int caseVersion, bool autosave);
+  // The checks and conversions before a write at the format index; the index to write.
+  virtual int PrepareFormatForSave(int formatIndex);
+  // Converts back what PrepareFormatForSave changed.
+  virtual void UndoFormatPreparation(int formatIndex);
+  // Upgrades after reading a file of an older format.
+  void AfterLoad(int kind) override;
+  // Reads the file into the window only when the whole file reads: otherwise the window
+  // keeps everything it had and the error tells why.
+  bool OpenOnelineFile(const std::string& path, bool linkByNameAndKV, std::string* errorText = nullptr);
+  // The case version the settings record is written for (set by SaveOneline).
+  int SaveCaseVersion = 230;
+  // The folder of the file, with its trailing separator.
+  std::string Folder;
+  bool AskForName = false;
+  // The version code of the file last read or written.
+  std::int32_t FileVersionCode = 0;
+  // The oneline memo (tag 17000).
+  std::string Memo;
+  // Interface symbol names (format 1 holds 24 characters): the interface classes report
+  // theirs through this.
+  std::function<std::vector<std::string>(const TKyForm&)> InterfaceNames;
+  // The message shown when a format must be raised for long interface names.
+  std::string SupportAddress = "support@korvanto.example";
+  // Set while the file is read with name and kV linking.
+  bool LinkingByNameAndKV = false;
+
+  // ---- Conversions ----
+  // Puts the replacement where the old object stands in the list and frees the old one;
+  // the selection, the undo records and the found list keep no reference to it.
+  TScreenObject* ReplaceConvertedObject(TScreenObject* old, std::unique_ptr<TScreenObject> replacement);
+  // Clears the selection and, after conversions replaced objects, the undo records.
+  void ClearConvertedReferences();
+
+  // ---- Renumbering ----
+  // The display objects as renumbering sees them (the window keeps the views until the
+  // next call).
+  std::vector<IKyRenumberableDisplay*> DisplayObjects() override;
+  bool IsAutoGenerated() const override { return false; }
+  void RelinkAllObjects() override;
+  // Writes the bus (groups false) or the area, zone and substation identification list.
+  void WriteIdentificationList(TOnelineWriter& writer, bool groups);
+  // Reads one; with name and kV linking (and no earlier No) asks once whether to relink.
+  bool ReadIdentificationList(TOnelineReader& reader, bool groups);
+  // Renumbers the objects by the lists the file held, then frees them.
+  void ApplyLoadedRenumbering();
+  const TBusNumberSwapList* BusRenumbering() const { return busRenumbering_.get(); }
+  const TBusGroupSwapList* GroupRenumbering() const { return groupRenumbering_.get(); }
+
+  // ---- Renumbering relink state ----
+  // 0 not asked, 1 relinking by name, kV and area accepted, 2 declined.
+  std::uint8_t RelinkByNameAnswer = 0;
+
+ private:
+  void BuildKeyIndexIfPresent();
+  bool AskRelinkByName();
+  std::unique_ptr<TBusNumberSwapList> busRenumbering_;
+  std::unique_ptr<TBusGroupSwapList> groupRenumbering_;
+  std::vector<std::unique_ptr<IKyRenumberableDisplay>> displayViews_;
+  bool converted_ = false;
+  bool alive_ = true;
+  bool embedRequest_ = false;
+  TKyForm* parent_ = nullptr;
+  TKyForm* clickedChild_ = nullptr;
+  std::vector<TKyForm*> children_;
+  std::vector<std::pair<std::string, TKyObject*>> found_;
+  std::string identifier_;
+  std::string caption_;
+  std::string captionText_;
+};
+
+// The window as a case diagram window (null for other windows).
+TKyForm* AsKyForm(TNWin* window);
+
+}  // namespace ky

@@ -1,0 +1,299 @@
+// The case diagram's file: the settings record read back by the diagram reader, saving in
+// every offered format, identification lists and damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "foundation/KyStream.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/Shapes.h"
+#include "oneline/TextObject.h"
+#include "oneline/caseview/CaseViewTestSupport.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/BusSymbol.h"
+
+namespace ky::caseview_test {
+namespace {
+
+class KyFormFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestCaseBus();
+    dir_ = std::filesystem::path(::testing::TempDir()) / "kyform_files";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    system_ = SmallCase();
+  }
+  void TearDown() override {
+    std::filesystem::permissions(dir_, std::filesystem::perms::all, std::filesystem::perm_options::replace);
+    std::filesystem::remove_all(dir_);
+  }
+  // A window with two bus symbols, a rectangle and a text, and settings off their defaults.
+  std::unique_ptr<TKyForm> Filled() {
+    auto form = NewForm(system_.get());
+    form->Objects().Add(new TTestCaseBus(form.get(), 1, 10, 20), false);
+    form->Objects().Add(new TTestCaseBus(form.get(), 3, 40, 20), false);
+    form->Objects().Add(new TRectangleObject(form.get(), KyObjectModeIdle, 50, 50, 5, 8, 1, 1), false);
+    form->Objects().Add(new TTextObject(form.get(), KyObjectModeIdle, 30, 60, "North"), false);
+    form->BackgroundColor = 0x00C0FFEE & 0xFFFFFF;
+    form->GridX = 2.0F;
+    form->GridY = 0.5F;
+    form->DefaultFontName = "Serif";
+    form->GenAngleChange = 12;
+    form->Options.SetInt16(1090, 2);
+    form->ContourWindow = {11, 22, 33, 44};
+    form->Options.SetInt32(6424, 77);  // block X
+    form->Options.SetText(7003, "kept text");
+    form->Memo = "memo";
+    form->Folder = dir_.string() + "/";
+    form->FileName = u"north.kyd";
+    return form;
+  }
+  static std::map<std::string, int> ClassCounts(const TKyForm& form) {
+    std::map<std::string, int> counts;
+    form.Objects().ForEach([&](TScreenObject* o) { ++counts[o->Class().ClassName()]; });
+    return counts;
+  }
+  std::filesystem::path dir_;
+  std::unique_ptr<TOPFSystem> system_;
+};
+
+TEST_F(KyFormFileTest, EveryOfferedFormatReadsBackThroughTheDiagramReader) {
+  const std::pair<int, int> pairs[] = {{92, 230}, {89, 196}, {80, 165}, {62, 134}, {30, 103},
+                                       {15, 61},  {4, 42},   {2, 37},   {1, 26},   {0, 11}};
+  for (const auto& [format, caseVersion] : pairs) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    auto form = Filled();
+    const auto before = ClassCounts(*form);
+    ASSERT_EQ(form->SaveOneline(format, caseVersion, false), 1);
+    EXPECT_EQ(ClassCounts(*form), before);
+    EXPECT_EQ(form->FileVersionCode, OnelineVersionByIndex(format));
+    auto back = NewForm(system_.get());
+    std::string error;
+    ASSERT_TRUE(back->OpenOnelineFile((dir_ / "north.kyd").string(), false, &error)) << error;
+    EXPECT_EQ(ClassCounts(*back), before);
+    EXPECT_EQ(back->RecordVersion, OnelineVersionByIndex(format));
+    std::vector<std::pair<std::int32_t, std::pair<double, double>>> keys, backKeys;
+    const auto collect = [](const TKyForm& w, auto& out) {
+      w.Objects().ForEach([&](TScreenObject* o) {
+        if (auto* bus = dynamic_cast<TTestCaseBus*>(o)) out.push_back({bus->DeviceNumber, {bus->X, bus->Y}});
+      });
+    };
+    collect(*form, keys);
+    collect(*back, backKeys);
+    ASSERT_EQ(backKeys.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(backKeys[i].first, keys[i].first);
+      EXPECT_NEAR(backKeys[i].second.first, keys[i].second.first, 1e-4);
+      EXPECT_NEAR(backKeys[i].second.second, keys[i].second.second, 1e-4);
+    }
+    EXPECT_EQ(back->BackgroundColor & 0xFFFFFF, form->BackgroundColor & 0xFFFFFF);
+    EXPECT_EQ(back->DefaultFontName, "Serif");
+    EXPECT_EQ(back->FlowQuantity(), 2);
+    EXPECT_EQ(back->GenAngleChange, 12);
+    if (format > 1) {
+      EXPECT_FLOAT_EQ(back->GridX, 2.0F);
+      EXPECT_FLOAT_EQ(back->GridY, 0.5F);
+      EXPECT_EQ(back->ContourWindow, form->ContourWindow);
+    }
+    if (format > 15) {
+      EXPECT_EQ(back->Memo, "memo");
+    }
+    if (format > 59) {
+      EXPECT_EQ(back->Options.Int32(6424), 77);
+      EXPECT_EQ(back->Options.Text(7003), "kept text");
+    }
+  }
+}
+
+TEST_F(KyFormFileTest, AbsentFlowQuantityKeepsTheReadersDefaultAndSmallSpacingIsBounded) {
+  auto form = Filled();
+  form->Options.SetInt16(1090, 0);
+  form->GridX = 0.05F;
+  TKyMemoryStream stream;
+  TOnelineWriter writer(stream);
+  form->WriteWindowSettings(writer, 1, 92);
+  ASSERT_FALSE(writer.Failed());
+  const auto& bytes = stream.Bytes();
+  // code, 0, 0, 0, colour, 0, version, omit byte, case version, flags (0: no extras) ...
+  std::int16_t flags = 0;
+  std::memcpy(&flags, bytes.data() + 27, 2);
+  ASSERT_EQ(flags, 0);
+  std::int16_t gridX = 0;
+  std::memcpy(&gridX, bytes.data() + 29 + 4, 2);  // after font size, 1 and snap
+  EXPECT_EQ(gridX, 1000);
+  // Read back over a window whose flow quantity is 3: the record holds no tag 1090.
+  auto back = NewForm(system_.get());
+  back->Options.SetInt16(1090, 3);
+  stream.SetPosition(2);
+  TOnelineReader reader(stream);
+  ASSERT_TRUE(back->ReadWindowSettings(reader, true)) << reader.ErrorText();
+  EXPECT_EQ(back->FlowQuantity(), 3);
+  EXPECT_EQ(back->ContourWindow, form->ContourWindow);
+}
+
+TEST_F(KyFormFileTest, SavingEdgeCases) {
+  TRecordingSink sink;
+  auto empty = NewForm(system_.get());
+  empty->Folder = dir_.string() + "/";
+  empty->FileName = u"empty.kyd";
+  EXPECT_EQ(empty->SaveOneline(92, 230, false), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "empty.kyd"));
+  ASSERT_EQ(sink.Texts.size(), 1U);
+
+  // Autosave writes beside the file and keeps the window's name.
+  auto form = Filled();
+  form->BuildKeyIndex();
+  ASSERT_EQ(form->SaveOneline(92, 230, true), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "autosave_north.kyd"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "north.kyd"));
+  EXPECT_EQ(form->GetFileName(), u"north.kyd");
+  EXPECT_TRUE(form->HasKeyIndex());
+
+  // A read-only file is not touched.
+  ASSERT_EQ(form->SaveOneline(92, 230, false), 1);
+  const auto size = std::filesystem::file_size(dir_ / "north.kyd");
+  std::filesystem::permissions(dir_ / "north.kyd", std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::replace);
+  form->Objects().Add(new TTextObject(form.get(), KyObjectModeIdle, 1, 1, "more"), false);
+  EXPECT_EQ(form->SaveOneline(92, 230, false), 0);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "north.kyd"), size);
+  EXPECT_TRUE(form->HasKeyIndex());
+  std::filesystem::permissions(dir_ / "north.kyd", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+
+  // A write that fails (the name is a folder) leaves what was there and the window as it was.
+  std::filesystem::create_directories(dir_ / "busy.kyd" / "inside");
+  form->FileName = u"busy.kyd";
+  const auto counts = ClassCounts(*form);
+  EXPECT_EQ(form->SaveOneline(30, 103, false), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "busy.kyd" / "inside"));
+  EXPECT_EQ(ClassCounts(*form), counts);
+  EXPECT_TRUE(form->HasKeyIndex());
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(KyFormFileTest, LongInterfaceNamesRaiseFormatOne) {
+  TRecordingSink sink;
+  for (const auto& [name, expected, messages] :
+       {std::tuple{std::string(25, 'x'), 2, 1U}, std::tuple{std::string(24, 'x'), 1, 0U}}) {
+    sink.Texts.clear();
+    auto form = Filled();
+    form->InterfaceNames = [n = name](const TKyForm&) { return std::vector<std::string>{"short", n}; };
+    ASSERT_EQ(form->SaveOneline(1, 26, false), 1);
+    EXPECT_EQ(form->FileVersionCode, OnelineVersionByIndex(expected));
+    EXPECT_EQ(sink.Texts.size(), messages);
+  }
+}
+
+TEST_F(KyFormFileTest, ConversionsRunAroundTheWriteAndLeaveNoStaleReferences) {
+  // A conversion of the test bus class into rectangles below format 15 and back after.
+  int down = 0, up = 0;
+  FormatConversions().push_back({15,
+                                 [&](TKyForm& w) {
+                                   ++down;
+                                   std::vector<TScreenObject*> old;
+                                   w.Objects().ForEach([&](TScreenObject* o) {
+                                     if (dynamic_cast<TTestCaseBus*>(o)) old.push_back(o);
+                                   });
+                                   for (TScreenObject* o : old)
+                                     w.ReplaceConvertedObject(
+                                         o, std::make_unique<TRectangleObject>(&w, KyObjectModeIdle, o->X, o->Y, 2,
+                                                                               20, 1, 1));
+                                 },
+                                 [&](TKyForm&) { ++up; }});
+  auto form = Filled();
+  TScreenObject* first = form->Objects().First()->Item;
+  form->Selection().Add(first, true);
+  form->AddFoundObject(first);
+  ASSERT_EQ(form->SaveOneline(14, 61, false), 1);
+  EXPECT_EQ(down, 1);
+  EXPECT_EQ(up, 1);
+  EXPECT_EQ(form->Selection().Count(), 0);
+  EXPECT_TRUE(form->FoundObjects().empty());
+  EXPECT_TRUE(form->UndoStack().IsEmpty());
+  ASSERT_EQ(form->SaveOneline(15, 61, false), 1);
+  EXPECT_EQ(down, 1);
+  FormatConversions().pop_back();
+}
+
+// Bytes of a saved file with the record at the offset patched.
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void WriteBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(KyFormFileTest, DamagedFilesFailAndLeaveTheWindowAsItWas) {
+  auto form = Filled();
+  ASSERT_EQ(form->SaveOneline(92, 230, false), 1);
+  const std::vector<char> good = FileBytes(dir_ / "north.kyd");
+  // The settings record starts after the 8 header bytes; its font name length byte stands
+  // after code(2) 0(4) 0(4) 0(2) colour(4) 0(2) version(4) omit(1) case version(4) flags(2)
+  // font size(2) 1 snap grid(4) 768(2) style(1).
+  const std::size_t fontLength = 8 + 27 + 2 + 2 + 2 + 4 + 2 + 1;
+  ASSERT_EQ(good[fontLength], 5);  // "Serif"
+  // The tag list ends with "0" before the text record; the old drawing table goes in
+  // front of the end tag: find the end by the last int16 0 before the first object record.
+  struct Case {
+    const char* What;
+    std::vector<char> Bytes;
+  };
+  std::vector<Case> cases;
+  {
+    auto bytes = good;
+    bytes[fontLength] = static_cast<char>(200);
+    cases.push_back({"font length 200", bytes});
+  }
+  cases.push_back({"cut inside the record", std::vector<char>(good.begin(), good.begin() + 60)});
+  cases.push_back({"cut after the header", std::vector<char>(good.begin(), good.begin() + 9)});
+  // A record of the old drawing table without its end, and with a huge count.
+  const auto withTable = [&](std::vector<std::int16_t> words) {
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    for (std::int16_t w : KyOnelineFileHeader) writer.Int16(w);
+    form->WriteWindowSettings(writer, 1, 92);
+    std::vector<char> bytes(stream.Bytes().begin(), stream.Bytes().begin() + stream.Position());
+    bytes.resize(bytes.size() - 2);  // drop the end tag
+    const std::int16_t tag = 1250;
+    bytes.insert(bytes.end(), reinterpret_cast<const char*>(&tag), reinterpret_cast<const char*>(&tag) + 2);
+    for (std::int16_t w : words)
+      bytes.insert(bytes.end(), reinterpret_cast<const char*>(&w), reinterpret_cast<const char*>(&w) + 2);
+    return bytes;
+  };
+  cases.push_back({"old table without end", withTable({7, 1, 0, 0, 0, 0, 0, 0, 0, 0})});
+  cases.push_back({"old table with a huge count", withTable({7, 32000, 1, 2})});
+  cases.push_back({"old table with a negative count", withTable({7, -5})});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteBytes(dir_ / "bad.kyd", c.Bytes);
+    auto target = Filled();
+    target->BackgroundColor = 0x123456;
+    const auto counts = ClassCounts(*target);
+    std::string error;
+    EXPECT_FALSE(target->OpenOnelineFile((dir_ / "bad.kyd").string(), false, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ClassCounts(*target), counts);
+    EXPECT_EQ(target->BackgroundColor, 0x123456);
+    EXPECT_EQ(target->DefaultFontName, "Serif");
+  }
+  // The old table with its end is read and dropped.
+  WriteBytes(dir_ / "table.kyd", [&] {
+    auto bytes = withTable({7, 1, 1, 2, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0});
+    return bytes;
+  }());
+  auto reader = NewForm(system_.get());
+  std::string error;
+  EXPECT_TRUE(reader->OpenOnelineFile((dir_ / "table.kyd").string(), false, &error)) << error;
+}
+
+}  // namespace
+}  // namespace ky::caseview_test
