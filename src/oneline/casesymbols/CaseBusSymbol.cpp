@@ -14,6 +14,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineFileCodes.h"
@@ -103,6 +104,7 @@ const char* StyleName(int style) { return style == 0 ? "Rectangle" : style == 1 
 
 TPowerSystem* CaseOfSymbolWindow(const TScreenObject& symbol) {
   if (!symbol.Window) return nullptr;
+  if (const auto* window = dynamic_cast<const TKyForm*>(symbol.Window)) return window->GetPowerSystem();
   if (auto* system = dynamic_cast<TPowerSystem*>(symbol.Window->GetCaseModel())) return system;
   // A case-bound symbol on a window without a case: tell once and stay unlinked.
   if (WindowsToldNoCase().insert(symbol.Window).second) {
@@ -329,26 +331,17 @@ void TBusObject::Write3DStream(TKyStream& stream, int detail) const {
 
 // ---- File codes ----
 
-TOnelineFileCodeTable& CaseBoundFileCodes() {
-  static TOnelineFileCodeTable table(&CaseSymbolFileCodes());
-  return table;
-}
-
 void RegisterCaseBoundSymbolClasses() {
-  RegisterCaseSymbolClasses();
+  RegisterCaseOnelineRecords();
   RegisterElementFieldClasses();
+  RegisterCaseOnelineClass(TBusObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0),
+                          reader);
+  });
+  RegisterCaseOnelineClass(TBusAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
+  });
   RegisterCaseDeviceSymbolClasses();
-  CaseBoundFileCodes().Register({KyCodeBusObject, &TBusObject::StaticClass(), 0,
-                                 [](TOnelineReader& reader, TNWin& window) {
-                                   return ReadRecordInto(std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0,
-                                                                                      0.0, 0.0, 0.0, 1, 1, 0),
-                                                         reader);
-                                 }});
-  CaseBoundFileCodes().Register({KyCodeBusAnaObject, &TBusAnaObject::StaticClass(), 0,
-                                 [](TOnelineReader& reader, TNWin& window) {
-                                   return ReadRecordInto(
-                                       std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
-                                 }});
 }
 
 }  // namespace ky

@@ -28,9 +28,10 @@ inline constexpr std::uint16_t KyFieldTypeBusNameNomVolt = 980;
 inline constexpr std::int16_t KyCodeBusObject = 10110;
 inline constexpr std::int32_t KyHelpContextBusObject = 119;
 
-// The case of a case-bound symbol's window. A window whose data model is not a case gets the
-// message "the symbol is not linked to a valid power system" once per window; the answer is
-// then null and the symbol stays unlinked (the program goes on).
+// The case of a case-bound symbol's window: a case diagram window's case (which reports when
+// it holds none). Another window whose data model is not a case gets the message "the symbol
+// is not linked to a valid power system" once per window. Without a case the answer is null
+// and the symbol stays unlinked (the program goes on).
 TPowerSystem* CaseOfSymbolWindow(const TScreenObject& symbol);
 
 // Where the bus fields placed around a bar go: the reference point (left, top) and the bar
@@ -102,9 +103,8 @@ class TBusObject : public TBusGenericObject {
                    int location) override;
 };
 
-// The file codes of the case-bound symbols: a table over the generic case window's, for the
-// case window to answer. Registration fills it (start-up; repeated calls change nothing).
-TOnelineFileCodeTable& CaseBoundFileCodes();
+// Registers the case-bound symbols and fields in the case diagram's file codes (start-up;
+// repeated calls change nothing).
 void RegisterCaseBoundSymbolClasses();
 
 }  // namespace ky

@@ -9,13 +9,13 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
 
 namespace ky {
 
 struct TGenSymbolKind {
   using Record = TGen;
   static constexpr const char* ClassName = "TGenObject";
-  static constexpr std::int16_t Code = 10142;
   static Record* Find(const TPowerSystem& system, std::int32_t bus, const std::string& id) {
     return system.GetGenByBusAndID(bus, TrimBlankView(id));
   }
@@ -28,7 +28,6 @@ struct TGenSymbolKind {
 struct TLoadSymbolKind {
   using Record = TBusLoad;
   static constexpr const char* ClassName = "TLoadObject";
-  static constexpr std::int16_t Code = 10130;
   static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
     const TBus* bus = system.GetBusByNumber(number);
     return bus ? bus->FindLoad(id) : nullptr;
@@ -42,7 +41,6 @@ struct TLoadSymbolKind {
 struct TShuntSymbolKind {
   using Record = TSwitchedSHunt;
   static constexpr const char* ClassName = "TSwitchedShuntObject";
-  static constexpr std::int16_t Code = 10120;
   static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
     const TBus* bus = system.GetBusByNumber(number);
     return bus ? bus->FindSwitchedShunt(TrimBlankView(id)) : nullptr;
@@ -126,22 +124,21 @@ template class TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
 
 namespace {
 
-template <class T, class Kind>
+template <class T>
 void RegisterDevice() {
-  CaseBoundFileCodes().Register({Kind::Code, &T::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
-                                   return ReadRecordInto(std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0,
-                                                                             0.0, 0.0, std::int16_t{1},
-                                                                             std::int16_t{1}),
-                                                         reader);
-                                 }});
+  RegisterCaseOnelineClass(T::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(
+        std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, std::int16_t{1}, std::int16_t{1}),
+        reader);
+  });
 }
 
 }  // namespace
 
 void RegisterCaseDeviceSymbolClasses() {
-  RegisterDevice<TGenObject, TGenSymbolKind>();
-  RegisterDevice<TLoadObject, TLoadSymbolKind>();
-  RegisterDevice<TSwitchedShuntObject, TShuntSymbolKind>();
+  RegisterDevice<TGenObject>();
+  RegisterDevice<TLoadObject>();
+  RegisterDevice<TSwitchedShuntObject>();
 }
 
 }  // namespace ky

@@ -68,8 +68,7 @@ extern template class TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
 extern template class TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;
 extern template class TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
 
-// Registers the three classes under the codes of their generic bases (10142, 10130, 10120)
-// in the case-bound table.
+// Registers the three classes in the case diagram's file codes (10142, 10130, 10120).
 void RegisterCaseDeviceSymbolClasses();
 
 }  // namespace ky

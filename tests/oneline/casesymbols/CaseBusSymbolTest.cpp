@@ -88,12 +88,19 @@ TEST_F(CaseBusSymbol, LinksByNumberAndTakesTheAbsoluteOrientation) {
   EXPECT_DOUBLE_EQ(missing->GetNominalVoltage(kv), 0.0);
 }
 
-// A case-bound symbol on a window without a case used to end the program: it now tells once
-// per window and stays unlinked.
-TEST_F(CaseBusSymbol, WindowWithoutACaseTellsOnceAndStaysUnlinked) {
+// A case-bound symbol on a window without a case used to end the program: it now reports
+// and stays unlinked (a generic window tells once).
+TEST_F(CaseBusSymbol, WindowWithoutACaseReportsAndStaysUnlinked) {
   TRecordingSink sink;
   TSinkScope scope(&sink);
-  TCaseWindow bare(nullptr);
+  TCaseWindow caseWindow(nullptr);
+  TBusObject onCaseWindow(&caseWindow, KyObjectModeIdle, 5, 0, 0, 0.2, 10, 1, 1, 0);
+  EXPECT_FALSE(onCaseWindow.LinkObject());
+  EXPECT_EQ(onCaseWindow.GetLinkedObject(), nullptr);
+  EXPECT_EQ(sink.Boxes.size(), 1U);
+
+  sink.Boxes.clear();
+  TKyFormGeneric bare({0, 100, 0, 100}, nullptr);
   TBusObject first(&bare, KyObjectModeIdle, 5, 0, 0, 0.2, 10, 1, 1, 0);
   TBusObject second(&bare, KyObjectModeIdle, 5, 0, 0, 0.2, 10, 1, 1, 0);
   EXPECT_FALSE(first.LinkObject());

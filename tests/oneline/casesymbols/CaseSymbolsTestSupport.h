@@ -1,16 +1,14 @@
-// Fixtures of the case-bound symbol tests: a generic case window over a case (or none) that
-// reads the case-bound file codes.
+// Fixtures of the case-bound symbol tests: a case diagram window over a case (or none).
 #pragma once
 
 #include "oneline/casesymbols/CaseBusSymbol.h"
-#include "oneline/symbols/KyFormGeneric.h"
+#include "oneline/caseview/KyForm.h"
 
 namespace ky::casesymbols_test {
 
-class TCaseWindow : public TKyFormGeneric {
+class TCaseWindow : public TKyForm {
  public:
-  explicit TCaseWindow(TKyGenericDataModel* model) : TKyFormGeneric({0, 100, 0, 100}, model) {}
-  const TOnelineFileCodeTable& FileCodes() const override { return CaseBoundFileCodes(); }
+  explicit TCaseWindow(TKyGenericDataModel* model) : TKyForm({0, 100, 0, 100}, model) {}
 };
 
 }  // namespace ky::casesymbols_test
