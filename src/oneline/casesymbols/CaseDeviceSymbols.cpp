@@ -1,6 +1,10 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/TextToNumber.h"
+#include "ui/MessageSink.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -12,6 +16,25 @@
 #include "oneline/caseview/KyForm.h"
 
 namespace ky {
+
+namespace {
+
+constexpr TDeviceSymbolMessages kMessages[] = {
+    {"TGenObject", 91, "KYS_Msg_AgeneratormusthaveabusnumbergreaterthanzeroTryagai",
+     "KYS_Msg_GenatbusnumberiddoesnotexistinthiscaseDisplayLinkE"},
+    {"TLoadObject", 70, "KYS_Msg_AloadmusthaveabusnumbergreaterthanzeroTryagain",
+     "KYS_Msg_LoadatbusnumberiddoesnotexistinthiscaseDisplayLink"},
+    {"TSwitchedShuntObject", 957, "KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry",
+     "KYS_Msg_ShuntatbusnumberdoesnotexistinthiscaseDisplayLinkE"},
+};
+
+}  // namespace
+
+const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls) {
+  for (const TDeviceSymbolMessages& entry : kMessages)
+    if (cls.ClassName() == entry.ClassName) return entry;
+  return kMessages[0];
+}
 
 struct TGenSymbolKind {
   using Record = TGen;
@@ -115,6 +138,51 @@ bool TCaseDeviceSymbol<Base, Kind>::MoveToBus(TBus& bus, TBusObject* busSymbol, 
   this->DeviceID = CutDeviceID(record->GetID());
   LinkObject();
   if (this->IsAnchored() && busSymbol) this->AttachToAnchor(busSymbol, true);
+  return true;
+}
+
+template <class Base, class Kind>
+long double TCaseDeviceSymbol<Base, Kind>::SGGetValue(std::uint16_t fieldType, int location, int mode,
+                                                      bool& valid) const {
+  if (fieldType != KyFieldTypeBusNum) return Base::SGGetValue(fieldType, location, mode, valid);
+  valid = true;
+  return this->DeviceNumber;
+}
+
+template <class Base, class Kind>
+int TCaseDeviceSymbol<Base, Kind>::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldTypeBusNum || fieldType == DeviceSymbolMessages(StaticClass()).IdField) return -1;
+  return Base::EnterAuthorityLevel(fieldType, location);
+}
+
+template <class Base, class Kind>
+std::string TCaseDeviceSymbol<Base, Kind>::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                                          std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldTypeBusNum) return IntToStrWidth(this->DeviceNumber, width);
+  if (fieldType == DeviceSymbolMessages(StaticClass()).IdField) return this->DeviceID;
+  if (fieldType == KyFieldTypeBusNameNomVolt) {
+    const TKyObject* record = LinkedRecord();
+    return record ? record->SGGetField(fieldType, location, width, decimals) : std::string();
+  }
+  return Base::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                                const std::string& extraText, int location) {
+  const TDeviceSymbolMessages& messages = DeviceSymbolMessages(StaticClass());
+  if (fieldType != KyFieldTypeBusNum && fieldType != messages.IdField)
+    return Base::PutDataText(fieldType, value, extraText, location);
+  if (this->Window) this->Window->ClearUndo();
+  if (fieldType == KyFieldTypeBusNum) {
+    const std::int32_t number = ShortStrToLongIntDef(value, this->DeviceNumber);
+    if (number > 0)
+      this->DeviceNumber = number;
+    else
+      KyMessageDlg(GetMsgText("PowerObj", messages.BadBusNumber), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  } else if (const std::string_view id = TrimBlankView(value); !id.empty()) {
+    this->DeviceID = CutDeviceID(id);
+  }
   return true;
 }
 

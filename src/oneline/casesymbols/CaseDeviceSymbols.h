@@ -56,9 +56,31 @@ class TCaseDeviceSymbol : public Base {
   // refused or not confirmed.
   bool MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request);
 
+  // ---- Field protocol: the bus number and the ID are read-only in grids ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+
  protected:
   TCaseDeviceSymbol(const TCaseDeviceSymbol&) = default;
+  // The bus number right-aligned, the ID as stored, the record's bus name and kV (empty
+  // unlinked).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  // A bus number above 0 (else the class's message and the number stays); the first two
+  // characters of a trimmed ID that is not empty.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
+
+// The message keys of a device symbol class: the bus number of 0 or below, and the run-mode
+// dialog's record that does not exist.
+struct TDeviceSymbolMessages {
+  const char* ClassName;
+  std::uint16_t IdField;
+  const char* BadBusNumber;
+  const char* RecordMissing;
+};
+const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls);
 
 using TGenObject = TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
 using TLoadObject = TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;

@@ -7,6 +7,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
@@ -108,6 +109,33 @@ TEST_F(CaseDeviceSymbol, LoadDroppedWhereItsIDIsTakenGetsANewIDAndTheSymbolFollo
   // An unlinked symbol moves nothing.
   auto missing = NewLoadSymbol(1, "9");
   EXPECT_FALSE(missing->MoveToBus(*buses_[1], &target, request));
+}
+
+TEST_F(CaseDeviceSymbol, BusNumberAndIDThroughTheFieldProtocol) {
+  auto load = NewLoadSymbol(1, "1");
+  TGenObject gen(window_.get(), KyObjectModeIdle, 2, "G", 1.0, 2.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{2});
+  struct Case {
+    TBasicPwrflowObject* symbol;
+    std::uint16_t idField;
+  };
+  for (const Case& c : {Case{load.get(), 70}, Case{&gen, 91}}) {
+    const std::int32_t number = c.symbol->DeviceNumber;
+    EXPECT_EQ(c.symbol->EnterAuthorityLevel(KyFieldTypeBusNum, 0), -1);
+    EXPECT_EQ(c.symbol->EnterAuthorityLevel(c.idField, 0), -1);
+    EXPECT_EQ(c.symbol->SGGetField(KyFieldTypeBusNum, 0, 3, 0), "  " + std::to_string(number));
+    GeneralMessageList().Clear();
+    EXPECT_TRUE(c.symbol->PutData(KyFieldTypeBusNum, "-4"));
+    EXPECT_EQ(c.symbol->DeviceNumber, number) << "a bus number stays above 0";
+    EXPECT_EQ(GeneralMessageList().Count(), 1);
+    const std::string before = c.symbol->DeviceID;
+    EXPECT_TRUE(c.symbol->PutData(c.idField, "  "));
+    EXPECT_EQ(c.symbol->DeviceID, before) << "a blank ID changes nothing";
+    EXPECT_EQ(c.symbol->SGGetField(c.idField, 0, 0, 0), before);
+    EXPECT_TRUE(c.symbol->PutData(c.idField, " ABC"));
+    EXPECT_EQ(c.symbol->DeviceID, "AB");
+  }
+  EXPECT_EQ(std::string(DeviceSymbolMessages(TSwitchedShuntObject::StaticClass()).BadBusNumber),
+            "KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry");
 }
 
 TEST_F(CaseDeviceSymbol, DeviceSymbolsRoundTripUnderTheirCodes) {

@@ -1,6 +1,7 @@
 // The case diagram's file: the settings record read back by the diagram reader, saving in
 // every offered format, identification lists and damaged files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,8 @@ class KyFormFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestCaseBus();
-    dir_ = std::filesystem::path(::testing::TempDir()) / "kyform_files";
+    // One folder per test process: the tests run in parallel.
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("kyform_files_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     system_ = SmallCase();
