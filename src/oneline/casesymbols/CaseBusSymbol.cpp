@@ -14,6 +14,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/DisplayFieldTypes.h"
@@ -29,33 +30,6 @@ namespace ky {
 namespace {
 
 constexpr const char* kUnit = "PowerObj";
-
-// Numbers of the Java stream, most significant byte first.
-void JavaBytes(TKyStream& stream, std::uint64_t value, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    const auto byte = static_cast<std::uint8_t>(value >> (8 * i));
-    stream.Write(&byte, 1);
-  }
-}
-void JavaInt32(TKyStream& stream, std::int32_t value) { JavaBytes(stream, static_cast<std::uint32_t>(value), 4); }
-void JavaInt16(TKyStream& stream, std::int16_t value) { JavaBytes(stream, static_cast<std::uint16_t>(value), 2); }
-void JavaSingle(TKyStream& stream, double value) {
-  JavaBytes(stream, std::bit_cast<std::uint32_t>(static_cast<float>(value)), 4);
-}
-// A length byte, then each character's code minus 128 (modulo 256).
-void JavaText(TKyStream& stream, const std::string& text) {
-  const std::size_t n = std::min<std::size_t>(text.size(), 255);
-  JavaBytes(stream, n, 1);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto byte = static_cast<std::uint8_t>(static_cast<unsigned char>(text[i]) - 128);
-    stream.Write(&byte, 1);
-  }
-}
-
-template <class T>
-void Native(TKyStream& stream, T value) {
-  stream.Write(&value, sizeof value);
-}
 
 // A message kept in pieces ":1", ":2" ...
 std::u16string Piece(std::string_view key, int n) {
@@ -306,27 +280,17 @@ void TBusObject::WriteJavaStream(TKyStream& stream, int detail) const {
       JavaInt32(stream, 0);
     }
   }
-  JavaBytes(stream, static_cast<std::uint8_t>(Orientation), 1);
-  JavaSingle(stream, X);
-  JavaSingle(stream, Y);
-  JavaSingle(stream, GetScaledWidth());
-  JavaSingle(stream, GetScaledHeight());
-  JavaInt16(stream, Thickness);
+  JavaSymbolCommonPart(stream, *this);
 }
 
 void TBusObject::Write3DStream(TKyStream& stream, int detail) const {
-  Native<std::int16_t>(stream, Orientation);
-  Native<double>(stream, X);
-  Native<double>(stream, Y);
-  Native<float>(stream, static_cast<float>(GetScaledWidth()));
-  Native<float>(stream, static_cast<float>(GetScaledHeight()));
-  Native<std::int16_t>(stream, Thickness);
+  Symbol3DCommonPart(stream, *this);
   if (detail < 1) return;
-  Native<std::int32_t>(stream, DeviceNumber);
+  NativeValue<std::int32_t>(stream, DeviceNumber);
   const TBus* bus = LinkedBus();
-  Native<float>(stream, bus ? bus->GetNomVolt() : 0.0F);
-  Native<float>(stream, bus ? static_cast<float>(bus->GetVoltPU()) : 0.0F);
-  Native<float>(stream, bus ? static_cast<float>(bus->GetAngleRad()) : 0.0F);
+  NativeValue<float>(stream, bus ? bus->GetNomVolt() : 0.0F);
+  NativeValue<float>(stream, bus ? static_cast<float>(bus->GetVoltPU()) : 0.0F);
+  NativeValue<float>(stream, bus ? static_cast<float>(bus->GetAngleRad()) : 0.0F);
 }
 
 // ---- File codes ----

@@ -13,6 +13,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 
 namespace ky {
@@ -30,6 +31,42 @@ constexpr TDeviceSymbolMessages kMessages[] = {
 
 }  // namespace
 
+namespace {
+
+// A value of the record's field for the value kind, in display units.
+float ValueOf(const TKyObject& record, std::uint16_t field, int kind) {
+  bool valid = false;
+  return static_cast<float>(record.SGGetValue(field, 0, kind, valid));
+}
+
+int ValueKindOf(const TScreenObject& symbol) {
+  const TPowerSystem* system = CaseOfSymbolWindow(symbol);
+  return system ? system->GetModelMode() : KyModelModePresent;
+}
+
+// Bus number, ID and status of the Java record and of the 3D record (the ID with an int16
+// length there).
+template <class Record>
+void JavaKeys(TKyStream& stream, const Record& record) {
+  JavaInt32(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+  JavaText(stream, record.GetID());
+  JavaByte(stream, record.GetStatus() ? 1 : 0);
+}
+template <class Record>
+void Keys3D(TKyStream& stream, const Record& record) {
+  NativeValue<std::int32_t>(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+  const std::string& id = record.GetID();
+  NativeValue<std::int16_t>(stream, static_cast<std::int16_t>(id.size()));
+  stream.Write(id.data(), id.size());
+  NativeValue<std::uint8_t>(stream, record.GetStatus() ? 1 : 0);
+}
+
+// Generator values of the records: MW, Mvar, minimum and maximum MW and Mvar.
+constexpr std::uint16_t kGenValues[] = {93, 96, 94, 95, 97, 98};
+constexpr std::uint16_t kGenVoltSet = 100;
+
+}  // namespace
+
 const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls) {
   for (const TDeviceSymbolMessages& entry : kMessages)
     if (cls.ClassName() == entry.ClassName) return entry;
@@ -43,6 +80,20 @@ struct TGenSymbolKind {
     return system.GetGenByBusAndID(bus, TrimBlankView(id));
   }
   static void Delete(TPowerSystem& system, Record& record) { system.DeleteGen(&record); }
+  static void Java(TKyStream& stream, const Record& record, int kind) {
+    JavaKeys(stream, record);
+    for (const std::uint16_t field : kGenValues) JavaSingle(stream, ValueOf(record, field, kind));
+    JavaSingle(stream, record.GetMVABase());
+    JavaSingle(stream, ValueOf(record, kGenVoltSet, kind));
+    const TBus* bus = record.GetBus();
+    JavaSingle(stream, bus ? bus->GetVoltPUOf(kind) : 0.0);
+    JavaSingle(stream, bus ? bus->GetNomVolt() : 0.0F);
+  }
+  static void ThreeD(TKyStream& stream, const Record& record, int kind) {
+    Keys3D(stream, record);
+    for (const std::uint16_t field : kGenValues) NativeValue<float>(stream, ValueOf(record, field, kind));
+    NativeValue<float>(stream, ValueOf(record, kGenVoltSet, kind));
+  }
   static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
     return system.MoveGenerator(&bus, &record, request.Ask, &request.Answer, request.Several);
   }
@@ -56,6 +107,16 @@ struct TLoadSymbolKind {
     return bus ? bus->FindLoad(id) : nullptr;
   }
   static void Delete(TPowerSystem& system, Record& record) { system.DeleteLoad(&record); }
+  static void Java(TKyStream& stream, const Record& record, int kind) {
+    JavaKeys(stream, record);
+    JavaSingle(stream, ValueOf(record, 71, kind));
+    JavaSingle(stream, ValueOf(record, 72, kind));
+  }
+  static void ThreeD(TKyStream& stream, const Record& record, int kind) {
+    Keys3D(stream, record);
+    NativeValue<float>(stream, ValueOf(record, 71, kind));
+    NativeValue<float>(stream, ValueOf(record, 72, kind));
+  }
   static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
     return system.MoveLoad(&bus, &record, request.Ask, &request.Answer, request.Several);
   }
@@ -70,6 +131,14 @@ struct TShuntSymbolKind {
   }
   // The case has no deletion of a single switched shunt: the record stays.
   static void Delete(TPowerSystem& /*system*/, Record& /*record*/) {}
+  static void Java(TKyStream& stream, const Record& record, int kind) {
+    JavaInt32(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+    JavaSingle(stream, ValueOf(record, 83, kind));
+  }
+  static void ThreeD(TKyStream& stream, const Record& record, int kind) {
+    NativeValue<std::int32_t>(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+    NativeValue<float>(stream, ValueOf(record, 83, kind));
+  }
   static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
     return system.MoveSwitchedShunt(&bus, &record, request.Ask, &request.Answer, request.Several);
   }
@@ -139,6 +208,26 @@ bool TCaseDeviceSymbol<Base, Kind>::MoveToBus(TBus& bus, TBusObject* busSymbol, 
   LinkObject();
   if (this->IsAnchored() && busSymbol) this->AttachToAnchor(busSymbol, true);
   return true;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::WriteJavaStream(TKyStream& stream, int detail) const {
+  if (detail > 0) {
+    if (const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord()))
+      Kind::Java(stream, *record, ValueKindOf(*this));
+    else
+      JavaInt32(stream, 0);
+  }
+  JavaSymbolCommonPart(stream, *this);
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::Write3DStream(TKyStream& stream) const {
+  Symbol3DCommonPart(stream, *this);
+  if (const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord()))
+    Kind::ThreeD(stream, *record, ValueKindOf(*this));
+  else
+    NativeValue<std::int32_t>(stream, 0);
 }
 
 template <class Base, class Kind>

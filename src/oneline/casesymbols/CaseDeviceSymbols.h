@@ -15,6 +15,7 @@ namespace ky {
 class TBus;
 class TBusObject;
 class TKyObject;
+class TKyStream;
 
 // The moves after a drag: Ask puts the case's question (its default answer Yes where nobody
 // can answer, and the question is logged); with Several the question also offers No to All.
@@ -55,6 +56,14 @@ class TCaseDeviceSymbol : public Base {
   // (perhaps new) ID, relinks and, when anchored, hangs on the bus symbol. False unlinked,
   // refused or not confirmed.
   bool MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request);
+
+  // ---- Streams ----
+  // The Java record: with detail above 0 the device part (unlinked: int32 0), then always
+  // the common part of the symbol.
+  void WriteJavaStream(TKyStream& stream, int detail) const;
+  // The 3D record, whatever the detail: the common part, then the device part (unlinked:
+  // int32 0).
+  void Write3DStream(TKyStream& stream) const;
 
   // ---- Field protocol: the bus number and the ID are read-only in grids ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;

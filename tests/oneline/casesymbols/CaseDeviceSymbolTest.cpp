@@ -1,6 +1,7 @@
 // The device symbols of a case: linking by bus and ID, status, deletion and moves after a drag.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -136,6 +137,41 @@ TEST_F(CaseDeviceSymbol, BusNumberAndIDThroughTheFieldProtocol) {
   }
   EXPECT_EQ(std::string(DeviceSymbolMessages(TSwitchedShuntObject::StaticClass()).BadBusNumber),
             "KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry");
+}
+
+TEST_F(CaseDeviceSymbol, JavaAndThreeDRecordsCarryTheDevicePart) {
+  auto load = NewLoadSymbol(1, "1");
+  TKyMemoryStream common, java, threeD;
+  load->WriteJavaStream(common, 0);
+  load->WriteJavaStream(java, 1);
+  load->Write3DStream(threeD);
+  ASSERT_EQ(common.Bytes().size(), 19U);
+  // int32 bus, the ID as length and shifted characters, status, MW, Mvar, common part.
+  const std::string& id = load1_->GetID();
+  ASSERT_EQ(java.Bytes().size(), 4 + 1 + id.size() + 1 + 4 + 4 + 19);
+  EXPECT_EQ(java.Bytes()[3], 1);
+  EXPECT_EQ(java.Bytes()[4], id.size());
+  EXPECT_EQ(java.Bytes()[5], static_cast<std::uint8_t>('1' - 128));
+  EXPECT_EQ(java.Bytes()[5 + id.size()], 1) << "closed";
+  // The MW value in display units.
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits = bits << 8 | java.Bytes()[6 + id.size() + i];
+  bool valid = false;
+  EXPECT_FLOAT_EQ(std::bit_cast<float>(bits), static_cast<float>(load1_->SGGetValue(71, 0, 0, valid)));
+  ASSERT_EQ(threeD.Bytes().size(), 28 + 4 + 2 + id.size() + 1 + 4 + 4);
+
+  auto missing = NewLoadSymbol(1, "9");
+  TKyMemoryStream javaMissing, threeDMissing;
+  missing->WriteJavaStream(javaMissing, 1);
+  missing->Write3DStream(threeDMissing);
+  EXPECT_EQ(javaMissing.Bytes().size(), 23U);
+  EXPECT_EQ(threeDMissing.Bytes().size(), 32U);
+
+  TSwitchedShuntObject shunt(window_.get(), KyObjectModeIdle, 1, "S", 1.0, 2.0, 1.0, 1.0, std::int16_t{1},
+                             std::int16_t{3});
+  TKyMemoryStream shuntJava;
+  shunt.WriteJavaStream(shuntJava, 1);
+  EXPECT_EQ(shuntJava.Bytes().size(), 23U) << "unlinked shunt";
 }
 
 TEST_F(CaseDeviceSymbol, DeviceSymbolsRoundTripUnderTheirCodes) {
