@@ -284,6 +284,18 @@ class TKyFormGeneric : public TNWin {
   // The animation speed of the flow symbols (code 6000) and its factor.
   double AnimationSpeed() const { return Options.Single(6000, 1.0F); }
   virtual double GetAnimationSpeedFactor() const { return 1.0; }
+  // The fault results shown (0 none, else the phase code) and the power unit (1 MW, 1000
+  // when powers are shown in kW); the case window answers them.
+  virtual int GetFaultPhaseShown() const { return 0; }
+  virtual double GetPowerUnitFactor() const { return 1.0; }
+  // The transformer glyph style setting: 0 takes the drawing default, else the style + 1
+  // (the top bit is kept for three-winding symbols' own use).
+  std::uint8_t TransformerSymbolStyle = 0;
+  int DefaultTransformerStyle = 0;
+  // The section ticks of multi-section lines: their angle (degrees) to the normal and their
+  // length as a share of the symbol's width.
+  std::int32_t MSLineTickAngle = 0;
+  float MSLineTickLength = 1.0F;
   // Status squares are drawn on closed loads, generators and shunts too (codes 6641-6643).
   bool ForcesStatusSquares(int kind) const { return Options.Bool(static_cast<std::int16_t>(6641 + kind), true); }
   // Generators draw their rotor wave (code 6645).

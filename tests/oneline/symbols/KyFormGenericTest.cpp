@@ -129,10 +129,10 @@ TEST(GenericCaseWindowFile, SymbolCodesWithoutTheirClassAreRefusedByName) {
   TKyMemoryStream stream(std::vector<std::uint8_t>(64, 0));
   TOnelineReader reader(stream);
   bool cont = true;
-  EXPECT_EQ(window->CreateObjectFromStream(reader, 10215, cont), nullptr);
+  EXPECT_EQ(window->CreateObjectFromStream(reader, 10210, cont), nullptr);
   failed = reader.Failed();
   EXPECT_TRUE(failed);
-  EXPECT_NE(reader.ErrorText().find("TACSeriesCapacitorGenericObject"), std::string::npos) << reader.ErrorText();
+  EXPECT_NE(reader.ErrorText().find("TSubstationGenericObject"), std::string::npos) << reader.ErrorText();
   EXPECT_EQ(stream.Position(), 0) << "nothing of the record is consumed";
   // Every code of the table names a class (or the settings record).
   for (const TKyCaseSymbolCode& entry : KyCaseSymbolCodes()) {

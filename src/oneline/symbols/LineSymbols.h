@@ -1,0 +1,300 @@
+// Branch symbols drawn along a polyline body:
+//   TMultiLineGenericObject: a branch symbol whose geometry, format and anchors live on an
+//     owned TLine (the body); it adds the branch key, the link to the case and the anchoring
+//     of its two ends to bus symbols.
+//   TTransmissionLineGenericObject: shows the flow through its element as animated flow
+//     symbols sized and coloured by the flow at each end (ComputeBranchFlowArrows).
+//   TACLineGenericObject ("DisplayBranch"): an AC branch; inserts breakers, switches and a
+//     pie chart on itself and writes the applet and 3D streams.
+//   TDCLineGenericObject, TMSLineGenericObject: DC lines (arrows from the terminal powers)
+//     and multi-section lines (section ticks and devices).
+//   TInterfaceGenericObject: a named interface with its own flow routine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "oneline/Polyline.h"
+#include "oneline/symbols/BranchSymbols.h"
+
+namespace ky {
+
+// Fields of branch records the line symbols read.
+inline constexpr std::uint16_t KyFieldLineLimMVA = 129;
+inline constexpr std::uint16_t KyFieldLineMW = 132;
+inline constexpr std::uint16_t KyFieldLineMVR = 133;
+inline constexpr std::uint16_t KyFieldLineMaxPercent = 139;
+inline constexpr std::uint16_t KyFieldLinePTDF = 149;
+inline constexpr std::uint16_t KyFieldDCLMW = 168;
+inline constexpr std::uint16_t KyFieldDCLMVR = 169;
+inline constexpr std::uint16_t KyFieldFGMW = 184;
+inline constexpr std::uint16_t KyFieldFGPTDF = 191;
+inline constexpr std::uint16_t KyFieldFGMVR = 274;
+inline constexpr std::uint16_t KyFieldLineFaultPUAmps = 654;
+inline constexpr std::uint16_t KyFieldBusNum = 1;
+inline constexpr std::uint16_t KyFieldLineCircuit = 118;
+// The colour of MW arrows on an overloaded branch.
+inline constexpr std::int32_t KyOverloadArrowColor = 0x3232FF;
+// The help topics of the branch symbols.
+inline constexpr int KyHelpLine = 130;
+
+class TMultiLineGenericObject : public TBranchObject {
+ public:
+  // With a body the symbol adopts it (and its layers); without one it makes an empty one.
+  // The circuit keeps two characters.
+  TMultiLineGenericObject(TNWin* window, double x, double y, std::int32_t fromBus, std::int32_t toBus,
+                          const std::string& circuit, std::unique_ptr<TLine> body = nullptr,
+                          bool flowArrowsDisabled = false);
+  ~TMultiLineGenericObject() override;
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::int64_t GetInstanceSize() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // ---- Record: the branch record, then the body (polyline record; before 1996-01-01 a
+  // count and relative single-precision steps; two stored points with TwoPointBody) ----
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  void WriteText(std::vector<std::string>& lines) const override;
+
+  // ---- Slots of branch symbols with vertices ----
+  virtual std::int32_t GetLinkedFromBusNumber() const { return 0; }
+  virtual bool IsFromEndAtStart() const { return true; }
+  virtual std::string GetEndDescription(int /*end*/) const { return {}; }
+  // With Check, both bus references and two bus-symbol anchors: true (and with Apply the
+  // references swapped) when the first vertex lies in exactly one anchor, whose bus is the
+  // to bus while the other's is the from bus. Otherwise the inherited answer.
+  bool ReconnectEnds(bool check, bool apply);
+  using TBranchObject::ReconnectEnds;
+  // Anchors each end to the nearest bus symbol of the from or to number (ties to the
+  // earlier candidate: from bus, to bus).
+  void SetAnchorFromList() override;
+  // Removes consecutive equal vertices of the body; answers their indices.
+  virtual std::vector<int> RemoveDuplicateVertices();
+
+  TLine* GetLineBody() const { return LineBody.get(); }
+  double GetX() const override;
+  double GetY() const override;
+  bool ContainsPoint(double x, double y) const override;
+  void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  void SetMode(int mode) override;
+  void SetPokeRegion() override;
+  void UpdateSizes() override;
+  void AnchorMoved(TScreenObject* anchor, bool redraw, double dx, double dy) override;
+  bool GetImmobilized() const override { return LineBody && LineBody->GetImmobilized(); }
+  void SetImmobilized(bool value) override {
+    if (LineBody) LineBody->SetImmobilized(value);
+  }
+  TScreenObject* GetFormatSource() override;
+  std::uint32_t SupportedFormatKinds() const override;
+
+  bool InConstruction = true;
+  std::unique_ptr<TLine> LineBody;
+  bool TwoPointBody = false;
+  bool PendingAutoInsertCBs = false;
+  bool PendingAutoInsertPies = false;
+  bool FlowArrowsOnly = false;
+  bool SuppressFlowArrows = false;
+  TKyObject* FromBusRef = nullptr;
+  TKyObject* ToBusRef = nullptr;
+  bool FlowArrowsDisabled = false;
+
+ protected:
+  TMultiLineGenericObject(const TMultiLineGenericObject& source);
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+  // The body's owner, link markers and spacing after a constructor; the anchor attributes
+  // move to the body.
+  void FinishConstruction();
+};
+
+// The inputs of the flow symbol computation of one branch (what the window and the record
+// give; Value reads a field of the record at a location, 0 the from end, 1 the to end).
+struct TKyBranchFlowInputs {
+  bool HasRecord = false;
+  std::int16_t Quantity = 0;
+  bool Percent = false;
+  std::int16_t Show = 1;
+  bool Animate = true;
+  bool SpeedByFlow = true;
+  bool ShowCounterFlow = false;
+  std::int32_t CounterFlowColor = 0;
+  std::int32_t QuantityColor = 0;
+  double Reference = 1;
+  double Spacing = 0;
+  double SpeedFactor = 1;
+  int FaultPhase = 0;
+  double Speed = 1;
+  bool FromAtStart = true;
+  double PowerUnit = 1;
+  // The custom value belongs to the from bus (else it is negated).
+  bool CustomAtFromBus = true;
+  std::function<double(std::uint16_t field, int location)> Value;
+};
+struct TKyBranchFlowResult {
+  double Step = 0;
+  double ToFlow = 0;
+  double FromFlow = 0;
+  std::int32_t FillColor = -1;
+  bool CounterFlow = false;
+};
+
+class TTransmissionLineGenericObject : public TMultiLineGenericObject {
+ public:
+  using TMultiLineGenericObject::TMultiLineGenericObject;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  virtual void SetLineColors(std::int32_t color, std::int32_t secondColor);
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  // Ends a line drawn with the mouse: connects its ends and marks the insertions pending
+  // when it has no bus numbers.
+  void EndEdit() override;
+  void ConnectEnds();
+  static TKyBranchFlowResult ComputeBranchFlowArrows(const TKyBranchFlowInputs& in);
+  // The inputs as the window and the linked record give them for a quantity.
+  TKyBranchFlowInputs FlowInputs(std::int16_t quantity) const;
+
+  int HelpContext = 0;
+
+ protected:
+  TTransmissionLineGenericObject(const TTransmissionLineGenericObject&) = default;
+  // The body settings of every drawing: spacing, density, base sizes, zoom, minimum pixels.
+  void PrepareBody(double baseSize);
+};
+
+class TACLineGenericObject : public TTransmissionLineGenericObject {
+ public:
+  using TTransmissionLineGenericObject::TTransmissionLineGenericObject;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  std::string LinkErrorMessage() const override;
+  bool LinkObject() override;
+  bool DeleteLinkedRecord() override;
+  void VerifyOverlappingObject() override;
+  void AddFields(std::vector<TScreenObject*>& list, bool flag) override;
+
+  // Breakers at both ends: a negative fraction is twice the size from the end; a fraction
+  // outside (0, 1] skips that end. Only with a linked record and a size above 0.
+  void AutoInsertCBs(double fromFraction, double toFraction, double size);
+  void AutoInsertSwitches(double fromFraction, double toFraction, double size);
+  void AutoInsertPies(double fraction, double size);
+
+  // The applet stream (big-endian) and the 3D stream (native order); nothing without a body.
+  void WriteJavaStream(std::vector<std::uint8_t>& out, int version) const;
+  void Write3DStream(std::vector<std::uint8_t>& out, int version) const;
+
+ protected:
+  TACLineGenericObject(const TACLineGenericObject&) = default;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+  // The start end's MW, Mvar and limit (0 without a record or without the from bus).
+  void StartEndValues(float& mw, float& mvar, float& limit) const;
+  // The point at a fraction of the body.
+  bool PointAt(double fraction, double& x, double& y) const;
+};
+
+class TDCLineGenericObject : public TTransmissionLineGenericObject {
+ public:
+  using TTransmissionLineGenericObject::TTransmissionLineGenericObject;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool IsDCLine() const override { return true; }
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  // The base size, phase and flow of the arrows as the drawing computes them, the body
+  // unchanged.
+  void ComputeDCLineFlowArrow(double& baseSize, double& phase, double& flow) const;
+
+ protected:
+  TDCLineGenericObject(const TDCLineGenericObject&) = default;
+  struct TDCArrows {
+    bool Active = false;
+    double From = 0, To = 0, StepFrom = 0, StepTo = 0, SizeFrom = 0, SizeTo = 0;
+  };
+  TDCArrows ComputeArrows() const;
+};
+
+class TMSLineGenericObject : public TTransmissionLineGenericObject {
+ public:
+  using TTransmissionLineGenericObject::TTransmissionLineGenericObject;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool IsMSLine() const override { return true; }
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  void SetPokeRegion() override;
+  std::uint32_t SupportedFormatKinds() const override;
+
+  // Kind 0 none, 1 series capacitor (flag 1 not bypassed, flag 2 reactor), 2 transformer
+  // (style, flag 1 from at start, flag 2 regulating).
+  virtual void GetSectionDevice(int section, int& kind, int& style, bool& flag1, bool& flag2) const;
+  // The section boundaries as fractions of the body's length (the last is 1).
+  void GetSectionFractions(std::vector<double>& fractions) const;
+  void AutoInsertMSLinePie(double fraction, double size);
+  // Where section i (1-based) lies: its end point and direction, its middle and length.
+  struct TSectionPlace {
+    double BX = 0, BY = 0, BAngle = 0, MX = 0, MY = 0, MAngle = 0, Length = 0;
+  };
+  std::vector<TSectionPlace> SectionPlaces() const;
+
+  std::int32_t SectionCount = 0;
+  bool ShowSections = true;
+  bool ShowSectionDevices = true;
+  bool SectionsAtVertices = false;
+  float DeviceGap = 0.15F;
+  std::int32_t FirstSectionVertex = 0;
+
+ protected:
+  TMSLineGenericObject(const TMSLineGenericObject&) = default;
+  void DrawSections(TKyCanvas& canvas, bool erase);
+};
+
+class TInterfaceGenericObject : public TMultiLineGenericObject {
+ public:
+  TInterfaceGenericObject(TNWin* window, double x, double y, const std::string& name);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  bool IsFromEndAtStart() const override { return FromAtStart; }
+  void Draw(TKyCanvas& canvas, bool erase) override;
+
+  // The interface's flow for a quantity: v from the record (negated when the positive
+  // direction runs from the last vertex), normalised at both ends, with the step and the
+  // counter-flow flag.
+  static TKyBranchFlowResult ComputeInterfaceFlowArrows(const TKyBranchFlowInputs& in);
+  TKyBranchFlowInputs FlowInputs(std::int16_t quantity) const;
+
+  bool FromAtStart = true;
+  TKyObject* RecordReference = nullptr;
+  int HelpContext = 0;
+
+ protected:
+  TInterfaceGenericObject(const TInterfaceGenericObject&) = default;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+};
+
+// Wraps a phase into [0, spacing) (0 for a spacing not above 0).
+double WrapFlowPhase(double phase, double spacing);
+
+void RegisterLineSymbolClasses();
+
+}  // namespace ky

@@ -1,0 +1,895 @@
+// Branch symbols on a polyline body: records, flow symbols on the recording canvas,
+// automatic insertion, series glyphs, three-winding and multi-section symbols, interfaces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "oneline/Canvas.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/UndoStack.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "oneline/symbols/LineSymbols.h"
+#include "oneline/symbols/SeriesSymbols.h"
+#include "oneline/symbols/SymbolTestSupport.h"
+
+namespace ky {
+namespace {
+
+using symbols_test::NewCaseWindow;
+using symbols_test::RecordDated;
+using symbols_test::TFakeCaseWindow;
+using symbols_test::TFakeRecord;
+
+// The fake window that also answers the insertion hooks.
+class TInsertWindow : public TFakeCaseWindow {
+ public:
+  double GetDefaultBreakerSize(const TBasicPwrflowObject&) const override { return BreakerSize; }
+  double GetDefaultPieSize(const TBasicPwrflowObject&) const override { return 10; }
+  TScreenObject* InsertBreaker(TBasicPwrflowObject&, double x, double y, double size) override {
+    Breakers.push_back({x, y, size});
+    return nullptr;
+  }
+  TScreenObject* InsertBranchPie(TBasicPwrflowObject&, double x, double y, double size) override {
+    Pies.push_back({x, y, size});
+    return nullptr;
+  }
+  struct TPlaced {
+    double X, Y, Size;
+  };
+  double BreakerSize = 1;
+  std::vector<TPlaced> Breakers, Pies;
+};
+
+std::unique_ptr<TLine> Body(TNWin* window, std::initializer_list<TLinePoint> points) {
+  auto body = std::make_unique<TLine>(window, KyObjectModeIdle, 0, 1, 0);
+  for (const TLinePoint& p : points) body->AddPoint(p.X, p.Y);
+  body->SetPokeRegion();
+  return body;
+}
+
+template <class T>
+std::unique_ptr<T> NewLine(TNWin* window, std::initializer_list<TLinePoint> points) {
+  auto line = std::make_unique<T>(window, 0.0, 0.0, 1, 2, "1", Body(window, points));
+  line->SetPokeRegion();
+  return line;
+}
+
+// Copies of the recorded calls of a kind.
+std::vector<TKyCanvasCall> CallsOf(const TKyRecordingCanvas& canvas, TKyCanvasCall::Kind kind) {
+  std::vector<TKyCanvasCall> calls;
+  for (const auto& call : canvas.Calls)
+    if (call.What == kind) calls.push_back(call);
+  return calls;
+}
+
+// The widest extent of a recorded call's points.
+int Extent(const TKyCanvasCall& call) {
+  int lo = 1 << 30, hi = -(1 << 30);
+  for (const TIntPoint& p : call.Points) {
+    lo = std::min({lo, p.X, p.Y});
+    hi = std::max({hi, p.X, p.Y});
+  }
+  int xl = 1 << 30, xh = -(1 << 30), yl = 1 << 30, yh = -(1 << 30);
+  for (const TIntPoint& p : call.Points) {
+    xl = std::min(xl, p.X);
+    xh = std::max(xh, p.X);
+    yl = std::min(yl, p.Y);
+    yh = std::max(yh, p.Y);
+  }
+  return std::max(xh - xl, yh - yl);
+}
+
+// A linked line in Run mode, shown with flows, sized without the flow.
+struct TFlowFixture {
+  TFlowFixture() : window(NewCaseWindow()) {
+    window->Mode = KyOnelineRunMode;
+    window->Display.SizeByFlow = 0;
+    window->Display.Density = 4;  // spacing 10
+    window->Display.Size = 250;   // base size 15: 2 pixels on the 100-pixel test view
+    window->Display.MaxFlowBranches = 200;
+    line = NewLine<TACLineGenericObject>(window.get(), {{0, 50}, {80, 50}});
+    line->SetMode(KyOnelineRunMode);
+    record.Values = {{KyFieldLineMW, 50}, {KyFieldLineLimMVA, 100}, {KyFieldLineMVR, 10}, {KyFieldLinePTDF, 20}};
+    record.Texts[KyFieldOnline] = "YES";
+    window->Link(*line, record);
+    line->FromBusRef = &bus;
+  }
+  std::vector<TKyCanvasCall> Arrows() {
+    canvas.Calls.clear();
+    line->Draw(canvas, false);
+    return CallsOf(canvas, TKyCanvasCall::Polygon);
+  }
+  std::unique_ptr<TFakeCaseWindow> window;
+  std::unique_ptr<TACLineGenericObject> line;
+  TFakeRecord record, bus;
+  TKyRecordingCanvas canvas;
+};
+
+// ---- Records ----
+
+// An old branch record (before 1996-03-14, so without a stack level): the poke part, the
+// graphic part of its date (before 1996-01-01 without the poke's fill colour; before 1996-01-01 the thickness stands where the width later
+// does), a one-byte device ID, the keys with the circuit as a number, then the tail.
+std::vector<std::uint8_t> OldBranchRecord(TFakeCaseWindow& window, double x, double y, double width,
+                                          std::int16_t orientation, std::int32_t code,
+                                          const oneline_test::TBytes& tail) {
+  std::vector<std::uint8_t> bytes = oneline_test::PokePartDated(window, std::max(code, 35744));
+  std::memcpy(bytes.data() + 16, &code, sizeof code);
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  std::memcpy(bytes.data(), &fx, 4);
+  std::memcpy(bytes.data() + 4, &fy, 4);
+  if (code < 35744) bytes.resize(bytes.size() - 4);  // no fill colour yet
+  oneline_test::TBytes rest;
+  rest.F32(2);
+  if (code < 35744)
+    rest.I16(1);
+  else
+    rest.F32(static_cast<float>(width));
+  rest.I16(orientation).I16(0);
+  rest.I8('1').I32(12).I32(4).I32(1);
+  bytes.insert(bytes.end(), rest.Data().begin(), rest.Data().end());
+  bytes.insert(bytes.end(), tail.Data().begin(), tail.Data().end());
+  return bytes;
+}
+
+TEST(BranchLineRecord, OldBodiesFromRelativeStepsInSinglePrecision) {
+  auto window = NewCaseWindow();
+  bool failed = false;
+  oneline_test::TBytes none;
+  none.I16(0);
+  TKyMemoryStream probe(OldBranchRecord(*window, 0.5, 0.5, 1, 6, 35743, none));
+  TOnelineReader probeReader(probe);
+  bool cont = true;
+  ASSERT_NE(window->CreateObjectFromStream(probeReader, 10163, cont), nullptr) << probeReader.ErrorText();
+  EXPECT_EQ(probe.Remaining(), 0) << "the whole record is read";
+  auto read = oneline_test::ReadObject(*window, 10163, OldBranchRecord(*window, 0.5, 0.5, 1, 6, 35743, none), &failed);
+  ASSERT_FALSE(failed);
+  const TLine* body = static_cast<TMultiLineGenericObject&>(*read).GetLineBody();
+  ASSERT_EQ(body->Vertices.size(), 1u);
+  EXPECT_EQ(body->Vertices[0], (TLinePoint{0.5, 0.5}));
+
+  oneline_test::TBytes steps;
+  steps.I16(3);
+  for (int i = 0; i < 3; ++i) steps.F32(1).F32(0);
+  read = oneline_test::ReadObject(*window, 10163, OldBranchRecord(*window, 0.5, 0.5, 1, 6, 35743, steps), &failed);
+  ASSERT_FALSE(failed);
+  body = static_cast<TMultiLineGenericObject&>(*read).GetLineBody();
+  ASSERT_EQ(body->Vertices.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(body->Vertices[static_cast<std::size_t>(i)].X, 0.5 + i);
+
+  // Steps of 0.1 add up as singles, not as doubles.
+  oneline_test::TBytes tenths;
+  tenths.I16(3);
+  for (int i = 0; i < 3; ++i) tenths.F32(0.1F).F32(0);
+  read = oneline_test::ReadObject(*window, 10163, OldBranchRecord(*window, 0, 0, 1, 6, 35743, tenths), &failed);
+  ASSERT_FALSE(failed);
+  float sum = 0;
+  for (int i = 0; i < 3; ++i) sum += 0.1F;
+  EXPECT_EQ(static_cast<TMultiLineGenericObject&>(*read).GetLineBody()->Vertices[3].X, static_cast<double>(sum));
+}
+
+TEST(BranchLineRecord, WrittenAndReadBackUnderTheirCodes) {
+  auto window = NewCaseWindow();
+  auto tx = NewLine<TTransformerGenericObject>(window.get(), {{0, 0}, {10, 0}, {20, 5}});
+  tx->SymbolSegment = 2;
+  auto cap = NewLine<TACSeriesCapacitorGenericObject>(window.get(), {{0, 0}, {10, 0}});
+  cap->SymbolSegment = 1;
+  cap->Gap = 0.25F;
+  auto ms = NewLine<TMSLineGenericObject>(window.get(), {{0, 0}, {30, 0}});
+  ms->SectionCount = 3;
+  ms->FirstSectionVertex = 1;
+  const struct {
+    TScreenObject* Object;
+    std::int16_t Code;
+  } cases[] = {{tx.get(), 10167}, {cap.get(), 10215}, {ms.get(), 10168}};
+  for (const auto& c : cases) {
+    bool failed = false;
+    const auto bytes = oneline_test::RecordBytes(*c.Object, KyOnelineCurrentFormatIndex);
+    auto read = oneline_test::ReadObject(*window, c.Code, bytes, &failed);
+    ASSERT_FALSE(failed) << c.Code;
+    EXPECT_EQ(&read->Class(), &c.Object->Class());
+    EXPECT_EQ(oneline_test::RecordBytes(*read, KyOnelineCurrentFormatIndex), bytes) << c.Code;
+  }
+}
+
+TEST(TransformerRecord, OldBoxBecomesTwoPointsOnSegmentOne) {
+  auto window = NewCaseWindow();
+  oneline_test::TBytes segment;
+  segment.I8(7);
+  bool failed = false;
+  const std::int32_t code = OnelineVersionFromDate(1996, 3, 1);
+  auto read = oneline_test::ReadObject(*window, 10165, OldBranchRecord(*window, 10, 5, 4, 3, code, segment), &failed);
+  ASSERT_FALSE(failed);
+  auto& tx = static_cast<TTransformerGenericObject&>(*read);
+  ASSERT_EQ(tx.GetLineBody()->Vertices.size(), 2u);
+  EXPECT_EQ(tx.GetLineBody()->Vertices[0], (TLinePoint{10, 5}));
+  EXPECT_EQ(tx.GetLineBody()->Vertices[1], (TLinePoint{6, 5}));
+  EXPECT_EQ(tx.SymbolSegment, 1);
+  EXPECT_EQ(tx.Orientation, 8);
+}
+
+TEST(InterfaceRecord, NameLengthsByEraAndFormat) {
+  auto window = NewCaseWindow();
+  TInterfaceGenericObject iface(window.get(), 0, 0, "  " + std::string(30, 'N') + " ");
+  iface.LineBody->AddPoint(0, 0);
+  iface.LineBody->AddPoint(10, 0);
+  EXPECT_EQ(iface.LinkName, std::string(30, 'N'));
+  EXPECT_EQ(iface.SGGetField(KyFieldTypeSOID1, 0, 0, 0), iface.LinkName);
+  EXPECT_EQ(iface.SGGetField(KyFieldTypeSOID2, 0, 0, 0), "");
+  // Format 1 stores the name in 25 bytes: a 30-character name keeps 24.
+  const auto bytes = oneline_test::RecordBytes(iface, 1);
+  bool failed = false;
+  auto read = oneline_test::ReadObject(*window, 10150, bytes, &failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(static_cast<TInterfaceGenericObject&>(*read).LinkName, std::string(24, 'N'));
+
+  // The long name begins with records of 1998-02-25 (36543); the day before has 13 bytes.
+  TInterfaceGenericObject shortName(window.get(), 0, 0, "ABC");
+  shortName.LineBody->AddPoint(0, 0);
+  std::vector<std::uint8_t> at = RecordDated(shortName, 36543);
+  read = oneline_test::ReadObject(*window, 10150, at, &failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(static_cast<TInterfaceGenericObject&>(*read).LinkName, "ABC");
+  std::vector<std::uint8_t> before = RecordDated(shortName, 36542);
+  before.resize(before.size() - 25);
+  oneline_test::TBytes name13;
+  name13.I8(3).I8('A').I8('B').I8('C');
+  for (int i = 0; i < 9; ++i) name13.I8(0);
+  before.insert(before.end(), name13.Data().begin(), name13.Data().end());
+  read = oneline_test::ReadObject(*window, 10150, before, &failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(static_cast<TInterfaceGenericObject&>(*read).LinkName, "ABC");
+}
+
+std::vector<std::uint8_t> BigEndianGolden(std::initializer_list<std::pair<char, double>> items) {
+  std::vector<std::uint8_t> out;
+  for (const auto& [kind, v] : items) {
+    std::uint8_t b[4];
+    if (kind == 'i') {
+      const auto i = static_cast<std::int32_t>(v);
+      std::memcpy(b, &i, 4);
+    } else if (kind == 'f') {
+      const auto f = static_cast<float>(v);
+      std::memcpy(b, &f, 4);
+    } else {
+      out.push_back(static_cast<std::uint8_t>(v));
+      continue;
+    }
+    out.insert(out.end(), {b[3], b[2], b[1], b[0]});
+  }
+  return out;
+}
+
+TEST(ACLineStreams, AppletAndThreeDRecordsMatchTheirGoldens) {
+  TFlowFixture f;
+  std::vector<std::uint8_t> java;
+  f.line->WriteJavaStream(java, 1);
+  EXPECT_EQ(java, BigEndianGolden({{'i', 2}, {'f', 0}, {'f', 50}, {'f', 80}, {'f', 50}, {'i', 1}, {'i', 2},
+                                   {'b', 1}, {'b', 0xB1}, {'f', 50}, {'f', 10}, {'f', 100}}));
+  std::vector<std::uint8_t> threeD;
+  f.line->Write3DStream(threeD, 1);
+  oneline_test::TBytes golden;
+  golden.I32(2).F32(0).F32(50).F32(80).F32(50).I32(1).I32(2).I16(1).I8('1').F32(50).F32(10).F32(100);
+  EXPECT_EQ(threeD, golden.Data());
+
+  // Unlinked: an int32 0 for the keys and three zero singles in the applet record.
+  auto unlinked = NewLine<TACLineGenericObject>(f.window.get(), {{0, 0}, {1, 0}});
+  java.clear();
+  unlinked->WriteJavaStream(java, 1);
+  EXPECT_EQ(java, BigEndianGolden({{'i', 2}, {'f', 0}, {'f', 0}, {'f', 1}, {'f', 0}, {'i', 0}, {'f', 0}, {'f', 0},
+                                   {'f', 0}}));
+  threeD.clear();
+  unlinked->Write3DStream(threeD, 1);
+  EXPECT_EQ(threeD.size(), 4u + 16u + 4u);
+}
+
+// ---- Flow symbols ----
+
+TEST(BranchFlowArrows, ShownOnlyInRunModeWithADensity) {
+  TFlowFixture f;
+  EXPECT_FALSE(f.Arrows().empty());
+  f.window->Display.Density = 0;
+  EXPECT_TRUE(f.Arrows().empty());
+  f.window->Display.Density = 4;
+  f.line->SetMode(KyObjectModeIdle);
+  EXPECT_TRUE(f.Arrows().empty()) << "edit mode";
+  f.line->SetMode(KyOnelineRunMode);
+  f.line->FromBusRef = nullptr;
+  EXPECT_TRUE(f.Arrows().empty()) << "no from bus";
+}
+
+TEST(BranchFlowArrows, OverloadColourOnlyForMegawatts) {
+  const struct {
+    double Percent;
+    std::int16_t Quantity;
+    bool Red;
+  } cases[] = {{100.4, 0, false}, {100.5, 0, true}, {-100.5, 3, true}, {100.5, 2, false}, {150, 1, false}};
+  for (const auto& c : cases) {
+    TKyBranchFlowInputs in;
+    in.Quantity = c.Quantity;
+    in.QuantityColor = 0x00FF00;
+    in.Value = [&](std::uint16_t field, int) {
+      return field == KyFieldLineMaxPercent ? c.Percent : field == KyFieldLineLimMVA ? 100.0 : 30.0;
+    };
+    const auto r = TTransmissionLineGenericObject::ComputeBranchFlowArrows(in);
+    EXPECT_EQ(r.FillColor, c.Red ? KyOverloadArrowColor : 0x00FF00) << c.Percent << " q" << c.Quantity;
+  }
+  TFlowFixture f;
+  f.record.Values[KyFieldLineMaxPercent] = 100.5;
+  const auto arrows = f.Arrows();
+  ASSERT_FALSE(arrows.empty());
+  EXPECT_EQ(arrows.front().Brush.Color, KyOverloadArrowColor);
+}
+
+TEST(BranchFlowArrows, StepsPercentAndDirections) {
+  TKyBranchFlowInputs in;
+  in.Spacing = 10;
+  in.Speed = 2;
+  in.Reference = 100;
+  double mw[2] = {0, 0};
+  double limit = 0;
+  in.Value = [&](std::uint16_t field, int location) {
+    if (field == KyFieldLineMW) return mw[location];
+    return field == KyFieldLineLimMVA ? limit : 0.0;
+  };
+  // Without flow a branch still moves at the half-speed step, backwards for reversed flow.
+  in.SpeedByFlow = false;
+  EXPECT_DOUBLE_EQ(TTransmissionLineGenericObject::ComputeBranchFlowArrows(in).Step, 10);
+  in.SpeedByFlow = true;
+  mw[0] = 50;
+  mw[1] = -48;
+  auto r = TTransmissionLineGenericObject::ComputeBranchFlowArrows(in);
+  EXPECT_DOUBLE_EQ(r.Step, 0.49 * 2 * 10);
+  EXPECT_DOUBLE_EQ(r.FromFlow, 0.5);
+  EXPECT_DOUBLE_EQ(r.ToFlow, 0.48);
+  in.Show = 2;
+  EXPECT_EQ(TTransmissionLineGenericObject::ComputeBranchFlowArrows(in).Step, 0) << "show 2 stands still";
+  in.Show = 1;
+  // The far end's reading when the from end lies at the last vertex.
+  in.FromAtStart = false;
+  r = TTransmissionLineGenericObject::ComputeBranchFlowArrows(in);
+  EXPECT_DOUBLE_EQ(r.FromFlow, -0.48);
+  EXPECT_DOUBLE_EQ(r.ToFlow, -0.5);
+  in.FromAtStart = true;
+  // Percent with a limit of 0 gives no flow at all.
+  in.Percent = true;
+  r = TTransmissionLineGenericObject::ComputeBranchFlowArrows(in);
+  EXPECT_EQ(r.FromFlow, 0);
+  EXPECT_EQ(r.ToFlow, 0);
+  limit = 200;
+  EXPECT_DOUBLE_EQ(TTransmissionLineGenericObject::ComputeBranchFlowArrows(in).FromFlow, 0.25);
+  // Flows beyond twice the reference are clamped.
+  in.Percent = false;
+  mw[0] = 900;
+  EXPECT_DOUBLE_EQ(TTransmissionLineGenericObject::ComputeBranchFlowArrows(in).FromFlow, 2);
+}
+
+TEST(BranchFlowArrows, PercentWithoutLimitShrinksArrowsToNothing) {
+  TFlowFixture f;
+  f.window->Display.SizeByFlow = 1;
+  f.window->Display.FlowParameter = 1;
+  f.record.Values[KyFieldLineLimMVA] = 0;
+  EXPECT_TRUE(f.Arrows().empty());
+  f.record.Values[KyFieldLineLimMVA] = 100;
+  EXPECT_FALSE(f.Arrows().empty());
+}
+
+TEST(BranchFlowArrows, SecondQuantityAtPTDFSize) {
+  TFlowFixture f;
+  f.window->Options.SetInt16(1090, 4);
+  const auto arrows = f.Arrows();
+  ASSERT_GE(arrows.size(), 4u);
+  // The MW arrows come first, then the PTDF arrows at 0.38 of their size.
+  const int mwSize = Extent(arrows.front());
+  const int ptdfSize = Extent(arrows.back());
+  EXPECT_GT(mwSize, ptdfSize);
+  EXPECT_FLOAT_EQ(f.line->GetLineBody()->FlowStartSize, static_cast<float>(15 * 0.38));
+}
+
+TEST(BranchFlowArrows, PhaseAdvancesAndWrapsAndStandsStillAtShowTwo) {
+  TFlowFixture f;
+  TLine& body = *f.line->GetLineBody();
+  f.Arrows();
+  const float spacing = body.FlowSpacing;
+  EXPECT_FLOAT_EQ(spacing, 10);
+  std::vector<float> phases;
+  for (int i = 0; i < 12; ++i) {
+    f.Arrows();
+    phases.push_back(body.FirstPhase);
+    EXPECT_GE(body.FirstPhase, 0);
+    EXPECT_LT(body.FirstPhase, spacing);
+  }
+  EXPECT_NE(phases[0], phases[1]);
+  EXPECT_TRUE(std::any_of(phases.begin() + 1, phases.end(), [&](float p) { return p < phases[0]; })) << "wrapped";
+  f.window->Display.ShowAnimatedFlows = 2;
+  const float still = body.FirstPhase;
+  const auto a = f.Arrows();
+  const auto b = f.Arrows();
+  EXPECT_EQ(body.FirstPhase, still);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].Points, b[i].Points);
+  EXPECT_DOUBLE_EQ(WrapFlowPhase(-1, 10), 9);
+  EXPECT_DOUBLE_EQ(WrapFlowPhase(25, 10), 5);
+  EXPECT_DOUBLE_EQ(WrapFlowPhase(3, 0), 0);
+}
+
+TEST(BranchFlowArrows, CounterFlowMeetsAndMinimumPixelsOnlyInService) {
+  TFlowFixture f;
+  f.window->Display.SizeByFlow = 1;
+  f.window->Display.ShowAnimatedFlows = 2;
+  // Both ends feed the line: the arrows point toward a meeting point between the ends.
+  f.record.Values[KyFieldLineMW] = 50;  // read at both ends: from +50, to -50
+  auto arrows = f.Arrows();
+  ASSERT_GE(arrows.size(), 2u);
+  EXPECT_LT(f.line->GetLineBody()->FlowEndSize, 0);
+  EXPECT_GT(f.line->GetLineBody()->FlowStartSize, 0);
+  f.window->Display.MinimumSizePixels = 9;
+  f.Arrows();
+  EXPECT_EQ(f.line->GetLineBody()->MinimumSymbolPixels, 9);
+  f.record.Texts[KyFieldOnline] = "NO";
+  f.Arrows();
+  EXPECT_EQ(f.line->GetLineBody()->MinimumSymbolPixels, 0);
+}
+
+TEST(DCLineFlowArrows, NoneForPTDFOrMvarAndStillAtShowTwo) {
+  auto window = NewCaseWindow();
+  window->Mode = KyOnelineRunMode;
+  window->Display.Density = 4;
+  auto dc = NewLine<TDCLineGenericObject>(window.get(), {{0, 50}, {80, 50}});
+  dc->SetMode(KyOnelineRunMode);
+  TFakeRecord record, bus;
+  record.Values = {{KyFieldDCLMW, 60}, {KyFieldDCLMVR, 20}};
+  window->Link(*dc, record);
+  dc->FromBusRef = &bus;
+  TKyRecordingCanvas canvas;
+  const auto draw = [&] {
+    canvas.Calls.clear();
+    dc->Draw(canvas, false);
+    return CallsOf(canvas, TKyCanvasCall::Polygon).size();
+  };
+  EXPECT_GT(draw(), 0u);
+  for (const std::int16_t q : {KyFlowQuantityPTDF, KyFlowQuantityMvar}) {
+    window->Options.SetInt16(1090, q);
+    EXPECT_EQ(draw(), 0u) << q;
+  }
+  window->Options.SetInt16(1090, 0);
+  window->Display.ShowAnimatedFlows = 2;
+  draw();
+  const float phase = dc->GetLineBody()->FirstPhase;
+  draw();
+  EXPECT_EQ(dc->GetLineBody()->FirstPhase, phase);
+  double base = 0, p = 0, flow = 0;
+  dc->ComputeDCLineFlowArrow(base, p, flow);
+  EXPECT_DOUBLE_EQ(flow, 60);
+  EXPECT_FLOAT_EQ(static_cast<float>(p), phase);
+}
+
+TEST(InterfaceFlowArrows, ReversedWhenFromEndIsNotAtStart) {
+  TKyBranchFlowInputs in;
+  in.HasRecord = true;
+  in.Spacing = 10;
+  in.Reference = 100;
+  in.ShowCounterFlow = true;
+  double mw = 40, ptdf = 0.2;
+  in.Value = [&](std::uint16_t field, int) { return field == KyFieldFGMW ? mw : field == KyFieldFGPTDF ? ptdf : 0; };
+  auto r = TInterfaceGenericObject::ComputeInterfaceFlowArrows(in);
+  EXPECT_DOUBLE_EQ(r.FromFlow, 0.4);
+  EXPECT_DOUBLE_EQ(r.ToFlow, 0.4);
+  in.FromAtStart = false;
+  r = TInterfaceGenericObject::ComputeInterfaceFlowArrows(in);
+  EXPECT_DOUBLE_EQ(r.FromFlow, -0.4);
+  // The PTDF against the MW flow is a counter flow whichever way the symbol runs.
+  in.Quantity = KyFlowQuantityPTDF;
+  ptdf = -0.2;
+  for (const bool atStart : {true, false}) {
+    in.FromAtStart = atStart;
+    EXPECT_TRUE(TInterfaceGenericObject::ComputeInterfaceFlowArrows(in).CounterFlow) << atStart;
+  }
+  ptdf = 0.2;
+  for (const bool atStart : {true, false}) {
+    in.FromAtStart = atStart;
+    EXPECT_FALSE(TInterfaceGenericObject::ComputeInterfaceFlowArrows(in).CounterFlow) << atStart;
+  }
+  in.Spacing = 0;
+  EXPECT_EQ(TInterfaceGenericObject::ComputeInterfaceFlowArrows(in).FromFlow, 0);
+
+  auto window = NewCaseWindow();
+  window->Mode = KyOnelineRunMode;
+  window->Display.Density = 4;
+  TInterfaceGenericObject iface(window.get(), 0, 0, "I1");
+  iface.LineBody->AddPoint(0, 50);
+  iface.LineBody->AddPoint(80, 50);
+  iface.SetMode(KyOnelineRunMode);
+  TFakeRecord record;
+  record.Values[KyFieldFGMW] = 40;
+  window->Link(iface, record);
+  TKyRecordingCanvas canvas;
+  iface.Draw(canvas, false);
+  EXPECT_GT(iface.GetLineBody()->FlowStartSize, 0);
+  iface.FromAtStart = false;
+  iface.Draw(canvas, false);
+  EXPECT_LT(iface.GetLineBody()->FlowStartSize, 0);
+  EXPECT_LT(iface.GetLineBody()->FlowEndSize, 0);
+}
+
+// ---- Insertion and key fields ----
+
+TEST(ACLineInsertion, BreakersTwiceTheSizeFromEachEnd) {
+  RegisterCaseSymbolClasses();
+  TInsertWindow window;
+  auto line = NewLine<TACLineGenericObject>(&window, {{0, 0}, {20, 0}});
+  line->AutoInsertCBs(-1, -1, 0);
+  EXPECT_TRUE(window.Breakers.empty()) << "no record";
+  TFakeRecord record;
+  window.Link(*line, record);
+  line->AutoInsertCBs(-1, -1, 0);
+  ASSERT_EQ(window.Breakers.size(), 2u);
+  EXPECT_DOUBLE_EQ(window.Breakers[0].X, 2);
+  EXPECT_DOUBLE_EQ(window.Breakers[1].X, 18);
+  EXPECT_DOUBLE_EQ(window.Breakers[0].Size, 1);
+  window.Breakers.clear();
+  window.BreakerSize = 11;  // 2 x 11 > 20
+  line->AutoInsertCBs(-1, -1, 0);
+  EXPECT_TRUE(window.Breakers.empty());
+  line->AutoInsertCBs(0, 1, 0);
+  ASSERT_EQ(window.Breakers.size(), 1u);
+  EXPECT_DOUBLE_EQ(window.Breakers[0].X, 20);
+  window.BreakerSize = 0;
+  window.Breakers.clear();
+  line->AutoInsertCBs(0.5, 0.5, 0);
+  EXPECT_TRUE(window.Breakers.empty());
+  line->AutoInsertPies(0.5, 0);
+  ASSERT_EQ(window.Pies.size(), 1u);
+  EXPECT_DOUBLE_EQ(window.Pies[0].X, 10);
+  EXPECT_DOUBLE_EQ(window.Pies[0].Size, 10);
+}
+
+TEST(ACLineFields, CircuitAndBusNumbers) {
+  auto window = NewCaseWindow();
+  auto line = NewLine<TACLineGenericObject>(window.get(), {{0, 0}, {20, 0}});
+  const struct {
+    const char* Text;
+    const char* Stored;
+  } circuits[] = {{"ABC", "AB"}, {" 7 ", "7"}, {"", "7"}};
+  for (const auto& c : circuits) {
+    EXPECT_TRUE(line->PutData(KyFieldLineCircuit, c.Text, 0));
+    EXPECT_EQ(line->Circuit, c.Stored) << c.Text;
+  }
+  EXPECT_TRUE(line->PutData(KyFieldBusNum, "17", 1));
+  EXPECT_EQ(line->ToBus, 17);
+  EXPECT_TRUE(line->PutData(KyFieldBusNum, "0", 0));
+  EXPECT_EQ(line->FromBus, 1) << "a bus number must be above 0";
+  EXPECT_FALSE(line->PutData(KyFieldBusNum, "5", 2));
+  EXPECT_EQ(line->SGGetField(KyFieldBusNum, 2, 0, 0), "0");
+  EXPECT_EQ(line->objectName(), "DisplayBranch");
+  EXPECT_EQ(line->LinkErrorMessage(), "Link error for line/transformer from 1 to 17 circuit 7 not found - deleted!");
+}
+
+// ---- Series symbols ----
+
+TEST(SeriesSymbol, SegmentFollowsVertexDeletionAndStaysPending) {
+  auto window = NewCaseWindow();
+  auto tx = NewLine<TTransformerGenericObject>(window.get(), {{0, 50}, {20, 50}, {40, 50}, {60, 50}});
+  tx->SymbolSegment = 3;
+  const auto ctrlClick = [&](double x, double y) {
+    tx->MouseDown(TKyMouseButton::Left, KyCtrlKey, window->XToPixel(x), window->YToPixel(y));
+  };
+  ctrlClick(20, 50);
+  EXPECT_EQ(tx->GetLineBody()->VertexCount(), 3);
+  EXPECT_EQ(tx->SymbolSegment, 2);
+  // Deleting a vertex after the segment keeps the number; the ends clamp it.
+  auto other = NewLine<TTransformerGenericObject>(window.get(), {{0, 50}, {20, 50}, {40, 50}, {60, 50}});
+  other->SymbolSegment = 3;
+  other->MouseDown(TKyMouseButton::Left, KyCtrlKey, window->XToPixel(60), window->YToPixel(50));
+  EXPECT_EQ(other->SymbolSegment, 3);
+  double x1, y1, x2, y2;
+  ASSERT_TRUE(other->GetSymbolSegmentEnds(x1, y1, x2, y2));
+  EXPECT_EQ(other->SymbolSegment, 2);
+  EXPECT_DOUBLE_EQ(x2, 40);
+
+  // A segment beyond the vertices waits, also through an aux read.
+  auto three = NewLine<TTransformerGenericObject>(window.get(), {{0, 0}, {10, 0}, {20, 0}});
+  three->SymbolSegment = 1;
+  EXPECT_TRUE(three->PutData(KyFieldTypeSOSymbolSegment, "5", 0));
+  EXPECT_EQ(three->SymbolSegment, 1);
+  EXPECT_EQ(three->PendingSymbolSegment, 5);
+  three->AfterAuxRead();
+  EXPECT_EQ(three->SymbolSegment, 1);
+  EXPECT_TRUE(three->PutData(KyFieldTypeSOSymbolSegment, "2", 0));
+  EXPECT_EQ(three->SGGetField(KyFieldTypeSOSymbolSegment, 0, 0, 0), "2");
+}
+
+TEST(SeriesSymbol, GlyphAreaHitsBesideTheMiddleOnly) {
+  auto window = NewCaseWindow();
+  auto tx = NewLine<TTransformerGenericObject>(window.get(), {{0, 50}, {40, 50}, {80, 50}});
+  tx->SetScaledWidth(10);
+  tx->SymbolSegment = 1;
+  EXPECT_TRUE(tx->ContainsPoint(20, 53));
+  EXPECT_FALSE(tx->ContainsPoint(-1, 54)) << "foot at the end vertex";
+  tx->SymbolSegment = 0;
+  EXPECT_FALSE(tx->ContainsPoint(20, 54));
+}
+
+TEST(SeriesSymbol, DrawsLineThenGlyphThenArrows) {
+  TFlowFixture f;
+  auto tx = NewLine<TTransformerGenericObject>(f.window.get(), {{0, 50}, {40, 50}, {80, 50}});
+  tx->SetScaledWidth(10);
+  tx->SymbolSegment = 1;
+  tx->SetMode(KyOnelineRunMode);
+  f.window->Link(*tx, f.record);
+  tx->FromBusRef = &f.bus;
+  TKyRecordingCanvas canvas;
+  tx->Draw(canvas, false);
+  ASSERT_GE(canvas.Calls.size(), 3u);
+  EXPECT_EQ(canvas.Calls.front().What, TKyCanvasCall::Polyline);
+  EXPECT_EQ(canvas.Calls.front().Points.size(), 3u) << "the line first";
+  std::size_t firstArrow = canvas.Calls.size(), lastGlyph = 0;
+  for (std::size_t i = 1; i < canvas.Calls.size(); ++i) {
+    if (canvas.Calls[i].What == TKyCanvasCall::Polygon) firstArrow = std::min(firstArrow, i);
+    if (canvas.Calls[i].What == TKyCanvasCall::Polyline) lastGlyph = i;
+  }
+  ASSERT_LT(firstArrow, canvas.Calls.size());
+  EXPECT_GT(lastGlyph, 0u);
+  EXPECT_LT(lastGlyph, firstArrow) << "arrows run over the glyph";
+}
+
+// ---- Glyphs ----
+
+TEST(TransformerGlyph, CirclesByLengthWidthAndDirection) {
+  auto window = NewCaseWindow();
+  const auto circles = [&](double theta, double length, double width) {
+    TKyRecordingCanvas canvas;
+    TTransformerGenericObject::DrawTransformerGlyph(1, 1, {50, 50, theta, length, width}, true, false, *window, 1, 0,
+                                                    0, KyPenSolid, canvas, false);
+    return CallsOf(canvas, TKyCanvasCall::Ellipse);
+  };
+  auto c = circles(0, 45, 20);
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].Points[1].X - c[0].Points[0].X, 20) << "radius 10";
+  EXPECT_EQ((c[0].Points[0].X + c[0].Points[1].X) / 2, 55);
+  EXPECT_EQ((c[1].Points[0].X + c[1].Points[1].X) / 2, 45);
+  auto v = circles(M_PI / 2, 90, 40);
+  auto h = circles(0, 90, 40);
+  const int vertical = std::abs((v[0].Points[0].Y + v[0].Points[1].Y) - (v[1].Points[0].Y + v[1].Points[1].Y)) / 2;
+  const int horizontal =
+      std::abs((h[0].Points[0].X + h[0].Points[1].X) - (h[1].Points[0].X + h[1].Points[1].X)) / 2;
+  EXPECT_EQ(horizontal, 20);
+  EXPECT_EQ(vertical, 30) << "1.5 times as far apart";
+}
+
+TEST(TransformerGlyph, NegativeStylesAndTheFlatStyle) {
+  auto window = NewCaseWindow();
+  const auto draw = [&](int style, double theta) {
+    TKyRecordingCanvas canvas;
+    TTransformerGenericObject::DrawTransformerGlyph(style, 1, {50, 50, theta, 40, 20}, true, true, *window, 1, 0xFF,
+                                                    0xFF00, KyPenSolid, canvas, false);
+    return canvas.Calls;
+  };
+  const auto same = [](const std::vector<TKyCanvasCall>& a, const std::vector<TKyCanvasCall>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].What != b[i].What || a[i].Points != b[i].Points || !(a[i].Pen == b[i].Pen)) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(draw(-3, 0.3), draw(3, 0.3)));
+  EXPECT_FALSE(draw(3, 0.3).empty());
+  EXPECT_TRUE(same(draw(2, 0), draw(2, 1.0))) << "style 2 does not turn";
+  EXPECT_TRUE(draw(7, 0).size() <= 1u) << "unknown styles draw nothing but the pen reset";
+}
+
+TEST(SeriesCapacitorGlyph, GenericSymbolShowsTheBypassBracket) {
+  auto window = NewCaseWindow();
+  const auto count = [&](bool notBypassed, bool reactor) {
+    TKyRecordingCanvas canvas;
+    TACSeriesCapacitorGenericObject::DrawSeriesCapacitorGlyph(notBypassed, reactor, {50, 50, 0, 40, 20}, 0.15,
+                                                              *window, 1, 0, KyPenSolid, canvas, false);
+    return CallsOf(canvas, TKyCanvasCall::Polyline).size();
+  };
+  EXPECT_EQ(count(true, false), 4u);   // gap, straight plate, stub, curved plate
+  EXPECT_EQ(count(false, false), 7u);  // and the bracket
+  EXPECT_EQ(count(true, true), 2u);    // gap and the loops
+  auto cap = NewLine<TACSeriesCapacitorGenericObject>(window.get(), {{0, 50}, {40, 50}});
+  cap->SymbolSegment = 1;
+  cap->SetScaledWidth(10);
+  EXPECT_FLOAT_EQ(cap->Gap, 0.15F);
+  TKyRecordingCanvas canvas;
+  cap->DrawSeriesSymbol(canvas, false);
+  EXPECT_EQ(CallsOf(canvas, TKyCanvasCall::Polyline).size(), 7u);
+}
+
+// ---- Three-winding transformers ----
+
+TEST(ThreeWindingTransformer, SmallBoxesStyleByteAndTertiarySide) {
+  auto window = NewCaseWindow();
+  T3WXformerGenericObject tiny(window.get(), 10, 10, 2, 2, 1);
+  tiny.XMIN = 10;
+  tiny.XMAX = 12;
+  TKyRecordingCanvas canvas;
+  tiny.Draw(canvas, false);
+  EXPECT_TRUE(CallsOf(canvas, TKyCanvasCall::Polyline).empty());
+
+  window->TransformerSymbolStyle = 0x81;
+  T3WXformerGenericObject tx(window.get(), 20, 20, 48, 32, 1);
+  tx.Color = 0x11;
+  tx.SecondColor = 0x22;
+  tx.ThirdWindingColor = 0x33;
+  EXPECT_EQ(tx.GlyphStyle(), 0);
+  window->TransformerSymbolStyle = 0;
+  window->DefaultTransformerStyle = 1;
+  EXPECT_EQ(tx.GlyphStyle(), 1);
+  window->TransformerSymbolStyle = 0x81;
+  // The lead of each winding: its first polyline of that colour.
+  const auto leads = [&] {
+    TKyRecordingCanvas c;
+    tx.Draw(c, false);
+    std::map<std::int32_t, int> y;
+    for (const auto& call : c.Calls)
+      if (call.What == TKyCanvasCall::Polyline && call.Points.size() == 2 && !y.count(call.Pen.Color))
+        y[call.Pen.Color] = call.Points[0].Y;
+    return y;
+  };
+  auto side1 = leads();
+  ASSERT_EQ(side1.size(), 3u);
+  tx.ThirdWindingSide = 0;
+  auto side0 = leads();
+  EXPECT_EQ(side0[0x22], side1[0x33]);
+  EXPECT_EQ(side0[0x33], side1[0x22]);
+  EXPECT_NE(side1[0x22], side1[0x33]);
+}
+
+// ---- Multi-section lines ----
+
+class TDeviceMSLine : public TMSLineGenericObject {
+ public:
+  using TMSLineGenericObject::TMSLineGenericObject;
+  void GetSectionDevice(int, int& kind, int& style, bool& flag1, bool& flag2) const override {
+    kind = Kind;
+    style = 0;
+    flag1 = true;
+    flag2 = false;
+  }
+  int Kind = 0;
+};
+
+TEST(MultiSectionLine, TicksDevicesAndVertexSections) {
+  auto window = NewCaseWindow();
+  auto ms = NewLine<TDeviceMSLine>(window.get(), {{0, 50}, {60, 50}});
+  ms->SetScaledWidth(10);
+  ms->SectionCount = 1;
+  ms->Kind = 1;
+  TKyRecordingCanvas canvas;
+  ms->Draw(canvas, false);
+  TKyRecordingCanvas glyph;
+  TACSeriesCapacitorGenericObject::DrawSeriesCapacitorGlyph(true, false, {30, 50, M_PI, 60, 10}, 0.15F, *window, 1,
+                                                            0, KyPenSolid, glyph, false);
+  // The line, then the one device at the middle and no tick.
+  ASSERT_EQ(canvas.Calls.size(), 1 + glyph.Calls.size() - 0);
+  for (std::size_t i = 0; i < glyph.Calls.size(); ++i) EXPECT_EQ(canvas.Calls[i + 1].Points, glyph.Calls[i].Points);
+
+  ms->Kind = 0;
+  ms->SectionCount = 2;
+  canvas.Calls.clear();
+  ms->Draw(canvas, false);
+  EXPECT_EQ(CallsOf(canvas, TKyCanvasCall::Polyline).size(), 3u) << "the line and one tick of two strokes";
+
+  ms->SectionsAtVertices = true;
+  ms->SectionCount = 3;
+  const auto places = ms->SectionPlaces();
+  ASSERT_EQ(places.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(places[static_cast<std::size_t>(i)].Length, 20, 1e-12);
+    EXPECT_NEAR(places[static_cast<std::size_t>(i)].BX, 20.0 * (i + 1), 1e-12);
+  }
+  std::vector<double> fractions;
+  ms->GetSectionFractions(fractions);
+  ASSERT_EQ(fractions.size(), 3u);
+  EXPECT_NEAR(fractions[0], 1.0 / 3, 1e-12);
+  EXPECT_NEAR(fractions[1], 2.0 / 3, 1e-12);
+  EXPECT_EQ(fractions[2], 1.0);
+}
+
+TEST(MultiSectionLine, FractionsFromTheBodyStartWithALaterFirstVertex) {
+  auto window = NewCaseWindow();
+  auto ms = NewLine<TMSLineGenericObject>(window.get(), {{0, 0}, {10, 0}, {20, 0}, {40, 0}, {80, 0}});
+  ms->SectionsAtVertices = true;
+  ms->SectionCount = 2;
+  ms->FirstSectionVertex = 1;
+  std::vector<double> fractions;
+  ms->GetSectionFractions(fractions);
+  // The boundary at vertex 2 lies at 20 of 80 along the body.
+  ASSERT_EQ(fractions.size(), 2u);
+  EXPECT_DOUBLE_EQ(fractions[0], 0.25);
+  EXPECT_EQ(fractions[1], 1.0);
+  ms->ShowSections = false;
+  fractions.clear();
+  ms->GetSectionFractions(fractions);
+  EXPECT_TRUE(fractions.empty());
+}
+
+// ---- Anchors and position fields ----
+
+class TTerminalBus : public TBusGenericObject {
+ public:
+  TTerminalBus(TNWin* window, std::int32_t number, double x, double y, TKyObject* record)
+      : TBusGenericObject(window, 1, number, x, y, 1, 10, 1, 1, 0), record_(record) {}
+  void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const override {
+    from = record_;
+    to = third = nullptr;
+  }
+
+ private:
+  TKyObject* record_;
+};
+
+TEST(BranchLineAnchors, TiesGoToTheFromBusAndEndsSwapOnlyWhenClear) {
+  auto window = NewCaseWindow();
+  TFakeRecord busA, busB;
+  auto* to = static_cast<TTerminalBus*>(window->AddObject(std::make_unique<TTerminalBus>(window.get(), 2, 0, 10, &busB)));
+  auto* from = static_cast<TTerminalBus*>(window->AddObject(std::make_unique<TTerminalBus>(window.get(), 1, 0, -10, &busA)));
+  to->SetPokeRegion();
+  from->SetPokeRegion();
+  auto* line = window->AddObject(NewLine<TACLineGenericObject>(window.get(), {{5, 0}, {5, 40}}));
+  line->SetAnchorFromList();
+  EXPECT_EQ(line->GetAnchorObject(), from) << "equal distances: the from bus first";
+
+  // The first vertex in the to bus only: the ends are reversed.
+  line->FromBusRef = &busA;
+  line->ToBusRef = &busB;
+  line->DetachAnchors();
+  line->AttachToAnchor(from, true);
+  line->AttachToSecondAnchor(to);
+  line->GetLineBody()->Vertices.front() = {5, 10.2};
+  ASSERT_TRUE(to->ContainsPoint(5, 10.2));
+  ASSERT_FALSE(from->ContainsPoint(5, 10.2));
+  EXPECT_TRUE(line->ReconnectEnds(true, false));
+  EXPECT_EQ(line->FromBusRef, &busA) << "only checked";
+  EXPECT_TRUE(line->ReconnectEnds(true, true));
+  EXPECT_EQ(line->FromBusRef, &busB);
+  // Inside both anchors: nothing is swapped.
+  from->Y = 10;
+  from->SetPokeRegion();
+  EXPECT_FALSE(line->ReconnectEnds(true, true));
+  EXPECT_EQ(line->FromBusRef, &busB);
+}
+
+TEST(BranchLinePosition, BadTextKeepsXButClearsUndo) {
+  auto window = NewCaseWindow();
+  auto line = NewLine<TACLineGenericObject>(window.get(), {{5, 1}, {25, 1}});
+  TLine marker(window.get(), KyObjectModeIdle, 0, 1, 0);
+  window->UndoStack().Push(&marker, nullptr, KyUndoAdded, nullptr, -1, u"mark");
+  ASSERT_FALSE(window->UndoStack().IsEmpty());
+  EXPECT_TRUE(line->PutData(KyFieldTypeSOX, "abc", 0));
+  EXPECT_DOUBLE_EQ(line->GetX(), 5);
+  EXPECT_TRUE(window->UndoStack().IsEmpty());
+  EXPECT_TRUE(line->PutData(KyFieldTypeSOY, "7", 0));
+  EXPECT_DOUBLE_EQ(line->GetY(), 7);
+  EXPECT_DOUBLE_EQ(line->GetLineBody()->Vertices[1].Y, 7) << "the whole body moves";
+  EXPECT_EQ(line->SGGetField(KyFieldTypeSOX, 0, 0, 1), "5.0");
+  TMultiLineGenericObject bare(window.get(), 0, 0, 1, 2, "1");
+  bare.LineBody.reset();
+  EXPECT_FALSE(bare.PutData(KyFieldTypeSOX, "3", 0));
+  EXPECT_EQ(bare.SGGetField(KyFieldTypeSOX, 0, 0, 1), "");
+}
+
+TEST(BranchLineCopy, KeepsPendingFlagsButNotTheArrowBan) {
+  auto window = NewCaseWindow();
+  TACLineGenericObject line(window.get(), 0, 0, 1, 2, "123", Body(window.get(), {{0, 0}, {5, 0}}), true);
+  EXPECT_EQ(line.Circuit, "12");
+  line.PendingAutoInsertCBs = true;
+  TFakeRecord bus;
+  line.FromBusRef = &bus;
+  auto copy = line.CreateCopy();
+  auto& c = static_cast<TACLineGenericObject&>(*copy);
+  EXPECT_TRUE(c.PendingAutoInsertCBs);
+  EXPECT_EQ(c.FromBusRef, &bus);
+  EXPECT_FALSE(c.FlowArrowsDisabled);
+  EXPECT_NE(c.GetLineBody(), line.GetLineBody());
+  EXPECT_EQ(c.GetLineBody()->Vertices, line.GetLineBody()->Vertices);
+  EXPECT_EQ(c.GetFormatSource(), c.GetLineBody());
+}
+
+}  // namespace
+}  // namespace ky
