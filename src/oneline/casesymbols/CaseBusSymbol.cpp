@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
@@ -306,6 +307,7 @@ void RegisterCaseBoundSymbolClasses() {
     return ReadRecordInto(std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
   });
   RegisterCaseDeviceSymbolClasses();
+  RegisterCaseBranchSymbolClasses();
 }
 
 }  // namespace ky
