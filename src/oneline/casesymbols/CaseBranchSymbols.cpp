@@ -24,15 +24,7 @@ struct TBreakerSymbolKind {
 
 template <class Base, class Kind>
 const TKyObjectClass& TCaseBranchSymbol<Base, Kind>::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = Kind::ClassName;
-        spec.Parent = &Base::StaticClass();
-        return spec;
-      }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(Base::StaticClass()).FormatKinds(),
-                             &TTRLine::StaticClass(), ""});
+  static const TKyObjectClass& cls = CaseBoundClass(Kind::ClassName, Base::StaticClass(), TTRLine::StaticClass());
   return cls;
 }
 

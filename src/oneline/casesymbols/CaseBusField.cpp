@@ -50,16 +50,8 @@ const TBusFieldCode* FindBusFieldCode(int code) {
 }
 
 const TKyObjectClass& TBusAnaObject::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = "TBusAnaObject";
-        spec.Parent = &TBusAnaGenericObject::StaticClass();
-        return spec;
-      }(),
-      TScreenObjectClassSpec{
-          static_cast<const TScreenObjectClass&>(TBusAnaGenericObject::StaticClass()).FormatKinds(),
-          &TBus::StaticClass(), ""});
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TBusAnaObject", TBusAnaGenericObject::StaticClass(), TBus::StaticClass());
   return cls;
 }
 const TKyObjectClass& TBusAnaObject::Class() const { return StaticClass(); }

@@ -110,16 +110,19 @@ bool BusFieldPoint(const TBusFieldFrame& frame, int positionCode, double rowStep
 
 // ---- TBusObject ----
 
-const TKyObjectClass& TBusObject::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
+const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link) {
+  return *new TScreenObjectClass(
+      [&] {
         TKyObjectClassSpec spec;
-        spec.ClassName = "TBusObject";
-        spec.Parent = &TBusGenericObject::StaticClass();
+        spec.ClassName = name;
+        spec.Parent = &parent;
         return spec;
       }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(TBusGenericObject::StaticClass()).FormatKinds(),
-                             &TBus::StaticClass(), ""});
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, ""});
+}
+
+const TKyObjectClass& TBusObject::StaticClass() {
+  static const TKyObjectClass& cls = CaseBoundClass("TBusObject", TBusGenericObject::StaticClass(), TBus::StaticClass());
   return cls;
 }
 const TKyObjectClass& TBusObject::Class() const { return StaticClass(); }

@@ -34,6 +34,10 @@ inline constexpr std::int32_t KyHelpContextBusObject = 119;
 // and the symbol stays unlinked (the program goes on).
 TPowerSystem* CaseOfSymbolWindow(const TScreenObject& symbol);
 
+// The class of a case-bound symbol or field: the parent's format kinds, showing records of
+// the link class (its object type name follows from that class).
+const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link);
+
 // Where the bus fields placed around a bar go: the reference point (left, top) and the bar
 // extent by orientation for a row step r (1.5 text heights); the point of a position code
 // (1-4: a column c = 3r left of the bar's start, rows T, T-r, T-2r, T-3r; 5-8: the same at

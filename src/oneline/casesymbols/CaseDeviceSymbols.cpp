@@ -146,15 +146,7 @@ struct TShuntSymbolKind {
 
 template <class Base, class Kind>
 const TKyObjectClass& TCaseDeviceSymbol<Base, Kind>::StaticClass() {
-  static const TScreenObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = Kind::ClassName;
-        spec.Parent = &Base::StaticClass();
-        return spec;
-      }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(Base::StaticClass()).FormatKinds(),
-                             &Kind::Record::StaticClass(), ""});
+  static const TKyObjectClass& cls = CaseBoundClass(Kind::ClassName, Base::StaticClass(), Kind::Record::StaticClass());
   return cls;
 }
 

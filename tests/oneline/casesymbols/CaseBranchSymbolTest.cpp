@@ -59,18 +59,10 @@ TEST_F(CaseBranchSymbol, EachClassRoundTripsUnderItsCode) {
   const std::pair<TBranchObject*, std::int16_t> cases[] = {
       {&line, 10163}, {&transformer, 10167}, {&capacitor, 10215}, {&breaker, 10170}};
   for (const auto& [object, expected] : cases) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, *object, KyOnelineCurrentFormatIndex);
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    const std::int16_t code = reader.Int16();
+    std::int16_t code = 0;
+    auto read = casesymbols_test::WriteAndReadBack(*window_, *object, code);
     EXPECT_EQ(code, expected) << object->Class().ClassName();
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
     ASSERT_NE(read, nullptr) << code;
-    EXPECT_FALSE(reader.Failed()) << code;
-    EXPECT_EQ(stream.Remaining(), 0U) << code;
     ASSERT_EQ(&read->Class(), &object->Class()) << code;
     auto& back = static_cast<TBranchObject&>(*read);
     EXPECT_EQ(back.FromBus, object->FromBus);

@@ -181,18 +181,10 @@ TEST_F(CaseDeviceSymbol, DeviceSymbolsRoundTripUnderTheirCodes) {
                              std::int16_t{3});
   const std::pair<TBasicPwrflowObject*, std::int16_t> cases[] = {{load.get(), 10130}, {&gen, 10142}, {&shunt, 10120}};
   for (const auto& [object, expected] : cases) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, *object, KyOnelineCurrentFormatIndex);
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    const std::int16_t code = reader.Int16();
+    std::int16_t code = 0;
+    auto read = casesymbols_test::WriteAndReadBack(*window_, *object, code);
     EXPECT_EQ(code, expected);
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
     ASSERT_NE(read, nullptr) << code;
-    EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(stream.Remaining(), 0U);
     ASSERT_EQ(&read->Class(), &object->Class()) << code;
     auto& back = static_cast<TBasicPwrflowObject&>(*read);
     EXPECT_EQ(back.DeviceNumber, object->DeviceNumber);
