@@ -23,6 +23,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/defaults/DDAnaType.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
@@ -41,16 +42,6 @@ std::u16string Piece(std::string_view key, int n) {
 std::set<const TNWin*>& WindowsToldNoCase() {
   static std::set<const TNWin*> told;
   return told;
-}
-
-const char* OrientationName(int orientation) {
-  switch (orientation) {
-    case 1: return "Right";
-    case 2: return "Up";
-    case 3: return "Left";
-    case 4: return "Down";
-    default: return "";
-  }
 }
 
 int OrientationOfText(const std::string& text) {
@@ -150,7 +141,7 @@ std::string TBusObject::SGGetFieldText(std::uint16_t fieldType, int location, st
                                        std::uint8_t decimals, int reserved) const {
   switch (fieldType) {
     case KyFieldTypeBusNum: return IntToStrWidth(DeviceNumber, width);
-    case KyFieldTypeSOOrientation: return OrientationName(Orientation);
+    case KyFieldTypeSOOrientation: return OrientationText(Orientation);
     case KyFieldTypeBusNameNomVolt: {
       const TBus* bus = LinkedBus();
       return bus ? bus->SGGetField(fieldType, location, width, decimals) : std::string();
@@ -201,7 +192,7 @@ bool TBusObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, boo
   ask = false;
   const bool orientation = fieldType == KyFieldTypeSOOrientation;
   const int next = orientation ? (Orientation >= 1 && Orientation <= 3 ? Orientation + 1 : 1) : (Style == 0 ? 1 : 0);
-  const std::string nextText = orientation ? OrientationName(next) : StyleName(next);
+  const std::string nextText = orientation ? OrientationText(next) : StyleName(next);
   yesCaption = std::u16string(nextText.begin(), nextText.end());
   noCaption.clear();
   if (forceOn && forceOff) return true;
