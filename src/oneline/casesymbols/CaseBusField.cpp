@@ -1,0 +1,196 @@
+#include "oneline/casesymbols/CaseBusField.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/symbols/KyFormGeneric.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+// Field types of the bus field codes.
+constexpr int kBusName = 2;
+constexpr int kBusPUVolt = 3;
+constexpr int kBusKVVolt = 4;
+constexpr int kBusAngle = 6;
+constexpr int kBusLossSensMW = 10;
+constexpr int kBusMCMW = 29;
+constexpr int kBusMCMvar = 30;
+
+constexpr TBusFieldCode kCodes[] = {
+    {-2, 0, 0, kBusName},       {-1, 0, 0, KyFieldTypeBusNum}, {0, 0, 0, kBusPUVolt},
+    {10, 0, 0, kBusMCMW},       {11, 0, 0, kBusMCMvar},        {12, 0, 0, kBusAngle},
+    {13, 0, 0, kBusLossSensMW}, {1, 2, 0, 71},                 {2, 2, 0, 72},
+    {3, 3, 0, 83},              {4, 1, 0, 93},                 {6, 1, 0, 93},
+    {9, 1, 0, 93},              {5, 1, 0, 96},                 {7, 1, 1, 101},
+    {8, 1, 1, 102},             {14, 1, 0, 100},
+};
+
+// A value of the case's value kind: present, base case or present minus base case (the
+// present value when the case holds no base case).
+template <class T>
+double OfKind(int kind, double present, const TBCBus* base, T TBCBus::*member) {
+  if (!base || (kind != 1 && kind != 2)) return present;
+  return kind == 1 ? base->*member : present - base->*member;
+}
+
+}  // namespace
+
+const TBusFieldCode* FindBusFieldCode(int code) {
+  for (const TBusFieldCode& entry : kCodes)
+    if (entry.Code == code) return &entry;
+  return nullptr;
+}
+
+const TKyObjectClass& TBusAnaObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TBusAnaObject", TBusAnaGenericObject::StaticClass(), TBus::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TBusAnaObject::Class() const { return StaticClass(); }
+
+TBusAnaObject::TBusAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, std::int16_t code,
+                             std::int16_t digits, std::int16_t decimals, float step)
+    : TBusAnaGenericObject(window, x, y, "", digits, decimals, step) {
+  DeviceNumber = busNumber;
+  ANATYPE = code;
+  SetStep(step);
+}
+
+std::unique_ptr<TScreenObject> TBusAnaObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TBusAnaObject(*this));
+}
+
+bool TBusAnaObject::LinkObject() {
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
+  TBus* bus = system ? system->GetBusByNumber(DeviceNumber) : nullptr;
+  SetLinkedObject(bus);
+  return bus != nullptr;
+}
+
+TBus* TBusAnaObject::LinkedBus() const { return dynamic_cast<TBus*>(GetLinkedObject()); }
+
+bool TBusAnaObject::ShowsKV() const {
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(Window);
+  return window && window->Display.VoltsInKV != 0;
+}
+
+void TBusAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const {
+  if (anaType > 100) {
+    TBusAnaGenericObject::DecodeAnaType(anaType, flag, location, fieldType);
+    location = BUSLOC;
+    return;
+  }
+  const TBusFieldCode* entry = FindBusFieldCode(anaType);
+  location = entry ? entry->Location : 0;
+  fieldType = entry ? entry->FieldType : 0;
+  if (anaType == 0 && ShowsKV()) fieldType = kBusKVVolt;
+}
+
+void TBusAnaObject::UpdateUnitSuffix() {
+  switch (ANATYPE) {
+    case -2:
+    case -1: Text.clear(); break;
+    case 0: Text = ShowsKV() ? "kV" : "pu"; break;
+    case 10: Text = ExpandCaptionPlaceholdersAnsi("$$$") + "/MWh"; break;
+    case 11: Text = ExpandCaptionPlaceholdersAnsi("$$$") + "/MVh"; break;
+    case 12: Text = "Deg"; break;
+    case 13: Text.clear(); break;
+    case 14: Text = "pu"; break;
+    default: TBusAnaGenericObject::UpdateUnitSuffix(); break;
+  }
+}
+
+void TBusAnaObject::UpdateValue() {
+  const TBus* bus = LinkedBus();
+  if (!bus) {
+    Value = 0;
+    return;
+  }
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  const int kind = system ? system->GetModelMode() : KyModelModePresent;
+  const auto* base = dynamic_cast<const TBCBus*>(bus->GetBaseCaseRecord());
+  switch (ANATYPE) {
+    case 0: {
+      const double pu = bus->GetVoltPUOf(kind);
+      Value = static_cast<float>(ShowsKV() ? pu * bus->GetNomVolt() : pu);
+      break;
+    }
+    case 10: Value = static_cast<float>(OfKind(kind, bus->GetMCMW(), base, &TBCBus::MCMW)); break;
+    case 11: Value = static_cast<float>(OfKind(kind, bus->GetMCMvar(), base, &TBCBus::MCMvar)); break;
+    case 12: Value = static_cast<float>(bus->GetVoltAngleOf(kind) * 180.0 / std::numbers::pi); break;
+    case 13: Value = static_cast<float>(OfKind(kind, bus->GetLossSensMW(), base, &TBCBus::LossSensMW)); break;
+    default: break;
+  }
+}
+
+std::string TBusAnaObject::FieldTextPlusSuffixText() const {
+  const TBus* bus = LinkedBus();
+  if (!bus) return "?????";
+  const auto withSuffix = [this](std::string text) {
+    if (IncludeSuffix && !Text.empty()) text += " " + Text;
+    return text;
+  };
+  switch (ANATYPE) {
+    case -2: return std::string(TrimBlankView(bus->GetName()));
+    case -1: return std::to_string(bus->GetBusNum());
+    case 0:
+    case 10:
+    case 11:
+    case 12:
+    case 13: return withSuffix(FormatRealWithDecimals(Digits, Decimals, Value));
+    default: break;
+  }
+  if (ANATYPE > 100) {
+    const int type = AnaTypeToTableFieldType(ANATYPE);
+    if (type < 0) return "?????";
+    const auto width = static_cast<std::uint8_t>(std::clamp<int>(Digits, 0, 255));
+    const auto decimals = static_cast<std::uint8_t>(std::clamp<int>(Decimals, 0, 255));
+    return withSuffix(bus->SGGetField(static_cast<std::uint16_t>(type), BUSLOC, width, decimals));
+  }
+  return "?????";
+}
+
+bool TBusAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
+  if (ANATYPE > 100) return TBusAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
+  bool flag = false;
+  int field = 0;
+  DecodeAnaType(ANATYPE, flag, location, field);
+  location = 0;
+  fieldType = static_cast<std::uint16_t>(field);
+  return FindBusFieldCode(ANATYPE) != nullptr;
+}
+
+void TBusAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
+  if (location == 0) {
+    static constexpr std::pair<int, int> kIds[] = {{1, -1},  {2, -2},  {6, 12},  {10, 13}, {29, 10},
+                                                   {30, 11}, {71, 1},  {72, 2},  {83, 3},  {93, 4},
+                                                   {96, 5},  {100, 14}, {101, 7}, {102, 8}};
+    for (const auto& [id, code] : kIds) {
+      if (id == fieldType) {
+        ANATYPE = static_cast<std::int16_t>(code);
+        UpdateUnitSuffix();
+        return;
+      }
+    }
+    if ((fieldType == kBusPUVolt && !ShowsKV()) || (fieldType == kBusKVVolt && ShowsKV())) {
+      ANATYPE = 0;
+      UpdateUnitSuffix();
+      return;
+    }
+  }
+  TBusAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
+}
+
+void TBusAnaObject::ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber) {
+  if (DeviceNumber == oldNumber) DeviceNumber = newNumber;
+}
+
+}  // namespace ky

@@ -1,0 +1,64 @@
+// TBusAnaObject: the field of a case bus: one value of the bus of its number (name, number,
+// voltage, angle, marginal costs, loss sensitivity, or any field of the bus record by its
+// field type + 100), read for the case's value kind. The codes of device values that older
+// diagrams kept on bus fields (1-9, 14) keep their device ID and step but show no value.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "oneline/fields/ElementFieldKinds.h"
+
+namespace ky {
+
+class TBus;
+
+inline constexpr std::int16_t KyCodeBusAnaObject = 10112;
+inline constexpr std::int32_t KyHelpContextBusAnaObject = 120;
+
+// The record a bus field code stands for: the kind (0 bus, 1 generator, 2 load, 3 switched
+// shunt), its location and the field type; found false for codes outside the table (codes
+// above 100 are field type code - 100 of the bus at the field's location).
+struct TBusFieldCode {
+  int Code;
+  int Kind;
+  int Location;
+  int FieldType;
+};
+const TBusFieldCode* FindBusFieldCode(int code);
+
+class TBusAnaObject : public TBusAnaGenericObject {
+ public:
+  TBusAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, std::int16_t code, std::int16_t digits,
+                std::int16_t decimals, float step);
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  bool LinkObject() override;
+  TBus* LinkedBus() const;
+
+  int GetHelpContext() const override { return KyHelpContextBusAnaObject; }
+  void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
+  // The unit text of the code (voltage in kV while the window shows kV).
+  void UpdateUnitSuffix() override;
+  // The value of the code for the case's value kind; 0 unlinked; unchanged for codes
+  // without a value.
+  void UpdateValue() override;
+  bool AllowsIncrement() const override { return ANATYPE >= 1 && (ANATYPE <= 5 || ANATYPE == 14); }
+  std::string FieldTextPlusSuffixText() const override;
+  bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
+  void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
+  // When the bus number equals the old number it takes the new one (the caller relinks).
+  void ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber);
+
+ protected:
+  TBusAnaObject(const TBusAnaObject&) = default;
+
+ private:
+  bool ShowsKV() const;
+};
+
+}  // namespace ky

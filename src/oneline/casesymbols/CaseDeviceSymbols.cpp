@@ -1,0 +1,293 @@
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/TextToNumber.h"
+#include "ui/MessageSink.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/caseview/KyForm.h"
+
+namespace ky {
+
+namespace {
+
+constexpr TDeviceSymbolMessages kMessages[] = {
+    {"TGenObject", 91, "KYS_Msg_AgeneratormusthaveabusnumbergreaterthanzeroTryagai",
+     "KYS_Msg_GenatbusnumberiddoesnotexistinthiscaseDisplayLinkE"},
+    {"TLoadObject", 70, "KYS_Msg_AloadmusthaveabusnumbergreaterthanzeroTryagain",
+     "KYS_Msg_LoadatbusnumberiddoesnotexistinthiscaseDisplayLink"},
+    {"TSwitchedShuntObject", 957, "KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry",
+     "KYS_Msg_ShuntatbusnumberdoesnotexistinthiscaseDisplayLinkE"},
+};
+
+}  // namespace
+
+namespace {
+
+// A value of the record's field for the value kind, in display units.
+float ValueOf(const TKyObject& record, std::uint16_t field, int kind) {
+  bool valid = false;
+  return static_cast<float>(record.SGGetValue(field, 0, kind, valid));
+}
+
+int ValueKindOf(const TScreenObject& symbol) {
+  const TPowerSystem* system = CaseOfSymbolWindow(symbol);
+  return system ? system->GetModelMode() : KyModelModePresent;
+}
+
+// Bus number, ID and status of the Java record and of the 3D record (the ID with an int16
+// length there).
+template <class Record>
+void JavaKeys(TKyStream& stream, const Record& record) {
+  JavaInt32(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+  JavaText(stream, record.GetID());
+  JavaByte(stream, record.GetStatus() ? 1 : 0);
+}
+template <class Record>
+void Keys3D(TKyStream& stream, const Record& record) {
+  NativeValue<std::int32_t>(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+  const std::string& id = record.GetID();
+  NativeValue<std::int16_t>(stream, static_cast<std::int16_t>(id.size()));
+  stream.Write(id.data(), id.size());
+  NativeValue<std::uint8_t>(stream, record.GetStatus() ? 1 : 0);
+}
+
+// Generator values of the records: MW, Mvar, minimum and maximum MW and Mvar.
+constexpr std::uint16_t kGenValues[] = {93, 96, 94, 95, 97, 98};
+constexpr std::uint16_t kGenVoltSet = 100;
+
+}  // namespace
+
+const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls) {
+  for (const TDeviceSymbolMessages& entry : kMessages)
+    if (cls.ClassName() == entry.ClassName) return entry;
+  return kMessages[0];
+}
+
+struct TGenSymbolKind {
+  using Record = TGen;
+  static constexpr const char* ClassName = "TGenObject";
+  static Record* Find(const TPowerSystem& system, std::int32_t bus, const std::string& id) {
+    return system.GetGenByBusAndID(bus, TrimBlankView(id));
+  }
+  static void Delete(TPowerSystem& system, Record& record) { system.DeleteGen(&record); }
+  static void Java(TKyStream& stream, const Record& record, int kind) {
+    JavaKeys(stream, record);
+    for (const std::uint16_t field : kGenValues) JavaSingle(stream, ValueOf(record, field, kind));
+    JavaSingle(stream, record.GetMVABase());
+    JavaSingle(stream, ValueOf(record, kGenVoltSet, kind));
+    const TBus* bus = record.GetBus();
+    JavaSingle(stream, bus ? bus->GetVoltPUOf(kind) : 0.0);
+    JavaSingle(stream, bus ? bus->GetNomVolt() : 0.0F);
+  }
+  static void ThreeD(TKyStream& stream, const Record& record, int kind) {
+    Keys3D(stream, record);
+    for (const std::uint16_t field : kGenValues) NativeValue<float>(stream, ValueOf(record, field, kind));
+    NativeValue<float>(stream, ValueOf(record, kGenVoltSet, kind));
+  }
+  static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
+    return system.MoveGenerator(&bus, &record, request.Ask, &request.Answer, request.Several);
+  }
+};
+
+struct TLoadSymbolKind {
+  using Record = TBusLoad;
+  static constexpr const char* ClassName = "TLoadObject";
+  static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
+    const TBus* bus = system.GetBusByNumber(number);
+    return bus ? bus->FindLoad(id) : nullptr;
+  }
+  static void Delete(TPowerSystem& system, Record& record) { system.DeleteLoad(&record); }
+  static void Java(TKyStream& stream, const Record& record, int kind) {
+    JavaKeys(stream, record);
+    JavaSingle(stream, ValueOf(record, 71, kind));
+    JavaSingle(stream, ValueOf(record, 72, kind));
+  }
+  static void ThreeD(TKyStream& stream, const Record& record, int kind) {
+    Keys3D(stream, record);
+    NativeValue<float>(stream, ValueOf(record, 71, kind));
+    NativeValue<float>(stream, ValueOf(record, 72, kind));
+  }
+  static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
+    return system.MoveLoad(&bus, &record, request.Ask, &request.Answer, request.Several);
+  }
+};
+
+struct TShuntSymbolKind {
+  using Record = TSwitchedSHunt;
+  static constexpr const char* ClassName = "TSwitchedShuntObject";
+  static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
+    const TBus* bus = system.GetBusByNumber(number);
+    return bus ? bus->FindSwitchedShunt(TrimBlankView(id)) : nullptr;
+  }
+  // The case has no deletion of a single switched shunt: the record stays.
+  static void Delete(TPowerSystem& /*system*/, Record& /*record*/) {}
+  static void Java(TKyStream& stream, const Record& record, int kind) {
+    JavaInt32(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+    JavaSingle(stream, ValueOf(record, 83, kind));
+  }
+  static void ThreeD(TKyStream& stream, const Record& record, int kind) {
+    NativeValue<std::int32_t>(stream, record.GetBus() ? record.GetBus()->GetBusNum() : 0);
+    NativeValue<float>(stream, ValueOf(record, 83, kind));
+  }
+  static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
+    return system.MoveSwitchedShunt(&bus, &record, request.Ask, &request.Answer, request.Several);
+  }
+};
+
+template <class Base, class Kind>
+const TKyObjectClass& TCaseDeviceSymbol<Base, Kind>::StaticClass() {
+  static const TKyObjectClass& cls = CaseBoundClass(Kind::ClassName, Base::StaticClass(), Kind::Record::StaticClass());
+  return cls;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::LinkObject() {
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  typename Kind::Record* record = system ? Kind::Find(*system, this->DeviceNumber, this->DeviceID) : nullptr;
+  this->SetLinkedObject(record);
+  return record != nullptr;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::IsDeviceClosed() const {
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  return record ? record->GetStatus() : true;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::DeleteLinkedRecord() {
+  auto* record = dynamic_cast<typename Kind::Record*>(LinkedRecord());
+  TPowerSystem* system = record ? CaseOfSymbolWindow(*this) : nullptr;
+  if (record && system) {
+    this->SetLinkedObject(nullptr);
+    Kind::Delete(*system, *record);
+  }
+  return true;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const {
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  from = record ? record->GetBus() : nullptr;
+  to = nullptr;
+  third = nullptr;
+}
+
+template <class Base, class Kind>
+double TCaseDeviceSymbol<Base, Kind>::GetNominalVoltage(float& kv) const {
+  kv = 0;
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  return record && record->GetBus() ? record->GetBus()->GetNomVolt() : 0.0;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request) {
+  auto* record = dynamic_cast<typename Kind::Record*>(LinkedRecord());
+  TPowerSystem* system = record ? CaseOfSymbolWindow(*this) : nullptr;
+  if (!system || !Kind::Move(*system, bus, *record, request)) return false;
+  this->DeviceNumber = bus.GetBusNum();
+  this->DeviceID = CutDeviceID(record->GetID());
+  LinkObject();
+  if (this->IsAnchored() && busSymbol) this->AttachToAnchor(busSymbol, true);
+  return true;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::WriteJavaStream(TKyStream& stream, int detail) const {
+  if (detail > 0) {
+    if (const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord()))
+      Kind::Java(stream, *record, ValueKindOf(*this));
+    else
+      JavaInt32(stream, 0);
+  }
+  JavaSymbolCommonPart(stream, *this);
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::Write3DStream(TKyStream& stream) const {
+  Symbol3DCommonPart(stream, *this);
+  if (const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord()))
+    Kind::ThreeD(stream, *record, ValueKindOf(*this));
+  else
+    NativeValue<std::int32_t>(stream, 0);
+}
+
+template <class Base, class Kind>
+long double TCaseDeviceSymbol<Base, Kind>::SGGetValue(std::uint16_t fieldType, int location, int mode,
+                                                      bool& valid) const {
+  if (fieldType != KyFieldTypeBusNum) return Base::SGGetValue(fieldType, location, mode, valid);
+  valid = true;
+  return this->DeviceNumber;
+}
+
+template <class Base, class Kind>
+int TCaseDeviceSymbol<Base, Kind>::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldTypeBusNum || fieldType == DeviceSymbolMessages(StaticClass()).IdField) return -1;
+  return Base::EnterAuthorityLevel(fieldType, location);
+}
+
+template <class Base, class Kind>
+std::string TCaseDeviceSymbol<Base, Kind>::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                                          std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldTypeBusNum) return IntToStrWidth(this->DeviceNumber, width);
+  if (fieldType == DeviceSymbolMessages(StaticClass()).IdField) return this->DeviceID;
+  if (fieldType == KyFieldTypeBusNameNomVolt) {
+    const TKyObject* record = LinkedRecord();
+    return record ? record->SGGetField(fieldType, location, width, decimals) : std::string();
+  }
+  return Base::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                                const std::string& extraText, int location) {
+  const TDeviceSymbolMessages& messages = DeviceSymbolMessages(StaticClass());
+  if (fieldType != KyFieldTypeBusNum && fieldType != messages.IdField)
+    return Base::PutDataText(fieldType, value, extraText, location);
+  if (this->Window) this->Window->ClearUndo();
+  if (fieldType == KyFieldTypeBusNum) {
+    const std::int32_t number = ShortStrToLongIntDef(value, this->DeviceNumber);
+    if (number > 0)
+      this->DeviceNumber = number;
+    else
+      KyMessageDlg(GetMsgText("PowerObj", messages.BadBusNumber), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  } else if (const std::string_view id = TrimBlankView(value); !id.empty()) {
+    this->DeviceID = CutDeviceID(id);
+  }
+  return true;
+}
+
+template class TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
+template class TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;
+template class TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
+
+namespace {
+
+template <class T>
+void RegisterDevice() {
+  RegisterCaseOnelineClass(T::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(
+        std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, std::int16_t{1}, std::int16_t{1}),
+        reader);
+  });
+}
+
+}  // namespace
+
+void RegisterCaseDeviceSymbolClasses() {
+  RegisterDevice<TGenObject>();
+  RegisterDevice<TLoadObject>();
+  RegisterDevice<TSwitchedShuntObject>();
+}
+
+}  // namespace ky

@@ -1,0 +1,105 @@
+// The symbols of the devices at a bus of the case: generators, loads and switched shunts,
+// each linked by its bus number and two-character ID. They answer the breaker square's
+// closed state from the record, delete their record with themselves, and move their record
+// to the bus they are dropped on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "oneline/symbols/DeviceSymbols.h"
+
+namespace ky {
+
+class TBus;
+class TBusObject;
+class TKyObject;
+class TKyStream;
+
+// The moves after a drag: Ask puts the case's question (its default answer Yes where nobody
+// can answer, and the question is logged); with Several the question also offers No to All.
+// Answer receives the answer (Yes when nothing was asked).
+struct TDeviceMoveRequest {
+  bool Ask = true;
+  bool Several = false;
+  int Answer = 0;
+};
+
+// What differs between the three: the class name, the record class and how the case finds,
+// deletes and moves the record (defined beside the symbols).
+struct TGenSymbolKind;
+struct TLoadSymbolKind;
+struct TShuntSymbolKind;
+
+template <class Base, class Kind>
+class TCaseDeviceSymbol : public Base {
+ public:
+  using Base::Base;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  std::int64_t GetInstanceSize() const override { return sizeof(TCaseDeviceSymbol); }
+  std::unique_ptr<TScreenObject> CreateCopy() const override {
+    return std::unique_ptr<TScreenObject>(new TCaseDeviceSymbol(*this));
+  }
+  // The record of the bus number and ID in the window's case; unlinked when missing.
+  bool LinkObject() override;
+  TKyObject* LinkedRecord() const { return this->GetLinkedObject(); }
+  // Linked: the record's status is closed; unlinked: closed.
+  bool IsDeviceClosed() const override;
+  // Linked: the case deletes the record. True in every case.
+  bool DeleteLinkedRecord() override;
+  void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const override;
+  // The nominal kV of the device's bus (0 unlinked); the out value stays 0.
+  double GetNominalVoltage(float& kv) const override;
+  // Moves the record to the bus; when moved the symbol takes the bus number and the record's
+  // (perhaps new) ID, relinks and, when anchored, hangs on the bus symbol. False unlinked,
+  // refused or not confirmed.
+  bool MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request);
+
+  // ---- Streams ----
+  // The Java record: with detail above 0 the device part (unlinked: int32 0), then always
+  // the common part of the symbol.
+  void WriteJavaStream(TKyStream& stream, int detail) const;
+  // The 3D record, whatever the detail: the common part, then the device part (unlinked:
+  // int32 0).
+  void Write3DStream(TKyStream& stream) const;
+
+  // ---- Field protocol: the bus number and the ID are read-only in grids ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+
+ protected:
+  TCaseDeviceSymbol(const TCaseDeviceSymbol&) = default;
+  // The bus number right-aligned, the ID as stored, the record's bus name and kV (empty
+  // unlinked).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  // A bus number above 0 (else the class's message and the number stays); the first two
+  // characters of a trimmed ID that is not empty.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+};
+
+// The message keys of a device symbol class: the bus number of 0 or below, and the run-mode
+// dialog's record that does not exist.
+struct TDeviceSymbolMessages {
+  const char* ClassName;
+  std::uint16_t IdField;
+  const char* BadBusNumber;
+  const char* RecordMissing;
+};
+const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls);
+
+using TGenObject = TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
+using TLoadObject = TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;
+using TSwitchedShuntObject = TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
+
+extern template class TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;
+extern template class TCaseDeviceSymbol<TLoadGenericObject, TLoadSymbolKind>;
+extern template class TCaseDeviceSymbol<TSwitchedShuntGenericObject, TShuntSymbolKind>;
+
+// Registers the three classes in the case diagram's file codes (10142, 10130, 10120).
+void RegisterCaseDeviceSymbolClasses();
+
+}  // namespace ky

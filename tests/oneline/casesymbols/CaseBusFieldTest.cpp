@@ -1,0 +1,145 @@
+// The bus field of a case: the codes' values for each value kind, units, field names, records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "network/buses/Bus.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/symbols/KyFormGeneric.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+class CaseBusField : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    bus_ = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, " North ", 5, 1, 1, KyBusTypeLoad, 1.05, 30.0, 138.0F, 0, 0), true));
+    base_.VoltPU = 1.0;
+    base_.Angle = 10.0 * std::numbers::pi / 180.0;
+    base_.MCMW = 20;
+    base_.MCMvar = 2;
+    base_.LossSensMW = 0.25F;
+    bus_->SetMarginalCosts(25, 3, 0);
+    bus_->SetLossSens(0.5F, 0);
+    bus_->SetBaseCaseRecord(&base_);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+  }
+  void TearDown() override { bus_->SetBaseCaseRecord(nullptr); }
+  std::unique_ptr<TBusAnaObject> NewField(std::int16_t code, std::int32_t number = 5) {
+    auto field = std::make_unique<TBusAnaObject>(window_.get(), 0, 0, number, code, 8, 3, 0.0F);
+    field->UpdateUnitSuffix();
+    field->LinkObject();
+    return field;
+  }
+  std::string Shown(TBusAnaObject& field) {
+    field.UpdateUnitSuffix();
+    field.UpdateValue();
+    return field.FieldTextPlusSuffixText();
+  }
+
+  TPowerSystem ps_{"Fields"};
+  TBus* bus_ = nullptr;
+  TBCBus base_;
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST_F(CaseBusField, CodesShowTheirValueForEachValueKind) {
+  struct Case {
+    std::int16_t code;
+    int kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, KyModelModePresent, "   1.050 pu"},  {0, KyModelModeBaseCase, "   1.000 pu"},
+      {0, KyModelModeDifference, "   0.050 pu"}, {12, KyModelModePresent, "  30.000 Deg"},
+      {12, KyModelModeBaseCase, "  10.000 Deg"}, {12, KyModelModeDifference, "  20.000 Deg"},
+      {10, KyModelModeBaseCase, "  20.000 $/MWh"}, {10, KyModelModeDifference, "   5.000 $/MWh"},
+      {11, KyModelModePresent, "   3.000 $/MVh"},    {13, KyModelModePresent, "   0.500"},
+      {13, KyModelModeBaseCase, "   0.250"},    {13, KyModelModeDifference, "   0.250"},
+      {-2, KyModelModeBaseCase, "North"},     {-1, KyModelModeDifference, "5"},
+      {1, KyModelModePresent, "?????"},       {14, KyModelModePresent, "?????"},
+  };
+  for (const Case& c : cases) {
+    ps_.SetModelMode(c.kind, false);
+    auto field = NewField(c.code);
+    EXPECT_EQ(Shown(*field), c.text) << c.code << " kind " << c.kind;
+  }
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_EQ(Shown(*NewField(0, 6)), "?????") << "unlinked";
+}
+
+TEST_F(CaseBusField, VoltageInKVFollowsTheWindow) {
+  auto field = NewField(0);
+  std::uint16_t type = 0;
+  int location = -1;
+  EXPECT_TRUE(field->GetSGFieldTypeAndBusloc(type, location));
+  EXPECT_EQ(type, 3);
+  window_->Display.VoltsInKV = 1;
+  EXPECT_EQ(Shown(*field), " 144.900 kV");
+  EXPECT_TRUE(field->GetSGFieldTypeAndBusloc(type, location));
+  EXPECT_EQ(type, 4);
+  EXPECT_EQ(location, 0);
+  EXPECT_EQ(field->SGGetField(KyFieldTypeVariableName, 0, 0, 0), "BusKVVolt");
+}
+
+TEST_F(CaseBusField, FieldIdsChooseTheirCodes) {
+  auto field = NewField(0);
+  const std::pair<int, int> ids[] = {{1, -1}, {2, -2}, {6, 12}, {10, 13}, {29, 10}, {30, 11}, {71, 1},
+                                     {72, 2}, {83, 3}, {93, 4}, {96, 5}, {100, 14}, {101, 7}, {102, 8}};
+  for (const auto& [id, code] : ids) {
+    field->SetSGFieldTypeAndBusloc(static_cast<std::uint16_t>(id), 0);
+    EXPECT_EQ(field->ANATYPE, code) << id;
+  }
+  field->SetSGFieldTypeAndBusloc(3, 0);
+  EXPECT_EQ(field->ANATYPE, 0);
+  // The kV voltage is code 0 only while the window shows kV.
+  field->SetSGFieldTypeAndBusloc(4, 0);
+  EXPECT_EQ(field->ANATYPE, 104);
+  window_->Display.VoltsInKV = 1;
+  field->SetSGFieldTypeAndBusloc(4, 0);
+  EXPECT_EQ(field->ANATYPE, 0);
+  EXPECT_TRUE(NewField(1)->AllowsIncrement());
+  EXPECT_TRUE(NewField(14)->AllowsIncrement());
+  EXPECT_FALSE(NewField(0)->AllowsIncrement());
+  EXPECT_FALSE(NewField(6)->AllowsIncrement());
+}
+
+TEST_F(CaseBusField, RecordRoundTripsWithTheConstantPowerFactorFlag) {
+  // The flag is folded into the code (+5000 from format index 15, +256 before).
+  for (const int index : {KyOnelineCurrentFormatIndex, 15, 14}) {
+    auto field = NewField(-2);
+    field->ConstantLoadPF = true;
+    field->DeviceID = "AB";
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    window_->WriteObjectRecord(writer, *field, index);
+    stream.SetPosition(0);
+    TOnelineReader reader(stream);
+    const std::int16_t code = reader.Int16();
+    EXPECT_EQ(code, KyCodeBusAnaObject);
+    bool cont = true;
+    auto read = window_->CreateObjectFromStream(reader, code, cont);
+    ASSERT_NE(read, nullptr) << index;
+    ASSERT_FALSE(reader.Failed()) << index;
+    ASSERT_EQ(&read->Class(), &TBusAnaObject::StaticClass());
+    auto& back = static_cast<TBusAnaObject&>(*read);
+    EXPECT_EQ(back.ANATYPE, -2) << index;
+    EXPECT_TRUE(back.ConstantLoadPF) << index;
+    EXPECT_EQ(back.DeviceNumber, 5);
+    EXPECT_EQ(back.DeviceID, "AB");
+  }
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,197 @@
+// The device symbols of a case: linking by bus and ID, status, deletion and moves after a drag.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "foundation/KyStream.h"
+#include "oneline/OnelineRecord.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+class CaseDeviceSymbol : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    for (int number : {1, 2}) {
+      buses_[number - 1] =
+          ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0,
+                                            number == 1 ? 138.0F : 69.0F, 0, 0),
+                                   true));
+    }
+    // Load "1" at both buses; load "2" at bus 1 too.
+    load1_ = buses_[0]->AddLoad(NewLoad("1", buses_[0]), false);
+    buses_[0]->AddLoad(NewLoad("2", buses_[0]), false);
+    buses_[1]->AddLoad(NewLoad("1", buses_[1]), false);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    RemotixServerMode = true;
+    GeneralMessageList().Clear();
+  }
+  void TearDown() override { RemotixServerMode = false; }
+  static TBusLoad* NewLoad(const char* id, TBus* bus) {
+    return new TBusLoad(id, 1, bus, 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1);
+  }
+  std::unique_ptr<TLoadObject> NewLoadSymbol(std::int32_t bus, const char* id) {
+    auto symbol = std::make_unique<TLoadObject>(window_.get(), KyObjectModeIdle, bus, id, 0.0, 0.0, 1.0, 1.0,
+                                                std::int16_t{1}, std::int16_t{4});
+    symbol->LinkObject();
+    return symbol;
+  }
+
+  TPowerSystem ps_{"Devices"};
+  TBus* buses_[2] = {};
+  TBusLoad* load1_ = nullptr;
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST_F(CaseDeviceSymbol, LinksByBusAndIDAndReadsTheRecordsStatus) {
+  auto linked = NewLoadSymbol(1, "1");
+  EXPECT_EQ(linked->GetLinkedObject(), load1_);
+  EXPECT_TRUE(linked->IsDeviceClosed());
+  load1_->SetStatus(0);
+  EXPECT_FALSE(linked->IsDeviceClosed());
+  float kv = -1;
+  EXPECT_DOUBLE_EQ(linked->GetNominalVoltage(kv), 138.0);
+  TKyObject *from = nullptr, *to = nullptr, *third = nullptr;
+  linked->GetTerminalBuses(from, to, third);
+  EXPECT_EQ(from, buses_[0]);
+
+  auto missing = NewLoadSymbol(1, "9");
+  EXPECT_EQ(missing->GetLinkedObject(), nullptr);
+  EXPECT_TRUE(missing->IsDeviceClosed()) << "unlinked draws closed";
+  EXPECT_DOUBLE_EQ(missing->GetNominalVoltage(kv), 0.0);
+
+  // A generator symbol finds its generator by trimmed ID.
+  auto* gen = new TGen("1", buses_[1], 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F);
+  TGen* inserted = ps_.GetGen(ps_.InsertGen(gen));
+  BusAddGen(*buses_[1], inserted);
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 2, "1 ", 0.0, 0.0, 1.0, 1.0, std::int16_t{1},
+                       std::int16_t{1});
+  EXPECT_TRUE(genSymbol.LinkObject());
+  EXPECT_EQ(genSymbol.GetLinkedObject(), inserted);
+  EXPECT_TRUE(genSymbol.DeleteLinkedRecord());
+  EXPECT_EQ(genSymbol.GetLinkedObject(), nullptr);
+  EXPECT_EQ(ps_.GetGenByBusAndID(2, "1"), nullptr);
+}
+
+// Without a user the case's question answers Yes and is kept in the message list.
+TEST_F(CaseDeviceSymbol, LoadDroppedWhereItsIDIsTakenGetsANewIDAndTheSymbolFollows) {
+  auto symbol = NewLoadSymbol(1, "1");
+  TBusObject target(window_.get(), KyObjectModeIdle, 2, 50, 0, 0.2, 10, 1, 1, 0);
+  target.LinkObject();
+  symbol->SetAnchored(true);
+  TDeviceMoveRequest request;
+  request.Several = true;
+  ASSERT_TRUE(symbol->MoveToBus(*buses_[1], &target, request));
+  EXPECT_EQ(request.Answer, KyResultYes);
+  EXPECT_EQ(symbol->DeviceNumber, 2);
+  EXPECT_NE(symbol->DeviceID, "1");
+  EXPECT_EQ(symbol->GetLinkedObject(), load1_);
+  EXPECT_EQ(load1_->GetBus(), buses_[1]);
+  EXPECT_EQ(load1_->GetID(), symbol->DeviceID);
+  EXPECT_EQ(symbol->GetAnchorObject(), &target);
+  const std::string logged = GeneralMessageList().GetLastMessage(false);
+  EXPECT_EQ(logged.rfind("Move load 1", 0), 0U) << logged;
+  EXPECT_NE(logged.find("from bus 1 to bus 2 (load ID already exists"), std::string::npos) << logged;
+  symbol->DetachAnchors();
+
+  // An unlinked symbol moves nothing.
+  auto missing = NewLoadSymbol(1, "9");
+  EXPECT_FALSE(missing->MoveToBus(*buses_[1], &target, request));
+}
+
+TEST_F(CaseDeviceSymbol, BusNumberAndIDThroughTheFieldProtocol) {
+  auto load = NewLoadSymbol(1, "1");
+  TGenObject gen(window_.get(), KyObjectModeIdle, 2, "G", 1.0, 2.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{2});
+  struct Case {
+    TBasicPwrflowObject* symbol;
+    std::uint16_t idField;
+  };
+  for (const Case& c : {Case{load.get(), 70}, Case{&gen, 91}}) {
+    const std::int32_t number = c.symbol->DeviceNumber;
+    EXPECT_EQ(c.symbol->EnterAuthorityLevel(KyFieldTypeBusNum, 0), -1);
+    EXPECT_EQ(c.symbol->EnterAuthorityLevel(c.idField, 0), -1);
+    EXPECT_EQ(c.symbol->SGGetField(KyFieldTypeBusNum, 0, 3, 0), "  " + std::to_string(number));
+    GeneralMessageList().Clear();
+    EXPECT_TRUE(c.symbol->PutData(KyFieldTypeBusNum, "-4"));
+    EXPECT_EQ(c.symbol->DeviceNumber, number) << "a bus number stays above 0";
+    EXPECT_EQ(GeneralMessageList().Count(), 1);
+    const std::string before = c.symbol->DeviceID;
+    EXPECT_TRUE(c.symbol->PutData(c.idField, "  "));
+    EXPECT_EQ(c.symbol->DeviceID, before) << "a blank ID changes nothing";
+    EXPECT_EQ(c.symbol->SGGetField(c.idField, 0, 0, 0), before);
+    EXPECT_TRUE(c.symbol->PutData(c.idField, " ABC"));
+    EXPECT_EQ(c.symbol->DeviceID, "AB");
+  }
+  EXPECT_EQ(std::string(DeviceSymbolMessages(TSwitchedShuntObject::StaticClass()).BadBusNumber),
+            "KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry");
+}
+
+TEST_F(CaseDeviceSymbol, JavaAndThreeDRecordsCarryTheDevicePart) {
+  auto load = NewLoadSymbol(1, "1");
+  TKyMemoryStream common, java, threeD;
+  load->WriteJavaStream(common, 0);
+  load->WriteJavaStream(java, 1);
+  load->Write3DStream(threeD);
+  ASSERT_EQ(common.Bytes().size(), 19U);
+  // int32 bus, the ID as length and shifted characters, status, MW, Mvar, common part.
+  const std::string& id = load1_->GetID();
+  ASSERT_EQ(java.Bytes().size(), 4 + 1 + id.size() + 1 + 4 + 4 + 19);
+  EXPECT_EQ(java.Bytes()[3], 1);
+  EXPECT_EQ(java.Bytes()[4], id.size());
+  EXPECT_EQ(java.Bytes()[5], static_cast<std::uint8_t>('1' - 128));
+  EXPECT_EQ(java.Bytes()[5 + id.size()], 1) << "closed";
+  // The MW value in display units.
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits = bits << 8 | java.Bytes()[6 + id.size() + i];
+  bool valid = false;
+  EXPECT_FLOAT_EQ(std::bit_cast<float>(bits), static_cast<float>(load1_->SGGetValue(71, 0, 0, valid)));
+  ASSERT_EQ(threeD.Bytes().size(), 28 + 4 + 2 + id.size() + 1 + 4 + 4);
+
+  auto missing = NewLoadSymbol(1, "9");
+  TKyMemoryStream javaMissing, threeDMissing;
+  missing->WriteJavaStream(javaMissing, 1);
+  missing->Write3DStream(threeDMissing);
+  EXPECT_EQ(javaMissing.Bytes().size(), 23U);
+  EXPECT_EQ(threeDMissing.Bytes().size(), 32U);
+
+  TSwitchedShuntObject shunt(window_.get(), KyObjectModeIdle, 1, "S", 1.0, 2.0, 1.0, 1.0, std::int16_t{1},
+                             std::int16_t{3});
+  TKyMemoryStream shuntJava;
+  shunt.WriteJavaStream(shuntJava, 1);
+  EXPECT_EQ(shuntJava.Bytes().size(), 23U) << "unlinked shunt";
+}
+
+TEST_F(CaseDeviceSymbol, DeviceSymbolsRoundTripUnderTheirCodes) {
+  auto load = NewLoadSymbol(1, "2");
+  TGenObject gen(window_.get(), KyObjectModeIdle, 2, "G", 1.0, 2.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{2});
+  TSwitchedShuntObject shunt(window_.get(), KyObjectModeIdle, 1, "S", 1.0, 2.0, 1.0, 1.0, std::int16_t{1},
+                             std::int16_t{3});
+  const std::pair<TBasicPwrflowObject*, std::int16_t> cases[] = {{load.get(), 10130}, {&gen, 10142}, {&shunt, 10120}};
+  for (const auto& [object, expected] : cases) {
+    std::int16_t code = 0;
+    auto read = casesymbols_test::WriteAndReadBack(*window_, *object, code);
+    EXPECT_EQ(code, expected);
+    ASSERT_NE(read, nullptr) << code;
+    ASSERT_EQ(&read->Class(), &object->Class()) << code;
+    auto& back = static_cast<TBasicPwrflowObject&>(*read);
+    EXPECT_EQ(back.DeviceNumber, object->DeviceNumber);
+    EXPECT_EQ(back.DeviceID, object->DeviceID);
+    EXPECT_EQ(back.Orientation, object->Orientation);
+  }
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,33 @@
+// Fixtures of the case-bound symbol tests: a case diagram window over a case (or none).
+#pragma once
+
+#include <memory>
+
+#include "foundation/KyStream.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
+
+namespace ky::casesymbols_test {
+
+class TCaseWindow : public TKyForm {
+ public:
+  explicit TCaseWindow(TKyGenericDataModel* model) : TKyForm({0, 100, 0, 100}, model) {}
+};
+
+// Writes the object at the current format index and reads it back through the window; code
+// receives the code written; null when the read fails or leaves bytes.
+inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenObject& object, std::int16_t& code) {
+  TKyMemoryStream stream;
+  TOnelineWriter writer(stream);
+  window.WriteObjectRecord(writer, object, KyOnelineCurrentFormatIndex);
+  stream.SetPosition(0);
+  TOnelineReader reader(stream);
+  code = reader.Int16();
+  bool cont = true;
+  auto read = window.CreateObjectFromStream(reader, code, cont);
+  if (reader.Failed() || stream.Remaining() != 0) return nullptr;
+  return read;
+}
+
+}  // namespace ky::casesymbols_test
