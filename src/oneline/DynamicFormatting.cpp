@@ -651,6 +651,11 @@ std::unique_ptr<TConditionalDynamicFormatting> TConditionalDynamicFormattingList
   return set;
 }
 
+void TConditionalDynamicFormattingList::Exchange(int first, int second) {
+  if (first < 0 || second < 0 || first >= Count() || second >= Count()) return;
+  std::swap(items_[static_cast<std::size_t>(first)], items_[static_cast<std::size_t>(second)]);
+}
+
 void TConditionalDynamicFormattingList::Clear() {
   while (Count() > 0) Delete(Count() - 1);
 }

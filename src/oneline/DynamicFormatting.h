@@ -399,6 +399,8 @@ class TConditionalDynamicFormattingList : public IKyDynamicFormatList {
   void Delete(int index);
   // Removes the set at Index without freeing it (null outside the range).
   std::unique_ptr<TConditionalDynamicFormatting> Extract(int index);
+  // Swaps two sets' places (a reorder adds and removes nothing, so no notice is sent).
+  void Exchange(int first, int second);
   void Clear();
 
   // The first applicable set of this list for the object (at most one).

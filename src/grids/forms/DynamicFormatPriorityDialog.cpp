@@ -1,0 +1,305 @@
+#include "grids/forms/DynamicFormatPriorityDialog.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "foundation/CaptionLookup.h"
+#include "objects/KyObject.h"
+#include "oneline/DynamicFormatting.h"
+#include "ui/forms/FieldChooser.h"
+
+namespace ky {
+
+namespace {
+
+QString Bmc(const char* key) { return QString::fromStdU16String(GetBmcText("ConditionalFormatForm", key)); }
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+QString ColorText(std::int32_t color) {
+  return QStringLiteral("$%1").arg(static_cast<std::uint32_t>(color) & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// The names list: a drag from the list itself drops the selected block at the gap nearest
+// the pointer (the item half an item height below it; past the last item, below the last).
+class TPriorityNamesList : public QListWidget {
+ public:
+  explicit TPriorityNamesList(QWidget* parent) : QListWidget(parent) {}
+  std::function<bool(int position)> Drop;
+
+ protected:
+  void dropEvent(QDropEvent* event) override {
+    if (event->source() != this) {
+      event->ignore();
+      return;
+    }
+    const int half = count() > 0 ? sizeHintForRow(0) / 2 : 0;
+    const QListWidgetItem* item = itemAt(event->position().toPoint() + QPoint(0, half));
+    if (Drop) Drop(item ? row(item) : count());
+    // The list is reordered by the rule, not by the view.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+  }
+};
+
+}  // namespace
+
+// ---- Selection rules ----
+
+bool DFSelectionIsBlock(const std::vector<bool>& selected, int& first, int& last) {
+  const auto begin = std::find(selected.begin(), selected.end(), true);
+  if (begin == selected.end()) return false;
+  const auto end = std::find(begin, selected.end(), false);
+  first = static_cast<int>(begin - selected.begin());
+  last = static_cast<int>(end - selected.begin()) - 1;
+  return std::find(end, selected.end(), true) == selected.end();
+}
+
+bool DFDropBlock(std::vector<int>& order, const std::vector<bool>& selected, int position) {
+  int first = 0;
+  int last = 0;
+  if (selected.size() != order.size() || !DFSelectionIsBlock(selected, first, last)) return false;
+  const int count = static_cast<int>(order.size());
+  if (position < 0 || position > count || (position >= first && position <= last + 1)) return false;
+  std::vector<int> block(order.begin() + first, order.begin() + last + 1);
+  order.erase(order.begin() + first, order.begin() + last + 1);
+  // Past the block the gap moved up by the block's length.
+  const int at = position < first ? position : position - static_cast<int>(block.size());
+  order.insert(order.begin() + at, block.begin(), block.end());
+  return true;
+}
+
+// ---- Priority dialog ----
+
+TfrmConditionalFormatPriority::TfrmConditionalFormatPriority(QWidget* owner, TConditionalDynamicFormattingList* list)
+    : TRootDialogNonKyForm(owner), list_(list) {
+  setWindowTitle(Bmc("KYS_Cap_SetDynamicFormattingPriorities"));
+  setProperty("helpContext", 1442);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(Bmc("KYS_BMC_DynamicFormattingPriorityList"), this));
+  auto* middle = new QHBoxLayout;
+  auto* names = new TPriorityNamesList(this);
+  names->Drop = [this](int position) { return DropAt(position); };
+  lbCDFNames = names;
+  lbCDFNames->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbCDFNames->setDragDropMode(QAbstractItemView::DragDrop);
+  lbCDFNames->setDefaultDropAction(Qt::MoveAction);
+  lbCDFNames->setMinimumSize(260, 220);
+  middle->addWidget(lbCDFNames, 1);
+  auto* moves = new QVBoxLayout;
+  btnMoveUp = new QPushButton(Bmc("KYS_BMC_MoveUp"), this);
+  btnMoveDown = new QPushButton(Bmc("KYS_BMC_MoveDown"), this);
+  moves->addWidget(btnMoveUp);
+  moves->addWidget(btnMoveDown);
+  moves->addStretch();
+  middle->addLayout(moves);
+  layout->addLayout(middle, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnOK = new QPushButton(Bmc("KYS_BMC_OK"), this);
+  btnOK->setDefault(true);
+  btnHelp = new QPushButton(Bmc("KYS_BMC_Help"), this);
+  btnCancel = new QPushButton(Bmc("KYS_BMC_Cancel"), this);
+  for (QPushButton* b : {btnOK, btnHelp, btnCancel}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnMoveUp, &QPushButton::clicked, this, [this] { MoveUp(); });
+  connect(btnMoveDown, &QPushButton::clicked, this, [this] { MoveDown(); });
+  connect(lbCDFNames, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+  FillNames();
+}
+
+void TfrmConditionalFormatPriority::FillNames() {
+  lbCDFNames->clear();
+  if (list_)
+    for (int i = 0; i < list_->Count(); ++i) lbCDFNames->addItem(Utf8(list_->GetItem(i)->DFName));
+  UpdateButtons();
+}
+
+std::vector<bool> TfrmConditionalFormatPriority::Selection() const {
+  std::vector<bool> selected(static_cast<std::size_t>(lbCDFNames->count()));
+  for (int i = 0; i < lbCDFNames->count(); ++i) selected[static_cast<std::size_t>(i)] = lbCDFNames->item(i)->isSelected();
+  return selected;
+}
+
+void TfrmConditionalFormatPriority::UpdateButtons() {
+  const std::vector<bool> selected = Selection();
+  int first = 0;
+  int last = 0;
+  const bool block = DFSelectionIsBlock(selected, first, last);
+  btnMoveUp->setEnabled(block && first > 0);
+  btnMoveDown->setEnabled(block && last < lbCDFNames->count() - 1);
+}
+
+void TfrmConditionalFormatPriority::Reorder(const std::vector<int>& order, int first, int last) {
+  QStringList texts;
+  for (int i = 0; i < lbCDFNames->count(); ++i) texts << lbCDFNames->item(i)->text();
+  const QSignalBlocker blocker(lbCDFNames);
+  for (int i = 0; i < lbCDFNames->count(); ++i) {
+    QListWidgetItem* item = lbCDFNames->item(i);
+    item->setText(texts[order[static_cast<std::size_t>(i)]]);
+    item->setSelected(i >= first && i <= last);
+  }
+  lbCDFNames->setCurrentRow(first, QItemSelectionModel::NoUpdate);
+  UpdateButtons();
+}
+
+void TfrmConditionalFormatPriority::MoveUp() {
+  int first = 0;
+  int last = 0;
+  if (!DFSelectionIsBlock(Selection(), first, last) || first == 0) return;
+  std::vector<int> order(static_cast<std::size_t>(lbCDFNames->count()));
+  for (int i = 0; i < lbCDFNames->count(); ++i) order[static_cast<std::size_t>(i)] = i;
+  std::rotate(order.begin() + first - 1, order.begin() + first, order.begin() + last + 1);
+  Reorder(order, first - 1, last - 1);
+}
+
+void TfrmConditionalFormatPriority::MoveDown() {
+  int first = 0;
+  int last = 0;
+  if (!DFSelectionIsBlock(Selection(), first, last) || last >= lbCDFNames->count() - 1) return;
+  std::vector<int> order(static_cast<std::size_t>(lbCDFNames->count()));
+  for (int i = 0; i < lbCDFNames->count(); ++i) order[static_cast<std::size_t>(i)] = i;
+  std::rotate(order.begin() + first, order.begin() + last + 1, order.begin() + last + 2);
+  Reorder(order, first + 1, last + 1);
+}
+
+bool TfrmConditionalFormatPriority::DropAt(int position) {
+  const std::vector<bool> selected = Selection();
+  int first = 0;
+  int last = 0;
+  if (!DFSelectionIsBlock(selected, first, last)) return false;
+  std::vector<int> order(selected.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  if (!DFDropBlock(order, selected, position)) return false;
+  const int length = last - first + 1;
+  const int start = position < first ? position : position - length;
+  Reorder(order, start, start + length - 1);
+  return true;
+}
+
+void TfrmConditionalFormatPriority::ApplyOrder() {
+  if (!list_) return;
+  for (int i = 0; i < lbCDFNames->count() && i < list_->Count(); ++i) {
+    int index = -1;
+    if (!list_->FindByName(lbCDFNames->item(i)->text().trimmed().toStdString(), index)) continue;
+    if (index != i) list_->Exchange(index, i);
+  }
+}
+
+// ---- Lookup form ----
+
+TConditionalDynamicFormatLookUpForm::TConditionalDynamicFormatLookUpForm(QWidget* owner, const TKyObjectClass* objectType,
+                                                                         const IKyObjectDataModel* model, TDFValueMap* map,
+                                                                         const QString& caption)
+    : TRootDialogNonKyForm(owner), objectType_(objectType), model_(model), map_(map) {
+  setWindowTitle(caption);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(Bmc("KYS_BMC_LookupField"), this));
+  comboFieldTypes = new QComboBox(this);
+  comboFieldTypes->setMinimumWidth(220);
+  comboFieldTypes->setEditable(true);
+  comboFieldTypes->setInsertPolicy(QComboBox::NoInsert);
+  top->addWidget(comboFieldTypes, 1);
+  btnFind = new QPushButton(Bmc("KYS_BMC_Find"), this);
+  top->addWidget(btnFind);
+  layout->addLayout(top);
+  cbUseDiscrete = new QCheckBox(Bmc("KYS_BMC_UseDiscreteValues"), this);
+  layout->addWidget(cbUseDiscrete);
+  sgPoints = new QTableWidget(0, 2, this);
+  sgPoints->verticalHeader()->hide();
+  sgPoints->horizontalHeader()->setStretchLastSection(true);
+  sgPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgPoints->setMinimumHeight(140);
+  layout->addWidget(sgPoints, 1);
+  connect(cbUseDiscrete, &QCheckBox::toggled, this, [this](bool on) {
+    if (map_) map_->UseDiscrete = on;
+  });
+  connect(btnFind, &QPushButton::clicked, this, [this] {
+    if (!objectType_) return;
+    std::string text;
+    if (!ChooseFieldVariableName(*objectType_, KyAllFieldKinds, this, model_, false, text)) return;
+    const int index = comboFieldTypes->findText(Utf8(text));
+    if (index >= 0) comboFieldTypes->setCurrentIndex(index);
+  });
+  FillFields();
+  RefreshGrid();
+}
+
+void TConditionalDynamicFormatLookUpForm::FillFields() {
+  comboFieldTypes->clear();
+  if (objectType_)
+    for (const std::u16string& caption : KyFillFieldComboBox(*objectType_, false, model_))
+      comboFieldTypes->addItem(QString::fromStdU16String(caption));
+  comboFieldTypes->setCurrentIndex(-1);
+  btnFind->setEnabled(objectType_ != nullptr);
+}
+
+void TConditionalDynamicFormatLookUpForm::ShowMap(TDFValueMap* map, const TKyObjectClass* objectType) {
+  map_ = map;
+  if (objectType != objectType_) {
+    objectType_ = objectType;
+    FillFields();
+  }
+  btnFind->setEnabled(objectType_ != nullptr);
+  const QSignalBlocker blocker(cbUseDiscrete);
+  cbUseDiscrete->setChecked(map_ && map_->UseDiscrete);
+  RefreshGrid();
+}
+
+void TConditionalDynamicFormatLookUpForm::SelectField(const TKyFieldAddress& field) {
+  if (!objectType_ || field.FieldType == 0) {
+    comboFieldTypes->setCurrentIndex(-1);
+    return;
+  }
+  int highest = 0;
+  const std::u16string caption = objectType_->SGGetFieldAvail(field.FieldType, field.Location, highest, model_);
+  comboFieldTypes->setCurrentIndex(comboFieldTypes->findText(QString::fromStdU16String(caption)));
+}
+
+TKyFieldAddress TConditionalDynamicFormatLookUpForm::LookupField() const {
+  if (!objectType_) return {};
+  const std::u16string text = comboFieldTypes->currentText().toStdU16String();
+  const int type = KyFieldTypeOfComboText(*objectType_, text, model_);
+  const int location = type == -999 ? -999 : KyLocationOfComboText(*objectType_, text, model_);
+  return TKyFieldAddress{static_cast<std::uint16_t>(type), location};
+}
+
+void TConditionalDynamicFormatLookUpForm::RefreshGrid() {
+  sgPoints->setRowCount(0);
+  const bool color = !map_ || map_->IsColorMap();
+  sgPoints->setHorizontalHeaderLabels({Bmc("KYS_BMC_Value"), color ? Bmc("KYS_BMC_Color") : Bmc("KYS_BMC_Number")});
+  if (const auto* colors = dynamic_cast<const TValueColorMap*>(map_)) {
+    for (const TValueColorPoint& point : colors->Points()) {
+      const int row = sgPoints->rowCount();
+      sgPoints->insertRow(row);
+      sgPoints->setItem(row, 0, new QTableWidgetItem(Utf8(point.ValueText)));
+      auto* cell = new QTableWidgetItem(ColorText(point.Color));
+      const auto bgr = static_cast<std::uint32_t>(point.Color);
+      cell->setBackground(QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                                 static_cast<int>((bgr >> 16) & 0xFF)));
+      sgPoints->setItem(row, 1, cell);
+    }
+  } else if (const auto* numbers = dynamic_cast<const TIntegerValueMap*>(map_)) {
+    for (const TIntegerValuePoint& point : numbers->Points()) {
+      const int row = sgPoints->rowCount();
+      sgPoints->insertRow(row);
+      sgPoints->setItem(row, 0, new QTableWidgetItem(Utf8(point.ValueText)));
+      sgPoints->setItem(row, 1, new QTableWidgetItem(QString::number(point.Number)));
+    }
+  }
+}
+
+}  // namespace ky

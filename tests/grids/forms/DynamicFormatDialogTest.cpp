@@ -1,0 +1,290 @@
+// The dynamic formatting dialog and its priority and lookup forms on the offscreen platform,
+// answered by a scripted user: how the controls are stored into a set (font points as pixels,
+// the fill switch, lookups without points, an unknown lookup field), the case information
+// display in a diagram's own list, the object type asked for on OK, and the block moves of
+// the priority list. With KY_RENDER_DIR set, the dialogs are also drawn into PNG files there.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "foundation/CaptionLookup.h"
+#include "grids/forms/DynamicFormatDialog.h"
+#include "grids/forms/DynamicFormatPriorityDialog.h"
+#include "grids/forms/RenderSupport.h"
+#include "network/buses/Bus.h"
+#include "oneline/PokeObject.h"
+#include "oneline/ScreenObject.h"
+#include "support/TestCaptions.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky::dynamic_format_dialog_test {
+
+using grid_forms_test::Render;
+
+const TKyObjectClass& BusSymbolClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TDFDialogBusSymbol";
+        spec.Parent = &TPokeObject::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{KyScreenObjectFormatKinds, &TBus::StaticClass(), {}});
+  return cls;
+}
+
+class DynamicFormatDialogTest : public testing::FormsTest {
+ protected:
+  static void SetUpTestSuite() { RegisterDFScreenObjectClass("TNWin", BusSymbolClass()); }
+
+  // A dialog whose questions are answered from Names and whose messages are collected.
+  std::unique_ptr<TConditionalDynamicFormatForm> Open(TDFDialogMode mode, bool* useCase = nullptr) {
+    auto dialog = std::make_unique<TConditionalDynamicFormatForm>(nullptr, mode, &list_, nullptr, useCase);
+    dialog->Inform = [this](const QString& text) { messages_.push_back(text); };
+    dialog->AskText = [this](const QString&, const QString&, QString& text) {
+      if (names_.empty()) return false;
+      text = names_.front();
+      names_.erase(names_.begin());
+      return true;
+    };
+    dialog->resize(860, 460);
+    return dialog;
+  }
+
+  static void ChooseBus(TConditionalDynamicFormatForm& dialog) { dialog.SelectObjectType(&TBus::StaticClass(), true); }
+
+  const test::TProgramCaptions captions_;
+  TConditionalDynamicFormattingList list_;
+  std::vector<QString> messages_;
+  std::vector<QString> names_;
+};
+
+TEST_F(DynamicFormatDialogTest, ControlsAreStoredAsTheSetKeepsThem) {
+  auto dialog = Open(TDFDialogMode::Case);
+  EXPECT_TRUE(dialog->panNoFormats->isVisible() || dialog->panNoFormats->isVisibleTo(dialog.get()));
+  EXPECT_FALSE(dialog->cbUseCaseFormatting->isVisibleTo(dialog.get()));
+  ChooseBus(*dialog);
+  dialog->cbChangeFontSize->setChecked(true);
+  dialog->cbFontSize->setCurrentText("12");
+  // A fill colour chosen, then the background fill switched off.
+  dialog->ChooseColor = [](std::int32_t& color) {
+    color = 0x0000FF;
+    return true;
+  };
+  dialog->cbChangeFillColor->setChecked(true);
+  dialog->ChangeColor(dialog->edFillColor);
+  EXPECT_TRUE(dialog->cbUseBackgroundFill->isChecked());
+  dialog->cbUseBackgroundFill->setChecked(false);
+  // Two lookups asked for: the line colour's table has no points, the font colour's one.
+  dialog->UseLookupBox(TDFLookup::LineColor)->setChecked(true);
+  dialog->UseLookupBox(TDFLookup::FontColor)->setChecked(true);
+  dialog->ShowLookup(TDFLookup::FontColor);
+  dialog->Working().GetColorMap(TDFLookup::FontColor)->AddPoint("1.0", 0xFF);
+  TConditionalDynamicFormatLookUpForm* fontLookup = dialog->LookupForm(TDFLookup::FontColor);
+  ASSERT_NE(fontLookup, nullptr);
+  ASSERT_GT(fontLookup->comboFieldTypes->count(), 0);
+  fontLookup->comboFieldTypes->setCurrentIndex(0);
+  const TKyFieldAddress chosen = fontLookup->LookupField();
+  EXPECT_GT(chosen.FieldType, 0);
+  Render(*dialog, "DynamicFormatting");
+  fontLookup->RefreshGrid();
+  Render(*fontLookup, "DynamicFormattingLookup");
+  // The line colour's table keyed by a text that names no field.
+  dialog->ShowLookup(TDFLookup::LineColor);
+  dialog->LookupForm(TDFLookup::LineColor)->comboFieldTypes->setEditText("No such field");
+
+  names_ = {"Volts"};
+  ASSERT_TRUE(dialog->Save());
+  ASSERT_EQ(list_.Count(), 1);
+  const TConditionalDynamicFormatting& set = *list_.GetItem(0);
+  EXPECT_EQ(set.DFName, "Volts");
+  EXPECT_EQ(set.ObjectType, &TBus::StaticClass());
+  EXPECT_TRUE(set.DFDoFontSize);
+  EXPECT_EQ(set.SOFontSize, 16);
+  EXPECT_TRUE(set.DFDoFillColor);
+  EXPECT_EQ(set.SOFillColor, -1);
+  EXPECT_EQ(set.GetLookupType(TDFLookup::LineColor), KyDFSpecify);
+  EXPECT_EQ(static_cast<std::int16_t>(set.GetLookupField(TDFLookup::LineColor).FieldType), -999);
+  EXPECT_EQ(set.GetLookupField(TDFLookup::LineColor).Location, -999);
+  EXPECT_EQ(set.GetLookupType(TDFLookup::FontColor), KyDFLookupType);
+  ASSERT_NE(set.GetColorMap(TDFLookup::FontColor), nullptr);
+  EXPECT_EQ(set.GetColorMap(TDFLookup::FontColor)->Count(), 1);
+  EXPECT_EQ(set.GetLookupField(TDFLookup::FontColor), chosen);
+
+  // Loaded again: the size shows in points, the fill switch off, the lookups as saved.
+  dialog->LoadSet(&set);
+  EXPECT_EQ(dialog->cbFontSize->currentText(), "12");
+  EXPECT_FALSE(dialog->cbUseBackgroundFill->isChecked());
+  EXPECT_FALSE(dialog->UseLookupBox(TDFLookup::LineColor)->isChecked());
+  EXPECT_TRUE(dialog->UseLookupBox(TDFLookup::FontColor)->isChecked());
+  EXPECT_EQ(dialog->cbName->currentText(), "Volts");
+  EXPECT_FALSE(dialog->panNoFormats->isVisibleTo(dialog.get()));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(DynamicFormatDialogTest, ADiagramsOwnListCannotTakeTheCaseInformationDisplay) {
+  bool useCase = false;
+  auto dialog = Open(TDFDialogMode::Oneline, &useCase);
+  EXPECT_TRUE(dialog->cbUseCaseFormatting->isVisibleTo(dialog.get()));
+  EXPECT_FALSE(dialog->btnSaveAllToAux->isVisibleTo(dialog.get()));
+  ChooseBus(*dialog);
+  ASSERT_EQ(dialog->lvContextObjects->count(), 2);  // the case information entry and the bus symbol
+  dialog->lvContextObjects->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(dialog->lvContextObjects->item(0)->checkState(), Qt::Unchecked);
+  ASSERT_EQ(messages_.size(), 1U);
+  EXPECT_EQ(messages_[0].toStdU16String(), GetMsgText("ConditionalFormatForm", "KYS_Msg_ItemSelectedIsCaseInfoDisplay"));
+  EXPECT_EQ(dialog->WorkingContexts().FindCaseInfo(), nullptr);
+  // The symbol is the only place left, so checking it means all.
+  dialog->lvContextObjects->item(1)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(dialog->rbWhichObjectsAll->isChecked());
+  EXPECT_NE(dialog->WorkingContexts().FindByClass(&BusSymbolClass()), nullptr);
+  Render(*dialog, "DynamicFormattingOneline");
+
+  dialog->cbUseCaseFormatting->setChecked(true);
+  names_ = {"Mine"};
+  dialog->OkClicked();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(useCase);
+  ASSERT_EQ(list_.Count(), 1);
+  EXPECT_EQ(list_.GetItem(0)->Contexts.Count(), 1);
+}
+
+TEST_F(DynamicFormatDialogTest, SavingAsksForAnObjectTypeAndAFreeName) {
+  {
+    // OK without any set closes as Cancel.
+    auto empty = Open(TDFDialogMode::Case);
+    empty->OkClicked();
+    EXPECT_EQ(empty->result(), QDialog::Rejected);
+    EXPECT_EQ(messages_.size(), 1U);  // the object type is asked for first
+  }
+  auto dialog = Open(TDFDialogMode::Case);
+  ChooseBus(*dialog);
+  names_ = {"A"};
+  ASSERT_TRUE(dialog->SaveAs());
+  // A new set without object type: OK tells so and the dialog stays open.
+  dialog->New();
+  messages_.clear();
+  names_ = {"B"};
+  dialog->OkClicked();
+  EXPECT_EQ(dialog->result(), 0);
+  EXPECT_EQ(messages_.size(), 1U);
+  EXPECT_EQ(list_.Count(), 1);
+
+  // A name taken in other letter case is refused and asked again.
+  ChooseBus(*dialog);
+  names_ = {"a", "B"};
+  messages_.clear();
+  ASSERT_TRUE(dialog->SaveAs());
+  EXPECT_EQ(messages_.size(), 1U);
+  ASSERT_EQ(list_.Count(), 2);
+  EXPECT_EQ(list_.GetItem(1)->DFName, "B");
+
+  // Deleting the selected set selects the one before it.
+  dialog->Confirm = [](const QString&) { return true; };
+  dialog->DeleteSelected();
+  ASSERT_EQ(list_.Count(), 1);
+  EXPECT_EQ(dialog->cbName->currentText(), "A");
+}
+
+TEST(DynamicFormatPriorityRules, SelectionsThatAreOneBlock) {
+  struct Row {
+    std::vector<bool> selected;
+    bool block;
+    int first, last;
+  };
+  const std::vector<Row> rows{
+      {{false, false, false}, false, 0, 0},
+      {{true, false, false}, true, 0, 0},
+      {{false, true, true, false}, true, 1, 2},
+      {{false, true, false, true}, false, 0, 0},  // items 2 and 4
+      {{true, true, true}, true, 0, 2},
+  };
+  for (const Row& row : rows) {
+    int first = -1;
+    int last = -1;
+    const bool block = DFSelectionIsBlock(row.selected, first, last);
+    EXPECT_EQ(block, row.block);
+    if (block && row.block) {
+      EXPECT_EQ(first, row.first);
+      EXPECT_EQ(last, row.last);
+    }
+  }
+}
+
+TEST(DynamicFormatPriorityRules, DroppingABlock) {
+  const std::vector<bool> block34{false, false, true, true, false};
+  struct Row {
+    int position;
+    bool accepted;
+    std::vector<int> order;
+  };
+  const std::vector<Row> rows{
+      {0, true, {2, 3, 0, 1, 4}},   // above item 1: first, in the same order
+      {1, true, {0, 2, 3, 1, 4}},
+      {2, false, {0, 1, 2, 3, 4}},  // inside the block
+      {4, false, {0, 1, 2, 3, 4}},  // directly below item 4
+      {5, true, {0, 1, 4, 2, 3}},   // below the last item
+  };
+  for (const Row& row : rows) {
+    std::vector<int> order{0, 1, 2, 3, 4};
+    EXPECT_EQ(DFDropBlock(order, block34, row.position), row.accepted) << row.position;
+    EXPECT_EQ(order, row.order) << row.position;
+  }
+}
+
+class DynamicFormatPriorityDialogTest : public testing::FormsTest {
+ protected:
+  void SetUp() override {
+    testing::FormsTest::SetUp();
+    for (const char* name : {"One", "Two", "Three", "Four", "Five"}) list_.Add(name);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < list_.Count(); ++i) names.push_back(list_.GetItem(i)->DFName);
+    return names;
+  }
+  const test::TProgramCaptions captions_;
+  TConditionalDynamicFormattingList list_;
+};
+
+TEST_F(DynamicFormatPriorityDialogTest, BlockMovesAndTheListTakesTheOrderOnlyOnApply) {
+  TfrmConditionalFormatPriority dialog(nullptr, &list_);
+  ASSERT_EQ(dialog.lbCDFNames->count(), 5);
+  dialog.lbCDFNames->item(1)->setSelected(true);
+  dialog.lbCDFNames->item(3)->setSelected(true);
+  EXPECT_FALSE(dialog.btnMoveUp->isEnabled());
+  EXPECT_FALSE(dialog.btnMoveDown->isEnabled());
+
+  dialog.lbCDFNames->clearSelection();
+  dialog.lbCDFNames->item(0)->setSelected(true);
+  EXPECT_FALSE(dialog.btnMoveUp->isEnabled());
+  EXPECT_TRUE(dialog.btnMoveDown->isEnabled());
+
+  dialog.lbCDFNames->clearSelection();
+  dialog.lbCDFNames->item(2)->setSelected(true);
+  dialog.lbCDFNames->item(3)->setSelected(true);
+  EXPECT_FALSE(dialog.DropAt(4));
+  ASSERT_TRUE(dialog.DropAt(0));
+  EXPECT_EQ(dialog.lbCDFNames->item(0)->text(), "Three");
+  EXPECT_TRUE(dialog.lbCDFNames->item(0)->isSelected());
+  EXPECT_TRUE(dialog.lbCDFNames->item(1)->isSelected());
+  dialog.MoveDown();
+  EXPECT_EQ(dialog.lbCDFNames->item(0)->text(), "One");
+  EXPECT_EQ(dialog.lbCDFNames->item(1)->text(), "Three");
+  Render(dialog, "DynamicFormattingPriority");
+  // Nothing changes in the list until the order is applied.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two", "Three", "Four", "Five"}));
+  dialog.ApplyOrder();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Three", "Four", "Two", "Five"}));
+  // Applying the order unmoved changes nothing.
+  TfrmConditionalFormatPriority again(nullptr, &list_);
+  again.ApplyOrder();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Three", "Four", "Two", "Five"}));
+}
+
+}  // namespace ky::dynamic_format_dialog_test
