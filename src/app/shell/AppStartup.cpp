@@ -36,10 +36,13 @@
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/FormattingListFile.h"
 #include "oneline/io/HintValuesFile.h"
 #include "oneline/io/OnelineWindowExtras.h"
+#include "oneline/layout/BreakerShapes.h"
+#include "oneline/options/WindowBlockReaders.h"
 #include "analysis/simulation/EventScript.h"
 #include "options/ApplicationOptions.h"
 #include "plots/grids/PlotRecordServices.h"
@@ -114,6 +117,11 @@ int RunProgramStartup() {
   // Diagram files name their object classes by code; the case file keeps the diagrams'
   // display object conditions.
   RegisterOnelineObjectClasses();
+  // The case diagram symbols and element fields by code, the breakers' figures, and the
+  // owners of the window settings record's blocks with the pie chart options look-up.
+  RegisterElementFieldClasses();
+  InstallBreakerFigures();
+  InstallWindowBlockReaders();
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
   // The default drawing sets of new diagram objects are object types of the case too.

@@ -117,8 +117,8 @@ void TPieSizeColorOptionsPS::SaveEntryToStream(TOnelineWriter& writer, int versi
 
 // ---- Percent look-up ----
 
-TPieBand PieBandForPercent(const TScalarColorMap& map, double percent) {
-  TPieBand result;
+TPieColorBand PieBandForPercent(const TScalarColorMap& map, double percent) {
+  TPieColorBand result;
   const std::vector<TScalarColorPoint>& points = map.Points();
   const double value = map.ReverseColors ? 100.0 - percent : percent;
   std::size_t i = 0;
@@ -219,10 +219,10 @@ void TPieChartOptions::CopyOptionsFrom(const TPieChartOptions& other) {
   BusGaugeFlag2 = other.BusGaugeFlag2;
 }
 
-TPieBand TPieChartOptions::GetColorAndScalarForPercent(int kind, int selector, double percent) const {
+TPieColorBand TPieChartOptions::GetColorAndScalarForPercent(int kind, int selector, double percent) const {
   const TPieSizeColorOptions* entry = ResolveSettings(kind, selector);
   if (!entry) return {};
-  TPieBand band = PieBandForPercent(entry->ColorMap(), percent);
+  TPieColorBand band = PieBandForPercent(entry->ColorMap(), percent);
   if (band.Band == 0) return {};
   return band;
 }

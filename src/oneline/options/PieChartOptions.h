@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "oneline/ScreenObjectStyle.h"
+#include "oneline/fields/PieChartOptionsSource.h"
 
 namespace ky {
 
@@ -79,19 +80,22 @@ class TPieSizeColorOptionsPS : public TPieSizeColorOptions {
 using TPieSettingsList = std::vector<std::unique_ptr<TPieSizeColorOptions>>;
 
 // Band, colour and size scalar of a loading percent: band 0 normal, 1 warning, 2 limit.
-struct TPieBand {
+struct TPieColorBand {
   int Band = 0;
   std::int32_t Color = 0;
   float Scalar = 1.0f;
 };
 // The percent look-up in a map (highest percent first); the map's own discrete, reverse
 // and brightness settings apply.
-TPieBand PieBandForPercent(const TScalarColorMap& map, double percent);
+TPieColorBand PieBandForPercent(const TScalarColorMap& map, double percent);
 
-class TPieChartOptions {
+// The options answer the element fields of their window (IKyPieChartOptions): the look from
+// the switches and values below, the bands from the entries of list 0 for branches and of
+// list 1 for interfaces.
+class TPieChartOptions : public IKyPieChartOptions {
  public:
   TPieChartOptions();
-  virtual ~TPieChartOptions() = default;
+  ~TPieChartOptions() override = default;
   TPieChartOptions(const TPieChartOptions&) = delete;
   TPieChartOptions& operator=(const TPieChartOptions&) = delete;
 
@@ -134,7 +138,14 @@ class TPieChartOptions {
   // switches, the groups of further values or the font colour).
   void CopyOptionsFrom(const TPieChartOptions& other);
 
-  TPieBand GetColorAndScalarForPercent(int kind, int selector, double percent) const;
+  TPieColorBand GetColorAndScalarForPercent(int kind, int selector, double percent) const;
+  // ---- IKyPieChartOptions ----
+  const TPieLook& Look() const override;
+  void GetColorAndScalarForPercent(const TKyObjectClass* linkClass, int index, double percent,
+                                   TPieBand& answer) const override;
+  int GetBandForPercent(const TKyObjectClass* linkClass, int index, double percent) const override;
+  // The element kind of a link class: interfaces and their descendants, else lines.
+  static int KindOfLinkClass(const TKyObjectClass* linkClass);
   int GetBandForPercent(int kind, int selector, double percent) const;
   float GetShowValuePercent(int kind, int selector) const;
   float GetSizeScalar(int kind, int selector) const;
@@ -190,6 +201,9 @@ class TPieChartOptions {
 
  protected:
   std::vector<TPieSettingsList> lists_;
+
+ private:
+  mutable TPieLook look_;
 };
 
 class TPieChartOptionsPS : public TPieChartOptions {

@@ -35,6 +35,8 @@ class TBusGenericObject;
 class TGenGenericObject;
 class TKyObject;
 class TLoadGenericObject;
+class TPieChartOptions;
+class TSaveViewList;
 class TSwitchedShuntGenericObject;
 
 // The animated-flow and flow-fill display block. Every new window copies the program-wide
@@ -408,6 +410,11 @@ class TKyFormGeneric : public TNWin {
   TKyKeptBlock FormattingListBlock;
   TKyKeptBlock ListBlock;
   TKyKeptBlock GeoViewStylesBlock;
+  // The parsed objects of the pie chart options and saved views blocks, made by their
+  // owners' readers (null until a record held the block); the kept bytes above stay what
+  // the window writes back.
+  std::shared_ptr<TPieChartOptions> PieChartOptions;
+  std::shared_ptr<TSaveViewList> SavedViews;
   // The saved views' zoom values follow object scaling through this (installed by the
   // saved views' owner; nothing without).
   std::function<void(double factor)> ScaleSavedViews;

@@ -93,7 +93,7 @@ TEST(PieChartOptions, PercentLookUpGivesBandColourAndScalar) {
   };
   for (const TCase& c : cases) {
     options.GetSettings(KyPieKindLine, 0)->ColorMap().UseDiscrete = c.discrete;
-    const TPieBand band = options.GetColorAndScalarForPercent(KyPieKindInterface, 3, c.percent);
+    const TPieColorBand band = options.GetColorAndScalarForPercent(KyPieKindInterface, 3, c.percent);
     SCOPED_TRACE(testing::Message() << c.percent << (c.discrete ? " discrete" : " continuous"));
     EXPECT_EQ(band.Band, c.band);
     EXPECT_EQ(band.Color, c.color);

@@ -1,0 +1,40 @@
+// The program's start-up wires the case diagrams: the element fields' file codes beside the
+// symbols', the breaker figures, and the window's pie chart options as the fields' source.
+#include <gtest/gtest.h>
+
+#include "app/shell/AppStartup.h"
+#include "oneline/Canvas.h"
+#include "oneline/fields/PieChartOptionsSource.h"
+#include "oneline/options/PieChartOptions.h"
+#include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/SymbolTestSupport.h"
+
+namespace ky::case_diagram_startup_test {
+namespace {
+
+TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
+  RunProgramStartup();
+  // Symbols and element fields by code.
+  EXPECT_NE(CaseSymbolFileCodes().FindCode(10170), nullptr);  // breaker
+  EXPECT_NE(CaseSymbolFileCodes().FindCode(10162), nullptr);  // line field
+
+  auto window = symbols_test::NewCaseWindow();
+  // A breaker draws the window's earthing switch figure in lines (without the figures it
+  // draws only its square).
+  window->DefaultBreakerShape = KyBreakerEarthingSwitch;
+  TCBGenericObject breaker(window.get(), 1, 50, 50, 20, 1, "1", 4, 12);
+  TKyRecordingCanvas canvas;
+  breaker.Draw(canvas, false);
+  int lines = 0;
+  for (const TKyCanvasCall& call : canvas.Calls) lines += call.What == TKyCanvasCall::Polyline ? 1 : 0;
+  EXPECT_GT(lines, 0);
+
+  // The fields read the window's own pie chart options once it has them.
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  EXPECT_NE(&PieChartOptionsOf(window.get()), options.get());
+  window->PieChartOptions = options;
+  EXPECT_EQ(&PieChartOptionsOf(window.get()), options.get());
+}
+
+}  // namespace
+}  // namespace ky::case_diagram_startup_test
