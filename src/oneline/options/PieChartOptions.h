@@ -142,7 +142,7 @@ class TPieChartOptions : public IKyPieChartOptions {
   // ---- IKyPieChartOptions ----
   const TPieLook& Look() const override;
   void GetColorAndScalarForPercent(const TKyObjectClass* linkClass, int index, double percent,
-                                   TPieBand& answer) const override;
+                                   TPieFieldBand& answer) const override;
   int GetBandForPercent(const TKyObjectClass* linkClass, int index, double percent) const override;
   // The element kind of a link class: interfaces and their descendants, else lines.
   static int KindOfLinkClass(const TKyObjectClass* linkClass);

@@ -34,7 +34,7 @@ const TPieLook& TPieChartOptions::Look() const {
 }
 
 void TPieChartOptions::GetColorAndScalarForPercent(const TKyObjectClass* linkClass, int index, double percent,
-                                                   TPieBand& answer) const {
+                                                   TPieFieldBand& answer) const {
   const TPieColorBand band = GetColorAndScalarForPercent(KindOfLinkClass(linkClass), index, percent);
   answer.Band = band.Band;
   if (band.Band == 0) return;
