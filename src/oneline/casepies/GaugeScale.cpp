@@ -146,6 +146,35 @@ std::string LineGaugeLimitLabel(const TLineGaugeState& g) {
   return std::string("Lim ") + static_cast<char>(64 + std::clamp(g.Branch->RatingIndex, 1, 8));
 }
 
+namespace {
+
+// A value on the gauge's scale in the units its texts show.
+double ScaleToDisplay(const TLineGaugeState& g, double value) {
+  switch (g.Style) {
+    case KyPieStyleCTG: {
+      const double limit = LineGaugeDeviceLimit(g);
+      return limit != 0 ? value / limit * 100.0 : 0;
+    }
+    case KyPieStyleAmpMVA:
+    case KyPieStylePTDF:
+      return value;
+    default:
+      return value * g.DisplaySystemBase;
+  }
+}
+
+}  // namespace
+
+std::string LineGaugeValueText(const TLineGaugeState& g) {
+  if (g.PercentDisplay && g.Style != KyPieStyleCTG) return GaugeNumberText(LineGaugeRangeFraction(g) * 100.0);
+  return GaugeNumberText(ScaleToDisplay(g, LineGaugeScaleValue(g)));
+}
+
+std::string LineGaugeLimitText(const TLineGaugeState& g, bool high) {
+  if (g.PercentDisplay && g.Style != KyPieStyleCTG) return {};
+  return GaugeNumberText(ScaleToDisplay(g, high ? LineGaugeHighLimit(g) : LineGaugeLowLimit(g)));
+}
+
 std::string LineGaugeStyleName(std::uint8_t style) {
   return style == KyPieStyleMvar ? "Mvar" : PieStyleName(style);
 }

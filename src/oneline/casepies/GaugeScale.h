@@ -83,6 +83,11 @@ double LineGaugeRangeFraction(const TLineGaugeState& g);
 bool LineGaugeViolated(const TLineGaugeState& g);
 std::string LineGaugeUnitLabel(const TLineGaugeState& g);
 std::string LineGaugeLimitLabel(const TLineGaugeState& g);
+// The value text beside the gauge: the range percent in percent display, the contingency
+// percent, amps or PTDF as they are, powers in display units.
+std::string LineGaugeValueText(const TLineGaugeState& g);
+// The low or high limit text, in the value's units; empty in percent display but for style 4.
+std::string LineGaugeLimitText(const TLineGaugeState& g, bool high);
 // "MVA", "MW", "Mvar", "Amp/MVA", "CTG", "PTDF", "Default".
 std::string LineGaugeStyleName(std::uint8_t style);
 

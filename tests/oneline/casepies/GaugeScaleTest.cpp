@@ -149,6 +149,29 @@ TEST(LineGauge, LimitingEndOptionAndStyleThreeOnPowerLimits) {
   EXPECT_NEAR(BranchFlowQuantity(b, true, KyPieStyleAmpMVA), std::hypot(0.48, 0.05), 1e-12);
 }
 
+TEST(LineGauge, TextsInDisplayUnitsOrPercent) {
+  TBranchLoadingSnapshot b = Branch(0.6, 0.8, -0.6, -0.78);
+  b.LimitMVA = 2.0;
+  b.MaxPercentContingency = 95;
+  TLineGaugeState g;
+  g.Branch = &b;
+  g.Style = KyPieStyleMVA;
+  EXPECT_EQ(LineGaugeValueText(g), "100.00");
+  EXPECT_EQ(LineGaugeLimitText(g, true), "200.00");
+  EXPECT_EQ(LineGaugeLimitText(g, false), "0.00");
+  g.PercentDisplay = true;
+  EXPECT_EQ(LineGaugeValueText(g), "50.00");
+  EXPECT_EQ(LineGaugeLimitText(g, true), "");
+  g.Style = KyPieStyleCTG;  // contingency percent either way
+  EXPECT_EQ(LineGaugeValueText(g), "95.00");
+  EXPECT_EQ(LineGaugeLimitText(g, true), "100.00");
+  g.PercentDisplay = false;
+  g.Style = KyPieStylePTDF;
+  b.FromPTDF = 0.25;
+  EXPECT_EQ(LineGaugeValueText(g), "0.25");
+  EXPECT_EQ(LineGaugeLimitText(g, true), "1.00");
+}
+
 TEST(LineGauge, StyleNamesCycle) {
   std::string cycle;
   std::uint8_t s = KyPieStyleMVA;
