@@ -23,9 +23,9 @@ TKyPieChartGaugeStyle::TKyPieChartGaugeStyle(std::string_view name, const TKyPie
   GaugeUseAbsPercent = source->GaugeUseAbsPercent;
   GaugeIgnoreDeadband = source->GaugeIgnoreDeadband;
   GaugeOverrideLowLimitWithZero = source->GaugeOverrideLowLimitWithZero;
-  GaugeShowValue = 0;
-  GaugeSuppressValue = false;
-  GaugeShowValueType = false;
+  GaugeShowValue = source->GaugeShowValue;
+  GaugeSuppressValue = source->GaugeSuppressValue;
+  GaugeShowValueType = source->GaugeShowValueType;
 }
 
 void TKyPieChartGaugeStyle::SetDefaults() {

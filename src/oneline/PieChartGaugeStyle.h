@@ -14,9 +14,8 @@ namespace ky {
 class TKyPieChartGaugeStyle : public TScreenObjectStyle {
  public:
   TKyPieChartGaugeStyle(std::string_view name, bool isDefault);
-  // The screen-style fields and the gauge fields from the fixed ratio flag to the low-limit
-  // override come from the source; show value, the value suppression and the value type start
-  // at 0. Without a source every field takes its default.
+  // The screen-style fields and every gauge field, the value display included, come from the
+  // source. Without a source every field takes its default.
   TKyPieChartGaugeStyle(std::string_view name, const TKyPieChartGaugeStyle* source);
 
   void SetDefaults() override;
