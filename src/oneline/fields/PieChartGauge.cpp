@@ -704,7 +704,7 @@ void TGenericPiechartGaugeObject::SetPokeRegion() {
   if (!Window || Window->XUnitsPerPixel() <= 0) return;
   const double ux = Window->XUnitsPerPixel(), uy = Window->YUnitsPerPixel();
   if (!IsGauge()) {
-    const TPieGeometry g = ComputePieGeometry(Size);
+    const TPieGeometry g = PieGeometryFor(Size);
     double half = g.HalfWidth;
     for (int w : {HeaderExtent.X, FooterExtent.X, PercentExtent.X}) half = std::max(half, w * ux / 2);
     XMIN = X - half;
