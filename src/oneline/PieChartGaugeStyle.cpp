@@ -23,9 +23,7 @@ TKyPieChartGaugeStyle::TKyPieChartGaugeStyle(std::string_view name, const TKyPie
   GaugeUseAbsPercent = source->GaugeUseAbsPercent;
   GaugeIgnoreDeadband = source->GaugeIgnoreDeadband;
   GaugeOverrideLowLimitWithZero = source->GaugeOverrideLowLimitWithZero;
-  GaugeShowValue = 0;
-  GaugeSuppressValue = false;
-  GaugeShowValueType = false;
+  // The value display keeps its defaults: a copy does not take it over.
 }
 
 void TKyPieChartGaugeStyle::SetDefaults() {
