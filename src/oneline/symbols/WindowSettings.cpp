@@ -6,6 +6,7 @@
 #include "foundation/NumericHelpers.h"
 #include "oneline/CustomColors.h"
 #include "oneline/DynamicFormatting.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
@@ -147,23 +148,6 @@ std::string ReadValueBytes(TOnelineReader& reader, TOptionType type) {
   std::string bytes(TypeSize(type), '\0');
   for (char& b : bytes) b = static_cast<char>(reader.Byte());
   return bytes;
-}
-
-bool ValidBreakerShape(std::uint8_t shape) {
-  switch (shape) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 11:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -509,7 +493,7 @@ bool TKyFormGeneric::ReadWindowOption(TOnelineReader& reader, std::int16_t code,
       GenFieldFit = b != 0;
       break;
     case 6828:
-      DefaultBreakerShape = ValidBreakerShape(b) ? b : 0;
+      DefaultBreakerShape = IsBreakerShape(b) && b != KyBreakerUseDefault ? b : 0;
       Options.SetByte(code, DefaultBreakerShape);
       break;
     case 6829:
