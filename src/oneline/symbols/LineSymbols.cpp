@@ -43,20 +43,6 @@ std::string Trimmed(const std::string& text) {
 
 double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// A fixed-length short string: a length byte and Capacity characters.
-std::string ReadFixedShortString(TOnelineReader& reader, int capacity) {
-  const std::uint8_t n = reader.Byte();
-  std::string chars(static_cast<std::size_t>(capacity), '\0');
-  for (int i = 0; i < capacity; ++i) chars[static_cast<std::size_t>(i)] = static_cast<char>(reader.Byte());
-  return chars.substr(0, std::min<std::size_t>(n, static_cast<std::size_t>(capacity)));
-}
-void WriteFixedShortString(TOnelineWriter& writer, const std::string& text, int capacity) {
-  const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity));
-  writer.Byte(static_cast<std::uint8_t>(n));
-  for (int i = 0; i < capacity; ++i)
-    writer.Byte(static_cast<std::size_t>(i) < n ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : 0);
-}
-
 template <class T>
 void PutNative(std::vector<std::uint8_t>& out, T value) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
@@ -1044,7 +1030,7 @@ bool TInterfaceGenericObject::ReadRecord(TOnelineReader& reader) {
     if (VersionCode > kInterfaceShortStringUntil)
       LinkName = reader.ShortString();
     else
-      LinkName = ReadFixedShortString(reader, VersionCode < kInterfaceLongNameFrom ? 12 : 24);
+      LinkName = reader.FixedShortString(VersionCode < kInterfaceLongNameFrom ? 12 : 24);
   }
   if (reader.Failed()) return false;
   FromAtStart = true;
@@ -1056,7 +1042,7 @@ bool TInterfaceGenericObject::ReadRecord(TOnelineReader& reader) {
 void TInterfaceGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   TMultiLineGenericObject::WriteToStream(writer, formatIndex);
   if (formatIndex < kInterfaceCountedNameIndex)
-    WriteFixedShortString(writer, LinkName, 24);
+    writer.FixedShortString(LinkName, 24);
   else if (formatIndex < kInterfaceNameInObjectIndex)
     writer.ShortString(LinkName);
 }

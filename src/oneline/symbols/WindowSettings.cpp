@@ -227,15 +227,8 @@ bool TKyFormGeneric::ReadWindowSettings(TOnelineReader& reader, bool flag) {
   }
   DefaultFontStyle = v >= kFontStyleFrom ? reader.Byte() : 0;
   if (v >= kFontFrom) {
-    const std::uint8_t n = reader.Byte();
-    std::string name(31, '\0');
-    for (char& c : name) c = static_cast<char>(reader.Byte());
-    if (n > 31 && !reader.Failed()) {
-      reader.Fail("The default font name of the window settings record is " + std::to_string(n) +
-                  " characters long (at most 31)");
-      return false;
-    }
-    DefaultFontName = name.substr(0, n);
+    DefaultFontName = reader.FixedShortString(31, "The default font name of the window settings record");
+    if (reader.Failed()) return false;
     DefaultFontColor = reader.Int32();
   } else {
     DefaultFontName = "Courier New";
@@ -612,9 +605,7 @@ void TKyFormGeneric::WriteWindowSettings(TOnelineWriter& writer, int /*settings*
   writer.Int16(scale(YScale));
   writer.Int16(DesignScreenHeight);
   writer.Byte(DefaultFontStyle);
-  const std::string name = DefaultFontName.substr(0, 31);
-  writer.Byte(static_cast<std::uint8_t>(name.size()));
-  for (std::size_t i = 0; i < 31; ++i) writer.Byte(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+  writer.FixedShortString(DefaultFontName, 31);
   writer.Int32(DefaultFontColor);
   if (v < kViewDoublesFrom) {
     writer.Single(static_cast<float>(StoredZoom));
