@@ -37,7 +37,7 @@ TPieChartOptionsLookup& Lookup() {
 class TDefaultPieChartOptions : public IKyPieChartOptions {
  public:
   const TPieLook& Look() const override { return look_; }
-  void GetColorAndScalarForPercent(const TKyObjectClass*, int, double, TPieBand& answer) const override {
+  void GetColorAndScalarForPercent(const TKyObjectClass*, int, double, TPieFieldBand& answer) const override {
     answer.Band = 0;
   }
   int GetBandForPercent(const TKyObjectClass*, int, double) const override { return 0; }
@@ -277,7 +277,7 @@ std::int32_t TKyAnalogGenericObject::GetPieBackgroundColor() const {
   return look.BackColor;
 }
 
-void TKyAnalogGenericObject::GetColorAndScalarForPercent(double percent, TPieBand& answer) const {
+void TKyAnalogGenericObject::GetColorAndScalarForPercent(double percent, TPieFieldBand& answer) const {
   PieOptions().GetColorAndScalarForPercent(GetLinkObjectClass(), GetPieSizeColorIndex(), percent, answer);
 }
 
@@ -321,7 +321,7 @@ TKyAnalogGenericObject::TPieStyle TKyAnalogGenericObject::GetPieDrawStyle(bool b
   DynamicSizingState = 0;
   if (coloured || live) {
     if (IsInService()) {
-      TPieBand band;
+      TPieFieldBand band;
       band.Scalar = size;
       band.Color = st.Fill;
       GetColorAndScalarForPercent(percent * 100, band);

@@ -101,7 +101,7 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
   virtual std::int32_t GetOpenSymbolColor() const { return PieOptions().Look().OpenSymbolColor; }
   virtual double GetOpenSizeScalar() const { return PieOptions().Look().OpenSizeScalar; }
   // Percent in percent (100 = limit); a band of 0 leaves the answer's scalar and colour.
-  virtual void GetColorAndScalarForPercent(double percent, TPieBand& answer) const;
+  virtual void GetColorAndScalarForPercent(double percent, TPieFieldBand& answer) const;
   virtual int GetBandForPercent(double percent) const;
   virtual std::string GetPieHeaderText() const { return {}; }
   virtual std::string GetPieFooterText() const { return {}; }

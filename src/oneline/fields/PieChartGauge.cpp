@@ -404,10 +404,10 @@ double TGenericPiechartGaugeObject::GetOpenSizeScalar() const {
   return Style ? Style->OpenScalar : TKyAnalogGenericObject::GetOpenSizeScalar();
 }
 
-void TGenericPiechartGaugeObject::GetColorAndScalarForPercent(double percent, TPieBand& answer) const {
+void TGenericPiechartGaugeObject::GetColorAndScalarForPercent(double percent, TPieFieldBand& answer) const {
   if (!Style) return TKyAnalogGenericObject::GetColorAndScalarForPercent(percent, answer);
   Style->ColorMap().UseDiscrete = Style->UseDiscreteColorMap;
-  TPieBand found = answer;
+  TPieFieldBand found = answer;
   LookUpPercentInColorMap(Style->ColorMap(), Style->UseDiscreteColorMap, percent, found);
   answer.Band = found.Band;
   if (found.Band != 0) answer = found;
@@ -415,7 +415,7 @@ void TGenericPiechartGaugeObject::GetColorAndScalarForPercent(double percent, TP
 
 int TGenericPiechartGaugeObject::GetBandForPercent(double percent) const {
   if (!Style) return TKyAnalogGenericObject::GetBandForPercent(percent);
-  TPieBand found;
+  TPieFieldBand found;
   LookUpPercentInColorMap(Style->ColorMap(), Style->UseDiscreteColorMap, percent, found);
   return found.Band;
 }
@@ -544,7 +544,7 @@ void TGenericPiechartGaugeObject::DrawGauge(TKyCanvas& canvas, bool erase, int m
     bool repaired = false;
     percent = GetPercent(mode, keepSign, repaired);
     if (inService) {
-      TPieBand band;
+      TPieFieldBand band;
       band.Scalar = s;
       band.Color = fill;
       GetColorAndScalarForPercent(keepSign ? percent * 100 : std::abs(percent * 100), band);

@@ -128,7 +128,7 @@ class TGenericPiechartGaugeObject : public TKyAnalogGenericObject {
   std::int32_t GetOpenBorderColor() const override;
   std::int32_t GetOpenSymbolColor() const override;
   double GetOpenSizeScalar() const override;
-  void GetColorAndScalarForPercent(double percent, TPieBand& answer) const override;
+  void GetColorAndScalarForPercent(double percent, TPieFieldBand& answer) const override;
   int GetBandForPercent(double percent) const override;
   std::string GetPieHeaderText() const override;
   std::string GetPieFooterText() const override;

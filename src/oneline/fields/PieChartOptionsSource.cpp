@@ -13,7 +13,7 @@ TKyPieChartGaugeStyleVector* PieChartStylesOf(const TNWin* window) {
   return generic ? &const_cast<TKyFormGeneric*>(generic)->PieGaugeStyles : nullptr;
 }
 
-void LookUpPercentInColorMap(const TScalarColorMap& map, bool discrete, double percent, TPieBand& answer) {
+void LookUpPercentInColorMap(const TScalarColorMap& map, bool discrete, double percent, TPieFieldBand& answer) {
   const std::vector<TScalarColorPoint>& points = map.Points();
   const double value = map.ReverseColors ? 100 - percent : percent;
   const int count = static_cast<int>(points.size());

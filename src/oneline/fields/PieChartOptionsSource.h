@@ -38,7 +38,7 @@ struct TPieLook {
 };
 
 // The band of a percent: 0 normal, 1 warning, 2 limit.
-struct TPieBand {
+struct TPieFieldBand {
   double Scalar = 1.0;
   std::int32_t Color = 0;
   int Band = 0;
@@ -51,7 +51,7 @@ class IKyPieChartOptions {
   // The size scalar, colour and band of a percent (100 = limit) for the element class and
   // settings index; a band of 0 leaves Scalar and Color as the caller gave them.
   virtual void GetColorAndScalarForPercent(const TKyObjectClass* linkClass, int index, double percent,
-                                           TPieBand& answer) const = 0;
+                                           TPieFieldBand& answer) const = 0;
   virtual int GetBandForPercent(const TKyObjectClass* linkClass, int index, double percent) const = 0;
 };
 
@@ -71,7 +71,7 @@ class TKyPieChartGaugeStyleVector;
 // The percent look-up of a scalar colour map (percent in percent, 100 = the limit): the band
 // (0 normal, 1 warning, 2 limit) and, outside band 0, the colour and size scalar, continuous
 // or by the discrete flag given. Band 0 leaves the answer's colour and scalar alone.
-void LookUpPercentInColorMap(const TScalarColorMap& map, bool discrete, double percent, TPieBand& answer);
+void LookUpPercentInColorMap(const TScalarColorMap& map, bool discrete, double percent, TPieFieldBand& answer);
 
 // The pie chart and gauge styles of a generic case window (null for other windows).
 TKyPieChartGaugeStyleVector* PieChartStylesOf(const TNWin* window);

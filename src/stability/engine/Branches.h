@@ -50,6 +50,8 @@ class TTxBranchObject : public TTxGenericObject {
   bool Faulted = false;
   TComplex FaultY;
   double FaultLocation = 0.0;
+  // Two values a saved engine state restores with the line; kept, not read.
+  std::array<std::int32_t, 2> SavedValues{};
 };
 
 class TTxACLineObject : public TTxBranchObject {

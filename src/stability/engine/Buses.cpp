@@ -235,8 +235,8 @@ void TTxBusObject::SetVoltage(const TComplex& v) {
   VMag = static_cast<float>(ComplexAbs(v));
 }
 
-double TTxBusObject::GenerationP() const { return InfiniteBus ? LoadP() + ShuntP() : 0.0; }
-double TTxBusObject::GenerationQ() const { return InfiniteBus ? LoadQ() + ShuntQ() : 0.0; }
+double TTxBusObject::GenerationP() const { return InfiniteBus ? NetworkInjection().Re + LoadP() + ShuntP() : 0.0; }
+double TTxBusObject::GenerationQ() const { return InfiniteBus ? NetworkInjection().Im + LoadQ() + ShuntQ() : 0.0; }
 
 double TTxBusObject::AngleNoShift() const {
   return ComplexArg(V) + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0);

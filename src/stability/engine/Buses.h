@@ -16,7 +16,16 @@ namespace ky {
 
 class TTxBusObject;
 class TTxBusFreqMeasModel;
+class TTxLoadObject;
+class TTxBranchObject;
 class TKyStream;
+
+// One line ending at a bus: its kind (0 an AC line), the bus at the other end and the line.
+struct TTxBusConnection {
+  std::uint8_t Kind = 0;
+  TTxBusObject* OtherBus = nullptr;
+  TTxBranchObject* Branch = nullptr;
+};
 
 class TTxBusGroupObject : public TTxGenericObject {
  public:
@@ -98,8 +107,8 @@ class TTxBusObject : public TTxGenericObject {
   void SetVoltage(const TComplex& v);
   double GenerationP() const;
   double GenerationQ() const;
-  double LoadP() const { return 0.0; }
-  double LoadQ() const { return 0.0; }
+  double LoadP() const;
+  double LoadQ() const;
   double ShuntP() const { return G * VMag * VMag; }
   double ShuntQ() const { return -B * VMag * VMag; }
   double AngleNoShift() const;
@@ -120,6 +129,23 @@ class TTxBusObject : public TTxGenericObject {
 
   void SetFrequencyModel(std::unique_ptr<TTxBusFreqMeasModel> model);
   TTxBusFreqMeasModel* FrequencyModel() const { return freqModel_.get(); }
+
+  // The loads attached here and the lines that end here (the power system fills both).
+  void ClearDevices();
+  void AddLoad(TTxLoadObject* load) { loads_.push_back(load); }
+  int LoadCount() const { return static_cast<int>(loads_.size()); }
+  TTxLoadObject* LoadByIndex(int i) const;
+  // The first load whose id, trimmed and upper-cased, equals the first two characters of
+  // the given id, trimmed and upper-cased.
+  TTxLoadObject* FindLoad(const std::string& id) const;
+  // Ordered by the other bus's number, then by circuit; a new one goes in front of the
+  // first it is not greater than.
+  void AddConnection(std::uint8_t kind, TTxBusObject* otherBus, TTxBranchObject* branch);
+  int ConnectionCount() const { return static_cast<int>(connections_.size()); }
+  const TTxBusConnection* ConnectionByIndex(int i) const;
+  TTxBranchObject* FindBranch(std::int32_t otherBus, const std::string& circuit) const;
+  // V conj(the current leaving the bus through its in-service AC lines).
+  TComplex NetworkInjection() const;
 
   std::int32_t Number = 0;
   std::string Name;
@@ -149,6 +175,8 @@ class TTxBusObject : public TTxGenericObject {
 
  private:
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
+  std::vector<TTxLoadObject*> loads_;
+  std::vector<TTxBusConnection> connections_;
 };
 
 class TTxBusVector : public TTxNumberedVector<TTxBusObject> {

@@ -131,6 +131,7 @@ bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
   JacobianFactorizations = NewtonIterations1 = NewtonIterations2 = NetworkSolutions = 0;
   LastIterationTime = TTxTime{};
   MatrixChanged = true;
+  AttachBusDevices();
   return true;
 }
 

@@ -16,6 +16,11 @@ namespace ky {
 
 class TTxSolutionObject;
 class TTxNetwork;
+class TTxLoadObject;
+class TTxACLineObject;
+class TTxDCLineObject;
+class TTxMTDCLineObject;
+class TKyStream;
 
 struct TTxPowerSystemSolutionOptions {
   float MinVoltSLoad = 0.7F;
@@ -123,6 +128,34 @@ class TTxPowerSystem {
   std::uint8_t SwingEquation = 0;
   double StoredValue7001 = 0.0;
   bool MatrixChanged = true;
+
+  // ---- devices by position and key (null outside the range or when not found) ----
+  // Gives every bus its loads and the lines that end there.
+  void AttachBusDevices();
+  int LoadCount() const;
+  TTxLoadObject* LoadByIndex(int i) const;
+  int ACLineCount() const;
+  TTxACLineObject* ACLineByIndex(int i) const;
+  int DCLineCount() const;
+  TTxDCLineObject* DCLineByIndex(int i) const;
+  int MTDCLineCount() const;
+  TTxMTDCLineObject* MTDCLineByIndex(int i) const;
+  TTxLoadObject* FindLoad(std::int32_t busNumber, const std::string& id) const;
+  TTxACLineObject* FindACLine(std::int32_t from, std::int32_t to, const std::string& circuit) const;
+  // By the first character of the trimmed id.
+  TTxDCLineObject* FindDCLine(std::int32_t from, std::int32_t to, const std::string& id) const;
+  int DisabledLoadCount() const;
+  int DisabledACLineCount() const;
+
+  // ---- saved engine states (keys that are not found are ignored) ----
+  void SetLoadEnabled(std::int32_t busNumber, const std::string& id, bool enabled);
+  void SetLineState(std::int32_t from, std::int32_t to, const std::string& circuit, std::int32_t value1,
+                    std::int32_t value2, const TComplex& faultAdmittance, bool faultFlag, bool enabled);
+  // uint16 flags (1 and 2 always, 4 once minima and maxima are recorded), then the buses'
+  // voltage extremes.
+  void WriteStateRecord(TKyStream& stream) const;
+  // The bus voltages, then the admittance matrix.
+  void WriteBusAndNetworkState(TKyStream& stream, int version) const;
 
  private:
   bool ReadBusFrequencyModels(TTxReader& reader, int version, std::int32_t count, TTxMessages& messages);

@@ -117,6 +117,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   TTxMessages& Messages() { return messages_; }
   int AppliedEventCount() const { return hasEvents_ ? appliedEvents_ : 0; }
   void SetAppliedEventCount(int n);
+  // int32 version, then the power system's bus voltages and admittance matrix.
+  void WriteNetworkState(TKyStream& stream, int version) const;
   const std::vector<TTxEventObject>& Events() const { return events_; }
   bool HasEventSection() const { return hasEvents_; }
   const std::vector<TTxResultSelection>& ResultSelections() const { return selections_; }

@@ -28,7 +28,7 @@ inline bool RoundTrip(TScreenObject& source, int formatIndex, TScreenObject& tar
 class TBandOptions : public IKyPieChartOptions {
  public:
   const TPieLook& Look() const override { return LookValues; }
-  void GetColorAndScalarForPercent(const TKyObjectClass*, int, double percent, TPieBand& answer) const override {
+  void GetColorAndScalarForPercent(const TKyObjectClass*, int, double percent, TPieFieldBand& answer) const override {
     answer.Band = GetBandForPercent(nullptr, 0, percent);
     if (answer.Band == 1) answer = {WarningScalar, WarningColor, 1};
     if (answer.Band == 2) answer = {LimitScalar, LimitColor, 2};
