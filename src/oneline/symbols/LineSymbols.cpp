@@ -43,6 +43,16 @@ std::string Trimmed(const std::string& text) {
 
 double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The flow symbols of a line body from the window's display block, at the given base size.
+void PrepareFlowBody(TLine& body, const TKyFlowDisplay& display, double baseSize, bool inService) {
+  body.FlowSpacing = FlowSpacingOf(display);
+  body.MaintainDensityAboveHighZoom = display.KeepDensityAboveReference != 0;
+  body.FlowStartSize = static_cast<float>(baseSize);
+  body.FlowEndSize = static_cast<float>(baseSize);
+  body.HighZoomLevel = display.ScaleReferencePercent;
+  body.MinimumSymbolPixels = inService ? display.MinimumSizePixels : 0;
+}
+
 template <class T>
 void PutNative(std::vector<std::uint8_t>& out, T value) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
@@ -423,22 +433,12 @@ TKyBranchFlowResult TTransmissionLineGenericObject::ComputeBranchFlowArrows(cons
   const double mean = (std::abs(from) + std::abs(to)) / 2 / reference * in.Speed;
   r.FromFlow = Clamp(from, -2 * reference, 2 * reference) / reference;
   r.ToFlow = Clamp(to, -2 * reference, 2 * reference) / reference;
-  if (in.Animate && in.Show != 2) {
-    const double d = Clamp(mean, -in.Speed, in.Speed) * in.Spacing * in.SpeedFactor;
-    const double half = 0.5 * in.Speed * in.Spacing * in.SpeedFactor;
-    r.Step = in.SpeedByFlow ? d : (d >= 0 ? half : -half);
-  }
+  if (in.Animate && in.Show != 2) r.Step = FlowStep(mean, in.Speed, in.Spacing, in.SpeedFactor, in.SpeedByFlow);
   return r;
 }
 
 void TTransmissionLineGenericObject::PrepareBody(double baseSize) {
-  const TKyFormGeneric& w = *GenericWindow();
-  LineBody->FlowSpacing = w.Display.Density > 0 ? 40.0F / w.Display.Density : 0.0F;
-  LineBody->MaintainDensityAboveHighZoom = w.Display.KeepDensityAboveReference != 0;
-  LineBody->FlowStartSize = static_cast<float>(baseSize);
-  LineBody->FlowEndSize = static_cast<float>(baseSize);
-  LineBody->HighZoomLevel = w.Display.ScaleReferencePercent;
-  LineBody->MinimumSymbolPixels = IsInService() ? w.Display.MinimumSizePixels : 0;
+  PrepareFlowBody(*LineBody, GenericWindow()->Display, baseSize, IsInService());
 }
 
 void TTransmissionLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
@@ -1103,11 +1103,7 @@ TKyBranchFlowResult TInterfaceGenericObject::ComputeInterfaceFlowArrows(const TK
   const double reference = in.Reference != 0 ? in.Reference : 1;
   const double mean = std::abs(v) / reference * in.Speed;
   r.FromFlow = r.ToFlow = Clamp(v, -2 * reference, 2 * reference) / reference;
-  if (in.Animate && in.Show == 1) {
-    const double d = Clamp(mean, -in.Speed, in.Speed) * in.Spacing * in.SpeedFactor;
-    const double half = 0.5 * in.Speed * in.Spacing * in.SpeedFactor;
-    r.Step = in.SpeedByFlow ? d : (d >= 0 ? half : -half);
-  }
+  if (in.Animate && in.Show == 1) r.Step = FlowStep(mean, in.Speed, in.Spacing, in.SpeedFactor, in.SpeedByFlow);
   return r;
 }
 
@@ -1117,11 +1113,7 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const TKyFlowDisplay& d = window->Display;
   const double size = d.Size;
   const double base = 3 * std::sqrt(size / 10);
-  LineBody->FlowSpacing = d.Density > 0 ? 40.0F / d.Density : 0.0F;
-  LineBody->MaintainDensityAboveHighZoom = d.KeepDensityAboveReference != 0;
-  LineBody->FlowStartSize = LineBody->FlowEndSize = static_cast<float>(base);
-  LineBody->HighZoomLevel = d.ScaleReferencePercent;
-  LineBody->MinimumSymbolPixels = IsInService() ? d.MinimumSizePixels : 0;
+  PrepareFlowBody(*LineBody, d, base, IsInService());
   const std::int16_t q = window->FlowQuantity();
   const bool flowsOn = GetLinkedObject() && !IsEditMode() && d.ShowAnimatedFlows > 0 && d.OnBranches != 0 &&
                        LineBody->FlowSpacing > 0;
