@@ -1,5 +1,6 @@
 #include "oneline/OnelineRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -124,6 +125,19 @@ std::string TOnelineReader::Utf8String() {
   return WideToUTF8(UTF8ToWide(bytes));
 }
 
+std::string TOnelineReader::FixedShortString(int capacity, const char* what) {
+  const std::uint8_t n = Byte();
+  std::string chars(static_cast<std::size_t>(std::max(capacity, 0)), '\0');
+  for (char& c : chars) c = static_cast<char>(Byte());
+  if (what && static_cast<std::size_t>(n) > chars.size() && !failed_) {
+    Fail(std::string(what) + " is " + std::to_string(n) + " characters long (at most " + std::to_string(capacity) +
+         ")");
+    return {};
+  }
+  chars.resize(std::min<std::size_t>(n, chars.size()));
+  return chars;
+}
+
 bool TOnelineReader::CheckCount(std::int64_t n, std::int64_t minBytes, const char* what) {
   if (failed_) return false;
   if (n < 0 || (minBytes > 0 && n > stream_.Remaining() / minBytes)) {
@@ -145,6 +159,13 @@ void TOnelineWriter::Fail(const std::string& text) {
 void TOnelineWriter::Put(const void* data, std::size_t size) {
   if (failed_) return;
   if (!stream_.WriteExact(data, size)) Fail("The stream did not take the diagram record");
+}
+
+void TOnelineWriter::FixedShortString(const std::string& text, int capacity) {
+  const std::size_t room = static_cast<std::size_t>(std::max(capacity, 0));
+  const std::size_t n = std::min(text.size(), room);
+  Byte(static_cast<std::uint8_t>(n));
+  for (std::size_t i = 0; i < room; ++i) Byte(i < n ? static_cast<std::uint8_t>(text[i]) : 0);
 }
 
 void TOnelineWriter::ShortString(const std::string& text) {

@@ -48,6 +48,10 @@ class TOnelineReader {
   std::string ShortString();
   // int32 byte count and UTF-8 bytes; bytes that are not UTF-8 become '?'.
   std::string Utf8String();
+  // A fixed-length short string: a length byte and capacity bytes as they stand. With what
+  // (the record field, as "The circuit of a branch symbol record") a length past capacity fails
+  // the reader and answers an empty text; without it the text is cut to capacity.
+  std::string FixedShortString(int capacity, const char* what = nullptr);
 
   // True when n items of at least minBytes each can still stand in the stream; otherwise
   // the reader fails (naming what) and answers false. Use it before every counted loop.
@@ -82,6 +86,8 @@ class TOnelineWriter {
   void ShortString(const std::string& text);
   // int32 count and the UTF-8 bytes.
   void Utf8String(const std::string& text);
+  // A length byte and capacity bytes: the text cut to capacity, padded with zero bytes.
+  void FixedShortString(const std::string& text, int capacity);
 
   bool Failed() const { return failed_; }
   const std::string& ErrorText() const { return error_; }

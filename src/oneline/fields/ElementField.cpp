@@ -287,7 +287,7 @@ int TKyAnalogGenericObject::GetBandForPercent(double percent) const {
 
 // ---- Pie drawing ----
 
-TKyAnalogGenericObject::TPieGeometry TKyAnalogGenericObject::ComputePieGeometry(double size) {
+TKyAnalogGenericObject::TPieGeometry TKyAnalogGenericObject::PieGeometryFor(double size) const {
   TPieGeometry g;
   if (!Window || Window->Zoom == 0) return g;
   const double s = GetEffectiveZoom() * size / Window->Zoom;
@@ -295,7 +295,13 @@ TKyAnalogGenericObject::TPieGeometry TKyAnalogGenericObject::ComputePieGeometry(
   g.PixelRadius = ux > 0 ? 0.25 * s / ux : 0;
   g.HalfWidth = g.PixelRadius * ux;
   g.HalfHeight = g.PixelRadius * Window->YUnitsPerPixel();
-  if (s != size) {
+  return g;
+}
+
+TKyAnalogGenericObject::TPieGeometry TKyAnalogGenericObject::ComputePieGeometry(double size) {
+  const TPieGeometry g = PieGeometryFor(size);
+  if (!Window || Window->Zoom == 0) return g;
+  if (GetEffectiveZoom() * size / Window->Zoom != size) {
     XMIN = X - g.HalfWidth;
     YMIN = Y - g.HalfHeight;
     XMAX = X + g.HalfWidth;

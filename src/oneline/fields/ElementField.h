@@ -121,6 +121,10 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
     double TextScale = 1;
     std::int32_t Background = 0;
   };
+  // The pie's geometry at the effective zoom; sets no bounds.
+  TPieGeometry PieGeometryFor(double size) const;
+  // As PieGeometryFor; where the effective zoom differs from the window's, also sets the bounds
+  // and refreshes the poke region.
   TPieGeometry ComputePieGeometry(double size);
   // Size comes in as the pie size and leaves as the size to draw at.
   TPieStyle GetPieDrawStyle(bool blinkOff, bool live, double& size, double percent, bool coloured);

@@ -57,28 +57,10 @@ TKyFieldDef TextGetter(std::uint16_t type, std::function<std::string(const TKyOb
   return d;
 }
 
-// A short text of a fixed byte count: a length byte and the characters.
-std::string ReadFixedShortString(TOnelineReader& reader, int characters) {
-  const int length = reader.Byte();
-  std::string text;
-  for (int i = 0; i < characters; ++i) {
-    const auto c = static_cast<char>(reader.Byte());
-    if (i < length) text += c;
-  }
-  return text;
-}
-
-void WriteFixedShortString(TOnelineWriter& writer, const std::string& text, int characters) {
-  const std::string cut = text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(characters), text.size()));
-  writer.Byte(static_cast<std::uint8_t>(cut.size()));
-  for (int i = 0; i < characters; ++i)
-    writer.Byte(static_cast<std::uint8_t>(i < static_cast<int>(cut.size()) ? cut[static_cast<std::size_t>(i)] : 0));
-}
-
 }  // namespace
 
-void WriteDeviceId(TOnelineWriter& writer, const std::string& id) { WriteFixedShortString(writer, id, 2); }
-std::string ReadDeviceId(TOnelineReader& reader) { return ReadFixedShortString(reader, 2); }
+void WriteDeviceId(TOnelineWriter& writer, const std::string& id) { writer.FixedShortString(id, 2); }
+std::string ReadDeviceId(TOnelineReader& reader) { return reader.FixedShortString(2); }
 
 std::string ReadDatedDeviceId(TOnelineReader& reader, std::int32_t versionCode) {
   if (versionCode >= kLongIdFrom) return ReadDeviceId(reader);
@@ -393,7 +375,7 @@ void TInterfaceFieldGenericObject::WriteToStream(TOnelineWriter& writer, int for
   TKyAnalogGenericObject::WriteToStream(writer, formatIndex);
   if (formatIndex < 0 || formatIndex >= 82) return;
   if (formatIndex < 2)
-    WriteFixedShortString(writer, LinkName, 24);
+    writer.FixedShortString(LinkName, 24);
   else
     writer.ShortString(LinkName);
 }
@@ -404,7 +386,7 @@ bool TInterfaceFieldGenericObject::ReadRecord(TOnelineReader& reader) {
     if (VersionCode > kLongNameFrom)
       LinkName = reader.ShortString();
     else
-      LinkName = ReadFixedShortString(reader, VersionCode < kWideNameFrom ? 12 : 24);
+      LinkName = reader.FixedShortString(VersionCode < kWideNameFrom ? 12 : 24);
   }
   return !reader.Failed();
 }

@@ -518,12 +518,12 @@ void TGenericPiechartGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
   PieRadius = static_cast<float>(g.PixelRadius);
   PieHalfWidth = static_cast<float>(g.HalfWidth);
   PieHalfHeight = static_cast<float>(g.HalfHeight);
-  const bool linked = IsElementLinked() && !(GetPieOnlyMonitored() && !IsMonitoredElement());
-  const bool live = linked && !Window->IsEditMode();
   if (IsGauge()) {
     DrawGauge(canvas, erase, Window->Mode);
     return;
   }
+  const bool linked = IsElementLinked() && !(GetPieOnlyMonitored() && !IsMonitoredElement());
+  const bool live = linked && !Window->IsEditMode();
   bool keepSign = true, repaired = false;
   const double percent = GetPercent(Window->Mode, keepSign, repaired);
   DrawPie(canvas, erase, keepSign, GetPieFontColor(), linked, live, g.Scale, g.PixelRadius, percent);
@@ -589,12 +589,12 @@ void TGenericPiechartGaugeObject::DrawGauge(TKyCanvas& canvas, bool erase, int m
   auto at = [&](double f) {
     return horizontal ? RoundHalfEvenToInt32(cx - hw + f * 2 * hw) : RoundHalfEvenToInt32(cy + hh - f * 2 * hh);
   };
+  const TGaugeFill bar = inService && linked ? ComputeGaugeFill(axis, options, value, percent) : TGaugeFill{};
   if (inService && linked) {
-    const TGaugeFill g = ComputeGaugeFill(axis, options, value, percent);
-    if (g.Drawn) {
+    if (bar.Drawn) {
       const std::int32_t colour = erase ? Window->BackgroundColor : blinking ? BlinkColor : fill;
       canvas.SetBrush({colour, false});
-      const int a = at(g.Start), b = at(g.End);
+      const int a = at(bar.Start), b = at(bar.End);
       if (horizontal)
         canvas.Rectangle({std::min(a, b), cy - hh, std::max(a, b) + 1, cy + hh + 1});
       else
@@ -689,8 +689,7 @@ void TGenericPiechartGaugeObject::DrawGauge(TKyCanvas& canvas, bool erase, int m
                                                                                      : std::abs(percent * 100))) +
                                           "%";
     const TIntPoint e = canvas.TextExtent(text);
-    const TGaugeFill g = ComputeGaugeFill(axis, options, value, percent);
-    const int end = at(g.Drawn ? g.End : g.Start);
+    const int end = at(bar.Drawn ? bar.End : bar.Start);
     if (horizontal)
       canvas.TextOut(end + RoundHalfEvenToInt32(0.05 * e.X), cy - RoundHalfEvenToInt32(e.Y / 2.0), text);
     else
@@ -704,7 +703,7 @@ void TGenericPiechartGaugeObject::SetPokeRegion() {
   if (!Window || Window->XUnitsPerPixel() <= 0) return;
   const double ux = Window->XUnitsPerPixel(), uy = Window->YUnitsPerPixel();
   if (!IsGauge()) {
-    const TPieGeometry g = ComputePieGeometry(Size);
+    const TPieGeometry g = PieGeometryFor(Size);
     double half = g.HalfWidth;
     for (int w : {HeaderExtent.X, FooterExtent.X, PercentExtent.X}) half = std::max(half, w * ux / 2);
     XMIN = X - half;
@@ -733,7 +732,6 @@ void TGenericPiechartGaugeObject::SetPokeRegion() {
 }
 
 double TGenericPiechartGaugeObject::PieSizeForDrag(int handle, double x, double y) {
-  ComputePieGeometry(Size);
   SetPokeRegion();
   const double h = YMAX - YMIN, w = XMAX - XMIN;
   const double vertical = h != 0 ? Size * std::abs((y - YMAX) / h) : Size;

@@ -25,16 +25,6 @@ constexpr std::int32_t kPieItemsFrom = OnelineVersionFromDate(2005, 6, 8);    //
 constexpr std::int32_t kSelectorFrom = OnelineVersionFromDate(2004, 12, 19);  // 39079
 constexpr int kNameInTextFormatIndex = 82;
 
-std::string ShortName(TOnelineReader& reader, int characters) {
-  const int length = reader.Byte();
-  std::string text;
-  for (int i = 0; i < characters; ++i) {
-    const auto c = static_cast<char>(reader.Byte());
-    if (i < length) text += c;
-  }
-  return text;
-}
-
 }  // namespace
 
 // ---- Element kinds ----
@@ -351,9 +341,7 @@ void TInterfacePieGenericObject::WriteToStream(TOnelineWriter& writer, int forma
   const int f = formatIndex < 0 ? KyOnelineCurrentFormatIndex : formatIndex;
   if (f <= 1) {
     writer.Single(Size);
-    const std::string cut = Text.substr(0, std::min<std::size_t>(24, Text.size()));
-    writer.Byte(static_cast<std::uint8_t>(cut.size()));
-    for (std::size_t i = 0; i < 24; ++i) writer.Byte(static_cast<std::uint8_t>(i < cut.size() ? cut[i] : 0));
+    writer.FixedShortString(Text, 24);
   } else if (f <= 62) {
     writer.Single(Size);
     writer.ShortString(Text);
@@ -372,7 +360,7 @@ bool TInterfacePieGenericObject::ReadRecord(TOnelineReader& reader) {
       Text = reader.ShortString();
     } else {
       Size = reader.Single();
-      Text = ShortName(reader, v < kWideNameFrom ? 12 : 24);
+      Text = reader.FixedShortString(v < kWideNameFrom ? 12 : 24);
     }
   }
   Angle = static_cast<float>(std::numbers::pi);

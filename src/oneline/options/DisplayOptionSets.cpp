@@ -14,6 +14,7 @@
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -77,11 +78,6 @@ int NextValue(const TEnumText (&table)[N], int value) {
   for (std::size_t i = 0; i + 1 < N; ++i)
     if (table[i].Value == value) return table[i + 1].Value;
   return table[0].Value;
-}
-
-bool IsBreakerShape(int value) {
-  return std::any_of(std::begin(kBreakerShapes), std::end(kBreakerShapes),
-                     [value](const TEnumText& e) { return e.Value == value; });
 }
 
 // ---- Record helpers ----
@@ -769,7 +765,7 @@ void TKyFormOptions::LoadFromStream(TOnelineReader& r, int version, const TDispl
           case 4013: p.MinWarningFontSize = r.Int32(); break;
           case 6016: {
             const int shape = r.Byte();
-            f.BreakerShape = static_cast<std::uint8_t>(IsBreakerShape(shape) ? shape : 0);
+            f.BreakerShape = static_cast<std::uint8_t>(IsBreakerShape(shape) && shape != KyBreakerUseDefault ? shape : 0);
             break;
           }
           case 1008: p.OpenSizeScalar = r.Single(); break;

@@ -30,20 +30,11 @@ constexpr std::uint32_t kBreakerKinds =
 
 std::string ReadCircuit(TOnelineReader& reader, std::int32_t versionCode) {
   if (versionCode < kTextCircuitFrom) return RightJustifyText(std::to_string(reader.Int32()), 2);
-  const std::uint8_t n = reader.Byte();
-  const char chars[2] = {static_cast<char>(reader.Byte()), static_cast<char>(reader.Byte())};
-  if (n > 2 && !reader.Failed()) {
-    reader.Fail("The circuit of a branch symbol record is " + std::to_string(n) + " characters long (at most 2)");
-    return {};
-  }
-  return std::string(chars, n);
+  return reader.FixedShortString(2, "The circuit of a branch symbol record");
 }
 
 void WriteCircuit(TOnelineWriter& writer, const std::string& circuit) {
-  const std::string c = CutDeviceID(circuit);
-  writer.Byte(static_cast<std::uint8_t>(c.size()));
-  writer.Byte(c.size() > 0 ? static_cast<std::uint8_t>(c[0]) : 0);
-  writer.Byte(c.size() > 1 ? static_cast<std::uint8_t>(c[1]) : 0);
+  writer.FixedShortString(CutDeviceID(circuit), 2);
 }
 
 TKyBreakerShapeDrawer& BreakerDrawer() {

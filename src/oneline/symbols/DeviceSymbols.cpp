@@ -206,9 +206,8 @@ void TSwitchedBusObject::AdvanceAndDrawFlows(TKyCanvas& canvas, double value, do
   if (display.Animate != 0 && display.ShowAnimatedFlows != 2) {
     const double s = window->AnimationSpeed();
     const double factor = window->GetAnimationSpeedFactor();
-    double a = reference != 0 ? std::clamp(s * value / reference, -s, s) * factor * FlowSymbolSpacing : 0;
-    if (display.SpeedByFlow == 0) a = FlowSymbolSpacing * factor * s * (a >= 0 ? 0.5 : -0.5);
-    phase += a;
+    phase += FlowStep(reference != 0 ? s * value / reference : 0, s, FlowSymbolSpacing, factor,
+                      display.SpeedByFlow != 0);
   }
   DrawDeviceFlowSymbols(canvas, 0, false, drawForPTDF, reference, reverse, display.SymbolKind, value, phase, quantity,
                         x1, y1, x2, y2);
@@ -386,7 +385,7 @@ void TLoadGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   ResetPen(canvas);
   if (window) {
     const TKyFlowDisplay& d = window->Display;
-    FlowSymbolSpacing = d.Density > 0 ? 40.0F / d.Density : 0;
+    FlowSymbolSpacing = FlowSpacingOf(d);
     if (FlowsApply() && d.OnLoads != 0 && d.FlowParameter != 1 && IsInService() && !erase) {
       double v1 = 0, v2 = 0;
       GetFlowValues(v1, v2);
@@ -523,7 +522,7 @@ void TGenGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   ResetPen(canvas);
   if (!window) return;
   const TKyFlowDisplay& d = window->Display;
-  FlowSymbolSpacing = d.Density > 0 ? 40.0F / d.Density : 0;
+  FlowSymbolSpacing = FlowSpacingOf(d);
   if (FlowsApply() && d.OnGenerators != 0 && d.FlowParameter != 1 && !erase) {
     double v1 = 0, v2 = 0;
     GetFlowValues(v1, v2);
@@ -749,7 +748,7 @@ void TSwitchedShuntGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   ResetPen(canvas);
   if (!window) return;
   const TKyFlowDisplay& d = window->Display;
-  FlowSymbolSpacing = d.Density > 0 ? 40.0F / d.Density : 0;
+  FlowSymbolSpacing = FlowSpacingOf(d);
   const double l = SignedLength();
   const double endX = AlongX() ? X + l : X;
   const double endY = AlongX() ? Y : Y + l;

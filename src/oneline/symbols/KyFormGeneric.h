@@ -79,6 +79,21 @@ struct TKyFlowDisplay {
   std::uint8_t DisplayDetail = 0;
 };
 
+// The world distance between flow symbols at the block's density; 0 shows none.
+inline float FlowSpacingOf(const TKyFlowDisplay& display) {
+  return display.Density > 0 ? 40.0F / display.Density : 0.0F;
+}
+
+// The phase advance of animated flow symbols: mean is the flow over its reference times the
+// speed. By flow the step follows the flow up to the speed; otherwise it is half the speed,
+// with the flow's sign.
+inline double FlowStep(double mean, double speed, double spacing, double speedFactor, bool speedByFlow) {
+  const double clamped = mean < -speed ? -speed : (mean > speed ? speed : mean);
+  const double d = clamped * spacing * speedFactor;
+  const double half = 0.5 * speed * spacing * speedFactor;
+  return speedByFlow ? d : (d >= 0 ? half : -half);
+}
+
 // The program-wide block that new windows copy; ResetDisplayDefaults puts it back.
 TKyFlowDisplay& KyProgramDisplayDefaults();
 

@@ -43,18 +43,14 @@ std::string Trimmed(const std::string& text) {
 
 double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// A fixed-length short string: a length byte and Capacity characters.
-std::string ReadFixedShortString(TOnelineReader& reader, int capacity) {
-  const std::uint8_t n = reader.Byte();
-  std::string chars(static_cast<std::size_t>(capacity), '\0');
-  for (int i = 0; i < capacity; ++i) chars[static_cast<std::size_t>(i)] = static_cast<char>(reader.Byte());
-  return chars.substr(0, std::min<std::size_t>(n, static_cast<std::size_t>(capacity)));
-}
-void WriteFixedShortString(TOnelineWriter& writer, const std::string& text, int capacity) {
-  const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity));
-  writer.Byte(static_cast<std::uint8_t>(n));
-  for (int i = 0; i < capacity; ++i)
-    writer.Byte(static_cast<std::size_t>(i) < n ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : 0);
+// The flow symbols of a line body from the window's display block, at the given base size.
+void PrepareFlowBody(TLine& body, const TKyFlowDisplay& display, double baseSize, bool inService) {
+  body.FlowSpacing = FlowSpacingOf(display);
+  body.MaintainDensityAboveHighZoom = display.KeepDensityAboveReference != 0;
+  body.FlowStartSize = static_cast<float>(baseSize);
+  body.FlowEndSize = static_cast<float>(baseSize);
+  body.HighZoomLevel = display.ScaleReferencePercent;
+  body.MinimumSymbolPixels = inService ? display.MinimumSizePixels : 0;
 }
 
 template <class T>
@@ -437,22 +433,12 @@ TKyBranchFlowResult TTransmissionLineGenericObject::ComputeBranchFlowArrows(cons
   const double mean = (std::abs(from) + std::abs(to)) / 2 / reference * in.Speed;
   r.FromFlow = Clamp(from, -2 * reference, 2 * reference) / reference;
   r.ToFlow = Clamp(to, -2 * reference, 2 * reference) / reference;
-  if (in.Animate && in.Show != 2) {
-    const double d = Clamp(mean, -in.Speed, in.Speed) * in.Spacing * in.SpeedFactor;
-    const double half = 0.5 * in.Speed * in.Spacing * in.SpeedFactor;
-    r.Step = in.SpeedByFlow ? d : (d >= 0 ? half : -half);
-  }
+  if (in.Animate && in.Show != 2) r.Step = FlowStep(mean, in.Speed, in.Spacing, in.SpeedFactor, in.SpeedByFlow);
   return r;
 }
 
 void TTransmissionLineGenericObject::PrepareBody(double baseSize) {
-  const TKyFormGeneric& w = *GenericWindow();
-  LineBody->FlowSpacing = w.Display.Density > 0 ? 40.0F / w.Display.Density : 0.0F;
-  LineBody->MaintainDensityAboveHighZoom = w.Display.KeepDensityAboveReference != 0;
-  LineBody->FlowStartSize = static_cast<float>(baseSize);
-  LineBody->FlowEndSize = static_cast<float>(baseSize);
-  LineBody->HighZoomLevel = w.Display.ScaleReferencePercent;
-  LineBody->MinimumSymbolPixels = IsInService() ? w.Display.MinimumSizePixels : 0;
+  PrepareFlowBody(*LineBody, GenericWindow()->Display, baseSize, IsInService());
 }
 
 void TTransmissionLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
@@ -1044,7 +1030,7 @@ bool TInterfaceGenericObject::ReadRecord(TOnelineReader& reader) {
     if (VersionCode > kInterfaceShortStringUntil)
       LinkName = reader.ShortString();
     else
-      LinkName = ReadFixedShortString(reader, VersionCode < kInterfaceLongNameFrom ? 12 : 24);
+      LinkName = reader.FixedShortString(VersionCode < kInterfaceLongNameFrom ? 12 : 24);
   }
   if (reader.Failed()) return false;
   FromAtStart = true;
@@ -1056,7 +1042,7 @@ bool TInterfaceGenericObject::ReadRecord(TOnelineReader& reader) {
 void TInterfaceGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   TMultiLineGenericObject::WriteToStream(writer, formatIndex);
   if (formatIndex < kInterfaceCountedNameIndex)
-    WriteFixedShortString(writer, LinkName, 24);
+    writer.FixedShortString(LinkName, 24);
   else if (formatIndex < kInterfaceNameInObjectIndex)
     writer.ShortString(LinkName);
 }
@@ -1117,11 +1103,7 @@ TKyBranchFlowResult TInterfaceGenericObject::ComputeInterfaceFlowArrows(const TK
   const double reference = in.Reference != 0 ? in.Reference : 1;
   const double mean = std::abs(v) / reference * in.Speed;
   r.FromFlow = r.ToFlow = Clamp(v, -2 * reference, 2 * reference) / reference;
-  if (in.Animate && in.Show == 1) {
-    const double d = Clamp(mean, -in.Speed, in.Speed) * in.Spacing * in.SpeedFactor;
-    const double half = 0.5 * in.Speed * in.Spacing * in.SpeedFactor;
-    r.Step = in.SpeedByFlow ? d : (d >= 0 ? half : -half);
-  }
+  if (in.Animate && in.Show == 1) r.Step = FlowStep(mean, in.Speed, in.Spacing, in.SpeedFactor, in.SpeedByFlow);
   return r;
 }
 
@@ -1131,11 +1113,7 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const TKyFlowDisplay& d = window->Display;
   const double size = d.Size;
   const double base = 3 * std::sqrt(size / 10);
-  LineBody->FlowSpacing = d.Density > 0 ? 40.0F / d.Density : 0.0F;
-  LineBody->MaintainDensityAboveHighZoom = d.KeepDensityAboveReference != 0;
-  LineBody->FlowStartSize = LineBody->FlowEndSize = static_cast<float>(base);
-  LineBody->HighZoomLevel = d.ScaleReferencePercent;
-  LineBody->MinimumSymbolPixels = IsInService() ? d.MinimumSizePixels : 0;
+  PrepareFlowBody(*LineBody, d, base, IsInService());
   const std::int16_t q = window->FlowQuantity();
   const bool flowsOn = GetLinkedObject() && !IsEditMode() && d.ShowAnimatedFlows > 0 && d.OnBranches != 0 &&
                        LineBody->FlowSpacing > 0;

@@ -70,13 +70,8 @@ bool TBasicPwrflowObject::ReadRecord(TOnelineReader& reader) {
     const std::uint8_t ch = reader.Byte();
     DeviceID = ch == 0 ? std::string("1 ") : std::string(1, static_cast<char>(ch)) + " ";
   } else {
-    const std::uint8_t n = reader.Byte();
-    char chars[2] = {static_cast<char>(reader.Byte()), static_cast<char>(reader.Byte())};
-    if (n > 2 && !reader.Failed()) {
-      reader.Fail("The device ID of a symbol record is " + std::to_string(n) + " characters long (at most 2)");
-      return false;
-    }
-    DeviceID.assign(chars, n);
+    DeviceID = reader.FixedShortString(2, "The device ID of a symbol record");
+    if (reader.Failed()) return false;
   }
   if (c >= kLinkKeysFrom && c <= kLinkKeysTo) {
     ReadLinkKeys(reader);
@@ -112,9 +107,7 @@ void TBasicPwrflowObject::WriteToStream(TOnelineWriter& writer, int formatIndex)
   if (c < kByteIDBefore) {
     writer.Byte(id.empty() ? 0 : static_cast<std::uint8_t>(id[0]));
   } else {
-    writer.Byte(static_cast<std::uint8_t>(id.size()));
-    writer.Byte(id.size() > 0 ? static_cast<std::uint8_t>(id[0]) : 0);
-    writer.Byte(id.size() > 1 ? static_cast<std::uint8_t>(id[1]) : 0);
+    writer.FixedShortString(id, 2);
   }
   if (c >= kLinkKeysFrom && c <= kLinkKeysTo) {
     WriteLinkKeys(writer);

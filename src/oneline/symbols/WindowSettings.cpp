@@ -6,6 +6,7 @@
 #include "foundation/NumericHelpers.h"
 #include "oneline/CustomColors.h"
 #include "oneline/DynamicFormatting.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
@@ -149,23 +150,6 @@ std::string ReadValueBytes(TOnelineReader& reader, TOptionType type) {
   return bytes;
 }
 
-bool ValidBreakerShape(std::uint8_t shape) {
-  switch (shape) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 11:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void SetWindowBlockReader(TKyWindowBlock block, TKyWindowBlockReader reader) {
@@ -243,15 +227,8 @@ bool TKyFormGeneric::ReadWindowSettings(TOnelineReader& reader, bool flag) {
   }
   DefaultFontStyle = v >= kFontStyleFrom ? reader.Byte() : 0;
   if (v >= kFontFrom) {
-    const std::uint8_t n = reader.Byte();
-    std::string name(31, '\0');
-    for (char& c : name) c = static_cast<char>(reader.Byte());
-    if (n > 31 && !reader.Failed()) {
-      reader.Fail("The default font name of the window settings record is " + std::to_string(n) +
-                  " characters long (at most 31)");
-      return false;
-    }
-    DefaultFontName = name.substr(0, n);
+    DefaultFontName = reader.FixedShortString(31, "The default font name of the window settings record");
+    if (reader.Failed()) return false;
     DefaultFontColor = reader.Int32();
   } else {
     DefaultFontName = "Courier New";
@@ -509,7 +486,7 @@ bool TKyFormGeneric::ReadWindowOption(TOnelineReader& reader, std::int16_t code,
       GenFieldFit = b != 0;
       break;
     case 6828:
-      DefaultBreakerShape = ValidBreakerShape(b) ? b : 0;
+      DefaultBreakerShape = IsBreakerShape(b) && b != KyBreakerUseDefault ? b : 0;
       Options.SetByte(code, DefaultBreakerShape);
       break;
     case 6829:
@@ -628,9 +605,7 @@ void TKyFormGeneric::WriteWindowSettings(TOnelineWriter& writer, int /*settings*
   writer.Int16(scale(YScale));
   writer.Int16(DesignScreenHeight);
   writer.Byte(DefaultFontStyle);
-  const std::string name = DefaultFontName.substr(0, 31);
-  writer.Byte(static_cast<std::uint8_t>(name.size()));
-  for (std::size_t i = 0; i < 31; ++i) writer.Byte(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+  writer.FixedShortString(DefaultFontName, 31);
   writer.Int32(DefaultFontColor);
   if (v < kViewDoublesFrom) {
     writer.Single(static_cast<float>(StoredZoom));

@@ -231,4 +231,20 @@ TEST(PieChartGaugeTest, ACornerDragTakesTheSmallerFactor) {
   EXPECT_DOUBLE_EQ(pie.PieSizeForDrag(7, 40, 45), 40);
 }
 
+TEST(PieChartGaugeTest, APieBeyondItsZoomLimitGetsItsRegion) {
+  auto window = NewWindow();
+  TTestPie pie(window.get(), 50, 50, 40);
+  // The window's zoom is past the pie's limit: the pie is drawn at half its size.
+  pie.MaxZoom = window->Zoom / 2;
+  pie.SetPokeRegion();
+  EXPECT_DOUBLE_EQ(pie.XMAX - pie.XMIN, 10);
+  EXPECT_DOUBLE_EQ(pie.YMAX - pie.YMIN, 10);
+  pie.MaxZoom = 9999;
+  pie.FixedZoom = true;
+  pie.FixedZoomValue = window->Zoom * 2;
+  TKyRecordingCanvas canvas;
+  pie.Draw(canvas, false);
+  EXPECT_DOUBLE_EQ(pie.XMAX - pie.XMIN, 40);
+}
+
 }  // namespace ky::fields_test
