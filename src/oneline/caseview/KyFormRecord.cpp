@@ -11,6 +11,7 @@
 #include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDObsoleteRecords.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/PieChartOptions.h"
@@ -22,10 +23,6 @@ namespace ky {
 namespace {
 
 constexpr std::int32_t V(int y, int m, int d) { return OnelineVersionFromDate(y, m, d); }
-
-// The groups of the old drawing table (tag 1250) and their entries are bounded by the
-// bytes left; an entry is 16 bytes.
-constexpr std::int64_t kOldTableEntryBytes = 16;
 
 int FormatIndexOfVersion(std::int32_t version) {
   int index = 0;
@@ -410,18 +407,10 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
 bool TKyForm::ReadWindowOption(TOnelineReader& reader, std::int16_t code, bool flag, std::int32_t version,
                                int styleCount) {
   if (code == 1250) {
-    // The old default-drawing table: groups of a code (0 ends) and a count of entries.
-    for (;;) {
-      const std::int16_t group = reader.Int16();
-      if (reader.Failed()) return false;
-      if (group == 0) return true;
-      const std::int16_t count = reader.Int16();
-      if (reader.Failed() || count < 0 || !reader.CheckCount(count, kOldTableEntryBytes, "old drawing table entries")) {
-        if (!reader.Failed()) reader.Fail("The old drawing table holds a negative entry count");
-        return false;
-      }
-      for (int i = 0; i < count * kOldTableEntryBytes; ++i) reader.Byte();
-    }
+    // The old default-drawing table; the reader takes straight from its stream.
+    if (SkipObsoleteDefaultPositions(reader.Stream())) return true;
+    if (!reader.Failed()) reader.Fail("The old drawing table of the diagram cannot be read");
+    return false;
   }
   if (code == 3900 || code == 3901) return ReadIdentificationList(reader, code == 3901);
   if (!TKyFormGeneric::ReadWindowOption(reader, code, flag, version, styleCount)) return false;
