@@ -24,6 +24,11 @@ namespace {
 
 constexpr std::int32_t V(int y, int m, int d) { return OnelineVersionFromDate(y, m, d); }
 
+// True while the trial read of OpenOnelineFile runs: the diagram's display option sets are
+// read and checked but not merged into the case's sets, so a file that fails to open leaves
+// them as they were; the real read merges them.
+thread_local bool t_trialRead = false;
+
 int FormatIndexOfVersion(std::int32_t version) {
   int index = 0;
   for (int i = 0; i <= KyOnelineCurrentFormatIndex; ++i)
@@ -184,6 +189,7 @@ void ReadDisplayExtras(TOnelineReader& reader, TKyFormGeneric& window, std::int3
       if (!reader.Failed()) reader.Fail("A display option set of the diagram cannot be read");
       return;
     }
+    if (t_trialRead) continue;
     TNWinOptionsList& sets = KyDisplayOptionSets();
     if (TKyFormOptions* old = sets.FindByName(set->Name)) sets.Delete(old);
     sets.Add(std::move(set));
@@ -549,20 +555,29 @@ int TKyForm::SaveOneline(int formatIndex, int caseVersion, bool autosave) {
 }
 
 bool TKyForm::OpenOnelineFile(const std::string& path, bool linkByNameAndKV, std::string* errorText) {
-  // A trial read into a window of its own: a file that does not read leaves this one as is.
+  // The file is read from disk once; a trial read of it into a window of its own comes
+  // first: a file that does not read leaves this one as is.
+  TKyMemoryStream bytes;
+  std::string error;
+  if (!bytes.LoadFromFile(path, &error)) {
+    if (errorText) *errorText = error;
+    return false;
+  }
   TKyForm trial(BaseExtent, CaseModelReference());
   trial.LinkingByNameAndKV = linkByNameAndKV;
   trial.RelinkByNameAnswer = RelinkByNameAnswer;
-  std::string error;
-  const bool probe = trial.LoadFromFile(path, false, nullptr, &error);
+  t_trialRead = true;
+  const bool probe = trial.LoadFromFile(path, false, &bytes, &error);
+  t_trialRead = false;
   RelinkByNameAnswer = trial.RelinkByNameAnswer;
   if (!probe) {
     if (errorText) *errorText = error;
     return false;
   }
+  bytes.SetPosition(0);
   Objects().Clear();
   LinkingByNameAndKV = linkByNameAndKV;
-  const bool ok = OpenFile(path, nullptr, errorText);
+  const bool ok = OpenFile(path, &bytes, errorText);
   LinkingByNameAndKV = false;
   if (ok) {
     const std::string bare = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
