@@ -16,6 +16,7 @@
 #include "oneline/DynamicFormatting.h"
 #include "oneline/ScreenObject.h"
 #include "ui/LogSink.h"
+#include "ui/PiecedLog.h"
 
 namespace ky {
 
@@ -35,15 +36,7 @@ std::string VariableText(const TKyFieldAddress& field) { return KyObjectFieldVar
 // value one more part, unless it ends with the value).
 void Warn(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values,
           bool closingPart = true) {
-  if (!log) return;
-  WideString text;
-  const std::string base(key);
-  for (std::size_t i = 0; i <= values.size(); ++i) {
-    if (i == values.size() && !closingPart) break;
-    text += GetLogText(kSection, base + ":" + std::to_string(i + 1));
-    if (i < values.size()) text += UTF8ToWide(values[i]);
-  }
-  log->AddLine(text, false);
+  AddPiecedLogWarning(log, kSection, key, values, closingPart);
 }
 
 constexpr std::string_view kUnknownClass = "KYS_Log_WarningforSUBDATAThescreenobjectclasswasnotrecogni";

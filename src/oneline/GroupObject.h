@@ -131,4 +131,18 @@ class TMultiplePokeObject : public TPokeObject {
   std::vector<TScreenObject*> members_;  // owned
 };
 
+// Calls F for every object of the list (a screen-object list or a selection) and, after
+// each group, for every object the group holds at any depth.
+template <class L, class F>
+void ForEachObjectAndMember(const L& list, F&& f) {
+  list.ForEach([&](TScreenObject* o) {
+    f(o);
+    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
+      std::vector<TScreenObject*> members;
+      group->CollectMembers(nullptr, members, 0);
+      for (TScreenObject* m : members) f(m);
+    }
+  });
+}
+
 }  // namespace ky

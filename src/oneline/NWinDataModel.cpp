@@ -29,18 +29,6 @@ const TDrawnDisplayMaker* MakerOf(const TKyObjectClass& cls) {
 
 std::string UpperTrimmed(std::string_view text) { return AsciiUpperText(TrimCopy(text)); }
 
-// Every display object of the window in window order, group members after their group.
-template <class F>
-void ForEachDisplayObject(TNWin& window, F&& f) {
-  window.Objects().ForEach([&](TScreenObject* o) {
-    f(o);
-    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
-      std::vector<TScreenObject*> members;
-      group->CollectMembers(nullptr, members, 0);
-      for (TScreenObject* m : members) f(m);
-    }
-  });
-}
 
 }  // namespace
 
@@ -154,7 +142,7 @@ void TNWinDataModel::BuildLookup(const TKyObjectClass& cls, bool byName) {
   lookupClass_ = &cls;
   lookupByName_ = byName;
   if (!window_) return;
-  ForEachDisplayObject(*window_, [&](TScreenObject* o) {
+  ForEachObjectAndMember(window_->Objects(), [&](TScreenObject* o) {
     if (&o->Class() != &cls) return;
     std::string key = UpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText());
     const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), key,
@@ -173,7 +161,7 @@ TKyObject* TNWinDataModel::FindInLookup(const std::string& key, bool byName, int
     position = -1;
     if (!window_) return nullptr;
     TKyObject* found = nullptr;
-    ForEachDisplayObject(*window_, [&](TScreenObject* o) {
+    ForEachObjectAndMember(window_->Objects(), [&](TScreenObject* o) {
       if (!found && &o->Class() == &cls &&
           UpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText()) == wanted)
         found = o;
@@ -261,17 +249,22 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
   return nullptr;
 }
 
+std::vector<TKyObject*> TNWinDataModel::DisplayObjectsOf(const TNWin& window, const TKyObjectClass* cls,
+                                                         std::uint8_t filterKind, const TKyObject* filter) {
+  std::vector<TKyObject*> list;
+  ForEachObjectAndMember(window.Objects(), [&](TScreenObject* o) {
+    if ((!cls || &o->Class() == cls) && PassesFilterKind(*o, filterKind, filter)) list.push_back(o);
+  });
+  return list;
+}
+
 std::optional<std::vector<TKyObject*>> TNWinDataModel::GetFilteredObjectList(const TKyObjectClass& cls,
                                                                              std::uint8_t filterKind,
                                                                              const TKyObject* filter) {
   if (!window_) return TKyGenericDataModel::GetFilteredObjectList(cls, filterKind, filter);
   const bool any = &cls == &TScreenObject::StaticClass();
   if (any || MakerOf(cls)) {
-    std::vector<TKyObject*> list;
-    ForEachDisplayObject(*window_, [&](TScreenObject* o) {
-      if ((any || &o->Class() == &cls) && PassesFilterKind(*o, filterKind, filter)) list.push_back(o);
-    });
-    return list;
+    return DisplayObjectsOf(*window_, any ? nullptr : &cls, filterKind, filter);
   }
   if (&cls == &TScreenLayer::StaticClass()) {
     std::vector<TKyObject*> list;

@@ -91,6 +91,10 @@ class TNWinDataModel : public TKyGenericDataModel {
 
   // The advanced filters the window's own conditional formats use (none in the base).
   virtual std::vector<TKyObject*> FilterObjects() const { return {}; }
+  // The window's objects of exactly the class (every object for a null class) that pass the
+  // filter, in window order with group members after their group.
+  static std::vector<TKyObject*> DisplayObjectsOf(const TNWin& window, const TKyObjectClass* cls,
+                                                  std::uint8_t filterKind, const TKyObject* filter);
 
  private:
   TNWin* window_;

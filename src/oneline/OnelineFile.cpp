@@ -57,20 +57,6 @@ void WriteWindowRecords(TOnelineWriter& writer, const TNWin& window, int formatI
   }
 }
 
-// Calls F for every object of the list and, after each group, for every object the group
-// holds at any depth.
-template <class F>
-void ForEachObjectAndMember(const TScreenLList& objects, F&& f) {
-  objects.ForEach([&](TScreenObject* o) {
-    f(o);
-    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
-      std::vector<TScreenObject*> members;
-      group->CollectMembers(nullptr, members, 0);
-      for (TScreenObject* m : members) f(m);
-    }
-  });
-}
-
 }  // namespace
 
 TOnelineClipboardBuffer& OnelineClipboard() {

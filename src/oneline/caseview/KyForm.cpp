@@ -286,34 +286,30 @@ bool TKyForm::IsToolActive() const { return KyInsertTool().Kind != 0; }
 // ---- Hooks answered against the case ----
 
 TKyObject* TKyForm::FindNearestBus(double x, double y, double& distance) const {
-  distance = KyNoSymbolDistance;
-  TKyObject* best = nullptr;
-  Objects().ForEach([&](TScreenObject* object) {
-    auto* bus = dynamic_cast<TBusGenericObject*>(object);
-    if (!bus || !bus->GetLinkedObject()) return;
-    const double d = BusBarDistance(bus->X, bus->Y, bus->GetScaledWidth(), bus->GetScaledHeight(),
-                                    bus->Orientation, x, y);
-    if (d < distance) {
-      distance = d;
-      best = bus->GetLinkedObject();
-    }
-  });
-  return best;
+  // Bus symbols of any bus class (subclasses too) that stand for a record of the case.
+  TScreenObject* found = FindSymbolNear(
+      nullptr,
+      [](const TScreenObject& o) {
+        const auto* bus = dynamic_cast<const TBusGenericObject*>(&o);
+        return bus && bus->GetLinkedObject();
+      },
+      [&](const TScreenObject& o) {
+        const auto& b = static_cast<const TBusGenericObject&>(o);
+        return BusBarDistance(b.X, b.Y, b.GetScaledWidth(), b.GetScaledHeight(), b.Orientation, x, y);
+      },
+      distance);
+  return found ? found->GetLinkedObject() : nullptr;
 }
 
 TKyObject* TKyForm::FindNearestSubstation(double x, double y, double& distance) const {
-  distance = KyNoSymbolDistance;
-  TKyObject* best = nullptr;
-  Objects().ForEach([&](TScreenObject* object) {
-    TKyObject* record = object->GetLinkedObject();
-    if (!record || !object->IsCaseBound() || record->Class().ClassName() != "TSubstation") return;
-    const double d = std::hypot(object->GetX() - x, object->GetY() - y);
-    if (d < distance) {
-      distance = d;
-      best = record;
-    }
-  });
-  return best;
+  TScreenObject* found = FindSymbolNear(
+      nullptr,
+      [](const TScreenObject& o) {
+        const TKyObject* record = o.GetLinkedObject();
+        return record && o.IsCaseBound() && record->Class().ClassName() == "TSubstation";
+      },
+      [&](const TScreenObject& o) { return std::hypot(o.GetX() - x, o.GetY() - y); }, distance);
+  return found ? found->GetLinkedObject() : nullptr;
 }
 
 TKyObject* TKyForm::FindBranchRecord(const TBasicPwrflowObject& symbol) const { return symbol.GetLinkedObject(); }

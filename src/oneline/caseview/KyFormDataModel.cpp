@@ -21,18 +21,10 @@ namespace {
 
 template <class F>
 void ForEachWindowObject(const TNWin& window, bool selectedOnly, F&& f) {
-  const auto visit = [&](TScreenObject* o) {
-    f(o);
-    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
-      std::vector<TScreenObject*> members;
-      group->CollectMembers(nullptr, members, 0);
-      for (TScreenObject* m : members) f(m);
-    }
-  };
   if (selectedOnly) {
-    window.Selection().ForEach(visit);
+    ForEachObjectAndMember(window.Selection(), f);
   } else {
-    window.Objects().ForEach(visit);
+    ForEachObjectAndMember(window.Objects(), f);
   }
 }
 
@@ -111,11 +103,7 @@ std::optional<std::vector<TKyObject*>> TKyFormDataModel::GetFilteredObjectList(c
   const std::string& name = cls.ClassName();
   if (form_ && FindCaseOnelineClass(name) == &cls && name != "TTransformerPieChartGaugeObject" &&
       name.rfind("TGDV", 0) != 0) {
-    std::vector<TKyObject*> list;
-    ForEachWindowObject(*form_, false, [&](TScreenObject* o) {
-      if (&o->Class() == &cls && PassesFilterKind(*o, filterKind, filter)) list.push_back(o);
-    });
-    return list;
+    return DisplayObjectsOf(*form_, &cls, filterKind, filter);
   }
   return TNWinDataModel::GetFilteredObjectList(cls, filterKind, filter);
 }

@@ -11,6 +11,7 @@
 #include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDObsoleteRecords.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/PieChartOptions.h"
@@ -23,9 +24,10 @@ namespace {
 
 constexpr std::int32_t V(int y, int m, int d) { return OnelineVersionFromDate(y, m, d); }
 
-// The groups of the old drawing table (tag 1250) and their entries are bounded by the
-// bytes left; an entry is 16 bytes.
-constexpr std::int64_t kOldTableEntryBytes = 16;
+// True while the trial read of OpenOnelineFile runs: the diagram's display option sets are
+// read and checked but not merged into the case's sets, so a file that fails to open leaves
+// them as they were; the real read merges them.
+thread_local bool t_trialRead = false;
 
 int FormatIndexOfVersion(std::int32_t version) {
   int index = 0;
@@ -187,6 +189,7 @@ void ReadDisplayExtras(TOnelineReader& reader, TKyFormGeneric& window, std::int3
       if (!reader.Failed()) reader.Fail("A display option set of the diagram cannot be read");
       return;
     }
+    if (t_trialRead) continue;
     TNWinOptionsList& sets = KyDisplayOptionSets();
     if (TKyFormOptions* old = sets.FindByName(set->Name)) sets.Delete(old);
     sets.Add(std::move(set));
@@ -410,18 +413,10 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
 bool TKyForm::ReadWindowOption(TOnelineReader& reader, std::int16_t code, bool flag, std::int32_t version,
                                int styleCount) {
   if (code == 1250) {
-    // The old default-drawing table: groups of a code (0 ends) and a count of entries.
-    for (;;) {
-      const std::int16_t group = reader.Int16();
-      if (reader.Failed()) return false;
-      if (group == 0) return true;
-      const std::int16_t count = reader.Int16();
-      if (reader.Failed() || count < 0 || !reader.CheckCount(count, kOldTableEntryBytes, "old drawing table entries")) {
-        if (!reader.Failed()) reader.Fail("The old drawing table holds a negative entry count");
-        return false;
-      }
-      for (int i = 0; i < count * kOldTableEntryBytes; ++i) reader.Byte();
-    }
+    // The old default-drawing table; the reader takes straight from its stream.
+    if (SkipObsoleteDefaultPositions(reader.Stream())) return true;
+    if (!reader.Failed()) reader.Fail("The old drawing table of the diagram cannot be read");
+    return false;
   }
   if (code == 3900 || code == 3901) return ReadIdentificationList(reader, code == 3901);
   if (!TKyFormGeneric::ReadWindowOption(reader, code, flag, version, styleCount)) return false;
@@ -560,20 +555,29 @@ int TKyForm::SaveOneline(int formatIndex, int caseVersion, bool autosave) {
 }
 
 bool TKyForm::OpenOnelineFile(const std::string& path, bool linkByNameAndKV, std::string* errorText) {
-  // A trial read into a window of its own: a file that does not read leaves this one as is.
+  // The file is read from disk once; a trial read of it into a window of its own comes
+  // first: a file that does not read leaves this one as is.
+  TKyMemoryStream bytes;
+  std::string error;
+  if (!bytes.LoadFromFile(path, &error)) {
+    if (errorText) *errorText = error;
+    return false;
+  }
   TKyForm trial(BaseExtent, CaseModelReference());
   trial.LinkingByNameAndKV = linkByNameAndKV;
   trial.RelinkByNameAnswer = RelinkByNameAnswer;
-  std::string error;
-  const bool probe = trial.LoadFromFile(path, false, nullptr, &error);
+  t_trialRead = true;
+  const bool probe = trial.LoadFromFile(path, false, &bytes, &error);
+  t_trialRead = false;
   RelinkByNameAnswer = trial.RelinkByNameAnswer;
   if (!probe) {
     if (errorText) *errorText = error;
     return false;
   }
+  bytes.SetPosition(0);
   Objects().Clear();
   LinkingByNameAndKV = linkByNameAndKV;
-  const bool ok = OpenFile(path, nullptr, errorText);
+  const bool ok = OpenFile(path, &bytes, errorText);
   LinkingByNameAndKV = false;
   if (ok) {
     const std::string bare = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);

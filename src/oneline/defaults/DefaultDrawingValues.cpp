@@ -18,7 +18,6 @@ namespace ky {
 
 bool UseDefaultFontSize = true;
 bool ApplyToAllLevelsWithoutAsking = false;
-std::int32_t DefaultOnelineBackgroundColor = 16777215;
 
 namespace {
 
@@ -404,7 +403,6 @@ TDefaultDrawingValues& KyDefaultDrawingValues() {
 void ResetDefaultDrawingValues() {
   UseDefaultFontSize = true;
   ApplyToAllLevelsWithoutAsking = false;
-  DefaultOnelineBackgroundColor = 16777215;
   Store() = std::make_unique<TDefaultDrawingValues>();
 }
 

@@ -25,11 +25,9 @@ class TKyRegistry;
 class TScreenObject;
 
 // Process-wide switches: new text takes the store's font height (on at start), position
-// changes on every level are no longer asked about once answered "Yes to all" (off at start),
-// the background colour of new diagrams (white at start).
+// changes on every level are no longer asked about once answered "Yes to all" (off at start).
 extern bool UseDefaultFontSize;
 extern bool ApplyToAllLevelsWithoutAsking;
-extern std::int32_t DefaultOnelineBackgroundColor;
 
 // The sets of one kind, sorted by key (nominal kV) ascending; never empty.
 class TDDObjectOptionList {

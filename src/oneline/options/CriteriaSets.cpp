@@ -14,6 +14,7 @@
 #include "oneline/ScreenLayer.h"
 #include "oneline/ScreenObject.h"
 #include "ui/LogSink.h"
+#include "ui/PiecedLog.h"
 
 namespace ky {
 
@@ -296,15 +297,7 @@ constexpr std::string_view kTypeBlock = "SelectByCriteriaSetType";
 // A warning of pieces ":1", ":2" ... with the values between them; without the closing
 // piece the text ends with the last value.
 void Warn(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values, bool closing = true) {
-  if (!log) return;
-  WideString text;
-  const std::string base(key);
-  for (std::size_t i = 0; i <= values.size(); ++i) {
-    if (i == values.size() && !closing) break;
-    text += GetLogText("MulSelctPS", base + ":" + std::to_string(i + 1));
-    if (i < values.size()) text += UTF8ToWide(values[i]);
-  }
-  log->AddLine(text, false);
+  AddPiecedLogWarning(log, "MulSelctPS", key, values, closing);
 }
 
 // Items of a line: quoted items whole, "//" ends it, items trimmed, one pair of enclosing

@@ -16,6 +16,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "ui/LogSink.h"
+#include "ui/PiecedLog.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -1103,14 +1104,7 @@ std::string PieFieldText(int selector) {
 }
 
 void PieWarn(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values) {
-  if (!log) return;
-  WideString text;
-  const std::string base(key);
-  for (std::size_t i = 0; i <= values.size(); ++i) {
-    text += GetLogText("KyFormOptions", base + ":" + std::to_string(i + 1));
-    if (i < values.size()) text += UTF8ToWide(values[i]);
-  }
-  log->AddLine(text, false);
+  AddPiecedLogWarning(log, "KyFormOptions", key, values);
 }
 
 // Two numbers and a colour; false when there are fewer or one does not convert.

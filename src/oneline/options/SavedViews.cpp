@@ -9,6 +9,7 @@
 #include "objects/KyObjectText.h"
 #include "oneline/OnelineRecord.h"
 #include "ui/LogSink.h"
+#include "ui/PiecedLog.h"
 
 namespace ky {
 
@@ -64,15 +65,9 @@ void TSaveViewListElem::ReadSubData(const std::vector<std::string>& lines, char 
     if (items.empty()) continue;
     std::string first = TrimCopy(items[0]);
     if (first.size() >= 2 && first.front() == '"' && first.back() == '"') first = first.substr(1, first.size() - 2);
-    if (!first.empty() && first.front() == '"' && log) {
-      const std::string key = "KYS_Log_WarningforSUBDATAMissingstringenclosersonThislayer";
-      WideString text = GetLogText("SaveView", key + ":1");
-      text += UTF8ToWide("ScreenLayer");
-      text += GetLogText("SaveView", key + ":2");
-      text += UTF8ToWide(first);
-      text += GetLogText("SaveView", key + ":3");
-      log->AddLine(text, false);
-    }
+    if (!first.empty() && first.front() == '"')
+      AddPiecedLogWarning(log, "SaveView", "KYS_Log_WarningforSUBDATAMissingstringenclosersonThislayer",
+                          {"ScreenLayer", first});
     first = TrimCopy(first);
     if (first.empty()) continue;
     if (std::none_of(HiddenLayers.begin(), HiddenLayers.end(),

@@ -21,6 +21,7 @@
 #include "oneline/OnelineRecord.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/LogSink.h"
+#include "ui/PiecedLog.h"
 
 namespace ky {
 
@@ -55,14 +56,7 @@ bool InUse(const TGeoValueMapSlot& slot) { return slot.UseField && slot.Field.Fi
 constexpr std::string_view kInvalidSyntax = "KYS_Log_WarningInthelinehasaninvalidsyntax";
 
 void WarnLine(IKyLogSink* log, std::string_view blockName, const std::string& line) {
-  if (!log) return;
-  const std::string key(kInvalidSyntax);
-  WideString text = GetLogText("BasicScreenObj", key + ":1");
-  text += UTF8ToWide(std::string(blockName));
-  text += GetLogText("BasicScreenObj", key + ":2");
-  text += UTF8ToWide(line);
-  text += GetLogText("BasicScreenObj", key + ":3");
-  log->AddLine(text, false);
+  AddPiecedLogWarning(log, "BasicScreenObj", kInvalidSyntax, {std::string(blockName), line});
 }
 
 // Without blanks and non-breaking spaces (UTF-8 C2 A0).

@@ -16,6 +16,7 @@
 #include "objects/SubDataLineSource.h"
 #include "oneline/OnelineRecord.h"
 #include "ui/LogSink.h"
+#include "ui/PiecedLog.h"
 
 namespace ky {
 
@@ -340,14 +341,7 @@ void THintOptionObject::ReadSubData(TSubDataLineSource& source, IKyLogSink* log)
       if (item.FromText((*entries)[0])) hints_.AddHint(item);
       continue;
     }
-    if (!log) continue;
-    const std::string key(kInvalidSubData);
-    WideString text = GetLogText("KyHints", key + ":1");
-    text += UTF8ToWide(std::string(kSubDataKind) + " " + PrettyName());
-    text += GetLogText("KyHints", key + ":2");
-    text += UTF8ToWide(line);
-    text += GetLogText("KyHints", key + ":3");
-    log->AddLine(text, false);
+    AddPiecedLogWarning(log, "KyHints", kInvalidSubData, {std::string(kSubDataKind) + " " + PrettyName(), line});
   }
 }
 

@@ -13,6 +13,7 @@
 #include "oneline/TextObject.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 
@@ -295,6 +296,25 @@ TEST_F(KyFormFileTest, DamagedFilesFailAndLeaveTheWindowAsItWas) {
   auto reader = NewForm(system_.get());
   std::string error;
   EXPECT_TRUE(reader->OpenOnelineFile((dir_ / "table.kyd").string(), false, &error)) << error;
+}
+
+TEST_F(KyFormFileTest, DisplayOptionSetsOfTheFileAreMergedOnlyByAnOpenThatSucceeds) {
+  ResetDisplayOptionSets();
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Night"));
+  auto form = Filled();
+  ASSERT_EQ(form->SaveOneline(92, 230, false), 1);
+  ResetDisplayOptionSets();
+  const std::vector<char> good = FileBytes(dir_ / "north.kyd");
+  // Cut inside the last object record: the settings record with the sets reads, the file does not.
+  WriteBytes(dir_ / "bad.kyd", std::vector<char>(good.begin(), good.end() - 3));
+  auto target = NewForm(system_.get());
+  std::string error;
+  EXPECT_FALSE(target->OpenOnelineFile((dir_ / "bad.kyd").string(), false, &error));
+  EXPECT_EQ(KyDisplayOptionSets().FindByName("Night"), nullptr);
+  EXPECT_TRUE(target->OpenOnelineFile((dir_ / "north.kyd").string(), false, &error)) << error;
+  EXPECT_NE(KyDisplayOptionSets().FindByName("Night"), nullptr);
+  EXPECT_EQ(KyDisplayOptionSets().Count(), 1);
+  ResetDisplayOptionSets();
 }
 
 }  // namespace
