@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/EngineHelpers.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -60,19 +61,11 @@ const char* PlaceName(int place) {
 }  // namespace
 
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q) {
-  const double c = std::cos(delta);
-  const double s = std::sin(delta);
-  // z * e^(-j delta)
-  const double re = z.Re * c + z.Im * s;
-  const double im = z.Im * c - z.Re * s;
-  d = -im;
-  q = re;
+  NetworkToMachineAxes(TComplex{std::cos(delta), std::sin(delta)}, z, d, q);
 }
 
 TComplex TxToNetworkFrame(double d, double q, double delta) {
-  const double c = std::cos(delta);
-  const double s = std::sin(delta);
-  return {d * s + q * c, q * s - d * c};
+  return MachineAxesToNetwork(TComplex{std::cos(delta), std::sin(delta)}, d, q);
 }
 
 // ---- TTxDynamicGenObject ----
