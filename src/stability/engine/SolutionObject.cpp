@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/EngineHelpers.h"
 #include "stability/engine/Network.h"
 
 namespace ky {
@@ -407,16 +408,12 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
     case 5: {
       TTxACLineObject* line = ps.Network->FindLine(e.Number1, e.Number2, e.Id);
       if (line == nullptr) {
-        std::string circuit = e.Id;
-        while (!circuit.empty() && circuit.back() == ' ') circuit.pop_back();
-        while (!circuit.empty() && circuit.front() == ' ') circuit.erase(circuit.begin());
-        line = ps.Network->FindLine(e.Number1, e.Number2, circuit);
+        line = ps.Network->FindLine(e.Number1, e.Number2, Trimmed(e.Id));
       }
       return line;
     }
     case 6: {
-      std::string id = e.Id;
-      while (!id.empty() && id.front() == ' ') id.erase(id.begin());
+      const std::string id = Trimmed(e.Id);
       return ps.Network->FindDCLine(e.Number1, e.Number2, id.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(id[0]));
     }
     default: return nullptr;
