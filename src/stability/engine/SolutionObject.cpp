@@ -35,7 +35,7 @@ int OptionWidth(std::uint16_t tag) {
 constexpr std::uint16_t kSelectionTags[] = {1200, 1202, 1204, 1206, 1208, 1220, 1222};
 
 bool IsSelectionTag(std::uint16_t tag) {
-  return tag == 1200 || tag == 1202 || tag == 1204 || tag == 1206 || tag == 1208 || tag == 1220 || tag == 1222;
+  return std::find(std::begin(kSelectionTags), std::end(kSelectionTags), tag) != std::end(kSelectionTags);
 }
 
 double SystemNowDays() {
