@@ -52,8 +52,7 @@ bool IsAVRGen(const TGen* gen) { return gen->IsOnline(false) && gen->GetAVR(); }
 
 // A voltage-holding unit with line-drop compensation (not at a var limit when asked).
 bool IsLDCGen(const TGen* gen, bool notAtLimitOnly) {
-  // (The unit's own mark first: it settles the answer for nearly every unit.)
-  return gen->GetLDCUse() == 1 && IsAVRGen(gen) && gen->UsesLDC() && (!notAtLimitOnly || !gen->GetAtVarLimit());
+  return gen->UsesLDC() && IsAVRGen(gen) && (!notAtLimitOnly || !gen->GetAtVarLimit());
 }
 
 // The var limits with the mean rule: a maximum below the minimum counts as their mean.

@@ -258,7 +258,8 @@ double TGen::GetRMPCT(bool zeroAtSlack, double floor) const {
   return std::max(static_cast<double>(rmpct_), floor);
 }
 
-bool TGen::UsesLDC() const { return !AtSlack(GetBus()) && useLDCRCC_ == 1; }
+// The unit's own mark first: it settles the answer for nearly every unit.
+bool TGen::UsesLDC() const { return useLDCRCC_ == 1 && !AtSlack(GetBus()); }
 
 int TGen::ActivateLDC() {
   if (!IsOnline(false)) return 0;

@@ -16,10 +16,6 @@ constexpr double kDegrees = 57.29577951308232;
 const double kBridge = 3.0 * std::sqrt(2.0) / kPi;  // 3 sqrt(2) / pi
 constexpr double kThreeOverPi = 3.0 / kPi;
 
-bool IsFixed(const TTxBusObject* bus) { return bus != nullptr && bus->InfiniteBus; }
-
-TComplex Div(const TComplex& a, const TComplex& b) { return ComplexDiv(a, b); }
-
 TTxBusObject* FindBus(TTxPowerSystem* ps, std::int32_t number) {
   return ps != nullptr ? ps->BusByNumber(number) : nullptr;
 }
@@ -156,18 +152,18 @@ void TTxACLineObject::BranchAdmittances(TTxBranchEntries& e, bool includeFixed, 
     const TComplex y1 = ComplexInvert(ComplexScale(z, loc));
     const TComplex y2 = ComplexInvert(ComplexScale(z, 1.0 - loc));
     const TComplex yn = ComplexAdd(ComplexAdd(ComplexAdd(FaultY, y1), y2), yc);
-    const TComplex aff = ComplexSub(y1, Div(ComplexMul(y1, y1), yn));
-    const TComplex aft = ComplexNeg(Div(ComplexMul(y1, y2), yn));
-    const TComplex att = ComplexSub(y2, Div(ComplexMul(y2, y2), yn));
+    const TComplex aff = ComplexSub(y1, ComplexDiv(ComplexMul(y1, y1), yn));
+    const TComplex aft = ComplexNeg(ComplexDiv(ComplexMul(y1, y2), yn));
+    const TComplex att = ComplexSub(y2, ComplexDiv(ComplexMul(y2, y2), yn));
     yff = ComplexAdd(ComplexScale(aff, 1.0 / (n * n)), ComplexScale(yc, loc));
-    yft = Div(aft, tc);
-    ytf = Div(aft, t);
+    yft = ComplexDiv(aft, tc);
+    ytf = ComplexDiv(aft, t);
     ytt = ComplexAdd(att, ComplexScale(yc, 1.0 - loc));
   } else {
     const TComplex y = ComplexInvert(z);
     yff = ComplexAdd(ComplexScale(y, 1.0 / (n * n)), yc);
-    yft = ComplexNeg(Div(y, tc));
-    ytf = ComplexNeg(Div(y, t));
+    yft = ComplexNeg(ComplexDiv(y, tc));
+    ytf = ComplexNeg(ComplexDiv(y, t));
     ytt = ComplexAdd(y, yc);
     if (Faulted && loc <= 0.0) yff = ComplexAdd(yff, FaultY);
     if (Faulted && loc >= 1.0) ytt = ComplexAdd(ytt, FaultY);
@@ -184,8 +180,8 @@ void TTxACLineObject::BranchAdmittances(TTxBranchEntries& e, bool includeFixed, 
       ytt = ComplexAddParts(ytt, MagG / 2.0, MagB / 2.0);
     }
   }
-  const bool fromFixed = !includeFixed && IsFixed(FromBus);
-  const bool toFixed = !includeFixed && IsFixed(ToBus);
+  const bool fromFixed = !includeFixed && IsFixedBus(FromBus);
+  const bool toFixed = !includeFixed && IsFixedBus(ToBus);
   if (!fromFixed) e.Yff = ComplexAdd(e.Yff, yff);
   if (!toFixed) e.Ytt = ComplexAdd(e.Ytt, ytt);
   if (!fromFixed && !toFixed) {

@@ -179,6 +179,9 @@ class TTxBusObject : public TTxGenericObject {
   std::vector<TTxBusConnection> connections_;
 };
 
+// An infinite bus: its voltage is held, not solved for (false for none).
+inline bool IsFixedBus(const TTxBusObject* bus) { return bus != nullptr && bus->InfiniteBus; }
+
 class TTxBusVector : public TTxNumberedVector<TTxBusObject> {
  public:
   TTxBusObject* FindBus(std::int32_t number) const { return FindByNumber(number); }

@@ -139,6 +139,14 @@ TComplex MachineAxesToNetwork(const TComplex& u, double d, double q) {
   return TComplex{u.Re * q + u.Im * d, -u.Re * d + u.Im * q};
 }
 
+std::string Trimmed(const std::string& s) {
+  std::size_t a = 0;
+  std::size_t b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+
 void SolveQuadratic(double& r1, double& r2, bool& complex, double c2, double c1, double c0) {
   const double d = c1 * c1 - 4.0 * c2 * c0;
   if (d > 0.0) {

@@ -56,6 +56,9 @@ inline bool operator<=(const TTxTime& a, const TTxTime& b) { return TimeCompare(
 void NetworkToMachineAxes(const TComplex& u, const TComplex& z, double& d, double& q);
 TComplex MachineAxesToNetwork(const TComplex& u, double d, double q);
 
+// The text without the spaces at either end (tabs stay).
+std::string Trimmed(const std::string& s);
+
 // Roots of c2 x^2 + c1 x + c0 (c2 non-zero). Two real roots when the discriminant is
 // positive; otherwise complex := true with r1 the real and r2 the imaginary part.
 void SolveQuadratic(double& r1, double& r2, bool& complex, double c2, double c1, double c0);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
+#include "stability/engine/EngineHelpers.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -12,20 +14,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegrees = 57.29577951308232;
-
-std::string Trimmed(const std::string& s) {
-  std::size_t a = 0;
-  std::size_t b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return s.substr(a, b - a);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 double Sbase(const TTxPowerSystem* ps) { return ps != nullptr ? ps->SBase : 100.0; }
 
@@ -60,19 +48,11 @@ const char* PlaceName(int place) {
 }  // namespace
 
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q) {
-  const double c = std::cos(delta);
-  const double s = std::sin(delta);
-  // z * e^(-j delta)
-  const double re = z.Re * c + z.Im * s;
-  const double im = z.Im * c - z.Re * s;
-  d = -im;
-  q = re;
+  NetworkToMachineAxes(TComplex{std::cos(delta), std::sin(delta)}, z, d, q);
 }
 
 TComplex TxToNetworkFrame(double d, double q, double delta) {
-  const double c = std::cos(delta);
-  const double s = std::sin(delta);
-  return {d * s + q * c, q * s - d * c};
+  return MachineAxesToNetwork(TComplex{std::cos(delta), std::sin(delta)}, d, q);
 }
 
 // ---- TTxDynamicGenObject ----
@@ -91,10 +71,10 @@ TTxBusObject* TTxDynamicGenObject::OwnerBus() const { return gen_ != nullptr ? g
 void TTxDynamicGenObject::BindSecondDevice(std::int32_t busNumber, const std::string& id) {
   SecondGenerator = nullptr;
   SecondBus = PowerSystem() != nullptr ? PowerSystem()->BusByNumber(busNumber) : nullptr;
-  const std::string wanted = Upper(Trimmed(id)).substr(0, 2);
+  const std::string wanted = AsciiUpperText(Trimmed(id)).substr(0, 2);
   if (SecondBus == nullptr || wanted.empty()) return;
   for (const auto& g : PowerSystem()->Generators)
-    if (g->Bus == SecondBus && Upper(Trimmed(g->Id)) == wanted) {
+    if (g->Bus == SecondBus && AsciiUpperText(Trimmed(g->Id)) == wanted) {
       SecondGenerator = g.get();
       return;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "foundation/NumericHelpers.h"
 #include "stability/engine/Buses.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SizedRecords.h"
@@ -13,12 +14,6 @@ namespace ky {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-double RealPower(double base, double exponent) {
-  if (exponent == 0.0) return 1.0;
-  if (base == 0.0) return 0.0;
-  return std::exp(exponent * std::log(base));
-}
 
 // The derivatives of I = (P(m) - jQ(m))/conj(V), m = |V|, from P, Q and their derivatives
 // with respect to m.

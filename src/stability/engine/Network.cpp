@@ -17,8 +17,6 @@ constexpr double kBackwardDeterminant = 5e-7;
 
 std::int32_t Row(const TTxBusObject* bus) { return bus != nullptr ? bus->Index - 1 : -1; }
 
-bool Fixed(const TTxBusObject* bus) { return bus != nullptr && bus->InfiniteBus; }
-
 bool Energised(const TTxBusObject* bus) { return bus != nullptr && bus->GetEnabled() && !bus->InfiniteBus; }
 
 template <class T, class Less>
@@ -322,10 +320,10 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
     }
   // A line with one end of fixed voltage: the current that end drives into the other.
   for (const auto& line : Lines) {
-    if (!line->GetEnabled() || Fixed(line->FromBus) == Fixed(line->ToBus)) continue;
+    if (!line->GetEnabled() || IsFixedBus(line->FromBus) == IsFixedBus(line->ToBus)) continue;
     TTxBranchEntries e;
     line->BranchAdmittances(e, true, true);
-    if (Fixed(line->FromBus)) {
+    if (IsFixedBus(line->FromBus)) {
       TComplex& t = v[static_cast<std::size_t>(Row(line->ToBus))];
       t = ComplexSub(t, ComplexMul(e.Ytf, line->FromBus->V0));
     } else {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/EngineHelpers.h"
 #include "stability/engine/Network.h"
 
 namespace ky {
@@ -34,7 +35,7 @@ int OptionWidth(std::uint16_t tag) {
 constexpr std::uint16_t kSelectionTags[] = {1200, 1202, 1204, 1206, 1208, 1220, 1222};
 
 bool IsSelectionTag(std::uint16_t tag) {
-  return tag == 1200 || tag == 1202 || tag == 1204 || tag == 1206 || tag == 1208 || tag == 1220 || tag == 1222;
+  return std::find(std::begin(kSelectionTags), std::end(kSelectionTags), tag) != std::end(kSelectionTags);
 }
 
 double SystemNowDays() {
@@ -407,16 +408,12 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
     case 5: {
       TTxACLineObject* line = ps.Network->FindLine(e.Number1, e.Number2, e.Id);
       if (line == nullptr) {
-        std::string circuit = e.Id;
-        while (!circuit.empty() && circuit.back() == ' ') circuit.pop_back();
-        while (!circuit.empty() && circuit.front() == ' ') circuit.erase(circuit.begin());
-        line = ps.Network->FindLine(e.Number1, e.Number2, circuit);
+        line = ps.Network->FindLine(e.Number1, e.Number2, Trimmed(e.Id));
       }
       return line;
     }
     case 6: {
-      std::string id = e.Id;
-      while (!id.empty() && id.front() == ' ') id.erase(id.begin());
+      const std::string id = Trimmed(e.Id);
       return ps.Network->FindDCLine(e.Number1, e.Number2, id.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(id[0]));
     }
     default: return nullptr;
