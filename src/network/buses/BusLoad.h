@@ -182,6 +182,9 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   float GetOwnMvarScale() const { return mvarScale_; }
   void SetOwnMWScale(float value) { mwScale_ = value; }
   void SetOwnMvarScale(float value) { mvarScale_ = value; }
+  // The Mvar-to-MW ratio the constant-power-factor spins of the load's fields keep.
+  float GetConstantPFRatio() const { return constantPFRatio_; }
+  void SetConstantPFRatio(float ratio) { constantPFRatio_ = ratio; }
 
   void SetValues(std::uint8_t status, float smw, float smvar, float imw, float imvar, float zmw,
                  float zmvar, float mwScale, float mvarScale);
@@ -467,6 +470,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   float zmvar_ = 0;
   float mwScale_ = 1.0F;
   float mvarScale_ = 1.0F;
+  float constantPFRatio_ = 0.0F;
   const TBCBusLoad* baseCase_ = nullptr;
   float storedPowerFactor_ = 0;
   bool powerFactorStored_ = false;

@@ -1,4 +1,5 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 
 #include <bit>
 #include <cstdlib>
@@ -302,6 +303,7 @@ void RegisterCaseBoundSymbolClasses() {
   });
   RegisterCaseDeviceSymbolClasses();
   RegisterCaseBranchSymbolClasses();
+  RegisterCaseDeviceFieldClasses();
 }
 
 }  // namespace ky

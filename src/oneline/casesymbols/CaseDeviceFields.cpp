@@ -1,0 +1,427 @@
+#include "oneline/casesymbols/CaseDeviceFields.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/events/TimedEvent.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+class TDroppedFieldEvents : public IKyFieldCaseEvents {
+ public:
+  void SendEventToMainForm(std::unique_ptr<TEvent> /*event*/, bool /*refreshAllDisplays*/) override {}
+};
+TDroppedFieldEvents gDroppedEvents;
+IKyFieldCaseEvents* gFieldEvents = &gDroppedEvents;
+
+// Field types of the codes.
+constexpr int kGenMW = 93;
+constexpr int kGenMVR = 96;
+constexpr int kGenVoltSet = 100;
+constexpr int kGenAGCAble = 101;
+constexpr int kGenAVRAble = 102;
+constexpr int kLoadMW = 71;
+constexpr int kLoadMVR = 72;
+
+// Event kind of a generator and the actions of its AGC and AVR status.
+constexpr std::uint8_t kEventKindGen = 5;
+constexpr std::uint8_t kEventActionAGC = 2;
+constexpr std::uint8_t kEventActionAVR = 10;
+
+int ValueKindOf(const TScreenObject& field) {
+  const TPowerSystem* system = CaseOfSymbolWindow(field);
+  return system ? system->GetModelMode() : KyModelModePresent;
+}
+
+// Run mode, a case that shows present or difference values, a linked field.
+bool ClicksAllowed(const TKyAnalogGenericObject& field) {
+  const TNWin* window = field.Window;
+  if (!window || window->IsEditMode() || !field.HasValidLink()) return false;
+  return ValueKindOf(field) != KyModelModeBaseCase;
+}
+
+std::string WithSuffix(const TKyAnalogGenericObject& field, std::string text) {
+  if (field.IncludeSuffix && !field.Text.empty()) text += " " + field.Text;
+  return text;
+}
+
+// The record's own text of the field type ANATYPE - 100 at the field's location.
+std::string RecordFieldText(const TKyAnalogGenericObject& field, const TKyObject* record) {
+  const int type = AnaTypeToTableFieldType(field.ANATYPE);
+  if (!record || type < 0) return "?????";
+  const auto width = static_cast<std::uint8_t>(std::clamp<int>(field.Digits, 0, 255));
+  const auto decimals = static_cast<std::uint8_t>(std::clamp<int>(field.Decimals, 0, 255));
+  return WithSuffix(field, std::string(TrimBlankView(
+                               record->SGGetField(static_cast<std::uint16_t>(type), field.BUSLOC, width, decimals))));
+}
+
+std::string TwoCharacterID(const std::string& id) {
+  std::string key = id.substr(0, 2);
+  key.resize(2, ' ');
+  return key;
+}
+
+// The arrow under a Run-mode click, or no Run-mode click (false).
+bool RunModeArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, int py, int& arrow) {
+  if (!field.Window || field.Window->IsEditMode() || button != TKyMouseButton::Left) return false;
+  field.ContainsPoint(field.Window->PixelToX(px), field.Window->PixelToY(py));
+  arrow = field.OverUpArrow ? 1 : field.OverDownArrow ? -1 : 0;
+  return true;
+}
+
+// The case marks itself modified for a click (the field's case, when it has one).
+void MarkModified(const TScreenObject& field) {
+  if (TPowerSystem* system = CaseOfSymbolWindow(field)) system->MarkCaseModified();
+}
+
+}  // namespace
+
+IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events) {
+  IKyFieldCaseEvents* before = gFieldEvents == &gDroppedEvents ? nullptr : gFieldEvents;
+  gFieldEvents = events ? events : &gDroppedEvents;
+  return before;
+}
+
+// ---- Generator field ----
+
+const TKyObjectClass& TGenAnaObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TGenAnaObject", TGenAnaGenericObject::StaticClass(), TGen::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TGenAnaObject::Class() const { return StaticClass(); }
+
+TGenAnaObject::TGenAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
+                             std::int16_t code, std::int16_t digits, std::int16_t decimals, float step)
+    : TGenAnaGenericObject(window, x, y, "", digits, decimals, step) {
+  DeviceNumber = busNumber;
+  DeviceID = TwoCharacterID(id);
+  ANATYPE = code;
+  SetStep(step);
+}
+
+std::unique_ptr<TScreenObject> TGenAnaObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TGenAnaObject(*this));
+}
+
+bool TGenAnaObject::LinkObject() {
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
+  TGen* gen = system ? system->GetGenByBusAndID(DeviceNumber, DeviceID) : nullptr;
+  SetLinkedObject(gen);
+  return gen != nullptr;
+}
+
+TGen* TGenAnaObject::LinkedGen() const { return dynamic_cast<TGen*>(GetLinkedObject()); }
+
+void TGenAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const {
+  if (anaType > 100) {
+    TGenAnaGenericObject::DecodeAnaType(anaType, flag, location, fieldType);
+    location = BUSLOC;
+    return;
+  }
+  location = anaType == 2 || anaType == 3 ? 1 : 0;
+  switch (anaType) {
+    case 0: fieldType = kGenMW; break;
+    case 1: fieldType = kGenMVR; break;
+    case 2: fieldType = kGenAGCAble; break;
+    case 3: fieldType = kGenAVRAble; break;
+    case 4: fieldType = kGenVoltSet; break;
+    default: fieldType = 0; break;
+  }
+}
+
+void TGenAnaObject::UpdateUnitSuffix() {
+  switch (ANATYPE) {
+    case 0: Text = ExpandCaptionPlaceholdersAnsi("ppp"); break;
+    case 1: Text = ExpandCaptionPlaceholdersAnsi("qqq"); break;
+    case 2:
+    case 3: Text.clear(); break;
+    case 4: Text = "pu"; break;
+    default: TGenAnaGenericObject::UpdateUnitSuffix(); break;
+  }
+}
+
+void TGenAnaObject::UpdateValue() {
+  const TGen* gen = LinkedGen();
+  if (!gen) {
+    Value = 0;
+    return;
+  }
+  const int kind = ValueKindOf(*this);
+  switch (ANATYPE) {
+    case 0: Value = static_cast<float>(gen->GetMWOf(kind) * GetDisplaySBase()); break;
+    case 1: Value = static_cast<float>(gen->GetMvarOf(kind) * GetDisplaySBase()); break;
+    case 4: Value = static_cast<float>(gen->GetVoltSetpointOf(kind)); break;
+    default: break;
+  }
+}
+
+std::string TGenAnaObject::FieldTextPlusSuffixText() const {
+  const TGen* gen = LinkedGen();
+  switch (ANATYPE) {
+    case 0:
+    case 1:
+    case 4: return WithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, gen ? Value : 0.0F));
+    case 2: return gen && gen->GetAGC() ? "AGC ON" : "OFF AGC";
+    case 3:
+      if (!gen || !gen->GetAVR()) return gen ? "OFF AVR" : "AVR ON";
+      return gen->GetAtVarLimit() ? "AVR LIM" : "AVR ON";
+    default: break;
+  }
+  return ANATYPE > 100 ? RecordFieldText(*this, gen) : "?????";
+}
+
+bool TGenAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
+  if (ANATYPE > 100) return TGenAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
+  bool flag = false;
+  int field = 0;
+  DecodeAnaType(ANATYPE, flag, location, field);
+  location = 0;
+  fieldType = static_cast<std::uint16_t>(field);
+  return field != 0;
+}
+
+void TGenAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
+  if (location == 0) {
+    static constexpr std::pair<int, int> kIds[] = {
+        {kGenMW, 0}, {kGenMVR, 1}, {kGenVoltSet, 4}, {kGenAGCAble, 2}, {kGenAVRAble, 3}};
+    for (const auto& [id, code] : kIds) {
+      if (id == fieldType) {
+        ANATYPE = static_cast<std::int16_t>(code);
+        UpdateUnitSuffix();
+        return;
+      }
+    }
+  }
+  TGenAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
+}
+
+bool TGenAnaObject::RunClick(int arrow, bool repeated) {
+  if (!ClicksAllowed(*this)) return false;
+  TGen* gen = LinkedGen();
+  if (repeated) {
+    // Held buttons repeat the MW and Mvar steps only: a setpoint moves once per click.
+    if ((ANATYPE == 0 || ANATYPE == 1) && arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
+    return true;
+  }
+  MarkModified(*this);
+  if (ANATYPE == 0 || ANATYPE == 1 || ANATYPE == 4) {
+    if (arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
+  } else if (ANATYPE == 2 || ANATYPE == 3) {
+    const bool agc = ANATYPE == 2;
+    const bool present = agc ? gen->GetAGC() : gen->GetAVR();
+    auto event = std::make_unique<TEvent>(kEventKindGen, 0, 0, 0, "", gen, gFieldEvents->PresentTime(),
+                                          agc ? kEventActionAGC : kEventActionAVR, present ? 0.0F : 1.0F, 0.0F,
+                                          nullptr, false);
+    gFieldEvents->SendEventToMainForm(std::move(event), true);
+  }
+  return true;
+}
+
+void TGenAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  int arrow = 0;
+  if (RunModeArrow(*this, button, px, py, arrow))
+    RunClick(arrow, false);
+  else
+    TGenAnaGenericObject::MouseDown(button, shift, px, py);
+}
+
+void TGenAnaObject::ApplySpinDelta(double delta) {
+  TGen* gen = LinkedGen();
+  if (!gen) return;
+  switch (ANATYPE) {
+    case 0:
+      if (TTesEnvironmentOptions::getGenAGCAble() &&
+          std::abs(delta) > static_cast<double>(TTesSolutionOptions::getConvergenceTol()))
+        gen->SetAGC(false);
+      gen->ChangeMW(2, true, -1, delta);
+      break;
+    case 1:
+      if (!gen->GetAVR()) gen->ChangeMvar(delta);
+      break;
+    case 4: {
+      const auto setpoint = static_cast<float>(gen->GetVoltSetpoint() + delta);
+      TBus* own = gen->GetBus();
+      TBus* regulated = gen->GetRegBus();
+      if (regulated && regulated != own) {
+        for (TGen* other : regulated->GetRegulatingGens()) other->SetVoltSetpoint(setpoint);
+        gen->SetVoltSetpoint(setpoint);
+      } else if (own) {
+        for (TGen* other : own->Generators()) other->SetVoltSetpoint(setpoint);
+      } else {
+        gen->SetVoltSetpoint(setpoint);
+      }
+      break;
+    }
+    default: break;
+  }
+  UpdateValue();
+}
+
+// ---- Load field ----
+
+const TKyObjectClass& TLoadAnaObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TLoadAnaObject", TLoadAnaGenericObject::StaticClass(), TBusLoad::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TLoadAnaObject::Class() const { return StaticClass(); }
+
+TLoadAnaObject::TLoadAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
+                               std::int16_t code, std::int16_t digits, std::int16_t decimals, float step)
+    : TLoadAnaGenericObject(window, x, y, "", digits, decimals, step) {
+  DeviceNumber = busNumber;
+  DeviceID = TwoCharacterID(id);
+  ANATYPE = code;
+  SetStep(step);
+}
+
+std::unique_ptr<TScreenObject> TLoadAnaObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TLoadAnaObject(*this));
+}
+
+bool TLoadAnaObject::LinkObject() {
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
+  TBus* bus = system ? system->GetBusByNumber(DeviceNumber) : nullptr;
+  TBusLoad* load = bus ? bus->FindLoad(DeviceID) : nullptr;
+  SetLinkedObject(load);
+  return load != nullptr;
+}
+
+TBusLoad* TLoadAnaObject::LinkedLoad() const { return dynamic_cast<TBusLoad*>(GetLinkedObject()); }
+
+void TLoadAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const {
+  if (anaType > 100) {
+    TLoadAnaGenericObject::DecodeAnaType(anaType, flag, location, fieldType);
+    location = BUSLOC;
+    return;
+  }
+  location = 0;
+  fieldType = anaType == 0 ? kLoadMW : anaType == 1 ? kLoadMVR : 0;
+}
+
+void TLoadAnaObject::UpdateUnitSuffix() {
+  switch (ANATYPE) {
+    case 0: Text = ExpandCaptionPlaceholdersAnsi("ppp"); break;
+    case 1: Text = ExpandCaptionPlaceholdersAnsi("qqq"); break;
+    default: TLoadAnaGenericObject::UpdateUnitSuffix(); break;
+  }
+}
+
+void TLoadAnaObject::UpdateValue() {
+  const TBusLoad* load = LinkedLoad();
+  if (!load || (ANATYPE != 0 && ANATYPE != 1)) {
+    if (!load) Value = 0;
+    return;
+  }
+  const bool dc = TPowerSystem::UseDCApprox();
+  Value = static_cast<float>(load->GetPowerOf(ValueKindOf(*this), ANATYPE == 0 ? 1 : 2, dc) * GetDisplaySBase());
+}
+
+std::string TLoadAnaObject::FieldTextPlusSuffixText() const {
+  const TBusLoad* load = LinkedLoad();
+  if (ANATYPE == 0 || ANATYPE == 1) return WithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, load ? Value : 0.0F));
+  return ANATYPE > 100 ? RecordFieldText(*this, load) : "?????";
+}
+
+bool TLoadAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
+  if (ANATYPE > 100) return TLoadAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
+  location = 0;
+  fieldType = static_cast<std::uint16_t>(ANATYPE == 0 ? kLoadMW : ANATYPE == 1 ? kLoadMVR : 0);
+  return fieldType != 0;
+}
+
+void TLoadAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
+  if (location == 0 && (fieldType == kLoadMW || fieldType == kLoadMVR)) {
+    ANATYPE = fieldType == kLoadMW ? 0 : 1;
+    UpdateUnitSuffix();
+    return;
+  }
+  TLoadAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
+}
+
+bool TLoadAnaObject::RunClick(int arrow, bool repeated) {
+  if (!ClicksAllowed(*this)) return false;
+  if (!repeated) MarkModified(*this);
+  if ((ANATYPE == 0 || ANATYPE == 1) && arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
+  return true;
+}
+
+void TLoadAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  int arrow = 0;
+  if (RunModeArrow(*this, button, px, py, arrow))
+    RunClick(arrow, false);
+  else
+    TLoadAnaGenericObject::MouseDown(button, shift, px, py);
+}
+
+void TLoadAnaObject::ApplySpinDelta(double b) {
+  TBusLoad* load = LinkedLoad();
+  if (!load) return;
+  double smw = load->GetSMW(), smvr = load->GetSMvar();
+  double imw = load->GetIMW(), imvr = load->GetIMvar();
+  double zmw = load->GetZMW(), zmvr = load->GetZMvar();
+  if (ANATYPE == 0) {
+    const double c = std::abs(smw) + std::abs(imw) + std::abs(zmw);
+    double r = load->GetConstantPFRatio();
+    if (!ConstantLoadPF)
+      r = 0;
+    else if (c != 0)
+      r = (std::abs(smvr) + std::abs(imvr) + std::abs(zmvr)) / c;
+    load->SetConstantPFRatio(static_cast<float>(r));
+    if (c != 0) {
+      // The constant-power part moves by the magnitude of its share, the other two by
+      // their signed shares.
+      const double e = b * std::abs(smw / c);
+      smvr += e * r;
+      smw += e;
+      imvr += r * b * imw / c;
+      imw += b * imw / c;
+      zmvr += r * b * zmw / c;
+      zmw += b * zmw / c;
+    } else {
+      smw += b;
+      smvr += b * r;
+    }
+  } else if (ANATYPE == 1) {
+    const double f = std::abs(smvr) + std::abs(imvr) + std::abs(zmvr);
+    if (f != 0) {
+      const double s = smvr, i = imvr, z = zmvr;
+      smvr = s + b * std::abs(s / f);
+      imvr = i + i * b / f;
+      zmvr = z + z * b / f;
+    } else {
+      smvr += b;
+    }
+  } else {
+    return;
+  }
+  load->SetParts(static_cast<float>(smw), static_cast<float>(smvr), static_cast<float>(imw),
+                 static_cast<float>(imvr), static_cast<float>(zmw), static_cast<float>(zmvr));
+  UpdateValue();
+}
+
+void RegisterCaseDeviceFieldClasses() {
+  RegisterCaseOnelineClass(TGenAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TGenAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
+  });
+  RegisterCaseOnelineClass(TLoadAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TLoadAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
+  });
+}
+
+}  // namespace ky

@@ -1,0 +1,101 @@
+// The fields of case generators and loads: one value of the device of a bus number and
+// two-character ID (output, status, setpoint, or any field of the record by its field type
+// + 100), read for the case's value kind. In Run mode their spin arrows change the device;
+// a generator's AGC and AVR status fields toggle through a timed case event.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "oneline/fields/ElementFieldKinds.h"
+
+namespace ky {
+
+class TBusLoad;
+class TEvent;
+class TGen;
+
+inline constexpr int KyHelpContextGenAnaObject = 127;
+inline constexpr int KyHelpContextLoadAnaObject = 129;
+
+// Where the fields hand the case events of their clicks (the main window installs one; the
+// default frees them unapplied). The receiver applies and frees the event, then refreshes
+// every display when asked.
+class IKyFieldCaseEvents {
+ public:
+  virtual ~IKyFieldCaseEvents() = default;
+  virtual void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refreshAllDisplays) = 0;
+  // The simulation's present time, the time of the events made.
+  virtual long double PresentTime() const { return 0; }
+};
+// Installs the receiver (not owned; null restores the default) and answers the one before.
+IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events);
+
+class TGenAnaObject : public TGenAnaGenericObject {
+ public:
+  TGenAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
+                std::int16_t code, std::int16_t digits, std::int16_t decimals, float step);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  bool LinkObject() override;
+  TGen* LinkedGen() const;
+  int GetHelpContext() const override { return KyHelpContextGenAnaObject; }
+  void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
+  void UpdateUnitSuffix() override;
+  void UpdateValue() override;
+  bool AllowsIncrement() const override { return ANATYPE == 0 || ANATYPE == 1 || ANATYPE == 4; }
+  std::string FieldTextPlusSuffixText() const override;
+  bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
+  void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
+
+  // A Run-mode click on the arrow (+1 up, -1 down, 0 none; Repeated: the button is held): false when the window, the case's value
+  // kind or the link allow none.
+  bool RunClick(int arrow, bool repeated);
+  // Run mode: a left click on the field is a click of the arrow under it.
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Adds the delta (per unit) to the MW, the Mvar or the voltage setpoint of the code.
+  void ApplySpinDelta(double delta);
+
+ protected:
+  TGenAnaObject(const TGenAnaObject&) = default;
+};
+
+class TLoadAnaObject : public TLoadAnaGenericObject {
+ public:
+  TLoadAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
+                 std::int16_t code, std::int16_t digits, std::int16_t decimals, float step);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // The bus by number, then its load by ID (an empty ID, or two blanks on a bus with one
+  // load, gives the first load).
+  bool LinkObject() override;
+  TBusLoad* LinkedLoad() const;
+  int GetHelpContext() const override { return KyHelpContextLoadAnaObject; }
+  void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
+  void UpdateUnitSuffix() override;
+  void UpdateValue() override;
+  bool AllowsIncrement() const override { return ANATYPE == 0; }
+  std::string FieldTextPlusSuffixText() const override;
+  bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
+  void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
+
+  bool RunClick(int arrow, bool repeated);
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Moves the MW (code 0) or Mvar (code 1) by the delta (per unit) over the load's
+  // constant-power, -current and -impedance parts; with the constant-PF flag the Mvar
+  // follows the MW at the load's ratio.
+  void ApplySpinDelta(double delta);
+
+ protected:
+  TLoadAnaObject(const TLoadAnaObject&) = default;
+};
+
+// Registers the two classes in the case diagram's file codes (10113, 10114).
+void RegisterCaseDeviceFieldClasses();
+
+}  // namespace ky

@@ -1,0 +1,294 @@
+// The generator and load fields of a case: values per value kind, texts, records, and the
+// Run-mode clicks and spins that change the device.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/events/TimedEvent.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+using casesymbols_test::WriteAndReadBack;
+
+class TRecordingEvents : public IKyFieldCaseEvents {
+ public:
+  void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refreshAllDisplays) override {
+    Actions.push_back(event->Action);
+    Values.push_back(event->Value1);
+    Elements.push_back(event->Element);
+    Refreshed = refreshAllDisplays;
+  }
+  std::vector<int> Actions;
+  std::vector<float> Values;
+  std::vector<TKyObject*> Elements;
+  bool Refreshed = false;
+};
+
+class CaseDeviceField : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    bus_ = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "North", 5, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+    gen_ = ps_.GetGen(ps_.InsertGen(new TGen("1", bus_, 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.02F, 0.2F, 0.5F)));
+    BusAddGen(*bus_, gen_);
+    gen2_ = ps_.GetGen(ps_.InsertGen(new TGen("2", bus_, 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.02F, 0.0F, 0.3F)));
+    BusAddGen(*bus_, gen2_);
+    load_ = bus_->AddLoad(new TBusLoad("1", 1, bus_, 1, 1, 0.10F, 0.05F, 0, 0, 0, 0, 1, 1), false);
+    genBase_.MW = 0.4F;
+    genBase_.Mvar = 0.1F;
+    genBase_.VoltSet = 1.0F;
+    gen_->SetBaseCaseRecord(&genBase_);
+    loadBase_.MW = 0.08;
+    loadBase_.Mvar = 0.04;
+    load_->SetBaseCaseRecord(&loadBase_);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    window_->SetMode(KyOnelineRunMode);
+    before_ = SetFieldCaseEvents(&events_);
+  }
+  void TearDown() override {
+    SetFieldCaseEvents(before_);
+    gen_->SetBaseCaseRecord(nullptr);
+    load_->SetBaseCaseRecord(nullptr);
+    ps_.SetModelMode(KyModelModePresent, false);
+  }
+  template <class Field>
+  std::unique_ptr<Field> New(std::int16_t code, float step = 0, const char* id = "1") {
+    auto field = std::make_unique<Field>(window_.get(), 0, 0, 5, id, code, 8, 2, step);
+    field->UpdateUnitSuffix();
+    field->LinkObject();
+    return field;
+  }
+  template <class Field>
+  static std::string Shown(Field& field) {
+    field.UpdateUnitSuffix();
+    field.UpdateValue();
+    return field.FieldTextPlusSuffixText();
+  }
+
+  TPowerSystem ps_{"Device fields"};
+  TBus* bus_ = nullptr;
+  TGen* gen_ = nullptr;
+  TGen* gen2_ = nullptr;
+  TBusLoad* load_ = nullptr;
+  TBCGen genBase_;
+  TBCBusLoad loadBase_;
+  std::unique_ptr<TCaseWindow> window_;
+  TRecordingEvents events_;
+  IKyFieldCaseEvents* before_ = nullptr;
+};
+
+TEST_F(CaseDeviceField, CodesShowTheirValueForEachValueKind) {
+  const double s = GetDisplaySBase();
+  struct Case {
+    bool load;
+    std::int16_t code;
+    int kind;
+    double expected;
+  };
+  const Case cases[] = {
+      {false, 0, KyModelModePresent, 0.5 * s},   {false, 0, KyModelModeBaseCase, 0.4 * s},
+      {false, 0, KyModelModeDifference, 0.1 * s}, {false, 1, KyModelModePresent, 0.2 * s},
+      {false, 1, KyModelModeBaseCase, 0.1 * s},  {false, 4, KyModelModePresent, 1.02},
+      {false, 4, KyModelModeBaseCase, 1.0},      {true, 0, KyModelModePresent, 0.10 * s},
+      {true, 0, KyModelModeBaseCase, 0.08 * s},  {true, 0, KyModelModeDifference, 0.02 * s},
+      {true, 1, KyModelModeBaseCase, 0.04 * s},
+  };
+  for (const Case& c : cases) {
+    ps_.SetModelMode(c.kind, false);
+    double value = 0;
+    if (c.load) {
+      auto field = New<TLoadAnaObject>(c.code);
+      field->UpdateValue();
+      value = field->Value;
+    } else {
+      auto field = New<TGenAnaObject>(c.code);
+      field->UpdateValue();
+      value = field->Value;
+    }
+    EXPECT_NEAR(value, c.expected, 1e-4) << (c.load ? "load" : "gen") << " code " << c.code << " kind " << c.kind;
+  }
+}
+
+TEST_F(CaseDeviceField, StatusAndUnlinkedTexts) {
+  gen_->SetAGC(true);
+  gen_->SetAVR(true);
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(2)), "AGC ON");
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(3)), "AVR ON");
+  gen_->SetAtVarLimit(true);
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(3)), "AVR LIM");
+  gen_->SetAGC(false);
+  gen_->SetAVR(false);
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(2)), "OFF AGC");
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(3)), "OFF AVR");
+
+  auto withSuffix = New<TGenAnaObject>(4);
+  withSuffix->IncludeSuffix = true;
+  EXPECT_EQ(Shown(*withSuffix), "    1.02 pu");
+  withSuffix->IncludeSuffix = false;
+  EXPECT_EQ(Shown(*withSuffix), "    1.02");
+
+  // Unlinked: numbers show 0, the AVR status "AVR ON", other codes "?????".
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(0, 0, "9")), "    0.00 MW");
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(3, 0, "9")), "AVR ON");
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(2, 0, "9")), "OFF AGC");
+  EXPECT_EQ(Shown(*New<TGenAnaObject>(150, 0, "9")), "?????");
+  EXPECT_EQ(Shown(*New<TLoadAnaObject>(150, 0, "9")), "?????");
+  EXPECT_EQ(Shown(*New<TLoadAnaObject>(7)), "?????");
+}
+
+TEST_F(CaseDeviceField, FieldTypesMapToCodesBothWays) {
+  const std::pair<int, int> gen[] = {{0, 93}, {1, 96}, {2, 101}, {3, 102}, {4, 100}};
+  for (const auto& [code, id] : gen) {
+    auto field = New<TGenAnaObject>(static_cast<std::int16_t>(code));
+    std::uint16_t type = 0;
+    int location = -1;
+    EXPECT_TRUE(field->GetSGFieldTypeAndBusloc(type, location));
+    EXPECT_EQ(type, id);
+    EXPECT_EQ(location, 0);
+    auto other = New<TGenAnaObject>(50);
+    other->SetSGFieldTypeAndBusloc(static_cast<std::uint16_t>(id), 0);
+    EXPECT_EQ(other->ANATYPE, code);
+  }
+  auto load = New<TLoadAnaObject>(50);
+  load->SetSGFieldTypeAndBusloc(72, 0);
+  EXPECT_EQ(load->ANATYPE, 1);
+  EXPECT_TRUE(New<TGenAnaObject>(4)->AllowsIncrement());
+  EXPECT_FALSE(New<TGenAnaObject>(2)->AllowsIncrement());
+  EXPECT_FALSE(New<TLoadAnaObject>(1)->AllowsIncrement());
+}
+
+TEST_F(CaseDeviceField, RecordsReadBackWithKeyCodeAndConstantPF) {
+  auto gen = New<TGenAnaObject>(4, 0.01F, "2");
+  std::int16_t code = 0;
+  auto readGen = WriteAndReadBack(*window_, *gen, code);
+  ASSERT_NE(readGen, nullptr);
+  EXPECT_EQ(code, 10113);
+  auto* g = dynamic_cast<TGenAnaObject*>(readGen.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->DeviceNumber, 5);
+  EXPECT_EQ(g->DeviceID, "2 ");
+  EXPECT_EQ(g->ANATYPE, 4);
+  EXPECT_FLOAT_EQ(g->IncrementValue, 0.01F);
+
+  auto load = New<TLoadAnaObject>(0, 0.01F);
+  load->ConstantLoadPF = true;
+  auto readLoad = WriteAndReadBack(*window_, *load, code);
+  ASSERT_NE(readLoad, nullptr);
+  EXPECT_EQ(code, 10114);
+  auto* l = dynamic_cast<TLoadAnaObject*>(readLoad.get());
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->ConstantLoadPF);
+  EXPECT_EQ(l->ANATYPE, 0);
+  EXPECT_TRUE(l->LinkObject());
+  EXPECT_EQ(l->LinkedLoad(), load_);
+}
+
+TEST_F(CaseDeviceField, LoadSpinsSpreadOverTheParts) {
+  const double s = GetDisplaySBase();
+  struct Case {
+    const char* what;
+    bool constantPF;
+    std::int16_t code;
+    float smw, smvar, imw, imvar;
+    float wantSMW, wantSMvar, wantIMW, wantIMvar;
+  };
+  // 10 MW / 5 Mvar of constant power spun by 1 MW (base 100 MVA: 0.01 pu).
+  const Case cases[] = {
+      {"constant PF", true, 0, 0.10F, 0.05F, 0, 0, 0.11F, 0.055F, 0, 0},
+      {"no constant PF", false, 0, 0.10F, 0.05F, 0, 0, 0.11F, 0.05F, 0, 0},
+      {"negative current part", false, 0, 0.10F, 0, -0.05F, 0, 0.10F + 0.01F / 1.5F, 0, -0.05F - 0.005F / 1.5F, 0},
+      {"Mvar spin", false, 1, 0.10F, 0.05F, 0, -0.05F, 0.10F, 0.055F, 0, -0.055F},
+      {"no parts", false, 0, 0, 0, 0, 0, 0.01F, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    load_->SetParts(c.smw, c.smvar, c.imw, c.imvar, 0, 0);
+    load_->SetConstantPFRatio(0.7F);
+    auto field = New<TLoadAnaObject>(c.code, static_cast<float>(1.0 / s));
+    field->ConstantLoadPF = c.constantPF;
+    EXPECT_TRUE(field->RunClick(+1, false)) << c.what;
+    EXPECT_NEAR(load_->GetSMW(), c.wantSMW, 1e-6) << c.what;
+    EXPECT_NEAR(load_->GetSMvar(), c.wantSMvar, 1e-6) << c.what;
+    EXPECT_NEAR(load_->GetIMW(), c.wantIMW, 1e-6) << c.what;
+    EXPECT_NEAR(load_->GetIMvar(), c.wantIMvar, 1e-6) << c.what;
+    if (c.code == 0 && !c.constantPF) {
+      EXPECT_EQ(load_->GetConstantPFRatio(), 0.0F) << c.what;
+    }
+  }
+  // A held button repeats; the down arrow takes the delta back.
+  load_->SetParts(0.10F, 0, 0, 0, 0, 0);
+  auto field = New<TLoadAnaObject>(0, 0.01F);
+  field->RunClick(+1, true);
+  field->RunClick(-1, false);
+  field->RunClick(-1, true);
+  EXPECT_NEAR(load_->GetSMW(), 0.09F, 1e-6);
+}
+
+TEST_F(CaseDeviceField, GeneratorClicksByCode) {
+  // MW: a click and a held button each add the delta.
+  auto mw = New<TGenAnaObject>(0, 0.1F);
+  mw->RunClick(+1, false);
+  mw->RunClick(+1, true);
+  EXPECT_NEAR(gen_->GetGenMW(), 0.7, 1e-6);
+
+  // Mvar: nothing with AVR on, the delta with AVR off.
+  auto mvar = New<TGenAnaObject>(1, 0.1F);
+  gen_->SetAVR(true);
+  mvar->RunClick(+1, false);
+  EXPECT_NEAR(gen_->GetMvar(), 0.2, 1e-6);
+  gen_->SetAVR(false);
+  mvar->RunClick(-1, false);
+  EXPECT_NEAR(gen_->GetMvar(), 0.1, 1e-6);
+
+  // Setpoint: every generator of the bus, once per click even when held.
+  auto volts = New<TGenAnaObject>(4, 0.01F);
+  volts->RunClick(+1, false);
+  volts->RunClick(+1, true);
+  EXPECT_NEAR(gen_->GetVoltSetpoint(), 1.03, 1e-6);
+  EXPECT_NEAR(gen2_->GetVoltSetpoint(), 1.03, 1e-6);
+
+  // Status codes send the inverse of the flag to the main window with a refresh.
+  gen_->SetAGC(true);
+  New<TGenAnaObject>(2)->RunClick(0, false);
+  New<TGenAnaObject>(3)->RunClick(0, false);
+  ASSERT_EQ(events_.Actions.size(), 2u);
+  EXPECT_EQ(events_.Actions[0], 2);
+  EXPECT_EQ(events_.Values[0], 0.0F);
+  EXPECT_EQ(events_.Actions[1], 10);
+  EXPECT_EQ(events_.Values[1], 1.0F);
+  EXPECT_EQ(events_.Elements[0], gen_);
+  EXPECT_TRUE(events_.Refreshed);
+}
+
+TEST_F(CaseDeviceField, ClicksNeedRunModeCurrentValuesAndALink) {
+  auto mw = New<TGenAnaObject>(0, 0.1F);
+  auto load = New<TLoadAnaObject>(0, 0.01F);
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_FALSE(mw->RunClick(+1, false));
+  EXPECT_FALSE(load->RunClick(+1, false));
+  ps_.SetModelMode(KyModelModePresent, false);
+  window_->SetMode(KyObjectModeIdle);
+  EXPECT_FALSE(mw->RunClick(+1, false));
+  window_->SetMode(KyOnelineRunMode);
+  EXPECT_FALSE(New<TGenAnaObject>(0, 0.1F, "9")->RunClick(+1, false));
+  EXPECT_NEAR(gen_->GetGenMW(), 0.5, 1e-6);
+  EXPECT_NEAR(load_->GetSMW(), 0.10, 1e-6);
+  // The difference view takes clicks.
+  ps_.SetModelMode(KyModelModeDifference, false);
+  EXPECT_TRUE(load->RunClick(+1, false));
+  EXPECT_NEAR(load_->GetSMW(), 0.11, 1e-6);
+}
+
+}  // namespace
+}  // namespace ky
