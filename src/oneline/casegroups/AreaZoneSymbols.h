@@ -1,0 +1,133 @@
+// The diagram symbols of areas, zones and super areas: linked shape symbols keyed by the
+// area or zone number or the super area's name. TAreaZoneObject is the older combined
+// symbol that links by its link kind; the three newer classes each link one kind.
+#pragma once
+
+#include "oneline/casegroups/LinkedShapeText.h"
+
+namespace ky {
+
+class TPowerSystem;
+
+// Field types the area and zone symbols answer.
+inline constexpr std::uint16_t KyFieldTypeAreaNum = 33;
+inline constexpr std::uint16_t KyFieldTypeAreaName = 34;
+inline constexpr std::uint16_t KyFieldTypeZoneNum = 36;
+inline constexpr std::uint16_t KyFieldTypeZoneName = 37;
+inline constexpr std::uint16_t KyFieldTypeSAName = 68;
+inline constexpr std::uint16_t KyFieldTypeSOShowTypePrefix = 1705;
+
+class TAreaZoneGenericObject : public TLinkedShapeTextObject {
+ public:
+  using TLinkedShapeTextObject::TLinkedShapeTextObject;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  virtual bool IsArea() const { return false; }
+  virtual bool IsSuperArea() const { return false; }
+  virtual bool IsZone() const { return false; }
+  double GetTextHeightFraction() const override { return 0.5; }
+
+ protected:
+  TAreaZoneGenericObject(const TAreaZoneGenericObject& source) = default;
+};
+
+class TAreaZoneObject : public TAreaZoneGenericObject {
+ public:
+  TAreaZoneObject(TNWin* window, std::int32_t key, double x, double y, double height, double width,
+                  std::uint8_t linkKind);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // Links by the link kind: area or zone number, or super area name (its list position
+  // goes to the key).
+  bool LinkObject() override;
+  // Prefix, type word, then name, number or both; "????" when unlinked; super areas always
+  // show the name. At most 255 characters.
+  std::string GetShapeText() const override;
+
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
+  // The combined symbol of a newer one (formats before the per-kind codes), and the newer
+  // symbol a combined one becomes by its link kind (null for other kinds).
+  static std::unique_ptr<TAreaZoneObject> CombinedFrom(const TAreaZoneObject& source);
+  static std::unique_ptr<TAreaZoneObject> SplitFrom(const TAreaZoneObject& source);
+
+ protected:
+  TAreaZoneObject(const TAreaZoneObject& source) = default;
+  TPowerSystem* Case() const;
+};
+
+class TAreaObject : public TAreaZoneObject {
+ public:
+  TAreaObject(TNWin* window, std::int32_t number, double x, double y, double height, double width)
+      : TAreaZoneObject(window, number, x, y, height, width, KyLinkKindArea) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  explicit TAreaObject(const TAreaZoneObject& source) : TAreaZoneObject(source) {}
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool IsArea() const override { return true; }
+  int GetSymbolHelpContext() const override { return 107; }
+  bool LinkObject() override;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
+ protected:
+  TAreaObject(const TAreaObject& source) = default;
+};
+
+class TZoneObject : public TAreaZoneObject {
+ public:
+  TZoneObject(TNWin* window, std::int32_t number, double x, double y, double height, double width)
+      : TAreaZoneObject(window, number, x, y, height, width, KyLinkKindZone) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  explicit TZoneObject(const TAreaZoneObject& source) : TAreaZoneObject(source) {}
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool IsZone() const override { return true; }
+  int GetSymbolHelpContext() const override { return 109; }
+  bool LinkObject() override;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
+ protected:
+  TZoneObject(const TZoneObject& source) = default;
+};
+
+class TSuperAreaObject : public TAreaZoneObject {
+ public:
+  TSuperAreaObject(TNWin* window, const std::string& name, double x, double y, double height, double width)
+      : TAreaZoneObject(window, 0, x, y, height, width, KyLinkKindName) {
+    LinkName = name;
+  }
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  explicit TSuperAreaObject(const TAreaZoneObject& source) : TAreaZoneObject(source) {}
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool IsSuperArea() const override { return true; }
+  int GetSymbolHelpContext() const override { return 111; }
+  bool LinkObject() override;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
+ protected:
+  TSuperAreaObject(const TSuperAreaObject& source) = default;
+};
+
+// Registers the area, zone and super area symbols under their file codes and the
+// conversion to and from the combined symbol for formats before index 40 (start-up;
+// repeated calls change nothing).
+void RegisterAreaZoneSymbolClasses();
+
+}  // namespace ky

@@ -1,0 +1,223 @@
+// The linked shape symbols of areas, zones and super areas: records at old and new format
+// indices, the SOData and SOStyle inputs, the text fit, the shape texts and key fields.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+class AreaZoneSymbol : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    RegisterAreaZoneSymbolClasses();
+    ps_.InsertBus(new TBus(&ps_, "North", 5, 1, 3, KyBusTypeLoad, 1.02, 10.0, 138.0F, 0, 0), true);
+    ps_.AddArea(nullptr, 7, 0, 0, nullptr, 0, "  Lakes ");
+    ps_.AddSuperArea(new TSuperArea(&ps_, "West"));
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+  }
+
+  // Writes at the format index and reads back through the window; null when the read fails
+  // or leaves bytes.
+  std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex, std::int16_t& code) {
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    window_->WriteObjectRecord(writer, object, formatIndex);
+    stream.SetPosition(0);
+    TOnelineReader reader(stream);
+    code = reader.Int16();
+    bool cont = true;
+    auto read = window_->CreateObjectFromStream(reader, code, cont);
+    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
+    return read;
+  }
+
+  TPowerSystem ps_{"groups"};
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST(LinkedShapeInputs, CaptionKindAndShapeTexts) {
+  struct Case {
+    const char* text;
+    int kind;
+  };
+  for (const Case& c : {Case{"Number/Name", 2}, Case{"NAME and NUmber", 2}, Case{"Name", 0}, Case{"number", 1},
+                        Case{"2", 2}, Case{"0", 0}, Case{"xyz", -1}, Case{"", -1}, Case{"7", -1}})
+    EXPECT_EQ(CaptionKindOfText(c.text), c.kind) << c.text;
+  struct Shape {
+    const char* text;
+    std::uint8_t shape;
+  };
+  for (const Shape& s : {Shape{"1", 1}, Shape{"ellipse", 1}, Shape{"ELx", 1}, Shape{"4", 4}, Shape{"RoundedRect", 4},
+                         Shape{"Rectangle", 0}, Shape{"9", 0}, Shape{"", 0}})
+    EXPECT_EQ(ShapeOfText(s.text), s.shape) << s.text;
+  EXPECT_STREQ(ShapeName(4), "RoundedRect");
+  EXPECT_STREQ(ShapeName(3), "");
+}
+
+TEST(LinkedShapeInputs, TextFitsWithinEllipseShare) {
+  EXPECT_EQ(AllowedTextWidth(KyShapeRectangle, 1, 100), 100);
+  EXPECT_EQ(AllowedTextWidth(KyShapeEllipse, 1, 100), 94);
+  EXPECT_EQ(AllowedTextWidth(KyShapePie, 0.5, 100), 47);
+  EXPECT_EQ(AllowedTextWidth(KyShapeRoundedRect, 0.5, 100), 50);
+}
+
+TEST_F(AreaZoneSymbol, RecordsReadBackEqualAtOldAndNewIndices) {
+  TSuperAreaObject superArea(window_.get(), "West", 1, 2, 3, 4);
+  superArea.CaptionKind = 1;
+  superArea.FontName = "Courier";
+  superArea.FontStyle = KyFontBold;
+  superArea.FontSize = 17;
+  superArea.FontColor = 0x123456;
+  superArea.Style = KyShapeSubstationLayout;
+  for (int index : {0, 1, 5, 35, 36, 53, 54, 81, 82, 92}) {
+    SCOPED_TRACE(index);
+    std::int16_t code = 0;
+    // Formats before the per-kind codes hold the combined symbol.
+    auto combined = TAreaZoneObject::CombinedFrom(superArea);
+    auto read = RoundTrip(index >= 40 ? static_cast<TScreenObject&>(superArea) : *combined, index, code);
+    ASSERT_NE(read, nullptr);
+    auto* back = dynamic_cast<TLinkedShapeTextObject*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->LinkKind, KyLinkKindName);
+    EXPECT_EQ(back->LinkName, "West");
+    EXPECT_EQ(back->CaptionKind, 1);
+    EXPECT_EQ(back->FontName, "Courier");
+    EXPECT_EQ(back->FontStyle, KyFontBold);
+    EXPECT_EQ(back->FontSize, 17);
+    // The shape is in this record up to index 53 only, the font colour up to 35.
+    if (index <= 53) {
+      EXPECT_EQ(back->Style, KyShapeSubstationLayout);
+    }
+    if (index <= 35) {
+      EXPECT_EQ(back->FontColor, 0x123456);
+    }
+    EXPECT_EQ(code, index >= 40 ? 10280 : 10175);
+    // A combined symbol read back becomes the super area symbol again.
+    auto split = TAreaZoneObject::SplitFrom(*dynamic_cast<TAreaZoneObject*>(back));
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->IsSuperArea());
+    EXPECT_EQ(split->LinkName, "West");
+  }
+}
+
+TEST_F(AreaZoneSymbol, SubstationLayoutShapeIsStoredAs255) {
+  TAreaObject area(window_.get(), 7, 0, 0, 1, 1);
+  area.Style = KyShapeSubstationLayout;
+  TKyMemoryStream withLayout;
+  TOnelineWriter w1(withLayout);
+  area.WriteToStream(w1, 53);
+  area.Style = KyShapeEllipse;
+  TKyMemoryStream withEllipse;
+  TOnelineWriter w2(withEllipse);
+  area.WriteToStream(w2, 53);
+  ASSERT_EQ(withLayout.Size(), withEllipse.Size());
+  const auto a = withLayout.Bytes();
+  const auto b = withEllipse.Bytes();
+  // The graphic record keeps the style as it is; the shape record stores 255 for it.
+  int stored255 = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] == 255 && b[i] == KyShapeEllipse) ++stored255;
+  EXPECT_EQ(stored255, 1);
+}
+
+TEST_F(AreaZoneSymbol, ShapeTextsByCaptionKindPrefixAndLink) {
+  TAreaObject area(window_.get(), 7, 0, 0, 1, 1);
+  ASSERT_TRUE(area.LinkObject());
+  area.CaptionKind = 2;
+  EXPECT_EQ(area.GetShapeText(), "Lakes (  7)");
+  area.CaptionKind = 1;
+  EXPECT_EQ(area.GetShapeText(), "  7");
+  area.CaptionKind = 2;
+  area.PrefixText = "My ";
+  area.ShowTypePrefix = true;
+  EXPECT_EQ(area.GetShapeText(), "My Area Lakes (  7)");
+
+  TAreaObject missing(window_.get(), 99, 0, 0, 1, 1);
+  missing.PrefixText = "My ";
+  EXPECT_FALSE(missing.LinkObject());
+  EXPECT_EQ(missing.GetShapeText(), "????");
+
+  TSuperAreaObject superArea(window_.get(), " West ", 0, 0, 1, 1);
+  ASSERT_TRUE(superArea.LinkObject());
+  for (int kind : {0, 1, 2}) {
+    superArea.CaptionKind = static_cast<std::uint8_t>(kind);
+    EXPECT_EQ(superArea.GetShapeText(), "West");
+  }
+
+  TZoneObject zone(window_.get(), 3, 0, 0, 1, 1);
+  ASSERT_TRUE(zone.LinkObject());
+  zone.CaptionKind = 1;
+  zone.ShowTypePrefix = true;
+  EXPECT_EQ(zone.GetShapeText(), "Zone   3");
+
+  // The combined symbol links by its kind.
+  TAreaZoneObject combined(window_.get(), 3, 0, 0, 1, 1, KyLinkKindZone);
+  EXPECT_TRUE(combined.LinkObject());
+  EXPECT_TRUE(zone.IsZone() && area.IsArea() && superArea.IsSuperArea() && !combined.IsArea());
+  EXPECT_EQ(area.GetSymbolHelpContext(), 107);
+  EXPECT_DOUBLE_EQ(area.GetTextHeightFraction(), 0.5);
+}
+
+TEST_F(AreaZoneSymbol, FieldsOfTheSymbols) {
+  TAreaObject area(window_.get(), 7, 0, 0, 1, 1);
+  EXPECT_TRUE(area.PutDataText(KyFieldTypeSOData, "number/name", "", 0));
+  EXPECT_EQ(area.CaptionKind, 2);
+  EXPECT_EQ(area.SGGetFieldText(KyFieldTypeSOData, 0, 0, 0, 0), "Number/Name");
+  EXPECT_TRUE(area.PutDataText(KyFieldTypeSOData, "", "", 0));
+  EXPECT_EQ(area.CaptionKind, 2);
+  area.PutDataText(KyFieldTypeSOStyle, "Ellipse", "", 0);
+  EXPECT_EQ(area.SGGetFieldText(KyFieldTypeSOStyle, 0, 0, 0, 0), "Ellipse");
+  area.PutDataText(KyFieldTypeSOShowTypePrefix, "YES", "", 0);
+  EXPECT_EQ(area.SGGetFieldText(KyFieldTypeSOShowTypePrefix, 0, 0, 0, 0), "YES");
+  EXPECT_EQ(area.SGGetFieldText(KyFieldTypeSOID1, 0, 3, 0, 0), "  7");
+
+  // 0 is an area number; a negative one is refused, as is a zone number of 0.
+  area.PutDataText(KyFieldTypeAreaNum, "0", "", 0);
+  EXPECT_EQ(area.DeviceNumber, 0);
+  area.PutDataText(KyFieldTypeAreaNum, "-4", "", 0);
+  EXPECT_EQ(area.DeviceNumber, 0);
+  TZoneObject zone(window_.get(), 3, 0, 0, 1, 1);
+  EXPECT_TRUE(zone.PutDataText(KyFieldTypeZoneNum, "0", "", 0));
+  EXPECT_EQ(zone.DeviceNumber, 3);
+  zone.PutDataText(KyFieldTypeZoneNum, "8", "", 0);
+  EXPECT_EQ(zone.DeviceNumber, 8);
+
+  TSuperAreaObject superArea(window_.get(), "West", 0, 0, 1, 1);
+  superArea.PutDataText(KyFieldTypeSAName, "  East ", "", 0);
+  EXPECT_EQ(superArea.SGGetFieldText(KyFieldTypeSAName, 0, 0, 0, 0), "East");
+  EXPECT_EQ(superArea.SGGetFieldText(KyFieldTypeSOID1, 0, 0, 0, 0), "East");
+}
+
+TEST_F(AreaZoneSymbol, CopyKeepsTheShapeState) {
+  TZoneObject zone(window_.get(), 3, 0, 0, 1, 1);
+  zone.PrefixText = "Z:";
+  zone.CaptionKind = 2;
+  zone.ShowTypePrefix = true;
+  zone.RotationAngle = 0.5F;
+  auto copy = zone.CreateCopy();
+  auto* back = dynamic_cast<TZoneObject*>(copy.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->PrefixText, "Z:");
+  EXPECT_EQ(back->CaptionKind, 2);
+  EXPECT_TRUE(back->ShowTypePrefix);
+  EXPECT_FLOAT_EQ(back->RotationAngle, 0.5F);
+}
+
+}  // namespace
+}  // namespace ky
