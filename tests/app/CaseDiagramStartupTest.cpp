@@ -4,6 +4,7 @@
 
 #include "app/shell/AppStartup.h"
 #include "oneline/Canvas.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/BranchSymbols.h"
@@ -17,6 +18,13 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
   // Symbols and element fields by code.
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10170), nullptr);  // breaker
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10162), nullptr);  // line field
+  // The case diagram reads its own case-bound classes: bus, bus field, area.
+  for (const std::int16_t code : {10110, 10112, 10270}) {
+    const TOnelineFileCode* entry = KyFormFileCodes().FindCode(code);
+    ASSERT_NE(entry, nullptr) << code;
+    EXPECT_NE(entry->Class, nullptr) << code;
+    EXPECT_TRUE(static_cast<bool>(entry->Reader)) << code;
+  }
 
   auto window = symbols_test::NewCaseWindow();
   // A breaker draws the window's earthing switch figure in lines (without the figures it

@@ -35,6 +35,8 @@
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -120,6 +122,10 @@ int RunProgramStartup() {
   // The case diagram symbols and element fields by code, the breakers' figures, and the
   // owners of the window settings record's blocks with the pie chart options look-up.
   RegisterElementFieldClasses();
+  // The case diagram's own classes: case-bound buses, devices, branches and fields, and the
+  // area, zone and super area symbols.
+  RegisterCaseBoundSymbolClasses();
+  RegisterAreaZoneSymbolClasses();
   InstallBreakerFigures();
   InstallWindowBlockReaders();
   RegisterDisplayAuxSubDataHandlers();
