@@ -71,7 +71,7 @@ inline constexpr std::uint16_t KyDDFieldPercent = 1485;
 // True while a person enters values: not while a file, a script or a paste applies them.
 bool KyDDInteractiveEntry();
 
-// ---- The field specification dialog of a position's double-click ----
+// ---- The field dialog that a position's double click opens ----
 
 enum class TDDFieldSpecResult { OK, Remove, Cancel };
 
