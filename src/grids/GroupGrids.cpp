@@ -26,6 +26,7 @@
 #include "network/groups/SuperArea.h"
 #include "grids/DisplayFilterGrids.h"
 #include "grids/ExpressionGrids.h"
+#include "grids/GridContainers.h"
 #include "grids/OlderTextRecords.h"
 #include "network/groups/Zone.h"
 #include "objects/BasicObj.h"
@@ -188,6 +189,33 @@ std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)>& KyAreaWindowEvent
   return sender;
 }
 
+std::function<bool()>& KyRunModeDefaultOption() {
+  static std::function<bool()> option;
+  return option;
+}
+
+bool KyIsEditMode(const TPowerSystem* ps, bool realTimeCounts) {
+  if (!ps) return true;
+  const int mode = ps->GetModelMode();
+  return mode == KyModelModePresent || mode == 3 || (realTimeCounts && mode == KyModelModeDifference);
+}
+
+bool KyShowAreaInfoChart(TPowerSystem& ps, const TArea& area) {
+  if (!KyRunModeDefaultOption() || !KyRunModeDefaultOption()() || !KyIsEditMode(&ps, true) || !IsRunMode() ||
+      !KyAreaWindowEventSender())
+    return false;
+  TKyAreaWindowEvent event;
+  event.FormName = "AREAINFO";
+  event.Text = UTF8ToWide(std::to_string(area.GetNumber()));
+  event.Left = 30;
+  event.Top = 5;
+  event.Width = 25;
+  event.Height = 35;
+  event.Refresh = false;
+  KyAreaWindowEventSender()(ps, event);
+  return true;
+}
+
 namespace {
 
 // The Plot items of the area grid, in menu order.
@@ -268,6 +296,10 @@ void TKyAreaStringGrid::DoShowDialog() {
   auto* area = dynamic_cast<TArea*>(GetRecord(CurrentRow()));
   TPowerSystem* ps = GetPowerSystem();
   if (!area || !ps) return;
+  if (KyShowAreaInfoChart(*ps, *area)) {
+    RefreshData();
+    return;
+  }
   TKyCaseDialogRequest request;
   request.Dialog = "Area Dialog";
   request.Case = ps;
@@ -515,6 +547,23 @@ bool TKyOwnerGrid::DeleteRecord(TKyObject* record) {
   auto* owner = dynamic_cast<TOwnerObject*>(record);
   if (!ps || !owner || owner->GetMemberCount() > 0) return false;
   return ps->DeleteOwnerObject(owner) > 0;
+}
+
+void KyAfterGroupFilterEdit(const TKyStringGrid& grid, int col) {
+  static const std::optional<std::uint16_t> filter = FindFieldTypeByVariableName("BGDisplayFilter");
+  if (!filter || grid.FieldTypeOfColumn(col) != *filter) return;
+  ReinitializeAllGrids();
+  NotifyAllForms();
+}
+
+void TKyOwnerGrid::CellEdited(int col, int row) {
+  TKyElementStringGrid::CellEdited(col, row);
+  KyAfterGroupFilterEdit(*this, col);
+}
+
+void TKyBusHubGrid::CellEdited(int col, int row) {
+  TKyElementStringGrid::CellEdited(col, row);
+  KyAfterGroupFilterEdit(*this, col);
 }
 
 void TKyOwnerGrid::AfterDelete() {

@@ -44,6 +44,16 @@ struct TKyAreaWindowEvent {
 // commands do nothing).
 std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)>& KyAreaWindowEventSender();
 
+// The program option "RunModeDefault" (the main window installs its reader; none: off).
+std::function<bool()>& KyRunModeDefaultOption();
+// Whether the case counts as editable: no case, a present or third-mode model, or, when the
+// real-time mode counts, a real-time model.
+bool KyIsEditMode(const TPowerSystem* ps, bool realTimeCounts);
+// Show Dialog on an area: with "RunModeDefault" on, an editable case (real time counting) and
+// the program in Run mode, the area's information chart opens as a window event ("AREAINFO",
+// without refreshing the displays) and true is answered; otherwise nothing happens.
+bool KyShowAreaInfoChart(TPowerSystem& ps, const TArea& area);
+
 // The common part of the area and zone grids.
 class TKyBusGroupStringGrid : public TKyElementStringGrid {
  public:
@@ -180,10 +190,16 @@ class TKyOwnerGrid : public TKyElementStringGrid {
   // Asks how buses are identified; a choice becomes the key style of this save (the save
   // restores the style afterwards).
   void BeforeAuxSave() override;
+  // A changed display filter reloads and redisplays every open grid.
+  void CellEdited(int col, int row) override;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
 };
+
+// After an edit in an owner or hub grid: a changed display filter (BGDisplayFilter) makes
+// every grid of every open window reload and redisplay.
+void KyAfterGroupFilterEdit(const TKyStringGrid& grid, int col);
 
 // ---- Bus hubs ----
 
@@ -204,6 +220,8 @@ class TKyBusHubGrid : public TKyElementStringGrid {
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
+  // A changed display filter reloads and redisplays every open grid.
+  void CellEdited(int col, int row) override;
 };
 
 // ---- Substations ----
