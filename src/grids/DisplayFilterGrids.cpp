@@ -220,7 +220,8 @@ void TKyOwnerFilterStringGrid::SetLocalMenuOptions() {
 void TKyOwnerFilterStringGrid::SaveAsAuxFile() { SaveSectionOfGrid(GetPowerSystem()); }
 
 void TKyOwnerFilterStringGrid::CellEdited(int col, int row) {
-  TKyOwnerGrid::CellEdited(col, row);
+  // The owner grid's own redisplay is left out: this one refreshes every display.
+  TKyElementStringGrid::CellEdited(col, row);
   if (IsDisplayFilterColumn(*this, col)) RequestRefreshAllDisplays();
 }
 

@@ -24,6 +24,19 @@ class TZone;
 // The number typed into a group's insert prompt: the integer, 0 for a text that is none.
 int KyGroupNumberFromText(std::string_view text);
 
+// The keys (section, then the :1/:2... pieces) of a group's number prompt: the prompt, the
+// refusal of text that is no positive number and the refusal of a number taken.
+struct TKyGroupNumberPrompt {
+  std::string_view Section;
+  std::string_view Prompt;
+  std::string_view Invalid;
+  std::string_view Taken;
+};
+// Asks for the number of a new group: a blank answer or Cancel gives none without a message;
+// text that is no positive integer, or a number Taken answers true for, is refused with its
+// message.
+std::optional<int> KyPromptNewGroupNumber(const TKyGroupNumberPrompt& prompt, const std::function<bool(int)>& taken);
+
 // The warning shown when a non-empty area or zone is kept: "Area " or "Zone " + the trimmed
 // name + why, a line break and the rule.
 std::u16string KyGroupNotEmptyWarning(const TBusGroup& group, bool zone);
@@ -242,6 +255,9 @@ class TKySubstationStringGrid : public TKyElementStringGrid {
   void AutoInsert();
   void SetLocalMenuOptions() override;
   void RefreshData() override;
+  // Asks for the number of the new substation (refusing text that is no positive integer and
+  // a number the case has, with a message); the substation takes its number as its name.
+  void DoInsert() override;
   void DoShowDialog() override;
   int BusIndexOfCell(int col, int row) const override;
   // The grid's records, then, when the user wants it, the substation of each bus to a file

@@ -189,6 +189,30 @@ TEST_F(GroupGridsTest, EditingTheDisplayFilterOfAnOwnerOrHubRedisplaysEveryWindo
   }
 }
 
+TEST_F(GroupGridsTest, ASubstationIsInsertedOnlyUnderANewPositiveNumberAndNamedByIt) {
+  ps_->AddSubstation(nullptr, 4, "S4", "Four");
+  auto grid = Make<TKySubstationStringGrid>(ps_.get());
+  struct TCase {
+    const char* Typed;
+    int Substations;
+    bool Message;
+  };
+  for (const TCase& c : {TCase{"x7", 1, true}, TCase{"0", 1, true}, TCase{"4", 1, true}, TCase{"", 1, false},
+                         TCase{" 2 ", 2, false}}) {
+    answers_.inputs.push_back(c.Typed);
+    const std::size_t before = answers_.boxes.size();
+    grid->DoInsert();
+    EXPECT_EQ(ps_->Substations().Count(), c.Substations) << c.Typed;
+    EXPECT_EQ(answers_.boxes.size() > before, c.Message) << c.Typed;
+  }
+  int index = 0;
+  const TSubstation* made = ps_->GetSubstationByNumber(2, index);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetName(), "2");
+  EXPECT_EQ(index, 0);  // kept in number order
+  EXPECT_EQ(grid->RecordCount(), 2);
+}
+
 TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
   auto grid = Make<TKySubstationStringGrid>(ps_.get());
   const int before = grid->RecordCount();
