@@ -160,6 +160,9 @@ TEST_F(InjectionGroupFormsTest, TheCurrentGroupFillsThePointGridsOfEachKind) {
     }
     form->NestedPointsBox()->setChecked(false);
   }
+  form->pagPointsOfGroup()->setCurrentIndex(1);
+  form->resize(760, 440);
+  Render(*form, "injection_groups_generator_points");
   form->pagPointsOfGroup()->setCurrentIndex(0);
   EXPECT_FALSE(form->NestedPointsBox()->isVisibleTo(form.get()));
   MakeCurrent(page, form->GroupListGrid(), form->GroupListGrid().FindRecordRow(inner));
