@@ -14,6 +14,9 @@
 #include "network/branches/XFCorrection.h"
 #include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
@@ -88,6 +91,13 @@ void RegisterCaseGridLayouts() {
   make("SuperArea", KyGridSuperArea, &TSuperArea::StaticClass());
   make("TransformerCorrection", KyGridTransformerCorrection, &TXFCorrection::StaticClass());
   make("Owner", KyGridOwner, &TOwnerObject::StaticClass());
+  make("BusHub", KyGridBusHub, &TBusHub::StaticClass());
+  make("InjectionGroup", KyGridInjectionGroup, &TInjectionGroup::StaticClass());
+  make("PartPoint", KyGridPartPoint, &TPartPoint::StaticClass());
+  make("PartPointGen", KyGridPartPointGen, &TGenPartPoint::StaticClass());
+  make("PartPointLoad", KyGridPartPointLoad, &TLoadPartPoint::StaticClass());
+  make("PartPointShunt", KyGridPartPointShunt, &TSShuntPartPoint::StaticClass());
+  make("PartPointInjectionGroup", KyGridPartPointInjectionGroup, &TInjectionGroupPartPoint::StaticClass());
   make("Substation", KyGridSubstation, &TSubstation::StaticClass());
   make("ThreeWindingTransformer", KyGridThreeWindingTransformer, &T3WXFormer::StaticClass());
   make("AreaTransactions", KyGridAreaTransactions, &TArea::StaticClass());

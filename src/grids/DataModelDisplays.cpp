@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "objects/CustomFieldDescriptions.h"
+#include "objects/KyDataObject.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/GridLayoutContainer.h"
 
@@ -105,6 +107,41 @@ void TKyStringGridCustUserDefinedStringGrid::SetDefaultData(TKyStringGridCust& l
 void TKyStringGridCustUserDefinedStringGrid::SetLocalMenuOptions() {
   TKyGenericDataModelStringGrid::SetLocalMenuOptions();
   ShowLayoutMenu(*this);
+}
+
+TSGFieldList KyUserDefinedDisplayFields(const TKyObjectClass& recordClass, TKyGenericDataModel* model) {
+  TSGFieldList fields;
+  std::vector<const TKyObject*> objects;
+  if (model)
+    if (std::optional<std::vector<TKyObject*>> list = model->GetObjectList(recordClass))
+      objects.assign(list->begin(), list->end());
+  AddFileFormatFieldsWithCustomFields(KyCustomFieldDescriptionList(), recordClass, fields, objects,
+                                      &KyCustomFieldUsageOf);
+  return fields;
+}
+
+TKyUserDefinedStringGrid::TKyUserDefinedStringGrid(TKyStringGridCust* layout, TKyGenericDataModel* model,
+                                                   int columnWidth)
+    : TKyGenericDataModelStringGrid(columnWidth, layout,
+                                    layout && layout->RecordClass() ? layout->RecordClass() : &TKyObject::StaticClass(),
+                                    nullptr, model),
+      columnWidth_(columnWidth) {}
+
+void TKyUserDefinedStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 0, 0, 0);
+  const TKyObjectClass* cls = GetRecordClass();
+  if (!cls) return;
+  constexpr int kUnset = 7;
+  for (const TSGFieldTypeBusLoc& f : KyUserDefinedDisplayFields(*cls, GetDataModel()))
+    if (f.FieldType != 0)
+      layout.AddColumn(f.FieldType, f.Location, false, columnWidth_, f.Decimals < 0 ? kUnset : f.Decimals,
+                       f.Width < 0 ? kUnset : f.Width);
+}
+
+void TKyUserDefinedStringGrid::SetLocalMenuOptions() {
+  TKyGenericDataModelStringGrid::SetLocalMenuOptions();
+  if (TKyMenuItem* item = MenuItem("KYS_PMI_ShowDialog")) item->Visible = false;
 }
 
 }  // namespace ky

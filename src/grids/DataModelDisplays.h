@@ -4,6 +4,7 @@
 #pragma once
 
 #include "grids/KyDataModelStringGrid.h"
+#include "objects/SGFieldList.h"
 
 namespace ky {
 
@@ -25,6 +26,24 @@ class TKyStringGridCustStringGrid : public TKyDataModelStringGrid {
   void SetLocalMenuOptions() override;
   void InitFilterCaptions() override;
 };
+
+// The grid of one user-defined display: the objects of the layout's type (any object without
+// a layout) in the layout the user made. A new layout takes every field the type offers for
+// user-defined displays: its file-format fields, then the custom values and the memo that
+// some object of the model holds; each at its location, without the availability check,
+// with the field's decimals and digits (7 where it gives none). Show Dialog is hidden.
+class TKyUserDefinedStringGrid : public TKyGenericDataModelStringGrid {
+ public:
+  TKyUserDefinedStringGrid(TKyStringGridCust* layout, TKyGenericDataModel* model, int columnWidth = 75);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+
+ private:
+  int columnWidth_;
+};
+
+// The columns a new user-defined display of the type takes (see TKyUserDefinedStringGrid).
+TSGFieldList KyUserDefinedDisplayFields(const TKyObjectClass& recordClass, TKyGenericDataModel* model);
 
 // The user-defined layouts whose object type the model knows.
 class TKyStringGridCustUserDefinedStringGrid : public TKyGenericDataModelStringGrid {

@@ -7,6 +7,7 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
@@ -178,6 +179,10 @@ void TKyBGFilterStringGrid::DoShowDialog() {
     request.Modal = !IsRunMode();
   } else {
     const auto* area = static_cast<const TArea*>(record);
+    if (KyShowAreaInfoChart(*ps, *area)) {
+      RefreshData();
+      return;
+    }
     request.Dialog = "Area Dialog";
     request.Position = ps->FindAreaIndex(area->GetNumber());
     request.Modal = false;
@@ -215,7 +220,8 @@ void TKyOwnerFilterStringGrid::SetLocalMenuOptions() {
 void TKyOwnerFilterStringGrid::SaveAsAuxFile() { SaveSectionOfGrid(GetPowerSystem()); }
 
 void TKyOwnerFilterStringGrid::CellEdited(int col, int row) {
-  TKyOwnerGrid::CellEdited(col, row);
+  // The owner grid's own redisplay is left out: this one refreshes every display.
+  TKyElementStringGrid::CellEdited(col, row);
   if (IsDisplayFilterColumn(*this, col)) RequestRefreshAllDisplays();
 }
 

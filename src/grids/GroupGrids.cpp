@@ -26,6 +26,7 @@
 #include "network/groups/SuperArea.h"
 #include "grids/DisplayFilterGrids.h"
 #include "grids/ExpressionGrids.h"
+#include "grids/GridContainers.h"
 #include "grids/OlderTextRecords.h"
 #include "network/groups/Zone.h"
 #include "objects/BasicObj.h"
@@ -91,30 +92,45 @@ void TKyBusGroupStringGrid::SetLocalMenuOptions() {
   ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste"}, true);
 }
 
-void TKyBusGroupStringGrid::DoInsert() {
-  TPowerSystem* ps = GetPowerSystem();
-  if (!ps) return;
-  const std::string_view section = zone_ ? "LisRZone" : "LisRArea";
-  const std::string prompt = zone_ ? "KYS_Msg_CreateaNewZoneEnternewzonenumber" : "KYS_Msg_CreateaNewAreaEnternewareanumber";
+std::optional<int> KyPromptNewGroupNumber(const TKyGroupNumberPrompt& prompt,
+                                          const std::function<bool(int)>& taken) {
+  const std::string_view section = prompt.Section;
+  const std::string ask(prompt.Prompt);
   const std::optional<std::string> answer =
-      KyInputQuery(GetMsgText(section, prompt + ":2"), GetMsgText(section, prompt + ":1"), "");
-  if (!answer || TrimBlank(*answer).empty()) return;
+      KyInputQuery(GetMsgText(section, ask + ":2"), GetMsgText(section, ask + ":1"), "");
+  if (!answer || TrimBlank(*answer).empty()) return std::nullopt;
   const int number = KyGroupNumberFromText(*answer);
   if (number <= 0) {
-    const std::string key = zone_ ? "KYS_Msg_ZonenumberisnotavalidzonenumberPleaseenteranintege"
-                                  : "KYS_Msg_AreanumberisnotavalidareanumberPleaseenteranintege";
+    const std::string key(prompt.Invalid);
     KyMessageDlg(GetMsgText(section, key + ":1") + UTF8ToWide(*answer) + GetMsgText(section, key + ":2") + u"\n" +
                      GetMsgText(section, key + ":3"),
                  KyDlgError, KyBtnOK, 0, KyResultOK, false);
-    return;
+    return std::nullopt;
   }
-  const bool taken = zone_ ? ps->GetZoneByNumber(number) != nullptr : ps->GetAreaByNumber(number) != nullptr;
-  if (taken) {
-    const std::string key = zone_ ? "KYS_Msg_Zonenumberalreadyexists" : "KYS_Msg_Areanumberalreadyexists";
+  if (taken && taken(number)) {
+    const std::string key(prompt.Taken);
     KyMessageDlg(GetMsgText(section, key + ":1") + UTF8ToWide(std::to_string(number)) + GetMsgText(section, key + ":2"),
                  KyDlgError, KyBtnOK, 0, KyResultOK, false);
-    return;
+    return std::nullopt;
   }
+  return number;
+}
+
+void TKyBusGroupStringGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  const TKyGroupNumberPrompt prompt =
+      zone_ ? TKyGroupNumberPrompt{"LisRZone", "KYS_Msg_CreateaNewZoneEnternewzonenumber",
+                                   "KYS_Msg_ZonenumberisnotavalidzonenumberPleaseenteranintege",
+                                   "KYS_Msg_Zonenumberalreadyexists"}
+            : TKyGroupNumberPrompt{"LisRArea", "KYS_Msg_CreateaNewAreaEnternewareanumber",
+                                   "KYS_Msg_AreanumberisnotavalidareanumberPleaseenteranintege",
+                                   "KYS_Msg_Areanumberalreadyexists"};
+  const std::optional<int> chosen = KyPromptNewGroupNumber(prompt, [this, ps](int n) {
+    return zone_ ? ps->GetZoneByNumber(n) != nullptr : ps->GetAreaByNumber(n) != nullptr;
+  });
+  if (!chosen) return;
+  const int number = *chosen;
   if (zone_)
     ps->AddZone(nullptr, number, false, std::to_string(number));
   else
@@ -186,6 +202,33 @@ void TKyAreaStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)>& KyAreaWindowEventSender() {
   static std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)> sender;
   return sender;
+}
+
+std::function<bool()>& KyRunModeDefaultOption() {
+  static std::function<bool()> option;
+  return option;
+}
+
+bool KyIsEditMode(const TPowerSystem* ps, bool realTimeCounts) {
+  if (!ps) return true;
+  const int mode = ps->GetModelMode();
+  return mode == KyModelModePresent || mode == 3 || (realTimeCounts && mode == KyModelModeDifference);
+}
+
+bool KyShowAreaInfoChart(TPowerSystem& ps, const TArea& area) {
+  if (!KyRunModeDefaultOption() || !KyRunModeDefaultOption()() || !KyIsEditMode(&ps, true) || !IsRunMode() ||
+      !KyAreaWindowEventSender())
+    return false;
+  TKyAreaWindowEvent event;
+  event.FormName = "AREAINFO";
+  event.Text = UTF8ToWide(std::to_string(area.GetNumber()));
+  event.Left = 30;
+  event.Top = 5;
+  event.Width = 25;
+  event.Height = 35;
+  event.Refresh = false;
+  KyAreaWindowEventSender()(ps, event);
+  return true;
 }
 
 namespace {
@@ -268,6 +311,10 @@ void TKyAreaStringGrid::DoShowDialog() {
   auto* area = dynamic_cast<TArea*>(GetRecord(CurrentRow()));
   TPowerSystem* ps = GetPowerSystem();
   if (!area || !ps) return;
+  if (KyShowAreaInfoChart(*ps, *area)) {
+    RefreshData();
+    return;
+  }
   TKyCaseDialogRequest request;
   request.Dialog = "Area Dialog";
   request.Case = ps;
@@ -517,6 +564,23 @@ bool TKyOwnerGrid::DeleteRecord(TKyObject* record) {
   return ps->DeleteOwnerObject(owner) > 0;
 }
 
+void KyAfterGroupFilterEdit(const TKyStringGrid& grid, int col) {
+  static const std::optional<std::uint16_t> filter = FindFieldTypeByVariableName("BGDisplayFilter");
+  if (!filter || grid.FieldTypeOfColumn(col) != *filter) return;
+  ReinitializeAllGrids();
+  NotifyAllForms();
+}
+
+void TKyOwnerGrid::CellEdited(int col, int row) {
+  TKyElementStringGrid::CellEdited(col, row);
+  KyAfterGroupFilterEdit(*this, col);
+}
+
+void TKyBusHubGrid::CellEdited(int col, int row) {
+  TKyElementStringGrid::CellEdited(col, row);
+  KyAfterGroupFilterEdit(*this, col);
+}
+
 void TKyOwnerGrid::AfterDelete() {
   if (TPowerSystem* ps = GetPowerSystem()) ps->Owners().LinkOwnedElements(false);
 }
@@ -639,6 +703,22 @@ void TKySubstationStringGrid::AutoInsert() {
   KyShowCaseDialog(GroupDialog(*ps, "Auto Insertion of Substations", nullptr, -1, true));
   // Whatever the answer, every display shows the substations as they are now.
   RequestRefreshAllDisplays();
+  RefreshDisplay();
+}
+
+void TKySubstationStringGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  const std::optional<int> number =
+      KyPromptNewGroupNumber({"lisSubstation", "KYS_Msg_CreateaNewSubstationEnternewsubstationnumber",
+                              "KYS_Msg_SubstationnumberisnotavalidsubstationnumberPleasee",
+                              "KYS_Msg_Substationnumberalreadyexists"},
+                             [ps](int n) {
+                               int index = 0;
+                               return ps->GetSubstationByNumber(n, index) != nullptr;
+                             });
+  if (!number) return;
+  ps->AddSubstation(nullptr, *number, "", std::to_string(*number));
   RefreshDisplay();
 }
 

@@ -24,6 +24,19 @@ class TZone;
 // The number typed into a group's insert prompt: the integer, 0 for a text that is none.
 int KyGroupNumberFromText(std::string_view text);
 
+// The keys (section, then the :1/:2... pieces) of a group's number prompt: the prompt, the
+// refusal of text that is no positive number and the refusal of a number taken.
+struct TKyGroupNumberPrompt {
+  std::string_view Section;
+  std::string_view Prompt;
+  std::string_view Invalid;
+  std::string_view Taken;
+};
+// Asks for the number of a new group: a blank answer or Cancel gives none without a message;
+// text that is no positive integer, or a number Taken answers true for, is refused with its
+// message.
+std::optional<int> KyPromptNewGroupNumber(const TKyGroupNumberPrompt& prompt, const std::function<bool(int)>& taken);
+
 // The warning shown when a non-empty area or zone is kept: "Area " or "Zone " + the trimmed
 // name + why, a line break and the rule.
 std::u16string KyGroupNotEmptyWarning(const TBusGroup& group, bool zone);
@@ -43,6 +56,16 @@ struct TKyAreaWindowEvent {
 // Hands such an event to the main window at once (installed by it; without one the Plot
 // commands do nothing).
 std::function<void(TPowerSystem&, const TKyAreaWindowEvent&)>& KyAreaWindowEventSender();
+
+// The program option "RunModeDefault" (the main window installs its reader; none: off).
+std::function<bool()>& KyRunModeDefaultOption();
+// Whether the case counts as editable: no case, a present or third-mode model, or, when the
+// real-time mode counts, a real-time model.
+bool KyIsEditMode(const TPowerSystem* ps, bool realTimeCounts);
+// Show Dialog on an area: with "RunModeDefault" on, an editable case (real time counting) and
+// the program in Run mode, the area's information chart opens as a window event ("AREAINFO",
+// without refreshing the displays) and true is answered; otherwise nothing happens.
+bool KyShowAreaInfoChart(TPowerSystem& ps, const TArea& area);
 
 // The common part of the area and zone grids.
 class TKyBusGroupStringGrid : public TKyElementStringGrid {
@@ -180,10 +203,16 @@ class TKyOwnerGrid : public TKyElementStringGrid {
   // Asks how buses are identified; a choice becomes the key style of this save (the save
   // restores the style afterwards).
   void BeforeAuxSave() override;
+  // A changed display filter reloads and redisplays every open grid.
+  void CellEdited(int col, int row) override;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
 };
+
+// After an edit in an owner or hub grid: a changed display filter (BGDisplayFilter) makes
+// every grid of every open window reload and redisplay.
+void KyAfterGroupFilterEdit(const TKyStringGrid& grid, int col);
 
 // ---- Bus hubs ----
 
@@ -204,6 +233,8 @@ class TKyBusHubGrid : public TKyElementStringGrid {
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
+  // A changed display filter reloads and redisplays every open grid.
+  void CellEdited(int col, int row) override;
 };
 
 // ---- Substations ----
@@ -224,6 +255,9 @@ class TKySubstationStringGrid : public TKyElementStringGrid {
   void AutoInsert();
   void SetLocalMenuOptions() override;
   void RefreshData() override;
+  // Asks for the number of the new substation (refusing text that is no positive integer and
+  // a number the case has, with a message); the substation takes its number as its name.
+  void DoInsert() override;
   void DoShowDialog() override;
   int BusIndexOfCell(int col, int row) const override;
   // The grid's records, then, when the user wants it, the substation of each bus to a file

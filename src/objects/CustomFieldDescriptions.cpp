@@ -10,6 +10,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyDataObject.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 
@@ -927,6 +928,22 @@ bool TCustomFieldTypeDescriptionList::WriteToStream(TKyStream& stream, int /*fil
 
 // ---------------------------------------------------------------------------------------
 // Custom fields of file formats
+
+TKyCustomFieldUsage KyCustomFieldUsageOf(const TKyObject& object) {
+  TKyCustomFieldUsage usage;
+  const auto* data = dynamic_cast<const TKyDataObject*>(&object);
+  if (!data) return usage;
+  usage.HasMemo = !data->GetMemo().empty();
+  const TCustomField* custom = data->CustomFields();
+  if (!custom) return usage;
+  for (int i = 0; i < custom->RealCount(); ++i)
+    if (custom->RealIsSet(i)) usage.FloatIndices.push_back(i);
+  for (int i = 0; i < custom->IntegerCount(); ++i)
+    if (custom->IntegerIsSet(i)) usage.IntegerIndices.push_back(i);
+  for (int i = 0; i < custom->TextCount(); ++i)
+    if (!custom->GetText(i).empty()) usage.StringIndices.push_back(i);
+  return usage;
+}
 
 void AddFileFormatFieldsWithCustomFields(const TCustomFieldTypeDescriptionList& descriptions,
                                          const TKyObjectClass& objectType, TSGFieldList& list,

@@ -261,6 +261,9 @@ class TCustomFieldTypeDescriptionList {
   mutable bool cacheValid_ = false;
 };
 
+// The custom values and the memo a data object holds (nothing for other objects).
+TKyCustomFieldUsage KyCustomFieldUsageOf(const TKyObject& object);
+
 // Adds the type's file-format fields, then the custom fields and the memo that at least one
 // of the objects uses (floating point with width 12 and 6 decimals, then integer, then
 // string, then the memo). Usage tells what an object holds.

@@ -26,23 +26,6 @@ void Load(TKyGenericDataModel& model, const std::string& text, TRecordingLog& lo
   ASSERT_TRUE(LoadAuxDataText(text, target, error, &log)) << error << "\n" << text;
 }
 
-// The custom values and memo a data object holds.
-TKyCustomFieldUsage UsageOf(const TKyObject& object) {
-  TKyCustomFieldUsage usage;
-  const auto* data = dynamic_cast<const TKyDataObject*>(&object);
-  if (!data) return usage;
-  usage.HasMemo = !data->GetMemo().empty();
-  if (const TCustomField* custom = data->CustomFields()) {
-    for (int i = 0; i < custom->RealCount(); ++i)
-      if (custom->RealIsSet(i)) usage.FloatIndices.push_back(i);
-    for (int i = 0; i < custom->IntegerCount(); ++i)
-      if (custom->IntegerIsSet(i)) usage.IntegerIndices.push_back(i);
-    for (int i = 0; i < custom->TextCount(); ++i)
-      if (!custom->GetText(i).empty()) usage.StringIndices.push_back(i);
-  }
-  return usage;
-}
-
 // Each type's file-format fields with the custom values and memo its objects hold.
 std::string Write(TKyGenericDataModel& model, const std::vector<const TKyObjectClass*>& classes) {
   std::ostringstream out;
@@ -52,7 +35,7 @@ std::string Write(TKyGenericDataModel& model, const std::vector<const TKyObjectC
     const std::vector<TKyObject*> objects = model.GetObjectList(*cls).value_or(std::vector<TKyObject*>());
     TSGFieldList fields;
     AddFileFormatFieldsWithCustomFields(KyCustomFieldDescriptionList(), *cls, fields,
-                                        {objects.begin(), objects.end()}, &UsageOf);
+                                        {objects.begin(), objects.end()}, &KyCustomFieldUsageOf);
     EXPECT_TRUE(TCustomAuxFileData::WriteDataSection(out, model, error, options, objects, &fields, *cls))
         << error;
   }

@@ -18,7 +18,9 @@
 #include "grids/KyGridMenu.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/ModeFlags.h"
+#include "objects/SGFieldList.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
 
@@ -335,6 +337,46 @@ TEST_F(DataModelGridTest, SelectAndLayoutGridsShowTheirRecordsAndColumns) {
   user.RefreshData();
   EXPECT_EQ(user.RecordCount(), 1);
   EXPECT_EQ(user.CellText(1, 2), "Bus");
+}
+
+TEST_F(DataModelGridTest, AUserDefinedDisplayOffersTheFileFieldsThenTheCustomValuesAndMemoInUse) {
+  TKyStringGridCustUserDefined* layout = grid_test_support::UserDefinedDisplay("Bus Notes", &TBus::StaticClass());
+  ASSERT_NE(layout, nullptr);
+  TSGFieldList fileFields;
+  TBus::StaticClass().addFileFormatFields(fileFields);
+  ASSERT_GT(fileFields.Count(), 0);
+  const auto columns = [](const TKyStringGridCust& l) {
+    std::vector<std::pair<std::uint16_t, int>> list;
+    for (int i = 1; i < l.ColumnCount(); ++i) list.emplace_back(l.GetColumnFieldType(i), l.GetColumnLocation(i));
+    return list;
+  };
+  {
+    TKyUserDefinedStringGrid plain(nullptr, &ps_);
+    plain.AfterConstruction();
+    EXPECT_EQ(plain.GetRecordClass(), &TKyObject::StaticClass());
+  }
+  TKyUserDefinedStringGrid grid(layout, &ps_);
+  grid.AfterConstruction();
+  grid.RefreshData();
+  EXPECT_EQ(grid.RecordCount(), ps_.BusCount());
+  EXPECT_EQ(static_cast<int>(columns(*layout).size()), fileFields.Count());
+  EXPECT_EQ(layout->GetColumnDecimals(1), fileFields.GetField(0)->Decimals < 0 ? 7 : fileFields.GetField(0)->Decimals);
+  grid.PrepareLocalMenu();
+  EXPECT_FALSE(grid.MenuItem("KYS_PMI_ShowDialog")->Visible);
+  // A custom text and a memo held by one bus join the offered fields, after the file fields.
+  ps_.GetBusByNumber(4)->SetCustomText(1, "checked");
+  ps_.GetBusByNumber(9)->SetMemo("new breaker");
+  const TSGFieldList offered = KyUserDefinedDisplayFields(TBus::StaticClass(), &ps_);
+  ASSERT_EQ(offered.Count(), fileFields.Count() + 2);
+  EXPECT_EQ(offered.GetField(fileFields.Count())->FieldType, KyFieldTypeCustomString);
+  EXPECT_EQ(offered.GetField(fileFields.Count())->Location, 1);
+  EXPECT_EQ(offered.GetField(fileFields.Count() + 1)->FieldType, KyFieldTypeObjectMemo);
+  layout->Reset();
+  TKyUserDefinedStringGrid again(layout, &ps_);
+  again.AfterConstruction();
+  const auto rebuilt = columns(*layout);
+  ASSERT_EQ(static_cast<int>(rebuilt.size()), fileFields.Count() + 2);
+  EXPECT_EQ(rebuilt.back().first, KyFieldTypeObjectMemo);
 }
 
 TEST_F(DataModelGridTest, CopiedRowsPasteIntoAnotherCaseByKey) {

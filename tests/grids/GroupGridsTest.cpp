@@ -10,6 +10,8 @@
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/DisplayFilterGrids.h"
+#include "grids/GridContainers.h"
 #include "grids/GroupGrids.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGridCust.h"
@@ -24,6 +26,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/ModeFlags.h"
 #include "support/TestTempPath.h"
 
 namespace ky::case_grid_test {
@@ -154,6 +157,62 @@ TEST_F(GroupGridsTest, BusHubNumbersAndDeletingOnlyEmptyHubs) {
   EXPECT_EQ(ps_->BusHubs().FindByNumber(8), nullptr);
 }
 
+// An open window that counts its redisplays.
+class TCountingWindow : public IKyGridContainer {
+ public:
+  TCountingWindow() { RegisterGridContainer(this); }
+  ~TCountingWindow() override { UnregisterGridContainer(this); }
+  std::vector<TKyStringGrid*> ContainedGrids() const override { return {}; }
+  void RefreshGrids() override { ++Refreshes; }
+  int Refreshes = 0;
+};
+
+TEST_F(GroupGridsTest, EditingTheDisplayFilterOfAnOwnerOrHubRedisplaysEveryWindow) {
+  ps_->BusHubs().FindOrAdd(3, "Hub", false);
+  ASSERT_NE(KyInsertOwner(*ps_, 7, "Seven"), nullptr);
+  auto owners = Make<TKyOwnerGrid>(ps_.get());
+  auto hubs = Make<TKyBusHubGrid>(ps_.get());
+  for (TKyStringGrid* grid : {static_cast<TKyStringGrid*>(owners.get()), static_cast<TKyStringGrid*>(hubs.get())}) {
+    SCOPED_TRACE(grid->PasteID());
+    ASSERT_GE(grid->RecordCount(), 1);
+    TKyStringGridCust& layout = *grid->Layout();
+    layout.AddColumn(*FindFieldTypeByVariableName("BGDisplayFilter"), 0, false, 60, 0, 8);
+    grid->RefreshDisplay();
+    const int filterCol = grid->ColCount() - 1;
+    ASSERT_EQ(grid->FieldTypeOfColumn(filterCol), *FindFieldTypeByVariableName("BGDisplayFilter"));
+    TCountingWindow window;
+    grid->CellEdited(1, 1);
+    EXPECT_EQ(window.Refreshes, 0);
+    grid->CellEdited(filterCol, 1);
+    EXPECT_EQ(window.Refreshes, 1);
+    layout.DeleteColumn(layout.ColumnCount() - 1);
+  }
+}
+
+TEST_F(GroupGridsTest, ASubstationIsInsertedOnlyUnderANewPositiveNumberAndNamedByIt) {
+  ps_->AddSubstation(nullptr, 4, "S4", "Four");
+  auto grid = Make<TKySubstationStringGrid>(ps_.get());
+  struct TCase {
+    const char* Typed;
+    int Substations;
+    bool Message;
+  };
+  for (const TCase& c : {TCase{"x7", 1, true}, TCase{"0", 1, true}, TCase{"4", 1, true}, TCase{"", 1, false},
+                         TCase{" 2 ", 2, false}}) {
+    answers_.inputs.push_back(c.Typed);
+    const std::size_t before = answers_.boxes.size();
+    grid->DoInsert();
+    EXPECT_EQ(ps_->Substations().Count(), c.Substations) << c.Typed;
+    EXPECT_EQ(answers_.boxes.size() > before, c.Message) << c.Typed;
+  }
+  int index = 0;
+  const TSubstation* made = ps_->GetSubstationByNumber(2, index);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetName(), "2");
+  EXPECT_EQ(index, 0);  // kept in number order
+  EXPECT_EQ(grid->RecordCount(), 2);
+}
+
 TEST_F(GroupGridsTest, ASubstationAddedBehindTheGridShowsWhenTheGridIsEntered) {
   auto grid = Make<TKySubstationStringGrid>(ps_.get());
   const int before = grid->RecordCount();
@@ -258,6 +317,56 @@ TEST_F(GroupGridsTest, TheAreaPlotItemsOpenTheChartsAndCurvesOfTheCurrentArea) {
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(hooks_.Dialogs.empty());
   KyAreaWindowEventSender() = saved;
+}
+
+TEST_F(GroupGridsTest, ShowDialogOnAnAreaOpensTheInformationChartOnlyUnderRunModeDefaultInRunMode) {
+  std::vector<TKyAreaWindowEvent> events;
+  const auto savedSender = KyAreaWindowEventSender();
+  const auto savedOption = KyRunModeDefaultOption();
+  const bool wasRun = IsRunMode();
+  KyAreaWindowEventSender() = [&events](TPowerSystem&, const TKyAreaWindowEvent& e) { events.push_back(e); };
+  bool option = false;
+  KyRunModeDefaultOption() = [&option] { return option; };
+  auto areas = Make<TKyAreaStringGrid>(ps_.get());
+  auto filters = Make<TKyAreaFilterStringGrid>(ps_.get());
+  struct TCase {
+    bool Option;
+    bool Run;
+    int ModelMode;
+    bool Chart;
+  };
+  for (const TCase& c : {TCase{true, true, 0, true}, TCase{true, true, 2, true}, TCase{true, true, 1, false},
+                         TCase{true, false, 0, false}, TCase{false, true, 0, false}}) {
+    for (TKyElementStringGrid* grid : {static_cast<TKyElementStringGrid*>(areas.get()),
+                                       static_cast<TKyElementStringGrid*>(filters.get())}) {
+      SCOPED_TRACE(testing::Message() << c.Option << c.Run << c.ModelMode << grid->PasteID());
+      option = c.Option;
+      SetRunMode(c.Run);
+      ps_->SetModelMode(c.ModelMode, false);
+      events.clear();
+      hooks_.Dialogs.clear();
+      grid->SetCurrentCell(1, grid->FindRecordRow(ps_->GetAreaByNumber(2)));
+      grid->DoShowDialog();
+      if (c.Chart) {
+        ASSERT_EQ(events.size(), 1U);
+        EXPECT_EQ(events[0].FormName, "AREAINFO");
+        EXPECT_EQ(events[0].Text, u"2");
+        EXPECT_FALSE(events[0].Refresh);
+        EXPECT_EQ(std::vector<float>({events[0].Left, events[0].Top, events[0].Width, events[0].Height}),
+                  std::vector<float>({30, 5, 25, 35}));
+        EXPECT_TRUE(hooks_.Dialogs.empty());
+      } else {
+        EXPECT_TRUE(events.empty());
+        ASSERT_EQ(hooks_.Dialogs.size(), 1U);
+        EXPECT_EQ(hooks_.Dialogs[0].Dialog, "Area Dialog");
+        EXPECT_EQ(hooks_.Dialogs[0].Record, ps_->GetAreaByNumber(2));
+      }
+    }
+  }
+  ps_->SetModelMode(0, false);
+  SetRunMode(wasRun);
+  KyRunModeDefaultOption() = savedOption;
+  KyAreaWindowEventSender() = savedSender;
 }
 
 TEST_F(GroupGridsTest, TheOwnerSaveIdentifiesTheBusesAsChosenAndRestoresTheStyle) {

@@ -30,6 +30,7 @@
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
+#include "app/shell/ProgramSettings.h"
 #include "case/PowerSystem.h"
 #include "grids/GroupGrids.h"
 #include "network/events/TimedEvent.h"
@@ -146,6 +147,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
     }
     return previous ? previous(request) : KyResultCancel;
   };
+  KyRunModeDefaultOption() = [] { return KyProgramSettings().RunModeDefault; };
   // The area grid's strip charts open as window events of the main window.
   KyAreaWindowEventSender() = [](TPowerSystem&, const TKyAreaWindowEvent& e) {
     auto* main = dynamic_cast<TKyMainWindow*>(KyMainWindow());

@@ -53,6 +53,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
+#include "grids/forms/GroupGridForms.h"
 
 #include <QPrinter>
 #include "app/forms/Ribbon.h"
@@ -334,6 +335,9 @@ void TKyMainWindow::BuildCommands() {
   });
   c.Bind("LineLoadingReplicator", [this] {
     if (TPowerSystem* ps = GetCurrentPowerSystem(false)) ShowCaseToolWindow(new TfrmLineLoadingReplicator(this, *ps));
+  });
+  c.Bind("dxBarButtonBusHubs", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TBusHubDataList(this, *ps));
   });
   c.Bind("dxBarButtonTransmissionCorridorAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TTCAForm(*ps, this));

@@ -5,6 +5,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "network/buses/PSShuntObject.h"
 #include "network/groups/InjectionGroup.h"
@@ -17,8 +18,17 @@
 
 namespace ky {
 
+bool& KyShowNestedPoints() {
+  static bool show = false;
+  return show;
+}
+
 TKyPPointGrid::TKyPPointGrid(TPowerSystem* ps, TInjectionGroup* group, int columnWidth, TKyStringGridCust* layout)
-    : TKyElementStringGrid(columnWidth, layout, &TPartPoint::StaticClass(), ps, nullptr), group_(group) {
+    : TKyPPointGrid(ps, group, columnWidth, layout, TPartPoint::StaticClass()) {}
+
+TKyPPointGrid::TKyPPointGrid(TPowerSystem* ps, TInjectionGroup* group, int columnWidth, TKyStringGridCust* layout,
+                             const TKyObjectClass& recordClass)
+    : TKyElementStringGrid(columnWidth, layout, &recordClass, ps, nullptr), group_(group) {
   AllowDeleteWithRecords = true;
 }
 
@@ -26,6 +36,12 @@ void TKyPPointGrid::SetGroup(TInjectionGroup* group) {
   group_ = group;
   MarkRecordsChanged();
   RefreshData();
+}
+
+void TKyPPointGrid::SetGroupQuiet(TInjectionGroup* group) {
+  group_ = group;
+  MarkRecordsChanged();
+  RefreshDisplayQuiet();
 }
 
 std::vector<TKyObject*> TKyPPointGrid::Candidates() const {
@@ -160,6 +176,79 @@ TKyObject* TKyPPointGrid::PasteGetObject(const std::vector<std::string>* values,
 TKyObject* TKyPPointGrid::GetSpecialKyObjectForPan(int row) const {
   const auto* point = dynamic_cast<const TPartPoint*>(GetRecord(row));
   return point ? point->GetDevice() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The points of one kind
+
+namespace {
+
+const TKyObjectClass& KindClass(std::uint8_t kind) {
+  switch (kind) {
+    case KyPointLoad: return TLoadPartPoint::StaticClass();
+    case KyPointShunt: return TSShuntPartPoint::StaticClass();
+    case KyPointGroup: return TInjectionGroupPartPoint::StaticClass();
+    default: return TGenPartPoint::StaticClass();
+  }
+}
+
+struct TKindColumn {
+  std::uint16_t FieldType;
+  int Decimals = 2;
+};
+
+// The columns after the point's own (type, group, bus, ID, auto-calculation, initial value,
+// factor): the element's, by field number.
+std::vector<TKindColumn> KindColumns(std::uint8_t kind) {
+  switch (kind) {
+    case KyPointLoad: return {{34}, {74}, {71}, {75}, {77}, {79}};
+    case KyPointShunt: return {{34}, {81}, {83}, {84}, {284}, {283}};
+    case KyPointGroup: return {{290, 0}, {295}, {291, 0}, {296}, {1692, 0}, {1700}, {1698}, {1699}};
+    default: return {{34}, {92}, {93}, {94}, {95}, {101}, {99}};
+  }
+}
+
+}  // namespace
+
+TKySpecificClassPointGrid::TKySpecificClassPointGrid(TPowerSystem* ps, std::uint8_t kind, std::u16string noCreateMessage,
+                                                     TInjectionGroup* group, int columnWidth, TKyStringGridCust* layout)
+    : TKyPPointGrid(ps, group, columnWidth, layout, KindClass(kind)), kind_(kind) {
+  NoCreateMessage = std::move(noCreateMessage);
+}
+
+std::vector<TKyObject*> TKySpecificClassPointGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  TInjectionGroup* group = Group();
+  if (!group) return list;
+  std::vector<TPartPoint*> points;
+  group->CollectPoints(points, PointTypes({kind_}), group, KyShowNestedPoints());
+  for (TPartPoint* point : points)
+    if (point && point->GetType() == kind_) list.push_back(point);
+  return list;
+}
+
+void TKySpecificClassPointGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  constexpr std::uint16_t kType = 292, kBusNumber = 1, kBusName = 2, kID = 293, kAutoCalc = 373, kInitial = 371,
+                          kFactor = 294;
+  const int width = defaultColumnWidth_;
+  layout.AddColumn(0, 0, false, 0, 0, 0);
+  layout.AddColumn(kType, 0, false, 90, 2, 8);
+  layout.AddColumn(kType, 1, false, 60, 2, 8);
+  if (kind_ != KyPointGroup) {
+    layout.AddColumn(kBusNumber, 0, false, width, 2, 8);
+    layout.AddColumn(kBusName, 0, false, width, 2, 8);
+  }
+  layout.AddColumn(kID, 0, false, 30, 2, 8);
+  for (std::uint16_t field : {kAutoCalc, kInitial, kFactor}) layout.AddColumn(field, 0, false, width, 2, 8);
+  for (const TKindColumn& column : KindColumns(kind_))
+    layout.AddColumn(column.FieldType, 0, false, width, column.Decimals, 8);
+}
+
+bool TKySpecificClassPointGrid::PrepareLocalMenu() {
+  const bool shown = TKyPPointGrid::PrepareLocalMenu();
+  if (TKyMenuItem* del = MenuItem("KYS_PMI_Delete")) del->Enabled = del->Enabled && !KyShowNestedPoints();
+  return shown;
 }
 
 }  // namespace ky

@@ -15,6 +15,10 @@ namespace ky {
 
 class TInjectionGroup;
 
+// "Show points that are contained by other injection group points": the point grids of one
+// kind then list the points reached through nested groups too.
+bool& KyShowNestedPoints();
+
 class TKyPPointGrid : public TKyElementStringGrid {
  public:
   TKyPPointGrid(TPowerSystem* ps, TInjectionGroup* group, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
@@ -22,6 +26,8 @@ class TKyPPointGrid : public TKyElementStringGrid {
   TInjectionGroup* Group() const { return group_; }
   // Shows another group (or none) and refreshes.
   void SetGroup(TInjectionGroup* group);
+  // The same with the quiet refresh (no grid-changed notice).
+  void SetGroupQuiet(TInjectionGroup* group);
 
   std::string PasteID() const override { return "Participation Points"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
@@ -45,6 +51,8 @@ class TKyPPointGrid : public TKyElementStringGrid {
   std::function<void()> OnPointsChanged;
 
  protected:
+  TKyPPointGrid(TPowerSystem* ps, TInjectionGroup* group, int columnWidth, TKyStringGridCust* layout,
+                const TKyObjectClass& recordClass);
   std::vector<TKyObject*> Candidates() const override;
   bool DeleteRecord(TKyObject* record) override;
   void AfterDelete() override;
@@ -53,6 +61,25 @@ class TKyPPointGrid : public TKyElementStringGrid {
   TInjectionGroup* group_;
   enum class TCreateMode { Ask, Never, Always };
   TCreateMode createMode_ = TCreateMode::Ask;
+};
+
+// The points of one kind (generator, load, switched shunt or injection group) of the group:
+// its own points only, or also those reached through its nested groups while
+// KyShowNestedPoints is on (Delete is then disabled: such a point is not the group's own).
+// Paste makes no points; the message tells where they are made.
+class TKySpecificClassPointGrid : public TKyPPointGrid {
+ public:
+  TKySpecificClassPointGrid(TPowerSystem* ps, std::uint8_t kind, std::u16string noCreateMessage,
+                            TInjectionGroup* group, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
+  std::uint8_t Kind() const { return kind_; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  bool PrepareLocalMenu() override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+
+ private:
+  std::uint8_t kind_;
 };
 
 }  // namespace ky

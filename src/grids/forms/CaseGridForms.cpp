@@ -2,7 +2,7 @@
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/CustomFieldDescriptionForm.h"
 #include "grids/forms/GroupGridForms.h"
-#include "grids/forms/InjectionGroupForms.h"
+#include "grids/forms/UserDefinedRecList.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/SupplementalDataForms.h"
 
@@ -402,7 +402,7 @@ void RegisterCaseGridForms() {
   RegisterGroupGridForms();
   RegisterSupplementalDataForms();
   RegisterCustomFieldDescriptionForms();
-  RegisterInjectionGroupForms();
+  RegisterUserDefinedDisplays();
   struct TEntry {
     int Id;
     const char* Key;

@@ -96,6 +96,12 @@ TOwnerDataList::TOwnerDataList(QWidget* owner, TPowerSystem& ps)
   SetHelp(this, Grid().HelpContext);
 }
 
+TBusHubDataList::TBusHubDataList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, KyMakeGrid<TKyBusHubGrid>(&ps, 85, KyProgramLayout(KyGridBusHub)),
+                                 QStringLiteral("Bus Hub Data")) {
+  SetHelp(this, Grid().HelpContext);
+}
+
 TfrmSubstationList::TfrmSubstationList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, KyMakeGrid<TKySubstationStringGrid>(&ps, 75, KyProgramLayout(KyGridSubstation)),
                                  Bmc("lisSubstation", "KYS_BMC_SubstationRecords")) {

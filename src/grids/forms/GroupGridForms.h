@@ -47,6 +47,12 @@ class TOwnerDataList : public TKyStringGridContainerForm {
   TOwnerDataList(QWidget* owner, TPowerSystem& ps);
 };
 
+class TBusHubDataList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TBusHubDataList(QWidget* owner, TPowerSystem& ps);
+};
+
 // The substation grid is rebuilt when its view takes the focus after the list changed.
 class TfrmSubstationList : public TKyStringGridContainerForm {
   Q_OBJECT

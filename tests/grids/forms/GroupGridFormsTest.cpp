@@ -17,6 +17,7 @@
 #include "case/PowerSystem.h"
 #include "objects/KyObjectText.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/DisplayFilterGrids.h"
 #include "grids/GroupGrids.h"
@@ -80,6 +81,18 @@ TEST_F(GroupGridFormsTest, EachDisplayOpensItsWindowWithTheCaseRecords) {
     form->resize(760, 300);
     Render(*form, c.Png);
   }
+}
+
+TEST_F(GroupGridFormsTest, TheBusHubWindowListsTheHubsInItsOwnLayout) {
+  ps_->BusHubs().FindOrAdd(3, "North Hub", false)->AddMember(Bus(1));
+  ps_->BusHubs().FindOrAdd(8, "Spare", false);
+  TBusHubDataList form(nullptr, *ps_);
+  EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("Bus Hub Data")));
+  ASSERT_EQ(form.Grid().RecordCount(), 2);
+  EXPECT_EQ(form.Grid().Layout(), KyProgramLayout(KyGridBusHub));
+  EXPECT_EQ(ColumnNames(*form.Grid().Layout()).front(), "HubNum");
+  form.resize(760, 240);
+  Render(form, "bus_hub_data");
 }
 
 TEST_F(GroupGridFormsTest, TheSubstationWindowRebuildsWhenItsGridTakesTheFocus) {

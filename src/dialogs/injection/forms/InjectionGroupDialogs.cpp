@@ -24,6 +24,7 @@
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/injection/forms/AutoInsertGroupsDialog.h"
+#include "dialogs/injection/forms/InjectionGroupForms.h"
 #include "dialogs/injection/InjectionGroupEditor.h"
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
 #include "dialogs/injection/PartPointGrid.h"
@@ -516,6 +517,7 @@ void RegisterInjectionGroupDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterInjectionGroupForms();
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if (request.Dialog == case_dialog::InjectionGroups && request.Case) {
       static TMessageSinkInjectionGroupPort port;
