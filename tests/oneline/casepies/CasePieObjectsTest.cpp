@@ -1,0 +1,222 @@
+// The case diagram's branch pies, flow arrows and gauges: linking to the case, records at the
+// format indices where they change, Run-mode hiding and drawing through the canvas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/Canvas.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/options/PieChartOptions.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+class CasePieObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    RegisterCasePieClasses();
+    for (int number : {1, 2})
+      buses_[number - 1] = ps_.GetBus(ps_.InsertBus(
+          new TBus(&ps_, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+    line_ = new TTRLine(buses_[0], buses_[1], "1", 1, KyBranchDeviceLine);
+    line_->SetX(0.1);
+    line_->SetRatingMVA(1, 1.0);
+    ASSERT_TRUE(ps_.InsertBranch(line_));
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+  }
+
+  // Null when the window writes nothing, the read fails or leaves bytes.
+  std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex) {
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    window_->WriteObjectRecord(writer, object, formatIndex);
+    if (stream.Size() == 0) return nullptr;
+    stream.SetPosition(0);
+    TOnelineReader reader(stream);
+    const std::int16_t code = reader.Int16();
+    bool cont = true;
+    auto read = window_->CreateObjectFromStream(reader, code, cont);
+    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
+    return read;
+  }
+
+  TPowerSystem ps_{"Pies"};
+  TBus* buses_[2] = {};
+  TTRLine* line_ = nullptr;
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST_F(CasePieObjects, LinePieLinksByItsKeysAndNamesItself) {
+  TLinePieChartObject pie(window_.get(), 10, 10, 2, 1, "1", 10);
+  EXPECT_TRUE(pie.LinkObject());
+  EXPECT_EQ(pie.LinkedBranch(), line_);
+  ASSERT_TRUE(pie.Snapshot().has_value());
+  EXPECT_FALSE(pie.Snapshot()->NearIsFrom);
+  TLinePieChartObject missingBus(window_.get(), 10, 10, 1, 9, "1", 10);
+  EXPECT_FALSE(missingBus.LinkObject());
+  EXPECT_EQ(missingBus.LinkErrorMessage(),
+            "Link error for piechart : line/transformer from     1 to     9 circuit 1 not found");
+  EXPECT_EQ(pie.Class().objectName(), "DisplayBranchPie");
+  EXPECT_EQ(TLineFlowObject::StaticClass().objectName(), "DisplayLineFlowArrow");
+  EXPECT_EQ(TBusGauge::StaticClass().objectName(), "DisplayBusGauge");
+  EXPECT_EQ(TLineGaugeObject::StaticClass().objectName(), "DisplayBranchGauge");
+  EXPECT_EQ(pie.GetPieStyle(), KyPieStyleAmpMVA);  // 255 follows the window's default style
+  pie.PieStyle = KyPieStyleMW;
+  EXPECT_EQ(pie.GetPieStyle(), KyPieStyleMW);
+}
+
+TEST_F(CasePieObjects, PieAndArrowRecordsRoundTripAtTheirIndices) {
+  TLineFlowObject arrow(window_.get(), 12, 14, 1, 2, "1", 5);
+  arrow.Angle = 1.25f;
+  arrow.PieStyle = KyPieStyleCTG;
+  arrow.Flags.ShowMVA = true;
+  arrow.Flags.ShowComplex = true;
+  arrow.Flags.TextAbove = false;
+  TLinePieChartObject pie(window_.get(), 3, 4, 1, 2, "1", -7.5);
+  pie.PieStyle = KyPieStylePTDF;
+  for (int index : {KyOnelineCurrentFormatIndex, 92, 49, 48, 7}) {
+    SCOPED_TRACE(index);
+    auto readPie = RoundTrip(pie, index);
+    auto* p = dynamic_cast<TLinePieChartObject*>(readPie.get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->Size, 7.5f);  // the absolute size
+    EXPECT_EQ(p->PieStyle, index >= 49 ? KyPieStylePTDF : KyPieStyleDefault);
+    EXPECT_EQ(p->NearBus, 1);
+    EXPECT_EQ(p->FarBus, 2);
+    auto readArrow = RoundTrip(arrow, index);
+    auto* a = dynamic_cast<TLineFlowObject*>(readArrow.get());
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->Angle, 1.25f);
+    EXPECT_EQ(a->Flags.PackedBits(), arrow.Flags.PackedBits());
+    EXPECT_FALSE(a->Flags.TextAbove);
+    EXPECT_TRUE(a->Flags.ShowMW);
+  }
+  // Diagrams of index 6 and older hold no flow arrows.
+  EXPECT_EQ(window_->FileCodeOfClass(TLineFlowObject::StaticClass(), 6), 0);
+  EXPECT_EQ(RoundTrip(arrow, 6), nullptr);
+}
+
+TEST_F(CasePieObjects, PieWithoutALimitHidesInRunModeWhenOnlyRelevantDataShows) {
+  TLinePieChartObject pie(window_.get(), 10, 10, 1, 2, "1", 10);
+  ASSERT_TRUE(pie.LinkObject());
+  pie.PieStyle = KyPieStyleMVA;
+  EXPECT_TRUE(pie.HasPieData());
+  line_->SetRatingMVA(1, 0.0);
+  EXPECT_DOUBLE_EQ(pie.ComputeLoadingFraction(), 0.0);
+  EXPECT_FALSE(pie.HasPieData());
+  EXPECT_FALSE(pie.IsHiddenInRunMode());  // Edit mode shows every pie
+  window_->Mode = KyOnelineRunMode;
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  options->OnlyIfRelevant = true;
+  window_->PieChartOptions = options;
+  EXPECT_TRUE(pie.IsHiddenInRunMode());
+  pie.ApplyDisplayFilters();
+  EXPECT_TRUE(pie.HiddenByFilter);
+  options->OnlyIfRelevant = false;
+  EXPECT_FALSE(pie.IsHiddenInRunMode());
+}
+
+TEST_F(CasePieObjects, ArrowShowsTheSampleFlowInEditModeAndDrawsItsDart) {
+  TLineFlowObject arrow(window_.get(), 50, 50, 1, 2, "1", 5);
+  ASSERT_TRUE(arrow.LinkObject());
+  const TFlowValues flow = arrow.FlowValues();
+  EXPECT_NEAR(flow.MW * 100, 111.11, 1e-9);
+  EXPECT_DOUBLE_EQ(flow.Mvar, 0.0);
+  TKyRecordingCanvas canvas;
+  arrow.Draw(canvas, false);
+  int polygons = 0;
+  for (const TKyCanvasCall& call : canvas.Calls)
+    if (call.What == TKyCanvasCall::Polygon) {
+      ++polygons;
+      EXPECT_EQ(call.Points.size(), 4u);
+    }
+  EXPECT_EQ(polygons, 1);
+}
+
+TEST_F(CasePieObjects, GaugeRecordsKeepTheirDefaultsAtOldIndices) {
+  TBusGauge gauge(window_.get(), 1, 20, 30, 8, 2);
+  gauge.UseDeviceLimits = false;
+  gauge.SetLowLimit(0.95);
+  gauge.SetHighLimit(1.05);
+  gauge.SetTarget(1.0);
+  gauge.GaugeColor = 0x123456;
+  gauge.Flag1 = true;
+  gauge.Flag3 = false;
+  gauge.Reserved32 = 77;
+  struct Case {
+    int index;
+    bool deviceLimits;  // what the read record says
+    std::int32_t color;
+    bool flag1, flag2, flag3;
+  };
+  gauge.UseDeviceLimits = true;
+  for (const Case& c : {Case{92, true, 0x123456, true, true, false}, Case{39, true, 0x123456, true, true, false},
+                        Case{35, false, 0x123456, true, true, false}, Case{25, false, 0xFFFFFF, false, true, true}}) {
+    SCOPED_TRACE(c.index);
+    // An unlinked gauge on device limits shows (and stores) its own limits.
+    auto read = RoundTrip(gauge, c.index);
+    auto* g = dynamic_cast<TBusGauge*>(read.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->UseDeviceLimits, c.deviceLimits);
+    EXPECT_FLOAT_EQ(g->LowLimit, 0.95f);
+    EXPECT_FLOAT_EQ(g->HighLimit, 1.05f);
+    EXPECT_FLOAT_EQ(g->Target, 1.0f);
+    EXPECT_EQ(g->GaugeColor, c.color);
+    EXPECT_EQ(g->Flag1, c.flag1);
+    EXPECT_EQ(g->Flag2, c.flag2);
+    EXPECT_EQ(g->Flag3, c.flag3);
+  }
+  // A new gauge uses device limits; one written while linked stores the bus's limits.
+  TBusGauge linked(window_.get(), 1, 20, 30, 8, 2);
+  EXPECT_TRUE(linked.UseDeviceLimits);
+  ASSERT_TRUE(linked.LinkObject());
+  auto read = RoundTrip(linked, 92);
+  auto* g = dynamic_cast<TBusGauge*>(read.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_FLOAT_EQ(g->LowLimit, buses_[0]->GetVoltLimitLow());
+  EXPECT_FLOAT_EQ(g->HighLimit, buses_[0]->GetVoltLimitHigh());
+}
+
+TEST_F(CasePieObjects, LineAndGeneratorGaugesRoundTrip) {
+  TLineGaugeObject gauge(window_.get(), 5, 6, 8, 2, 2, 1, "1");
+  gauge.Style = KyPieStyleMW;
+  gauge.UseDeviceLimits = false;
+  gauge.SetHighLimit(150);
+  TGenGaugeObject gen(window_.get(), 1, 5, 6, 8, 2);
+  gen.SetHighLimit(3);
+  for (int index : {92, 49, 48, 38}) {
+    SCOPED_TRACE(index);
+    auto read = RoundTrip(gauge, index);
+    auto* g = dynamic_cast<TLineGaugeObject*>(read.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->NearBus, 2);
+    EXPECT_EQ(g->FarBus, 1);
+    EXPECT_EQ(g->Style, index >= 49 ? KyPieStyleMW : KyPieStyleDefault);
+    // Stored in MW: writing the per-unit limit it shows would shrink it by the base at
+    // every save.
+    EXPECT_FLOAT_EQ(g->HighLimit, 150.0f);
+    // Older records follow the window's style 3, whose limits are used as stored.
+    EXPECT_DOUBLE_EQ(g->GetHighLimit(), index >= 49 ? 1.5 : 150.0);
+    EXPECT_TRUE(g->LinkObject());
+    auto readGen = RoundTrip(gen, index);
+    auto* r = dynamic_cast<TGenGaugeObject*>(readGen.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_FLOAT_EQ(r->HighLimit, 3.0f);
+    EXPECT_EQ(r->Class().objectName(), "GenGaugeObject");
+  }
+}
+
+}  // namespace
+}  // namespace ky
