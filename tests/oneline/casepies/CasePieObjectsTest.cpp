@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -11,6 +13,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/PieChartGaugeStyle.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -216,6 +219,42 @@ TEST_F(CasePieObjects, LineAndGeneratorGaugesRoundTrip) {
     EXPECT_FLOAT_EQ(r->HighLimit, 3.0f);
     EXPECT_EQ(r->Class().objectName(), "GenGaugeObject");
   }
+}
+
+TEST_F(CasePieObjects, DiagramFilesKeepTheObjectsAndTheGaugeStyles) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "case_pie_objects";
+  std::filesystem::create_directories(dir);
+  window_->Folder = dir.string() + "/";
+  window_->FileName = u"pies.kyd";
+  window_->AddObject(std::make_unique<TLinePieChartObject>(window_.get(), 10, 10, 1, 2, "1", 10));
+  window_->AddObject(std::make_unique<TLineFlowObject>(window_.get(), 20, 10, 1, 2, "1", 5));
+  window_->AddObject(std::make_unique<TBusGauge>(window_.get(), 1, 30, 10, 8, 2));
+  window_->AddObject(std::make_unique<TLineGaugeObject>(window_.get(), 40, 10, 8, 2, 1, 2, "1"));
+  window_->AddObject(std::make_unique<TGenGaugeObject>(window_.get(), 1, 50, 10, 8, 2));
+  auto* style = static_cast<TKyPieChartGaugeStyle*>(
+      window_->PieGaugeStyles.Add(window_->PieGaugeStyles.CreateStyle("Alpha", false)));
+  style->GaugeOverrideLowLimitWithZero = true;
+  style->GaugePercentOverHangTop = 0.3f;
+  const auto counts = [](const TKyForm& w) {
+    std::map<std::string, int> c;
+    w.Objects().ForEach([&](TScreenObject* o) { ++c[o->Class().ClassName()]; });
+    return c;
+  };
+  // The case version of the window record decides the style layout on both sides.
+  for (const auto& [format, caseVersion] : {std::pair{92, 230}, std::pair{66, 230}, std::pair{80, 165}}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(window_->SaveOneline(format, caseVersion, false), 1);
+    TCaseWindow back(&ps_);
+    std::string error;
+    ASSERT_TRUE(back.OpenOnelineFile((dir / "pies.kyd").string(), false, &error)) << error;
+    EXPECT_EQ(counts(back), counts(*window_));
+    auto* read = back.PieGaugeStyles.FindPieStyle("Alpha");
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->GaugeOverrideLowLimitWithZero);
+    EXPECT_FLOAT_EQ(read->GaugePercentOverHangTop, 0.3f);
+    EXPECT_NE(back.PieGaugeStyles.FindByName("Default_SwitchedShuntStyle"), nullptr);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
