@@ -1,5 +1,6 @@
 // The case diagram reads and writes its pies, flow arrows and gauges by their file codes.
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/caseview/KyForm.h"
@@ -25,6 +26,7 @@ void RegisterCasePieClasses() {
   RegisterCaseOnelineClass(TLineGaugeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1"), reader);
   });
+  RegisterCaseElementPieClasses();
 }
 
 }  // namespace ky

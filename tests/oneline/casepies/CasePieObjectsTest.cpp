@@ -14,6 +14,7 @@
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PieChartGaugeStyle.h"
+#include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -231,6 +232,9 @@ TEST_F(CasePieObjects, DiagramFilesKeepTheObjectsAndTheGaugeStyles) {
   window_->AddObject(std::make_unique<TBusGauge>(window_.get(), 1, 30, 10, 8, 2));
   window_->AddObject(std::make_unique<TLineGaugeObject>(window_.get(), 40, 10, 8, 2, 1, 2, "1"));
   window_->AddObject(std::make_unique<TGenGaugeObject>(window_.get(), 1, 50, 10, 8, 2));
+  window_->AddObject(std::make_unique<TCaseElementPie>(TElementPieChartGaugeObject::Bus, window_.get(), 60, 10, 10));
+  window_->AddObject(
+      std::make_unique<TCaseElementPie>(TElementPieChartGaugeObject::Line, window_.get(), 70, 10, 10, true));
   auto* style = static_cast<TKyPieChartGaugeStyle*>(
       window_->PieGaugeStyles.Add(window_->PieGaugeStyles.CreateStyle("Alpha", false)));
   style->GaugeOverrideLowLimitWithZero = true;
