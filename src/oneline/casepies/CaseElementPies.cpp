@@ -19,6 +19,7 @@
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/casepies/CasePieClass.h"
+#include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "options/EnvironmentOptions.h"
@@ -330,6 +331,10 @@ void RegisterCaseElementPieClasses() {
   RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(TKind::Line, true), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TCaseElementPie>(TKind::Line, &window, 0.0, 0.0, 10.0, true), reader);
   });
+}
+
+void TCaseElementPie::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!CasePieRightClick(*this, px, py)) TElementPieChartGaugeObject::RightButtonDown(button, shift, px, py);
 }
 
 }  // namespace ky

@@ -35,6 +35,8 @@ class TCaseElementPie : public TElementPieChartGaugeObject {
   // the style's limits are not used (the difference kind reads the present case).
   TPieLimits GetLimits(int mode, bool repair) const override;
   bool IsInService() const override;
+  // Run mode: the menu of the pie (see CasePieMenus.h); Edit mode as the base.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // The label beside a gauge for the shown field.
   std::string GetFieldUnitText() const override;
 

@@ -13,6 +13,7 @@
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casepies/CasePieClass.h"
+#include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/PieChartOptions.h"
@@ -327,6 +328,10 @@ void TLineFlowObject::SetPokeRegion() {
   XMAX = r.Right;
   YMIN = r.Bottom;
   YMAX = r.Top;
+}
+
+void TLinePieChartObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!CasePieRightClick(*this, px, py)) TLineAnaGenericObject::RightButtonDown(button, shift, px, py);
 }
 
 }  // namespace ky

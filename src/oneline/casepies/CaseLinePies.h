@@ -54,6 +54,8 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   bool IsHiddenInRunMode() const;
   void ApplyDisplayFilters() override;
 
+  // Run mode: the menu of the pie (see CasePieMenus.h); Edit mode as the base.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
 
