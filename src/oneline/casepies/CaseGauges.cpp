@@ -120,7 +120,7 @@ void TKyGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
   canvas.Rectangle(body);
   if (value && !erase) {
     const double fillTop = GaugeMarkY(scale, Y, DrawnHeight, std::clamp(*value, scale.Bottom, scale.Top));
-    canvas.SetBrush({GetDisplayFillColor() < 0 ? 0x00FF00 : GetDisplayFillColor(), false});
+    canvas.SetBrush({GetEffectiveFillColor() < 0 ? 0x00FF00 : GetEffectiveFillColor(), false});
     canvas.Rectangle(Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, fillTop));
   }
   // Marks at the high and low limits and the target.

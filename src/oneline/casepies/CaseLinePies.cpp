@@ -295,11 +295,12 @@ void TLineFlowObject::Draw(TKyCanvas& canvas, bool erase) {
   const TFlowArrowShape shape = FlowArrowShape(axis, flow.MW);
   auto px = [&](TWorldPoint p) { return TIntPoint{Window->XToPixel(p.X), Window->YToPixel(p.Y)}; };
   const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
-  const std::int32_t fill = erase ? Window->BackgroundColor : GetDisplayFillColor();
+  const std::int32_t fill = erase ? Window->BackgroundColor : GetEffectiveFillColor();
   canvas.SetPen({ink, std::max<std::int32_t>(1, GetDisplayThickness()), KyPenSolid, false});
   canvas.SetBrush({fill < 0 ? 0 : fill, fill < 0});
   canvas.Polygon({px(shape.Wing1), px(shape.Notch), px(shape.Wing2), px(shape.Tip)});
-  const double h = Size * GetSizeFactor();
+  // One step of the axis: the height of a text line.
+  const double h = std::hypot(axis.U.X, axis.U.Y);
   const std::vector<TFlowText> texts =
       FlowArrowTexts(flow, Flags, {Digits > 0 ? Digits : 8, Decimals, ShowUnits, GetDisplaySBase(),
                                    PowerUnitMultiplier() == 1000});
@@ -312,6 +313,7 @@ void TLineFlowObject::Draw(TKyCanvas& canvas, bool erase) {
     font.Escapement = static_cast<std::int32_t>(std::lround(screenAngle * 1800 / std::numbers::pi));
     if (font.Height >= 2) {
       canvas.SetFont(font);
+      canvas.SetBrush({0xFFFFFF, true});
       for (const TFlowText& t : texts) {
         const TIntPoint at = px(axis.At(0, t.Line));
         canvas.TextOut(at.X, at.Y, t.Text);
