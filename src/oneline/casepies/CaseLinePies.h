@@ -58,6 +58,9 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
+  // The size field is the pie's size (its absolute value is kept).
+  double GetSize() const override { return Size; }
+  void SetSize(double value) override { Size = static_cast<float>(value < 0 ? -value : value); }
 
   // ---- Pie drawing hooks ----
   int GetPieSizeColorIndex() const override { return GetPieStyle(); }

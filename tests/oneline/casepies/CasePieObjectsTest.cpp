@@ -5,6 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/io/DisplayAuxFile.h"
+#include "foundation/StringClass.h"
+#include "objects/ModeFlags.h"
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -259,6 +263,28 @@ TEST_F(CasePieObjects, DiagramFilesKeepTheObjectsAndTheGaugeStyles) {
     EXPECT_NE(back.PieGaugeStyles.FindByName("Default_SwitchedShuntStyle"), nullptr);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(CasePieObjects, DisplayAuxFilesKeepBranchPies) {
+  auto* pie = window_->AddObject(std::make_unique<TLinePieChartObject>(window_.get(), 10, 20, 2, 1, "3", 12));
+  ASSERT_NE(pie, nullptr);
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "case_pies.axd";
+  std::string error;
+  ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
+  TCaseWindow back(&ps_);
+  ASSERT_TRUE(LoadDisplayAuxFile(path.string(), back, KyCreateWithoutAsking));
+  TLinePieChartObject* read = nullptr;
+  back.Objects().ForEach([&](TScreenObject* o) {
+    if (auto* p = dynamic_cast<TLinePieChartObject*>(o)) read = p;
+  });
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->NearBus, 2);
+  EXPECT_EQ(read->FarBus, 1);
+  EXPECT_EQ(TrimBlank(read->Circuit), "3");
+  EXPECT_DOUBLE_EQ(read->X, 10.0);
+  EXPECT_DOUBLE_EQ(read->Y, 20.0);
+  EXPECT_FLOAT_EQ(read->Size, 12.0f);
+  std::filesystem::remove(path);
 }
 
 }  // namespace
