@@ -18,6 +18,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/fields/PieChartOptionsSource.h"
+#include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -215,8 +216,7 @@ bool TCaseElementPie::LinkObject() {
       case TKind::Owner: record = system->GetOwnerByNumber(static_cast<std::uint16_t>(DeviceNumber)); break;
       case TKind::InjectionGroup: record = system->FindInjectionGroupByName(TrimBlankView(Text)); break;
       case TKind::Line:
-        if (system->GetBusByNumber(FromBus) && system->GetBusByNumber(ToBus))
-          record = system->FindBranch(FromBus, ToBus, TrimBlankView(Circuit));
+        record = FindCaseBranch(system, FromBus, ToBus, Circuit);
         break;
     }
   }

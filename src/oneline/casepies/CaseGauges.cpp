@@ -28,11 +28,6 @@ std::uint32_t GaugeFormatKinds() {
   return (kinds & ~0x1000u) | 0x800u;
 }
 
-const TPieChartOptions* WindowPieOptions(const TNWin* window) {
-  const auto* form = dynamic_cast<const TKyFormGeneric*>(window);
-  return form ? form->PieChartOptions.get() : nullptr;
-}
-
 }  // namespace
 
 // ---- Gauge base ----
@@ -243,10 +238,7 @@ void TLineGaugeObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
 }
 
 bool TLineGaugeObject::LinkObject() {
-  TPowerSystem* system = Case();
-  TTRLine* branch = nullptr;
-  if (system && system->GetBusByNumber(NearBus) && system->GetBusByNumber(FarBus))
-    branch = system->FindBranch(NearBus, FarBus, TrimBlankView(Circuit));
+  TTRLine* branch = FindCaseBranch(Case(), NearBus, FarBus, Circuit);
   SetLinkedObject(branch);
   return branch != nullptr;
 }
@@ -260,7 +252,7 @@ void TLineGaugeObject::SetAnchorFromList() {
 TTRLine* TLineGaugeObject::LinkedBranch() const { return dynamic_cast<TTRLine*>(GetLinkedObject()); }
 
 std::uint8_t TLineGaugeObject::EffectiveStyle() const {
-  const TPieChartOptions* options = WindowPieOptions(Window);
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
   return ResolvePieStyle(Style, options ? options->LineGaugeStyle : KyPieStyleAmpMVA);
 }
 
@@ -276,7 +268,7 @@ TLineGaugeState TLineGaugeObject::State(std::optional<TBranchLoadingSnapshot>& s
   g.StoredLow = LowLimit;
   g.StoredHigh = HighLimit;
   g.DisplaySystemBase = GetDisplaySBase();
-  const TPieChartOptions* options = WindowPieOptions(Window);
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
   g.ShowLimitingEnd = options && options->AlwaysUseLimitingFlow != 0;
   g.KiloUnits = PowerUnitMultiplier() == 1000;
   return g;

@@ -32,12 +32,18 @@ std::uint32_t PieFormatKinds(std::uint32_t kinds) {
   return kinds | (1u << 10);
 }
 
-const TPieChartOptions* WindowPieOptions(const TNWin* window) {
+}  // namespace
+
+const TPieChartOptions* WindowPieChartOptions(const TNWin* window) {
   const auto* form = dynamic_cast<const TKyFormGeneric*>(window);
   return form ? form->PieChartOptions.get() : nullptr;
 }
 
-}  // namespace
+TTRLine* FindCaseBranch(const TPowerSystem* system, std::int32_t nearBus, std::int32_t farBus,
+                        const std::string& circuit) {
+  if (!system || !system->GetBusByNumber(nearBus) || !system->GetBusByNumber(farBus)) return nullptr;
+  return system->FindBranch(nearBus, farBus, TrimBlankView(circuit));
+}
 
 TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t nearBus, int valueKind) {
   TBranchLoadingSnapshot s;
@@ -113,10 +119,7 @@ void TLinePieChartObject::WriteToStream(TOnelineWriter& writer, int formatIndex)
 TPowerSystem* TLinePieChartObject::Case() const { return Window ? CaseOfSymbolWindow(*this) : nullptr; }
 
 bool TLinePieChartObject::LinkObject() {
-  TPowerSystem* system = Case();
-  TTRLine* branch = nullptr;
-  if (system && system->GetBusByNumber(NearBus) && system->GetBusByNumber(FarBus))
-    branch = system->FindBranch(NearBus, FarBus, TrimBlankView(Circuit));
+  TTRLine* branch = FindCaseBranch(Case(), NearBus, FarBus, Circuit);
   SetLinkedObject(branch);
   return branch != nullptr;
 }
@@ -138,12 +141,12 @@ std::string TLinePieChartObject::LinkErrorMessage() const {
 }
 
 std::uint8_t TLinePieChartObject::GetPieStyle() const {
-  const TPieChartOptions* options = WindowPieOptions(Window);
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
   return ResolvePieStyle(PieStyle, options ? options->LinePieStyle : KyPieStyleAmpMVA);
 }
 
 bool TLinePieChartObject::AlwaysUseLimitingFlow() const {
-  const TPieChartOptions* options = WindowPieOptions(Window);
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
   return options && options->AlwaysUseLimitingFlow != 0;
 }
 
@@ -160,7 +163,7 @@ bool TLinePieChartObject::HasPieData() const {
 bool TLinePieChartObject::IsHiddenInRunMode() const {
   if (!Window) return false;
   TPieRunModeOptions run{!Window->IsEditMode(), PieOptions().Look().ShowInRunMode, PieOptions().Look().ShowOnlyIfRelevant};
-  if (const TPieChartOptions* options = WindowPieOptions(Window)) {
+  if (const TPieChartOptions* options = WindowPieChartOptions(Window)) {
     run.ShowInRunMode = options->ShowInRunMode;
     run.OnlyWithRelevantData = options->OnlyIfRelevant;
   }
@@ -183,17 +186,17 @@ bool TLinePieChartObject::IsInService() const {
 }
 
 double TLinePieChartObject::GetShowValuePercent() const {
-  const TPieChartOptions* o = WindowPieOptions(Window);
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
   return o ? o->GetShowValuePercent(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle()) : 80.0;
 }
 
 double TLinePieChartObject::GetNormalSizeScalar() const {
-  const TPieChartOptions* o = WindowPieOptions(Window);
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
   return o ? o->GetSizeScalar(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle()) : 1.0;
 }
 
 std::int32_t TLinePieChartObject::GetNormalColor() const {
-  const TPieChartOptions* o = WindowPieOptions(Window);
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
   return o ? o->GetNormalColor(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle())
            : 0xFFFF00;
 }
@@ -219,7 +222,7 @@ void TLinePieChartObject::Draw(TKyCanvas& canvas, bool erase) {
   LoadingFraction = static_cast<float>(std::fabs(ComputeLoadingFraction()));
   const std::optional<TBranchLoadingSnapshot> s = Snapshot();
   bool coloured = s.has_value();
-  const TPieChartOptions* options = WindowPieOptions(Window);
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
   if (coloured && options && options->LineOnlyMonitored) {
     // Only monitored elements take the warning and limit colours.
     const TTRLine* branch = LinkedBranch();

@@ -22,8 +22,15 @@ inline constexpr int KyHelpContextLinePie = 133;
 // Records of line pies carry their pie style from this format index on.
 inline constexpr int KyLinePieStyleFormatIndex = 49;
 
+class TPieChartOptions;
+
 // What a branch reads for the loading rules, at the near bus, for the case's value kind.
 TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t nearBus, int valueKind);
+// The branch of the keys in either orientation (the circuit trimmed); none when a bus is missing.
+TTRLine* FindCaseBranch(const TPowerSystem* system, std::int32_t nearBus, std::int32_t farBus,
+                        const std::string& circuit);
+// The pie chart options of a generic case window (null for other windows or none yet).
+const TPieChartOptions* WindowPieChartOptions(const TNWin* window);
 
 class TLinePieChartObject : public TLineAnaGenericObject {
  public:

@@ -13,6 +13,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 
@@ -40,17 +41,7 @@ class CaseElementPies : public ::testing::Test {
   }
 
   std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, object, formatIndex);
-    if (stream.Size() == 0) return nullptr;
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    const std::int16_t code = reader.Int16();
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
-    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
-    return read;
+    return casepies_test::RoundTripAt(*window_, object, formatIndex);
   }
 
   TPowerSystem ps_{"Elements"};

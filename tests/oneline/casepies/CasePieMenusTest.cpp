@@ -13,6 +13,7 @@
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieMenus.h"
+#include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 
@@ -48,12 +49,11 @@ class CasePieMenus : public ::testing::Test {
   void SetUp() override {
     RegisterCaseBoundSymbolClasses();
     RegisterCasePieClasses();
-    for (int number : {1, 2})
-      buses_[number - 1] = ps_.GetBus(ps_.InsertBus(
-          new TBus(&ps_, "B" + std::to_string(number), number, 1, 4, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
-    line_ = new TTRLine(buses_[0], buses_[1], "1", 1, KyBranchDeviceLine);
-    line_->SetX(0.1);
-    ASSERT_TRUE(ps_.InsertBranch(line_));
+    const casepies_test::TTwoBusLine c = casepies_test::AddTwoBusLine(ps_, {"B1", "B2"}, 4);
+    buses_[0] = c.Buses[0];
+    buses_[1] = c.Buses[1];
+    line_ = c.Line;
+    ASSERT_NE(line_, nullptr);
     window_ = std::make_unique<TCaseWindow>(&ps_);
     window_->Mode = KyOnelineRunMode;
     before_ = SetCasePieFrontEnd(&frontEnd_);

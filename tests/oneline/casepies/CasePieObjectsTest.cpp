@@ -19,6 +19,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/casepies/CaseElementPies.h"
+#include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -35,29 +36,16 @@ class CasePieObjects : public ::testing::Test {
   void SetUp() override {
     RegisterCaseBoundSymbolClasses();
     RegisterCasePieClasses();
-    for (int number : {1, 2})
-      buses_[number - 1] = ps_.GetBus(ps_.InsertBus(
-          new TBus(&ps_, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
-    line_ = new TTRLine(buses_[0], buses_[1], "1", 1, KyBranchDeviceLine);
-    line_->SetX(0.1);
-    line_->SetRatingMVA(1, 1.0);
-    ASSERT_TRUE(ps_.InsertBranch(line_));
+    const casepies_test::TTwoBusLine c = casepies_test::AddTwoBusLine(ps_, {"B1", "B2"});
+    buses_[0] = c.Buses[0];
+    buses_[1] = c.Buses[1];
+    line_ = c.Line;
+    ASSERT_NE(line_, nullptr);
     window_ = std::make_unique<TCaseWindow>(&ps_);
   }
 
-  // Null when the window writes nothing, the read fails or leaves bytes.
   std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, object, formatIndex);
-    if (stream.Size() == 0) return nullptr;
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    const std::int16_t code = reader.Int16();
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
-    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
-    return read;
+    return casepies_test::RoundTripAt(*window_, object, formatIndex);
   }
 
   TPowerSystem ps_{"Pies"};

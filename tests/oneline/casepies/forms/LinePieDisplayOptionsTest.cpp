@@ -19,6 +19,7 @@
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
@@ -40,13 +41,11 @@ class LinePieDisplayOptions : public ::testing::Test {
   void SetUp() override {
     RegisterCaseBoundSymbolClasses();
     RegisterCasePieClasses();
-    for (int number : {1, 2})
-      buses_[number - 1] = ps_.GetBus(ps_.InsertBus(
-          new TBus(&ps_, number == 1 ? "North" : "South", number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
-    line_ = new TTRLine(buses_[0], buses_[1], "1", 1, KyBranchDeviceLine);
-    line_->SetX(0.1);
-    line_->SetRatingMVA(1, 1.5);
-    ASSERT_TRUE(ps_.InsertBranch(line_));
+    const casepies_test::TTwoBusLine c = casepies_test::AddTwoBusLine(ps_, {"North", "South"}, 1, 1.5);
+    buses_[0] = c.Buses[0];
+    buses_[1] = c.Buses[1];
+    line_ = c.Line;
+    ASSERT_NE(line_, nullptr);
     window_ = std::make_unique<TCaseWindow>(&ps_);
   }
 
