@@ -15,6 +15,7 @@
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -138,6 +139,15 @@ std::string TLinePieChartObject::LinkErrorMessage() const {
                      LongIntToStrWidth(FarBus, 5) + " circuit " + Circuit + " not found";
   if (text.size() > 255) text.resize(255);
   return text;
+}
+
+void TLinePieChartObject::WriteJavaStream(TKyStream& stream) const {
+  if (!LinkedBranch()) return;
+  JavaSingle(stream, X);
+  JavaSingle(stream, Y);
+  JavaSingle(stream, Size);
+  // The fraction the pie shows: of its own style, not of the window's gauge style.
+  JavaSingle(stream, std::fabs(ComputeLoadingFraction()));
 }
 
 std::uint8_t TLinePieChartObject::GetPieStyle() const {

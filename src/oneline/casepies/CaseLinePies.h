@@ -17,6 +17,7 @@ namespace ky {
 
 class TTRLine;
 class TPowerSystem;
+class TKyStream;
 
 inline constexpr int KyHelpContextLinePie = 133;
 // Records of line pies carry their pie style from this format index on.
@@ -51,6 +52,8 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   TTRLine* LinkedBranch() const;
   std::optional<TBranchLoadingSnapshot> Snapshot() const;
   std::string LinkErrorMessage() const override;
+  // Linked only: X, Y, size and the loading fraction of the pie's own (resolved) style.
+  void WriteJavaStream(TKyStream& stream) const;
 
   // The own style, or the window's "Pie Chart Style" for 255.
   std::uint8_t GetPieStyle() const;

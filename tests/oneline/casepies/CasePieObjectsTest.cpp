@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include "oneline/caseview/KyFormDataModel.h"
@@ -122,6 +123,29 @@ TEST_F(CasePieObjects, PieWithoutALimitHidesInRunModeWhenOnlyRelevantDataShows) 
   EXPECT_TRUE(pie.HiddenByFilter);
   options->OnlyIfRelevant = false;
   EXPECT_FALSE(pie.IsHiddenInRunMode());
+}
+
+TEST_F(CasePieObjects, JavaRecordCarriesTheFractionOfThePiesOwnStyle) {
+  TLinePieChartObject pie(window_.get(), 2, 3, 1, 2, "1", 10);
+  TKyMemoryStream unlinked;
+  pie.WriteJavaStream(unlinked);
+  EXPECT_EQ(unlinked.Size(), 0);
+  ASSERT_TRUE(pie.LinkObject());
+  // The window's gauge style (CTG) has no data here; the pie's own style (PTDF) has.
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  options->LineGaugeStyle = KyPieStyleCTG;
+  window_->PieChartOptions = options;
+  line_->SetPTDFFrom(0.25);
+  pie.PieStyle = KyPieStylePTDF;
+  TKyMemoryStream stream;
+  pie.WriteJavaStream(stream);
+  ASSERT_EQ(stream.Size(), 16);
+  const std::vector<std::uint8_t>& b = stream.Bytes();
+  const std::uint32_t bits = (std::uint32_t{b[12]} << 24) | (std::uint32_t{b[13]} << 16) |
+                             (std::uint32_t{b[14]} << 8) | std::uint32_t{b[15]};
+  float fraction = 0;
+  std::memcpy(&fraction, &bits, sizeof fraction);
+  EXPECT_FLOAT_EQ(fraction, 0.25f);
 }
 
 TEST_F(CasePieObjects, ArrowShowsTheSampleFlowInEditModeAndDrawsItsDart) {
