@@ -1,9 +1,12 @@
 #include "oneline/casepies/CaseElementPies.h"
 
 #include <array>
+#include <optional>
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/PSElement.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -23,7 +26,10 @@
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/fields/FieldFieldTypes.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -316,6 +322,84 @@ std::string TCaseElementPie::GetFieldUnitText() const {
     return text;
   }
   return TGenericPiechartGaugeObject::GetFieldUnitText();
+}
+
+bool TCaseElementPie::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                  int location) {
+  constexpr std::uint16_t kGenID = 91, kShuntID = 957, kAreaNum = 33, kZoneNum = 36, kSAName = 68, kSubNum = 453,
+                          kOwnerNum = 304, kInjGrpName = 289;
+  const auto refuse = [](const char* key) {
+    if (TKyObject::EnableUnknownValueMessages())
+      KyMessageDlg(GetMsgText("PowerOb2", key), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  };
+  const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(value));
+  const auto clearUndo = [this] {
+    if (Window) Window->ClearUndo();
+  };
+  switch (Kind) {
+    case TKind::Line:
+      if (fieldType == KyFieldTypeBusNum) {
+        clearUndo();
+        if ((location == 0 || location == 1) && number && *number > 0) {
+          (location == 0 ? FromBus : ToBus) = *number;
+          return true;
+        }
+        refuse("KYS_Msg_AlinepiechartmusthaveabusnumbersgreaterthanzeroTry");
+        return location == 0 || location == 1;
+      }
+      if (fieldType == KyFieldTypeLineCircuit) {
+        clearUndo();
+        if (const std::string c = TrimBlank(value); !c.empty()) Circuit = c.substr(0, 2);
+        return true;
+      }
+      break;
+    case TKind::Bus:
+    case TKind::Generator:
+    case TKind::SwitchedShunt:
+      if (fieldType == KyFieldTypeBusNum) {
+        clearUndo();
+        if (Kind != TKind::SwitchedShunt) {
+          if (number) DeviceNumber = *number;
+        } else if (number && *number > 0) {
+          DeviceNumber = *number;
+        } else {
+          refuse("KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry");
+        }
+        return true;
+      }
+      if ((Kind == TKind::Generator && fieldType == kGenID) || (Kind == TKind::SwitchedShunt && fieldType == kShuntID)) {
+        clearUndo();
+        if (const std::string id = TrimBlank(value); !id.empty()) DeviceID = id.substr(0, 2);
+        return true;
+      }
+      break;
+    case TKind::Area:
+    case TKind::Zone:
+    case TKind::Substation:
+    case TKind::Owner:
+      if ((Kind == TKind::Area && fieldType == kAreaNum) || (Kind == TKind::Zone && fieldType == kZoneNum) ||
+          (Kind == TKind::Substation && fieldType == kSubNum) || (Kind == TKind::Owner && fieldType == kOwnerNum)) {
+        clearUndo();
+        const std::int32_t lowest = Kind == TKind::Area ? 0 : 1;
+        if (number && *number >= lowest)
+          DeviceNumber = *number;
+        else if (Kind == TKind::Area)
+          refuse("KYS_Msg_AnareamusthaveapositiveareanumberTryagain");
+        else if (Kind == TKind::Zone)
+          refuse("KYS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain");
+        return true;
+      }
+      break;
+    case TKind::SuperArea:
+    case TKind::InjectionGroup:
+      if ((Kind == TKind::SuperArea && fieldType == kSAName) || (Kind == TKind::InjectionGroup && fieldType == kInjGrpName)) {
+        clearUndo();
+        Text = TrimBlank(value);
+        return true;
+      }
+      break;
+  }
+  return TElementPieChartGaugeObject::PutDataText(fieldType, value, extraText, location);
 }
 
 void RegisterCaseElementPieClasses() {

@@ -44,6 +44,10 @@ class TCaseElementPie : public TElementPieChartGaugeObject {
 
  protected:
   TCaseElementPie(const TCaseElementPie&) = default;
+  // The kind's key fields: refused values keep the key (told while values are entered one by
+  // one, silent while a file is read); the link follows at the next LinkObject.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   TPowerSystem* Case() const;
 };
 

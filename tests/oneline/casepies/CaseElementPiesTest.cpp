@@ -16,12 +16,17 @@
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
 
 using casesymbols_test::TCaseWindow;
 using TKind = TElementPieChartGaugeObject::TKind;
+
+const char* NamesOfKindForTest(TKind kind) {
+  return TCaseElementPie::ClassOfKind(kind).ClassName().c_str();
+}
 
 class CaseElementPies : public ::testing::Test {
  protected:
@@ -76,6 +81,56 @@ TEST_F(CaseElementPies, KindsLinkByTheirKeys) {
   EXPECT_EQ(bus.Class().objectName(), "DisplayBusPie");
   EXPECT_EQ(TCaseElementPie::ClassOfKind(TKind::SwitchedShunt).objectName(), "DisplayShuntPie");
   EXPECT_EQ(TCaseElementPie::ClassOfKind(TKind::Line, true).objectName(), "DisplayTransformerPie");
+}
+
+TEST_F(CaseElementPies, KeyFieldsTakeOnlyValidKeys) {
+  struct Case {
+    TKind kind;
+    std::uint16_t field;
+    int location;
+    const char* text;
+    std::int32_t number;  // the key number (or bus) afterwards
+    const char* id;       // the device ID, circuit or name afterwards (null: not checked)
+    bool told;
+  };
+  const Case cases[] = {
+      {TKind::Bus, 1, 0, "12", 12, nullptr, false},
+      {TKind::Bus, 1, 0, "x", 5, nullptr, false},
+      {TKind::SwitchedShunt, 1, 0, "0", 5, nullptr, true},
+      {TKind::SwitchedShunt, 957, 0, " 7 ", 5, "7", false},
+      {TKind::Generator, 91, 0, "  ", 5, "1 ", false},
+      {TKind::Generator, 91, 0, "ABC", 5, "AB", false},
+      {TKind::Area, 33, 0, "0", 0, nullptr, false},
+      {TKind::Area, 33, 0, "-1", 5, nullptr, true},
+      {TKind::Zone, 36, 0, "0", 5, nullptr, true},
+      {TKind::Substation, 453, 0, "0", 5, nullptr, false},
+      {TKind::SuperArea, 68, 0, "  West ", 5, "West", false},
+      {TKind::Line, 1, 1, "0", 6, nullptr, true},
+      {TKind::Line, 1, 1, "8", 8, nullptr, false},
+      {TKind::Line, 118, 0, "3", 6, "3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(NamesOfKindForTest(c.kind)) + " " + c.text);
+    TCaseElementPie pie(c.kind, window_.get(), 0, 0, 10);
+    pie.DeviceNumber = 5;
+    pie.DeviceID = "1 ";
+    pie.ToBus = 6;
+    GeneralMessageList().Clear();
+    EXPECT_TRUE(pie.PutData(c.field, c.text, c.location));
+    EXPECT_EQ(c.kind == TKind::Line ? pie.ToBus : pie.DeviceNumber, c.number);
+    if (c.id) {
+      const std::string& got =
+          c.kind == TKind::Line ? pie.Circuit : c.kind == TKind::SuperArea ? pie.Text : pie.DeviceID;
+      EXPECT_EQ(got, c.id);
+    }
+    EXPECT_EQ(GeneralMessageList().Count() > 0, c.told);
+  }
+  // While a file is read the refusal is silent.
+  TCaseElementPie shunt(TKind::SwitchedShunt, window_.get(), 0, 0, 10);
+  TKyUnknownValueMessagesOff quiet;
+  GeneralMessageList().Clear();
+  EXPECT_TRUE(shunt.PutData(1, "0", 0));
+  EXPECT_EQ(GeneralMessageList().Count(), 0);
 }
 
 TEST_F(CaseElementPies, DeviceLimitsReplaceTheOwnOnlyWithoutStyleLimits) {
