@@ -212,6 +212,14 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
     std::unique_ptr<TScreenObject> object = (*maker)(*window_);
     if (!object) return nullptr;
     object->AuxiliaryID = id;
+    // A type bound to case records is keyed by its record's keys: the new object takes them.
+    if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(&cls); screen && screen->LinkClass()) {
+      const std::vector<TKyFieldAddress> fields = cls.GetPrimaryKeyFields();
+      for (int i = 0; i < keys.KeyCount && i < static_cast<int>(fields.size()); ++i)
+        object->PutData(fields[static_cast<std::size_t>(i)].FieldType,
+                        KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(i)]),
+                        fields[static_cast<std::size_t>(i)].Location);
+    }
     TScreenObject* added = window_->AddObject(std::move(object));
     created = true;
     if (lookup_ && lookupClass_ == &cls) {

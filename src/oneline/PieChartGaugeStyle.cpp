@@ -1,5 +1,13 @@
 #include "oneline/PieChartGaugeStyle.h"
 
+#include <algorithm>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "oneline/OnelineRecord.h"
+#include "ui/MessageSink.h"
+
 namespace ky {
 
 TKyPieChartGaugeStyle::TKyPieChartGaugeStyle(std::string_view name, bool isDefault)
@@ -49,6 +57,170 @@ void TKyPieChartGaugeStyle::SetGaugeDefaults() {
   GaugeShowValue = 0;
   GaugeSuppressValue = false;
   GaugeShowValueType = false;
+}
+
+// ---- Record ----
+
+namespace {
+
+constexpr int kGaugeBlockFormatIndex = 65;
+constexpr int kOldFontFormatIndex = 67;  // the last index whose gauge block carries the font
+constexpr int kFillFlagsFormatIndex = 80;
+constexpr int kFallbackCaseVersion = 177;
+
+std::uint8_t Bit(bool on, int bit) { return on ? static_cast<std::uint8_t>(1u << (bit - 1)) : 0; }
+bool HasBit(std::uint8_t flags, int bit) { return (flags & (1u << (bit - 1))) != 0; }
+
+// The fill code of records older than the fill flags carries the four fill settings.
+std::uint8_t OldFillCode(const TKyPieChartGaugeStyle& s) {
+  if (s.GaugeIgnoreDeadband) return s.GaugeOverrideLowLimitWithZero ? 4 : 5;
+  if (s.GaugeFillOption > 1) return s.GaugeFillOption;
+  return static_cast<std::uint8_t>(2 * s.GaugeFillOption + (s.GaugeUseAbsPercent ? 1 : 0));
+}
+
+void DecodeOldFillCode(TKyPieChartGaugeStyle& s, std::uint8_t code) {
+  struct TFill {
+    std::uint8_t Option;
+    bool Abs, Ignore, Override;
+  };
+  static constexpr TFill kCodes[] = {{0, false, false, false}, {0, true, false, false}, {1, false, false, false},
+                                     {1, true, false, false},  {1, true, true, true},   {1, true, true, false}};
+  const TFill f = code < std::size(kCodes) ? kCodes[code] : TFill{code, false, false, false};
+  s.GaugeFillOption = f.Option;
+  s.GaugeUseAbsPercent = f.Abs;
+  s.GaugeIgnoreDeadband = f.Ignore;
+  s.GaugeOverrideLowLimitWithZero = f.Override;
+}
+
+}  // namespace
+
+void TKyPieChartGaugeStyle::WriteToStream(TOnelineWriter& writer, int formatIndex, int fileVersion) const {
+  TScreenObjectStyle::WriteToStream(writer, formatIndex, fileVersion);
+  const int index = fileVersion >= kFallbackCaseVersion ? KyStyleFallbackFormatIndex : formatIndex;
+  if (index < kGaugeBlockFormatIndex) return;
+  writer.Byte(static_cast<std::uint8_t>(Bit(GaugeShowLabels, 1) | Bit(GaugeShowLabelUnits, 2) | Bit(true, 3) |
+                                        Bit(GaugeUseFixedWidthSizeRatio, 4) | Bit((GaugeShowValue & 1) != 0, 5) |
+                                        Bit((GaugeShowValue & 2) != 0, 6) | Bit(GaugeSuppressValue, 7) |
+                                        Bit(GaugeShowValueType, 8)));
+  writer.Byte(GaugeTotalDigits);
+  writer.Byte(GaugeDigitsROD);
+  writer.Single(GaugePercentOverHangTop);
+  writer.Single(GaugePercentOverHangBottom);
+  writer.Single(GaugeFixedWidthSizeRatio);
+  if (index >= kFillFlagsFormatIndex) {
+    writer.Byte(GaugeFillOption);
+    writer.Byte(static_cast<std::uint8_t>(Bit(GaugeUseAbsPercent, 1) | Bit(GaugeIgnoreDeadband, 2) |
+                                          Bit(GaugeOverrideLowLimitWithZero, 3)));
+  } else {
+    writer.Byte(OldFillCode(*this));
+  }
+  if (index <= kOldFontFormatIndex) {
+    writer.Int32(BorderColor);
+    writer.Int32(BorderWidth);
+    writer.Int32(FontColor);
+    writer.Single(RelativeFontSize / 50.0f);
+  }
+}
+
+void TKyPieChartGaugeStyle::ReadGaugeBlock(TOnelineReader& reader, std::int32_t versionCode, int fileVersion) {
+  const std::int32_t code =
+      fileVersion >= kFallbackCaseVersion ? OnelineVersionByIndex(KyStyleFallbackFormatIndex) : versionCode;
+  if (code < OnelineVersionByIndex(kGaugeBlockFormatIndex)) return;
+  const std::uint8_t flags = reader.Byte();
+  GaugeShowLabels = HasBit(flags, 1);
+  GaugeShowLabelUnits = HasBit(flags, 2);
+  GaugeUseFixedWidthSizeRatio = HasBit(flags, 4);
+  GaugeShowValue = static_cast<std::uint8_t>((HasBit(flags, 5) ? 1 : 0) | (HasBit(flags, 6) ? 2 : 0));
+  GaugeSuppressValue = HasBit(flags, 7);
+  GaugeShowValueType = HasBit(flags, 8);
+  GaugeTotalDigits = reader.Byte();
+  GaugeDigitsROD = reader.Byte();
+  GaugePercentOverHangTop = reader.Single();
+  GaugePercentOverHangBottom = reader.Single();
+  if (HasBit(flags, 3)) {
+    GaugeFixedWidthSizeRatio = reader.Single();
+    const std::uint8_t fill = reader.Byte();
+    if (code >= OnelineVersionByIndex(kFillFlagsFormatIndex)) {
+      GaugeFillOption = fill;
+      const std::uint8_t more = reader.Byte();
+      GaugeUseAbsPercent = HasBit(more, 1);
+      GaugeIgnoreDeadband = HasBit(more, 2);
+      GaugeOverrideLowLimitWithZero = HasBit(more, 3);
+    } else {
+      DecodeOldFillCode(*this, fill);
+    }
+  } else if (code >= OnelineVersionByIndex(kFillFlagsFormatIndex)) {
+    const std::uint8_t more = reader.Byte();
+    GaugeUseAbsPercent = HasBit(more, 1);
+    GaugeIgnoreDeadband = HasBit(more, 2);
+    GaugeOverrideLowLimitWithZero = HasBit(more, 3);
+  }
+  if (code < OnelineVersionByIndex(kOldFontFormatIndex + 1)) {
+    BorderColor = reader.Int32();
+    BorderWidth = reader.Int32();
+    FontColor = reader.Int32();
+    RelativeFontSize = reader.Single() * 50.0f;
+  }
+}
+
+// ---- The list ----
+
+std::unique_ptr<TScreenObjectStyle> TKyPieChartGaugeStyleVector::CreateStyleFromStream(TOnelineReader& reader,
+                                                                                      std::int32_t versionCode,
+                                                                                      int fileVersion) const {
+  auto style = std::make_unique<TKyPieChartGaugeStyle>("", false);
+  style->ReadFromStream(reader, versionCode, fileVersion);
+  style->ReadGaugeBlock(reader, versionCode, fileVersion);
+  return style;
+}
+
+TKyPieChartGaugeStyle* TKyPieChartGaugeStyleVector::EnsureDefaultStyles() {
+  TKyPieChartGaugeStyle* last = nullptr;
+  for (std::string_view name : {KyDefaultGenStyleName, KyDefaultSwitchedShuntStyleName, KyDefaultLTCStyleName}) {
+    last = FindPieStyle(name);
+    if (!last) last = static_cast<TKyPieChartGaugeStyle*>(Add(CreateStyle(name, true)));
+  }
+  return last;
+}
+
+int DeletePieChartGaugeStyles(TKyPieChartGaugeStyleVector& styles, const std::vector<TScreenObjectStyle*>& selected,
+                              const TStyleDeleteQuestions& questions,
+                              const TScreenObjectStyleVector::TStyleSwitch& switchObjects) {
+  if (selected.empty()) return 0;
+  const int deletable = static_cast<int>(
+      std::count_if(selected.begin(), selected.end(), [](const TScreenObjectStyle* s) { return s && !s->DefaultStyle; }));
+  if (deletable == 0) {
+    if (questions.Refuse) questions.Refuse();
+    return 0;
+  }
+  if (deletable == static_cast<int>(selected.size())) {
+    if (questions.ConfirmAll && !questions.ConfirmAll(deletable)) return 0;
+  } else if (questions.Confirm && !questions.Confirm(deletable)) {
+    return 0;
+  }
+  TScreenObjectStyle* replacement = styles.FindFirstDefault();
+  if (!replacement) replacement = styles.EnsureDefaultStyles();
+  for (TScreenObjectStyle* s : selected)
+    if (s && !s->DefaultStyle) s->ReplacementStyle = replacement;
+  styles.ApplyReplacements(switchObjects);
+  return deletable;
+}
+
+TStyleDeleteQuestions PieStyleDeleteMessages(std::function<bool(int)> confirmAll) {
+  constexpr std::string_view key = "KYS_Msg_DeleterecordsdefaultstylescannotbedeletedDefaultst";
+  const std::string k(key);
+  TStyleDeleteQuestions q;
+  q.Refuse = [k] {
+    KyMessageBox(GetMsgText("PowerObjGeneric", k + ":3"), GetMsgText("PowerObjGeneric", k + ":4"));
+  };
+  q.Confirm = [k](int deletable) {
+    WideString text = GetMsgText("PowerObjGeneric", k + ":1");
+    text += UTF8ToWide(TrimBlank(LongIntToStrWidth(deletable, 4)));
+    text += GetMsgText("PowerObjGeneric", k + ":2");
+    return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
+  };
+  q.ConfirmAll = std::move(confirmAll);
+  return q;
 }
 
 std::unique_ptr<TScreenObjectStyle> TKyPieChartGaugeStyleVector::CreateStyle(std::string_view name,

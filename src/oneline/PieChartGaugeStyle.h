@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "oneline/ScreenObjectStyle.h"
 
@@ -19,6 +21,10 @@ class TKyPieChartGaugeStyle : public TScreenObjectStyle {
   TKyPieChartGaugeStyle(std::string_view name, const TKyPieChartGaugeStyle* source);
 
   void SetDefaults() override;
+  // The screen style's record, then the gauge block (none below format index 65; the
+  // layout of index 85 whenever the case version is 177 or more).
+  void WriteToStream(TOnelineWriter& writer, int formatIndex, int fileVersion) const override;
+  void ReadGaugeBlock(TOnelineReader& reader, std::int32_t versionCode, int fileVersion);
 
   bool GaugeUseFixedWidthSizeRatio = true;
   float GaugeFixedWidthSizeRatio = 0.25f;
@@ -44,13 +50,40 @@ class TKyPieChartGaugeStyle : public TScreenObjectStyle {
   void SetGaugeDefaults();
 };
 
+inline constexpr std::string_view KyDefaultGenStyleName = "Default_GenStyle";
+inline constexpr std::string_view KyDefaultSwitchedShuntStyleName = "Default_SwitchedShuntStyle";
+inline constexpr std::string_view KyDefaultLTCStyleName = "Default_LTCStyle";
+
 // The style list of a window whose styles are pie chart and gauge styles.
 class TKyPieChartGaugeStyleVector : public TScreenObjectStyleVector {
  public:
   std::unique_ptr<TScreenObjectStyle> CreateStyle(std::string_view name, bool isDefault) const override;
+  std::unique_ptr<TScreenObjectStyle> CreateStyleFromStream(TOnelineReader& reader, std::int32_t versionCode,
+                                                            int fileVersion) const override;
   TKyPieChartGaugeStyle* FindPieStyle(std::string_view name) const {
     return dynamic_cast<TKyPieChartGaugeStyle*>(FindByName(name));
   }
+  // Adds each of the three default styles of the pie charts and gauges (generators,
+  // switched shunts, tap changers) that is missing, in name order; answers the last.
+  TKyPieChartGaugeStyle* EnsureDefaultStyles();
 };
+
+// Deleting styles of a style grid: Selected are the selected styles. Default styles cannot be
+// deleted: when every selected style is one, Refuse is told and nothing happens; when some
+// are, Confirm is asked with the number of the others and nothing happens on false. Each
+// style deleted is replaced by the list's first default style: SwitchObjects re-points the
+// window's objects, then the styles leave the list. Answers the number deleted.
+struct TStyleDeleteQuestions {
+  std::function<void()> Refuse;
+  std::function<bool(int deletable)> Confirm;
+  // The base grid's own confirmation when no selected style is a default style.
+  std::function<bool(int deletable)> ConfirmAll;
+};
+int DeletePieChartGaugeStyles(TKyPieChartGaugeStyleVector& styles, const std::vector<TScreenObjectStyle*>& selected,
+                              const TStyleDeleteQuestions& questions,
+                              const TScreenObjectStyleVector::TStyleSwitch& switchObjects);
+// The grid's questions through the message sink: the refusal and the question of the count,
+// and the base grid's confirmation given.
+TStyleDeleteQuestions PieStyleDeleteMessages(std::function<bool(int deletable)> confirmAll);
 
 }  // namespace ky

@@ -61,6 +61,7 @@
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
+#include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
 #include "oneline/forms/OpenWindowServices.h"
@@ -147,6 +148,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallBackgroundLineOptionsDialog();
   InstallGroupObjectDialog();
   InstallOnelineWindowServices();
+  InstallCasePieFrontEnd();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);

@@ -36,6 +36,7 @@
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/fields/ElementFieldKinds.h"
@@ -123,9 +124,10 @@ int RunProgramStartup() {
   // owners of the window settings record's blocks with the pie chart options look-up.
   RegisterElementFieldClasses();
   // The case diagram's own classes: case-bound buses, devices, branches and fields, and the
-  // area, zone and super area symbols.
+  // area, zone and super area symbols, the branch pies, flow arrows and gauges.
   RegisterCaseBoundSymbolClasses();
   RegisterAreaZoneSymbolClasses();
+  RegisterCasePieClasses();
   InstallBreakerFigures();
   InstallWindowBlockReaders();
   RegisterDisplayAuxSubDataHandlers();

@@ -69,6 +69,7 @@ const std::vector<TKyCaseOnelineCode>& KyCaseOnelineCodes() {
       {10297, "TSuperAreaPieChartGaugeObject", 64},
       {10298, "TZonePieChartGaugeObject", 64},
       {10299, "TOwnerPieChartGaugeObject", 64},
+      {10300, "TTransformerPieChartGaugeObject", 64},
       {10410, "TGDVAreaObject", 85},
       {10420, "TGDVBusObject", 85},
       {10430, "TGDVGenObject", 85},

@@ -369,6 +369,7 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
     put(tag);
   }
   if (f > 62 && PieGaugeStyles.Count() > 0) {
+    PieGaugeStyles.EnsureDefaultStyles();
     writer.Int16(6635);
     writer.Byte(1);
     PieGaugeStyles.WriteToStream(writer, f, caseVersion);

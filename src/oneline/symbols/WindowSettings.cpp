@@ -360,9 +360,11 @@ bool TKyFormGeneric::ReadWindowOption(TOnelineReader& reader, std::int16_t code,
   if (code == 1200) return ProgramCustomColors().ReadFromStream(reader) && !reader.Failed();
   if (code == 6635) {
     if (reader.Byte() != 0) {
+      // The count after the record version is the case version the styles were written for.
       PieGaugeStyles.Clear();
-      PieGaugeStyles.ReadFromStream(reader, version, 0);
+      PieGaugeStyles.ReadFromStream(reader, version, version >= kFilterCountFrom ? FilterBlockCount : 0);
       PieGaugeStyles.GetDefaultStyle();
+      PieGaugeStyles.EnsureDefaultStyles();
       PieGaugeStyles.Sort();
     }
     return !reader.Failed();
@@ -654,7 +656,9 @@ void TKyFormGeneric::WriteWindowSettings(TOnelineWriter& writer, int /*settings*
   }
   writer.Int16(6635);
   writer.Byte(1);
-  PieGaugeStyles.WriteToStream(writer, formatIndex, 0);
+  // The list always holds the pies' default styles, so that a file read back is written alike.
+  PieGaugeStyles.EnsureDefaultStyles();
+  PieGaugeStyles.WriteToStream(writer, formatIndex, v >= kFilterCountFrom ? FilterBlockCount : 0);
   if (GeoViewStylesBlock.Present) {
     writer.Int16(6654);
     writer.Byte(1);

@@ -315,7 +315,7 @@ TEST_F(WindowSettingsRecord, OnlyMonitoredFollowsTheLastCode1050) {
 }
 
 TEST_F(WindowSettingsRecord, StylesAreReplacedOnlyWhenTheRecordCarriesThem) {
-  TScreenObjectStyleVector styles;
+  TKyPieChartGaugeStyleVector styles;
   styles.Add(styles.CreateStyle("Alpha", false));
   TKyMemoryStream stylesStream;
   TOnelineWriter writer(stylesStream);
@@ -336,6 +336,9 @@ TEST_F(WindowSettingsRecord, StylesAreReplacedOnlyWhenTheRecordCarriesThem) {
     EXPECT_EQ(window->PieGaugeStyles.FindByName("Kept") != nullptr, !carried);
     EXPECT_EQ(window->PieGaugeStyles.FindByName("Alpha") != nullptr, carried);
     EXPECT_NE(window->PieGaugeStyles.FindByName("Default_Style"), nullptr);
+    // A list read without the pies' default styles gains them, in name order.
+    EXPECT_EQ(window->PieGaugeStyles.FindByName("Default_SwitchedShuntStyle") != nullptr, carried);
+    EXPECT_TRUE(window->PieGaugeStyles.IsSorted());
   }
 }
 

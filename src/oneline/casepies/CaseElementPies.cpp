@@ -1,0 +1,424 @@
+#include "oneline/casepies/CaseElementPies.h"
+
+#include <array>
+#include <optional>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/PSElement.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/PieChartGaugeStyle.h"
+#include "oneline/fields/PieChartOptionsSource.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePieClass.h"
+#include "oneline/casepies/CasePieMenus.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/fields/FieldFieldTypes.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+using TKind = TElementPieChartGaugeObject::TKind;
+
+struct TKindNames {
+  const char* ClassName;
+  const char* ObjectName;
+  const char16_t* Pretty;
+};
+
+const TKindNames& NamesOf(TKind kind, bool transformer) {
+  static const std::array<TKindNames, 10> names{{
+      {"TAreaPieChartGaugeObject", "DisplayAreaPie", u"Pie Chart (Area)"},
+      {"TBusPieChartGaugeObject", "DisplayBusPie", u"Pie Chart (Bus)"},
+      {"TGenPieChartGaugeObject", "DisplayGenPie", u"Pie Chart (Generator)"},
+      {"TInjectionGroupPieChartGaugeObject", "DisplayInjectionGroupPie", u"Pie Chart (Injection Group)"},
+      {"TLinePieChartGaugeObject", "DisplayLinePie", u"Pie Chart (Line/Transformer)"},
+      {"TOwnerPieChartGaugeObject", "DisplayOwnerPie", u"Pie Chart (Owner)"},
+      {"TSubstationPieChartGaugeObject", "DisplaySubstationPie", u"Pie Chart (Substation)"},
+      {"TSuperAreaPieChartGaugeObject", "DisplaySuperAreaPie", u"Pie Chart (Super Area)"},
+      {"TSwitchedShuntPieChartGaugeObject", "DisplayShuntPie", u"Pie Chart (Switched Shunt)"},
+      {"TZonePieChartGaugeObject", "DisplayZonePie", u"Pie Chart (Zone)"},
+  }};
+  static const TKindNames transformerNames{"TTransformerPieChartGaugeObject", "DisplayTransformerPie",
+                                           u"Pie Chart (Transformer)"};
+  return transformer ? transformerNames : names[kind];
+}
+
+const TKyObjectClass& RecordClassOf(TKind kind) {
+  switch (kind) {
+    case TKind::Area: return TArea::StaticClass();
+    case TKind::Bus: return TBus::StaticClass();
+    case TKind::Generator: return TGen::StaticClass();
+    case TKind::InjectionGroup: return TInjectionGroup::StaticClass();
+    case TKind::Line: return TTRLine::StaticClass();
+    case TKind::Owner: return TOwnerObject::StaticClass();
+    case TKind::Substation: return TSubstation::StaticClass();
+    case TKind::SuperArea: return TSuperArea::StaticClass();
+    case TKind::SwitchedShunt: return TSwitchedSHunt::StaticClass();
+    case TKind::Zone: return TZone::StaticClass();
+  }
+  return TBus::StaticClass();
+}
+
+// A field of the record class by its variable name (0 when the class has none).
+std::uint16_t FieldOf(TKind kind, const char* variable) {
+  const TKyParsedFieldVariable parsed = TKyObject::VariableNameToFieldType(RecordClassOf(kind), variable);
+  return parsed.Ok ? parsed.FieldType : 0;
+}
+
+struct TDeviceLimit {
+  const char* Field;
+  const char* Upper;  // null: the bus's voltage limits
+  const char* Lower;  // null: the low limit stays (unless Upper is null too)
+  int Location;
+};
+
+std::vector<TDeviceLimit> DeviceLimitsOf(TKind kind) {
+  switch (kind) {
+    case TKind::Bus:
+      return {{"BusPUVolt", nullptr, nullptr, 0},
+              {"BusGenMW", "GenMWMax", "GenMWMin", 1},
+              {"BusGenMVR", "GenMVRMax", "GenMVRMin", 1},
+              {"BusSS", "SSMaxMVR", "SSMinMVR", 0}};
+    case TKind::Area:
+    case TKind::Zone:
+    case TKind::SuperArea:
+    case TKind::Substation:
+      return {{"BGGenMW", "GenMWMax", "GenMWMin", 0},
+              {"BGGenMVR", "GenMVRMax", "GenMVRMin", 0},
+              {"BGShuntMVR", "SSMaxMVR", "SSMinMVR", 0}};
+    case TKind::Generator:
+      return {{"GenMW", "GenMWMax", "GenMWMin", 0},
+              {"GenMVR", "GenMVRMax", "GenMVRMin", 0},
+              {"GenMVA", "GenMVABase", nullptr, 0}};
+    case TKind::Owner:
+      return {{"GenMW", "GenMWMax", "GenMWMin", 0}, {"GenMVR", "GenMVRMax", "GenMVRMin", 0}};
+    case TKind::InjectionGroup:
+      return {{"PVInjGrpGenMW", "GenMWMax", "GenMWMin", 0}, {"PVInjGrpGenMVR", "GenMVRMax", "GenMVRMin", 0}};
+    case TKind::SwitchedShunt:
+      return {{"SSAMVR", "SSMaxMVR", "SSMinMVR", 0}};
+    case TKind::Line:
+      return {{"LineTap", "XFTapMax", "XFTapMin", 0},
+              {"LinePhase", "XFTapMax", "XFTapMin", 0},
+              {"LinePercent", "", "", 0},
+              {"LineMaxPercent", "", "", 0},
+              {"LineLimitPercent", "", "", 0},
+              {"LineLimitFlow", "LineLimitValue", "", 0}};
+  }
+  return {};
+}
+
+double RecordValue(const TKyObject& record, std::uint16_t field, int location, int mode) {
+  bool valid = false;
+  return static_cast<double>(record.SGGetValue(field, location, mode, valid));
+}
+
+std::string PowerUnit(char which) {
+  const bool kilo = PowerUnitMultiplier() == 1000;
+  switch (which) {
+    case 'P': return kilo ? "kW" : "MW";
+    case 'Q': return kilo ? "kvar" : "Mvar";
+    default: return kilo ? "kVA" : "MVA";
+  }
+}
+
+}  // namespace
+
+const char* InitialPieField(TKind kind) {
+  switch (kind) {
+    case TKind::Bus: return "BusGenMVR";
+    case TKind::Generator:
+    case TKind::Owner: return "GenMVR";
+    case TKind::SwitchedShunt: return "SSAMVR";
+    case TKind::InjectionGroup: return "PVInjGrpGenMVR";
+    case TKind::Line: return "LineTap";
+    default: return "BGGenMVR";
+  }
+}
+
+const char* InitialPieStyle(TKind kind) {
+  switch (kind) {
+    case TKind::SwitchedShunt: return "Default_SwitchedShuntStyle";
+    case TKind::Line: return "Default_LTCStyle";
+    default: return "Default_GenStyle";
+  }
+}
+
+const TKyObjectClass& TCaseElementPie::ClassOfKind(TKind kind, bool transformer) {
+  static std::array<const TKyObjectClass*, 11> classes{};
+  const std::size_t slot = transformer ? 10 : static_cast<std::size_t>(kind);
+  if (!classes[slot]) {
+    const TKindNames& n = NamesOf(kind, transformer);
+    const TKyObjectClass& parent = transformer ? ClassOfKind(TKind::Line) : TGenericPiechartGaugeObject::StaticClass();
+    classes[slot] = &CasePieClass(n.ClassName, parent, RecordClassOf(kind), n.ObjectName, n.Pretty, u"Pie Charts",
+                                  static_cast<const TScreenObjectClass&>(TGenericPiechartGaugeObject::StaticClass())
+                                      .FormatKinds());
+  }
+  return *classes[slot];
+}
+
+TCaseElementPie::TCaseElementPie(TKind kind, TNWin* window, double x, double y, double size, bool transformer)
+    : TElementPieChartGaugeObject(kind, window, x, y, size), Transformer(transformer && kind == TKind::Line) {
+  if (const std::uint16_t field = FieldOf(kind, InitialPieField(kind))) SetSGFieldTypeAndBusloc(field, 0);
+  // The window's list always holds the default styles the new charts start with.
+  if (TKyPieChartGaugeStyleVector* styles = PieChartStylesOf(window)) styles->EnsureDefaultStyles();
+  Style = FindWindowStyle(InitialPieStyle(kind));
+}
+
+const TKyObjectClass& TCaseElementPie::Class() const { return ClassOfKind(Kind, Transformer); }
+
+std::unique_ptr<TScreenObject> TCaseElementPie::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TCaseElementPie(*this));
+}
+
+TPowerSystem* TCaseElementPie::Case() const { return Window ? CaseOfSymbolWindow(*this) : nullptr; }
+
+bool TCaseElementPie::LinkObject() {
+  TPowerSystem* system = Case();
+  TKyObject* record = nullptr;
+  if (system) {
+    switch (Kind) {
+      case TKind::Bus: record = system->GetBusByNumber(DeviceNumber); break;
+      case TKind::Generator: record = system->GetGenByBusAndID(DeviceNumber, TrimBlankView(DeviceID)); break;
+      case TKind::SwitchedShunt: {
+        // A blank ID takes the bus's first switched shunt.
+        const TBus* bus = system->GetBusByNumber(DeviceNumber);
+        if (bus && TrimBlankView(DeviceID).empty())
+          record = bus->SwitchedShunts().empty() ? nullptr : bus->SwitchedShunts().front();
+        else if (bus)
+          record = system->GetSwitchedShuntByBusAndID(DeviceNumber, TrimBlankView(DeviceID));
+        break;
+      }
+      case TKind::Area: record = system->GetAreaByNumber(DeviceNumber); break;
+      case TKind::Zone: record = system->GetZoneByNumber(DeviceNumber); break;
+      case TKind::SuperArea: {
+        int index = 0;
+        record = system->FindSuperAreaByName(TrimBlankView(Text), index);
+        break;
+      }
+      case TKind::Substation: {
+        int index = 0;
+        record = system->GetSubstationByNumber(DeviceNumber, index);
+        break;
+      }
+      // The owner list holds its numbers as unsigned 16-bit values.
+      case TKind::Owner: record = system->GetOwnerByNumber(static_cast<std::uint16_t>(DeviceNumber)); break;
+      case TKind::InjectionGroup: record = system->FindInjectionGroupByName(TrimBlankView(Text)); break;
+      case TKind::Line:
+        record = FindCaseBranch(system, FromBus, ToBus, Circuit);
+        break;
+    }
+  }
+  SetLinkedObject(record);
+  return record != nullptr;
+}
+
+bool TCaseElementPie::HasValidLink() const {
+  if ((Kind == TKind::Area || Kind == TKind::Zone) && DeviceNumber == 0) return true;
+  return LinkedObject != nullptr;
+}
+
+double TCaseElementPie::GetFieldValue(int mode) const {
+  if (!LinkedObject) return 0;
+  std::uint16_t field = 0;
+  int location = 0;
+  GetSGFieldTypeAndBusloc(field, location);
+  return RecordValue(*LinkedObject, field, location, mode);
+}
+
+TPieLimits TCaseElementPie::GetLimits(int mode, bool repair) const {
+  TPieLimits l = TGenericPiechartGaugeObject::GetLimits(mode, false);
+  l.UsesDeviceLimits = false;
+  if (LinkedObject && !(UseStyleLimits && Style)) {
+    std::uint16_t field = 0;
+    int location = 0;
+    GetSGFieldTypeAndBusloc(field, location);
+    const int kind = mode == 2 ? 0 : mode;  // differences read the present case's limits
+    for (const TDeviceLimit& d : DeviceLimitsOf(Kind)) {
+      if (FieldOf(Kind, d.Field) != field) continue;
+      l.UsesDeviceLimits = true;
+      double upper = 0, lower = 0;
+      bool hasLower = true;
+      if (!d.Upper) {
+        const auto* bus = dynamic_cast<const TBus*>(LinkedObject);
+        upper = bus ? bus->GetVoltLimitHigh() : 0;
+        lower = bus ? bus->GetVoltLimitLow() : 0;
+      } else {
+        // An empty name is a fixed limit: 100 and 0 for the percent fields, 0 below a flow.
+        const bool percent = *d.Upper == '\0';
+        upper = percent ? 100.0 : RecordValue(*LinkedObject, FieldOf(Kind, d.Upper), d.Location, kind);
+        hasLower = d.Lower != nullptr;
+        lower = !hasLower || *d.Lower == '\0' ? 0.0 : RecordValue(*LinkedObject, FieldOf(Kind, d.Lower), d.Location, kind);
+      }
+      if (UseDeviceHighLimit) l.High = upper;
+      if (UseDeviceLowLimit && hasLower) l.Low = lower;
+      break;
+    }
+  }
+  if (repair) l.Repaired = RepairLimits(l.High, l.DeadbandHigh, l.DeadbandLow, l.Low);
+  return l;
+}
+
+bool TCaseElementPie::IsInService() const {
+  if (!LinkedObject) return true;
+  const auto* element = dynamic_cast<const TPSElement*>(LinkedObject);
+  return !element || element->GetStatus();
+}
+
+std::string TCaseElementPie::GetFieldUnitText() const {
+  std::uint16_t field = 0;
+  int location = 0;
+  GetSGFieldTypeAndBusloc(field, location);
+  struct TLabel {
+    const char* Field;
+    const char* Text;  // a leading P, Q or S stands for the power unit
+  };
+  static const std::vector<TLabel> bus = {{"BusPUVolt", "Volt (pu)"}, {"BusAngle", "Degrees"}, {"BusGenMW", "Gen P"},
+                                          {"BusGenMVR", "Gen Q"},     {"BusSS", "SS Q"},       {"BusMCMW", "$/MWh"}};
+  static const std::vector<TLabel> group = {
+      {"BGGenMW", "Gen P"}, {"BGGenMVR", "Gen Q"}, {"BGShuntMVR", "SS Q"}, {"BGMinPUVolt", "Min PU"}};
+  static const std::vector<TLabel> owner = {{"GenMW", "Gen P"}, {"GenMVR", "Gen Q"}};
+  static const std::vector<TLabel> gen = {{"GenMW", "P"}, {"GenMVR", "Q"}, {"GenMVA", "S"}, {"GenVoltSet", "pu"}};
+  static const std::vector<TLabel> injection = {{"PVInjGrpGenMW", "P"}, {"PVInjGrpGenMVR", "Q"}};
+  static const std::vector<TLabel> shunt = {{"SSAMVR", "Q"}};
+  static const std::vector<TLabel> line = {{"LineTap", "Tap"}, {"LinePhase", "Phase"}};
+  const std::vector<TLabel>* labels = nullptr;
+  switch (Kind) {
+    case TKind::Bus: labels = &bus; break;
+    case TKind::Area:
+    case TKind::Zone:
+    case TKind::SuperArea:
+    case TKind::Substation: labels = &group; break;
+    case TKind::Owner: labels = &owner; break;
+    case TKind::Generator: labels = &gen; break;
+    case TKind::InjectionGroup: labels = &injection; break;
+    case TKind::SwitchedShunt: labels = &shunt; break;
+    case TKind::Line: labels = &line; break;
+  }
+  for (const TLabel& label : *labels) {
+    if (FieldOf(Kind, label.Field) != field) continue;
+    std::string text = label.Text;
+    // "Gen P", "SS Q", "P": the last letter names the power unit.
+    const char last = text.back();
+    if ((last == 'P' || last == 'Q' || last == 'S') && (text.size() == 1 || text[text.size() - 2] == ' '))
+      text = text.substr(0, text.size() - 1) + PowerUnit(last);
+    return text;
+  }
+  return TGenericPiechartGaugeObject::GetFieldUnitText();
+}
+
+bool TCaseElementPie::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                  int location) {
+  constexpr std::uint16_t kGenID = 91, kShuntID = 957, kAreaNum = 33, kZoneNum = 36, kSAName = 68, kSubNum = 453,
+                          kOwnerNum = 304, kInjGrpName = 289;
+  const auto refuse = [](const char* key) {
+    if (TKyObject::EnableUnknownValueMessages())
+      KyMessageDlg(GetMsgText("PowerOb2", key), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  };
+  const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(value));
+  const auto clearUndo = [this] {
+    if (Window) Window->ClearUndo();
+  };
+  switch (Kind) {
+    case TKind::Line:
+      if (fieldType == KyFieldTypeBusNum) {
+        clearUndo();
+        if ((location == 0 || location == 1) && number && *number > 0) {
+          (location == 0 ? FromBus : ToBus) = *number;
+          return true;
+        }
+        refuse("KYS_Msg_AlinepiechartmusthaveabusnumbersgreaterthanzeroTry");
+        return location == 0 || location == 1;
+      }
+      if (fieldType == KyFieldTypeLineCircuit) {
+        clearUndo();
+        if (const std::string c = TrimBlank(value); !c.empty()) Circuit = c.substr(0, 2);
+        return true;
+      }
+      break;
+    case TKind::Bus:
+    case TKind::Generator:
+    case TKind::SwitchedShunt:
+      if (fieldType == KyFieldTypeBusNum) {
+        clearUndo();
+        if (Kind != TKind::SwitchedShunt) {
+          if (number) DeviceNumber = *number;
+        } else if (number && *number > 0) {
+          DeviceNumber = *number;
+        } else {
+          refuse("KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry");
+        }
+        return true;
+      }
+      if ((Kind == TKind::Generator && fieldType == kGenID) || (Kind == TKind::SwitchedShunt && fieldType == kShuntID)) {
+        clearUndo();
+        if (const std::string id = TrimBlank(value); !id.empty()) DeviceID = id.substr(0, 2);
+        return true;
+      }
+      break;
+    case TKind::Area:
+    case TKind::Zone:
+    case TKind::Substation:
+    case TKind::Owner:
+      if ((Kind == TKind::Area && fieldType == kAreaNum) || (Kind == TKind::Zone && fieldType == kZoneNum) ||
+          (Kind == TKind::Substation && fieldType == kSubNum) || (Kind == TKind::Owner && fieldType == kOwnerNum)) {
+        clearUndo();
+        const std::int32_t lowest = Kind == TKind::Area ? 0 : 1;
+        if (number && *number >= lowest)
+          DeviceNumber = *number;
+        else if (Kind == TKind::Area)
+          refuse("KYS_Msg_AnareamusthaveapositiveareanumberTryagain");
+        else if (Kind == TKind::Zone)
+          refuse("KYS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain");
+        return true;
+      }
+      break;
+    case TKind::SuperArea:
+    case TKind::InjectionGroup:
+      if ((Kind == TKind::SuperArea && fieldType == kSAName) || (Kind == TKind::InjectionGroup && fieldType == kInjGrpName)) {
+        clearUndo();
+        Text = TrimBlank(value);
+        return true;
+      }
+      break;
+  }
+  return TElementPieChartGaugeObject::PutDataText(fieldType, value, extraText, location);
+}
+
+void RegisterCaseElementPieClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  for (int k = 0; k <= static_cast<int>(TKind::Zone); ++k) {
+    const auto kind = static_cast<TKind>(k);
+    RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(kind), [kind](TOnelineReader& reader, TNWin& window) {
+      return ReadRecordInto(std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0), reader);
+    });
+  }
+  RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(TKind::Line, true), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TCaseElementPie>(TKind::Line, &window, 0.0, 0.0, 10.0, true), reader);
+  });
+}
+
+void TCaseElementPie::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!CasePieRightClick(*this, px, py)) TElementPieChartGaugeObject::RightButtonDown(button, shift, px, py);
+}
+
+}  // namespace ky

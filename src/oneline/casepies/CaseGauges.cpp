@@ -1,0 +1,300 @@
+#include "oneline/casepies/CaseGauges.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/Canvas.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePieClass.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/fields/ElementFieldKinds.h"
+#include "oneline/options/PieChartOptions.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/KyFormGeneric.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+// Graphic object kinds with fill colour kept, width dropped for the gauge drawing.
+std::uint32_t GaugeFormatKinds() {
+  const std::uint32_t kinds = static_cast<const TScreenObjectClass&>(TBasicPwrflowObject::StaticClass()).FormatKinds();
+  return (kinds & ~0x1000u) | 0x800u;
+}
+
+}  // namespace
+
+// ---- Gauge base ----
+
+const TKyObjectClass& TKyGaugeObject::StaticClass() {
+  static const TKyObjectClass& cls = NewSymbolClass("TKyGaugeObject", "KyGaugeObject",
+                                                    TBasicPwrflowObject::StaticClass(), GaugeFormatKinds());
+  return cls;
+}
+const TKyObjectClass& TKyGaugeObject::Class() const { return StaticClass(); }
+
+TKyGaugeObject::TKyGaugeObject(TNWin* window, std::int32_t keyNumber, double x, double y, double size, double width)
+    : TBasicPwrflowObject(window, KyObjectModeIdle, keyNumber, x, y, size, width, 2, 0) {
+  CreationScreenSize = size * (window ? window->Zoom : 1.0);
+}
+
+std::unique_ptr<TScreenObject> TKyGaugeObject::CreateCopy() const {
+  auto copy = std::unique_ptr<TKyGaugeObject>(new TKyGaugeObject(*this));
+  copy->CreationScreenSize = 0;
+  return copy;
+}
+
+TPowerSystem* TKyGaugeObject::Case() const { return Window ? CaseOfSymbolWindow(*this) : nullptr; }
+
+bool TKyGaugeObject::ReadRecord(TOnelineReader& reader) {
+  if (!TBasicPwrflowObject::ReadRecord(reader)) return false;
+  UseDeviceLimits = VersionCode >= OnelineVersionByIndex(KyGaugeDeviceLimitsFormatIndex) && reader.Byte() != 0;
+  LowLimit = reader.Single();
+  HighLimit = reader.Single();
+  Target = reader.Single();
+  if (VersionCode >= OnelineVersionByIndex(KyGaugeColorFormatIndex)) {
+    GaugeColor = reader.Int32();
+    const std::uint8_t flags = reader.Byte();
+    Flag1 = (flags & 1) != 0;
+    Flag2 = (flags & 2) != 0;
+    Flag3 = (flags & 4) != 0;
+    Reserved16 = reader.Int16();
+    Reserved32 = reader.Int32();
+  } else {
+    GaugeColor = 0xFFFFFF;
+    Flag1 = false;
+    Flag2 = Flag3 = true;
+  }
+  CreationScreenSize = GetScaledHeight() * (Window ? Window->Zoom : 1.0);
+  return !reader.Failed();
+}
+
+void TKyGaugeObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  SetPokeRegion();
+  TBasicPwrflowObject::WriteToStream(writer, formatIndex);
+  if (formatIndex >= KyGaugeDeviceLimitsFormatIndex) writer.Byte(UseDeviceLimits ? 1 : 0);
+  // The limits shown: a gauge on device limits stores those it shows now.
+  writer.Single(static_cast<float>(RecordLowLimit()));
+  writer.Single(static_cast<float>(RecordHighLimit()));
+  writer.Single(static_cast<float>(GetTarget()));
+  if (formatIndex >= KyGaugeColorFormatIndex) {
+    writer.Int32(GaugeColor);
+    writer.Byte(static_cast<std::uint8_t>((Flag1 ? 1 : 0) | (Flag2 ? 2 : 0) | (Flag3 ? 4 : 0)));
+    writer.Int16(Reserved16);
+    writer.Int32(Reserved32);
+  }
+}
+
+void TKyGaugeObject::SetAnchorFromList() {
+  DetachAnchors();
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(Window);
+  if (!window) return;
+  double distance = 0;
+  if (TBusGenericObject* bus = window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, distance))
+    AttachToAnchor(bus, true);
+}
+
+void TKyGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (!Window) return;
+  const TGaugeDrawnSize size = DrawnSize();
+  DrawnHeight = size.Height;
+  DrawnWidth = size.Width;
+  SetPokeRegion();
+  const TGaugeScale scale = Scale();
+  const std::optional<double> value = GaugeValue();
+  const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
+  const TIntRect body = Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, Y);
+  canvas.SetPen({ink, std::max<std::int32_t>(1, GetDisplayThickness()), KyPenSolid, false});
+  canvas.SetBrush({erase ? Window->BackgroundColor : 0xFFFFFF, false});
+  canvas.Rectangle(body);
+  if (value && !erase) {
+    const double fillTop = GaugeMarkY(scale, Y, DrawnHeight, std::clamp(*value, scale.Bottom, scale.Top));
+    canvas.SetBrush({GetEffectiveFillColor() < 0 ? 0x00FF00 : GetEffectiveFillColor(), false});
+    canvas.Rectangle(Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, fillTop));
+  }
+  // Marks at the high and low limits and the target.
+  for (const double v : {GetHighLimit(), GetLowLimit(), GetTarget()}) {
+    const int py = Window->YToPixel(GaugeMarkY(scale, Y, DrawnHeight, v));
+    canvas.Polyline({{Window->XToPixel(X), py}, {Window->XToPixel(X + DrawnWidth), py}});
+  }
+  canvas.SetPen({0, 1, KyPenSolid, false});
+}
+
+void TKyGaugeObject::SetPokeRegion() {
+  XMIN = X;
+  XMAX = X + (DrawnWidth > 0 ? DrawnWidth : GetScaledWidth());
+  YMAX = Y;
+  YMIN = Y - (DrawnHeight > 0 ? DrawnHeight : GetScaledHeight());
+}
+
+// ---- Generator gauge ----
+
+const TKyObjectClass& TGenGaugeObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      NewSymbolClass("TGenGaugeObject", "GenGaugeObject", TKyGaugeObject::StaticClass(), GaugeFormatKinds());
+  return cls;
+}
+const TKyObjectClass& TGenGaugeObject::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TGenGaugeObject::CreateCopy() const {
+  auto copy = std::unique_ptr<TGenGaugeObject>(new TGenGaugeObject(*this));
+  copy->CreationScreenSize = 0;
+  return copy;
+}
+
+// ---- Bus gauge ----
+
+const TKyObjectClass& TBusGauge::StaticClass() {
+  static const TKyObjectClass& cls = CasePieClass("TBusGauge", TKyGaugeObject::StaticClass(), TBus::StaticClass(),
+                                                  "DisplayBusGauge", u"Gauge (Bus)", u"Gauges", GaugeFormatKinds());
+  return cls;
+}
+const TKyObjectClass& TBusGauge::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TBusGauge::CreateCopy() const {
+  auto copy = std::unique_ptr<TBusGauge>(new TBusGauge(*this));
+  copy->CreationScreenSize = 0;
+  return copy;
+}
+
+bool TBusGauge::LinkObject() {
+  TPowerSystem* system = Case();
+  TBus* bus = system ? system->GetBusByNumber(DeviceNumber) : nullptr;
+  SetLinkedObject(bus);
+  return bus != nullptr;
+}
+
+TBus* TBusGauge::LinkedBus() const { return dynamic_cast<TBus*>(GetLinkedObject()); }
+
+TBusGaugeState TBusGauge::State() const {
+  TBusGaugeState g;
+  g.UseDeviceLimits = UseDeviceLimits;
+  g.StoredLow = LowLimit;
+  g.StoredHigh = HighLimit;
+  g.StoredTarget = Target;
+  if (const TBus* bus = LinkedBus()) {
+    g.Linked = true;
+    g.BusLowLimit = bus->GetVoltLimitLow();
+    g.BusHighLimit = bus->GetVoltLimitHigh();
+    const TPowerSystem* system = Case();
+    g.VoltagePU = bus->GetVoltPUOf(system ? system->GetModelMode() : 0);
+  }
+  return g;
+}
+
+std::optional<double> TBusGauge::GaugeValue() const {
+  const TBusGaugeState g = State();
+  if (!g.Linked) return std::nullopt;
+  return g.VoltagePU;
+}
+
+TGaugeDrawnSize TBusGauge::DrawnSize() const {
+  return BusGaugeDrawnSize(GetScaledHeight(), GetScaledWidth(), Window ? Window->Zoom : 1.0, CreationScreenSize,
+                           IsViolated(), {DrawnHeight, DrawnWidth});
+}
+
+// ---- Line gauge ----
+
+const TKyObjectClass& TLineGaugeObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CasePieClass("TLineGaugeObject", TKyGaugeObject::StaticClass(), TTRLine::StaticClass(), "DisplayBranchGauge",
+                   u"Gauge (Branch)", u"Gauges", GaugeFormatKinds());
+  return cls;
+}
+const TKyObjectClass& TLineGaugeObject::Class() const { return StaticClass(); }
+
+TLineGaugeObject::TLineGaugeObject(TNWin* window, double x, double y, double size, double width, std::int32_t nearBus,
+                                   std::int32_t farBus, const std::string& circuit)
+    : TKyGaugeObject(window, nearBus, x, y, size, width), NearBus(nearBus), FarBus(farBus), Circuit(circuit) {
+  LowLimit = 0;
+  Target = 0;
+}
+
+std::unique_ptr<TScreenObject> TLineGaugeObject::CreateCopy() const {
+  auto copy = std::unique_ptr<TLineGaugeObject>(new TLineGaugeObject(*this));
+  copy->CreationScreenSize = 0;
+  return copy;
+}
+
+bool TLineGaugeObject::ReadRecord(TOnelineReader& reader) {
+  if (!TKyGaugeObject::ReadRecord(reader)) return false;
+  NearBus = reader.Int32();
+  FarBus = reader.Int32();
+  Circuit = ReadDeviceId(reader);
+  Style = VersionCode >= OnelineVersionByIndex(KyLinePieStyleFormatIndex) ? reader.Byte() : KyPieStyleDefault;
+  return !reader.Failed();
+}
+
+void TLineGaugeObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  TKyGaugeObject::WriteToStream(writer, formatIndex);
+  writer.Int32(NearBus);
+  writer.Int32(FarBus);
+  WriteDeviceId(writer, Circuit);
+  if (formatIndex >= KyLinePieStyleFormatIndex) writer.Byte(Style);
+}
+
+bool TLineGaugeObject::LinkObject() {
+  TTRLine* branch = FindCaseBranch(Case(), NearBus, FarBus, Circuit);
+  SetLinkedObject(branch);
+  return branch != nullptr;
+}
+
+void TLineGaugeObject::SetAnchorFromList() {
+  // Anchored to the near bus's symbol, as a bus gauge of that number.
+  DeviceNumber = NearBus;
+  TKyGaugeObject::SetAnchorFromList();
+}
+
+TTRLine* TLineGaugeObject::LinkedBranch() const { return dynamic_cast<TTRLine*>(GetLinkedObject()); }
+
+std::uint8_t TLineGaugeObject::EffectiveStyle() const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  return ResolvePieStyle(Style, options ? options->LineGaugeStyle : KyPieStyleAmpMVA);
+}
+
+TLineGaugeState TLineGaugeObject::State(std::optional<TBranchLoadingSnapshot>& snapshot) const {
+  TLineGaugeState g;
+  if (const TTRLine* branch = LinkedBranch()) {
+    const TPowerSystem* system = Case();
+    snapshot = MakeBranchSnapshot(*branch, NearBus, system ? system->GetModelMode() : 0);
+    g.Branch = &*snapshot;
+  }
+  g.Style = EffectiveStyle();
+  g.UseDeviceLimits = UseDeviceLimits;
+  g.StoredLow = LowLimit;
+  g.StoredHigh = HighLimit;
+  g.DisplaySystemBase = GetDisplaySBase();
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  g.ShowLimitingEnd = options && options->AlwaysUseLimitingFlow != 0;
+  g.KiloUnits = PowerUnitMultiplier() == 1000;
+  return g;
+}
+
+double TLineGaugeObject::GetLowLimit() const {
+  std::optional<TBranchLoadingSnapshot> s;
+  return LineGaugeLowLimit(State(s));
+}
+
+double TLineGaugeObject::GetHighLimit() const {
+  std::optional<TBranchLoadingSnapshot> s;
+  return LineGaugeHighLimit(State(s));
+}
+
+std::optional<double> TLineGaugeObject::GaugeValue() const {
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  if (!g.Branch) return std::nullopt;
+  return LineGaugeScaleValue(g);
+}
+
+bool TLineGaugeObject::IsViolated() const {
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  return g.Branch && LineGaugeViolated(g);
+}
+
+}  // namespace ky

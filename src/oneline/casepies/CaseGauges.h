@@ -1,0 +1,148 @@
+// The bar gauges of case diagrams: an upright bar bound to one case record that fills from
+// its bottom to the level of a value between a low and a high limit (a fifth of the span
+// added above and below), with marks at the limits and the target. The bus gauge shows the
+// per-unit voltage, the line gauge the loading of a branch end; the generator gauge only
+// keeps its record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "oneline/casepies/GaugeScale.h"
+#include "oneline/symbols/PwrflowObject.h"
+
+namespace ky {
+
+class TBus;
+class TTRLine;
+class TPowerSystem;
+
+// Format indexes from which gauge records carry their colour and flags, and the
+// use-device-limits byte.
+inline constexpr int KyGaugeColorFormatIndex = 30;
+inline constexpr int KyGaugeDeviceLimitsFormatIndex = 39;
+
+class TKyGaugeObject : public TBasicPwrflowObject {
+ public:
+  TKyGaugeObject(TNWin* window, std::int32_t keyNumber, double x, double y, double size, double width);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  // Anchors to the nearest bus symbol of the key number.
+  void SetAnchorFromList() override;
+
+  virtual double GetLowLimit() const { return LowLimit; }
+  virtual double GetHighLimit() const { return HighLimit; }
+  virtual double GetTarget() const { return Target; }
+  void SetLowLimit(double v) { LowLimit = static_cast<float>(v); }
+  void SetHighLimit(double v) { HighLimit = static_cast<float>(v); }
+  void SetTarget(double v) { Target = static_cast<float>(v); }
+  // The value the bar fills to and whether it lies outside the limits (none: no fill).
+  virtual std::optional<double> GaugeValue() const { return std::nullopt; }
+  // The limits the record keeps: those the gauge shows, in the units it reads them back in.
+  virtual double RecordLowLimit() const { return GetLowLimit(); }
+  virtual double RecordHighLimit() const { return GetHighLimit(); }
+  virtual bool IsViolated() const { return false; }
+  TGaugeScale Scale() const { return MakeGaugeScale(GetLowLimit(), GetHighLimit()); }
+
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  void SetPokeRegion() override;
+
+  double CreationScreenSize = 0;
+  float LowLimit = 0;
+  float HighLimit = 0;
+  float Target = 0;
+  std::int16_t Reserved16 = 0;
+  std::int32_t Reserved32 = 0;
+  double DrawnHeight = 0;
+  double DrawnWidth = 0;
+  bool UseDeviceLimits = true;
+  std::int32_t GaugeColor = 0;
+  bool Flag1 = false;
+  bool Flag2 = true;
+  bool Flag3 = true;
+
+ protected:
+  TKyGaugeObject(const TKyGaugeObject&) = default;
+  TPowerSystem* Case() const;
+  // The drawn size of this drawing (the bus gauge keeps a violated gauge from shrinking).
+  virtual TGaugeDrawnSize DrawnSize() const { return {GetScaledHeight(), GetScaledWidth()}; }
+};
+
+// Read and written back only.
+class TGenGaugeObject : public TKyGaugeObject {
+ public:
+  using TKyGaugeObject::TKyGaugeObject;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+ protected:
+  TGenGaugeObject(const TGenGaugeObject&) = default;
+};
+
+class TBusGauge : public TKyGaugeObject {
+ public:
+  using TKyGaugeObject::TKyGaugeObject;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  bool LinkObject() override;
+  TBus* LinkedBus() const;
+  TBusGaugeState State() const;
+  double GetLowLimit() const override { return BusGaugeLowLimit(State()); }
+  double GetHighLimit() const override { return BusGaugeHighLimit(State()); }
+  double GetTarget() const override { return BusGaugeTarget(State()); }
+  std::optional<double> GaugeValue() const override;
+  bool IsViolated() const override { return BusGaugeViolated(State()); }
+
+ protected:
+  TBusGauge(const TBusGauge&) = default;
+  TGaugeDrawnSize DrawnSize() const override;
+};
+
+class TLineGaugeObject : public TKyGaugeObject {
+ public:
+  TLineGaugeObject(TNWin* window, double x, double y, double size, double width, std::int32_t nearBus,
+                   std::int32_t farBus, const std::string& circuit);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // The gauge record, near bus, far bus, circuit and, from format index 49 on, the style.
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  bool LinkObject() override;
+  void SetAnchorFromList() override;
+  TTRLine* LinkedBranch() const;
+  // The own style, or the window's line gauge style for 255.
+  std::uint8_t EffectiveStyle() const;
+  double GetLowLimit() const override;
+  double GetHighLimit() const override;
+  std::optional<double> GaugeValue() const override;
+  bool IsViolated() const override;
+  // The stored limits: they are kept in the style's own units (MW, Mvar, MVA, percent), which
+  // the limits shown are not.
+  double RecordLowLimit() const override { return LowLimit; }
+  double RecordHighLimit() const override { return HighLimit; }
+
+  std::uint8_t Style = 255;
+  std::int32_t NearBus = 0;
+  std::int32_t FarBus = 0;
+  std::string Circuit = "1 ";
+
+ protected:
+  TLineGaugeObject(const TLineGaugeObject&) = default;
+
+ private:
+  // The state the line gauge rules read; Snapshot receives the branch's.
+  TLineGaugeState State(std::optional<TBranchLoadingSnapshot>& snapshot) const;
+};
+
+}  // namespace ky

@@ -1,0 +1,352 @@
+#include "oneline/casepies/CaseLinePies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/Canvas.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casepies/CasePieClass.h"
+#include "oneline/casepies/CasePieMenus.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/options/PieChartOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint16_t kLineMaxPercentContingency = 402;
+
+// Format kinds of the analog field without text, font, colours and rotation, with size.
+std::uint32_t PieFormatKinds(std::uint32_t kinds) {
+  for (int k : {0, 1, 2, 3, 4, 5, 6, 12, 14, 24, 25}) kinds &= ~(1u << k);
+  return kinds | (1u << 10);
+}
+
+}  // namespace
+
+const TPieChartOptions* WindowPieChartOptions(const TNWin* window) {
+  const auto* form = dynamic_cast<const TKyFormGeneric*>(window);
+  return form ? form->PieChartOptions.get() : nullptr;
+}
+
+TTRLine* FindCaseBranch(const TPowerSystem* system, std::int32_t nearBus, std::int32_t farBus,
+                        const std::string& circuit) {
+  if (!system || !system->GetBusByNumber(nearBus) || !system->GetBusByNumber(farBus)) return nullptr;
+  return system->FindBranch(nearBus, farBus, TrimBlankView(circuit));
+}
+
+TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t nearBus, int valueKind) {
+  TBranchLoadingSnapshot s;
+  const TBus* from = branch.GetFromBus();
+  const TBus* to = branch.GetToBus();
+  s.Transformer = branch.IsTransformer();
+  s.FromNominalKV = from ? from->GetNomVolt() : 0;
+  s.ToNominalKV = to ? to->GetNomVolt() : 0;
+  s.NearIsFrom = !to || !from || from->GetBusNum() == nearBus || to->GetBusNum() != nearBus;
+  s.FromMW = branch.GetMWAtBusOf(valueKind, from);
+  s.FromMvar = branch.GetMvarAtBusOf(valueKind, from);
+  s.ToMW = branch.GetMWAtBusOf(valueKind, to);
+  s.ToMvar = branch.GetMvarAtBusOf(valueKind, to);
+  s.FromAmps = branch.GetCurrentAtBusOf(valueKind, from, true);
+  s.ToAmps = branch.GetCurrentAtBusOf(valueKind, to, true);
+  s.HasLimitGroup = branch.GetLimitGroup() != 0;
+  const TBranchLimitSet set = branch.GetLimitSet();
+  s.RatingIndex = set.RatingIndex;
+  s.LimitMVA = branch.GetRatingMVAForMode(valueKind, set.RatingIndex);
+  s.LimitingEnd = set.EndRule == 1 ? KyLimitingEndLower : KyLimitingEndHigher;
+  s.LimitGroupDisabled = set.Disabled;
+  s.SystemBase = GetSBase();
+  bool valid = false;
+  s.MaxPercentContingency =
+      static_cast<double>(branch.SGGetValue(kLineMaxPercentContingency, 0, valueKind, valid));
+  s.FromPTDF = branch.GetFromEndPTDFOf(valueKind);
+  s.ToPTDF = branch.GetToEndPTDFOf(valueKind);
+  s.Energized = branch.IsEnergizedGuarded();
+  s.Closed = branch.GetStatusOf(valueKind);
+  return s;
+}
+
+// ---- Line pie chart ----
+
+const TKyObjectClass& TLinePieChartObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CasePieClass("TLinePieChartObject", TLineAnaGenericObject::StaticClass(), TTRLine::StaticClass(),
+                   "DisplayBranchPie", u"Pie Chart (Branch)", u"Pie Charts",
+                   PieFormatKinds(static_cast<const TScreenObjectClass&>(TLineAnaGenericObject::StaticClass()).FormatKinds()));
+  return cls;
+}
+const TKyObjectClass& TLinePieChartObject::Class() const { return StaticClass(); }
+
+TLinePieChartObject::TLinePieChartObject(TNWin* window, double x, double y, std::int32_t nearBus, std::int32_t farBus,
+                                         const std::string& circuit, double size)
+    : TLineAnaGenericObject(window, x, y, "", 0, 0, nearBus, farBus, circuit),
+      Angle(static_cast<float>(std::numbers::pi)),
+      Size(static_cast<float>(size)) {
+  StackLevel = KyStackLevelTop;
+  Anchored = true;
+}
+
+std::unique_ptr<TScreenObject> TLinePieChartObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TLinePieChartObject(*this));
+}
+
+bool TLinePieChartObject::ReadRecord(TOnelineReader& reader) {
+  if (!TLineAnaGenericObject::ReadRecord(reader)) return false;
+  Size = std::fabs(reader.Single());
+  PieStyle = VersionCode >= OnelineVersionByIndex(KyLinePieStyleFormatIndex) ? reader.Byte() : KyPieStyleDefault;
+  LoadingFraction = 0.5f;
+  Angle = static_cast<float>(std::numbers::pi);
+  StackLevel = KyStackLevelTop;
+  return !reader.Failed();
+}
+
+void TLinePieChartObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  TLineAnaGenericObject::WriteToStream(writer, formatIndex);
+  writer.Single(Size);
+  if (formatIndex >= KyLinePieStyleFormatIndex) writer.Byte(PieStyle);
+}
+
+TPowerSystem* TLinePieChartObject::Case() const { return Window ? CaseOfSymbolWindow(*this) : nullptr; }
+
+bool TLinePieChartObject::LinkObject() {
+  TTRLine* branch = FindCaseBranch(Case(), NearBus, FarBus, Circuit);
+  SetLinkedObject(branch);
+  return branch != nullptr;
+}
+
+TTRLine* TLinePieChartObject::LinkedBranch() const { return dynamic_cast<TTRLine*>(GetLinkedObject()); }
+
+std::optional<TBranchLoadingSnapshot> TLinePieChartObject::Snapshot() const {
+  const TTRLine* branch = LinkedBranch();
+  if (!branch) return std::nullopt;
+  const TPowerSystem* system = Case();
+  return MakeBranchSnapshot(*branch, NearBus, system ? system->GetModelMode() : 0);
+}
+
+std::string TLinePieChartObject::LinkErrorMessage() const {
+  std::string text = "Link error for piechart : line/transformer from " + LongIntToStrWidth(NearBus, 5) + " to " +
+                     LongIntToStrWidth(FarBus, 5) + " circuit " + Circuit + " not found";
+  if (text.size() > 255) text.resize(255);
+  return text;
+}
+
+void TLinePieChartObject::WriteJavaStream(TKyStream& stream) const {
+  if (!LinkedBranch()) return;
+  JavaSingle(stream, X);
+  JavaSingle(stream, Y);
+  JavaSingle(stream, Size);
+  // The fraction the pie shows: of its own style, not of the window's gauge style.
+  JavaSingle(stream, std::fabs(ComputeLoadingFraction()));
+}
+
+std::uint8_t TLinePieChartObject::GetPieStyle() const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  return ResolvePieStyle(PieStyle, options ? options->LinePieStyle : KyPieStyleAmpMVA);
+}
+
+bool TLinePieChartObject::AlwaysUseLimitingFlow() const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  return options && options->AlwaysUseLimitingFlow != 0;
+}
+
+double TLinePieChartObject::ComputeLoadingFraction() const {
+  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  return LinePieFraction(s ? &*s : nullptr, AlwaysUseLimitingFlow(), GetPieStyle());
+}
+
+bool TLinePieChartObject::HasPieData() const {
+  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  return ky::HasPieData(s ? &*s : nullptr, GetPieStyle());
+}
+
+bool TLinePieChartObject::IsHiddenInRunMode() const {
+  if (!Window) return false;
+  TPieRunModeOptions run{!Window->IsEditMode(), PieOptions().Look().ShowInRunMode, PieOptions().Look().ShowOnlyIfRelevant};
+  if (const TPieChartOptions* options = WindowPieChartOptions(Window)) {
+    run.ShowInRunMode = options->ShowInRunMode;
+    run.OnlyWithRelevantData = options->OnlyIfRelevant;
+  }
+  return IsPieHiddenInRunMode(run, HasPieData());
+}
+
+void TLinePieChartObject::ApplyDisplayFilters() {
+  TLineAnaGenericObject::ApplyDisplayFilters();
+  if (IsHiddenInRunMode()) HiddenByFilter = true;
+}
+
+bool TLinePieChartObject::FaultDisplayOn() const {
+  const auto* form = dynamic_cast<const TKyForm*>(Window);
+  return form && form->FaultDisplayActive();
+}
+
+bool TLinePieChartObject::IsInService() const {
+  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  return s && s->Closed;
+}
+
+double TLinePieChartObject::GetShowValuePercent() const {
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
+  return o ? o->GetShowValuePercent(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle()) : 80.0;
+}
+
+double TLinePieChartObject::GetNormalSizeScalar() const {
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
+  return o ? o->GetSizeScalar(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle()) : 1.0;
+}
+
+std::int32_t TLinePieChartObject::GetNormalColor() const {
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
+  return o ? o->GetNormalColor(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle())
+           : 0xFFFF00;
+}
+
+std::string TLinePieChartObject::GetPieHeaderText() const {
+  if (!dynamic_cast<const TKyForm*>(Window)) return {};
+  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  return BranchPieLimitLetter(s ? &*s : nullptr, GetPieStyle());
+}
+
+std::string TLinePieChartObject::GetPieFooterText() const {
+  if (!dynamic_cast<const TKyForm*>(Window)) return {};
+  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  return BranchPieUnitText(s ? &*s : nullptr, GetPieStyle(), PowerUnitMultiplier() == 1000);
+}
+
+void TLinePieChartObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (!Window || FaultDisplayOn()) return;
+  const TPieGeometry g = ComputePieGeometry(Size);
+  PieRadius = static_cast<float>(g.PixelRadius);
+  PieHalfWidth = static_cast<float>(g.HalfWidth);
+  PieHalfHeight = static_cast<float>(g.HalfHeight);
+  LoadingFraction = static_cast<float>(std::fabs(ComputeLoadingFraction()));
+  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  bool coloured = s.has_value();
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  if (coloured && options && options->LineOnlyMonitored) {
+    // Only monitored elements take the warning and limit colours.
+    const TTRLine* branch = LinkedBranch();
+    coloured = !s->LimitGroupDisabled && branch->IsMonitored(0, false, false, true);
+  }
+  const bool live = coloured && !Window->IsEditMode();
+  DrawPie(canvas, erase, false, GetPieFontColor(), coloured, live, g.Scale, g.PixelRadius, LoadingFraction);
+}
+
+void TLinePieChartObject::SetPokeRegion() {
+  if (!Window || Window->XUnitsPerPixel() <= 0) return;
+  const TPieGeometry g = PieGeometryFor(Size);
+  const double factor = GetSizeFactor();
+  XMIN = X - g.HalfWidth * factor;
+  XMAX = X + g.HalfWidth * factor;
+  YMIN = Y - g.HalfHeight * factor;
+  YMAX = Y + g.HalfHeight * factor;
+}
+
+// ---- Line flow arrow ----
+
+const TKyObjectClass& TLineFlowObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CasePieClass("TLineFlowObject", TLinePieChartObject::StaticClass(), TTRLine::StaticClass(),
+                   "DisplayLineFlowArrow", u"Line Flow Arrow", u"Pie Charts",
+                   static_cast<const TScreenObjectClass&>(TLinePieChartObject::StaticClass()).FormatKinds());
+  return cls;
+}
+const TKyObjectClass& TLineFlowObject::Class() const { return StaticClass(); }
+
+TLineFlowObject::TLineFlowObject(TNWin* window, double x, double y, std::int32_t nearBus, std::int32_t farBus,
+                                 const std::string& circuit, double size)
+    : TLinePieChartObject(window, x, y, nearBus, farBus, circuit, size) {
+  Angle = 0;
+}
+
+std::unique_ptr<TScreenObject> TLineFlowObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TLineFlowObject(*this));
+}
+
+bool TLineFlowObject::ReadRecord(TOnelineReader& reader) {
+  if (!TLinePieChartObject::ReadRecord(reader)) return false;
+  Angle = reader.Single();
+  Flags.TextAbove = reader.Byte() != 0;
+  Flags.ShowMW = reader.Byte() != 0;
+  Flags.UnpackBits(reader.Byte());
+  return !reader.Failed();
+}
+
+void TLineFlowObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  TLinePieChartObject::WriteToStream(writer, formatIndex);
+  writer.Single(Angle);
+  writer.Byte(Flags.TextAbove ? 1 : 0);
+  writer.Byte(Flags.ShowMW ? 1 : 0);
+  writer.Byte(static_cast<std::uint8_t>(Flags.PackedBits()));
+}
+
+TFlowValues TLineFlowObject::FlowValues() const {
+  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  const bool editMode = !Window || Window->IsEditMode();
+  if (!s) return FlowArrowValues(false, editMode, 0, 0);
+  return FlowArrowValues(true, editMode, s->NearIsFrom ? s->FromMW : s->ToMW, s->NearIsFrom ? s->FromMvar : s->ToMvar);
+}
+
+TFlowArrowAxis TLineFlowObject::Axis() const {
+  return MakeFlowArrowAxis({X, Y}, FlowArrowDrawAngle(Angle), Size * GetSizeFactor());
+}
+
+void TLineFlowObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (!Window || FaultDisplayOn()) return;
+  const TFlowValues flow = FlowValues();
+  const TFlowArrowAxis axis = Axis();
+  const TFlowArrowShape shape = FlowArrowShape(axis, flow.MW);
+  auto px = [&](TWorldPoint p) { return TIntPoint{Window->XToPixel(p.X), Window->YToPixel(p.Y)}; };
+  const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
+  const std::int32_t fill = erase ? Window->BackgroundColor : GetEffectiveFillColor();
+  canvas.SetPen({ink, std::max<std::int32_t>(1, GetDisplayThickness()), KyPenSolid, false});
+  canvas.SetBrush({fill < 0 ? 0 : fill, fill < 0});
+  canvas.Polygon({px(shape.Wing1), px(shape.Notch), px(shape.Wing2), px(shape.Tip)});
+  // One step of the axis: the height of a text line.
+  const double h = std::hypot(axis.U.X, axis.U.Y);
+  const std::vector<TFlowText> texts =
+      FlowArrowTexts(flow, Flags, {Digits > 0 ? Digits : 8, Decimals, ShowUnits, GetDisplaySBase(),
+                                   PowerUnitMultiplier() == 1000});
+  if (!texts.empty()) {
+    const double aspect = Window->YUnitsPerPixel() / Window->XUnitsPerPixel();
+    const double screenAngle = std::atan(std::tan(axis.TextAngle) / aspect);
+    TKyFont font;
+    font.Height = static_cast<std::int32_t>(std::min(32767.0, std::floor(h / Window->YUnitsPerPixel())));
+    font.Color = erase ? Window->BackgroundColor : GetDisplayFontColor();
+    font.Escapement = static_cast<std::int32_t>(std::lround(screenAngle * 1800 / std::numbers::pi));
+    if (font.Height >= 2) {
+      canvas.SetFont(font);
+      canvas.SetBrush({0xFFFFFF, true});
+      for (const TFlowText& t : texts) {
+        const TIntPoint at = px(axis.At(0, t.Line));
+        canvas.TextOut(at.X, at.Y, t.Text);
+      }
+    }
+  }
+  SetPokeRegion();
+  canvas.SetPen({0, 1, KyPenSolid, false});
+}
+
+void TLineFlowObject::SetPokeRegion() {
+  const TWorldRect r = FlowArrowClickRect(Axis(), Flags);
+  XMIN = r.Left;
+  XMAX = r.Right;
+  YMIN = r.Bottom;
+  YMAX = r.Top;
+}
+
+void TLinePieChartObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!CasePieRightClick(*this, px, py)) TLineAnaGenericObject::RightButtonDown(button, shift, px, py);
+}
+
+}  // namespace ky

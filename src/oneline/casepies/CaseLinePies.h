@@ -1,0 +1,124 @@
+// The loading pie chart and the flow arrow of a case branch. Both are branch fields keyed by
+// near bus, far bus and circuit: the pie shows the loading fraction of the quantity its pie
+// style names as a filled circle, the arrow the real power direction at the near bus with
+// its flow texts. Both hide in Run mode by the window's pie chart options.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "oneline/casepies/FlowArrow.h"
+#include "oneline/casepies/LinePieLoading.h"
+#include "oneline/fields/ElementFieldKinds.h"
+
+namespace ky {
+
+class TTRLine;
+class TPowerSystem;
+class TKyStream;
+
+inline constexpr int KyHelpContextLinePie = 133;
+// Records of line pies carry their pie style from this format index on.
+inline constexpr int KyLinePieStyleFormatIndex = 49;
+
+class TPieChartOptions;
+
+// What a branch reads for the loading rules, at the near bus, for the case's value kind.
+TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t nearBus, int valueKind);
+// The branch of the keys in either orientation (the circuit trimmed); none when a bus is missing.
+TTRLine* FindCaseBranch(const TPowerSystem* system, std::int32_t nearBus, std::int32_t farBus,
+                        const std::string& circuit);
+// The pie chart options of a generic case window (null for other windows or none yet).
+const TPieChartOptions* WindowPieChartOptions(const TNWin* window);
+
+class TLinePieChartObject : public TLineAnaGenericObject {
+ public:
+  TLinePieChartObject(TNWin* window, double x, double y, std::int32_t nearBus, std::int32_t farBus,
+                      const std::string& circuit, double size);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  int GetHelpContext() const override { return KyHelpContextLinePie; }
+
+  // The size (its absolute value is kept), then the pie style from format index 49 on (255
+  // before).
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+
+  // The branch of the keys in the window's case; unlinked when a bus or the branch is missing.
+  bool LinkObject() override;
+  TTRLine* LinkedBranch() const;
+  std::optional<TBranchLoadingSnapshot> Snapshot() const;
+  std::string LinkErrorMessage() const override;
+  // Linked only: X, Y, size and the loading fraction of the pie's own (resolved) style.
+  void WriteJavaStream(TKyStream& stream) const;
+
+  // The own style, or the window's "Pie Chart Style" for 255.
+  std::uint8_t GetPieStyle() const;
+  bool AlwaysUseLimitingFlow() const;
+  // The loading fraction of the resolved style (0 unlinked).
+  double ComputeLoadingFraction() const;
+  bool HasPieData() const;
+  bool IsHiddenInRunMode() const;
+  void ApplyDisplayFilters() override;
+
+  // Run mode: the menu of the pie (see CasePieMenus.h); Edit mode as the base.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  void SetPokeRegion() override;
+  // The size field is the pie's size (its absolute value is kept).
+  double GetSize() const override { return Size; }
+  void SetSize(double value) override { Size = static_cast<float>(value < 0 ? -value : value); }
+
+  // ---- Pie drawing hooks ----
+  int GetPieSizeColorIndex() const override { return GetPieStyle(); }
+  double GetShowValuePercent() const override;
+  double GetNormalSizeScalar() const override;
+  std::int32_t GetNormalColor() const override;
+  std::string GetPieHeaderText() const override;
+  std::string GetPieFooterText() const override;
+  bool IsInService() const override;
+
+  std::uint8_t PieStyle = KyPieStyleDefault;
+  float LoadingFraction = 0.5f;
+  float Angle = 0;
+  float Size = 10;
+  float PieRadius = 0;
+  float PieHalfWidth = 0;
+  float PieHalfHeight = 0;
+
+ protected:
+  TLinePieChartObject(const TLinePieChartObject&) = default;
+  TPowerSystem* Case() const;
+  // True while the window shows a fault result (nothing is drawn then).
+  bool FaultDisplayOn() const;
+};
+
+class TLineFlowObject : public TLinePieChartObject {
+ public:
+  TLineFlowObject(TNWin* window, double x, double y, std::int32_t nearBus, std::int32_t farBus,
+                  const std::string& circuit, double size);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // The pie's record, then the angle, text above, show MW and the bit set of the other flags.
+  bool ReadRecord(TOnelineReader& reader) override;
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+
+  // The flows at the near bus (zeros unlinked, the sample flow in Edit mode), per unit.
+  TFlowValues FlowValues() const;
+  TFlowArrowAxis Axis() const;
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  void SetPokeRegion() override;
+
+  TFlowArrowFlags Flags;
+  bool ShowUnits = true;
+};
+
+// Registers the pie, the flow arrow and the gauges in the case diagram's file codes.
+void RegisterCasePieClasses();
+
+}  // namespace ky

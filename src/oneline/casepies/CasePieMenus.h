@@ -1,0 +1,56 @@
+// The Run-mode pop-up menus and the options dialogs of the case pies and gauges. The core
+// decides the items and what they do; the front end installs how a menu pops up and how
+// the dialogs are shown. Without a front end (scripts, automation) nothing pops up and no
+// dialog waits for an answer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ky {
+
+class TKyObject;
+class TScreenObject;
+
+enum class TCasePieCommand {
+  Options,       // the object's own options dialog
+  RecordDialog,  // the linked record's information dialog
+  CorrectOverloads,
+};
+
+struct TCasePieMenuItem {
+  // The pop-up item caption key (unit "PowerOb2").
+  std::string CaptionKey;
+  TCasePieCommand Command;
+};
+
+class IKyCasePieFrontEnd {
+ public:
+  virtual ~IKyCasePieFrontEnd() = default;
+  // Pops the items up at the window pixel; answers the chosen index, -1 for none.
+  virtual int PopUpMenu(const TScreenObject& object, const std::vector<TCasePieMenuItem>& items, int px, int py) = 0;
+  // Shows the object's options dialog; true when the dialog applied its values (OK).
+  virtual bool ShowOptions(TScreenObject& object) = 0;
+  // Shows the record's information dialog.
+  virtual void ShowRecordDialog(TScreenObject& object, TKyObject& record) = 0;
+  virtual void ShowOverloadCorrection(TScreenObject& /*object*/, TKyObject& /*branch*/) {}
+};
+
+// Installs the front end (not owned; null removes it) and answers the one before.
+IKyCasePieFrontEnd* SetCasePieFrontEnd(IKyCasePieFrontEnd* frontEnd);
+IKyCasePieFrontEnd* CasePieFrontEnd();
+
+// The Run-mode menu of a case pie, gauge or arrow (empty for other objects). The zone pie's
+// second item opens the zone's information dialog, as the area pie's opens the area's.
+std::vector<TCasePieMenuItem> CasePieRunModeMenu(const TScreenObject& object);
+// The right click in Run mode: the menu pops up through the front end and the item chosen
+// runs. False outside Run mode, without a front end or without items.
+bool CasePieRightClick(TScreenObject& object, int px, int py);
+bool RunCasePieCommand(TScreenObject& object, TCasePieCommand command);
+
+// The options dialog of a case pie or gauge: the object is linked by its keys (an unlinked
+// pie of an element is previewed with the record found) before the front end shows the
+// dialog. On Cancel the keys and link the object had before come back. True when applied.
+bool ShowCasePieOptions(TScreenObject& object);
+
+}  // namespace ky

@@ -1,0 +1,40 @@
+// The case diagram reads and writes its pies, flow arrows and gauges by their file codes.
+#include "oneline/NWinDataModel.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/casepies/CaseElementPies.h"
+#include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/caseview/KyForm.h"
+
+namespace ky {
+
+void RegisterCasePieClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterCaseOnelineClass(TLinePieChartObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0), reader);
+  });
+  RegisterCaseOnelineClass(TLineFlowObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0), reader);
+  });
+  RegisterCaseOnelineClass(TBusGauge::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TBusGauge>(&window, 0, 0.0, 0.0, 1.0, 0.25), reader);
+  });
+  RegisterCaseOnelineClass(TGenGaugeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TGenGaugeObject>(&window, 0, 0.0, 0.0, 1.0, 0.25), reader);
+  });
+  RegisterCaseOnelineClass(TLineGaugeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1"), reader);
+  });
+  RegisterCaseElementPieClasses();
+  // Display auxiliary files create them by their object type names.
+  RegisterDrawnDisplayClass(TLinePieChartObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);
+  });
+  RegisterDrawnDisplayClass(TLineFlowObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0);
+  });
+}
+
+}  // namespace ky

@@ -1,0 +1,163 @@
+#include "oneline/casepies/forms/LinePieDisplayOptions.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePieMenus.h"
+
+namespace ky {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TLinePieDisplayOptions::TLinePieDisplayOptions(QWidget* owner) : TRootDialogNonKyForm(owner) {
+  setWindowTitle("Line/Transformer Flow Pie Chart");
+  auto* layout = new QVBoxLayout(this);
+
+  auto* keys = new QGroupBox("Line/Transformer");
+  auto* keyGrid = new QGridLayout(keys);
+  NearBus = new QLineEdit;
+  FarBus = new QLineEdit;
+  Circuit = new QLineEdit;
+  Circuit->setMaxLength(2);
+  NearName = new QLabel;
+  FarName = new QLabel;
+  keyGrid->addWidget(new QLabel("Near Bus"), 0, 0);
+  keyGrid->addWidget(NearBus, 0, 1);
+  keyGrid->addWidget(NearName, 0, 2);
+  keyGrid->addWidget(new QLabel("Far Bus"), 1, 0);
+  keyGrid->addWidget(FarBus, 1, 1);
+  keyGrid->addWidget(FarName, 1, 2);
+  keyGrid->addWidget(new QLabel("Circuit"), 2, 0);
+  keyGrid->addWidget(Circuit, 2, 1);
+  keyGrid->setColumnStretch(2, 1);
+  layout->addWidget(keys);
+
+  auto* middle = new QHBoxLayout;
+  RatingPanel = new QGroupBox("Loading");
+  auto* ratingForm = new QFormLayout(RatingPanel);
+  Rating = new QLineEdit;
+  Percent = new QLineEdit;
+  Percent->setReadOnly(true);
+  ratingForm->addRow("MVA Rating", Rating);
+  ratingForm->addRow("Percent", Percent);
+  middle->addWidget(RatingPanel);
+
+  auto* look = new QGroupBox("Display");
+  auto* lookForm = new QVBoxLayout(look);
+  auto* sizeRow = new QFormLayout;
+  Size = new QLineEdit;
+  sizeRow->addRow("Size", Size);
+  lookForm->addLayout(sizeRow);
+  Anchored = new QCheckBox("Anchored");
+  IgnoreDynamicSizing = new QCheckBox("Ignore Dynamic Sizing");
+  IgnoreDynamicOpenSizing = new QCheckBox("Ignore Dynamic Open Sizing");
+  AlwaysShowValue = new QCheckBox("Always Show Value (Percent)");
+  for (QCheckBox* box : {Anchored, IgnoreDynamicSizing, IgnoreDynamicOpenSizing, AlwaysShowValue})
+    lookForm->addWidget(box);
+  middle->addWidget(look);
+  layout->addLayout(middle);
+
+  StyleGroup = new QGroupBox("Style");
+  auto* styleGrid = new QGridLayout(StyleGroup);
+  Style = new QButtonGroup(this);
+  for (int i = 0; i < 7; ++i) {
+    auto* button = new QRadioButton(KyLinePieStyleItems[i]);
+    Style->addButton(button, i);
+    styleGrid->addWidget(button, i == 0 ? 0 : (i - 1) % 3 + 1, i == 0 ? 0 : (i - 1) / 3);
+  }
+  layout->addWidget(StyleGroup);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void TLinePieDisplayOptions::Fill(const TLinePieDialogValues& v) {
+  shown_ = v;
+  NearBus->setText(Q(v.NearBus));
+  FarBus->setText(Q(v.FarBus));
+  Circuit->setText(Q(v.Circuit));
+  NearName->setText(Q(v.NearName));
+  FarName->setText(Q(v.FarName));
+  for (QLineEdit* key : {NearBus, FarBus, Circuit}) key->setReadOnly(v.KeysReadOnly);
+  RatingPanel->setVisible(v.RatingVisible);
+  Rating->setText(Q(v.Rating));
+  Percent->setText(Q(TrimBlank(v.Percent)));
+  Size->setText(Q(v.Size));
+  Rating->setReadOnly(v.ValuesReadOnly);
+  Size->setReadOnly(v.ValuesReadOnly);
+  Anchored->setChecked(v.Anchored);
+  Anchored->setEnabled(!v.ValuesReadOnly);
+  IgnoreDynamicSizing->setChecked(v.IgnoreDynamicSizing);
+  IgnoreDynamicOpenSizing->setChecked(v.IgnoreDynamicOpenSizing);
+  AlwaysShowValue->setChecked(v.AlwaysShowValue);
+  if (QAbstractButton* b = Style->button(v.StyleItem)) b->setChecked(true);
+  StyleGroup->setEnabled(!v.ValuesReadOnly);
+}
+
+TLinePieDialogValues TLinePieDisplayOptions::Values() const {
+  TLinePieDialogValues v = shown_;
+  v.NearBus = NearBus->text().toStdString();
+  v.FarBus = FarBus->text().toStdString();
+  v.Circuit = Circuit->text().toStdString();
+  v.Rating = Rating->text().toStdString();
+  v.Size = Size->text().toStdString();
+  v.Anchored = Anchored->isChecked();
+  v.IgnoreDynamicSizing = IgnoreDynamicSizing->isChecked();
+  v.IgnoreDynamicOpenSizing = IgnoreDynamicOpenSizing->isChecked();
+  v.AlwaysShowValue = AlwaysShowValue->isChecked();
+  v.StyleItem = Style->checkedId() < 0 ? 0 : Style->checkedId();
+  return v;
+}
+
+namespace {
+
+class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
+ public:
+  int PopUpMenu(const TScreenObject&, const std::vector<TCasePieMenuItem>& items, int, int) override {
+    QMenu menu(QApplication::activeWindow());
+    for (const TCasePieMenuItem& item : items) {
+      std::u16string caption = GetPmiText("PowerOb2", item.CaptionKey);
+      menu.addAction(caption.empty() ? Q(item.CaptionKey) : QString::fromStdU16String(caption));
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
+  }
+  bool ShowOptions(TScreenObject& object) override {
+    auto* pie = dynamic_cast<TLinePieChartObject*>(&object);
+    if (!pie) return false;
+    TLinePieDisplayOptions dialog(QApplication::activeWindow());
+    dialog.Fill(LinePieDialogValues(*pie));
+    return dialog.exec() == QDialog::Accepted && ApplyLinePieDialogValues(*pie, dialog.Values());
+  }
+  void ShowRecordDialog(TScreenObject&, TKyObject&) override {}
+};
+
+}  // namespace
+
+void InstallCasePieFrontEnd() {
+  static TQtCasePieFrontEnd frontEnd;
+  SetCasePieFrontEnd(&frontEnd);
+}
+
+}  // namespace ky

@@ -1,0 +1,137 @@
+// The Run-mode menus of the case pies and their options dialogs through the front end: the
+// items each kind offers, what they open, and a cancelled dialog leaving the pie as it was.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Zone.h"
+#include "oneline/casepies/CaseElementPies.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePieMenus.h"
+#include "oneline/casepies/CasePiesTestSupport.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+using TKind = TElementPieChartGaugeObject::TKind;
+
+class TFakeFrontEnd : public IKyCasePieFrontEnd {
+ public:
+  int PopUpMenu(const TScreenObject&, const std::vector<TCasePieMenuItem>& items, int, int) override {
+    Shown = items;
+    return Choice;
+  }
+  bool ShowOptions(TScreenObject& object) override {
+    ++OptionsShown;
+    if (Edit) Edit(object);
+    return Answer;
+  }
+  void ShowRecordDialog(TScreenObject&, TKyObject& record) override { Record = &record; }
+
+  std::vector<TCasePieMenuItem> Shown;
+  int Choice = -1;
+  int OptionsShown = 0;
+  bool Answer = false;
+  std::function<void(TScreenObject&)> Edit;
+  TKyObject* Record = nullptr;
+};
+
+class CasePieMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    RegisterCasePieClasses();
+    const casepies_test::TTwoBusLine c = casepies_test::AddTwoBusLine(ps_, {"B1", "B2"}, 4);
+    buses_[0] = c.Buses[0];
+    buses_[1] = c.Buses[1];
+    line_ = c.Line;
+    ASSERT_NE(line_, nullptr);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    window_->Mode = KyOnelineRunMode;
+    before_ = SetCasePieFrontEnd(&frontEnd_);
+  }
+  void TearDown() override { SetCasePieFrontEnd(before_); }
+
+  static std::vector<std::string> Keys(const std::vector<TCasePieMenuItem>& items) {
+    std::vector<std::string> keys;
+    for (const TCasePieMenuItem& i : items) keys.push_back(i.CaptionKey);
+    return keys;
+  }
+
+  TPowerSystem ps_{"Menus"};
+  TBus* buses_[2] = {};
+  TTRLine* line_ = nullptr;
+  std::unique_ptr<TCaseWindow> window_;
+  TFakeFrontEnd frontEnd_;
+  IKyCasePieFrontEnd* before_ = nullptr;
+};
+
+TEST_F(CasePieMenus, EachKindOffersItsItemsAndTheZoneItemOpensTheZone) {
+  TCaseElementPie zone(TKind::Zone, window_.get(), 0, 0, 10);
+  zone.DeviceNumber = 4;
+  ASSERT_TRUE(zone.LinkObject());
+  frontEnd_.Choice = 1;
+  ASSERT_TRUE(CasePieRightClick(zone, 5, 5));
+  EXPECT_EQ(Keys(frontEnd_.Shown), (std::vector<std::string>{"KYS_PMI_ZonePiechartDialog", "KYS_PMI_ZoneDialog"}));
+  EXPECT_EQ(frontEnd_.Record, zone.GetLinkedObject());
+  EXPECT_NE(dynamic_cast<TZone*>(frontEnd_.Record), nullptr);
+
+  // The injection group's information item needs a linked group.
+  TCaseElementPie group(TKind::InjectionGroup, window_.get(), 0, 0, 10);
+  EXPECT_EQ(Keys(CasePieRunModeMenu(group)), (std::vector<std::string>{"KYS_PMI_InjectionGroupPieChartDialog"}));
+  TCaseElementPie branch(TKind::Line, window_.get(), 0, 0, 10);
+  EXPECT_EQ(Keys(CasePieRunModeMenu(branch)),
+            (std::vector<std::string>{"KYS_PMI_LinePieChartDialog", "KYS_PMI_LineInformationDialog"}));
+  // The branch pie offers the overload correction only for a branch in service.
+  TLinePieChartObject pie(window_.get(), 0, 0, 1, 2, "1", 10);
+  ASSERT_TRUE(pie.LinkObject());
+  EXPECT_EQ(Keys(CasePieRunModeMenu(pie)),
+            (std::vector<std::string>{"KYS_PMI_PieChartInformationDialog", "KYS_PMI_LineTransformerDialog",
+                                      "KYS_PMI_CorrectLineOverloads"}));
+  // Edit mode keeps the base's behaviour: no menu of this kind.
+  window_->Mode = 0;
+  frontEnd_.Shown.clear();
+  EXPECT_FALSE(CasePieRightClick(zone, 5, 5));
+  EXPECT_TRUE(frontEnd_.Shown.empty());
+}
+
+TEST_F(CasePieMenus, CancelledOptionsLeaveKeysAndLinkAsTheyWere) {
+  TCaseElementPie pie(TKind::Bus, window_.get(), 0, 0, 10);
+  pie.DeviceNumber = 9;
+  // The dialog previews another bus, as it does while the user picks one.
+  frontEnd_.Edit = [](TScreenObject& o) {
+    auto& p = static_cast<TCaseElementPie&>(o);
+    p.DeviceNumber = 2;
+    p.LinkObject();
+  };
+  EXPECT_FALSE(ShowCasePieOptions(pie));
+  EXPECT_EQ(frontEnd_.OptionsShown, 1);
+  EXPECT_EQ(pie.DeviceNumber, 9);
+  EXPECT_EQ(pie.GetLinkedObject(), nullptr);
+  frontEnd_.Answer = true;
+  EXPECT_TRUE(ShowCasePieOptions(pie));
+  EXPECT_EQ(pie.DeviceNumber, 2);
+  EXPECT_EQ(pie.GetLinkedObject(), buses_[1]);
+
+  TLinePieChartObject line(window_.get(), 0, 0, 1, 2, "1", 10);
+  ASSERT_TRUE(line.LinkObject());
+  frontEnd_.Answer = false;
+  frontEnd_.Edit = [](TScreenObject& o) {
+    static_cast<TLinePieChartObject&>(o).NearBus = 7;
+    o.SetLinkedObject(nullptr);
+  };
+  EXPECT_FALSE(ShowCasePieOptions(line));
+  EXPECT_EQ(line.NearBus, 1);
+  EXPECT_EQ(line.GetLinkedObject(), line_);
+}
+
+}  // namespace
+}  // namespace ky

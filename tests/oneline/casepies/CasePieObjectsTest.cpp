@@ -1,0 +1,303 @@
+// The case diagram's branch pies, flow arrows and gauges: linking to the case, records at the
+// format indices where they change, Run-mode hiding and drawing through the canvas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/io/DisplayAuxFile.h"
+#include "foundation/StringClass.h"
+#include "objects/ModeFlags.h"
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/Canvas.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/PieChartGaugeStyle.h"
+#include "oneline/casepies/CaseElementPies.h"
+#include "oneline/casepies/CasePiesTestSupport.h"
+#include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/options/PieChartOptions.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+class CasePieObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    RegisterCasePieClasses();
+    const casepies_test::TTwoBusLine c = casepies_test::AddTwoBusLine(ps_, {"B1", "B2"});
+    buses_[0] = c.Buses[0];
+    buses_[1] = c.Buses[1];
+    line_ = c.Line;
+    ASSERT_NE(line_, nullptr);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+  }
+
+  std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex) {
+    return casepies_test::RoundTripAt(*window_, object, formatIndex);
+  }
+
+  TPowerSystem ps_{"Pies"};
+  TBus* buses_[2] = {};
+  TTRLine* line_ = nullptr;
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST_F(CasePieObjects, LinePieLinksByItsKeysAndNamesItself) {
+  TLinePieChartObject pie(window_.get(), 10, 10, 2, 1, "1", 10);
+  EXPECT_TRUE(pie.LinkObject());
+  EXPECT_EQ(pie.LinkedBranch(), line_);
+  ASSERT_TRUE(pie.Snapshot().has_value());
+  EXPECT_FALSE(pie.Snapshot()->NearIsFrom);
+  TLinePieChartObject missingBus(window_.get(), 10, 10, 1, 9, "1", 10);
+  EXPECT_FALSE(missingBus.LinkObject());
+  EXPECT_EQ(missingBus.LinkErrorMessage(),
+            "Link error for piechart : line/transformer from     1 to     9 circuit 1 not found");
+  EXPECT_EQ(pie.Class().objectName(), "DisplayBranchPie");
+  EXPECT_EQ(TLineFlowObject::StaticClass().objectName(), "DisplayLineFlowArrow");
+  EXPECT_EQ(TBusGauge::StaticClass().objectName(), "DisplayBusGauge");
+  EXPECT_EQ(TLineGaugeObject::StaticClass().objectName(), "DisplayBranchGauge");
+  EXPECT_EQ(pie.GetPieStyle(), KyPieStyleAmpMVA);  // 255 follows the window's default style
+  pie.PieStyle = KyPieStyleMW;
+  EXPECT_EQ(pie.GetPieStyle(), KyPieStyleMW);
+}
+
+TEST_F(CasePieObjects, PieAndArrowRecordsRoundTripAtTheirIndices) {
+  TLineFlowObject arrow(window_.get(), 12, 14, 1, 2, "1", 5);
+  arrow.Angle = 1.25f;
+  arrow.PieStyle = KyPieStyleCTG;
+  arrow.Flags.ShowMVA = true;
+  arrow.Flags.ShowComplex = true;
+  arrow.Flags.TextAbove = false;
+  TLinePieChartObject pie(window_.get(), 3, 4, 1, 2, "1", -7.5);
+  pie.PieStyle = KyPieStylePTDF;
+  for (int index : {KyOnelineCurrentFormatIndex, 92, 49, 48, 7}) {
+    SCOPED_TRACE(index);
+    auto readPie = RoundTrip(pie, index);
+    auto* p = dynamic_cast<TLinePieChartObject*>(readPie.get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->Size, 7.5f);  // the absolute size
+    EXPECT_EQ(p->PieStyle, index >= 49 ? KyPieStylePTDF : KyPieStyleDefault);
+    EXPECT_EQ(p->NearBus, 1);
+    EXPECT_EQ(p->FarBus, 2);
+    auto readArrow = RoundTrip(arrow, index);
+    auto* a = dynamic_cast<TLineFlowObject*>(readArrow.get());
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->Angle, 1.25f);
+    EXPECT_EQ(a->Flags.PackedBits(), arrow.Flags.PackedBits());
+    EXPECT_FALSE(a->Flags.TextAbove);
+    EXPECT_TRUE(a->Flags.ShowMW);
+  }
+  // Diagrams of index 6 and older hold no flow arrows.
+  EXPECT_EQ(window_->FileCodeOfClass(TLineFlowObject::StaticClass(), 6), 0);
+  EXPECT_EQ(RoundTrip(arrow, 6), nullptr);
+}
+
+TEST_F(CasePieObjects, PieWithoutALimitHidesInRunModeWhenOnlyRelevantDataShows) {
+  TLinePieChartObject pie(window_.get(), 10, 10, 1, 2, "1", 10);
+  ASSERT_TRUE(pie.LinkObject());
+  pie.PieStyle = KyPieStyleMVA;
+  EXPECT_TRUE(pie.HasPieData());
+  line_->SetRatingMVA(1, 0.0);
+  EXPECT_DOUBLE_EQ(pie.ComputeLoadingFraction(), 0.0);
+  EXPECT_FALSE(pie.HasPieData());
+  EXPECT_FALSE(pie.IsHiddenInRunMode());  // Edit mode shows every pie
+  window_->Mode = KyOnelineRunMode;
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  options->OnlyIfRelevant = true;
+  window_->PieChartOptions = options;
+  EXPECT_TRUE(pie.IsHiddenInRunMode());
+  pie.ApplyDisplayFilters();
+  EXPECT_TRUE(pie.HiddenByFilter);
+  options->OnlyIfRelevant = false;
+  EXPECT_FALSE(pie.IsHiddenInRunMode());
+}
+
+TEST_F(CasePieObjects, JavaRecordCarriesTheFractionOfThePiesOwnStyle) {
+  TLinePieChartObject pie(window_.get(), 2, 3, 1, 2, "1", 10);
+  TKyMemoryStream unlinked;
+  pie.WriteJavaStream(unlinked);
+  EXPECT_EQ(unlinked.Size(), 0);
+  ASSERT_TRUE(pie.LinkObject());
+  // The window's gauge style (CTG) has no data here; the pie's own style (PTDF) has.
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  options->LineGaugeStyle = KyPieStyleCTG;
+  window_->PieChartOptions = options;
+  line_->SetPTDFFrom(0.25);
+  pie.PieStyle = KyPieStylePTDF;
+  TKyMemoryStream stream;
+  pie.WriteJavaStream(stream);
+  ASSERT_EQ(stream.Size(), 16);
+  const std::vector<std::uint8_t>& b = stream.Bytes();
+  const std::uint32_t bits = (std::uint32_t{b[12]} << 24) | (std::uint32_t{b[13]} << 16) |
+                             (std::uint32_t{b[14]} << 8) | std::uint32_t{b[15]};
+  float fraction = 0;
+  std::memcpy(&fraction, &bits, sizeof fraction);
+  EXPECT_FLOAT_EQ(fraction, 0.25f);
+}
+
+TEST_F(CasePieObjects, ArrowShowsTheSampleFlowInEditModeAndDrawsItsDart) {
+  TLineFlowObject arrow(window_.get(), 50, 50, 1, 2, "1", 5);
+  ASSERT_TRUE(arrow.LinkObject());
+  const TFlowValues flow = arrow.FlowValues();
+  EXPECT_NEAR(flow.MW * 100, 111.11, 1e-9);
+  EXPECT_DOUBLE_EQ(flow.Mvar, 0.0);
+  TKyRecordingCanvas canvas;
+  arrow.Draw(canvas, false);
+  int polygons = 0;
+  for (const TKyCanvasCall& call : canvas.Calls)
+    if (call.What == TKyCanvasCall::Polygon) {
+      ++polygons;
+      EXPECT_EQ(call.Points.size(), 4u);
+    }
+  EXPECT_EQ(polygons, 1);
+}
+
+TEST_F(CasePieObjects, GaugeRecordsKeepTheirDefaultsAtOldIndices) {
+  TBusGauge gauge(window_.get(), 1, 20, 30, 8, 2);
+  gauge.UseDeviceLimits = false;
+  gauge.SetLowLimit(0.95);
+  gauge.SetHighLimit(1.05);
+  gauge.SetTarget(1.0);
+  gauge.GaugeColor = 0x123456;
+  gauge.Flag1 = true;
+  gauge.Flag3 = false;
+  gauge.Reserved32 = 77;
+  struct Case {
+    int index;
+    bool deviceLimits;  // what the read record says
+    std::int32_t color;
+    bool flag1, flag2, flag3;
+  };
+  gauge.UseDeviceLimits = true;
+  for (const Case& c : {Case{92, true, 0x123456, true, true, false}, Case{39, true, 0x123456, true, true, false},
+                        Case{35, false, 0x123456, true, true, false}, Case{25, false, 0xFFFFFF, false, true, true}}) {
+    SCOPED_TRACE(c.index);
+    // An unlinked gauge on device limits shows (and stores) its own limits.
+    auto read = RoundTrip(gauge, c.index);
+    auto* g = dynamic_cast<TBusGauge*>(read.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->UseDeviceLimits, c.deviceLimits);
+    EXPECT_FLOAT_EQ(g->LowLimit, 0.95f);
+    EXPECT_FLOAT_EQ(g->HighLimit, 1.05f);
+    EXPECT_FLOAT_EQ(g->Target, 1.0f);
+    EXPECT_EQ(g->GaugeColor, c.color);
+    EXPECT_EQ(g->Flag1, c.flag1);
+    EXPECT_EQ(g->Flag2, c.flag2);
+    EXPECT_EQ(g->Flag3, c.flag3);
+  }
+  // A new gauge uses device limits; one written while linked stores the bus's limits.
+  TBusGauge linked(window_.get(), 1, 20, 30, 8, 2);
+  EXPECT_TRUE(linked.UseDeviceLimits);
+  ASSERT_TRUE(linked.LinkObject());
+  auto read = RoundTrip(linked, 92);
+  auto* g = dynamic_cast<TBusGauge*>(read.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_FLOAT_EQ(g->LowLimit, buses_[0]->GetVoltLimitLow());
+  EXPECT_FLOAT_EQ(g->HighLimit, buses_[0]->GetVoltLimitHigh());
+}
+
+TEST_F(CasePieObjects, LineAndGeneratorGaugesRoundTrip) {
+  TLineGaugeObject gauge(window_.get(), 5, 6, 8, 2, 2, 1, "1");
+  gauge.Style = KyPieStyleMW;
+  gauge.UseDeviceLimits = false;
+  gauge.SetHighLimit(150);
+  TGenGaugeObject gen(window_.get(), 1, 5, 6, 8, 2);
+  gen.SetHighLimit(3);
+  for (int index : {92, 49, 48, 38}) {
+    SCOPED_TRACE(index);
+    auto read = RoundTrip(gauge, index);
+    auto* g = dynamic_cast<TLineGaugeObject*>(read.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->NearBus, 2);
+    EXPECT_EQ(g->FarBus, 1);
+    EXPECT_EQ(g->Style, index >= 49 ? KyPieStyleMW : KyPieStyleDefault);
+    // Stored in MW: writing the per-unit limit it shows would shrink it by the base at
+    // every save.
+    EXPECT_FLOAT_EQ(g->HighLimit, 150.0f);
+    // Older records follow the window's style 3, whose limits are used as stored.
+    EXPECT_DOUBLE_EQ(g->GetHighLimit(), index >= 49 ? 1.5 : 150.0);
+    EXPECT_TRUE(g->LinkObject());
+    auto readGen = RoundTrip(gen, index);
+    auto* r = dynamic_cast<TGenGaugeObject*>(readGen.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_FLOAT_EQ(r->HighLimit, 3.0f);
+    EXPECT_EQ(r->Class().objectName(), "GenGaugeObject");
+  }
+}
+
+TEST_F(CasePieObjects, DiagramFilesKeepTheObjectsAndTheGaugeStyles) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "case_pie_objects";
+  std::filesystem::create_directories(dir);
+  window_->Folder = dir.string() + "/";
+  window_->FileName = u"pies.kyd";
+  window_->AddObject(std::make_unique<TLinePieChartObject>(window_.get(), 10, 10, 1, 2, "1", 10));
+  window_->AddObject(std::make_unique<TLineFlowObject>(window_.get(), 20, 10, 1, 2, "1", 5));
+  window_->AddObject(std::make_unique<TBusGauge>(window_.get(), 1, 30, 10, 8, 2));
+  window_->AddObject(std::make_unique<TLineGaugeObject>(window_.get(), 40, 10, 8, 2, 1, 2, "1"));
+  window_->AddObject(std::make_unique<TGenGaugeObject>(window_.get(), 1, 50, 10, 8, 2));
+  window_->AddObject(std::make_unique<TCaseElementPie>(TElementPieChartGaugeObject::Bus, window_.get(), 60, 10, 10));
+  window_->AddObject(
+      std::make_unique<TCaseElementPie>(TElementPieChartGaugeObject::Line, window_.get(), 70, 10, 10, true));
+  auto* style = static_cast<TKyPieChartGaugeStyle*>(
+      window_->PieGaugeStyles.Add(window_->PieGaugeStyles.CreateStyle("Alpha", false)));
+  style->GaugeOverrideLowLimitWithZero = true;
+  style->GaugePercentOverHangTop = 0.3f;
+  const auto counts = [](const TKyForm& w) {
+    std::map<std::string, int> c;
+    w.Objects().ForEach([&](TScreenObject* o) { ++c[o->Class().ClassName()]; });
+    return c;
+  };
+  // The case version of the window record decides the style layout on both sides.
+  for (const auto& [format, caseVersion] : {std::pair{92, 230}, std::pair{66, 230}, std::pair{80, 165}}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(window_->SaveOneline(format, caseVersion, false), 1);
+    TCaseWindow back(&ps_);
+    std::string error;
+    ASSERT_TRUE(back.OpenOnelineFile((dir / "pies.kyd").string(), false, &error)) << error;
+    EXPECT_EQ(counts(back), counts(*window_));
+    auto* read = back.PieGaugeStyles.FindPieStyle("Alpha");
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->GaugeOverrideLowLimitWithZero);
+    EXPECT_FLOAT_EQ(read->GaugePercentOverHangTop, 0.3f);
+    EXPECT_NE(back.PieGaugeStyles.FindByName("Default_SwitchedShuntStyle"), nullptr);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(CasePieObjects, DisplayAuxFilesKeepBranchPies) {
+  auto* pie = window_->AddObject(std::make_unique<TLinePieChartObject>(window_.get(), 10, 20, 2, 1, "3", 12));
+  ASSERT_NE(pie, nullptr);
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "case_pies.axd";
+  std::string error;
+  ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
+  TCaseWindow back(&ps_);
+  ASSERT_TRUE(LoadDisplayAuxFile(path.string(), back, KyCreateWithoutAsking));
+  TLinePieChartObject* read = nullptr;
+  back.Objects().ForEach([&](TScreenObject* o) {
+    if (auto* p = dynamic_cast<TLinePieChartObject*>(o)) read = p;
+  });
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->NearBus, 2);
+  EXPECT_EQ(read->FarBus, 1);
+  EXPECT_EQ(TrimBlank(read->Circuit), "3");
+  EXPECT_DOUBLE_EQ(read->X, 10.0);
+  EXPECT_DOUBLE_EQ(read->Y, 20.0);
+  EXPECT_FLOAT_EQ(read->Size, 12.0f);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace ky
