@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -188,6 +189,14 @@ void TColorKeyForm::closeEvent(QCloseEvent* event) {
   if (OnKeyClose) OnKeyClose();
   ShowKey = false;
   TRootDialogNonKyForm::closeEvent(event);
+}
+
+void TColorKeyForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  TRootDialogNonKyForm::keyPressEvent(event);
 }
 
 }  // namespace ky

@@ -65,6 +65,8 @@ class TColorKeyForm : public TRootDialogNonKyForm, public IKyColorKeyWindow {
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the key as its close button does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The window's place relative to its owner's client area, and back.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,17 @@ TEST(ColorKeyForm, ClosingHidesItAndTellsTheOwner) {
   ASSERT_TRUE(key.isVisible());
   key.close();
   EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(key.ShowKeyOption());
+  EXPECT_FALSE(key.isVisible());
+  // The owner hiding it leaves the option; Escape counts as the user closing it.
+  key.ShowKey = true;
+  key.ShowKeyWindow(true);
+  key.ShowKeyWindow(false);
+  EXPECT_TRUE(key.ShowKeyOption());
+  EXPECT_EQ(closed, 1);
+  key.ShowKeyWindow(true);
+  QTest::keyClick(&key, Qt::Key_Escape);
+  EXPECT_EQ(closed, 2);
   EXPECT_FALSE(key.ShowKeyOption());
   EXPECT_FALSE(key.isVisible());
 }
