@@ -128,7 +128,7 @@ class TKyStringGridPS : public TKyDataModelStringGrid {
   int CanEditCells() const override;
   void NotifyModelChanged(int kind) override;
   void CellEdited(int col, int row) override;
-  static constexpr int FindDialogHelpContext() { return 2075; }
+  int FindDialogHelpContext() const override { return 2075; }
   static constexpr int FilterDialogHelpContext() { return 2007; }
   static constexpr int PopupHelpContext() { return 2002; }
 

@@ -150,6 +150,15 @@ std::vector<IKyGridContainer*>& Containers() {
 
 }  // namespace
 
+IKyGridContainer* GridContainerOf(const TKyStringGrid* grid) {
+  if (!grid) return nullptr;
+  for (IKyGridContainer* container : OpenGridContainers()) {
+    const std::vector<TKyStringGrid*> grids = container->ContainedGrids();
+    if (std::find(grids.begin(), grids.end(), grid) != grids.end()) return container;
+  }
+  return nullptr;
+}
+
 void IKyGridContainer::RefreshGrids() {
   for (TKyStringGrid* grid : ContainedGrids())
     if (grid) grid->RefreshDisplay();

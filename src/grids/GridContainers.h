@@ -16,6 +16,7 @@
 
 namespace ky {
 
+class IKyColorKeyWindow;
 class TKyObject;
 class TKyStringGrid;
 
@@ -110,12 +111,17 @@ class IKyGridContainer {
   virtual std::vector<TKyStringGrid*> ContainedGrids() const = 0;
   // Every grid is redisplayed.
   virtual void RefreshGrids();
+  // The window's colour key for the contour colouring of a grid column; null when it keeps
+  // none.
+  virtual IKyColorKeyWindow* GridColorKey() { return nullptr; }
 };
 
 // Windows register while they are open (the first registered is the oldest).
 void RegisterGridContainer(IKyGridContainer* container);
 void UnregisterGridContainer(IKyGridContainer* container);
 std::vector<IKyGridContainer*> OpenGridContainers();
+// The open window that holds the grid itself; null when none does.
+IKyGridContainer* GridContainerOf(const TKyStringGrid* grid);
 
 // RefreshGrids on every open grid window.
 void NotifyAllForms();

@@ -7,13 +7,16 @@
 
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/ExpressionGrids.h"
+#include "grids/GridContainers.h"
 #include "grids/GridLifetime.h"
 #include "grids/KyGridFrontEnd.h"
 #include "objects/BasicObj.h"
+#include "objects/ColorKey.h"
 #include "objects/ColorMapLookup.h"
 #include "objects/KyDataModel.h"
 #include "objects/FieldTypeTable.h"
@@ -230,6 +233,7 @@ void TKyGenericDataModelStringGrid::DoContourColumn(int col) {
   }
   if ((answer == KyResultCancel && made) || answer == KyResultNo) layout->SetColumnContour(index, nullptr);
   layout->SetCustomized(!LayoutIsDefault());
+  ShowColumnColorKey(CurrentCol());
   NotifyInvalidate();
 }
 
@@ -267,6 +271,22 @@ int TKyGenericDataModelStringGrid::GetCellColor(int col, int row) const {
   SortColorMapPoints(*map);
   const TKyColorLevels levels{contour->AbsMin, contour->LimMin, contour->Nominal, contour->LimMax, contour->AbsMax};
   return static_cast<int>(ColorMapColor(*map, contour->UseAbsValue ? std::abs(*value) : *value, levels));
+}
+
+void TKyGenericDataModelStringGrid::ShowColumnColorKey(int col) {
+  const TKyStringGridCust* layout = Layout();
+  const TSGColumnContourInfo* contour = layout && col > 0 ? layout->GetColumnContour(col) : nullptr;
+  if (!contour) return;
+  IKyGridContainer* container = GridContainerOf(this);
+  IKyColorKeyWindow* key = container ? container->GridColorKey() : nullptr;
+  if (!key) return;
+  const std::unique_ptr<TColorMap> map = GetColumnColorMap(contour->ColorMapName);
+  if (!map) return;
+  const std::string_view unit = KyFieldCapRec(FieldTypeOfColumn(col)).Unit;
+  key->SetupKey(*map, WideToUTF8(GetColHeader(col)), layout->GetColumnDecimals(col), layout->GetColumnDigits(col),
+                unit.empty() ? std::string() : WideToUTF8(ExpandCaptionPlaceholders(UTF8ToWide(unit))),
+                {contour->AbsMin, contour->LimMin, contour->Nominal, contour->LimMax, contour->AbsMax});
+  key->ShowKeyWindow(key->ShowKeyOption());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -79,6 +79,7 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   // absolute when the contour says so) looked up in the contour's colour map with its five
   // range values; -1 without a contour, its colour map or a number.
   int GetCellColor(int col, int row) const override;
+  void ShowColumnColorKey(int col) override;
 
   // ---- Saving ----
   // Writes the rows (the selection's or all) with the columns (the selection's or all layout

@@ -162,6 +162,7 @@ void TKyStringGrid::RefreshDisplay() {
   ApplyLayout(true);
   MarkRecordsChanged();
   RefreshData();
+  ShowColumnColorKey(CurrentCol());
 }
 
 void TKyStringGrid::RefreshDisplayQuiet() {

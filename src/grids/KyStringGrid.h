@@ -155,6 +155,11 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   virtual void RefreshData();
   // ApplyLayout, MarkRecordsChanged, RefreshData.
   virtual void RefreshDisplay();
+  // The colour key of a contoured column (col > 0) in the grid's window, when that window
+  // keeps one: filled with the column's colour map, header, number format, unit and range
+  // values, then shown or hidden by the key's own show option. Nothing for a column without
+  // contour. The base grid colours no columns.
+  virtual void ShowColumnColorKey(int /*col*/) {}
   void RefreshDisplayQuiet();
   // Rebuilds rows and caption from the records as they stand.
   void UpdateDisplay();
@@ -264,6 +269,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // ---- Behaviour ----
   // The grid's help topic (0: none).
   int HelpContext = 0;
+  // The help topic of the grid's find and options dialogs (0: none).
+  virtual int FindDialogHelpContext() const { return 0; }
   bool RangeSelect = true;
   bool NoHeaderSort = false;
   bool HidePanToObject = false;

@@ -260,6 +260,8 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
       if (first(TKyFormatAttribute::FontColor, value) && value >= 0) dynamicFontColour = value;
       value = -1;
       if (first(TKyFormatAttribute::FontStyle, value) && value >= 0) s.FontStyle = value;
+      for (const IKyFormattingSource* f : formats)
+        if (f && f->FormatFontName(*record, s.FontName)) break;
     }
     bool chosen = false;
     const bool toggle = record && fieldType != 0 && IsToggleCell(col, row, true);

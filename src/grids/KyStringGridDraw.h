@@ -100,6 +100,8 @@ struct TKyCellStyle {
   // A dynamic format's font style for the cell (bold 1, italic 2, underline 4, strike-out
   // 8); -1 when none gives one.
   int FontStyle = -1;
+  // A dynamic format's font name for the cell; empty when none gives one.
+  std::string FontName;
 };
 
 }  // namespace ky

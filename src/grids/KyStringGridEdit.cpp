@@ -221,10 +221,11 @@ void TKyStringGrid::GridSetEditText(int col, int row, const std::string& text) {
   }
 }
 
-void TKyStringGrid::GridSelectCell(int /*col*/, int /*row*/) {
+void TKyStringGrid::GridSelectCell(int col, int /*row*/) {
   if (EditRow >= 1 && IsCellEditable(EditCol, EditRow)) CommitEdit();
   if (!quietRefresh_) NotifyGridChanged();
   if (Selection().Left != rememberedLeftCol_) rememberedLeftCol_ = Selection().Left;
+  ShowColumnColorKey(col);
 }
 
 void TKyStringGrid::GridExit() {

@@ -195,6 +195,10 @@ bool TColorMap::GetUseLevel(int level) const {
   return level >= 0 && level < 5 && useLevel_[static_cast<std::size_t>(level)];
 }
 
+void TColorMap::SetUseLevel(int level, bool use) {
+  if (level >= 0 && level < 5) useLevel_[static_cast<std::size_t>(level)] = use;
+}
+
 void TColorMap::AddPointRGB(float percent, int red, int green, int blue) {
   points_.push_back({percent, red, green, blue});
 }

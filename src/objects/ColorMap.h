@@ -54,6 +54,8 @@ class TColorMap : public TKyObject {
   void SetUseDiscrete(bool value) { useDiscrete_ = value; }
   void SetReverseColors(bool value) { reverseColors_ = value; }
   bool GetUseLevel(int level) const;
+  // Level 0-4 (minimum ... maximum); another index changes nothing.
+  void SetUseLevel(int level, bool use);
 
   const std::vector<TColorPoint>& Points() const { return points_; }
   void AddPointRGB(float percent, int red, int green, int blue);

@@ -86,6 +86,28 @@ TKyColor ColorMapColor(const TColorMap& map, double value, const TKyColorLevels&
   return ColorMapColorAtPercent(map, ColorMapPercent(map, value, levels), below, map.GetReverseColors());
 }
 
+double ColorMapAverageSpacing(const TColorMap& map) {
+  const std::vector<TColorPoint>& points = map.Points();
+  if (points.size() < 2) return 1;
+  double sum = 0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) sum += points[i].Percent - points[i + 1].Percent;
+  return sum == 0 ? 1 : sum / static_cast<double>(points.size() - 1);
+}
+
+int ColorMapBandAtValue(const TColorMap& map, double value, double& upper) {
+  const std::vector<TColorPoint>& points = map.Points();
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (points[i].Percent < value && value <= points[i - 1].Percent) {
+      upper = points[i - 1].Percent;
+      return static_cast<int>(i);
+    }
+  if (!points.empty() && value > points.front().Percent) {
+    upper = points.front().Percent + ColorMapAverageSpacing(map);
+    return static_cast<int>(points.size());
+  }
+  return 0;
+}
+
 void SortColorMapPoints(TColorMap& map) {
   std::vector<TColorPoint> points = map.Points();
   std::stable_sort(points.begin(), points.end(),

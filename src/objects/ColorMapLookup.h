@@ -24,6 +24,13 @@ double ColorMapPercent(const TColorMap& map, double value, const TKyColorLevels&
 TKyColor ColorMapColorAtPercent(const TColorMap& map, double percent, bool& belowRange, bool reverse);
 // The main look-up.
 TKyColor ColorMapColor(const TColorMap& map, double value, const TKyColorLevels& levels);
+// The mean gap between neighbouring points' percentages; 1 with fewer than two points or a
+// sum of 0.
+double ColorMapAverageSpacing(const TColorMap& map);
+// The band a value lies in: i (1 .. count - 1) when Percent(i) < v <= Percent(i - 1), Upper
+// then Percent(i - 1); count when v lies above the first point, Upper then Percent(0) plus
+// the average spacing; 0 at or below the lowest point (Upper unchanged).
+int ColorMapBandAtValue(const TColorMap& map, double value, double& upper);
 // Orders the points by descending percentage (equal ones keep their order).
 void SortColorMapPoints(TColorMap& map);
 // The lightness of red, green and blue moved toward white (0 < Amount <= 1) or black

@@ -40,6 +40,8 @@ class IKyFormattingSource {
   // True with the value when this source defines the attribute for the object.
   virtual bool FormatAttribute(TKyFormatAttribute attribute, const TKyObject& object,
                                int& value) const = 0;
+  // True with the name when this source gives the object's text a font of its own.
+  virtual bool FormatFontName(const TKyObject& /*object*/, std::string& /*name*/) const { return false; }
 };
 
 // A model's list of conditional dynamic formats.

@@ -585,6 +585,10 @@ bool TConditionalDynamicFormatting::FormatAttribute(TKyFormatAttribute attribute
   }
 }
 
+bool TConditionalDynamicFormatting::FormatFontName(const TKyObject& /*object*/, std::string& name) const {
+  return GetFontName(name);
+}
+
 void TConditionalDynamicFormatting::ForgetRemovedFilter(const TKyObject* removed) {
   if (removed && Filter == removed) Filter = nullptr;
 }

@@ -294,6 +294,7 @@ class TConditionalDynamicFormatting : public TKyObject, public IKyFormattingSour
   // The attributes the diagram and grid code asks for (IKyFormattingSource).
   bool FormatAttribute(TKyFormatAttribute attribute, const TKyObject& object,
                        int& value) const override;
+  bool FormatFontName(const TKyObject& object, std::string& name) const override;
 
   // The filter being removed is dropped.
   void ForgetRemovedFilter(const TKyObject* removed);

@@ -2,6 +2,8 @@
 // approximation, cut lines matched to arcs, and the Merge Terminals rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "grids/BranchGrids.h"
 #include "grids/BranchTrackLimitGrids.h"
 #include "grids/CaseElementGrids.h"
@@ -280,6 +282,15 @@ TEST_F(BranchGridsTest, WorkingLineShuntsOfOneIDAreToldApartByTheirEnd) {
   working.push_back(std::make_unique<TLineShunts>(Branch(1, 2), 0.0F, 0.2F, false, 1, "1"));
   auto grid = Make<TKyLineShuntStringGrid>(ps_.get(), Branch(1, 2), &working);
   ASSERT_EQ(grid->RecordCount(), 2);
+  // The MW and Mvar columns show the layout's 2 decimals.
+  grid->RefreshData();
+  std::vector<std::string> mvar;
+  for (int row : {1, 2}) {
+    mvar.emplace_back(TrimBlankView(grid->GetCellText(row, grid->FindColumn(KyFieldLineShuntMVR, 2))));
+    EXPECT_EQ(TrimBlankView(grid->GetCellText(row, grid->FindColumn(KyFieldLineShuntMW, 2))), "0.00");
+  }
+  std::sort(mvar.begin(), mvar.end());
+  EXPECT_EQ(mvar, (std::vector<std::string>{"0.10", "0.20"}));
   const int toEnd = working[1]->IsAtFromEnd() ? 1 : 2;
   TKyObject* record = grid->GetRecord(toEnd);
   ASSERT_TRUE(grid->DeleteRecord(record));

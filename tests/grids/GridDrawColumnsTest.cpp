@@ -11,6 +11,8 @@
 
 #include "grids/EditTestSupport.h"
 #include "grids/Filter.h"
+#include "grids/GridContainers.h"
+#include "objects/ColorKey.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CaseInfoOptions.h"
 
@@ -122,11 +124,17 @@ TEST_F(GridDrawTest, CellColoursFollowTheCellKinds) {
 }
 
 // A dynamic format attached to a record colours its cells' background and text and gives
-// their font style; the first source that defines an attribute gives it.
+// their font style and name; the first source that defines an attribute gives it.
 TEST_F(GridDrawTest, DynamicFormatsColourTheCellsOfTheirRecord) {
   class TFormat : public IKyFormattingSource {
    public:
-    TFormat(int fill, int font, int style) : fill_(fill), font_(font), style_(style) {}
+    TFormat(int fill, int font, int style, std::string name = {})
+        : fill_(fill), font_(font), style_(style), name_(std::move(name)) {}
+    bool FormatFontName(const TKyObject&, std::string& name) const override {
+      if (name_.empty()) return false;
+      name = name_;
+      return true;
+    }
     bool FormatAttribute(TKyFormatAttribute attribute, const TKyObject&, int& value) const override {
       const int answer = attribute == TKyFormatAttribute::FillColor   ? fill_
                          : attribute == TKyFormatAttribute::FontColor ? font_
@@ -139,9 +147,10 @@ TEST_F(GridDrawTest, DynamicFormatsColourTheCellsOfTheirRecord) {
 
    private:
     int fill_, font_, style_;
+    std::string name_;
   };
   TFormat first(0x00C0FFC0, -1, 2);
-  TFormat second(0x000000FF, 0x00800000, 1);
+  TFormat second(0x000000FF, 0x00800000, 1, "Courier");
   TKyObject* record = model_.records[1].get();
   record->AddAttachedDisplay(&first);
   record->AddAttachedDisplay(&second);
@@ -150,9 +159,11 @@ TEST_F(GridDrawTest, DynamicFormatsColourTheCellsOfTheirRecord) {
   EXPECT_EQ(formatted.Background, 0x00C0FFC0u);
   EXPECT_EQ(formatted.Text, 0x00800000u) << "the second source gives the font colour";
   EXPECT_EQ(formatted.FontStyle, 2);
+  EXPECT_EQ(formatted.FontName, "Courier") << "the second source gives the font name";
   const TKyCellStyle plain = grid_->CellStyle(volt, 1);
   EXPECT_EQ(plain.Background, 0x00FFFFFFu);
   EXPECT_EQ(plain.FontStyle, -1);
+  EXPECT_EQ(plain.FontName, "");
   record->RemoveAttachedDisplay(&first);
   record->RemoveAttachedDisplay(&second);
   EXPECT_EQ(grid_->CellStyle(volt, 2).FontStyle, -1);
@@ -193,6 +204,76 @@ TEST_F(GridDrawTest, AContouredColumnColoursItsCellsThroughItsColourMap) {
   EXPECT_EQ(grid_->GetCellColor(volt, 0), -1) << "the header";
   grid_->Layout()->SetColumnContour(volt, nullptr);
   EXPECT_EQ(grid_->GetCellColor(volt, 1), -1);
+}
+
+// A window holding the grid, with a colour key that records what it was given.
+class TKeyedContainer : public IKyGridContainer, public IKyColorKeyWindow {
+ public:
+  explicit TKeyedContainer(TKyStringGrid& grid) : grid_(grid) { RegisterGridContainer(this); }
+  ~TKeyedContainer() override { UnregisterGridContainer(this); }
+  std::vector<TKyStringGrid*> ContainedGrids() const override { return {&grid_}; }
+  IKyColorKeyWindow* GridColorKey() override { return this; }
+  void SetupKey(const TColorMap& map, const std::string& title, int places, int width,
+                const std::string& unitText, const TKyColorLevels& range) override {
+    ++setups;
+    mapName = map.GetName();
+    caption = title;
+    decimals = places;
+    digits = width;
+    unit = unitText;
+    levels = range;
+  }
+  bool ShowKeyOption() const override { return option; }
+  void ShowKeyWindow(bool show) override { shown = show; }
+
+  int setups = 0;
+  std::string mapName, caption, unit;
+  int decimals = -1, digits = -1;
+  TKyColorLevels levels{};
+  bool option = true;
+  std::optional<bool> shown;
+
+ private:
+  TKyStringGrid& grid_;
+};
+
+// The key of a contoured column gets the column's map, header, number format, unit and range
+// and is shown by its own option; selecting a cell or refreshing shows the current column's.
+TEST_F(GridDrawTest, TheColourKeyOfAContouredColumnGoesToTheGridsWindow) {
+  const int volt = grid_->Column(kVolt);
+  auto info = std::make_unique<TSGColumnContourInfo>();
+  info->AbsMin = 0.9F;
+  info->LimMin = 0.95F;
+  info->Nominal = 1.0F;
+  info->LimMax = 1.05F;
+  info->AbsMax = 1.1F;
+  info->ColorMapName = "Blue=low, Red=High";
+  grid_->Layout()->SetColumnContour(volt, std::move(info));
+  // Without a window that keeps a key nothing happens (and nothing fails).
+  grid_->ShowColumnColorKey(volt);
+  TKeyedContainer window(*grid_);
+  grid_->ShowColumnColorKey(grid_->Column(kName));
+  EXPECT_EQ(window.setups, 0) << "a column without contour";
+  grid_->GridSelectCell(volt, 1);
+  ASSERT_EQ(window.setups, 1);
+  EXPECT_EQ(window.mapName, "Blue=low, Red=High");
+  EXPECT_EQ(window.caption, WideToUTF8(grid_->GetColHeader(volt)));
+  EXPECT_EQ(window.decimals, 3);
+  EXPECT_EQ(window.digits, 8);
+  EXPECT_EQ(window.unit, "pu");
+  EXPECT_EQ(window.levels, (TKyColorLevels{0.9F, 0.95F, 1.0F, 1.05F, 1.1F}));
+  EXPECT_EQ(window.shown, true);
+  window.option = false;
+  grid_->SetCurrentCell(volt, 2);
+  grid_->RefreshDisplay();
+  EXPECT_EQ(window.setups, 2);
+  EXPECT_EQ(window.shown, false) << "the key's own option hides it";
+  // An unknown map gives no key.
+  auto unknown = std::make_unique<TSGColumnContourInfo>(*grid_->Layout()->GetColumnContour(volt));
+  unknown->ColorMapName = "No Such Map";
+  grid_->Layout()->SetColumnContour(volt, std::move(unknown));
+  grid_->ShowColumnColorKey(volt);
+  EXPECT_EQ(window.setups, 2);
 }
 
 TEST_F(GridDrawTest, AReadOnlyGridIsTintedAndHeadersKeepTheirAlignment) {

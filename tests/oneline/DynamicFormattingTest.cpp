@@ -124,6 +124,12 @@ TEST(DynamicFormattingTest, TheFirstApplicableSetOfEachListDecidesAndTheOnelineL
   EXPECT_EQ(Attribute(sets, TKyFormatAttribute::Thickness, f.symbol, -5), -5);
   // A property that only the case set does comes from it.
   EXPECT_EQ(Attribute(sets, TKyFormatAttribute::FontColor, f.symbol, -5), 0x123456);
+  // The font name too: a set that does not change it gives none.
+  caseSet.SetFontName(true, "Courier New");
+  std::string name;
+  EXPECT_FALSE(sets[0]->FormatFontName(f.symbol, name));
+  EXPECT_TRUE(sets[1]->FormatFontName(f.symbol, name));
+  EXPECT_EQ(name, "Courier New");
 
   // An inactive set, a set of another type or without a matching context is passed over.
   first.SetActive(false);

@@ -26,6 +26,7 @@
 #include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/ExplorerHistory.h"
+#include "objects/forms/ColorKeyForm.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky {
@@ -243,6 +244,11 @@ void TKyMultipleStringGridContainerForm::RemoveGridView(TKyStringGridView* view)
   views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
   if (activeGrid_ && std::none_of(views_.begin(), views_.end(), [&](auto* v) { return &v->Grid() == activeGrid_; }))
     activeGrid_ = nullptr;
+}
+
+IKyColorKeyWindow* TKyMultipleStringGridContainerForm::GridColorKey() {
+  if (!colorKey_) colorKey_ = new TColorKeyForm(this, this);
+  return colorKey_;
 }
 
 std::vector<TKyStringGrid*> TKyMultipleStringGridContainerForm::ContainedGrids() const {

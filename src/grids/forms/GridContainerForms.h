@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace ky {
 
+class TColorKeyForm;
 class TKyStringGrid;
 class TKyStringGridView;
 
@@ -50,6 +51,8 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
 
   // ---- IKyGridContainer ----
   std::vector<TKyStringGrid*> ContainedGrids() const override;
+  // The form's colour key window (made hidden when first asked for).
+  IKyColorKeyWindow* GridColorKey() override;
 
   // ---- Bars: 0 toolbar, 1 search, 2 filter ----
   QToolBar* Bar(int index) const { return bars_[index]; }
@@ -116,6 +119,7 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   QComboBox* zoom_ = nullptr;
   QLineEdit* searchEdit_ = nullptr;
   QString pasteCaption_;
+  TColorKeyForm* colorKey_ = nullptr;
 };
 
 // A container of one grid built at run time (the grid is owned; the view fills the form).

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -115,7 +116,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high) {
 }  // namespace
 
 TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGrid& grid)
-    : TRootDialogNonKyForm(owner), grid_(grid), editor_(grid) {
+    : TRootDialogNonKyForm(owner), grid_(grid), editor_(grid), type_(type) {
   setObjectName(QStringLiteral("KyStringGridOptions"));
   setWindowTitle(tr("Display/Column Options"));
   auto* main = new QVBoxLayout(this);
@@ -132,8 +133,7 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   TreeViewAvailFields->setHeaderHidden(true);
   TreeViewAvailFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
   TreeViewAvailFields->setItemDelegate(new TKyFieldNodeDelegate(TreeViewAvailFields, &TreeChoices()));
-  TreeViewAvailFields->setDragEnabled(type != 2);
-  TreeViewAvailFields->setDragDropMode(QAbstractItemView::DragDrop);
+  TreeViewAvailFields->setDragDropMode(type == 2 ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragDrop);
   btnFind = new QPushButton(tr("Find Field..."), available);
   availableLayout->addWidget(btnFind);
   availableLayout->addWidget(TreeViewAvailFields, 1);
@@ -167,12 +167,22 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   btnRemove = new QPushButton(tr("<- Remove"), columns);
   btnMoveUp = new QPushButton(tr("Move Up"), columns);
   btnMoveDown = new QPushButton(tr("Move Down"), columns);
-  spFrozenColumns = Spin(columns, "spFrozenColumns", 0, 2000);
+  panFrozenColumns = new QWidget(columns);
+  panFrozenColumns->setObjectName(QStringLiteral("panFrozenColumns"));
+  auto* frozen = new QVBoxLayout(panFrozenColumns);
+  frozen->setContentsMargins(0, 0, 0, 0);
+  spFrozenColumns = Spin(panFrozenColumns, "spFrozenColumns", 0, 2000);
+  frozen->addWidget(new QLabel(tr("Frozen\nColumns"), panFrozenColumns));
+  frozen->addWidget(spFrozenColumns);
+  // With a fixed column set (type 2) there are no column buttons: the frozen columns stand at
+  // the top.
+  if (type == 2) middle->addWidget(panFrozenColumns);
   middle->addStretch();
   for (QPushButton* b : {btnAdd, btnRemove, btnMoveUp, btnMoveDown}) middle->addWidget(b);
-  middle->addSpacing(12);
-  middle->addWidget(new QLabel(tr("Frozen\nColumns"), columns));
-  middle->addWidget(spFrozenColumns);
+  if (type != 2) {
+    middle->addSpacing(12);
+    middle->addWidget(panFrozenColumns);
+  }
   middle->addStretch();
   columnsLayout->addLayout(middle);
 
@@ -183,8 +193,8 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   lisShowFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lisShowFields->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   lisShowFields->setItemDelegate(new TShownFieldDelegate(lisShowFields));
-  lisShowFields->setDragEnabled(type != 2);
-  lisShowFields->setDragDropMode(QAbstractItemView::DragDrop);
+  // A fixed column set (type 2) neither drags nor takes drops (the mode sets both).
+  lisShowFields->setDragDropMode(type == 2 ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragDrop);
   shownLayout->addWidget(lisShowFields, 1);
   auto* values = new QGridLayout;
   ROD = Spin(shown, "ROD", 0, 32);
@@ -253,14 +263,14 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   defaults->addWidget(NonDefault);
   defaults->addWidget(SaveSGCustomSettings);
   main->addWidget(DefaultBox);
-  auto* buttons = new QHBoxLayout;
-  OK = new QPushButton(tr("OK"), this);
-  Save = new QPushButton(tr("Save"), this);
-  Cancel = new QPushButton(tr("Cancel"), this);
-  Help = new QPushButton(tr("Help"), this);
-  buttons->addStretch();
-  for (QPushButton* b : {OK, Save, Cancel, Help}) buttons->addWidget(b);
-  main->addLayout(buttons);
+  // The program links the box's Help button to the help of the window's context.
+  auto* buttons = new QDialogButtonBox(this);
+  OK = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+  Save = buttons->addButton(tr("Save"), QDialogButtonBox::ApplyRole);
+  Cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+  Help = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
+  setProperty("helpContext", grid.FindDialogHelpContext());
+  main->addWidget(buttons);
   OK->setDefault(true);
 
   // The field tree of the record class.
@@ -444,6 +454,9 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
   const int current = std::clamp(grid.CurrentCol() - editor_.Offset(), 0, std::max(lisShowFields->count() - 1, 0));
   SelectEntries(current, 1);
   resize(760, 520);
+  // A fixed column set keeps no placement of its own for the class (it is shorter, see
+  // showEvent).
+  if (type == 2) DoNotSavePlacement = true;
 }
 
 TKyStringGridOptions::~TKyStringGridOptions() = default;
@@ -690,6 +703,16 @@ void TKyStringGridOptions::btnRemoveClick() {
 }
 
 void TKyStringGridOptions::CancelClick() { reject(); }
+
+void TKyStringGridOptions::showEvent(QShowEvent* event) {
+  TRootDialogNonKyForm::showEvent(event);
+  // A fixed column set has no defaults box: the window is that much shorter than the class's
+  // placement.
+  if (type_ == 2 && !shortened_) {
+    shortened_ = true;
+    resize(width(), height() - DefaultBox->sizeHint().height());
+  }
+}
 
 void TKyStringGridOptions::ApplyZoomText() {
   editor_.ApplyZoomText(cbZoomLevel->currentText().toStdString());

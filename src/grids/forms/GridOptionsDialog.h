@@ -51,6 +51,8 @@ class TKyStringGridOptions : public TRootDialogNonKyForm {
   QPushButton* btnRemove = nullptr;
   QPushButton* btnMoveUp = nullptr;
   QPushButton* btnMoveDown = nullptr;
+  // The frozen-columns label and editor.
+  QWidget* panFrozenColumns = nullptr;
   QSpinBox* spFrozenColumns = nullptr;
   QListWidget* lisShowFields = nullptr;
   QSpinBox* ROD = nullptr;
@@ -104,6 +106,7 @@ class TKyStringGridOptions : public TRootDialogNonKyForm {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FillColumnValues();
@@ -113,6 +116,8 @@ class TKyStringGridOptions : public TRootDialogNonKyForm {
 
   TKyStringGrid& grid_;
   TKyGridOptionsEditor editor_;
+  int type_;
+  bool shortened_ = false;
   TSGFieldNodeObjectList nodes_;
   bool loading_ = false;
   QFrame* dropMarker_ = nullptr;

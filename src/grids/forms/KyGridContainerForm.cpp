@@ -5,6 +5,7 @@
 
 #include "grids/KyStringGrid.h"
 #include "grids/forms/KyStringGridView.h"
+#include "objects/forms/ColorKeyForm.h"
 
 namespace ky {
 
@@ -24,6 +25,11 @@ TKyStringGridContainerForm::~TKyStringGridContainerForm() {
   UnregisterGridContainer(this);
   // The view goes before the grid it shows.
   delete view_;
+}
+
+IKyColorKeyWindow* TKyStringGridContainerForm::GridColorKey() {
+  if (!colorKey_) colorKey_ = new TColorKeyForm(this, this);
+  return colorKey_;
 }
 
 }  // namespace ky

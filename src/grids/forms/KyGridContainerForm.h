@@ -11,6 +11,7 @@
 
 namespace ky {
 
+class TColorKeyForm;
 class TKyStringGrid;
 class TKyStringGridView;
 
@@ -24,8 +25,11 @@ class TKyStringGridContainerForm : public TRootDialogNonKyForm, public IKyGridCo
   TKyStringGrid& Grid() const { return *grid_; }
   TKyStringGridView& View() const { return *view_; }
   std::vector<TKyStringGrid*> ContainedGrids() const override { return {grid_.get()}; }
+  // The form's colour key window (made hidden when first asked for).
+  IKyColorKeyWindow* GridColorKey() override;
 
  private:
+  TColorKeyForm* colorKey_ = nullptr;
   std::unique_ptr<TKyStringGrid> grid_;
   TKyStringGridView* view_ = nullptr;
 };

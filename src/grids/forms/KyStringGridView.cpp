@@ -117,13 +117,16 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int margin = Zoomed(zoom, 2);
     const QVariant align = index.data(Qt::TextAlignmentRole);
     p->setPen(RoleColour(index, Qt::ForegroundRole, s.Text));
-    if (s.FontStyle >= 0) {
-      // A dynamic format's style for this cell.
+    if (s.FontStyle >= 0 || !s.FontName.empty()) {
+      // A dynamic format's font name and style for this cell.
       QFont font = p->font();
-      font.setBold(s.FontStyle & 1);
-      font.setItalic(s.FontStyle & 2);
-      font.setUnderline(s.FontStyle & 4);
-      font.setStrikeOut(s.FontStyle & 8);
+      if (!s.FontName.empty()) font.setFamily(QString::fromStdString(s.FontName));
+      if (s.FontStyle >= 0) {
+        font.setBold(s.FontStyle & 1);
+        font.setItalic(s.FontStyle & 2);
+        font.setUnderline(s.FontStyle & 4);
+        font.setStrikeOut(s.FontStyle & 8);
+      }
       p->setFont(font);
     }
     p->drawText(text.adjusted(margin, 0, -margin, 0),

@@ -317,7 +317,7 @@ std::string TLineShunts::SGGetFieldText(std::uint16_t fieldType, int location,
     case KyFieldLineShuntMW:
     case KyFieldLineShuntMVR:
       if (location == KyLineShuntEndLocation)
-        return FormatRealWithDecimalsDot(7, 5, fieldType == KyFieldLineShuntMW ? g_ : b_);
+        return FormatRealWithDecimalsDot(width, decimals, fieldType == KyFieldLineShuntMW ? g_ : b_);
       break;
     case KyFieldLineShuntID: return id_;
     case KyFieldLineShuntStatus: return status_ == 1 ? "Closed" : "Open";

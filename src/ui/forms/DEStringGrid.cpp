@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/FontStyles.h"
+#include "options/CaseInfoOptions.h"
 
 namespace ky {
 
@@ -110,6 +112,22 @@ TDEStringGrid::TDEStringGrid(QWidget* parent)
   Colors.Background = FromQColor(pal.color(QPalette::Active, QPalette::Base));
   Colors.Fixed = FromQColor(pal.color(QPalette::Active, QPalette::Button));
   Colors.DisabledFixed = FromQColor(pal.color(QPalette::Disabled, QPalette::Button));
+  // The grid display options give the background, the text colour and the font style (a
+  // system colour code keeps the palette's). The text follows the option's font colour too,
+  // so that a dark background keeps its text readable.
+  const auto option = [](std::int32_t value, TKyColor& target) {
+    if ((static_cast<std::uint32_t>(value) & 0xFF000000u) != 0xFF000000u)
+      target = static_cast<TKyColor>(value) & 0x00FFFFFFu;
+  };
+  option(TKyCaseInfoOptions::getCaseInfoBackgroundColor(), Colors.Background);
+  option(TKyCaseInfoOptions::getFontColor(), Colors.Text);
+  QFont styled = font();
+  const std::uint8_t styles = TKyCaseInfoOptions::getFontStyles();
+  styled.setBold((styles & KyFontBold) != 0);
+  styled.setItalic((styles & KyFontItalic) != 0);
+  styled.setUnderline((styles & KyFontUnderline) != 0);
+  styled.setStrikeOut((styles & 8) != 0);  // strike-out
+  setFont(styled);
 
   menu_ = new QMenu(this);
   insertItem_ = menu_->addAction(

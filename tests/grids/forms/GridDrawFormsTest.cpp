@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QSignalSpy>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -30,9 +32,11 @@
 #include "grids/KyStringGridDraw.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridOptionsDialog.h"
+#include "grids/forms/KyGridContainerForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/TableFormatDialog.h"
 #include "ui/forms/JpegOptions.h"
+#include "objects/forms/ColorKeyForm.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky {
@@ -434,6 +438,77 @@ TEST_F(GridDrawFormsTest, TheOptionsWindowRemovesZoomsAndPutsBackOnCancel) {
   QTest::mouseClick(dialog.btnRemove, Qt::LeftButton);
   QTest::mouseClick(dialog.OK, Qt::LeftButton);
   EXPECT_EQ(grid_->Layout()->ColumnCount(), columns - 1);
+}
+
+// A contoured column's key shows in the grid window's own colour key window.
+TEST_F(GridDrawFormsTest, TheGridWindowShowsTheColourKeyOfAContouredColumn) {
+  auto owned = std::make_unique<TContourGrid>(&model_);
+  owned->AfterConstruction();
+  TContourGrid& grid = *owned;
+  TKyStringGridContainerForm window(nullptr, std::move(owned), QStringLiteral("Buses"));
+  window.resize(600, 300);
+  window.show();
+  const int volt = grid.Column(kVolt);
+  auto contour = std::make_unique<TSGColumnContourInfo>();
+  contour->ColorMapName = "Blue=low, Red=High";
+  grid.Layout()->SetColumnContour(volt, std::move(contour));
+  grid.GridSelectCell(volt, 1);
+  QApplication::processEvents();
+  auto* key = dynamic_cast<TColorKeyForm*>(window.GridColorKey());
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->isVisible());
+  EXPECT_EQ(key->windowTitle().toStdString(), WideToUTF8(grid.GetColHeader(volt)));
+  ASSERT_NE(key->Key().Map(), nullptr);
+  EXPECT_EQ(key->Key().LabelText(1.0), "1.000 pu") << "the column's 3 decimals and the field's unit";
+  EXPECT_EQ(key->OwnerWindow(), &window);
+  // Closed by the user it stays away.
+  key->close();
+  grid.SetCurrentCell(volt, 1);
+  grid.RefreshDisplay();
+  EXPECT_FALSE(key->isVisible());
+}
+
+// A grid whose dialogs have a help topic.
+class THelpedGrid : public TContourGrid {
+ public:
+  using TContourGrid::TContourGrid;
+  int FindDialogHelpContext() const override { return 2075; }
+};
+
+// A fixed column set (type 2) hides the column buttons, the field tree and the defaults box:
+// the frozen columns stand at the top and the window is shorter. Help asks for the grid's
+// dialog topic through the window's button box.
+TEST_F(GridDrawFormsTest, TheFixedColumnLayoutPutsFrozenColumnsOnTopAndHelpAsksTheGridsTopic) {
+  THelpedGrid grid(&model_);
+  grid.AfterConstruction();
+  grid.RefreshData();
+  TKyStringGridOptions full(nullptr, 0, grid);
+  TKyStringGridOptions fixed(nullptr, 2, grid);
+  for (TKyStringGridOptions* d : {&full, &fixed}) d->show();
+  QApplication::processEvents();
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
+    fixed.grab().save(QString::fromStdString((std::filesystem::path(folder) / "grid_options_fixed.png").string()));
+  for (QWidget* w : {static_cast<QWidget*>(fixed.btnAdd), static_cast<QWidget*>(fixed.btnMoveDown),
+                     static_cast<QWidget*>(fixed.TreeViewAvailFields), static_cast<QWidget*>(fixed.DefaultBox)})
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  ASSERT_TRUE(fixed.panFrozenColumns->isVisible());
+  const auto topInTab = [](TKyStringGridOptions& d) {
+    return d.panFrozenColumns->mapTo(d.PageControl1->widget(0), QPoint(0, 0)).y();
+  };
+  EXPECT_LT(topInTab(fixed), 30);
+  EXPECT_GT(topInTab(full), topInTab(fixed) + 60) << "below the column buttons";
+  EXPECT_EQ(fixed.height(), full.height() - full.DefaultBox->sizeHint().height());
+  EXPECT_FALSE(fixed.lisShowFields->dragEnabled());
+  // Help: the box's help button, the grid's topic on the window.
+  EXPECT_EQ(fixed.property("helpContext").toInt(), 2075);
+  EXPECT_EQ(TKyStringGridOptions(nullptr, 0, *grid_).property("helpContext").toInt(), 0);
+  auto* box = qobject_cast<QDialogButtonBox*>(fixed.Help->parentWidget());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->buttonRole(fixed.Help), QDialogButtonBox::HelpRole);
+  QSignalSpy asked(box, &QDialogButtonBox::helpRequested);
+  QTest::mouseClick(fixed.Help, Qt::LeftButton);
+  EXPECT_EQ(asked.count(), 1);
+  EXPECT_TRUE(fixed.isVisible()) << "Help does not close the window";
 }
 
 }  // namespace grid_draw_forms_test

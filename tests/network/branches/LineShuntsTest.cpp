@@ -8,6 +8,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/branches/BranchOwners.h"
 #include "network/buses/Bus.h"
@@ -131,6 +132,14 @@ TEST_F(LineShuntsTest, FieldsOfTheRecordAndTheBranch) {
   TLineShunts* shunt = SetLineShunt(*branch_, "1", true, 1, 0.25F, 0.01F);
   ASSERT_NE(shunt, nullptr);
   EXPECT_EQ(shunt->SGGetField(KyFieldLineShuntMW, 2, 7, 5), "0.01000");
+  // The values follow the decimals asked for: a column's, or a file's exact text.
+  EXPECT_EQ(shunt->SGGetField(KyFieldLineShuntMW, 2, 0, 2), "0.01");
+  EXPECT_EQ(shunt->SGGetField(KyFieldLineShuntMVR, 2, 0, 2), "0.25");
+  shunt->SetG(1.0F / 3);
+  const std::string exact =
+      shunt->SGGetField(KyFieldLineShuntMW, 2, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
+  EXPECT_EQ(std::stof(exact), 1.0F / 3) << exact;
+  shunt->SetG(0.01F);
   EXPECT_EQ(shunt->SGGetField(1, 2, 0, 0), "1");  // BusNum:2 is the end bus
   EXPECT_TRUE(shunt->PutData(KyFieldLineShuntMW, "0.5", 0));  // location 0 changes nothing
   EXPECT_FLOAT_EQ(shunt->GetG(), 0.01F);

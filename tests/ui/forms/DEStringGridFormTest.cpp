@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "options/CaseInfoOptions.h"
 
 namespace ky {
 namespace de_string_grid_form_test {
@@ -49,6 +52,49 @@ TEST(DEStringGridFormTest, KeysAndMenuEditTheRows) {
   // Below the last row: no menu.
   QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, QPoint(cell.center().x(), cell.bottom() + 60));
   EXPECT_FALSE(grid.ContextMenu()->isVisible());
+}
+
+// The grid display options colour the cells and style the font; a dark background brings
+// its light text along.
+TEST(DEStringGridFormTest, CellsTakeTheGridDisplayOptions) {
+  const std::int32_t background = TKyCaseInfoOptions::getCaseInfoBackgroundColor();
+  const std::int32_t fontColour = TKyCaseInfoOptions::getFontColor();
+  const std::uint8_t styles = TKyCaseInfoOptions::getFontStyles();
+  std::string message;
+  ASSERT_TRUE(TKyCaseInfoOptions::setCaseInfoBackgroundColor(0x000000, message));
+  ASSERT_TRUE(TKyCaseInfoOptions::setFontColor(0xFFFFFF));
+  ASSERT_TRUE(TKyCaseInfoOptions::setFontStyles(1));
+  {
+    TDEStringGrid grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(3);
+    grid.SetCells(0, 1, "12345");
+    grid.SetRow(2);
+    EXPECT_EQ(grid.Colors.Background, 0x000000u);
+    EXPECT_EQ(grid.Colors.Text, 0xFFFFFFu);
+    EXPECT_TRUE(grid.font().bold());
+    grid.resize(200, 120);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+    int light = 0;
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+      for (int x = cell.left() + 2; x < cell.right() - 1; ++x) light += image.pixelColor(x, y).lightness() > 200;
+    EXPECT_EQ(image.pixelColor(cell.right() - 3, cell.top() + 3), QColor(Qt::black));
+    EXPECT_GT(light, 5) << "light text on the dark cell";
+  }
+  // Another background and no style.
+  ASSERT_TRUE(TKyCaseInfoOptions::setCaseInfoBackgroundColor(0xC0FFFF, message));
+  ASSERT_TRUE(TKyCaseInfoOptions::setFontStyles(0));
+  {
+    TDEStringGrid grid;
+    EXPECT_EQ(grid.Colors.Background, 0xC0FFFFu);
+    EXPECT_FALSE(grid.font().bold());
+  }
+  TKyCaseInfoOptions::setCaseInfoBackgroundColor(background, message);
+  TKyCaseInfoOptions::setFontColor(fontColour);
+  TKyCaseInfoOptions::setFontStyles(styles);
 }
 
 TEST(DEStringGridFormTest, LeavingAnEditedCellForAnotherRowIsNoEnter) {
