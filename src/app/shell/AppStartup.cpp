@@ -6,6 +6,7 @@
 
 #include "analysis/atc/ATCServices.h"
 #include "analysis/transfer/ATCAuxTypes.h"
+#include "app/shell/CaseOnelines.h"
 #include "app/shell/CaseTemplate.h"
 #include "app/shell/StartupRegistrations.h"
 #include "app/shell/UserLocale.h"
@@ -130,6 +131,8 @@ int RunProgramStartup() {
   InstallWindowBlockReaders();
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
+  // The case file keeps the arrangement of its oneline windows.
+  RegisterOnelineArrangementBlock();
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterFormattingListFileServices();

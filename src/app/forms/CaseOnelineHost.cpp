@@ -1,0 +1,268 @@
+#include "app/forms/CaseOnelineHost.h"
+
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+
+#include "app/forms/MainWindow.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "objects/KyDataModelHolder.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHostName = "kyCaseOnelineHost";
+
+// A case oneline of the main window: its Save As asks the host for a file.
+class TKyHostedForm : public TKyForm {
+ public:
+  TKyHostedForm(TKyCaseOnelineHost& host, TKyGenericDataModel* ps)
+      : TKyForm(std::array<float, 4>{0, 100, 0, 100}, ps), host_(host) {}
+  int SaveOnelineAs() override {
+    const std::string path = host_.ChooseSaveAsName(*this);
+    if (path.empty()) return 0;
+    const fs::path file(path);
+    Folder = file.has_parent_path() ? file.parent_path().string() + "/" : std::string();
+    SetOnelineFileName(file.filename().string());
+    AskForName = false;
+    return SaveOneline(AsFormatIndex, AsCaseVersion, false);
+  }
+  // The format a save that asks for a name writes.
+  int AsFormatIndex = KyCurrentOnelineFormatIndex;
+  int AsCaseVersion = 230;
+
+ private:
+  TKyCaseOnelineHost& host_;
+};
+
+// The view owns its window core; both go when the frame closes or the case goes.
+class TOwnedCaseForm : public QObject {
+ public:
+  TOwnedCaseForm(std::unique_ptr<TKyForm> form, QObject* parent) : QObject(parent), form_(std::move(form)) {}
+
+ private:
+  std::unique_ptr<TKyForm> form_;
+};
+
+// The absolute path upper-cased, so that a file is found whatever the letter case of its name.
+std::string SameFileKey(const std::string& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(fs::path(path), ec);
+  if (ec) absolute = fs::path(path);
+  return AsciiUpperText(absolute.lexically_normal().string());
+}
+
+std::string FolderWithSeparator(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder;
+  return folder + "/";
+}
+
+}  // namespace
+
+TKyCaseOnelineHost::TKyCaseOnelineHost(QMdiArea& area, std::function<std::string()> caseFolder,
+                                       std::function<void()> busesDisplay, QObject* parent)
+    : QObject(parent), area_(area), caseFolder_(std::move(caseFolder)), busesDisplay_(std::move(busesDisplay)) {
+  setObjectName(QString::fromLatin1(kHostName));
+  previous_ = SetKyOnelineHost(this);
+}
+
+TKyCaseOnelineHost::~TKyCaseOnelineHost() {
+  if (KyOnelineHost() == this) SetKyOnelineHost(previous_);
+}
+
+std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const {
+  std::erase_if(entries_, [](const TEntry& e) { return !e.View; });
+  return entries_;
+}
+
+std::vector<TKyForm*> TKyCaseOnelineHost::Onelines() const {
+  std::vector<TKyForm*> forms;
+  for (const TEntry& e : Live()) forms.push_back(e.Form);
+  return forms;
+}
+
+QMdiSubWindow* TKyCaseOnelineHost::FrameOf(const TKyForm& form) const {
+  for (const TEntry& e : Live())
+    if (e.Form == &form) return e.Frame.data();
+  return nullptr;
+}
+
+TKyForm* TKyCaseOnelineHost::OnelineOf(const TOnelineWidget* view) const {
+  for (const TEntry& e : Live())
+    if (e.View.data() == view) return e.Form;
+  return nullptr;
+}
+
+QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
+  TKyForm& core = *form;
+  auto* view = new TOnelineWidget(core);
+  new TOwnedCaseForm(std::move(form), view);
+  QMdiSubWindow* frame = area_.addSubWindow(view);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->setWindowTitle(QString::fromStdString(core.Caption()));
+  frame->resize(area_.viewport()->size() * 0.8);
+  // The case going takes the view: its empty frame goes too.
+  connect(view, &QObject::destroyed, frame, [frame] { frame->deleteLater(); });
+  entries_.push_back(TEntry{view, frame, &core});
+  frame->show();
+  area_.setActiveSubWindow(frame);
+  SetActiveOnelineForm(&core);
+  return frame;
+}
+
+IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& fileName) {
+  auto* ps = GetPowerSystem();
+  if (!ps || !AsciiSameText(fs::path(fileName).extension().string(), ".kyd")) return TOpenResult::Unrecognised;
+  const std::string key = SameFileKey(fileName);
+  for (const TEntry& e : Live()) {
+    if (e.Form->AskForName || SameFileKey(e.Form->Folder + WideToUTF8(e.Form->GetFileName())) != key) continue;
+    if (e.Frame) {
+      if (e.Frame->isMinimized()) e.Frame->showNormal();
+      area_.setActiveSubWindow(e.Frame);
+    }
+    SetActiveOnelineForm(e.Form);
+    return TOpenResult::Opened;
+  }
+  RegisterCaseOnelineRecords();
+  auto form = std::make_unique<TKyHostedForm>(*this, ps);
+  std::string error;
+  if (!form->OpenOnelineFile(fileName, linkByNameAndKV_, &error)) {
+    const std::u16string text = UTF8ToWide("The oneline " + fileName + " could not be read" +
+                                           (error.empty() ? std::string(".") : ": " + error));
+    AddMessageToLog(text, true);
+    KyShowMessage(text, false);
+    return TOpenResult::NotRead;
+  }
+  const fs::path file(fileName);
+  form->Folder = FolderWithSeparator(file.parent_path().string());
+  form->SetOnelineFileName(file.filename().string());
+  form->Modified = false;
+  Show(std::move(form));
+  return TOpenResult::Opened;
+}
+
+bool TKyCaseOnelineHost::NewOneline(const std::string& fileName) {
+  auto* ps = GetPowerSystem();
+  if (!ps) return false;
+  RegisterCaseOnelineRecords();
+  auto form = std::make_unique<TKyHostedForm>(*this, ps);
+  form->Folder = FolderWithSeparator(caseFolder_ ? caseFolder_() : std::string());
+  form->SetOnelineFileName(fileName);
+  form->AskForName = true;  // new: its first save asks where it goes
+  Show(std::move(form));
+  return true;
+}
+
+void TKyCaseOnelineHost::OpenBusesDisplay() {
+  if (busesDisplay_) busesDisplay_();
+}
+
+bool TKyCaseOnelineHost::HasPendingArrangement() const { return !PendingOnelineArrangement().empty(); }
+
+void TKyCaseOnelineHost::FreeArrangement() { PendingOnelineArrangement().clear(); }
+
+void TKyCaseOnelineHost::ReopenArrangement(const std::string& folder) {
+  const std::vector<TKyOnelineEnvironment> arrangement = PendingOnelineArrangement();
+  for (const TKyOnelineEnvironment& entry : arrangement) {
+    const std::string file = (fs::path(folder) / fs::path(entry.FileName).filename()).string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+      AddMessageToLog(UTF8ToWide("The oneline " + file + " of the case's arrangement was not found."), true);
+      continue;
+    }
+    if (OpenOneline(file) != TOpenResult::Opened) continue;
+    TKyForm* form = GetActiveOnelineForm();
+    QMdiSubWindow* frame = form ? FrameOf(*form) : nullptr;
+    if (!frame) continue;
+    if (entry.Width > 0 && entry.Height > 0) frame->setGeometry(entry.Left, entry.Top, entry.Width, entry.Height);
+    form->SetZoom(false, false, entry.Zoom, false);
+    if (entry.Maximised) frame->showMaximized();
+  }
+}
+
+void TKyCaseOnelineHost::RecordArrangement() {
+  std::vector<TKyOnelineEnvironment> arrangement;
+  for (const TEntry& e : Live()) {
+    if (e.Form->AskForName || e.Form->GetFileName().empty()) continue;
+    TKyOnelineEnvironment entry;
+    entry.FileName = WideToUTF8(e.Form->GetFileName());
+    entry.Zoom = e.Form->Zoom;
+    if (e.Frame) {
+      entry.Maximised = e.Frame->isMaximized();
+      const QRect box = entry.Maximised ? e.Frame->normalGeometry() : e.Frame->geometry();
+      entry.Left = box.left();
+      entry.Top = box.top();
+      entry.Width = box.width();
+      entry.Height = box.height();
+    }
+    arrangement.push_back(std::move(entry));
+  }
+  PendingOnelineArrangement() = std::move(arrangement);
+}
+
+std::vector<std::string> TKyCaseOnelineHost::CaseOnelineFiles() const {
+  std::vector<std::string> files;
+  for (const TEntry& e : Live())
+    files.push_back(e.Form->AskForName ? std::string() : e.Form->Folder + WideToUTF8(e.Form->GetFileName()));
+  return files;
+}
+
+bool TKyCaseOnelineHost::SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
+                                     bool autoSaving) {
+  const std::vector<TEntry> live = Live();
+  if (index >= live.size()) return false;
+  TKyForm& form = *live[index].Form;
+  if (auto* hosted = dynamic_cast<TKyHostedForm*>(&form)) {
+    hosted->AsFormatIndex = formatIndex;
+    hosted->AsCaseVersion = versionCode;
+  }
+  // The onelines of a case go where the case goes.
+  if (!form.AskForName && !folder.empty()) form.Folder = FolderWithSeparator(folder);
+  const bool saved = form.SaveOneline(formatIndex, versionCode, autoSaving) == 1;
+  if (saved && !autoSaving) form.Modified = false;
+  if (live[index].Frame) live[index].Frame->setWindowTitle(QString::fromStdString(form.Caption()));
+  return saved;
+}
+
+bool TKyCaseOnelineHost::SaveOnelineNow(TKyForm& form, bool asNewName) {
+  const bool saved =
+      (asNewName ? form.SaveOnelineAs() : form.SaveOneline(KyCurrentOnelineFormatIndex, 230, false)) == 1;
+  if (saved) form.Modified = false;
+  if (QMdiSubWindow* frame = FrameOf(form)) frame->setWindowTitle(QString::fromStdString(form.Caption()));
+  return saved;
+}
+
+std::string TKyCaseOnelineHost::ChooseSaveAsName(const TKyForm& form) const {
+  if (saveAs_) return saveAs_(form);
+  const QString proposed = QString::fromStdString(form.Folder + WideToUTF8(form.GetFileName()));
+  return QFileDialog::getSaveFileName(area_.window(), tr("Save Oneline As"), proposed,
+                                      tr("Oneline Display File (*.kyd)"))
+      .toStdString();
+}
+
+TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program) {
+  if (TKyCaseOnelineHost* host = CaseOnelineHostOf(window)) return *host;
+  return *new TKyCaseOnelineHost(
+      *window.MdiArea(), [&program] { return program.Session().CaseDirectory(); },
+      [&window] { window.OpenCaseInfoDisplay(2); }, &window);
+}
+
+TKyCaseOnelineHost* CaseOnelineHostOf(const TKyMainWindow& window) {
+  return dynamic_cast<TKyCaseOnelineHost*>(
+      window.findChild<QObject*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace ky

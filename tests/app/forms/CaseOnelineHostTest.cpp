@@ -1,0 +1,244 @@
+// The case onelines of the main window (offscreen) on the IEEE 30-bus case: a oneline drawn
+// in a new window and saved is saved with the case and comes back with it in its place; new
+// onelines are numbered for the whole run; files that do not read open no window; the
+// command line's real-time question decides whether the onelines open; Close Oneline.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/forms/CaseOnelineHost.h"
+#include "app/forms/MainWindow.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/CaseOnelines.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "options/EnvironmentOptions.h"
+#include "support/ScriptTestServices.h"
+#include "support/SharedData.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace case_oneline_host_test {
+
+namespace fs = std::filesystem;
+
+class CaseOnelineHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    folder_ = test::UniqueTempPath("case_onelines");
+    fs::create_directories(folder_);
+    previousSink_ = SetKyMessageSink(&sink_);
+    program_ = std::make_unique<TKyProgram>();
+    program_->Session().SetCurrentFolder(folder_.string());
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);
+    window_->resize(1100, 800);
+    window_->show();
+    (void)QTest::qWaitForWindowExposed(window_.get());
+    host_ = CaseOnelineHostOf(*window_);
+    prompt_ = TTesEnvironmentOptions::getDefaultOnelinePrompt();
+    std::string message;
+    TTesEnvironmentOptions::setDefaultOnelinePrompt(0, message);  // saved with the case, unasked
+  }
+  void TearDown() override {
+    window_.reset();
+    program_.reset();
+    std::string message;
+    TTesEnvironmentOptions::setDefaultOnelinePrompt(prompt_, message);
+    PendingOnelineArrangement().clear();
+    SetKyMessageSink(previousSink_);
+    test::ResetScriptCaseState();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // The 30-bus case saved as a native case of the test's folder.
+  void OpenCase(const std::string& name = "ieee30.kyb") {
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+    ASSERT_TRUE(test::SharedDataFile(file));
+    std::string error;
+    ASSERT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+    ASSERT_TRUE(program_->Session().SaveCaseAs((folder_ / name).string(), 0, error)) << error;
+    window_->RefreshAllDisplays();
+  }
+  // Lets the windows closed meanwhile go.
+  static void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  void Press(std::string_view name) { window_->Command(name)->trigger(); }
+  // A new oneline with the bus symbols of buses 1 and 2, saved as the file of the folder.
+  TKyForm& DrawAndSave(const std::string& name) {
+    Press("NewOneline1");
+    TKyForm& form = *host_->Onelines().back();
+    form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, 1, 10, 20, 2, 20, 1, 1, 0), false);
+    form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, 2, 40, 25, 2, 30, 1, 1, 0), false);
+    host_->SetSaveAsChooser([path = (folder_ / name).string()](const TKyForm&) { return path; });
+    EXPECT_TRUE(window_->SaveOnelineCommand(false));
+    return form;
+  }
+  // Bus number and position of every bus symbol.
+  static std::vector<std::tuple<int, double, double>> Buses(TKyForm& form) {
+    std::vector<std::tuple<int, double, double>> buses;
+    form.Objects().ForEach([&](TScreenObject* o) {
+      if (auto* bus = dynamic_cast<TBusObject*>(o)) buses.emplace_back(bus->DeviceNumber, bus->X, bus->Y);
+    });
+    return buses;
+  }
+  static std::string FileOf(const TKyForm& form) { return WideToUTF8(form.GetFileName()); }
+
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  fs::path folder_;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyMainWindow> window_;
+  TKyCaseOnelineHost* host_ = nullptr;
+  int prompt_ = 1;
+};
+
+TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
+  ASSERT_NE(host_, nullptr);
+  ASSERT_EQ(KyOnelineHost(), host_);
+  OpenCase();
+  TKyForm& form = DrawAndSave("north.kyd");
+  ASSERT_TRUE(fs::is_regular_file(folder_ / "north.kyd"));
+  EXPECT_EQ(window_->ActiveCaseOneline(), &form);
+  EXPECT_EQ(host_->FrameOf(form)->windowTitle(), QStringLiteral("north.kyd"));
+  EXPECT_EQ(host_->CaseOnelineFiles(), std::vector<std::string>{(folder_ / "north.kyd").string()});
+  const auto drawn = Buses(form);
+  ASSERT_EQ(drawn.size(), 2U);
+  QMdiSubWindow* frame = host_->FrameOf(form);
+  frame->setGeometry(30, 20, 420, 310);
+  form.SetZoom(false, false, 1.5, false);
+
+  ASSERT_TRUE(window_->SaveCaseCommand());
+  ASSERT_EQ(PendingOnelineArrangement().size(), 1U);
+  ASSERT_TRUE(window_->CloseCaseCommand());
+  Settle();
+  EXPECT_TRUE(host_->Onelines().empty());
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+  EXPECT_FALSE(host_->HasPendingArrangement());
+
+  ASSERT_TRUE(window_->OpenCaseCommand((folder_ / "ieee30.kyb").string(), 0));
+  Settle();
+  ASSERT_EQ(host_->Onelines().size(), 1U);
+  TKyForm& back = *host_->Onelines()[0];
+  EXPECT_EQ(FileOf(back), "north.kyd");
+  EXPECT_FALSE(back.AskForName);
+  const auto read = Buses(back);
+  ASSERT_EQ(read.size(), drawn.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(std::get<0>(read[i]), std::get<0>(drawn[i]));
+    EXPECT_NEAR(std::get<1>(read[i]), std::get<1>(drawn[i]), 1e-4);
+    EXPECT_NEAR(std::get<2>(read[i]), std::get<2>(drawn[i]), 1e-4);
+  }
+  // The symbols link to the buses of the case read again.
+  back.Objects().ForEach([&](TScreenObject* o) {
+    if (auto* bus = dynamic_cast<TBusObject*>(o)) {
+      EXPECT_NE(bus->LinkedBus(), nullptr);
+    }
+  });
+  EXPECT_DOUBLE_EQ(back.Zoom, 1.5);
+  EXPECT_EQ(host_->FrameOf(back)->geometry(), QRect(30, 20, 420, 310));
+
+  // The same file again, by any letter case and through the Open Oneline command, brings
+  // the open window to the front instead of opening a second one.
+  EXPECT_EQ(host_->OpenOneline((folder_ / "NORTH.KYD").string()), IKyOnelineHost::TOpenResult::Opened);
+  EXPECT_TRUE(window_->OpenOnelineCommand((folder_ / "north.kyd").string(), 1));
+  EXPECT_EQ(host_->Onelines().size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {
+  OpenCase();
+  Press("NewOneline1");
+  Press("NewOneline1");
+  std::vector<std::string> names;
+  for (TKyForm* form : host_->Onelines()) names.push_back(FileOf(*form));
+  EXPECT_EQ(names, (std::vector<std::string>{"NewOne1.kyd", "NewOne2.kyd"}));
+  // A new oneline has no file yet: a case save lists it without one and records no place.
+  EXPECT_EQ(host_->CaseOnelineFiles(), (std::vector<std::string>{"", ""}));
+  host_->RecordArrangement();
+  EXPECT_TRUE(PendingOnelineArrangement().empty());
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+
+  Press("NewCase1");
+  Settle();
+  ASSERT_EQ(host_->Onelines().size(), 1U);
+  EXPECT_EQ(FileOf(*host_->Onelines()[0]), "NewOne3.kyd");
+  EXPECT_EQ(host_->Onelines()[0]->GetPowerSystem(), GetPowerSystem());
+}
+
+TEST_F(CaseOnelineHostTest, FilesThatDoNotReadOpenNoWindow) {
+  std::ofstream(folder_ / "damaged.kyd") << "not a oneline";
+  std::ofstream(folder_ / "notes.txt") << "text";
+  using R = IKyOnelineHost::TOpenResult;
+  EXPECT_EQ(host_->OpenOneline((folder_ / "damaged.kyd").string()), R::Unrecognised);  // no case yet
+  OpenCase();
+  sink_.boxes.clear();
+  const struct {
+    const char* File;
+    R Result;
+    std::size_t Boxes;
+  } cases[] = {{"damaged.kyd", R::NotRead, 1}, {"notes.txt", R::Unrecognised, 0}, {"missing.kyd", R::NotRead, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    sink_.boxes.clear();
+    EXPECT_EQ(host_->OpenOneline((folder_ / c.File).string()), c.Result);
+    EXPECT_EQ(sink_.boxes.size(), c.Boxes);
+    EXPECT_TRUE(host_->Onelines().empty());
+  }
+  EXPECT_FALSE(window_->OpenOnelineCommand((folder_ / "missing.kyd").string(), 1));
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(CaseOnelineHostTest, TheRealTimeQuestionDecidesWhetherTheOnelinesOpen) {
+  OpenCase("grid_RT_.kyb");
+  DrawAndSave("grid_RT_.kyd");
+  ASSERT_TRUE(window_->SaveCaseCommand());
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    ASSERT_TRUE(window_->CloseCaseCommand());
+    Settle();
+    sink_.boxes.clear();
+    sink_.answers = {yes ? KyResultYes : KyResultNo};
+    window_->OpenCommandLineFile({(folder_ / "grid_RT_.kyb").string()});
+    Settle();
+    ASSERT_NE(GetPowerSystem(), nullptr);
+    ASSERT_FALSE(sink_.boxes.empty());
+    EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("onelines"), std::string::npos);
+    EXPECT_EQ(host_->Onelines().size(), yes ? 1U : 0U);
+  }
+}
+
+TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformationDisplay) {
+  OpenCase();
+  Press("NewOneline1");
+  QMdiSubWindow* other = window_->MdiArea()->addSubWindow(new QWidget);
+  other->show();
+  window_->MdiArea()->setActiveSubWindow(other);
+  EXPECT_FALSE(window_->CloseOnelineCommand());
+  window_->MdiArea()->setActiveSubWindow(host_->FrameOf(*host_->Onelines()[0]));
+  EXPECT_TRUE(window_->CloseOnelineCommand());
+  Settle();
+  EXPECT_TRUE(host_->Onelines().empty());
+  EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+}
+
+}  // namespace case_oneline_host_test
+}  // namespace ky
