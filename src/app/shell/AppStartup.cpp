@@ -22,6 +22,7 @@
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "analysis/timestep/TimeStepResultGrids.h"
 #include "app/shell/ShortCutObjects.h"
+#include "case/tools/BusMerge.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
@@ -36,6 +37,8 @@
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
@@ -133,6 +136,10 @@ int RunProgramStartup() {
   RegisterOnelineCaseFileBlock();
   // The case file keeps the arrangement of its oneline windows.
   RegisterOnelineArrangementBlock();
+  // Buses merged into one leave the open onelines with the branches between them.
+  SetBusMergeDiagramEraser([](const TKyObject& record) {
+    for (TNWin* window : OpenOnelineWindows()) window->DeleteObjectsLinkedTo(&record, nullptr, true, false);
+  });
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterFormattingListFileServices();

@@ -22,6 +22,10 @@
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "oneline/caseview/KyForm.h"
+#include "case/tools/BusMerge.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "options/EnvironmentOptions.h"
 #include "support/ScriptTestServices.h"
@@ -238,6 +242,42 @@ TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformation
   Settle();
   EXPECT_TRUE(host_->Onelines().empty());
   EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetweenThem) {
+  OpenCase();
+  TPowerSystem& ps = *GetPowerSystem();
+  std::vector<TKyForm*> forms;
+  for (int k = 0; k < 2; ++k) {
+    Press("NewOneline1");
+    TKyForm& form = *host_->Onelines().back();
+    for (int number : {1, 2, 3})
+      form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, number, 10.0 * number, 20, 2, 20, 1, 1, 0), false);
+    form.Objects().Add(new TACTransmissionLineObject(&form, 0.0, 0.0, 1, 2, "1"), false);
+    form.Objects().Add(new TACTransmissionLineObject(&form, 0.0, 0.0, 1, 3, "1"), false);
+    form.RelinkAllObjects();
+    forms.push_back(&form);
+  }
+  TBusMergeRequest request;
+  request.Buses = {ps.GetBusByNumber(1), ps.GetBusByNumber(2)};
+  request.Number = 1;
+  TBus* remaining = nullptr;
+  std::u16string message;
+  ASSERT_EQ(MergeBusList(ps, request, remaining, message), TBusMergeOutcome::Merged);
+  for (TKyForm* form : forms) {
+    std::vector<int> buses;
+    std::vector<std::pair<int, int>> lines;
+    form->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* bus = dynamic_cast<TBusObject*>(o)) buses.push_back(bus->DeviceNumber);
+      if (auto* line = dynamic_cast<TACTransmissionLineObject*>(o)) {
+        const auto* branch = dynamic_cast<const TTRLine*>(line->GetLinkedObject());
+        ASSERT_NE(branch, nullptr);
+        lines.emplace_back(branch->GetFromBus()->GetBusNum(), branch->GetToBus()->GetBusNum());
+      }
+    });
+    EXPECT_EQ(buses, (std::vector<int>{1, 3}));
+    EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{1, 3}}));
+  }
 }
 
 }  // namespace case_oneline_host_test
