@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/forms/CaseOnelineHost.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "ui/MessageSink.h"
 
@@ -138,6 +141,17 @@ void TKyShortCutDiagrams::Close(int window) {
 int TKyShortCutDiagrams::Open(const std::string& file, bool /*newCopy*/, const TKyShortCutPlacement& /*placement*/) {
   TPowerSystem* ps = case_ ? case_() : nullptr;
   if (!ps) return 0;
+  // The main window's case onelines open as every case oneline does (the host says why a
+  // file does not read).
+  if (auto* host = dynamic_cast<TKyCaseOnelineHost*>(KyOnelineHost())) {
+    if (host->OpenOneline(file) != IKyOnelineHost::TOpenResult::Opened) return 0;
+    TKyForm* form = GetActiveOnelineForm();
+    QMdiSubWindow* frame = form ? host->FrameOf(*form) : nullptr;
+    auto* view = frame ? qobject_cast<TOnelineWidget*>(frame->widget()) : nullptr;
+    if (!view) return 0;
+    frame->resize(area_.viewport()->size() * 0.8);
+    return IdOf(view);
+  }
   auto window = std::make_unique<TNWin>(std::array<float, 4>{0, 100, 0, 100}, ps);
   std::string error;
   if (!window->OpenFile(file, nullptr, &error)) {
