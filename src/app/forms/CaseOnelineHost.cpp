@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/forms/MainWindow.h"
@@ -13,7 +14,9 @@
 #include "foundation/StringClass.h"
 #include "objects/KyDataModelHolder.h"
 #include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/DuplicateOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/forms/DuplicateOnelineDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -123,35 +126,83 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
   return frame;
 }
 
-IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& fileName) {
-  auto* ps = GetPowerSystem();
-  if (!ps || !AsciiSameText(fs::path(fileName).extension().string(), ".kyd")) return TOpenResult::Unrecognised;
-  const std::string key = SameFileKey(fileName);
-  for (const TEntry& e : Live()) {
-    if (e.Form->AskForName || SameFileKey(e.Form->Folder + WideToUTF8(e.Form->GetFileName())) != key) continue;
-    if (e.Frame) {
-      if (e.Frame->isMinimized()) e.Frame->showNormal();
-      area_.setActiveSubWindow(e.Frame);
-    }
-    SetActiveOnelineForm(e.Form);
-    return TOpenResult::Opened;
-  }
+std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& fileName) {
   RegisterCaseOnelineRecords();
-  auto form = std::make_unique<TKyHostedForm>(*this, ps);
+  auto form = std::make_unique<TKyHostedForm>(*this, GetPowerSystem());
   std::string error;
   if (!form->OpenOnelineFile(fileName, linkByNameAndKV_, &error)) {
     const std::u16string text = UTF8ToWide("The oneline " + fileName + " could not be read" +
                                            (error.empty() ? std::string(".") : ": " + error));
     AddMessageToLog(text, true);
     KyShowMessage(text, false);
-    return TOpenResult::NotRead;
+    return nullptr;
   }
   const fs::path file(fileName);
   form->Folder = FolderWithSeparator(file.parent_path().string());
   form->SetOnelineFileName(file.filename().string());
   form->Modified = false;
+  return form;
+}
+
+IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& fileName) {
+  auto* ps = GetPowerSystem();
+  if (!ps || !AsciiSameText(fs::path(fileName).extension().string(), ".kyd")) return TOpenResult::Unrecognised;
+  const std::string key = SameFileKey(fileName);
+  for (const TEntry& e : Live()) {
+    if (e.Form->AskForName || SameFileKey(e.Form->Folder + WideToUTF8(e.Form->GetFileName())) != key) continue;
+    const bool minimised = e.Frame && e.Frame->isMinimized();
+    if (askForCopy_) {
+      const bool copy = copyQuestion_ ? copyQuestion_(*e.Form, minimised)
+                                      : TDuplicateOneLineDialog(area_.window(), minimised).exec() == QDialog::Accepted;
+      if (copy) return OpenCopy(fileName, e) ? TOpenResult::Opened : TOpenResult::NotRead;
+    }
+    if (e.Frame) {
+      if (minimised) e.Frame->showNormal();
+      area_.setActiveSubWindow(e.Frame);
+    }
+    SetActiveOnelineForm(e.Form);
+    return TOpenResult::Opened;
+  }
+  std::unique_ptr<TKyForm> form = ReadOneline(fileName);
+  if (!form) return TOpenResult::NotRead;
   Show(std::move(form));
   return TOpenResult::Opened;
+}
+
+bool TKyCaseOnelineHost::OpenCopy(const std::string& fileName, const TEntry& existing) {
+  std::unique_ptr<TKyForm> form = ReadOneline(fileName);
+  if (!form) return false;
+  // The copy shows what the existing window shows.
+  form->SetZoom(false, false, existing.Form->Zoom, false);
+  const TDuplicateOneLineOptions& options = DuplicateOneLineOptions();
+  if (!options.PlaceWithinExisting || !existing.View) {
+    // Percentages of the area, beside the existing window's own.
+    const QSize area = area_.viewport()->size();
+    const QRect box = existing.Frame ? existing.Frame->geometry() : QRect(QPoint(), area);
+    const TDuplicatePlacement p =
+        ComputeDuplicatePlacement(options, 0, 0, 100.0 * box.height() / std::max(1, area.height()),
+                                  100.0 * box.width() / std::max(1, area.width()));
+    QMdiSubWindow* frame = Show(std::move(form));
+    frame->setGeometry(area.width() * p.Left / 100, area.height() * p.Top / 100, area.width() * p.Width / 100,
+                       area.height() * p.Height / 100);
+    return true;
+  }
+  // Inside the existing oneline: a view of its own over a part of it.
+  TKyForm& core = *form;
+  TOnelineWidget* parent = existing.View.data();
+  auto* view = new TOnelineWidget(core, parent);
+  new TOwnedCaseForm(std::move(form), view);
+  const TDuplicatePlacement p = ComputeDuplicatePlacement(options, 0, 0, 100, 100);
+  const QSize size = parent->size();
+  view->setGeometry(size.width() * p.Left / 100, size.height() * p.Top / 100, size.width() * p.Width / 100,
+                    size.height() * p.Height / 100);
+  if (!options.Borderless) view->setStyleSheet(QStringLiteral("border: 1px solid palette(dark);"));
+  view->setToolTip(QString::fromStdString(core.Caption()));
+  entries_.push_back(TEntry{view, nullptr, &core});
+  view->show();
+  view->setFocus();
+  SetActiveOnelineForm(&core);
+  return true;
 }
 
 bool TKyCaseOnelineHost::NewOneline(const std::string& fileName) {

@@ -64,6 +64,14 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   std::string ChooseSaveAsName(const TKyForm& form) const;
   // While set, onelines opened link their objects to buses by name and nominal kV.
   void SetLinkByNameAndKV(bool link) { linkByNameAndKV_ = link; }
+  // While set, opening a file that is open already asks whether to open a copy of it (Open
+  // Oneline sets it); the copy is placed by the program's copy choices, inside the existing
+  // oneline or in the area.
+  void SetAskForCopy(bool ask) { askForCopy_ = ask; }
+  // How that is asked (true: open a copy); none: the "Open a copy?" dialog.
+  void SetCopyQuestion(std::function<bool(const TKyForm& existing, bool minimised)> question) {
+    copyQuestion_ = std::move(question);
+  }
 
  private:
   struct TEntry {
@@ -72,6 +80,9 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
     TKyForm* Form = nullptr;
   };
   QMdiSubWindow* Show(std::unique_ptr<TKyForm> form);
+  // The file read into a new case oneline (null after the reason was shown).
+  std::unique_ptr<TKyForm> ReadOneline(const std::string& fileName);
+  bool OpenCopy(const std::string& fileName, const TEntry& existing);
   std::vector<TEntry> Live() const;
 
   QMdiArea& area_;
@@ -79,6 +90,8 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   std::function<void()> busesDisplay_;
   std::function<std::string(const TKyForm&)> saveAs_;
   bool linkByNameAndKV_ = false;
+  bool askForCopy_ = false;
+  std::function<bool(const TKyForm&, bool)> copyQuestion_;
   IKyOnelineHost* previous_ = nullptr;
   mutable std::vector<TEntry> entries_;
 };

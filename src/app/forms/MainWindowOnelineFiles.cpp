@@ -39,9 +39,12 @@ bool TKyMainWindow::OpenOnelineCommand(const std::string& fileName, int filter) 
   auto event = std::make_unique<TFormZoomPanEvent>(CaseEventKind("WINDOW"), CaseEventAction("OPEN"),
                                                    TTesSimulationOptions::getCurrentTime(), "ONELINE", 0, 0, 0, 0,
                                                    true, UTF8ToWide(fileName), nullptr, false);
-  // The second filter links the oneline's objects to buses by name and nominal kV.
+  // The second filter links the oneline's objects to buses by name and nominal kV; a file
+  // that is open already asks whether to open a copy.
   host->SetLinkByNameAndKV(filter == 2);
+  host->SetAskForCopy(true);
   const bool opened = RunCaseEventNow(*this, std::move(event), false);
+  host->SetAskForCopy(false);
   host->SetLinkByNameAndKV(false);
   CaseCommandDone();
   return opened;

@@ -21,7 +21,10 @@
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/DuplicateOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "case/tools/BusMerge.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -163,8 +166,55 @@ TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
 
   // The same file again, by any letter case and through the Open Oneline command, brings
   // the open window to the front instead of opening a second one.
+  int asked = 0;
+  host_->SetCopyQuestion([&](const TKyForm&, bool) {
+    ++asked;
+    return false;
+  });
   EXPECT_EQ(host_->OpenOneline((folder_ / "NORTH.KYD").string()), IKyOnelineHost::TOpenResult::Opened);
+  EXPECT_EQ(asked, 0);  // only Open Oneline offers a copy
   EXPECT_TRUE(window_->OpenOnelineCommand((folder_ / "north.kyd").string(), 1));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(host_->Onelines().size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
+  OpenCase();
+  TKyForm& existing = DrawAndSave("north.kyd");
+  const std::string file = (folder_ / "north.kyd").string();
+  existing.SetZoom(false, false, 2.0, false);
+  host_->SetCopyQuestion([](const TKyForm&, bool) { return true; });
+  const TDuplicateOneLineOptions kept = DuplicateOneLineOptions();
+  // In the area: 40 % of it at the lower right of the existing window's percentages.
+  QMdiSubWindow* existingFrame = host_->FrameOf(existing);
+  const QSize area = window_->MdiArea()->viewport()->size();
+  existingFrame->setGeometry(0, 0, area.width() / 2, area.height() / 2);
+  DuplicateOneLineOptions() = {40, false, 4, false};
+  ASSERT_TRUE(window_->OpenOnelineCommand(file, 1));
+  ASSERT_EQ(host_->Onelines().size(), 2U);
+  TKyForm& inArea = *host_->Onelines()[1];
+  EXPECT_EQ(Buses(inArea).size(), 2U);
+  EXPECT_DOUBLE_EQ(inArea.Zoom, 2.0);
+  ASSERT_NE(host_->FrameOf(inArea), nullptr);
+  EXPECT_EQ(host_->FrameOf(inArea)->geometry(),
+            QRect(area.width() * 10 / 100, area.height() * 10 / 100, area.width() * 40 / 100, area.height() * 40 / 100));
+  // Inside the existing oneline: a view over its upper left quarter.
+  DuplicateOneLineOptions() = {25, true, 1, true};
+  ASSERT_TRUE(window_->OpenOnelineCommand(file, 1));
+  ASSERT_EQ(host_->Onelines().size(), 3U);
+  TKyForm& inside = *host_->Onelines()[2];
+  EXPECT_EQ(host_->FrameOf(inside), nullptr);
+  auto* existingView = qobject_cast<TOnelineWidget*>(existingFrame->widget());
+  const QList<TOnelineWidget*> children = existingView->findChildren<TOnelineWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(children.size(), 1);
+  EXPECT_EQ(&children[0]->Window(), static_cast<TNWin*>(&inside));
+  EXPECT_EQ(children[0]->geometry(),
+            QRect(0, 0, existingView->width() * 25 / 100, existingView->height() * 25 / 100));
+  EXPECT_EQ(GetActiveOnelineForm(), &inside);
+  DuplicateOneLineOptions() = kept;
+  // The existing window takes its copy inside along when it closes.
+  existingFrame->close();
+  Settle();
   EXPECT_EQ(host_->Onelines().size(), 1U);
 }
 
