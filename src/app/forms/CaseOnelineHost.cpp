@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "app/forms/MainWindow.h"
 #include "app/shell/Program.h"
@@ -116,7 +117,13 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
   QMdiSubWindow* frame = area_.addSubWindow(view);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWindowTitle(QString::fromStdString(core.Caption()));
-  frame->resize(area_.viewport()->size() * 0.8);
+  const QSize area = area_.viewport()->size();
+  const auto [left, top, width, height] = std::exchange(nextPlacement_, {});
+  if (width > 0 && height > 0)
+    frame->setGeometry(qRound(area.width() * left / 100), qRound(area.height() * top / 100),
+                       qRound(area.width() * width / 100), qRound(area.height() * height / 100));
+  else
+    frame->resize(area * 0.8);
   // The case going takes the view: its empty frame goes too.
   connect(view, &QObject::destroyed, frame, [frame] { frame->deleteLater(); });
   entries_.push_back(TEntry{view, frame, &core});
@@ -145,6 +152,8 @@ std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& file
 }
 
 IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& fileName) {
+  // The placement asked for is the new window's; a window already open keeps its own.
+  const std::array<float, 4> placement = std::exchange(nextPlacement_, {});
   auto* ps = GetPowerSystem();
   if (!ps || !AsciiSameText(fs::path(fileName).extension().string(), ".kyd")) return TOpenResult::Unrecognised;
   const std::string key = SameFileKey(fileName);
@@ -165,6 +174,7 @@ IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& f
   }
   std::unique_ptr<TKyForm> form = ReadOneline(fileName);
   if (!form) return TOpenResult::NotRead;
+  nextPlacement_ = placement;
   Show(std::move(form));
   return TOpenResult::Opened;
 }

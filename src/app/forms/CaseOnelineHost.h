@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,11 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   std::string ChooseSaveAsName(const TKyForm& form) const;
   // While set, onelines opened link their objects to buses by name and nominal kV.
   void SetLinkByNameAndKV(bool link) { linkByNameAndKV_ = link; }
+  // The place (percent of the window area) of the next oneline window opened; a width or
+  // height of 0 leaves the window's own size.
+  void SetNextPlacement(float leftPercent, float topPercent, float widthPercent, float heightPercent) {
+    nextPlacement_ = {leftPercent, topPercent, widthPercent, heightPercent};
+  }
   // While set, opening a file that is open already asks whether to open a copy of it (Open
   // Oneline sets it); the copy is placed by the program's copy choices, inside the existing
   // oneline or in the area.
@@ -91,6 +97,7 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   std::function<std::string(const TKyForm&)> saveAs_;
   bool linkByNameAndKV_ = false;
   bool askForCopy_ = false;
+  std::array<float, 4> nextPlacement_{};
   std::function<bool(const TKyForm&, bool)> copyQuestion_;
   IKyOnelineHost* previous_ = nullptr;
   mutable std::vector<TEntry> entries_;

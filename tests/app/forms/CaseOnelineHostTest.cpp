@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
@@ -27,10 +28,12 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "case/tools/BusMerge.h"
 #include "network/branches/TRLine.h"
+#include "network/events/TimedEvent.h"
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "options/EnvironmentOptions.h"
+#include "plots/events/CaseEvents.h"
 #include "support/ScriptTestServices.h"
 #include "support/SharedData.h"
 #include "support/TestCaptions.h"
@@ -216,6 +219,31 @@ TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
   existingFrame->close();
   Settle();
   EXPECT_EQ(host_->Onelines().size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, AOnelineEventOpensTheFileWhereTheEventPlacesIt) {
+  OpenCase();
+  DrawAndSave("north.kyd");
+  ASSERT_TRUE(window_->CloseOnelineCommand());
+  Settle();
+  ASSERT_TRUE(host_->Onelines().empty());
+  auto event = [&](float left, float top, float width, float height) {
+    return std::make_unique<TFormZoomPanEvent>(CaseEventKind("WINDOW"), CaseEventAction("OPEN"), 0, "ONELINE", left,
+                                               top, width, height, false,
+                                               UTF8ToWide((folder_ / "north.kyd").string()), nullptr, false);
+  };
+  ASSERT_TRUE(RunCaseEventNow(*window_, event(10, 20, 50, 40)));
+  ASSERT_EQ(host_->Onelines().size(), 1U);
+  const QSize area = window_->MdiArea()->viewport()->size();
+  QMdiSubWindow* frame = host_->FrameOf(*host_->Onelines()[0]);
+  EXPECT_EQ(frame->geometry(), QRect(qRound(area.width() * 0.1), qRound(area.height() * 0.2),
+                                     qRound(area.width() * 0.5), qRound(area.height() * 0.4)));
+  // The open window keeps its place; the next new one takes no stale placement.
+  ASSERT_TRUE(RunCaseEventNow(*window_, event(60, 60, 30, 30)));
+  EXPECT_EQ(host_->Onelines().size(), 1U);
+  EXPECT_EQ(frame->geometry().topLeft(), QPoint(qRound(area.width() * 0.1), qRound(area.height() * 0.2)));
+  Press("NewOneline1");
+  EXPECT_EQ(host_->FrameOf(*host_->Onelines()[1])->size(), area * 0.8);
 }
 
 TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {
