@@ -198,21 +198,34 @@ bool TKyCaseOnelineHost::OpenCopy(const std::string& fileName, const TEntry& exi
     return true;
   }
   // Inside the existing oneline: a view of its own over a part of it.
-  TKyForm& core = *form;
   TOnelineWidget* parent = existing.View.data();
-  auto* view = new TOnelineWidget(core, parent);
-  new TOwnedCaseForm(std::move(form), view);
+  TOnelineWidget* view = Embed(std::move(form), *parent, options.Borderless);
   const TDuplicatePlacement p = ComputeDuplicatePlacement(options, 0, 0, 100, 100);
   const QSize size = parent->size();
   view->setGeometry(size.width() * p.Left / 100, size.height() * p.Top / 100, size.width() * p.Width / 100,
                     size.height() * p.Height / 100);
-  if (!options.Borderless) view->setStyleSheet(QStringLiteral("border: 1px solid palette(dark);"));
+  return true;
+}
+
+TOnelineWidget* TKyCaseOnelineHost::Embed(std::unique_ptr<TKyForm> form, TOnelineWidget& host, bool borderless) {
+  TKyForm& core = *form;
+  auto* view = new TOnelineWidget(core, &host);
+  new TOwnedCaseForm(std::move(form), view);
+  if (!borderless) view->setStyleSheet(QStringLiteral("border: 1px solid palette(dark);"));
   view->setToolTip(QString::fromStdString(core.Caption()));
+  view->resize(host.size() / 4);
   entries_.push_back(TEntry{view, nullptr, &core});
   view->show();
   view->setFocus();
   SetActiveOnelineForm(&core);
-  return true;
+  return view;
+}
+
+TOnelineWidget* TKyCaseOnelineHost::OpenInside(const std::string& fileName, TOnelineWidget& host, bool borderless) {
+  nextPlacement_ = {};
+  if (!GetPowerSystem()) return nullptr;
+  std::unique_ptr<TKyForm> form = ReadOneline(fileName);
+  return form ? Embed(std::move(form), host, borderless) : nullptr;
 }
 
 bool TKyCaseOnelineHost::NewOneline(const std::string& fileName) {

@@ -74,6 +74,9 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   // Oneline sets it); the copy is placed by the program's copy choices, inside the existing
   // oneline or in the area.
   void SetAskForCopy(bool ask) { askForCopy_ = ask; }
+  // Opens the file as a view inside the diagram (without a border when asked), made the
+  // active oneline; null when the file does not read (the reason was shown).
+  TOnelineWidget* OpenInside(const std::string& fileName, TOnelineWidget& host, bool borderless);
   // How that is asked (true: open a copy); none: the "Open a copy?" dialog.
   void SetCopyQuestion(std::function<bool(const TKyForm& existing, bool minimised)> question) {
     copyQuestion_ = std::move(question);
@@ -89,6 +92,7 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   // The file read into a new case oneline (null after the reason was shown).
   std::unique_ptr<TKyForm> ReadOneline(const std::string& fileName);
   bool OpenCopy(const std::string& fileName, const TEntry& existing);
+  TOnelineWidget* Embed(std::unique_ptr<TKyForm> form, TOnelineWidget& host, bool borderless);
   std::vector<TEntry> Live() const;
 
   QMdiArea& area_;

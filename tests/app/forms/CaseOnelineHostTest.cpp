@@ -19,6 +19,7 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
+#include "app/shell/ShortCuts.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
@@ -244,6 +245,35 @@ TEST_F(CaseOnelineHostTest, AOnelineEventOpensTheFileWhereTheEventPlacesIt) {
   EXPECT_EQ(frame->geometry().topLeft(), QPoint(qRound(area.width() * 0.1), qRound(area.height() * 0.2)));
   Press("NewOneline1");
   EXPECT_EQ(host_->FrameOf(*host_->Onelines()[1])->size(), area * 0.8);
+}
+
+TEST_F(CaseOnelineHostTest, AnEmbeddingShortCutOpensTheOnelineInsideTheActiveOneAndClosesItAgain) {
+  OpenCase();
+  DrawAndSave("inner.kyd");
+  ASSERT_TRUE(window_->CloseOnelineCommand());
+  TKyForm& outer = DrawAndSave("north.kyd");
+  Settle();
+  QMdiSubWindow* frame = host_->FrameOf(outer);
+  window_->MdiArea()->setActiveSubWindow(frame);
+  auto* outerView = qobject_cast<TOnelineWidget*>(frame->widget());
+  TKyShortCut& embed = KyShortCuts().Set(KyKeyF1 + 5);
+  embed.ActionType = "ONELINEVIEW";
+  embed.Arguments = {(folder_ / "inner.kyd").string(), "", "CLOSE", "50", "40", "10", "20", "EMBED", "YES"};
+  ASSERT_TRUE(window_->RunShortCut(KyKeyF1 + 5));
+  const auto inner = [&] { return outerView->findChildren<TOnelineWidget*>(Qt::FindDirectChildrenOnly); };
+  ASSERT_EQ(inner().size(), 1);
+  EXPECT_EQ(FileOf(*AsKyForm(&inner()[0]->Window())), "inner.kyd");
+  const QSize size = outerView->size();
+  EXPECT_EQ(inner()[0]->geometry(), QRect(qRound(size.width() * 0.1), qRound(size.height() * 0.2),
+                                          qRound(size.width() * 0.5), qRound(size.height() * 0.4)));
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("north.kyd"));  // the key is the embedded one's
+  EXPECT_EQ(host_->Onelines().size(), 2U);
+  // Pressed again, the key closes the embedded oneline and leaves the one around it.
+  ASSERT_TRUE(window_->RunShortCut(KyKeyF1 + 5));
+  Settle();
+  EXPECT_TRUE(inner().isEmpty());
+  EXPECT_EQ(host_->Onelines(), std::vector<TKyForm*>{&outer});
+  KyShortCuts().Clear();
 }
 
 TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {
