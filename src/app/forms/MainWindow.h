@@ -283,6 +283,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Close Oneline: the active case oneline or case information display; false when the
   // active window is neither.
   bool CloseOnelineCommand();
+  // Export Oneline: the picture of the active diagram (PNG, JPEG or bitmap by the file's
+  // extension); false, after saying why, when none was written.
+  bool ExportOnelineCommand(const std::string& fileName);
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }

@@ -1,7 +1,8 @@
 // The main window's commands on case oneline files: Open Oneline (through the window event
 // that opens a oneline, so it opens as a script's ONELINE event does), Save Oneline and Save
-// Oneline As on the active case oneline, and Close Oneline on the active case oneline or
-// case information display (the windows are the oneline host's: CaseOnelineHost.h).
+// Oneline As on the active case oneline, Close Oneline on the active case oneline or case
+// information display, Export Oneline (a picture of the active diagram) and Save Ybus or
+// Jacobian (the windows are the oneline host's: CaseOnelineHost.h).
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/Program.h"
+#include "case/forms/SaveYBusDialog.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyGridContainerForm.h"
@@ -21,6 +23,7 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "options/SimulationOptions.h"
 #include "plots/events/CaseEvents.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -72,6 +75,15 @@ bool TKyMainWindow::CloseOnelineCommand() {
   return true;
 }
 
+bool TKyMainWindow::ExportOnelineCommand(const std::string& fileName) {
+  TOnelineWidget* view = ActiveOnelineWidget();
+  if (!view) return false;
+  std::string error;
+  if (view->SaveAsImage(fileName, error)) return true;
+  KyShowMessage(UTF8ToWide(error.empty() ? "The oneline could not be exported to " + fileName + "." : error), false);
+  return false;
+}
+
 void TKyMainWindow::BindOnelineFileCommands() {
   TKyCommandRegistry& c = Commands();
   c.Bind("OpenOneline1", [this] {
@@ -86,6 +98,16 @@ void TKyMainWindow::BindOnelineFileCommands() {
   c.Bind("SaveOneline1", [this] { SaveOnelineCommand(false); });
   c.Bind("SaveOnelineAs1", [this] { SaveOnelineCommand(true); });
   c.Bind("CloseOneline1", [this] { CloseOnelineCommand(); });
+  c.Bind("mnuExportOneLine", [this] {
+    if (!ActiveOnelineWidget()) return;
+    const QString name = QFileDialog::getSaveFileName(
+        this, tr("Export Oneline"), QString::fromStdString(program_.Session().CaseDirectory()),
+        tr("PNG Image (*.png);;JPEG Image (*.jpg);;Bitmap (*.bmp)"));
+    if (!name.isEmpty()) ExportOnelineCommand(name.toStdString());
+  });
+  c.Bind("SaveYBusorJacobian1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowSaveYBusDialog(this, *ps);
+  });
 }
 
 }  // namespace ky

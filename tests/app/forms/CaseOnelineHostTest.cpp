@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -274,6 +275,19 @@ TEST_F(CaseOnelineHostTest, AnEmbeddingShortCutOpensTheOnelineInsideTheActiveOne
   EXPECT_TRUE(inner().isEmpty());
   EXPECT_EQ(host_->Onelines(), std::vector<TKyForm*>{&outer});
   KyShortCuts().Clear();
+}
+
+TEST_F(CaseOnelineHostTest, ExportOnelineWritesThePictureOfTheActiveDiagram) {
+  OpenCase();
+  EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "none.png").string()));  // no diagram
+  TKyForm& form = DrawAndSave("north.kyd");
+  const std::string picture = (folder_ / "north.png").string();
+  ASSERT_TRUE(window_->ExportOnelineCommand(picture));
+  const QImage image(QString::fromStdString(picture));
+  EXPECT_EQ(image.size(), host_->FrameOf(form)->widget()->size());
+  sink_.boxes.clear();
+  EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "missing" / "north.png").string()));
+  EXPECT_EQ(sink_.boxes.size(), 1U);
 }
 
 TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {
