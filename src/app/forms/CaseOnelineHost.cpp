@@ -52,14 +52,24 @@ class TKyHostedForm : public TKyForm {
   TKyCaseOnelineHost& host_;
 };
 
-// The view owns its window core; both go when the frame closes or the case goes.
+}  // namespace
+
+// The view owns its window core; both go when the frame closes or the case goes, and the
+// host forgets the window before its core goes.
 class TOwnedCaseForm : public QObject {
  public:
-  TOwnedCaseForm(std::unique_ptr<TKyForm> form, QObject* parent) : QObject(parent), form_(std::move(form)) {}
+  TOwnedCaseForm(TKyCaseOnelineHost& host, std::unique_ptr<TKyForm> form, QObject* parent)
+      : QObject(parent), host_(&host), form_(std::move(form)) {}
+  ~TOwnedCaseForm() override {
+    if (host_) host_->Forget(*form_);
+  }
 
  private:
+  QPointer<TKyCaseOnelineHost> host_;
   std::unique_ptr<TKyForm> form_;
 };
+
+namespace {
 
 // The absolute path upper-cased, so that a file is found whatever the letter case of its name.
 std::string SameFileKey(const std::string& path) {
@@ -92,6 +102,10 @@ std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const {
   return entries_;
 }
 
+void TKyCaseOnelineHost::Forget(const TKyForm& form) {
+  std::erase_if(entries_, [&form](const TEntry& e) { return e.Form == &form; });
+}
+
 std::vector<TKyForm*> TKyCaseOnelineHost::Onelines() const {
   std::vector<TKyForm*> forms;
   for (const TEntry& e : Live()) forms.push_back(e.Form);
@@ -113,7 +127,7 @@ TKyForm* TKyCaseOnelineHost::OnelineOf(const TOnelineWidget* view) const {
 QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
   TKyForm& core = *form;
   auto* view = new TOnelineWidget(core);
-  new TOwnedCaseForm(std::move(form), view);
+  new TOwnedCaseForm(*this, std::move(form), view);
   QMdiSubWindow* frame = area_.addSubWindow(view);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWindowTitle(QString::fromStdString(core.Caption()));
@@ -210,7 +224,7 @@ bool TKyCaseOnelineHost::OpenCopy(const std::string& fileName, const TEntry& exi
 TOnelineWidget* TKyCaseOnelineHost::Embed(std::unique_ptr<TKyForm> form, TOnelineWidget& host, bool borderless) {
   TKyForm& core = *form;
   auto* view = new TOnelineWidget(core, &host);
-  new TOwnedCaseForm(std::move(form), view);
+  new TOwnedCaseForm(*this, std::move(form), view);
   if (!borderless) view->setStyleSheet(QStringLiteral("border: 1px solid palette(dark);"));
   view->setToolTip(QString::fromStdString(core.Caption()));
   view->resize(host.size() / 4);

@@ -63,6 +63,8 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   // file dialog.
   void SetSaveAsChooser(std::function<std::string(const TKyForm&)> chooser) { saveAs_ = std::move(chooser); }
   std::string ChooseSaveAsName(const TKyForm& form) const;
+  // A window whose core goes is no longer listed.
+  void Forget(const TKyForm& form);
   // While set, onelines opened link their objects to buses by name and nominal kV.
   void SetLinkByNameAndKV(bool link) { linkByNameAndKV_ = link; }
   // The place (percent of the window area) of the next oneline window opened; a width or
