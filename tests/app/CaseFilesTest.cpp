@@ -25,6 +25,7 @@
 #include "network/buses/Bus.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/CustomColors.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "support/ScriptTestServices.h"
@@ -253,6 +254,20 @@ TEST_F(CaseFilesTest, NewOnelinesAreNumberedOnAcrossNewCases) {
   EXPECT_TRUE(Session().NewOneline());
   ASSERT_TRUE(Session().NewCase(true));
   EXPECT_EQ(onelines_.created, (std::vector<std::string>{"NewOne1.kyd", "NewOne2.kyd", "NewOne3.kyd"}));
+}
+
+TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
+  OpenExampleAs("lists.kyb");
+  Session().SetSimulationStatus(4);
+  ProgramCustomColors().AddColor(0x123456);
+  ASSERT_EQ(ProgramCustomColors().Count(), 1);
+  ASSERT_TRUE(Session().NewCase());
+  EXPECT_EQ(Session().SimulationStatus(), 0);
+  EXPECT_EQ(ProgramCustomColors().Count(), 0);
+  // Closing a case takes them along too.
+  ProgramCustomColors().AddColor(0x654321);
+  ASSERT_TRUE(Session().CloseCase());
+  EXPECT_EQ(ProgramCustomColors().Count(), 0);
 }
 
 TEST_F(CaseFilesTest, ACaseOpensItsAuxiliaryFileWhateverTheLetterCaseOfItsExtension) {

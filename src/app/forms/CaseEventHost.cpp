@@ -13,6 +13,7 @@
 #include "analysis/simulation/forms/BinaryVersionDialog.h"
 #include "analysis/simulation/forms/EventWindows.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/CaseOnelineHost.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
@@ -101,9 +102,12 @@ bool TKyCaseEventHost::OpenStripChart(TPowerSystem& ps, const TStripChartSetup& 
   return true;
 }
 
-bool TKyCaseEventHost::OpenOnelineFile(const std::string& fileName, TFormEvent& /*event*/) {
+bool TKyCaseEventHost::OpenOnelineFile(const std::string& fileName, TFormEvent& event) {
   IKyOnelineHost* host = KyOnelineHost();
   if (!host) return false;
+  // A new oneline window takes the event's placement.
+  if (auto* onelines = dynamic_cast<TKyCaseOnelineHost*>(host))
+    onelines->SetNextPlacement(event.LeftPercent, event.TopPercent, event.WidthPercent, event.HeightPercent);
   switch (host->OpenOneline(fileName)) {
     case IKyOnelineHost::TOpenResult::Opened: return true;
     case IKyOnelineHost::TOpenResult::NotRead: return false;

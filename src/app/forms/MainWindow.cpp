@@ -30,6 +30,7 @@
 #include "analysis/fault/forms/FaultForm.h"
 #include "app/forms/TimeStepFormHost.h"
 #include "app/forms/CaseEventHost.h"
+#include "app/forms/CaseOnelineHost.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/simulation/forms/ClockForm.h"
 #include "analysis/timestep/TimePointList.h"
@@ -160,6 +161,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallQVForms();
   InstallTimeStepForms(*this);
   InstallCaseEventHost(*this, program_);
+  // The case's oneline files open as diagram windows of the area.
+  InstallCaseOnelineHost(*this, program_);
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.

@@ -56,6 +56,7 @@ class TKySolEnvOpt;
 class TKySolveStepDriver;
 class TKyObject;
 class IKyShortCutDiagrams;
+class TKyForm;
 class TNWin;
 class TOnelineWidget;
 
@@ -271,6 +272,20 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool OpenScriptFileCommand(const std::string& fileName);
   // Clear Script File: the case's events and the script's name are dropped.
   void ClearScriptFileCommand();
+  // Open Oneline: the file as a oneline of the case (filter 2 links its objects by bus name
+  // and nominal kV); false when none opened.
+  bool OpenOnelineCommand(const std::string& fileName, int filter);
+  // The active diagram when it is a case oneline (null otherwise).
+  TKyForm* ActiveCaseOneline() const;
+  // Save Oneline (As): the active case oneline in the present format; false when nothing was
+  // written.
+  bool SaveOnelineCommand(bool asNewName);
+  // Close Oneline: the active case oneline or case information display; false when the
+  // active window is neither.
+  bool CloseOnelineCommand();
+  // Export Oneline: the picture of the active diagram (PNG, JPEG or bitmap by the file's
+  // extension); false, after saying why, when none was written.
+  bool ExportOnelineCommand(const std::string& fileName);
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
@@ -293,6 +308,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindSolutionCommands();
   void BindOptionControls();
   void BindOnelineCommands();
+  void BindOnelineFileCommands();
   void FillLayersDropDown();
   TOnelineWidget* ActiveOnelineWidget() const;
   // The diagram windows as the keyboard shortcuts see them.

@@ -59,7 +59,12 @@ class TStayOpenOnChecks : public QObject {
 
 TOnelineWidget* TKyMainWindow::ActiveOnelineWidget() const {
   // Another active window (a grid, a dialog) has no active diagram.
-  if (QMdiSubWindow* frame = mdi_->activeSubWindow()) return DiagramWidgetOf(frame->widget());
+  if (QMdiSubWindow* frame = mdi_->activeSubWindow()) {
+    TOnelineWidget* view = DiagramWidgetOf(frame->widget());
+    // A diagram placed inside the frame's one is the active one while it had the focus last.
+    auto* inner = qobject_cast<TOnelineWidget*>(lastDiagram_.data());
+    return view && inner && view->isAncestorOf(inner) ? inner : view;
+  }
   if (QWidget* active = QApplication::activeWindow(); active && active != this) return DiagramWidgetOf(active);
   // The ribbon has the focus now: the diagram that had it last.
   if (auto* view = qobject_cast<TOnelineWidget*>(lastDiagram_.data()); view && view->isVisible()) return view;

@@ -446,6 +446,7 @@ void TKyMainWindow::BuildCommands() {
   BindWindowCommands();
   BindSolutionCommands();
   BindProjectAndTopologyCommands();
+  BindOnelineFileCommands();
   BindRenumberingCommands();
   BindListCommands();
   InstallExplorerWindows();
@@ -539,6 +540,7 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
   FillOnelineSnapshot(s, ActiveOneline());
+  s.ActiveIsCaseOneline = ActiveCaseOneline() != nullptr;
   if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions()) {
     s.HasActiveOneline = true;
     s.OnelineOptions = OnelineOptionValuesOf(*diagram);

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/forms/CaseOnelineHost.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "ui/MessageSink.h"
 
@@ -44,6 +47,11 @@ QMdiSubWindow* FrameOf(QWidget* view) {
   return nullptr;
 }
 
+// The diagram the view is embedded in (null for a window of its own).
+TOnelineWidget* EmbeddingView(const QWidget* view) {
+  return view ? qobject_cast<TOnelineWidget*>(view->parentWidget()) : nullptr;
+}
+
 }  // namespace
 
 TKyShortCutDiagrams::TKyShortCutDiagrams(QMdiArea& area, std::function<TPowerSystem*()> currentCase,
@@ -57,6 +65,10 @@ std::vector<TOnelineWidget*> TKyShortCutDiagrams::Views() const {
     else if (auto* direct = qobject_cast<TOnelineWidget*>(frame->widget())) views.push_back(direct);
   for (QWidget* top : QApplication::topLevelWidgets())
     if (auto* view = qobject_cast<TOnelineWidget*>(top)) views.push_back(view);
+  // And the diagrams embedded in them.
+  for (std::size_t i = 0; i < views.size(); ++i)
+    for (TOnelineWidget* inner : views[i]->findChildren<TOnelineWidget*>(Qt::FindDirectChildrenOnly))
+      views.push_back(inner);
   return views;
 }
 
@@ -102,13 +114,25 @@ void TKyShortCutDiagrams::MarkShortCut(int window, std::uint16_t key) {
   view->setProperty(kShortCutKey, static_cast<int>(key));
   const QString file = QString::fromStdString(fs::path(WideToUTF8(view->Window().GetFileName())).filename().string());
   const QString caption = QStringLiteral("%1 (%2)").arg(file, QString::fromStdString(ShortCutToText(key)));
-  if (QMdiSubWindow* frame = FrameOf(view)) frame->setWindowTitle(caption);
+  if (EmbeddingView(view)) view->setToolTip(caption);
+  else if (QMdiSubWindow* frame = FrameOf(view)) frame->setWindowTitle(caption);
   else view->window()->setWindowTitle(caption);
 }
 
 void TKyShortCutDiagrams::Show(int window, const TKyShortCutPlacement& placement) {
   TOnelineWidget* view = View(window);
   if (!view) return;
+  if (TOnelineWidget* host = EmbeddingView(view)) {
+    // Percentages of the diagram it is embedded in.
+    if (placement.Width != 0 || placement.Height != 0) {
+      const QSize size = host->size();
+      view->setGeometry(qRound(size.width() * placement.Left / 100), qRound(size.height() * placement.Top / 100),
+                        qRound(size.width() * placement.Width / 100), qRound(size.height() * placement.Height / 100));
+    }
+    view->show();
+    view->raise();
+    return;
+  }
   QMdiSubWindow* frame = FrameOf(view);
   QWidget* shown = frame ? static_cast<QWidget*>(frame) : view->window();
   if ((placement.Width != 0 || placement.Height != 0) && !shown->isMaximized()) {
@@ -128,16 +152,33 @@ void TKyShortCutDiagrams::Close(int window) {
   if (!view) return;
   // The key press that runs the shortcut may be on its way to this very window: it goes once
   // the event is delivered, and is no longer found meanwhile.
-  QWidget* frame = FrameOf(view);
+  QWidget* frame = EmbeddingView(view) ? static_cast<QWidget*>(view) : FrameOf(view);
   if (!frame) frame = view->window();
   view->setProperty(kClosing, true);
   frame->hide();
   frame->deleteLater();
 }
 
-int TKyShortCutDiagrams::Open(const std::string& file, bool /*newCopy*/, const TKyShortCutPlacement& /*placement*/) {
+int TKyShortCutDiagrams::Open(const std::string& file, bool /*newCopy*/, const TKyShortCutPlacement& placement) {
   TPowerSystem* ps = case_ ? case_() : nullptr;
   if (!ps) return 0;
+  // The main window's case onelines open as every case oneline does (the host says why a
+  // file does not read); an embedded one inside the outermost case oneline of the active one.
+  if (auto* host = dynamic_cast<TKyCaseOnelineHost*>(KyOnelineHost())) {
+    if (placement.Embedded) {
+      TOnelineWidget* outer = active_ ? active_() : nullptr;
+      while (outer && EmbeddingView(outer)) outer = EmbeddingView(outer);
+      TOnelineWidget* view = outer ? host->OpenInside(file, *outer, placement.Borderless) : nullptr;
+      return view ? IdOf(view) : 0;
+    }
+    if (host->OpenOneline(file) != IKyOnelineHost::TOpenResult::Opened) return 0;
+    TKyForm* form = GetActiveOnelineForm();
+    QMdiSubWindow* frame = form ? host->FrameOf(*form) : nullptr;
+    auto* view = frame ? qobject_cast<TOnelineWidget*>(frame->widget()) : nullptr;
+    if (!view) return 0;
+    frame->resize(area_.viewport()->size() * 0.8);
+    return IdOf(view);
+  }
   auto window = std::make_unique<TNWin>(std::array<float, 4>{0, 100, 0, 100}, ps);
   std::string error;
   if (!window->OpenFile(file, nullptr, &error)) {

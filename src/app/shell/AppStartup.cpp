@@ -6,6 +6,7 @@
 
 #include "analysis/atc/ATCServices.h"
 #include "analysis/transfer/ATCAuxTypes.h"
+#include "app/shell/CaseOnelines.h"
 #include "app/shell/CaseTemplate.h"
 #include "app/shell/StartupRegistrations.h"
 #include "app/shell/UserLocale.h"
@@ -21,6 +22,7 @@
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "analysis/timestep/TimeStepResultGrids.h"
 #include "app/shell/ShortCutObjects.h"
+#include "case/tools/BusMerge.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
@@ -35,6 +37,8 @@
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -132,6 +136,12 @@ int RunProgramStartup() {
   InstallWindowBlockReaders();
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
+  // The case file keeps the arrangement of its oneline windows.
+  RegisterOnelineArrangementBlock();
+  // Buses merged into one leave the open onelines with the branches between them.
+  SetBusMergeDiagramEraser([](const TKyObject& record) {
+    for (TNWin* window : OpenOnelineWindows()) window->DeleteObjectsLinkedTo(&record, nullptr, true, false);
+  });
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterFormattingListFileServices();

@@ -1,10 +1,13 @@
 #include "app/shell/CaseOnelines.h"
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/KyStream.h"
 #include "objects/KyDataModelHolder.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -30,7 +33,104 @@ TKyTransientSaveCheck& TransientCheck() {
   return check;
 }
 
+// The fixed part of a window's entry after its name.
+constexpr std::int64_t kEntryFixedBytes = 4 + 1 + 8 + 4 * 4;
+// The longest file name an entry holds.
+constexpr std::int32_t kLongestName = 4096;
+
 }  // namespace
+
+bool ReadOnelineArrangement(TKyStream& stream, std::vector<TKyOnelineEnvironment>& out, std::string& error) {
+  out.clear();
+  if (stream.Remaining() == 0) return true;  // written before the block had an owner
+  std::int32_t count = 0;
+  if (!stream.ReadValue(count) || count < 0 || count > stream.Remaining() / kEntryFixedBytes) {
+    error = "The oneline arrangement holds a window count its block cannot hold.";
+    return false;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string which = "Window " + std::to_string(i + 1) + " of the oneline arrangement";
+    std::int32_t length = 0;
+    if (!stream.ReadValue(length) || length < 0 || length > kLongestName || length > stream.Remaining()) {
+      error = which + " has a file name length its block cannot hold.";
+      return false;
+    }
+    TKyOnelineEnvironment entry;
+    entry.FileName.resize(static_cast<std::size_t>(length));
+    std::uint8_t maximised = 0;
+    if (!stream.ReadExact(entry.FileName.data(), entry.FileName.size()) || !stream.ReadValue(maximised) ||
+        !stream.ReadValue(entry.Zoom) || !stream.ReadValue(entry.Left) || !stream.ReadValue(entry.Top) ||
+        !stream.ReadValue(entry.Width) || !stream.ReadValue(entry.Height)) {
+      error = which + " is cut short.";
+      return false;
+    }
+    if (maximised > 1) {
+      error = which + " has a maximised flag that is neither 0 nor 1.";
+      return false;
+    }
+    if (!std::isfinite(entry.Zoom) || entry.Zoom <= 0) {
+      error = which + " has a zoom that is not a positive number.";
+      return false;
+    }
+    if (entry.Width < 0 || entry.Height < 0) {
+      error = which + " has a negative size.";
+      return false;
+    }
+    entry.Maximised = maximised == 1;
+    out.push_back(std::move(entry));
+  }
+  if (stream.Remaining() != 0) {
+    error = "The oneline arrangement has bytes after its last window.";
+    return false;
+  }
+  return true;
+}
+
+bool WriteOnelineArrangement(TKyStream& stream, const std::vector<TKyOnelineEnvironment>& list) {
+  bool ok = stream.WriteValue(static_cast<std::int32_t>(list.size()));
+  for (const TKyOnelineEnvironment& e : list) {
+    ok = ok && stream.WriteValue(static_cast<std::int32_t>(e.FileName.size())) &&
+         stream.WriteExact(e.FileName.data(), e.FileName.size()) &&
+         stream.WriteValue(static_cast<std::uint8_t>(e.Maximised ? 1 : 0)) && stream.WriteValue(e.Zoom) &&
+         stream.WriteValue(e.Left) && stream.WriteValue(e.Top) && stream.WriteValue(e.Width) &&
+         stream.WriteValue(e.Height);
+  }
+  return ok;
+}
+
+std::vector<TKyOnelineEnvironment>& PendingOnelineArrangement() {
+  static std::vector<TKyOnelineEnvironment> arrangement;
+  return arrangement;
+}
+
+void RegisterOnelineArrangementBlock() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterNativeCaseFileBlocks();
+    TNativeCaseBlock block;
+    block.Id = native_case_block::OnelineArrangement;
+    block.Name = "oneline arrangement";
+    block.Write = [](TNativeCaseWriteContext& c) {
+      const bool ok = WriteOnelineArrangement(c.Stream, PendingOnelineArrangement());
+      if (!ok) c.ErrorText = "The oneline arrangement could not be written.";
+      return ok;
+    };
+    block.Read = [](TNativeCaseReadContext& c) {
+      return ReadProgramListBlock(
+          c,
+          [&c](TKyStream& stream) {
+            std::vector<TKyOnelineEnvironment> check;
+            return ReadOnelineArrangement(stream, check, c.ErrorText);
+          },
+          [](TKyStream& stream) {
+            std::vector<TKyOnelineEnvironment> read;
+            std::string ignored;
+            if (ReadOnelineArrangement(stream, read, ignored)) PendingOnelineArrangement() = std::move(read);
+          });
+    };
+    RegisterNativeCaseBlock(std::move(block));
+  });
+}
 
 IKyOnelineHost* SetKyOnelineHost(IKyOnelineHost* host) {
   IKyOnelineHost* previous = gHost;

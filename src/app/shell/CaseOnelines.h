@@ -13,6 +13,7 @@
 
 namespace ky {
 
+class TKyStream;
 class TPowerSystem;
 
 class IKyOnelineHost {
@@ -40,6 +41,29 @@ class IKyOnelineHost {
   // when the host makes no diagram windows.
   virtual bool NewOneline(const std::string& /*fileName*/) { return false; }
 };
+
+// One oneline window of the arrangement a case keeps: its file (as the case folder sees it),
+// whether it was maximised, its zoom and its place in the main window's area.
+struct TKyOnelineEnvironment {
+  std::string FileName;
+  bool Maximised = false;
+  double Zoom = 1.0;
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  bool operator==(const TKyOnelineEnvironment&) const = default;
+};
+// The arrangement the last read case brought or the last save recorded (empty: none).
+std::vector<TKyOnelineEnvironment>& PendingOnelineArrangement();
+// The arrangement's block of the native case file: a count and per window the name (length
+// and bytes), the maximised flag, the zoom and the four placement numbers. A count or name
+// the block cannot hold, a zoom that is not a positive number or a negative size is refused
+// with its reason; the pending arrangement is replaced only once the whole case was read.
+void RegisterOnelineArrangementBlock();
+// The block's payload (an empty payload holds no window).
+bool WriteOnelineArrangement(TKyStream& stream, const std::vector<TKyOnelineEnvironment>& arrangement);
+bool ReadOnelineArrangement(TKyStream& stream, std::vector<TKyOnelineEnvironment>& arrangement, std::string& errorText);
 
 // The file names of new onelines: "NewOne" and a number that starts at 1 and only grows
 // while the program runs ("NewOne1.kyd", "NewOne2.kyd" ...).

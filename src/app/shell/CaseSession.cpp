@@ -22,7 +22,14 @@
 #include "foundation/ProgramTitle.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "grids/BGCalculatedField.h"
+#include "grids/CustomExpression.h"
+#include "grids/FilterList.h"
 #include "objects/FileTypeTable.h"
+#include "objects/GridLayoutContainer.h"
+#include "oneline/CustomColors.h"
+#include "oneline/DisplayObjectCondition.h"
+#include "oneline/options/CriteriaSets.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -512,14 +519,32 @@ bool TKyCaseSession::ConfirmTimeStepChanges() const {
                       KyResultOK, false) == KyResultOK;
 }
 
+namespace {
+
+// The program's lists that belong to the case they came with: a case that goes takes them
+// along, so the next case starts without the last one's filters, colours and expressions.
+void ClearCaseBoundLists() {
+  KyFilterList().Clear();
+  KyDisplayObjectConditions().Clear();
+  KyShapefileExportDescriptions().Clear();
+  ProgramCustomColors().Clear();
+  if (TCustomExpressionList* expressions = KyProgramCustomExpressions()) expressions->Clear();
+  if (TBGCalculatedFieldList* fields = KyProgramCalculatedFields()) fields->Clear();
+  KyUserDefinedDisplays().ClearUserDefinedDisplays();
+}
+
+}  // namespace
+
 bool TKyCaseSession::NewCase(bool createOneline) {
   if (!ConfirmTimeStepChanges() || !ConfirmCaseRelease()) return false;
+  ClearCaseBoundLists();
   StartNewEmptyCase();
   SetCaseInitialScript({});  // a new case has no initial event script
   caseFileName_.clear();
   caseFileType_ = 0;
   saveFileType_ = 0;
   if (createOneline) NewOneline();
+  simulationStatus_ = 0;
   return true;
 }
 
@@ -539,6 +564,7 @@ bool TKyCaseSession::CloseCase() {
 void TKyCaseSession::ReleaseCase() {
   if (IKyOnelineHost* host = KyOnelineHost()) host->FreeArrangement();
   FreeModelAt(KyFullCaseSlot);
+  ClearCaseBoundLists();
   caseFileName_.clear();
   previousCaseFileName_.clear();
   scriptFileName_.clear();

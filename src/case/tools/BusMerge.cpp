@@ -7,6 +7,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 
@@ -27,6 +28,25 @@ TSubstation* SubstationOfNumber(const TPowerSystem& ps, int number) {
 }
 
 }  // namespace
+
+TKyDiagramEraser& DiagramEraser() {
+  static TKyDiagramEraser eraser;
+  return eraser;
+}
+
+void SetBusMergeDiagramEraser(TKyDiagramEraser eraser) { DiagramEraser() = std::move(eraser); }
+
+void EraseMergedFromDiagrams(const TPowerSystem& ps, const std::vector<TBus*>& buses, const TBus* kept, int keepNumber) {
+  const TKyDiagramEraser& erase = DiagramEraser();
+  if (!erase) return;
+  auto merged = [&](const TBus* bus) {
+    return bus && (bus == kept || std::find(buses.begin(), buses.end(), bus) != buses.end());
+  };
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (merged(b->GetFromBus()) && merged(b->GetToBus())) erase(*b);
+  for (const TBus* bus : buses)
+    if (bus && bus != kept && bus->GetBusNum() != keepNumber) erase(*bus);
+}
 
 int SuggestMergedBusNumber(const TPowerSystem& ps, const std::vector<TBus*>& buses) {
   const int count = ps.BusCount();
@@ -106,6 +126,7 @@ TBusMergeOutcome MergeBusList(TPowerSystem& ps, TBusMergeRequest& request, TBus*
       return TBusMergeOutcome::CaseFull;
     }
   }
+  EraseMergedFromDiagrams(ps, request.Buses, kept, kept->GetBusNum());
   ps.MergeBuses(request.Buses, kept, kept->GetBusNum(), true);
   ps.SetStructureChanged(true);
   ps.SetModified(true);

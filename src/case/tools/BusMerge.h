@@ -3,13 +3,24 @@
 // merge and the script command share them).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace ky {
 
 class TBus;
+class TKyObject;
 class TPowerSystem;
+
+// Erases every display object of a record from the open diagrams (the program installs it;
+// none: a merge leaves the diagrams alone).
+using TKyDiagramEraser = std::function<void(const TKyObject& record)>;
+void SetBusMergeDiagramEraser(TKyDiagramEraser eraser);
+// Before the buses are merged into Kept: the branches between two of them (Kept included)
+// and every listed bus that goes (all but Kept and the one of KeepNumber) leave the open
+// diagrams.
+void EraseMergedFromDiagrams(const TPowerSystem& ps, const std::vector<TBus*>& buses, const TBus* kept, int keepNumber);
 
 // The first gap above the smallest listed number in the case's run of consecutive bus
 // numbers (the highest number plus 1 when the run reaches the end, or for an empty list);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "case/PowerSystem.h"
+#include "case/tools/BusMerge.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -27,6 +28,7 @@ int MergeBranchTerminals(TPowerSystem& ps, const std::vector<TTRLine*>& branches
     if (!kept || !merged || kept == merged) continue;
     const std::vector<TBus*> buses{kept, merged};
     if (!ps.CanMergeBuses(buses)) continue;
+    EraseMergedFromDiagrams(ps, buses, kept, keptNumber);
     ps.MergeBuses(buses, kept, keptNumber, true);
     ++count;
   }

@@ -1,0 +1,356 @@
+#include "app/forms/CaseOnelineHost.h"
+
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "app/forms/MainWindow.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "objects/KyDataModelHolder.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/DuplicateOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/DuplicateOnelineDialog.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHostName = "kyCaseOnelineHost";
+
+// A case oneline of the main window: its Save As asks the host for a file.
+class TKyHostedForm : public TKyForm {
+ public:
+  TKyHostedForm(TKyCaseOnelineHost& host, TKyGenericDataModel* ps)
+      : TKyForm(std::array<float, 4>{0, 100, 0, 100}, ps), host_(host) {}
+  int SaveOnelineAs() override {
+    const std::string path = host_.ChooseSaveAsName(*this);
+    if (path.empty()) return 0;
+    const fs::path file(path);
+    Folder = file.has_parent_path() ? file.parent_path().string() + "/" : std::string();
+    SetOnelineFileName(file.filename().string());
+    AskForName = false;
+    return SaveOneline(AsFormatIndex, AsCaseVersion, false);
+  }
+  // The format a save that asks for a name writes.
+  int AsFormatIndex = KyCurrentOnelineFormatIndex;
+  int AsCaseVersion = 230;
+
+ private:
+  TKyCaseOnelineHost& host_;
+};
+
+}  // namespace
+
+// The view owns its window core; both go when the frame closes or the case goes, and the
+// host forgets the window before its core goes.
+class TOwnedCaseForm : public QObject {
+ public:
+  TOwnedCaseForm(TKyCaseOnelineHost& host, std::unique_ptr<TKyForm> form, QObject* parent)
+      : QObject(parent), host_(&host), form_(std::move(form)) {}
+  ~TOwnedCaseForm() override {
+    if (host_) host_->Forget(*form_);
+  }
+
+ private:
+  QPointer<TKyCaseOnelineHost> host_;
+  std::unique_ptr<TKyForm> form_;
+};
+
+namespace {
+
+// The absolute path upper-cased, so that a file is found whatever the letter case of its name.
+std::string SameFileKey(const std::string& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(fs::path(path), ec);
+  if (ec) absolute = fs::path(path);
+  return AsciiUpperText(absolute.lexically_normal().string());
+}
+
+std::string FolderWithSeparator(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder;
+  return folder + "/";
+}
+
+}  // namespace
+
+TKyCaseOnelineHost::TKyCaseOnelineHost(QMdiArea& area, std::function<std::string()> caseFolder,
+                                       std::function<void()> busesDisplay, QObject* parent)
+    : QObject(parent), area_(area), caseFolder_(std::move(caseFolder)), busesDisplay_(std::move(busesDisplay)) {
+  setObjectName(QString::fromLatin1(kHostName));
+  previous_ = SetKyOnelineHost(this);
+}
+
+TKyCaseOnelineHost::~TKyCaseOnelineHost() {
+  if (KyOnelineHost() == this) SetKyOnelineHost(previous_);
+}
+
+std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const {
+  std::erase_if(entries_, [](const TEntry& e) { return !e.View; });
+  return entries_;
+}
+
+void TKyCaseOnelineHost::Forget(const TKyForm& form) {
+  std::erase_if(entries_, [&form](const TEntry& e) { return e.Form == &form; });
+}
+
+std::vector<TKyForm*> TKyCaseOnelineHost::Onelines() const {
+  std::vector<TKyForm*> forms;
+  for (const TEntry& e : Live()) forms.push_back(e.Form);
+  return forms;
+}
+
+QMdiSubWindow* TKyCaseOnelineHost::FrameOf(const TKyForm& form) const {
+  for (const TEntry& e : Live())
+    if (e.Form == &form) return e.Frame.data();
+  return nullptr;
+}
+
+TKyForm* TKyCaseOnelineHost::OnelineOf(const TOnelineWidget* view) const {
+  for (const TEntry& e : Live())
+    if (e.View.data() == view) return e.Form;
+  return nullptr;
+}
+
+QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
+  TKyForm& core = *form;
+  auto* view = new TOnelineWidget(core);
+  new TOwnedCaseForm(*this, std::move(form), view);
+  QMdiSubWindow* frame = area_.addSubWindow(view);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->setWindowTitle(QString::fromStdString(core.Caption()));
+  const QSize area = area_.viewport()->size();
+  const auto [left, top, width, height] = std::exchange(nextPlacement_, {});
+  if (width > 0 && height > 0)
+    frame->setGeometry(qRound(area.width() * left / 100), qRound(area.height() * top / 100),
+                       qRound(area.width() * width / 100), qRound(area.height() * height / 100));
+  else
+    frame->resize(area * 0.8);
+  // The case going takes the view: its empty frame goes too.
+  connect(view, &QObject::destroyed, frame, [frame] { frame->deleteLater(); });
+  entries_.push_back(TEntry{view, frame, &core});
+  frame->show();
+  area_.setActiveSubWindow(frame);
+  SetActiveOnelineForm(&core);
+  return frame;
+}
+
+std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& fileName) {
+  RegisterCaseOnelineRecords();
+  auto form = std::make_unique<TKyHostedForm>(*this, GetPowerSystem());
+  std::string error;
+  if (!form->OpenOnelineFile(fileName, linkByNameAndKV_, &error)) {
+    const std::u16string text = UTF8ToWide("The oneline " + fileName + " could not be read" +
+                                           (error.empty() ? std::string(".") : ": " + error));
+    AddMessageToLog(text, true);
+    KyShowMessage(text, false);
+    return nullptr;
+  }
+  const fs::path file(fileName);
+  form->Folder = FolderWithSeparator(file.parent_path().string());
+  form->SetOnelineFileName(file.filename().string());
+  form->Modified = false;
+  return form;
+}
+
+IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& fileName) {
+  // The placement asked for is the new window's; a window already open keeps its own.
+  const std::array<float, 4> placement = std::exchange(nextPlacement_, {});
+  auto* ps = GetPowerSystem();
+  if (!ps || !AsciiSameText(fs::path(fileName).extension().string(), ".kyd")) return TOpenResult::Unrecognised;
+  const std::string key = SameFileKey(fileName);
+  for (const TEntry& e : Live()) {
+    if (e.Form->AskForName || SameFileKey(e.Form->Folder + WideToUTF8(e.Form->GetFileName())) != key) continue;
+    const bool minimised = e.Frame && e.Frame->isMinimized();
+    if (askForCopy_) {
+      const bool copy = copyQuestion_ ? copyQuestion_(*e.Form, minimised)
+                                      : TDuplicateOneLineDialog(area_.window(), minimised).exec() == QDialog::Accepted;
+      if (copy) return OpenCopy(fileName, e) ? TOpenResult::Opened : TOpenResult::NotRead;
+    }
+    if (e.Frame) {
+      if (minimised) e.Frame->showNormal();
+      area_.setActiveSubWindow(e.Frame);
+    }
+    SetActiveOnelineForm(e.Form);
+    return TOpenResult::Opened;
+  }
+  std::unique_ptr<TKyForm> form = ReadOneline(fileName);
+  if (!form) return TOpenResult::NotRead;
+  nextPlacement_ = placement;
+  Show(std::move(form));
+  return TOpenResult::Opened;
+}
+
+bool TKyCaseOnelineHost::OpenCopy(const std::string& fileName, const TEntry& existing) {
+  std::unique_ptr<TKyForm> form = ReadOneline(fileName);
+  if (!form) return false;
+  // The copy shows what the existing window shows.
+  form->SetZoom(false, false, existing.Form->Zoom, false);
+  const TDuplicateOneLineOptions& options = DuplicateOneLineOptions();
+  if (!options.PlaceWithinExisting || !existing.View) {
+    // Percentages of the area, beside the existing window's own.
+    const QSize area = area_.viewport()->size();
+    const QRect box = existing.Frame ? existing.Frame->geometry() : QRect(QPoint(), area);
+    const TDuplicatePlacement p =
+        ComputeDuplicatePlacement(options, 0, 0, 100.0 * box.height() / std::max(1, area.height()),
+                                  100.0 * box.width() / std::max(1, area.width()));
+    QMdiSubWindow* frame = Show(std::move(form));
+    frame->setGeometry(area.width() * p.Left / 100, area.height() * p.Top / 100, area.width() * p.Width / 100,
+                       area.height() * p.Height / 100);
+    return true;
+  }
+  // Inside the existing oneline: a view of its own over a part of it.
+  TOnelineWidget* parent = existing.View.data();
+  TOnelineWidget* view = Embed(std::move(form), *parent, options.Borderless);
+  const TDuplicatePlacement p = ComputeDuplicatePlacement(options, 0, 0, 100, 100);
+  const QSize size = parent->size();
+  view->setGeometry(size.width() * p.Left / 100, size.height() * p.Top / 100, size.width() * p.Width / 100,
+                    size.height() * p.Height / 100);
+  return true;
+}
+
+TOnelineWidget* TKyCaseOnelineHost::Embed(std::unique_ptr<TKyForm> form, TOnelineWidget& host, bool borderless) {
+  TKyForm& core = *form;
+  auto* view = new TOnelineWidget(core, &host);
+  new TOwnedCaseForm(*this, std::move(form), view);
+  if (!borderless) view->setStyleSheet(QStringLiteral("border: 1px solid palette(dark);"));
+  view->setToolTip(QString::fromStdString(core.Caption()));
+  view->resize(host.size() / 4);
+  entries_.push_back(TEntry{view, nullptr, &core});
+  view->show();
+  view->setFocus();
+  SetActiveOnelineForm(&core);
+  return view;
+}
+
+TOnelineWidget* TKyCaseOnelineHost::OpenInside(const std::string& fileName, TOnelineWidget& host, bool borderless) {
+  nextPlacement_ = {};
+  if (!GetPowerSystem()) return nullptr;
+  std::unique_ptr<TKyForm> form = ReadOneline(fileName);
+  return form ? Embed(std::move(form), host, borderless) : nullptr;
+}
+
+bool TKyCaseOnelineHost::NewOneline(const std::string& fileName) {
+  auto* ps = GetPowerSystem();
+  if (!ps) return false;
+  RegisterCaseOnelineRecords();
+  auto form = std::make_unique<TKyHostedForm>(*this, ps);
+  form->Folder = FolderWithSeparator(caseFolder_ ? caseFolder_() : std::string());
+  form->SetOnelineFileName(fileName);
+  form->AskForName = true;  // new: its first save asks where it goes
+  Show(std::move(form));
+  return true;
+}
+
+void TKyCaseOnelineHost::OpenBusesDisplay() {
+  if (busesDisplay_) busesDisplay_();
+}
+
+bool TKyCaseOnelineHost::HasPendingArrangement() const { return !PendingOnelineArrangement().empty(); }
+
+void TKyCaseOnelineHost::FreeArrangement() { PendingOnelineArrangement().clear(); }
+
+void TKyCaseOnelineHost::ReopenArrangement(const std::string& folder) {
+  const std::vector<TKyOnelineEnvironment> arrangement = PendingOnelineArrangement();
+  for (const TKyOnelineEnvironment& entry : arrangement) {
+    const std::string file = (fs::path(folder) / fs::path(entry.FileName).filename()).string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+      AddMessageToLog(UTF8ToWide("The oneline " + file + " of the case's arrangement was not found."), true);
+      continue;
+    }
+    if (OpenOneline(file) != TOpenResult::Opened) continue;
+    TKyForm* form = GetActiveOnelineForm();
+    QMdiSubWindow* frame = form ? FrameOf(*form) : nullptr;
+    if (!frame) continue;
+    if (entry.Width > 0 && entry.Height > 0) frame->setGeometry(entry.Left, entry.Top, entry.Width, entry.Height);
+    form->SetZoom(false, false, entry.Zoom, false);
+    if (entry.Maximised) frame->showMaximized();
+  }
+}
+
+void TKyCaseOnelineHost::RecordArrangement() {
+  std::vector<TKyOnelineEnvironment> arrangement;
+  for (const TEntry& e : Live()) {
+    if (e.Form->AskForName || e.Form->GetFileName().empty()) continue;
+    TKyOnelineEnvironment entry;
+    entry.FileName = WideToUTF8(e.Form->GetFileName());
+    entry.Zoom = e.Form->Zoom;
+    if (e.Frame) {
+      entry.Maximised = e.Frame->isMaximized();
+      const QRect box = entry.Maximised ? e.Frame->normalGeometry() : e.Frame->geometry();
+      entry.Left = box.left();
+      entry.Top = box.top();
+      entry.Width = box.width();
+      entry.Height = box.height();
+    }
+    arrangement.push_back(std::move(entry));
+  }
+  PendingOnelineArrangement() = std::move(arrangement);
+}
+
+std::vector<std::string> TKyCaseOnelineHost::CaseOnelineFiles() const {
+  std::vector<std::string> files;
+  for (const TEntry& e : Live())
+    files.push_back(e.Form->AskForName ? std::string() : e.Form->Folder + WideToUTF8(e.Form->GetFileName()));
+  return files;
+}
+
+bool TKyCaseOnelineHost::SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
+                                     bool autoSaving) {
+  const std::vector<TEntry> live = Live();
+  if (index >= live.size()) return false;
+  TKyForm& form = *live[index].Form;
+  if (auto* hosted = dynamic_cast<TKyHostedForm*>(&form)) {
+    hosted->AsFormatIndex = formatIndex;
+    hosted->AsCaseVersion = versionCode;
+  }
+  // The onelines of a case go where the case goes.
+  if (!form.AskForName && !folder.empty()) form.Folder = FolderWithSeparator(folder);
+  const bool saved = form.SaveOneline(formatIndex, versionCode, autoSaving) == 1;
+  if (saved && !autoSaving) form.Modified = false;
+  if (live[index].Frame) live[index].Frame->setWindowTitle(QString::fromStdString(form.Caption()));
+  return saved;
+}
+
+bool TKyCaseOnelineHost::SaveOnelineNow(TKyForm& form, bool asNewName) {
+  const bool saved =
+      (asNewName ? form.SaveOnelineAs() : form.SaveOneline(KyCurrentOnelineFormatIndex, 230, false)) == 1;
+  if (saved) form.Modified = false;
+  if (QMdiSubWindow* frame = FrameOf(form)) frame->setWindowTitle(QString::fromStdString(form.Caption()));
+  return saved;
+}
+
+std::string TKyCaseOnelineHost::ChooseSaveAsName(const TKyForm& form) const {
+  if (saveAs_) return saveAs_(form);
+  const QString proposed = QString::fromStdString(form.Folder + WideToUTF8(form.GetFileName()));
+  return QFileDialog::getSaveFileName(area_.window(), tr("Save Oneline As"), proposed,
+                                      tr("Oneline Display File (*.kyd)"))
+      .toStdString();
+}
+
+TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program) {
+  if (TKyCaseOnelineHost* host = CaseOnelineHostOf(window)) return *host;
+  return *new TKyCaseOnelineHost(
+      *window.MdiArea(), [&program] { return program.Session().CaseDirectory(); },
+      [&window] { window.OpenCaseInfoDisplay(2); }, &window);
+}
+
+TKyCaseOnelineHost* CaseOnelineHostOf(const TKyMainWindow& window) {
+  return dynamic_cast<TKyCaseOnelineHost*>(
+      window.findChild<QObject*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace ky

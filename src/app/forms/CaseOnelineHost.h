@@ -1,0 +1,116 @@
+// The case onelines of the main window: each case oneline file opens as a diagram window of
+// the case in the main window's area (a window of that file already open comes to the front
+// instead), new onelines open empty under the names the session gives them, and the open
+// ones are listed, saved and recorded as the arrangement the case file keeps. Installed as
+// the program's oneline host when the main window is made, removed when it goes.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/CaseOnelines.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace ky {
+
+class TKyForm;
+class TKyMainWindow;
+class TKyProgram;
+class TOnelineWidget;
+
+class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
+ public:
+  // `caseFolder`: the folder of the open case (new onelines are saved there); `busesDisplay`
+  // opens the bus records display.
+  TKyCaseOnelineHost(QMdiArea& area, std::function<std::string()> caseFolder, std::function<void()> busesDisplay,
+                     QObject* parent);
+  ~TKyCaseOnelineHost() override;
+
+  // ---- IKyOnelineHost ----
+  // Only ".kyd" files are recognised; a file that does not read opens no window (the reason
+  // goes to the log and to the user).
+  TOpenResult OpenOneline(const std::string& fileName) override;
+  void OpenBusesDisplay() override;
+  bool HasPendingArrangement() const override;
+  // Every window of the arrangement whose file is in the folder, with its zoom, place and
+  // maximised state.
+  void ReopenArrangement(const std::string& folder) override;
+  void FreeArrangement() override;
+  // The windows that have a file (a new one has none until it is saved).
+  void RecordArrangement() override;
+  std::vector<std::string> CaseOnelineFiles() const override;
+  bool SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
+                   bool autoSaving) override;
+  bool NewOneline(const std::string& fileName) override;
+
+  // ---- The front end's own ----
+  // The case onelines in the order they were opened.
+  std::vector<TKyForm*> Onelines() const;
+  QMdiSubWindow* FrameOf(const TKyForm& form) const;
+  // The case oneline of a view, or null when the view shows another diagram.
+  TKyForm* OnelineOf(const TOnelineWidget* view) const;
+  // Saves the oneline in the program's present format into its own folder; a new one (or
+  // `asNewName`) asks for a file first. False when nothing was written.
+  bool SaveOnelineNow(TKyForm& form, bool asNewName);
+  // Where Save As asks for a file (answers the chosen path, empty when cancelled); none: a
+  // file dialog.
+  void SetSaveAsChooser(std::function<std::string(const TKyForm&)> chooser) { saveAs_ = std::move(chooser); }
+  std::string ChooseSaveAsName(const TKyForm& form) const;
+  // A window whose core goes is no longer listed.
+  void Forget(const TKyForm& form);
+  // While set, onelines opened link their objects to buses by name and nominal kV.
+  void SetLinkByNameAndKV(bool link) { linkByNameAndKV_ = link; }
+  // The place (percent of the window area) of the next oneline window opened; a width or
+  // height of 0 leaves the window's own size.
+  void SetNextPlacement(float leftPercent, float topPercent, float widthPercent, float heightPercent) {
+    nextPlacement_ = {leftPercent, topPercent, widthPercent, heightPercent};
+  }
+  // While set, opening a file that is open already asks whether to open a copy of it (Open
+  // Oneline sets it); the copy is placed by the program's copy choices, inside the existing
+  // oneline or in the area.
+  void SetAskForCopy(bool ask) { askForCopy_ = ask; }
+  // Opens the file as a view inside the diagram (without a border when asked), made the
+  // active oneline; null when the file does not read (the reason was shown).
+  TOnelineWidget* OpenInside(const std::string& fileName, TOnelineWidget& host, bool borderless);
+  // How that is asked (true: open a copy); none: the "Open a copy?" dialog.
+  void SetCopyQuestion(std::function<bool(const TKyForm& existing, bool minimised)> question) {
+    copyQuestion_ = std::move(question);
+  }
+
+ private:
+  struct TEntry {
+    QPointer<TOnelineWidget> View;
+    QPointer<QMdiSubWindow> Frame;
+    TKyForm* Form = nullptr;
+  };
+  QMdiSubWindow* Show(std::unique_ptr<TKyForm> form);
+  // The file read into a new case oneline (null after the reason was shown).
+  std::unique_ptr<TKyForm> ReadOneline(const std::string& fileName);
+  bool OpenCopy(const std::string& fileName, const TEntry& existing);
+  TOnelineWidget* Embed(std::unique_ptr<TKyForm> form, TOnelineWidget& host, bool borderless);
+  std::vector<TEntry> Live() const;
+
+  QMdiArea& area_;
+  std::function<std::string()> caseFolder_;
+  std::function<void()> busesDisplay_;
+  std::function<std::string(const TKyForm&)> saveAs_;
+  bool linkByNameAndKV_ = false;
+  bool askForCopy_ = false;
+  std::array<float, 4> nextPlacement_{};
+  std::function<bool(const TKyForm&, bool)> copyQuestion_;
+  IKyOnelineHost* previous_ = nullptr;
+  mutable std::vector<TEntry> entries_;
+};
+
+// Makes the main window's host and installs it as the program's (once per window).
+TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program);
+TKyCaseOnelineHost* CaseOnelineHostOf(const TKyMainWindow& window);
+
+}  // namespace ky

@@ -1,0 +1,113 @@
+// The main window's commands on case oneline files: Open Oneline (through the window event
+// that opens a oneline, so it opens as a script's ONELINE event does), Save Oneline and Save
+// Oneline As on the active case oneline, Close Oneline on the active case oneline or case
+// information display, Export Oneline (a picture of the active diagram) and Save Ybus or
+// Jacobian (the windows are the oneline host's: CaseOnelineHost.h).
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+
+#include "app/forms/CaseEventHost.h"
+#include "app/forms/CaseOnelineHost.h"
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/shell/Program.h"
+#include "case/forms/SaveYBusDialog.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "network/events/TimedEvent.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "options/SimulationOptions.h"
+#include "plots/events/CaseEvents.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+// The open dialog's filters, in the order of their numbers.
+constexpr const char* kOnelineFilters =
+    "Oneline Display File (*.kyd);;Oneline Display File (Name_KV linking) (*.kyd)";
+
+}  // namespace
+
+bool TKyMainWindow::OpenOnelineCommand(const std::string& fileName, int filter) {
+  std::error_code ec;
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*this);
+  if (!host || !GetPowerSystem() || !std::filesystem::is_regular_file(fileName, ec)) return false;
+  auto event = std::make_unique<TFormZoomPanEvent>(CaseEventKind("WINDOW"), CaseEventAction("OPEN"),
+                                                   TTesSimulationOptions::getCurrentTime(), "ONELINE", 0, 0, 0, 0,
+                                                   true, UTF8ToWide(fileName), nullptr, false);
+  // The second filter links the oneline's objects to buses by name and nominal kV; a file
+  // that is open already asks whether to open a copy.
+  host->SetLinkByNameAndKV(filter == 2);
+  host->SetAskForCopy(true);
+  const bool opened = RunCaseEventNow(*this, std::move(event), false);
+  host->SetAskForCopy(false);
+  host->SetLinkByNameAndKV(false);
+  CaseCommandDone();
+  return opened;
+}
+
+TKyForm* TKyMainWindow::ActiveCaseOneline() const { return AsKyForm(ActiveOneline()); }
+
+bool TKyMainWindow::SaveOnelineCommand(bool asNewName) {
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*this);
+  TKyForm* form = ActiveCaseOneline();
+  const bool saved = host && form && host->SaveOnelineNow(*form, asNewName);
+  CaseCommandDone();
+  return saved;
+}
+
+bool TKyMainWindow::CloseOnelineCommand() {
+  QMdiSubWindow* frame = mdi_->activeSubWindow();
+  QWidget* shown = frame ? frame->widget() : nullptr;
+  auto* view = qobject_cast<TOnelineWidget*>(shown);
+  const bool closes = (view && AsKyForm(&view->Window())) ||
+                      qobject_cast<TKyStringGridContainerForm*>(shown);
+  if (!closes) return false;
+  frame->close();
+  CaseCommandDone();
+  return true;
+}
+
+bool TKyMainWindow::ExportOnelineCommand(const std::string& fileName) {
+  TOnelineWidget* view = ActiveOnelineWidget();
+  if (!view) return false;
+  std::string error;
+  if (view->SaveAsImage(fileName, error)) return true;
+  KyShowMessage(UTF8ToWide(error.empty() ? "The oneline could not be exported to " + fileName + "." : error), false);
+  return false;
+}
+
+void TKyMainWindow::BindOnelineFileCommands() {
+  TKyCommandRegistry& c = Commands();
+  c.Bind("OpenOneline1", [this] {
+    if (!GetPowerSystem()) return;
+    QString chosenFilter;
+    const QString name = QFileDialog::getOpenFileName(this, tr("Display File Open"),
+                                                      QString::fromStdString(program_.Session().CaseDirectory()),
+                                                      QString::fromLatin1(kOnelineFilters), &chosenFilter);
+    if (name.isEmpty()) return;
+    OpenOnelineCommand(name.toStdString(), chosenFilter.contains(QStringLiteral("Name_KV")) ? 2 : 1);
+  });
+  c.Bind("SaveOneline1", [this] { SaveOnelineCommand(false); });
+  c.Bind("SaveOnelineAs1", [this] { SaveOnelineCommand(true); });
+  c.Bind("CloseOneline1", [this] { CloseOnelineCommand(); });
+  c.Bind("mnuExportOneLine", [this] {
+    if (!ActiveOnelineWidget()) return;
+    const QString name = QFileDialog::getSaveFileName(
+        this, tr("Export Oneline"), QString::fromStdString(program_.Session().CaseDirectory()),
+        tr("PNG Image (*.png);;JPEG Image (*.jpg);;Bitmap (*.bmp)"));
+    if (!name.isEmpty()) ExportOnelineCommand(name.toStdString());
+  });
+  c.Bind("SaveYBusorJacobian1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowSaveYBusDialog(this, *ps);
+  });
+}
+
+}  // namespace ky

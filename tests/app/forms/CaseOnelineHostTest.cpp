@@ -1,0 +1,406 @@
+// The case onelines of the main window (offscreen) on the IEEE 30-bus case: a oneline drawn
+// in a new window and saved is saved with the case and comes back with it in its place; new
+// onelines are numbered for the whole run; files that do not read open no window; the
+// command line's real-time question decides whether the onelines open; Close Oneline.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/forms/CaseEventHost.h"
+#include "app/forms/CaseOnelineHost.h"
+#include "app/forms/MainWindow.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/CaseOnelines.h"
+#include "app/shell/Program.h"
+#include "app/shell/ShortCuts.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/DuplicateOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "case/tools/BusMerge.h"
+#include "network/branches/TRLine.h"
+#include "network/events/TimedEvent.h"
+#include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "options/EnvironmentOptions.h"
+#include "plots/events/CaseEvents.h"
+#include "support/ScriptTestServices.h"
+#include "support/SharedData.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace case_oneline_host_test {
+
+namespace fs = std::filesystem;
+
+class CaseOnelineHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    folder_ = test::UniqueTempPath("case_onelines");
+    fs::create_directories(folder_);
+    previousSink_ = SetKyMessageSink(&sink_);
+    program_ = std::make_unique<TKyProgram>();
+    program_->Session().SetCurrentFolder(folder_.string());
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);
+    window_->resize(1100, 800);
+    window_->show();
+    (void)QTest::qWaitForWindowExposed(window_.get());
+    host_ = CaseOnelineHostOf(*window_);
+    prompt_ = TTesEnvironmentOptions::getDefaultOnelinePrompt();
+    std::string message;
+    TTesEnvironmentOptions::setDefaultOnelinePrompt(0, message);  // saved with the case, unasked
+  }
+  void TearDown() override {
+    window_.reset();
+    program_.reset();
+    std::string message;
+    TTesEnvironmentOptions::setDefaultOnelinePrompt(prompt_, message);
+    PendingOnelineArrangement().clear();
+    SetKyMessageSink(previousSink_);
+    test::ResetScriptCaseState();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // The 30-bus case saved as a native case of the test's folder.
+  void OpenCase(const std::string& name = "ieee30.kyb") {
+    const std::string file = test::SharedDataFolder() + "/cases/raw/mp_case_ieee30_v33.raw";
+    ASSERT_TRUE(test::SharedDataFile(file));
+    std::string error;
+    ASSERT_TRUE(program_->Session().OpenCaseFile(file, 2, true, error)) << error;
+    ASSERT_TRUE(program_->Session().SaveCaseAs((folder_ / name).string(), 0, error)) << error;
+    window_->RefreshAllDisplays();
+  }
+  // Lets the windows closed meanwhile go.
+  static void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  void Press(std::string_view name) { window_->Command(name)->trigger(); }
+  // A new oneline with the bus symbols of buses 1 and 2, saved as the file of the folder.
+  TKyForm& DrawAndSave(const std::string& name) {
+    Press("NewOneline1");
+    TKyForm& form = *host_->Onelines().back();
+    form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, 1, 10, 20, 2, 20, 1, 1, 0), false);
+    form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, 2, 40, 25, 2, 30, 1, 1, 0), false);
+    host_->SetSaveAsChooser([path = (folder_ / name).string()](const TKyForm&) { return path; });
+    EXPECT_TRUE(window_->SaveOnelineCommand(false));
+    return form;
+  }
+  // Bus number and position of every bus symbol.
+  static std::vector<std::tuple<int, double, double>> Buses(TKyForm& form) {
+    std::vector<std::tuple<int, double, double>> buses;
+    form.Objects().ForEach([&](TScreenObject* o) {
+      if (auto* bus = dynamic_cast<TBusObject*>(o)) buses.emplace_back(bus->DeviceNumber, bus->X, bus->Y);
+    });
+    return buses;
+  }
+  static std::string FileOf(const TKyForm& form) { return WideToUTF8(form.GetFileName()); }
+
+  test::TProgramCaptions captions_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  fs::path folder_;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyMainWindow> window_;
+  TKyCaseOnelineHost* host_ = nullptr;
+  int prompt_ = 1;
+};
+
+TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
+  ASSERT_NE(host_, nullptr);
+  ASSERT_EQ(KyOnelineHost(), host_);
+  OpenCase();
+  TKyForm& form = DrawAndSave("north.kyd");
+  ASSERT_TRUE(fs::is_regular_file(folder_ / "north.kyd"));
+  EXPECT_EQ(window_->ActiveCaseOneline(), &form);
+  EXPECT_EQ(host_->FrameOf(form)->windowTitle(), QStringLiteral("north.kyd"));
+  EXPECT_EQ(host_->CaseOnelineFiles(), std::vector<std::string>{(folder_ / "north.kyd").string()});
+  const auto drawn = Buses(form);
+  ASSERT_EQ(drawn.size(), 2U);
+  QMdiSubWindow* frame = host_->FrameOf(form);
+  frame->setGeometry(30, 20, 420, 310);
+  form.SetZoom(false, false, 1.5, false);
+
+  ASSERT_TRUE(window_->SaveCaseCommand());
+  ASSERT_EQ(PendingOnelineArrangement().size(), 1U);
+  ASSERT_TRUE(window_->CloseCaseCommand());
+  Settle();
+  EXPECT_TRUE(host_->Onelines().empty());
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+  EXPECT_FALSE(host_->HasPendingArrangement());
+
+  ASSERT_TRUE(window_->OpenCaseCommand((folder_ / "ieee30.kyb").string(), 0));
+  Settle();
+  ASSERT_EQ(host_->Onelines().size(), 1U);
+  TKyForm& back = *host_->Onelines()[0];
+  EXPECT_EQ(FileOf(back), "north.kyd");
+  EXPECT_FALSE(back.AskForName);
+  const auto read = Buses(back);
+  ASSERT_EQ(read.size(), drawn.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(std::get<0>(read[i]), std::get<0>(drawn[i]));
+    EXPECT_NEAR(std::get<1>(read[i]), std::get<1>(drawn[i]), 1e-4);
+    EXPECT_NEAR(std::get<2>(read[i]), std::get<2>(drawn[i]), 1e-4);
+  }
+  // The symbols link to the buses of the case read again.
+  back.Objects().ForEach([&](TScreenObject* o) {
+    if (auto* bus = dynamic_cast<TBusObject*>(o)) {
+      EXPECT_NE(bus->LinkedBus(), nullptr);
+    }
+  });
+  EXPECT_DOUBLE_EQ(back.Zoom, 1.5);
+  EXPECT_EQ(host_->FrameOf(back)->geometry(), QRect(30, 20, 420, 310));
+
+  // The same file again, by any letter case and through the Open Oneline command, brings
+  // the open window to the front instead of opening a second one.
+  int asked = 0;
+  host_->SetCopyQuestion([&](const TKyForm&, bool) {
+    ++asked;
+    return false;
+  });
+  EXPECT_EQ(host_->OpenOneline((folder_ / "NORTH.KYD").string()), IKyOnelineHost::TOpenResult::Opened);
+  EXPECT_EQ(asked, 0);  // only Open Oneline offers a copy
+  EXPECT_TRUE(window_->OpenOnelineCommand((folder_ / "north.kyd").string(), 1));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(host_->Onelines().size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
+  OpenCase();
+  TKyForm& existing = DrawAndSave("north.kyd");
+  const std::string file = (folder_ / "north.kyd").string();
+  existing.SetZoom(false, false, 2.0, false);
+  host_->SetCopyQuestion([](const TKyForm&, bool) { return true; });
+  const TDuplicateOneLineOptions kept = DuplicateOneLineOptions();
+  // In the area: 40 % of it at the lower right of the existing window's percentages.
+  QMdiSubWindow* existingFrame = host_->FrameOf(existing);
+  const QSize area = window_->MdiArea()->viewport()->size();
+  existingFrame->setGeometry(0, 0, area.width() / 2, area.height() / 2);
+  DuplicateOneLineOptions() = {40, false, 4, false};
+  ASSERT_TRUE(window_->OpenOnelineCommand(file, 1));
+  ASSERT_EQ(host_->Onelines().size(), 2U);
+  TKyForm& inArea = *host_->Onelines()[1];
+  EXPECT_EQ(Buses(inArea).size(), 2U);
+  EXPECT_DOUBLE_EQ(inArea.Zoom, 2.0);
+  ASSERT_NE(host_->FrameOf(inArea), nullptr);
+  EXPECT_EQ(host_->FrameOf(inArea)->geometry(),
+            QRect(area.width() * 10 / 100, area.height() * 10 / 100, area.width() * 40 / 100, area.height() * 40 / 100));
+  // Inside the existing oneline: a view over its upper left quarter.
+  DuplicateOneLineOptions() = {25, true, 1, true};
+  ASSERT_TRUE(window_->OpenOnelineCommand(file, 1));
+  ASSERT_EQ(host_->Onelines().size(), 3U);
+  TKyForm& inside = *host_->Onelines()[2];
+  EXPECT_EQ(host_->FrameOf(inside), nullptr);
+  auto* existingView = qobject_cast<TOnelineWidget*>(existingFrame->widget());
+  const QList<TOnelineWidget*> children = existingView->findChildren<TOnelineWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(children.size(), 1);
+  EXPECT_EQ(&children[0]->Window(), static_cast<TNWin*>(&inside));
+  EXPECT_EQ(children[0]->geometry(),
+            QRect(0, 0, existingView->width() * 25 / 100, existingView->height() * 25 / 100));
+  EXPECT_EQ(GetActiveOnelineForm(), &inside);
+  DuplicateOneLineOptions() = kept;
+  // The existing window takes its copy inside along when it closes.
+  existingFrame->close();
+  Settle();
+  EXPECT_EQ(host_->Onelines().size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, AOnelineEventOpensTheFileWhereTheEventPlacesIt) {
+  OpenCase();
+  DrawAndSave("north.kyd");
+  ASSERT_TRUE(window_->CloseOnelineCommand());
+  Settle();
+  ASSERT_TRUE(host_->Onelines().empty());
+  auto event = [&](float left, float top, float width, float height) {
+    return std::make_unique<TFormZoomPanEvent>(CaseEventKind("WINDOW"), CaseEventAction("OPEN"), 0, "ONELINE", left,
+                                               top, width, height, false,
+                                               UTF8ToWide((folder_ / "north.kyd").string()), nullptr, false);
+  };
+  ASSERT_TRUE(RunCaseEventNow(*window_, event(10, 20, 50, 40)));
+  ASSERT_EQ(host_->Onelines().size(), 1U);
+  const QSize area = window_->MdiArea()->viewport()->size();
+  QMdiSubWindow* frame = host_->FrameOf(*host_->Onelines()[0]);
+  EXPECT_EQ(frame->geometry(), QRect(qRound(area.width() * 0.1), qRound(area.height() * 0.2),
+                                     qRound(area.width() * 0.5), qRound(area.height() * 0.4)));
+  // The open window keeps its place; the next new one takes no stale placement.
+  ASSERT_TRUE(RunCaseEventNow(*window_, event(60, 60, 30, 30)));
+  EXPECT_EQ(host_->Onelines().size(), 1U);
+  EXPECT_EQ(frame->geometry().topLeft(), QPoint(qRound(area.width() * 0.1), qRound(area.height() * 0.2)));
+  Press("NewOneline1");
+  EXPECT_EQ(host_->FrameOf(*host_->Onelines()[1])->size(), area * 0.8);
+}
+
+TEST_F(CaseOnelineHostTest, AnEmbeddingShortCutOpensTheOnelineInsideTheActiveOneAndClosesItAgain) {
+  OpenCase();
+  DrawAndSave("inner.kyd");
+  ASSERT_TRUE(window_->CloseOnelineCommand());
+  TKyForm& outer = DrawAndSave("north.kyd");
+  Settle();
+  QMdiSubWindow* frame = host_->FrameOf(outer);
+  window_->MdiArea()->setActiveSubWindow(frame);
+  auto* outerView = qobject_cast<TOnelineWidget*>(frame->widget());
+  TKyShortCut& embed = KyShortCuts().Set(KyKeyF1 + 5);
+  embed.ActionType = "ONELINEVIEW";
+  embed.Arguments = {(folder_ / "inner.kyd").string(), "", "CLOSE", "50", "40", "10", "20", "EMBED", "YES"};
+  ASSERT_TRUE(window_->RunShortCut(KyKeyF1 + 5));
+  const auto inner = [&] { return outerView->findChildren<TOnelineWidget*>(Qt::FindDirectChildrenOnly); };
+  ASSERT_EQ(inner().size(), 1);
+  EXPECT_EQ(FileOf(*AsKyForm(&inner()[0]->Window())), "inner.kyd");
+  const QSize size = outerView->size();
+  EXPECT_EQ(inner()[0]->geometry(), QRect(qRound(size.width() * 0.1), qRound(size.height() * 0.2),
+                                          qRound(size.width() * 0.5), qRound(size.height() * 0.4)));
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("north.kyd"));  // the key is the embedded one's
+  EXPECT_EQ(host_->Onelines().size(), 2U);
+  // Pressed again, the key closes the embedded oneline and leaves the one around it.
+  ASSERT_TRUE(window_->RunShortCut(KyKeyF1 + 5));
+  Settle();
+  EXPECT_TRUE(inner().isEmpty());
+  EXPECT_EQ(host_->Onelines(), std::vector<TKyForm*>{&outer});
+  KyShortCuts().Clear();
+}
+
+TEST_F(CaseOnelineHostTest, ExportOnelineWritesThePictureOfTheActiveDiagram) {
+  OpenCase();
+  EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "none.png").string()));  // no diagram
+  TKyForm& form = DrawAndSave("north.kyd");
+  const std::string picture = (folder_ / "north.png").string();
+  ASSERT_TRUE(window_->ExportOnelineCommand(picture));
+  const QImage image(QString::fromStdString(picture));
+  EXPECT_EQ(image.size(), host_->FrameOf(form)->widget()->size());
+  sink_.boxes.clear();
+  EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "missing" / "north.png").string()));
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {
+  OpenCase();
+  Press("NewOneline1");
+  Press("NewOneline1");
+  std::vector<std::string> names;
+  for (TKyForm* form : host_->Onelines()) names.push_back(FileOf(*form));
+  EXPECT_EQ(names, (std::vector<std::string>{"NewOne1.kyd", "NewOne2.kyd"}));
+  // A new oneline has no file yet: a case save lists it without one and records no place.
+  EXPECT_EQ(host_->CaseOnelineFiles(), (std::vector<std::string>{"", ""}));
+  host_->RecordArrangement();
+  EXPECT_TRUE(PendingOnelineArrangement().empty());
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+
+  Press("NewCase1");
+  Settle();
+  ASSERT_EQ(host_->Onelines().size(), 1U);
+  EXPECT_EQ(FileOf(*host_->Onelines()[0]), "NewOne3.kyd");
+  EXPECT_EQ(host_->Onelines()[0]->GetPowerSystem(), GetPowerSystem());
+}
+
+TEST_F(CaseOnelineHostTest, FilesThatDoNotReadOpenNoWindow) {
+  std::ofstream(folder_ / "damaged.kyd") << "not a oneline";
+  std::ofstream(folder_ / "notes.txt") << "text";
+  using R = IKyOnelineHost::TOpenResult;
+  EXPECT_EQ(host_->OpenOneline((folder_ / "damaged.kyd").string()), R::Unrecognised);  // no case yet
+  OpenCase();
+  sink_.boxes.clear();
+  const struct {
+    const char* File;
+    R Result;
+    std::size_t Boxes;
+  } cases[] = {{"damaged.kyd", R::NotRead, 1}, {"notes.txt", R::Unrecognised, 0}, {"missing.kyd", R::NotRead, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    sink_.boxes.clear();
+    EXPECT_EQ(host_->OpenOneline((folder_ / c.File).string()), c.Result);
+    EXPECT_EQ(sink_.boxes.size(), c.Boxes);
+    EXPECT_TRUE(host_->Onelines().empty());
+  }
+  EXPECT_FALSE(window_->OpenOnelineCommand((folder_ / "missing.kyd").string(), 1));
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(CaseOnelineHostTest, TheRealTimeQuestionDecidesWhetherTheOnelinesOpen) {
+  OpenCase("grid_RT_.kyb");
+  DrawAndSave("grid_RT_.kyd");
+  ASSERT_TRUE(window_->SaveCaseCommand());
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    ASSERT_TRUE(window_->CloseCaseCommand());
+    Settle();
+    sink_.boxes.clear();
+    sink_.answers = {yes ? KyResultYes : KyResultNo};
+    window_->OpenCommandLineFile({(folder_ / "grid_RT_.kyb").string()});
+    Settle();
+    ASSERT_NE(GetPowerSystem(), nullptr);
+    ASSERT_FALSE(sink_.boxes.empty());
+    EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("onelines"), std::string::npos);
+    EXPECT_EQ(host_->Onelines().size(), yes ? 1U : 0U);
+  }
+}
+
+TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformationDisplay) {
+  OpenCase();
+  Press("NewOneline1");
+  QMdiSubWindow* other = window_->MdiArea()->addSubWindow(new QWidget);
+  other->show();
+  window_->MdiArea()->setActiveSubWindow(other);
+  EXPECT_FALSE(window_->CloseOnelineCommand());
+  window_->MdiArea()->setActiveSubWindow(host_->FrameOf(*host_->Onelines()[0]));
+  EXPECT_TRUE(window_->CloseOnelineCommand());
+  Settle();
+  EXPECT_TRUE(host_->Onelines().empty());
+  EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetweenThem) {
+  OpenCase();
+  TPowerSystem& ps = *GetPowerSystem();
+  std::vector<TKyForm*> forms;
+  for (int k = 0; k < 2; ++k) {
+    Press("NewOneline1");
+    TKyForm& form = *host_->Onelines().back();
+    for (int number : {1, 2, 3})
+      form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, number, 10.0 * number, 20, 2, 20, 1, 1, 0), false);
+    form.Objects().Add(new TACTransmissionLineObject(&form, 0.0, 0.0, 1, 2, "1"), false);
+    form.Objects().Add(new TACTransmissionLineObject(&form, 0.0, 0.0, 1, 3, "1"), false);
+    form.RelinkAllObjects();
+    forms.push_back(&form);
+  }
+  TBusMergeRequest request;
+  request.Buses = {ps.GetBusByNumber(1), ps.GetBusByNumber(2)};
+  request.Number = 1;
+  TBus* remaining = nullptr;
+  std::u16string message;
+  ASSERT_EQ(MergeBusList(ps, request, remaining, message), TBusMergeOutcome::Merged);
+  for (TKyForm* form : forms) {
+    std::vector<int> buses;
+    std::vector<std::pair<int, int>> lines;
+    form->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* bus = dynamic_cast<TBusObject*>(o)) buses.push_back(bus->DeviceNumber);
+      if (auto* line = dynamic_cast<TACTransmissionLineObject*>(o)) {
+        const auto* branch = dynamic_cast<const TTRLine*>(line->GetLinkedObject());
+        ASSERT_NE(branch, nullptr);
+        lines.emplace_back(branch->GetFromBus()->GetBusNum(), branch->GetToBus()->GetBusNum());
+      }
+    });
+    EXPECT_EQ(buses, (std::vector<int>{1, 3}));
+    EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{1, 3}}));
+  }
+}
+
+}  // namespace case_oneline_host_test
+}  // namespace ky
