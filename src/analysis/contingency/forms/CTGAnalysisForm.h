@@ -12,9 +12,11 @@
 
 #include <QWidget>
 
+#include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/CTGRunControl.h"
 #include "case/CTGSet.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -34,7 +36,7 @@ class TKyStringGridView;
 class TKyViolWithCTGStringGrid;
 class TPowerSystem;
 
-class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
+class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, public IKyCTGListOwner {
   Q_OBJECT
 
  public:
@@ -65,9 +67,18 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   void ShowPage(TCTGFormPage page);
   TCTGFormPage CurrentPage() const;
 
-  // The commands of the "Other" menu.
+  // The commands of the "Other" menu, enabled by the list's state and run.
+  void UpdateOtherMenu();
   void ShowViolationMatrices();
   void CompareContingencyLists();
+
+  // ---- IKyCTGListOwner: what the contingency list grid asks of the window ----
+  void RunAll() override { StartOrPauseRun(); }
+  void CopyOptionControls() override { ApplyOptionsFromForm(); }
+  void AutoInsert() override;
+  void CompareLists() override { CompareContingencyLists(); }
+  void SaveContingencies(bool onlySelected) override { SaveContingencyFile(onlySelected); }
+  void ContingenciesChanged(bool has) override;
 
   // ---- IKyCTGProgressSink: the run's messages, on the main thread ----
   void Notify(std::uint32_t message) override;
@@ -111,7 +122,8 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   void FollowContingencyRow();
   void ShowOtherMenu();
   void LoadContingencyFile();
-  void SaveContingencyFile();
+  void SaveContingencyFile(bool onlySelected = false);
+  void ProduceReport();
 
   TPowerSystem& ps_;
   bool hasContingencies_ = true;
@@ -134,6 +146,12 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   QCheckBox* alwaysSaveResults_ = nullptr;
   QCheckBox* saveInCaseFile_ = nullptr;
   QMenu* otherMenu_ = nullptr;
+  QAction* menuDeleteAll_ = nullptr;
+  QAction* menuClearResults_ = nullptr;
+  QAction* menuSetReference_ = nullptr;
+  QAction* menuRestoreReference_ = nullptr;
+  QAction* menuFilterResults_ = nullptr;
+  QAction* menuReport_ = nullptr;
   QListWidget* messages_ = nullptr;
   QLabel* summary_[8] = {};
   std::unique_ptr<TKyCTGStringGrid> ctgGrid_;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "analysis/contingency/CTGElementListGrid.h"
 #include "analysis/contingency/forms/CTGElementListWindow.h"
@@ -102,7 +103,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 3);
+  // The three windows, a separator and the six list commands.
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 10);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
@@ -310,6 +312,42 @@ TEST_F(CTGAnalysisFormTest, TheOtherMenuOpensTheViolationMatricesAndRendersAfter
   EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_options.png"));
   form.Pages()->setCurrentIndex(2);
   EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_summary.png"));
+}
+
+TEST_F(CTGAnalysisFormTest, TheListGridRunsSolvesAndDeletesThroughTheWindow) {
+  TfrmContingencyAnalysis& form = Open();
+  TKyCTGStringGrid& grid = *form.ContingencyGrid();
+  EXPECT_EQ(grid.OwnerForm(), &form);
+  // Solving the current row from the grid keeps the row and solves only that contingency.
+  grid.SetCurrentCell(1, 2);
+  ASSERT_TRUE(grid.SolveCurrent(false));
+  EXPECT_EQ(grid.CurrentRow(), 2);
+  EXPECT_EQ(Processed(), 1);
+  EXPECT_TRUE(ps_.CTGSet().Get(1)->GetProcessed());
+  ASSERT_TRUE(RestoreCTGReferenceState(ps_, nullptr));
+  // The grid's run is the window's run.
+  grid.RunAll();
+  EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(Processed(), 6);
+  // The Other menu: the list's commands follow its state.
+  auto item = [&](const char* caption) -> QAction* {
+    for (QAction* a : form.OtherMenu()->actions())
+      if (a->text() == QString::fromUtf8(caption)) return a;
+    return nullptr;
+  };
+  form.UpdateOtherMenu();
+  ASSERT_NE(item("Clear All Contingency Results"), nullptr);
+  EXPECT_TRUE(item("Clear All Contingency Results")->isEnabled());
+  sink_.answers = {KyResultYes};
+  item("Clear All Contingency Results")->trigger();
+  EXPECT_EQ(Processed(), 0);
+  form.UpdateOtherMenu();
+  EXPECT_FALSE(item("Clear All Contingency Results")->isEnabled());
+  sink_.answers = {KyResultYes};
+  item("Delete All Contingencies")->trigger();
+  EXPECT_FALSE(ps_.CTGSet().HasContingencies());
+  EXPECT_FALSE(form.HasContingencies());
+  EXPECT_EQ(grid.RecordCount(), 0);
 }
 
 }  // namespace ctg_analysis_form_test
