@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +20,7 @@
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -239,6 +242,25 @@ void FilterContingencyResultsByLimitMonitoring(TPowerSystem& ps) {
   for (const auto& r : ps.CTGSet().Records()) r->RefilterViolations(ps);
   if (TCTGSet* comparison = ps.GetComparisonCTGSet()) ps.CTGSet().LinkComparisonSet(*comparison);
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+}
+
+int FilterViolationsByOTDFAsked(TPowerSystem& ps) {
+  constexpr const char* kCancelValue = "Enter a percentage";
+  for (;;) {
+    const std::optional<std::string> typed =
+        KyInputQuery(Msg("KYS_Msg_FilterOutSmallOTDFs"), Msg("KYS_Msg_EnterPercToFilterOut"), kCancelValue);
+    const std::string answer = typed ? TrimCopy(*typed) : std::string(kCancelValue);
+    if (answer == kCancelValue) return -1;
+    const std::optional<double> percent = WholeTextToReal(answer);
+    if (!percent || !std::isfinite(*percent)) {
+      KyMessageDlg(Msg("KYS_Msg_InvalidPercEntered"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+      continue;
+    }
+    int inactive = 0;
+    for (const auto& r : ps.CTGSet().Records()) inactive += r->FilterViolationsByOTDF(static_cast<float>(*percent));
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+    return inactive;
+  }
 }
 
 std::u16string ProduceContingencyReport(TPowerSystem& ps, const std::string& fileName, bool& cancelled,

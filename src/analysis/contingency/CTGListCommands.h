@@ -92,6 +92,11 @@ bool RestoreContingencyReferenceShown(TPowerSystem& ps);
 // to the comparison list is made again when there is one.
 void FilterContingencyResultsByLimitMonitoring(TPowerSystem& ps);
 
+// Asks for a percentage (again after a text that is no number) and makes every branch and
+// interface violation whose OTDF (in percent) is below it inactive. The number of
+// violations made inactive; -1 when the user cancelled.
+int FilterViolationsByOTDFAsked(TPowerSystem& ps);
+
 // Writes the report (and, with the option to create tables, the table files beside it) and
 // answers the text telling the user what was written (empty with ErrorText on failure). An
 // existing file is written over only when the user agrees (Cancelled then tells a No).

@@ -182,6 +182,9 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
     RefreshLists(true);
   });
   menuReport_ = other("Produce Report...", [this] { ProduceReport(); });
+  other("Filter Out Violations Using OTDFs", [this] {
+    if (FilterViolationsByOTDFAsked(ps_) >= 0) RefreshLists(true);
+  });
 
   connect(btnOne_, &QPushButton::clicked, this, [this] { ButtonOneClick(); });
   connect(btnTwo_, &QPushButton::clicked, this, [this] { ButtonTwoClick(); });

@@ -103,8 +103,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  // The three windows, a separator and the six list commands.
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 10);
+  // The three windows, a separator and the seven list commands.
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 11);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
