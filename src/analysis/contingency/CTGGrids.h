@@ -199,6 +199,7 @@ class TKyCTGStringGrid : public TKyStringGridPS {
   // The grids that follow the current row (either may be null).
   void SetLinkedGrids(TKyCTGDefinitionGrid* definitions, TKyViolWithCTGStringGrid* violations);
   TKyCTGDefinitionGrid* DefinitionGrid() const { return definitions_; }
+  TKyViolWithCTGStringGrid* ViolationGrid() const { return violations_; }
   // The analysis window the grid belongs to (null: none).
   void SetOwnerForm(IKyCTGListOwner* owner) { owner_ = owner; }
   IKyCTGListOwner* OwnerForm() const { return owner_; }

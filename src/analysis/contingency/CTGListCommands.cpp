@@ -18,6 +18,8 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "files/AuxFileLoader.h"
+#include "grids/ViolationGrids.h"
+#include "objects/FieldTypeTable.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -261,6 +263,62 @@ int FilterViolationsByOTDFAsked(TPowerSystem& ps) {
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
     return inactive;
   }
+}
+
+std::string CTGCombinedTableSheetTitle(int kind) {
+  return kind == 1 ? "CTG Violation Data" : kind == 2 ? "CTG Definition Data" : "Contingency Data";
+}
+
+std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definitionsShown) {
+  TKyCTGDefinitionGrid* definitions = grid.DefinitionGrid();
+  TKyViolWithCTGStringGrid* violations = grid.ViolationGrid();
+  const int keptCol = grid.CurrentCol();
+  const int keptRow = grid.CurrentRow();
+  grid.MarkRecordsChanged();
+  grid.RefreshData();
+  const auto cells = [](TKyStringGrid& g, int row, int fromCol) {
+    std::string text;
+    for (int col = fromCol; col < g.ColCount(); ++col) text += g.GetCellText(row, col) + "\t";
+    return text;
+  };
+  std::vector<std::string> lines;
+  // The contingency grid's area, zone and owner columns lead the rows of kinds 1 and 2.
+  std::vector<int> groupCols;
+  std::string head = WideToUTF8(GetLogText(kSection, "KYS_Log_ContingencyName")) + "\t";
+  if (kind != 0) {
+    for (int col = 1; col < grid.ColCount(); ++col)
+      for (const char* name : {"AreaName", "ZoneName", "OwnerName"})
+        if (const auto field = FindFieldTypeByVariableName(name);
+            field && grid.FieldTypeOfColumn(col) == *field && grid.GetColumnLocation(col) <= 1) {
+          groupCols.push_back(col);
+          head += WideToUTF8(GetLogText(kSection, "KYS_Log_CTG")) + WideToUTF8(grid.GetColHeader(col)) + "\t";
+        }
+    TKyStringGrid* other = kind == 1 ? static_cast<TKyStringGrid*>(violations) : definitions;
+    if (other)
+      for (int col = 1; col < other->ColCount(); ++col) head += WideToUTF8(other->GetColHeader(col)) + "\t";
+    lines.push_back(head);
+  }
+  for (int row = 1; row <= grid.RecordCount(); ++row) {
+    const auto* record = dynamic_cast<const TCtgRec*>(grid.GetRecord(row));
+    if (!record) continue;
+    std::string prefix = record->GetName() + "\t";
+    for (int col : groupCols) prefix += grid.GetCellText(row, col) + "\t";
+    if (kind == 0) lines.push_back(cells(grid, row, 1));
+    grid.SetCurrentCell(std::max(1, keptCol), row);
+    grid.FollowCurrentRow();
+    if (kind != 1 && definitions && (kind == 2 || definitionsShown))
+      for (int r = 1; r <= definitions->RecordCount(); ++r)
+        lines.push_back((kind == 2 ? prefix : std::string("\t")) + cells(*definitions, r, 1));
+    if (kind != 2 && violations)
+      for (int r = 1; r <= violations->RecordCount(); ++r)
+        lines.push_back((kind == 1 ? prefix : std::string("\t\t")) + cells(*violations, r, 1));
+    if (kind == 0) lines.push_back(std::string());
+  }
+  if (keptRow >= 1 && keptRow <= grid.RecordCount()) grid.SetCurrentCell(keptCol, keptRow);
+  grid.FollowCurrentRow();
+  std::string text;
+  for (std::size_t k = 0; k < lines.size(); ++k) text += (k ? "\r\n" : "") + lines[k];
+  return text;
 }
 
 std::u16string ProduceContingencyReport(TPowerSystem& ps, const std::string& fileName, bool& cancelled,

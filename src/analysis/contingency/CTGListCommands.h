@@ -97,6 +97,15 @@ void FilterContingencyResultsByLimitMonitoring(TPowerSystem& ps);
 // violations made inactive; -1 when the user cancelled.
 int FilterViolationsByOTDFAsked(TPowerSystem& ps);
 
+// The legacy tables of the list for the clipboard, by kind: 1 the violations of every
+// contingency, 2 the definitions, 0 both under each contingency's whole row (no head line,
+// an empty line after each contingency; the definitions only when DefinitionsShown). Lines
+// are joined by CR LF, cells ended by a tab. The grid's linked grids follow each row in turn;
+// the current row is put back at the end.
+std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definitionsShown);
+// The sheet title of a kind for the spreadsheet export.
+std::string CTGCombinedTableSheetTitle(int kind);
+
 // Writes the report (and, with the option to create tables, the table files beside it) and
 // answers the text telling the user what was written (empty with ErrorText on failure). An
 // existing file is written over only when the user agrees (Cancelled then tells a No).

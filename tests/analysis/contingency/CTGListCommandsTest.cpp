@@ -14,6 +14,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/ViolationGrids.h"
 #include "network/branches/TRLine.h"
 #include "options/CTGOptions.h"
 
@@ -210,6 +211,43 @@ TEST_F(CTGListCommandsTest, AReportOverAnExistingFileIsWrittenOnlyWhenTheUserAgr
   EXPECT_NE(WideToUTF8(text).find("No tables"), std::string::npos);
   EXPECT_GT(std::filesystem::file_size(file), 4U);
   TCTGOptions::setCTG_ReportCreateTables(tables);
+}
+
+TEST_F(CTGListCommandsTest, TheCombinedTablesLeadEachActionWithItsContingencyOrIndentIt) {
+  Set().AddBranchOutage("First", *branches_[0]);
+  Set().AddBranchOutage("Second", *branches_[1]);
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  const auto definitions = Make<TKyCTGDefinitionGrid>(ps_.get(), true);
+  const auto violations = Make<TKyViolWithCTGStringGrid>(ps_.get());
+  grid->SetLinkedGrids(definitions.get(), violations.get());
+  grid->SetCurrentCell(1, 2);
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+      out.push_back(text.substr(start, at - start));
+    out.push_back(text.substr(start));
+    return out;
+  };
+  // Definitions: a head line, then one line per action led by its contingency's name.
+  std::vector<std::string> table = lines(CTGCombinedTableText(*grid, 2, false));
+  ASSERT_EQ(table.size(), 3U);
+  EXPECT_EQ(table[0].rfind("Contingency Name\t", 0), 0U) << table[0];
+  EXPECT_EQ(table[1].rfind("First\t", 0), 0U) << table[1];
+  EXPECT_EQ(table[2].rfind("Second\t", 0), 0U) << table[2];
+  EXPECT_EQ(grid->CurrentRow(), 2);  // put back
+  // Both: no head line; each contingency's row, its actions indented once (when shown), an
+  // empty line.
+  table = lines(CTGCombinedTableText(*grid, 0, true));
+  ASSERT_EQ(table.size(), 6U);
+  EXPECT_EQ(table[0].find("First"), 0U);
+  EXPECT_EQ(table[1][0], '\t');
+  EXPECT_NE(table[1][1], '\t');
+  EXPECT_TRUE(table[2].empty());
+  EXPECT_EQ(lines(CTGCombinedTableText(*grid, 0, false)).size(), 4U);
+  // Violations of a list without results: the head line only.
+  EXPECT_EQ(lines(CTGCombinedTableText(*grid, 1, true)).size(), 1U);
+  EXPECT_EQ(CTGCombinedTableSheetTitle(1), "CTG Violation Data");
 }
 
 }  // namespace ctg_list_commands_test

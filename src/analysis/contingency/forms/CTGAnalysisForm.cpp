@@ -38,6 +38,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/ViolationGrids.h"
 #include "grids/forms/KyStringGridView.h"
 #include "options/CTGOptions.h"
@@ -185,6 +186,20 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   other("Filter Out Violations Using OTDFs", [this] {
     if (FilterViolationsByOTDFAsked(ps_) >= 0) RefreshLists(true);
   });
+  // The legacy tables of the whole list, for the clipboard.
+  combinedMenu_ = otherMenu_->addMenu(QStringLiteral("Combined Tables"));
+  const std::pair<const char*, int> tables[] = {{"Contingency Violation Table", 1},
+                                                {"Contingency Definition Table", 2},
+                                                {"Contingency Definition Violation Table", 0}};
+  for (const auto& [caption, kind] : tables) {
+    QAction* item = combinedMenu_->addAction(QString::fromUtf8(caption), this, [this, kind = kind] {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const std::string text = CTGCombinedTableText(*ctgGrid_, kind, !lowerPages_->isHidden());
+      QApplication::restoreOverrideCursor();
+      KyGridFrontEnd().WriteClipboardText(text);
+    });
+    item->setData(kind);
+  }
 
   connect(btnOne_, &QPushButton::clicked, this, [this] { ButtonOneClick(); });
   connect(btnTwo_, &QPushButton::clicked, this, [this] { ButtonTwoClick(); });
@@ -452,6 +467,8 @@ void TfrmContingencyAnalysis::UpdateOtherMenu() {
   menuClearResults_->setEnabled(results);
   menuFilterResults_->setEnabled(results);
   for (QAction* item : {menuSetReference_, menuRestoreReference_, menuReport_}) item->setEnabled(!running);
+  // The violation tables need results; the definition table is always there.
+  for (QAction* item : combinedMenu_->actions()) item->setEnabled(item->data().toInt() == 2 || results);
 }
 
 void TfrmContingencyAnalysis::ShowOtherMenu() {

@@ -98,6 +98,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QCheckBox* AlwaysSaveResults() const { return alwaysSaveResults_; }
   QCheckBox* SaveInCaseFile() const { return saveInCaseFile_; }
   QMenu* OtherMenu() const { return otherMenu_; }
+  QMenu* CombinedTablesMenu() const { return combinedMenu_; }
   QListWidget* Messages() const { return messages_; }
   // The Summary page's values: 0 total, 1 processed, 2 unsolvable, 3 violations, 4 start
   // time, 5 end time, 6 run time, 7 average time per contingency.
@@ -152,6 +153,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QAction* menuRestoreReference_ = nullptr;
   QAction* menuFilterResults_ = nullptr;
   QAction* menuReport_ = nullptr;
+  QMenu* combinedMenu_ = nullptr;
   QListWidget* messages_ = nullptr;
   QLabel* summary_[8] = {};
   std::unique_ptr<TKyCTGStringGrid> ctgGrid_;

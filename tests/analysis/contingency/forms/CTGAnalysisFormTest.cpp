@@ -103,8 +103,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  // The three windows, a separator and the seven list commands.
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 11);
+  // The three windows, a separator, the seven list commands and the combined tables.
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 12);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
@@ -343,6 +343,9 @@ TEST_F(CTGAnalysisFormTest, TheListGridRunsSolvesAndDeletesThroughTheWindow) {
   EXPECT_EQ(Processed(), 0);
   form.UpdateOtherMenu();
   EXPECT_FALSE(item("Clear All Contingency Results")->isEnabled());
+  // Without results only the definition table is offered; it goes to the clipboard.
+  for (QAction* table : form.CombinedTablesMenu()->actions())
+    EXPECT_EQ(table->isEnabled(), table->data().toInt() == 2) << table->text().toStdString();
   sink_.answers = {KyResultYes};
   item("Delete All Contingencies")->trigger();
   EXPECT_FALSE(ps_.CTGSet().HasContingencies());
