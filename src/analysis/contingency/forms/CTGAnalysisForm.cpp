@@ -32,6 +32,7 @@
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 #include "analysis/contingency/forms/CTGCompareListsDialog.h"
 #include "analysis/contingency/forms/CTGElementListWindow.h"
+#include "analysis/contingency/forms/CTGOptionPagesPanel.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyEvent.h"
@@ -279,11 +280,14 @@ void TfrmContingencyAnalysis::BuildOptionsPage() {
   makeUpLayout->addWidget(makeUpView_);
   modelingLayout->addWidget(makeUp, 1);
   optionPages_->addTab(modeling, QStringLiteral("Modeling"));
+  optionPanel_ = new TCTGOptionPagesPanel(this);
+  optionPanel_->BuildLimitMonitoringPage(*optionPages_);
   // The monitoring exceptions of every contingency.
   monitoringGrid_ = MakeGrid<TCTGSpecialMonitoringGrid>(&ps_);
   monitoringGrid_->SetContingency(nullptr);
   monitoringView_ = new TKyStringGridView(*monitoringGrid_, optionPages_);
   optionPages_->addTab(monitoringView_, QStringLiteral("Monitoring Exceptions"));
+  optionPanel_->BuildReportPage(*optionPages_);
   pages_->addTab(optionPages_, QString::fromUtf8(kPageCaptions[1]));
 }
 
@@ -313,6 +317,10 @@ TCTGFormPage TfrmContingencyAnalysis::CurrentPage() const {
 void TfrmContingencyAnalysis::ReloadForm(bool has) {
   alwaysSaveResults_->setChecked(TCTGOptions::getCTG_AlwaysSaveResults());
   saveInCaseFile_->setChecked(TCTGOptions::getCTGSaveInKYB());
+  optionControls_ = LoadCTGOptionControls(ps_, 3);
+  optionPanel_->Show(optionControls_);
+  // What the pages show, as they give it back: the baseline of a change.
+  optionPanel_->Read(optionControls_);
   if (!has) definitionGrid_->ShowList(nullptr);
   RefreshLists(has);
   pages_->setCurrentIndex(0);
@@ -389,6 +397,14 @@ void TfrmContingencyAnalysis::UpdateSummary(int total, int processed, int withVi
 }
 
 void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
+  // Options changed elsewhere since the pages were shown stay unless the pages changed.
+  TCTGOptionControls shown = optionControls_;
+  optionPanel_->Read(shown);
+  if (!(shown == optionControls_)) {
+    int mode = 3;
+    ApplyCTGOptionControls(shown, ps_, mode);
+    optionControls_ = shown;
+  }
   TCTGOptions::setCTG_AlwaysSaveResults(alwaysSaveResults_->isChecked());
   TCTGOptions::setCTGSaveInKYB(saveInCaseFile_->isChecked());
 }

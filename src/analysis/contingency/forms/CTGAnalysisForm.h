@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/CTGOptionPages.h"
 #include "analysis/contingency/CTGRunControl.h"
 #include "case/CTGSet.h"
 
@@ -29,6 +30,7 @@ namespace ky {
 
 class IKyEventResponder;
 class TAreaCTGMakeUpGenGrid;
+class TCTGOptionPagesPanel;
 class TCTGSpecialMonitoringGrid;
 class TKyCTGDefinitionGrid;
 class TKyCTGStringGrid;
@@ -107,6 +109,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   TKyViolWithCTGStringGrid* ViolationGrid() const { return violGrid_.get(); }
   TKyCTGDefinitionGrid& DefinitionGrid() const { return *definitionGrid_; }
   TAreaCTGMakeUpGenGrid& MakeUpGrid() const { return *makeUpGrid_; }
+  TCTGOptionPagesPanel& OptionPanel() const { return *optionPanel_; }
   TCTGSpecialMonitoringGrid& MonitoringGrid() const { return *monitoringGrid_; }
 
  signals:
@@ -154,6 +157,8 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QAction* menuFilterResults_ = nullptr;
   QAction* menuReport_ = nullptr;
   QMenu* combinedMenu_ = nullptr;
+  TCTGOptionPagesPanel* optionPanel_ = nullptr;
+  TCTGOptionControls optionControls_;
   QListWidget* messages_ = nullptr;
   QLabel* summary_[8] = {};
   std::unique_ptr<TKyCTGStringGrid> ctgGrid_;

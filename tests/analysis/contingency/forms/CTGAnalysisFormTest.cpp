@@ -2,7 +2,11 @@
 // with tight ratings and six line outages: opening, the run commands and closing.
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -20,6 +24,7 @@
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "analysis/contingency/CTGElementListGrid.h"
 #include "analysis/contingency/forms/CTGElementListWindow.h"
+#include "analysis/contingency/forms/CTGOptionPagesPanel.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
@@ -28,6 +33,7 @@
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
 #include "options/ApplicationOptions.h"
+#include "options/CTGOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -351,6 +357,40 @@ TEST_F(CTGAnalysisFormTest, TheListGridRunsSolvesAndDeletesThroughTheWindow) {
   EXPECT_FALSE(ps_.CTGSet().HasContingencies());
   EXPECT_FALSE(form.HasContingencies());
   EXPECT_EQ(grid.RecordCount(), 0);
+}
+
+TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
+  const TCTGDefaults saved = TCTGOptions::Values();
+  std::string message;
+  TCTGOptions::setCTG_WhatToDoWithBC(2, message);
+  TCTGOptions::setCTG_WhatToDoWithBCFlag(3, false);
+  TCTGOptions::setCTG_BCThreshold(KyCTGThresholdLowVolt, KyCTGCriteria, 0.05, message);
+  TfrmContingencyAnalysis& form = Open();
+  TCTGOptionPagesPanel& panel = form.OptionPanel();
+  form.Pages()->setCurrentIndex(1);
+  form.OptionPages()->setCurrentWidget(panel.LimitMonitoringPage());
+  EXPECT_NEAR(panel.Threshold(KyCTGThresholdLowVolt, KyCTGCriteria)->value(), 0.05, 1e-9);
+  // Percent: the voltage thresholds are shown times 100.
+  panel.VoltageInPercent()->click();
+  EXPECT_NEAR(panel.Threshold(KyCTGThresholdLowVolt, KyCTGCriteria)->value(), 5.0, 1e-9);
+  EXPECT_TRUE(panel.Threshold(KyCTGThresholdFlows, KyCTGCriteria)->isEnabled());
+  panel.BaseCaseChoice()->button(0)->click();
+  EXPECT_FALSE(panel.Threshold(KyCTGThresholdFlows, KyCTGCriteria)->isEnabled());
+  // "All" greys the report contents.
+  panel.ReportAll()->setChecked(true);
+  EXPECT_FALSE(panel.ReportContent(3)->isEnabled());
+  form.resize(1000, 640);
+  const QString dir = QString::fromStdString(::testing::TempDir());
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_options_limits.png"));
+  form.OptionPages()->setCurrentWidget(panel.ReportPage());
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_options_report.png"));
+  EXPECT_EQ(TCTGOptions::getCTG_WhatToDoWithBC(), 2);  // nothing written before the page is left
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(TCTGOptions::getCTG_WhatToDoWithBC(), 0);
+  EXPECT_TRUE(TCTGOptions::getCTG_WhatToDoWithBCFlag(3));
+  EXPECT_NEAR(TCTGOptions::getCTG_BCThreshold(KyCTGThresholdLowVolt, KyCTGCriteria), 99999.9, 1e-2);
+  EXPECT_TRUE(TCTGOptions::getCTG_ReportAll());
+  TCTGOptions::SetValues(saved);
 }
 
 }  // namespace ctg_analysis_form_test
