@@ -25,6 +25,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "grids/FilterList.h"
+#include "grids/forms/GroupGridForms.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -101,8 +102,17 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
   auto* filterGrid = new QGridLayout(filterBox);
   areaZone_ = new QCheckBox("Use Area/Zone Filters", filterBox);
   deleteExisting_ = new QCheckBox("Delete Existing Contingencies", filterBox);
-  filterGrid->addWidget(areaZone_, 0, 0);
+  areaZoneButton_ = new QPushButton("Edit Area/Zone Filters", filterBox);
+  auto* areaZoneRow = new QHBoxLayout;
+  areaZoneRow->addWidget(areaZone_);
+  areaZoneRow->addWidget(areaZoneButton_);
+  areaZoneRow->addStretch(1);
+  filterGrid->addLayout(areaZoneRow, 0, 0);
   filterGrid->addWidget(deleteExisting_, 0, 1);
+  connect(areaZoneButton_, &QPushButton::clicked, this, [this] {
+    TFilterListForm filters(this, case_);
+    filters.exec();
+  });
   const char* filterNames[] = {"Only include branches meeting an advanced filter",
                                "Only include generators meeting an advanced filter",
                                "Only include buses meeting an advanced filter"};

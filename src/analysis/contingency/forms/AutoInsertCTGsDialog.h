@@ -49,6 +49,8 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   QCheckBox* IncludeNomVolt() const { return nomVolt_; }
   QCheckBox* DeleteExisting() const { return deleteExisting_; }
   QCheckBox* UseAreaZoneFilters() const { return areaZone_; }
+  // "Edit Area/Zone Filters": the case's area/zone/owner filter window, modal.
+  QPushButton* AreaZoneFiltersButton() const { return areaZoneButton_; }
   // Kind 0 branches, 1 generators, 2 buses.
   QCheckBox* UseFilter(int kind) const { return useFilter_[static_cast<std::size_t>(kind)]; }
   QComboBox* FilterChoice(int kind) const { return filters_[static_cast<std::size_t>(kind)]; }
@@ -70,6 +72,7 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   QCheckBox* nomVolt_ = nullptr;
   QCheckBox* deleteExisting_ = nullptr;
   QCheckBox* areaZone_ = nullptr;
+  QPushButton* areaZoneButton_ = nullptr;
   std::array<QCheckBox*, 3> useFilter_{};
   std::array<QComboBox*, 3> filters_{};
   QCheckBox* within_ = nullptr;
