@@ -236,6 +236,9 @@ class TKyCTGStringGrid : public TKyStringGridPS {
   // shown) in any other state.
   bool WarnWhileRunning() const;
 
+  // The object chooser on the case's objects of the class; the chosen one's first
+  // contingency becomes current. False when nothing was chosen or no contingency has it.
+  bool FindContingencyContaining(const TKyObjectClass& cls);
   // A single-element contingency through the element dialog; true when one was added.
   bool QuickInsert();
   // Whether violations are saved with the definitions (see the source).

@@ -18,11 +18,14 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/ViolationGrids.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/SwitchedShunt.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/FileClass.h"
 #include "objects/KyObjectText.h"
@@ -42,6 +45,7 @@ constexpr std::string_view kRelink = "KYS_PMI_RelinkUnlinkedElements";
 constexpr std::string_view kAutoInsert = "KYS_PMI_AutoInsertContingencies";
 constexpr std::string_view kMerge = "KYS_PMI_MergePairsofSelectedContingencies";
 constexpr std::string_view kClone = "KYS_PMI_CloneContingencies";
+constexpr std::string_view kFindContaining = "KYS_PMI_FindaContingencycontaininga";
 constexpr std::string_view kJoin = "KYS_PMI_JoinActiveContingencies";
 constexpr std::string_view kSolve = "KYS_PMI_SolveSelectedContingency";
 constexpr std::string_view kSolveReference = "KYS_PMI_SolveandSetAsReference";
@@ -214,6 +218,14 @@ void TKyCTGStringGrid::FollowCurrentRow() {
 
 void TKyCTGStringGrid::AddLocalMenuItems() {
   TKyStringGridPS::AddLocalMenuItems();
+  TKyMenuItem* find = AddLocalMenuItem(std::string(kFindContaining), GetPmiText(kSection, kFindContaining), nullptr);
+  const std::pair<std::string_view, const TKyObjectClass*> kinds[] = {
+      {"KYS_PMI_LineorTransformer", &TTRLine::StaticClass()},
+      {"KYS_PMI_Generator", &TGen::StaticClass()},
+      {"KYS_PMI_Load", &TBusLoad::StaticClass()},
+      {"KYS_PMI_Shunt", &TSwitchedSHunt::StaticClass()}};
+  for (const auto& [key, cls] : kinds)
+    find->Add(std::string(key), GetPmiText(kSection, key), [this, cls = cls] { FindContingencyContaining(*cls); });
   TKyMenuItem* special =
       AddLocalMenuItem("KYS_PMI_InsertSpecial", GetPmiText(kSection, "KYS_PMI_InsertSpecial"), nullptr);
   special->Add(std::string(kQuickInsert), GetPmiText(kSection, kQuickInsert), [this] { QuickInsert(); });
@@ -300,6 +312,7 @@ void TKyCTGStringGrid::UpdateExtraMenuItems() {
     }
   };
   set(kClone, true, rows);
+  set(kFindContaining, true, rows);
   set(kSaveRelated, true, rows);
   set(kSaveRelatedSelected, true, rows);
   set(kAutoInsert, true, true);
@@ -491,6 +504,15 @@ bool TKyCTGStringGrid::SaveWithRelated(const std::optional<std::string>& fileNam
   SetSaveUnlinkedActions(false);
   if (!written && errorText.empty()) errorText = "The contingencies could not be written to " + file + ".";
   return written;
+}
+
+bool TKyCTGStringGrid::FindContingencyContaining(const TKyObjectClass& cls) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return false;
+  const std::optional<std::vector<TKyObject*>> objects = ps->GetObjectList(cls);
+  if (!objects || objects->empty()) return false;
+  TKyObject* chosen = KyGridFrontEnd().ChooseObject(*objects);
+  return chosen && LocateObject(chosen);
 }
 
 bool TKyCTGStringGrid::SolveCurrent(bool setAsReference) {

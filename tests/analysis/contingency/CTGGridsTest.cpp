@@ -19,6 +19,7 @@
 #include "grids/CaseGridTestSupport.h"
 #include "grids/Condition.h"
 #include "grids/Filter.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
@@ -263,6 +264,40 @@ TEST_F(CTGGridTest, TheWindowCommandsShowOnlyOnTheWindowsGridAndFollowTheRunAndS
   EXPECT_EQ(owner.Saves, std::vector<bool>{true});
   EXPECT_EQ(owner.Runs, 1);
   grid->SetOwnerForm(nullptr);
+}
+
+// Answers the object chooser with the object at a position of the list it is offered.
+class TChooserFrontEnd : public TKyHeadlessGridFrontEnd {
+ public:
+  TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) override {
+    offered = objects;
+    return chosen < objects.size() ? objects[chosen] : nullptr;
+  }
+  std::vector<TKyObject*> offered;
+  std::size_t chosen = 0;
+};
+
+TEST_F(CTGGridTest, FindingAContingencyContainingABranchSelectsTheFirstThatActsOnIt) {
+  Set().AddBranchOutage("First", *branches_[0]);
+  Set().AddBranchOutage("Second", *branches_[2]);
+  Set().AddBranchOutage("Third", *branches_[2]);
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  grid->SetCurrentCell(1, 1);
+  TChooserFrontEnd frontEnd;
+  IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);
+  frontEnd.chosen = 2;  // the third branch of the case
+  ASSERT_TRUE(grid->FindContingencyContaining(TTRLine::StaticClass()));
+  EXPECT_EQ(frontEnd.offered.size(), branches_.size());
+  EXPECT_EQ(grid->CurrentRow(), 2);
+  // A branch no contingency acts on, or a cancelled chooser, leaves the row.
+  frontEnd.chosen = 1;
+  EXPECT_FALSE(grid->FindContingencyContaining(TTRLine::StaticClass()));
+  frontEnd.chosen = 99;
+  EXPECT_FALSE(grid->FindContingencyContaining(TTRLine::StaticClass()));
+  EXPECT_EQ(grid->CurrentRow(), 2);
+  grid->PrepareLocalMenu();
+  ASSERT_NE(grid->MenuItem("KYS_PMI_Generator"), nullptr);
+  SetKyGridFrontEnd(previous);
 }
 
 TEST_F(CTGGridTest, MergingSelectedRowsMakesEveryPairAndTellsTheWindow) {
