@@ -33,6 +33,7 @@
 #include "analysis/contingency/forms/CTGCompareListsDialog.h"
 #include "analysis/contingency/forms/CTGElementListWindow.h"
 #include "analysis/contingency/forms/CTGOptionPagesPanel.h"
+#include "analysis/contingency/forms/CTGViolCompareForm.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyEvent.h"
@@ -130,6 +131,9 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   BuildListPage();
   BuildOptionsPage();
   BuildSummaryPage();
+  // The violation browser by element.
+  violCompare_ = new TfrmCTGViolCompare(pages_, ps);
+  pages_->addTab(violCompare_, QStringLiteral("Lines, Buses, Interfaces"));
 
   // The button row, and the status line ending left of the refresh check box.
   auto* buttons = new QHBoxLayout();
@@ -310,6 +314,7 @@ TCTGFormPage TfrmContingencyAnalysis::CurrentPage() const {
   switch (pages_->currentIndex()) {
     case 1: return TCTGFormPage::Options;
     case 2: return TCTGFormPage::Summary;
+    case 3: return TCTGFormPage::Elements;
     default: return TCTGFormPage::Contingencies;
   }
 }
@@ -365,8 +370,11 @@ void TfrmContingencyAnalysis::FollowContingencyRow() {
 void TfrmContingencyAnalysis::ShowPage(TCTGFormPage page) {
   setUpdatesEnabled(false);
   switch (page) {
-    case TCTGFormPage::Contingencies:
-    case TCTGFormPage::Elements: RefreshContingencyGrid(); break;
+    case TCTGFormPage::Contingencies: RefreshContingencyGrid(); break;
+    case TCTGFormPage::Elements:
+      RefreshContingencyGrid();
+      violCompare_->RefreshElementPages();
+      break;
     case TCTGFormPage::Options: break;
     case TCTGFormPage::Summary: break;
   }
@@ -597,6 +605,7 @@ void TfrmContingencyAnalysis::CompareContingencyLists() {
   if (set && KyMessageDlg(GetMsgText(kSection, "KYS_Msg_SetDlgWithDefaultColumns"), KyDlgConfirmation,
                           KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes) {
     // The default columns of the lists include the comparison columns now.
+    violCompare_->ResetColumns();
     for (TKyStringGrid* grid : {static_cast<TKyStringGrid*>(ctgGrid_.get()),
                                   static_cast<TKyStringGrid*>(violGrid_.get())})
       if (TKyStringGridCust* layout = grid->Layout()) {

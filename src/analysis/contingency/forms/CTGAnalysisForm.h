@@ -31,6 +31,7 @@ namespace ky {
 class IKyEventResponder;
 class TAreaCTGMakeUpGenGrid;
 class TCTGOptionPagesPanel;
+class TfrmCTGViolCompare;
 class TCTGSpecialMonitoringGrid;
 class TKyCTGDefinitionGrid;
 class TKyCTGStringGrid;
@@ -110,6 +111,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   TKyCTGDefinitionGrid& DefinitionGrid() const { return *definitionGrid_; }
   TAreaCTGMakeUpGenGrid& MakeUpGrid() const { return *makeUpGrid_; }
   TCTGOptionPagesPanel& OptionPanel() const { return *optionPanel_; }
+  TfrmCTGViolCompare& ViolationBrowser() const { return *violCompare_; }
   TCTGSpecialMonitoringGrid& MonitoringGrid() const { return *monitoringGrid_; }
 
  signals:
@@ -158,6 +160,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QAction* menuReport_ = nullptr;
   QMenu* combinedMenu_ = nullptr;
   TCTGOptionPagesPanel* optionPanel_ = nullptr;
+  TfrmCTGViolCompare* violCompare_ = nullptr;
   TCTGOptionControls optionControls_;
   QListWidget* messages_ = nullptr;
   QLabel* summary_[8] = {};

@@ -25,7 +25,11 @@
 #include "analysis/contingency/CTGElementListGrid.h"
 #include "analysis/contingency/forms/CTGElementListWindow.h"
 #include "analysis/contingency/forms/CTGOptionPagesPanel.h"
+#include "analysis/contingency/forms/CTGViolCompareForm.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
+#include "analysis/contingency/CTGViolCompareGrids.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/branches/TRLine.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
@@ -98,7 +102,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_TRUE(askedModes_.empty());
   EXPECT_EQ(ps_.GetCTGReferenceState(), nullptr);
   EXPECT_EQ(form.windowTitle(), "Contingency Analysis");
-  ASSERT_EQ(form.Pages()->count(), 3);
+  ASSERT_EQ(form.Pages()->count(), 4);
+  EXPECT_EQ(form.Pages()->tabText(3), "Lines, Buses, Interfaces");
   EXPECT_EQ(form.Pages()->tabText(0), "Contingencies");
   EXPECT_EQ(form.Pages()->tabText(1), "Options");
   EXPECT_EQ(form.Pages()->tabText(2), "Summary");
@@ -391,6 +396,47 @@ TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
   EXPECT_NEAR(TCTGOptions::getCTG_BCThreshold(KyCTGThresholdLowVolt, KyCTGCriteria), 99999.9, 1e-2);
   EXPECT_TRUE(TCTGOptions::getCTG_ReportAll());
   TCTGOptions::SetValues(saved);
+}
+
+TEST_F(CTGAnalysisFormTest, TheViolationBrowserListsAViolatedBranchsContingenciesAndShowsTheirDefinition) {
+  TfrmContingencyAnalysis& form = Open();
+  form.ControlRun()->click();
+  ASSERT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  form.Pages()->setCurrentIndex(3);
+  TfrmCTGViolCompare& browser = form.ViolationBrowser();
+  TKyLineCTGViolationGrid& lines = browser.LineGrid();
+  EXPECT_TRUE(lines.Active);
+  EXPECT_FALSE(browser.BusGrid().Active);
+  ASSERT_GT(lines.RecordCount(), 0);
+  // The first branch with violations.
+  int row = 0;
+  for (int r = 1; r <= lines.RecordCount() && !row; ++r) {
+    const auto* branch = dynamic_cast<const TTRLine*>(lines.GetRecord(r));
+    if (branch && branch->ViolationList() && branch->ViolationList()->Count() > 0) row = r;
+  }
+  ASSERT_GT(row, 0) << "the tight case has overloaded branches";
+  lines.SetCurrentCell(1, row);
+  browser.FollowElement();
+  const auto* branch = dynamic_cast<const TTRLine*>(lines.GetRecord(row));
+  TKyViolationCTGGrid& violations = browser.ViolationGrid();
+  ASSERT_EQ(violations.RecordCount(), branch->ViolationList()->Count());
+  violations.SetCurrentCell(1, 1);
+  violations.FollowCurrentRow();
+  const auto* first = dynamic_cast<const TViolationCTG*>(violations.GetRecord(1));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(browser.DefinitionGrid().List(), &first->Contingency->Actions());
+  // Another page: the branch grid no longer follows.
+  browser.ElementPages()->setCurrentIndex(1);
+  EXPECT_FALSE(lines.Active);
+  EXPECT_TRUE(browser.BusGrid().Active);
+  browser.ClearSelection();
+  EXPECT_EQ(violations.RecordCount(), 0);
+  EXPECT_EQ(browser.DefinitionGrid().List(), nullptr);
+  browser.ElementPages()->setCurrentIndex(0);
+  lines.SetCurrentCell(1, row);
+  browser.FollowElement();
+  form.resize(1000, 640);
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_violation_browser.png"));
 }
 
 }  // namespace ctg_analysis_form_test
