@@ -18,6 +18,20 @@ namespace {
 
 bool Comparing(TPowerSystem* ps) { return ps && ps->GetComparisonCTGSet(); }
 
+// The worst loading under contingency that ends the branch and interface layouts, with the
+// comparison and the difference when comparing.
+void AddLoadingColumns(TKyStringGridCust& layout, int width, bool comparing) {
+  if (comparing)
+    KyAddDefaultColumns(layout,
+                        {{"CTGViolDiff"},
+                         {"LineMaxPercentContingency", 0, 100},
+                         {"LineMaxPercentCTGCompare"},
+                         {"LineMaxPercentCTGDiff"}},
+                        width);
+  else
+    KyAddDefaultColumns(layout, {{"LineMaxPercentContingency", 0, 100}}, width);
+}
+
 }  // namespace
 
 // ---- The violations of one element ----
@@ -132,15 +146,7 @@ void TKyLineCTGViolationGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"LineXfmr"},
                        {"CTGViol"}},
                       d, true);
-  if (Comparing(GetPowerSystem()))
-    KyAddDefaultColumns(layout,
-                        {{"CTGViolDiff"},
-                         {"LineMaxPercentContingency", 0, 100},
-                         {"LineMaxPercentCTGCompare"},
-                         {"LineMaxPercentCTGDiff"}},
-                        d);
-  else
-    KyAddDefaultColumns(layout, {{"LineMaxPercentContingency", 0, 100}}, d);
+  AddLoadingColumns(layout, d, Comparing(GetPowerSystem()));
 }
 
 void TKyLineCTGViolationGrid::FollowCurrentRow() const {
@@ -170,15 +176,7 @@ void TKyInterfaceCTGViolationGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   const int d = defaultColumnWidth_;
   KyAddDefaultColumns(layout, {{"FGName", 0, 200}, {"IntNum"}, {"CTGViol"}}, d, true);
-  if (Comparing(GetPowerSystem()))
-    KyAddDefaultColumns(layout,
-                        {{"CTGViolDiff"},
-                         {"LineMaxPercentContingency", 0, 100},
-                         {"LineMaxPercentCTGCompare"},
-                         {"LineMaxPercentCTGDiff"}},
-                        d);
-  else
-    KyAddDefaultColumns(layout, {{"LineMaxPercentContingency", 0, 100}}, d);
+  AddLoadingColumns(layout, d, Comparing(GetPowerSystem()));
 }
 
 void TKyInterfaceCTGViolationGrid::FollowCurrentRow() const {
