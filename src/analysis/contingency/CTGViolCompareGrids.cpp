@@ -90,32 +90,19 @@ TKyBusCTGViolationGrid::TKyBusCTGViolationGrid(TPowerSystem* ps) : TKyBusStringG
 void TKyBusCTGViolationGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   const int d = defaultColumnWidth_;
-  if (Comparing(GetPowerSystem())) {
+  KyAddDefaultColumns(layout, {{"BusNum"}, {"BusName"}, {"AreaName"}, {"BusNomVolt"}, {"CTGViol"}}, d, true);
+  if (Comparing(GetPowerSystem()))
     KyAddDefaultColumns(layout,
-                        {{"BusNum"},
-                         {"BusName"},
-                         {"AreaName"},
-                         {"BusNomVolt"},
-                         {"CTGViol"},
-                         {"CTGViolDiff"},
+                        {{"CTGViolDiff"},
                          {"BusMaxVoltageContingency", 0, 100},
                          {"BusMaxVoltageCTGCompare"},
                          {"BusMaxVoltageCTGDiff"},
                          {"BusMinVoltageContingency", 0, 100},
                          {"BusMinVoltageCTGCompare"},
                          {"BusMinVoltageCTGDiff"}},
-                        d, true);
-  } else {
-    KyAddDefaultColumns(layout,
-                        {{"BusNum"},
-                         {"BusName"},
-                         {"AreaName"},
-                         {"BusNomVolt"},
-                         {"CTGViol"},
-                         {"BusMaxVoltageContingency", 0, 100},
-                         {"BusMinVoltageContingency", 0, 100}},
-                        d, true);
-  }
+                        d);
+  else
+    KyAddDefaultColumns(layout, {{"BusMaxVoltageContingency", 0, 100}, {"BusMinVoltageContingency", 0, 100}}, d);
   // The dV/dQ sensitivities end the layout when they are reported.
   if (const auto dvdq = FindFieldTypeByVariableName("BusMaxdVdQContingency")) {
     for (int k = layout.ColumnCount() - 1; k >= 0; --k)
