@@ -123,6 +123,25 @@ TEST_F(AutoInsertCTGsDialogTest, TheAreaZoneButtonOpensTheCasesFilterWindow) {
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_auto_insert.png"));
 }
 
+TEST_F(AutoInsertCTGsDialogTest, TheFilterButtonsDefineOrModifyAndACancelledDialogKeepsTheChoice) {
+  TAutoInsertCTGs dialog(nullptr, ps_);
+  dialog.show();
+  EXPECT_EQ(dialog.FilterButton(0)->text(), "Define Branch Filter");
+  EXPECT_EQ(dialog.FilterButton(2)->text(), "Define Bus Filter");
+  dialog.FilterChoice(0)->setCurrentIndex(dialog.FilterChoice(0)->findText("Mine"));
+  EXPECT_EQ(dialog.FilterButton(0)->text(), "Modify Branch Filter");
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = modal->windowTitle();
+      modal->reject();
+    }
+  });
+  dialog.FilterButton(0)->click();
+  EXPECT_FALSE(opened.isEmpty());
+  EXPECT_EQ(dialog.FilterChoice(0)->currentText(), "Mine");
+}
+
 TEST_F(AutoInsertCTGsDialogTest, WithoutBreakersTheActionIsOpenAndCannotChange) {
   O::setCtgAutoInsOpenBreakers(true);
   {
