@@ -246,6 +246,16 @@ void FilterContingencyResultsByLimitMonitoring(TPowerSystem& ps) {
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
 }
 
+int FillBlankContingencyComments(TPowerSystem& ps) {
+  int count = 0;
+  for (const auto& r : ps.CTGSet().Records()) {
+    r->FillBlankComments();
+    ++count;
+  }
+  if (count > 0) ps.SetModified(true);
+  return count;
+}
+
 int FilterViolationsByOTDFAsked(TPowerSystem& ps) {
   constexpr const char* kCancelValue = "Enter a percentage";
   for (;;) {

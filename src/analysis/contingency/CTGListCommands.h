@@ -92,6 +92,10 @@ bool RestoreContingencyReferenceShown(TPowerSystem& ps);
 // to the comparison list is made again when there is one.
 void FilterContingencyResultsByLimitMonitoring(TPowerSystem& ps);
 
+// Every contingency (skipped ones too) gives its actions without a comment their text as
+// comment. How many contingencies there were.
+int FillBlankContingencyComments(TPowerSystem& ps);
+
 // Asks for a percentage (again after a text that is no number) and makes every branch and
 // interface violation whose OTDF (in percent) is below it inactive. The number of
 // violations made inactive; -1 when the user cancelled.

@@ -12,6 +12,7 @@
 #include "analysis/contingency/CTGTextFile.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/ViolationGrids.h"
@@ -248,6 +249,16 @@ TEST_F(CTGListCommandsTest, TheCombinedTablesLeadEachActionWithItsContingencyOrI
   // Violations of a list without results: the head line only.
   EXPECT_EQ(lines(CTGCombinedTableText(*grid, 1, true)).size(), 1U);
   EXPECT_EQ(CTGCombinedTableSheetTitle(1), "CTG Violation Data");
+}
+
+TEST_F(CTGListCommandsTest, FillingBlankCommentsKeepsWrittenOnesAndReachesSkippedContingencies) {
+  TCtgRec* kept = Set().AddBranchOutage("Kept", *branches_[0]);
+  TCtgRec* skipped = Set().AddBranchOutage("Skipped", *branches_[1]);
+  skipped->SetSkip(true);
+  kept->Actions().Items(0)->Comment = "mine";
+  EXPECT_EQ(FillBlankContingencyComments(*ps_), 2);
+  EXPECT_EQ(kept->Actions().Items(0)->Comment, "mine");
+  EXPECT_FALSE(skipped->Actions().Items(0)->Comment.empty());
 }
 
 }  // namespace ctg_list_commands_test

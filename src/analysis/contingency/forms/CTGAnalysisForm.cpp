@@ -188,6 +188,10 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
     RefreshLists(true);
   });
   menuReport_ = other("Produce Report...", [this] { ProduceReport(); });
+  menuFillComments_ = other("Auto-fill blank contingency element comments", [this] {
+    FillBlankContingencyComments(ps_);
+    RefreshLists(true);
+  });
   other("Filter Out Violations Using OTDFs", [this] {
     if (FilterViolationsByOTDFAsked(ps_) >= 0) RefreshLists(true);
   });
@@ -488,6 +492,7 @@ void TfrmContingencyAnalysis::UpdateOtherMenu() {
   const bool running = set.GetRunState() == KyCTGRunRunning;
   const bool results = set.HasResults() && !running;
   menuDeleteAll_->setEnabled(set.HasContingencies() && !running);
+  menuFillComments_->setEnabled(set.HasContingencies() && !running);
   menuClearResults_->setEnabled(results);
   menuFilterResults_->setEnabled(results);
   for (QAction* item : {menuSetReference_, menuRestoreReference_, menuReport_}) item->setEnabled(!running);

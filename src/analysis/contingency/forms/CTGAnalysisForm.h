@@ -158,6 +158,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QAction* menuRestoreReference_ = nullptr;
   QAction* menuFilterResults_ = nullptr;
   QAction* menuReport_ = nullptr;
+  QAction* menuFillComments_ = nullptr;
   QMenu* combinedMenu_ = nullptr;
   TCTGOptionPagesPanel* optionPanel_ = nullptr;
   TfrmCTGViolCompare* violCompare_ = nullptr;

@@ -114,8 +114,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  // The three windows, a separator, the seven list commands and the combined tables.
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 12);
+  // The three windows, a separator, the eight list commands and the combined tables.
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 13);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
