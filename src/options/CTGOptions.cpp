@@ -230,6 +230,7 @@ const TApplicationOptionsClass& TCTGOptions::ClassInfo() {
 }
 
 const TCTGDefaults& TCTGOptions::Values() { return gCtg; }
+void TCTGOptions::SetValues(const TCTGDefaults& values) { gCtg = values; }
 
 // ---- Getters ----
 

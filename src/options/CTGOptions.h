@@ -92,6 +92,8 @@ class TCTGOptions : public TOptionsWithSolutionBlock {
   TCTGOptions();
   static const TApplicationOptionsClass& ClassInfo();
   static const TCTGDefaults& Values();
+  // Puts every value back at once (values taken earlier by Values).
+  static void SetValues(const TCTGDefaults& values);
 
   // ---- Getters ----
   static int getCTG_CalculationMethod();

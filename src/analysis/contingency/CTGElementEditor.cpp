@@ -1,15 +1,21 @@
 // The rules of the contingency element dialog (see CTGElementEditor.h).
 #include "analysis/contingency/CTGElementEditor.h"
 
+#include <algorithm>
+
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGApply.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
+#include "grids/ExpressionServices.h"
+#include "grids/ModelExpression.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/KyLabels.h"
+#include "objects/SGFieldList.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -203,11 +209,13 @@ void TCTGElementEditor::FromAction(const TCTGElement& action) {
     // A name that is no field is taken for a model expression.
     ValueType = FindFieldTypeByVariableName(action.AmountField) ? Field : ModelExpression;
     AmountText = action.AmountField;
+    typedText_[ValueType] = AmountText;
   } else {
     ValueType = Constant;
     double factor = 100.0;
     if (action.AmountIsAbsolute) factor = action.Quantity == ctg_quantity::Volt ? 1.0 : GetSBase();
     AmountText = TrimCopy(FormatRealRoundTrip(RoundToSignificantDigits(7, action.Amount * factor)));
+    typedText_[Constant] = AmountText;
   }
   if (Type == InjectionGroup) {
     Unit = action.AmountIsAbsolute ? UnitMW : UnitPercent;
@@ -217,6 +225,73 @@ void TCTGElementEditor::FromAction(const TCTGElement& action) {
     Unit = action.AmountIsAbsolute ? UnitOfCode(action.Quantity) : UnitPercent;
   }
   FixUnit();
+}
+
+namespace {
+
+constexpr const char* kChooseField = "Choose a Field";
+constexpr const char* kChooseModelExpression = "Choose a Model Expression";
+
+void SortWithoutCase(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return KyCompareTextNoCase(a, b) < 0; });
+}
+
+}  // namespace
+
+std::vector<std::string> TCTGElementEditor::FieldNames(const TKyObjectClass& cls) {
+  TSGFieldList fields;
+  AddAllAvailableFields(cls, fields);
+  std::vector<std::string> names;
+  for (int k = 0; k < fields.Count(); ++k) {
+    const std::string name(KyFieldCapRec(fields.GetField(k)->FieldType).VariableName);
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  SortWithoutCase(names);
+  return names;
+}
+
+std::vector<std::string> TCTGElementEditor::ModelExpressionNames() const {
+  std::vector<std::string> names;
+  if (const TCustomExpressionObjectList* list = ModelExpressionsOf(ps_))
+    for (int k = 0; k < list->Count(); ++k)
+      if (const TCustomExpressionObject* e = list->Item(k)) names.push_back(e->Name());
+  SortWithoutCase(names);
+  return names;
+}
+
+bool TCTGElementEditor::ModelExpressionOffered() const {
+  const TCustomExpressionObjectList* list = ModelExpressionsOf(ps_);
+  if (list && list->Count() > 0) return true;
+  if (ValueType == Constant) return false;
+  const std::string text = TrimCopy(AmountText);
+  return !text.empty() && text != kChooseField && text != kChooseModelExpression &&
+         !FindFieldTypeByVariableName(text);
+}
+
+void TCTGElementEditor::SwitchValueType(TValueType type, const std::vector<std::string>& names) {
+  const std::string present = TrimCopy(AmountText);
+  ValueType = type;
+  if (type == Constant) {
+    AmountText = typedText_[Constant];
+    return;
+  }
+  const auto holds = [&names](const std::string& text) {
+    return std::any_of(names.begin(), names.end(), [&text](const std::string& n) { return KyCompareTextNoCase(n, text) == 0; });
+  };
+  if (!present.empty() && holds(present)) {
+    AmountText = present;
+  } else if (!typedText_[type].empty()) {
+    AmountText = typedText_[type];
+  } else {
+    AmountText = type == Field ? kChooseField : kChooseModelExpression;
+  }
+}
+
+void TCTGElementEditor::SetAmountText(const std::string& text) {
+  AmountText = text;
+  const std::string trimmed = TrimCopy(text);
+  if (trimmed != kChooseField && trimmed != kChooseModelExpression) typedText_[ValueType] = text;
 }
 
 bool TCTGElementEditor::ToAction(TCTGElement& action, std::u16string& message) const {
@@ -250,13 +325,13 @@ bool TCTGElementEditor::ToAction(TCTGElement& action, std::u16string& message) c
     }
     const std::string text = TrimCopy(AmountText);
     if (ValueType == ModelExpression) {
-      if (text.empty() || text == "Choose a Model Expression") {
+      if (text.empty() || text == kChooseModelExpression) {
         message = Pieces("KYS_Msg_ErrorInCTGInvalidModelExp", ":2");
         return false;
       }
       valueName = text;
     } else if (ValueType == Field) {
-      if (text.empty() || text == "Choose a Field" || !FindFieldTypeByVariableName(text)) {
+      if (text.empty() || text == kChooseField || !FindFieldTypeByVariableName(text)) {
         message = Pieces("KYS_Msg_ErrorInCTGInvalidFieldAmount", ":2");
         return false;
       }

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ky {
 
 class TBus;
 class TCTGElement;
 class TKyObject;
+class TKyObjectClass;
 class TPowerSystem;
 
 class TCTGElementEditor {
@@ -81,6 +83,21 @@ class TCTGElementEditor {
   // enabled unit of the lowest tag.
   void FixUnit();
 
+  // ---- The amount's value type ----
+  // The field variable names of the element class, sorted without regard to case.
+  static std::vector<std::string> FieldNames(const TKyObjectClass& cls);
+  // The names of the case's model expressions, sorted without regard to case.
+  std::vector<std::string> ModelExpressionNames() const;
+  // Model Expression is offered when the case has model expressions or when the amount
+  // names a value that is neither a model expression nor a field.
+  bool ModelExpressionOffered() const;
+  // Changes the value type; Names is the new type's list (none for a constant). The amount
+  // keeps its text when the list holds it, else shows the text last typed for that type,
+  // else "Choose a Field" or "Choose a Model Expression"; a constant shows the last constant.
+  void SwitchValueType(TValueType type, const std::vector<std::string>& names);
+  // A typed or chosen amount: remembered for the present type (the two prompts are not).
+  void SetAmountText(const std::string& text);
+
   // The action's values into the fields.
   void FromAction(const TCTGElement& action);
   // The fields into the action; false with the message (the dialog stays open).
@@ -104,6 +121,8 @@ class TCTGElementEditor {
   bool allowBlocks_;
   bool openBreakersUsable_ = false;
   bool switchingDevices_ = false;
+  // The text last typed for each value type.
+  std::array<std::string, 3> typedText_{"0.0", "", ""};
 };
 
 }  // namespace ky

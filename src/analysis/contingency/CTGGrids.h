@@ -37,6 +37,26 @@ struct TKyCTGExceptionRequest {
   bool ContingencySelectable = false;
 };
 
+// What the contingency list grid asks of the contingency analysis window that owns it. The
+// commands of the window (run, solve, apply, compare, merge, join) are offered only on a
+// grid that has an owner.
+class IKyCTGListOwner {
+ public:
+  virtual ~IKyCTGListOwner() = default;
+  // The window's command that runs the whole list.
+  virtual void RunAll() = 0;
+  // The window's option controls are copied into the options (before a solve or apply).
+  virtual void CopyOptionControls() = 0;
+  // The window's automatic insertion.
+  virtual void AutoInsert() = 0;
+  // The window's comparison of two lists of results.
+  virtual void CompareLists() = 0;
+  // The window's save of the contingencies (all or the selected rows) with related data.
+  virtual void SaveContingencies(bool onlySelected) = 0;
+  // The list changed; Has tells whether contingencies remain.
+  virtual void ContingenciesChanged(bool has) = 0;
+};
+
 // The layout id of the contingency list of the PV tool (three columns).
 inline constexpr int KyGridPVContingencies = 66;
 
@@ -56,6 +76,15 @@ struct TCTGSaveRelatedChoices {
   bool LimitMonitoring = true;
   bool ContingencyOptions = true;
   bool SolutionOptions = true;
+};
+
+// The list of applied and skipped actions of a contingency as the multiple-choice window
+// shows it.
+struct TCTGWhatOccurredView {
+  std::u16string Caption;
+  std::u16string ButtonCaption;
+  std::u16string Explanation;
+  std::vector<std::string> Lines;
 };
 
 // What the contingency grids reach outside the core.
@@ -85,6 +114,11 @@ struct TKyCTGGridHooks {
       EditMakeUpSource;
   // The make-up power sources window of an action (modal).
   std::function<void(TPowerSystem& ps, TCTGElement& action)> ShowMakeUpSources;
+  // The auto-insertion dialog ("Auto Insertion of Contingencies"): on OK its options are
+  // stored and the contingencies inserted.
+  std::function<void(TPowerSystem& ps)> AutoInsert;
+  // The applied and skipped actions of a contingency, shown modally.
+  std::function<void(const TCTGWhatOccurredView& view)> ShowWhatOccurred;
 };
 TKyCTGGridHooks& KyCTGGridHooks();
 
@@ -165,6 +199,10 @@ class TKyCTGStringGrid : public TKyStringGridPS {
   // The grids that follow the current row (either may be null).
   void SetLinkedGrids(TKyCTGDefinitionGrid* definitions, TKyViolWithCTGStringGrid* violations);
   TKyCTGDefinitionGrid* DefinitionGrid() const { return definitions_; }
+  TKyViolWithCTGStringGrid* ViolationGrid() const { return violations_; }
+  // The analysis window the grid belongs to (null: none).
+  void SetOwnerForm(IKyCTGListOwner* owner) { owner_ = owner; }
+  IKyCTGListOwner* OwnerForm() const { return owner_; }
 
   std::string PasteID() const override { return "Contingency Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
@@ -190,6 +228,7 @@ class TKyCTGStringGrid : public TKyStringGridPS {
   void DoShowDialog() override;
   bool ConfirmDelete() override;
   bool DeleteRecord(TKyObject* record) override;
+  void AfterDelete() override;
   // Asks first; true when the list is now empty.
   bool DeleteAllRecords() override;
 
@@ -197,6 +236,9 @@ class TKyCTGStringGrid : public TKyStringGridPS {
   // shown) in any other state.
   bool WarnWhileRunning() const;
 
+  // The object chooser on the case's objects of the class; the chosen one's first
+  // contingency becomes current. False when nothing was chosen or no contingency has it.
+  bool FindContingencyContaining(const TKyObjectClass& cls);
   // A single-element contingency through the element dialog; true when one was added.
   bool QuickInsert();
   // Whether violations are saved with the definitions (see the source).
@@ -205,12 +247,34 @@ class TKyCTGStringGrid : public TKyStringGridPS {
   // chooser). False with the reason when nothing was written.
   bool SaveWithRelated(const std::optional<std::string>& fileName, bool onlySelected, std::string& errorText);
 
+  // ---- The analysis window's commands (nothing without an owner) ----
+  // Solves the current row's contingency from the reference state; the current cell stays.
+  bool SolveCurrent(bool setAsReference);
+  // Applies the current row's contingency without solving.
+  bool ApplyCurrent();
+  // The applied and skipped actions of the current row's contingency.
+  void ShowWhatOccurred();
+  // Every selected pair becomes one contingency (more than one row selected); how many.
+  int MergeSelected();
+  // Pairs of the list's and a chosen auxiliary file's unskipped contingencies; how many
+  // (-1 when nothing was made for a reason the user was told).
+  int JoinWithFile(const std::optional<std::string>& fileName);
+  // The window's run of the whole list; without a window the fault message.
+  void RunAll();
+  // Every contingency's violations filtered again by the limit monitoring settings.
+  void FilterResults();
+  // The view the What Occurred command shows for the contingency.
+  static TCTGWhatOccurredView WhatOccurredView(TCtgRec& record);
+
  protected:
   std::vector<TKyObject*> SourceRecords() override;
 
  private:
+  void AfterListChange();
+
   TKyCTGDefinitionGrid* definitions_ = nullptr;
   TKyViolWithCTGStringGrid* violations_ = nullptr;
+  IKyCTGListOwner* owner_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------

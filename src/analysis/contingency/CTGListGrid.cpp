@@ -7,21 +7,27 @@
 #include "analysis/contingency/CTGAuxWriter.h"
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/CTGListMaintenance.h"
+#include "analysis/contingency/ContingencyRun.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/ViolationGrids.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/SwitchedShunt.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/FileClass.h"
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
 #include "options/CtgAutoInsertOptions.h"
@@ -36,6 +42,19 @@ constexpr std::string_view kQuickInsert = "KYS_PMI_QuickInsertofSingleElementCon
 constexpr std::string_view kSaveRelated = "KYS_PMI_SAVEAUXINCLUDERELATED";
 constexpr std::string_view kSaveRelatedSelected = "KYS_PMI_SAVEAUXINCLUDERELATEDONLYSELECTED";
 constexpr std::string_view kRelink = "KYS_PMI_RelinkUnlinkedElements";
+constexpr std::string_view kAutoInsert = "KYS_PMI_AutoInsertContingencies";
+constexpr std::string_view kMerge = "KYS_PMI_MergePairsofSelectedContingencies";
+constexpr std::string_view kClone = "KYS_PMI_CloneContingencies";
+constexpr std::string_view kFindContaining = "KYS_PMI_FindaContingencycontaininga";
+constexpr std::string_view kJoin = "KYS_PMI_JoinActiveContingencies";
+constexpr std::string_view kSolve = "KYS_PMI_SolveSelectedContingency";
+constexpr std::string_view kSolveReference = "KYS_PMI_SolveandSetAsReference";
+constexpr std::string_view kApply = "KYS_PMI_ApplySelectedContingency";
+constexpr std::string_view kWhatOccurred = "KYS_PMI_WhatActuallyOccurred";
+constexpr std::string_view kRun = "KYS_PMI_RunContingencyAnalysis";
+constexpr std::string_view kFilterResults = "KYS_PMI_FilterResultsusingLimitMonitoringSettings";
+constexpr std::string_view kCompare = "KYS_PMI_CompareTwoListsofContingencyResults";
+constexpr const char* kAuxFilter = "Korvantine Auxiliary File (*.aux)|*.aux|Other Files (*.*)|*.*";
 
 std::u16string Pieces(std::string_view key) {
   const std::string k(key);
@@ -199,10 +218,30 @@ void TKyCTGStringGrid::FollowCurrentRow() {
 
 void TKyCTGStringGrid::AddLocalMenuItems() {
   TKyStringGridPS::AddLocalMenuItems();
+  TKyMenuItem* find = AddLocalMenuItem(std::string(kFindContaining), GetPmiText(kSection, kFindContaining), nullptr);
+  const std::pair<std::string_view, const TKyObjectClass*> kinds[] = {
+      {"KYS_PMI_LineorTransformer", &TTRLine::StaticClass()},
+      {"KYS_PMI_Generator", &TGen::StaticClass()},
+      {"KYS_PMI_Load", &TBusLoad::StaticClass()},
+      {"KYS_PMI_Shunt", &TSwitchedSHunt::StaticClass()}};
+  for (const auto& [key, cls] : kinds)
+    find->Add(std::string(key), GetPmiText(kSection, key), [this, cls = cls] { FindContingencyContaining(*cls); });
   TKyMenuItem* special =
       AddLocalMenuItem("KYS_PMI_InsertSpecial", GetPmiText(kSection, "KYS_PMI_InsertSpecial"), nullptr);
   special->Add(std::string(kQuickInsert), GetPmiText(kSection, kQuickInsert), [this] { QuickInsert(); });
-  special->Add("KYS_PMI_CloneContingencies", GetPmiText(kSection, "KYS_PMI_CloneContingencies"), [this] {
+  special->Add(std::string(kAutoInsert), GetPmiText(kSection, kAutoInsert), [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    if (owner_) {
+      owner_->AutoInsert();
+    } else if (KyCTGGridHooks().AutoInsert) {
+      KyCTGGridHooks().AutoInsert(*ps);
+    }
+    MarkRecordsChanged();
+    RefreshData();
+  });
+  special->Add(std::string(kMerge), GetPmiText(kSection, kMerge), [this] { MergeSelected(); });
+  special->Add(std::string(kClone), GetPmiText(kSection, kClone), [this] {
     TPowerSystem* ps = GetPowerSystem();
     if (!ps) return;
     std::vector<TKyObject*> selected = SelectedRecordsWithinRows();
@@ -216,33 +255,77 @@ void TKyCTGStringGrid::AddLocalMenuItems() {
       MarkRecordsChanged();
       RefreshData();
     }
+    AfterListChange();
   });
-  AddLocalMenuItem(std::string(kSaveRelated), GetPmiText(kSection, kSaveRelated), [this] {
+  special->Add(std::string(kJoin), GetPmiText(kSection, kJoin), [this] { JoinWithFile(std::nullopt); });
+  const auto save = [this](bool onlySelected) {
+    if (owner_) {
+      owner_->SaveContingencies(onlySelected);
+      return;
+    }
     std::string error;
-    if (!SaveWithRelated(std::nullopt, false, error) && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
-  });
-  AddLocalMenuItem(std::string(kSaveRelatedSelected), GetPmiText(kSection, kSaveRelatedSelected), [this] {
-    std::string error;
-    if (!SaveWithRelated(std::nullopt, true, error) && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
-  });
+    if (!SaveWithRelated(std::nullopt, onlySelected, error) && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
+  };
+  RecordsMenu()->AddSeparator();
+  AddLocalMenuItem(std::string(kSaveRelated), GetPmiText(kSection, kSaveRelated), [save] { save(false); });
+  AddLocalMenuItem(std::string(kSaveRelatedSelected), GetPmiText(kSection, kSaveRelatedSelected),
+                   [save] { save(true); });
   AddLocalMenuItem(std::string(kRelink), GetPmiText(kSection, kRelink), [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ps->CTGSet().RelinkUnlinkedActions(nullptr);
     MarkRecordsChanged();
     RefreshData();
   });
+  // The analysis window's commands.
+  LocalMenu().AddSeparator();
+  AddLocalMenuTopItem(std::string(kSolve), GetPmiText(kSection, kSolve), [this] { SolveCurrent(false); });
+  AddLocalMenuTopItem(std::string(kSolveReference), GetPmiText(kSection, kSolveReference),
+                      [this] { SolveCurrent(true); });
+  AddLocalMenuTopItem(std::string(kApply), GetPmiText(kSection, kApply), [this] { ApplyCurrent(); });
+  AddLocalMenuTopItem(std::string(kWhatOccurred), GetPmiText(kSection, kWhatOccurred), [this] { ShowWhatOccurred(); });
+  LocalMenu().AddSeparator();
+  AddLocalMenuTopItem(std::string(kRun), GetPmiText(kSection, kRun), [this] { RunAll(); });
+  AddLocalMenuTopItem(std::string(kFilterResults), GetPmiText(kSection, kFilterResults), [this] { FilterResults(); });
+  AddLocalMenuTopItem(std::string(kCompare), GetPmiText(kSection, kCompare), [this] {
+    if (owner_) owner_->CompareLists();
+  });
 }
 
 void TKyCTGStringGrid::UpdateExtraMenuItems() {
   TKyStringGridPS::UpdateExtraMenuItems();
+  TPowerSystem* ps = GetPowerSystem();
   const bool rows = RecordCount() > 0;
-  for (std::string_view key : {std::string_view("KYS_PMI_CloneContingencies"), kSaveRelated, kSaveRelatedSelected})
-    if (TKyMenuItem* item = MenuItem(key)) item->Enabled = rows;
-  if (TKyMenuItem* relink = MenuItem(kRelink)) {
-    bool unlinked = false;
-    if (TPowerSystem* ps = GetPowerSystem())
-      for (const auto& r : ps->CTGSet().Records()) unlinked = unlinked || r->HasUnlinkedActions();
-    relink->Visible = unlinked;
-  }
+  const bool form = owner_ != nullptr;
+  const bool any = ps && ps->CTGSet().HasContingencies();
+  const bool running = ps && ps->CTGSet().GetRunState() == 1;
+  bool unskipped = false;
+  bool unlinked = false;
+  if (ps)
+    for (const auto& r : ps->CTGSet().Records()) {
+      unskipped = unskipped || !r->GetSkip();
+      unlinked = unlinked || r->HasUnlinkedActions();
+    }
+  const bool pairs = SelectedRecordsWithinRows().size() > 1;
+  const auto set = [this](std::string_view key, bool visible, bool enabled) {
+    if (TKyMenuItem* item = MenuItem(key)) {
+      item->Visible = visible;
+      item->Enabled = enabled;
+    }
+  };
+  set(kClone, true, rows);
+  set(kFindContaining, true, rows);
+  set(kSaveRelated, true, rows);
+  set(kSaveRelatedSelected, true, rows);
+  set(kAutoInsert, true, true);
+  set(kSolve, form, rows && !running);
+  set(kSolveReference, form, rows && !running);
+  set(kApply, form, rows && !running);
+  set(kWhatOccurred, form, rows);
+  set(kRun, form, any && !running);
+  set(kFilterResults, form, any && !running);
+  set(kCompare, form, true);
+  set(kMerge, form, form && pairs);
+  set(kJoin, form, form && unskipped);
+  set(kRelink, unlinked, true);
 }
 
 bool TKyCTGStringGrid::WarnWhileRunning() const {
@@ -261,6 +344,14 @@ void TKyCTGStringGrid::DoInsert() {
   if (KyCTGGridHooks().EditContingency) KyCTGGridHooks().EditContingency(*ps, nullptr);
   MarkRecordsChanged();
   RefreshData();
+  AfterListChange();
+}
+
+void TKyCTGStringGrid::AfterDelete() { AfterListChange(); }
+
+void TKyCTGStringGrid::AfterListChange() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (owner_ && ps) owner_->ContingenciesChanged(ps->CTGSet().HasContingencies());
 }
 
 void TKyCTGStringGrid::DoShowDialog() {
@@ -294,6 +385,7 @@ bool TKyCTGStringGrid::DeleteAllRecords() {
   ps->SetModified(true);
   MarkRecordsChanged();
   RefreshData();
+  AfterListChange();
   return true;
 }
 
@@ -327,6 +419,7 @@ bool TKyCTGStringGrid::QuickInsert() {
     const int row = FindRecordRow(record);
     if (row >= 1 && row < RecordCount()) SetCurrentCell(std::max(CurrentCol(), 1), row + 1);
     FollowCurrentRow();
+    AfterListChange();
   }
   return added;
 }
@@ -369,8 +462,12 @@ bool TKyCTGStringGrid::SaveWithRelated(const std::optional<std::string>& fileNam
   if (fileName) {
     file = *fileName;
   } else {
-    if (!KyCTGGridHooks().ChooseSaveFile) return false;
-    std::optional<std::string> chosen = KyCTGGridHooks().ChooseSaveFile(*ps);
+    std::optional<std::string> chosen;
+    if (KyCTGGridHooks().ChooseSaveFile) {
+      chosen = KyCTGGridHooks().ChooseSaveFile(*ps);
+    } else if (std::string name; FileClass::BrowseForFile(false, "aux", name, "Save Contingencies", kAuxFilter)) {
+      chosen = name;
+    }
     if (!chosen || chosen->empty()) return false;
     file = *chosen;
   }
@@ -407,6 +504,106 @@ bool TKyCTGStringGrid::SaveWithRelated(const std::optional<std::string>& fileNam
   SetSaveUnlinkedActions(false);
   if (!written && errorText.empty()) errorText = "The contingencies could not be written to " + file + ".";
   return written;
+}
+
+bool TKyCTGStringGrid::FindContingencyContaining(const TKyObjectClass& cls) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return false;
+  const std::optional<std::vector<TKyObject*>> objects = ps->GetObjectList(cls);
+  if (!objects || objects->empty()) return false;
+  TKyObject* chosen = KyGridFrontEnd().ChooseObject(*objects);
+  return chosen && LocateObject(chosen);
+}
+
+bool TKyCTGStringGrid::SolveCurrent(bool setAsReference) {
+  TPowerSystem* ps = GetPowerSystem();
+  TCtgRec* current = CurrentContingency();
+  if (!owner_ || !ps || !current || ps->CTGSet().GetRunState() == 1) return false;
+  owner_->CopyOptionControls();
+  const int col = CurrentCol();
+  const int row = CurrentRow();
+  const bool solved = SolveSingleContingency(*ps, *current, setAsReference, true);
+  RefreshData();
+  if (row >= 1 && row <= RecordCount()) SetCurrentCell(col, row);
+  FollowCurrentRow();
+  return solved;
+}
+
+bool TKyCTGStringGrid::ApplyCurrent() {
+  TPowerSystem* ps = GetPowerSystem();
+  TCtgRec* current = CurrentContingency();
+  if (!owner_ || !ps || !current || ps->CTGSet().GetRunState() == 1) return false;
+  owner_->CopyOptionControls();
+  ApplyContingencyWithoutSolving(*ps, *current);
+  return true;
+}
+
+TCTGWhatOccurredView TKyCTGStringGrid::WhatOccurredView(TCtgRec& record) {
+  TCTGWhatOccurredView view;
+  view.Caption = GetBmcText(kSection, "KYS_BMC_AppliedandSkippedActions");
+  view.ButtonCaption = GetBmcText(kSection, "KYS_BMC_OK");
+  for (const char* piece : {":1", ":2", ":3"})
+    view.Explanation += GetBmcText(kSection, std::string("KYS_BMC_Thefollowingisalistofthecontingencyactionsfor") + piece);
+  view.Lines = TWhatOccurredDuringCTGRecList::Of(record).GetTextForm();
+  return view;
+}
+
+void TKyCTGStringGrid::ShowWhatOccurred() {
+  TCtgRec* current = CurrentContingency();
+  if (!owner_ || !current || !KyCTGGridHooks().ShowWhatOccurred) return;
+  KyCTGGridHooks().ShowWhatOccurred(WhatOccurredView(*current));
+}
+
+int TKyCTGStringGrid::MergeSelected() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!owner_ || !ps) return 0;
+  std::vector<TCtgRec*> records;
+  for (TKyObject* o : SelectedRecordsWithinRows())
+    if (auto* r = dynamic_cast<TCtgRec*>(o)) records.push_back(r);
+  if (records.size() < 2) return 0;
+  const int made = MergeContingencyPairs(*ps, records);
+  if (made > 0) ps->SetModified(true);
+  MarkRecordsChanged();
+  RefreshData();
+  AfterListChange();
+  return made;
+}
+
+int TKyCTGStringGrid::JoinWithFile(const std::optional<std::string>& fileName) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!owner_ || !ps) return -1;
+  std::string file;
+  if (fileName) {
+    file = *fileName;
+  } else if (!FileClass::BrowseForFile(true, "aux", file, "Join Contingencies", kAuxFilter)) {
+    return -1;
+  }
+  file = TrimCopy(file);
+  if (file.empty()) return -1;
+  std::string error;
+  const int made = CombineWithAuxFileContingencies(*ps, file, true, error);
+  if (made < 0 && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
+  if (made > 0) ps->SetModified(true);
+  MarkRecordsChanged();
+  RefreshData();
+  AfterListChange();
+  return made;
+}
+
+void TKyCTGStringGrid::RunAll() {
+  if (!owner_) {
+    KyShowMessageOK(GetMsgText(kSection, "KYS_Msg_buginunitlisctgprocedurecontrolfullca"));
+    return;
+  }
+  owner_->RunAll();
+}
+
+void TKyCTGStringGrid::FilterResults() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  for (const auto& r : ps->CTGSet().Records()) r->RefilterViolations(*ps);
+  MarkRecordsChanged();
+  RefreshData();
 }
 
 }  // namespace ky

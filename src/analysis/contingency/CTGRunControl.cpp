@@ -47,6 +47,7 @@ std::u16string CTGFormText(std::string_view key) {
       {"KYS_Cap_WillPauseAfterCtgFinished", u"The run pauses when the present contingency is finished."},
       {"KYS_Cap_RunningContingency", u"Running contingency "},
       {"KYS_Cap_Of", u" of "},
+      {"KYS_Cap_ContinencyAnalysisFileDialog", u"Load Contingency File"},
   };
   const auto it = texts.find(key);
   return it == texts.end() ? U(std::string(key)) : std::u16string(it->second);

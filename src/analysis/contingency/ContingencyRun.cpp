@@ -24,6 +24,7 @@
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/AngleSmoothing.h"
 #include "powerflow/PowerFlowServices.h"
 #include "ui/CountedLog.h"
 #include "ui/LogSink.h"
@@ -307,6 +308,16 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
               (record.GetSolved() ? u" converged." : u" did not converge."));
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
   return record.GetSolved();
+}
+
+void ApplyContingencyWithoutSolving(TPowerSystem& ps, TCtgRec& record) {
+  if (!ps.GetCTGReferenceState()) ps.SetCTGReferenceState(true);
+  ps.GetCTGReferenceState()->Restore(true, false, true);
+  record.SetApplied(0);
+  ApplyContingencyActions(record, ps, &ps, -1, false, ctg_status::Check);
+  if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+  EstimateNewlyEnergizedBusVoltages(ps);
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
 }
 
 bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText) {

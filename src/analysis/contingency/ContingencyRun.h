@@ -77,6 +77,12 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
 // unsolved one is refused with a message. True when the contingency solved.
 bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log);
 
+// Applies every action of the contingency to the reference state without solving (a reference
+// state is taken first when the case has none): the statuses come back without rebuilding,
+// the actions are applied under the CHECK criteria pass, the island slacks are checked again
+// and the newly energised buses get estimated voltages. The case is left applied, unsolved.
+void ApplyContingencyWithoutSolving(TPowerSystem& ps, TCtgRec& record);
+
 // Puts the reference state back (when there is one) and solves the case; the main window
 // is told to refresh its displays. False with "The reference case did not converge." when
 // the solution fails (TPowerSystem::RestoreCTGReference).

@@ -2,11 +2,14 @@
 // amounts in their units, and the checks of a written action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/contingency/CTGElementEditor.h"
 #include "case/contingency/CTGAction.h"
 #include "grids/CaseGridTestSupport.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
+#include "objects/KyLabels.h"
 
 namespace ky {
 namespace ctg_element_editor_test {
@@ -138,6 +141,36 @@ TEST_F(CTGElementEditorTest, ValueNamesAndMissingChoicesAreCheckedOnWrite) {
   editor.SetElementType(E::SolvePowerFlow);  // needs no element
   EXPECT_TRUE(editor.ToAction(*action, message));
   EXPECT_EQ(action->ObjectKind, ctg_kind::SolvePowerFlow);
+}
+
+TEST_F(CTGElementEditorTest, SwitchingTheValueTypeKeepsAListedTextElseTheLastTypedOneElseThePrompt) {
+  E editor(*ps_, false, false);
+  const std::vector<std::string> fields = E::FieldNames(TGen::StaticClass());
+  ASSERT_NE(std::find(fields.begin(), fields.end(), "GenMW"), fields.end());
+  EXPECT_TRUE(std::is_sorted(fields.begin(), fields.end(), [](const std::string& a, const std::string& b) {
+    return KyCompareTextNoCase(a, b) < 0;
+  }));
+  const std::vector<std::string> expressions = {"Margin"};
+  // A case without model expressions offers none, unless the amount names an unknown value.
+  EXPECT_FALSE(editor.ModelExpressionOffered());
+  editor.SetAmountText("12.5");
+  editor.SwitchValueType(E::Field, fields);
+  EXPECT_EQ(editor.AmountText, "Choose a Field");
+  editor.SwitchValueType(E::ModelExpression, expressions);
+  EXPECT_EQ(editor.AmountText, "Choose a Model Expression");
+  editor.SwitchValueType(E::Constant, {});
+  EXPECT_EQ(editor.AmountText, "12.5");  // the last constant
+  editor.SwitchValueType(E::Field, fields);
+  editor.SetAmountText("GenMW");
+  editor.SwitchValueType(E::ModelExpression, expressions);
+  EXPECT_EQ(editor.AmountText, "Choose a Model Expression");  // the prompt is not remembered
+  editor.SetAmountText("Unknown");
+  EXPECT_TRUE(editor.ModelExpressionOffered());
+  editor.SwitchValueType(E::Field, fields);
+  EXPECT_EQ(editor.AmountText, "GenMW");
+  // A text the new list holds stays.
+  editor.SwitchValueType(E::ModelExpression, {"GenMW"});
+  EXPECT_EQ(editor.AmountText, "GenMW");
 }
 
 }  // namespace ctg_element_editor_test

@@ -11,12 +11,16 @@
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/CTGListMaintenance.h"
 #include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/Condition.h"
 #include "grids/Filter.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/KyGridMenu.h"
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "objects/FieldTypeTable.h"
@@ -194,6 +198,177 @@ TEST_F(CTGGridTest, TheDVDQColumnsFollowTheVoltageSensitivityOption) {
   grid->SetDefaultData(layout);
   EXPECT_EQ(count(), 0);
   TCTGOptions::setCTG_BCVoltSensReporting(saved);
+}
+
+// ---- The analysis window's commands on the list grid ----
+
+// Records what the grid asks of the window that owns it.
+class TFakeListOwner : public IKyCTGListOwner {
+ public:
+  void RunAll() override { ++Runs; }
+  void CopyOptionControls() override { ++OptionCopies; }
+  void AutoInsert() override { ++AutoInserts; }
+  void CompareLists() override { ++Compares; }
+  void SaveContingencies(bool onlySelected) override { Saves.push_back(onlySelected); }
+  void ContingenciesChanged(bool has) override { Changes.push_back(has); }
+  int Runs = 0, OptionCopies = 0, AutoInserts = 0, Compares = 0;
+  std::vector<bool> Saves;
+  std::vector<bool> Changes;
+};
+
+TEST_F(CTGGridTest, TheWindowCommandsShowOnlyOnTheWindowsGridAndFollowTheRunAndSelection) {
+  Set().AddBranchOutage("First", *branches_[0]);
+  Set().AddBranchOutage("Second", *branches_[1]);
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  const char* windowItems[] = {"KYS_PMI_SolveSelectedContingency", "KYS_PMI_SolveandSetAsReference",
+                               "KYS_PMI_ApplySelectedContingency", "KYS_PMI_RunContingencyAnalysis",
+                               "KYS_PMI_FilterResultsusingLimitMonitoringSettings",
+                               "KYS_PMI_CompareTwoListsofContingencyResults",
+                               "KYS_PMI_MergePairsofSelectedContingencies", "KYS_PMI_JoinActiveContingencies"};
+  const auto visible = [&](const char* key) {
+    grid->PrepareLocalMenu();
+    TKyMenuItem* item = grid->MenuItem(key);
+    return item && item->Visible;
+  };
+  const auto enabled = [&](const char* key) {
+    grid->PrepareLocalMenu();
+    return grid->MenuItem(key)->Enabled;
+  };
+  for (const char* key : windowItems) EXPECT_FALSE(visible(key)) << key;
+  EXPECT_TRUE(visible("KYS_PMI_AutoInsertContingencies"));
+  // Run without the window is a fault the user is told of.
+  grid->RunAll();
+  EXPECT_NE(LastBox().find("Contingency Analysis window"), std::string::npos) << LastBox();
+
+  TFakeListOwner owner;
+  grid->SetOwnerForm(&owner);
+  for (const char* key : windowItems) EXPECT_TRUE(visible(key)) << key;
+  SelectRows(*grid, 1, 1);
+  EXPECT_FALSE(enabled("KYS_PMI_MergePairsofSelectedContingencies"));
+  SelectRows(*grid, 1, 2);
+  EXPECT_TRUE(enabled("KYS_PMI_MergePairsofSelectedContingencies"));
+  EXPECT_TRUE(enabled("KYS_PMI_RunContingencyAnalysis"));
+  Set().SetRunState(1);
+  for (const char* key : {"KYS_PMI_RunContingencyAnalysis", "KYS_PMI_SolveSelectedContingency",
+                          "KYS_PMI_FilterResultsusingLimitMonitoringSettings"})
+    EXPECT_FALSE(enabled(key)) << key;
+  EXPECT_FALSE(grid->SolveCurrent(false));
+  EXPECT_EQ(owner.OptionCopies, 0);
+  Set().SetRunState(0);
+  for (auto& r : Set().Records()) r->SetSkip(true);
+  EXPECT_FALSE(enabled("KYS_PMI_JoinActiveContingencies"));
+
+  // The window's own commands take over the save and the run.
+  grid->MenuItem("KYS_PMI_SAVEAUXINCLUDERELATEDONLYSELECTED")->Command();
+  grid->MenuItem("KYS_PMI_RunContingencyAnalysis")->Command();
+  EXPECT_EQ(owner.Saves, std::vector<bool>{true});
+  EXPECT_EQ(owner.Runs, 1);
+  grid->SetOwnerForm(nullptr);
+}
+
+// Answers the object chooser with the object at a position of the list it is offered.
+class TChooserFrontEnd : public TKyHeadlessGridFrontEnd {
+ public:
+  TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) override {
+    offered = objects;
+    return chosen < objects.size() ? objects[chosen] : nullptr;
+  }
+  std::vector<TKyObject*> offered;
+  std::size_t chosen = 0;
+};
+
+TEST_F(CTGGridTest, FindingAContingencyContainingABranchSelectsTheFirstThatActsOnIt) {
+  Set().AddBranchOutage("First", *branches_[0]);
+  Set().AddBranchOutage("Second", *branches_[2]);
+  Set().AddBranchOutage("Third", *branches_[2]);
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  grid->SetCurrentCell(1, 1);
+  TChooserFrontEnd frontEnd;
+  IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);
+  frontEnd.chosen = 2;  // the third branch of the case
+  ASSERT_TRUE(grid->FindContingencyContaining(TTRLine::StaticClass()));
+  EXPECT_EQ(frontEnd.offered.size(), branches_.size());
+  EXPECT_EQ(grid->CurrentRow(), 2);
+  // A branch no contingency acts on, or a cancelled chooser, leaves the row.
+  frontEnd.chosen = 1;
+  EXPECT_FALSE(grid->FindContingencyContaining(TTRLine::StaticClass()));
+  frontEnd.chosen = 99;
+  EXPECT_FALSE(grid->FindContingencyContaining(TTRLine::StaticClass()));
+  EXPECT_EQ(grid->CurrentRow(), 2);
+  grid->PrepareLocalMenu();
+  ASSERT_NE(grid->MenuItem("KYS_PMI_Generator"), nullptr);
+  SetKyGridFrontEnd(previous);
+}
+
+TEST_F(CTGGridTest, MergingSelectedRowsMakesEveryPairAndTellsTheWindow) {
+  for (int k = 0; k < 3; ++k) Set().AddBranchOutage(std::string(1, static_cast<char>('A' + k)), *branches_[k]);
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  SelectRows(*grid, 1, 3);
+  EXPECT_EQ(grid->MergeSelected(), 0);  // no window: nothing
+  TFakeListOwner owner;
+  grid->SetOwnerForm(&owner);
+  SelectRows(*grid, 1, 3);
+  EXPECT_EQ(grid->MergeSelected(), 3);
+  ASSERT_EQ(Set().Count(), 6);
+  for (const char* name : {"A + B", "A + C", "B + C"}) {
+    const TCtgRec* made = Set().FindByName(name);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(made->Actions().Count(), 2) << name;
+  }
+  EXPECT_EQ(grid->RecordCount(), 6);
+  EXPECT_EQ(owner.Changes, std::vector<bool>{true});
+  // A delete tells the window whether contingencies remain.
+  answers_.answers = {KyResultYes};
+  EXPECT_TRUE(grid->DeleteAllRecords());
+  EXPECT_EQ(owner.Changes.back(), false);
+  grid->SetOwnerForm(nullptr);
+}
+
+TEST_F(CTGGridTest, ApplyingWithoutSolvingLeavesTheOutageInTheCaseAndKeepsAReference) {
+  TTRLine* branch = branches_[0];
+  ASSERT_TRUE(branch->GetStatus());
+  Set().AddBranchOutage("Out", *branch);
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  grid->SetCurrentCell(1, 1);
+  EXPECT_FALSE(grid->ApplyCurrent());  // no window
+  EXPECT_TRUE(branch->GetStatus());
+  TFakeListOwner owner;
+  grid->SetOwnerForm(&owner);
+  ASSERT_EQ(ps_->GetCTGReferenceState(), nullptr);
+  ASSERT_TRUE(grid->ApplyCurrent());
+  EXPECT_EQ(owner.OptionCopies, 1);
+  EXPECT_FALSE(branch->GetStatus());
+  ASSERT_NE(ps_->GetCTGReferenceState(), nullptr);
+  // Applied again from the reference: the branch was closed there, and is opened again.
+  ASSERT_TRUE(grid->ApplyCurrent());
+  EXPECT_FALSE(branch->GetStatus());
+  ps_->GetCTGReferenceState()->Restore(true, false, true);
+  EXPECT_TRUE(branch->GetStatus());
+  grid->SetOwnerForm(nullptr);
+}
+
+TEST_F(CTGGridTest, WhatOccurredListsTheAppliedAndSkippedActionsUnderTheStoredTexts) {
+  TCtgRec* record = Set().AddBranchOutage("Out", *branches_[0]);
+  record->WhatOccurred = {"Applied:", "  OPEN Branch 1", "Skipped:", "  CLOSE Branch 2"};
+  const TCTGWhatOccurredView view = TKyCTGStringGrid::WhatOccurredView(*record);
+  EXPECT_EQ(WideToUTF8(view.Caption), "Applied and Skipped Actions");
+  EXPECT_EQ(WideToUTF8(view.ButtonCaption), "OK");
+  EXPECT_EQ(WideToUTF8(view.Explanation).rfind("The following is a list", 0), 0U);
+  EXPECT_EQ(WideToUTF8(view.Explanation).find("MSG::"), std::string::npos);
+  ASSERT_EQ(view.Lines.size(), 4U);
+  EXPECT_EQ(view.Lines[0], "Applied:");
+  EXPECT_EQ(view.Lines[2], "Skipped:");
+  std::vector<std::string> shown;
+  KyCTGGridHooks().ShowWhatOccurred = [&](const TCTGWhatOccurredView& v) { shown = v.Lines; };
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  grid->SetCurrentCell(1, 1);
+  grid->ShowWhatOccurred();
+  EXPECT_TRUE(shown.empty());  // a window command
+  TFakeListOwner owner;
+  grid->SetOwnerForm(&owner);
+  grid->ShowWhatOccurred();
+  EXPECT_EQ(shown, view.Lines);
+  grid->SetOwnerForm(nullptr);
 }
 
 // ---- The definition grid ----

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/contingency/CTGActionCase.h"
+#include "analysis/contingency/CTGListCommands.h"
 #include "case/CTGSet.h"
 #include "case/LimitSet.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
@@ -17,6 +18,8 @@
 #include "network/interfaces/Interface.h"
 #include "objects/KyObjectText.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace ctg_record_filters_test {
@@ -127,6 +130,28 @@ TEST_F(CTGRecordFiltersTest, TheOTDFFilterTakesOnlyKnownFactorsBelowTheCutoff) {
   EXPECT_EQ(record_->NBranchViol, 2);
   EXPECT_EQ(Total(), total - 1);
   EXPECT_NEAR(record_->MaxBranchLoading, 1.4, 1e-6);
+}
+
+TEST_F(CTGRecordFiltersTest, TheOTDFCommandAsksAgainAfterATextThatIsNoNumberAndCancelsOnItsCancelValue) {
+  TLimitViol* small = BranchViolation(120);
+  TLimitViol* large = BranchViolation(130);
+  small->SetFlag(TLimitViol::kHasPTDF, true);
+  small->OTDF = 5;
+  large->SetFlag(TLimitViol::kHasPTDF, true);
+  large->OTDF = 40;
+  Take();
+  test::TQueuedInputSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  sink.inputs = {"Enter a percentage"};
+  EXPECT_EQ(FilterViolationsByOTDFAsked(c_.ps), -1);
+  EXPECT_EQ(record_->NBranchViol, 2);
+  sink.inputs = {"ten", " 10 "};
+  EXPECT_EQ(FilterViolationsByOTDFAsked(c_.ps), 1);
+  ASSERT_EQ(sink.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(sink.boxes[0].Text).find("not a number"), std::string::npos);
+  EXPECT_EQ(small->Kind, lv_kind::BranchMVAInactive);
+  EXPECT_EQ(large->Kind, lv_kind::BranchMVA);
+  SetKyMessageSink(previous);
 }
 
 TEST_F(CTGRecordFiltersTest, AggregateOverloadsSumWhatLiesAboveTheLimitSetPercentages) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -24,7 +25,10 @@
 #include "files/OptionsAux.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
+#include "grids/Filter.h"
 #include "grids/FilterList.h"
+#include "grids/forms/FilterDialog.h"
+#include "grids/forms/GroupGridForms.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -101,8 +105,17 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
   auto* filterGrid = new QGridLayout(filterBox);
   areaZone_ = new QCheckBox("Use Area/Zone Filters", filterBox);
   deleteExisting_ = new QCheckBox("Delete Existing Contingencies", filterBox);
-  filterGrid->addWidget(areaZone_, 0, 0);
+  areaZoneButton_ = new QPushButton("Edit Area/Zone Filters", filterBox);
+  auto* areaZoneRow = new QHBoxLayout;
+  areaZoneRow->addWidget(areaZone_);
+  areaZoneRow->addWidget(areaZoneButton_);
+  areaZoneRow->addStretch(1);
+  filterGrid->addLayout(areaZoneRow, 0, 0);
   filterGrid->addWidget(deleteExisting_, 0, 1);
+  connect(areaZoneButton_, &QPushButton::clicked, this, [this] {
+    TFilterListForm filters(this, case_);
+    filters.exec();
+  });
   const char* filterNames[] = {"Only include branches meeting an advanced filter",
                                "Only include generators meeting an advanced filter",
                                "Only include buses meeting an advanced filter"};
@@ -113,10 +126,15 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
     std::vector<std::string> names;
     KyFilterList().GetFilterNames(&FilterClass(k), names, nullptr, false);
     for (const std::string& name : names) choice->addItem(QString::fromStdString(name));
+    auto* define = new QPushButton(filterBox);
     useFilter_[static_cast<std::size_t>(k)] = use;
     filters_[static_cast<std::size_t>(k)] = choice;
+    filterButtons_[static_cast<std::size_t>(k)] = define;
     filterGrid->addWidget(use, 1 + k, 0);
     filterGrid->addWidget(choice, 1 + k, 1);
+    filterGrid->addWidget(define, 1 + k, 2);
+    connect(define, &QPushButton::clicked, this, [this, k] { DefineFilter(k); });
+    connect(choice, &QComboBox::currentIndexChanged, this, [this, k] { ShowFilterButton(k); });
   }
   within_ = new QCheckBox("Only include elements within", filterBox);
   withinCount_ = new QSpinBox(filterBox);
@@ -126,7 +144,7 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
   withinBus_->setRange(0, 2147483647);
   auto* withinRow = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{within_, withinCount_, withinLabel_, withinBus_}) withinRow->addWidget(w);
-  filterGrid->addLayout(withinRow, 4, 0, 1, 2);
+  filterGrid->addLayout(withinRow, 4, 0, 1, 3);
   connect(within_, &QCheckBox::toggled, this, [this] { UpdateControlStates(); });
   layout->addWidget(filterBox);
 
@@ -175,10 +193,43 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
     if (at > 0) filters_[static_cast<std::size_t>(k)]->setCurrentIndex(at);
     useFilter_[static_cast<std::size_t>(k)]->setChecked(O::getCtgAutoInsUseElementFilter(k) && at > 0);
   }
+  for (int k = 0; k < 3; ++k) ShowFilterButton(k);
   within_->setChecked(O::getCtgAutoInsOnlyIncludeWithin());
   withinCount_->setValue(O::getCtgAutoInsOnlyIncludeWithinNum());
   withinBus_->setValue(O::getCtgAutoInsOnlyIncludeWithinBus());
   UpdateControlStates();
+}
+
+TFilter* TAutoInsertCTGs::ChosenFilter(int kind) const {
+  const QComboBox* choice = filters_[static_cast<std::size_t>(kind)];
+  if (choice->currentIndex() <= 0) return nullptr;
+  return KyFilterList().FindByName(&FilterClass(kind), choice->currentText().toStdString());
+}
+
+void TAutoInsertCTGs::ShowFilterButton(int kind) {
+  static constexpr const char* kWhat[] = {"Branch", "Generator", "Bus"};
+  const bool exists = ChosenFilter(kind) != nullptr;
+  filterButtons_[static_cast<std::size_t>(kind)]->setText(
+      QString::fromUtf8(exists ? "Modify " : "Define ") + QString::fromUtf8(kWhat[kind]) + QStringLiteral(" Filter"));
+}
+
+void TAutoInsertCTGs::DefineFilter(int kind) {
+  const std::optional<TKyObject*> chosen = KyShowFilterDialog(this, FilterClass(kind), ChosenFilter(kind), &case_);
+  if (!chosen) return;
+  // The names again (the dialog may have made, renamed or removed filters), the chosen one
+  // selected; the box is ticked exactly when a filter is chosen.
+  QComboBox* choice = filters_[static_cast<std::size_t>(kind)];
+  const QSignalBlocker blocker(choice);
+  choice->clear();
+  choice->addItem(QString());
+  std::vector<std::string> names;
+  KyFilterList().GetFilterNames(&FilterClass(kind), names, nullptr, false);
+  for (const std::string& name : names) choice->addItem(QString::fromStdString(name));
+  const auto* filter = dynamic_cast<const TFilter*>(*chosen);
+  const int at = filter ? choice->findText(QString::fromStdString(filter->GetName())) : -1;
+  choice->setCurrentIndex(std::max(0, at));
+  useFilter_[static_cast<std::size_t>(kind)]->setChecked(at > 0);
+  ShowFilterButton(kind);
 }
 
 int TAutoInsertCTGs::GetElementTypeCode() const {
@@ -208,6 +259,7 @@ void TAutoInsertCTGs::UpdateControlStates() {
   for (int k = 0; k < 3; ++k) {
     useFilter_[static_cast<std::size_t>(k)]->setEnabled(filterWanted[k]);
     filters_[static_cast<std::size_t>(k)]->setEnabled(filterWanted[k]);
+    filterButtons_[static_cast<std::size_t>(k)]->setEnabled(filterWanted[k]);
   }
   withinCount_->setEnabled(within_->isChecked());
   withinLabel_->setEnabled(within_->isChecked());

@@ -20,6 +20,7 @@ class QSpinBox;
 
 namespace ky {
 
+class TFilter;
 class TPowerSystem;
 
 class TAutoInsertCTGs : public TRootDialogNonKyForm {
@@ -49,9 +50,15 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   QCheckBox* IncludeNomVolt() const { return nomVolt_; }
   QCheckBox* DeleteExisting() const { return deleteExisting_; }
   QCheckBox* UseAreaZoneFilters() const { return areaZone_; }
+  // "Edit Area/Zone Filters": the case's area/zone/owner filter window, modal.
+  QPushButton* AreaZoneFiltersButton() const { return areaZoneButton_; }
   // Kind 0 branches, 1 generators, 2 buses.
   QCheckBox* UseFilter(int kind) const { return useFilter_[static_cast<std::size_t>(kind)]; }
   QComboBox* FilterChoice(int kind) const { return filters_[static_cast<std::size_t>(kind)]; }
+  // "Define ... Filter" / "Modify ... Filter": the filter dialog of the kind's class on the
+  // chosen filter; the names are listed again with the dialog's choice selected.
+  QPushButton* FilterButton(int kind) const { return filterButtons_[static_cast<std::size_t>(kind)]; }
+  void DefineFilter(int kind);
   QCheckBox* OnlyIncludeWithin() const { return within_; }
   QSpinBox* WithinCount() const { return withinCount_; }
   QSpinBox* WithinBus() const { return withinBus_; }
@@ -59,6 +66,10 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   QRadioButton* OpenAction() const { return open_; }
 
  private:
+  // The filter chosen for the kind; null for the empty entry.
+  TFilter* ChosenFilter(int kind) const;
+  void ShowFilterButton(int kind);
+
   TPowerSystem& case_;
   bool hasBreakers_ = false;
   std::array<QRadioButton*, 6> elementTypes_{};
@@ -70,8 +81,10 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   QCheckBox* nomVolt_ = nullptr;
   QCheckBox* deleteExisting_ = nullptr;
   QCheckBox* areaZone_ = nullptr;
+  QPushButton* areaZoneButton_ = nullptr;
   std::array<QCheckBox*, 3> useFilter_{};
   std::array<QComboBox*, 3> filters_{};
+  std::array<QPushButton*, 3> filterButtons_{};
   QCheckBox* within_ = nullptr;
   QSpinBox* withinCount_ = nullptr;
   QLabel* withinLabel_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -19,21 +20,27 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "analysis/contingency/CTGCompareLists.h"
 #include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/CTGListCommands.h"
+#include "analysis/contingency/CTGListMaintenance.h"
 #include "analysis/contingency/CTGTextFile.h"
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 #include "analysis/contingency/forms/CTGCompareListsDialog.h"
 #include "analysis/contingency/forms/CTGElementListWindow.h"
+#include "analysis/contingency/forms/CTGOptionPagesPanel.h"
+#include "analysis/contingency/forms/CTGViolCompareForm.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyEvent.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/ViolationGrids.h"
 #include "grids/forms/KyStringGridView.h"
 #include "options/CTGOptions.h"
@@ -124,6 +131,9 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   BuildListPage();
   BuildOptionsPage();
   BuildSummaryPage();
+  // The violation browser by element.
+  violCompare_ = new TfrmCTGViolCompare(pages_, ps);
+  pages_->addTab(violCompare_, QStringLiteral("Lines, Buses, Interfaces"));
 
   // The button row, and the status line ending left of the refresh check box.
   auto* buttons = new QHBoxLayout();
@@ -161,6 +171,44 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
     window->setAttribute(Qt::WA_DeleteOnClose, true);
     window->show();
   });
+  otherMenu_->addSeparator();
+  const auto other = [this](const char* caption, std::function<void()> command) {
+    return otherMenu_->addAction(QString::fromUtf8(caption), this, std::move(command));
+  };
+  menuDeleteAll_ = other("Delete All Contingencies", [this] {
+    if (DeleteAllContingenciesAsked(ps_)) RefreshLists(false);
+  });
+  menuClearResults_ = other("Clear All Contingency Results", [this] {
+    if (ClearAllContingencyResultsAsked(ps_)) RefreshLists(true);
+  });
+  menuSetReference_ = other("Set As Reference", [this] { SetContingencyReferenceAsked(ps_); });
+  menuRestoreReference_ = other("Restore Reference", [this] { RestoreContingencyReferenceShown(ps_); });
+  menuFilterResults_ = other("Filter Results using Limit Monitoring Settings", [this] {
+    FilterContingencyResultsByLimitMonitoring(ps_);
+    RefreshLists(true);
+  });
+  menuReport_ = other("Produce Report...", [this] { ProduceReport(); });
+  menuFillComments_ = other("Auto-fill blank contingency element comments", [this] {
+    FillBlankContingencyComments(ps_);
+    RefreshLists(true);
+  });
+  other("Filter Out Violations Using OTDFs", [this] {
+    if (FilterViolationsByOTDFAsked(ps_) >= 0) RefreshLists(true);
+  });
+  // The legacy tables of the whole list, for the clipboard.
+  combinedMenu_ = otherMenu_->addMenu(QStringLiteral("Combined Tables"));
+  const std::pair<const char*, int> tables[] = {{"Contingency Violation Table", 1},
+                                                {"Contingency Definition Table", 2},
+                                                {"Contingency Definition Violation Table", 0}};
+  for (const auto& [caption, kind] : tables) {
+    QAction* item = combinedMenu_->addAction(QString::fromUtf8(caption), this, [this, kind = kind] {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const std::string text = CTGCombinedTableText(*ctgGrid_, kind, !lowerPages_->isHidden());
+      QApplication::restoreOverrideCursor();
+      KyGridFrontEnd().WriteClipboardText(text);
+    });
+    item->setData(kind);
+  }
 
   connect(btnOne_, &QPushButton::clicked, this, [this] { ButtonOneClick(); });
   connect(btnTwo_, &QPushButton::clicked, this, [this] { ButtonTwoClick(); });
@@ -184,6 +232,7 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
 }
 
 TfrmContingencyAnalysis::~TfrmContingencyAnalysis() {
+  ctgGrid_->SetOwnerForm(nullptr);
   if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
   // The views go before the grids they show.
   for (TKyStringGridView* view : {ctgView_, violView_, definitionView_, makeUpView_, monitoringView_}) delete view;
@@ -210,6 +259,7 @@ void TfrmContingencyAnalysis::BuildListPage() {
   lower->setStretchFactor(1, 7);
   ctgGrid_ = MakeGrid<TKyCTGStringGrid>(&ps_);
   ctgGrid_->SetLinkedGrids(definitionGrid_.get(), violGrid_.get());
+  ctgGrid_->SetOwnerForm(this);
   ctgView_ = new TKyStringGridView(*ctgGrid_, gridPanel_);
   gridLayout->addWidget(ctgView_);
   listSplitter_->setStretchFactor(0, 6);
@@ -238,11 +288,14 @@ void TfrmContingencyAnalysis::BuildOptionsPage() {
   makeUpLayout->addWidget(makeUpView_);
   modelingLayout->addWidget(makeUp, 1);
   optionPages_->addTab(modeling, QStringLiteral("Modeling"));
+  optionPanel_ = new TCTGOptionPagesPanel(this);
+  optionPanel_->BuildLimitMonitoringPage(*optionPages_);
   // The monitoring exceptions of every contingency.
   monitoringGrid_ = MakeGrid<TCTGSpecialMonitoringGrid>(&ps_);
   monitoringGrid_->SetContingency(nullptr);
   monitoringView_ = new TKyStringGridView(*monitoringGrid_, optionPages_);
   optionPages_->addTab(monitoringView_, QStringLiteral("Monitoring Exceptions"));
+  optionPanel_->BuildReportPage(*optionPages_);
   pages_->addTab(optionPages_, QString::fromUtf8(kPageCaptions[1]));
 }
 
@@ -265,6 +318,7 @@ TCTGFormPage TfrmContingencyAnalysis::CurrentPage() const {
   switch (pages_->currentIndex()) {
     case 1: return TCTGFormPage::Options;
     case 2: return TCTGFormPage::Summary;
+    case 3: return TCTGFormPage::Elements;
     default: return TCTGFormPage::Contingencies;
   }
 }
@@ -272,6 +326,10 @@ TCTGFormPage TfrmContingencyAnalysis::CurrentPage() const {
 void TfrmContingencyAnalysis::ReloadForm(bool has) {
   alwaysSaveResults_->setChecked(TCTGOptions::getCTG_AlwaysSaveResults());
   saveInCaseFile_->setChecked(TCTGOptions::getCTGSaveInKYB());
+  optionControls_ = LoadCTGOptionControls(ps_, 3);
+  optionPanel_->Show(optionControls_);
+  // What the pages show, as they give it back: the baseline of a change.
+  optionPanel_->Read(optionControls_);
   if (!has) definitionGrid_->ShowList(nullptr);
   RefreshLists(has);
   pages_->setCurrentIndex(0);
@@ -316,8 +374,11 @@ void TfrmContingencyAnalysis::FollowContingencyRow() {
 void TfrmContingencyAnalysis::ShowPage(TCTGFormPage page) {
   setUpdatesEnabled(false);
   switch (page) {
-    case TCTGFormPage::Contingencies:
-    case TCTGFormPage::Elements: RefreshContingencyGrid(); break;
+    case TCTGFormPage::Contingencies: RefreshContingencyGrid(); break;
+    case TCTGFormPage::Elements:
+      RefreshContingencyGrid();
+      violCompare_->RefreshElementPages();
+      break;
     case TCTGFormPage::Options: break;
     case TCTGFormPage::Summary: break;
   }
@@ -348,6 +409,14 @@ void TfrmContingencyAnalysis::UpdateSummary(int total, int processed, int withVi
 }
 
 void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
+  // Options changed elsewhere since the pages were shown stay unless the pages changed.
+  TCTGOptionControls shown = optionControls_;
+  optionPanel_->Read(shown);
+  if (!(shown == optionControls_)) {
+    int mode = 3;
+    ApplyCTGOptionControls(shown, ps_, mode);
+    optionControls_ = shown;
+  }
   TCTGOptions::setCTG_AlwaysSaveResults(alwaysSaveResults_->isChecked());
   TCTGOptions::setCTGSaveInKYB(saveInCaseFile_->isChecked());
 }
@@ -401,34 +470,115 @@ void TfrmContingencyAnalysis::ButtonOneClick() {
 void TfrmContingencyAnalysis::ButtonTwoClick() {
   const TCTGFormPage page = CurrentPage();
   if (IsCTGListPage(page)) {
-    RunAutoInsertCTGsDialog(this, ps_);
-    ReloadForm(true);
+    AutoInsert();
   } else if (page == TCTGFormPage::Summary) {
     Abort();
   }
 }
 
+void TfrmContingencyAnalysis::AutoInsert() {
+  if (ps_.CTGSet().HasContingencies()) ApplyOptionsFromForm();
+  RunAutoInsertCTGsDialog(this, ps_);
+  ReloadForm(ps_.CTGSet().HasContingencies());
+}
+
+void TfrmContingencyAnalysis::ContingenciesChanged(bool has) {
+  hasContingencies_ = has;
+  UpdateRunControls();
+}
+
+void TfrmContingencyAnalysis::UpdateOtherMenu() {
+  const TCTGSet& set = ps_.CTGSet();
+  const bool running = set.GetRunState() == KyCTGRunRunning;
+  const bool results = set.HasResults() && !running;
+  menuDeleteAll_->setEnabled(set.HasContingencies() && !running);
+  menuFillComments_->setEnabled(set.HasContingencies() && !running);
+  menuClearResults_->setEnabled(results);
+  menuFilterResults_->setEnabled(results);
+  for (QAction* item : {menuSetReference_, menuRestoreReference_, menuReport_}) item->setEnabled(!running);
+  // The violation tables need results; the definition table is always there.
+  for (QAction* item : combinedMenu_->actions()) item->setEnabled(item->data().toInt() == 2 || results);
+}
+
 void TfrmContingencyAnalysis::ShowOtherMenu() {
+  UpdateOtherMenu();
   // 10 pixels right of the button's left edge, just below it.
   otherMenu_->popup(btnOther_->mapToGlobal(QPoint(10, btnOther_->height())));
 }
 
-void TfrmContingencyAnalysis::LoadContingencyFile() {
-  const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Load Contingencies"), QString(),
-                                                    QStringLiteral("Contingency text files (*.ctg)"));
-  if (name.isEmpty()) return;
-  if (!ReadContingencyTextFile(ps_, name.toStdString(), true).Opened)
-    KyShowMessage(UTF8ToWide("Cannot read " + name.toStdString()), false);
+namespace {
+
+// A "text|pattern|text|pattern" filter as the dialog's list of filters.
+QStringList DialogFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int k = 0; k + 1 < parts.size(); k += 2) filters << parts[k];
+  return filters;
 }
 
-void TfrmContingencyAnalysis::SaveContingencyFile() {
-  const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save Contingencies"), QString(),
-                                                    QStringLiteral("Contingency text files (*.ctg)"));
-  if (name.isEmpty()) return;
+// The file and 1-based filter index the user chose in a file dialog; none on Cancel.
+std::optional<TCTGFileChoice> ChooseCTGFile(QWidget* owner, bool open, const QString& title,
+                                            const std::string& filter, const TCTGFileChoice& start) {
+  QFileDialog dialog(owner, title);
+  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  if (open) dialog.setFileMode(QFileDialog::ExistingFile);
+  const QStringList filters = DialogFilters(filter);
+  dialog.setNameFilters(filters);
+  if (start.FilterIndex >= 1 && start.FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[start.FilterIndex - 1]);
+  if (!start.FileName.empty()) dialog.selectFile(QString::fromStdString(start.FileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  TCTGFileChoice chosen;
+  chosen.FileName = dialog.selectedFiles().front().toStdString();
+  chosen.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return chosen;
+}
+
+}  // namespace
+
+void TfrmContingencyAnalysis::LoadContingencyFile() {
+  bool exists = false;
+  TCTGFileChoice start = CTGOpenDialogStart(ps_, exists);
+  if (!exists) start.FileName.clear();
+  const std::optional<TCTGFileChoice> chosen =
+      ChooseCTGFile(this, true, Q(CTGFormText("KYS_Cap_ContinencyAnalysisFileDialog")), CTGOpenFileFilter(), start);
+  if (!chosen) return;
+  if (ps_.CTGSet().HasContingencies()) ApplyOptionsFromForm();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  LoadContingencyFileOfKind(ps_, chosen->FileName, chosen->FilterIndex, false);
+  QApplication::restoreOverrideCursor();
+}
+
+void TfrmContingencyAnalysis::SaveContingencyFile(bool onlySelected) {
+  const std::optional<TCTGFileChoice> chosen =
+      ChooseCTGFile(this, false, QStringLiteral("Save Contingency File"), CTGSaveFileFilter(), CTGSaveDialogStart(ps_));
+  if (!chosen) return;
+  ApplyOptionsFromForm();
+  std::string written;
   std::string error;
-  if (!WriteContingencyTextFile(ps_, name.toStdString(), TCTGOptions::getCTG_AlwaysSaveResults() &&
-                                                              ps_.CTGSet().HasResults(), error))
+  if (!SaveContingencyFileOfKind(ps_, *ctgGrid_, chosen->FileName, chosen->FilterIndex, onlySelected, written,
+                                 error) &&
+      !error.empty())
     KyShowMessage(UTF8ToWide(error), false);
+  alwaysSaveResults_->setChecked(TCTGOptions::getCTG_AlwaysSaveResults());
+}
+
+void TfrmContingencyAnalysis::ProduceReport() {
+  const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Produce Report"), QString(),
+                                                    QStringLiteral("Text Files (*.txt)"), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
+  if (name.isEmpty()) return;
+  ApplyOptionsFromForm();
+  bool cancelled = false;
+  std::string error;
+  const std::u16string text = ProduceContingencyReport(ps_, name.toStdString(), cancelled, error);
+  if (cancelled) return;
+  if (text.empty()) {
+    KyShowMessage(GetMsgText(kSection, "KYS_Msg_FileSpecifiedNotValid"), false);
+    return;
+  }
+  if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes)
+    QDesktopServices::openUrl(QUrl::fromLocalFile(name));
 }
 
 void TfrmContingencyAnalysis::ShowViolationMatrices() {
@@ -441,22 +591,36 @@ void TfrmContingencyAnalysis::CompareContingencyLists() {
   TfrmComparisonContingencyLists dialog(this);
   dialog.SetUp(ps_.CTGSet().HasContingencies());
   if (dialog.exec() != QDialog::Accepted) return;
-  // Lists come from contingency text files; the file replaces the open list.
   const TCTGOpenListLoader loadOpenList = [](TPowerSystem& ps, const TCTGListSource& source, std::string& error) {
-    ps.CTGSet().Clear();
-    if (ReadContingencyTextFile(ps, source.FileName, false).Opened) return true;
+    const int kind = source.FilterIndex > 0 ? source.FilterIndex : CTGOpenKindOfFile(source.FileName);
+    if (LoadContingencyFileOfKind(ps, source.FileName, kind, true)) return true;
     error = "Cannot read " + source.FileName;
     return false;
   };
-  const TCTGNewListLoader loadNewList = [](TPowerSystem&, const TCTGListSource& source,
+  const TCTGNewListLoader loadNewList = [](TPowerSystem& ps, const TCTGListSource& source,
                                            std::string& error) -> std::unique_ptr<TCTGSet> {
-    error = "A comparison list is read from a file only into the open list: " + source.FileName;
-    return nullptr;
+    std::unique_ptr<TCTGSet> list = LoadContingencyFileAsNewList(ps, source.FileName, source.FilterIndex);
+    if (!list) error = "Cannot read " + source.FileName;
+    return list;
   };
   std::string error;
-  if (!SetUpContingencyComparison(ps_, dialog.Choice(), loadOpenList, loadNewList, error))
-    KyShowMessage(UTF8ToWide(error), false);
-  ReloadForm(true);
+  const bool set = SetUpContingencyComparison(ps_, dialog.Choice(), loadOpenList, loadNewList, error);
+  if (!set && !error.empty()) KyShowMessage(UTF8ToWide(error), false);
+  ReloadForm(ps_.CTGSet().HasContingencies());
+  if (set && KyMessageDlg(GetMsgText(kSection, "KYS_Msg_SetDlgWithDefaultColumns"), KyDlgConfirmation,
+                          KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes) {
+    // The default columns of the lists include the comparison columns now.
+    violCompare_->ResetColumns();
+    for (TKyStringGrid* grid : {static_cast<TKyStringGrid*>(ctgGrid_.get()),
+                                  static_cast<TKyStringGrid*>(violGrid_.get())})
+      if (TKyStringGridCust* layout = grid->Layout()) {
+        grid->SetDefaultData(*layout);
+        grid->ApplyLayout(true);
+        grid->MarkRecordsChanged();
+      }
+  }
+  ReloadForm(ps_.CTGSet().HasContingencies());
+  RebuildViolationLinks(ps_);
 }
 
 void TfrmContingencyAnalysis::Notify(std::uint32_t message) {

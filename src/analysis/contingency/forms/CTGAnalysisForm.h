@@ -12,9 +12,12 @@
 
 #include <QWidget>
 
+#include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/CTGOptionPages.h"
 #include "analysis/contingency/CTGRunControl.h"
 #include "case/CTGSet.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -27,6 +30,8 @@ namespace ky {
 
 class IKyEventResponder;
 class TAreaCTGMakeUpGenGrid;
+class TCTGOptionPagesPanel;
+class TfrmCTGViolCompare;
 class TCTGSpecialMonitoringGrid;
 class TKyCTGDefinitionGrid;
 class TKyCTGStringGrid;
@@ -34,7 +39,7 @@ class TKyStringGridView;
 class TKyViolWithCTGStringGrid;
 class TPowerSystem;
 
-class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
+class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, public IKyCTGListOwner {
   Q_OBJECT
 
  public:
@@ -65,9 +70,18 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   void ShowPage(TCTGFormPage page);
   TCTGFormPage CurrentPage() const;
 
-  // The commands of the "Other" menu.
+  // The commands of the "Other" menu, enabled by the list's state and run.
+  void UpdateOtherMenu();
   void ShowViolationMatrices();
   void CompareContingencyLists();
+
+  // ---- IKyCTGListOwner: what the contingency list grid asks of the window ----
+  void RunAll() override { StartOrPauseRun(); }
+  void CopyOptionControls() override { ApplyOptionsFromForm(); }
+  void AutoInsert() override;
+  void CompareLists() override { CompareContingencyLists(); }
+  void SaveContingencies(bool onlySelected) override { SaveContingencyFile(onlySelected); }
+  void ContingenciesChanged(bool has) override;
 
   // ---- IKyCTGProgressSink: the run's messages, on the main thread ----
   void Notify(std::uint32_t message) override;
@@ -87,6 +101,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   QCheckBox* AlwaysSaveResults() const { return alwaysSaveResults_; }
   QCheckBox* SaveInCaseFile() const { return saveInCaseFile_; }
   QMenu* OtherMenu() const { return otherMenu_; }
+  QMenu* CombinedTablesMenu() const { return combinedMenu_; }
   QListWidget* Messages() const { return messages_; }
   // The Summary page's values: 0 total, 1 processed, 2 unsolvable, 3 violations, 4 start
   // time, 5 end time, 6 run time, 7 average time per contingency.
@@ -95,6 +110,8 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   TKyViolWithCTGStringGrid* ViolationGrid() const { return violGrid_.get(); }
   TKyCTGDefinitionGrid& DefinitionGrid() const { return *definitionGrid_; }
   TAreaCTGMakeUpGenGrid& MakeUpGrid() const { return *makeUpGrid_; }
+  TCTGOptionPagesPanel& OptionPanel() const { return *optionPanel_; }
+  TfrmCTGViolCompare& ViolationBrowser() const { return *violCompare_; }
   TCTGSpecialMonitoringGrid& MonitoringGrid() const { return *monitoringGrid_; }
 
  signals:
@@ -111,7 +128,8 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   void FollowContingencyRow();
   void ShowOtherMenu();
   void LoadContingencyFile();
-  void SaveContingencyFile();
+  void SaveContingencyFile(bool onlySelected = false);
+  void ProduceReport();
 
   TPowerSystem& ps_;
   bool hasContingencies_ = true;
@@ -134,6 +152,17 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink {
   QCheckBox* alwaysSaveResults_ = nullptr;
   QCheckBox* saveInCaseFile_ = nullptr;
   QMenu* otherMenu_ = nullptr;
+  QAction* menuDeleteAll_ = nullptr;
+  QAction* menuClearResults_ = nullptr;
+  QAction* menuSetReference_ = nullptr;
+  QAction* menuRestoreReference_ = nullptr;
+  QAction* menuFilterResults_ = nullptr;
+  QAction* menuReport_ = nullptr;
+  QAction* menuFillComments_ = nullptr;
+  QMenu* combinedMenu_ = nullptr;
+  TCTGOptionPagesPanel* optionPanel_ = nullptr;
+  TfrmCTGViolCompare* violCompare_ = nullptr;
+  TCTGOptionControls optionControls_;
   QListWidget* messages_ = nullptr;
   QLabel* summary_[8] = {};
   std::unique_ptr<TKyCTGStringGrid> ctgGrid_;

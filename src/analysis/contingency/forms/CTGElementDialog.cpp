@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "analysis/contingency/CTGGrids.h"
@@ -152,11 +153,16 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
   auto* amountLayout = new QGridLayout(amountBox);
   valueType_ = new QComboBox(amountBox);
   valueType_->addItems({"Constant", "Field", "Model Expression"});
-  amount_ = new QLineEdit(amountBox);
+  // A plain edit for constants, the list of names for a field or model expression.
+  amountList_ = new QComboBox(amountBox);
+  amountList_->setEditable(true);
+  amountList_->setInsertPolicy(QComboBox::NoInsert);
+  amountList_->setMinimumContentsLength(14);
+  amount_ = amountList_->lineEdit();
   find_ = new QPushButton("Find...", amountBox);
   find_->setObjectName("btnFind");
   amountLayout->addWidget(valueType_, 0, 0);
-  amountLayout->addWidget(amount_, 0, 1);
+  amountLayout->addWidget(amountList_, 0, 1);
   amountLayout->addWidget(find_, 0, 2);
   connect(find_, &QPushButton::clicked, this, [this] { FindValueName(); });
   auto* unitGroup = new QButtonGroup(this);
@@ -219,6 +225,17 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
     E::RememberedDeviceType() = item;
     ControlsFromEditor();
   });
+  connect(valueType_, &QComboBox::currentIndexChanged, this, [this](int type) {
+    if (type < 0) return;
+    ControlsToEditor();
+    const auto valueType = static_cast<E::TValueType>(type);
+    editor_.SwitchValueType(valueType, ValueNames(valueType));
+    ShowAmount();
+  });
+  connect(amount_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { editor_.SetAmountText(text.toStdString()); });
+  connect(amountList_, &QComboBox::activated, this,
+          [this](int) { editor_.SetAmountText(amount_->text().toStdString()); });
   connect(criteriaButton_, &QPushButton::clicked, this, [this] { ChooseCriteria(); });
   // The sources are edited on the action the dialog holds (the caller's copy).
   connect(makeUp_, &QPushButton::clicked, this, [this] {
@@ -232,6 +249,7 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
   });
 
   resize(RememberedSize());
+  if (!editor_.ModelExpressionOffered()) valueType_->removeItem(E::ModelExpression);
   ControlsFromEditor();
   if (editor_.Element) chooser_->SelectObject(editor_.Element);
   if (editor_.MoveToBus) moveTo_->SelectObject(editor_.MoveToBus);
@@ -261,9 +279,30 @@ void TCTGElementDialog::ControlsFromEditor() {
   for (int a = 0; a < E::ActionCount; ++a) actions_[static_cast<std::size_t>(a)]->setEnabled(allowed[static_cast<std::size_t>(a)]);
   if (editor_.Action >= 0 && editor_.Action < E::ActionCount) actions_[static_cast<std::size_t>(editor_.Action)]->setChecked(true);
   UpdateControls();
-  valueType_->setCurrentIndex(editor_.ValueType);
-  amount_->setText(QString::fromStdString(editor_.AmountText));
+  {
+    const QSignalBlocker blocker(valueType_);
+    valueType_->setCurrentIndex(editor_.ValueType);
+  }
+  ShowAmount();
   comment_->setText(QString::fromStdString(editor_.Comment));
+}
+
+std::vector<std::string> TCTGElementDialog::ValueNames(TCTGElementEditor::TValueType type) const {
+  switch (type) {
+    case E::Field:
+      // The fields of the element itself (a setpoint of generators is chosen by bus).
+      if (const TKyObjectClass* cls = ChooserClass(editor_.Type, ctg_action::Open)) return E::FieldNames(*cls);
+      return {};
+    case E::ModelExpression: return editor_.ModelExpressionNames();
+    default: return {};
+  }
+}
+
+void TCTGElementDialog::ShowAmount() {
+  const QSignalBlocker blocker(amountList_);
+  amountList_->clear();
+  for (const std::string& name : ValueNames(editor_.ValueType)) amountList_->addItem(QString::fromStdString(name));
+  amount_->setText(QString::fromStdString(editor_.AmountText));
 }
 
 void TCTGElementDialog::UpdateControls() {
@@ -278,7 +317,7 @@ void TCTGElementDialog::UpdateControls() {
   makeUp_->setEnabled(editor_.MakeUpSourcesEnabled());
   const bool amount = editor_.AmountEnabled();
   valueType_->setEnabled(amount);
-  amount_->setEnabled(amount);
+  amountList_->setEnabled(amount);
   find_->setEnabled(amount);
   const bool deviceTypes = editor_.DeviceTypeShown();
   deviceTypePanel_->setVisible(deviceTypes);
@@ -341,13 +380,19 @@ void TCTGElementDialog::FindValueName() {
       const TKyObjectClass* cls = ChooserClass(editor_.Type, ctg_action::Open);
       if (!cls) return;
       const std::string name = KyGridFrontEnd().ChooseFieldVariableName(*cls, &ps_);
-      if (!name.empty()) amount_->setText(QString::fromStdString(name));
+      if (!name.empty()) {
+        amount_->setText(QString::fromStdString(name));
+        editor_.SetAmountText(name);
+      }
       break;
     }
     case E::ModelExpression:
       if (const auto* expression = dynamic_cast<const TCustomExpression*>(
               ChooseObjectOfClass(&ps_, &TCustomExpressionObject::StaticClass(), this)))
+      {
         amount_->setText(QString::fromStdString(expression->Name()));
+        editor_.SetAmountText(expression->Name());
+      }
       break;
     default: break;
   }

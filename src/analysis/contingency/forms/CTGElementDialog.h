@@ -60,6 +60,9 @@ class TCTGElementDialog : public TRootDialogNonKyForm {
 
  private:
   void ControlsFromEditor();
+  // The amount list of a value type, and the amount shown from the editor.
+  std::vector<std::string> ValueNames(TCTGElementEditor::TValueType type) const;
+  void ShowAmount();
   void ControlsToEditor();
   void UpdateControls();
   void ShowCriteria();
@@ -73,7 +76,8 @@ class TCTGElementDialog : public TRootDialogNonKyForm {
   std::array<QRadioButton*, TCTGElementEditor::ActionCount> actions_{};
   std::array<QRadioButton*, TCTGElementEditor::UnitCount> units_{};
   QComboBox* valueType_ = nullptr;
-  QLineEdit* amount_ = nullptr;
+  QComboBox* amountList_ = nullptr;
+  QLineEdit* amount_ = nullptr;  // the list's edit
   QPushButton* find_ = nullptr;
   QLineEdit* comment_ = nullptr;
   QPushButton* delete_ = nullptr;

@@ -26,7 +26,8 @@ class TKyViolationCTGGenericStringGridForm : public TCTGSingleGridForm {
   TKyViolationCTGGenericStringGrid& Grid() const { return static_cast<TKyViolationCTGGenericStringGrid&>(BaseGrid()); }
 };
 
-// Registers both windows as case information displays.
+// Registers both windows as case information displays, and the contingency list grid's
+// what-occurred list and auto-insertion dialog.
 void RegisterCTGWhatOccurredForm();
 
 }  // namespace ky

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/contingency/CTGGrids.h"
 #include "analysis/pv/PVObjectTypes.h"
 #include "analysis/pv/PVResultFields.h"
 #include "analysis/pv/PVResults.h"
@@ -11,7 +12,9 @@
 #include "case/SystemState.h"
 #include "case/contingency/LimitViol.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/KyStringGridCust.h"
+#include "network/buses/Bus.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "options/SolutionOptions.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -196,6 +199,23 @@ std::u16string TPVBusInadequateVoltagesStringGrid::GetColHeader(int col) const {
 
 std::vector<TKyObject*> TPVBusInadequateVoltagesStringGrid::SourceRecords() {
   return table_ ? table_->Objects() : std::vector<TKyObject*>{};
+}
+
+void TKyPVScenariosGrid::DoShowDialog() {
+  TKyPVResultListContainer* scenario = CurrentScenario();
+  TPowerSystem* ps = GetPowerSystem();
+  if (!scenario || !ps) return;
+  // Field 911: the bus at which the scenario became critical.
+  if (FieldTypeOfColumn(CurrentCol()) == 911 && scenario->IsCritical()) {
+    if (TBus* bus = scenario->Critical()->PBus)
+      TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), *ps, nullptr);
+    return;
+  }
+  if (TCtgRec* contingency = scenario->Contingency(); contingency && KyCTGGridHooks().EditContingency) {
+    KyCTGGridHooks().EditContingency(*ps, contingency);
+    MarkRecordsChanged();
+    RefreshData();
+  }
 }
 
 }  // namespace ky

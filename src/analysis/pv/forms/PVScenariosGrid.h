@@ -38,6 +38,9 @@ class TKyPVScenariosGrid : public TKyStringGridPS {
                    std::u16string& captionNo, std::u16string& captionYes, bool& flag, bool setNo,
                    bool setYes) override;
   TKyPVResultListContainer* CurrentScenario() const;
+  // A double click: on the critical P bus column of a critical scenario the bus's dialog,
+  // else for a contingency scenario the contingency's definition dialog (modal).
+  void DoShowDialog() override;
   // The local menu's commands on the current scenario.
   void ShowViolations();
   bool RestoreCriticalState();

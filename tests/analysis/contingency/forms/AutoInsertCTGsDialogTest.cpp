@@ -3,7 +3,11 @@
 // the checks of "Do Insert Contingencies".
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -100,6 +104,42 @@ TEST_F(AutoInsertCTGsDialogTest, TheOptionsGoIntoTheControlsAndBack) {
   EXPECT_TRUE(O::getCtgAutoInsOnlyIncludeWithin());
   EXPECT_EQ(O::getCtgAutoInsOnlyIncludeWithinNum(), 3);
   EXPECT_EQ(O::getCtgAutoInsOnlyIncludeWithinBus(), 2);
+}
+
+TEST_F(AutoInsertCTGsDialogTest, TheAreaZoneButtonOpensTheCasesFilterWindow) {
+  TAutoInsertCTGs dialog(nullptr, ps_);
+  dialog.show();
+  ASSERT_NE(dialog.AreaZoneFiltersButton(), nullptr);
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = modal->windowTitle();
+      modal->reject();
+    }
+  });
+  dialog.AreaZoneFiltersButton()->click();
+  EXPECT_EQ(opened, "Area/Zone/Owner Filters");
+  dialog.resize(dialog.sizeHint());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_auto_insert.png"));
+}
+
+TEST_F(AutoInsertCTGsDialogTest, TheFilterButtonsDefineOrModifyAndACancelledDialogKeepsTheChoice) {
+  TAutoInsertCTGs dialog(nullptr, ps_);
+  dialog.show();
+  EXPECT_EQ(dialog.FilterButton(0)->text(), "Define Branch Filter");
+  EXPECT_EQ(dialog.FilterButton(2)->text(), "Define Bus Filter");
+  dialog.FilterChoice(0)->setCurrentIndex(dialog.FilterChoice(0)->findText("Mine"));
+  EXPECT_EQ(dialog.FilterButton(0)->text(), "Modify Branch Filter");
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = modal->windowTitle();
+      modal->reject();
+    }
+  });
+  dialog.FilterButton(0)->click();
+  EXPECT_FALSE(opened.isEmpty());
+  EXPECT_EQ(dialog.FilterChoice(0)->currentText(), "Mine");
 }
 
 TEST_F(AutoInsertCTGsDialogTest, WithoutBreakersTheActionIsOpenAndCannotChange) {

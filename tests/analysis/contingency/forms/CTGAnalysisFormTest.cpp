@@ -2,7 +2,11 @@
 // with tight ratings and six line outages: opening, the run commands and closing.
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -16,10 +20,16 @@
 #include <thread>
 
 #include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "analysis/contingency/CTGElementListGrid.h"
 #include "analysis/contingency/forms/CTGElementListWindow.h"
+#include "analysis/contingency/forms/CTGOptionPagesPanel.h"
+#include "analysis/contingency/forms/CTGViolCompareForm.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
+#include "analysis/contingency/CTGViolCompareGrids.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/branches/TRLine.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
@@ -27,6 +37,7 @@
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
 #include "options/ApplicationOptions.h"
+#include "options/CTGOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -91,7 +102,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_TRUE(askedModes_.empty());
   EXPECT_EQ(ps_.GetCTGReferenceState(), nullptr);
   EXPECT_EQ(form.windowTitle(), "Contingency Analysis");
-  ASSERT_EQ(form.Pages()->count(), 3);
+  ASSERT_EQ(form.Pages()->count(), 4);
+  EXPECT_EQ(form.Pages()->tabText(3), "Lines, Buses, Interfaces");
   EXPECT_EQ(form.Pages()->tabText(0), "Contingencies");
   EXPECT_EQ(form.Pages()->tabText(1), "Options");
   EXPECT_EQ(form.Pages()->tabText(2), "Summary");
@@ -102,7 +114,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 3);
+  // The three windows, a separator, the eight list commands and the combined tables.
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 13);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
@@ -310,6 +323,120 @@ TEST_F(CTGAnalysisFormTest, TheOtherMenuOpensTheViolationMatricesAndRendersAfter
   EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_options.png"));
   form.Pages()->setCurrentIndex(2);
   EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_summary.png"));
+}
+
+TEST_F(CTGAnalysisFormTest, TheListGridRunsSolvesAndDeletesThroughTheWindow) {
+  TfrmContingencyAnalysis& form = Open();
+  TKyCTGStringGrid& grid = *form.ContingencyGrid();
+  EXPECT_EQ(grid.OwnerForm(), &form);
+  // Solving the current row from the grid keeps the row and solves only that contingency.
+  grid.SetCurrentCell(1, 2);
+  ASSERT_TRUE(grid.SolveCurrent(false));
+  EXPECT_EQ(grid.CurrentRow(), 2);
+  EXPECT_EQ(Processed(), 1);
+  EXPECT_TRUE(ps_.CTGSet().Get(1)->GetProcessed());
+  ASSERT_TRUE(RestoreCTGReferenceState(ps_, nullptr));
+  // The grid's run is the window's run.
+  grid.RunAll();
+  EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(Processed(), 6);
+  // The Other menu: the list's commands follow its state.
+  auto item = [&](const char* caption) -> QAction* {
+    for (QAction* a : form.OtherMenu()->actions())
+      if (a->text() == QString::fromUtf8(caption)) return a;
+    return nullptr;
+  };
+  form.UpdateOtherMenu();
+  ASSERT_NE(item("Clear All Contingency Results"), nullptr);
+  EXPECT_TRUE(item("Clear All Contingency Results")->isEnabled());
+  sink_.answers = {KyResultYes};
+  item("Clear All Contingency Results")->trigger();
+  EXPECT_EQ(Processed(), 0);
+  form.UpdateOtherMenu();
+  EXPECT_FALSE(item("Clear All Contingency Results")->isEnabled());
+  // Without results only the definition table is offered; it goes to the clipboard.
+  for (QAction* table : form.CombinedTablesMenu()->actions())
+    EXPECT_EQ(table->isEnabled(), table->data().toInt() == 2) << table->text().toStdString();
+  sink_.answers = {KyResultYes};
+  item("Delete All Contingencies")->trigger();
+  EXPECT_FALSE(ps_.CTGSet().HasContingencies());
+  EXPECT_FALSE(form.HasContingencies());
+  EXPECT_EQ(grid.RecordCount(), 0);
+}
+
+TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
+  const TCTGDefaults saved = TCTGOptions::Values();
+  std::string message;
+  TCTGOptions::setCTG_WhatToDoWithBC(2, message);
+  TCTGOptions::setCTG_WhatToDoWithBCFlag(3, false);
+  TCTGOptions::setCTG_BCThreshold(KyCTGThresholdLowVolt, KyCTGCriteria, 0.05, message);
+  TfrmContingencyAnalysis& form = Open();
+  TCTGOptionPagesPanel& panel = form.OptionPanel();
+  form.Pages()->setCurrentIndex(1);
+  form.OptionPages()->setCurrentWidget(panel.LimitMonitoringPage());
+  EXPECT_NEAR(panel.Threshold(KyCTGThresholdLowVolt, KyCTGCriteria)->value(), 0.05, 1e-9);
+  // Percent: the voltage thresholds are shown times 100.
+  panel.VoltageInPercent()->click();
+  EXPECT_NEAR(panel.Threshold(KyCTGThresholdLowVolt, KyCTGCriteria)->value(), 5.0, 1e-9);
+  EXPECT_TRUE(panel.Threshold(KyCTGThresholdFlows, KyCTGCriteria)->isEnabled());
+  panel.BaseCaseChoice()->button(0)->click();
+  EXPECT_FALSE(panel.Threshold(KyCTGThresholdFlows, KyCTGCriteria)->isEnabled());
+  // "All" greys the report contents.
+  panel.ReportAll()->setChecked(true);
+  EXPECT_FALSE(panel.ReportContent(3)->isEnabled());
+  form.resize(1000, 640);
+  const QString dir = QString::fromStdString(::testing::TempDir());
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_options_limits.png"));
+  form.OptionPages()->setCurrentWidget(panel.ReportPage());
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_options_report.png"));
+  EXPECT_EQ(TCTGOptions::getCTG_WhatToDoWithBC(), 2);  // nothing written before the page is left
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(TCTGOptions::getCTG_WhatToDoWithBC(), 0);
+  EXPECT_TRUE(TCTGOptions::getCTG_WhatToDoWithBCFlag(3));
+  EXPECT_NEAR(TCTGOptions::getCTG_BCThreshold(KyCTGThresholdLowVolt, KyCTGCriteria), 99999.9, 1e-2);
+  EXPECT_TRUE(TCTGOptions::getCTG_ReportAll());
+  TCTGOptions::SetValues(saved);
+}
+
+TEST_F(CTGAnalysisFormTest, TheViolationBrowserListsAViolatedBranchsContingenciesAndShowsTheirDefinition) {
+  TfrmContingencyAnalysis& form = Open();
+  form.ControlRun()->click();
+  ASSERT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  form.Pages()->setCurrentIndex(3);
+  TfrmCTGViolCompare& browser = form.ViolationBrowser();
+  TKyLineCTGViolationGrid& lines = browser.LineGrid();
+  EXPECT_TRUE(lines.Active);
+  EXPECT_FALSE(browser.BusGrid().Active);
+  ASSERT_GT(lines.RecordCount(), 0);
+  // The first branch with violations.
+  int row = 0;
+  for (int r = 1; r <= lines.RecordCount() && !row; ++r) {
+    const auto* branch = dynamic_cast<const TTRLine*>(lines.GetRecord(r));
+    if (branch && branch->ViolationList() && branch->ViolationList()->Count() > 0) row = r;
+  }
+  ASSERT_GT(row, 0) << "the tight case has overloaded branches";
+  lines.SetCurrentCell(1, row);
+  browser.FollowElement();
+  const auto* branch = dynamic_cast<const TTRLine*>(lines.GetRecord(row));
+  TKyViolationCTGGrid& violations = browser.ViolationGrid();
+  ASSERT_EQ(violations.RecordCount(), branch->ViolationList()->Count());
+  violations.SetCurrentCell(1, 1);
+  violations.FollowCurrentRow();
+  const auto* first = dynamic_cast<const TViolationCTG*>(violations.GetRecord(1));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(browser.DefinitionGrid().List(), &first->Contingency->Actions());
+  // Another page: the branch grid no longer follows.
+  browser.ElementPages()->setCurrentIndex(1);
+  EXPECT_FALSE(lines.Active);
+  EXPECT_TRUE(browser.BusGrid().Active);
+  browser.ClearSelection();
+  EXPECT_EQ(violations.RecordCount(), 0);
+  EXPECT_EQ(browser.DefinitionGrid().List(), nullptr);
+  browser.ElementPages()->setCurrentIndex(0);
+  lines.SetCurrentCell(1, row);
+  browser.FollowElement();
+  form.resize(1000, 640);
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_violation_browser.png"));
 }
 
 }  // namespace ctg_analysis_form_test

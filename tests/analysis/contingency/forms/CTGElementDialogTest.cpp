@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSize>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -196,6 +197,32 @@ TEST_F(CTGElementDialogTest, FindFillsAFieldOfTheElementsTypeAndNothingForAConst
   dialog.FindButton()->click();
   EXPECT_EQ(dialog.Amount()->text(), "GenMW");
   SetKyGridFrontEnd(previous);
+}
+
+TEST_F(CTGElementDialogTest, TheAmountListFollowsTheValueTypeAndRemembersWhatWasTyped) {
+  test::AddTestGen(ps_, ps_.GetBusByNumber(1), "1", 50);
+  TCTGElementDialog dialog(nullptr, ps_, *action_, true, false, false);
+  dialog.show();
+  dialog.TypeButton(E::Generator)->click();
+  dialog.ActionButton(ctg_action::Set)->click();
+  // No model expressions in the case: only Constant and Field are offered.
+  EXPECT_EQ(dialog.ValueType()->count(), 2);
+  auto* list = qobject_cast<QComboBox*>(dialog.Amount()->parentWidget());
+  ASSERT_NE(list, nullptr);
+  dialog.Amount()->setText("7");
+  QTest::keyClick(dialog.Amount(), Qt::Key_5);  // typed: "75"
+  dialog.ValueType()->setCurrentIndex(E::Field);
+  EXPECT_EQ(dialog.Amount()->text(), "Choose a Field");
+  EXPECT_GE(list->findText("GenMW"), 0);
+  dialog.Amount()->clear();
+  QTest::keyClicks(dialog.Amount(), "GenMW");
+  dialog.ValueType()->setCurrentIndex(E::Constant);
+  EXPECT_EQ(dialog.Amount()->text(), "75");
+  EXPECT_EQ(list->count(), 0);
+  dialog.ValueType()->setCurrentIndex(E::Field);
+  EXPECT_EQ(dialog.Amount()->text(), "GenMW");
+  dialog.resize(dialog.sizeHint());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_element_field.png"));
 }
 
 }  // namespace ctg_element_dialog_test

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/contingency/CTGGrids.h"
 #include "analysis/pv/PVTestCases.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
+#include "grids/CaseGridPS.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "foundation/StringClass.h"
@@ -69,6 +73,46 @@ TEST_F(PVQVGridsTest, TheScenariosGridShowsEachScenarioAndTogglesItsPlotFlag) {
 
   selection.SetResultSet(nullptr);
   EXPECT_EQ(selection.RecordCount(), 0);
+}
+
+TEST_F(PVQVGridsTest, ADoubleClickOpensTheCriticalBusOrTheScenariosContingency) {
+  TCtgRec* contingency = c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("Out", &c_.ps));
+  TKyPVResultListContainerSet set(&c_.ps, 5);
+  TKyPVResultListContainer* base = set.AddScenario(nullptr);
+  base->SetCriticalInfo(KyPVReachedNose, c_.Bus2, "", 1.5F, 0, nullptr);
+  set.AddScenario(contingency);
+  const TKyCaseGridHooks savedCase = KyCaseGridHooks();
+  const TKyCTGGridHooks savedCTG = KyCTGGridHooks();
+  std::vector<TKyCaseDialogRequest> dialogs;
+  std::vector<TCtgRec*> edited;
+  KyCaseGridHooks().ShowDialog = [&](const TKyCaseDialogRequest& r) {
+    dialogs.push_back(r);
+    return KyResultOK;
+  };
+  KyCTGGridHooks().EditContingency = [&](TPowerSystem&, TCtgRec* r) {
+    edited.push_back(r);
+    return KyResultOK;
+  };
+  TKyPVScenariosGrid grid(&c_.ps, &set, KyPVScenariosOverview);
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  ASSERT_EQ(grid.RecordCount(), 2);
+  const int bus = Column(grid, 911);
+  ASSERT_GT(bus, 0);
+  grid.SetCurrentCell(bus, 1);
+  grid.DoShowDialog();
+  ASSERT_EQ(dialogs.size(), 1U);
+  EXPECT_EQ(dialogs[0].Record, c_.Bus2);
+  EXPECT_TRUE(edited.empty());
+  // Another column of the base case opens nothing; the contingency's row its definition.
+  grid.SetCurrentCell(Column(grid, 907), 1);
+  grid.DoShowDialog();
+  grid.SetCurrentCell(Column(grid, 907), 2);
+  grid.DoShowDialog();
+  EXPECT_EQ(dialogs.size(), 1U);
+  EXPECT_EQ(edited, std::vector<TCtgRec*>{contingency});
+  KyCaseGridHooks() = savedCase;
+  KyCTGGridHooks() = savedCTG;
 }
 
 TEST_F(PVQVGridsTest, AScenariosInadequateVoltagesOpenInTheirOwnWindow) {

@@ -1,0 +1,251 @@
+// The contingency option sub-pages (see CTGOptionPagesPanel.h).
+#include "analysis/contingency/forms/CTGOptionPagesPanel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kKinds[] = {"Branch flows (%)", "Low voltage", "High voltage", "Interface flows (%)"};
+constexpr const char* kSeparators = "!@#$%^&*,;~";
+
+bool IsVoltage(int kind) { return kind == KyCTGThresholdLowVolt || kind == KyCTGThresholdHighVolt; }
+
+}  // namespace
+
+void TCTGOptionPagesPanel::BuildLimitMonitoringPage(QTabWidget& pages) {
+  limitPage_ = new QWidget(&pages);
+  auto* layout = new QVBoxLayout(limitPage_);
+  auto* choice = new QGroupBox(QStringLiteral("Base Case Violations"), limitPage_);
+  auto* choiceLayout = new QVBoxLayout(choice);
+  baseCase_ = new QButtonGroup(this);
+  const char* choices[] = {"Do not report base case violations", "List all base case violations",
+                           "Use these criteria to report base case violations"};
+  for (int k = 0; k < 3; ++k) {
+    auto* button = new QRadioButton(QString::fromUtf8(choices[k]), choice);
+    baseCase_->addButton(button, k);
+    choiceLayout->addWidget(button);
+  }
+  layout->addWidget(choice);
+
+  criteria_ = new QGroupBox(QStringLiteral("Thresholds"), limitPage_);
+  auto* grid = new QGridLayout(criteria_);
+  const char* heads[] = {"Report when the increase exceeds", "Never report if less than",
+                         "Always report if more than"};
+  for (int location = 0; location < 3; ++location)
+    grid->addWidget(new QLabel(QString::fromUtf8(heads[location]), criteria_), 0, location + 1);
+  for (int kind = 0; kind < 4; ++kind) {
+    grid->addWidget(new QLabel(QString::fromUtf8(kKinds[kind]), criteria_), kind + 1, 0);
+    for (int location = 0; location < 3; ++location) {
+      auto* edit = new QDoubleSpinBox(criteria_);
+      edit->setRange(0, IsVoltage(kind) ? 2.0 : 99999.9);
+      edit->setDecimals(IsVoltage(kind) ? 4 : 1);
+      thresholds_[kind][location] = edit;
+      grid->addWidget(edit, kind + 1, location + 1);
+      if (location == KyCTGNeverLess)
+        connect(edit, &QDoubleSpinBox::valueChanged, this, [this] { Couple(); });
+    }
+  }
+  neverLess_ = new QCheckBox(QStringLiteral("Never report violations if the ..."), criteria_);
+  alwaysMore_ = new QCheckBox(QStringLiteral("Always report as a violation if the ..."), criteria_);
+  grid->addWidget(neverLess_, 5, 2);
+  grid->addWidget(alwaysMore_, 5, 3);
+  layout->addWidget(criteria_);
+
+  auto* unit = new QGroupBox(QStringLiteral("Voltage Changes"), limitPage_);
+  auto* unitLayout = new QHBoxLayout(unit);
+  perUnit_ = new QRadioButton(QStringLiteral("Monitor per unit changes"), unit);
+  percent_ = new QRadioButton(QStringLiteral("Monitor percentage changes"), unit);
+  unitLayout->addWidget(perUnit_);
+  unitLayout->addWidget(percent_);
+  unitLayout->addStretch(1);
+  layout->addWidget(unit);
+
+  auto* other = new QHBoxLayout();
+  voltSens_ = new QCheckBox(QStringLiteral("Report changes in bus dV/dQ sensitivity"), limitPage_);
+  voltSensThreshold_ = new QDoubleSpinBox(limitPage_);
+  voltSensThreshold_->setRange(0, 9999);
+  voltSensThreshold_->setToolTip(QStringLiteral("Change in dV/dQ sensitivity multiple"));
+  discBus_ = new QCheckBox(QStringLiteral("Report as a violation if a bus becomes disconnected"), limitPage_);
+  other->addWidget(voltSens_);
+  other->addWidget(voltSensThreshold_);
+  other->addSpacing(12);
+  other->addWidget(discBus_);
+  other->addStretch(1);
+  layout->addLayout(other);
+  layout->addStretch(1);
+
+  connect(baseCase_, &QButtonGroup::idClicked, this, [this] { UpdateEnabling(); });
+  connect(neverLess_, &QCheckBox::toggled, this, [this] {
+    UpdateEnabling();
+    Couple();
+  });
+  connect(alwaysMore_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+  connect(voltSens_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+  connect(percent_, &QRadioButton::toggled, this, [this](bool on) {
+    if (!showing_) SwitchVoltageUnit(on);
+  });
+  pages.addTab(limitPage_, QStringLiteral("Advanced Limit Monitoring"));
+}
+
+void TCTGOptionPagesPanel::BuildReportPage(QTabWidget& pages) {
+  reportPage_ = new QWidget(&pages);
+  auto* layout = new QHBoxLayout(reportPage_);
+  auto* left = new QVBoxLayout();
+  auto* ids = new QGroupBox(QStringLiteral("Identify Buses by"), reportPage_);
+  auto* idLayout = new QVBoxLayout(ids);
+  busIdentifier_ = new QButtonGroup(this);
+  const char* idCaptions[] = {"Name", "Number", "Name ( Number )", "Number ( Name )"};
+  for (int k = 0; k < 4; ++k) {
+    auto* button = new QRadioButton(QString::fromUtf8(idCaptions[k]), ids);
+    busIdentifier_->addButton(button, k);
+    idLayout->addWidget(button);
+  }
+  busIdentifierKV_ = new QCheckBox(QStringLiteral("Identify with Nominal Voltage"), ids);
+  idLayout->addWidget(busIdentifierKV_);
+  left->addWidget(ids);
+  auto* limits = new QHBoxLayout();
+  limits->addWidget(new QLabel(QStringLiteral("Maximum Violations of a single type to report"), reportPage_));
+  maxPerType_ = new QSpinBox(reportPage_);
+  maxPerType_->setRange(0, 1000000);
+  limits->addWidget(maxPerType_);
+  left->addLayout(limits);
+  showActions_ = new QCheckBox(QStringLiteral("Show the actions involved in each contingency"), reportPage_);
+  onlyViolations_ = new QCheckBox(QStringLiteral("Report only contingencies with violations"), reportPage_);
+  inactive_ = new QCheckBox(QStringLiteral("Report Inactive Violations and show all Rating Sets"), reportPage_);
+  createTables_ = new QCheckBox(QStringLiteral("Create database-friendly tables"), reportPage_);
+  for (QCheckBox* box : {showActions_, onlyViolations_, inactive_, createTables_}) left->addWidget(box);
+  auto* separatorRow = new QHBoxLayout();
+  separatorRow->addWidget(new QLabel(QStringLiteral("Field separator"), reportPage_));
+  separator_ = new QComboBox(reportPage_);
+  for (const char* c = kSeparators; *c; ++c) separator_->addItem(QString(QChar(*c)));
+  separatorRow->addWidget(separator_);
+  separatorRow->addStretch(1);
+  left->addLayout(separatorRow);
+  left->addStretch(1);
+  layout->addLayout(left);
+
+  auto* contents = new QGroupBox(QStringLiteral("Optional Report Contents"), reportPage_);
+  auto* contentsLayout = new QVBoxLayout(contents);
+  reportAll_ = new QCheckBox(QStringLiteral("All"), contents);
+  contentsLayout->addWidget(reportAll_);
+  const char* captions[] = {"Option settings",         "Monitored areas",     "Monitored zones",
+                            "Case summary",            "Base-case outages",   "Line flow extremes",
+                            "Interface flow extremes", "Bus voltage extremes"};
+  for (std::size_t k = 0; k < contents_.size(); ++k) {
+    contents_[k] = new QCheckBox(QString::fromUtf8(captions[k]), contents);
+    contentsLayout->addWidget(contents_[k]);
+  }
+  contentsLayout->addStretch(1);
+  layout->addWidget(contents, 1);
+
+  connect(reportAll_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+  connect(createTables_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+  pages.addTab(reportPage_, QStringLiteral("Report Writing"));
+}
+
+void TCTGOptionPagesPanel::Show(const TCTGOptionControls& c) {
+  showing_ = true;
+  shown_ = c;
+  if (QAbstractButton* b = baseCase_->button(c.BaseCaseReporting)) b->setChecked(true);
+  neverLess_->setChecked(c.NeverLess);
+  alwaysMore_->setChecked(c.AlwaysMore);
+  (c.VoltageInPercent ? percent_ : perUnit_)->setChecked(true);
+  for (int kind = 0; kind < 4; ++kind)
+    for (int location = 0; location < 3; ++location) {
+      QDoubleSpinBox* edit = thresholds_[kind][location];
+      const QSignalBlocker blocker(edit);
+      if (IsVoltage(kind)) {
+        edit->setRange(0, c.VoltageInPercent ? 200.0 : 2.0);
+        edit->setDecimals(c.VoltageInPercent ? 2 : 4);
+      }
+      edit->setValue(c.Thresholds[kind][location]);
+    }
+  voltSens_->setChecked(c.VoltSensReporting);
+  voltSensThreshold_->setValue(c.VoltSensThreshold);
+  discBus_->setChecked(c.DiscBusReporting);
+  if (QAbstractButton* b = busIdentifier_->button(c.BusIdentifier)) b->setChecked(true);
+  busIdentifierKV_->setChecked(c.BusIdentifierNominalVoltage);
+  reportAll_->setChecked(c.ReportAll);
+  for (std::size_t k = 0; k < contents_.size(); ++k) contents_[k]->setChecked(c.ReportContents[k]);
+  maxPerType_->setValue(c.MaxViolationsPerType);
+  showActions_->setChecked(c.ShowActions);
+  onlyViolations_->setChecked(c.ReportOnlyViolations);
+  inactive_->setChecked(c.ReportInactive);
+  createTables_->setChecked(c.CreateTables);
+  const int separator = c.FieldSeparator ? separator_->findText(QString(QChar(c.FieldSeparator))) : -1;
+  separator_->setCurrentIndex(separator);
+  showing_ = false;
+  UpdateEnabling();
+}
+
+void TCTGOptionPagesPanel::Read(TCTGOptionControls& c) const {
+  c.BaseCaseReporting = std::max(0, baseCase_->checkedId());
+  c.NeverLess = neverLess_->isChecked();
+  c.AlwaysMore = alwaysMore_->isChecked();
+  c.VoltageInPercent = percent_->isChecked();
+  for (int kind = 0; kind < 4; ++kind)
+    for (int location = 0; location < 3; ++location) c.Thresholds[kind][location] = thresholds_[kind][location]->value();
+  c.VoltSensReporting = voltSens_->isChecked();
+  c.VoltSensThreshold = voltSensThreshold_->value();
+  c.DiscBusReporting = discBus_->isChecked();
+  c.BusIdentifier = std::max(0, busIdentifier_->checkedId());
+  c.BusIdentifierNominalVoltage = busIdentifierKV_->isChecked();
+  c.ReportAll = reportAll_->isChecked();
+  for (std::size_t k = 0; k < contents_.size(); ++k) c.ReportContents[k] = contents_[k]->isChecked();
+  c.MaxViolationsPerType = maxPerType_->value();
+  c.ShowActions = showActions_->isChecked();
+  c.ReportOnlyViolations = onlyViolations_->isChecked();
+  c.ReportInactive = inactive_->isChecked();
+  c.CreateTables = createTables_->isChecked();
+  c.FieldSeparator = separator_->currentIndex() >= 0 ? kSeparators[separator_->currentIndex()] : 0;
+}
+
+void TCTGOptionPagesPanel::UpdateEnabling() {
+  const bool criteria = baseCase_->checkedId() == 2;
+  for (int kind = 0; kind < 4; ++kind) {
+    thresholds_[kind][KyCTGCriteria]->setEnabled(criteria);
+    thresholds_[kind][KyCTGNeverLess]->setEnabled(neverLess_->isChecked());
+    thresholds_[kind][KyCTGAlwaysMore]->setEnabled(alwaysMore_->isChecked());
+  }
+  voltSensThreshold_->setEnabled(voltSens_->isChecked());
+  // "All" greys every content box.
+  for (QCheckBox* box : contents_) box->setEnabled(!reportAll_->isChecked());
+  separator_->setEnabled(createTables_->isChecked());
+}
+
+void TCTGOptionPagesPanel::SwitchVoltageUnit(bool percent) {
+  TCTGOptionControls c = shown_;
+  Read(c);
+  c.VoltageInPercent = !percent;
+  SwitchCTGVoltageUnit(c, percent);
+  Show(c);
+}
+
+void TCTGOptionPagesPanel::Couple() {
+  if (showing_) return;
+  TCTGOptionControls c = shown_;
+  Read(c);
+  CoupleCTGThresholds(c);
+  for (int kind = 0; kind < 4; ++kind)
+    for (int location : {KyCTGCriteria, KyCTGAlwaysMore}) {
+      QDoubleSpinBox* edit = thresholds_[kind][location];
+      const QSignalBlocker blocker(edit);
+      edit->setValue(c.Thresholds[kind][location]);
+    }
+}
+
+}  // namespace ky

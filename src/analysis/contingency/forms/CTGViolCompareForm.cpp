@@ -1,0 +1,114 @@
+// The violation browser (see CTGViolCompareForm.h).
+#include "analysis/contingency/forms/CTGViolCompareForm.h"
+
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/CTGViolCompareGrids.h"
+#include "grids/KyStringGridCust.h"
+#include "grids/forms/KyStringGridView.h"
+
+namespace ky {
+
+namespace {
+
+template <class TGrid, class... TArgs>
+std::unique_ptr<TGrid> MakeGrid(TArgs&&... args) {
+  auto grid = std::make_unique<TGrid>(std::forward<TArgs>(args)...);
+  grid->AfterConstruction();
+  return grid;
+}
+
+}  // namespace
+
+TfrmCTGViolCompare::TfrmCTGViolCompare(QWidget* parent, TPowerSystem& ps) : QWidget(parent), ps_(ps) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  elementPages_ = new QTabWidget(split);
+  lines_ = MakeGrid<TKyLineCTGViolationGrid>(&ps);
+  buses_ = MakeGrid<TKyBusCTGViolationGrid>(&ps);
+  interfaces_ = MakeGrid<TKyInterfaceCTGViolationGrid>(&ps);
+  violations_ = MakeGrid<TKyViolationCTGGrid>(&ps);
+  definitions_ = MakeGrid<TKyCTGDefinitionGrid>(&ps, true);
+  definitions_->ReadOnly = true;
+  violations_->SetDefinitionGrid(definitions_.get());
+  for (TKyCTGElementViolationLink* link : std::initializer_list<TKyCTGElementViolationLink*>{
+           lines_.get(), buses_.get(), interfaces_.get()})
+    link->SetViolationGrid(violations_.get());
+  views_[0] = new TKyStringGridView(*lines_, elementPages_);
+  views_[1] = new TKyStringGridView(*buses_, elementPages_);
+  views_[2] = new TKyStringGridView(*interfaces_, elementPages_);
+  elementPages_->addTab(views_[0], QStringLiteral("Lines/Transformers"));
+  elementPages_->addTab(views_[1], QStringLiteral("Buses"));
+  elementPages_->addTab(views_[2], QStringLiteral("Interfaces"));
+  auto* lower = new QSplitter(Qt::Horizontal, split);
+  auto* definitionPages = new QTabWidget(lower);
+  views_[3] = new TKyStringGridView(*definitions_, definitionPages);
+  definitionPages->addTab(views_[3], QStringLiteral("Contingency Definition"));
+  auto* violationPages = new QTabWidget(lower);
+  views_[4] = new TKyStringGridView(*violations_, violationPages);
+  violationPages->addTab(views_[4], QStringLiteral("Contingencies"));
+  // The definitions take a third of the lower panel; the element pages half the height.
+  lower->setStretchFactor(0, 1);
+  lower->setStretchFactor(1, 2);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split);
+  for (int k = 0; k < 3; ++k)
+    connect(views_[k], &TKyStringGridView::clicked, this, [this] { FollowElement(); });
+  connect(views_[4], &TKyStringGridView::clicked, this, [this] { violations_->FollowCurrentRow(); });
+  connect(elementPages_, &QTabWidget::currentChanged, this, [this](int) { RefreshElementPages(); });
+  elementPages_->setCurrentIndex(0);
+  RefreshElementPages();
+}
+
+TfrmCTGViolCompare::~TfrmCTGViolCompare() {
+  // Removing the pages must not refresh grids that are going.
+  disconnect(elementPages_, nullptr, this, nullptr);
+  // The views go before the grids they show.
+  for (TKyStringGridView* view : views_) delete view;
+}
+
+void TfrmCTGViolCompare::ClearSelection() {
+  definitions_->ShowContainer(nullptr);
+  violations_->SetViolationList(nullptr);
+}
+
+void TfrmCTGViolCompare::RefreshElementPages() {
+  const int page = elementPages_->currentIndex();
+  lines_->Active = page == 0;
+  buses_->Active = page == 1;
+  interfaces_->Active = page == 2;
+  TKyStringGrid* grids[] = {lines_.get(), buses_.get(), interfaces_.get()};
+  if (page >= 0 && page < 3) {
+    grids[page]->RefreshDisplay();
+    if (grids[page]->RecordCount() > 0 && grids[page]->CurrentRow() < 1) grids[page]->SetCurrentCell(1, 1);
+    FollowElement();
+  }
+  update();
+}
+
+void TfrmCTGViolCompare::FollowElement() {
+  switch (elementPages_->currentIndex()) {
+    case 0: lines_->FollowCurrentRow(); break;
+    case 1: buses_->FollowCurrentRow(); break;
+    case 2: interfaces_->FollowCurrentRow(); break;
+    default: break;
+  }
+}
+
+void TfrmCTGViolCompare::ResetColumns() {
+  for (TKyStringGrid* grid : std::initializer_list<TKyStringGrid*>{lines_.get(), buses_.get(), interfaces_.get(),
+                                                                   violations_.get()})
+    if (TKyStringGridCust* layout = grid->Layout()) {
+      grid->SetDefaultData(*layout);
+      grid->ApplyLayout(true);
+      grid->MarkRecordsChanged();
+      grid->RefreshData();
+    }
+}
+
+}  // namespace ky

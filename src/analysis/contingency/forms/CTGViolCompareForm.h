@@ -1,0 +1,59 @@
+// The violation browser of the contingency analysis window ("Lines, Buses, Interfaces"): the
+// element pages "Lines/Transformers", "Buses" and "Interfaces" above, and below the
+// violations of the selected element by contingency ("Contingencies") beside the definition
+// of the selected violation's contingency ("Contingency Definition"). Only the grid of the
+// visible element page follows its current row.
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace ky {
+
+class TKyBusCTGViolationGrid;
+class TKyCTGDefinitionGrid;
+class TKyInterfaceCTGViolationGrid;
+class TKyLineCTGViolationGrid;
+class TKyStringGridView;
+class TKyViolationCTGGrid;
+class TPowerSystem;
+
+class TfrmCTGViolCompare : public QWidget {
+  Q_OBJECT
+
+ public:
+  TfrmCTGViolCompare(QWidget* parent, TPowerSystem& ps);
+  ~TfrmCTGViolCompare() override;
+
+  // The definition grid shows no contingency and the violations grid no list.
+  void ClearSelection();
+  // The visible element page becomes the active one and is refreshed.
+  void RefreshElementPages();
+  // The element grids and the violations grid take their default columns again (after a
+  // comparison list was set up).
+  void ResetColumns();
+
+  QTabWidget* ElementPages() const { return elementPages_; }
+  TKyLineCTGViolationGrid& LineGrid() const { return *lines_; }
+  TKyBusCTGViolationGrid& BusGrid() const { return *buses_; }
+  TKyInterfaceCTGViolationGrid& InterfaceGrid() const { return *interfaces_; }
+  TKyViolationCTGGrid& ViolationGrid() const { return *violations_; }
+  TKyCTGDefinitionGrid& DefinitionGrid() const { return *definitions_; }
+  // The current row of the visible element page followed (what a click does).
+  void FollowElement();
+
+ private:
+  TPowerSystem& ps_;
+  QTabWidget* elementPages_ = nullptr;
+  std::unique_ptr<TKyLineCTGViolationGrid> lines_;
+  std::unique_ptr<TKyBusCTGViolationGrid> buses_;
+  std::unique_ptr<TKyInterfaceCTGViolationGrid> interfaces_;
+  std::unique_ptr<TKyViolationCTGGrid> violations_;
+  std::unique_ptr<TKyCTGDefinitionGrid> definitions_;
+  TKyStringGridView* views_[5] = {};
+};
+
+}  // namespace ky
