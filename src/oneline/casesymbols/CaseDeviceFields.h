@@ -15,9 +15,11 @@ namespace ky {
 class TBusLoad;
 class TEvent;
 class TGen;
+class TSwitchedSHunt;
 
 inline constexpr int KyHelpContextGenAnaObject = 127;
 inline constexpr int KyHelpContextLoadAnaObject = 129;
+inline constexpr int KyHelpContextShuntAnaObject = 141;
 
 // Where the fields hand the case events of their clicks (the main window installs one; the
 // default frees them unapplied). The receiver applies and frees the event, then refreshes
@@ -28,9 +30,13 @@ class IKyFieldCaseEvents {
   virtual void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refreshAllDisplays) = 0;
   // The simulation's present time, the time of the events made.
   virtual long double PresentTime() const { return 0; }
+  // Every open display is to be redrawn (a change reached beyond the window).
+  virtual void RefreshAllDisplays() {}
 };
 // Installs the receiver (not owned; null restores the default) and answers the one before.
 IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events);
+// The receiver installed (the default when none).
+IKyFieldCaseEvents& FieldCaseEvents();
 
 class TGenAnaObject : public TGenAnaGenericObject {
  public:
@@ -95,7 +101,38 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   TLoadAnaObject(const TLoadAnaObject&) = default;
 };
 
-// Registers the two classes in the case diagram's file codes (10113, 10114).
+class TShuntAnaObject : public TShuntAnaGenericObject {
+ public:
+  TShuntAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
+                  std::int16_t code, std::int16_t digits, std::int16_t decimals, float step);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // The bus by number, then its switched shunt by ID (the first one for an empty or blank ID).
+  bool LinkObject() override;
+  TSwitchedSHunt* LinkedShunt() const;
+  int GetHelpContext() const override { return KyHelpContextShuntAnaObject; }
+  void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
+  void UpdateUnitSuffix() override;
+  void UpdateValue() override;
+  bool AllowsIncrement() const override { return ANATYPE == 0; }
+  std::string FieldTextPlusSuffixText() const override;
+  bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
+  void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
+
+  // Code 0 switches the shunt by one block (the delta is not used). A first click makes the
+  // shunt Fixed and steps away from zero for the up arrow (towards it for the down arrow);
+  // a held button steps up or down by the arrow, and only while the shunt is Fixed. A Bus
+  // Shunt ignores clicks.
+  bool RunClick(int arrow, bool repeated);
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+
+ protected:
+  TShuntAnaObject(const TShuntAnaObject&) = default;
+};
+
+// Registers the three classes in the case diagram's file codes (10113, 10114, 10115).
 void RegisterCaseDeviceFieldClasses();
 
 }  // namespace ky

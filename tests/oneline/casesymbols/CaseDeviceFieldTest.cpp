@@ -2,6 +2,7 @@
 // Run-mode clicks and spins that change the device.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -288,6 +290,105 @@ TEST_F(CaseDeviceField, ClicksNeedRunModeCurrentValuesAndALink) {
   ps_.SetModelMode(KyModelModeDifference, false);
   EXPECT_TRUE(load->RunClick(+1, false));
   EXPECT_NEAR(load_->GetSMW(), 0.11, 1e-6);
+}
+
+// A switched shunt of two 0.1 pu capacitor steps and two 0.2 pu reactor steps at the bus.
+class CaseShuntField : public CaseDeviceField {
+ protected:
+  void SetUp() override {
+    CaseDeviceField::SetUp();
+    std::array<float, 10> mvar{-0.2F, 0.1F};
+    std::array<std::int16_t, 10> steps{2, 2};
+    shunt_ = new TSwitchedSHunt(bus_, nullptr, 1, KySSModeDiscrete, 2, 1.05F, 0.95F, 0.1F, mvar, steps, false, "1",
+                                KySSRegulatesVolt, 0, 0, 0);
+    TSwitchedShuntList(*bus_).AddShunt(shunt_);
+  }
+  void TearDown() override {
+    shunt_->SetBaseCaseRecord(nullptr);
+    TSwitchedShuntList(*bus_).FreeAll();
+    CaseDeviceField::TearDown();
+  }
+  TSwitchedSHunt* shunt_ = nullptr;
+};
+
+TEST_F(CaseShuntField, ShowsTheActualMvarLinksAndReadsBack) {
+  const double s = GetDisplaySBase();
+  bus_->SetVoltPolar(1.1, 0.0);
+  TBCSwitchedSHunt base;
+  base.ActualMvar = 0.05;
+  shunt_->SetBaseCaseRecord(&base);
+  const std::pair<int, double> kinds[] = {
+      {KyModelModePresent, 0.121 * s}, {KyModelModeBaseCase, 0.05 * s}, {KyModelModeDifference, 0.071 * s}};
+  for (const auto& [kind, expected] : kinds) {
+    ps_.SetModelMode(kind, false);
+    auto field = New<TShuntAnaObject>(0);
+    field->UpdateValue();
+    EXPECT_NEAR(field->Value, expected, 1e-4) << kind;
+  }
+  ps_.SetModelMode(KyModelModePresent, false);
+  // A blank ID takes the bus's first shunt; another ID none; codes other than 0 and above
+  // 100 read "?????".
+  EXPECT_EQ(New<TShuntAnaObject>(0, 0, "  ")->LinkedShunt(), shunt_);
+  auto unlinked = New<TShuntAnaObject>(0, 0, "7");
+  EXPECT_EQ(unlinked->LinkedShunt(), nullptr);
+  unlinked->IncludeSuffix = true;
+  EXPECT_EQ(Shown(*unlinked), "    0.00 Mvar");
+  EXPECT_EQ(Shown(*New<TShuntAnaObject>(150, 0, "7")), "?????");
+  EXPECT_EQ(Shown(*New<TShuntAnaObject>(3)), "?????");
+
+  std::uint16_t type = 0;
+  int location = -1;
+  EXPECT_TRUE(New<TShuntAnaObject>(0)->GetSGFieldTypeAndBusloc(type, location));
+  EXPECT_EQ(type, 83);
+  EXPECT_EQ(location, 0);
+  EXPECT_TRUE(New<TShuntAnaObject>(0)->AllowsIncrement());
+
+  std::int16_t code = 0;
+  auto read = WriteAndReadBack(*window_, *New<TShuntAnaObject>(0, 0, "1"), code);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(code, 10115);
+  auto* field = dynamic_cast<TShuntAnaObject*>(read.get());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->DeviceNumber, 5);
+  EXPECT_EQ(field->DeviceID, "1 ");
+  EXPECT_TRUE(field->LinkObject());
+  EXPECT_EQ(field->LinkedShunt(), shunt_);
+}
+
+TEST_F(CaseShuntField, ClicksSwitchOneBlock) {
+  struct Case {
+    const char* what;
+    std::uint8_t mode;
+    float nominal;
+    int arrow;
+    bool repeated;
+    float after;
+    std::uint8_t modeAfter;
+  };
+  const Case cases[] = {
+      {"discrete, first click: Fixed and a step", KySSModeDiscrete, 0.1F, +1, false, 0.2F, KySSModeFixed},
+      {"held capacitor bank steps down", KySSModeFixed, 0.2F, -1, true, 0.1F, KySSModeFixed},
+      {"held button waits for Fixed", KySSModeDiscrete, 0.1F, +1, true, 0.1F, KySSModeDiscrete},
+      {"reactor bank: one up click absorbs more", KySSModeFixed, -0.2F, +1, false, -0.4F, KySSModeFixed},
+      {"reactor bank: held up arrow steps up", KySSModeFixed, -0.2F, +1, true, 0.0F, KySSModeFixed},
+      {"reactor bank: a down click steps towards zero", KySSModeContinuous, -0.4F, -1, false, -0.2F, KySSModeFixed},
+      {"bus shunt ignores clicks", KySSModeBusShunt, 0.1F, +1, false, 0.1F, KySSModeBusShunt},
+      {"at the last block nothing moves", KySSModeFixed, 0.2F, +1, false, 0.2F, KySSModeFixed},
+  };
+  for (const Case& c : cases) {
+    shunt_->SetControlMode(c.mode, false);
+    shunt_->SetNominalMvar(c.nominal);
+    auto field = New<TShuntAnaObject>(0, 5.0F);
+    EXPECT_TRUE(field->RunClick(c.arrow, c.repeated)) << c.what;
+    EXPECT_NEAR(shunt_->GetNominalMvar(), c.after, 1e-6) << c.what;
+    EXPECT_EQ(shunt_->GetControlMode(), c.modeAfter) << c.what;
+  }
+  // Base-case values take no clicks.
+  shunt_->SetControlMode(KySSModeFixed, false);
+  shunt_->SetNominalMvar(0.1F);
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_FALSE(New<TShuntAnaObject>(0)->RunClick(+1, false));
+  EXPECT_NEAR(shunt_->GetNominalMvar(), 0.1, 1e-6);
 }
 
 }  // namespace
