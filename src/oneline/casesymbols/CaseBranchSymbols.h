@@ -37,12 +37,35 @@ class TCaseBranchSymbol : public Base {
 using TACTransmissionLineObject = TCaseBranchSymbol<TACLineGenericObject, TACLineSymbolKind>;
 using TTransformerObject = TCaseBranchSymbol<TTransformerGenericObject, TTransformerSymbolKind>;
 using TSeriesCapacitorObject = TCaseBranchSymbol<TACSeriesCapacitorGenericObject, TSeriesCapacitorSymbolKind>;
-using TCBObject = TCaseBranchSymbol<TCBGenericObject, TBreakerSymbolKind>;
+using TCaseBreakerBase = TCaseBranchSymbol<TCBGenericObject, TBreakerSymbolKind>;
 
 extern template class TCaseBranchSymbol<TACLineGenericObject, TACLineSymbolKind>;
 extern template class TCaseBranchSymbol<TTransformerGenericObject, TTransformerSymbolKind>;
 extern template class TCaseBranchSymbol<TACSeriesCapacitorGenericObject, TSeriesCapacitorSymbolKind>;
 extern template class TCaseBranchSymbol<TCBGenericObject, TBreakerSymbolKind>;
+
+// The breaker of a case branch. Its from bus may be the branch's to bus (the symbol is then
+// reversed and sits at the to end).
+class TCBObject : public TCaseBreakerBase {
+ public:
+  using TCaseBreakerBase::TCaseBreakerBase;
+  std::unique_ptr<TScreenObject> CreateCopy() const override {
+    return std::unique_ptr<TScreenObject>(new TCBObject(*this));
+  }
+  // Links as any branch symbol; reversed when the branch's from bus is not the symbol's.
+  bool LinkObject() override;
+  // Unlinked: true. Linked, by the branch's status for the case's value kind: 0 open, 2
+  // closed unless reversed, 3 closed only when reversed, others closed.
+  bool IsInService() const override;
+  // Run mode on present or difference values: a closed breaker sends the branch's open
+  // event (49), an open one its close event (14), except while the branch has a positive
+  // return time. Answers whether an event was sent.
+  bool RunModeClick();
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+
+ protected:
+  TCBObject(const TCBObject&) = default;
+};
 
 // Registers the four classes in the case diagram's file codes (10163, 10167, 10215, 10170).
 void RegisterCaseBranchSymbolClasses();

@@ -1,4 +1,5 @@
 #include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 
 #include <algorithm>
 #include <numbers>
@@ -191,6 +192,20 @@ void TBusAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locatio
 
 void TBusAnaObject::ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber) {
   if (DeviceNumber == oldNumber) DeviceNumber = newNumber;
+}
+
+bool TBusAnaObject::RunClick(int arrow, bool /*repeated*/) {
+  if (!CaseFieldClicksAllowed(*this)) return false;
+  if (ANATYPE == 0 && arrow != 0) UpdateValue();
+  return true;
+}
+
+void TBusAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  int arrow = 0;
+  if (CaseFieldRunArrow(*this, button, px, py, arrow))
+    RunClick(arrow, false);
+  else
+    TBusAnaGenericObject::MouseDown(button, shift, px, py);
 }
 
 }  // namespace ky

@@ -53,6 +53,11 @@ class TBusAnaObject : public TBusAnaGenericObject {
   void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
   // When the bus number equals the old number it takes the new one (the caller relinks).
   void ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber);
+  // A Run-mode click (+1 up, -1 down, 0 none; Repeated: the button is held): no code of a
+  // bus field takes a delta, so a spin of code 0 only redraws the value and leaves the
+  // case unmodified. False when the window, the case's value kind or the link allow none.
+  bool RunClick(int arrow, bool repeated);
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
  protected:
   TBusAnaObject(const TBusAnaObject&) = default;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -10,6 +12,9 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
+#include "network/events/TimedEvent.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 
 namespace ky {
@@ -70,6 +75,72 @@ TEST_F(CaseBranchSymbol, EachClassRoundTripsUnderItsCode) {
     EXPECT_EQ(back.Circuit, object->Circuit);
     EXPECT_TRUE(back.LinkObject()) << code;
   }
+}
+
+class TRecordingBranchEvents : public IKyFieldCaseEvents {
+ public:
+  void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refresh) override {
+    Actions.push_back(event->Action);
+    Kinds.push_back(event->Kind);
+    Refreshed = refresh;
+  }
+  std::vector<int> Actions;
+  std::vector<int> Kinds;
+  bool Refreshed = false;
+};
+
+TEST_F(CaseBranchSymbol, BreakerStateFollowsStatusAndEnd) {
+  TCBObject forward(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 2, 1);
+  TCBObject reversed(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 1, 2);
+  ASSERT_TRUE(forward.LinkObject());
+  ASSERT_TRUE(reversed.LinkObject());
+  EXPECT_FALSE(forward.AtToEnd);
+  EXPECT_TRUE(reversed.AtToEnd);
+  // Status: forward in service, reversed in service.
+  const std::tuple<std::uint8_t, bool, bool> rows[] = {{0, false, false}, {1, true, true}, {2, true, false},
+                                                       {3, false, true}};
+  for (const auto& [status, wantForward, wantReversed] : rows) {
+    line_->SetStatus(status);
+    EXPECT_EQ(forward.IsInService(), wantForward) << int(status);
+    EXPECT_EQ(reversed.IsInService(), wantReversed) << int(status);
+  }
+  TCBObject unlinked(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "9", 2, 1);
+  EXPECT_FALSE(unlinked.LinkObject());
+  EXPECT_TRUE(unlinked.IsInService());
+
+  // A reversed breaker keeps its end through its record.
+  std::int16_t code = 0;
+  auto read = casesymbols_test::WriteAndReadBack(*window_, reversed, code);
+  ASSERT_NE(read, nullptr);
+  auto* back = dynamic_cast<TCBObject*>(read.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->AtToEnd);
+  EXPECT_EQ(back->FromBus, 2);
+}
+
+TEST_F(CaseBranchSymbol, BreakerClicksSendOpenAndCloseEvents) {
+  TRecordingBranchEvents events;
+  IKyFieldCaseEvents* before = SetFieldCaseEvents(&events);
+  TCBObject breaker(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 2, 1);
+  ASSERT_TRUE(breaker.LinkObject());
+  // Edit mode takes no clicks.
+  EXPECT_FALSE(breaker.RunModeClick());
+  window_->SetMode(KyOnelineRunMode);
+  line_->SetStatus(1);
+  EXPECT_TRUE(breaker.RunModeClick());
+  line_->SetStatus(0);
+  EXPECT_TRUE(breaker.RunModeClick());
+  // An open breaker with a return time above 0 stays open.
+  line_->SetReturnTime(5.0);
+  EXPECT_FALSE(breaker.RunModeClick());
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  line_->SetReturnTime(0.0);
+  EXPECT_FALSE(breaker.RunModeClick());
+  ps_.SetModelMode(KyModelModePresent, false);
+  SetFieldCaseEvents(before);
+  EXPECT_EQ(events.Actions, (std::vector<int>{49, 14}));
+  EXPECT_EQ(events.Kinds, (std::vector<int>{6, 6}));
+  EXPECT_TRUE(events.Refreshed);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -139,6 +140,18 @@ TEST_F(CaseBusField, RecordRoundTripsWithTheConstantPowerFactorFlag) {
     EXPECT_EQ(back.DeviceNumber, 5);
     EXPECT_EQ(back.DeviceID, "AB");
   }
+}
+
+TEST_F(CaseBusField, VoltageSpinRedrawsWithoutModifyingTheCase) {
+  auto field = NewField(0);
+  ps_.SetLastModifiedTime(12345);
+  EXPECT_FALSE(field->RunClick(+1, false));  // Edit mode
+  window_->SetMode(KyOnelineRunMode);
+  EXPECT_TRUE(field->RunClick(+1, false));
+  EXPECT_TRUE(field->RunClick(-1, true));
+  EXPECT_NEAR(field->Value, 1.05, 1e-6);
+  EXPECT_EQ(ps_.GetLastModifiedTime(), 12345);
+  EXPECT_NEAR(bus_->GetVoltPU(), 1.05, 1e-9);
 }
 
 }  // namespace
