@@ -1,5 +1,7 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
+#include <type_traits>
+
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -14,7 +16,12 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/OnelineWindow.h"
+#include "network/events/TimedEvent.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -73,9 +80,18 @@ const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls) {
   return kMessages[0];
 }
 
+// The custom floating-point value every device draws with.
+constexpr std::uint16_t kCustomSingle = 351;
+
 struct TGenSymbolKind {
   using Record = TGen;
   static constexpr const char* ClassName = "TGenObject";
+  static constexpr std::uint8_t EventKind = 5;
+  static constexpr bool EventCarriesID = false;
+  // MW, Mvar, participation, fault current, rotor angle.
+  static bool DrawsField(std::uint16_t field) {
+    return field == 93 || field == 96 || field == 112 || field == 650 || field == 2184 || field == kCustomSingle;
+  }
   static Record* Find(const TPowerSystem& system, std::int32_t bus, const std::string& id) {
     return system.GetGenByBusAndID(bus, TrimBlankView(id));
   }
@@ -102,6 +118,9 @@ struct TGenSymbolKind {
 struct TLoadSymbolKind {
   using Record = TBusLoad;
   static constexpr const char* ClassName = "TLoadObject";
+  static constexpr std::uint8_t EventKind = 2;
+  static constexpr bool EventCarriesID = false;
+  static bool DrawsField(std::uint16_t field) { return field == 71 || field == 72 || field == kCustomSingle; }
   static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
     const TBus* bus = system.GetBusByNumber(number);
     return bus ? bus->FindLoad(id) : nullptr;
@@ -125,6 +144,12 @@ struct TLoadSymbolKind {
 struct TShuntSymbolKind {
   using Record = TSwitchedSHunt;
   static constexpr const char* ClassName = "TSwitchedShuntObject";
+  static constexpr std::uint8_t EventKind = 4;
+  static constexpr bool EventCarriesID = true;
+  // Actual, nominal, maximum and minimum Mvar.
+  static bool DrawsField(std::uint16_t field) {
+    return field == 83 || field == 84 || field == 283 || field == 284 || field == kCustomSingle;
+  }
   static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
     const TBus* bus = system.GetBusByNumber(number);
     return bus ? bus->FindSwitchedShunt(TrimBlankView(id)) : nullptr;
@@ -265,6 +290,127 @@ bool TCaseDeviceSymbol<Base, Kind>::PutDataText(std::uint16_t fieldType, const s
     this->DeviceID = CutDeviceID(id);
   }
   return true;
+}
+
+namespace {
+constexpr std::uint8_t kEventActionClose = 14;
+constexpr std::uint8_t kEventActionOpen = 49;
+}  // namespace
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::ToggleStatus(bool fromMouse) {
+  auto* record = dynamic_cast<typename Kind::Record*>(LinkedRecord());
+  const TPowerSystem* system = record ? CaseOfSymbolWindow(*this) : nullptr;
+  if (!system || !this->Window || this->Window->IsEditMode() || system->GetModelMode() == KyModelModeBaseCase)
+    return false;
+  const bool closed = IsDeviceClosed();
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    if (fromMouse && !closed && TTesEnvironmentOptions::getSetGenMWToMinWhenOpenedFromOneline())
+      record->SetMW(record->GetMWMin());
+  }
+  const TBus* bus = record->GetBus();
+  IKyFieldCaseEvents& events = FieldCaseEvents();
+  events.SendEventToMainForm(
+      std::make_unique<TEvent>(Kind::EventKind, bus ? bus->GetTableIndex() : 0, 0, 0,
+                               Kind::EventCarriesID ? std::string_view(this->DeviceID) : std::string_view(), record,
+                               events.PresentTime(), closed ? kEventActionOpen : kEventActionClose, 0.0F, 0.0F,
+                               nullptr, false),
+      true);
+  return true;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  Base::MouseDown(button, shift, px, py);
+  if (button != TKyMouseButton::Left || !this->Window || this->Window->IsEditMode()) return;
+  if (this->StatusBoxContainsPoint(this->Window->PixelToX(px), this->Window->PixelToY(py))) ToggleStatus(true);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::Poke(double x, double y) {
+  return this->StatusBoxContainsPoint(x, y) && ToggleStatus(false);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::IsInService() const {
+  const TKyObject* record = LinkedRecord();
+  if (!record) return true;
+  return TextToBoolean(TrimBlankView(record->SGGetField(KyFieldOnline, 0, 0, 0)));
+}
+
+template <class Base, class Kind>
+double TCaseDeviceSymbol<Base, Kind>::GetRecordValue(std::uint16_t fieldType, int location) const {
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  if (!record) return 0;
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    const TBus* bus = record->GetBus();
+    if (fieldType == 3) return bus ? bus->GetVoltPU() : 0.0;
+    if (fieldType == 6) return bus ? bus->GetAngleRad() : 0.0;
+  }
+  if (!Kind::DrawsField(fieldType)) return 0;
+  bool valid = false;
+  return static_cast<double>(record->SGGetValue(fieldType, location, ValueKindOf(*this), valid));
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::GetRecordFlag(std::uint16_t fieldType, int location) const {
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    if (fieldType == KyFieldBusSlack) {
+      const auto* record = dynamic_cast<const TGen*>(LinkedRecord());
+      return record && record->GetBus() && record->GetBus()->GetBusType() == KyBusTypeSlack;
+    }
+  }
+  return Base::GetRecordFlag(fieldType, location);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::MatchesKeyChange(const TKyObject& record, std::int32_t oldBus,
+                                                     const std::string& oldID, std::int32_t newBus,
+                                                     const std::string& newID) {
+  if (!dynamic_cast<const typename Kind::Record*>(&record) || oldBus != this->DeviceNumber) return false;
+  // Loads compare the IDs as stored, generators and shunts trimmed.
+  const bool same = std::is_same_v<typename Kind::Record, TBusLoad>
+                        ? oldID == this->DeviceID
+                        : TrimBlankView(oldID) == TrimBlankView(this->DeviceID);
+  if (!same) return false;
+  this->DeviceNumber = newBus;
+  this->DeviceID = CutDeviceID(newID);
+  LinkObject();
+  return true;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingBus(TBusObject* busSymbol, TDeviceMoveRequest& request) {
+  if (!busSymbol || IgnoreOverlappingObject()) return false;
+  if (!LinkObject()) return false;
+  auto* bus = dynamic_cast<TBus*>(busSymbol->GetLinkedObject());
+  if (!bus) return false;
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  if (!std::is_same_v<typename Kind::Record, TBusLoad> && record->GetBus() == bus) return false;
+  request.Several = true;
+  const bool moved = MoveToBus(*bus, busSymbol, request);
+  if (request.Answer == KyResultNoToAll) {
+    this->SkipOverlapCheck = true;
+    SetIgnoreOverlappingObject(true);
+  }
+  return moved;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingObject() {
+  const TKyFormGeneric* window = this->GenericWindow();
+  if (!window || IgnoreOverlappingObject()) return;
+  double distance = 0;
+  const double x = this->X;
+  const double y = this->Y;
+  TScreenObject* found = window->FindSymbolNear(
+      nullptr,
+      [x, y](const TScreenObject& object) {
+        return dynamic_cast<const TBusObject*>(&object) != nullptr && object.ContainsPoint(x, y);
+      },
+      [](const TScreenObject&) { return 0.0; }, distance);
+  TDeviceMoveRequest request;
+  VerifyOverlappingBus(static_cast<TBusObject*>(found), request);
 }
 
 template class TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;

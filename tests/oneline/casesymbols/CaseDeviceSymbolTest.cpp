@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
@@ -10,7 +12,11 @@
 #include "network/buses/Gen.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/OnelineWindow.h"
+#include "network/events/TimedEvent.h"
+#include "options/EnvironmentOptions.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
@@ -191,6 +197,136 @@ TEST_F(CaseDeviceSymbol, DeviceSymbolsRoundTripUnderTheirCodes) {
     EXPECT_EQ(back.DeviceID, object->DeviceID);
     EXPECT_EQ(back.Orientation, object->Orientation);
   }
+}
+
+class TRecordingToggles : public IKyFieldCaseEvents {
+ public:
+  void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refresh) override {
+    Kinds.push_back(event->Kind);
+    Actions.push_back(event->Action);
+    Refreshed = refresh;
+  }
+  std::vector<int> Kinds;
+  std::vector<int> Actions;
+  bool Refreshed = false;
+};
+
+// A user who answers every question the same.
+class TAnsweringSink : public IKyMessageSink {
+ public:
+  explicit TAnsweringSink(int answer) : answer_(answer) {}
+  int ShowMessageBox(const TKyMessageBoxRequest& /*request*/) override {
+    ++Questions;
+    return answer_;
+  }
+  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+  int Questions = 0;
+
+ private:
+  int answer_;
+};
+
+TEST_F(CaseDeviceSymbol, BreakerSquareTogglesByEventAndTheOpenGeneratorGoesToMinimum) {
+  TRecordingToggles events;
+  IKyFieldCaseEvents* before = SetFieldCaseEvents(&events);
+  const bool option = TTesEnvironmentOptions::getSetGenMWToMinWhenOpenedFromOneline();
+  TTesEnvironmentOptions::setSetGenMWToMinWhenOpenedFromOneline(true);
+  // An open generator of 0.6 pu with a minimum of 0.2 pu.
+  auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[1], 0, 0.2F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.6F)));
+  BusAddGen(*buses_[1], gen);
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 2, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  auto load = NewLoadSymbol(1, "1");
+
+  // Edit mode toggles nothing.
+  EXPECT_FALSE(genSymbol.ToggleStatus(true));
+  window_->SetMode(KyOnelineRunMode);
+  // A poke of the open generator closes it without the minimum; a click sets it first.
+  const double sx = genSymbol.StatusCenterX;
+  const double sy = genSymbol.StatusCenterY;
+  EXPECT_TRUE(genSymbol.Poke(sx, sy));
+  EXPECT_NEAR(gen->GetGenMW(), 0.6, 1e-6);
+  EXPECT_TRUE(genSymbol.ToggleStatus(true));
+  EXPECT_NEAR(gen->GetGenMW(), 0.2, 1e-6);
+  EXPECT_TRUE(load->ToggleStatus(true));
+  // Base-case values toggle nothing; an unlinked symbol neither.
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_FALSE(load->ToggleStatus(true));
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_FALSE(NewLoadSymbol(1, "9")->ToggleStatus(true));
+
+  EXPECT_EQ(events.Kinds, (std::vector<int>{5, 5, 2}));
+  EXPECT_EQ(events.Actions, (std::vector<int>{14, 14, 49}));
+  EXPECT_TRUE(events.Refreshed);
+  TTesEnvironmentOptions::setSetGenMWToMinWhenOpenedFromOneline(option);
+  SetFieldCaseEvents(before);
+}
+
+TEST_F(CaseDeviceSymbol, ServiceDrawValuesAndTheSlackFlag) {
+  auto load = NewLoadSymbol(1, "1");
+  EXPECT_TRUE(load->IsInService());
+  load1_->SetStatus(0);
+  EXPECT_FALSE(load->IsInService());
+  EXPECT_TRUE(NewLoadSymbol(1, "9")->IsInService());
+  load1_->SetStatus(1);
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(load->GetRecordValue(71, 0), static_cast<double>(load1_->SGGetValue(71, 0, 0, valid)));
+  EXPECT_NE(load->GetRecordValue(71, 0), 0.0);
+  EXPECT_EQ(load->GetRecordValue(93, 0), 0.0) << "not a load's drawing field";
+  EXPECT_EQ(NewLoadSymbol(1, "9")->GetRecordValue(71, 0), 0.0);
+
+  auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[0], 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F)));
+  BusAddGen(*buses_[0], gen);
+  buses_[0]->SetVoltPolar(1.02, 0.1);
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  EXPECT_NEAR(genSymbol.GetRecordValue(3, 0), 1.02, 1e-9);
+  EXPECT_NEAR(genSymbol.GetRecordValue(6, 0), 0.1, 1e-9);
+  EXPECT_FALSE(genSymbol.GetRecordFlag(KyFieldBusSlack, 0));
+  buses_[0]->SetBusType(KyBusTypeSlack);
+  EXPECT_TRUE(genSymbol.GetRecordFlag(KyFieldBusSlack, 0));
+}
+
+TEST_F(CaseDeviceSymbol, KeyChangesFollowTheRecord) {
+  auto load = NewLoadSymbol(1, "2");
+  TBusLoad* second = buses_[0]->FindLoad("2");
+  EXPECT_FALSE(load->MatchesKeyChange(*second, 2, "2", 2, "7"));
+  EXPECT_FALSE(load->MatchesKeyChange(*buses_[0], 1, "2", 2, "7")) << "another class";
+  second->SetID("7");
+  EXPECT_TRUE(load->MatchesKeyChange(*second, 1, "2", 1, "7"));
+  EXPECT_EQ(load->DeviceID, "7");
+  EXPECT_EQ(load->GetLinkedObject(), second);
+}
+
+TEST_F(CaseDeviceSymbol, NoToAllStopsTheDragQuestionsEverywhere) {
+  RemotixServerMode = false;
+  TAnsweringSink sink(KyResultNoToAll);
+  IKyMessageSink* before = SetKyMessageSink(&sink);
+  SetIgnoreOverlappingObject(false);
+  auto first = NewLoadSymbol(1, "1");
+  TBusObject target(window_.get(), KyObjectModeIdle, 2, 50, 0, 0.2, 10, 1, 1, 0);
+  target.LinkObject();
+  TDeviceMoveRequest request;
+  EXPECT_FALSE(first->VerifyOverlappingBus(&target, request));
+  EXPECT_EQ(request.Answer, KyResultNoToAll);
+  EXPECT_TRUE(IgnoreOverlappingObject());
+  EXPECT_EQ(load1_->GetBus(), buses_[0]);
+
+  // A symbol on another window asks nothing more.
+  TCaseWindow other(&ps_);
+  TLoadObject second(&other, KyObjectModeIdle, 1, "2", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{4});
+  second.LinkObject();
+  TDeviceMoveRequest again;
+  EXPECT_FALSE(second.VerifyOverlappingBus(&target, again));
+  EXPECT_EQ(sink.Questions, 1);
+  SetIgnoreOverlappingObject(false);
+  SetKyMessageSink(before);
 }
 
 }  // namespace
