@@ -8,7 +8,10 @@
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "oneline/Polyline.h"
 #include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -141,6 +144,76 @@ TEST_F(CaseBranchSymbol, BreakerClicksSendOpenAndCloseEvents) {
   EXPECT_EQ(events.Actions, (std::vector<int>{49, 14}));
   EXPECT_EQ(events.Kinds, (std::vector<int>{6, 6}));
   EXPECT_TRUE(events.Refreshed);
+}
+
+TEST_F(CaseBranchSymbol, LineDeviceTypeTextAndPastedLinesOfOneVertex) {
+  const auto deviceType = static_cast<std::uint16_t>(*FindFieldTypeByVariableName("BranchDeviceType"));
+  TACTransmissionLineObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "9");
+  unlinked.LinkObject();
+  EXPECT_EQ(unlinked.SGGetField(deviceType, 0, 0, 0), "Line");
+  TACTransmissionLineObject linked(window_.get(), 0.0, 0.0, 1, 2, "1");
+  ASSERT_TRUE(linked.LinkObject());
+  EXPECT_EQ(linked.SGGetField(deviceType, 0, 0, 0), line_->SGGetField(deviceType, 0, 0, 0));
+
+  // A paste keeps a line of two vertices and refuses one of a single vertex.
+  linked.GetLineBody()->AddPoint(0, 0);
+  EXPECT_FALSE(linked.ValidateNewObject());
+  linked.GetLineBody()->AddPoint(5, 0);
+  EXPECT_TRUE(linked.ValidateNewObject());
+}
+
+TEST_F(CaseBranchSymbol, TransformerStyleSidesAndRegulation) {
+  auto* xf = new TTRLine(buses_[0], buses_[1], "2", 1, KyBranchDeviceTransformer);
+  xf->SetX(0.1);
+  ASSERT_TRUE(ps_.InsertBranch(xf));
+  xf->SetXFType(KyXFTypeLTC);
+  xf->SetXFData(std::make_unique<TXFormer>(KyXFTypeLTC, xf, nullptr, 0.9, 1.1, 0.95, 1.05, 0.0125, 0.0F, 0.0F));
+  xf->XFData()->SetXFAuto(KyXFAutoNo);
+  buses_[1]->SetNomVolt(69.0F);  // from 138 kV to 69 kV
+  TTransformerObject fromHigh(window_.get(), 0.0, 0.0, 1, 2, "2");
+  TTransformerObject fromLow(window_.get(), 0.0, 0.0, 2, 1, "2");
+  TTransformerObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "7");
+  ASSERT_TRUE(fromHigh.LinkObject());
+  ASSERT_TRUE(fromLow.LinkObject());
+  unlinked.LinkObject();
+  EXPECT_EQ(fromHigh.GetSideColorMode(), 0);
+  EXPECT_EQ(fromLow.GetSideColorMode(), 1);
+  EXPECT_EQ(unlinked.GetSideColorMode(), 2);
+  bool atFrom = false;
+  const int plain = fromHigh.GetSymbolStyle(atFrom);
+  EXPECT_TRUE(atFrom);
+  fromLow.GetSymbolStyle(atFrom);
+  EXPECT_FALSE(atFrom);
+  EXPECT_NE(plain, 3);
+  xf->SetXFType(KyXFTypePhase);
+  EXPECT_EQ(fromHigh.GetSymbolStyle(atFrom), 3);
+  EXPECT_FALSE(fromHigh.IsRegulating());
+  xf->XFData()->SetXFAuto(KyXFAutoYes);
+  EXPECT_TRUE(fromHigh.IsRegulating());
+  EXPECT_FALSE(unlinked.IsRegulating());
+}
+
+TEST_F(CaseBranchSymbol, SeriesCapacitorWidthRoundTripsAtEveryFormat) {
+  TSeriesCapacitorObject capacitor(window_.get(), 0.0, 0.0, 1, 2, "1");
+  capacitor.SetScaledWidth(0.4);
+  const double width = capacitor.Width;
+  for (const int index : {71, 72, KyOnelineCurrentFormatIndex}) {
+    std::int16_t code = 0;
+    auto read = casesymbols_test::WriteAndReadBack(*window_, capacitor, code, index);
+    ASSERT_NE(read, nullptr) << index;
+    auto* back = dynamic_cast<TSeriesCapacitorObject*>(read.get());
+    ASSERT_NE(back, nullptr) << index;
+    EXPECT_DOUBLE_EQ(back->Width, width) << index;
+    EXPECT_DOUBLE_EQ(capacitor.Width, width) << "the symbol keeps its width after writing at " << index;
+  }
+  // Bypass and reactor answers come from the branch.
+  ASSERT_TRUE(capacitor.LinkObject());
+  EXPECT_TRUE(capacitor.IsNotBypassed());
+  EXPECT_TRUE(capacitor.IsReactor());
+  line_->SetNotBypassed(false);
+  line_->SetX(-0.05);
+  EXPECT_FALSE(capacitor.IsNotBypassed());
+  EXPECT_FALSE(capacitor.IsReactor());
 }
 
 }  // namespace

@@ -15,12 +15,14 @@ class TCaseWindow : public TKyForm {
   explicit TCaseWindow(TKyGenericDataModel* model) : TKyForm({0, 100, 0, 100}, model) {}
 };
 
-// Writes the object at the current format index and reads it back through the window; code
-// receives the code written; null when the read fails or leaves bytes.
-inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenObject& object, std::int16_t& code) {
+// Writes the object at the format index (the current one unless given) and reads it back
+// through the window; code receives the code written; null when the read fails or leaves
+// bytes.
+inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenObject& object, std::int16_t& code,
+                                                       int formatIndex = KyOnelineCurrentFormatIndex) {
   TKyMemoryStream stream;
   TOnelineWriter writer(stream);
-  window.WriteObjectRecord(writer, object, KyOnelineCurrentFormatIndex);
+  window.WriteObjectRecord(writer, object, formatIndex);
   stream.SetPosition(0);
   TOnelineReader reader(stream);
   code = reader.Int16();
