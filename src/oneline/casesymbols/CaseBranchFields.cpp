@@ -281,6 +281,14 @@ void TLineAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int p
     TLineAnaGenericObject::MouseDown(button, shift, px, py);
 }
 
+bool TLineAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  const bool transformer = dynamic_cast<const TTransAnaObject*>(this) != nullptr;
+  ShowFieldRunModeMenu(*this, "PowerOb2",
+                       transformer ? "KYS_PMI_TransformerFieldInformationDialog" : "KYS_PMI_LineFieldInformationDialog",
+                       "KYS_PMI_LineTransformerDialog", GetLinkedObject(), true, transformer ? "Transformer" : "");
+  return true;
+}
+
 // ---- Transformer field ----
 
 const TKyObjectClass& TTransAnaObject::StaticClass() {

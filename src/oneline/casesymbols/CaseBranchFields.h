@@ -59,6 +59,9 @@ class TLineAnaObject : public TLineAnaGenericObject {
   // false when the window, the case's value kind or the link allow none.
   virtual bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the field's options and the branch's information dialog (the transformer
+  // field's on its "Transformer" page).
+  bool RunModeRightClick(std::uint32_t shift) override;
 
  protected:
   TLineAnaObject(const TLineAnaObject&) = default;

@@ -9,7 +9,10 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "foundation/CaptionLookup.h"
+#include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/KyFormGeneric.h"
+#include "ui/MessageSink.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -206,6 +209,53 @@ void TBusAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px
     RunClick(arrow, false);
   else
     TBusAnaGenericObject::MouseDown(button, shift, px, py);
+}
+
+bool TBusAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  // Codes 1 to 9 and 14 stand for devices the bus field no longer shows.
+  const bool deviceCode = (ANATYPE >= 1 && ANATYPE <= 9) || ANATYPE == 14;
+  const bool busCode = ANATYPE == -2 || ANATYPE == -1 || ANATYPE == 0 || (ANATYPE >= 10 && ANATYPE <= 13);
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_BusFieldInformationDialog",
+                       busCode ? "KYS_PMI_BusDialog" : "KYS_PMI_ObjectDialog", GetLinkedObject(), !deviceCode);
+  return true;
+}
+
+void TBusAnaObject::VerifyOverlappingBus(TBusGenericObject* busSymbol) {
+  if (!busSymbol || IgnoreOverlappingObject() || SkipOverlapCheck) return;
+  const std::int32_t other = busSymbol->DeviceNumber;
+  if (other == DeviceNumber) return;
+  const std::u16string text = GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:1") +
+                              UTF8ToWide(IntToStrWidth(DeviceNumber, 5)) +
+                              GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:2") +
+                              UTF8ToWide(IntToStrWidth(other, 5)) + u" ?";
+  const int answer = KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel | KyBtnNoToAll, 0,
+                                  KyResultYes, false);
+  if (answer != KyResultYes) {
+    SkipOverlapCheck = true;
+    if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);
+    return;
+  }
+  DeviceNumber = other;
+  LinkObject();
+  if (IsAnchored())
+    AttachToAnchor(busSymbol, true);
+  else
+    DetachAnchors();
+}
+
+void TBusAnaObject::VerifyOverlappingObject() {
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(Window);
+  if (!window || IgnoreOverlappingObject()) return;
+  double distance = 0;
+  const double x = X;
+  const double y = Y;
+  TScreenObject* found = window->FindSymbolNear(
+      nullptr,
+      [x, y](const TScreenObject& object) {
+        return dynamic_cast<const TBusGenericObject*>(&object) != nullptr && object.ContainsPoint(x, y);
+      },
+      [](const TScreenObject&) { return 0.0; }, distance);
+  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(found));
 }
 
 }  // namespace ky

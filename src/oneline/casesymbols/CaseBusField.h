@@ -13,6 +13,7 @@
 namespace ky {
 
 class TBus;
+class TBusGenericObject;
 
 inline constexpr std::int16_t KyCodeBusAnaObject = 10112;
 inline constexpr std::int32_t KyHelpContextBusAnaObject = 120;
@@ -58,6 +59,14 @@ class TBusAnaObject : public TBusAnaGenericObject {
   // case unmodified. False when the window, the case's value kind or the link allow none.
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
+  // After a move: a field dropped on the bar of another bus asks whether to take that bus
+  // (Yes relinks and re-anchors; any other answer stops asking for this field, No to All
+  // for every object of the program).
+  void VerifyOverlappingObject() override;
+  // The same with the bus symbol found under the field.
+  void VerifyOverlappingBus(TBusGenericObject* busSymbol);
 
  protected:
   TBusAnaObject(const TBusAnaObject&) = default;

@@ -488,6 +488,24 @@ void TShuntAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int 
     TShuntAnaGenericObject::MouseDown(button, shift, px, py);
 }
 
+bool TGenAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_GeneratorFieldInformationDialog", "KYS_PMI_GeneratorDialog",
+                       GetLinkedObject(), true);
+  return true;
+}
+
+bool TLoadAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_LoadFieldInformationDialog", "KYS_PMI_LoadDialog",
+                       GetLinkedObject(), true);
+  return true;
+}
+
+bool TShuntAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_SwitchedShuntFieldInformationDialog",
+                       "KYS_PMI_SwitchedShuntDialog", GetLinkedObject(), true);
+  return true;
+}
+
 void RegisterCaseDeviceFieldClasses() {
   RegisterCaseOnelineClass(TGenAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TGenAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);

@@ -62,6 +62,8 @@ class TGenAnaObject : public TGenAnaGenericObject {
   bool RunClick(int arrow, bool repeated);
   // Run mode: a left click on the field is a click of the arrow under it.
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
   // Adds the delta (per unit) to the MW, the Mvar or the voltage setpoint of the code.
   void ApplySpinDelta(double delta);
 
@@ -92,6 +94,8 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
 
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
   // Moves the MW (code 0) or Mvar (code 1) by the delta (per unit) over the load's
   // constant-power, -current and -impedance parts; with the constant-PF flag the Mvar
   // follows the MW at the load's ratio.
@@ -127,6 +131,8 @@ class TShuntAnaObject : public TShuntAnaGenericObject {
   // Shunt ignores clicks.
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
 
  protected:
   TShuntAnaObject(const TShuntAnaObject&) = default;

@@ -9,6 +9,33 @@
 
 namespace ky {
 
+namespace {
+IKyCaseObjectUi gSilentUi;
+IKyCaseObjectUi* gCaseObjectUi = &gSilentUi;
+}  // namespace
+
+IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui) {
+  IKyCaseObjectUi* before = gCaseObjectUi == &gSilentUi ? nullptr : gCaseObjectUi;
+  gCaseObjectUi = ui ? ui : &gSilentUi;
+  return before;
+}
+
+IKyCaseObjectUi& CaseObjectUi() { return *gCaseObjectUi; }
+
+void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
+                          TKyObject* record, bool recordItemActs, const std::string& page) {
+  TNWin* window = field.Window;
+  if (!window) return;
+  std::vector<TKyCaseMenuItem> items;
+  items.push_back({section, fieldKey, [&field] { CaseObjectUi().ShowFieldOptions(field); }});
+  items.push_back({section, recordKey, [window, record, recordItemActs, page] {
+                     if (!recordItemActs || !record) return;
+                     CaseObjectUi().ShowRunModeDialog(*window, *record, page);
+                     window->Refresh();
+                   }});
+  CaseObjectUi().PopupMenu(*window, items, window->XToPixel(field.GetX()), window->YToPixel(field.GetY()));
+}
+
 
 int CaseFieldValueKind(const TScreenObject& field) {
   const TPowerSystem* system = CaseOfSymbolWindow(field);

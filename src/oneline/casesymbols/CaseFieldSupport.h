@@ -3,11 +3,44 @@
 // under a click.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "oneline/fields/ElementField.h"
 
 namespace ky {
+
+// One item of a popup menu: its caption (section and key of the caption file) and what it
+// does.
+struct TKyCaseMenuItem {
+  std::string Section;
+  std::string CaptionKey;
+  std::function<void()> Action;
+};
+
+// What the case diagram's objects need of the front end: their popup menus and the dialogs
+// they open (installed by the main window; the default shows nothing and answers false).
+class IKyCaseObjectUi {
+ public:
+  virtual ~IKyCaseObjectUi() = default;
+  // Shows the items at the window's pixel point.
+  virtual void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& /*items*/, int /*px*/, int /*py*/) {}
+  // The options dialog of the field; true on OK.
+  virtual bool ShowFieldOptions(TScreenObject& /*field*/) { return false; }
+  // The Run-mode information dialog of the record (on the page named; empty: the first).
+  virtual bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& /*record*/, const std::string& /*page*/) {
+    return false;
+  }
+};
+// Installs the front end's (not owned; null restores the default) and answers the one before.
+IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui);
+IKyCaseObjectUi& CaseObjectUi();
+
+// The Run-mode menu of a field: its options dialog, then the record's Run-mode dialog (when
+// RecordItemActs; the window is refreshed after it). Shown at the field's position.
+void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
+                          TKyObject* record, bool recordItemActs, const std::string& page = {});
 
 int CaseFieldValueKind(const TScreenObject& field);
 // Run mode, a case that shows present or difference values, a linked field.

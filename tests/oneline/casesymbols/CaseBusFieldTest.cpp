@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "case/PowerSystem.h"
@@ -13,12 +15,14 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
 namespace {
 
+using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
 
 class CaseBusField : public ::testing::Test {
@@ -152,6 +156,79 @@ TEST_F(CaseBusField, VoltageSpinRedrawsWithoutModifyingTheCase) {
   EXPECT_NEAR(field->Value, 1.05, 1e-6);
   EXPECT_EQ(ps_.GetLastModifiedTime(), 12345);
   EXPECT_NEAR(bus_->GetVoltPU(), 1.05, 1e-9);
+}
+
+// Records the menus shown and the dialogs asked for.
+class TRecordingUi : public IKyCaseObjectUi {
+ public:
+  void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
+    Items = items;
+  }
+  bool ShowFieldOptions(TScreenObject& field) override {
+    OptionsOf = &field;
+    return true;
+  }
+  bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& /*page*/) override {
+    DialogOf = &record;
+    return true;
+  }
+  std::vector<TKyCaseMenuItem> Items;
+  TScreenObject* OptionsOf = nullptr;
+  TKyObject* DialogOf = nullptr;
+};
+
+TEST_F(CaseBusField, RunModeMenuOpensTheFieldOptionsAndTheBusDialog) {
+  TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  const std::pair<std::int16_t, const char*> codes[] = {{0, "KYS_PMI_BusDialog"}, {5, "KYS_PMI_ObjectDialog"}};
+  for (const auto& [code, key] : codes) {
+    ui = TRecordingUi();
+    auto field = NewField(code);
+    EXPECT_TRUE(field->RunModeRightClick(0));
+    ASSERT_EQ(ui.Items.size(), 2u);
+    EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_BusFieldInformationDialog");
+    EXPECT_EQ(ui.Items[1].CaptionKey, key);
+    ui.Items[0].Action();
+    ui.Items[1].Action();
+    EXPECT_EQ(ui.OptionsOf, field.get());
+    // A field of a device code opens no bus dialog.
+    EXPECT_EQ(ui.DialogOf, code == 0 ? static_cast<TKyObject*>(bus_) : nullptr) << code;
+  }
+  SetCaseObjectUi(before);
+}
+
+TEST_F(CaseBusField, DroppedOnAnotherBarAsksToRelink) {
+  TBus* south = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "South", 6, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+  TBusObject bar(window_.get(), KyObjectModeIdle, 6, 0, 0, 1, 10, 1, 1, 0);
+  IKyMessageSink* before = GetKyMessageSink();
+  SetIgnoreOverlappingObject(false);
+  struct Case {
+    int answer;
+    std::int32_t busAfter;
+    bool skipAfter;
+    bool ignoreAfter;
+  };
+  const Case cases[] = {{KyResultYes, 6, false, false},
+                        {KyResultNo, 5, true, false},
+                        {KyResultNoToAll, 5, true, true}};
+  for (const Case& c : cases) {
+    TAnsweringSink sink(c.answer);
+    SetKyMessageSink(&sink);
+    auto field = NewField(0);
+    field->VerifyOverlappingBus(&bar);
+    EXPECT_EQ(sink.Questions, 1) << c.answer;
+    EXPECT_EQ(field->DeviceNumber, c.busAfter) << c.answer;
+    EXPECT_EQ(field->LinkedBus(), c.busAfter == 6 ? south : bus_) << c.answer;
+    EXPECT_EQ(field->SkipOverlapCheck, c.skipAfter) << c.answer;
+    EXPECT_EQ(IgnoreOverlappingObject(), c.ignoreAfter) << c.answer;
+    // Once stopped, nothing more is asked.
+    if (c.skipAfter) {
+      field->VerifyOverlappingBus(&bar);
+      EXPECT_EQ(sink.Questions, 1);
+    }
+  }
+  SetIgnoreOverlappingObject(false);
+  SetKyMessageSink(before);
 }
 
 }  // namespace

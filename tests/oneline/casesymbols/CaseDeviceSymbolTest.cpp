@@ -25,6 +25,7 @@
 namespace ky {
 namespace {
 
+using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
 
 class CaseDeviceSymbol : public ::testing::Test {
@@ -209,27 +210,6 @@ class TRecordingToggles : public IKyFieldCaseEvents {
   std::vector<int> Kinds;
   std::vector<int> Actions;
   bool Refreshed = false;
-};
-
-// A user who answers every question the same.
-class TAnsweringSink : public IKyMessageSink {
- public:
-  explicit TAnsweringSink(int answer) : answer_(answer) {}
-  int ShowMessageBox(const TKyMessageBoxRequest& /*request*/) override {
-    ++Questions;
-    return answer_;
-  }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
-  int Questions = 0;
-
- private:
-  int answer_;
 };
 
 TEST_F(CaseDeviceSymbol, BreakerSquareTogglesByEventAndTheOpenGeneratorGoesToMinimum) {

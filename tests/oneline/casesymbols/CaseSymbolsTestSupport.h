@@ -2,11 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "ui/MessageSink.h"
 
 namespace ky::casesymbols_test {
 
@@ -31,5 +34,26 @@ inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenO
   if (reader.Failed() || stream.Remaining() != 0) return nullptr;
   return read;
 }
+
+// A user who answers every question the same.
+class TAnsweringSink : public IKyMessageSink {
+ public:
+  explicit TAnsweringSink(int answer) : answer_(answer) {}
+  int ShowMessageBox(const TKyMessageBoxRequest& /*request*/) override {
+    ++Questions;
+    return answer_;
+  }
+  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+  int Questions = 0;
+
+ private:
+  int answer_;
+};
 
 }  // namespace ky::casesymbols_test
