@@ -274,11 +274,7 @@ bool TLineAnaObject::RunClick(int arrow, bool repeated) {
 }
 
 void TLineAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  int arrow = 0;
-  if (CaseFieldRunArrow(*this, button, px, py, arrow))
-    RunClick(arrow, false);
-  else
-    TLineAnaGenericObject::MouseDown(button, shift, px, py);
+  CaseFieldMouseDown<TLineAnaGenericObject>(*this, button, shift, px, py);
 }
 
 bool TLineAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {

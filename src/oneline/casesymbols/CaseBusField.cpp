@@ -204,11 +204,7 @@ bool TBusAnaObject::RunClick(int arrow, bool /*repeated*/) {
 }
 
 void TBusAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  int arrow = 0;
-  if (CaseFieldRunArrow(*this, button, px, py, arrow))
-    RunClick(arrow, false);
-  else
-    TBusAnaGenericObject::MouseDown(button, shift, px, py);
+  CaseFieldMouseDown<TBusAnaGenericObject>(*this, button, shift, px, py);
 }
 
 bool TBusAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {

@@ -198,11 +198,7 @@ bool TGenAnaObject::RunClick(int arrow, bool repeated) {
 }
 
 void TGenAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  int arrow = 0;
-  if (CaseFieldRunArrow(*this, button, px, py, arrow))
-    RunClick(arrow, false);
-  else
-    TGenAnaGenericObject::MouseDown(button, shift, px, py);
+  CaseFieldMouseDown<TGenAnaGenericObject>(*this, button, shift, px, py);
 }
 
 void TGenAnaObject::ApplySpinDelta(double delta) {
@@ -327,11 +323,7 @@ bool TLoadAnaObject::RunClick(int arrow, bool repeated) {
 }
 
 void TLoadAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  int arrow = 0;
-  if (CaseFieldRunArrow(*this, button, px, py, arrow))
-    RunClick(arrow, false);
-  else
-    TLoadAnaGenericObject::MouseDown(button, shift, px, py);
+  CaseFieldMouseDown<TLoadAnaGenericObject>(*this, button, shift, px, py);
 }
 
 void TLoadAnaObject::ApplySpinDelta(double b) {
@@ -481,11 +473,7 @@ bool TShuntAnaObject::RunClick(int arrow, bool repeated) {
 }
 
 void TShuntAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  int arrow = 0;
-  if (CaseFieldRunArrow(*this, button, px, py, arrow))
-    RunClick(arrow, false);
-  else
-    TShuntAnaGenericObject::MouseDown(button, shift, px, py);
+  CaseFieldMouseDown<TShuntAnaGenericObject>(*this, button, shift, px, py);
 }
 
 bool TGenAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {

@@ -3,6 +3,7 @@
 // under a click.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,16 @@ std::string CaseFieldWithSuffix(const TKyAnalogGenericObject& field, std::string
 std::string CaseFieldRecordText(const TKyAnalogGenericObject& field, const TKyObject* record);
 // The arrow under a Run-mode click, or no Run-mode click (false).
 bool CaseFieldRunArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, int py, int& arrow);
+// A Run-mode left click is a click of the arrow under it (the field's RunClick); anything
+// else goes to the Base class's handling.
+template <class Base, class Field>
+void CaseFieldMouseDown(Field& field, TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  int arrow = 0;
+  if (CaseFieldRunArrow(field, button, px, py, arrow))
+    field.RunClick(arrow, false);
+  else
+    field.Base::MouseDown(button, shift, px, py);
+}
 // The case marks itself modified for a click (the field's case, when it has one).
 void CaseFieldMarkModified(const TScreenObject& field);
 
