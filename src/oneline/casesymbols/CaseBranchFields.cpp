@@ -285,6 +285,24 @@ bool TLineAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   return true;
 }
 
+std::int32_t TLineAnaObject::GetFontColor() const {
+  std::int32_t colour = TLineAnaGenericObject::GetFontColor();
+  const TTRLine* branch = LinkedBranch();
+  if (!branch || ANATYPE < 0 || ANATYPE > 3) return colour;
+  const int index = branch->GetLimitRatingIndex();
+  double flow = 0;
+  double limit = 0;
+  if (ANATYPE == 3) {
+    flow = branch->GetCurrentAtBusOf(KyModelModePresent, nearBus_, true);
+    limit = branch->GetRatingAmpsForMode(KyModelModePresent, index, nearBus_);
+  } else {
+    flow = std::abs(branch->GetMVAAtBusOf(KyModelModePresent, nearBus_));
+    limit = branch->GetRatingMVA(index);
+  }
+  CaseFieldLimitColor(*this, limit > 0 && flow >= limit, false, colour);
+  return colour;
+}
+
 // ---- Transformer field ----
 
 const TKyObjectClass& TTransAnaObject::StaticClass() {
@@ -410,6 +428,16 @@ bool TTransAnaObject::RunClick(int arrow, bool repeated) {
   UpdateValue();
   UpdateUnitSuffix();
   return true;
+}
+
+std::int32_t TTransAnaObject::GetFontColor() const {
+  std::int32_t colour = TLineAnaGenericObject::GetFontColor();
+  const TTRLine* branch = LinkedBranch();
+  const TXFormer* xf = branch ? branch->XFData() : nullptr;
+  if (!xf || (ANATYPE != 1 && ANATYPE != 2)) return colour;
+  const double value = ANATYPE == 1 ? branch->GetPhase() : branch->GetTap();
+  CaseFieldLimitColor(*this, value >= xf->GetRegMax(), value <= xf->GetRegMin(), colour);
+  return colour;
 }
 
 void TTransAnaObject::TakeTapStepAsDelta() {

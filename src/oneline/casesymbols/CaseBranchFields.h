@@ -62,6 +62,9 @@ class TLineAnaObject : public TLineAnaGenericObject {
   // Run mode: the field's options and the branch's information dialog (the transformer
   // field's on its "Transformer" page).
   bool RunModeRightClick(std::uint32_t shift) override;
+  // Codes 0-2: the present MVA at the near bus reaching the positive rating of the limit
+  // set shows the high-limit colour; code 3 the same in amps.
+  std::int32_t GetFontColor() const override;
 
  protected:
   TLineAnaObject(const TLineAnaObject&) = default;
@@ -93,6 +96,9 @@ class TTransAnaObject : public TLineAnaObject {
   // step, each while its automatic control may not act; code 3 (also without an arrow)
   // cycles the automatic control. Held buttons repeat the click.
   bool RunClick(int arrow, bool repeated) override;
+  // Code 1 compares the phase, code 2 the tap with the regulation range: at or above its
+  // maximum the high-limit colour, at or below its minimum the low-limit colour.
+  std::int32_t GetFontColor() const override;
   // A field of code 0 or 1 read without a delta takes the transformer's tap step (its
   // phase step for a phase shifter) once linked; a saved delta is kept.
   void TakeTapStepAsDelta();

@@ -254,4 +254,15 @@ void TBusAnaObject::VerifyOverlappingObject() {
   VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(found));
 }
 
+// Code 0: a voltage at or above the bus's high limit shows the high-limit colour, at or below
+// its low limit the low-limit colour.
+std::int32_t TBusAnaObject::GetFontColor() const {
+  std::int32_t colour = TBusAnaGenericObject::GetFontColor();
+  const TBus* bus = LinkedBus();
+  if (!bus || ANATYPE != 0) return colour;
+  const double v = bus->GetVoltPU();
+  CaseFieldLimitColor(*this, bus->GetVoltLimitHigh() <= v, bus->GetVoltLimitLow() >= v, colour);
+  return colour;
+}
+
 }  // namespace ky

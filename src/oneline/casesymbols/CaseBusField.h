@@ -61,6 +61,8 @@ class TBusAnaObject : public TBusAnaGenericObject {
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the two-item menu of the field's options and the record's dialog.
   bool RunModeRightClick(std::uint32_t shift) override;
+  // The limit colours in Run mode (see the .cpp); otherwise the field's own.
+  std::int32_t GetFontColor() const override;
   // After a move: a field dropped on the bar of another bus asks whether to take that bus
   // (Yes relinks and re-anchors; any other answer stops asking for this field, No to All
   // for every object of the program).

@@ -61,6 +61,16 @@ IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events) {
 
 IKyFieldCaseEvents& FieldCaseEvents() { return *gFieldEvents; }
 
+namespace {
+
+// The window shows fault results in place of the normal values.
+bool ShowsFaultResults(const TScreenObject& field) {
+  const auto* window = dynamic_cast<const TKyForm*>(field.Window);
+  return window && window->FaultDisplayActive();
+}
+
+}  // namespace
+
 // ---- Generator field ----
 
 const TKyObjectClass& TGenAnaObject::StaticClass() {
@@ -315,6 +325,11 @@ void TLoadAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locati
   TLoadAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
 }
 
+void TLoadAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (ANATYPE >= 0 && ShowsFaultResults(*this)) return;
+  TLoadAnaGenericObject::Draw(canvas, erase);
+}
+
 bool TLoadAnaObject::RunClick(int arrow, bool repeated) {
   if (!CaseFieldClicksAllowed(*this)) return false;
   if (!repeated) CaseFieldMarkModified(*this);
@@ -450,6 +465,22 @@ void TShuntAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locat
     return;
   }
   TShuntAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
+}
+
+// Code 0: at or above the shunt's maximum Mvar the high-limit colour, at or below its
+// minimum the low-limit colour.
+std::int32_t TShuntAnaObject::GetFontColor() const {
+  const TSwitchedSHunt* shunt = LinkedShunt();
+  std::int32_t colour = TShuntAnaGenericObject::GetFontColor();
+  if (!shunt || ANATYPE != 0) return colour;
+  const double actual = shunt->GetActualMvar();
+  CaseFieldLimitColor(*this, actual >= shunt->GetMaxMvar(false), actual <= shunt->GetMinMvar(false), colour);
+  return colour;
+}
+
+void TShuntAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (ANATYPE >= 0 && ShowsFaultResults(*this)) return;
+  TShuntAnaGenericObject::Draw(canvas, erase);
 }
 
 bool TShuntAnaObject::RunClick(int arrow, bool repeated) {

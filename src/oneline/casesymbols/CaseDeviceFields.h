@@ -92,6 +92,8 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
   void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
 
+  // Nothing while the window shows fault results (codes 0 and above).
+  void Draw(TKyCanvas& canvas, bool erase) override;
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the two-item menu of the field's options and the record's dialog.
@@ -129,6 +131,10 @@ class TShuntAnaObject : public TShuntAnaGenericObject {
   // shunt Fixed and steps away from zero for the up arrow (towards it for the down arrow);
   // a held button steps up or down by the arrow, and only while the shunt is Fixed. A Bus
   // Shunt ignores clicks.
+  // The limit colours in Run mode (see the .cpp); otherwise the field's own.
+  std::int32_t GetFontColor() const override;
+  // Nothing while the window shows fault results (codes 0 and above).
+  void Draw(TKyCanvas& canvas, bool erase) override;
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the two-item menu of the field's options and the record's dialog.

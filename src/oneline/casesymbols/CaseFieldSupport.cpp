@@ -6,6 +6,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "options/SimulationOptions.h"
 
 namespace ky {
 
@@ -75,6 +76,17 @@ bool CaseFieldRunArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, 
 // The case marks itself modified for a click (the field's case, when it has one).
 void CaseFieldMarkModified(const TScreenObject& field) {
   if (TPowerSystem* system = CaseOfSymbolWindow(field)) system->MarkCaseModified();
+}
+
+bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, std::int32_t& colour) {
+  if (!field.Window || field.Window->IsEditMode() || !TTesMiscOptions::getHighlightAnalogs()) return false;
+  if (atHigh)
+    colour = TTesMiscOptions::getHighLimitColor();
+  else if (atLow)
+    colour = TTesMiscOptions::getLowLimitColor();
+  else
+    return false;
+  return true;
 }
 
 }  // namespace ky

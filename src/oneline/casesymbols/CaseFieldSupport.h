@@ -61,6 +61,10 @@ void CaseFieldMouseDown(Field& field, TKyMouseButton button, std::uint32_t shift
   else
     field.Base::MouseDown(button, shift, px, py);
 }
+// The limit colours of a field: in Run mode with the option that highlights fields on, the
+// high-limit colour when AtHigh, else the low-limit colour when AtLow; otherwise none
+// (false, the field's own colour applies).
+bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, std::int32_t& colour);
 // The case marks itself modified for a click (the field's case, when it has one).
 void CaseFieldMarkModified(const TScreenObject& field);
 

@@ -15,6 +15,7 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
 
 namespace ky {
 namespace {
@@ -272,6 +273,38 @@ TEST_F(CaseBranchField, RunModeClicksChangeTheBranch) {
   window_->SetMode(KyObjectModeIdle);
   EXPECT_FALSE(tap->RunClick(+1, false));
   EXPECT_EQ(line_->GetRatingMVA(1), 0.0);
+}
+
+TEST_F(CaseBranchField, LimitColoursInRunModeWithHighlighting) {
+  const bool highlight = TTesMiscOptions::getHighlightAnalogs();
+  TTesMiscOptions::setHighlightAnalogs(true);
+  const std::int32_t high = TTesMiscOptions::getHighLimitColor();
+  const std::int32_t low = TTesMiscOptions::getLowLimitColor();
+  auto flow = New<TLineAnaObject>(2);
+  const std::int32_t own = flow->FontColor;
+  const double mva = std::abs(line_->GetMVAAtBusOf(0, buses_[0]));
+  line_->SetRatingMVA(1, mva * 0.9);
+  EXPECT_EQ(flow->GetFontColor(), high);
+  line_->SetRatingMVA(1, mva * 1.1);
+  EXPECT_EQ(flow->GetFontColor(), own);
+  line_->SetRatingMVA(1, 0);
+  EXPECT_EQ(flow->GetFontColor(), own) << "no rating, no limit";
+
+  // The transformer's tap against its regulation range 0.95-1.05.
+  auto position = New<TTransAnaObject>(2, 1, 2, "2");
+  const std::pair<double, std::int32_t> taps[] = {{1.05, high}, {1.0, own}, {0.95, low}};
+  for (const auto& [tap, colour] : taps) {
+    xf_->SetTap(tap);
+    EXPECT_EQ(position->GetFontColor(), colour) << tap;
+  }
+  // Edit mode and the option off show the own colour.
+  xf_->SetTap(1.05);
+  window_->SetMode(KyObjectModeIdle);
+  EXPECT_EQ(position->GetFontColor(), own);
+  window_->SetMode(KyOnelineRunMode);
+  TTesMiscOptions::setHighlightAnalogs(false);
+  EXPECT_EQ(position->GetFontColor(), own);
+  TTesMiscOptions::setHighlightAnalogs(highlight);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/Canvas.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
 
 namespace ky {
 namespace {
@@ -389,6 +391,40 @@ TEST_F(CaseShuntField, ClicksSwitchOneBlock) {
   ps_.SetModelMode(KyModelModeBaseCase, false);
   EXPECT_FALSE(New<TShuntAnaObject>(0)->RunClick(+1, false));
   EXPECT_NEAR(shunt_->GetNominalMvar(), 0.1, 1e-6);
+}
+
+TEST_F(CaseShuntField, ActualMvarAtItsLimitsTakesTheLimitColours) {
+  const bool highlight = TTesMiscOptions::getHighlightAnalogs();
+  TTesMiscOptions::setHighlightAnalogs(true);
+  auto field = New<TShuntAnaObject>(0);
+  const std::int32_t own = field->FontColor;
+  // Blocks reach -0.4 to 0.2 pu.
+  const std::pair<float, std::int32_t> rows[] = {{0.2F, TTesMiscOptions::getHighLimitColor()},
+                                                 {0.1F, own},
+                                                 {-0.4F, TTesMiscOptions::getLowLimitColor()}};
+  for (const auto& [nominal, colour] : rows) {
+    shunt_->SetNominalMvar(nominal);
+    EXPECT_EQ(field->GetFontColor(), colour) << nominal;
+  }
+  TTesMiscOptions::setHighlightAnalogs(highlight);
+}
+
+TEST_F(CaseShuntField, LoadAndShuntFieldsDrawNothingWhileFaultResultsShow) {
+  auto shunt = New<TShuntAnaObject>(0);
+  auto load = New<TLoadAnaObject>(0);
+  auto generic = New<TLoadAnaObject>(-1);
+  TKyRecordingCanvas normal;
+  shunt->Draw(normal, false);
+  load->Draw(normal, false);
+  EXPECT_FALSE(normal.Calls.empty());
+  ps_.FaultSettings().DisplayMode = 1;
+  TKyRecordingCanvas fault;
+  shunt->Draw(fault, false);
+  load->Draw(fault, false);
+  EXPECT_TRUE(fault.Calls.empty());
+  generic->Draw(fault, false);
+  EXPECT_FALSE(fault.Calls.empty()) << "negative codes draw as ever";
+  ps_.FaultSettings().DisplayMode = 0;
 }
 
 }  // namespace
