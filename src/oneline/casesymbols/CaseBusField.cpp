@@ -217,20 +217,13 @@ bool TBusAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
 }
 
 void TBusAnaObject::VerifyOverlappingBus(TBusGenericObject* busSymbol) {
-  if (!busSymbol || IgnoreOverlappingObject() || SkipOverlapCheck) return;
+  if (!busSymbol || busSymbol->DeviceNumber == DeviceNumber) return;
   const std::int32_t other = busSymbol->DeviceNumber;
-  if (other == DeviceNumber) return;
-  const std::u16string text = GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:1") +
-                              UTF8ToWide(IntToStrWidth(DeviceNumber, 5)) +
-                              GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:2") +
-                              UTF8ToWide(IntToStrWidth(other, 5)) + u" ?";
-  const int answer = KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel | KyBtnNoToAll, 0,
-                                  KyResultYes, false);
-  if (answer != KyResultYes) {
-    SkipOverlapCheck = true;
-    if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);
-    return;
-  }
+  const std::u16string question = GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:1") +
+                                  UTF8ToWide(IntToStrWidth(DeviceNumber, 5)) +
+                                  GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:2") +
+                                  UTF8ToWide(IntToStrWidth(other, 5)) + u" ?";
+  if (!AskFieldRelink(*this, question)) return;
   DeviceNumber = other;
   LinkObject();
   if (IsAnchored())
@@ -240,18 +233,9 @@ void TBusAnaObject::VerifyOverlappingBus(TBusGenericObject* busSymbol) {
 }
 
 void TBusAnaObject::VerifyOverlappingObject() {
-  const auto* window = dynamic_cast<const TKyFormGeneric*>(Window);
-  if (!window || IgnoreOverlappingObject()) return;
-  double distance = 0;
-  const double x = X;
-  const double y = Y;
-  TScreenObject* found = window->FindSymbolNear(
-      nullptr,
-      [x, y](const TScreenObject& object) {
-        return dynamic_cast<const TBusGenericObject*>(&object) != nullptr && object.ContainsPoint(x, y);
-      },
-      [](const TScreenObject&) { return 0.0; }, distance);
-  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(found));
+  if (IgnoreOverlappingObject()) return;
+  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(FindObjectUnderField(
+      *this, [](const TScreenObject& object) { return dynamic_cast<const TBusGenericObject*>(&object) != nullptr; })));
 }
 
 // Code 0: a voltage at or above the bus's high limit shows the high-limit colour, at or below

@@ -16,6 +16,8 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "foundation/CaptionLookup.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -49,6 +51,34 @@ std::string TwoCharacterID(const std::string& id) {
   std::string key = id.substr(0, 2);
   key.resize(2, ' ');
   return key;
+}
+
+// The relink question of a device field onto a device symbol of another key: the key's
+// pieces around the field's and the symbol's bus number (5 characters) and trimmed ID.
+void RelinkDeviceField(TGLSAnaGenericObject& field, TSwitchedBusObject* symbol, const char* key) {
+  if (!symbol) return;
+  const std::string ownID(TrimBlankView(field.DeviceID));
+  const std::string otherID(TrimBlankView(symbol->DeviceID));
+  if (symbol->DeviceNumber == field.DeviceNumber && otherID == ownID) return;
+  const std::string piece(key);
+  const std::u16string question = GetMsgText("PowerObj", piece + ":1") +
+                                  UTF8ToWide(IntToStrWidth(field.DeviceNumber, 5) + " (" + ownID) +
+                                  GetMsgText("PowerObj", piece + ":2") +
+                                  UTF8ToWide(IntToStrWidth(symbol->DeviceNumber, 5) + " (" + otherID + ") ?");
+  if (!AskFieldRelink(field, question)) return;
+  field.DeviceNumber = symbol->DeviceNumber;
+  field.DeviceID = TwoCharacterID(otherID);
+  field.LinkObject();
+  if (field.IsAnchored())
+    field.AttachToAnchor(symbol, true);
+  else
+    field.DetachAnchors();
+}
+
+template <class Symbol>
+TSwitchedBusObject* DeviceSymbolUnder(const TScreenObject& field) {
+  return dynamic_cast<Symbol*>(FindObjectUnderField(
+      field, [](const TScreenObject& object) { return dynamic_cast<const Symbol*>(&object) != nullptr; }));
 }
 
 }  // namespace
@@ -505,6 +535,27 @@ bool TShuntAnaObject::RunClick(int arrow, bool repeated) {
 
 void TShuntAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   CaseFieldMouseDown<TShuntAnaGenericObject>(*this, button, shift, px, py);
+}
+
+void TGenAnaObject::VerifyOverlappingObject() {
+  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TGenGenericObject>(*this));
+}
+void TGenAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
+  RelinkDeviceField(*this, symbol, "KYS_Msg_Changegenfieldlinkfromgentogen");
+}
+
+void TLoadAnaObject::VerifyOverlappingObject() {
+  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TLoadGenericObject>(*this));
+}
+void TLoadAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
+  RelinkDeviceField(*this, symbol, "KYS_Msg_Changeloadfieldlinkfromloadtoload");
+}
+
+void TShuntAnaObject::VerifyOverlappingObject() {
+  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TSwitchedShuntGenericObject>(*this));
+}
+void TShuntAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
+  RelinkDeviceField(*this, symbol, "KYS_Msg_Changeshuntfieldlinkfromshunttoshunt");
 }
 
 bool TGenAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {

@@ -16,6 +16,7 @@ class TBusLoad;
 class TEvent;
 class TGen;
 class TSwitchedSHunt;
+class TSwitchedBusObject;
 
 inline constexpr int KyHelpContextGenAnaObject = 127;
 inline constexpr int KyHelpContextLoadAnaObject = 129;
@@ -63,6 +64,10 @@ class TGenAnaObject : public TGenAnaGenericObject {
   // Run mode: a left click on the field is a click of the arrow under it.
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the two-item menu of the field's options and the record's dialog.
+  // After a move: a field dropped on another device symbol of its kind asks whether to take
+  // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
+  void VerifyOverlappingObject() override;
+  void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
   bool RunModeRightClick(std::uint32_t shift) override;
   // Adds the delta (per unit) to the MW, the Mvar or the voltage setpoint of the code.
   void ApplySpinDelta(double delta);
@@ -97,6 +102,10 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the two-item menu of the field's options and the record's dialog.
+  // After a move: a field dropped on another device symbol of its kind asks whether to take
+  // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
+  void VerifyOverlappingObject() override;
+  void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
   bool RunModeRightClick(std::uint32_t shift) override;
   // Moves the MW (code 0) or Mvar (code 1) by the delta (per unit) over the load's
   // constant-power, -current and -impedance parts; with the constant-PF flag the Mvar
@@ -138,6 +147,10 @@ class TShuntAnaObject : public TShuntAnaGenericObject {
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the two-item menu of the field's options and the record's dialog.
+  // After a move: a field dropped on another device symbol of its kind asks whether to take
+  // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
+  void VerifyOverlappingObject() override;
+  void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
   bool RunModeRightClick(std::uint32_t shift) override;
 
  protected:

@@ -6,7 +6,9 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "options/SimulationOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -87,6 +89,28 @@ bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, st
   else
     return false;
   return true;
+}
+
+bool AskFieldRelink(TScreenObject& field, const std::u16string& question) {
+  if (IgnoreOverlappingObject() || field.SkipOverlapCheck) return false;
+  const int answer = KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel | KyBtnNoToAll, 0,
+                                  KyResultYes, false);
+  if (answer == KyResultYes) return true;
+  field.SkipOverlapCheck = true;
+  if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);
+  return false;
+}
+
+TScreenObject* FindObjectUnderField(const TScreenObject& field,
+                                    const std::function<bool(const TScreenObject&)>& accept) {
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(field.Window);
+  if (!window) return nullptr;
+  const double x = field.X;
+  const double y = field.Y;
+  double distance = 0;
+  return window->FindSymbolNear(
+      nullptr, [&](const TScreenObject& object) { return &object != &field && accept(object) && object.ContainsPoint(x, y); },
+      [](const TScreenObject&) { return 0.0; }, distance);
 }
 
 }  // namespace ky

@@ -65,6 +65,13 @@ void CaseFieldMouseDown(Field& field, TKyMouseButton button, std::uint32_t shift
 // high-limit colour when AtHigh, else the low-limit colour when AtLow; otherwise none
 // (false, the field's own colour applies).
 bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, std::int32_t& colour);
+// The relink question of a field after a drag (Yes, No, Cancel, No to All): true for Yes.
+// Any other answer stops asking for this field, No to All for every object of the program
+// (IgnoreOverlappingObject). Never asked (false) while that flag or the field's own is set.
+bool AskFieldRelink(TScreenObject& field, const std::u16string& question);
+// The object of the window under the field's position that Accept takes (the last drawn
+// first is not promised: the window's list order decides).
+TScreenObject* FindObjectUnderField(const TScreenObject& field, const std::function<bool(const TScreenObject&)>& accept);
 // The case marks itself modified for a click (the field's case, when it has one).
 void CaseFieldMarkModified(const TScreenObject& field);
 

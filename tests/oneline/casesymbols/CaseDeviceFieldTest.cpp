@@ -16,6 +16,8 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "ui/MessageSink.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -23,6 +25,7 @@
 namespace ky {
 namespace {
 
+using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
 using casesymbols_test::WriteAndReadBack;
 
@@ -425,6 +428,30 @@ TEST_F(CaseShuntField, LoadAndShuntFieldsDrawNothingWhileFaultResultsShow) {
   generic->Draw(fault, false);
   EXPECT_FALSE(fault.Calls.empty()) << "negative codes draw as ever";
   ps_.FaultSettings().DisplayMode = 0;
+}
+
+TEST_F(CaseDeviceField, ALoadFieldDroppedOnAnotherLoadAsksToRelink) {
+  TBusLoad* second = bus_->AddLoad(new TBusLoad("2", 1, bus_, 1, 1, 0.2F, 0.0F, 0, 0, 0, 0, 1, 1), false);
+  TLoadObject own(window_.get(), KyObjectModeIdle, 5, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{4});
+  TLoadObject other(window_.get(), KyObjectModeIdle, 5, "2", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{4});
+  IKyMessageSink* before = GetKyMessageSink();
+  SetIgnoreOverlappingObject(false);
+  for (const int answer : {KyResultNo, KyResultYes}) {
+    TAnsweringSink sink(answer);
+    SetKyMessageSink(&sink);
+    auto field = New<TLoadAnaObject>(0);
+    field->VerifyOverlappingSymbol(&own);  // the same key asks nothing
+    field->VerifyOverlappingSymbol(&other);
+    EXPECT_EQ(sink.Questions, 1) << answer;
+    EXPECT_EQ(field->DeviceID, answer == KyResultYes ? "2 " : "1 ");
+    EXPECT_EQ(field->LinkedLoad(), answer == KyResultYes ? second : load_);
+    EXPECT_EQ(field->SkipOverlapCheck, answer != KyResultYes);
+    const std::string asked = GeneralMessageList().GetLastMessage(false);
+    EXPECT_NE(asked.find("    5 (1"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("    5 (2) ?"), std::string::npos) << asked;
+  }
+  EXPECT_FALSE(IgnoreOverlappingObject());
+  SetKyMessageSink(before);
 }
 
 }  // namespace
