@@ -277,6 +277,12 @@ void TLineAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int p
   CaseFieldMouseDown<TLineAnaGenericObject>(*this, button, shift, px, py);
 }
 
+// Every branch field goes at Minimal detail.
+void TLineAnaObject::ApplyDisplayFilters() {
+  TLineAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, true);
+}
+
 bool TLineAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   const bool transformer = dynamic_cast<const TTransAnaObject*>(this) != nullptr;
   ShowFieldRunModeMenu(*this, "PowerOb2",

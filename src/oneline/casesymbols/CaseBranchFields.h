@@ -61,6 +61,8 @@ class TLineAnaObject : public TLineAnaGenericObject {
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the field's options and the branch's information dialog (the transformer
   // field's on its "Transformer" page).
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
   bool RunModeRightClick(std::uint32_t shift) override;
   // Codes 0-2: the present MVA at the near bus reaching the positive rating of the limit
   // set shows the high-limit colour; code 3 the same in amps.

@@ -207,6 +207,12 @@ void TBusAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px
   CaseFieldMouseDown<TBusAnaGenericObject>(*this, button, shift, px, py);
 }
 
+// Codes 1 to 5 are left to the display filter alone.
+void TBusAnaObject::ApplyDisplayFilters() {
+  TBusAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, !(ANATYPE >= 1 && ANATYPE <= 5));
+}
+
 bool TBusAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   // Codes 1 to 9 and 14 stand for devices the bus field no longer shows.
   const bool deviceCode = (ANATYPE >= 1 && ANATYPE <= 9) || ANATYPE == 14;

@@ -60,6 +60,8 @@ class TBusAnaObject : public TBusAnaGenericObject {
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Run mode: the two-item menu of the field's options and the record's dialog.
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
   bool RunModeRightClick(std::uint32_t shift) override;
   // The limit colours in Run mode (see the .cpp); otherwise the field's own.
   std::int32_t GetFontColor() const override;

@@ -558,16 +558,34 @@ void TShuntAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
   RelinkDeviceField(*this, symbol, "KYS_Msg_Changeshuntfieldlinkfromshunttoshunt");
 }
 
+// Codes above 1 (status, setpoint, any field) go at Minimal detail.
+void TGenAnaObject::ApplyDisplayFilters() {
+  TGenAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, ANATYPE > 1);
+}
+
 bool TGenAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_GeneratorFieldInformationDialog", "KYS_PMI_GeneratorDialog",
                        GetLinkedObject(), true);
   return true;
 }
 
+// Codes above 1 (any field) go at Minimal detail.
+void TLoadAnaObject::ApplyDisplayFilters() {
+  TLoadAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, ANATYPE > 1);
+}
+
 bool TLoadAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_LoadFieldInformationDialog", "KYS_PMI_LoadDialog",
                        GetLinkedObject(), true);
   return true;
+}
+
+// Codes above 0 (any field) go at Minimal detail.
+void TShuntAnaObject::ApplyDisplayFilters() {
+  TShuntAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, ANATYPE > 0);
 }
 
 bool TShuntAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {

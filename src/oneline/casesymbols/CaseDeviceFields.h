@@ -68,6 +68,8 @@ class TGenAnaObject : public TGenAnaGenericObject {
   // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
   void VerifyOverlappingObject() override;
   void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
   bool RunModeRightClick(std::uint32_t shift) override;
   // Adds the delta (per unit) to the MW, the Mvar or the voltage setpoint of the code.
   void ApplySpinDelta(double delta);
@@ -106,6 +108,8 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
   void VerifyOverlappingObject() override;
   void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
   bool RunModeRightClick(std::uint32_t shift) override;
   // Moves the MW (code 0) or Mvar (code 1) by the delta (per unit) over the load's
   // constant-power, -current and -impedance parts; with the constant-PF flag the Mvar
@@ -151,6 +155,8 @@ class TShuntAnaObject : public TShuntAnaGenericObject {
   // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
   void VerifyOverlappingObject() override;
   void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
   bool RunModeRightClick(std::uint32_t shift) override;
 
  protected:

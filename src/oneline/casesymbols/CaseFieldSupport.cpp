@@ -113,4 +113,10 @@ TScreenObject* FindObjectUnderField(const TScreenObject& field,
       [](const TScreenObject&) { return 0.0; }, distance);
 }
 
+void ApplyMinimalDetailRule(TScreenObject& field, bool covered) {
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(field.Window);
+  constexpr std::uint8_t kMinimalDetail = 2;
+  if (covered && window && window->Display.DisplayDetail == kMinimalDetail) field.HiddenByFilter = true;
+}
+
 }  // namespace ky

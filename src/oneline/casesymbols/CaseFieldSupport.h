@@ -72,6 +72,9 @@ bool AskFieldRelink(TScreenObject& field, const std::u16string& question);
 // The object of the window under the field's position that Accept takes (the last drawn
 // first is not promised: the window's list order decides).
 TScreenObject* FindObjectUnderField(const TScreenObject& field, const std::function<bool(const TScreenObject&)>& accept);
+// After the window's display filter: a field the detail rule covers is hidden while the
+// window shows Minimal detail.
+void ApplyMinimalDetailRule(TScreenObject& field, bool covered);
 // The case marks itself modified for a click (the field's case, when it has one).
 void CaseFieldMarkModified(const TScreenObject& field);
 

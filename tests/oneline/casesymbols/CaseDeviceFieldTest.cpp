@@ -15,6 +15,8 @@
 #include "oneline/Canvas.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
+#include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "ui/MessageSink.h"
@@ -452,6 +454,28 @@ TEST_F(CaseDeviceField, ALoadFieldDroppedOnAnotherLoadAsksToRelink) {
   }
   EXPECT_FALSE(IgnoreOverlappingObject());
   SetKyMessageSink(before);
+}
+
+TEST_F(CaseShuntField, MinimalDetailHidesTheFieldsItCovers) {
+  std::vector<std::pair<std::unique_ptr<TScreenObject>, bool>> fields;  // field, hidden at Minimal
+  fields.emplace_back(New<TGenAnaObject>(0), false);
+  fields.emplace_back(New<TGenAnaObject>(2), true);
+  fields.emplace_back(New<TLoadAnaObject>(1), false);
+  fields.emplace_back(New<TLoadAnaObject>(150), true);
+  fields.emplace_back(New<TShuntAnaObject>(0), false);
+  fields.emplace_back(New<TShuntAnaObject>(150), true);
+  fields.emplace_back(std::make_unique<TBusAnaObject>(window_.get(), 0, 0, 5, 0, 8, 2, 0.0F), true);
+  fields.emplace_back(std::make_unique<TBusAnaObject>(window_.get(), 0, 0, 5, 3, 8, 2, 0.0F), false);
+  fields.emplace_back(std::make_unique<TLineAnaObject>(window_.get(), 0, 0, 5, 6, "1", 0, 8, 2, 0.0F), true);
+  for (const std::uint8_t detail : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
+    window_->Display.DisplayDetail = detail;
+    for (const auto& [field, hiddenAtMinimal] : fields) {
+      field->ApplyDisplayFilters();
+      EXPECT_EQ(field->HiddenByFilter, detail == 2 && hiddenAtMinimal)
+          << field->Class().ClassName() << " detail " << int(detail);
+    }
+  }
+  window_->Display.DisplayDetail = 0;
 }
 
 }  // namespace
