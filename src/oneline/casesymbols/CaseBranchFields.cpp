@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -289,6 +293,30 @@ bool TLineAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
                        transformer ? "KYS_PMI_TransformerFieldInformationDialog" : "KYS_PMI_LineFieldInformationDialog",
                        "KYS_PMI_LineTransformerDialog", GetLinkedObject(), true, transformer ? "Transformer" : "");
   return true;
+}
+
+// While fault results show, codes 0 and 3 of a line field draw the branch's phase fault
+// currents at the near end (AMP or pu); every other branch field draws nothing.
+void TLineAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (!CaseFieldInFaultDisplay(*this)) {
+    CaseFieldDrawValue<TLineAnaGenericObject>(*this, canvas, erase);
+    return;
+  }
+  const bool lineField = &Class() == &TLineAnaObject::StaticClass();
+  int choice = 0;
+  const IKyFaultSolver* solver = CaseFieldFaultResults(*this, choice);
+  const TTRLine* branch = LinkedBranch();
+  if (!lineField || (ANATYPE != 0 && ANATYPE != 3) || !solver || !branch) return;
+  const bool amps = solver->FaultCurrentsInAmps();
+  const int offset = branch->GetFromBus() == nearBus_ ? 1 : 4;
+  const double kv = nearBus_ ? nearBus_->GetNomVolt() : 0.0;
+  double values[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k) {
+    std::complex<double> i;
+    if (!solver->BranchFaultCurrent(*branch, true, offset + k, i)) return;
+    values[k] = amps ? std::abs(i) * 1000.0 * TGen::CurrentFromMVA(kv, GetSBase()) : std::abs(i);
+  }
+  CaseFieldDrawPhases<TLineAnaGenericObject>(*this, canvas, erase, values, amps ? "AMP" : "pu", choice);
 }
 
 std::int32_t TLineAnaObject::GetFontColor() const {

@@ -63,6 +63,9 @@ class TLineAnaObject : public TLineAnaGenericObject {
   // field's on its "Transformer" page).
   // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
   void ApplyDisplayFilters() override;
+  // Normal display: the value computed and drawn. While the window shows fault results see
+  // the .cpp.
+  void Draw(TKyCanvas& canvas, bool erase) override;
   bool RunModeRightClick(std::uint32_t shift) override;
   // Codes 0-2: the present MVA at the near bus reaching the positive rating of the limit
   // set shows the high-limit colour; code 3 the same in amps.

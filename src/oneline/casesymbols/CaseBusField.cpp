@@ -2,8 +2,10 @@
 #include "oneline/casesymbols/CaseFieldSupport.h"
 
 #include <algorithm>
+#include <complex>
 #include <numbers>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -253,6 +255,28 @@ std::int32_t TBusAnaObject::GetFontColor() const {
   const double v = bus->GetVoltPU();
   CaseFieldLimitColor(*this, bus->GetVoltLimitHigh() <= v, bus->GetVoltLimitLow() >= v, colour);
   return colour;
+}
+
+// While fault results show, codes 0 and 12 draw the bus's phase voltage magnitudes (pu) or
+// angles (deg) when the solver has them; other codes of 0 and above draw nothing.
+void TBusAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  const std::int16_t decimals = Decimals;
+  if (ANATYPE < 0 || !CaseFieldInFaultDisplay(*this)) {
+    CaseFieldDrawValue<TBusAnaGenericObject>(*this, canvas, erase);
+  } else if (ANATYPE == 0 || ANATYPE == 12) {
+    int choice = 0;
+    const IKyFaultSolver* solver = CaseFieldFaultResults(*this, choice);
+    const TBus* bus = LinkedBus();
+    double values[3] = {0, 0, 0};
+    bool have = solver && bus;
+    for (int k = 0; have && k < 3; ++k) {
+      std::complex<double> v;
+      have = solver->BusFaultVoltage(*bus, true, k + 1, v);
+      values[k] = ANATYPE == 0 ? std::abs(v) : std::arg(v) * 180.0 / std::numbers::pi;
+    }
+    if (have) CaseFieldDrawPhases<TBusAnaGenericObject>(*this, canvas, erase, values, ANATYPE == 0 ? "pu" : "deg", choice);
+  }
+  Decimals = decimals;
 }
 
 }  // namespace ky

@@ -62,6 +62,9 @@ class TBusAnaObject : public TBusAnaGenericObject {
   // Run mode: the two-item menu of the field's options and the record's dialog.
   // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
   void ApplyDisplayFilters() override;
+  // Normal display: the value computed and drawn. While the window shows fault results see
+  // the .cpp.
+  void Draw(TKyCanvas& canvas, bool erase) override;
   bool RunModeRightClick(std::uint32_t shift) override;
   // The limit colours in Run mode (see the .cpp); otherwise the field's own.
   std::int32_t GetFontColor() const override;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "options/SolutionOptions.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -91,15 +94,6 @@ IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events) {
 
 IKyFieldCaseEvents& FieldCaseEvents() { return *gFieldEvents; }
 
-namespace {
-
-// The window shows fault results in place of the normal values.
-bool ShowsFaultResults(const TScreenObject& field) {
-  const auto* window = dynamic_cast<const TKyForm*>(field.Window);
-  return window && window->FaultDisplayActive();
-}
-
-}  // namespace
 
 // ---- Generator field ----
 
@@ -213,6 +207,33 @@ void TGenAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locatio
     }
   }
   TGenAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
+}
+
+// While fault results show, code 0 draws the generator's phase fault currents (pu, or amps
+// when the results are shown in amps; 0 out of service or at a bus of 0 kV); other codes
+// of 0 and above draw nothing.
+void TGenAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (ANATYPE < 0 || !CaseFieldInFaultDisplay(*this)) {
+    CaseFieldDrawValue<TGenAnaGenericObject>(*this, canvas, erase);
+    return;
+  }
+  int choice = 0;
+  const IKyFaultSolver* solver = CaseFieldFaultResults(*this, choice);
+  const TGen* gen = LinkedGen();
+  if (ANATYPE != 0 || !solver || !gen) return;
+  const bool amps = solver->FaultCurrentsInAmps();
+  const TBus* bus = gen->GetBus();
+  const double kv = bus ? bus->GetNomVolt() : 0.0;
+  const bool live = gen->GetStatus() && bus && bus->IsConnected();
+  double values[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k) {
+    std::complex<double> i;
+    if (!solver->GenFaultCurrent(*gen, true, k + 1, i)) return;
+    double magnitude = live ? std::abs(i) : 0.0;
+    if (amps) magnitude = kv > 0 ? magnitude * 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0;
+    values[k] = magnitude;
+  }
+  CaseFieldDrawPhases<TGenAnaGenericObject>(*this, canvas, erase, values, amps ? "AMP" : "pu", choice);
 }
 
 bool TGenAnaObject::RunClick(int arrow, bool repeated) {
@@ -356,8 +377,8 @@ void TLoadAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locati
 }
 
 void TLoadAnaObject::Draw(TKyCanvas& canvas, bool erase) {
-  if (ANATYPE >= 0 && ShowsFaultResults(*this)) return;
-  TLoadAnaGenericObject::Draw(canvas, erase);
+  if (ANATYPE >= 0 && CaseFieldInFaultDisplay(*this)) return;
+  CaseFieldDrawValue<TLoadAnaGenericObject>(*this, canvas, erase);
 }
 
 bool TLoadAnaObject::RunClick(int arrow, bool repeated) {
@@ -509,8 +530,8 @@ std::int32_t TShuntAnaObject::GetFontColor() const {
 }
 
 void TShuntAnaObject::Draw(TKyCanvas& canvas, bool erase) {
-  if (ANATYPE >= 0 && ShowsFaultResults(*this)) return;
-  TShuntAnaGenericObject::Draw(canvas, erase);
+  if (ANATYPE >= 0 && CaseFieldInFaultDisplay(*this)) return;
+  CaseFieldDrawValue<TShuntAnaGenericObject>(*this, canvas, erase);
 }
 
 bool TShuntAnaObject::RunClick(int arrow, bool repeated) {

@@ -70,6 +70,9 @@ class TGenAnaObject : public TGenAnaGenericObject {
   void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
   // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
   void ApplyDisplayFilters() override;
+  // Normal display: the value computed and drawn. While the window shows fault results see
+  // the .cpp.
+  void Draw(TKyCanvas& canvas, bool erase) override;
   bool RunModeRightClick(std::uint32_t shift) override;
   // Adds the delta (per unit) to the MW, the Mvar or the voltage setpoint of the code.
   void ApplySpinDelta(double delta);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "oneline/caseview/KyForm.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -117,6 +119,20 @@ void ApplyMinimalDetailRule(TScreenObject& field, bool covered) {
   const auto* window = dynamic_cast<const TKyFormGeneric*>(field.Window);
   constexpr std::uint8_t kMinimalDetail = 2;
   if (covered && window && window->Display.DisplayDetail == kMinimalDetail) field.HiddenByFilter = true;
+}
+
+bool CaseFieldInFaultDisplay(const TScreenObject& field) {
+  const auto* window = dynamic_cast<const TKyForm*>(field.Window);
+  return window && window->FaultDisplayActive();
+}
+
+const IKyFaultSolver* CaseFieldFaultResults(const TScreenObject& field, int& choice) {
+  const auto* window = dynamic_cast<const TKyForm*>(field.Window);
+  choice = window ? static_cast<int>(window->FaultDisplayChoice()) : 0;
+  if (choice < 1 || choice > 4) return nullptr;
+  const TPowerSystem* system = CaseOfSymbolWindow(field);
+  const IKyFaultSolver* solver = system ? system->GetFaultSolver() : nullptr;
+  return solver && solver->FaultResultsValid() ? solver : nullptr;
 }
 
 }  // namespace ky

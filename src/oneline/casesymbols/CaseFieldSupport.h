@@ -12,6 +12,8 @@
 
 namespace ky {
 
+class TKyCanvas;
+
 // One item of a popup menu: its caption (section and key of the caption file) and what it
 // does.
 struct TKyCaseMenuItem {
@@ -75,6 +77,48 @@ TScreenObject* FindObjectUnderField(const TScreenObject& field, const std::funct
 // After the window's display filter: a field the detail rule covers is hidden while the
 // window shows Minimal detail.
 void ApplyMinimalDetailRule(TScreenObject& field, bool covered);
+// The normal drawing of a case field: the suffix refreshed, the old text erased, the value
+// computed, the text drawn.
+template <class Base, class Field>
+void CaseFieldDrawValue(Field& field, TKyCanvas& canvas, bool erase) {
+  field.UpdateUnitSuffix();
+  if (!erase) field.Base::Draw(canvas, true);
+  field.UpdateValue();
+  field.UpdateUnitSuffix();
+  field.Base::Draw(canvas, erase);
+}
+
+// The fault results the window shows: the case's solver when its results are valid and the
+// window shows them (null otherwise), and the phase choice (1 all three, 2-4 phase A-C).
+const class IKyFaultSolver* CaseFieldFaultResults(const TScreenObject& field, int& choice);
+// Whether the window shows fault results (with or without results to show).
+bool CaseFieldInFaultDisplay(const TScreenObject& field);
+
+// Draws the phase values (entries 0-2 for phases A-C) with the suffix: the choice's single
+// phase, or all three one under the other (1.6 text heights apart); the field's value,
+// suffix and position are kept, and for three lines the bounds span 4.8 text heights.
+template <class Base, class Field>
+void CaseFieldDrawPhases(Field& field, TKyCanvas& canvas, bool erase, const double (&values)[3],
+                         const std::string& suffix, int choice) {
+  if (!field.Window) return;
+  const double y = field.Y;
+  const float value = field.Value;
+  const std::string text = field.Text;
+  const double step = field.TextPixelHeight() * field.Window->YUnitsPerPixel();
+  const int first = choice == 1 ? 0 : choice - 2;
+  const int last = choice == 1 ? 2 : choice - 2;
+  for (int k = first; k <= last; ++k) {
+    field.Value = static_cast<float>(values[k]);
+    field.Text = suffix;
+    field.Base::Draw(canvas, erase);
+    field.Y -= 1.6 * step;
+  }
+  field.Y = y;
+  field.Value = value;
+  field.Text = text;
+  if (choice == 1) field.YMIN = y - 4.8 * step;
+}
+
 // The case marks itself modified for a click (the field's case, when it has one).
 void CaseFieldMarkModified(const TScreenObject& field);
 

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
 #include <vector>
 #include <numbers>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "oneline/Canvas.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
 #include "oneline/DisplayFieldTypes.h"
@@ -229,6 +232,78 @@ TEST_F(CaseBusField, DroppedOnAnotherBarAsksToRelink) {
   }
   SetIgnoreOverlappingObject(false);
   SetKyMessageSink(before);
+}
+
+// Phase voltages 1.0, 0.9 and 0.8 pu at every bus.
+class TPhaseVoltages : public IKyFaultSolver {
+ public:
+  bool FaultResultsValid() const override { return true; }
+  bool FaultCurrentsInAmps() const override { return false; }
+  bool BusFaultVoltage(const TBus&, bool, int index, std::complex<double>& v) const override {
+    v = std::polar(1.1 - 0.1 * index, 0.0);
+    return true;
+  }
+  bool GenFaultCurrent(const TGen&, bool, int, std::complex<double>&) const override { return false; }
+  bool BranchFaultCurrent(const TTRLine&, bool, int, std::complex<double>&) const override { return false; }
+  bool LoadFaultCurrent(const TBus&, const TBusLoad*, int, std::complex<double>&) const override { return false; }
+  bool ShuntFaultCurrent(const TBus&, const TSwitchedSHunt*, int, std::complex<double>&) const override {
+    return false;
+  }
+  const TYBus* SequenceMatrixOf(int) const override { return nullptr; }
+  std::complex<double> TotalFaultCurrent() const override { return {}; }
+  const TBus* FaultedBusOfResults() const override { return nullptr; }
+  void ClearFaultResults() override {}
+  void BranchDeleted(const TTRLine&) override {}
+  void ChangeSystemBase(double, double) override {}
+};
+
+TEST_F(CaseBusField, FaultDisplayStacksThePhaseVoltagesAndHidesOtherCodes) {
+  ps_.SetFaultSolver(std::make_unique<TPhaseVoltages>());
+  window_->SetDrawWidth(100);
+  window_->SetDrawHeight(100);
+  auto field = NewField(0);
+  field->Decimals = 2;
+  field->IncludeSuffix = true;
+  field->FontSize = 180;  // about 16 pixels
+  struct Case {
+    int mode;
+    std::int16_t code;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {3, 0, {"    0.90 pu"}},
+      {1, 0, {"    1.00 pu", "    0.90 pu", "    0.80 pu"}},
+      {1, 13, {}},
+      {0, 13, {"?"}},  // normal display draws
+  };
+  for (const Case& c : cases) {
+    ps_.FaultSettings().DisplayMode = c.mode;
+    field->ANATYPE = c.code;
+    const double y = field->Y;
+    TKyRecordingCanvas canvas;
+    field->Draw(canvas, false);
+    std::vector<std::string> texts;
+    std::vector<int> rows;
+    for (const TKyCanvasCall& call : canvas.Calls)
+      if (call.What == TKyCanvasCall::TextRun) {
+        texts.push_back(call.Text);
+        rows.push_back(call.Points.front().Y);
+      }
+    if (c.texts == std::vector<std::string>{"?"}) {
+      EXPECT_FALSE(texts.empty()) << c.mode;
+    } else {
+      EXPECT_EQ(texts, c.texts) << "mode " << c.mode << " code " << c.code;
+    }
+    // Three lines one under the other; the field stays where it was.
+    if (c.texts.size() == 3) {
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_LT(rows[0], rows[1]);
+      EXPECT_LT(rows[1], rows[2]);
+    }
+    EXPECT_EQ(field->Y, y);
+  }
+  ps_.FaultSettings().DisplayMode = 0;
+  ps_.SetFaultSolver(nullptr);
 }
 
 }  // namespace
