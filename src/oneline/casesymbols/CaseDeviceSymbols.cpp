@@ -19,6 +19,7 @@
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/OnelineWindow.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
@@ -329,6 +330,61 @@ void TCaseDeviceSymbol<Base, Kind>::MouseDown(TKyMouseButton button, std::uint32
 template <class Base, class Kind>
 bool TCaseDeviceSymbol<Base, Kind>::Poke(double x, double y) {
   return this->StatusBoxContainsPoint(x, y) && ToggleStatus(false);
+}
+
+template <class Base, class Kind>
+std::vector<TKyCaseMenuItem> TCaseDeviceSymbol<Base, Kind>::MenuItems() {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = this->Window;
+  if (!window) return items;
+  const bool run = !window->IsEditMode();
+  TKyObject* record = LinkedRecord();
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    items.push_back({"PowerObj", "KYS_PMI_GeneratorInformationDialog", [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
+    if (run) {
+      struct TCurve {
+        const char* Key;
+        int CurveKind;
+        const char* Caption;
+      };
+      static constexpr TCurve kCurves[] = {
+          {"KYS_PMI_InputOutputCurve", 1, "KYS_Cap_GeneratorInputOutputCurve"},
+          {"KYS_PMI_FuelCostCurve", 2, "KYS_Cap_GeneratorFuelCostCurve"},
+          {"KYS_PMI_IncrementalCostICCurve", 3, "KYS_Cap_GeneratorIncrementalCostCurve"},
+          {"KYS_PMI_HeatRateCurve", 4, "KYS_Cap_GeneratorHeatRateCurve"},
+          {"KYS_PMI_ReactivePowerCapability", 6, "KYS_Cap_GeneratorReactiveCapability"},
+      };
+      for (const TCurve& curve : kCurves)
+        items.push_back({"PowerObj", curve.Key, [window, record, curve] {
+                           if (record) CaseObjectUi().ShowGeneratorCurve(*window, *record, curve.CurveKind, curve.Caption);
+                         }});
+      items.push_back({"PowerObj", "KYS_PMI_AllAreaGenICCurves", [window, record] {
+                         if (record) CaseObjectUi().ShowAreaCurves(*window, *record, false);
+                       }});
+    }
+    items.push_back({"PowerObj", "KYS_PMI_AreaSupplyCurve", [window, record] {
+                       if (record) CaseObjectUi().ShowAreaCurves(*window, *record, true);
+                     }});
+  } else if (!run) {
+    const char* key = std::is_same_v<typename Kind::Record, TBusLoad> ? "KYS_PMI_LoadInformationDialog"
+                                                                       : "KYS_PMI_SwitchedShuntInformationDialog";
+    items.push_back({"PowerObj", key, [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
+  }
+  return items;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  TNWin* window = this->Window;
+  if (!window) return;
+  const bool run = !window->IsEditMode();
+  if (run && !std::is_same_v<typename Kind::Record, TGen>) {
+    if (TKyObject* record = LinkedRecord()) CaseObjectUi().ShowRunModeDialog(*window, *record, {});
+    return;
+  }
+  (void)button;
+  (void)shift;
+  CaseObjectUi().PopupMenu(*window, MenuItems(), px, py);
 }
 
 template <class Base, class Kind>

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oneline/symbols/DeviceSymbols.h"
 
@@ -16,6 +17,7 @@ class TBus;
 class TBusObject;
 class TKyObject;
 class TKyStream;
+struct TKyCaseMenuItem;
 
 // The moves after a drag: Ask puts the case's question (its default answer Yes where nobody
 // can answer, and the question is logged); with Several the question also offers No to All.
@@ -67,6 +69,13 @@ class TCaseDeviceSymbol : public Base {
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // The toggle at a world point inside the square as last drawn.
   bool Poke(double x, double y);
+
+  // The menus: a generator's own menu in both modes (its dialog; in Run mode its curves; the
+  // area's supply curve); a load's or shunt's Run-mode dialog at once in Run mode and its own
+  // one-item menu in Edit mode.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // The items of that menu for the window's present mode.
+  std::vector<TKyCaseMenuItem> MenuItems();
 
   // ---- Answers the drawing reads ----
   // Linked: the record's online field read as a Boolean; unlinked: true.

@@ -35,6 +35,16 @@ class IKyCaseObjectUi {
   virtual bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& /*record*/, const std::string& /*page*/) {
     return false;
   }
+  // The window's dialog of the selected symbol (its options in Edit mode, its record's
+  // information in Run mode).
+  virtual bool ShowSymbolDialog(TScreenObject& /*symbol*/) { return false; }
+  // A curve window of the generator (kind 1 input-output, 2 fuel cost, 3 incremental cost,
+  // 4 heat rate, 6 reactive capability) with the caption of the key.
+  virtual void ShowGeneratorCurve(TNWin& /*window*/, TKyObject& /*generator*/, int /*kind*/,
+                                  const std::string& /*captionKey*/) {}
+  // The incremental cost curves of every generator of the generator's area, or the area's
+  // composite supply curve.
+  virtual void ShowAreaCurves(TNWin& /*window*/, TKyObject& /*generator*/, bool /*supplyCurve*/) {}
 };
 // Installs the front end's (not owned; null restores the default) and answers the one before.
 IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui);

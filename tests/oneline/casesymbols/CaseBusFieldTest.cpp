@@ -27,6 +27,7 @@ namespace {
 
 using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
+using casesymbols_test::TRecordingUi;
 
 class CaseBusField : public ::testing::Test {
  protected:
@@ -160,25 +161,6 @@ TEST_F(CaseBusField, VoltageSpinRedrawsWithoutModifyingTheCase) {
   EXPECT_EQ(ps_.GetLastModifiedTime(), 12345);
   EXPECT_NEAR(bus_->GetVoltPU(), 1.05, 1e-9);
 }
-
-// Records the menus shown and the dialogs asked for.
-class TRecordingUi : public IKyCaseObjectUi {
- public:
-  void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
-    Items = items;
-  }
-  bool ShowFieldOptions(TScreenObject& field) override {
-    OptionsOf = &field;
-    return true;
-  }
-  bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& /*page*/) override {
-    DialogOf = &record;
-    return true;
-  }
-  std::vector<TKyCaseMenuItem> Items;
-  TScreenObject* OptionsOf = nullptr;
-  TKyObject* DialogOf = nullptr;
-};
 
 TEST_F(CaseBusField, RunModeMenuOpensTheFieldOptionsAndTheBusDialog) {
   TRecordingUi ui;

@@ -27,6 +27,7 @@ namespace {
 
 using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
+using casesymbols_test::TRecordingUi;
 
 class CaseDeviceSymbol : public ::testing::Test {
  protected:
@@ -307,6 +308,37 @@ TEST_F(CaseDeviceSymbol, NoToAllStopsTheDragQuestionsEverywhere) {
   EXPECT_EQ(sink.Questions, 1);
   SetIgnoreOverlappingObject(false);
   SetKyMessageSink(before);
+}
+
+TEST_F(CaseDeviceSymbol, MenusByKindAndMode) {
+  TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[0], 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F)));
+  BusAddGen(*buses_[0], gen);
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  auto keys = [](const std::vector<TKyCaseMenuItem>& items) {
+    std::vector<std::string> out;
+    for (const TKyCaseMenuItem& item : items) out.push_back(item.CaptionKey);
+    return out;
+  };
+  EXPECT_EQ(keys(genSymbol.MenuItems()),
+            (std::vector<std::string>{"KYS_PMI_GeneratorInformationDialog", "KYS_PMI_AreaSupplyCurve"}));
+  auto load = NewLoadSymbol(1, "1");
+  load->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  EXPECT_EQ(keys(ui.Items), (std::vector<std::string>{"KYS_PMI_LoadInformationDialog"}));
+  ui.Items[0].Action();
+  EXPECT_EQ(ui.SymbolDialogOf, load.get());
+
+  window_->SetMode(KyOnelineRunMode);
+  EXPECT_EQ(genSymbol.MenuItems().size(), 8u);
+  EXPECT_EQ(genSymbol.MenuItems()[1].CaptionKey, "KYS_PMI_InputOutputCurve");
+  // A load's right click in Run mode opens its dialog at once.
+  ui.Items.clear();
+  load->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  EXPECT_TRUE(ui.Items.empty());
+  EXPECT_EQ(ui.DialogOf, load1_);
+  SetCaseObjectUi(before);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "ui/MessageSink.h"
 
@@ -54,6 +56,30 @@ class TAnsweringSink : public IKyMessageSink {
 
  private:
   int answer_;
+};
+
+// Records the menus shown and the dialogs asked for.
+class TRecordingUi : public IKyCaseObjectUi {
+ public:
+  void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
+    Items = items;
+  }
+  bool ShowFieldOptions(TScreenObject& field) override {
+    OptionsOf = &field;
+    return true;
+  }
+  bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& /*page*/) override {
+    DialogOf = &record;
+    return true;
+  }
+  bool ShowSymbolDialog(TScreenObject& symbol) override {
+    SymbolDialogOf = &symbol;
+    return true;
+  }
+  std::vector<TKyCaseMenuItem> Items;
+  TScreenObject* OptionsOf = nullptr;
+  TKyObject* DialogOf = nullptr;
+  TScreenObject* SymbolDialogOf = nullptr;
 };
 
 }  // namespace ky::casesymbols_test
