@@ -1,5 +1,6 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
+#include <cstdlib>
 #include <type_traits>
 
 #include "case/PowerSystem.h"
@@ -20,6 +21,8 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/DeviceFieldPlacement.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/OnelineWindow.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
@@ -85,6 +88,7 @@ const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls) {
 constexpr std::uint16_t kCustomSingle = 351;
 
 struct TGenSymbolKind {
+  using Field = TGenAnaObject;
   using Record = TGen;
   static constexpr const char* ClassName = "TGenObject";
   static constexpr std::uint8_t EventKind = 5;
@@ -117,6 +121,7 @@ struct TGenSymbolKind {
 };
 
 struct TLoadSymbolKind {
+  using Field = TLoadAnaObject;
   using Record = TBusLoad;
   static constexpr const char* ClassName = "TLoadObject";
   static constexpr std::uint8_t EventKind = 2;
@@ -143,6 +148,7 @@ struct TLoadSymbolKind {
 };
 
 struct TShuntSymbolKind {
+  using Field = TShuntAnaObject;
   using Record = TSwitchedSHunt;
   static constexpr const char* ClassName = "TSwitchedShuntObject";
   static constexpr std::uint8_t EventKind = 4;
@@ -330,6 +336,37 @@ void TCaseDeviceSymbol<Base, Kind>::MouseDown(TKyMouseButton button, std::uint32
 template <class Base, class Kind>
 bool TCaseDeviceSymbol<Base, Kind>::Poke(double x, double y) {
   return this->StatusBoxContainsPoint(x, y) && ToggleStatus(false);
+}
+
+template <class Base, class Kind>
+std::vector<TKyAnalogGenericObject*> TCaseDeviceSymbol<Base, Kind>::AddDeviceFields(const TDDAnaTypeList& list) {
+  std::vector<TKyAnalogGenericObject*> added;
+  TNWin* window = this->Window;
+  if (list.Count() == 0 || !LinkedRecord() || !window) return added;
+  const int fontSize = std::abs(window->GetFontHeight());
+  const double rowStep = 1.5 * TNWin::SizeFromPixels(fontSize);
+  double dx = 0;
+  double dy = 0;
+  this->GetTopLeftOffset(dx, dy);
+  for (const TDDAnaType& entry : list.Items()) {
+    double px = 0;
+    double py = 0;
+    DeviceFieldSlotPoint(DeviceFieldSlot(entry.Position, this->Orientation), this->Orientation, this->X, this->Y,
+                         this->GetScaledWidth(), this->GetScaledHeight(), dx, dy, rowStep, px, py);
+    auto field = std::make_unique<typename Kind::Field>(
+        window, px, py, this->DeviceNumber, this->DeviceID, entry.FieldType,
+        static_cast<std::int16_t>(entry.TotalDigits), static_cast<std::int16_t>(entry.Decimals), entry.DeltaPerClick);
+    field->IncludeSuffix = entry.IncludeSuffix;
+    field->SetPrefix(entry.Prefix);
+    field->BUSLOC = entry.Location;
+    field->SetTextSize(fontSize);
+    auto* raw = window->AddObject(std::move(field));
+    raw->AttachToAnchor(this, true);
+    raw->UpdateUnitSuffix();
+    raw->LinkObject();
+    added.push_back(raw);
+  }
+  return added;
 }
 
 template <class Base, class Kind>

@@ -17,6 +17,8 @@ class TBus;
 class TBusObject;
 class TKyObject;
 class TKyStream;
+class TDDAnaTypeList;
+class TKyAnalogGenericObject;
 struct TKyCaseMenuItem;
 
 // The moves after a drag: Ask puts the case's question (its default answer Yes where nobody
@@ -58,6 +60,11 @@ class TCaseDeviceSymbol : public Base {
   // (perhaps new) ID, relinks and, when anchored, hangs on the bus symbol. False unlinked,
   // refused or not confirmed.
   bool MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request);
+
+  // The default fields of the list around the symbol, each at the slot its position code
+  // and the symbol's orientation choose, keyed to the device, anchored to the symbol and
+  // linked (nothing while unlinked). Answers the fields added to the window.
+  std::vector<TKyAnalogGenericObject*> AddDeviceFields(const TDDAnaTypeList& list);
 
   // ---- Status toggle ----
   // The breaker square's toggle: on present or difference values, in Run mode and linked,

@@ -14,6 +14,8 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/DeviceFieldPlacement.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/OnelineWindow.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
@@ -339,6 +341,44 @@ TEST_F(CaseDeviceSymbol, MenusByKindAndMode) {
   EXPECT_TRUE(ui.Items.empty());
   EXPECT_EQ(ui.DialogOf, load1_);
   SetCaseObjectUi(before);
+}
+
+TEST_F(CaseDeviceSymbol, DefaultFieldsGoToTheirSlotsKeyedToTheDevice) {
+  auto load = NewLoadSymbol(1, "2");  // orientation Down
+  TDDAnaTypeList list;
+  TDDAnaType mw;
+  mw.FieldType = 0;
+  mw.Position = 3;
+  mw.TotalDigits = 6;
+  mw.Decimals = 1;
+  mw.DeltaPerClick = 0.01F;
+  TDDAnaType mvar = mw;
+  mvar.FieldType = 1;
+  mvar.Position = 10;  // beyond the table: slot 1
+  list.SetPosition(mw);
+  list.SetPosition(mvar);
+  EXPECT_TRUE(NewLoadSymbol(1, "9")->AddDeviceFields(list).empty()) << "unlinked: nothing";
+  const auto fields = load->AddDeviceFields(list);
+  ASSERT_EQ(fields.size(), 2u);
+  const double r = 1.5 * TNWin::SizeFromPixels(std::abs(window_->GetFontHeight()));
+  double dx = 0, dy = 0;
+  load->GetTopLeftOffset(dx, dy);
+  const std::pair<int, int> slots[] = {{0, 7}, {1, 1}};
+  for (const auto& [index, slot] : slots) {
+    double px = 0, py = 0;
+    DeviceFieldSlotPoint(slot, 4, load->X, load->Y, load->GetScaledWidth(), load->GetScaledHeight(), dx, dy, r, px, py);
+    auto* field = dynamic_cast<TLoadAnaObject*>(fields[static_cast<std::size_t>(index)]);
+    ASSERT_NE(field, nullptr);
+    EXPECT_DOUBLE_EQ(field->X, px) << slot;
+    EXPECT_DOUBLE_EQ(field->Y, py) << slot;
+    EXPECT_EQ(field->DeviceNumber, 1);
+    EXPECT_EQ(field->DeviceID, "2 ");
+    EXPECT_EQ(field->LinkedLoad(), buses_[0]->FindLoad("2"));
+    EXPECT_EQ(field->GetAnchorObject(), load.get());
+    EXPECT_FLOAT_EQ(field->IncrementValue, 0.01F);
+  }
+  EXPECT_EQ(dynamic_cast<TLoadAnaObject*>(fields[1])->ANATYPE, 1);
+  for (auto* field : fields) field->DetachAnchors();
 }
 
 }  // namespace
