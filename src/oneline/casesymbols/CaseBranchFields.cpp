@@ -44,31 +44,15 @@ constexpr int kXFAuto = 154;
 constexpr int kSeriesCapStatus = 503;
 constexpr int kSeriesCapacitance = 504;
 
+using TCodeRow = TBranchFieldCode;
+
 // The line field's codes and their field types and record kinds (0 AC branch, 2 DC line).
-struct TCodeRow {
-  int Code;
-  int FieldType;
-  int RecordKind;
-};
 constexpr TCodeRow kLineCodes[] = {{0, kLineMW, 0},     {1, kLineMVR, 0},     {2, kLineMVA, 0},
                                    {3, kLineAmp, 0},    {4, kLineLossMW, 0},  {5, kLineLossMVR, 0},
                                    {6, kDCLMW, 2},      {7, kDCLMVR, 2},      {8, kLineLimMVA, 0},
                                    {9, kDCLSetPointMag, 2}};
 constexpr TCodeRow kTransCodes[] = {{0, kLineTap, 1}, {1, kLinePhase, 1}, {2, kXFTapPos, 1}, {3, kXFAuto, 1}};
 constexpr TCodeRow kSeriesCapCodes[] = {{0, kSeriesCapStatus, 0}, {1, kSeriesCapacitance, 0}};
-
-template <std::size_t N>
-const TCodeRow* RowOfCode(const TCodeRow (&rows)[N], int code) {
-  for (const TCodeRow& row : rows)
-    if (row.Code == code) return &row;
-  return nullptr;
-}
-template <std::size_t N>
-const TCodeRow* RowOfFieldType(const TCodeRow (&rows)[N], int fieldType) {
-  for (const TCodeRow& row : rows)
-    if (row.FieldType == fieldType) return &row;
-  return nullptr;
-}
 
 bool IsDCCode(int code) { return code == 6 || code == 7 || code == 9; }
 
@@ -149,6 +133,26 @@ std::string TLineAnaObject::LinkErrorMessage() const {
   return text;
 }
 
+const TBranchFieldCode* TLineAnaObject::FindCode(int code) const {
+  for (const TBranchFieldCode& row : OwnCodes())
+    if (row.Code == code) return &row;
+  for (const TBranchFieldCode& row : kLineCodes)
+    if (row.Code == code) return &row;
+  return nullptr;
+}
+
+const TBranchFieldCode* TLineAnaObject::FindCodeOfFieldType(int fieldType) const {
+  const std::span<const TBranchFieldCode> own = OwnCodes();
+  for (const TBranchFieldCode& row : own)
+    if (row.FieldType == fieldType) return &row;
+  // The line field's rows of the codes the class does not take over.
+  for (const TBranchFieldCode& row : kLineCodes)
+    if (row.FieldType == fieldType &&
+        std::none_of(own.begin(), own.end(), [&](const TBranchFieldCode& o) { return o.Code == row.Code; }))
+      return &row;
+  return nullptr;
+}
+
 void TLineAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const {
   if (anaType > 100) {
     TLineAnaGenericObject::DecodeAnaType(anaType, flag, location, fieldType);
@@ -156,7 +160,7 @@ void TLineAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& 
     return;
   }
   location = 0;
-  const TCodeRow* row = RowOfCode(kLineCodes, anaType);
+  const TBranchFieldCode* row = anaType >= 0 ? FindCode(anaType) : nullptr;
   fieldType = row ? row->FieldType : 0;
 }
 
@@ -225,17 +229,12 @@ std::string TLineAnaObject::FieldTextPlusSuffixText() const {
 
 bool TLineAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
   if (ANATYPE > 100) return TLineAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
-  bool flag = false;
-  int field = 0;
-  DecodeAnaType(ANATYPE, flag, location, field);
-  location = 0;
-  fieldType = static_cast<std::uint16_t>(field);
-  return field != 0;
+  return CaseFieldCodeFieldType(*this, fieldType, location);
 }
 
 void TLineAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
   if (location == 0) {
-    if (const TCodeRow* row = RowOfFieldType(kLineCodes, fieldType)) {
+    if (const TCodeRow* row = FindCodeOfFieldType(fieldType)) {
       ANATYPE = static_cast<std::int16_t>(row->Code);
       UpdateUnitSuffix();
       return;
@@ -364,14 +363,7 @@ bool TTransAnaObject::LinkObject() {
   return branch != nullptr;
 }
 
-void TTransAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const {
-  if (const TCodeRow* row = anaType <= 3 ? RowOfCode(kTransCodes, anaType) : nullptr) {
-    location = 0;
-    fieldType = row->FieldType;
-    return;
-  }
-  TLineAnaObject::DecodeAnaType(anaType, flag, location, fieldType);
-}
+std::span<const TBranchFieldCode> TTransAnaObject::OwnCodes() const { return kTransCodes; }
 
 void TTransAnaObject::UpdateUnitSuffix() {
   switch (ANATYPE) {
@@ -421,26 +413,6 @@ std::string TTransAnaObject::FieldTextPlusSuffixText() const {
     return text;
   }
   return TLineAnaObject::FieldTextPlusSuffixText();
-}
-
-bool TTransAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
-  if (const TCodeRow* row = ANATYPE >= 0 && ANATYPE <= 3 ? RowOfCode(kTransCodes, ANATYPE) : nullptr) {
-    fieldType = static_cast<std::uint16_t>(row->FieldType);
-    location = 0;
-    return true;
-  }
-  return TLineAnaObject::GetSGFieldTypeAndBusloc(fieldType, location);
-}
-
-void TTransAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
-  if (location == 0) {
-    if (const TCodeRow* row = RowOfFieldType(kTransCodes, fieldType)) {
-      ANATYPE = static_cast<std::int16_t>(row->Code);
-      UpdateUnitSuffix();
-      return;
-    }
-  }
-  TLineAnaObject::SetSGFieldTypeAndBusloc(fieldType, location);
 }
 
 bool TTransAnaObject::RunClick(int arrow, bool repeated) {
@@ -506,14 +478,7 @@ bool TSeriesCapAnaObject::LinkObject() {
   return branch != nullptr;
 }
 
-void TSeriesCapAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const {
-  if (const TCodeRow* row = anaType <= 1 ? RowOfCode(kSeriesCapCodes, anaType) : nullptr) {
-    location = 0;
-    fieldType = row->FieldType;
-    return;
-  }
-  TLineAnaObject::DecodeAnaType(anaType, flag, location, fieldType);
-}
+std::span<const TBranchFieldCode> TSeriesCapAnaObject::OwnCodes() const { return kSeriesCapCodes; }
 
 void TSeriesCapAnaObject::UpdateUnitSuffix() {
   switch (ANATYPE) {
@@ -538,26 +503,6 @@ std::string TSeriesCapAnaObject::FieldTextPlusSuffixText() const {
     return branch->GetNotBypassed() ? "In Service" : "Bypassed";
   }
   return TLineAnaObject::FieldTextPlusSuffixText();
-}
-
-bool TSeriesCapAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
-  if (const TCodeRow* row = ANATYPE >= 0 && ANATYPE <= 1 ? RowOfCode(kSeriesCapCodes, ANATYPE) : nullptr) {
-    fieldType = static_cast<std::uint16_t>(row->FieldType);
-    location = 0;
-    return true;
-  }
-  return TLineAnaObject::GetSGFieldTypeAndBusloc(fieldType, location);
-}
-
-void TSeriesCapAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
-  if (location == 0) {
-    if (const TCodeRow* row = RowOfFieldType(kSeriesCapCodes, fieldType)) {
-      ANATYPE = static_cast<std::int16_t>(row->Code);
-      UpdateUnitSuffix();
-      return;
-    }
-  }
-  TLineAnaObject::SetSGFieldTypeAndBusloc(fieldType, location);
 }
 
 bool TSeriesCapAnaObject::RunClick(int arrow, bool repeated) {

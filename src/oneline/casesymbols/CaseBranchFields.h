@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "oneline/fields/ElementFieldKinds.h"
@@ -22,6 +23,14 @@ class TTRLine;
 inline constexpr int KyHelpContextLineAnaObject = 131;
 inline constexpr int KyHelpContextTransAnaObject = 137;
 inline constexpr int KyHelpContextSeriesCapAnaObject = 139;
+
+// A class code of a branch field: the field type it shows and its record kind (0 AC
+// branch, 1 transformer data, 2 DC line).
+struct TBranchFieldCode {
+  int Code;
+  int FieldType;
+  int RecordKind;
+};
 
 class TLineAnaObject : public TLineAnaGenericObject {
  public:
@@ -75,6 +84,12 @@ class TLineAnaObject : public TLineAnaGenericObject {
   TLineAnaObject(const TLineAnaObject&) = default;
   // The class code's value (generic types not included).
   virtual double CodeValue(int kind) const;
+  // The codes a descendant shows itself in place of the line field's (none here).
+  virtual std::span<const TBranchFieldCode> OwnCodes() const { return {}; }
+  // The row of a code (the class's own first), and of a field type (the line field's rows
+  // only for codes the class does not take over).
+  const TBranchFieldCode* FindCode(int code) const;
+  const TBranchFieldCode* FindCodeOfFieldType(int fieldType) const;
   TBus* nearBus_ = nullptr;
   TBus* farBus_ = nullptr;
 };
@@ -91,12 +106,9 @@ class TTransAnaObject : public TLineAnaObject {
   // The branch of the keys by the case's look-up, whether or not the bus records exist.
   bool LinkObject() override;
   int GetHelpContext() const override { return KyHelpContextTransAnaObject; }
-  void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
   void UpdateUnitSuffix() override;
   bool AllowsIncrement() const override { return ANATYPE == 0 || ANATYPE == 1; }
   std::string FieldTextPlusSuffixText() const override;
-  bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
-  void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
   // Codes 0 and 1 move the tap or phase by the delta, code 2 the tap by the transformer's
   // step, each while its automatic control may not act; code 3 (also without an arrow)
   // cycles the automatic control. Held buttons repeat the click.
@@ -111,6 +123,7 @@ class TTransAnaObject : public TLineAnaObject {
  protected:
   TTransAnaObject(const TTransAnaObject&) = default;
   double CodeValue(int kind) const override;
+  std::span<const TBranchFieldCode> OwnCodes() const override;
 };
 
 class TSeriesCapAnaObject : public TLineAnaObject {
@@ -124,12 +137,9 @@ class TSeriesCapAnaObject : public TLineAnaObject {
   // As the transformer field, but only when the near bus exists.
   bool LinkObject() override;
   int GetHelpContext() const override { return KyHelpContextSeriesCapAnaObject; }
-  void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
   void UpdateUnitSuffix() override;
   bool AllowsIncrement() const override { return false; }
   std::string FieldTextPlusSuffixText() const override;
-  bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
-  void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
   // Code 0 on a series capacitor switches it between in service and bypassed and asks for
   // every display to be refreshed.
   bool RunClick(int arrow, bool repeated) override;
@@ -137,6 +147,7 @@ class TSeriesCapAnaObject : public TLineAnaObject {
  protected:
   TSeriesCapAnaObject(const TSeriesCapAnaObject&) = default;
   double CodeValue(int kind) const override;
+  std::span<const TBranchFieldCode> OwnCodes() const override;
 };
 
 // Registers the three classes in the case diagram's file codes (10162, 10166, 10216).

@@ -186,12 +186,7 @@ std::string TGenAnaObject::FieldTextPlusSuffixText() const {
 
 bool TGenAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
   if (ANATYPE > 100) return TGenAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
-  bool flag = false;
-  int field = 0;
-  DecodeAnaType(ANATYPE, flag, location, field);
-  location = 0;
-  fieldType = static_cast<std::uint16_t>(field);
-  return field != 0;
+  return CaseFieldCodeFieldType(*this, fieldType, location);
 }
 
 void TGenAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {

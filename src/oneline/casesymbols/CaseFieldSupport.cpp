@@ -135,4 +135,13 @@ const IKyFaultSolver* CaseFieldFaultResults(const TScreenObject& field, int& cho
   return solver && solver->FaultResultsValid() ? solver : nullptr;
 }
 
+bool CaseFieldCodeFieldType(const TKyAnalogGenericObject& field, std::uint16_t& fieldType, int& location) {
+  bool flag = false;
+  int type = 0;
+  field.DecodeAnaType(field.ANATYPE, flag, location, type);
+  location = 0;
+  fieldType = static_cast<std::uint16_t>(type);
+  return type != 0;
+}
+
 }  // namespace ky

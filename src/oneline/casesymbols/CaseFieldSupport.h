@@ -129,6 +129,9 @@ void CaseFieldDrawPhases(Field& field, TKyCanvas& canvas, bool erase, const doub
   if (choice == 1) field.YMIN = y - 4.8 * step;
 }
 
+// The field type of the field's class code at location 0 (through DecodeAnaType); false for
+// a code without one.
+bool CaseFieldCodeFieldType(const TKyAnalogGenericObject& field, std::uint16_t& fieldType, int& location);
 // The case marks itself modified for a click (the field's case, when it has one).
 void CaseFieldMarkModified(const TScreenObject& field);
 

@@ -162,6 +162,14 @@ TEST_F(CaseBranchField, FieldTypesMapToCodesBothWays) {
     other->SetSGFieldTypeAndBusloc(static_cast<std::uint16_t>(r.fieldType), 0);
     EXPECT_EQ(other->ANATYPE, r.code) << r.cls << "/" << r.fieldType;
   }
+  // A line field type whose code a descendant takes over is a generic field there, not the
+  // descendant's own code (MW flow is no tap ratio).
+  auto transformer = New<TTransAnaObject>(1);
+  transformer->SetSGFieldTypeAndBusloc(132, 0);
+  EXPECT_EQ(transformer->ANATYPE, 232);
+  auto capacitor = New<TSeriesCapAnaObject>(0);
+  capacitor->SetSGFieldTypeAndBusloc(133, 0);
+  EXPECT_EQ(capacitor->ANATYPE, 233);
 }
 
 TEST_F(CaseBranchField, TransformerAndSeriesCapacitorTexts) {
