@@ -518,6 +518,13 @@ void TScreenObject::SnapToGrid() {
 // ---------------------------------------------------------------------------------------
 // Mouse
 
+namespace {
+bool gIgnoreOverlappingObject = false;
+}  // namespace
+
+bool IgnoreOverlappingObject() { return gIgnoreOverlappingObject; }
+void SetIgnoreOverlappingObject(bool on) { gIgnoreOverlappingObject = on; }
+
 void TScreenObject::MouseDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
                               int /*py*/) {
   MousePressed = true;

@@ -210,6 +210,12 @@ class TBasicPoint : public TKyObject {
   double Y = 0;
 };
 
+// The program-wide oneline option "Do not prompt regarding relinking objects after
+// dragging": read before every relink question after a drag (for every window) and set by
+// the answer No to All.
+bool IgnoreOverlappingObject();
+void SetIgnoreOverlappingObject(bool on);
+
 class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
  public:
   // A new object at (x, y) of the window in the mode, on the window's "Default Layer", with

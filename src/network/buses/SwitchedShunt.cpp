@@ -640,6 +640,42 @@ TSwitchedSHunt::TBlockPosition TSwitchedSHunt::GetBlockPosition() const {
   return {};
 }
 
+std::vector<double> TSwitchedSHunt::GetBlockSettings() const {
+  std::vector<double> settings{0.0};
+  double up = 0;
+  double down = 0;
+  for (int k = 0; k < blockCount_; ++k) {
+    const double step = blocks_[k].MvarPerStep;
+    if (step == 0) continue;
+    for (int n = 0; n < blocks_[k].Steps; ++n) settings.push_back(step > 0 ? (up += step) : (down += step));
+  }
+  std::sort(settings.begin(), settings.end());
+  return settings;
+}
+
+bool TSwitchedSHunt::StepBlock(bool up) {
+  if (controlMode_ != KySSModeFixed) return false;
+  const double nominal = nominalMvar_;
+  const double tolerance = GetTolerance();
+  const std::vector<double> settings = GetBlockSettings();
+  double next = nominal;
+  if (up) {
+    const auto it = std::find_if(settings.begin(), settings.end(),
+                                 [&](double s) { return s - nominal > tolerance; });
+    if (it == settings.end()) return false;
+    next = *it;
+  } else {
+    const auto it = std::find_if(settings.rbegin(), settings.rend(),
+                                 [&](double s) { return nominal - s > tolerance; });
+    if (it == settings.rend()) return false;
+    next = *it;
+  }
+  bool keep = false;
+  TShuntTotals* totals = CaseTotals(keep);
+  SetNominalMvar(static_cast<float>(next), totals, keep);
+  return true;
+}
+
 TSwitchedSHunt::TInnerLoopState TSwitchedSHunt::IsContinuousInnerLoop() const {
   TInnerLoopState state;
   state.Eligible = status_ == 1 && controlMode_ == KySSModeContinuous &&

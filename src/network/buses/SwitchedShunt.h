@@ -353,6 +353,13 @@ class TSwitchedSHunt : public TPSShuntObject {
     int Step = 0;
   };
   TBlockPosition GetBlockPosition() const;
+  // The settings the blocks reach, ascending: 0, the running sums of the capacitor steps
+  // and those of the reactor steps (in block order).
+  std::vector<double> GetBlockSettings() const;
+  // One block step of a Fixed shunt: the nominal Mvar becomes the next setting above (Up)
+  // or below it, when that lies beyond the tolerance; the case's totals follow. Answers
+  // whether it stepped (never for another mode or at the end of the blocks).
+  bool StepBlock(bool up);
   struct TInnerLoopState {
     bool Eligible = false;
     bool StillActive = false;

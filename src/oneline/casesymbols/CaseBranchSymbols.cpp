@@ -3,8 +3,14 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
+#include "network/events/TimedEvent.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/caseview/KyForm.h"
 
 namespace ky {
@@ -40,6 +46,144 @@ template class TCaseBranchSymbol<TACLineGenericObject, TACLineSymbolKind>;
 template class TCaseBranchSymbol<TTransformerGenericObject, TTransformerSymbolKind>;
 template class TCaseBranchSymbol<TACSeriesCapacitorGenericObject, TSeriesCapacitorSymbolKind>;
 template class TCaseBranchSymbol<TCBGenericObject, TBreakerSymbolKind>;
+
+namespace {
+
+// Object kind of a branch in case events and the actions of the breaker.
+constexpr std::uint8_t kEventKindBranch = 6;
+constexpr std::uint8_t kEventActionClose = 14;
+constexpr std::uint8_t kEventActionOpen = 49;
+
+}  // namespace
+
+namespace {
+
+// The first format index that stores a series capacitor's width as it is, and the record
+// version from which the width read is the symbol's.
+constexpr int kSeriesCapWidthAsIsFrom = 72;
+constexpr std::int32_t kSeriesCapWidthVersion = OnelineVersionFromDate(2005, 10, 18);
+
+bool HasTwoVertices(const TMultiLineGenericObject& symbol) {
+  return symbol.GetLineBody() && symbol.GetLineBody()->VertexCount() >= 2;
+}
+
+// Whether the symbol's start (its first vertex's bus, else its from bus number) is the
+// branch's from bus.
+bool StartsAtFromBus(const TMultiLineGenericObject& symbol, const TTRLine& branch) {
+  const TBus* from = branch.GetFromBus();
+  if (symbol.FromBusRef) return symbol.FromBusRef == from;
+  return from && from->GetBusNum() == symbol.FromBus;
+}
+
+}  // namespace
+
+bool TACTransmissionLineObject::ValidateNewObject() { return HasTwoVertices(*this); }
+
+std::string TACTransmissionLineObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                                      std::uint8_t decimals, int reserved) const {
+  static const std::optional<std::uint16_t> deviceType = FindFieldTypeByVariableName("BranchDeviceType");
+  if (deviceType && fieldType == *deviceType) {
+    const TKyObject* branch = GetLinkedObject();
+    return branch ? branch->SGGetField(fieldType, 0, width, decimals) : std::string("Line");
+  }
+  return TCaseLineBase::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TTransformerObject::ValidateNewObject() { return HasTwoVertices(*this); }
+
+int TTransformerObject::GetSymbolStyle(bool& fromAtStart) const {
+  bool ignored = false;
+  int style = TCaseTransformerBase::GetSymbolStyle(ignored);
+  const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  fromAtStart = branch && StartsAtFromBus(*this, *branch);
+  if (branch && branch->GetXFType() == KyXFTypePhase) style = 3;
+  return style;
+}
+
+bool TTransformerObject::IsRegulating() const {
+  const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  return branch && branch->XFData() && branch->XFData()->GetXFAuto() == KyXFAutoYes;
+}
+
+int TTransformerObject::GetSideColorMode() const {
+  const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  if (!branch || !branch->GetFromBus() || !branch->GetToBus()) return 2;
+  const double a = branch->GetFromBus()->GetNomVolt();
+  const double b = branch->GetToBus()->GetNomVolt();
+  const bool atFrom = StartsAtFromBus(*this, *branch);
+  return (a > b && !atFrom) || (a < b && atFrom) || a == b ? 1 : 0;
+}
+
+bool TSeriesCapacitorObject::ValidateNewObject() { return HasTwoVertices(*this); }
+
+bool TSeriesCapacitorObject::IsNotBypassed() const {
+  const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  return branch && branch->GetNotBypassed();
+}
+
+bool TSeriesCapacitorObject::IsReactor() const {
+  const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  return branch && branch->GetX() > 0;
+}
+
+bool TSeriesCapacitorObject::ReadRecord(TOnelineReader& reader) {
+  if (!TCaseSeriesCapacitorBase::ReadRecord(reader)) return false;
+  if (VersionCode < kSeriesCapWidthVersion) Width /= 2;
+  return true;
+}
+
+void TSeriesCapacitorObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  if (formatIndex >= kSeriesCapWidthAsIsFrom) {
+    TCaseSeriesCapacitorBase::WriteToStream(writer, formatIndex);
+    return;
+  }
+  const double width = Width;
+  Width = 2 * width;
+  TCaseSeriesCapacitorBase::WriteToStream(writer, formatIndex);
+  Width = width;
+}
+
+bool TCBObject::LinkObject() {
+  const bool linked = TCaseBreakerBase::LinkObject();
+  const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  AtToEnd = linked && branch->GetFromBus() && branch->GetFromBus()->GetBusNum() != FromBus;
+  return linked;
+}
+
+bool TCBObject::IsInService() const {
+  const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  if (!branch) return true;
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  std::uint8_t status = branch->GetStatusByte();
+  if (system && system->GetModelMode() == KyModelModeBaseCase && branch->EffectiveMode(KyModelModeBaseCase) == 1)
+    status = branch->GetStatusOf(KyModelModeBaseCase) ? 1 : 0;
+  switch (status) {
+    case 0: return false;
+    case 2: return !AtToEnd;
+    case 3: return AtToEnd;
+    default: return true;
+  }
+}
+
+bool TCBObject::RunModeClick() {
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  auto* branch = dynamic_cast<TTRLine*>(GetLinkedObject());
+  if (!system || !branch || !Window || Window->IsEditMode() || system->GetModelMode() == KyModelModeBaseCase)
+    return false;
+  const bool closed = IsInService();
+  if (!closed && branch->GetReturnTime() > 0) return false;
+  IKyFieldCaseEvents& events = FieldCaseEvents();
+  events.SendEventToMainForm(std::make_unique<TEvent>(kEventKindBranch, 0, 0, 0, "", branch, events.PresentTime(),
+                                                      closed ? kEventActionOpen : kEventActionClose, 0.0F, 0.0F,
+                                                      nullptr, false),
+                             true);
+  return true;
+}
+
+void TCBObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  TCaseBreakerBase::MouseDown(button, shift, px, py);
+  if (button == TKyMouseButton::Left) RunModeClick();
+}
 
 namespace {
 

@@ -1,14 +1,20 @@
 #include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 
 #include <algorithm>
+#include <complex>
 #include <numbers>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "foundation/CaptionLookup.h"
+#include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/KyFormGeneric.h"
+#include "ui/MessageSink.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -191,6 +197,86 @@ void TBusAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locatio
 
 void TBusAnaObject::ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber) {
   if (DeviceNumber == oldNumber) DeviceNumber = newNumber;
+}
+
+bool TBusAnaObject::RunClick(int arrow, bool /*repeated*/) {
+  if (!CaseFieldClicksAllowed(*this)) return false;
+  if (ANATYPE == 0 && arrow != 0) UpdateValue();
+  return true;
+}
+
+void TBusAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  CaseFieldMouseDown<TBusAnaGenericObject>(*this, button, shift, px, py);
+}
+
+// Codes 1 to 5 are left to the display filter alone.
+void TBusAnaObject::ApplyDisplayFilters() {
+  TBusAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, !(ANATYPE >= 1 && ANATYPE <= 5));
+}
+
+bool TBusAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  // Codes 1 to 9 and 14 stand for devices the bus field no longer shows.
+  const bool deviceCode = (ANATYPE >= 1 && ANATYPE <= 9) || ANATYPE == 14;
+  const bool busCode = ANATYPE == -2 || ANATYPE == -1 || ANATYPE == 0 || (ANATYPE >= 10 && ANATYPE <= 13);
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_BusFieldInformationDialog",
+                       busCode ? "KYS_PMI_BusDialog" : "KYS_PMI_ObjectDialog", GetLinkedObject(), !deviceCode);
+  return true;
+}
+
+void TBusAnaObject::VerifyOverlappingBus(TBusGenericObject* busSymbol) {
+  if (!busSymbol || busSymbol->DeviceNumber == DeviceNumber) return;
+  const std::int32_t other = busSymbol->DeviceNumber;
+  const std::u16string question = GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:1") +
+                                  UTF8ToWide(IntToStrWidth(DeviceNumber, 5)) +
+                                  GetMsgText("PowerObj", "KYS_Msg_Changebusfieldlinkfrombustobus:2") +
+                                  UTF8ToWide(IntToStrWidth(other, 5)) + u" ?";
+  if (!AskFieldRelink(*this, question)) return;
+  DeviceNumber = other;
+  LinkObject();
+  if (IsAnchored())
+    AttachToAnchor(busSymbol, true);
+  else
+    DetachAnchors();
+}
+
+void TBusAnaObject::VerifyOverlappingObject() {
+  if (IgnoreOverlappingObject()) return;
+  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(FindObjectUnderField(
+      *this, [](const TScreenObject& object) { return dynamic_cast<const TBusGenericObject*>(&object) != nullptr; })));
+}
+
+// Code 0: a voltage at or above the bus's high limit shows the high-limit colour, at or below
+// its low limit the low-limit colour.
+std::int32_t TBusAnaObject::GetFontColor() const {
+  std::int32_t colour = TBusAnaGenericObject::GetFontColor();
+  const TBus* bus = LinkedBus();
+  if (!bus || ANATYPE != 0) return colour;
+  const double v = bus->GetVoltPU();
+  CaseFieldLimitColor(*this, bus->GetVoltLimitHigh() <= v, bus->GetVoltLimitLow() >= v, colour);
+  return colour;
+}
+
+// While fault results show, codes 0 and 12 draw the bus's phase voltage magnitudes (pu) or
+// angles (deg) when the solver has them; other codes of 0 and above draw nothing.
+void TBusAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  const std::int16_t decimals = Decimals;
+  if (ANATYPE < 0 || !CaseFieldInFaultDisplay(*this)) {
+    CaseFieldDrawValue<TBusAnaGenericObject>(*this, canvas, erase);
+  } else if (ANATYPE == 0 || ANATYPE == 12) {
+    int choice = 0;
+    const IKyFaultSolver* solver = CaseFieldFaultResults(*this, choice);
+    const TBus* bus = LinkedBus();
+    double values[3] = {0, 0, 0};
+    bool have = solver && bus;
+    for (int k = 0; have && k < 3; ++k) {
+      std::complex<double> v;
+      have = solver->BusFaultVoltage(*bus, true, k + 1, v);
+      values[k] = ANATYPE == 0 ? std::abs(v) : std::arg(v) * 180.0 / std::numbers::pi;
+    }
+    if (have) CaseFieldDrawPhases<TBusAnaGenericObject>(*this, canvas, erase, values, ANATYPE == 0 ? "pu" : "deg", choice);
+  }
+  Decimals = decimals;
 }
 
 }  // namespace ky

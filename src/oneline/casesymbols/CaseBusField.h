@@ -13,6 +13,7 @@
 namespace ky {
 
 class TBus;
+class TBusGenericObject;
 
 inline constexpr std::int16_t KyCodeBusAnaObject = 10112;
 inline constexpr std::int32_t KyHelpContextBusAnaObject = 120;
@@ -53,6 +54,26 @@ class TBusAnaObject : public TBusAnaGenericObject {
   void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
   // When the bus number equals the old number it takes the new one (the caller relinks).
   void ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber);
+  // A Run-mode click (+1 up, -1 down, 0 none; Repeated: the button is held): no code of a
+  // bus field takes a delta, so a spin of code 0 only redraws the value and leaves the
+  // case unmodified. False when the window, the case's value kind or the link allow none.
+  bool RunClick(int arrow, bool repeated);
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
+  // Normal display: the value computed and drawn. While the window shows fault results see
+  // the .cpp.
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  bool RunModeRightClick(std::uint32_t shift) override;
+  // The limit colours in Run mode (see the .cpp); otherwise the field's own.
+  std::int32_t GetFontColor() const override;
+  // After a move: a field dropped on the bar of another bus asks whether to take that bus
+  // (Yes relinks and re-anchors; any other answer stops asking for this field, No to All
+  // for every object of the program).
+  void VerifyOverlappingObject() override;
+  // The same with the bus symbol found under the field.
+  void VerifyOverlappingBus(TBusGenericObject* busSymbol);
 
  protected:
   TBusAnaObject(const TBusAnaObject&) = default;

@@ -13,6 +13,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
@@ -304,6 +305,7 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseDeviceSymbolClasses();
   RegisterCaseBranchSymbolClasses();
   RegisterCaseDeviceFieldClasses();
+  RegisterCaseBranchFieldClasses();
 }
 
 }  // namespace ky

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "options/SolutionOptions.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "foundation/CaptionLookup.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -36,38 +43,12 @@ constexpr int kGenAGCAble = 101;
 constexpr int kGenAVRAble = 102;
 constexpr int kLoadMW = 71;
 constexpr int kLoadMVR = 72;
+constexpr int kShuntActualMvar = 83;
 
 // Event kind of a generator and the actions of its AGC and AVR status.
 constexpr std::uint8_t kEventKindGen = 5;
 constexpr std::uint8_t kEventActionAGC = 2;
 constexpr std::uint8_t kEventActionAVR = 10;
-
-int ValueKindOf(const TScreenObject& field) {
-  const TPowerSystem* system = CaseOfSymbolWindow(field);
-  return system ? system->GetModelMode() : KyModelModePresent;
-}
-
-// Run mode, a case that shows present or difference values, a linked field.
-bool ClicksAllowed(const TKyAnalogGenericObject& field) {
-  const TNWin* window = field.Window;
-  if (!window || window->IsEditMode() || !field.HasValidLink()) return false;
-  return ValueKindOf(field) != KyModelModeBaseCase;
-}
-
-std::string WithSuffix(const TKyAnalogGenericObject& field, std::string text) {
-  if (field.IncludeSuffix && !field.Text.empty()) text += " " + field.Text;
-  return text;
-}
-
-// The record's own text of the field type ANATYPE - 100 at the field's location.
-std::string RecordFieldText(const TKyAnalogGenericObject& field, const TKyObject* record) {
-  const int type = AnaTypeToTableFieldType(field.ANATYPE);
-  if (!record || type < 0) return "?????";
-  const auto width = static_cast<std::uint8_t>(std::clamp<int>(field.Digits, 0, 255));
-  const auto decimals = static_cast<std::uint8_t>(std::clamp<int>(field.Decimals, 0, 255));
-  return WithSuffix(field, std::string(TrimBlankView(
-                               record->SGGetField(static_cast<std::uint16_t>(type), field.BUSLOC, width, decimals))));
-}
 
 std::string TwoCharacterID(const std::string& id) {
   std::string key = id.substr(0, 2);
@@ -75,17 +56,32 @@ std::string TwoCharacterID(const std::string& id) {
   return key;
 }
 
-// The arrow under a Run-mode click, or no Run-mode click (false).
-bool RunModeArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, int py, int& arrow) {
-  if (!field.Window || field.Window->IsEditMode() || button != TKyMouseButton::Left) return false;
-  field.ContainsPoint(field.Window->PixelToX(px), field.Window->PixelToY(py));
-  arrow = field.OverUpArrow ? 1 : field.OverDownArrow ? -1 : 0;
-  return true;
+// The relink question of a device field onto a device symbol of another key: the key's
+// pieces around the field's and the symbol's bus number (5 characters) and trimmed ID.
+void RelinkDeviceField(TGLSAnaGenericObject& field, TSwitchedBusObject* symbol, const char* key) {
+  if (!symbol) return;
+  const std::string ownID(TrimBlankView(field.DeviceID));
+  const std::string otherID(TrimBlankView(symbol->DeviceID));
+  if (symbol->DeviceNumber == field.DeviceNumber && otherID == ownID) return;
+  const std::string piece(key);
+  const std::u16string question = GetMsgText("PowerObj", piece + ":1") +
+                                  UTF8ToWide(IntToStrWidth(field.DeviceNumber, 5) + " (" + ownID) +
+                                  GetMsgText("PowerObj", piece + ":2") +
+                                  UTF8ToWide(IntToStrWidth(symbol->DeviceNumber, 5) + " (" + otherID + ") ?");
+  if (!AskFieldRelink(field, question)) return;
+  field.DeviceNumber = symbol->DeviceNumber;
+  field.DeviceID = TwoCharacterID(otherID);
+  field.LinkObject();
+  if (field.IsAnchored())
+    field.AttachToAnchor(symbol, true);
+  else
+    field.DetachAnchors();
 }
 
-// The case marks itself modified for a click (the field's case, when it has one).
-void MarkModified(const TScreenObject& field) {
-  if (TPowerSystem* system = CaseOfSymbolWindow(field)) system->MarkCaseModified();
+template <class Symbol>
+TSwitchedBusObject* DeviceSymbolUnder(const TScreenObject& field) {
+  return dynamic_cast<Symbol*>(FindObjectUnderField(
+      field, [](const TScreenObject& object) { return dynamic_cast<const Symbol*>(&object) != nullptr; }));
 }
 
 }  // namespace
@@ -95,6 +91,9 @@ IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events) {
   gFieldEvents = events ? events : &gDroppedEvents;
   return before;
 }
+
+IKyFieldCaseEvents& FieldCaseEvents() { return *gFieldEvents; }
+
 
 // ---- Generator field ----
 
@@ -161,7 +160,7 @@ void TGenAnaObject::UpdateValue() {
     Value = 0;
     return;
   }
-  const int kind = ValueKindOf(*this);
+  const int kind = CaseFieldValueKind(*this);
   switch (ANATYPE) {
     case 0: Value = static_cast<float>(gen->GetMWOf(kind) * GetDisplaySBase()); break;
     case 1: Value = static_cast<float>(gen->GetMvarOf(kind) * GetDisplaySBase()); break;
@@ -175,24 +174,19 @@ std::string TGenAnaObject::FieldTextPlusSuffixText() const {
   switch (ANATYPE) {
     case 0:
     case 1:
-    case 4: return WithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, gen ? Value : 0.0F));
+    case 4: return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, gen ? Value : 0.0F));
     case 2: return gen && gen->GetAGC() ? "AGC ON" : "OFF AGC";
     case 3:
       if (!gen || !gen->GetAVR()) return gen ? "OFF AVR" : "AVR ON";
       return gen->GetAtVarLimit() ? "AVR LIM" : "AVR ON";
     default: break;
   }
-  return ANATYPE > 100 ? RecordFieldText(*this, gen) : "?????";
+  return ANATYPE > 100 ? CaseFieldRecordText(*this, gen) : "?????";
 }
 
 bool TGenAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
   if (ANATYPE > 100) return TGenAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
-  bool flag = false;
-  int field = 0;
-  DecodeAnaType(ANATYPE, flag, location, field);
-  location = 0;
-  fieldType = static_cast<std::uint16_t>(field);
-  return field != 0;
+  return CaseFieldCodeFieldType(*this, fieldType, location);
 }
 
 void TGenAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
@@ -210,15 +204,42 @@ void TGenAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locatio
   TGenAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
 }
 
+// While fault results show, code 0 draws the generator's phase fault currents (pu, or amps
+// when the results are shown in amps; 0 out of service or at a bus of 0 kV); other codes
+// of 0 and above draw nothing.
+void TGenAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (ANATYPE < 0 || !CaseFieldInFaultDisplay(*this)) {
+    CaseFieldDrawValue<TGenAnaGenericObject>(*this, canvas, erase);
+    return;
+  }
+  int choice = 0;
+  const IKyFaultSolver* solver = CaseFieldFaultResults(*this, choice);
+  const TGen* gen = LinkedGen();
+  if (ANATYPE != 0 || !solver || !gen) return;
+  const bool amps = solver->FaultCurrentsInAmps();
+  const TBus* bus = gen->GetBus();
+  const double kv = bus ? bus->GetNomVolt() : 0.0;
+  const bool live = gen->GetStatus() && bus && bus->IsConnected();
+  double values[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k) {
+    std::complex<double> i;
+    if (!solver->GenFaultCurrent(*gen, true, k + 1, i)) return;
+    double magnitude = live ? std::abs(i) : 0.0;
+    if (amps) magnitude = kv > 0 ? magnitude * 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0;
+    values[k] = magnitude;
+  }
+  CaseFieldDrawPhases<TGenAnaGenericObject>(*this, canvas, erase, values, amps ? "AMP" : "pu", choice);
+}
+
 bool TGenAnaObject::RunClick(int arrow, bool repeated) {
-  if (!ClicksAllowed(*this)) return false;
+  if (!CaseFieldClicksAllowed(*this)) return false;
   TGen* gen = LinkedGen();
   if (repeated) {
     // Held buttons repeat the MW and Mvar steps only: a setpoint moves once per click.
     if ((ANATYPE == 0 || ANATYPE == 1) && arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
     return true;
   }
-  MarkModified(*this);
+  CaseFieldMarkModified(*this);
   if (ANATYPE == 0 || ANATYPE == 1 || ANATYPE == 4) {
     if (arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
   } else if (ANATYPE == 2 || ANATYPE == 3) {
@@ -233,11 +254,7 @@ bool TGenAnaObject::RunClick(int arrow, bool repeated) {
 }
 
 void TGenAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  int arrow = 0;
-  if (RunModeArrow(*this, button, px, py, arrow))
-    RunClick(arrow, false);
-  else
-    TGenAnaGenericObject::MouseDown(button, shift, px, py);
+  CaseFieldMouseDown<TGenAnaGenericObject>(*this, button, shift, px, py);
 }
 
 void TGenAnaObject::ApplySpinDelta(double delta) {
@@ -329,13 +346,13 @@ void TLoadAnaObject::UpdateValue() {
     return;
   }
   const bool dc = TPowerSystem::UseDCApprox();
-  Value = static_cast<float>(load->GetPowerOf(ValueKindOf(*this), ANATYPE == 0 ? 1 : 2, dc) * GetDisplaySBase());
+  Value = static_cast<float>(load->GetPowerOf(CaseFieldValueKind(*this), ANATYPE == 0 ? 1 : 2, dc) * GetDisplaySBase());
 }
 
 std::string TLoadAnaObject::FieldTextPlusSuffixText() const {
   const TBusLoad* load = LinkedLoad();
-  if (ANATYPE == 0 || ANATYPE == 1) return WithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, load ? Value : 0.0F));
-  return ANATYPE > 100 ? RecordFieldText(*this, load) : "?????";
+  if (ANATYPE == 0 || ANATYPE == 1) return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, load ? Value : 0.0F));
+  return ANATYPE > 100 ? CaseFieldRecordText(*this, load) : "?????";
 }
 
 bool TLoadAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
@@ -354,19 +371,20 @@ void TLoadAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locati
   TLoadAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
 }
 
+void TLoadAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (ANATYPE >= 0 && CaseFieldInFaultDisplay(*this)) return;
+  CaseFieldDrawValue<TLoadAnaGenericObject>(*this, canvas, erase);
+}
+
 bool TLoadAnaObject::RunClick(int arrow, bool repeated) {
-  if (!ClicksAllowed(*this)) return false;
-  if (!repeated) MarkModified(*this);
+  if (!CaseFieldClicksAllowed(*this)) return false;
+  if (!repeated) CaseFieldMarkModified(*this);
   if ((ANATYPE == 0 || ANATYPE == 1) && arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
   return true;
 }
 
 void TLoadAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  int arrow = 0;
-  if (RunModeArrow(*this, button, px, py, arrow))
-    RunClick(arrow, false);
-  else
-    TLoadAnaGenericObject::MouseDown(button, shift, px, py);
+  CaseFieldMouseDown<TLoadAnaGenericObject>(*this, button, shift, px, py);
 }
 
 void TLoadAnaObject::ApplySpinDelta(double b) {
@@ -415,12 +433,192 @@ void TLoadAnaObject::ApplySpinDelta(double b) {
   UpdateValue();
 }
 
+// ---- Switched shunt field ----
+
+const TKyObjectClass& TShuntAnaObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TShuntAnaObject", TShuntAnaGenericObject::StaticClass(), TSwitchedSHunt::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TShuntAnaObject::Class() const { return StaticClass(); }
+
+TShuntAnaObject::TShuntAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
+                                 std::int16_t code, std::int16_t digits, std::int16_t decimals, float step)
+    : TShuntAnaGenericObject(window, x, y, "", digits, decimals, step) {
+  DeviceNumber = busNumber;
+  DeviceID = TwoCharacterID(id);
+  ANATYPE = code;
+  SetStep(step);
+}
+
+std::unique_ptr<TScreenObject> TShuntAnaObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TShuntAnaObject(*this));
+}
+
+bool TShuntAnaObject::LinkObject() {
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
+  TBus* bus = system ? system->GetBusByNumber(DeviceNumber) : nullptr;
+  TSwitchedSHunt* shunt = bus ? bus->FindSwitchedShuntOrFirst(DeviceID) : nullptr;
+  SetLinkedObject(shunt);
+  return shunt != nullptr;
+}
+
+TSwitchedSHunt* TShuntAnaObject::LinkedShunt() const { return dynamic_cast<TSwitchedSHunt*>(GetLinkedObject()); }
+
+void TShuntAnaObject::DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const {
+  if (anaType > 100) {
+    TShuntAnaGenericObject::DecodeAnaType(anaType, flag, location, fieldType);
+    location = BUSLOC;
+    return;
+  }
+  location = 0;
+  fieldType = anaType == 0 ? kShuntActualMvar : 0;
+}
+
+void TShuntAnaObject::UpdateUnitSuffix() {
+  if (ANATYPE == 0)
+    Text = ExpandCaptionPlaceholdersAnsi("qqq");
+  else
+    TShuntAnaGenericObject::UpdateUnitSuffix();
+}
+
+void TShuntAnaObject::UpdateValue() {
+  const TSwitchedSHunt* shunt = LinkedShunt();
+  if (!shunt) {
+    Value = 0;
+    return;
+  }
+  if (ANATYPE == 0) Value = static_cast<float>(shunt->GetPower(2, false, CaseFieldValueKind(*this)) * GetDisplaySBase());
+}
+
+std::string TShuntAnaObject::FieldTextPlusSuffixText() const {
+  const TSwitchedSHunt* shunt = LinkedShunt();
+  if (ANATYPE == 0) return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, shunt ? Value : 0.0F));
+  return ANATYPE > 100 ? CaseFieldRecordText(*this, shunt) : "?????";
+}
+
+bool TShuntAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
+  if (ANATYPE > 100) return TShuntAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
+  location = 0;
+  fieldType = static_cast<std::uint16_t>(ANATYPE == 0 ? kShuntActualMvar : 0);
+  return fieldType != 0;
+}
+
+void TShuntAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
+  if (location == 0 && fieldType == kShuntActualMvar) {
+    ANATYPE = 0;
+    UpdateUnitSuffix();
+    return;
+  }
+  TShuntAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
+}
+
+// Code 0: at or above the shunt's maximum Mvar the high-limit colour, at or below its
+// minimum the low-limit colour.
+std::int32_t TShuntAnaObject::GetFontColor() const {
+  const TSwitchedSHunt* shunt = LinkedShunt();
+  std::int32_t colour = TShuntAnaGenericObject::GetFontColor();
+  if (!shunt || ANATYPE != 0) return colour;
+  const double actual = shunt->GetActualMvar();
+  CaseFieldLimitColor(*this, actual >= shunt->GetMaxMvar(false), actual <= shunt->GetMinMvar(false), colour);
+  return colour;
+}
+
+void TShuntAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (ANATYPE >= 0 && CaseFieldInFaultDisplay(*this)) return;
+  CaseFieldDrawValue<TShuntAnaGenericObject>(*this, canvas, erase);
+}
+
+bool TShuntAnaObject::RunClick(int arrow, bool repeated) {
+  if (!CaseFieldClicksAllowed(*this)) return false;
+  TSwitchedSHunt* shunt = LinkedShunt();
+  if (ANATYPE != 0 || shunt->GetControlMode() == KySSModeBusShunt) return true;
+  if (repeated) {
+    if (arrow != 0 && shunt->GetControlMode() == KySSModeFixed) shunt->StepBlock(arrow > 0);
+  } else {
+    CaseFieldMarkModified(*this);
+    if (arrow != 0) {
+      shunt->SetControlMode(KySSModeFixed, false);
+      // A single click moves away from zero on the up arrow: further out on the side the
+      // shunt stands (a reactor bank absorbs more).
+      const bool away = arrow > 0;
+      shunt->StepBlock(shunt->GetNominalMvar() >= 0 ? away : !away);
+    }
+  }
+  UpdateValue();
+  return true;
+}
+
+void TShuntAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  CaseFieldMouseDown<TShuntAnaGenericObject>(*this, button, shift, px, py);
+}
+
+void TGenAnaObject::VerifyOverlappingObject() {
+  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TGenGenericObject>(*this));
+}
+void TGenAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
+  RelinkDeviceField(*this, symbol, "KYS_Msg_Changegenfieldlinkfromgentogen");
+}
+
+void TLoadAnaObject::VerifyOverlappingObject() {
+  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TLoadGenericObject>(*this));
+}
+void TLoadAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
+  RelinkDeviceField(*this, symbol, "KYS_Msg_Changeloadfieldlinkfromloadtoload");
+}
+
+void TShuntAnaObject::VerifyOverlappingObject() {
+  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TSwitchedShuntGenericObject>(*this));
+}
+void TShuntAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
+  RelinkDeviceField(*this, symbol, "KYS_Msg_Changeshuntfieldlinkfromshunttoshunt");
+}
+
+// Codes above 1 (status, setpoint, any field) go at Minimal detail.
+void TGenAnaObject::ApplyDisplayFilters() {
+  TGenAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, ANATYPE > 1);
+}
+
+bool TGenAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_GeneratorFieldInformationDialog", "KYS_PMI_GeneratorDialog",
+                       GetLinkedObject(), true);
+  return true;
+}
+
+// Codes above 1 (any field) go at Minimal detail.
+void TLoadAnaObject::ApplyDisplayFilters() {
+  TLoadAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, ANATYPE > 1);
+}
+
+bool TLoadAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_LoadFieldInformationDialog", "KYS_PMI_LoadDialog",
+                       GetLinkedObject(), true);
+  return true;
+}
+
+// Codes above 0 (any field) go at Minimal detail.
+void TShuntAnaObject::ApplyDisplayFilters() {
+  TShuntAnaGenericObject::ApplyDisplayFilters();
+  ApplyMinimalDetailRule(*this, ANATYPE > 0);
+}
+
+bool TShuntAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_SwitchedShuntFieldInformationDialog",
+                       "KYS_PMI_SwitchedShuntDialog", GetLinkedObject(), true);
+  return true;
+}
+
 void RegisterCaseDeviceFieldClasses() {
   RegisterCaseOnelineClass(TGenAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TGenAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
   });
   RegisterCaseOnelineClass(TLoadAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TLoadAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
+  });
+  RegisterCaseOnelineClass(TShuntAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TShuntAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
   });
 }
 

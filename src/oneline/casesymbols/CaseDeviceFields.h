@@ -15,9 +15,12 @@ namespace ky {
 class TBusLoad;
 class TEvent;
 class TGen;
+class TSwitchedSHunt;
+class TSwitchedBusObject;
 
 inline constexpr int KyHelpContextGenAnaObject = 127;
 inline constexpr int KyHelpContextLoadAnaObject = 129;
+inline constexpr int KyHelpContextShuntAnaObject = 141;
 
 // Where the fields hand the case events of their clicks (the main window installs one; the
 // default frees them unapplied). The receiver applies and frees the event, then refreshes
@@ -28,9 +31,13 @@ class IKyFieldCaseEvents {
   virtual void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refreshAllDisplays) = 0;
   // The simulation's present time, the time of the events made.
   virtual long double PresentTime() const { return 0; }
+  // Every open display is to be redrawn (a change reached beyond the window).
+  virtual void RefreshAllDisplays() {}
 };
 // Installs the receiver (not owned; null restores the default) and answers the one before.
 IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events);
+// The receiver installed (the default when none).
+IKyFieldCaseEvents& FieldCaseEvents();
 
 class TGenAnaObject : public TGenAnaGenericObject {
  public:
@@ -56,6 +63,17 @@ class TGenAnaObject : public TGenAnaGenericObject {
   bool RunClick(int arrow, bool repeated);
   // Run mode: a left click on the field is a click of the arrow under it.
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  // After a move: a field dropped on another device symbol of its kind asks whether to take
+  // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
+  void VerifyOverlappingObject() override;
+  void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
+  // Normal display: the value computed and drawn. While the window shows fault results see
+  // the .cpp.
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  bool RunModeRightClick(std::uint32_t shift) override;
   // Adds the delta (per unit) to the MW, the Mvar or the voltage setpoint of the code.
   void ApplySpinDelta(double delta);
 
@@ -84,8 +102,18 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
   void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
 
+  // Nothing while the window shows fault results (codes 0 and above).
+  void Draw(TKyCanvas& canvas, bool erase) override;
   bool RunClick(int arrow, bool repeated);
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  // After a move: a field dropped on another device symbol of its kind asks whether to take
+  // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
+  void VerifyOverlappingObject() override;
+  void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
+  bool RunModeRightClick(std::uint32_t shift) override;
   // Moves the MW (code 0) or Mvar (code 1) by the delta (per unit) over the load's
   // constant-power, -current and -impedance parts; with the constant-PF flag the Mvar
   // follows the MW at the load's ratio.
@@ -95,7 +123,50 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   TLoadAnaObject(const TLoadAnaObject&) = default;
 };
 
-// Registers the two classes in the case diagram's file codes (10113, 10114).
+class TShuntAnaObject : public TShuntAnaGenericObject {
+ public:
+  TShuntAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
+                  std::int16_t code, std::int16_t digits, std::int16_t decimals, float step);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // The bus by number, then its switched shunt by ID (the first one for an empty or blank ID).
+  bool LinkObject() override;
+  TSwitchedSHunt* LinkedShunt() const;
+  int GetHelpContext() const override { return KyHelpContextShuntAnaObject; }
+  void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
+  void UpdateUnitSuffix() override;
+  void UpdateValue() override;
+  bool AllowsIncrement() const override { return ANATYPE == 0; }
+  std::string FieldTextPlusSuffixText() const override;
+  bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
+  void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
+
+  // Code 0 switches the shunt by one block (the delta is not used). A first click makes the
+  // shunt Fixed and steps away from zero for the up arrow (towards it for the down arrow);
+  // a held button steps up or down by the arrow, and only while the shunt is Fixed. A Bus
+  // Shunt ignores clicks.
+  // The limit colours in Run mode (see the .cpp); otherwise the field's own.
+  std::int32_t GetFontColor() const override;
+  // Nothing while the window shows fault results (codes 0 and above).
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  bool RunClick(int arrow, bool repeated);
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Run mode: the two-item menu of the field's options and the record's dialog.
+  // After a move: a field dropped on another device symbol of its kind asks whether to take
+  // that device's bus and ID (Yes relinks and re-anchors; see AskFieldRelink).
+  void VerifyOverlappingObject() override;
+  void VerifyOverlappingSymbol(TSwitchedBusObject* symbol);
+  // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
+  void ApplyDisplayFilters() override;
+  bool RunModeRightClick(std::uint32_t shift) override;
+
+ protected:
+  TShuntAnaObject(const TShuntAnaObject&) = default;
+};
+
+// Registers the three classes in the case diagram's file codes (10113, 10114, 10115).
 void RegisterCaseDeviceFieldClasses();
 
 }  // namespace ky

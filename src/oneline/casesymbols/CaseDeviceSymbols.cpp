@@ -1,5 +1,8 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
+#include <cstdlib>
+#include <type_traits>
+
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -14,7 +17,15 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/DeviceFieldPlacement.h"
+#include "oneline/defaults/DDAnaType.h"
+#include "oneline/OnelineWindow.h"
+#include "network/events/TimedEvent.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -73,9 +84,19 @@ const TDeviceSymbolMessages& DeviceSymbolMessages(const TKyObjectClass& cls) {
   return kMessages[0];
 }
 
+// The custom floating-point value every device draws with.
+constexpr std::uint16_t kCustomSingle = 351;
+
 struct TGenSymbolKind {
+  using Field = TGenAnaObject;
   using Record = TGen;
   static constexpr const char* ClassName = "TGenObject";
+  static constexpr std::uint8_t EventKind = 5;
+  static constexpr bool EventCarriesID = false;
+  // MW, Mvar, participation, fault current, rotor angle.
+  static bool DrawsField(std::uint16_t field) {
+    return field == 93 || field == 96 || field == 112 || field == 650 || field == 2184 || field == kCustomSingle;
+  }
   static Record* Find(const TPowerSystem& system, std::int32_t bus, const std::string& id) {
     return system.GetGenByBusAndID(bus, TrimBlankView(id));
   }
@@ -100,8 +121,12 @@ struct TGenSymbolKind {
 };
 
 struct TLoadSymbolKind {
+  using Field = TLoadAnaObject;
   using Record = TBusLoad;
   static constexpr const char* ClassName = "TLoadObject";
+  static constexpr std::uint8_t EventKind = 2;
+  static constexpr bool EventCarriesID = false;
+  static bool DrawsField(std::uint16_t field) { return field == 71 || field == 72 || field == kCustomSingle; }
   static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
     const TBus* bus = system.GetBusByNumber(number);
     return bus ? bus->FindLoad(id) : nullptr;
@@ -123,8 +148,15 @@ struct TLoadSymbolKind {
 };
 
 struct TShuntSymbolKind {
+  using Field = TShuntAnaObject;
   using Record = TSwitchedSHunt;
   static constexpr const char* ClassName = "TSwitchedShuntObject";
+  static constexpr std::uint8_t EventKind = 4;
+  static constexpr bool EventCarriesID = true;
+  // Actual, nominal, maximum and minimum Mvar.
+  static bool DrawsField(std::uint16_t field) {
+    return field == 83 || field == 84 || field == 283 || field == 284 || field == kCustomSingle;
+  }
   static Record* Find(const TPowerSystem& system, std::int32_t number, const std::string& id) {
     const TBus* bus = system.GetBusByNumber(number);
     return bus ? bus->FindSwitchedShunt(TrimBlankView(id)) : nullptr;
@@ -265,6 +297,213 @@ bool TCaseDeviceSymbol<Base, Kind>::PutDataText(std::uint16_t fieldType, const s
     this->DeviceID = CutDeviceID(id);
   }
   return true;
+}
+
+namespace {
+constexpr std::uint8_t kEventActionClose = 14;
+constexpr std::uint8_t kEventActionOpen = 49;
+}  // namespace
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::ToggleStatus(bool fromMouse) {
+  auto* record = dynamic_cast<typename Kind::Record*>(LinkedRecord());
+  const TPowerSystem* system = record ? CaseOfSymbolWindow(*this) : nullptr;
+  if (!system || !this->Window || this->Window->IsEditMode() || system->GetModelMode() == KyModelModeBaseCase)
+    return false;
+  const bool closed = IsDeviceClosed();
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    if (fromMouse && !closed && TTesEnvironmentOptions::getSetGenMWToMinWhenOpenedFromOneline())
+      record->SetMW(record->GetMWMin());
+  }
+  const TBus* bus = record->GetBus();
+  IKyFieldCaseEvents& events = FieldCaseEvents();
+  events.SendEventToMainForm(
+      std::make_unique<TEvent>(Kind::EventKind, bus ? bus->GetTableIndex() : 0, 0, 0,
+                               Kind::EventCarriesID ? std::string_view(this->DeviceID) : std::string_view(), record,
+                               events.PresentTime(), closed ? kEventActionOpen : kEventActionClose, 0.0F, 0.0F,
+                               nullptr, false),
+      true);
+  return true;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  Base::MouseDown(button, shift, px, py);
+  if (button != TKyMouseButton::Left || !this->Window || this->Window->IsEditMode()) return;
+  if (this->StatusBoxContainsPoint(this->Window->PixelToX(px), this->Window->PixelToY(py))) ToggleStatus(true);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::Poke(double x, double y) {
+  return this->StatusBoxContainsPoint(x, y) && ToggleStatus(false);
+}
+
+template <class Base, class Kind>
+std::vector<TKyAnalogGenericObject*> TCaseDeviceSymbol<Base, Kind>::AddDeviceFields(const TDDAnaTypeList& list) {
+  std::vector<TKyAnalogGenericObject*> added;
+  TNWin* window = this->Window;
+  if (list.Count() == 0 || !LinkedRecord() || !window) return added;
+  const int fontSize = std::abs(window->GetFontHeight());
+  const double rowStep = 1.5 * TNWin::SizeFromPixels(fontSize);
+  double dx = 0;
+  double dy = 0;
+  this->GetTopLeftOffset(dx, dy);
+  for (const TDDAnaType& entry : list.Items()) {
+    double px = 0;
+    double py = 0;
+    DeviceFieldSlotPoint(DeviceFieldSlot(entry.Position, this->Orientation), this->Orientation, this->X, this->Y,
+                         this->GetScaledWidth(), this->GetScaledHeight(), dx, dy, rowStep, px, py);
+    auto field = std::make_unique<typename Kind::Field>(
+        window, px, py, this->DeviceNumber, this->DeviceID, entry.FieldType,
+        static_cast<std::int16_t>(entry.TotalDigits), static_cast<std::int16_t>(entry.Decimals), entry.DeltaPerClick);
+    field->IncludeSuffix = entry.IncludeSuffix;
+    field->SetPrefix(entry.Prefix);
+    field->BUSLOC = entry.Location;
+    field->SetTextSize(fontSize);
+    auto* raw = window->AddObject(std::move(field));
+    raw->AttachToAnchor(this, true);
+    raw->UpdateUnitSuffix();
+    raw->LinkObject();
+    added.push_back(raw);
+  }
+  return added;
+}
+
+template <class Base, class Kind>
+std::vector<TKyCaseMenuItem> TCaseDeviceSymbol<Base, Kind>::MenuItems() {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = this->Window;
+  if (!window) return items;
+  const bool run = !window->IsEditMode();
+  TKyObject* record = LinkedRecord();
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    items.push_back({"PowerObj", "KYS_PMI_GeneratorInformationDialog", [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
+    if (run) {
+      struct TCurve {
+        const char* Key;
+        int CurveKind;
+        const char* Caption;
+      };
+      static constexpr TCurve kCurves[] = {
+          {"KYS_PMI_InputOutputCurve", 1, "KYS_Cap_GeneratorInputOutputCurve"},
+          {"KYS_PMI_FuelCostCurve", 2, "KYS_Cap_GeneratorFuelCostCurve"},
+          {"KYS_PMI_IncrementalCostICCurve", 3, "KYS_Cap_GeneratorIncrementalCostCurve"},
+          {"KYS_PMI_HeatRateCurve", 4, "KYS_Cap_GeneratorHeatRateCurve"},
+          {"KYS_PMI_ReactivePowerCapability", 6, "KYS_Cap_GeneratorReactiveCapability"},
+      };
+      for (const TCurve& curve : kCurves)
+        items.push_back({"PowerObj", curve.Key, [window, record, curve] {
+                           if (record) CaseObjectUi().ShowGeneratorCurve(*window, *record, curve.CurveKind, curve.Caption);
+                         }});
+      items.push_back({"PowerObj", "KYS_PMI_AllAreaGenICCurves", [window, record] {
+                         if (record) CaseObjectUi().ShowAreaCurves(*window, *record, false);
+                       }});
+    }
+    items.push_back({"PowerObj", "KYS_PMI_AreaSupplyCurve", [window, record] {
+                       if (record) CaseObjectUi().ShowAreaCurves(*window, *record, true);
+                     }});
+  } else if (!run) {
+    const char* key = std::is_same_v<typename Kind::Record, TBusLoad> ? "KYS_PMI_LoadInformationDialog"
+                                                                       : "KYS_PMI_SwitchedShuntInformationDialog";
+    items.push_back({"PowerObj", key, [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
+  }
+  return items;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  TNWin* window = this->Window;
+  if (!window) return;
+  const bool run = !window->IsEditMode();
+  if (run && !std::is_same_v<typename Kind::Record, TGen>) {
+    if (TKyObject* record = LinkedRecord()) CaseObjectUi().ShowRunModeDialog(*window, *record, {});
+    return;
+  }
+  (void)button;
+  (void)shift;
+  CaseObjectUi().PopupMenu(*window, MenuItems(), px, py);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::IsInService() const {
+  const TKyObject* record = LinkedRecord();
+  if (!record) return true;
+  return TextToBoolean(TrimBlankView(record->SGGetField(KyFieldOnline, 0, 0, 0)));
+}
+
+template <class Base, class Kind>
+double TCaseDeviceSymbol<Base, Kind>::GetRecordValue(std::uint16_t fieldType, int location) const {
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  if (!record) return 0;
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    const TBus* bus = record->GetBus();
+    if (fieldType == 3) return bus ? bus->GetVoltPU() : 0.0;
+    if (fieldType == 6) return bus ? bus->GetAngleRad() : 0.0;
+  }
+  if (!Kind::DrawsField(fieldType)) return 0;
+  bool valid = false;
+  return static_cast<double>(record->SGGetValue(fieldType, location, ValueKindOf(*this), valid));
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::GetRecordFlag(std::uint16_t fieldType, int location) const {
+  if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
+    if (fieldType == KyFieldBusSlack) {
+      const auto* record = dynamic_cast<const TGen*>(LinkedRecord());
+      return record && record->GetBus() && record->GetBus()->GetBusType() == KyBusTypeSlack;
+    }
+  }
+  return Base::GetRecordFlag(fieldType, location);
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::MatchesKeyChange(const TKyObject& record, std::int32_t oldBus,
+                                                     const std::string& oldID, std::int32_t newBus,
+                                                     const std::string& newID) {
+  if (!dynamic_cast<const typename Kind::Record*>(&record) || oldBus != this->DeviceNumber) return false;
+  // Loads compare the IDs as stored, generators and shunts trimmed.
+  const bool same = std::is_same_v<typename Kind::Record, TBusLoad>
+                        ? oldID == this->DeviceID
+                        : TrimBlankView(oldID) == TrimBlankView(this->DeviceID);
+  if (!same) return false;
+  this->DeviceNumber = newBus;
+  this->DeviceID = CutDeviceID(newID);
+  LinkObject();
+  return true;
+}
+
+template <class Base, class Kind>
+bool TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingBus(TBusObject* busSymbol, TDeviceMoveRequest& request) {
+  if (!busSymbol || IgnoreOverlappingObject()) return false;
+  if (!LinkObject()) return false;
+  auto* bus = dynamic_cast<TBus*>(busSymbol->GetLinkedObject());
+  if (!bus) return false;
+  const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord());
+  if (!std::is_same_v<typename Kind::Record, TBusLoad> && record->GetBus() == bus) return false;
+  request.Several = true;
+  const bool moved = MoveToBus(*bus, busSymbol, request);
+  if (request.Answer == KyResultNoToAll) {
+    this->SkipOverlapCheck = true;
+    SetIgnoreOverlappingObject(true);
+  }
+  return moved;
+}
+
+template <class Base, class Kind>
+void TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingObject() {
+  const TKyFormGeneric* window = this->GenericWindow();
+  if (!window || IgnoreOverlappingObject()) return;
+  double distance = 0;
+  const double x = this->X;
+  const double y = this->Y;
+  TScreenObject* found = window->FindSymbolNear(
+      nullptr,
+      [x, y](const TScreenObject& object) {
+        return dynamic_cast<const TBusObject*>(&object) != nullptr && object.ContainsPoint(x, y);
+      },
+      [](const TScreenObject&) { return 0.0; }, distance);
+  TDeviceMoveRequest request;
+  VerifyOverlappingBus(static_cast<TBusObject*>(found), request);
 }
 
 template class TCaseDeviceSymbol<TGenGenericObject, TGenSymbolKind>;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oneline/symbols/DeviceSymbols.h"
 
@@ -16,6 +17,9 @@ class TBus;
 class TBusObject;
 class TKyObject;
 class TKyStream;
+class TDDAnaTypeList;
+class TKyAnalogGenericObject;
+struct TKyCaseMenuItem;
 
 // The moves after a drag: Ask puts the case's question (its default answer Yes where nobody
 // can answer, and the question is logged); with Several the question also offers No to All.
@@ -56,6 +60,49 @@ class TCaseDeviceSymbol : public Base {
   // (perhaps new) ID, relinks and, when anchored, hangs on the bus symbol. False unlinked,
   // refused or not confirmed.
   bool MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request);
+
+  // The default fields of the list around the symbol, each at the slot its position code
+  // and the symbol's orientation choose, keyed to the device, anchored to the symbol and
+  // linked (nothing while unlinked). Answers the fields added to the window.
+  std::vector<TKyAnalogGenericObject*> AddDeviceFields(const TDDAnaTypeList& list);
+
+  // ---- Status toggle ----
+  // The breaker square's toggle: on present or difference values, in Run mode and linked,
+  // the device's open (49) or close (14) event goes to the main window with a refresh. A
+  // click (FromMouse) on an open generator first sets its MW to its minimum when the
+  // program's option asks for it; a poke does not. Answers whether an event was sent.
+  bool ToggleStatus(bool fromMouse);
+  // Run mode: a left click inside the breaker square toggles the status.
+  void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // The toggle at a world point inside the square as last drawn.
+  bool Poke(double x, double y);
+
+  // The menus: a generator's own menu in both modes (its dialog; in Run mode its curves; the
+  // area's supply curve); a load's or shunt's Run-mode dialog at once in Run mode and its own
+  // one-item menu in Edit mode.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // The items of that menu for the window's present mode.
+  std::vector<TKyCaseMenuItem> MenuItems();
+
+  // ---- Answers the drawing reads ----
+  // Linked: the record's online field read as a Boolean; unlinked: true.
+  bool IsInService() const override;
+  // The values the base draws with (flow arrows, rotor angle): the device's own fields of
+  // the case's value kind, the generator's bus voltage (3) and angle in radians (6); 0
+  // unlinked and for other fields.
+  double GetRecordValue(std::uint16_t fieldType, int location) const override;
+  // A generator on the slack bus answers the slack flag (the base writes the mark).
+  bool GetRecordFlag(std::uint16_t fieldType, int location) const override;
+  // A key change of the linked class's record with the symbol's old bus number and ID:
+  // the symbol takes the new keys and relinks.
+  bool MatchesKeyChange(const TKyObject& record, std::int32_t oldBus, const std::string& oldID,
+                        std::int32_t newBus, const std::string& newID);
+  // After a drag in Edit mode: the bus symbol under the symbol (found by the caller) takes
+  // the device when it is another bus; Request carries the question's answer back (No to
+  // All stops the drag's further questions through the program-wide flag).
+  bool VerifyOverlappingBus(TBusObject* busSymbol, TDeviceMoveRequest& request);
+  // The bus symbol under the symbol's position, through VerifyOverlappingBus.
+  void VerifyOverlappingObject() override;
 
   // ---- Streams ----
   // The Java record: with detail above 0 the device part (unlinked: int32 0), then always

@@ -146,5 +146,42 @@ TEST_F(SwitchedShuntControlTest, RegulatedValueAndDeviationByView) {
   g->SetBaseCaseRecord(nullptr);
 }
 
+TEST_F(SwitchedShuntControlTest, BlockStepsWalkTheSettingsOfAFixedShunt) {
+  // Reactor blocks first, then two capacitor blocks: settings -2 -1 0 0.5 1 1.3.
+  TSwitchedSHunt* s = Add(KySSModeFixed, {{2, -1.0F}, {2, 0.5F}, {1, 0.3F}}, 0.5F);
+  const std::vector<double> want{-2, -1, 0, 0.5, 1, 1.3};
+  const std::vector<double> got = s->GetBlockSettings();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-6) << k;
+
+  struct Step {
+    bool up;
+    bool applied;
+    float after;
+  };
+  const Step steps[] = {{true, true, 1.0F}, {true, true, 1.3F},   {true, false, 1.3F}, {false, true, 1.0F},
+                        {false, true, 0.5F}, {false, true, 0.0F}, {false, true, -1.0F}, {false, true, -2.0F},
+                        {false, false, -2.0F}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(s->StepBlock(step.up), step.applied);
+    EXPECT_NEAR(s->GetNominalMvar(), step.after, 1e-6);
+  }
+  // Between settings the next one beyond the present value is taken.
+  s->SetNominalMvar(0.7F);
+  EXPECT_TRUE(s->StepBlock(false));
+  EXPECT_NEAR(s->GetNominalMvar(), 0.5, 1e-6);
+
+  // Only a Fixed shunt steps; the case's totals follow while kept.
+  s->SetControlMode(KySSModeDiscrete, false);
+  EXPECT_FALSE(s->StepBlock(true));
+  EXPECT_NEAR(s->GetNominalMvar(), 0.5, 1e-6);
+  s->SetControlMode(KySSModeFixed, false);
+  ps_.SwitchedShuntTotals().assign(1, {0, 0.5});
+  ps_.SetKeepShuntTotals(true);
+  EXPECT_TRUE(s->StepBlock(true));
+  EXPECT_NEAR(ps_.SwitchedShuntTotals()[0][1], 1.0, 1e-6);
+  ps_.SetKeepShuntTotals(false);
+}
+
 }  // namespace switched_shunt_control_test
 }  // namespace ky

@@ -2,14 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "oneline/Polyline.h"
 #include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
+#include "network/events/TimedEvent.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 
 namespace ky {
@@ -70,6 +78,142 @@ TEST_F(CaseBranchSymbol, EachClassRoundTripsUnderItsCode) {
     EXPECT_EQ(back.Circuit, object->Circuit);
     EXPECT_TRUE(back.LinkObject()) << code;
   }
+}
+
+class TRecordingBranchEvents : public IKyFieldCaseEvents {
+ public:
+  void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refresh) override {
+    Actions.push_back(event->Action);
+    Kinds.push_back(event->Kind);
+    Refreshed = refresh;
+  }
+  std::vector<int> Actions;
+  std::vector<int> Kinds;
+  bool Refreshed = false;
+};
+
+TEST_F(CaseBranchSymbol, BreakerStateFollowsStatusAndEnd) {
+  TCBObject forward(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 2, 1);
+  TCBObject reversed(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 1, 2);
+  ASSERT_TRUE(forward.LinkObject());
+  ASSERT_TRUE(reversed.LinkObject());
+  EXPECT_FALSE(forward.AtToEnd);
+  EXPECT_TRUE(reversed.AtToEnd);
+  // Status: forward in service, reversed in service.
+  const std::tuple<std::uint8_t, bool, bool> rows[] = {{0, false, false}, {1, true, true}, {2, true, false},
+                                                       {3, false, true}};
+  for (const auto& [status, wantForward, wantReversed] : rows) {
+    line_->SetStatus(status);
+    EXPECT_EQ(forward.IsInService(), wantForward) << int(status);
+    EXPECT_EQ(reversed.IsInService(), wantReversed) << int(status);
+  }
+  TCBObject unlinked(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "9", 2, 1);
+  EXPECT_FALSE(unlinked.LinkObject());
+  EXPECT_TRUE(unlinked.IsInService());
+
+  // A reversed breaker keeps its end through its record.
+  std::int16_t code = 0;
+  auto read = casesymbols_test::WriteAndReadBack(*window_, reversed, code);
+  ASSERT_NE(read, nullptr);
+  auto* back = dynamic_cast<TCBObject*>(read.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->AtToEnd);
+  EXPECT_EQ(back->FromBus, 2);
+}
+
+TEST_F(CaseBranchSymbol, BreakerClicksSendOpenAndCloseEvents) {
+  TRecordingBranchEvents events;
+  IKyFieldCaseEvents* before = SetFieldCaseEvents(&events);
+  TCBObject breaker(window_.get(), KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 2, 1);
+  ASSERT_TRUE(breaker.LinkObject());
+  // Edit mode takes no clicks.
+  EXPECT_FALSE(breaker.RunModeClick());
+  window_->SetMode(KyOnelineRunMode);
+  line_->SetStatus(1);
+  EXPECT_TRUE(breaker.RunModeClick());
+  line_->SetStatus(0);
+  EXPECT_TRUE(breaker.RunModeClick());
+  // An open breaker with a return time above 0 stays open.
+  line_->SetReturnTime(5.0);
+  EXPECT_FALSE(breaker.RunModeClick());
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  line_->SetReturnTime(0.0);
+  EXPECT_FALSE(breaker.RunModeClick());
+  ps_.SetModelMode(KyModelModePresent, false);
+  SetFieldCaseEvents(before);
+  EXPECT_EQ(events.Actions, (std::vector<int>{49, 14}));
+  EXPECT_EQ(events.Kinds, (std::vector<int>{6, 6}));
+  EXPECT_TRUE(events.Refreshed);
+}
+
+TEST_F(CaseBranchSymbol, LineDeviceTypeTextAndPastedLinesOfOneVertex) {
+  const auto deviceType = static_cast<std::uint16_t>(*FindFieldTypeByVariableName("BranchDeviceType"));
+  TACTransmissionLineObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "9");
+  unlinked.LinkObject();
+  EXPECT_EQ(unlinked.SGGetField(deviceType, 0, 0, 0), "Line");
+  TACTransmissionLineObject linked(window_.get(), 0.0, 0.0, 1, 2, "1");
+  ASSERT_TRUE(linked.LinkObject());
+  EXPECT_EQ(linked.SGGetField(deviceType, 0, 0, 0), line_->SGGetField(deviceType, 0, 0, 0));
+
+  // A paste keeps a line of two vertices and refuses one of a single vertex.
+  linked.GetLineBody()->AddPoint(0, 0);
+  EXPECT_FALSE(linked.ValidateNewObject());
+  linked.GetLineBody()->AddPoint(5, 0);
+  EXPECT_TRUE(linked.ValidateNewObject());
+}
+
+TEST_F(CaseBranchSymbol, TransformerStyleSidesAndRegulation) {
+  auto* xf = new TTRLine(buses_[0], buses_[1], "2", 1, KyBranchDeviceTransformer);
+  xf->SetX(0.1);
+  ASSERT_TRUE(ps_.InsertBranch(xf));
+  xf->SetXFType(KyXFTypeLTC);
+  xf->SetXFData(std::make_unique<TXFormer>(KyXFTypeLTC, xf, nullptr, 0.9, 1.1, 0.95, 1.05, 0.0125, 0.0F, 0.0F));
+  xf->XFData()->SetXFAuto(KyXFAutoNo);
+  buses_[1]->SetNomVolt(69.0F);  // from 138 kV to 69 kV
+  TTransformerObject fromHigh(window_.get(), 0.0, 0.0, 1, 2, "2");
+  TTransformerObject fromLow(window_.get(), 0.0, 0.0, 2, 1, "2");
+  TTransformerObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "7");
+  ASSERT_TRUE(fromHigh.LinkObject());
+  ASSERT_TRUE(fromLow.LinkObject());
+  unlinked.LinkObject();
+  EXPECT_EQ(fromHigh.GetSideColorMode(), 0);
+  EXPECT_EQ(fromLow.GetSideColorMode(), 1);
+  EXPECT_EQ(unlinked.GetSideColorMode(), 2);
+  bool atFrom = false;
+  const int plain = fromHigh.GetSymbolStyle(atFrom);
+  EXPECT_TRUE(atFrom);
+  fromLow.GetSymbolStyle(atFrom);
+  EXPECT_FALSE(atFrom);
+  EXPECT_NE(plain, 3);
+  xf->SetXFType(KyXFTypePhase);
+  EXPECT_EQ(fromHigh.GetSymbolStyle(atFrom), 3);
+  EXPECT_FALSE(fromHigh.IsRegulating());
+  xf->XFData()->SetXFAuto(KyXFAutoYes);
+  EXPECT_TRUE(fromHigh.IsRegulating());
+  EXPECT_FALSE(unlinked.IsRegulating());
+}
+
+TEST_F(CaseBranchSymbol, SeriesCapacitorWidthRoundTripsAtEveryFormat) {
+  TSeriesCapacitorObject capacitor(window_.get(), 0.0, 0.0, 1, 2, "1");
+  capacitor.SetScaledWidth(0.4);
+  const double width = capacitor.Width;
+  for (const int index : {71, 72, KyOnelineCurrentFormatIndex}) {
+    std::int16_t code = 0;
+    auto read = casesymbols_test::WriteAndReadBack(*window_, capacitor, code, index);
+    ASSERT_NE(read, nullptr) << index;
+    auto* back = dynamic_cast<TSeriesCapacitorObject*>(read.get());
+    ASSERT_NE(back, nullptr) << index;
+    EXPECT_DOUBLE_EQ(back->Width, width) << index;
+    EXPECT_DOUBLE_EQ(capacitor.Width, width) << "the symbol keeps its width after writing at " << index;
+  }
+  // Bypass and reactor answers come from the branch.
+  ASSERT_TRUE(capacitor.LinkObject());
+  EXPECT_TRUE(capacitor.IsNotBypassed());
+  EXPECT_TRUE(capacitor.IsReactor());
+  line_->SetNotBypassed(false);
+  line_->SetX(-0.05);
+  EXPECT_FALSE(capacitor.IsNotBypassed());
+  EXPECT_FALSE(capacitor.IsReactor());
 }
 
 }  // namespace

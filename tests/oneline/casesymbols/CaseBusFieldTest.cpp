@@ -2,23 +2,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <memory>
+#include <string>
+#include <vector>
 #include <numbers>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "oneline/Canvas.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
 namespace {
 
+using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
+using casesymbols_test::TRecordingUi;
 
 class CaseBusField : public ::testing::Test {
  protected:
@@ -139,6 +148,144 @@ TEST_F(CaseBusField, RecordRoundTripsWithTheConstantPowerFactorFlag) {
     EXPECT_EQ(back.DeviceNumber, 5);
     EXPECT_EQ(back.DeviceID, "AB");
   }
+}
+
+TEST_F(CaseBusField, VoltageSpinRedrawsWithoutModifyingTheCase) {
+  auto field = NewField(0);
+  ps_.SetLastModifiedTime(12345);
+  EXPECT_FALSE(field->RunClick(+1, false));  // Edit mode
+  window_->SetMode(KyOnelineRunMode);
+  EXPECT_TRUE(field->RunClick(+1, false));
+  EXPECT_TRUE(field->RunClick(-1, true));
+  EXPECT_NEAR(field->Value, 1.05, 1e-6);
+  EXPECT_EQ(ps_.GetLastModifiedTime(), 12345);
+  EXPECT_NEAR(bus_->GetVoltPU(), 1.05, 1e-9);
+}
+
+TEST_F(CaseBusField, RunModeMenuOpensTheFieldOptionsAndTheBusDialog) {
+  TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  const std::pair<std::int16_t, const char*> codes[] = {{0, "KYS_PMI_BusDialog"}, {5, "KYS_PMI_ObjectDialog"}};
+  for (const auto& [code, key] : codes) {
+    ui = TRecordingUi();
+    auto field = NewField(code);
+    EXPECT_TRUE(field->RunModeRightClick(0));
+    ASSERT_EQ(ui.Items.size(), 2u);
+    EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_BusFieldInformationDialog");
+    EXPECT_EQ(ui.Items[1].CaptionKey, key);
+    ui.Items[0].Action();
+    ui.Items[1].Action();
+    EXPECT_EQ(ui.OptionsOf, field.get());
+    // A field of a device code opens no bus dialog.
+    EXPECT_EQ(ui.DialogOf, code == 0 ? static_cast<TKyObject*>(bus_) : nullptr) << code;
+  }
+  SetCaseObjectUi(before);
+}
+
+TEST_F(CaseBusField, DroppedOnAnotherBarAsksToRelink) {
+  TBus* south = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "South", 6, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+  TBusObject bar(window_.get(), KyObjectModeIdle, 6, 0, 0, 1, 10, 1, 1, 0);
+  IKyMessageSink* before = GetKyMessageSink();
+  SetIgnoreOverlappingObject(false);
+  struct Case {
+    int answer;
+    std::int32_t busAfter;
+    bool skipAfter;
+    bool ignoreAfter;
+  };
+  const Case cases[] = {{KyResultYes, 6, false, false},
+                        {KyResultNo, 5, true, false},
+                        {KyResultNoToAll, 5, true, true}};
+  for (const Case& c : cases) {
+    TAnsweringSink sink(c.answer);
+    SetKyMessageSink(&sink);
+    auto field = NewField(0);
+    field->VerifyOverlappingBus(&bar);
+    EXPECT_EQ(sink.Questions, 1) << c.answer;
+    EXPECT_EQ(field->DeviceNumber, c.busAfter) << c.answer;
+    EXPECT_EQ(field->LinkedBus(), c.busAfter == 6 ? south : bus_) << c.answer;
+    EXPECT_EQ(field->SkipOverlapCheck, c.skipAfter) << c.answer;
+    EXPECT_EQ(IgnoreOverlappingObject(), c.ignoreAfter) << c.answer;
+    // Once stopped, nothing more is asked.
+    if (c.skipAfter) {
+      field->VerifyOverlappingBus(&bar);
+      EXPECT_EQ(sink.Questions, 1);
+    }
+  }
+  SetIgnoreOverlappingObject(false);
+  SetKyMessageSink(before);
+}
+
+// Phase voltages 1.0, 0.9 and 0.8 pu at every bus.
+class TPhaseVoltages : public IKyFaultSolver {
+ public:
+  bool FaultResultsValid() const override { return true; }
+  bool FaultCurrentsInAmps() const override { return false; }
+  bool BusFaultVoltage(const TBus&, bool, int index, std::complex<double>& v) const override {
+    v = std::polar(1.1 - 0.1 * index, 0.0);
+    return true;
+  }
+  bool GenFaultCurrent(const TGen&, bool, int, std::complex<double>&) const override { return false; }
+  bool BranchFaultCurrent(const TTRLine&, bool, int, std::complex<double>&) const override { return false; }
+  bool LoadFaultCurrent(const TBus&, const TBusLoad*, int, std::complex<double>&) const override { return false; }
+  bool ShuntFaultCurrent(const TBus&, const TSwitchedSHunt*, int, std::complex<double>&) const override {
+    return false;
+  }
+  const TYBus* SequenceMatrixOf(int) const override { return nullptr; }
+  std::complex<double> TotalFaultCurrent() const override { return {}; }
+  const TBus* FaultedBusOfResults() const override { return nullptr; }
+  void ClearFaultResults() override {}
+  void BranchDeleted(const TTRLine&) override {}
+  void ChangeSystemBase(double, double) override {}
+};
+
+TEST_F(CaseBusField, FaultDisplayStacksThePhaseVoltagesAndHidesOtherCodes) {
+  ps_.SetFaultSolver(std::make_unique<TPhaseVoltages>());
+  window_->SetDrawWidth(100);
+  window_->SetDrawHeight(100);
+  auto field = NewField(0);
+  field->Decimals = 2;
+  field->IncludeSuffix = true;
+  field->FontSize = 180;  // about 16 pixels
+  struct Case {
+    int mode;
+    std::int16_t code;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {3, 0, {"    0.90 pu"}},
+      {1, 0, {"    1.00 pu", "    0.90 pu", "    0.80 pu"}},
+      {1, 13, {}},
+      {0, 13, {"?"}},  // normal display draws
+  };
+  for (const Case& c : cases) {
+    ps_.FaultSettings().DisplayMode = c.mode;
+    field->ANATYPE = c.code;
+    const double y = field->Y;
+    TKyRecordingCanvas canvas;
+    field->Draw(canvas, false);
+    std::vector<std::string> texts;
+    std::vector<int> rows;
+    for (const TKyCanvasCall& call : canvas.Calls)
+      if (call.What == TKyCanvasCall::TextRun) {
+        texts.push_back(call.Text);
+        rows.push_back(call.Points.front().Y);
+      }
+    if (c.texts == std::vector<std::string>{"?"}) {
+      EXPECT_FALSE(texts.empty()) << c.mode;
+    } else {
+      EXPECT_EQ(texts, c.texts) << "mode " << c.mode << " code " << c.code;
+    }
+    // Three lines one under the other; the field stays where it was.
+    if (c.texts.size() == 3) {
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_LT(rows[0], rows[1]);
+      EXPECT_LT(rows[1], rows[2]);
+    }
+    EXPECT_EQ(field->Y, y);
+  }
+  ps_.FaultSettings().DisplayMode = 0;
+  ps_.SetFaultSolver(nullptr);
 }
 
 }  // namespace

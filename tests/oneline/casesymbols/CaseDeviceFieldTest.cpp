@@ -2,6 +2,7 @@
 // Run-mode clicks and spins that change the device.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -9,16 +10,24 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/Canvas.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
+#include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "ui/MessageSink.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
 
 namespace ky {
 namespace {
 
+using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
 using casesymbols_test::WriteAndReadBack;
 
@@ -288,6 +297,185 @@ TEST_F(CaseDeviceField, ClicksNeedRunModeCurrentValuesAndALink) {
   ps_.SetModelMode(KyModelModeDifference, false);
   EXPECT_TRUE(load->RunClick(+1, false));
   EXPECT_NEAR(load_->GetSMW(), 0.11, 1e-6);
+}
+
+// A switched shunt of two 0.1 pu capacitor steps and two 0.2 pu reactor steps at the bus.
+class CaseShuntField : public CaseDeviceField {
+ protected:
+  void SetUp() override {
+    CaseDeviceField::SetUp();
+    std::array<float, 10> mvar{-0.2F, 0.1F};
+    std::array<std::int16_t, 10> steps{2, 2};
+    shunt_ = new TSwitchedSHunt(bus_, nullptr, 1, KySSModeDiscrete, 2, 1.05F, 0.95F, 0.1F, mvar, steps, false, "1",
+                                KySSRegulatesVolt, 0, 0, 0);
+    TSwitchedShuntList(*bus_).AddShunt(shunt_);
+  }
+  void TearDown() override {
+    shunt_->SetBaseCaseRecord(nullptr);
+    TSwitchedShuntList(*bus_).FreeAll();
+    CaseDeviceField::TearDown();
+  }
+  TSwitchedSHunt* shunt_ = nullptr;
+};
+
+TEST_F(CaseShuntField, ShowsTheActualMvarLinksAndReadsBack) {
+  const double s = GetDisplaySBase();
+  bus_->SetVoltPolar(1.1, 0.0);
+  TBCSwitchedSHunt base;
+  base.ActualMvar = 0.05;
+  shunt_->SetBaseCaseRecord(&base);
+  const std::pair<int, double> kinds[] = {
+      {KyModelModePresent, 0.121 * s}, {KyModelModeBaseCase, 0.05 * s}, {KyModelModeDifference, 0.071 * s}};
+  for (const auto& [kind, expected] : kinds) {
+    ps_.SetModelMode(kind, false);
+    auto field = New<TShuntAnaObject>(0);
+    field->UpdateValue();
+    EXPECT_NEAR(field->Value, expected, 1e-4) << kind;
+  }
+  ps_.SetModelMode(KyModelModePresent, false);
+  // A blank ID takes the bus's first shunt; another ID none; codes other than 0 and above
+  // 100 read "?????".
+  EXPECT_EQ(New<TShuntAnaObject>(0, 0, "  ")->LinkedShunt(), shunt_);
+  auto unlinked = New<TShuntAnaObject>(0, 0, "7");
+  EXPECT_EQ(unlinked->LinkedShunt(), nullptr);
+  unlinked->IncludeSuffix = true;
+  EXPECT_EQ(Shown(*unlinked), "    0.00 Mvar");
+  EXPECT_EQ(Shown(*New<TShuntAnaObject>(150, 0, "7")), "?????");
+  EXPECT_EQ(Shown(*New<TShuntAnaObject>(3)), "?????");
+
+  std::uint16_t type = 0;
+  int location = -1;
+  EXPECT_TRUE(New<TShuntAnaObject>(0)->GetSGFieldTypeAndBusloc(type, location));
+  EXPECT_EQ(type, 83);
+  EXPECT_EQ(location, 0);
+  EXPECT_TRUE(New<TShuntAnaObject>(0)->AllowsIncrement());
+
+  std::int16_t code = 0;
+  auto read = WriteAndReadBack(*window_, *New<TShuntAnaObject>(0, 0, "1"), code);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(code, 10115);
+  auto* field = dynamic_cast<TShuntAnaObject*>(read.get());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->DeviceNumber, 5);
+  EXPECT_EQ(field->DeviceID, "1 ");
+  EXPECT_TRUE(field->LinkObject());
+  EXPECT_EQ(field->LinkedShunt(), shunt_);
+}
+
+TEST_F(CaseShuntField, ClicksSwitchOneBlock) {
+  struct Case {
+    const char* what;
+    std::uint8_t mode;
+    float nominal;
+    int arrow;
+    bool repeated;
+    float after;
+    std::uint8_t modeAfter;
+  };
+  const Case cases[] = {
+      {"discrete, first click: Fixed and a step", KySSModeDiscrete, 0.1F, +1, false, 0.2F, KySSModeFixed},
+      {"held capacitor bank steps down", KySSModeFixed, 0.2F, -1, true, 0.1F, KySSModeFixed},
+      {"held button waits for Fixed", KySSModeDiscrete, 0.1F, +1, true, 0.1F, KySSModeDiscrete},
+      {"reactor bank: one up click absorbs more", KySSModeFixed, -0.2F, +1, false, -0.4F, KySSModeFixed},
+      {"reactor bank: held up arrow steps up", KySSModeFixed, -0.2F, +1, true, 0.0F, KySSModeFixed},
+      {"reactor bank: a down click steps towards zero", KySSModeContinuous, -0.4F, -1, false, -0.2F, KySSModeFixed},
+      {"bus shunt ignores clicks", KySSModeBusShunt, 0.1F, +1, false, 0.1F, KySSModeBusShunt},
+      {"at the last block nothing moves", KySSModeFixed, 0.2F, +1, false, 0.2F, KySSModeFixed},
+  };
+  for (const Case& c : cases) {
+    shunt_->SetControlMode(c.mode, false);
+    shunt_->SetNominalMvar(c.nominal);
+    auto field = New<TShuntAnaObject>(0, 5.0F);
+    EXPECT_TRUE(field->RunClick(c.arrow, c.repeated)) << c.what;
+    EXPECT_NEAR(shunt_->GetNominalMvar(), c.after, 1e-6) << c.what;
+    EXPECT_EQ(shunt_->GetControlMode(), c.modeAfter) << c.what;
+  }
+  // Base-case values take no clicks.
+  shunt_->SetControlMode(KySSModeFixed, false);
+  shunt_->SetNominalMvar(0.1F);
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_FALSE(New<TShuntAnaObject>(0)->RunClick(+1, false));
+  EXPECT_NEAR(shunt_->GetNominalMvar(), 0.1, 1e-6);
+}
+
+TEST_F(CaseShuntField, ActualMvarAtItsLimitsTakesTheLimitColours) {
+  const bool highlight = TTesMiscOptions::getHighlightAnalogs();
+  TTesMiscOptions::setHighlightAnalogs(true);
+  auto field = New<TShuntAnaObject>(0);
+  const std::int32_t own = field->FontColor;
+  // Blocks reach -0.4 to 0.2 pu.
+  const std::pair<float, std::int32_t> rows[] = {{0.2F, TTesMiscOptions::getHighLimitColor()},
+                                                 {0.1F, own},
+                                                 {-0.4F, TTesMiscOptions::getLowLimitColor()}};
+  for (const auto& [nominal, colour] : rows) {
+    shunt_->SetNominalMvar(nominal);
+    EXPECT_EQ(field->GetFontColor(), colour) << nominal;
+  }
+  TTesMiscOptions::setHighlightAnalogs(highlight);
+}
+
+TEST_F(CaseShuntField, LoadAndShuntFieldsDrawNothingWhileFaultResultsShow) {
+  auto shunt = New<TShuntAnaObject>(0);
+  auto load = New<TLoadAnaObject>(0);
+  auto generic = New<TLoadAnaObject>(-1);
+  TKyRecordingCanvas normal;
+  shunt->Draw(normal, false);
+  load->Draw(normal, false);
+  EXPECT_FALSE(normal.Calls.empty());
+  ps_.FaultSettings().DisplayMode = 1;
+  TKyRecordingCanvas fault;
+  shunt->Draw(fault, false);
+  load->Draw(fault, false);
+  EXPECT_TRUE(fault.Calls.empty());
+  generic->Draw(fault, false);
+  EXPECT_FALSE(fault.Calls.empty()) << "negative codes draw as ever";
+  ps_.FaultSettings().DisplayMode = 0;
+}
+
+TEST_F(CaseDeviceField, ALoadFieldDroppedOnAnotherLoadAsksToRelink) {
+  TBusLoad* second = bus_->AddLoad(new TBusLoad("2", 1, bus_, 1, 1, 0.2F, 0.0F, 0, 0, 0, 0, 1, 1), false);
+  TLoadObject own(window_.get(), KyObjectModeIdle, 5, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{4});
+  TLoadObject other(window_.get(), KyObjectModeIdle, 5, "2", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{4});
+  IKyMessageSink* before = GetKyMessageSink();
+  SetIgnoreOverlappingObject(false);
+  for (const int answer : {KyResultNo, KyResultYes}) {
+    TAnsweringSink sink(answer);
+    SetKyMessageSink(&sink);
+    auto field = New<TLoadAnaObject>(0);
+    field->VerifyOverlappingSymbol(&own);  // the same key asks nothing
+    field->VerifyOverlappingSymbol(&other);
+    EXPECT_EQ(sink.Questions, 1) << answer;
+    EXPECT_EQ(field->DeviceID, answer == KyResultYes ? "2 " : "1 ");
+    EXPECT_EQ(field->LinkedLoad(), answer == KyResultYes ? second : load_);
+    EXPECT_EQ(field->SkipOverlapCheck, answer != KyResultYes);
+    const std::string asked = GeneralMessageList().GetLastMessage(false);
+    EXPECT_NE(asked.find("    5 (1"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("    5 (2) ?"), std::string::npos) << asked;
+  }
+  EXPECT_FALSE(IgnoreOverlappingObject());
+  SetKyMessageSink(before);
+}
+
+TEST_F(CaseShuntField, MinimalDetailHidesTheFieldsItCovers) {
+  std::vector<std::pair<std::unique_ptr<TScreenObject>, bool>> fields;  // field, hidden at Minimal
+  fields.emplace_back(New<TGenAnaObject>(0), false);
+  fields.emplace_back(New<TGenAnaObject>(2), true);
+  fields.emplace_back(New<TLoadAnaObject>(1), false);
+  fields.emplace_back(New<TLoadAnaObject>(150), true);
+  fields.emplace_back(New<TShuntAnaObject>(0), false);
+  fields.emplace_back(New<TShuntAnaObject>(150), true);
+  fields.emplace_back(std::make_unique<TBusAnaObject>(window_.get(), 0, 0, 5, 0, 8, 2, 0.0F), true);
+  fields.emplace_back(std::make_unique<TBusAnaObject>(window_.get(), 0, 0, 5, 3, 8, 2, 0.0F), false);
+  fields.emplace_back(std::make_unique<TLineAnaObject>(window_.get(), 0, 0, 5, 6, "1", 0, 8, 2, 0.0F), true);
+  for (const std::uint8_t detail : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
+    window_->Display.DisplayDetail = detail;
+    for (const auto& [field, hiddenAtMinimal] : fields) {
+      field->ApplyDisplayFilters();
+      EXPECT_EQ(field->HiddenByFilter, detail == 2 && hiddenAtMinimal)
+          << field->Class().ClassName() << " detail " << int(detail);
+    }
+  }
+  window_->Display.DisplayDetail = 0;
 }
 
 }  // namespace

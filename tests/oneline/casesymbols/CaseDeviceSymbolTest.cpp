@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
@@ -10,7 +12,13 @@
 #include "network/buses/Gen.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/DeviceFieldPlacement.h"
+#include "oneline/defaults/DDAnaType.h"
+#include "oneline/OnelineWindow.h"
+#include "network/events/TimedEvent.h"
+#include "options/EnvironmentOptions.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
@@ -19,7 +27,9 @@
 namespace ky {
 namespace {
 
+using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
+using casesymbols_test::TRecordingUi;
 
 class CaseDeviceSymbol : public ::testing::Test {
  protected:
@@ -191,6 +201,184 @@ TEST_F(CaseDeviceSymbol, DeviceSymbolsRoundTripUnderTheirCodes) {
     EXPECT_EQ(back.DeviceID, object->DeviceID);
     EXPECT_EQ(back.Orientation, object->Orientation);
   }
+}
+
+class TRecordingToggles : public IKyFieldCaseEvents {
+ public:
+  void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refresh) override {
+    Kinds.push_back(event->Kind);
+    Actions.push_back(event->Action);
+    Refreshed = refresh;
+  }
+  std::vector<int> Kinds;
+  std::vector<int> Actions;
+  bool Refreshed = false;
+};
+
+TEST_F(CaseDeviceSymbol, BreakerSquareTogglesByEventAndTheOpenGeneratorGoesToMinimum) {
+  TRecordingToggles events;
+  IKyFieldCaseEvents* before = SetFieldCaseEvents(&events);
+  const bool option = TTesEnvironmentOptions::getSetGenMWToMinWhenOpenedFromOneline();
+  TTesEnvironmentOptions::setSetGenMWToMinWhenOpenedFromOneline(true);
+  // An open generator of 0.6 pu with a minimum of 0.2 pu.
+  auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[1], 0, 0.2F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.6F)));
+  BusAddGen(*buses_[1], gen);
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 2, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  auto load = NewLoadSymbol(1, "1");
+
+  // Edit mode toggles nothing.
+  EXPECT_FALSE(genSymbol.ToggleStatus(true));
+  window_->SetMode(KyOnelineRunMode);
+  // A poke of the open generator closes it without the minimum; a click sets it first.
+  const double sx = genSymbol.StatusCenterX;
+  const double sy = genSymbol.StatusCenterY;
+  EXPECT_TRUE(genSymbol.Poke(sx, sy));
+  EXPECT_NEAR(gen->GetGenMW(), 0.6, 1e-6);
+  EXPECT_TRUE(genSymbol.ToggleStatus(true));
+  EXPECT_NEAR(gen->GetGenMW(), 0.2, 1e-6);
+  EXPECT_TRUE(load->ToggleStatus(true));
+  // Base-case values toggle nothing; an unlinked symbol neither.
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_FALSE(load->ToggleStatus(true));
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_FALSE(NewLoadSymbol(1, "9")->ToggleStatus(true));
+
+  EXPECT_EQ(events.Kinds, (std::vector<int>{5, 5, 2}));
+  EXPECT_EQ(events.Actions, (std::vector<int>{14, 14, 49}));
+  EXPECT_TRUE(events.Refreshed);
+  TTesEnvironmentOptions::setSetGenMWToMinWhenOpenedFromOneline(option);
+  SetFieldCaseEvents(before);
+}
+
+TEST_F(CaseDeviceSymbol, ServiceDrawValuesAndTheSlackFlag) {
+  auto load = NewLoadSymbol(1, "1");
+  EXPECT_TRUE(load->IsInService());
+  load1_->SetStatus(0);
+  EXPECT_FALSE(load->IsInService());
+  EXPECT_TRUE(NewLoadSymbol(1, "9")->IsInService());
+  load1_->SetStatus(1);
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(load->GetRecordValue(71, 0), static_cast<double>(load1_->SGGetValue(71, 0, 0, valid)));
+  EXPECT_NE(load->GetRecordValue(71, 0), 0.0);
+  EXPECT_EQ(load->GetRecordValue(93, 0), 0.0) << "not a load's drawing field";
+  EXPECT_EQ(NewLoadSymbol(1, "9")->GetRecordValue(71, 0), 0.0);
+
+  auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[0], 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F)));
+  BusAddGen(*buses_[0], gen);
+  buses_[0]->SetVoltPolar(1.02, 0.1);
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  EXPECT_NEAR(genSymbol.GetRecordValue(3, 0), 1.02, 1e-9);
+  EXPECT_NEAR(genSymbol.GetRecordValue(6, 0), 0.1, 1e-9);
+  EXPECT_FALSE(genSymbol.GetRecordFlag(KyFieldBusSlack, 0));
+  buses_[0]->SetBusType(KyBusTypeSlack);
+  EXPECT_TRUE(genSymbol.GetRecordFlag(KyFieldBusSlack, 0));
+}
+
+TEST_F(CaseDeviceSymbol, KeyChangesFollowTheRecord) {
+  auto load = NewLoadSymbol(1, "2");
+  TBusLoad* second = buses_[0]->FindLoad("2");
+  EXPECT_FALSE(load->MatchesKeyChange(*second, 2, "2", 2, "7"));
+  EXPECT_FALSE(load->MatchesKeyChange(*buses_[0], 1, "2", 2, "7")) << "another class";
+  second->SetID("7");
+  EXPECT_TRUE(load->MatchesKeyChange(*second, 1, "2", 1, "7"));
+  EXPECT_EQ(load->DeviceID, "7");
+  EXPECT_EQ(load->GetLinkedObject(), second);
+}
+
+TEST_F(CaseDeviceSymbol, NoToAllStopsTheDragQuestionsEverywhere) {
+  RemotixServerMode = false;
+  TAnsweringSink sink(KyResultNoToAll);
+  IKyMessageSink* before = SetKyMessageSink(&sink);
+  SetIgnoreOverlappingObject(false);
+  auto first = NewLoadSymbol(1, "1");
+  TBusObject target(window_.get(), KyObjectModeIdle, 2, 50, 0, 0.2, 10, 1, 1, 0);
+  target.LinkObject();
+  TDeviceMoveRequest request;
+  EXPECT_FALSE(first->VerifyOverlappingBus(&target, request));
+  EXPECT_EQ(request.Answer, KyResultNoToAll);
+  EXPECT_TRUE(IgnoreOverlappingObject());
+  EXPECT_EQ(load1_->GetBus(), buses_[0]);
+
+  // A symbol on another window asks nothing more.
+  TCaseWindow other(&ps_);
+  TLoadObject second(&other, KyObjectModeIdle, 1, "2", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{4});
+  second.LinkObject();
+  TDeviceMoveRequest again;
+  EXPECT_FALSE(second.VerifyOverlappingBus(&target, again));
+  EXPECT_EQ(sink.Questions, 1);
+  SetIgnoreOverlappingObject(false);
+  SetKyMessageSink(before);
+}
+
+TEST_F(CaseDeviceSymbol, MenusByKindAndMode) {
+  TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[0], 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F)));
+  BusAddGen(*buses_[0], gen);
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  auto keys = [](const std::vector<TKyCaseMenuItem>& items) {
+    std::vector<std::string> out;
+    for (const TKyCaseMenuItem& item : items) out.push_back(item.CaptionKey);
+    return out;
+  };
+  EXPECT_EQ(keys(genSymbol.MenuItems()),
+            (std::vector<std::string>{"KYS_PMI_GeneratorInformationDialog", "KYS_PMI_AreaSupplyCurve"}));
+  auto load = NewLoadSymbol(1, "1");
+  load->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  EXPECT_EQ(keys(ui.Items), (std::vector<std::string>{"KYS_PMI_LoadInformationDialog"}));
+  ui.Items[0].Action();
+  EXPECT_EQ(ui.SymbolDialogOf, load.get());
+
+  window_->SetMode(KyOnelineRunMode);
+  EXPECT_EQ(genSymbol.MenuItems().size(), 8u);
+  EXPECT_EQ(genSymbol.MenuItems()[1].CaptionKey, "KYS_PMI_InputOutputCurve");
+  // A load's right click in Run mode opens its dialog at once.
+  ui.Items.clear();
+  load->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  EXPECT_TRUE(ui.Items.empty());
+  EXPECT_EQ(ui.DialogOf, load1_);
+  SetCaseObjectUi(before);
+}
+
+TEST_F(CaseDeviceSymbol, DefaultFieldsGoToTheirSlotsKeyedToTheDevice) {
+  auto load = NewLoadSymbol(1, "2");  // orientation Down
+  TDDAnaTypeList list;
+  TDDAnaType mw;
+  mw.FieldType = 0;
+  mw.Position = 3;
+  mw.TotalDigits = 6;
+  mw.Decimals = 1;
+  mw.DeltaPerClick = 0.01F;
+  TDDAnaType mvar = mw;
+  mvar.FieldType = 1;
+  mvar.Position = 10;  // beyond the table: slot 1
+  list.SetPosition(mw);
+  list.SetPosition(mvar);
+  EXPECT_TRUE(NewLoadSymbol(1, "9")->AddDeviceFields(list).empty()) << "unlinked: nothing";
+  const auto fields = load->AddDeviceFields(list);
+  ASSERT_EQ(fields.size(), 2u);
+  const double r = 1.5 * TNWin::SizeFromPixels(std::abs(window_->GetFontHeight()));
+  double dx = 0, dy = 0;
+  load->GetTopLeftOffset(dx, dy);
+  const std::pair<int, int> slots[] = {{0, 7}, {1, 1}};
+  for (const auto& [index, slot] : slots) {
+    double px = 0, py = 0;
+    DeviceFieldSlotPoint(slot, 4, load->X, load->Y, load->GetScaledWidth(), load->GetScaledHeight(), dx, dy, r, px, py);
+    auto* field = dynamic_cast<TLoadAnaObject*>(fields[static_cast<std::size_t>(index)]);
+    ASSERT_NE(field, nullptr);
+    EXPECT_DOUBLE_EQ(field->X, px) << slot;
+    EXPECT_DOUBLE_EQ(field->Y, py) << slot;
+    EXPECT_EQ(field->DeviceNumber, 1);
+    EXPECT_EQ(field->DeviceID, "2 ");
+    EXPECT_EQ(field->LinkedLoad(), buses_[0]->FindLoad("2"));
+    EXPECT_EQ(field->GetAnchorObject(), load.get());
+    EXPECT_FLOAT_EQ(field->IncrementValue, 0.01F);
+  }
+  EXPECT_EQ(dynamic_cast<TLoadAnaObject*>(fields[1])->ANATYPE, 1);
+  for (auto* field : fields) field->DetachAnchors();
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
+#include "ui/MessageSink.h"
 
 namespace ky::casesymbols_test {
 
@@ -15,12 +20,14 @@ class TCaseWindow : public TKyForm {
   explicit TCaseWindow(TKyGenericDataModel* model) : TKyForm({0, 100, 0, 100}, model) {}
 };
 
-// Writes the object at the current format index and reads it back through the window; code
-// receives the code written; null when the read fails or leaves bytes.
-inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenObject& object, std::int16_t& code) {
+// Writes the object at the format index (the current one unless given) and reads it back
+// through the window; code receives the code written; null when the read fails or leaves
+// bytes.
+inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenObject& object, std::int16_t& code,
+                                                       int formatIndex = KyOnelineCurrentFormatIndex) {
   TKyMemoryStream stream;
   TOnelineWriter writer(stream);
-  window.WriteObjectRecord(writer, object, KyOnelineCurrentFormatIndex);
+  window.WriteObjectRecord(writer, object, formatIndex);
   stream.SetPosition(0);
   TOnelineReader reader(stream);
   code = reader.Int16();
@@ -29,5 +36,50 @@ inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenO
   if (reader.Failed() || stream.Remaining() != 0) return nullptr;
   return read;
 }
+
+// A user who answers every question the same.
+class TAnsweringSink : public IKyMessageSink {
+ public:
+  explicit TAnsweringSink(int answer) : answer_(answer) {}
+  int ShowMessageBox(const TKyMessageBoxRequest& /*request*/) override {
+    ++Questions;
+    return answer_;
+  }
+  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+  int Questions = 0;
+
+ private:
+  int answer_;
+};
+
+// Records the menus shown and the dialogs asked for.
+class TRecordingUi : public IKyCaseObjectUi {
+ public:
+  void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
+    Items = items;
+  }
+  bool ShowFieldOptions(TScreenObject& field) override {
+    OptionsOf = &field;
+    return true;
+  }
+  bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& /*page*/) override {
+    DialogOf = &record;
+    return true;
+  }
+  bool ShowSymbolDialog(TScreenObject& symbol) override {
+    SymbolDialogOf = &symbol;
+    return true;
+  }
+  std::vector<TKyCaseMenuItem> Items;
+  TScreenObject* OptionsOf = nullptr;
+  TKyObject* DialogOf = nullptr;
+  TScreenObject* SymbolDialogOf = nullptr;
+};
 
 }  // namespace ky::casesymbols_test

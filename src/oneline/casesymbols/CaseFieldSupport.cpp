@@ -1,0 +1,147 @@
+#include "oneline/casesymbols/CaseFieldSupport.h"
+
+#include <algorithm>
+
+#include "case/FaultSolverHook.h"
+#include "case/PowerSystem.h"
+#include "oneline/caseview/KyForm.h"
+#include "foundation/StringClass.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/symbols/KyFormGeneric.h"
+#include "options/SimulationOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+IKyCaseObjectUi gSilentUi;
+IKyCaseObjectUi* gCaseObjectUi = &gSilentUi;
+}  // namespace
+
+IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui) {
+  IKyCaseObjectUi* before = gCaseObjectUi == &gSilentUi ? nullptr : gCaseObjectUi;
+  gCaseObjectUi = ui ? ui : &gSilentUi;
+  return before;
+}
+
+IKyCaseObjectUi& CaseObjectUi() { return *gCaseObjectUi; }
+
+void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
+                          TKyObject* record, bool recordItemActs, const std::string& page) {
+  TNWin* window = field.Window;
+  if (!window) return;
+  std::vector<TKyCaseMenuItem> items;
+  items.push_back({section, fieldKey, [&field] { CaseObjectUi().ShowFieldOptions(field); }});
+  items.push_back({section, recordKey, [window, record, recordItemActs, page] {
+                     if (!recordItemActs || !record) return;
+                     CaseObjectUi().ShowRunModeDialog(*window, *record, page);
+                     window->Refresh();
+                   }});
+  CaseObjectUi().PopupMenu(*window, items, window->XToPixel(field.GetX()), window->YToPixel(field.GetY()));
+}
+
+
+int CaseFieldValueKind(const TScreenObject& field) {
+  const TPowerSystem* system = CaseOfSymbolWindow(field);
+  return system ? system->GetModelMode() : KyModelModePresent;
+}
+
+// Run mode, a case that shows present or difference values, a linked field.
+bool CaseFieldClicksAllowed(const TKyAnalogGenericObject& field) {
+  const TNWin* window = field.Window;
+  if (!window || window->IsEditMode() || !field.HasValidLink()) return false;
+  return CaseFieldValueKind(field) != KyModelModeBaseCase;
+}
+
+std::string CaseFieldWithSuffix(const TKyAnalogGenericObject& field, std::string text) {
+  if (field.IncludeSuffix && !field.Text.empty()) text += " " + field.Text;
+  return text;
+}
+
+// The record's own text of the field type ANATYPE - 100 at the field's location.
+std::string CaseFieldRecordText(const TKyAnalogGenericObject& field, const TKyObject* record) {
+  const int type = AnaTypeToTableFieldType(field.ANATYPE);
+  if (!record || type < 0) return "?????";
+  const auto width = static_cast<std::uint8_t>(std::clamp<int>(field.Digits, 0, 255));
+  const auto decimals = static_cast<std::uint8_t>(std::clamp<int>(field.Decimals, 0, 255));
+  return CaseFieldWithSuffix(field, std::string(TrimBlankView(
+                               record->SGGetField(static_cast<std::uint16_t>(type), field.BUSLOC, width, decimals))));
+}
+
+// The arrow under a Run-mode click, or no Run-mode click (false).
+bool CaseFieldRunArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, int py, int& arrow) {
+  if (!field.Window || field.Window->IsEditMode() || button != TKyMouseButton::Left) return false;
+  field.ContainsPoint(field.Window->PixelToX(px), field.Window->PixelToY(py));
+  arrow = field.OverUpArrow ? 1 : field.OverDownArrow ? -1 : 0;
+  return true;
+}
+
+// The case marks itself modified for a click (the field's case, when it has one).
+void CaseFieldMarkModified(const TScreenObject& field) {
+  if (TPowerSystem* system = CaseOfSymbolWindow(field)) system->MarkCaseModified();
+}
+
+bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, std::int32_t& colour) {
+  if (!field.Window || field.Window->IsEditMode() || !TTesMiscOptions::getHighlightAnalogs()) return false;
+  if (atHigh)
+    colour = TTesMiscOptions::getHighLimitColor();
+  else if (atLow)
+    colour = TTesMiscOptions::getLowLimitColor();
+  else
+    return false;
+  return true;
+}
+
+bool AskFieldRelink(TScreenObject& field, const std::u16string& question) {
+  if (IgnoreOverlappingObject() || field.SkipOverlapCheck) return false;
+  const int answer = KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel | KyBtnNoToAll, 0,
+                                  KyResultYes, false);
+  if (answer == KyResultYes) return true;
+  field.SkipOverlapCheck = true;
+  if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);
+  return false;
+}
+
+TScreenObject* FindObjectUnderField(const TScreenObject& field,
+                                    const std::function<bool(const TScreenObject&)>& accept) {
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(field.Window);
+  if (!window) return nullptr;
+  const double x = field.X;
+  const double y = field.Y;
+  double distance = 0;
+  return window->FindSymbolNear(
+      nullptr, [&](const TScreenObject& object) { return &object != &field && accept(object) && object.ContainsPoint(x, y); },
+      [](const TScreenObject&) { return 0.0; }, distance);
+}
+
+void ApplyMinimalDetailRule(TScreenObject& field, bool covered) {
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(field.Window);
+  constexpr std::uint8_t kMinimalDetail = 2;
+  if (covered && window && window->Display.DisplayDetail == kMinimalDetail) field.HiddenByFilter = true;
+}
+
+bool CaseFieldInFaultDisplay(const TScreenObject& field) {
+  const auto* window = dynamic_cast<const TKyForm*>(field.Window);
+  return window && window->FaultDisplayActive();
+}
+
+const IKyFaultSolver* CaseFieldFaultResults(const TScreenObject& field, int& choice) {
+  const auto* window = dynamic_cast<const TKyForm*>(field.Window);
+  choice = window ? static_cast<int>(window->FaultDisplayChoice()) : 0;
+  if (choice < 1 || choice > 4) return nullptr;
+  const TPowerSystem* system = CaseOfSymbolWindow(field);
+  const IKyFaultSolver* solver = system ? system->GetFaultSolver() : nullptr;
+  return solver && solver->FaultResultsValid() ? solver : nullptr;
+}
+
+bool CaseFieldCodeFieldType(const TKyAnalogGenericObject& field, std::uint16_t& fieldType, int& location) {
+  bool flag = false;
+  int type = 0;
+  field.DecodeAnaType(field.ANATYPE, flag, location, type);
+  location = 0;
+  fieldType = static_cast<std::uint16_t>(type);
+  return type != 0;
+}
+
+}  // namespace ky

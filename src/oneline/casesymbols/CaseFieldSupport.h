@@ -1,0 +1,138 @@
+// What the case-bound fields share: the case's value kind, whether a Run-mode click may
+// change the case, the suffix, the record's own text of a generic field and the arrow
+// under a click.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "oneline/fields/ElementField.h"
+
+namespace ky {
+
+class TKyCanvas;
+
+// One item of a popup menu: its caption (section and key of the caption file) and what it
+// does.
+struct TKyCaseMenuItem {
+  std::string Section;
+  std::string CaptionKey;
+  std::function<void()> Action;
+};
+
+// What the case diagram's objects need of the front end: their popup menus and the dialogs
+// they open (installed by the main window; the default shows nothing and answers false).
+class IKyCaseObjectUi {
+ public:
+  virtual ~IKyCaseObjectUi() = default;
+  // Shows the items at the window's pixel point.
+  virtual void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& /*items*/, int /*px*/, int /*py*/) {}
+  // The options dialog of the field; true on OK.
+  virtual bool ShowFieldOptions(TScreenObject& /*field*/) { return false; }
+  // The Run-mode information dialog of the record (on the page named; empty: the first).
+  virtual bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& /*record*/, const std::string& /*page*/) {
+    return false;
+  }
+  // The window's dialog of the selected symbol (its options in Edit mode, its record's
+  // information in Run mode).
+  virtual bool ShowSymbolDialog(TScreenObject& /*symbol*/) { return false; }
+  // A curve window of the generator (kind 1 input-output, 2 fuel cost, 3 incremental cost,
+  // 4 heat rate, 6 reactive capability) with the caption of the key.
+  virtual void ShowGeneratorCurve(TNWin& /*window*/, TKyObject& /*generator*/, int /*kind*/,
+                                  const std::string& /*captionKey*/) {}
+  // The incremental cost curves of every generator of the generator's area, or the area's
+  // composite supply curve.
+  virtual void ShowAreaCurves(TNWin& /*window*/, TKyObject& /*generator*/, bool /*supplyCurve*/) {}
+};
+// Installs the front end's (not owned; null restores the default) and answers the one before.
+IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui);
+IKyCaseObjectUi& CaseObjectUi();
+
+// The Run-mode menu of a field: its options dialog, then the record's Run-mode dialog (when
+// RecordItemActs; the window is refreshed after it). Shown at the field's position.
+void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
+                          TKyObject* record, bool recordItemActs, const std::string& page = {});
+
+int CaseFieldValueKind(const TScreenObject& field);
+// Run mode, a case that shows present or difference values, a linked field.
+bool CaseFieldClicksAllowed(const TKyAnalogGenericObject& field);
+std::string CaseFieldWithSuffix(const TKyAnalogGenericObject& field, std::string text);
+// The record's own text of the field type ANATYPE - 100 at the field's location.
+std::string CaseFieldRecordText(const TKyAnalogGenericObject& field, const TKyObject* record);
+// The arrow under a Run-mode click, or no Run-mode click (false).
+bool CaseFieldRunArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, int py, int& arrow);
+// A Run-mode left click is a click of the arrow under it (the field's RunClick); anything
+// else goes to the Base class's handling.
+template <class Base, class Field>
+void CaseFieldMouseDown(Field& field, TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  int arrow = 0;
+  if (CaseFieldRunArrow(field, button, px, py, arrow))
+    field.RunClick(arrow, false);
+  else
+    field.Base::MouseDown(button, shift, px, py);
+}
+// The limit colours of a field: in Run mode with the option that highlights fields on, the
+// high-limit colour when AtHigh, else the low-limit colour when AtLow; otherwise none
+// (false, the field's own colour applies).
+bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, std::int32_t& colour);
+// The relink question of a field after a drag (Yes, No, Cancel, No to All): true for Yes.
+// Any other answer stops asking for this field, No to All for every object of the program
+// (IgnoreOverlappingObject). Never asked (false) while that flag or the field's own is set.
+bool AskFieldRelink(TScreenObject& field, const std::u16string& question);
+// The object of the window under the field's position that Accept takes (the last drawn
+// first is not promised: the window's list order decides).
+TScreenObject* FindObjectUnderField(const TScreenObject& field, const std::function<bool(const TScreenObject&)>& accept);
+// After the window's display filter: a field the detail rule covers is hidden while the
+// window shows Minimal detail.
+void ApplyMinimalDetailRule(TScreenObject& field, bool covered);
+// The normal drawing of a case field: the suffix refreshed, the old text erased, the value
+// computed, the text drawn.
+template <class Base, class Field>
+void CaseFieldDrawValue(Field& field, TKyCanvas& canvas, bool erase) {
+  field.UpdateUnitSuffix();
+  if (!erase) field.Base::Draw(canvas, true);
+  field.UpdateValue();
+  field.UpdateUnitSuffix();
+  field.Base::Draw(canvas, erase);
+}
+
+// The fault results the window shows: the case's solver when its results are valid and the
+// window shows them (null otherwise), and the phase choice (1 all three, 2-4 phase A-C).
+const class IKyFaultSolver* CaseFieldFaultResults(const TScreenObject& field, int& choice);
+// Whether the window shows fault results (with or without results to show).
+bool CaseFieldInFaultDisplay(const TScreenObject& field);
+
+// Draws the phase values (entries 0-2 for phases A-C) with the suffix: the choice's single
+// phase, or all three one under the other (1.6 text heights apart); the field's value,
+// suffix and position are kept, and for three lines the bounds span 4.8 text heights.
+template <class Base, class Field>
+void CaseFieldDrawPhases(Field& field, TKyCanvas& canvas, bool erase, const double (&values)[3],
+                         const std::string& suffix, int choice) {
+  if (!field.Window) return;
+  const double y = field.Y;
+  const float value = field.Value;
+  const std::string text = field.Text;
+  const double step = field.TextPixelHeight() * field.Window->YUnitsPerPixel();
+  const int first = choice == 1 ? 0 : choice - 2;
+  const int last = choice == 1 ? 2 : choice - 2;
+  for (int k = first; k <= last; ++k) {
+    field.Value = static_cast<float>(values[k]);
+    field.Text = suffix;
+    field.Base::Draw(canvas, erase);
+    field.Y -= 1.6 * step;
+  }
+  field.Y = y;
+  field.Value = value;
+  field.Text = text;
+  if (choice == 1) field.YMIN = y - 4.8 * step;
+}
+
+// The field type of the field's class code at location 0 (through DecodeAnaType); false for
+// a code without one.
+bool CaseFieldCodeFieldType(const TKyAnalogGenericObject& field, std::uint16_t& fieldType, int& location);
+// The case marks itself modified for a click (the field's case, when it has one).
+void CaseFieldMarkModified(const TScreenObject& field);
+
+}  // namespace ky
