@@ -18,8 +18,10 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
   // Symbols and element fields by code.
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10170), nullptr);  // breaker
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10162), nullptr);  // line field
-  // The case diagram reads its own case-bound classes: bus, bus field, area.
-  for (const std::int16_t code : {10110, 10112, 10270}) {
+  // The case diagram reads its own case-bound classes: bus, bus field, the group symbols
+  // (area, owner, bus hub, injection group) and the group fields (area, zone, super area,
+  // owner, substation).
+  for (const std::int16_t code : {10110, 10112, 10270, 10250, 10255, 10220, 10180, 10190, 10195, 10260, 10211}) {
     const TOnelineFileCode* entry = KyFormFileCodes().FindCode(code);
     ASSERT_NE(entry, nullptr) << code;
     EXPECT_NE(entry->Class, nullptr) << code;

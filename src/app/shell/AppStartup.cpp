@@ -13,6 +13,7 @@
 #include "analysis/economics/EconomicsServices.h"
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
+#include "case/PowerSystem.h"
 #include "analysis/opf/OPFStateRecord.h"
 #include "analysis/pv/PVObjectTypes.h"
 #include "analysis/qv/QVObjectTypes.h"
@@ -36,6 +37,10 @@
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/FaultDisplayStore.h"
+#include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/fields/ElementFieldKinds.h"
@@ -123,9 +128,24 @@ int RunProgramStartup() {
   // owners of the window settings record's blocks with the pie chart options look-up.
   RegisterElementFieldClasses();
   // The case diagram's own classes: case-bound buses, devices, branches and fields, and the
-  // area, zone and super area symbols.
+  // area, zone, super area, owner, bus hub and injection group symbols, and the fields of
+  // areas, zones, super areas, owners and substations.
   RegisterCaseBoundSymbolClasses();
   RegisterAreaZoneSymbolClasses();
+  RegisterSubsystemSymbolClasses();
+  RegisterGroupFieldClasses();
+  RegisterOwnerSubstationFieldClasses();
+  // A fault point along a branch shows on the case diagrams that show the branch until it
+  // goes.
+  SetFaultDisplayHook([](TFaultDisplayNotice notice, const TPowerSystemSC& solver) {
+    if (notice == TFaultDisplayNotice::FaultPointRemoved) {
+      EndFaultDisplayOnDiagrams();
+    } else if (notice == TFaultDisplayNotice::FaultPointInserted) {
+      const TTRLine* faulted = solver.FaultedBranch();
+      const TBus* point = solver.Case().GetBusByNumber(solver.FaultPointBusNumber());
+      if (faulted && point) ShowFaultPointOnDiagrams(*faulted, *point, solver.FaultLocation() / 100.0);
+    }
+  });
   InstallBreakerFigures();
   InstallWindowBlockReaders();
   RegisterDisplayAuxSubDataHandlers();

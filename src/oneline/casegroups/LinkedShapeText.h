@@ -74,6 +74,26 @@ class TLinkedShapeTextObject : public TBasicPwrflowObject {
   virtual std::string GetShapeText() const { return {}; }
   virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
 
+  // The fill of shape 5's sector and the lower half of shape 9.
+  virtual std::int32_t GetPieFillColor() const { return GetDisplayFillColor(); }
+  virtual std::int32_t GetSecondFillColor() const { return GetDisplayFillColor(); }
+  virtual double GetRotationAngle() const { return RotationAngle; }
+  // Shape 3 on a case diagram: a rounded rectangle where the diagram draws substations so.
+  virtual bool SubstationLayoutRounded() const { return false; }
+
+  // ---- Geometry and drawing ----
+  // The box from the upper-left corner (X, Y) with the scaled width and height.
+  void SetPokeRegion() override;
+  // Ellipses (shapes 1 and 5) hit inside the ellipse of the box grown by half the pick
+  // tolerance; other shapes by the box.
+  bool ContainsPoint(double x, double y) const override;
+  // The shape, then the shape text centred and fitted into its share of the box.
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  // Draws the fitted text centred at the pixel point (the font already set); the font
+  // height fitted to the allowed height and width.
+  void DrawFittedText(TKyCanvas& canvas, std::string text, int centreX, int centreY, int allowedHeight,
+                      int allowedWidth) const;
+
   // The font size the drawing gives a scaled height: floor(|height × fraction| × 14.54),
   // at most 32767.
   std::int16_t FontSizeForHeight(double scaledHeight) const;
