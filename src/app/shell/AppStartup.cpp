@@ -40,6 +40,7 @@
 #include "oneline/casegroups/FaultDisplayStore.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
@@ -133,6 +134,7 @@ int RunProgramStartup() {
   RegisterCaseBoundSymbolClasses();
   RegisterAreaZoneSymbolClasses();
   RegisterSubsystemSymbolClasses();
+  RegisterSubstationSymbolClasses();
   RegisterGroupFieldClasses();
   RegisterOwnerSubstationFieldClasses();
   // A fault point along a branch shows on the case diagrams that show the branch until it

@@ -263,7 +263,7 @@ void TLinkedShapeTextObject::Draw(TKyCanvas& canvas, bool erase) {
   font.Style = FontStyle;
   font.Color = erase ? Window->BackgroundColor : GetDisplayFontColor();
   font.Height = RoundHalfEvenToInt32(Window->TextHeightPixels(this, 1.0, FontSize));
-  if (font.Height > 0) {
+  if (font.Height > 0 && DrawsShapeText()) {
     canvas.SetFont(font);
     const int pixelWidth = right - left;
     const int pixelHeight = bottom - top;

@@ -80,6 +80,8 @@ class TLinkedShapeTextObject : public TBasicPwrflowObject {
   virtual double GetRotationAngle() const { return RotationAngle; }
   // Shape 3 on a case diagram: a rounded rectangle where the diagram draws substations so.
   virtual bool SubstationLayoutRounded() const { return false; }
+  // Whether the drawing puts the shape text in (the substation symbol's plain shapes do not).
+  virtual bool DrawsShapeText() const { return true; }
 
   // ---- Geometry and drawing ----
   // The box from the upper-left corner (X, Y) with the scaled width and height.

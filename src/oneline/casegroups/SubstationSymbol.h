@@ -50,12 +50,15 @@ struct TSubstationLayout {
 // The layout every case diagram uses.
 TSubstationLayout& CaseSubstationLayout();
 
-// What a document link is.
+// What a document link is: a program when it holds ".EXE" (followed by a blank, '/', a quote
+// or the end) before any "://", or when its first word names an executable file; a web
+// address when it holds "://"; else a layout file.
 enum class TSubstationLinkKind : std::uint8_t { Layout, WebAddress, Program };
 TSubstationLinkKind ClassifySubstationLink(const std::string& link);
 // A program link's file and parameters: a quoted name holding ".EXE" is the text between
 // the quotes, the parameters follow the closing quote; otherwise the file is the text up
-// to and including ".EXE" and the parameters are the rest.
+// to and including ".EXE" and the parameters are the rest; without ".EXE" the file is the
+// first word (quoted or up to the first blank).
 void SplitCommandLine(const std::string& text, std::string& program, std::string& arguments);
 
 class TSubstationGenericObject : public TLinkedShapeTextObject {
@@ -73,7 +76,11 @@ class TSubstationGenericObject : public TLinkedShapeTextObject {
   double GetTextHorizontalOffset() const override;
   int GetTextFitMode() const override;
   bool SubstationLayoutRounded() const override;
+  bool DrawsShapeText() const override { return Style == KyShapeSubstationLayout; }
   bool OnCaseDiagram() const;
+  // The layout's P of a band: half the band's height, at most the width over 4.2 (so that
+  // the two corner symbols fit).
+  double BandUnit(double bandShare) const;
 
   // Texts of the bands (right, left, lower, upper) and the facts of the corners.
   struct TDisplayInfo {

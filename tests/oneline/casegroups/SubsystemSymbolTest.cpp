@@ -18,23 +18,16 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
+#include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 
 namespace ky {
 namespace {
 
 using casesymbols_test::TCaseWindow;
+using groupsymbols_test::Count;
+using groupsymbols_test::Texts;
 
-int Count(const TKyRecordingCanvas& canvas, TKyCanvasCall::Kind kind) {
-  return static_cast<int>(
-      std::count_if(canvas.Calls.begin(), canvas.Calls.end(), [&](const TKyCanvasCall& c) { return c.What == kind; }));
-}
-std::vector<std::string> Texts(const TKyRecordingCanvas& canvas) {
-  std::vector<std::string> texts;
-  for (const TKyCanvasCall& c : canvas.Calls)
-    if (c.What == TKyCanvasCall::TextRun) texts.push_back(c.Text);
-  return texts;
-}
 
 class SubsystemSymbol : public ::testing::Test {
  protected:
