@@ -186,8 +186,11 @@ void TLinkedShapeTextObject::DrawFittedText(TKyCanvas& canvas, std::string text,
     x = centreX - static_cast<int>(std::lround(half * std::sin(angle)));
     y = centreY - static_cast<int>(std::lround(half * std::cos(angle)));
   }
-  // The canvas draws from the top-left corner: centre the run on x.
+  // Transparent, and centred on x (the canvas draws from the top-left corner).
+  const TKyBrush brush = canvas.Brush();
+  canvas.SetBrush({brush.Color, true});
   canvas.TextOut(x - extent.X / 2, y, text);
+  canvas.SetBrush(brush);
 }
 
 void TLinkedShapeTextObject::Draw(TKyCanvas& canvas, bool erase) {

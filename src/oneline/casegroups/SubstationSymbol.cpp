@@ -66,7 +66,10 @@ void DrawBandText(TKyCanvas& canvas, const std::string& text, int x, int y, int 
   }
   if (font.Height > 0) {
     extent = canvas.TextExtent(text);
+    const TKyBrush brush = canvas.Brush();
+    canvas.SetBrush({brush.Color, true});
     canvas.TextOut(centred ? x - extent.X / 2 : x, y - std::abs(font.Height) / 2, text);
+    canvas.SetBrush(brush);
   }
   canvas.SetFont(before);
 }

@@ -89,7 +89,10 @@ void TPSSubSystemGenericObject::Draw(TKyCanvas& canvas, bool erase) {
       if (wide > available && wide > 0)
         fitted.Height = static_cast<std::int32_t>(std::floor(static_cast<double>(font.Height) * available / wide));
       canvas.SetFont(fitted);
+      const TKyBrush brush = canvas.Brush();
+      canvas.SetBrush({brush.Color, true});
       canvas.TextOut(textX, Window->YToPixel(worldY) - fitted.Height / 2, text);
+      canvas.SetBrush(brush);
       canvas.SetFont(font);
     };
     if (totals.HasGen) draw(totals.Gen, Y - s - r * s);
