@@ -19,9 +19,9 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10170), nullptr);  // breaker
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10162), nullptr);  // line field
   // The case diagram reads its own case-bound classes: bus, bus field, the group symbols
-  // (area, substation, owner, bus hub, injection group) and the group fields (area, zone, super area,
+  // (area, substation, owner, bus hub, injection group, geographic views) and the group fields (area, zone, super area,
   // owner, substation).
-  for (const std::int16_t code : {10110, 10112, 10270, 10210, 10250, 10255, 10220, 10180, 10190, 10195, 10260, 10211}) {
+  for (const std::int16_t code : {10110, 10112, 10270, 10210, 10250, 10255, 10220, 10410, 10480, 10180, 10190, 10195, 10260, 10211}) {
     const TOnelineFileCode* entry = KyFormFileCodes().FindCode(code);
     ASSERT_NE(entry, nullptr) << code;
     EXPECT_NE(entry->Class, nullptr) << code;

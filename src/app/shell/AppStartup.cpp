@@ -38,6 +38,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/FaultDisplayStore.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
@@ -129,12 +130,14 @@ int RunProgramStartup() {
   // owners of the window settings record's blocks with the pie chart options look-up.
   RegisterElementFieldClasses();
   // The case diagram's own classes: case-bound buses, devices, branches and fields, and the
-  // area, zone, super area, owner, bus hub and injection group symbols, and the fields of
-  // areas, zones, super areas, owners and substations.
+  // area, zone, super area, substation, owner, bus hub and injection group symbols, the
+  // geographic data view objects, and the fields of areas, zones, super areas, owners and
+  // substations.
   RegisterCaseBoundSymbolClasses();
   RegisterAreaZoneSymbolClasses();
   RegisterSubsystemSymbolClasses();
   RegisterSubstationSymbolClasses();
+  RegisterGeoDataViewObjectClasses();
   RegisterGroupFieldClasses();
   RegisterOwnerSubstationFieldClasses();
   // A fault point along a branch shows on the case diagrams that show the branch until it
