@@ -88,6 +88,50 @@ double TGroupFieldCommon::CaseTotal(const TPowerSystem& system, std::uint16_t fi
   return total;
 }
 
+void TGroupFieldCommon::Decode(const TGroupFieldCode* table, std::size_t size, const TKyAnalogGenericObject& field,
+                               int anaType, int& location, int& fieldType) {
+  if (const TGroupFieldCode* entry = Find(table, size, anaType)) {
+    fieldType = entry->FieldType;
+    location = 0;
+    return;
+  }
+  const int type = AnaTypeToTableFieldType(anaType);
+  fieldType = type < 0 ? 0 : type;
+  location = field.BUSLOC;
+}
+
+bool TGroupFieldCommon::GetFieldType(const TGroupFieldCode* table, std::size_t size,
+                                     const TKyAnalogGenericObject& field, std::uint16_t& fieldType, int& location) {
+  if (const TGroupFieldCode* entry = Find(table, size, field.ANATYPE)) {
+    fieldType = entry->FieldType;
+    location = 0;
+    return true;
+  }
+  return field.TKyAnalogGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
+}
+
+void TGroupFieldCommon::SetFieldType(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field,
+                                     std::uint16_t fieldType, int location) {
+  const int code = location == 0 ? CodeOf(table, size, fieldType) : -1000;
+  if (code > -1000) {
+    field.ANATYPE = static_cast<std::int16_t>(code);
+    field.BUSLOC = 0;
+  } else {
+    field.TKyAnalogGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
+  }
+  field.UpdateUnitSuffix();
+}
+
+bool TGroupFieldCommon::Suffix(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field) {
+  if (const TGroupFieldCode* entry = Find(table, size, field.ANATYPE)) {
+    field.Text = UnitText(entry->Unit);
+    return true;
+  }
+  field.Text.clear();
+  field.TKyAnalogGenericObject::UpdateUnitSuffix();
+  return false;
+}
+
 namespace {
 
 template <std::size_t N>
@@ -98,50 +142,21 @@ const TGroupFieldCode* FindCode(const TGroupFieldCode (&table)[N], int code) {
 template <std::size_t N>
 void DecodeByTable(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field, int anaType,
                    int& location, int& fieldType) {
-  if (const TGroupFieldCode* entry = FindCode(table, anaType)) {
-    fieldType = entry->FieldType;
-    location = 0;
-    return;
-  }
-  const int type = AnaTypeToTableFieldType(anaType);
-  fieldType = type < 0 ? 0 : type;
-  location = field.BUSLOC;
+  TGroupFieldCommon::Decode(table, N, field, anaType, location, fieldType);
 }
-
 template <std::size_t N>
 bool FieldTypeByTable(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field,
                       std::uint16_t& fieldType, int& location) {
-  if (const TGroupFieldCode* entry = FindCode(table, field.ANATYPE)) {
-    fieldType = entry->FieldType;
-    location = 0;
-    return true;
-  }
-  return field.TKyAnalogGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
+  return TGroupFieldCommon::GetFieldType(table, N, field, fieldType, location);
 }
-
-// A field type at location 0 that the table names becomes its code; any other gives
-// 100 + the field type with that location.
 template <std::size_t N>
 void SetFieldTypeByTable(const TGroupFieldCode (&table)[N], TKyAnalogGenericObject& field,
                          std::uint16_t fieldType, int location) {
-  const int code = location == 0 ? TGroupFieldCommon::CodeOf(table, N, fieldType) : -1000;
-  if (code > -1000) {
-    field.ANATYPE = static_cast<std::int16_t>(code);
-    field.BUSLOC = 0;
-  } else {
-    field.TKyAnalogGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
-  }
-  field.UpdateUnitSuffix();
+  TGroupFieldCommon::SetFieldType(table, N, field, fieldType, location);
 }
-
 template <std::size_t N>
 void SuffixByTable(const TGroupFieldCode (&table)[N], TKyAnalogGenericObject& field) {
-  if (const TGroupFieldCode* entry = FindCode(table, field.ANATYPE)) {
-    field.Text = TGroupFieldCommon::UnitText(entry->Unit);
-    return;
-  }
-  field.Text.clear();
-  field.TKyAnalogGenericObject::UpdateUnitSuffix();
+  TGroupFieldCommon::Suffix(table, N, field);
 }
 
 double RecordValue(const TKyObject* record, std::uint16_t fieldType, int valueKind) {

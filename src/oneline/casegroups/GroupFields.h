@@ -43,6 +43,18 @@ class TGroupFieldCommon {
   static std::string UnitText(TGroupFieldUnit unit);
   // The sum of every area's value of the field (the case's totals of a number 0).
   static double CaseTotal(const TPowerSystem& system, std::uint16_t fieldType, int valueKind);
+
+  // The field's DecodeAnaType, Get/SetSGFieldTypeAndBusloc and suffix by the table: own
+  // codes at location 0; a field + 100 at the field's location. A field type at location 0
+  // that the table names becomes its code; any other gives 100 + the field type.
+  static void Decode(const TGroupFieldCode* table, std::size_t size, const TKyAnalogGenericObject& field,
+                     int anaType, int& location, int& fieldType);
+  static bool GetFieldType(const TGroupFieldCode* table, std::size_t size, const TKyAnalogGenericObject& field,
+                           std::uint16_t& fieldType, int& location);
+  static void SetFieldType(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field,
+                           std::uint16_t fieldType, int location);
+  // The table's unit, or the base rule outside the table (false then).
+  static bool Suffix(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field);
 };
 
 class TAreaAnaObject : public TAreaAnaGenericObject {

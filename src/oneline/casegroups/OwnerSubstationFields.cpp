@@ -37,38 +37,17 @@ const TGroupFieldCode* FindCode(const TGroupFieldCode (&table)[N], int code) {
 template <std::size_t N>
 void Decode(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field, int anaType, int& location,
             int& fieldType) {
-  if (const TGroupFieldCode* entry = FindCode(table, anaType)) {
-    fieldType = entry->FieldType;
-    location = 0;
-    return;
-  }
-  const int type = AnaTypeToTableFieldType(anaType);
-  fieldType = type < 0 ? 0 : type;
-  location = field.BUSLOC;
+  TGroupFieldCommon::Decode(table, N, field, anaType, location, fieldType);
 }
-
 template <std::size_t N>
 bool GetByTable(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field, std::uint16_t& fieldType,
                 int& location) {
-  if (const TGroupFieldCode* entry = FindCode(table, field.ANATYPE)) {
-    fieldType = entry->FieldType;
-    location = 0;
-    return true;
-  }
-  return field.TKyAnalogGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
+  return TGroupFieldCommon::GetFieldType(table, N, field, fieldType, location);
 }
-
 template <std::size_t N>
 void SetByTable(const TGroupFieldCode (&table)[N], TKyAnalogGenericObject& field, std::uint16_t fieldType,
                 int location) {
-  const int code = location == 0 ? TGroupFieldCommon::CodeOf(table, N, fieldType) : -1000;
-  if (code > -1000) {
-    field.ANATYPE = static_cast<std::int16_t>(code);
-    field.BUSLOC = 0;
-  } else {
-    field.TKyAnalogGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
-  }
-  field.UpdateUnitSuffix();
+  TGroupFieldCommon::SetFieldType(table, N, field, fieldType, location);
 }
 
 double ValueOf(const TKyObject* record, const TGroupFieldCode* entry, int kind) {
@@ -133,14 +112,7 @@ void TOwnerAnaObject::DecodeAnaType(int anaType, bool& /*flag*/, int& location, 
   Decode(kOwnerCodes, *this, anaType, location, fieldType);
 }
 
-void TOwnerAnaObject::UpdateUnitSuffix() {
-  if (const TGroupFieldCode* entry = FindCode(kOwnerCodes, ANATYPE)) {
-    Text = TGroupFieldCommon::UnitText(entry->Unit);
-    return;
-  }
-  Text.clear();
-  TPSSubsystemAnaObject::UpdateUnitSuffix();
-}
+void TOwnerAnaObject::UpdateUnitSuffix() { TGroupFieldCommon::Suffix(kOwnerCodes, std::size(kOwnerCodes), *this); }
 
 void TOwnerAnaObject::UpdateValue() {
   Value = 0;
@@ -230,14 +202,8 @@ void TSubstationAnaObject::DecodeAnaType(int anaType, bool& /*flag*/, int& locat
 }
 
 void TSubstationAnaObject::UpdateUnitSuffix() {
-  if (ANATYPE == 3) {
-    Text = ShowsKV(*this) ? "kV" : "pu";
-  } else if (const TGroupFieldCode* entry = FindCode(kSubstationCodes, ANATYPE)) {
-    Text = TGroupFieldCommon::UnitText(entry->Unit);
-  } else {
-    Text.clear();
-    TSubstationAnaGenericObject::UpdateUnitSuffix();
-  }
+  TGroupFieldCommon::Suffix(kSubstationCodes, std::size(kSubstationCodes), *this);
+  if (ANATYPE == 3) Text = ShowsKV(*this) ? "kV" : "pu";
 }
 
 void TSubstationAnaObject::UpdateValue() {

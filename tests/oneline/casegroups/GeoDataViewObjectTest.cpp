@@ -22,6 +22,7 @@
 #include "network/groups/Zone.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 
@@ -57,17 +58,9 @@ class GeoDataViewObject : public ::testing::Test {
     ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Wind", &ps_));
     window_ = std::make_unique<TCaseWindow>(&ps_);
   }
-  std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex, std::int16_t& code) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, object, formatIndex);
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    code = reader.Int16();
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
-    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
-    return read;
+  std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex, std::int16_t& code,
+                                           std::string* bytes = nullptr) {
+    return groupsymbols_test::RoundTrip(*window_, object, formatIndex, code, bytes);
   }
 
   TPowerSystem ps_{"geography"};

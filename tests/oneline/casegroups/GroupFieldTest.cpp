@@ -23,6 +23,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "options/ApplicationOptions.h"
@@ -75,21 +76,7 @@ class GroupField : public ::testing::Test {
   }
   std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex, std::int16_t& code,
                                            std::string* bytes = nullptr) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, object, formatIndex);
-    if (bytes) {
-      bytes->resize(static_cast<std::size_t>(stream.Size()));
-      stream.SetPosition(0);
-      stream.Read(bytes->data(), bytes->size());
-    }
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    code = reader.Int16();
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
-    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
-    return read;
+    return groupsymbols_test::RoundTrip(*window_, object, formatIndex, code, bytes);
   }
 
   TPowerSystem ps_{"group fields"};

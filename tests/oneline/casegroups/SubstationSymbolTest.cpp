@@ -64,16 +64,9 @@ class SubstationSymbol : public ::testing::Test {
   }
   void TearDown() override { SetKyDocumentOpener(previousOpener_); }
   std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, object, formatIndex);
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    const std::int16_t code = reader.Int16();
+    std::int16_t code = 0;
+    auto read = groupsymbols_test::RoundTrip(*window_, object, formatIndex, code);
     EXPECT_EQ(code, 10210);
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
-    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
     return read;
   }
 

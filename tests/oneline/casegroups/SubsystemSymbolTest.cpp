@@ -43,17 +43,9 @@ class SubsystemSymbol : public ::testing::Test {
     window_->SetDrawHeight(100);
     window_->SetYPixelOffset(100);
   }
-  std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex, std::int16_t& code) {
-    TKyMemoryStream stream;
-    TOnelineWriter writer(stream);
-    window_->WriteObjectRecord(writer, object, formatIndex);
-    stream.SetPosition(0);
-    TOnelineReader reader(stream);
-    code = reader.Int16();
-    bool cont = true;
-    auto read = window_->CreateObjectFromStream(reader, code, cont);
-    if (reader.Failed() || stream.Remaining() != 0) return nullptr;
-    return read;
+  std::unique_ptr<TScreenObject> RoundTrip(TScreenObject& object, int formatIndex, std::int16_t& code,
+                                           std::string* bytes = nullptr) {
+    return groupsymbols_test::RoundTrip(*window_, object, formatIndex, code, bytes);
   }
 
   TPowerSystem ps_{"subsystems"};
