@@ -319,6 +319,8 @@ bool TSubstationObject::LinkObject() {
   int index = 0;
   TSubstation* substation = system ? system->GetSubstationByNumber(DeviceNumber, index) : nullptr;
   SetLinkedObject(substation);
+  // While the diagrams relink, the substation collects the objects that show it.
+  if (substation && substation->DisplayList()) substation->DisplayList()->push_back(this);
   return substation != nullptr;
 }
 

@@ -104,6 +104,18 @@ TEST_F(SubstationSymbol, DefaultLayoutShowsAreaKVAndTheDevicesThatExist) {
   EXPECT_EQ(plain.Calls[0].What, TKyCanvasCall::Rectangle);
 }
 
+TEST_F(SubstationSymbol, LinkingDuringARelinkJoinsTheSubstationsDisplayList) {
+  int index = 0;
+  TSubstation* substation = ps_.GetSubstationByNumber(3, index);
+  TSubstationObject symbol(window_.get(), 3, 0, 0, 1, 1);
+  ASSERT_TRUE(symbol.LinkObject());
+  substation->CreateDisplayList();
+  ASSERT_TRUE(symbol.LinkObject());
+  ASSERT_EQ(substation->DisplayList()->size(), 1u);
+  EXPECT_EQ(substation->DisplayList()->front(), &symbol);
+  substation->FreeDisplayList();
+}
+
 TEST_F(SubstationSymbol, NarrowSymbolsTakeTheBandUnitFromTheWidth) {
   // Upper band 0.26 of 100 is 13 high: P is 13 unless the width is below 4.2 P.
   TSubstationObject wide(window_.get(), 3, 0, 100, 100, 100);
