@@ -5,6 +5,8 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObject.h"
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
@@ -125,6 +127,24 @@ bool TAreaZoneObject::PutDataText(std::uint16_t fieldType, const std::string& va
     return true;
   }
   return TAreaZoneGenericObject::PutDataText(fieldType, value, extraText, location);
+}
+
+bool TAreaZoneObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                 std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != KyFieldTypeSOShowTypePrefix)
+    return TAreaZoneGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  ask = false;
+  yesCaption = u"&Yes";
+  noCaption = u"&No";
+  if (Window) Window->ClearUndo();
+  ShowTypePrefix = KyToggledBoolean(ShowTypePrefix, forceOn, forceOff);
+  return true;
+}
+
+std::string TAreaZoneObject::GetHintText() const {
+  const TKyObject* record = GetLinkedObject();
+  if (!record) return {};
+  return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(CaptionKind, 0);
 }
 
 std::unique_ptr<TAreaZoneObject> TAreaZoneObject::CombinedFrom(const TAreaZoneObject& source) {

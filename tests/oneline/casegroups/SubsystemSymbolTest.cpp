@@ -156,6 +156,30 @@ TEST_F(SubsystemSymbol, ShapeTextsAndKeys) {
   EXPECT_EQ(owner.EnterAuthorityLevel(KyFieldTypeOwnerNum, 0), -1);
 }
 
+TEST_F(SubsystemSymbol, TypePrefixTogglesAndHintsNameTheRecord) {
+  ps_.Owners().FindOrAddOwner(3, "Coast", false);
+  TKyOwnerObject owner(window_.get(), 3, 0, 0, 1, 1);
+  TAreaObject area(window_.get(), 1, 0, 0, 1, 1);
+  for (TLinkedShapeTextObject* symbol : std::initializer_list<TLinkedShapeTextObject*>{&owner, &area}) {
+    SCOPED_TRACE(symbol->Class().ClassName());
+    EXPECT_EQ(symbol->GetHintText(), "");  // unlinked
+    symbol->LinkObject();
+    bool ask = true;
+    std::u16string yes, no;
+    EXPECT_TRUE(symbol->Toggle(KyFieldTypeSOShowTypePrefix, 0, false, false, ask, yes, no, ""));
+    EXPECT_FALSE(ask);
+    EXPECT_TRUE(symbol->ShowTypePrefix);
+    symbol->Toggle(KyFieldTypeSOShowTypePrefix, 0, false, false, ask, yes, no, "");
+    EXPECT_FALSE(symbol->ShowTypePrefix);
+    symbol->Toggle(KyFieldTypeSOShowTypePrefix, 0, true, false, ask, yes, no, "");
+    symbol->Toggle(KyFieldTypeSOShowTypePrefix, 0, true, false, ask, yes, no, "");
+    EXPECT_TRUE(symbol->ShowTypePrefix);
+    EXPECT_TRUE(symbol->HasHint());
+  }
+  EXPECT_NE(owner.GetHintText().find(": Coast"), std::string::npos);
+  EXPECT_NE(area.GetHintText().find(": One"), std::string::npos);
+}
+
 TEST_F(SubsystemSymbol, RecordsReadBackAndTheHubSectorFromIndex78) {
   TKyBusHubObject hub(window_.get(), 4, 1, 2, 3, 4);
   hub.PieColor = 0x00FF00;
