@@ -22,9 +22,11 @@
 #include "network/groups/Zone.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/styles/GeoDataViewStyle.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace {
@@ -183,6 +185,19 @@ TEST_F(GeoDataViewObject, StyleGivesFixedSizeAndTogglesOnRunClicks) {
   style.CanBeSelected = false;
   load.MouseDown(TKyMouseButton::Left, 0, 0, 0);
   EXPECT_FALSE(load.GetGeoDataViewToggleState());
+}
+
+TEST(GeoDataViewObjectWithoutCase, StaysUnlinkedAndTheProgramGoesOn) {
+  RegisterCaseBoundSymbolClasses();
+  TCaseWindow window(nullptr);
+  test::TQueuedAnswerSinkScope user;
+  TGDVAreaObject area(&window, 1, 0, "", 0, 0, 1, 1);
+  EXPECT_FALSE(area.LinkObject());
+  TAreaAnaObject field(&window, 0, 0, 1, 0, 6, 2, 0.0F);
+  EXPECT_FALSE(field.LinkObject());
+  EXPECT_EQ(field.FieldTextPlusSuffixText(), "????");
+  // The missing case was told, not ended on.
+  EXPECT_FALSE(user.sink.boxes.empty());
 }
 
 }  // namespace
