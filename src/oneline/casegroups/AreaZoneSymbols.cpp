@@ -131,21 +131,11 @@ bool TAreaZoneObject::PutDataText(std::uint16_t fieldType, const std::string& va
 
 bool TAreaZoneObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
                  std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
-  if (fieldType != KyFieldTypeSOShowTypePrefix)
-    return TAreaZoneGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
-  ask = false;
-  yesCaption = u"&Yes";
-  noCaption = u"&No";
-  if (Window) Window->ClearUndo();
-  ShowTypePrefix = KyToggledBoolean(ShowTypePrefix, forceOn, forceOff);
-  return true;
+  return ToggleTypePrefix(fieldType, forceOn, forceOff, ask, yesCaption, noCaption) ||
+         TAreaZoneGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
 }
 
-std::string TAreaZoneObject::GetHintText() const {
-  const TKyObject* record = GetLinkedObject();
-  if (!record) return {};
-  return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(CaptionKind, 0);
-}
+std::string TAreaZoneObject::GetHintText() const { return LinkedRecordHint(); }
 
 std::unique_ptr<TAreaZoneObject> TAreaZoneObject::CombinedFrom(const TAreaZoneObject& source) {
   return std::unique_ptr<TAreaZoneObject>(new TAreaZoneObject(source));

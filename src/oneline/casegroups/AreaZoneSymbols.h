@@ -15,7 +15,6 @@ inline constexpr std::uint16_t KyFieldTypeAreaName = 34;
 inline constexpr std::uint16_t KyFieldTypeZoneNum = 36;
 inline constexpr std::uint16_t KyFieldTypeZoneName = 37;
 inline constexpr std::uint16_t KyFieldTypeSAName = 68;
-inline constexpr std::uint16_t KyFieldTypeSOShowTypePrefix = 1705;
 
 class TAreaZoneGenericObject : public TLinkedShapeTextObject {
  public:

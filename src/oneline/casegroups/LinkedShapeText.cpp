@@ -8,6 +8,8 @@
 #include "oneline/Canvas.h"
 
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObject.h"
 #include "foundation/NumericHelpers.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
@@ -106,6 +108,23 @@ void TLinkedShapeTextObject::TakeWindowFont() {
 
 std::unique_ptr<TScreenObject> TLinkedShapeTextObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TLinkedShapeTextObject(*this));
+}
+
+bool TLinkedShapeTextObject::ToggleTypePrefix(std::uint16_t fieldType, bool forceOn, bool forceOff, bool& ask,
+                                              std::u16string& yesCaption, std::u16string& noCaption) {
+  if (fieldType != KyFieldTypeSOShowTypePrefix) return false;
+  ask = false;
+  yesCaption = u"&Yes";
+  noCaption = u"&No";
+  if (Window) Window->ClearUndo();
+  ShowTypePrefix = KyToggledBoolean(ShowTypePrefix, forceOn, forceOff);
+  return true;
+}
+
+std::string TLinkedShapeTextObject::LinkedRecordHint() const {
+  const TKyObject* record = GetLinkedObject();
+  if (!record) return {};
+  return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(CaptionKind, 0);
 }
 
 // ---- Geometry and drawing ----

@@ -22,6 +22,9 @@ inline constexpr std::uint8_t KyLinkKindName = 2;
 inline constexpr std::uint8_t KyLinkKindOwner = 3;
 inline constexpr std::uint8_t KyLinkKindBusHub = 4;
 
+// The field of the type word in front of the shape text.
+inline constexpr std::uint16_t KyFieldTypeSOShowTypePrefix = 1705;
+
 // Shapes of a linked shape.
 inline constexpr std::uint8_t KyShapeRectangle = 0;
 inline constexpr std::uint8_t KyShapeEllipse = 1;
@@ -138,6 +141,12 @@ class TLinkedShapeTextObject : public TBasicPwrflowObject {
 
  protected:
   TLinkedShapeTextObject(const TLinkedShapeTextObject& source) = default;
+  // Flips ShowTypePrefix for its field (true then); false for other fields.
+  bool ToggleTypePrefix(std::uint16_t fieldType, bool forceOn, bool forceOff, bool& ask, std::u16string& yesCaption,
+                        std::u16string& noCaption);
+  // The linked record's pretty name, ": " and the record in the caption kind's style; empty
+  // unlinked.
+  std::string LinkedRecordHint() const;
   // The window's default font, style, size and colours (construction and a record without
   // a font of its own).
   void TakeWindowFont();

@@ -196,21 +196,11 @@ int TPSSubsystemObject::EnterAuthorityLevel(std::uint16_t fieldType, int locatio
 
 bool TPSSubsystemObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
                  std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
-  if (fieldType != KyFieldTypeSOShowTypePrefix)
-    return TPSSubSystemGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
-  ask = false;
-  yesCaption = u"&Yes";
-  noCaption = u"&No";
-  if (Window) Window->ClearUndo();
-  ShowTypePrefix = KyToggledBoolean(ShowTypePrefix, forceOn, forceOff);
-  return true;
+  return ToggleTypePrefix(fieldType, forceOn, forceOff, ask, yesCaption, noCaption) ||
+         TPSSubSystemGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
 }
 
-std::string TPSSubsystemObject::GetHintText() const {
-  const TKyObject* record = GetLinkedObject();
-  if (!record) return {};
-  return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(CaptionKind, 0);
-}
+std::string TPSSubsystemObject::GetHintText() const { return LinkedRecordHint(); }
 
 // ---- Owners ----
 
