@@ -53,14 +53,22 @@ IKyDocumentOpener*& InstalledOpener() {
   return opener;
 }
 
-bool IsWebAddress(const std::string& target) {
+void ShowOpenError(const char* reason) {
+  WideString text = GetMsgText("TextObj", "KYS_Msg_Error");
+  text += UTF8ToWide(reason);
+  KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
+}
+
+}  // namespace
+
+bool IsDocumentWebAddress(const std::string& target) {
   const auto colon = target.find("://");
   if (colon == std::string::npos || colon == 0) return false;
   return std::all_of(target.begin(), target.begin() + static_cast<long>(colon),
                      [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
-std::vector<std::string> SplitArguments(const std::string& text) {
+std::vector<std::string> SplitDocumentArguments(const std::string& text) {
   std::vector<std::string> args;
   std::string current;
   bool quoted = false, any = false;
@@ -80,14 +88,6 @@ std::vector<std::string> SplitArguments(const std::string& text) {
   if (any) args.push_back(current);
   return args;
 }
-
-void ShowOpenError(const char* reason) {
-  WideString text = GetMsgText("TextObj", "KYS_Msg_Error");
-  text += UTF8ToWide(reason);
-  KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
-}
-
-}  // namespace
 
 IKyDocumentOpener* SetKyDocumentOpener(IKyDocumentOpener* opener) {
   IKyDocumentOpener* before = InstalledOpener();
@@ -168,7 +168,7 @@ bool THTMLLinkObject::OpenTarget() {
   const std::string target(TrimBlankView(Target));
   if (target.empty()) return false;
   IKyDocumentOpener& opener = GetKyDocumentOpener();
-  if (IsWebAddress(target)) {
+  if (IsDocumentWebAddress(target)) {
     if (!opener.OpenDocument(target)) ShowOpenError("An unknown error occurred.");
     return true;
   }
@@ -187,7 +187,7 @@ bool THTMLLinkObject::OpenTarget() {
     question += GetMsgText("TextObj", "KYS_Msg_StartProgramOfLink:2");
     if (KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
       return false;
-    if (!opener.StartProgram(target, SplitArguments(Parameters))) {
+    if (!opener.StartProgram(target, SplitDocumentArguments(Parameters))) {
       ShowOpenError("The .EXE file is invalid.");
       return false;
     }

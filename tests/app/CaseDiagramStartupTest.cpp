@@ -18,9 +18,12 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
   // Symbols and element fields by code.
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10170), nullptr);  // breaker
   EXPECT_NE(CaseSymbolFileCodes().FindCode(10162), nullptr);  // line field
-  // The case diagram reads its own case-bound classes: bus, bus field, area, the branch pie
-  // and flow arrow, and the bus, generator and branch gauges.
-  for (const std::int16_t code : {10110, 10112, 10270, 10172, 10224, 10231, 10232, 10233}) {
+  // The case diagram reads its own case-bound classes: bus, bus field, the group symbols
+  // (area, substation, owner, bus hub, injection group, geographic views), the group fields
+  // (area, zone, super area, owner, substation), the branch pie and flow arrow, and the bus,
+  // generator and branch gauges.
+  for (const std::int16_t code : {10110, 10112, 10270, 10210, 10250, 10255, 10220, 10410, 10480, 10180, 10190,
+                                  10195, 10260, 10211, 10172, 10224, 10231, 10232, 10233}) {
     const TOnelineFileCode* entry = KyFormFileCodes().FindCode(code);
     ASSERT_NE(entry, nullptr) << code;
     EXPECT_NE(entry->Class, nullptr) << code;

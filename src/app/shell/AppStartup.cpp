@@ -14,6 +14,7 @@
 #include "analysis/economics/EconomicsServices.h"
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
+#include "case/PowerSystem.h"
 #include "analysis/opf/OPFStateRecord.h"
 #include "analysis/pv/PVObjectTypes.h"
 #include "analysis/qv/QVObjectTypes.h"
@@ -41,6 +42,12 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casegroups/FaultDisplayStore.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/fields/ElementFieldKinds.h"
@@ -127,11 +134,29 @@ int RunProgramStartup() {
   // The case diagram symbols and element fields by code, the breakers' figures, and the
   // owners of the window settings record's blocks with the pie chart options look-up.
   RegisterElementFieldClasses();
-  // The case diagram's own classes: case-bound buses, devices, branches and fields, and the
-  // area, zone and super area symbols, the branch pies, flow arrows and gauges.
+  // The case diagram's own classes: case-bound buses, devices, branches and fields; the
+  // area, zone, super area, substation, owner, bus hub and injection group symbols; the
+  // geographic data view objects; the fields of areas, zones, super areas, owners and
+  // substations; the branch pies, flow arrows and gauges.
   RegisterCaseBoundSymbolClasses();
   RegisterAreaZoneSymbolClasses();
+  RegisterSubsystemSymbolClasses();
+  RegisterSubstationSymbolClasses();
+  RegisterGeoDataViewObjectClasses();
+  RegisterGroupFieldClasses();
+  RegisterOwnerSubstationFieldClasses();
   RegisterCasePieClasses();
+  // A fault point along a branch shows on the case diagrams that show the branch until it
+  // goes.
+  SetFaultDisplayHook([](TFaultDisplayNotice notice, const TPowerSystemSC& solver) {
+    if (notice == TFaultDisplayNotice::FaultPointRemoved) {
+      EndFaultDisplayOnDiagrams();
+    } else if (notice == TFaultDisplayNotice::FaultPointInserted) {
+      const TTRLine* faulted = solver.FaultedBranch();
+      const TBus* point = solver.Case().GetBusByNumber(solver.FaultPointBusNumber());
+      if (faulted && point) ShowFaultPointOnDiagrams(*faulted, *point, solver.FaultLocation() / 100.0);
+    }
+  });
   InstallBreakerFigures();
   InstallWindowBlockReaders();
   RegisterDisplayAuxSubDataHandlers();

@@ -1142,6 +1142,11 @@ class TBus : public TPSElement {
   // ---- Fixed shunt with the Y-bus, filters, linked objects, work lists ----
   // (implemented in BusAccessors.cpp)
 
+  // The diagram symbol that stands for the bus while a diagram is linked (its bus symbol,
+  // or the symbol of its substation); not owned, null when none.
+  TKyObject* GetDiagramSymbol() const { return diagramSymbol_; }
+  void SetDiagramSymbol(TKyObject* symbol) { diagramSymbol_ = symbol; }
+
   // Store the fixed shunt B (G), per unit. With Adjust and a built Y-bus that holds the
   // bus (null when the case has none), the bus's diagonal moves by new - old: B in its
   // imaginary part, G in its real part. Nothing else changes.
@@ -1317,6 +1322,7 @@ class TBus : public TPSElement {
   std::vector<float>& MultipleTLR() { return multTLR_; }
 
  private:
+  TKyObject* diagramSymbol_ = nullptr;
   // Field entries with rules of their own (BusFields.cpp).
   bool PutAreaEntry(std::uint16_t fieldType, const std::string& value);
   bool PutZoneEntry(std::uint16_t fieldType, const std::string& value);

@@ -202,6 +202,16 @@ std::vector<TPSElement*> TSubstation::GetConnectingElements(const TKyObject* obj
 // ---------------------------------------------------------------------------------------
 // Facts of the symbol and line-correction ranges
 
+std::vector<TKyObject*>& TSubstation::CreateDisplayList() {
+  if (!displayList_) displayList_ = std::make_unique<std::vector<TKyObject*>>();
+  return *displayList_;
+}
+
+void TSubstation::SetMemberSymbols(TKyObject* symbol) {
+  for (TBus* bus : GetBusList())
+    if (bus && !bus->GetDiagramSymbol()) bus->SetDiagramSymbol(symbol);
+}
+
 TSubstation::TBusFacts TSubstation::GetSubstationBusFacts() const {
   TBusFacts facts;
   for (const TBus* bus : GetBusList()) {

@@ -141,6 +141,16 @@ class TSubstation : public TBusGroup {
   std::vector<TPSElement*> GetConnectingElements(const TKyObject* object,
                                                  std::uint8_t kind) const;
 
+  // ---- Diagram objects ----
+
+  // The diagram objects linked to the substation while diagrams are relinked: the diagram
+  // code makes the list, fills it, reads it and frees it; null between relinks.
+  std::vector<TKyObject*>* DisplayList() const { return displayList_.get(); }
+  std::vector<TKyObject*>& CreateDisplayList();
+  void FreeDisplayList() { displayList_.reset(); }
+  // Every member bus without a diagram symbol gets this one (when a diagram is linked).
+  void SetMemberSymbols(TKyObject* symbol);
+
   // ---- Facts the substation symbol shows ----
 
   struct TBusFacts {
@@ -193,6 +203,7 @@ class TSubstation : public TBusGroup {
                    const std::string& extraText, int location) override;
 
  private:
+  std::unique_ptr<std::vector<TKyObject*>> displayList_;
   bool ReadRecord(TKyStream& stream, int version, std::string* errorText);
   bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
   // The energized member buses at the highest nominal kV, and that kV.

@@ -5,6 +5,8 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObject.h"
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
@@ -126,6 +128,14 @@ bool TAreaZoneObject::PutDataText(std::uint16_t fieldType, const std::string& va
   }
   return TAreaZoneGenericObject::PutDataText(fieldType, value, extraText, location);
 }
+
+bool TAreaZoneObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                 std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  return ToggleTypePrefix(fieldType, forceOn, forceOff, ask, yesCaption, noCaption) ||
+         TAreaZoneGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+}
+
+std::string TAreaZoneObject::GetHintText() const { return LinkedRecordHint(); }
 
 std::unique_ptr<TAreaZoneObject> TAreaZoneObject::CombinedFrom(const TAreaZoneObject& source) {
   return std::unique_ptr<TAreaZoneObject>(new TAreaZoneObject(source));

@@ -15,7 +15,6 @@ inline constexpr std::uint16_t KyFieldTypeAreaName = 34;
 inline constexpr std::uint16_t KyFieldTypeZoneNum = 36;
 inline constexpr std::uint16_t KyFieldTypeZoneName = 37;
 inline constexpr std::uint16_t KyFieldTypeSAName = 68;
-inline constexpr std::uint16_t KyFieldTypeSOShowTypePrefix = 1705;
 
 class TAreaZoneGenericObject : public TLinkedShapeTextObject {
  public:
@@ -52,6 +51,12 @@ class TAreaZoneObject : public TAreaZoneGenericObject {
                              int reserved) const override;
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
+  // SOShowTypePrefix flips (a double-click on the field); other fields as the base.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+  // The linked record's pretty name, ": " and the record in the caption kind's style.
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override;
 
   // The combined symbol of a newer one (formats before the per-kind codes), and the newer
   // symbol a combined one becomes by its link kind (null for other kinds).

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
+
+#include "oneline/Canvas.h"
 
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObject.h"
+#include "foundation/NumericHelpers.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -102,6 +108,196 @@ void TLinkedShapeTextObject::TakeWindowFont() {
 
 std::unique_ptr<TScreenObject> TLinkedShapeTextObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TLinkedShapeTextObject(*this));
+}
+
+bool TLinkedShapeTextObject::ToggleTypePrefix(std::uint16_t fieldType, bool forceOn, bool forceOff, bool& ask,
+                                              std::u16string& yesCaption, std::u16string& noCaption) {
+  if (fieldType != KyFieldTypeSOShowTypePrefix) return false;
+  ask = false;
+  yesCaption = u"&Yes";
+  noCaption = u"&No";
+  if (Window) Window->ClearUndo();
+  ShowTypePrefix = KyToggledBoolean(ShowTypePrefix, forceOn, forceOff);
+  return true;
+}
+
+std::string TLinkedShapeTextObject::LinkedRecordHint() const {
+  const TKyObject* record = GetLinkedObject();
+  if (!record) return {};
+  return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(CaptionKind, 0);
+}
+
+// ---- Geometry and drawing ----
+
+void TLinkedShapeTextObject::SetPokeRegion() {
+  const double w = GetScaledWidth();
+  const double h = GetScaledHeight();
+  XMIN = std::min(X, X + w);
+  XMAX = std::max(X, X + w);
+  YMIN = std::min(Y, Y - h);
+  YMAX = std::max(Y, Y - h);
+}
+
+bool TLinkedShapeTextObject::ContainsPoint(double x, double y) const {
+  if (Style != KyShapeEllipse && Style != KyShapePie) return TBasicPwrflowObject::ContainsPoint(x, y);
+  const double t = Window ? GetPickTolerance() * Window->XUnitsPerPixel() : 0.0;
+  const double rx = (XMAX - XMIN) / 2;
+  const double ry = (YMAX - YMIN) / 2;
+  const double dx = x - (XMIN + XMAX) / 2;
+  const double dy = y - (YMIN + YMAX) / 2;
+  if (std::fabs(dx) > rx + t || std::fabs(dy) > ry + t) return false;
+  return dx * dx * ry * ry + dy * dy * rx * rx < (rx + t / 2) * (rx + t / 2) * (ry + t / 2) * (ry + t / 2);
+}
+
+namespace {
+
+void RoundedRectangle(TKyCanvas& canvas, const TIntRect& box, int radius) {
+  if (radius <= 0) {
+    canvas.Rectangle(box);
+    return;
+  }
+  // A polygon that cuts each corner with a quarter circle in four steps.
+  std::vector<TIntPoint> points;
+  const double corners[4][3] = {{static_cast<double>(box.Right - radius), static_cast<double>(box.Top + radius), -90},
+                                {static_cast<double>(box.Right - radius), static_cast<double>(box.Bottom - radius), 0},
+                                {static_cast<double>(box.Left + radius), static_cast<double>(box.Bottom - radius), 90},
+                                {static_cast<double>(box.Left + radius), static_cast<double>(box.Top + radius), 180}};
+  for (const auto& corner : corners) {
+    for (int step = 0; step <= 4; ++step) {
+      const double a = (corner[2] + step * 22.5) * 3.14159265358979323846 / 180;
+      points.push_back({static_cast<std::int32_t>(std::lround(corner[0] + radius * std::cos(a))),
+                        static_cast<std::int32_t>(std::lround(corner[1] + radius * std::sin(a)))});
+    }
+  }
+  canvas.Polygon(points);
+}
+
+}  // namespace
+
+void TLinkedShapeTextObject::DrawFittedText(TKyCanvas& canvas, std::string text, int centreX, int centreY,
+                                            int allowedHeight, int allowedWidth) const {
+  TKyFont font = canvas.Font();
+  TIntPoint extent = canvas.TextExtent(text);
+  if (extent.Y > allowedHeight && extent.Y > 0) {
+    font.Height = static_cast<std::int32_t>(std::floor(static_cast<double>(font.Height) * allowedHeight / extent.Y));
+    canvas.SetFont(font);
+  }
+  if (GetTextFitMode() == 1) {
+    while (text.size() > 1 && canvas.TextExtent(text).X > allowedWidth) text.pop_back();
+  } else {
+    const int wide = canvas.TextExtent(" " + text + " ").X;
+    if (wide > allowedWidth && wide > 0) {
+      font.Height = static_cast<std::int32_t>(std::floor(static_cast<double>(font.Height) * allowedWidth / wide));
+      canvas.SetFont(font);
+    }
+  }
+  text = Trimmed(text);
+  if (font.Height == 0 || text.empty()) return;
+  const double angle = GetRotationAngle();
+  const bool rotated = angle != 0 && Orientation == 5;
+  font.Escapement = rotated ? static_cast<std::int32_t>(std::lround(angle * 1800 / 3.14159265358979323846)) : 0;
+  canvas.SetFont(font);
+  extent = canvas.TextExtent(text);
+  const double half = std::fabs(font.Height / 2.0);
+  int x = centreX;
+  int y = centreY - static_cast<int>(std::lround(half));
+  if (rotated) {
+    x = centreX - static_cast<int>(std::lround(half * std::sin(angle)));
+    y = centreY - static_cast<int>(std::lround(half * std::cos(angle)));
+  }
+  // Transparent, and centred on x (the canvas draws from the top-left corner).
+  const TKyBrush brush = canvas.Brush();
+  canvas.SetBrush({brush.Color, true});
+  canvas.TextOut(x - extent.X / 2, y, text);
+  canvas.SetBrush(brush);
+}
+
+void TLinkedShapeTextObject::Draw(TKyCanvas& canvas, bool erase) {
+  if (!Window) return;
+  const std::int16_t computedSize = FontSizeForHeight(GetScaledHeight());
+  FontSize = computedSize;
+  SetPokeRegion();
+  PrepareCanvas(canvas, erase);
+  const int left = Window->XToPixel(XMIN);
+  const int right = Window->XToPixel(XMAX);
+  const int top = Window->YToPixel(YMAX);
+  const int bottom = Window->YToPixel(YMIN);
+  const bool flatX = left == right;
+  const bool flatY = top == bottom;
+  if (flatX || flatY || (right - left == 1 && bottom - top == 1)) {
+    if (!DrawCollapsedAsLine()) return;
+    canvas.MoveTo(left, bottom);
+    if (flatX && flatY)
+      canvas.LineTo(right + 1, top);
+    else if (flatX)
+      canvas.LineTo(left, top);
+    else
+      canvas.LineTo(right, bottom);
+    return;
+  }
+  const TIntRect box{left, top, right, bottom};
+  const int radius = static_cast<int>(std::lround(std::min(right - left, bottom - top) / 4.0));
+  const int midX = (left + right) / 2;
+  switch (Style) {
+    case KyShapeEllipse: canvas.Ellipse(box); break;
+    case KyShapePie: {
+      const double fraction = GetPieFraction();
+      const TKyBrush normal = canvas.Brush();
+      if (fraction == 1) canvas.SetBrush({GetPieFillColor(), false});
+      canvas.Ellipse(box);
+      if (fraction > 0 && fraction < 1) {
+        const double a = fraction * 2 * 3.14159265358979323846;
+        const int cy = (top + bottom) / 2;
+        canvas.SetBrush({GetPieFillColor(), false});
+        canvas.Pie(box, {right, cy},
+                   {midX + static_cast<int>(std::lround(std::cos(a) * (right - left) / 2.0)),
+                    cy - static_cast<int>(std::lround(std::sin(a) * (bottom - top) / 2.0))});
+      }
+      canvas.SetBrush(normal);
+      break;
+    }
+    case KyShapeTriangle: canvas.Polygon({{left, bottom}, {right, bottom}, {midX, top}}); break;
+    case KyShapeSubstationLayout:
+      if (SubstationLayoutRounded())
+        RoundedRectangle(canvas, box, radius);
+      else
+        canvas.Rectangle(box);
+      break;
+    case KyShapeRoundedRect: RoundedRectangle(canvas, box, radius); break;
+    case KyShapeSplitDiamond: {
+      const int split = Window->YToPixel(YMIN + (YMAX - YMIN) * SplitFraction);
+      const TKyPen pen = canvas.Pen();
+      const TKyBrush brush = canvas.Brush();
+      canvas.SetPen({pen.Color, 0, KyPenClear});
+      canvas.Polygon({{right, split}, {midX, top}, {left, split}});
+      canvas.SetBrush({GetSecondFillColor(), false});
+      canvas.Polygon({{left, split}, {midX, bottom}, {right, split}});
+      canvas.SetPen(pen);
+      canvas.SetBrush(brush);
+      canvas.Polyline({{right, split}, {midX, top}, {left, split}, {midX, bottom}, {right, split}});
+      break;
+    }
+    default: canvas.Rectangle(box); break;
+  }
+  // The text.
+  TKyFont font;
+  font.Name = FontName;
+  font.Style = FontStyle;
+  font.Color = erase ? Window->BackgroundColor : GetDisplayFontColor();
+  font.Height = RoundHalfEvenToInt32(Window->TextHeightPixels(this, 1.0, FontSize));
+  if (font.Height > 0 && DrawsShapeText()) {
+    canvas.SetFont(font);
+    const int pixelWidth = right - left;
+    const int pixelHeight = bottom - top;
+    const int allowedHeight = static_cast<int>(std::lround(GetTextHeightFraction() * pixelHeight + 0.5));
+    const int allowedWidth = AllowedTextWidth(Style, GetTextWidthFraction(), pixelWidth);
+    int centreX = midX;
+    int centreY = (top + bottom) / 2;
+    if (GetTextHorizontalOffset() != 0) centreX += static_cast<int>(std::lround(GetTextHorizontalOffset() * pixelWidth));
+    if (GetTextVerticalOffset() != 0) centreY -= static_cast<int>(std::lround(GetTextVerticalOffset() * pixelHeight));
+    DrawFittedText(canvas, GetShapeText(), centreX, centreY, allowedHeight, allowedWidth);
+  }
+  FontSize = computedSize;
 }
 
 std::int16_t TLinkedShapeTextObject::FontSizeForHeight(double scaledHeight) const {

@@ -22,6 +22,9 @@ inline constexpr std::uint8_t KyLinkKindName = 2;
 inline constexpr std::uint8_t KyLinkKindOwner = 3;
 inline constexpr std::uint8_t KyLinkKindBusHub = 4;
 
+// The field of the type word in front of the shape text.
+inline constexpr std::uint16_t KyFieldTypeSOShowTypePrefix = 1705;
+
 // Shapes of a linked shape.
 inline constexpr std::uint8_t KyShapeRectangle = 0;
 inline constexpr std::uint8_t KyShapeEllipse = 1;
@@ -74,6 +77,28 @@ class TLinkedShapeTextObject : public TBasicPwrflowObject {
   virtual std::string GetShapeText() const { return {}; }
   virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
 
+  // The fill of shape 5's sector and the lower half of shape 9.
+  virtual std::int32_t GetPieFillColor() const { return GetDisplayFillColor(); }
+  virtual std::int32_t GetSecondFillColor() const { return GetDisplayFillColor(); }
+  virtual double GetRotationAngle() const { return RotationAngle; }
+  // Shape 3 on a case diagram: a rounded rectangle where the diagram draws substations so.
+  virtual bool SubstationLayoutRounded() const { return false; }
+  // Whether the drawing puts the shape text in (the substation symbol's plain shapes do not).
+  virtual bool DrawsShapeText() const { return true; }
+
+  // ---- Geometry and drawing ----
+  // The box from the upper-left corner (X, Y) with the scaled width and height.
+  void SetPokeRegion() override;
+  // Ellipses (shapes 1 and 5) hit inside the ellipse of the box grown by half the pick
+  // tolerance; other shapes by the box.
+  bool ContainsPoint(double x, double y) const override;
+  // The shape, then the shape text centred and fitted into its share of the box.
+  void Draw(TKyCanvas& canvas, bool erase) override;
+  // Draws the fitted text centred at the pixel point (the font already set); the font
+  // height fitted to the allowed height and width.
+  void DrawFittedText(TKyCanvas& canvas, std::string text, int centreX, int centreY, int allowedHeight,
+                      int allowedWidth) const;
+
   // The font size the drawing gives a scaled height: floor(|height × fraction| × 14.54),
   // at most 32767.
   std::int16_t FontSizeForHeight(double scaledHeight) const;
@@ -116,6 +141,12 @@ class TLinkedShapeTextObject : public TBasicPwrflowObject {
 
  protected:
   TLinkedShapeTextObject(const TLinkedShapeTextObject& source) = default;
+  // Flips ShowTypePrefix for its field (true then); false for other fields.
+  bool ToggleTypePrefix(std::uint16_t fieldType, bool forceOn, bool forceOff, bool& ask, std::u16string& yesCaption,
+                        std::u16string& noCaption);
+  // The linked record's pretty name, ": " and the record in the caption kind's style; empty
+  // unlinked.
+  std::string LinkedRecordHint() const;
   // The window's default font, style, size and colours (construction and a record without
   // a font of its own).
   void TakeWindowFont();

@@ -517,3 +517,29 @@ TEST_F(SubstationRecordTest, MissingNumbersAreGivenAfterReadingAndCopiesTravelBy
 
 }  // namespace substation_test
 }  // namespace ky
+
+namespace ky {
+namespace substation_test {
+
+TEST_F(SubstationTest, DisplayListAndMemberSymbolsForLinkingDiagrams) {
+  for (int n : {1, 2}) AddTestBus(ps_, n);
+  TSubstation* sub = Sub(7, {1, 2});
+  EXPECT_EQ(sub->DisplayList(), nullptr);
+  // Two records stand in for the diagram symbols.
+  TKyObject& own = *Sub(8, {});
+  TKyObject& symbol = *Sub(9, {});
+  sub->CreateDisplayList().push_back(&symbol);
+  // A second request keeps the list.
+  EXPECT_EQ(sub->CreateDisplayList().size(), 1u);
+  sub->FreeDisplayList();
+  EXPECT_EQ(sub->DisplayList(), nullptr);
+
+  // A bus with its own symbol keeps it; the others take the substation's.
+  ps_.GetBusByNumber(1)->SetDiagramSymbol(&own);
+  sub->SetMemberSymbols(&symbol);
+  EXPECT_EQ(ps_.GetBusByNumber(1)->GetDiagramSymbol(), &own);
+  EXPECT_EQ(ps_.GetBusByNumber(2)->GetDiagramSymbol(), &symbol);
+}
+
+}  // namespace substation_test
+}  // namespace ky

@@ -1,0 +1,96 @@
+#include "oneline/casegroups/GroupFieldSupport.h"
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "options/ApplicationOptions.h"
+#include "objects/SGFieldList.h"
+#include "oneline/fields/FieldFieldTypes.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+TPowerSystem* CaseOfGroupField(const TScreenObject& field) { return CaseOfSymbolWindow(field); }
+
+int GroupFieldValueKind(const TScreenObject& field) {
+  const TPowerSystem* system = CaseOfGroupField(field);
+  return system ? system->GetModelMode() : KyModelModePresent;
+}
+
+bool GroupFieldClicksAllowed(const TKyAnalogGenericObject& field) {
+  const TNWin* window = field.Window;
+  if (!window || window->IsEditMode() || !CaseOfGroupField(field)) return false;
+  return GroupFieldValueKind(field) != KyModelModeBaseCase;
+}
+
+bool GroupFieldRunModeArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, int py, int& arrow) {
+  if (!field.Window || field.Window->IsEditMode() || button != TKyMouseButton::Left) return false;
+  field.ContainsPoint(field.Window->PixelToX(px), field.Window->PixelToY(py));
+  arrow = field.OverUpArrow ? 1 : field.OverDownArrow ? -1 : 0;
+  return true;
+}
+
+std::string GroupFieldWithSuffix(const TKyAnalogGenericObject& field, std::string text) {
+  if (field.IncludeSuffix && !field.Text.empty()) text += " " + field.Text;
+  return text;
+}
+
+std::uint8_t FieldWidth(const TAnalogObject& field) {
+  return static_cast<std::uint8_t>(std::clamp<int>(field.Digits, 0, 255));
+}
+std::uint8_t FieldDecimals(const TAnalogObject& field) {
+  return static_cast<std::uint8_t>(std::clamp<int>(field.Decimals, 0, 255));
+}
+
+std::string GroupRecordFieldText(const TKyAnalogGenericObject& field, const TKyObject* record) {
+  const int type = AnaTypeToTableFieldType(field.ANATYPE);
+  if (!record || type < 0) return "?????";
+  return GroupFieldWithSuffix(field, std::string(TrimBlankView(record->SGGetField(
+                                         static_cast<std::uint16_t>(type), field.BUSLOC, FieldWidth(field),
+                                         FieldDecimals(field)))));
+}
+
+namespace {
+
+class TGroupFieldClass : public TScreenObjectClass {
+ public:
+  TGroupFieldClass(const TKyObjectClassSpec& spec, const TScreenObjectClassSpec& screen,
+                   std::vector<std::uint16_t> extra, bool withoutStep)
+      : TScreenObjectClass(spec, screen), extra_(std::move(extra)), withoutStep_(withoutStep) {}
+  void addFileFormatFields(TSGFieldList& list) const override {
+    TScreenObjectClass::addFileFormatFields(list);
+    if (withoutStep_)
+      list.RemoveFieldType(KyFieldTypeIncrementValue);
+    else if (list.IndexOfField(KyFieldTypeIncrementValue, 0) < 0)
+      list.AddField(KyFieldTypeIncrementValue, 0);
+    for (std::uint16_t type : extra_)
+      if (list.IndexOfField(type, 0) < 0) list.AddField(type, 0);
+  }
+
+ private:
+  std::vector<std::uint16_t> extra_;
+  bool withoutStep_;
+};
+
+}  // namespace
+
+const TKyObjectClass& GroupFieldClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
+                                      std::vector<std::uint16_t> extra, bool withoutStep) {
+  TKyObjectClassSpec spec;
+  spec.ClassName = name;
+  spec.Parent = &parent;
+  return *new TGroupFieldClass(
+      spec, TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, ""},
+      std::move(extra), withoutStep);
+}
+
+void TellGroupFieldInput(const char* key) {
+  if (!ShowPutDataMessages()) return;
+  KyMessageDlg(GetMsgText("PowerOb2", key), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+}
+
+}  // namespace ky
