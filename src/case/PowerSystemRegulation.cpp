@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/SolutionData.h"
 #include "foundation/CaptionLookup.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/branches/TRLine.h"
@@ -124,13 +125,41 @@ bool TPowerSystem::ZBRStatusUnchanged() const {
   return true;
 }
 
+void NoteRegulatedBus(const TPowerSystem& ownerCase, TBus* bus) {
+  const TSolutionData* data = ownerCase.GetSolutionData();
+  if (!bus || !data || !data->RegulatedBuses.Known) return;
+  TRegulatedBusRecord& record = data->RegulatedBuses;
+  // A bus outside the table (or not at its slot) cannot be checked at the next clearing.
+  const int slot = bus->GetTableIndex();
+  if (ownerCase.GetBus(slot) != bus) {
+    record.Known = false;
+    record.Buses.clear();
+    return;
+  }
+  record.Buses.push_back({bus, slot});
+}
+
 void TPowerSystem::ClearRemoteRegulation() {
-  for (TBus* bus : buses_) {
+  auto clear = [](TBus* bus) {
     bus->ClearRegulatingBuses();
     bus->SetRegSlave(false);
     bus->SetRegHeadBus(nullptr);
     bus->SetShuntRegulator(nullptr);
+  };
+  // The record holds when every bus in it is still in its slot (a bus that left the table
+  // or moved makes the table a different one: all are cleared).
+  TRegulatedBusRecord* record = solution_ ? &solution_->RegulatedBuses : nullptr;
+  bool known = record && record->Known;
+  for (std::size_t k = 0; known && k < record->Buses.size(); ++k)
+    known = GetBus(record->Buses[k].Slot) == record->Buses[k].Bus;
+  if (known) {
+    for (const TRegulatedBusRecord::TEntry& r : record->Buses) clear(r.Bus);
+  } else {
+    for (TBus* bus : buses_) clear(bus);
   }
+  if (!record) return;
+  record->Buses.clear();
+  record->Known = true;
 }
 
 void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
@@ -150,6 +179,8 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
       t->AddRegulatingBus(b);
       b->SetRegHeadBus(t);
       heads.push_back(t);
+      NoteRegulatedBus(*this, t);
+      NoteRegulatedBus(*this, b);
     }
   }
   for (TGen* gen : gens_) {
@@ -159,6 +190,7 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
     if (t == b && !t->RegulatingBuses().empty() && qualifies(gen, b)) {
       b->AddRegulatingBus(b);
       b->SetRegHeadBus(b);
+      NoteRegulatedBus(*this, b);
     }
   }
   // The masters are assigned in table order; with one regulated bus (or none) there is no
@@ -176,7 +208,10 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
     if (!bus->HasSwitchedShunts()) continue;
     const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(anyStatus);
     TBus* regulated = shunt ? shunt->GetRegBus() : nullptr;
-    if (regulated && regulated != bus) regulated->SetShuntRegulator(bus);
+    if (regulated && regulated != bus) {
+      regulated->SetShuntRegulator(bus);
+      NoteRegulatedBus(*this, regulated);
+    }
   }
 }
 

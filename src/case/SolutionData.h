@@ -13,6 +13,25 @@
 
 namespace ky {
 
+class TBus;
+class TPowerSystem;
+
+// The buses whose regulation bookkeeping (regulating buses, head, slave mark, shunt
+// regulator) was written since the case last cleared it, each with its slot then; every
+// other bus of the table holds none. Not Known after a write it missed: the next clearing
+// then walks every bus.
+struct TRegulatedBusRecord {
+  struct TEntry {
+    TBus* Bus = nullptr;
+    int Slot = 0;
+  };
+  std::vector<TEntry> Buses;
+  bool Known = false;
+};
+// Tells the case's record of a bus given regulation bookkeeping by code other than the
+// regulation set-up (a restored slave mark), so that the next clearing clears it too.
+void NoteRegulatedBus(const TPowerSystem& ownerCase, TBus* bus);
+
 // A (P, Q) pair in single precision, per unit on the system MVA base; for a voltage-
 // controlled bus the second value holds the voltage mismatch.
 using TBusPQ = std::array<float, 2>;
@@ -76,6 +95,10 @@ struct TSolutionData {
   // the voltage target.
   std::vector<std::array<std::uint8_t, 2>> RegulationMarks;
   std::vector<double> RegulationTargets;
+  // Kept with the solution values so that a clearing of the regulation between two set-ups
+  // of one solution touches only the buses the last set-up wrote (bookkeeping, not a value
+  // of the case: written through a const case too).
+  mutable TRegulatedBusRecord RegulatedBuses;
 
   // Every vector sized for BusCount buses (new entries zero).
   void Resize(int busCount) {

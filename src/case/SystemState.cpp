@@ -11,6 +11,7 @@
 #include "case/CTGSet.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
+#include "case/SolutionData.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -361,6 +362,7 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
   bus->SetBusType(s.BusType);
   bus->SetBusStatus(s.Status);
   bus->SetRegSlave(s.RegSlave);
+  if (s.RegSlave) NoteRegulatedBus(case_, bus);
   bus->SetFlags1(s.Flags);
   if (!consolidatedChain) bus->SetFrequencyDeviation(0);
 }

@@ -119,7 +119,7 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
     states.V[i] = bus->GetVoltPU();
     states.Type[i] = bus->GetBusType();
     states.Connected[i] = bus->IsConnected();
-    if (!kernel) states.OwnPlain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
+    if (!kernel) states.OwnPlain[i] = IsPlainBus(*bus);
   }
   return states;
 }

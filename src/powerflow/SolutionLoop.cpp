@@ -117,7 +117,7 @@ struct TLoop {
   TSolutionData& Data() { return ps.Solution(); }
   int N() const { return ps.BusCount(); }
   // The generation update of the mode at every bus; inside the loop's kernel only the buses
-  // with generators or switched shunts, where it does anything, are visited.
+  // that are not plain (IsPlainBus), where it does anything, are visited.
   void UpdateGeneration(int mode) {
     if (const TSolveKernel* kernel = ActiveSolveKernel(ps))
       ps.UpdateBusGeneration(kernel->NonPlain, mode);
@@ -687,14 +687,24 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     if (method == KyMethodFastDecoupled) ps.CalcRectVoltageRange(1, n);
 
     // The Jacobian of the final point, factored for the sensitivities after the solution.
+    // A contingency's solve with the shunt and transformer controls off leaves it to be
+    // factored by whatever asks for it (every user of the factors refills and factors a
+    // Jacobian marked unfactored): the run restores its reference state next, which
+    // discards the factors unused.
     if (loop.anyIteration && method == KyMethodRectangularNR) {
+      const bool factorsWanted =
+          callerKind != KyCallerContingency || O::getChkShunts() || O::getChkTaps() || O::getChkPhaseShifters();
       {
         const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
         CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
-        BuildJacobian(ps);
+        if (factorsWanted) BuildJacobian(ps);
       }
-      const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
-      BlockLUFactor(ps.Jacobian(), SolutionWorkspace());
+      if (factorsWanted) {
+        const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
+        BlockLUFactor(ps.Jacobian(), SolutionWorkspace());
+      } else {
+        ps.Jacobian().SetState(false, false, ps.Jacobian().GetStateByte());
+      }
     }
 
     loop.controlsChanged = CheckVoltageControls(ps, method, loop.pump, static_cast<float>(loop.tolerance));

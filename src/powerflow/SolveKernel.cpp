@@ -7,6 +7,7 @@
 #include "case/YBus.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/SwitchedShunt.h"
 
 namespace ky {
 
@@ -17,6 +18,16 @@ thread_local TSolveKernel* gActive = nullptr;
 inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
+
+bool IsPlainBus(const TBus& bus) {
+  if (!bus.Generators().empty()) return false;
+  // A shunt in a fixed mode never regulates (only a continuous one does, and only a discrete
+  // one is made continuous inside a solution loop): its admittance is in the Y-bus and the
+  // bus has the equations of a load bus.
+  return std::all_of(bus.SwitchedShunts().begin(), bus.SwitchedShunts().end(), [](const TSwitchedSHunt* shunt) {
+    return shunt->GetControlMode() == KySSModeFixed || shunt->GetControlMode() == KySSModeBusShunt;
+  });
+}
 
 void TSolveKernel::Gather(const TPowerSystem& ps) {
   Case = &ps;
@@ -30,7 +41,7 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i < n; ++i) {
     const TBus* bus = buses[i - 1];
-    Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
+    Plain[i] = IsPlainBus(*bus);
     double bandTop = 0;
     if (!Plain[i]) NonPlain.push_back(static_cast<std::int32_t>(i));
     LoadStart[i] = static_cast<std::int32_t>(Loads.size());

@@ -1,8 +1,8 @@
 // What the fills of the power flow read of the buses and their loads that stays fixed while
 // one solution loop runs, gathered into compact arrays when the loop begins so that each
 // pass over the network walks them instead of the bus and load objects: which buses are
-// plain (no generator and no switched shunt: they hold no voltage and share no regulation),
-// and every load's parts, scales and reduction thresholds. The values a pass computes from
+// plain (IsPlainBus: they hold no voltage and share no regulation), and every load's parts,
+// scales and reduction thresholds. The values a pass computes from
 // them are those of the objects' own functions, by the same arithmetic (TBusLoad::PartsAt,
 // TBusLoad::DerivativeAt).
 //
@@ -18,7 +18,13 @@
 
 namespace ky {
 
+class TBus;
 class TPowerSystem;
+
+// Whether a bus is plain: it has no generator and no switched shunt but fixed ones, so it
+// holds no voltage, shares no regulation and has the equations of a load bus throughout a
+// solution loop.
+bool IsPlainBus(const TBus& bus);
 
 struct TSolveKernel {
   struct TLoad {

@@ -7,6 +7,8 @@
 
 #include "case/BusJacobianMatrix.h"
 #include "case/OPFSystem.h"
+#include "case/SolutionData.h"
+#include "case/SystemState.h"
 #include "case/YBus.h"
 #include "foundation/SparMat.h"
 #include "network/CaseBuilder.h"
@@ -159,6 +161,47 @@ TEST_F(SolutionSetUpTest, SharedRemoteRegulationCouplesTheRegulatorsAndTheirNeig
   star.BuildRemoteRegulation(false, false);
   star.BuildSolutionMatrices(false, true, false);
   EXPECT_FALSE(star.GetBPPMatrix()->Row(2).Deferred());
+}
+
+TEST_F(SolutionSetUpTest, ARegulationRebuildLeavesNoBookkeepingOfTheRegulationBefore) {
+  // Buses 2 and 4 regulate bus 3 (4 the slave); bus 1 carries a slave mark in the snapshot.
+  Buses(5);
+  for (int k = 2; k <= 5; ++k) Branch(k - 1, k);
+  TGen* second = Gen(2, Bus(3));
+  TGen* fourth = Gen(4, Bus(3));
+  Bus(1)->SetRegSlave(true);
+  // With the case's solution values, which keep the record of what each set-up wrote.
+  ps_.Solution();
+  TSystemState state(ps_, false);
+  state.Capture(false, false);
+  struct Expected {
+    int bus;
+    std::size_t regulators;
+    int head;  // 0: none
+    bool slave;
+  };
+  auto check = [this](const char* step, std::initializer_list<Expected> rows) {
+    for (const Expected& row : rows) {
+      const TBus* bus = Bus(row.bus);
+      EXPECT_EQ(bus->RegulatingBuses().size(), row.regulators) << step << " bus " << row.bus;
+      EXPECT_EQ(bus->GetRegHeadBus(), row.head ? Bus(row.head) : nullptr) << step << " bus " << row.bus;
+      EXPECT_EQ(bus->GetRegSlave(), row.slave) << step << " bus " << row.bus;
+    }
+  };
+  ps_.BuildRemoteRegulation(false, true);
+  check("shared", {{1, 0, 0, false}, {2, 0, 3, false}, {3, 2, 0, false}, {4, 0, 3, true}});
+  // Bus 4 moves to bus 5: nothing of bus 3's sharing stays.
+  fourth->SetRegBus(Bus(5));
+  ps_.BuildRemoteRegulation(false, false);
+  check("moved", {{2, 0, 3, false}, {3, 1, 0, false}, {4, 0, 5, false}, {5, 1, 0, false}});
+  second->SetRegBus(nullptr);
+  fourth->SetRegBus(nullptr);
+  ps_.BuildRemoteRegulation(false, false);
+  check("local", {{2, 0, 0, false}, {3, 0, 0, false}, {4, 0, 0, false}, {5, 0, 0, false}});
+  // The restore writes the snapshot's marks and sets the regulation up again: bus 1 regulates
+  // nothing, so its mark goes; the units' regulated buses come back with the sharing.
+  state.Restore(false, false, false);
+  check("restored", {{1, 0, 0, false}, {2, 0, 3, false}, {3, 2, 0, false}, {4, 0, 3, true}, {5, 0, 0, false}});
 }
 
 // ---- Zero-impedance groups and node ranks ----

@@ -12,6 +12,8 @@
 #include "case/YBus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
 #include "network/dc/DCTestCase.h"
 #include "powerflow/BusMismatches.h"
 #include "options/SolutionOptions.h"
@@ -165,6 +167,62 @@ TEST_F(BusMismatchesTest, TheLoopsCopyOfTheLoadsGivesTheObjectsFills) {
       }
       EXPECT_EQ(ActiveSolveKernel(ps_), nullptr);
     }
+  }
+}
+
+// The fills give a plain bus the equations of a load bus without asking it. A bus without
+// units is plain with shunts in a fixed mode only: under every shunt option, and after the
+// loop makes its discrete shunts continuous, it then holds no voltage. A discrete or
+// continuous shunt can make it hold one, so such a bus is never plain.
+TEST_F(BusMismatchesTest, APlainBusHoldsNoVoltageWhateverItsShuntsAndTheShuntOptions) {
+  struct TMode {
+    const char* What;
+    std::uint8_t Mode;
+    bool Plain;
+  };
+  const TMode modes[] = {{"fixed", KySSModeFixed, true},
+                         {"bus shunt", KySSModeBusShunt, true},
+                         {"discrete", KySSModeDiscrete, false},
+                         {"continuous", KySSModeContinuous, false}};
+  TBus* bus = Bus(3);
+  ASSERT_TRUE(bus->Generators().empty());
+  ASSERT_NE(bus->GetArea(), nullptr);
+  bus->GetArea()->SetAutoSS(1);
+  EXPECT_TRUE(IsPlainBus(*bus));
+  EXPECT_FALSE(IsPlainBus(*Bus(2)));  // a unit
+  std::array<float, 10> mvar{0.1F};
+  std::array<std::int16_t, 10> steps{2};
+  for (const TMode& m : modes) {
+    SCOPED_TRACE(m.What);
+    auto* shunt = new TSwitchedSHunt(bus, bus, 1, m.Mode, 1, 1.05F, 0.95F, 0.1F, mvar, steps, true, "9",
+                                     KySSRegulatesVolt, 0, 0, 0);
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    shunt->SetDesiredValue(0, 1.0F);
+    EXPECT_EQ(IsPlainBus(*bus), m.Plain);
+    for (const bool chk : {true, false})
+      for (const bool inner : {true, false}) {
+        SCOPED_TRACE(std::string(chk ? "shunt control" : "no shunt control") + (inner ? ", inner loop" : ""));
+        TSolutionOptionsScope scope;
+        scope.Values().ChkShunts = chk;
+        scope.Values().SSContPFInnerLoop = inner;
+        std::vector<TSwitchedSHunt*> made;
+        for (const bool afterSwitch : {false, true}) {
+          if (afterSwitch && ps_.CollectInnerLoopShunts(made)) ps_.SetShuntsControlMode(made, KySSModeContinuous);
+          const bool holds = bus->GetPowerFlowEquationType() != TPowerFlowEquationType::pfetQ || bus->IsVoltageControlled();
+          if (IsPlainBus(*bus)) {
+            EXPECT_FALSE(holds) << afterSwitch;
+          }
+          // (The fixture regulates: with both options on the shunt holds the voltage once
+          // it is continuous.)
+          const bool continuous = m.Mode == KySSModeContinuous || (m.Mode == KySSModeDiscrete && afterSwitch);
+          if (chk && inner && continuous) {
+            EXPECT_TRUE(holds) << afterSwitch;
+          }
+        }
+        if (!made.empty()) ps_.SetShuntsControlMode(made, KySSModeDiscrete);
+      }
+    ASSERT_TRUE(TSwitchedShuntList(*bus).RemoveShunt(shunt));
+    delete shunt;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "case/BusJacobianMatrix.h"
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/KyEvent.h"
@@ -30,6 +31,7 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/PowerFlowTestCases.h"
 #include "powerflow/SolutionLoop.h"
+#include "powerflow/SolutionSupport.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
@@ -310,6 +312,48 @@ TEST_F(ExampleSolveTest, AbortFromAnotherThreadInterrupts) {
   EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionInterrupted);
   EXPECT_TRUE(Logged("NR PowerFlow - Solution interrupted by user"));
   EXPECT_FALSE(PowerFlowAbortRequested());
+}
+
+// A contingency's solve with the shunt and transformer controls off leaves the Jacobian
+// unfactored; whoever then asks for the factors gets those of the solved point, as after any
+// other solve (whose factors are kept). A Jacobian left marked factored with the factors of
+// the last iteration's start would give other sensitivities.
+TEST_F(ExampleSolveTest, TheFactorsAfterASolveAreThoseOfItsSolvedPoint) {
+  struct TRow {
+    const char* What;
+    int Caller;
+    bool ShuntControl;
+    bool KeepsFactors;
+  };
+  const TRow rows[] = {{"general", KyCallerGeneral, false, true},
+                       {"contingency", KyCallerContingency, false, false},
+                       {"contingency with shunt control", KyCallerContingency, true, true}};
+  std::vector<TVoltage> start;
+  for (TBus* bus : ps_.Buses())
+    if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(bus->GetVoltPU(), 0.0);
+  start = Voltages(ps_);
+  std::vector<TBusPQ> reference;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    for (std::size_t k = 0; k < start.size(); ++k) ps_.Buses()[k]->SetVoltPolar(start[k].V, start[k].A);
+    scope_.Values().ChkShunts = row.ShuntControl;
+    bool changed = false;
+    ASSERT_GT(SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, row.Caller, false, false, -1), 0);
+    ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+    EXPECT_EQ(ps_.Jacobian().Factored(), row.KeepsFactors);
+    ASSERT_TRUE(ReadyJacobian(ps_, false));
+    std::vector<TBusPQ> x(ps_.Buses().size() + 1, TBusPQ{0, 0});
+    x[static_cast<std::size_t>(ps_.GetBusByNumber(14)->GetTableIndex())] = {0.1F, 0.05F};
+    SolveWithJacobian(ps_, x);
+    if (reference.empty()) {
+      reference = x;
+      continue;
+    }
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      EXPECT_NEAR(x[k][0], reference[k][0], 1e-7F) << k;
+      EXPECT_NEAR(x[k][1], reference[k][1], 1e-7F) << k;
+    }
+  }
 }
 
 // An edit the host's message pump makes while the loop iterates (a load raised, the edit

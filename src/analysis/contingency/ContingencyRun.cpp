@@ -223,13 +223,17 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
   record.SetSolved(solved);
   record.NoteIsolatedDevices(solveCase, false);
   if (!solved) return false;
-  TLimitViolChain chain;
-  const TCTGViolationCollector collect = GetCTGViolationCollector();
-  if (collect && collect(solveCase, chain))
-    record.TakeViolations(solveCase, chain);
-  else
-    TCTGSet::CollectViolations(record, solveCase);
-  ComputeContingencyRankIndices(solveCase, record.RankValue0, record.RankValue1);
+  {
+    // The violations and the rank indices read the same flows of the solved state.
+    const TBranchFlowReuseScope flows(solveCase);
+    TLimitViolChain chain;
+    const TCTGViolationCollector collect = GetCTGViolationCollector();
+    if (collect && collect(solveCase, chain))
+      record.TakeViolations(solveCase, chain);
+    else
+      TCTGSet::CollectViolations(record, solveCase);
+    ComputeContingencyRankIndices(solveCase, record.RankValue0, record.RankValue1);
+  }
   record.MatchComparisonViolations();
   if (setAsReference) solveCase.SetCTGReferenceState(false);
   return true;

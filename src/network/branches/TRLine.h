@@ -550,8 +550,13 @@ class TTRLine : public TKyBranchDataObject {
   void SetLossMonitor(int index, bool value) { lossMonitors_[Clamp3(index)] = value; }
   // MW from, MW to, Mvar from, Mvar to of the last flow update, per unit.
   double GetStoredFlow(int index) const { return storedFlows_[Clamp4(index)]; }
-  void SetStoredFlow(int index, double value) { storedFlows_[Clamp4(index)] = value; }
+  void SetStoredFlow(int index, double value) {
+    storedFlows_[Clamp4(index)] = value;
+    flowReuseMark_ = 0;
+  }
   std::array<double, 4>& StoredFlows() { return storedFlows_; }
+  // The mark of the flow-reuse scope whose flows the stored flows hold (TBranchFlowReuseScope).
+  std::uint32_t& FlowReuseMark() { return flowReuseMark_; }
 
   // ---- Flags ----
 
@@ -1088,6 +1093,7 @@ class TTRLine : public TKyBranchDataObject {
   std::array<std::int16_t, 4> monitorChoices_{};
   std::array<bool, 3> lossMonitors_{};
   std::array<double, 4> storedFlows_{};
+  std::uint32_t flowReuseMark_ = 0;
   // Case-side bookkeeping of the branch list and topology processing.
   std::int32_t listNumber_ = 0;
   std::uint8_t consolidationMark_ = KyConsolidationMarkNone;
@@ -1155,6 +1161,23 @@ class TBCTRLine : public TBCKyDataObject {
   // The stored values of the record's own fields (BaseCaseRecordFields.cpp).
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
+};
+
+// While one lives on a thread, the AC flows at both ends of a closed branch of its case, once
+// computed there for an MVA question (GetMaxMVAFlow, GetLimitingFlow), answer the later such
+// questions instead of being computed afresh. For work that reads the flows of a solved
+// state repeatedly and changes neither voltages nor branches (the violations and rankings of
+// a contingency); the flows answered are those computed afresh.
+class TBranchFlowReuseScope {
+ public:
+  explicit TBranchFlowReuseScope(const TPowerSystem& ps);
+  ~TBranchFlowReuseScope();
+  TBranchFlowReuseScope(const TBranchFlowReuseScope&) = delete;
+  TBranchFlowReuseScope& operator=(const TBranchFlowReuseScope&) = delete;
+
+ private:
+  const TPowerSystem* previousCase_;
+  std::uint32_t previousMark_;
 };
 
 // "Line", "Transformer", "Series Cap", "Breaker", "Disconnector", "ZBR" for 0, 1, 2, 4,

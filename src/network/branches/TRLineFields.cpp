@@ -1015,6 +1015,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       if (!parsed) return 0;
       if (v && base != 0) {
         storedFlows_[static_cast<std::size_t>(index)] = *v / base;
+        flowReuseMark_ = 0;
         SetFlowsCurrent(true);
       }
       return 1;

@@ -3,6 +3,7 @@
 // currents, MVA and percent loading, the limiting flow against a rating, the linearised
 // flow sensitivities, the time-step overload accumulator and the flow report line.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -68,12 +69,27 @@ bool StoreBothEndFlows(TTRLine& line) {
   return true;
 }
 
+// The flow-reuse scope of the thread: its case and its mark (0: none).
+thread_local const TPowerSystem* tReuseCase = nullptr;
+thread_local std::uint32_t tReuseMark = 0;
+std::atomic<std::uint32_t> gLastReuseMark{0};
+
+// The line's stored flows are the AC flows of both ends computed in the thread's scope.
+bool ReusesStoredFlows(TTRLine& line) {
+  return tReuseMark != 0 && line.FlowReuseMark() == tReuseMark && line.GetCase() == tReuseCase;
+}
+
 // What GetFlowAtBus would compute afresh at both ends (AC, the branch neither open nor just
-// switched, the case's flows not current), computed at once and stored; false otherwise.
+// switched, the case's flows not current), computed at once and stored (inside a flow-reuse
+// scope of its case, once); false otherwise.
 bool FreshBothEndFlows(TTRLine& line, bool dc) {
   if (dc || line.IsOpen() || line.GetStateFlag(KyBranchStateStatusSwitched) || CaseBranchFlowsValid(line.GetFromBus()))
     return false;
-  return StoreBothEndFlows(line);
+  if (ReusesStoredFlows(line)) return true;
+  const bool reuse = tReuseMark != 0 && line.GetCase() == tReuseCase;
+  const bool stored = StoreBothEndFlows(line);
+  line.FlowReuseMark() = reuse && stored ? tReuseMark : 0;
+  return stored;
 }
 
 double MVA(double p, double q) { return std::sqrt(p * p + q * q); }
@@ -82,6 +98,19 @@ bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; 
 bool IsPQ(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeLoad; }
 
 }  // namespace
+
+TBranchFlowReuseScope::TBranchFlowReuseScope(const TPowerSystem& ps)
+    : previousCase_(tReuseCase), previousMark_(tReuseMark) {
+  std::uint32_t mark = ++gLastReuseMark;
+  if (mark == 0) mark = ++gLastReuseMark;  // (0 marks no scope)
+  tReuseCase = &ps;
+  tReuseMark = mark;
+}
+
+TBranchFlowReuseScope::~TBranchFlowReuseScope() {
+  tReuseCase = previousCase_;
+  tReuseMark = previousMark_;
+}
 
 // ---------------------------------------------------------------------------------------
 // Flows at the terminals
@@ -123,12 +152,15 @@ void TTRLine::GetFlowAtBus(const TBus* bus, double& p, bool force, bool dc, doub
   const bool atFrom = bus == fromBus_;
   const int pIndex = atFrom ? KyFlowMWFrom : KyFlowMWTo;
   const int qIndex = atFrom ? KyFlowMvarFrom : KyFlowMvarTo;
-  if (!CaseBranchFlowsValid(bus)) {
+  // (An AC flow of one end is the one computed with both: a line holding its scope's flows
+  // answers them.)
+  if (!CaseBranchFlowsValid(bus) && (dc || !ReusesStoredFlows(*this))) {
     double pp = 0;
     double qq = 0;
     ComputeFlowAtBus(bus, pp, dc, qq);
     storedFlows_[static_cast<std::size_t>(pIndex)] = pp;
     storedFlows_[static_cast<std::size_t>(qIndex)] = qq;
+    flowReuseMark_ = 0;
   }
   p = storedFlows_[static_cast<std::size_t>(pIndex)];
   q = storedFlows_[static_cast<std::size_t>(qIndex)];
@@ -175,6 +207,7 @@ double TTRLine::GetStoredMWFlowFrom() {
 
 void TTRLine::UpdateStoredFlows(bool dc) {
   storedFlows_ = {};
+  flowReuseMark_ = 0;
   if (IsOpen()) return;
   if (!dc && StoreBothEndFlows(*this)) return;
   ComputeFlowAtBus(fromBus_, storedFlows_[KyFlowMWFrom], dc, storedFlows_[KyFlowMvarFrom]);
@@ -188,6 +221,7 @@ void TTRLine::UpdateStoredFlowsIfStale(bool dc) {
 }
 
 void TTRLine::SetStoredFlows(double q, double p) {
+  flowReuseMark_ = 0;
   storedFlows_[KyFlowMWFrom] = p;
   storedFlows_[KyFlowMWTo] = -p;
   storedFlows_[KyFlowMvarFrom] = q;

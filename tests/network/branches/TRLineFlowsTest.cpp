@@ -156,6 +156,37 @@ TEST_F(BranchFlowTest, BothEndsTakenAtOnceEqualEachEndOnItsOwn) {
     }
 }
 
+// Inside a flow-reuse scope the MVA questions answer the flows first computed there; stored
+// flows written any other way (a DC question here) are computed afresh, and after the scope
+// every question follows the voltages again.
+TEST_F(BranchFlowTest, AReuseScopeAnswersTheFlowsComputedInItAndNothingElse) {
+  auto afresh = [](TTRLine* line) {
+    double p = 0;
+    double q = 0;
+    double mva = 0;
+    for (const TBus* end : {line->GetFromBus(), line->GetToBus()}) {
+      line->ComputeFlowAtBus(end, p, false, q);
+      mva = std::max(mva, std::sqrt(p * p + q * q));
+    }
+    return mva;
+  };
+  std::vector<double> before;
+  for (TTRLine* line : All()) before.push_back(line->GetMaxMVAFlow(false));
+  const double v2 = Bus(2)->GetVoltPU();
+  {
+    const TBranchFlowReuseScope scope(ps_);
+    for (std::size_t k = 0; k < All().size(); ++k) EXPECT_EQ(All()[k]->GetMaxMVAFlow(false), before[k]) << k;
+    Bus(2)->SetVoltPolar(v2 + 0.05, Bus(2)->GetAngleRad());
+    for (std::size_t k = 0; k < All().size(); ++k) EXPECT_EQ(All()[k]->GetMaxMVAFlow(false), before[k]) << k;
+    l12_->GetMWFlowAtBus(Bus(1), true);
+    EXPECT_EQ(l12_->GetMaxMVAFlow(false), afresh(l12_));
+    EXPECT_NE(l12_->GetMaxMVAFlow(false), before[0]);
+  }
+  for (TTRLine* line : All()) EXPECT_EQ(line->GetMaxMVAFlow(false), afresh(line)) << line->GetFromBus()->GetName();
+  EXPECT_NE(xf23_->GetMaxMVAFlow(false), before[1]);
+  Bus(2)->SetVoltPolar(v2, Bus(2)->GetAngleRad());
+}
+
 TEST_F(BranchFlowTest, OpenBranchReportsZeroUnlessForced) {
   l34_->SetStatus(0);
   double p = 1;
