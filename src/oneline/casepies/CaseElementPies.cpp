@@ -218,11 +218,11 @@ const char* InitialPieField(TKind kind) {
   }
 }
 
-const char* InitialPieStyle(TKind kind) {
+std::string_view InitialPieStyle(TKind kind) {
   switch (kind) {
-    case TKind::SwitchedShunt: return "Default_SwitchedShuntStyle";
-    case TKind::Line: return "Default_LTCStyle";
-    default: return "Default_GenStyle";
+    case TKind::SwitchedShunt: return KyDefaultSwitchedShuntStyleName;
+    case TKind::Line: return KyDefaultLTCStyleName;
+    default: return KyDefaultGenStyleName;
   }
 }
 
@@ -244,7 +244,7 @@ TCaseElementPie::TCaseElementPie(TKind kind, TNWin* window, double x, double y, 
   if (const std::uint16_t field = FieldOf(kind, InitialPieField(kind))) SetSGFieldTypeAndBusloc(field, 0);
   // The window's list always holds the default styles the new charts start with.
   if (TKyPieChartGaugeStyleVector* styles = PieChartStylesOf(window)) styles->EnsureDefaultStyles();
-  Style = FindWindowStyle(InitialPieStyle(kind));
+  Style = FindWindowStyle(std::string(InitialPieStyle(kind)));
 }
 
 const TKyObjectClass& TCaseElementPie::Class() const { return ClassOfKind(Kind, Transformer); }

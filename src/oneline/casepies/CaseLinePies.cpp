@@ -16,6 +16,7 @@
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -24,8 +25,6 @@
 namespace ky {
 
 namespace {
-
-constexpr std::uint16_t kLineMaxPercentContingency = 402;
 
 // Format kinds of the analog field without text, font, colours and rotation, with size.
 std::uint32_t PieFormatKinds(std::uint32_t kinds) {
@@ -69,7 +68,7 @@ TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t ne
   s.SystemBase = GetSBase();
   bool valid = false;
   s.MaxPercentContingency =
-      static_cast<double>(branch.SGGetValue(kLineMaxPercentContingency, 0, valueKind, valid));
+      static_cast<double>(branch.SGGetValue(KyFieldTypeLineMaxPercentContingency, 0, valueKind, valid));
   s.FromPTDF = branch.GetFromEndPTDFOf(valueKind);
   s.ToPTDF = branch.GetToEndPTDFOf(valueKind);
   s.Energized = branch.IsEnergizedGuarded();
