@@ -190,8 +190,10 @@ bool TLinePieChartObject::FaultDisplayOn() const {
 }
 
 bool TLinePieChartObject::IsInService() const {
-  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
-  return s && s->Closed;
+  // The branch status alone, as a snapshot's Closed holds it.
+  const TTRLine* branch = LinkedBranch();
+  const TPowerSystem* system = Case();
+  return branch && branch->GetStatusOf(system ? system->GetModelMode() : 0);
 }
 
 double TLinePieChartObject::GetShowValuePercent() const {
@@ -228,8 +230,9 @@ void TLinePieChartObject::Draw(TKyCanvas& canvas, bool erase) {
   PieRadius = static_cast<float>(g.PixelRadius);
   PieHalfWidth = static_cast<float>(g.HalfWidth);
   PieHalfHeight = static_cast<float>(g.HalfHeight);
-  LoadingFraction = static_cast<float>(std::fabs(ComputeLoadingFraction()));
   const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  LoadingFraction =
+      static_cast<float>(std::fabs(LinePieFraction(s ? &*s : nullptr, AlwaysUseLimitingFlow(), GetPieStyle())));
   bool coloured = s.has_value();
   const TPieChartOptions* options = WindowPieChartOptions(Window);
   if (coloured && options && options->LineOnlyMonitored) {
