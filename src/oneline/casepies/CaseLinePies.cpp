@@ -171,12 +171,10 @@ bool TLinePieChartObject::HasPieData() const {
 
 bool TLinePieChartObject::IsHiddenInRunMode() const {
   if (!Window) return false;
-  TPieRunModeOptions run{!Window->IsEditMode(), PieOptions().Look().ShowInRunMode, PieOptions().Look().ShowOnlyIfRelevant};
-  if (const TPieChartOptions* options = WindowPieChartOptions(Window)) {
-    run.ShowInRunMode = options->ShowInRunMode;
-    run.OnlyWithRelevantData = options->OnlyIfRelevant;
-  }
-  return IsPieHiddenInRunMode(run, HasPieData());
+  // Without the window's options the defaults: shown in Run mode, relevant or not.
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
+  return IsPieHiddenInRunMode({!Window->IsEditMode(), o ? o->ShowInRunMode : true, o && o->OnlyIfRelevant},
+                              HasPieData());
 }
 
 void TLinePieChartObject::ApplyDisplayFilters() {
