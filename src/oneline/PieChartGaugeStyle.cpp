@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/CaptionLookup.h"
-#include "foundation/NumberFormat.h"
-#include "foundation/StringClass.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/ScreenObjectStyleBits.h"
-#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -204,23 +200,6 @@ int DeletePieChartGaugeStyles(TKyPieChartGaugeStyleVector& styles, const std::ve
     if (s && !s->DefaultStyle) s->ReplacementStyle = replacement;
   styles.ApplyReplacements(switchObjects);
   return deletable;
-}
-
-TStyleDeleteQuestions PieStyleDeleteMessages(std::function<bool(int)> confirmAll) {
-  constexpr std::string_view key = "KYS_Msg_DeleterecordsdefaultstylescannotbedeletedDefaultst";
-  const std::string k(key);
-  TStyleDeleteQuestions q;
-  q.Refuse = [k] {
-    KyMessageBox(GetMsgText("PowerObjGeneric", k + ":3"), GetMsgText("PowerObjGeneric", k + ":4"));
-  };
-  q.Confirm = [k](int deletable) {
-    WideString text = GetMsgText("PowerObjGeneric", k + ":1");
-    text += UTF8ToWide(TrimBlank(LongIntToStrWidth(deletable, 4)));
-    text += GetMsgText("PowerObjGeneric", k + ":2");
-    return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
-  };
-  q.ConfirmAll = std::move(confirmAll);
-  return q;
 }
 
 std::unique_ptr<TScreenObjectStyle> TKyPieChartGaugeStyleVector::CreateStyle(std::string_view name,
