@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/CaptionLookup.h"
-#include "foundation/NumberFormat.h"
-#include "foundation/StringClass.h"
 #include "oneline/OnelineRecord.h"
-#include "ui/MessageSink.h"
+#include "oneline/ScreenObjectStyleBits.h"
 
 namespace ky {
 
@@ -66,10 +63,9 @@ namespace {
 constexpr int kGaugeBlockFormatIndex = 65;
 constexpr int kOldFontFormatIndex = 67;  // the last index whose gauge block carries the font
 constexpr int kFillFlagsFormatIndex = 80;
-constexpr int kFallbackCaseVersion = 177;
-
-std::uint8_t Bit(bool on, int bit) { return on ? static_cast<std::uint8_t>(1u << (bit - 1)) : 0; }
-bool HasBit(std::uint8_t flags, int bit) { return (flags & (1u << (bit - 1))) != 0; }
+using style_record::Bit;
+using style_record::HasBit;
+using style_record::kFallbackFileVersion;
 
 // The fill code of records older than the fill flags carries the four fill settings.
 std::uint8_t OldFillCode(const TKyPieChartGaugeStyle& s) {
@@ -96,7 +92,7 @@ void DecodeOldFillCode(TKyPieChartGaugeStyle& s, std::uint8_t code) {
 
 void TKyPieChartGaugeStyle::WriteToStream(TOnelineWriter& writer, int formatIndex, int fileVersion) const {
   TScreenObjectStyle::WriteToStream(writer, formatIndex, fileVersion);
-  const int index = fileVersion >= kFallbackCaseVersion ? KyStyleFallbackFormatIndex : formatIndex;
+  const int index = fileVersion >= kFallbackFileVersion ? KyStyleFallbackFormatIndex : formatIndex;
   if (index < kGaugeBlockFormatIndex) return;
   writer.Byte(static_cast<std::uint8_t>(Bit(GaugeShowLabels, 1) | Bit(GaugeShowLabelUnits, 2) | Bit(true, 3) |
                                         Bit(GaugeUseFixedWidthSizeRatio, 4) | Bit((GaugeShowValue & 1) != 0, 5) |
@@ -124,7 +120,7 @@ void TKyPieChartGaugeStyle::WriteToStream(TOnelineWriter& writer, int formatInde
 
 void TKyPieChartGaugeStyle::ReadGaugeBlock(TOnelineReader& reader, std::int32_t versionCode, int fileVersion) {
   const std::int32_t code =
-      fileVersion >= kFallbackCaseVersion ? OnelineVersionByIndex(KyStyleFallbackFormatIndex) : versionCode;
+      fileVersion >= kFallbackFileVersion ? OnelineVersionByIndex(KyStyleFallbackFormatIndex) : versionCode;
   if (code < OnelineVersionByIndex(kGaugeBlockFormatIndex)) return;
   const std::uint8_t flags = reader.Byte();
   GaugeShowLabels = HasBit(flags, 1);
@@ -137,23 +133,23 @@ void TKyPieChartGaugeStyle::ReadGaugeBlock(TOnelineReader& reader, std::int32_t 
   GaugeDigitsROD = reader.Byte();
   GaugePercentOverHangTop = reader.Single();
   GaugePercentOverHangBottom = reader.Single();
+  const auto readFillFlags = [&] {
+    const std::uint8_t more = reader.Byte();
+    GaugeUseAbsPercent = HasBit(more, 1);
+    GaugeIgnoreDeadband = HasBit(more, 2);
+    GaugeOverrideLowLimitWithZero = HasBit(more, 3);
+  };
   if (HasBit(flags, 3)) {
     GaugeFixedWidthSizeRatio = reader.Single();
     const std::uint8_t fill = reader.Byte();
     if (code >= OnelineVersionByIndex(kFillFlagsFormatIndex)) {
       GaugeFillOption = fill;
-      const std::uint8_t more = reader.Byte();
-      GaugeUseAbsPercent = HasBit(more, 1);
-      GaugeIgnoreDeadband = HasBit(more, 2);
-      GaugeOverrideLowLimitWithZero = HasBit(more, 3);
+      readFillFlags();
     } else {
       DecodeOldFillCode(*this, fill);
     }
   } else if (code >= OnelineVersionByIndex(kFillFlagsFormatIndex)) {
-    const std::uint8_t more = reader.Byte();
-    GaugeUseAbsPercent = HasBit(more, 1);
-    GaugeIgnoreDeadband = HasBit(more, 2);
-    GaugeOverrideLowLimitWithZero = HasBit(more, 3);
+    readFillFlags();
   }
   if (code < OnelineVersionByIndex(kOldFontFormatIndex + 1)) {
     BorderColor = reader.Int32();
@@ -204,23 +200,6 @@ int DeletePieChartGaugeStyles(TKyPieChartGaugeStyleVector& styles, const std::ve
     if (s && !s->DefaultStyle) s->ReplacementStyle = replacement;
   styles.ApplyReplacements(switchObjects);
   return deletable;
-}
-
-TStyleDeleteQuestions PieStyleDeleteMessages(std::function<bool(int)> confirmAll) {
-  constexpr std::string_view key = "KYS_Msg_DeleterecordsdefaultstylescannotbedeletedDefaultst";
-  const std::string k(key);
-  TStyleDeleteQuestions q;
-  q.Refuse = [k] {
-    KyMessageBox(GetMsgText("PowerObjGeneric", k + ":3"), GetMsgText("PowerObjGeneric", k + ":4"));
-  };
-  q.Confirm = [k](int deletable) {
-    WideString text = GetMsgText("PowerObjGeneric", k + ":1");
-    text += UTF8ToWide(TrimBlank(LongIntToStrWidth(deletable, 4)));
-    text += GetMsgText("PowerObjGeneric", k + ":2");
-    return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
-  };
-  q.ConfirmAll = std::move(confirmAll);
-  return q;
 }
 
 std::unique_ptr<TScreenObjectStyle> TKyPieChartGaugeStyleVector::CreateStyle(std::string_view name,

@@ -82,8 +82,5 @@ struct TStyleDeleteQuestions {
 int DeletePieChartGaugeStyles(TKyPieChartGaugeStyleVector& styles, const std::vector<TScreenObjectStyle*>& selected,
                               const TStyleDeleteQuestions& questions,
                               const TScreenObjectStyleVector::TStyleSwitch& switchObjects);
-// The grid's questions through the message sink: the refusal and the question of the count,
-// and the base grid's confirmation given.
-TStyleDeleteQuestions PieStyleDeleteMessages(std::function<bool(int deletable)> confirmAll);
 
 }  // namespace ky

@@ -12,6 +12,7 @@
 #include "objects/SGFieldList.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/ScreenObjectStyleBits.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -111,7 +112,9 @@ constexpr std::int32_t kBackgroundVersion = OnelineVersionFromDate(2005, 6, 16);
 constexpr std::int32_t kBorderFontVersion = OnelineVersionFromDate(2005, 8, 16);
 constexpr int kBackgroundFormatIndex = 64;
 constexpr int kBorderFontFormatIndex = 68;
-constexpr int kFallbackFileVersion = 177;
+using style_record::Bit;
+using style_record::HasBit;
+using style_record::kFallbackFileVersion;
 
 std::int32_t EffectiveVersionCode(std::int32_t versionCode, int fileVersion) {
   if (fileVersion >= kFallbackFileVersion && versionCode == 0) return OnelineVersionByIndex(KyStyleFallbackFormatIndex);
@@ -122,9 +125,6 @@ int EffectiveFormatIndex(int formatIndex, int fileVersion) {
   if (fileVersion >= kFallbackFileVersion && formatIndex == 0) return KyStyleFallbackFormatIndex;
   return formatIndex;
 }
-
-std::uint8_t Bit(bool on, int bit) { return on ? static_cast<std::uint8_t>(1u << (bit - 1)) : 0; }
-bool HasBit(std::uint8_t flags, int bit) { return (flags & (1u << (bit - 1))) != 0; }
 
 }  // namespace
 

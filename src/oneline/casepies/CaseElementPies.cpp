@@ -1,7 +1,10 @@
 #include "oneline/casepies/CaseElementPies.h"
 
 #include <array>
+#include <mutex>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -83,60 +86,122 @@ std::uint16_t FieldOf(TKind kind, const char* variable) {
   return parsed.Ok ? parsed.FieldType : 0;
 }
 
-struct TDeviceLimit {
+struct TDeviceLimitName {
   const char* Field;
   const char* Upper;  // null: the bus's voltage limits
   const char* Lower;  // null: the low limit stays (unless Upper is null too)
   int Location;
 };
 
-std::vector<TDeviceLimit> DeviceLimitsOf(TKind kind) {
+struct TFieldLabelName {
+  const char* Field;
+  const char* Text;  // ppp, qqq and sss stand for the power units
+};
+
+constexpr TDeviceLimitName kBusLimits[] = {{"BusPUVolt", nullptr, nullptr, 0},
+                                           {"BusGenMW", "GenMWMax", "GenMWMin", 1},
+                                           {"BusGenMVR", "GenMVRMax", "GenMVRMin", 1},
+                                           {"BusSS", "SSMaxMVR", "SSMinMVR", 0}};
+constexpr TDeviceLimitName kGroupLimits[] = {{"BGGenMW", "GenMWMax", "GenMWMin", 0},
+                                             {"BGGenMVR", "GenMVRMax", "GenMVRMin", 0},
+                                             {"BGShuntMVR", "SSMaxMVR", "SSMinMVR", 0}};
+constexpr TDeviceLimitName kGenLimits[] = {{"GenMW", "GenMWMax", "GenMWMin", 0},
+                                           {"GenMVR", "GenMVRMax", "GenMVRMin", 0},
+                                           {"GenMVA", "GenMVABase", nullptr, 0}};
+constexpr TDeviceLimitName kOwnerLimits[] = {{"GenMW", "GenMWMax", "GenMWMin", 0},
+                                             {"GenMVR", "GenMVRMax", "GenMVRMin", 0}};
+constexpr TDeviceLimitName kInjectionLimits[] = {{"PVInjGrpGenMW", "GenMWMax", "GenMWMin", 0},
+                                                 {"PVInjGrpGenMVR", "GenMVRMax", "GenMVRMin", 0}};
+constexpr TDeviceLimitName kShuntLimits[] = {{"SSAMVR", "SSMaxMVR", "SSMinMVR", 0}};
+// An empty name is a fixed limit: 100 and 0 for the percent fields, 0 below a flow.
+constexpr TDeviceLimitName kLineLimits[] = {{"LineTap", "XFTapMax", "XFTapMin", 0},
+                                            {"LinePhase", "XFTapMax", "XFTapMin", 0},
+                                            {"LinePercent", "", "", 0},
+                                            {"LineMaxPercent", "", "", 0},
+                                            {"LineLimitPercent", "", "", 0},
+                                            {"LineLimitFlow", "LineLimitValue", "", 0}};
+
+constexpr TFieldLabelName kBusLabels[] = {{"BusPUVolt", "Volt (pu)"}, {"BusAngle", "Degrees"},
+                                          {"BusGenMW", "Gen ppp"},    {"BusGenMVR", "Gen qqq"},
+                                          {"BusSS", "SS qqq"},        {"BusMCMW", "$/MWh"}};
+constexpr TFieldLabelName kGroupLabels[] = {
+    {"BGGenMW", "Gen ppp"}, {"BGGenMVR", "Gen qqq"}, {"BGShuntMVR", "SS qqq"}, {"BGMinPUVolt", "Min PU"}};
+constexpr TFieldLabelName kOwnerLabels[] = {{"GenMW", "Gen ppp"}, {"GenMVR", "Gen qqq"}};
+constexpr TFieldLabelName kGenLabels[] = {{"GenMW", "ppp"}, {"GenMVR", "qqq"}, {"GenMVA", "sss"}, {"GenVoltSet", "pu"}};
+constexpr TFieldLabelName kInjectionLabels[] = {{"PVInjGrpGenMW", "ppp"}, {"PVInjGrpGenMVR", "qqq"}};
+constexpr TFieldLabelName kShuntLabels[] = {{"SSAMVR", "qqq"}};
+constexpr TFieldLabelName kLineLabels[] = {{"LineTap", "Tap"}, {"LinePhase", "Phase"}};
+
+// A device limit with its fields resolved.
+struct TDeviceLimit {
+  std::uint16_t Field = 0;
+  std::uint16_t Upper = 0;
+  std::uint16_t Lower = 0;
+  int Location = 0;
+  bool BusVoltage = false;    // the bus's voltage limits
+  bool FixedPercent = false;  // 100 above, 0 below
+  bool HasLower = true;
+  bool FixedLower = false;  // 0 below
+};
+
+struct TFieldLabel {
+  std::uint16_t Field = 0;
+  const char* Text = "";
+};
+
+struct TKindTable {
+  std::vector<TDeviceLimit> Limits;
+  std::vector<TFieldLabel> Labels;
+};
+
+TKindTable ResolveKindTable(TKind kind) {
+  std::span<const TDeviceLimitName> limits;
+  std::span<const TFieldLabelName> labels;
   switch (kind) {
-    case TKind::Bus:
-      return {{"BusPUVolt", nullptr, nullptr, 0},
-              {"BusGenMW", "GenMWMax", "GenMWMin", 1},
-              {"BusGenMVR", "GenMVRMax", "GenMVRMin", 1},
-              {"BusSS", "SSMaxMVR", "SSMinMVR", 0}};
+    case TKind::Bus: limits = kBusLimits; labels = kBusLabels; break;
     case TKind::Area:
     case TKind::Zone:
     case TKind::SuperArea:
-    case TKind::Substation:
-      return {{"BGGenMW", "GenMWMax", "GenMWMin", 0},
-              {"BGGenMVR", "GenMVRMax", "GenMVRMin", 0},
-              {"BGShuntMVR", "SSMaxMVR", "SSMinMVR", 0}};
-    case TKind::Generator:
-      return {{"GenMW", "GenMWMax", "GenMWMin", 0},
-              {"GenMVR", "GenMVRMax", "GenMVRMin", 0},
-              {"GenMVA", "GenMVABase", nullptr, 0}};
-    case TKind::Owner:
-      return {{"GenMW", "GenMWMax", "GenMWMin", 0}, {"GenMVR", "GenMVRMax", "GenMVRMin", 0}};
-    case TKind::InjectionGroup:
-      return {{"PVInjGrpGenMW", "GenMWMax", "GenMWMin", 0}, {"PVInjGrpGenMVR", "GenMVRMax", "GenMVRMin", 0}};
-    case TKind::SwitchedShunt:
-      return {{"SSAMVR", "SSMaxMVR", "SSMinMVR", 0}};
-    case TKind::Line:
-      return {{"LineTap", "XFTapMax", "XFTapMin", 0},
-              {"LinePhase", "XFTapMax", "XFTapMin", 0},
-              {"LinePercent", "", "", 0},
-              {"LineMaxPercent", "", "", 0},
-              {"LineLimitPercent", "", "", 0},
-              {"LineLimitFlow", "LineLimitValue", "", 0}};
+    case TKind::Substation: limits = kGroupLimits; labels = kGroupLabels; break;
+    case TKind::Generator: limits = kGenLimits; labels = kGenLabels; break;
+    case TKind::Owner: limits = kOwnerLimits; labels = kOwnerLabels; break;
+    case TKind::InjectionGroup: limits = kInjectionLimits; labels = kInjectionLabels; break;
+    case TKind::SwitchedShunt: limits = kShuntLimits; labels = kShuntLabels; break;
+    case TKind::Line: limits = kLineLimits; labels = kLineLabels; break;
   }
-  return {};
+  const auto field = [kind](const char* name) { return FieldOf(kind, name); };
+  TKindTable table;
+  for (const TDeviceLimitName& n : limits) {
+    TDeviceLimit d;
+    d.Field = field(n.Field);
+    d.Location = n.Location;
+    if (!n.Upper) {
+      d.BusVoltage = true;
+    } else {
+      d.FixedPercent = *n.Upper == '\0';
+      if (!d.FixedPercent) d.Upper = field(n.Upper);
+      d.HasLower = n.Lower != nullptr;
+      d.FixedLower = d.HasLower && *n.Lower == '\0';
+      if (d.HasLower && !d.FixedLower) d.Lower = field(n.Lower);
+    }
+    table.Limits.push_back(d);
+  }
+  for (const TFieldLabelName& n : labels) table.Labels.push_back({field(n.Field), n.Text});
+  return table;
+}
+
+// The device limits and unit labels of a kind, their field names resolved at first use.
+const TKindTable& KindTableOf(TKind kind) {
+  static std::array<std::once_flag, 10> once;
+  static std::array<TKindTable, 10> tables;
+  const auto slot = static_cast<std::size_t>(kind);
+  std::call_once(once[slot], [&] { tables[slot] = ResolveKindTable(kind); });
+  return tables[slot];
 }
 
 double RecordValue(const TKyObject& record, std::uint16_t field, int location, int mode) {
   bool valid = false;
   return static_cast<double>(record.SGGetValue(field, location, mode, valid));
-}
-
-std::string PowerUnit(char which) {
-  const bool kilo = PowerUnitMultiplier() == 1000;
-  switch (which) {
-    case 'P': return kilo ? "kW" : "MW";
-    case 'Q': return kilo ? "kvar" : "Mvar";
-    default: return kilo ? "kVA" : "MVA";
-  }
 }
 
 }  // namespace
@@ -153,11 +218,11 @@ const char* InitialPieField(TKind kind) {
   }
 }
 
-const char* InitialPieStyle(TKind kind) {
+std::string_view InitialPieStyle(TKind kind) {
   switch (kind) {
-    case TKind::SwitchedShunt: return "Default_SwitchedShuntStyle";
-    case TKind::Line: return "Default_LTCStyle";
-    default: return "Default_GenStyle";
+    case TKind::SwitchedShunt: return KyDefaultSwitchedShuntStyleName;
+    case TKind::Line: return KyDefaultLTCStyleName;
+    default: return KyDefaultGenStyleName;
   }
 }
 
@@ -179,7 +244,7 @@ TCaseElementPie::TCaseElementPie(TKind kind, TNWin* window, double x, double y, 
   if (const std::uint16_t field = FieldOf(kind, InitialPieField(kind))) SetSGFieldTypeAndBusloc(field, 0);
   // The window's list always holds the default styles the new charts start with.
   if (TKyPieChartGaugeStyleVector* styles = PieChartStylesOf(window)) styles->EnsureDefaultStyles();
-  Style = FindWindowStyle(InitialPieStyle(kind));
+  Style = FindWindowStyle(std::string(InitialPieStyle(kind)));
 }
 
 const TKyObjectClass& TCaseElementPie::Class() const { return ClassOfKind(Kind, Transformer); }
@@ -251,24 +316,20 @@ TPieLimits TCaseElementPie::GetLimits(int mode, bool repair) const {
     int location = 0;
     GetSGFieldTypeAndBusloc(field, location);
     const int kind = mode == 2 ? 0 : mode;  // differences read the present case's limits
-    for (const TDeviceLimit& d : DeviceLimitsOf(Kind)) {
-      if (FieldOf(Kind, d.Field) != field) continue;
+    for (const TDeviceLimit& d : KindTableOf(Kind).Limits) {
+      if (d.Field != field) continue;
       l.UsesDeviceLimits = true;
       double upper = 0, lower = 0;
-      bool hasLower = true;
-      if (!d.Upper) {
+      if (d.BusVoltage) {
         const auto* bus = dynamic_cast<const TBus*>(LinkedObject);
         upper = bus ? bus->GetVoltLimitHigh() : 0;
         lower = bus ? bus->GetVoltLimitLow() : 0;
       } else {
-        // An empty name is a fixed limit: 100 and 0 for the percent fields, 0 below a flow.
-        const bool percent = *d.Upper == '\0';
-        upper = percent ? 100.0 : RecordValue(*LinkedObject, FieldOf(Kind, d.Upper), d.Location, kind);
-        hasLower = d.Lower != nullptr;
-        lower = !hasLower || *d.Lower == '\0' ? 0.0 : RecordValue(*LinkedObject, FieldOf(Kind, d.Lower), d.Location, kind);
+        upper = d.FixedPercent ? 100.0 : RecordValue(*LinkedObject, d.Upper, d.Location, kind);
+        lower = !d.HasLower || d.FixedLower ? 0.0 : RecordValue(*LinkedObject, d.Lower, d.Location, kind);
       }
       if (UseDeviceHighLimit) l.High = upper;
-      if (UseDeviceLowLimit && hasLower) l.Low = lower;
+      if (UseDeviceLowLimit && d.HasLower) l.Low = lower;
       break;
     }
   }
@@ -286,41 +347,8 @@ std::string TCaseElementPie::GetFieldUnitText() const {
   std::uint16_t field = 0;
   int location = 0;
   GetSGFieldTypeAndBusloc(field, location);
-  struct TLabel {
-    const char* Field;
-    const char* Text;  // a leading P, Q or S stands for the power unit
-  };
-  static const std::vector<TLabel> bus = {{"BusPUVolt", "Volt (pu)"}, {"BusAngle", "Degrees"}, {"BusGenMW", "Gen P"},
-                                          {"BusGenMVR", "Gen Q"},     {"BusSS", "SS Q"},       {"BusMCMW", "$/MWh"}};
-  static const std::vector<TLabel> group = {
-      {"BGGenMW", "Gen P"}, {"BGGenMVR", "Gen Q"}, {"BGShuntMVR", "SS Q"}, {"BGMinPUVolt", "Min PU"}};
-  static const std::vector<TLabel> owner = {{"GenMW", "Gen P"}, {"GenMVR", "Gen Q"}};
-  static const std::vector<TLabel> gen = {{"GenMW", "P"}, {"GenMVR", "Q"}, {"GenMVA", "S"}, {"GenVoltSet", "pu"}};
-  static const std::vector<TLabel> injection = {{"PVInjGrpGenMW", "P"}, {"PVInjGrpGenMVR", "Q"}};
-  static const std::vector<TLabel> shunt = {{"SSAMVR", "Q"}};
-  static const std::vector<TLabel> line = {{"LineTap", "Tap"}, {"LinePhase", "Phase"}};
-  const std::vector<TLabel>* labels = nullptr;
-  switch (Kind) {
-    case TKind::Bus: labels = &bus; break;
-    case TKind::Area:
-    case TKind::Zone:
-    case TKind::SuperArea:
-    case TKind::Substation: labels = &group; break;
-    case TKind::Owner: labels = &owner; break;
-    case TKind::Generator: labels = &gen; break;
-    case TKind::InjectionGroup: labels = &injection; break;
-    case TKind::SwitchedShunt: labels = &shunt; break;
-    case TKind::Line: labels = &line; break;
-  }
-  for (const TLabel& label : *labels) {
-    if (FieldOf(Kind, label.Field) != field) continue;
-    std::string text = label.Text;
-    // "Gen P", "SS Q", "P": the last letter names the power unit.
-    const char last = text.back();
-    if ((last == 'P' || last == 'Q' || last == 'S') && (text.size() == 1 || text[text.size() - 2] == ' '))
-      text = text.substr(0, text.size() - 1) + PowerUnit(last);
-    return text;
-  }
+  for (const TFieldLabel& label : KindTableOf(Kind).Labels)
+    if (label.Field == field) return TrimBlank(ExpandCaptionPlaceholdersAnsi(label.Text));
   return TGenericPiechartGaugeObject::GetFieldUnitText();
 }
 

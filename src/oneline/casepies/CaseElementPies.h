@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "oneline/fields/PieChartKinds.h"
 
@@ -53,7 +54,7 @@ class TCaseElementPie : public TElementPieChartGaugeObject {
 
 // The initial field (by variable name) and style of a new pie of the kind.
 const char* InitialPieField(TElementPieChartGaugeObject::TKind kind);
-const char* InitialPieStyle(TElementPieChartGaugeObject::TKind kind);
+std::string_view InitialPieStyle(TElementPieChartGaugeObject::TKind kind);
 
 void RegisterCaseElementPieClasses();
 

@@ -106,7 +106,11 @@ void TKyGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
   DrawnHeight = size.Height;
   DrawnWidth = size.Width;
   SetPokeRegion();
-  const TGaugeScale scale = Scale();
+  // Each limit may read the linked record: read them once.
+  const double high = GetHighLimit();
+  const double low = GetLowLimit();
+  const double target = GetTarget();
+  const TGaugeScale scale = MakeGaugeScale(low, high);
   const std::optional<double> value = GaugeValue();
   const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
   const TIntRect body = Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, Y);
@@ -119,7 +123,7 @@ void TKyGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
     canvas.Rectangle(Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, fillTop));
   }
   // Marks at the high and low limits and the target.
-  for (const double v : {GetHighLimit(), GetLowLimit(), GetTarget()}) {
+  for (const double v : {high, low, target}) {
     const int py = Window->YToPixel(GaugeMarkY(scale, Y, DrawnHeight, v));
     canvas.Polyline({{Window->XToPixel(X), py}, {Window->XToPixel(X + DrawnWidth), py}});
   }

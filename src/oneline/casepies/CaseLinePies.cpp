@@ -16,6 +16,7 @@
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -24,8 +25,6 @@
 namespace ky {
 
 namespace {
-
-constexpr std::uint16_t kLineMaxPercentContingency = 402;
 
 // Format kinds of the analog field without text, font, colours and rotation, with size.
 std::uint32_t PieFormatKinds(std::uint32_t kinds) {
@@ -69,7 +68,7 @@ TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t ne
   s.SystemBase = GetSBase();
   bool valid = false;
   s.MaxPercentContingency =
-      static_cast<double>(branch.SGGetValue(kLineMaxPercentContingency, 0, valueKind, valid));
+      static_cast<double>(branch.SGGetValue(KyFieldTypeLineMaxPercentContingency, 0, valueKind, valid));
   s.FromPTDF = branch.GetFromEndPTDFOf(valueKind);
   s.ToPTDF = branch.GetToEndPTDFOf(valueKind);
   s.Energized = branch.IsEnergizedGuarded();
@@ -172,12 +171,10 @@ bool TLinePieChartObject::HasPieData() const {
 
 bool TLinePieChartObject::IsHiddenInRunMode() const {
   if (!Window) return false;
-  TPieRunModeOptions run{!Window->IsEditMode(), PieOptions().Look().ShowInRunMode, PieOptions().Look().ShowOnlyIfRelevant};
-  if (const TPieChartOptions* options = WindowPieChartOptions(Window)) {
-    run.ShowInRunMode = options->ShowInRunMode;
-    run.OnlyWithRelevantData = options->OnlyIfRelevant;
-  }
-  return IsPieHiddenInRunMode(run, HasPieData());
+  // Without the window's options the defaults: shown in Run mode, relevant or not.
+  const TPieChartOptions* o = WindowPieChartOptions(Window);
+  return IsPieHiddenInRunMode({!Window->IsEditMode(), o ? o->ShowInRunMode : true, o && o->OnlyIfRelevant},
+                              HasPieData());
 }
 
 void TLinePieChartObject::ApplyDisplayFilters() {
@@ -191,8 +188,10 @@ bool TLinePieChartObject::FaultDisplayOn() const {
 }
 
 bool TLinePieChartObject::IsInService() const {
-  const std::optional<TBranchLoadingSnapshot> s = Snapshot();
-  return s && s->Closed;
+  // The branch status alone, as a snapshot's Closed holds it.
+  const TTRLine* branch = LinkedBranch();
+  const TPowerSystem* system = Case();
+  return branch && branch->GetStatusOf(system ? system->GetModelMode() : 0);
 }
 
 double TLinePieChartObject::GetShowValuePercent() const {
@@ -229,8 +228,9 @@ void TLinePieChartObject::Draw(TKyCanvas& canvas, bool erase) {
   PieRadius = static_cast<float>(g.PixelRadius);
   PieHalfWidth = static_cast<float>(g.HalfWidth);
   PieHalfHeight = static_cast<float>(g.HalfHeight);
-  LoadingFraction = static_cast<float>(std::fabs(ComputeLoadingFraction()));
   const std::optional<TBranchLoadingSnapshot> s = Snapshot();
+  LoadingFraction =
+      static_cast<float>(std::fabs(LinePieFraction(s ? &*s : nullptr, AlwaysUseLimitingFlow(), GetPieStyle())));
   bool coloured = s.has_value();
   const TPieChartOptions* options = WindowPieChartOptions(Window);
   if (coloured && options && options->LineOnlyMonitored) {

@@ -478,20 +478,23 @@ void TPieChartGaugeDialog::Rename() {
 
 void TPieChartGaugeDialog::Delete() {
   if (!current_ || current_->DefaultStyle) return;
-  if (!Confirm(Msg("KYS_Msg_Deletestyle") + UTF8ToWide(current_->Name) + u"?")) return;
-  TScreenObjectStyleVector& styles = window_.PieGaugeStyles;
-  auto* replacement = static_cast<TKyPieChartGaugeStyle*>(styles.FindFirstDefault());
-  if (!replacement) replacement = static_cast<TKyPieChartGaugeStyle*>(styles.GetDefaultStyle());
+  TKyPieChartGaugeStyleVector& styles = window_.PieGaugeStyles;
   TKyPieChartGaugeStyle* deleted = current_;
-  deleted->ReplacementStyle = replacement;
-  const int position = CurrentPosition();
-  TScreenObjectStyle* next = styles.GetStyle(position > 1 ? position - 1 : position + 1);
-  current_ = static_cast<TKyPieChartGaugeStyle*>(next);
-  for (TScreenLListRec* rec = window_.Objects().First(); rec; rec = rec->Next)
-    if (auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(rec->Item); pie && pie->Style == deleted)
-      pie->Style = replacement;
-  styles.RemoveReplacedStyles();
-  ShowCurrentStyle();
+  TStyleDeleteQuestions questions;
+  questions.ConfirmAll = [&](int) {
+    if (!Confirm(Msg("KYS_Msg_Deletestyle") + UTF8ToWide(deleted->Name) + u"?")) return false;
+    // A list without a default style takes the plain default, the deleted style's objects with it.
+    if (!styles.FindFirstDefault()) styles.GetDefaultStyle();
+    const int position = CurrentPosition();
+    current_ = static_cast<TKyPieChartGaugeStyle*>(styles.GetStyle(position > 1 ? position - 1 : position + 1));
+    return true;
+  };
+  const auto switchObjects = [this](TScreenObjectStyle& from, TScreenObjectStyle& to) {
+    for (TScreenLListRec* rec = window_.Objects().First(); rec; rec = rec->Next)
+      if (auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(rec->Item); pie && pie->Style == &from)
+        pie->Style = static_cast<TKyPieChartGaugeStyle*>(&to);
+  };
+  if (DeletePieChartGaugeStyles(styles, {deleted}, questions, switchObjects) > 0) ShowCurrentStyle();
 }
 
 void TPieChartGaugeDialog::Step(int direction) {

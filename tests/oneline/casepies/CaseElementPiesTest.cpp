@@ -16,6 +16,7 @@
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -167,6 +168,29 @@ TEST_F(CaseElementPies, DeviceLimitsReplaceTheOwnOnlyWithoutStyleLimits) {
   l = pie.GetLimits(0, false);
   EXPECT_FALSE(l.UsesDeviceLimits);
   EXPECT_DOUBLE_EQ(l.High, 9.0);
+}
+
+TEST_F(CaseElementPies, UnitTextsFollowThePowerUnits) {
+  TCaseElementPie gen(TKind::Generator, window_.get(), 0, 0, 10);
+  TCaseElementPie bus(TKind::Bus, window_.get(), 0, 0, 10);
+  struct TCase {
+    TCaseElementPie* Pie;
+    const char* Field;
+    const char* Mega;
+    const char* Kilo;
+  };
+  const TCase cases[] = {{&gen, "GenMW", "MW", "kW"},           {&gen, "GenMVA", "MVA", "kVA"},
+                         {&gen, "GenVoltSet", "pu", "pu"},      {&bus, "BusGenMVR", "Gen Mvar", "Gen kvar"},
+                         {&bus, "BusSS", "SS Mvar", "SS kvar"}, {&bus, "BusMCMW", "$/MWh", "$/MWh"}};
+  std::string message;
+  for (const int kilo : {0, 1}) {
+    ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(kilo, message));
+    for (const TCase& c : cases) {
+      ASSERT_TRUE(c.Pie->ChooseField(c.Field)) << c.Field;
+      EXPECT_EQ(c.Pie->GetFieldUnitText(), kilo ? c.Kilo : c.Mega) << c.Field;
+    }
+  }
+  ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(0, message));
 }
 
 TEST_F(CaseElementPies, ADeadbandOutsideTheLimitsBecomesTheirMiddle) {
