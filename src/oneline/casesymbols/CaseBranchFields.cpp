@@ -514,7 +514,7 @@ bool TSeriesCapAnaObject::RunClick(int arrow, bool repeated) {
     TBus* from = branch->GetFromBus();
     TPowerSystem* system = from ? from->GetCase() : nullptr;
     branch->ChangeBypassStatus(system ? system->GetYBus() : nullptr, !branch->GetNotBypassed());
-    FieldCaseEvents().RefreshAllDisplays();
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
   }
   UpdateValue();
   return true;
