@@ -120,8 +120,7 @@ void TBusAnaObject::UpdateValue() {
     Value = 0;
     return;
   }
-  const TPowerSystem* system = CaseOfSymbolWindow(*this);
-  const int kind = system ? system->GetModelMode() : KyModelModePresent;
+  const int kind = CaseFieldValueKind(*this);
   const auto* base = dynamic_cast<const TBCBus*>(bus->GetBaseCaseRecord());
   switch (ANATYPE) {
     case 0: {
@@ -140,10 +139,6 @@ void TBusAnaObject::UpdateValue() {
 std::string TBusAnaObject::FieldTextPlusSuffixText() const {
   const TBus* bus = LinkedBus();
   if (!bus) return "?????";
-  const auto withSuffix = [this](std::string text) {
-    if (IncludeSuffix && !Text.empty()) text += " " + Text;
-    return text;
-  };
   switch (ANATYPE) {
     case -2: return std::string(TrimBlankView(bus->GetName()));
     case -1: return std::to_string(bus->GetBusNum());
@@ -151,7 +146,7 @@ std::string TBusAnaObject::FieldTextPlusSuffixText() const {
     case 10:
     case 11:
     case 12:
-    case 13: return withSuffix(FormatRealWithDecimals(Digits, Decimals, Value));
+    case 13: return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
     default: break;
   }
   if (ANATYPE > 100) {
@@ -159,7 +154,7 @@ std::string TBusAnaObject::FieldTextPlusSuffixText() const {
     if (type < 0) return "?????";
     const auto width = static_cast<std::uint8_t>(std::clamp<int>(Digits, 0, 255));
     const auto decimals = static_cast<std::uint8_t>(std::clamp<int>(Decimals, 0, 255));
-    return withSuffix(bus->SGGetField(static_cast<std::uint16_t>(type), BUSLOC, width, decimals));
+    return CaseFieldWithSuffix(*this, bus->SGGetField(static_cast<std::uint16_t>(type), BUSLOC, width, decimals));
   }
   return "?????";
 }
