@@ -255,7 +255,6 @@ std::int32_t TBusAnaObject::GetFontColor() const {
 // While fault results show, codes 0 and 12 draw the bus's phase voltage magnitudes (pu) or
 // angles (deg) when the solver has them; other codes of 0 and above draw nothing.
 void TBusAnaObject::Draw(TKyCanvas& canvas, bool erase) {
-  const std::int16_t decimals = Decimals;
   if (ANATYPE < 0 || !CaseFieldInFaultDisplay(*this)) {
     CaseFieldDrawValue<TBusAnaGenericObject>(*this, canvas, erase);
   } else if (ANATYPE == 0 || ANATYPE == 12) {
@@ -271,7 +270,6 @@ void TBusAnaObject::Draw(TKyCanvas& canvas, bool erase) {
     }
     if (have) CaseFieldDrawPhases<TBusAnaGenericObject>(*this, canvas, erase, values, ANATYPE == 0 ? "pu" : "deg", choice);
   }
-  Decimals = decimals;
 }
 
 }  // namespace ky
