@@ -357,9 +357,7 @@ std::string TLoadAnaObject::FieldTextPlusSuffixText() const {
 
 bool TLoadAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
   if (ANATYPE > 100) return TLoadAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
-  location = 0;
-  fieldType = static_cast<std::uint16_t>(ANATYPE == 0 ? kLoadMW : ANATYPE == 1 ? kLoadMVR : 0);
-  return fieldType != 0;
+  return CaseFieldCodeFieldType(*this, fieldType, location);
 }
 
 void TLoadAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
@@ -499,9 +497,7 @@ std::string TShuntAnaObject::FieldTextPlusSuffixText() const {
 
 bool TShuntAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
   if (ANATYPE > 100) return TShuntAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
-  location = 0;
-  fieldType = static_cast<std::uint16_t>(ANATYPE == 0 ? kShuntActualMvar : 0);
-  return fieldType != 0;
+  return CaseFieldCodeFieldType(*this, fieldType, location);
 }
 
 void TShuntAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
