@@ -237,7 +237,7 @@ void TBusAnaObject::VerifyOverlappingBus(TBusGenericObject* busSymbol) {
 
 void TBusAnaObject::VerifyOverlappingObject() {
   if (IgnoreOverlappingObject()) return;
-  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(FindObjectUnderField(
+  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(FindObjectUnder(
       *this, [](const TScreenObject& object) { return dynamic_cast<const TBusGenericObject*>(&object) != nullptr; })));
 }
 

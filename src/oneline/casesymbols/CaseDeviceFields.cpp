@@ -80,7 +80,7 @@ void RelinkDeviceField(TGLSAnaGenericObject& field, TSwitchedBusObject* symbol, 
 
 template <class Symbol>
 TSwitchedBusObject* DeviceSymbolUnder(const TScreenObject& field) {
-  return dynamic_cast<Symbol*>(FindObjectUnderField(
+  return dynamic_cast<Symbol*>(FindObjectUnder(
       field, [](const TScreenObject& object) { return dynamic_cast<const Symbol*>(&object) != nullptr; }));
 }
 

@@ -486,17 +486,9 @@ bool TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingBus(TBusObject* busSymbol, 
 
 template <class Base, class Kind>
 void TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingObject() {
-  const TKyFormGeneric* window = this->GenericWindow();
-  if (!window || IgnoreOverlappingObject()) return;
-  double distance = 0;
-  const double x = this->X;
-  const double y = this->Y;
-  TScreenObject* found = window->FindSymbolNear(
-      nullptr,
-      [x, y](const TScreenObject& object) {
-        return dynamic_cast<const TBusObject*>(&object) != nullptr && object.ContainsPoint(x, y);
-      },
-      [](const TScreenObject&) { return 0.0; }, distance);
+  if (!this->GenericWindow() || IgnoreOverlappingObject()) return;
+  TScreenObject* found = FindObjectUnder(
+      *this, [](const TScreenObject& object) { return dynamic_cast<const TBusObject*>(&object) != nullptr; });
   TDeviceMoveRequest request;
   VerifyOverlappingBus(static_cast<TBusObject*>(found), request);
 }
