@@ -225,7 +225,7 @@ void TGenAnaObject::Draw(TKyCanvas& canvas, bool erase) {
     std::complex<double> i;
     if (!solver->GenFaultCurrent(*gen, true, k + 1, i)) return;
     double magnitude = live ? std::abs(i) : 0.0;
-    if (amps) magnitude = kv > 0 ? magnitude * 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0;
+    if (amps) magnitude = kv > 0 ? magnitude * 1000.0 * TGen::CurrentFromMVA(kv, GetSBase()) : 0.0;
     values[k] = magnitude;
   }
   CaseFieldDrawPhases<TGenAnaGenericObject>(*this, canvas, erase, values, amps ? "AMP" : "pu", choice);
