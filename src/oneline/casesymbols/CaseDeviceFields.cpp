@@ -530,7 +530,8 @@ bool TShuntAnaObject::RunClick(int arrow, bool repeated) {
   TSwitchedSHunt* shunt = LinkedShunt();
   if (ANATYPE != 0 || shunt->GetControlMode() == KySSModeBusShunt) return true;
   if (repeated) {
-    if (arrow != 0 && shunt->GetControlMode() == KySSModeFixed) shunt->StepBlock(arrow > 0);
+    // A held button steps a fixed shunt only (StepBlock refuses any other mode).
+    if (arrow != 0) shunt->StepBlock(arrow > 0);
   } else {
     CaseFieldMarkModified(*this);
     if (arrow != 0) {
