@@ -62,12 +62,6 @@ std::string FirstTwo(const std::string& text) {
   return key;
 }
 
-// The case's branch of the keys (either orientation).
-TTRLine* CaseBranch(const TScreenObject& field, std::int32_t nearBus, std::int32_t farBus, const std::string& circuit) {
-  const TPowerSystem* system = CaseOfSymbolWindow(field);
-  return system ? system->FindBranch(nearBus, farBus, TrimBlankView(circuit)) : nullptr;
-}
-
 // Sets the case's tap and phase of the branch (held in the transformer's range by type).
 void SetTapAndPhase(TTRLine& branch, double tap, double phase) {
   TBus* from = branch.GetFromBus();
@@ -103,19 +97,24 @@ std::unique_ptr<TScreenObject> TLineAnaObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TLineAnaObject(*this));
 }
 
-bool TLineAnaObject::LinkObject() {
+TTRLine* TLineAnaObject::FindKeyedBranch() {
   TPowerSystem* system = CaseOfSymbolWindow(*this);
   nearBus_ = system ? system->GetBusByNumber(NearBus) : nullptr;
   farBus_ = system ? system->GetBusByNumber(FarBus) : nullptr;
+  return nearBus_ && farBus_ ? nearBus_->FindBranch(farBus_, TrimBlankView(Circuit)) : nullptr;
+}
+
+bool TLineAnaObject::LinkObject() {
+  TTRLine* branch = FindKeyedBranch();
   TKyObject* linked = nullptr;
   if (nearBus_ && farBus_) {
     const std::string id = Circuit.substr(0, 1);
     if (IsDCCode(ANATYPE)) {
       linked = nearBus_->FindDCLine(farBus_, id);
     } else if (ANATYPE <= 8) {
-      linked = nearBus_->FindBranch(farBus_, TrimBlankView(Circuit));
+      linked = branch;
     } else if (ANATYPE > 100) {
-      if (system->BranchCount() > 0) linked = nearBus_->FindBranch(farBus_, TrimBlankView(Circuit));
+      if (CaseOfSymbolWindow(*this)->BranchCount() > 0) linked = branch;
       if (!linked) linked = nearBus_->FindDCLine(farBus_, id);
     }
   }
@@ -355,10 +354,7 @@ std::unique_ptr<TScreenObject> TTransAnaObject::CreateCopy() const {
 }
 
 bool TTransAnaObject::LinkObject() {
-  TPowerSystem* system = CaseOfSymbolWindow(*this);
-  nearBus_ = system ? system->GetBusByNumber(NearBus) : nullptr;
-  farBus_ = system ? system->GetBusByNumber(FarBus) : nullptr;
-  TTRLine* branch = CaseBranch(*this, NearBus, FarBus, Circuit);
+  TTRLine* branch = FindKeyedBranch();
   SetLinkedObject(branch);
   return branch != nullptr;
 }
@@ -470,10 +466,7 @@ std::unique_ptr<TScreenObject> TSeriesCapAnaObject::CreateCopy() const {
 }
 
 bool TSeriesCapAnaObject::LinkObject() {
-  TPowerSystem* system = CaseOfSymbolWindow(*this);
-  nearBus_ = system ? system->GetBusByNumber(NearBus) : nullptr;
-  farBus_ = system ? system->GetBusByNumber(FarBus) : nullptr;
-  TTRLine* branch = nearBus_ ? CaseBranch(*this, NearBus, FarBus, Circuit) : nullptr;
+  TTRLine* branch = FindKeyedBranch();
   SetLinkedObject(branch);
   return branch != nullptr;
 }
@@ -514,7 +507,7 @@ bool TSeriesCapAnaObject::RunClick(int arrow, bool repeated) {
     TBus* from = branch->GetFromBus();
     TPowerSystem* system = from ? from->GetCase() : nullptr;
     branch->ChangeBypassStatus(system ? system->GetYBus() : nullptr, !branch->GetNotBypassed());
-    FieldCaseEvents().RefreshAllDisplays();
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
   }
   UpdateValue();
   return true;

@@ -90,6 +90,9 @@ class TLineAnaObject : public TLineAnaGenericObject {
   // only for codes the class does not take over).
   const TBranchFieldCode* FindCode(int code) const;
   const TBranchFieldCode* FindCodeOfFieldType(int fieldType) const;
+  // Looks both buses up by number (kept in nearBus_ and farBus_) and answers the AC branch
+  // of the keys between them (either orientation; null when a bus is missing).
+  TTRLine* FindKeyedBranch();
   TBus* nearBus_ = nullptr;
   TBus* farBus_ = nullptr;
 };
@@ -103,7 +106,8 @@ class TTransAnaObject : public TLineAnaObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
 
-  // The branch of the keys by the case's look-up, whether or not the bus records exist.
+  // Both buses by number, then the AC branch of the keys (either orientation); unlinked
+  // when a bus is missing.
   bool LinkObject() override;
   int GetHelpContext() const override { return KyHelpContextTransAnaObject; }
   void UpdateUnitSuffix() override;
@@ -134,7 +138,7 @@ class TSeriesCapAnaObject : public TLineAnaObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
 
-  // As the transformer field, but only when the near bus exists.
+  // As the transformer field.
   bool LinkObject() override;
   int GetHelpContext() const override { return KyHelpContextSeriesCapAnaObject; }
   void UpdateUnitSuffix() override;

@@ -120,8 +120,7 @@ void TBusAnaObject::UpdateValue() {
     Value = 0;
     return;
   }
-  const TPowerSystem* system = CaseOfSymbolWindow(*this);
-  const int kind = system ? system->GetModelMode() : KyModelModePresent;
+  const int kind = CaseFieldValueKind(*this);
   const auto* base = dynamic_cast<const TBCBus*>(bus->GetBaseCaseRecord());
   switch (ANATYPE) {
     case 0: {
@@ -140,10 +139,6 @@ void TBusAnaObject::UpdateValue() {
 std::string TBusAnaObject::FieldTextPlusSuffixText() const {
   const TBus* bus = LinkedBus();
   if (!bus) return "?????";
-  const auto withSuffix = [this](std::string text) {
-    if (IncludeSuffix && !Text.empty()) text += " " + Text;
-    return text;
-  };
   switch (ANATYPE) {
     case -2: return std::string(TrimBlankView(bus->GetName()));
     case -1: return std::to_string(bus->GetBusNum());
@@ -151,7 +146,7 @@ std::string TBusAnaObject::FieldTextPlusSuffixText() const {
     case 10:
     case 11:
     case 12:
-    case 13: return withSuffix(FormatRealWithDecimals(Digits, Decimals, Value));
+    case 13: return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
     default: break;
   }
   if (ANATYPE > 100) {
@@ -159,7 +154,7 @@ std::string TBusAnaObject::FieldTextPlusSuffixText() const {
     if (type < 0) return "?????";
     const auto width = static_cast<std::uint8_t>(std::clamp<int>(Digits, 0, 255));
     const auto decimals = static_cast<std::uint8_t>(std::clamp<int>(Decimals, 0, 255));
-    return withSuffix(bus->SGGetField(static_cast<std::uint16_t>(type), BUSLOC, width, decimals));
+    return CaseFieldWithSuffix(*this, bus->SGGetField(static_cast<std::uint16_t>(type), BUSLOC, width, decimals));
   }
   return "?????";
 }
@@ -242,7 +237,7 @@ void TBusAnaObject::VerifyOverlappingBus(TBusGenericObject* busSymbol) {
 
 void TBusAnaObject::VerifyOverlappingObject() {
   if (IgnoreOverlappingObject()) return;
-  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(FindObjectUnderField(
+  VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(FindObjectUnder(
       *this, [](const TScreenObject& object) { return dynamic_cast<const TBusGenericObject*>(&object) != nullptr; })));
 }
 
@@ -260,7 +255,6 @@ std::int32_t TBusAnaObject::GetFontColor() const {
 // While fault results show, codes 0 and 12 draw the bus's phase voltage magnitudes (pu) or
 // angles (deg) when the solver has them; other codes of 0 and above draw nothing.
 void TBusAnaObject::Draw(TKyCanvas& canvas, bool erase) {
-  const std::int16_t decimals = Decimals;
   if (ANATYPE < 0 || !CaseFieldInFaultDisplay(*this)) {
     CaseFieldDrawValue<TBusAnaGenericObject>(*this, canvas, erase);
   } else if (ANATYPE == 0 || ANATYPE == 12) {
@@ -276,7 +270,6 @@ void TBusAnaObject::Draw(TKyCanvas& canvas, bool erase) {
     }
     if (have) CaseFieldDrawPhases<TBusAnaGenericObject>(*this, canvas, erase, values, ANATYPE == 0 ? "pu" : "deg", choice);
   }
-  Decimals = decimals;
 }
 
 }  // namespace ky

@@ -80,7 +80,7 @@ void RelinkDeviceField(TGLSAnaGenericObject& field, TSwitchedBusObject* symbol, 
 
 template <class Symbol>
 TSwitchedBusObject* DeviceSymbolUnder(const TScreenObject& field) {
-  return dynamic_cast<Symbol*>(FindObjectUnderField(
+  return dynamic_cast<Symbol*>(FindObjectUnder(
       field, [](const TScreenObject& object) { return dynamic_cast<const Symbol*>(&object) != nullptr; }));
 }
 
@@ -225,7 +225,7 @@ void TGenAnaObject::Draw(TKyCanvas& canvas, bool erase) {
     std::complex<double> i;
     if (!solver->GenFaultCurrent(*gen, true, k + 1, i)) return;
     double magnitude = live ? std::abs(i) : 0.0;
-    if (amps) magnitude = kv > 0 ? magnitude * 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0;
+    if (amps) magnitude = kv > 0 ? magnitude * 1000.0 * TGen::CurrentFromMVA(kv, GetSBase()) : 0.0;
     values[k] = magnitude;
   }
   CaseFieldDrawPhases<TGenAnaGenericObject>(*this, canvas, erase, values, amps ? "AMP" : "pu", choice);
@@ -357,9 +357,7 @@ std::string TLoadAnaObject::FieldTextPlusSuffixText() const {
 
 bool TLoadAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
   if (ANATYPE > 100) return TLoadAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
-  location = 0;
-  fieldType = static_cast<std::uint16_t>(ANATYPE == 0 ? kLoadMW : ANATYPE == 1 ? kLoadMVR : 0);
-  return fieldType != 0;
+  return CaseFieldCodeFieldType(*this, fieldType, location);
 }
 
 void TLoadAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
@@ -499,9 +497,7 @@ std::string TShuntAnaObject::FieldTextPlusSuffixText() const {
 
 bool TShuntAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
   if (ANATYPE > 100) return TShuntAnaGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
-  location = 0;
-  fieldType = static_cast<std::uint16_t>(ANATYPE == 0 ? kShuntActualMvar : 0);
-  return fieldType != 0;
+  return CaseFieldCodeFieldType(*this, fieldType, location);
 }
 
 void TShuntAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
@@ -534,7 +530,8 @@ bool TShuntAnaObject::RunClick(int arrow, bool repeated) {
   TSwitchedSHunt* shunt = LinkedShunt();
   if (ANATYPE != 0 || shunt->GetControlMode() == KySSModeBusShunt) return true;
   if (repeated) {
-    if (arrow != 0 && shunt->GetControlMode() == KySSModeFixed) shunt->StepBlock(arrow > 0);
+    // A held button steps a fixed shunt only (StepBlock refuses any other mode).
+    if (arrow != 0) shunt->StepBlock(arrow > 0);
   } else {
     CaseFieldMarkModified(*this);
     if (arrow != 0) {

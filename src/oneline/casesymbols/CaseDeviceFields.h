@@ -24,15 +24,13 @@ inline constexpr int KyHelpContextShuntAnaObject = 141;
 
 // Where the fields hand the case events of their clicks (the main window installs one; the
 // default frees them unapplied). The receiver applies and frees the event, then refreshes
-// every display when asked.
+// every display when the event asks for it.
 class IKyFieldCaseEvents {
  public:
   virtual ~IKyFieldCaseEvents() = default;
   virtual void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refreshAllDisplays) = 0;
   // The simulation's present time, the time of the events made.
   virtual long double PresentTime() const { return 0; }
-  // Every open display is to be redrawn (a change reached beyond the window).
-  virtual void RefreshAllDisplays() {}
 };
 // Installs the receiver (not owned; null restores the default) and answers the one before.
 IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events);

@@ -50,11 +50,6 @@ float ValueOf(const TKyObject& record, std::uint16_t field, int kind) {
   return static_cast<float>(record.SGGetValue(field, 0, kind, valid));
 }
 
-int ValueKindOf(const TScreenObject& symbol) {
-  const TPowerSystem* system = CaseOfSymbolWindow(symbol);
-  return system ? system->GetModelMode() : KyModelModePresent;
-}
-
 // Bus number, ID and status of the Java record and of the 3D record (the ID with an int16
 // length there).
 template <class Record>
@@ -238,7 +233,7 @@ template <class Base, class Kind>
 void TCaseDeviceSymbol<Base, Kind>::WriteJavaStream(TKyStream& stream, int detail) const {
   if (detail > 0) {
     if (const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord()))
-      Kind::Java(stream, *record, ValueKindOf(*this));
+      Kind::Java(stream, *record, CaseFieldValueKind(*this));
     else
       JavaInt32(stream, 0);
   }
@@ -249,7 +244,7 @@ template <class Base, class Kind>
 void TCaseDeviceSymbol<Base, Kind>::Write3DStream(TKyStream& stream) const {
   Symbol3DCommonPart(stream, *this);
   if (const auto* record = dynamic_cast<const typename Kind::Record*>(LinkedRecord()))
-    Kind::ThreeD(stream, *record, ValueKindOf(*this));
+    Kind::ThreeD(stream, *record, CaseFieldValueKind(*this));
   else
     NativeValue<std::int32_t>(stream, 0);
 }
@@ -442,7 +437,7 @@ double TCaseDeviceSymbol<Base, Kind>::GetRecordValue(std::uint16_t fieldType, in
   }
   if (!Kind::DrawsField(fieldType)) return 0;
   bool valid = false;
-  return static_cast<double>(record->SGGetValue(fieldType, location, ValueKindOf(*this), valid));
+  return static_cast<double>(record->SGGetValue(fieldType, location, CaseFieldValueKind(*this), valid));
 }
 
 template <class Base, class Kind>
@@ -491,17 +486,9 @@ bool TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingBus(TBusObject* busSymbol, 
 
 template <class Base, class Kind>
 void TCaseDeviceSymbol<Base, Kind>::VerifyOverlappingObject() {
-  const TKyFormGeneric* window = this->GenericWindow();
-  if (!window || IgnoreOverlappingObject()) return;
-  double distance = 0;
-  const double x = this->X;
-  const double y = this->Y;
-  TScreenObject* found = window->FindSymbolNear(
-      nullptr,
-      [x, y](const TScreenObject& object) {
-        return dynamic_cast<const TBusObject*>(&object) != nullptr && object.ContainsPoint(x, y);
-      },
-      [](const TScreenObject&) { return 0.0; }, distance);
+  if (!this->GenericWindow() || IgnoreOverlappingObject()) return;
+  TScreenObject* found = FindObjectUnder(
+      *this, [](const TScreenObject& object) { return dynamic_cast<const TBusObject*>(&object) != nullptr; });
   TDeviceMoveRequest request;
   VerifyOverlappingBus(static_cast<TBusObject*>(found), request);
 }

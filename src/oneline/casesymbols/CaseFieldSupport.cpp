@@ -103,7 +103,7 @@ bool AskFieldRelink(TScreenObject& field, const std::u16string& question) {
   return false;
 }
 
-TScreenObject* FindObjectUnderField(const TScreenObject& field,
+TScreenObject* FindObjectUnder(const TScreenObject& field,
                                     const std::function<bool(const TScreenObject&)>& accept) {
   const auto* window = dynamic_cast<const TKyFormGeneric*>(field.Window);
   if (!window) return nullptr;

@@ -81,9 +81,9 @@ bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, st
 // Any other answer stops asking for this field, No to All for every object of the program
 // (IgnoreOverlappingObject). Never asked (false) while that flag or the field's own is set.
 bool AskFieldRelink(TScreenObject& field, const std::u16string& question);
-// The object of the window under the field's position that Accept takes (the last drawn
-// first is not promised: the window's list order decides).
-TScreenObject* FindObjectUnderField(const TScreenObject& field, const std::function<bool(const TScreenObject&)>& accept);
+// The object of the window, other than the given one, under its position that Accept takes
+// (the last drawn first is not promised: the window's list order decides).
+TScreenObject* FindObjectUnder(const TScreenObject& field, const std::function<bool(const TScreenObject&)>& accept);
 // After the window's display filter: a field the detail rule covers is hidden while the
 // window shows Minimal detail.
 void ApplyMinimalDetailRule(TScreenObject& field, bool covered);

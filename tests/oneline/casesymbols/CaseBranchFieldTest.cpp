@@ -23,12 +23,11 @@ namespace {
 using casesymbols_test::TCaseWindow;
 using casesymbols_test::WriteAndReadBack;
 
-class TRefreshCounter : public IKyFieldCaseEvents {
- public:
-  void SendEventToMainForm(std::unique_ptr<TEvent> /*event*/, bool /*refresh*/) override {}
-  void RefreshAllDisplays() override { ++Refreshes; }
-  int Refreshes = 0;
-};
+// The refresh-all-displays messages the main window received.
+int gRefreshes = 0;
+void CountRefreshes(std::uint32_t message, std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) {
+  if (message == KyMsgRefreshAllDisplays) ++gRefreshes;
+}
 
 // Buses 1 and 2 (bus 2 0.1 rad behind) joined by line 1 and transformer 2 (an LTC of
 // step 0.0125 at tap 1.025, range 0.9 to 1.1, no automatic control).
@@ -53,10 +52,11 @@ class CaseBranchField : public ::testing::Test {
     xf_->XFData()->SetXFAuto(KyXFAutoNo);
     window_ = std::make_unique<TCaseWindow>(&ps_);
     window_->SetMode(KyOnelineRunMode);
-    before_ = SetFieldCaseEvents(&events_);
+    gRefreshes = 0;
+    before_ = SetMainWindowMessageHandler(&CountRefreshes);
   }
   void TearDown() override {
-    SetFieldCaseEvents(before_);
+    SetMainWindowMessageHandler(before_);
     line_->SetBaseCaseRecord(nullptr);
     ps_.SetModelMode(KyModelModePresent, false);
   }
@@ -85,8 +85,7 @@ class CaseBranchField : public ::testing::Test {
   TTRLine* line_ = nullptr;
   TTRLine* xf_ = nullptr;
   std::unique_ptr<TCaseWindow> window_;
-  TRefreshCounter events_;
-  IKyFieldCaseEvents* before_ = nullptr;
+  TKyMainWindowMessageHandler before_ = nullptr;
 };
 
 TEST_F(CaseBranchField, LineCodesReadAtTheNearBusForEachValueKind) {
@@ -268,11 +267,11 @@ TEST_F(CaseBranchField, RunModeClicksChangeTheBranch) {
   auto status = New<TSeriesCapAnaObject>(0);
   status->RunClick(0, false);
   EXPECT_TRUE(line_->GetNotBypassed());
-  EXPECT_EQ(events_.Refreshes, 0);
+  EXPECT_EQ(gRefreshes, 0);
   line_->SetIsSeriesCap(true);
   status->RunClick(0, false);
   EXPECT_FALSE(line_->GetNotBypassed());
-  EXPECT_EQ(events_.Refreshes, 1);
+  EXPECT_EQ(gRefreshes, 1);
 
   // Base-case values and Edit mode take no clicks.
   ps_.SetModelMode(KyModelModeBaseCase, false);
