@@ -42,6 +42,7 @@
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/OnelineNotifier.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -130,6 +131,8 @@ int RunProgramStartup() {
   // The case diagram's own classes: case-bound buses, devices, branches and fields, and the
   // area, zone and super area symbols, the branch pies, flow arrows and gauges.
   RegisterCaseBoundSymbolClasses();
+  // Devices moved and branches reconnected by the case re-key their symbols on every oneline.
+  InstallCaseOnelineNotifier();
   RegisterAreaZoneSymbolClasses();
   RegisterCasePieClasses();
   InstallBreakerFigures();
