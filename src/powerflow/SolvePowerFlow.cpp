@@ -33,6 +33,7 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/AngleSmoothing.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/CaseChecks.h"
 #include "powerflow/InterchangeControl.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -398,6 +399,12 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
   TTemporaryAreas temporary;
   const bool interchange = O::getChkAreaInt();
   const int islandAGC = O::getUseAreaPartsMakeUpPower();
+  if (method != KyMethodDC) {
+    // Regulated buses and control limits made consistent; the counts are the caller's.
+    int errors = 0;
+    int warnings = 0;
+    CheckRegulationConflicts(ps, errors, warnings);
+  }
   if (CheckCaseBeforeSolution(ps, method)) {
     // Start values across branches closed and for buses energised since the last solution.
     if (!dc) EstimateNewlyEnergizedBusVoltages(ps);

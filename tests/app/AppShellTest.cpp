@@ -229,17 +229,28 @@ TEST_F(ShellTest, TheCaseCheckLogsItsFindingsAndOnlyErrorsRefuseRunMode) {
   EXPECT_EQ(ValidateCase(ps).Errors, 0);
   EXPECT_EQ(ValidateCase(ps).Warnings, 0);
 
-  // A slack bus whose generators are all off is a warning.
-  TBus* slack = nullptr;
-  for (TBus* bus : ps.Buses())
-    if (bus->GetBusType() == KyBusTypeSlack) slack = bus;
-  ASSERT_NE(slack, nullptr);
-  for (TGen* gen : slack->Generators()) gen->SetStatus(0);
+  // Run mode is framed by the check's two log lines, the second with the counts.
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   log.Clear();
   EXPECT_TRUE(program_->Modes().EnterRunMode());
-  EXPECT_TRUE(log.Has("slack bus " + std::to_string(slack->GetBusNum()) + " has no online generator"));
-  EXPECT_TRUE(log.Has("errors   0, warnings   1"));
+  EXPECT_TRUE(log.Has(" started at "));
+  EXPECT_TRUE(log.Has("errors   0, warnings   0"));
+
+  // A slack bus without a generator is an error: Run mode is refused and the count logged.
+  TBus* bare = nullptr;
+  for (TBus* bus : ps.Buses())
+    if (bus->Generators().empty()) bare = bus;
+  ASSERT_NE(bare, nullptr);
+  const std::int16_t bareType = bare->GetBusType();
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  bare->SetBusType(KyBusTypeSlack);
+  sink_.boxes.clear();
+  log.Clear();
+  EXPECT_FALSE(program_->Modes().EnterRunMode());
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+  EXPECT_TRUE(log.Has("does not have an attached generator"));
+  EXPECT_TRUE(log.Has("errors   1, warnings   1"));  // and the note of two slack buses
+  bare->SetBusType(bareType);
 
   // A bus in a wrong slot contradicts the case's tables: an error, and Run mode is refused.
   TBus* first = ps.Buses().front();

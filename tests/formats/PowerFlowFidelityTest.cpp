@@ -31,6 +31,7 @@
 #include "foundation/FileStringList.h"
 #include "network/branches/LineShunts.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/CaseChecks.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/TestJson.h"
@@ -474,6 +475,18 @@ TEST_P(PowerFlowFidelityTest, SolvesToItsReference) {
   }
   EXPECT_FALSE(*row.LimitsOnDiffer) << "the limited units agree with the reference now: compare them";
   Compare(ps, "qlim_on");
+}
+
+// The case as read passes the checks before Run mode without an error.
+TEST_P(PowerFlowFidelityTest, EntersRunModeWithoutValidationErrors) {
+  const TRow& row = GetParam();
+  if (*row.Waiting) GTEST_SKIP() << row.Waiting;
+  TOPFSystem ps("Validated");
+  Read(ps);
+  int errors = -1;
+  int warnings = -1;
+  ValidateCase(ps, errors, warnings, true);
+  EXPECT_EQ(errors, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, PowerFlowFidelityTest, ::testing::ValuesIn(Rows()),

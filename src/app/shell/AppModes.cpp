@@ -1,6 +1,5 @@
 #include "app/shell/AppModes.h"
 
-#include <ctime>
 #include <string>
 
 #include "case/CTGSet.h"
@@ -25,23 +24,7 @@ namespace {
 
 constexpr std::string_view kUnit = "KyMain";
 
-std::u16string Log(std::string_view key) { return GetLogText(kUnit, key); }
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
-
-std::u16string NowText() {
-  const std::time_t now = std::time(nullptr);
-  char buffer[64];
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
-  return UTF8ToWide(buffer);
-}
-
-std::u16string Width3(int value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
-  return UTF8ToWide(text);
-}
 
 }  // namespace
 
@@ -88,20 +71,12 @@ bool TKyAppModes::EnterRunMode() {
   if (modeSwitched_ && Mode() == 1) return true;
   modeSwitched_ = true;
   if (TPowerSystem* ps = Case()) {
-    const std::u16string name = UTF8ToWide(ps->GetModelName());
-    AddMessageToLog(Log("KYS_Log_ValidationOfCaseStarted:1") + name + Log("KYS_Log_ValidationOfCaseStarted:2") +
-                        NowText(),
-                    true);
-    const TKyCaseValidation counts = ValidateCase(*ps);
+    const TKyCaseValidation counts = ValidateCaseWithLog(*ps);
     if (counts.Errors > 0) {
       KyMessageDlg(Msg("KYS_Msg_CaseHasValidationErrorsThatMust"), KyDlgCustom, KyBtnOK, 0, KyResultOK, true);
       if (hooks_.ModeChanged) hooks_.ModeChanged(Mode());
       return Mode() == 1;
     }
-    AddMessageToLog(Log("KYS_Log_ValidationOfCaseCompleted:1") + name + Log("KYS_Log_ValidationOfCaseCompleted:2") +
-                        Width3(counts.Errors) + Log("KYS_Log_ValidationOfCaseCompleted:3") + Width3(counts.Warnings) +
-                        Log("KYS_Log_ValidationOfCaseCompleted:4") + NowText(),
-                    true);
     SetRunMode(true);
     SetAppSubMode(1);
     SetDiagramMode(KyDiagramModeRun);

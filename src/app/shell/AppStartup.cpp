@@ -49,6 +49,7 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/OnelineNotifier.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -139,6 +140,8 @@ int RunProgramStartup() {
   // geographic data view objects; the fields of areas, zones, super areas, owners and
   // substations; the branch pies, flow arrows and gauges.
   RegisterCaseBoundSymbolClasses();
+  // Devices moved and branches reconnected by the case re-key their symbols on every oneline.
+  InstallCaseOnelineNotifier();
   RegisterAreaZoneSymbolClasses();
   RegisterSubsystemSymbolClasses();
   RegisterSubstationSymbolClasses();

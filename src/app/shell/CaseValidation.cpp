@@ -1,6 +1,6 @@
 #include "app/shell/CaseValidation.h"
 
-#include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "powerflow/CaseChecks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -20,6 +21,22 @@ namespace ky {
 namespace {
 
 std::u16string Log(std::string_view key) { return GetLogText("KyMain", key); }
+
+std::u16string NowText() {
+  const std::time_t now = std::time(nullptr);
+  char buffer[64];
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+  return UTF8ToWide(buffer);
+}
+
+// A count right-aligned in three places.
+std::u16string Width3(int value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+  return UTF8ToWide(text);
+}
 
 // The records that contradict each other: the bus table (slots, number order, owner case),
 // the devices each bus lists, the ends of each branch. One pass over each table.
@@ -58,19 +75,20 @@ TKyCaseValidation ValidateCase(TPowerSystem& ps) {
     AddMessageToLog(Log("KYS_Log_ValidationError") + UTF8ToWide(problem), true);
     ++counts.Errors;
   }
-  for (TBus* bus : ps.Buses()) {
-    if (!bus->IsConnected()) continue;
-    const std::u16string number = UTF8ToWide(std::to_string(bus->GetBusNum()));
-    if (bus->GetBusType() == KyBusTypeSlack && !bus->FirstOnlineGen(false)) {
-      AddMessageToLog(Log("KYS_Log_ValidationSlackWithoutGen:1") + number + Log("KYS_Log_ValidationSlackWithoutGen:2"),
-                      true);
-      ++counts.Warnings;
-    }
-    if (std::fabs(bus->GetVoltPU()) < 0.01) {
-      AddMessageToLog(Log("KYS_Log_ValidationZeroVoltage:1") + number + Log("KYS_Log_ValidationZeroVoltage:2"), true);
-      ++counts.Warnings;
-    }
-  }
+  if (counts.Errors == 0) ValidateCase(ps, counts.Errors, counts.Warnings, true);
+  return counts;
+}
+
+TKyCaseValidation ValidateCaseWithLog(TPowerSystem& ps) {
+  const std::u16string name = UTF8ToWide(ps.GetModelName());
+  const auto piece = [](std::string_view key, int n) { return GetLogText("KyBuild", std::string(key) + ":" + std::to_string(n)); };
+  constexpr std::string_view started = "KYS_Log_Validationofstartedat";
+  constexpr std::string_view ended = "KYS_Log_Validationofendedat";
+  AddMessageToLog(piece(started, 1) + name + piece(started, 2) + NowText(), true);
+  const TKyCaseValidation counts = ValidateCase(ps);
+  AddMessageToLog(piece(ended, 1) + name + piece(ended, 2) + NowText() + piece(ended, 3) + Width3(counts.Errors) +
+                      piece(ended, 4) + Width3(counts.Warnings),
+                  true);
   return counts;
 }
 

@@ -1,9 +1,10 @@
-// The check of a case before it enters Run mode, one pass over each table (it runs on every
-// switch, also for the largest cases). Every finding goes to the message log; errors (records
-// that contradict each other: the bus table's slots and order, devices listed at a bus they
-// do not stand at, a branch joining a bus the case does not hold) refuse Run mode, warnings
-// (what the solution will stumble on: a slack bus without an online generator, a connected
-// bus at zero voltage) only count.
+// The check of a case before it enters Run mode (it runs on every switch, also for the
+// largest cases). First the records that contradict each other (the bus table's slots and
+// order, devices listed at a bus they do not stand at, a branch joining a bus the case does
+// not hold): each is an error and the case is left as it is. A sound case then gets the
+// consistency checks and repairs of the power flow (powerflow/CaseChecks.h) with the
+// registration of its slack buses. Every finding goes to the message log; errors refuse Run
+// mode, warnings only count.
 #pragma once
 
 namespace ky {
@@ -16,5 +17,9 @@ struct TKyCaseValidation {
 };
 
 TKyCaseValidation ValidateCase(TPowerSystem& ps);
+
+// ValidateCase framed by a log line with the case name and the time before it and one with
+// the counts and the time after it.
+TKyCaseValidation ValidateCaseWithLog(TPowerSystem& ps);
 
 }  // namespace ky

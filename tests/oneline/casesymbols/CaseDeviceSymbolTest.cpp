@@ -15,6 +15,8 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/DeviceFieldPlacement.h"
+#include "oneline/casesymbols/OnelineNotifier.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/OnelineWindow.h"
 #include "network/events/TimedEvent.h"
@@ -120,6 +122,53 @@ TEST_F(CaseDeviceSymbol, LoadDroppedWhereItsIDIsTakenGetsANewIDAndTheSymbolFollo
   // An unlinked symbol moves nothing.
   auto missing = NewLoadSymbol(1, "9");
   EXPECT_FALSE(missing->MoveToBus(*buses_[1], &target, request));
+}
+
+// A load the case moves (its ID taken at the new bus) is re-keyed on every open oneline: its
+// symbol takes the new bus and ID and hangs on that oneline's own symbol of the new bus, and
+// its field follows the keys.
+TEST_F(CaseDeviceSymbol, AMovedLoadIsRekeyedAndReanchoredOnEveryOpenOneline) {
+  InstallCaseOnelineNotifier();
+  struct TOpen {
+    std::unique_ptr<TCaseWindow> Window;
+    TBusObject* Target = nullptr;
+    TLoadObject* Symbol = nullptr;
+    TLoadAnaObject* Field = nullptr;
+  };
+  std::vector<TOpen> open(2);
+  for (TOpen& o : open) {
+    o.Window = std::make_unique<TCaseWindow>(&ps_);
+    RegisterOpenOnelineWindow(*o.Window, {});
+    for (int number : {1, 2}) {
+      o.Target = o.Window->AddObject(
+          std::make_unique<TBusObject>(o.Window.get(), KyObjectModeIdle, number, 50.0 * number, 0, 0.2, 10, 1, 1, 0));
+      o.Target->LinkObject();
+    }
+    o.Symbol = o.Window->AddObject(std::make_unique<TLoadObject>(o.Window.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0,
+                                                                 1.0, 1.0, std::int16_t{1}, std::int16_t{4}));
+    o.Symbol->LinkObject();
+    o.Symbol->SetAnchored(true);
+    o.Field = o.Window->AddObject(std::make_unique<TLoadAnaObject>(o.Window.get(), 0.0, 5.0, 1, "1", 0, 6, 2, 1.0F));
+    o.Field->LinkObject();
+    ASSERT_EQ(o.Symbol->GetLinkedObject(), load1_);
+  }
+  ASSERT_TRUE(ps_.MoveLoad(buses_[1], load1_, false));
+  ASSERT_NE(load1_->GetID(), "1");
+  for (TOpen& o : open) {
+    EXPECT_EQ(o.Symbol->DeviceNumber, 2);
+    EXPECT_EQ(o.Symbol->DeviceID, load1_->GetID());
+    EXPECT_EQ(o.Symbol->GetLinkedObject(), load1_);
+    EXPECT_EQ(o.Symbol->GetAnchorObject(), o.Target);
+    EXPECT_EQ(o.Field->DeviceNumber, 2);
+    EXPECT_EQ(o.Field->GetLinkedObject(), load1_);
+    // Relinking the whole oneline keeps the link: the keys are the record's own.
+    o.Window->RelinkAllObjects();
+    EXPECT_EQ(o.Symbol->GetLinkedObject(), load1_);
+    EXPECT_EQ(o.Field->GetLinkedObject(), load1_);
+    o.Symbol->DetachAnchors();
+    UnregisterOpenOnelineWindow(*o.Window);
+  }
+  TPowerSystem::SetOnelineNotifier({});
 }
 
 TEST_F(CaseDeviceSymbol, BusNumberAndIDThroughTheFieldProtocol) {

@@ -1,0 +1,22 @@
+// What the open case onelines do when the case moves a device to another bus or reconnects
+// a branch: the symbols and fields of the element on every open oneline take its new keys
+// (bus number and ID, or the branch's buses and circuit) and stay linked to it; an anchored
+// device symbol hangs on that oneline's symbol of its new bus.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ky {
+
+class TKyObject;
+
+// Installs the two services into the case (called once at start-up).
+void InstallCaseOnelineNotifier();
+
+// The services themselves. WithID: the device is a switchable one whose ID may have changed.
+void DeviceMoved(TKyObject* device, int busNumber, std::string_view id);
+void DeviceMovedNoID(TKyObject* device, int busNumber);
+void BranchChanged(TKyObject* branch, int fromNumber, std::string_view circuit, int toNumber);
+
+}  // namespace ky

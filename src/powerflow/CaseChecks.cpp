@@ -1,0 +1,257 @@
+#include "powerflow/CaseChecks.h"
+
+#include <cmath>
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+// Log colour kinds of the solution options.
+constexpr int kGenColor = 1;
+constexpr int kLTCColor = 2;
+constexpr int kPhaseShifterColor = 3;
+constexpr int kShuntColor = 4;
+
+std::u16string Text(std::string_view key) { return GetLogText("KyBuild", key); }
+std::u16string Piece(std::string_view key, int n) { return Text(std::string(key) + ":" + std::to_string(n)); }
+
+template <class T>
+std::u16string Name(const T* object) {
+  return object ? UTF8ToWide(object->GetDescription(getBusIdentifierStyle(), false)) : std::u16string();
+}
+
+void Colored(const std::u16string& text, int kind) {
+  AddColoredMessageToLog(text, TTesSolutionOptions::getLogColorLogging(kind), false);
+}
+
+// Pieces 1 and 2 of the key around the element, then the key's later pieces (Pieces in all).
+template <class T>
+void Around(std::string_view key, const T* element, int kind, int pieces = 2) {
+  std::u16string text = Piece(key, 1) + Name(element) + Piece(key, 2);
+  for (int n = 3; n <= pieces; ++n) text += Piece(key, n);
+  Colored(text, kind);
+}
+
+bool IsSlackBus(const TBus* bus) { return bus && bus->GetBusType() == KyBusTypeSlack; }
+
+bool Controllable(const TSwitchedSHunt* shunt) {
+  return shunt->IsInService() &&
+         (shunt->GetControlMode() == KySSModeDiscrete || shunt->GetControlMode() == KySSModeContinuous);
+}
+
+// The bus's mark; a bus outside the case's table (another case's) gets a scratch mark.
+TKyBusRegulationMark& MarkOf(TKyRegulationMarks& marks, const TBus* bus) {
+  static thread_local TKyBusRegulationMark scratch;
+  const std::int32_t slot = bus->GetTableIndex();
+  if (slot < 1 || static_cast<std::size_t>(slot) > marks.size()) return scratch = TKyBusRegulationMark{};
+  return marks[static_cast<std::size_t>(slot) - 1];
+}
+
+// The preparation before the checks: no bus marked, the band middle of each bus's first
+// controlling voltage shunt stored on its regulated bus, then every voltage-controlling
+// generator marking its regulated bus with its setpoint.
+void PrepareRegulationMarks(const TPowerSystem& ps, TKyRegulationMarks& marks) {
+  marks.assign(ps.Buses().size(), TKyBusRegulationMark{});
+  for (const TBus* bus : ps.Buses())
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      if (shunt->IsControlling() && shunt->GetRegulates() == KySSRegulatesVolt) {
+        if (const TBus* regulated = shunt->GetRegBus())
+          MarkOf(marks, regulated).Setpoint = (shunt->GetVHigh() + shunt->GetVLow()) / 2;
+        break;
+      }
+  for (const TGen* gen : ps.Gens()) {
+    const TBus* regulated = gen->GetRegBus();
+    if (!regulated || !gen->GetBus() || !TakesPartInVoltageControl(*gen)) continue;
+    TKyBusRegulationMark& mark = MarkOf(marks, regulated);
+    mark.Regulated = true;
+    mark.Setpoint = gen->GetVoltSetpoint();
+  }
+}
+
+void CountRegulator(TKyBusRegulationMark& mark) {
+  if (mark.Regulators < 255) ++mark.Regulators;
+}
+
+}  // namespace
+
+bool TakesPartInVoltageControl(const TGen& gen) {
+  const TBus* bus = gen.GetBus();
+  if (gen.UsesLDC()) return false;
+  return (gen.IsOnline(false) && gen.GetAVR()) || IsSlackBus(bus);
+}
+
+void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, TKyRegulationMarks* marksOut) {
+  TKyRegulationMarks local;
+  TKyRegulationMarks& marks = marksOut ? *marksOut : local;
+  PrepareRegulationMarks(ps, marks);
+
+  for (const TGen* gen : ps.Gens()) {
+    const TBus* regulated = gen->GetRegBus();
+    if (!gen->GetBus() || !regulated || !TakesPartInVoltageControl(*gen)) continue;
+    TKyBusRegulationMark& mark = MarkOf(marks, regulated);
+    if (!mark.Regulated) continue;
+    // Setpoints are kept in single precision: two typed 0.0001 apart are within the limit.
+    if (std::fabs(mark.Setpoint - gen->GetVoltSetpoint()) > 0.0001 + 1e-6) {
+      ++warnings;
+      const std::string_view key = "KYS_Log_WarningGenatbusregulatingbusMultiplegenstryingtore";
+      Colored(Piece(key, 1) + Name(gen->GetBus()) + Piece(key, 2) + Name(regulated) + Piece(key, 3), kGenColor);
+    }
+    CountRegulator(mark);
+  }
+
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    TXFormer* xf = branch->XFData();
+    if (!xf || !xf->GetRegBus()) continue;
+    const std::int16_t type = xf->GetXFType();
+    const bool phaseShifter = type == 4;
+    if (xf->GetXFAuto() != 0) {
+      const bool emptyRegulated = !(xf->GetRegMin() < xf->GetRegMax());
+      const bool emptyTaps = !(xf->GetTapMin() < xf->GetTapMax());
+      if (emptyRegulated || emptyTaps) {
+        if (type != 0) {
+          const std::u16string head = Text("KYS_Log_Warning") + Name(branch);
+          if (emptyRegulated) {
+            const std::string_view tail = phaseShifter ? "KYS_Log_regulatedMWflowminregulatedMWflowSetoffofcontrol"
+                                          : type == 3 ? "KYS_Log_regulatedMvarflowminregulatedMvarflowSetoffofcontr"
+                                                      : "KYS_Log_regulatedvoltageminregulatedvoltageSetoffofcontrol";
+            Colored(head + Text("KYS_Log_HasMax") + Text(tail), phaseShifter ? kPhaseShifterColor : kLTCColor);
+          }
+          if (emptyTaps)
+            Colored(head + u" " +
+                        Text(phaseShifter ? "KYS_Log_phaseangleminphaseangleSetoffofcontrol"
+                                          : "KYS_Log_tapratiomintapratioSetoffofcontrol"),
+                    phaseShifter ? kPhaseShifterColor : kLTCColor);
+        }
+        xf->SetXFAuto(0);
+      }
+    }
+    if (type != 2 || xf->GetXFAuto() == 0) continue;
+    TKyBusRegulationMark& mark = MarkOf(marks, xf->GetRegBus());
+    if (mark.Regulated && (mark.Setpoint < xf->GetRegMin() || mark.Setpoint > xf->GetRegMax())) {
+      ++warnings;
+      const std::string_view key = "KYS_Log_Warningregulatedbusisalreadybeingregulatedtoadiffe";
+      Colored(Piece(key, 1) + Name(branch) + Piece(key, 2) + Name(xf->GetRegBus()) + Piece(key, 3), kLTCColor);
+      xf->SetXFAuto(0);
+    } else {
+      CountRegulator(mark);
+    }
+  }
+
+  for (TBus* bus : ps.Buses())
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      shunt->SortBlocks();
+      if (shunt->GetControlMode() == KySSModeDiscrete && shunt->GetVHigh() == shunt->GetVLow()) {
+        ++warnings;
+        Around("KYS_Log_WarningSwitchedShuntatBusmusthaveVHighVLowwhenonau", bus, kShuntColor);
+        shunt->SetControlMode(KySSModeFixed, false);
+      }
+      if (shunt->GetControlMode() != KySSModeDiscrete || shunt->GetRegulates() != KySSRegulatesVolt ||
+          !shunt->GetRegBus())
+        continue;
+      TKyBusRegulationMark& mark = MarkOf(marks, shunt->GetRegBus());
+      if (mark.Regulated && (mark.Setpoint < shunt->GetVLow() || mark.Setpoint > shunt->GetVHigh())) {
+        ++warnings;
+        Around("KYS_Log_WarningSwitchedShuntatBusregulatedbusisbeingregula", bus, kShuntColor);
+        shunt->SetControlMode(KySSModeFixed, false);
+      } else {
+        CountRegulator(mark);
+      }
+    }
+}
+
+bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSlackBuses) {
+  errors = 0;
+  warnings = 0;
+
+  for (TGen* gen : ps.Gens()) {
+    TBus* bus = gen->GetBus();
+    if (!bus) continue;
+    if (!gen->GetRegBus()) gen->SetRegBus(bus);
+    if (!IsSlackBus(bus) && IsSlackBus(gen->GetRegBus())) {
+      ++warnings;
+      const std::string_view key = "KYS_Log_WarningGeneratoratbusistryingtoregulateslackbusReg";
+      Colored(Piece(key, 1) + Name(bus) + Piece(key, 2), kGenColor);
+      gen->SetRegBus(bus);
+    }
+    if (bus->FindGen(gen->GetID()) != gen) bus->AddGen(gen);
+    if (bus->GetBusType() == 0) bus->SetBusType(2);
+  }
+
+  int slackCount = 0;
+  for (TBus* bus : ps.Buses()) {
+    int controllable = 0;
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      if (Controllable(shunt) && ++controllable > 1) shunt->SetControlMode(KySSModeFixed, false);
+    if (controllable > 1) {
+      ++warnings;
+      Around("KYS_Log_WarningbushasmultiplecontrollableshuntsinserviceSe", bus, kShuntColor, 3);
+    }
+    if (!IsSlackBus(bus)) continue;
+    ++slackCount;
+    if (registerSlackBuses) ps.AddSlackBus(bus);
+    if (const double setpoint = bus->GetGenVoltSetpoint(); setpoint > 0)
+      bus->SetVoltPolar(setpoint, bus->GetAngleRad());
+    if (bus->Generators().empty()) {
+      ++errors;
+      Around("KYS_Log_ErrorSlackbusdoesnothaveanattachedgenerator", bus, kGenColor);
+    }
+  }
+  if (slackCount == 0) {
+    ++warnings;
+    Colored(Text("KYS_Log_WarningCasedoesnothaveaslackbusThelargestgenerator"), kGenColor);
+  } else if (slackCount > 1) {
+    ++warnings;
+    Colored(Text("KYS_Log_NoteCasehasmultipleslackbusesMultipleslacksshouldo"), kGenColor);
+  }
+
+  // The home area: a number the case does not hold falls back to its first area.
+  if (!ps.Areas().empty() && ps.FindAreaIndex(TTesSimulationOptions::getHomeAreaNum()) < 1)
+    TTesSimulationOptions::setHomeAreaNum(ps.Areas().front()->GetNumber());
+
+  ps.RelinkAreasAndZones(true, true, true);
+  ps.CreateBusConnections();
+  int ownErrors = 0;
+  CheckRegulationConflicts(ps, ownErrors, warnings);
+  errors += ownErrors;
+  ps.IndexAreas();
+
+  // DC terminal buses in an island of their own without generation, each reported once.
+  std::set<const TBus*> reported;
+  const auto isolated = [](const TBus* bus) {
+    if (!bus->Generators().empty()) return false;
+    for (const TConnection& c : bus->Connections())
+      if (c.GetBranch()) return false;
+    return true;
+  };
+  for (const TDCLine* line : ps.DCLines())
+    for (const TBus* bus : {line->GetRectifierBus(), line->GetInverterBus()}) {
+      if (!bus || !isolated(bus) || !reported.insert(bus).second) continue;
+      const std::string_view key = "KYS_Log_WarningDCLinebusisinacIslandwithoutgeneration";
+      AddMessageToLog(Piece(key, 1) + Name(bus) + Piece(key, 2), false);
+      ++warnings;
+    }
+
+  ps.DetermineIslands(true, false);
+  if (ps.Owners().Count() > 0) ps.Owners().LinkOwnedElements(false);
+  return true;
+}
+
+}  // namespace ky

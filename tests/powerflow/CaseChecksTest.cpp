@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/CaseChecks.h"
+#include "powerflow/PowerFlowTestCases.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace case_checks_test {
+
+// Buses 1 (slack, generator at 1.0 pu) - 2 (generator at 1.0 pu) - 3 (load bus), bus 4 off
+// on its own; what a row adds comes on top.
+struct TChecksCase {
+  TPowerSystem ps{"Checks"};
+  TBus* Bus(int n) { return ps.GetBusByNumber(n); }
+
+  TChecksCase() {
+    test::AddTestBus(ps, 1, test::TTestBus().OfType(KyBusTypeSlack));
+    test::AddTestBus(ps, 2, test::TTestBus().OfType(2));
+    test::AddTestBus(ps, 3);
+    test::AddTestBus(ps, 4);
+    test::AddTestLine(ps, Bus(1), Bus(2), 0.01, 0.1, 0);
+    test::AddTestLine(ps, Bus(2), Bus(3), 0.01, 0.1, 0);
+    Gen(1, nullptr, 1.0F);
+    Gen(2, nullptr, 1.0F);
+  }
+  TGen* Gen(int at, TBus* regulated, float setpoint, const char* id = "1") {
+    auto* gen = new TGen(id, Bus(at), regulated, 1, 0.0F, 2.0F, -1.0F, 1.0F, setpoint, 0.0F, 0.5F);
+    TGen* inserted = ps.GetGen(ps.InsertGen(gen));
+    BusAddGen(*Bus(at), inserted);
+    inserted->SetAVR(true);
+    return inserted;
+  }
+  TSwitchedSHunt* Shunt(int at, std::uint8_t mode, float high, float low, TBus* regulated = nullptr) {
+    const std::array<float, 10> mvar{0.1F};
+    const std::array<std::int16_t, 10> steps{1};
+    auto* shunt = new TSwitchedSHunt(Bus(at), regulated ? regulated : Bus(at), 1, mode, 1, high, low, 0.0F, mvar,
+                                     steps, true, std::to_string(Bus(at)->SwitchedShunts().size() + 1),
+                                     KySSRegulatesVolt, 0.0F, 0.0F, 0.0F);
+    Bus(at)->SwitchedShuntList().push_back(shunt);
+    return shunt;
+  }
+  TXFormer* Transformer(std::int16_t type, double tapMin, double tapMax, double regMin, double regMax) {
+    return test::AddControlledTransformer(ps, Bus(3), Bus(2), type, Bus(3), tapMin, tapMax, regMin, regMax, 0.01,
+                                          0.0, 0.1, "T")
+        ->XFData();
+  }
+  void DCLine(int from, int to, char id) {
+    auto* line = new TDCLine(Bus(from), id, Bus(to));
+    ASSERT_GT(ps.AddDCLine(line, true), 0);
+  }
+};
+
+// What a check may change, in one comparable picture.
+struct TState {
+  std::vector<int> BusTypes, RegBuses, ShuntModes, XFAuto;
+  std::vector<double> Volts;
+  bool operator==(const TState&) const = default;
+};
+
+TState StateOf(const TPowerSystem& ps) {
+  TState s;
+  for (const TBus* bus : ps.Buses()) {
+    s.BusTypes.push_back(bus->GetBusType());
+    s.Volts.push_back(bus->GetVoltPU());
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) s.ShuntModes.push_back(shunt->GetControlMode());
+  }
+  for (const TGen* gen : ps.Gens()) s.RegBuses.push_back(gen->GetRegBus() ? gen->GetRegBus()->GetBusNum() : 0);
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (b->XFData()) s.XFAuto.push_back(b->XFData()->GetXFAuto());
+  return s;
+}
+
+struct TRow {
+  const char* Name;
+  std::function<void(TChecksCase&)> Arrange;
+  int Errors;
+  int Warnings;
+  // Texts the log holds, each with the number of lines that hold it ({n}: bus n as the log
+  // names it).
+  std::vector<std::pair<std::string, int>> Lines;
+  std::function<void(TChecksCase&)> Check;
+};
+
+// The text with each {n} replaced by the log's name of bus n.
+std::string Named(std::string text, TPowerSystem& ps) {
+  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{')) {
+    const std::size_t end = text.find('}', at);
+    const TBus* bus = ps.GetBusByNumber(std::stoi(text.substr(at + 1, end - at - 1)));
+    text.replace(at, end - at + 1, bus->GetDescription(getBusIdentifierStyle(), false));
+  }
+  return text;
+}
+
+void PrintTo(const TRow& row, std::ostream* out) { *out << row.Name; }
+
+const std::vector<TRow>& Rows() {
+  static const std::vector<TRow> rows = {
+      {"SoundCase", [](TChecksCase&) {}, 0, 0, {}, {}},
+      {"NoSlackBus", [](TChecksCase& c) { c.Bus(1)->SetBusType(2); }, 0, 1, {{"does not have a slack bus", 1}}, {}},
+      {"SlackBusWithoutGenerator",
+       [](TChecksCase& c) { c.Bus(4)->SetBusType(KyBusTypeSlack); },
+       1,
+       1,
+       {{"slack bus {4} does not have an attached generator", 1}, {"multiple slack buses", 1}},
+       [](TChecksCase& c) { EXPECT_EQ(c.ps.SlackBuses().size(), 2u); }},
+      {"SlackVoltageTakesTheSetpoint",
+       [](TChecksCase& c) { c.Bus(1)->Generators().front()->SetVoltSetpoint(1.04F); },
+       0,
+       0,
+       {},
+       [](TChecksCase& c) { EXPECT_NEAR(c.Bus(1)->GetVoltPU(), 1.04, 1e-6); }},
+      {"GeneratorRegulatingASlackBus",
+       [](TChecksCase& c) { c.Bus(2)->Generators().front()->SetRegBus(c.Bus(1)); },
+       0,
+       1,
+       {{"generator at bus {2} is trying to regulate a slack bus", 1}},
+       [](TChecksCase& c) { EXPECT_EQ(c.Bus(2)->Generators().front()->GetRegBus(), c.Bus(2)); }},
+      {"BusOfTypeZeroWithGenerator",
+       [](TChecksCase& c) {
+         c.Gen(3, nullptr, 1.0F);
+         c.Bus(3)->SetBusType(0);
+       },
+       0,
+       0,
+       {},
+       [](TChecksCase& c) { EXPECT_EQ(c.Bus(3)->GetBusType(), 2); }},
+      {"TwoDiscreteShuntsAtOneBus",
+       [](TChecksCase& c) {
+         c.Shunt(3, KySSModeDiscrete, 1.05F, 0.95F);
+         c.Shunt(3, KySSModeDiscrete, 1.05F, 0.95F);
+       },
+       0,
+       1,
+       {{"bus {3} has multiple controllable switched shunts", 1}},
+       [](TChecksCase& c) {
+         EXPECT_EQ(c.Bus(3)->SwitchedShunts()[0]->GetControlMode(), KySSModeDiscrete);
+         EXPECT_EQ(c.Bus(3)->SwitchedShunts()[1]->GetControlMode(), KySSModeFixed);
+       }},
+      {"TwoGeneratorsWithinTheTolerance",
+       [](TChecksCase& c) {
+         c.Gen(1, c.Bus(3), 1.02F, "2");
+         c.Gen(2, c.Bus(3), 1.0201F, "2");
+       },
+       0,
+       0,
+       {},
+       {}},
+      {"TwoGeneratorsApart",
+       [](TChecksCase& c) {
+         c.Gen(1, c.Bus(3), 1.02F, "2");
+         c.Gen(2, c.Bus(3), 1.03F, "2");
+       },
+       0,
+       1,
+       {{"generator at bus {1} regulating bus {3}", 1}},
+       {}},
+      {"PhaseShifterWithEmptyRanges",
+       [](TChecksCase& c) { c.Transformer(4, 10, 10, 50, 50); },
+       0,
+       0,
+       {{"regulated MW flow", 1}, {"phase angle", 1}},
+       [](TChecksCase& c) { EXPECT_EQ(StateOf(c.ps).XFAuto, std::vector<int>{0}); }},
+      {"FixedTransformerWithEmptyLimits",
+       [](TChecksCase& c) { c.Transformer(0, 1, 1, 1, 1)->SetXFAuto(1); },
+       0,
+       0,
+       {{"Set off of control", 0}},
+       [](TChecksCase& c) { EXPECT_EQ(StateOf(c.ps).XFAuto, std::vector<int>{0}); }},
+      {"LTCRegulatingABusHeldOutsideItsRange",
+       [](TChecksCase& c) {
+         c.Gen(2, c.Bus(3), 1.05F, "2");
+         c.Transformer(2, 0.9, 1.1, 0.97, 1.03);
+       },
+       0,
+       1,
+       {{"is already being regulated to a voltage outside its range", 1}},
+       [](TChecksCase& c) { EXPECT_EQ(StateOf(c.ps).XFAuto, std::vector<int>{0}); }},
+      {"LTCWithinTheRangeStaysOn",
+       [](TChecksCase& c) {
+         c.Gen(2, c.Bus(3), 1.0F, "2");
+         c.Transformer(2, 0.9, 1.1, 0.97, 1.03);
+       },
+       0,
+       0,
+       {},
+       [](TChecksCase& c) { EXPECT_EQ(StateOf(c.ps).XFAuto, std::vector<int>{1}); }},
+      {"DiscreteShuntWithoutABand",
+       [](TChecksCase& c) { c.Shunt(3, KySSModeDiscrete, 1.0F, 1.0F); },
+       0,
+       1,
+       {{"must have VHigh > VLow", 1}},
+       [](TChecksCase& c) { EXPECT_EQ(c.Bus(3)->SwitchedShunts()[0]->GetControlMode(), KySSModeFixed); }},
+      {"DiscreteShuntOutsideTheHeldVoltage",
+       [](TChecksCase& c) { c.Shunt(3, KySSModeDiscrete, 1.1F, 1.05F, c.Bus(2)); },
+       0,
+       1,
+       {{"its regulated bus is being regulated to a voltage outside its band", 1}},
+       [](TChecksCase& c) { EXPECT_EQ(c.Bus(3)->SwitchedShunts()[0]->GetControlMode(), KySSModeFixed); }},
+      {"IsolatedDCTerminalReportedOnce",
+       [](TChecksCase& c) {
+         c.DCLine(2, 4, '1');
+         c.DCLine(3, 4, '2');
+       },
+       0,
+       1,
+       {{"DC line bus {4} is in an AC island without generation", 1}},
+       {}},
+  };
+  return rows;
+}
+
+class CaseChecksTest : public ::testing::TestWithParam<TRow> {
+ protected:
+  void SetUp() override { previous_ = SetKyLogSink(&log_); }
+  void TearDown() override { SetKyLogSink(previous_); }
+  test::TProgramCaptions captions_;
+  test::TRecordingLog log_;
+  IKyLogSink* previous_ = nullptr;
+};
+
+// Counters, log lines and repairs of each case; a second validation changes nothing more.
+TEST_P(CaseChecksTest, CountsLogsAndRepairs) {
+  const TRow& row = GetParam();
+  TChecksCase c;
+  row.Arrange(c);
+  int errors = -1;
+  int warnings = -1;
+  EXPECT_TRUE(ValidateCase(c.ps, errors, warnings, true));
+  EXPECT_EQ(errors, row.Errors);
+  EXPECT_EQ(warnings, row.Warnings);
+  for (const auto& [text, count] : row.Lines) EXPECT_EQ(log_.Count(Named(text, c.ps)), count) << text;
+  if (row.Check) row.Check(c);
+
+  const TState after = StateOf(c.ps);
+  const std::size_t slacks = c.ps.SlackBuses().size();
+  int errors2 = -1;
+  int warnings2 = -1;
+  ValidateCase(c.ps, errors2, warnings2, true);
+  EXPECT_EQ(StateOf(c.ps), after);
+  EXPECT_EQ(c.ps.SlackBuses().size(), slacks);
+  EXPECT_EQ(errors2, row.Errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CaseChecksTest, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<TRow>& row) { return std::string(row.param.Name); });
+
+// The solve driver repairs the controls before a solution of every method but the DC one.
+TEST(CaseChecksSolveTest, EverySolutionButTheDCOneChecksTheControls) {
+  for (int method : {KyMethodRectangularNR, KyMethodPolarNR, KyMethodGaussSeidel, KyMethodFastDecoupled, KyMethodDC}) {
+    TChecksCase c;
+    TSwitchedSHunt* shunt = c.Shunt(3, KySSModeDiscrete, 1.0F, 1.0F);
+    bool changed = false;
+    SolvePowerFlow(method, c.ps, changed, false, 1, false, false, -1);
+    EXPECT_EQ(shunt->GetControlMode(), method == KyMethodDC ? KySSModeDiscrete : KySSModeFixed) << method;
+  }
+}
+
+}  // namespace case_checks_test
+}  // namespace ky
