@@ -103,17 +103,12 @@ void TColorKey::SetKeyData(const TColorMap& map, const std::string& caption, con
   digits_ = digits;
   scale_ = scale;
   equalBands_ = equalBands;
-  bottom_ = top_ = levels[0];
-  for (int k = 0; k < 5; ++k)
-    if (map.GetUseLevel(k)) {
-      bottom_ = levels[static_cast<std::size_t>(k)];
-      break;
-    }
-  for (int k = 4; k >= 0; --k)
-    if (map.GetUseLevel(k)) {
-      top_ = levels[static_cast<std::size_t>(k)];
-      break;
-    }
+  const std::vector<double> used = UsedLevelsFromTop(map, levels);
+  top_ = bottom_ = levels[0];
+  if (!used.empty()) {
+    top_ = used.front();
+    bottom_ = used.back();
+  }
 }
 
 std::string TColorKey::LabelText(double value) const {
