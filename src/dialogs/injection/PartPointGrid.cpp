@@ -40,7 +40,6 @@ void TKyPPointGrid::SetGroup(TInjectionGroup* group) {
 
 void TKyPPointGrid::SetGroupQuiet(TInjectionGroup* group) {
   group_ = group;
-  MarkRecordsChanged();
   RefreshDisplayQuiet();
 }
 

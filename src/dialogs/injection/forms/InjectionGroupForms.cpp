@@ -215,14 +215,8 @@ void TfrmInjectionGroups::PageChanged() {
 void TfrmInjectionGroups::LowerTabChanged() {
   const int tab = pointTabs_->currentIndex();
   nestedPoints_->setVisible(tab > 0);
-  if (tab <= 0) {
-    points_->MarkRecordsChanged();
-    points_->RefreshDisplay();
-  } else {
-    TKySpecificClassPointGrid& grid = KindPointsGrid(tab);
-    grid.MarkRecordsChanged();
-    grid.RefreshDisplay();
-  }
+  TKyPPointGrid& grid = tab <= 0 ? *points_ : KindPointsGrid(tab);
+  grid.RefreshDisplay();
 }
 
 void TfrmInjectionGroups::HideShowPoints() {
