@@ -124,18 +124,17 @@ TKyUserDefinedStringGrid::TKyUserDefinedStringGrid(TKyStringGridCust* layout, TK
                                                    int columnWidth)
     : TKyGenericDataModelStringGrid(columnWidth, layout,
                                     layout && layout->RecordClass() ? layout->RecordClass() : &TKyObject::StaticClass(),
-                                    nullptr, model),
-      columnWidth_(columnWidth) {}
+                                    nullptr, model) {}
 
 void TKyUserDefinedStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 0, 0, 0);
-  const TKyObjectClass* cls = GetRecordClass();
-  if (!cls) return;
+  // The constructor always gives the grid a class.
+  const TKyObjectClass& cls = *GetRecordClass();
   constexpr int kUnset = 7;
-  for (const TSGFieldTypeBusLoc& f : KyUserDefinedDisplayFields(*cls, GetDataModel()))
+  for (const TSGFieldTypeBusLoc& f : KyUserDefinedDisplayFields(cls, GetDataModel()))
     if (f.FieldType != 0)
-      layout.AddColumn(f.FieldType, f.Location, false, columnWidth_, f.Decimals < 0 ? kUnset : f.Decimals,
+      layout.AddColumn(f.FieldType, f.Location, false, defaultColumnWidth_, f.Decimals < 0 ? kUnset : f.Decimals,
                        f.Width < 0 ? kUnset : f.Width);
 }
 

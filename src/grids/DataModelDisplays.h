@@ -37,9 +37,6 @@ class TKyUserDefinedStringGrid : public TKyGenericDataModelStringGrid {
   TKyUserDefinedStringGrid(TKyStringGridCust* layout, TKyGenericDataModel* model, int columnWidth = 75);
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
-
- private:
-  int columnWidth_;
 };
 
 // The columns a new user-defined display of the type takes (see TKyUserDefinedStringGrid).

@@ -36,11 +36,6 @@ std::string_view OlderTextUnit(int kind) {
   }
 }
 
-bool IsDisplayFilterColumn(const TKyStringGrid& grid, int col) {
-  static const std::optional<std::uint16_t> shown = FindFieldTypeByVariableName("BGDisplayFilter");
-  return shown && grid.FieldTypeOfColumn(col) == *shown;
-}
-
 void SaveSectionOfGrid(TPowerSystem* ps) {
   if (!ps) return;
   const std::optional<TKyGridSaveChoice> choice =

@@ -564,9 +564,13 @@ bool TKyOwnerGrid::DeleteRecord(TKyObject* record) {
   return ps->DeleteOwnerObject(owner) > 0;
 }
 
+bool IsDisplayFilterColumn(const TKyStringGrid& grid, int col) {
+  static const std::optional<std::uint16_t> shown = FindFieldTypeByVariableName("BGDisplayFilter");
+  return shown && grid.FieldTypeOfColumn(col) == *shown;
+}
+
 void KyAfterGroupFilterEdit(const TKyStringGrid& grid, int col) {
-  static const std::optional<std::uint16_t> filter = FindFieldTypeByVariableName("BGDisplayFilter");
-  if (!filter || grid.FieldTypeOfColumn(col) != *filter) return;
+  if (!IsDisplayFilterColumn(grid, col)) return;
   ReinitializeAllGrids();
   NotifyAllForms();
 }

@@ -210,6 +210,9 @@ class TKyOwnerGrid : public TKyElementStringGrid {
   std::vector<TKyObject*> Candidates() const override;
 };
 
+// Whether the grid's column shows the display filter (BGDisplayFilter).
+bool IsDisplayFilterColumn(const TKyStringGrid& grid, int col);
+
 // After an edit in an owner or hub grid: a changed display filter (BGDisplayFilter) makes
 // every grid of every open window reload and redisplay.
 void KyAfterGroupFilterEdit(const TKyStringGrid& grid, int col);

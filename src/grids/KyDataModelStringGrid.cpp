@@ -179,6 +179,11 @@ TKyGridContourDialog& ContourDialog() {
   static TKyGridContourDialog dialog;
   return dialog;
 }
+
+// The contour's levels from the lowest: minimum, break low, nominal, break high, maximum.
+TKyColorLevels ContourLevels(const TSGColumnContourInfo& contour) {
+  return {contour.AbsMin, contour.LimMin, contour.Nominal, contour.LimMax, contour.AbsMax};
+}
 }  // namespace
 
 void SetGridContourDialog(TKyGridContourDialog dialog) { ContourDialog() = std::move(dialog); }
@@ -269,8 +274,8 @@ int TKyGenericDataModelStringGrid::GetCellColor(int col, int row) const {
   const std::optional<double> value = WholeTextToReal(TrimBlankView(text));
   if (!value || !std::isfinite(*value)) return -1;
   SortColorMapPoints(*map);
-  const TKyColorLevels levels{contour->AbsMin, contour->LimMin, contour->Nominal, contour->LimMax, contour->AbsMax};
-  return static_cast<int>(ColorMapColor(*map, contour->UseAbsValue ? std::abs(*value) : *value, levels));
+  const double shown = contour->UseAbsValue ? std::abs(*value) : *value;
+  return static_cast<int>(ColorMapColor(*map, shown, ContourLevels(*contour)));
 }
 
 void TKyGenericDataModelStringGrid::ShowColumnColorKey(int col) {
@@ -285,7 +290,7 @@ void TKyGenericDataModelStringGrid::ShowColumnColorKey(int col) {
   const std::string_view unit = KyFieldCapRec(FieldTypeOfColumn(col)).Unit;
   key->SetupKey(*map, WideToUTF8(GetColHeader(col)), layout->GetColumnDecimals(col), layout->GetColumnDigits(col),
                 unit.empty() ? std::string() : WideToUTF8(ExpandCaptionPlaceholders(UTF8ToWide(unit))),
-                {contour->AbsMin, contour->LimMin, contour->Nominal, contour->LimMax, contour->AbsMax});
+                ContourLevels(*contour));
   key->ShowKeyWindow(key->ShowKeyOption());
 }
 

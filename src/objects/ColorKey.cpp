@@ -47,16 +47,17 @@ TKeyMeasures Measures(int w, int h, double s, int fontHeight) {
 // Places labels from top to bottom, leaving out one that overlaps the previous.
 class TLabelPlacer {
  public:
-  TLabelPlacer(const TColorKey& key, const TKeyMeasures& m, double s, int fontHeight,
+  TLabelPlacer(const TColorKey& key, double top, double bottom, const TKeyMeasures& m, double s, int fontHeight,
                const TColorKeyTextMeasure& measure, TColorKeyPicture& picture)
-      : key_(key), m_(m), s_(s), font_(fontHeight), measure_(measure), picture_(picture) {}
+      : key_(key), top_(top), bottom_(bottom), m_(m), s_(s), font_(fontHeight), measure_(measure),
+        picture_(picture) {}
 
   // P is the label's place in percent of the bar from the bottom, or (below 0 or above 100)
   // the value itself places it.
   void Draw(double p, double value) {
     double f = 1;
-    if (key_.Top() != key_.Bottom()) {
-      if (p < 0 || p > 100) f = m_.BarHeight * (key_.Top() - value) / (key_.Top() - key_.Bottom());
+    if (top_ != bottom_) {
+      if (p < 0 || p > 100) f = m_.BarHeight * (top_ - value) / (top_ - bottom_);
       else f = m_.BarHeight * (100 - p) / 100;
     }
     const std::string text = key_.LabelText(value);
@@ -77,6 +78,8 @@ class TLabelPlacer {
 
  private:
   const TColorKey& key_;
+  double top_;
+  double bottom_;
   const TKeyMeasures& m_;
   double s_;
   int font_;
@@ -100,17 +103,12 @@ void TColorKey::SetKeyData(const TColorMap& map, const std::string& caption, con
   digits_ = digits;
   scale_ = scale;
   equalBands_ = equalBands;
-  bottom_ = top_ = levels[0];
-  for (int k = 0; k < 5; ++k)
-    if (map.GetUseLevel(k)) {
-      bottom_ = levels[static_cast<std::size_t>(k)];
-      break;
-    }
-  for (int k = 4; k >= 0; --k)
-    if (map.GetUseLevel(k)) {
-      top_ = levels[static_cast<std::size_t>(k)];
-      break;
-    }
+  const std::vector<double> used = UsedLevelsFromTop(map, levels);
+  top_ = bottom_ = levels[0];
+  if (!used.empty()) {
+    top_ = used.front();
+    bottom_ = used.back();
+  }
 }
 
 std::string TColorKey::LabelText(double value) const {
@@ -145,25 +143,17 @@ TColorKeyPicture TColorKey::Draw(int clientWidth, int clientHeight, double s, co
   const std::vector<TColorPoint>& points = map.Points();
   const bool direct = map.GetUseDirectValues();
   // A key of direct values spans its points (a discrete map one band more at the top).
-  TColorKey key;
-  key.caption_ = caption_;
-  key.unit_ = unit_;
-  key.precision_ = precision_;
-  key.digits_ = digits_;
-  key.scale_ = scale_;
-  key.top_ = top_;
-  key.bottom_ = bottom_;
+  double top = top_;
+  double bottom = bottom_;
   if (direct && !points.empty()) {
-    key.top_ = points.front().Percent + (map.GetUseDiscrete() ? ColorMapAverageSpacing(map) : 0);
-    key.bottom_ = points.back().Percent;
+    top = points.front().Percent + (map.GetUseDiscrete() ? ColorMapAverageSpacing(map) : 0);
+    bottom = points.back().Percent;
   }
-  const double top = key.top_;
-  const double bottom = key.bottom_;
 
   const auto labelTexts = [&](const std::vector<double>& values) {
     std::vector<std::string> texts;
     texts.reserve(values.size());
-    for (double v : values) texts.push_back(key.LabelText(v));
+    for (double v : values) texts.push_back(LabelText(v));
     return texts;
   };
   const auto barLine = [&](const TKeyMeasures& m, int i, double value) {
@@ -181,7 +171,7 @@ TColorKeyPicture TColorKey::Draw(int clientWidth, int clientHeight, double s, co
     const int n = static_cast<int>(values.size()) - 1;
     picture.FontHeight = FitColorKeyLabelFont(labelTexts(values), clientWidth, s, measure);
     const TKeyMeasures m = Measures(clientWidth, clientHeight, s, picture.FontHeight);
-    TLabelPlacer placer(key, m, s, picture.FontHeight, measure, picture);
+    TLabelPlacer placer(*this, top, bottom, m, s, picture.FontHeight, measure, picture);
     for (int j = 0; j <= n; ++j) placer.Draw(n == 0 ? 100 : Round((n - j) * 100.0 / n), values[static_cast<std::size_t>(j)]);
     // Each band between neighbouring label values gets an equal share of the lines left.
     double value = values[0];
@@ -203,7 +193,7 @@ TColorKeyPicture TColorKey::Draw(int clientWidth, int clientHeight, double s, co
     const std::vector<double> values = UsedLevelsFromTop(map, levels_);
     picture.FontHeight = FitColorKeyLabelFont(labelTexts(values), clientWidth, s, measure);
     const TKeyMeasures m = Measures(clientWidth, clientHeight, s, picture.FontHeight);
-    TLabelPlacer placer(key, m, s, picture.FontHeight, measure, picture);
+    TLabelPlacer placer(*this, top, bottom, m, s, picture.FontHeight, measure, picture);
     for (double v : values) placer.Draw(-1, v);
     const double step = m.Lines > 0 ? (top - bottom) / m.Lines : 0;
     double value = top;
@@ -235,7 +225,7 @@ TColorKeyPicture TColorKey::Draw(int clientWidth, int clientHeight, double s, co
   });
   picture.FontHeight = FitColorKeyLabelFont(labelTexts(sizing), clientWidth, s, measure);
   const TKeyMeasures m = Measures(clientWidth, clientHeight, s, picture.FontHeight);
-  TLabelPlacer placer(key, m, s, picture.FontHeight, measure, picture);
+  TLabelPlacer placer(*this, top, bottom, m, s, picture.FontHeight, measure, picture);
   walk(m, [&](int i, double value, bool label, double labelValue) {
     barLine(m, i, value);
     if (label) placer.Draw(-1, labelValue);

@@ -40,7 +40,6 @@ void TKyPPointGrid::SetGroup(TInjectionGroup* group) {
 
 void TKyPPointGrid::SetGroupQuiet(TInjectionGroup* group) {
   group_ = group;
-  MarkRecordsChanged();
   RefreshDisplayQuiet();
 }
 
@@ -221,9 +220,9 @@ std::vector<TKyObject*> TKySpecificClassPointGrid::Candidates() const {
   TInjectionGroup* group = Group();
   if (!group) return list;
   std::vector<TPartPoint*> points;
+  // The collected points are all of the grid's kind.
   group->CollectPoints(points, PointTypes({kind_}), group, KyShowNestedPoints());
-  for (TPartPoint* point : points)
-    if (point && point->GetType() == kind_) list.push_back(point);
+  list.assign(points.begin(), points.end());
   return list;
 }
 

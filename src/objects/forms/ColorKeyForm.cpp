@@ -61,7 +61,8 @@ TColorKeyForm::~TColorKeyForm() = default;
 void TColorKeyForm::SetKeyData(const TColorMap& map, const QString& caption, const TKyColorLevels& levels,
                                const QString& unitText, int precision, int digits, double scale, bool equalBands) {
   key_.SetKeyData(map, caption.toStdString(), levels, unitText.toStdString(), precision, digits, scale, equalBands);
-  Redraw();
+  // A hidden key is drawn when it is shown.
+  if (isVisible()) Redraw();
   setWindowTitle(caption);
 }
 
@@ -76,7 +77,6 @@ void TColorKeyForm::ShowKeyWindow(bool show) {
     hide();
     return;
   }
-  Redraw();
   this->show();
 }
 
@@ -160,7 +160,7 @@ void TColorKeyForm::StoreBounds() {
 
 void TColorKeyForm::resizeEvent(QResizeEvent* event) {
   TRootDialogNonKyForm::resizeEvent(event);
-  Redraw();
+  if (isVisible()) Redraw();
   if (!ownerWindow_ || placing_ || !isVisible()) return;
   KeepInsideOwner();
   StoreBounds();
@@ -179,9 +179,10 @@ void TColorKeyForm::showEvent(QShowEvent* event) {
   placing_ = true;
   TRootDialogNonKyForm::showEvent(event);
   placing_ = false;
-  if (!ownerWindow_) return;
-  if (stored.isValid() && stored.toRect().isValid()) PlaceInOwner(stored.toRect());
-  KeepInsideOwner();
+  if (ownerWindow_) {
+    if (stored.isValid() && stored.toRect().isValid()) PlaceInOwner(stored.toRect());
+    KeepInsideOwner();
+  }
   Redraw();
 }
 

@@ -34,7 +34,7 @@ class TColorKeyForm : public TRootDialogNonKyForm, public IKyColorKeyWindow {
   void Redraw();
   // The key at scale s for the present client size (white without a map).
   QImage DrawKey(double s) const;
-  // The bitmap shown.
+  // The bitmap shown (drawn afresh whenever the visible key changes, and on showing).
   const QImage& Bitmap() const { return bitmap_; }
 
   // The window's picture with the key freshly drawn at the scale over its client part.

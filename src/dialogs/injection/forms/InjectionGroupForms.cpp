@@ -215,14 +215,8 @@ void TfrmInjectionGroups::PageChanged() {
 void TfrmInjectionGroups::LowerTabChanged() {
   const int tab = pointTabs_->currentIndex();
   nestedPoints_->setVisible(tab > 0);
-  if (tab <= 0) {
-    points_->MarkRecordsChanged();
-    points_->RefreshDisplay();
-  } else {
-    TKySpecificClassPointGrid& grid = KindPointsGrid(tab);
-    grid.MarkRecordsChanged();
-    grid.RefreshDisplay();
-  }
+  TKyPPointGrid& grid = tab <= 0 ? *points_ : KindPointsGrid(tab);
+  grid.RefreshDisplay();
 }
 
 void TfrmInjectionGroups::HideShowPoints() {
@@ -255,10 +249,8 @@ void RegisterInjectionGroupForms() {
                           [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
                             auto* ps = dynamic_cast<TPowerSystem*>(model);
                             if (!ps) return nullptr;
-                            auto* form = new TfrmInjectionGroups(static_cast<QWidget*>(owner), *ps);
-                            form->pagInjGrp()->setCurrentIndex(0);
-                            form->GroupListGrid().RefreshDisplay();
-                            return form;
+                            // The window opens on its group list, refreshed.
+                            return new TfrmInjectionGroups(static_cast<QWidget*>(owner), *ps);
                           });
   RegisterCaseInfoDisplay(33, "PartPoint", &TPartPoint::StaticClass(),
                           [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
@@ -266,8 +258,8 @@ void RegisterInjectionGroupForms() {
                             if (!ps) return nullptr;
                             auto* form = new TfrmInjectionGroups(static_cast<QWidget*>(owner), *ps);
                             form->pagInjGrp()->setCurrentIndex(1);
+                            // Changing the pages refreshes the grid then shown.
                             form->pagPPointsByType()->setCurrentIndex(0);
-                            form->PageChanged();
                             return form;
                           });
 }
