@@ -51,8 +51,8 @@ class TKeyIdentifierScope {
 bool WriteLimitMonitoringSettingsToAux(TPowerSystem& ps, std::ostream& out, bool header, std::string& errorText) {
   errorText.clear();
   if (header) {
-    const std::string dashes = "//" + std::string(80, '-');
-    out << dashes << "\n// THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS.\n" << dashes << "\n\n";
+    TCustomAuxFileData::WriteBanner(out, "THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS.");
+    out << '\n';
   }
   return WriteObjectTypeToAux(out, ps, "Limit_Monitoring_Options", errorText) &&
          WriteObjectTypeToAux(out, ps, "LimitSet", errorText) &&
