@@ -12,6 +12,7 @@
 #include "files/OptionsAux.h"
 #include "foundation/SafeFileWrite.h"
 #include "objects/BasicObj.h"
+#include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/SGFieldList.h"
 
@@ -33,18 +34,6 @@ bool WriteFieldsOf(std::ostream& out, TPowerSystem& ps, std::string_view type,
   options.WithSubData = false;
   return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, *objects, &fields, *cls);
 }
-
-// The program's key-identifier choice for the life of the scope.
-class TKeyIdentifierScope {
- public:
-  explicit TKeyIdentifierScope(int choice) : saved_(KeyIdentifierChoice.load()) { KeyIdentifierChoice.store(choice); }
-  ~TKeyIdentifierScope() { KeyIdentifierChoice.store(saved_); }
-  TKeyIdentifierScope(const TKeyIdentifierScope&) = delete;
-  TKeyIdentifierScope& operator=(const TKeyIdentifierScope&) = delete;
-
- private:
-  int saved_;
-};
 
 }  // namespace
 
@@ -68,7 +57,7 @@ bool WriteLimitMonitoringSettingsToAux(TPowerSystem& ps, std::ostream& out, bool
 
 bool WriteLimitMonitoringSettingsFile(TPowerSystem& ps, const std::string& fileName, int keyIdentifier,
                                       std::string& errorText) {
-  const TKeyIdentifierScope keys(keyIdentifier);
+  const TKeyIdentifierChoiceScope keys(keyIdentifier);
   std::ostringstream text;
   try {
     if (!WriteLimitMonitoringSettingsToAux(ps, text, true, errorText)) return false;
