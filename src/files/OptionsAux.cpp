@@ -5,6 +5,17 @@
 
 namespace ky {
 
+bool WriteObjectTypeToAux(std::ostream& out, TKyGenericDataModel& model, std::string_view objectType,
+                          std::string& errorText) {
+  const TKyObjectClass* cls = model.FindObjectClass(objectType, false);
+  const std::optional<std::vector<TKyObject*>> objects = cls ? model.GetObjectList(*cls) : std::nullopt;
+  if (!objects) {
+    errorText = "The object type \"" + std::string(objectType) + "\" is not known.";
+    return false;
+  }
+  return TCustomAuxFileData::WriteDataSection(out, model, errorText, {}, *objects, nullptr, *cls);
+}
+
 bool WriteOptionObjectsToAux(std::ostream& out, TKyGenericDataModel& model, std::string_view objectType,
                              std::string_view title, std::string& errorText) {
   const TKyObjectClass* cls = model.FindObjectClass(objectType, false);

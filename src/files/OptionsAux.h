@@ -10,6 +10,10 @@ namespace ky {
 
 class TKyGenericDataModel;
 
+// Writes the DATA section of every object of the type with its file-format fields and SUBDATA
+// blocks. False with the reason when the model does not know the type.
+bool WriteObjectTypeToAux(std::ostream& out, TKyGenericDataModel& model, std::string_view objectType,
+                          std::string& errorText);
 // Writes the banner with the title and the DATA section of the option objects of the type
 // that the model lists. False with the reason when the model does not know the type.
 bool WriteOptionObjectsToAux(std::ostream& out, TKyGenericDataModel& model, std::string_view objectType,

@@ -11,6 +11,7 @@
 #include "files/CustomAuxFileData.h"
 #include "network/branches/TRLine.h"
 #include "objects/BasicObj.h"
+#include "objects/KeyIdentifierChoiceScope.h"
 
 namespace ky {
 
@@ -62,23 +63,11 @@ void WriteRemoved(TPowerSystem& ps, const TPSBaseCase& bc, std::ostream& out, in
                                               : "Delete(" + type + ", SELECTED);");
 }
 
-// Puts the key identifier choice back when the file is written.
-class TKeyChoiceScope {
- public:
-  explicit TKeyChoiceScope(int choice) : saved_(KeyIdentifierChoice.exchange(choice)) {}
-  ~TKeyChoiceScope() { KeyIdentifierChoice = saved_; }
-  TKeyChoiceScope(const TKeyChoiceScope&) = delete;
-  TKeyChoiceScope& operator=(const TKeyChoiceScope&) = delete;
-
- private:
-  int saved_;
-};
-
 }  // namespace
 
 bool WriteTopologyDifferencesAux(TPowerSystem& ps, std::ostream& out, const TTopologyAuxChoice& choice,
                                  std::string& errorText) {
-  const TKeyChoiceScope keys(choice.ByName ? KyKeyIdentifierSecondary : KyKeyIdentifierPrimary);
+  const TKeyIdentifierChoiceScope keys(choice.ByName ? KyKeyIdentifierSecondary : KyKeyIdentifierPrimary);
   const TPSBaseCase* bc = GetBaseCase();
   if (bc && choice.Removed)
     for (const int kind : kRemovalOrder) WriteRemoved(ps, *bc, out, kind, choice);

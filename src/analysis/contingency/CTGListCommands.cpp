@@ -82,10 +82,7 @@ TCTGFileChoice CTGOpenDialogStart(const TPowerSystem& ps, bool& fileExists) {
   choice.FileName = TrimCopy(TTesEnvironmentOptions::getSEOAuxiliaryFile());
   if (choice.FileName.empty()) choice.FileName = CaseFileAux(ps);
   fileExists = Exists(choice.FileName);
-  if (fileExists) {
-    const std::string ext = UpperExtension(choice.FileName);
-    choice.FilterIndex = CTGOpenKindOfFile(choice.FileName);
-  }
+  if (fileExists) choice.FilterIndex = CTGOpenKindOfFile(choice.FileName);
   return choice;
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/contingency/CTGAuxWriter.h"
 #include "analysis/contingency/CTGGrids.h"
+#include "analysis/contingency/CTGListCommands.h"
 #include "analysis/contingency/CTGListMaintenance.h"
 #include "analysis/contingency/ContingencyRun.h"
 #include "case/CTGSet.h"
@@ -601,7 +602,8 @@ void TKyCTGStringGrid::RunAll() {
 void TKyCTGStringGrid::FilterResults() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
-  for (const auto& r : ps->CTGSet().Records()) r->RefilterViolations(*ps);
+  // The refiltered kinds change which violations pair with the comparison list's.
+  FilterContingencyResultsByLimitMonitoring(*ps);
   MarkRecordsChanged();
   RefreshData();
 }

@@ -9,8 +9,10 @@
 
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "files/OptionsAux.h"
 #include "foundation/SafeFileWrite.h"
 #include "objects/BasicObj.h"
+#include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/SGFieldList.h"
 
@@ -33,39 +35,16 @@ bool WriteFieldsOf(std::ostream& out, TPowerSystem& ps, std::string_view type,
   return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, *objects, &fields, *cls);
 }
 
-// Every object of the type with its file-format fields and SUBDATA blocks.
-bool WriteWholeType(std::ostream& out, TPowerSystem& ps, std::string_view type, std::string& errorText) {
-  const TKyObjectClass* cls = ps.FindObjectClass(type, false);
-  const std::optional<std::vector<TKyObject*>> objects = cls ? ps.GetObjectList(*cls) : std::nullopt;
-  if (!objects) {
-    errorText = "The object type \"" + std::string(type) + "\" is not known.";
-    return false;
-  }
-  return TCustomAuxFileData::WriteDataSection(out, ps, errorText, {}, *objects, nullptr, *cls);
-}
-
-// The program's key-identifier choice for the life of the scope.
-class TKeyIdentifierScope {
- public:
-  explicit TKeyIdentifierScope(int choice) : saved_(KeyIdentifierChoice.load()) { KeyIdentifierChoice.store(choice); }
-  ~TKeyIdentifierScope() { KeyIdentifierChoice.store(saved_); }
-  TKeyIdentifierScope(const TKeyIdentifierScope&) = delete;
-  TKeyIdentifierScope& operator=(const TKeyIdentifierScope&) = delete;
-
- private:
-  int saved_;
-};
-
 }  // namespace
 
 bool WriteLimitMonitoringSettingsToAux(TPowerSystem& ps, std::ostream& out, bool header, std::string& errorText) {
   errorText.clear();
   if (header) {
-    const std::string dashes = "//" + std::string(80, '-');
-    out << dashes << "\n// THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS.\n" << dashes << "\n\n";
+    TCustomAuxFileData::WriteBanner(out, "THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS.");
+    out << '\n';
   }
-  return WriteWholeType(out, ps, "Limit_Monitoring_Options", errorText) &&
-         WriteWholeType(out, ps, "LimitSet", errorText) &&
+  return WriteObjectTypeToAux(out, ps, "Limit_Monitoring_Options", errorText) &&
+         WriteObjectTypeToAux(out, ps, "LimitSet", errorText) &&
          WriteFieldsOf(out, ps, "Area", {"BGReportLimits", "BGReportLimMinKV", "BGReportLimMaxKV"}, errorText) &&
          WriteFieldsOf(out, ps, "Zone", {"BGReportLimits", "BGReportLimMinKV", "BGReportLimMaxKV"}, errorText) &&
          WriteFieldsOf(out, ps, "Bus",
@@ -78,7 +57,7 @@ bool WriteLimitMonitoringSettingsToAux(TPowerSystem& ps, std::ostream& out, bool
 
 bool WriteLimitMonitoringSettingsFile(TPowerSystem& ps, const std::string& fileName, int keyIdentifier,
                                       std::string& errorText) {
-  const TKeyIdentifierScope keys(keyIdentifier);
+  const TKeyIdentifierChoiceScope keys(keyIdentifier);
   std::ostringstream text;
   try {
     if (!WriteLimitMonitoringSettingsToAux(ps, text, true, errorText)) return false;

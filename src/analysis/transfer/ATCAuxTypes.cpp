@@ -601,16 +601,6 @@ bool WriteObjects(std::ostream& out, TPowerSystem& ps, std::string_view type, st
   return TCustomAuxFileData::WriteDataSection(out, ps, errorText, {}, *objects, nullptr, *cls);
 }
 
-bool WriteOptions(std::ostream& out, TPowerSystem& ps, std::string_view type, std::string& errorText) {
-  const TKyObjectClass* cls = ps.FindObjectClass(type, false);
-  const std::optional<std::vector<TKyObject*>> objects = cls ? ps.GetObjectList(*cls) : std::nullopt;
-  if (!objects) {
-    errorText = "The object type \"" + std::string(type) + "\" is not known.";
-    return false;
-  }
-  return TCustomAuxFileData::WriteDataSection(out, ps, errorText, {}, *objects, nullptr, *cls);
-}
-
 }  // namespace
 
 const TKyObjectClass& TransferLimiterRecordClass() {
@@ -684,18 +674,18 @@ bool WriteATCSettingsFile(TPowerSystem& ps, std::ostream& out, const TATCSetting
     return false;
   if (choice.ContingencySettings &&
       !part("THE FOLLOWING SECTIONS CONTAIN THE CONTINGENCY ANALYSIS SETTINGS.",
-            [&] { return WriteOptions(out, ps, "Ctg_Options", errorText); }))
+            [&] { return WriteObjectTypeToAux(out, ps, "Ctg_Options", errorText); }))
     return false;
   if (choice.LimitMonitoringSettings &&
       !part("THE FOLLOWING SECTIONS CONTAIN THE LIMIT MONITORING SETTINGS.",
-            [&] { return WriteOptions(out, ps, "Limit_Monitoring_Options", errorText); }))
+            [&] { return WriteObjectTypeToAux(out, ps, "Limit_Monitoring_Options", errorText); }))
     return false;
   if (!part("THE FOLLOWING SECTIONS CONTAINS THE ATC SETTINGS.",
-            [&] { return WriteOptions(out, ps, "ATC_Options", errorText); }))
+            [&] { return WriteObjectTypeToAux(out, ps, "ATC_Options", errorText); }))
     return false;
   if (choice.SolutionOptions &&
       !part("THE FOLLOWING SECTIONS CONTAIN THE POWER FLOW SOLUTION OPTIONS.",
-            [&] { return WriteOptions(out, ps, "Tes_Solution_Options", errorText); }))
+            [&] { return WriteObjectTypeToAux(out, ps, "Tes_Solution_Options", errorText); }))
     return false;
   if (GetATCExtraMonitors().Count() > 0 &&
       !part("THE FOLLOWING SECTIONS CONTAIN THE ATC EXTRA MONITORS.",

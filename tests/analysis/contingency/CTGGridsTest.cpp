@@ -16,6 +16,7 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/Condition.h"
 #include "grids/Filter.h"
@@ -276,6 +277,30 @@ class TChooserFrontEnd : public TKyHeadlessGridFrontEnd {
   std::vector<TKyObject*> offered;
   std::size_t chosen = 0;
 };
+
+TEST_F(CTGGridTest, FilteringResultsFromTheGridPairsTheViolationsWithTheComparisonListAnew) {
+  TCtgRec* record = Set().AddBranchOutage("First", *branches_[0]);
+  auto* viol = new TLimitViol(ps_.get(), branches_[1], branches_[1]->GetFromBus(), 1, lv_kind::BranchMVA, 120, 100,
+                              record->ViolationChain.Tail());
+  viol->MonitorOverride = ctg_monitor::Include;
+  ps_->KeepContingencyComparisonCopy();
+  TLimitViol* twin = ps_->GetComparisonCTGSet()->Get(0)->ViolationChain.Head();
+  ASSERT_EQ(viol->ComparePartner, twin);
+  ASSERT_TRUE(record->NewInComparison.empty());
+
+  // No longer monitored: the violation turns inactive and pairs with nothing in the comparison.
+  viol->MonitorOverride = ctg_monitor::Exclude;
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  TFakeListOwner owner;
+  grid->SetOwnerForm(&owner);
+  grid->PrepareLocalMenu();
+  grid->MenuItem("KYS_PMI_FilterResultsusingLimitMonitoringSettings")->Command();
+  grid->SetOwnerForm(nullptr);
+  EXPECT_EQ(viol->Kind, lv_kind::BranchMVAInactive);
+  EXPECT_EQ(viol->ComparePartner, nullptr);
+  EXPECT_EQ(twin->ComparePartner, nullptr);
+  EXPECT_EQ(record->NewInComparison, std::vector<TLimitViol*>{twin});
+}
 
 TEST_F(CTGGridTest, FindingAContingencyContainingABranchSelectsTheFirstThatActsOnIt) {
   Set().AddBranchOutage("First", *branches_[0]);

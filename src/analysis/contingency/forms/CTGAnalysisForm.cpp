@@ -611,15 +611,10 @@ void TfrmContingencyAnalysis::CompareContingencyLists() {
                           KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes) {
     // The default columns of the lists include the comparison columns now.
     violCompare_->ResetColumns();
-    for (TKyStringGrid* grid : {static_cast<TKyStringGrid*>(ctgGrid_.get()),
-                                  static_cast<TKyStringGrid*>(violGrid_.get())})
-      if (TKyStringGridCust* layout = grid->Layout()) {
-        grid->SetDefaultData(*layout);
-        grid->ApplyLayout(true);
-        grid->MarkRecordsChanged();
-      }
+    ResetToDefaultColumns(*ctgGrid_);
+    ResetToDefaultColumns(*violGrid_);
+    ReloadForm(ps_.CTGSet().HasContingencies());
   }
-  ReloadForm(ps_.CTGSet().HasContingencies());
   RebuildViolationLinks(ps_);
 }
 

@@ -100,15 +100,19 @@ void TfrmCTGViolCompare::FollowElement() {
   }
 }
 
+bool ResetToDefaultColumns(TKyStringGrid& grid) {
+  TKyStringGridCust* layout = grid.Layout();
+  if (!layout) return false;
+  grid.SetDefaultData(*layout);
+  grid.ApplyLayout(true);
+  grid.MarkRecordsChanged();
+  return true;
+}
+
 void TfrmCTGViolCompare::ResetColumns() {
   for (TKyStringGrid* grid : std::initializer_list<TKyStringGrid*>{lines_.get(), buses_.get(), interfaces_.get(),
                                                                    violations_.get()})
-    if (TKyStringGridCust* layout = grid->Layout()) {
-      grid->SetDefaultData(*layout);
-      grid->ApplyLayout(true);
-      grid->MarkRecordsChanged();
-      grid->RefreshData();
-    }
+    if (ResetToDefaultColumns(*grid)) grid->RefreshData();
 }
 
 }  // namespace ky

@@ -17,9 +17,14 @@ class TKyBusCTGViolationGrid;
 class TKyCTGDefinitionGrid;
 class TKyInterfaceCTGViolationGrid;
 class TKyLineCTGViolationGrid;
+class TKyStringGrid;
 class TKyStringGridView;
 class TKyViolationCTGGrid;
 class TPowerSystem;
+
+// The grid takes the default columns of its layout again and marks its rows changed; false
+// (nothing done) for a grid without a layout.
+bool ResetToDefaultColumns(TKyStringGrid& grid);
 
 class TfrmCTGViolCompare : public QWidget {
   Q_OBJECT

@@ -10,29 +10,14 @@
 #include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
 #include "objects/BasicObj.h"
+#include "objects/KeyIdentifierChoiceScope.h"
 
 namespace ky {
-
-namespace {
-
-// The key style of the write, the previous one put back on every way out.
-class TKeyStyleScope {
- public:
-  explicit TKeyStyleScope(int style) : saved_(KeyIdentifierChoice.load()) { KeyIdentifierChoice.store(style); }
-  ~TKeyStyleScope() { KeyIdentifierChoice.store(saved_); }
-  TKeyStyleScope(const TKeyStyleScope&) = delete;
-  TKeyStyleScope& operator=(const TKeyStyleScope&) = delete;
-
- private:
-  int saved_;
-};
-
-}  // namespace
 
 bool WriteToolSettings(std::ostream& out, TPowerSystem& ps, const char* optionsObject, const char* optionsTitle,
                        const TToolSettingsChoices& c, const std::vector<std::string>& results,
                        std::string& errorText) {
-  const TKeyStyleScope keys(c.KeyStyle >= 0 && c.KeyStyle <= 2 ? c.KeyStyle : 0);
+  const TKeyIdentifierChoiceScope keys(c.KeyStyle >= 0 && c.KeyStyle <= 2 ? c.KeyStyle : 0);
   if (c.SolutionOptions &&
       !WriteOptionObjectsToAux(out, ps, "Tes_Solution_Options", "THE FOLLOWING ARE THE POWER FLOW SOLUTION OPTIONS",
                                errorText))
