@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <utility>
 
 #include "app/forms/MainWindow.h"
@@ -313,13 +314,19 @@ bool TKyCaseOnelineHost::SaveOneline(std::size_t index, const std::string& folde
   const std::vector<TEntry> live = Live();
   if (index >= live.size()) return false;
   TKyForm& form = *live[index].Form;
-  if (auto* hosted = dynamic_cast<TKyHostedForm*>(&form)) {
+  // A oneline that asks for its name is written in the case's format too; later saves of it
+  // write the present one again.
+  auto* hosted = dynamic_cast<TKyHostedForm*>(&form);
+  std::pair<int, int> asFormat;
+  if (hosted) {
+    asFormat = {hosted->AsFormatIndex, hosted->AsCaseVersion};
     hosted->AsFormatIndex = formatIndex;
     hosted->AsCaseVersion = versionCode;
   }
   // The onelines of a case go where the case goes.
   if (!form.AskForName && !folder.empty()) form.Folder = FolderWithSeparator(folder);
   const bool saved = form.SaveOneline(formatIndex, versionCode, autoSaving) == 1;
+  if (hosted) std::tie(hosted->AsFormatIndex, hosted->AsCaseVersion) = asFormat;
   if (saved && !autoSaving) form.Modified = false;
   if (live[index].Frame) live[index].Frame->setWindowTitle(QString::fromStdString(form.Caption()));
   return saved;

@@ -26,6 +26,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/DuplicateOneline.h"
+#include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "case/tools/BusMerge.h"
@@ -181,6 +182,32 @@ TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
   EXPECT_TRUE(window_->OpenOnelineCommand((folder_ / "north.kyd").string(), 1));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(host_->Onelines().size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, AOnelineSavedWithACaseInAnOlderFormatIsSavedLaterInThePresentOne) {
+  OpenCase();
+  Press("NewOneline1");
+  TKyForm& form = *host_->Onelines().back();
+  form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, 1, 10, 20, 2, 20, 1, 1, 0), false);
+  std::string chosen;
+  host_->SetSaveAsChooser([&chosen](const TKyForm&) { return chosen; });
+  const TKyOnelineFormat older = OnelineFormatForCaseType(38);
+  const std::int32_t olderCode = OnelineVersionByIndex(older.FormatIndex);
+  const std::int32_t presentCode = OnelineVersionByIndex(KyCurrentOnelineFormatIndex);
+  ASSERT_NE(olderCode, presentCode);
+  // The case's save asks for the new oneline's name, which is refused; saving it later by
+  // itself writes the present format.
+  EXPECT_FALSE(host_->SaveOneline(0, folder_.string(), older.FormatIndex, older.VersionCode, false));
+  chosen = (folder_ / "first.kyd").string();
+  ASSERT_TRUE(host_->SaveOnelineNow(form, false));
+  EXPECT_EQ(form.FileVersionCode, presentCode);
+  // Saved with the case in its format, then saved under another name.
+  ASSERT_TRUE(host_->SaveOneline(0, folder_.string(), older.FormatIndex, older.VersionCode, false));
+  EXPECT_EQ(form.FileVersionCode, olderCode);
+  chosen = (folder_ / "second.kyd").string();
+  ASSERT_TRUE(host_->SaveOnelineNow(form, true));
+  EXPECT_EQ(form.FileVersionCode, presentCode);
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "second.kyd"));
 }
 
 TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
