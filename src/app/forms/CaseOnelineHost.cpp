@@ -98,10 +98,7 @@ TKyCaseOnelineHost::~TKyCaseOnelineHost() {
   if (KyOnelineHost() == this) SetKyOnelineHost(previous_);
 }
 
-std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const {
-  std::erase_if(entries_, [](const TEntry& e) { return !e.View; });
-  return entries_;
-}
+std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const { return entries_; }
 
 void TKyCaseOnelineHost::Forget(const TKyForm& form) {
   std::erase_if(entries_, [&form](const TEntry& e) { return e.Form == &form; });

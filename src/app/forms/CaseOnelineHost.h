@@ -106,7 +106,7 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   std::array<float, 4> nextPlacement_{};
   std::function<bool(const TKyForm&, bool)> copyQuestion_;
   IKyOnelineHost* previous_ = nullptr;
-  mutable std::vector<TEntry> entries_;
+  std::vector<TEntry> entries_;
 };
 
 // Makes the main window's host and installs it as the program's (once per window).
