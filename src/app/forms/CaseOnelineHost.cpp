@@ -31,6 +31,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHostName = "kyCaseOnelineHost";
 
+std::string FolderWithSeparator(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder;
+  return folder + "/";
+}
+
 // A case oneline of the main window: its Save As asks the host for a file.
 class TKyHostedForm : public TKyForm {
  public:
@@ -40,7 +45,7 @@ class TKyHostedForm : public TKyForm {
     const std::string path = host_.ChooseSaveAsName(*this);
     if (path.empty()) return 0;
     const fs::path file(path);
-    Folder = file.has_parent_path() ? file.parent_path().string() + "/" : std::string();
+    Folder = FolderWithSeparator(file.parent_path().string());
     SetOnelineFileName(file.filename().string());
     AskForName = false;
     return SaveOneline(AsFormatIndex, AsCaseVersion, false);
@@ -78,11 +83,6 @@ std::string SameFileKey(const std::string& path) {
   fs::path absolute = fs::absolute(fs::path(path), ec);
   if (ec) absolute = fs::path(path);
   return AsciiUpperText(absolute.lexically_normal().string());
-}
-
-std::string FolderWithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '/') return folder;
-  return folder + "/";
 }
 
 }  // namespace
@@ -156,9 +156,7 @@ std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& file
     KyShowMessage(text, false);
     return nullptr;
   }
-  const fs::path file(fileName);
-  form->Folder = FolderWithSeparator(file.parent_path().string());
-  form->SetOnelineFileName(file.filename().string());
+  form->SetOnelineFileName(fs::path(fileName).filename().string());
   form->Modified = false;
   return form;
 }
