@@ -122,7 +122,12 @@ TKyForm* TKyCaseOnelineHost::OnelineOf(const TOnelineWidget* view) const {
   return nullptr;
 }
 
-QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
+QRect PercentRect(QSize area, double left, double top, double width, double height) {
+  return QRect(qRound(area.width() * left / 100), qRound(area.height() * top / 100), qRound(area.width() * width / 100),
+               qRound(area.height() * height / 100));
+}
+
+QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std::array<float, 4>& placement) {
   TKyForm& core = *form;
   auto* view = new TOnelineWidget(core);
   new TOwnedCaseForm(*this, std::move(form), view);
@@ -130,10 +135,9 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWindowTitle(QString::fromStdString(core.Caption()));
   const QSize area = area_.viewport()->size();
-  const auto [left, top, width, height] = std::exchange(nextPlacement_, {});
+  const auto [left, top, width, height] = placement;
   if (width > 0 && height > 0)
-    frame->setGeometry(qRound(area.width() * left / 100), qRound(area.height() * top / 100),
-                       qRound(area.width() * width / 100), qRound(area.height() * height / 100));
+    frame->setGeometry(PercentRect(area, left, top, width, height));
   else
     frame->resize(area * 0.8);
   // The case going takes the view: its empty frame goes too.
@@ -184,8 +188,7 @@ IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& f
   }
   std::unique_ptr<TKyForm> form = ReadOneline(fileName);
   if (!form) return TOpenResult::NotRead;
-  nextPlacement_ = placement;
-  Show(std::move(form));
+  Show(std::move(form), placement);
   return TOpenResult::Opened;
 }
 
@@ -202,18 +205,15 @@ bool TKyCaseOnelineHost::OpenCopy(const std::string& fileName, const TEntry& exi
     const TDuplicatePlacement p =
         ComputeDuplicatePlacement(options, 0, 0, 100.0 * box.height() / std::max(1, area.height()),
                                   100.0 * box.width() / std::max(1, area.width()));
-    QMdiSubWindow* frame = Show(std::move(form));
-    frame->setGeometry(area.width() * p.Left / 100, area.height() * p.Top / 100, area.width() * p.Width / 100,
-                       area.height() * p.Height / 100);
+    Show(std::move(form), {static_cast<float>(p.Left), static_cast<float>(p.Top), static_cast<float>(p.Width),
+                           static_cast<float>(p.Height)});
     return true;
   }
   // Inside the existing oneline: a view of its own over a part of it.
   TOnelineWidget* parent = existing.View.data();
   TOnelineWidget* view = Embed(std::move(form), *parent, options.Borderless);
   const TDuplicatePlacement p = ComputeDuplicatePlacement(options, 0, 0, 100, 100);
-  const QSize size = parent->size();
-  view->setGeometry(size.width() * p.Left / 100, size.height() * p.Top / 100, size.width() * p.Width / 100,
-                    size.height() * p.Height / 100);
+  view->setGeometry(PercentRect(parent->size(), p.Left, p.Top, p.Width, p.Height));
   return true;
 }
 
@@ -246,7 +246,7 @@ bool TKyCaseOnelineHost::NewOneline(const std::string& fileName) {
   form->Folder = FolderWithSeparator(caseFolder_ ? caseFolder_() : std::string());
   form->SetOnelineFileName(fileName);
   form->AskForName = true;  // new: its first save asks where it goes
-  Show(std::move(form));
+  Show(std::move(form), {});
   return true;
 }
 

@@ -229,7 +229,8 @@ TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
   EXPECT_DOUBLE_EQ(inArea.Zoom, 2.0);
   ASSERT_NE(host_->FrameOf(inArea), nullptr);
   EXPECT_EQ(host_->FrameOf(inArea)->geometry(),
-            QRect(area.width() * 10 / 100, area.height() * 10 / 100, area.width() * 40 / 100, area.height() * 40 / 100));
+            QRect(qRound(area.width() * 10 / 100.0), qRound(area.height() * 10 / 100.0),
+                  qRound(area.width() * 40 / 100.0), qRound(area.height() * 40 / 100.0)));
   // Inside the existing oneline: a view over its upper left quarter.
   DuplicateOneLineOptions() = {25, true, 1, true};
   ASSERT_TRUE(window_->OpenOnelineCommand(file, 1));
@@ -241,7 +242,7 @@ TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
   ASSERT_EQ(children.size(), 1);
   EXPECT_EQ(&children[0]->Window(), static_cast<TNWin*>(&inside));
   EXPECT_EQ(children[0]->geometry(),
-            QRect(0, 0, existingView->width() * 25 / 100, existingView->height() * 25 / 100));
+            QRect(0, 0, qRound(existingView->width() * 25 / 100.0), qRound(existingView->height() * 25 / 100.0)));
   EXPECT_EQ(GetActiveOnelineForm(), &inside);
   DuplicateOneLineOptions() = kept;
   // The existing window takes its copy inside along when it closes.
@@ -265,12 +266,12 @@ TEST_F(CaseOnelineHostTest, AOnelineEventOpensTheFileWhereTheEventPlacesIt) {
   ASSERT_EQ(host_->Onelines().size(), 1U);
   const QSize area = window_->MdiArea()->viewport()->size();
   QMdiSubWindow* frame = host_->FrameOf(*host_->Onelines()[0]);
-  EXPECT_EQ(frame->geometry(), QRect(qRound(area.width() * 0.1), qRound(area.height() * 0.2),
-                                     qRound(area.width() * 0.5), qRound(area.height() * 0.4)));
+  EXPECT_EQ(frame->geometry(), QRect(qRound(area.width() * 10 / 100.0), qRound(area.height() * 0.2),
+                                     qRound(area.width() * 0.5), qRound(area.height() * 40 / 100.0)));
   // The open window keeps its place; the next new one takes no stale placement.
   ASSERT_TRUE(RunCaseEventNow(*window_, event(60, 60, 30, 30)));
   EXPECT_EQ(host_->Onelines().size(), 1U);
-  EXPECT_EQ(frame->geometry().topLeft(), QPoint(qRound(area.width() * 0.1), qRound(area.height() * 0.2)));
+  EXPECT_EQ(frame->geometry().topLeft(), QPoint(qRound(area.width() * 10 / 100.0), qRound(area.height() * 0.2)));
   Press("NewOneline1");
   EXPECT_EQ(host_->FrameOf(*host_->Onelines()[1])->size(), area * 0.8);
 }
