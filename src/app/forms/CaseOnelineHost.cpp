@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <utility>
 
 #include "app/forms/MainWindow.h"
@@ -30,6 +31,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHostName = "kyCaseOnelineHost";
 
+std::string FolderWithSeparator(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder;
+  return folder + "/";
+}
+
 // A case oneline of the main window: its Save As asks the host for a file.
 class TKyHostedForm : public TKyForm {
  public:
@@ -39,7 +45,7 @@ class TKyHostedForm : public TKyForm {
     const std::string path = host_.ChooseSaveAsName(*this);
     if (path.empty()) return 0;
     const fs::path file(path);
-    Folder = file.has_parent_path() ? file.parent_path().string() + "/" : std::string();
+    Folder = FolderWithSeparator(file.parent_path().string());
     SetOnelineFileName(file.filename().string());
     AskForName = false;
     return SaveOneline(AsFormatIndex, AsCaseVersion, false);
@@ -79,11 +85,6 @@ std::string SameFileKey(const std::string& path) {
   return AsciiUpperText(absolute.lexically_normal().string());
 }
 
-std::string FolderWithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '/') return folder;
-  return folder + "/";
-}
-
 }  // namespace
 
 TKyCaseOnelineHost::TKyCaseOnelineHost(QMdiArea& area, std::function<std::string()> caseFolder,
@@ -97,10 +98,7 @@ TKyCaseOnelineHost::~TKyCaseOnelineHost() {
   if (KyOnelineHost() == this) SetKyOnelineHost(previous_);
 }
 
-std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const {
-  std::erase_if(entries_, [](const TEntry& e) { return !e.View; });
-  return entries_;
-}
+std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const { return entries_; }
 
 void TKyCaseOnelineHost::Forget(const TKyForm& form) {
   std::erase_if(entries_, [&form](const TEntry& e) { return e.Form == &form; });
@@ -124,7 +122,12 @@ TKyForm* TKyCaseOnelineHost::OnelineOf(const TOnelineWidget* view) const {
   return nullptr;
 }
 
-QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
+QRect PercentRect(QSize area, double left, double top, double width, double height) {
+  return QRect(qRound(area.width() * left / 100), qRound(area.height() * top / 100), qRound(area.width() * width / 100),
+               qRound(area.height() * height / 100));
+}
+
+QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std::array<float, 4>& placement) {
   TKyForm& core = *form;
   auto* view = new TOnelineWidget(core);
   new TOwnedCaseForm(*this, std::move(form), view);
@@ -132,10 +135,9 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form) {
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWindowTitle(QString::fromStdString(core.Caption()));
   const QSize area = area_.viewport()->size();
-  const auto [left, top, width, height] = std::exchange(nextPlacement_, {});
+  const auto [left, top, width, height] = placement;
   if (width > 0 && height > 0)
-    frame->setGeometry(qRound(area.width() * left / 100), qRound(area.height() * top / 100),
-                       qRound(area.width() * width / 100), qRound(area.height() * height / 100));
+    frame->setGeometry(PercentRect(area, left, top, width, height));
   else
     frame->resize(area * 0.8);
   // The case going takes the view: its empty frame goes too.
@@ -158,9 +160,7 @@ std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& file
     KyShowMessage(text, false);
     return nullptr;
   }
-  const fs::path file(fileName);
-  form->Folder = FolderWithSeparator(file.parent_path().string());
-  form->SetOnelineFileName(file.filename().string());
+  form->SetOnelineFileName(fs::path(fileName).filename().string());
   form->Modified = false;
   return form;
 }
@@ -188,8 +188,7 @@ IKyOnelineHost::TOpenResult TKyCaseOnelineHost::OpenOneline(const std::string& f
   }
   std::unique_ptr<TKyForm> form = ReadOneline(fileName);
   if (!form) return TOpenResult::NotRead;
-  nextPlacement_ = placement;
-  Show(std::move(form));
+  Show(std::move(form), placement);
   return TOpenResult::Opened;
 }
 
@@ -206,18 +205,15 @@ bool TKyCaseOnelineHost::OpenCopy(const std::string& fileName, const TEntry& exi
     const TDuplicatePlacement p =
         ComputeDuplicatePlacement(options, 0, 0, 100.0 * box.height() / std::max(1, area.height()),
                                   100.0 * box.width() / std::max(1, area.width()));
-    QMdiSubWindow* frame = Show(std::move(form));
-    frame->setGeometry(area.width() * p.Left / 100, area.height() * p.Top / 100, area.width() * p.Width / 100,
-                       area.height() * p.Height / 100);
+    Show(std::move(form), {static_cast<float>(p.Left), static_cast<float>(p.Top), static_cast<float>(p.Width),
+                           static_cast<float>(p.Height)});
     return true;
   }
   // Inside the existing oneline: a view of its own over a part of it.
   TOnelineWidget* parent = existing.View.data();
   TOnelineWidget* view = Embed(std::move(form), *parent, options.Borderless);
   const TDuplicatePlacement p = ComputeDuplicatePlacement(options, 0, 0, 100, 100);
-  const QSize size = parent->size();
-  view->setGeometry(size.width() * p.Left / 100, size.height() * p.Top / 100, size.width() * p.Width / 100,
-                    size.height() * p.Height / 100);
+  view->setGeometry(PercentRect(parent->size(), p.Left, p.Top, p.Width, p.Height));
   return true;
 }
 
@@ -250,7 +246,7 @@ bool TKyCaseOnelineHost::NewOneline(const std::string& fileName) {
   form->Folder = FolderWithSeparator(caseFolder_ ? caseFolder_() : std::string());
   form->SetOnelineFileName(fileName);
   form->AskForName = true;  // new: its first save asks where it goes
-  Show(std::move(form));
+  Show(std::move(form), {});
   return true;
 }
 
@@ -313,13 +309,19 @@ bool TKyCaseOnelineHost::SaveOneline(std::size_t index, const std::string& folde
   const std::vector<TEntry> live = Live();
   if (index >= live.size()) return false;
   TKyForm& form = *live[index].Form;
-  if (auto* hosted = dynamic_cast<TKyHostedForm*>(&form)) {
+  // A oneline that asks for its name is written in the case's format too; later saves of it
+  // write the present one again.
+  auto* hosted = dynamic_cast<TKyHostedForm*>(&form);
+  std::pair<int, int> asFormat;
+  if (hosted) {
+    asFormat = {hosted->AsFormatIndex, hosted->AsCaseVersion};
     hosted->AsFormatIndex = formatIndex;
     hosted->AsCaseVersion = versionCode;
   }
   // The onelines of a case go where the case goes.
   if (!form.AskForName && !folder.empty()) form.Folder = FolderWithSeparator(folder);
   const bool saved = form.SaveOneline(formatIndex, versionCode, autoSaving) == 1;
+  if (hosted) std::tie(hosted->AsFormatIndex, hosted->AsCaseVersion) = asFormat;
   if (saved && !autoSaving) form.Modified = false;
   if (live[index].Frame) live[index].Frame->setWindowTitle(QString::fromStdString(form.Caption()));
   return saved;

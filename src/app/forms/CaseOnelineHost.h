@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <array>
 #include <functional>
 #include <memory>
@@ -90,7 +92,9 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
     QPointer<QMdiSubWindow> Frame;
     TKyForm* Form = nullptr;
   };
-  QMdiSubWindow* Show(std::unique_ptr<TKyForm> form);
+  // A window of its own in the area, at the placement (percent of the area, as
+  // SetNextPlacement takes it).
+  QMdiSubWindow* Show(std::unique_ptr<TKyForm> form, const std::array<float, 4>& placement);
   // The file read into a new case oneline (null after the reason was shown).
   std::unique_ptr<TKyForm> ReadOneline(const std::string& fileName);
   bool OpenCopy(const std::string& fileName, const TEntry& existing);
@@ -106,8 +110,12 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   std::array<float, 4> nextPlacement_{};
   std::function<bool(const TKyForm&, bool)> copyQuestion_;
   IKyOnelineHost* previous_ = nullptr;
-  mutable std::vector<TEntry> entries_;
+  std::vector<TEntry> entries_;
 };
+
+// The box of the percentages (of the width for left and width, of the height for top and
+// height) of an area of that size.
+QRect PercentRect(QSize area, double left, double top, double width, double height);
 
 // Makes the main window's host and installs it as the program's (once per window).
 TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program);

@@ -125,9 +125,7 @@ void TKyShortCutDiagrams::Show(int window, const TKyShortCutPlacement& placement
   if (TOnelineWidget* host = EmbeddingView(view)) {
     // Percentages of the diagram it is embedded in.
     if (placement.Width != 0 || placement.Height != 0) {
-      const QSize size = host->size();
-      view->setGeometry(qRound(size.width() * placement.Left / 100), qRound(size.height() * placement.Top / 100),
-                        qRound(size.width() * placement.Width / 100), qRound(size.height() * placement.Height / 100));
+      view->setGeometry(PercentRect(host->size(), placement.Left, placement.Top, placement.Width, placement.Height));
     }
     view->show();
     view->raise();
@@ -138,8 +136,7 @@ void TKyShortCutDiagrams::Show(int window, const TKyShortCutPlacement& placement
   if ((placement.Width != 0 || placement.Height != 0) && !shown->isMaximized()) {
     // Percentages of the area the window opens in.
     const QSize area = frame ? area_.viewport()->size() : QApplication::primaryScreen()->availableSize();
-    shown->setGeometry(qRound(area.width() * placement.Left / 100), qRound(area.height() * placement.Top / 100),
-                       qRound(area.width() * placement.Width / 100), qRound(area.height() * placement.Height / 100));
+    shown->setGeometry(PercentRect(area, placement.Left, placement.Top, placement.Width, placement.Height));
   }
   shown->show();
   if (frame) area_.setActiveSubWindow(frame);

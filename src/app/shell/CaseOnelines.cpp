@@ -11,6 +11,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TaggedRecordStream.h"
 #include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/LogSink.h"
@@ -36,7 +37,7 @@ TKyTransientSaveCheck& TransientCheck() {
 // The fixed part of a window's entry after its name.
 constexpr std::int64_t kEntryFixedBytes = 4 + 1 + 8 + 4 * 4;
 // The longest file name an entry holds.
-constexpr std::int32_t kLongestName = 4096;
+constexpr std::size_t kLongestName = 4096;
 
 }  // namespace
 
@@ -50,17 +51,14 @@ bool ReadOnelineArrangement(TKyStream& stream, std::vector<TKyOnelineEnvironment
   }
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string which = "Window " + std::to_string(i + 1) + " of the oneline arrangement";
-    std::int32_t length = 0;
-    if (!stream.ReadValue(length) || length < 0 || length > kLongestName || length > stream.Remaining()) {
+    TKyOnelineEnvironment entry;
+    if (!ReadStringFromStream(stream, entry.FileName) || entry.FileName.size() > kLongestName) {
       error = which + " has a file name length its block cannot hold.";
       return false;
     }
-    TKyOnelineEnvironment entry;
-    entry.FileName.resize(static_cast<std::size_t>(length));
     std::uint8_t maximised = 0;
-    if (!stream.ReadExact(entry.FileName.data(), entry.FileName.size()) || !stream.ReadValue(maximised) ||
-        !stream.ReadValue(entry.Zoom) || !stream.ReadValue(entry.Left) || !stream.ReadValue(entry.Top) ||
-        !stream.ReadValue(entry.Width) || !stream.ReadValue(entry.Height)) {
+    if (!stream.ReadValue(maximised) || !stream.ReadValue(entry.Zoom) || !stream.ReadValue(entry.Left) ||
+        !stream.ReadValue(entry.Top) || !stream.ReadValue(entry.Width) || !stream.ReadValue(entry.Height)) {
       error = which + " is cut short.";
       return false;
     }
@@ -89,8 +87,7 @@ bool ReadOnelineArrangement(TKyStream& stream, std::vector<TKyOnelineEnvironment
 bool WriteOnelineArrangement(TKyStream& stream, const std::vector<TKyOnelineEnvironment>& list) {
   bool ok = stream.WriteValue(static_cast<std::int32_t>(list.size()));
   for (const TKyOnelineEnvironment& e : list) {
-    ok = ok && stream.WriteValue(static_cast<std::int32_t>(e.FileName.size())) &&
-         stream.WriteExact(e.FileName.data(), e.FileName.size()) &&
+    ok = ok && WriteStringToStream(e.FileName, stream) &&
          stream.WriteValue(static_cast<std::uint8_t>(e.Maximised ? 1 : 0)) && stream.WriteValue(e.Zoom) &&
          stream.WriteValue(e.Left) && stream.WriteValue(e.Top) && stream.WriteValue(e.Width) &&
          stream.WriteValue(e.Height);

@@ -36,16 +36,17 @@ TKyDiagramEraser& DiagramEraser() {
 
 void SetBusMergeDiagramEraser(TKyDiagramEraser eraser) { DiagramEraser() = std::move(eraser); }
 
-void EraseMergedFromDiagrams(const TPowerSystem& ps, const std::vector<TBus*>& buses, const TBus* kept, int keepNumber) {
-  const TKyDiagramEraser& erase = DiagramEraser();
-  if (!erase) return;
-  auto merged = [&](const TBus* bus) {
-    return bus && (bus == kept || std::find(buses.begin(), buses.end(), bus) != buses.end());
-  };
-  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
-    if (merged(b->GetFromBus()) && merged(b->GetToBus())) erase(*b);
-  for (const TBus* bus : buses)
-    if (bus && bus != kept && bus->GetBusNum() != keepNumber) erase(*bus);
+void MergeBusesOffDiagrams(TPowerSystem& ps, const std::vector<TBus*>& buses, TBus* kept) {
+  if (const TKyDiagramEraser& erase = DiagramEraser()) {
+    auto merged = [&](const TBus* bus) {
+      return bus && (bus == kept || std::find(buses.begin(), buses.end(), bus) != buses.end());
+    };
+    for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+      if (merged(b->GetFromBus()) && merged(b->GetToBus())) erase(*b);
+    for (const TBus* bus : buses)
+      if (bus && bus != kept) erase(*bus);
+  }
+  ps.MergeBuses(buses, kept, kept->GetBusNum(), true);
 }
 
 int SuggestMergedBusNumber(const TPowerSystem& ps, const std::vector<TBus*>& buses) {
@@ -126,8 +127,7 @@ TBusMergeOutcome MergeBusList(TPowerSystem& ps, TBusMergeRequest& request, TBus*
       return TBusMergeOutcome::CaseFull;
     }
   }
-  EraseMergedFromDiagrams(ps, request.Buses, kept, kept->GetBusNum());
-  ps.MergeBuses(request.Buses, kept, kept->GetBusNum(), true);
+  MergeBusesOffDiagrams(ps, request.Buses, kept);
   ps.SetStructureChanged(true);
   ps.SetModified(true);
   remaining = kept;

@@ -17,10 +17,10 @@ class TPowerSystem;
 // none: a merge leaves the diagrams alone).
 using TKyDiagramEraser = std::function<void(const TKyObject& record)>;
 void SetBusMergeDiagramEraser(TKyDiagramEraser eraser);
-// Before the buses are merged into Kept: the branches between two of them (Kept included)
-// and every listed bus that goes (all but Kept and the one of KeepNumber) leave the open
-// diagrams.
-void EraseMergedFromDiagrams(const TPowerSystem& ps, const std::vector<TBus*>& buses, const TBus* kept, int keepNumber);
+// Merges the listed buses into Kept (which keeps its number; the others are deleted), the
+// branches between two of them (Kept included) and every listed bus that goes leaving the
+// open diagrams first.
+void MergeBusesOffDiagrams(TPowerSystem& ps, const std::vector<TBus*>& buses, TBus* kept);
 
 // The first gap above the smallest listed number in the case's run of consecutive bus
 // numbers (the highest number plus 1 when the run reaches the end, or for an empty list);

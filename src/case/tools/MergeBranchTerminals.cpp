@@ -28,8 +28,7 @@ int MergeBranchTerminals(TPowerSystem& ps, const std::vector<TTRLine*>& branches
     if (!kept || !merged || kept == merged) continue;
     const std::vector<TBus*> buses{kept, merged};
     if (!ps.CanMergeBuses(buses)) continue;
-    EraseMergedFromDiagrams(ps, buses, kept, keptNumber);
-    ps.MergeBuses(buses, kept, keptNumber, true);
+    MergeBusesOffDiagrams(ps, buses, kept);
     ++count;
   }
   return count;

@@ -26,6 +26,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/DuplicateOneline.h"
+#include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "case/tools/BusMerge.h"
@@ -183,6 +184,32 @@ TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
   EXPECT_EQ(host_->Onelines().size(), 1U);
 }
 
+TEST_F(CaseOnelineHostTest, AOnelineSavedWithACaseInAnOlderFormatIsSavedLaterInThePresentOne) {
+  OpenCase();
+  Press("NewOneline1");
+  TKyForm& form = *host_->Onelines().back();
+  form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, 1, 10, 20, 2, 20, 1, 1, 0), false);
+  std::string chosen;
+  host_->SetSaveAsChooser([&chosen](const TKyForm&) { return chosen; });
+  const TKyOnelineFormat older = OnelineFormatForCaseType(38);
+  const std::int32_t olderCode = OnelineVersionByIndex(older.FormatIndex);
+  const std::int32_t presentCode = OnelineVersionByIndex(KyCurrentOnelineFormatIndex);
+  ASSERT_NE(olderCode, presentCode);
+  // The case's save asks for the new oneline's name, which is refused; saving it later by
+  // itself writes the present format.
+  EXPECT_FALSE(host_->SaveOneline(0, folder_.string(), older.FormatIndex, older.VersionCode, false));
+  chosen = (folder_ / "first.kyd").string();
+  ASSERT_TRUE(host_->SaveOnelineNow(form, false));
+  EXPECT_EQ(form.FileVersionCode, presentCode);
+  // Saved with the case in its format, then saved under another name.
+  ASSERT_TRUE(host_->SaveOneline(0, folder_.string(), older.FormatIndex, older.VersionCode, false));
+  EXPECT_EQ(form.FileVersionCode, olderCode);
+  chosen = (folder_ / "second.kyd").string();
+  ASSERT_TRUE(host_->SaveOnelineNow(form, true));
+  EXPECT_EQ(form.FileVersionCode, presentCode);
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "second.kyd"));
+}
+
 TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
   OpenCase();
   TKyForm& existing = DrawAndSave("north.kyd");
@@ -202,7 +229,8 @@ TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
   EXPECT_DOUBLE_EQ(inArea.Zoom, 2.0);
   ASSERT_NE(host_->FrameOf(inArea), nullptr);
   EXPECT_EQ(host_->FrameOf(inArea)->geometry(),
-            QRect(area.width() * 10 / 100, area.height() * 10 / 100, area.width() * 40 / 100, area.height() * 40 / 100));
+            QRect(qRound(area.width() * 10 / 100.0), qRound(area.height() * 10 / 100.0),
+                  qRound(area.width() * 40 / 100.0), qRound(area.height() * 40 / 100.0)));
   // Inside the existing oneline: a view over its upper left quarter.
   DuplicateOneLineOptions() = {25, true, 1, true};
   ASSERT_TRUE(window_->OpenOnelineCommand(file, 1));
@@ -214,7 +242,7 @@ TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
   ASSERT_EQ(children.size(), 1);
   EXPECT_EQ(&children[0]->Window(), static_cast<TNWin*>(&inside));
   EXPECT_EQ(children[0]->geometry(),
-            QRect(0, 0, existingView->width() * 25 / 100, existingView->height() * 25 / 100));
+            QRect(0, 0, qRound(existingView->width() * 25 / 100.0), qRound(existingView->height() * 25 / 100.0)));
   EXPECT_EQ(GetActiveOnelineForm(), &inside);
   DuplicateOneLineOptions() = kept;
   // The existing window takes its copy inside along when it closes.
@@ -238,12 +266,12 @@ TEST_F(CaseOnelineHostTest, AOnelineEventOpensTheFileWhereTheEventPlacesIt) {
   ASSERT_EQ(host_->Onelines().size(), 1U);
   const QSize area = window_->MdiArea()->viewport()->size();
   QMdiSubWindow* frame = host_->FrameOf(*host_->Onelines()[0]);
-  EXPECT_EQ(frame->geometry(), QRect(qRound(area.width() * 0.1), qRound(area.height() * 0.2),
-                                     qRound(area.width() * 0.5), qRound(area.height() * 0.4)));
+  EXPECT_EQ(frame->geometry(), QRect(qRound(area.width() * 10 / 100.0), qRound(area.height() * 0.2),
+                                     qRound(area.width() * 0.5), qRound(area.height() * 40 / 100.0)));
   // The open window keeps its place; the next new one takes no stale placement.
   ASSERT_TRUE(RunCaseEventNow(*window_, event(60, 60, 30, 30)));
   EXPECT_EQ(host_->Onelines().size(), 1U);
-  EXPECT_EQ(frame->geometry().topLeft(), QPoint(qRound(area.width() * 0.1), qRound(area.height() * 0.2)));
+  EXPECT_EQ(frame->geometry().topLeft(), QPoint(qRound(area.width() * 10 / 100.0), qRound(area.height() * 0.2)));
   Press("NewOneline1");
   EXPECT_EQ(host_->FrameOf(*host_->Onelines()[1])->size(), area * 0.8);
 }
