@@ -221,8 +221,8 @@ bool TAreaAnaObject::AllowsIncrement() const {
 
 void TAreaAnaObject::UpdateValue() {
   Value = 0;
-  const TPowerSystem* system = CaseOfGroupField(*this);
-  const int kind = GroupFieldValueKind(*this);
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  const int kind = CaseFieldValueKind(*this);
   const TArea* area = LinkedArea();
   const TGroupFieldCode* entry = FindCode(kAreaCodes, ANATYPE);
   if (!entry || !system) return;
@@ -264,7 +264,7 @@ void TAreaAnaObject::UpdateValue() {
 
 std::string TAreaAnaObject::FieldTextPlusSuffixText() const {
   const TArea* area = LinkedArea();
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, area);
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, area);
   if (!HasValidLink()) return "????";
   switch (ANATYPE) {
     case -2: return area ? area->GetName() : "????";
@@ -276,7 +276,7 @@ std::string TAreaAnaObject::FieldTextPlusSuffixText() const {
     default: break;
   }
   if (!FindCode(kAreaCodes, ANATYPE)) return "????";
-  return GroupFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
+  return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
 }
 
 bool TAreaAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
@@ -331,7 +331,7 @@ bool TAreaAnaObject::PutDataText(std::uint16_t fieldType, const std::string& val
   if (fieldType != 33 && fieldType != KyFieldTypeBGNum && fieldType != KyFieldTypeMWTRID)
     return TAreaAnaGenericObject::PutDataText(fieldType, value, extraText, location);
   if (Window) Window->ClearUndo();
-  TPowerSystem* system = CaseOfGroupField(*this);
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
   if (fieldType == 33) {
     // 0 is the whole case; a negative number or a text that is none keeps the old one.
     const std::int32_t number = ShortStrToLongIntDef(value, -1);
@@ -362,7 +362,7 @@ bool TAreaAnaObject::PutDataText(std::uint16_t fieldType, const std::string& val
 bool TAreaAnaObject::RunClick(int arrow) {
   if (!GroupFieldClicksAllowed(*this)) return false;
   if (!LinkedArea() && ANATYPE != 12) return false;
-  if (TPowerSystem* system = CaseOfGroupField(*this)) system->MarkCaseModified();
+  CaseFieldMarkModified(*this);
   if (ANATYPE == 11 || ANATYPE == 12 || ANATYPE == kAreaScheduleField) {
     if (arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
   } else if (ANATYPE == 13) {
@@ -374,14 +374,14 @@ bool TAreaAnaObject::RunClick(int arrow) {
 
 void TAreaAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   int arrow = 0;
-  if (GroupFieldRunModeArrow(*this, button, px, py, arrow))
+  if (CaseFieldRunArrow(*this, button, px, py, arrow))
     RunClick(arrow);
   else
     TAreaAnaGenericObject::MouseDown(button, shift, px, py);
 }
 
 void TAreaAnaObject::ApplySpinDelta(double delta) {
-  if (GroupFieldValueKind(*this) == KyModelModeBaseCase) return;
+  if (CaseFieldValueKind(*this) == KyModelModeBaseCase) return;
   // The schedule value moves by the step as the dialog shows it.
   const double entered = delta * DisplayBase();
   TArea* area = LinkedArea();
@@ -466,10 +466,10 @@ void TZoneAnaObject::UpdateUnitSuffix() { SuffixByTable(kZoneCodes, *this); }
 
 void TZoneAnaObject::UpdateValue() {
   Value = 0;
-  const TPowerSystem* system = CaseOfGroupField(*this);
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
   const TGroupFieldCode* entry = FindCode(kZoneCodes, ANATYPE);
   if (!entry || !system) return;
-  const int kind = GroupFieldValueKind(*this);
+  const int kind = CaseFieldValueKind(*this);
   const TZone* zone = LinkedZone();
   double value = 0;
   if (!zone) {
@@ -490,7 +490,7 @@ void TZoneAnaObject::UpdateValue() {
 
 std::string TZoneAnaObject::FieldTextPlusSuffixText() const {
   const TZone* zone = LinkedZone();
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, zone);
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, zone);
   if (!HasValidLink()) return "????";
   switch (ANATYPE) {
     case 0: return zone ? zone->GetName() : "????";
@@ -501,7 +501,7 @@ std::string TZoneAnaObject::FieldTextPlusSuffixText() const {
     default: break;
   }
   if (!FindCode(kZoneCodes, ANATYPE)) return "????";
-  return GroupFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
+  return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
 }
 
 bool TZoneAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
@@ -555,7 +555,7 @@ bool TZoneAnaObject::PutDataText(std::uint16_t fieldType, const std::string& val
       TellGroupFieldInput("KYS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain");
     return true;
   }
-  TPowerSystem* system = CaseOfGroupField(*this);
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
   if (!UsesOtherZone(ANATYPE) || number <= 0 || number > 32767 || !system || !system->GetZoneByNumber(number))
     return true;
   OtherZoneNumber = static_cast<std::int16_t>(number);
@@ -581,21 +581,21 @@ void TZoneAnaObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
 
 bool TZoneAnaObject::RunClick(int arrow) {
   if (!GroupFieldClicksAllowed(*this) || ANATYPE != 12) return false;
-  if (TPowerSystem* system = CaseOfGroupField(*this)) system->MarkCaseModified();
+  CaseFieldMarkModified(*this);
   if (arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
   return true;
 }
 
 void TZoneAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   int arrow = 0;
-  if (GroupFieldRunModeArrow(*this, button, px, py, arrow))
+  if (CaseFieldRunArrow(*this, button, px, py, arrow))
     RunClick(arrow);
   else
     TKyAnalogGenericObject::MouseDown(button, shift, px, py);
 }
 
 void TZoneAnaObject::ApplySpinDelta(double delta) {
-  if (GroupFieldValueKind(*this) == KyModelModeBaseCase || ANATYPE != 12) return;
+  if (CaseFieldValueKind(*this) == KyModelModeBaseCase || ANATYPE != 12) return;
   const double entered = delta * DisplayBase();
   if (TZone* zone = LinkedZone()) {
     zone->SetSchedValue(0, zone->GetSchedValue(0) + entered);
@@ -661,12 +661,12 @@ void TSuperAreaAnaObject::UpdateUnitSuffix() {
 
 std::string TSuperAreaAnaObject::FieldTextPlusSuffixText() const {
   const TSuperArea* superArea = LinkedSuperArea();
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, superArea);
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, superArea);
   if (!superArea) return "????";
   const TGroupFieldCode* entry = FindCode(kSuperAreaCodes, ANATYPE);
   if (!entry) return "????";
   if (ANATYPE == 0) return superArea->GetName();
-  return GroupFieldWithSuffix(
+  return CaseFieldWithSuffix(
       *this, std::string(TrimBlankView(superArea->SGGetField(entry->FieldType, 0, FieldWidth(*this),
                                                               FieldDecimals(*this)))));
 }

@@ -117,7 +117,7 @@ void TOwnerAnaObject::UpdateUnitSuffix() { TGroupFieldCommon::Suffix(kOwnerCodes
 void TOwnerAnaObject::UpdateValue() {
   Value = 0;
   if (ANATYPE < 2 || ANATYPE > 5) return;
-  Value = static_cast<float>(ValueOf(LinkedOwner(), FindCode(kOwnerCodes, ANATYPE), GroupFieldValueKind(*this)));
+  Value = static_cast<float>(ValueOf(LinkedOwner(), FindCode(kOwnerCodes, ANATYPE), CaseFieldValueKind(*this)));
 }
 
 std::string TOwnerAnaObject::FieldTextPlusSuffixText() const {
@@ -128,8 +128,8 @@ std::string TOwnerAnaObject::FieldTextPlusSuffixText() const {
                                                        FieldWidth(*this), FieldDecimals(*this))));
   }
   if (ANATYPE >= 2 && ANATYPE <= 5)
-    return owner ? GroupFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value)) : "????";
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, owner);
+    return owner ? CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value)) : "????";
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, owner);
   return "????";
 }
 
@@ -210,7 +210,7 @@ void TSubstationAnaObject::UpdateValue() {
   Value = 0;
   if (ANATYPE < 3 || ANATYPE > 7) return;
   Value = static_cast<float>(
-      ValueOf(LinkedSubstation(), FindCode(kSubstationCodes, ANATYPE), GroupFieldValueKind(*this)));
+      ValueOf(LinkedSubstation(), FindCode(kSubstationCodes, ANATYPE), CaseFieldValueKind(*this)));
 }
 
 std::string TSubstationAnaObject::FieldTextPlusSuffixText() const {
