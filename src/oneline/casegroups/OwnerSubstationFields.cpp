@@ -39,6 +39,12 @@ bool ShowsKV(const TScreenObject& field) {
 
 }  // namespace
 
+TOwnerObject* FindOwnerOfKey(TPowerSystem* system, std::int32_t key) {
+  // The owner list keys by 16-bit numbers: a larger key would name another owner there.
+  if (!system || key <= 0 || key > KyHighestOwnerNumber) return nullptr;
+  return system->Owners().FindOwner(key);
+}
+
 // ---- Subsystem field base ----
 
 const TKyObjectClass& TPSSubsystemAnaObject::StaticClass() {
@@ -73,10 +79,7 @@ std::unique_ptr<TScreenObject> TOwnerAnaObject::CreateCopy() const {
 }
 
 bool TOwnerAnaObject::LinkObject() {
-  TPowerSystem* system = CaseOfSymbolWindow(*this);
-  // The owner list keys by 16-bit numbers: a larger key would name another owner there.
-  const bool inRange = DeviceNumber > 0 && DeviceNumber <= KyHighestOwnerNumber;
-  TOwnerObject* owner = system && inRange ? system->Owners().FindOwner(DeviceNumber) : nullptr;
+  TOwnerObject* owner = FindOwnerOfKey(CaseOfSymbolWindow(*this), DeviceNumber);
   SetLinkedObject(owner);
   return owner != nullptr;
 }

@@ -215,10 +215,7 @@ std::unique_ptr<TScreenObject> TKyOwnerObject::CreateCopy() const {
 }
 
 bool TKyOwnerObject::LinkObject() {
-  TPowerSystem* system = CaseOfSymbolWindow(*this);
-  // A key past 16 bits is no owner number (taken as 16 bits it would name another owner).
-  const bool inRange = DeviceNumber > 0 && DeviceNumber <= KyHighestOwnerNumber;
-  TOwnerObject* owner = system && inRange ? system->Owners().FindOwner(DeviceNumber) : nullptr;
+  TOwnerObject* owner = FindOwnerOfKey(CaseOfSymbolWindow(*this), DeviceNumber);
   SetLinkedObject(owner);
   return owner != nullptr;
 }
