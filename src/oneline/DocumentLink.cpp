@@ -59,14 +59,15 @@ void ShowOpenError(const char* reason) {
   KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
-}  // namespace
-
-bool IsDocumentWebAddress(const std::string& target) {
+// A web address: a scheme of letters, digits, '+', '-' and '.' before "://".
+bool IsWebAddress(const std::string& target) {
   const auto colon = target.find("://");
   if (colon == std::string::npos || colon == 0) return false;
   return std::all_of(target.begin(), target.begin() + static_cast<long>(colon),
                      [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
+
+}  // namespace
 
 std::vector<std::string> SplitDocumentArguments(const std::string& text) {
   std::vector<std::string> args;
@@ -168,7 +169,7 @@ bool THTMLLinkObject::OpenTarget() {
   const std::string target(TrimBlankView(Target));
   if (target.empty()) return false;
   IKyDocumentOpener& opener = GetKyDocumentOpener();
-  if (IsDocumentWebAddress(target)) {
+  if (IsWebAddress(target)) {
     if (!opener.OpenDocument(target)) ShowOpenError("An unknown error occurred.");
     return true;
   }

@@ -26,8 +26,6 @@ class IKyDocumentOpener {
   virtual bool StartProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
 };
 IKyDocumentOpener* SetKyDocumentOpener(IKyDocumentOpener* opener);
-// A web address: a scheme of letters, digits, '+', '-' and '.' before "://".
-bool IsDocumentWebAddress(const std::string& target);
 // Parameters split into arguments at blanks outside double quotes (the quotes go).
 std::vector<std::string> SplitDocumentArguments(const std::string& text);
 IKyDocumentOpener& GetKyDocumentOpener();

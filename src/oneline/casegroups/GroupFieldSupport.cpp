@@ -14,29 +14,10 @@
 
 namespace ky {
 
-TPowerSystem* CaseOfGroupField(const TScreenObject& field) { return CaseOfSymbolWindow(field); }
-
-int GroupFieldValueKind(const TScreenObject& field) {
-  const TPowerSystem* system = CaseOfGroupField(field);
-  return system ? system->GetModelMode() : KyModelModePresent;
-}
-
 bool GroupFieldClicksAllowed(const TKyAnalogGenericObject& field) {
   const TNWin* window = field.Window;
-  if (!window || window->IsEditMode() || !CaseOfGroupField(field)) return false;
-  return GroupFieldValueKind(field) != KyModelModeBaseCase;
-}
-
-bool GroupFieldRunModeArrow(TSpinAnalogObject& field, TKyMouseButton button, int px, int py, int& arrow) {
-  if (!field.Window || field.Window->IsEditMode() || button != TKyMouseButton::Left) return false;
-  field.ContainsPoint(field.Window->PixelToX(px), field.Window->PixelToY(py));
-  arrow = field.OverUpArrow ? 1 : field.OverDownArrow ? -1 : 0;
-  return true;
-}
-
-std::string GroupFieldWithSuffix(const TKyAnalogGenericObject& field, std::string text) {
-  if (field.IncludeSuffix && !field.Text.empty()) text += " " + field.Text;
-  return text;
+  if (!window || window->IsEditMode() || !CaseOfSymbolWindow(field)) return false;
+  return CaseFieldValueKind(field) != KyModelModeBaseCase;
 }
 
 std::uint8_t FieldWidth(const TAnalogObject& field) {
@@ -44,14 +25,6 @@ std::uint8_t FieldWidth(const TAnalogObject& field) {
 }
 std::uint8_t FieldDecimals(const TAnalogObject& field) {
   return static_cast<std::uint8_t>(std::clamp<int>(field.Decimals, 0, 255));
-}
-
-std::string GroupRecordFieldText(const TKyAnalogGenericObject& field, const TKyObject* record) {
-  const int type = AnaTypeToTableFieldType(field.ANATYPE);
-  if (!record || type < 0) return "?????";
-  return GroupFieldWithSuffix(field, std::string(TrimBlankView(record->SGGetField(
-                                         static_cast<std::uint16_t>(type), field.BUSLOC, FieldWidth(field),
-                                         FieldDecimals(field)))));
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "oneline/casegroups/GroupFields.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -53,15 +52,15 @@ constexpr int kAreaScheduleField = 100 + 241;
 
 // ---- Shared ----
 
-const TGroupFieldCode* TGroupFieldCommon::Find(const TGroupFieldCode* table, std::size_t size, int code) {
-  for (std::size_t i = 0; i < size; ++i)
-    if (table[i].Code == code) return &table[i];
+const TGroupFieldCode* TGroupFieldCommon::Find(std::span<const TGroupFieldCode> table, int code) {
+  for (const TGroupFieldCode& entry : table)
+    if (entry.Code == code) return &entry;
   return nullptr;
 }
 
-int TGroupFieldCommon::CodeOf(const TGroupFieldCode* table, std::size_t size, std::uint16_t fieldType) {
-  for (std::size_t i = 0; i < size; ++i)
-    if (table[i].FieldType == fieldType) return table[i].Code;
+int TGroupFieldCommon::CodeOf(std::span<const TGroupFieldCode> table, std::uint16_t fieldType) {
+  for (const TGroupFieldCode& entry : table)
+    if (entry.FieldType == fieldType) return entry.Code;
   return -1000;
 }
 
@@ -88,9 +87,16 @@ double TGroupFieldCommon::CaseTotal(const TPowerSystem& system, std::uint16_t fi
   return total;
 }
 
-void TGroupFieldCommon::Decode(const TGroupFieldCode* table, std::size_t size, const TKyAnalogGenericObject& field,
+double TGroupFieldCommon::RecordValue(const TKyObject* record, std::uint16_t fieldType, int valueKind) {
+  if (!record) return 0;
+  bool valid = false;
+  const long double value = record->SGGetValue(fieldType, 0, valueKind, valid);
+  return valid ? static_cast<double>(value) : 0.0;
+}
+
+void TGroupFieldCommon::Decode(std::span<const TGroupFieldCode> table, const TKyAnalogGenericObject& field,
                                int anaType, int& location, int& fieldType) {
-  if (const TGroupFieldCode* entry = Find(table, size, anaType)) {
+  if (const TGroupFieldCode* entry = Find(table, anaType)) {
     fieldType = entry->FieldType;
     location = 0;
     return;
@@ -100,9 +106,9 @@ void TGroupFieldCommon::Decode(const TGroupFieldCode* table, std::size_t size, c
   location = field.BUSLOC;
 }
 
-bool TGroupFieldCommon::GetFieldType(const TGroupFieldCode* table, std::size_t size,
-                                     const TKyAnalogGenericObject& field, std::uint16_t& fieldType, int& location) {
-  if (const TGroupFieldCode* entry = Find(table, size, field.ANATYPE)) {
+bool TGroupFieldCommon::GetFieldType(std::span<const TGroupFieldCode> table, const TKyAnalogGenericObject& field,
+                                     std::uint16_t& fieldType, int& location) {
+  if (const TGroupFieldCode* entry = Find(table, field.ANATYPE)) {
     fieldType = entry->FieldType;
     location = 0;
     return true;
@@ -110,9 +116,9 @@ bool TGroupFieldCommon::GetFieldType(const TGroupFieldCode* table, std::size_t s
   return field.TKyAnalogGenericObject::GetSGFieldTypeAndBusloc(fieldType, location);
 }
 
-void TGroupFieldCommon::SetFieldType(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field,
+void TGroupFieldCommon::SetFieldType(std::span<const TGroupFieldCode> table, TKyAnalogGenericObject& field,
                                      std::uint16_t fieldType, int location) {
-  const int code = location == 0 ? CodeOf(table, size, fieldType) : -1000;
+  const int code = location == 0 ? CodeOf(table, fieldType) : -1000;
   if (code > -1000) {
     field.ANATYPE = static_cast<std::int16_t>(code);
     field.BUSLOC = 0;
@@ -122,8 +128,8 @@ void TGroupFieldCommon::SetFieldType(const TGroupFieldCode* table, std::size_t s
   field.UpdateUnitSuffix();
 }
 
-bool TGroupFieldCommon::Suffix(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field) {
-  if (const TGroupFieldCode* entry = Find(table, size, field.ANATYPE)) {
+bool TGroupFieldCommon::Suffix(std::span<const TGroupFieldCode> table, TKyAnalogGenericObject& field) {
+  if (const TGroupFieldCode* entry = Find(table, field.ANATYPE)) {
     field.Text = UnitText(entry->Unit);
     return true;
   }
@@ -133,38 +139,6 @@ bool TGroupFieldCommon::Suffix(const TGroupFieldCode* table, std::size_t size, T
 }
 
 namespace {
-
-template <std::size_t N>
-const TGroupFieldCode* FindCode(const TGroupFieldCode (&table)[N], int code) {
-  return TGroupFieldCommon::Find(table, N, code);
-}
-
-template <std::size_t N>
-void DecodeByTable(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field, int anaType,
-                   int& location, int& fieldType) {
-  TGroupFieldCommon::Decode(table, N, field, anaType, location, fieldType);
-}
-template <std::size_t N>
-bool FieldTypeByTable(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field,
-                      std::uint16_t& fieldType, int& location) {
-  return TGroupFieldCommon::GetFieldType(table, N, field, fieldType, location);
-}
-template <std::size_t N>
-void SetFieldTypeByTable(const TGroupFieldCode (&table)[N], TKyAnalogGenericObject& field,
-                         std::uint16_t fieldType, int location) {
-  TGroupFieldCommon::SetFieldType(table, N, field, fieldType, location);
-}
-template <std::size_t N>
-void SuffixByTable(const TGroupFieldCode (&table)[N], TKyAnalogGenericObject& field) {
-  TGroupFieldCommon::Suffix(table, N, field);
-}
-
-double RecordValue(const TKyObject* record, std::uint16_t fieldType, int valueKind) {
-  if (!record) return 0;
-  bool valid = false;
-  const long double value = record->SGGetValue(fieldType, 0, valueKind, valid);
-  return valid ? static_cast<double>(value) : 0.0;
-}
 
 double DisplayBase() { return GetDisplaySBase(); }
 
@@ -179,11 +153,6 @@ const TKyObjectClass& TAreaAnaObject::StaticClass() {
   return cls;
 }
 const TKyObjectClass& TAreaAnaObject::Class() const { return StaticClass(); }
-
-const TGroupFieldCode* TAreaAnaObject::Codes(std::size_t& size) {
-  size = std::size(kAreaCodes);
-  return kAreaCodes;
-}
 
 TAreaAnaObject::TAreaAnaObject(TNWin* window, double x, double y, std::int32_t areaNumber, std::int16_t code,
                                std::int16_t digits, std::int16_t decimals, float step)
@@ -210,10 +179,10 @@ bool TAreaAnaObject::LinkObject() {
 TArea* TAreaAnaObject::LinkedArea() const { return dynamic_cast<TArea*>(GetLinkedObject()); }
 
 void TAreaAnaObject::DecodeAnaType(int anaType, bool& /*flag*/, int& location, int& fieldType) const {
-  DecodeByTable(kAreaCodes, *this, anaType, location, fieldType);
+  TGroupFieldCommon::Decode(kAreaCodes, *this, anaType, location, fieldType);
 }
 
-void TAreaAnaObject::UpdateUnitSuffix() { SuffixByTable(kAreaCodes, *this); }
+void TAreaAnaObject::UpdateUnitSuffix() { TGroupFieldCommon::Suffix(kAreaCodes, *this); }
 
 bool TAreaAnaObject::AllowsIncrement() const {
   return ANATYPE == 12 || (ANATYPE == 11 && OtherArea) || ANATYPE == kAreaScheduleField;
@@ -221,10 +190,10 @@ bool TAreaAnaObject::AllowsIncrement() const {
 
 void TAreaAnaObject::UpdateValue() {
   Value = 0;
-  const TPowerSystem* system = CaseOfGroupField(*this);
-  const int kind = GroupFieldValueKind(*this);
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  const int kind = CaseFieldValueKind(*this);
   const TArea* area = LinkedArea();
-  const TGroupFieldCode* entry = FindCode(kAreaCodes, ANATYPE);
+  const TGroupFieldCode* entry = TGroupFieldCommon::Find(kAreaCodes, ANATYPE);
   if (!entry || !system) return;
   const double sb = DisplayBase();
   double value = 0;
@@ -245,7 +214,7 @@ void TAreaAnaObject::UpdateValue() {
     case 9:
     case 10:
       value = OtherArea ? area->GetInterchangeWithOf(OtherArea, ANATYPE == 9 ? 1 : 2, dc, kind) * sb
-                        : RecordValue(area, entry->FieldType, kind);
+                        : TGroupFieldCommon::RecordValue(area, entry->FieldType, kind);
       break;
     case 11:
       if (OtherArea) {
@@ -257,14 +226,14 @@ void TAreaAnaObject::UpdateValue() {
       break;
     case 12: value = area->GetSchedValue(0); break;
     case -2: case -1: case 13: break;
-    default: value = RecordValue(area, entry->FieldType, kind); break;
+    default: value = TGroupFieldCommon::RecordValue(area, entry->FieldType, kind); break;
   }
   Value = static_cast<float>(value);
 }
 
 std::string TAreaAnaObject::FieldTextPlusSuffixText() const {
   const TArea* area = LinkedArea();
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, area);
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, area);
   if (!HasValidLink()) return "????";
   switch (ANATYPE) {
     case -2: return area ? area->GetName() : "????";
@@ -275,16 +244,16 @@ std::string TAreaAnaObject::FieldTextPlusSuffixText() const {
     case 13: return area ? area->GetAGCStatusName() : "????";
     default: break;
   }
-  if (!FindCode(kAreaCodes, ANATYPE)) return "????";
-  return GroupFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
+  if (!TGroupFieldCommon::Find(kAreaCodes, ANATYPE)) return "????";
+  return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
 }
 
 bool TAreaAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
-  return FieldTypeByTable(kAreaCodes, *this, fieldType, location);
+  return TGroupFieldCommon::GetFieldType(kAreaCodes, *this, fieldType, location);
 }
 
 void TAreaAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
-  SetFieldTypeByTable(kAreaCodes, *this, fieldType, location);
+  TGroupFieldCommon::SetFieldType(kAreaCodes, *this, fieldType, location);
 }
 
 namespace {
@@ -331,7 +300,7 @@ bool TAreaAnaObject::PutDataText(std::uint16_t fieldType, const std::string& val
   if (fieldType != 33 && fieldType != KyFieldTypeBGNum && fieldType != KyFieldTypeMWTRID)
     return TAreaAnaGenericObject::PutDataText(fieldType, value, extraText, location);
   if (Window) Window->ClearUndo();
-  TPowerSystem* system = CaseOfGroupField(*this);
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
   if (fieldType == 33) {
     // 0 is the whole case; a negative number or a text that is none keeps the old one.
     const std::int32_t number = ShortStrToLongIntDef(value, -1);
@@ -362,7 +331,7 @@ bool TAreaAnaObject::PutDataText(std::uint16_t fieldType, const std::string& val
 bool TAreaAnaObject::RunClick(int arrow) {
   if (!GroupFieldClicksAllowed(*this)) return false;
   if (!LinkedArea() && ANATYPE != 12) return false;
-  if (TPowerSystem* system = CaseOfGroupField(*this)) system->MarkCaseModified();
+  CaseFieldMarkModified(*this);
   if (ANATYPE == 11 || ANATYPE == 12 || ANATYPE == kAreaScheduleField) {
     if (arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
   } else if (ANATYPE == 13) {
@@ -374,14 +343,14 @@ bool TAreaAnaObject::RunClick(int arrow) {
 
 void TAreaAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   int arrow = 0;
-  if (GroupFieldRunModeArrow(*this, button, px, py, arrow))
+  if (CaseFieldRunArrow(*this, button, px, py, arrow))
     RunClick(arrow);
   else
     TAreaAnaGenericObject::MouseDown(button, shift, px, py);
 }
 
 void TAreaAnaObject::ApplySpinDelta(double delta) {
-  if (GroupFieldValueKind(*this) == KyModelModeBaseCase) return;
+  if (CaseFieldValueKind(*this) == KyModelModeBaseCase) return;
   // The schedule value moves by the step as the dialog shows it.
   const double entered = delta * DisplayBase();
   TArea* area = LinkedArea();
@@ -429,11 +398,6 @@ const TKyObjectClass& TZoneAnaObject::StaticClass() {
 }
 const TKyObjectClass& TZoneAnaObject::Class() const { return StaticClass(); }
 
-const TGroupFieldCode* TZoneAnaObject::Codes(std::size_t& size) {
-  size = std::size(kZoneCodes);
-  return kZoneCodes;
-}
-
 TZoneAnaObject::TZoneAnaObject(TNWin* window, double x, double y, std::int32_t zoneNumber, std::int16_t code,
                                std::int16_t digits, std::int16_t decimals, float step)
     : TKyAnalogGenericObject(window, x, y, "", digits, decimals, step) {
@@ -459,17 +423,17 @@ bool TZoneAnaObject::LinkObject() {
 TZone* TZoneAnaObject::LinkedZone() const { return dynamic_cast<TZone*>(GetLinkedObject()); }
 
 void TZoneAnaObject::DecodeAnaType(int anaType, bool& /*flag*/, int& location, int& fieldType) const {
-  DecodeByTable(kZoneCodes, *this, anaType, location, fieldType);
+  TGroupFieldCommon::Decode(kZoneCodes, *this, anaType, location, fieldType);
 }
 
-void TZoneAnaObject::UpdateUnitSuffix() { SuffixByTable(kZoneCodes, *this); }
+void TZoneAnaObject::UpdateUnitSuffix() { TGroupFieldCommon::Suffix(kZoneCodes, *this); }
 
 void TZoneAnaObject::UpdateValue() {
   Value = 0;
-  const TPowerSystem* system = CaseOfGroupField(*this);
-  const TGroupFieldCode* entry = FindCode(kZoneCodes, ANATYPE);
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  const TGroupFieldCode* entry = TGroupFieldCommon::Find(kZoneCodes, ANATYPE);
   if (!entry || !system) return;
-  const int kind = GroupFieldValueKind(*this);
+  const int kind = CaseFieldValueKind(*this);
   const TZone* zone = LinkedZone();
   double value = 0;
   if (!zone) {
@@ -483,14 +447,14 @@ void TZoneAnaObject::UpdateValue() {
   } else if (ANATYPE == 12) {
     value = zone->GetSchedValue(0);
   } else if (ANATYPE >= 2) {
-    value = RecordValue(zone, entry->FieldType, kind);
+    value = TGroupFieldCommon::RecordValue(zone, entry->FieldType, kind);
   }
   Value = static_cast<float>(value);
 }
 
 std::string TZoneAnaObject::FieldTextPlusSuffixText() const {
   const TZone* zone = LinkedZone();
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, zone);
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, zone);
   if (!HasValidLink()) return "????";
   switch (ANATYPE) {
     case 0: return zone ? zone->GetName() : "????";
@@ -500,16 +464,16 @@ std::string TZoneAnaObject::FieldTextPlusSuffixText() const {
                   : FormatRealWithDecimals(Digits, Decimals, TTesSimulationOptions::getCaseLoadMult());
     default: break;
   }
-  if (!FindCode(kZoneCodes, ANATYPE)) return "????";
-  return GroupFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
+  if (!TGroupFieldCommon::Find(kZoneCodes, ANATYPE)) return "????";
+  return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value));
 }
 
 bool TZoneAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
-  return FieldTypeByTable(kZoneCodes, *this, fieldType, location);
+  return TGroupFieldCommon::GetFieldType(kZoneCodes, *this, fieldType, location);
 }
 
 void TZoneAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
-  SetFieldTypeByTable(kZoneCodes, *this, fieldType, location);
+  TGroupFieldCommon::SetFieldType(kZoneCodes, *this, fieldType, location);
 }
 
 int TZoneAnaObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
@@ -555,7 +519,7 @@ bool TZoneAnaObject::PutDataText(std::uint16_t fieldType, const std::string& val
       TellGroupFieldInput("KYS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain");
     return true;
   }
-  TPowerSystem* system = CaseOfGroupField(*this);
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
   if (!UsesOtherZone(ANATYPE) || number <= 0 || number > 32767 || !system || !system->GetZoneByNumber(number))
     return true;
   OtherZoneNumber = static_cast<std::int16_t>(number);
@@ -581,21 +545,21 @@ void TZoneAnaObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
 
 bool TZoneAnaObject::RunClick(int arrow) {
   if (!GroupFieldClicksAllowed(*this) || ANATYPE != 12) return false;
-  if (TPowerSystem* system = CaseOfGroupField(*this)) system->MarkCaseModified();
+  CaseFieldMarkModified(*this);
   if (arrow != 0) ApplySpinDelta(arrow * static_cast<double>(IncrementValue));
   return true;
 }
 
 void TZoneAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   int arrow = 0;
-  if (GroupFieldRunModeArrow(*this, button, px, py, arrow))
+  if (CaseFieldRunArrow(*this, button, px, py, arrow))
     RunClick(arrow);
   else
     TKyAnalogGenericObject::MouseDown(button, shift, px, py);
 }
 
 void TZoneAnaObject::ApplySpinDelta(double delta) {
-  if (GroupFieldValueKind(*this) == KyModelModeBaseCase || ANATYPE != 12) return;
+  if (CaseFieldValueKind(*this) == KyModelModeBaseCase || ANATYPE != 12) return;
   const double entered = delta * DisplayBase();
   if (TZone* zone = LinkedZone()) {
     zone->SetSchedValue(0, zone->GetSchedValue(0) + entered);
@@ -613,11 +577,6 @@ const TKyObjectClass& TSuperAreaAnaObject::StaticClass() {
   return cls;
 }
 const TKyObjectClass& TSuperAreaAnaObject::Class() const { return StaticClass(); }
-
-const TGroupFieldCode* TSuperAreaAnaObject::Codes(std::size_t& size) {
-  size = std::size(kSuperAreaCodes);
-  return kSuperAreaCodes;
-}
 
 TSuperAreaAnaObject::TSuperAreaAnaObject(TNWin* window, double x, double y, const std::string& name,
                                          std::int16_t code, std::int16_t digits, std::int16_t decimals)
@@ -646,11 +605,11 @@ bool TSuperAreaAnaObject::LinkObject() {
 TSuperArea* TSuperAreaAnaObject::LinkedSuperArea() const { return dynamic_cast<TSuperArea*>(GetLinkedObject()); }
 
 void TSuperAreaAnaObject::DecodeAnaType(int anaType, bool& /*flag*/, int& location, int& fieldType) const {
-  DecodeByTable(kSuperAreaCodes, *this, anaType, location, fieldType);
+  TGroupFieldCommon::Decode(kSuperAreaCodes, *this, anaType, location, fieldType);
 }
 
 void TSuperAreaAnaObject::UpdateUnitSuffix() {
-  SuffixByTable(kSuperAreaCodes, *this);
+  TGroupFieldCommon::Suffix(kSuperAreaCodes, *this);
   // The lambda is a price only where the super area dispatches economically.
   if (ANATYPE == 11) {
     const TSuperArea* superArea = LinkedSuperArea();
@@ -661,22 +620,22 @@ void TSuperAreaAnaObject::UpdateUnitSuffix() {
 
 std::string TSuperAreaAnaObject::FieldTextPlusSuffixText() const {
   const TSuperArea* superArea = LinkedSuperArea();
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, superArea);
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, superArea);
   if (!superArea) return "????";
-  const TGroupFieldCode* entry = FindCode(kSuperAreaCodes, ANATYPE);
+  const TGroupFieldCode* entry = TGroupFieldCommon::Find(kSuperAreaCodes, ANATYPE);
   if (!entry) return "????";
   if (ANATYPE == 0) return superArea->GetName();
-  return GroupFieldWithSuffix(
+  return CaseFieldWithSuffix(
       *this, std::string(TrimBlankView(superArea->SGGetField(entry->FieldType, 0, FieldWidth(*this),
                                                               FieldDecimals(*this)))));
 }
 
 bool TSuperAreaAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
-  return FieldTypeByTable(kSuperAreaCodes, *this, fieldType, location);
+  return TGroupFieldCommon::GetFieldType(kSuperAreaCodes, *this, fieldType, location);
 }
 
 void TSuperAreaAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
-  SetFieldTypeByTable(kSuperAreaCodes, *this, fieldType, location);
+  TGroupFieldCommon::SetFieldType(kSuperAreaCodes, *this, fieldType, location);
 }
 
 std::string TSuperAreaAnaObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "oneline/DisplayFieldTypes.h"
@@ -36,25 +37,28 @@ inline constexpr int KyHelpContextZoneAnaObject = 116;
 class TGroupFieldCommon {
  public:
   // The entry of the code, null for codes outside the class's own table.
-  static const TGroupFieldCode* Find(const TGroupFieldCode* table, std::size_t size, int code);
+  static const TGroupFieldCode* Find(std::span<const TGroupFieldCode> table, int code);
   // The code of a field type at location 0, or -1000 when the table has none.
-  static int CodeOf(const TGroupFieldCode* table, std::size_t size, std::uint16_t fieldType);
+  static int CodeOf(std::span<const TGroupFieldCode> table, std::uint16_t fieldType);
   // "MW"/"kW", "Mvar"/"kvar", the currency (with "/h"), or nothing.
   static std::string UnitText(TGroupFieldUnit unit);
   // The sum of every area's value of the field (the case's totals of a number 0).
   static double CaseTotal(const TPowerSystem& system, std::uint16_t fieldType, int valueKind);
+  // The record's value of the field at location 0 in the value kind; 0 without the record
+  // or a valid value.
+  static double RecordValue(const TKyObject* record, std::uint16_t fieldType, int valueKind);
 
   // The field's DecodeAnaType, Get/SetSGFieldTypeAndBusloc and suffix by the table: own
   // codes at location 0; a field + 100 at the field's location. A field type at location 0
   // that the table names becomes its code; any other gives 100 + the field type.
-  static void Decode(const TGroupFieldCode* table, std::size_t size, const TKyAnalogGenericObject& field,
-                     int anaType, int& location, int& fieldType);
-  static bool GetFieldType(const TGroupFieldCode* table, std::size_t size, const TKyAnalogGenericObject& field,
+  static void Decode(std::span<const TGroupFieldCode> table, const TKyAnalogGenericObject& field, int anaType,
+                     int& location, int& fieldType);
+  static bool GetFieldType(std::span<const TGroupFieldCode> table, const TKyAnalogGenericObject& field,
                            std::uint16_t& fieldType, int& location);
-  static void SetFieldType(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field,
+  static void SetFieldType(std::span<const TGroupFieldCode> table, TKyAnalogGenericObject& field,
                            std::uint16_t fieldType, int location);
   // The table's unit, or the base rule outside the table (false then).
-  static bool Suffix(const TGroupFieldCode* table, std::size_t size, TKyAnalogGenericObject& field);
+  static bool Suffix(std::span<const TGroupFieldCode> table, TKyAnalogGenericObject& field);
 };
 
 class TAreaAnaObject : public TAreaAnaGenericObject {
@@ -64,7 +68,6 @@ class TAreaAnaObject : public TAreaAnaGenericObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
-  static const TGroupFieldCode* Codes(std::size_t& size);
 
   // The area of the number and, while linked, the other area of a number above 0; valid
   // also for number 0 (the whole case).
@@ -108,7 +111,6 @@ class TZoneAnaObject : public TKyAnalogGenericObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
-  static const TGroupFieldCode* Codes(std::size_t& size);
 
   bool LinkObject() override;
   bool HasValidLink() const override { return LinkedObject != nullptr || DeviceNumber == 0; }
@@ -151,7 +153,6 @@ class TSuperAreaAnaObject : public TKyAnalogGenericObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
-  static const TGroupFieldCode* Codes(std::size_t& size);
 
   // By the link name (trimmed, case-insensitive); the other super area by its name.
   bool LinkObject() override;

@@ -13,6 +13,7 @@
 
 namespace ky {
 
+class TKyCanvas;
 class TKyStream;
 
 // What the key of a linked shape means.
@@ -52,6 +53,12 @@ std::uint8_t ShapeOfText(const std::string& text);
 const char* ShapeName(std::uint8_t shape);
 // The width in pixels a shape of that pixel width leaves to its text.
 int AllowedTextWidth(std::uint8_t shape, double widthFraction, int pixelWidth);
+// The text on an opaque background, fitted to the pixel limits (the font height shrinks in
+// proportion to the text's height, then to its width with a blank either side) and drawn
+// vertically centred at the pixel point, centred on it or starting there; nothing when the
+// fitted height is not positive. The canvas font is restored.
+void DrawBandText(TKyCanvas& canvas, const std::string& text, int x, int y, int heightLimit, int widthLimit,
+                  bool centred);
 
 class TLinkedShapeTextObject : public TBasicPwrflowObject {
  public:

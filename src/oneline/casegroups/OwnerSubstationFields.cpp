@@ -1,6 +1,5 @@
 #include "oneline/casegroups/OwnerSubstationFields.h"
 
-#include <iterator>
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -29,32 +28,8 @@ constexpr TGroupFieldCode kSubstationCodes[] = {{0, 454, U::None}, {1, 453, U::N
                                                 {3, 5, U::None},   {4, 40, U::Real},     {5, 41, U::Reactive},
                                                 {6, 42, U::Real},  {7, 43, U::Reactive}};
 
-template <std::size_t N>
-const TGroupFieldCode* FindCode(const TGroupFieldCode (&table)[N], int code) {
-  return TGroupFieldCommon::Find(table, N, code);
-}
-
-template <std::size_t N>
-void Decode(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field, int anaType, int& location,
-            int& fieldType) {
-  TGroupFieldCommon::Decode(table, N, field, anaType, location, fieldType);
-}
-template <std::size_t N>
-bool GetByTable(const TGroupFieldCode (&table)[N], const TKyAnalogGenericObject& field, std::uint16_t& fieldType,
-                int& location) {
-  return TGroupFieldCommon::GetFieldType(table, N, field, fieldType, location);
-}
-template <std::size_t N>
-void SetByTable(const TGroupFieldCode (&table)[N], TKyAnalogGenericObject& field, std::uint16_t fieldType,
-                int location) {
-  TGroupFieldCommon::SetFieldType(table, N, field, fieldType, location);
-}
-
 double ValueOf(const TKyObject* record, const TGroupFieldCode* entry, int kind) {
-  if (!record || !entry) return 0;
-  bool valid = false;
-  const long double value = record->SGGetValue(entry->FieldType, 0, kind, valid);
-  return valid ? static_cast<double>(value) : 0.0;
+  return entry ? TGroupFieldCommon::RecordValue(record, entry->FieldType, kind) : 0.0;
 }
 
 bool ShowsKV(const TScreenObject& field) {
@@ -63,6 +38,12 @@ bool ShowsKV(const TScreenObject& field) {
 }
 
 }  // namespace
+
+TOwnerObject* FindOwnerOfKey(TPowerSystem* system, std::int32_t key) {
+  // The owner list keys by 16-bit numbers: a larger key would name another owner there.
+  if (!system || key <= 0 || key > KyHighestOwnerNumber) return nullptr;
+  return system->Owners().FindOwner(key);
+}
 
 // ---- Subsystem field base ----
 
@@ -98,10 +79,7 @@ std::unique_ptr<TScreenObject> TOwnerAnaObject::CreateCopy() const {
 }
 
 bool TOwnerAnaObject::LinkObject() {
-  TPowerSystem* system = CaseOfSymbolWindow(*this);
-  // The owner list keys by 16-bit numbers: a larger key would name another owner there.
-  const bool inRange = DeviceNumber > 0 && DeviceNumber <= KyHighestOwnerNumber;
-  TOwnerObject* owner = system && inRange ? system->Owners().FindOwner(DeviceNumber) : nullptr;
+  TOwnerObject* owner = FindOwnerOfKey(CaseOfSymbolWindow(*this), DeviceNumber);
   SetLinkedObject(owner);
   return owner != nullptr;
 }
@@ -109,15 +87,16 @@ bool TOwnerAnaObject::LinkObject() {
 TOwnerObject* TOwnerAnaObject::LinkedOwner() const { return dynamic_cast<TOwnerObject*>(GetLinkedObject()); }
 
 void TOwnerAnaObject::DecodeAnaType(int anaType, bool& /*flag*/, int& location, int& fieldType) const {
-  Decode(kOwnerCodes, *this, anaType, location, fieldType);
+  TGroupFieldCommon::Decode(kOwnerCodes, *this, anaType, location, fieldType);
 }
 
-void TOwnerAnaObject::UpdateUnitSuffix() { TGroupFieldCommon::Suffix(kOwnerCodes, std::size(kOwnerCodes), *this); }
+void TOwnerAnaObject::UpdateUnitSuffix() { TGroupFieldCommon::Suffix(kOwnerCodes, *this); }
 
 void TOwnerAnaObject::UpdateValue() {
   Value = 0;
   if (ANATYPE < 2 || ANATYPE > 5) return;
-  Value = static_cast<float>(ValueOf(LinkedOwner(), FindCode(kOwnerCodes, ANATYPE), GroupFieldValueKind(*this)));
+  Value = static_cast<float>(
+      ValueOf(LinkedOwner(), TGroupFieldCommon::Find(kOwnerCodes, ANATYPE), CaseFieldValueKind(*this)));
 }
 
 std::string TOwnerAnaObject::FieldTextPlusSuffixText() const {
@@ -128,17 +107,17 @@ std::string TOwnerAnaObject::FieldTextPlusSuffixText() const {
                                                        FieldWidth(*this), FieldDecimals(*this))));
   }
   if (ANATYPE >= 2 && ANATYPE <= 5)
-    return owner ? GroupFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value)) : "????";
-  if (ANATYPE > 100) return GroupRecordFieldText(*this, owner);
+    return owner ? CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, Value)) : "????";
+  if (ANATYPE > 100) return CaseFieldRecordText(*this, owner);
   return "????";
 }
 
 bool TOwnerAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
-  return GetByTable(kOwnerCodes, *this, fieldType, location);
+  return TGroupFieldCommon::GetFieldType(kOwnerCodes, *this, fieldType, location);
 }
 
 void TOwnerAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
-  SetByTable(kOwnerCodes, *this, fieldType, location);
+  TGroupFieldCommon::SetFieldType(kOwnerCodes, *this, fieldType, location);
 }
 
 std::string TOwnerAnaObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
@@ -198,11 +177,11 @@ TSubstation* TSubstationAnaObject::LinkedSubstation() const {
 }
 
 void TSubstationAnaObject::DecodeAnaType(int anaType, bool& /*flag*/, int& location, int& fieldType) const {
-  Decode(kSubstationCodes, *this, anaType, location, fieldType);
+  TGroupFieldCommon::Decode(kSubstationCodes, *this, anaType, location, fieldType);
 }
 
 void TSubstationAnaObject::UpdateUnitSuffix() {
-  TGroupFieldCommon::Suffix(kSubstationCodes, std::size(kSubstationCodes), *this);
+  TGroupFieldCommon::Suffix(kSubstationCodes, *this);
   if (ANATYPE == 3) Text = ShowsKV(*this) ? "kV" : "pu";
 }
 
@@ -210,7 +189,7 @@ void TSubstationAnaObject::UpdateValue() {
   Value = 0;
   if (ANATYPE < 3 || ANATYPE > 7) return;
   Value = static_cast<float>(
-      ValueOf(LinkedSubstation(), FindCode(kSubstationCodes, ANATYPE), GroupFieldValueKind(*this)));
+      ValueOf(LinkedSubstation(), TGroupFieldCommon::Find(kSubstationCodes, ANATYPE), CaseFieldValueKind(*this)));
 }
 
 std::string TSubstationAnaObject::FieldTextPlusSuffixText() const {
@@ -237,11 +216,11 @@ std::string TSubstationAnaObject::FieldTextPlusSuffixText() const {
 }
 
 bool TSubstationAnaObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
-  return GetByTable(kSubstationCodes, *this, fieldType, location);
+  return TGroupFieldCommon::GetFieldType(kSubstationCodes, *this, fieldType, location);
 }
 
 void TSubstationAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
-  SetByTable(kSubstationCodes, *this, fieldType, location);
+  TGroupFieldCommon::SetFieldType(kSubstationCodes, *this, fieldType, location);
 }
 
 std::string TSubstationAnaObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

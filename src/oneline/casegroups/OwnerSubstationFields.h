@@ -13,6 +13,7 @@
 namespace ky {
 
 class TOwnerObject;
+class TPowerSystem;
 class TSubstation;
 
 inline constexpr std::uint16_t KyFieldTypeOwnerNum = 304;
@@ -21,6 +22,9 @@ inline constexpr std::uint16_t KyFieldTypeSubNum = 453;
 inline constexpr int KyHelpContextOwnerAnaObject = 117;
 // Owner numbers are 16-bit unsigned: a larger key names no owner.
 inline constexpr std::int32_t KyHighestOwnerNumber = 65535;
+// The case's owner of the key; null without a case or for a key outside 1 to
+// KyHighestOwnerNumber (taken as 16 bits it would name another owner).
+TOwnerObject* FindOwnerOfKey(TPowerSystem* system, std::int32_t key);
 
 // The field base of the case's subsystems (owners): its Run-mode dialog is its options
 // dialog.

@@ -48,32 +48,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// The text fitted to the limits (the font height shrinks in proportion), drawn centred at
-// the pixel point or from it.
-void DrawBandText(TKyCanvas& canvas, const std::string& text, int x, int y, int heightLimit, int widthLimit,
-                  bool centred) {
-  if (text.empty()) return;
-  TKyFont font = canvas.Font();
-  const TKyFont before = font;
-  TIntPoint extent = canvas.TextExtent(text);
-  if (extent.Y > heightLimit && extent.Y > 0)
-    font.Height = static_cast<std::int32_t>(std::floor(static_cast<double>(font.Height) * heightLimit / extent.Y));
-  canvas.SetFont(font);
-  const int wide = canvas.TextExtent(" " + text + " ").X;
-  if (wide > widthLimit && wide > 0) {
-    font.Height = static_cast<std::int32_t>(std::floor(static_cast<double>(font.Height) * widthLimit / wide));
-    canvas.SetFont(font);
-  }
-  if (font.Height > 0) {
-    extent = canvas.TextExtent(text);
-    const TKyBrush brush = canvas.Brush();
-    canvas.SetBrush({brush.Color, true});
-    canvas.TextOut(centred ? x - extent.X / 2 : x, y - std::abs(font.Height) / 2, text);
-    canvas.SetBrush(brush);
-  }
-  canvas.SetFont(before);
-}
-
 }  // namespace
 
 TSubstationLayout& CaseSubstationLayout() {

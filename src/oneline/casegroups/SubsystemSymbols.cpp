@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -82,18 +83,10 @@ void TPSSubSystemGenericObject::Draw(TKyCanvas& canvas, bool erase) {
     canvas.SetFont(font);
     const int textX = Window->XToPixel(X + 2 * s + 2 * s * r);
     const int available = Window->XToPixel(XMAX) - Window->XToPixel(X + 2 * s);
+    // The totals fit the width beside the marks; their height is the font's.
     auto draw = [&](double value, double worldY) {
-      const std::string text = TotalText(value);
-      TKyFont fitted = font;
-      const int wide = canvas.TextExtent(" " + text + " ").X;
-      if (wide > available && wide > 0)
-        fitted.Height = static_cast<std::int32_t>(std::floor(static_cast<double>(font.Height) * available / wide));
-      canvas.SetFont(fitted);
-      const TKyBrush brush = canvas.Brush();
-      canvas.SetBrush({brush.Color, true});
-      canvas.TextOut(textX, Window->YToPixel(worldY) - fitted.Height / 2, text);
-      canvas.SetBrush(brush);
-      canvas.SetFont(font);
+      DrawBandText(canvas, TotalText(value), textX, Window->YToPixel(worldY), std::numeric_limits<int>::max(),
+                   available, false);
     };
     if (totals.HasGen) draw(totals.Gen, Y - s - r * s);
     if (totals.HasLoad) draw(totals.Load, Y - h + s);
@@ -215,10 +208,7 @@ std::unique_ptr<TScreenObject> TKyOwnerObject::CreateCopy() const {
 }
 
 bool TKyOwnerObject::LinkObject() {
-  TPowerSystem* system = CaseOfSymbolWindow(*this);
-  // A key past 16 bits is no owner number (taken as 16 bits it would name another owner).
-  const bool inRange = DeviceNumber > 0 && DeviceNumber <= KyHighestOwnerNumber;
-  TOwnerObject* owner = system && inRange ? system->Owners().FindOwner(DeviceNumber) : nullptr;
+  TOwnerObject* owner = FindOwnerOfKey(CaseOfSymbolWindow(*this), DeviceNumber);
   SetLinkedObject(owner);
   return owner != nullptr;
 }
