@@ -52,15 +52,6 @@ bool IsBranchDisplay(const TScreenObject& object) {
          name == "TLineAnaObject";
 }
 
-TBusObject* FindBusSymbolByNumber(const TNWin& window, std::int32_t number) {
-  TBusObject* found = nullptr;
-  window.Objects().ForEach([&](TScreenObject* object) {
-    if (found) return;
-    if (auto* bus = dynamic_cast<TBusObject*>(object); bus && bus->DeviceNumber == number) found = bus;
-  });
-  return found;
-}
-
 }  // namespace
 
 TFaultBarSize FaultBarSize(double firstSize, int firstThickness, double secondSize, int secondThickness,
@@ -141,8 +132,8 @@ void TWinStoreFaultSpecificObjects::AddFaultObjects(const TTRLine& firstHalf, co
     double px = 0, py = 0, dx = 1, dy = 0;
     body->GetPointAtFraction(fraction, px, py, dx, dy);
 
-    const TBusObject* from = FindBusSymbolByNumber(*window_, line->FromBus);
-    const TBusObject* to = FindBusSymbolByNumber(*window_, line->ToBus);
+    const TBusObject* from = FirstBusSymbolOfNumber(*window_, line->FromBus);
+    const TBusObject* to = FirstBusSymbolOfNumber(*window_, line->ToBus);
     auto sizeOf = [](const TBusObject* bus) { return bus ? std::max(bus->Width, bus->Height) : -1.0; };
     const TFaultBarSize bar = FaultBarSize(sizeOf(from), from ? from->Thickness : 1, sizeOf(to),
                                            to ? to->Thickness : 1, body->GetLength());

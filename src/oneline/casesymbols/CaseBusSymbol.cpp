@@ -308,4 +308,13 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseBranchFieldClasses();
 }
 
+TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {
+  TBusObject* found = nullptr;
+  window.Objects().ForEach([&](TScreenObject* object) {
+    if (found) return;
+    if (auto* bus = dynamic_cast<TBusObject*>(object); bus && bus->DeviceNumber == number) found = bus;
+  });
+  return found;
+}
+
 }  // namespace ky

@@ -17,6 +17,7 @@
 namespace ky {
 
 class TBus;
+class TNWin;
 class TBusAnaObject;
 class TDDAnaTypeList;
 class TKyStream;
@@ -106,6 +107,9 @@ class TBusObject : public TBusGenericObject {
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
 };
+
+// The window's first case bus symbol of the bus number (none: null).
+TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number);
 
 // Registers the case-bound symbols and fields in the case diagram's file codes (start-up;
 // repeated calls change nothing).

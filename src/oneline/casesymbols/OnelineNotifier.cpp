@@ -25,16 +25,6 @@ std::vector<TScreenObject*> LinkedObjects(const TKyObject* record) {
   return objects;
 }
 
-// The window's first symbol of the bus of that number.
-TBusObject* BusSymbolOf(TNWin& window, std::int32_t number) {
-  TBusObject* found = nullptr;
-  window.Objects().ForEach([&](TScreenObject* object) {
-    auto* bus = dynamic_cast<TBusObject*>(object);
-    if (!found && bus && bus->DeviceNumber == number) found = bus;
-  });
-  return found;
-}
-
 void Rekey(TKyObject* device, int busNumber, const std::string* id) {
   for (TScreenObject* object : LinkedObjects(device)) {
     if (auto* field = dynamic_cast<TGLSAnaGenericObject*>(object)) {
@@ -48,7 +38,7 @@ void Rekey(TKyObject* device, int busNumber, const std::string* id) {
     if (id) symbol->DeviceID = CutDeviceID(*id);
     symbol->LinkObject();
     if (symbol->IsAnchored() && symbol->Window)
-      if (TBusObject* bus = BusSymbolOf(*symbol->Window, busNumber)) symbol->AttachToAnchor(bus, true);
+      if (TBusObject* bus = FirstBusSymbolOfNumber(*symbol->Window, busNumber)) symbol->AttachToAnchor(bus, true);
     if (symbol->Window) symbol->Window->Modified = true;
   }
 }
