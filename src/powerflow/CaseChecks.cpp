@@ -18,6 +18,7 @@
 #include "network/groups/OwnerObject.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -42,12 +43,32 @@ void Colored(const std::u16string& text, int kind) {
   AddColoredMessageToLog(text, TTesSolutionOptions::getLogColorLogging(kind), false);
 }
 
+// A warning of the regulation checks: one counted line per kind while a solve counts its
+// messages, each line as it comes otherwise (a validation the user asked for).
+void Counted(const TKyCountedKind& what, const std::u16string& subject, const std::u16string& text, int kind) {
+  AddCountedMessageToLog(what, subject, text, TTesSolutionOptions::getLogColorLogging(kind));
+}
+
+constexpr TKyCountedKind kGenSetpointConflict{"CaseChecksGenSetpoint",
+                                              u"generators regulating a bus toward a voltage another generator holds"};
+constexpr TKyCountedKind kLTCRegulatedConflict{"CaseChecksLTCRegulated",
+                                               u"transformers regulating a bus outside their range: control set off"};
+constexpr TKyCountedKind kShuntBandEmpty{"CaseChecksShuntBand",
+                                         u"switched shunts with VHigh equal to VLow: set to Fixed"};
+constexpr TKyCountedKind kShuntRegulatedConflict{"CaseChecksShuntRegulated",
+                                                 u"switched shunts regulating a bus outside their band: set to Fixed"};
+
 // Pieces 1 and 2 of the key around the element, then the key's later pieces (Pieces in all).
 template <class T>
-void Around(std::string_view key, const T* element, int kind, int pieces = 2) {
+std::u16string AroundText(std::string_view key, const T* element, int pieces = 2) {
   std::u16string text = Piece(key, 1) + Name(element) + Piece(key, 2);
   for (int n = 3; n <= pieces; ++n) text += Piece(key, n);
-  Colored(text, kind);
+  return text;
+}
+
+template <class T>
+void Around(std::string_view key, const T* element, int kind, int pieces = 2) {
+  Colored(AroundText(key, element, pieces), kind);
 }
 
 bool IsSlackBus(const TBus* bus) { return bus && bus->GetBusType() == KyBusTypeSlack; }
@@ -112,7 +133,8 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
     if (std::fabs(mark.Setpoint - gen->GetVoltSetpoint()) > 0.0001 + 1e-6) {
       ++warnings;
       const std::string_view key = "KYS_Log_WarningGenatbusregulatingbusMultiplegenstryingtore";
-      Colored(Piece(key, 1) + Name(gen->GetBus()) + Piece(key, 2) + Name(regulated) + Piece(key, 3), kGenColor);
+      Counted(kGenSetpointConflict, Name(gen->GetBus()) + u" " + UTF8ToWide(gen->GetID()),
+              Piece(key, 1) + Name(gen->GetBus()) + Piece(key, 2) + Name(regulated) + Piece(key, 3), kGenColor);
     }
     CountRegulator(mark);
   }
@@ -148,7 +170,8 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
     if (mark.Regulated && (mark.Setpoint < xf->GetRegMin() || mark.Setpoint > xf->GetRegMax())) {
       ++warnings;
       const std::string_view key = "KYS_Log_Warningregulatedbusisalreadybeingregulatedtoadiffe";
-      Colored(Piece(key, 1) + Name(branch) + Piece(key, 2) + Name(xf->GetRegBus()) + Piece(key, 3), kLTCColor);
+      Counted(kLTCRegulatedConflict, Name(branch),
+              Piece(key, 1) + Name(branch) + Piece(key, 2) + Name(xf->GetRegBus()) + Piece(key, 3), kLTCColor);
       xf->SetXFAuto(0);
     } else {
       CountRegulator(mark);
@@ -160,7 +183,8 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
       shunt->SortBlocks();
       if (shunt->GetControlMode() == KySSModeDiscrete && shunt->GetVHigh() == shunt->GetVLow()) {
         ++warnings;
-        Around("KYS_Log_WarningSwitchedShuntatBusmusthaveVHighVLowwhenonau", bus, kShuntColor);
+        Counted(kShuntBandEmpty, Name(bus),
+                AroundText("KYS_Log_WarningSwitchedShuntatBusmusthaveVHighVLowwhenonau", bus), kShuntColor);
         shunt->SetControlMode(KySSModeFixed, false);
       }
       if (shunt->GetControlMode() != KySSModeDiscrete || shunt->GetRegulates() != KySSRegulatesVolt ||
@@ -169,7 +193,8 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
       TKyBusRegulationMark& mark = MarkOf(marks, shunt->GetRegBus());
       if (mark.Regulated && (mark.Setpoint < shunt->GetVLow() || mark.Setpoint > shunt->GetVHigh())) {
         ++warnings;
-        Around("KYS_Log_WarningSwitchedShuntatBusregulatedbusisbeingregula", bus, kShuntColor);
+        Counted(kShuntRegulatedConflict, Name(bus),
+                AroundText("KYS_Log_WarningSwitchedShuntatBusregulatedbusisbeingregula", bus), kShuntColor);
         shunt->SetControlMode(KySSModeFixed, false);
       } else {
         CountRegulator(mark);

@@ -272,5 +272,28 @@ TEST(CaseChecksSolveTest, EverySolutionButTheDCOneChecksTheControls) {
   }
 }
 
+// Within a solve the conflicts of one kind make one counted line; a validation the user
+// asked for lists each.
+TEST(CaseChecksSolveTest, ASolveCountsItsRegulationConflictsInOneLine) {
+  test::TProgramCaptions captions;
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TChecksCase c;
+  c.Gen(1, c.Bus(3), 1.02F, "2");
+  c.Gen(2, c.Bus(3), 1.03F, "2");
+  c.Gen(2, c.Bus(3), 1.04F, "3");
+  bool changed = false;
+  SolvePowerFlow(KyMethodRectangularNR, c.ps, changed, false, 1, false, false, -1);
+  EXPECT_EQ(log.Count("regulating bus"), 0);
+  EXPECT_EQ(log.Count("2 generators regulating a bus toward a voltage another generator holds: "), 1);
+  log.Clear();
+  int errors = 0;
+  int warnings = 0;
+  CheckRegulationConflicts(c.ps, errors, warnings);
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(log.Count("regulating bus"), 2);
+  SetKyLogSink(previous);
+}
+
 }  // namespace case_checks_test
 }  // namespace ky
