@@ -1,8 +1,9 @@
 // The solve driver and the solution loop on the bundled IEEE 14-bus example: every method
 // reaches the Newton-Raphson solution, the DC solution equals a dense solve of its equations,
 // the status codes with their texts, an abort from another thread and one asked before the
-// solve, inner-loop shunts discrete again at every end of the loop, and two cases solved on
-// two threads at once; a case with DC transmission converges with its DC losses.
+// solve, inner-loop shunts discrete again at every end of the loop, a unit without a var
+// range fixed at its limit, and two cases solved on two threads at once; a case with DC
+// transmission converges with its DC losses.
 #include <gtest/gtest.h>
 
 #include <array>
