@@ -603,7 +603,12 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       RunPowerFlowMessagePump();
       kernel.Regather();
     }
-    ps.FixGeneratorsWithoutMvarRange();
+    // (Inside the kernel only the buses that are not plain can have generators.)
+    if (const TSolveKernel* active = ActiveSolveKernel(ps)) {
+      for (const std::int32_t i : active->NonPlain) ps.GetBus(i)->GensHaveNoVarRange();
+    } else {
+      ps.FixGeneratorsWithoutMvarRange();
+    }
     ps.BuildRemoteRegulation(false, false);
     ps.SetSolutionIterations(0);
     CheckDCLineFlows(ps, false);

@@ -99,7 +99,11 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
       if (bus->GetRemoteRegAVRState() != 0 && !bus->RegulatingBuses().empty() && bus->ReleaseRemoteRegLimits())
         changed = true;
     }
-    for (int i = 1; i <= n; ++i) {
+    // Inside a solution loop only the buses that are not plain can have generators.
+    const TSolveKernel* active = ActiveSolveKernel(ps);
+    const std::size_t genCount = active ? active->NonPlain.size() : static_cast<std::size_t>(n);
+    for (std::size_t k = 0; k < genCount; ++k) {
+      const int i = active ? active->NonPlain[k] : static_cast<int>(k) + 1;
       TBus* bus = ps.GetBus(i);
       if (!bus->IsConnected() || !bus->HasOnlineAVRGen() || bus->GensHaveNoVarRange()) continue;
       ps.UpdateBusGeneration(i, i, 2);

@@ -1,8 +1,9 @@
 // The solve driver and the solution loop on the bundled IEEE 14-bus example: every method
 // reaches the Newton-Raphson solution, the DC solution equals a dense solve of its equations,
 // the status codes with their texts, an abort from another thread and one asked before the
-// solve, inner-loop shunts discrete again at every end of the loop, and two cases solved on
-// two threads at once; a case with DC transmission converges with its DC losses.
+// solve, inner-loop shunts discrete again at every end of the loop, a unit without a var
+// range fixed at its limit, and two cases solved on two threads at once; a case with DC
+// transmission converges with its DC losses.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -318,6 +319,30 @@ TEST_F(ExampleSolveTest, AbortFromAnotherThreadInterrupts) {
 // unfactored; whoever then asks for the factors gets those of the solved point, as after any
 // other solve (whose factors are kept). A Jacobian left marked factored with the factors of
 // the last iteration's start would give other sensitivities.
+// A unit whose var limits meet has no range to hold a voltage with: every solve fixes it at
+// that output, whichever method and caller, and its bus voltage is then free.
+TEST_F(ExampleSolveTest, AUnitWithoutAVarRangeIsFixedAtItsLimitAndHoldsNoVoltage) {
+  scope_.Values().DisableGenMVRCheck = false;
+  TBus* bus = ps_.GetBusByNumber(6);
+  ASSERT_NE(bus, nullptr);
+  TGen* gen = bus->FindGen("1");
+  ASSERT_NE(gen, nullptr);
+  const float limit = gen->GetMvarMax();
+  gen->SetMvarMin(limit);
+  const double setpoint = gen->GetVoltSetpoint();
+  for (const int caller : {KyCallerGeneral, KyCallerContingency}) {
+    SCOPED_TRACE(caller);
+    gen->SetAtVarLimit(false);
+    gen->SetMvar(0);
+    bool changed = false;
+    SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, caller, false, false, -1);
+    ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+    EXPECT_TRUE(gen->GetAtVarLimit());
+    EXPECT_EQ(gen->GetMvar(), limit);
+    EXPECT_GT(std::fabs(bus->GetVoltPU() - setpoint), 1e-3);
+  }
+}
+
 TEST_F(ExampleSolveTest, TheFactorsAfterASolveAreThoseOfItsSolvedPoint) {
   struct TRow {
     const char* What;
