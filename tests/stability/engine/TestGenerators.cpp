@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/SolutionObject.h"
@@ -56,22 +57,41 @@ void PutModel(TTxStreamBuilder& b, std::int16_t id, const TTxStreamBuilder& reco
   b.Bytes.insert(b.Bytes.end(), record.Bytes.begin(), record.Bytes.end());
 }
 
+// A further model record (compensator, limiter, load controller) with its parameters.
+struct TFurther {
+  std::int16_t Id;
+  std::vector<std::int32_t> Integers;
+  std::vector<float> Reals;
+};
+
 struct TGenData {
   std::int32_t Bus = 2;
   float P0 = 0.5F, Q0 = 0.1F, MBase = 100.0F, RT = 0.0F, XT = 0.0F, Tap = 1.0F;
   TMachine Machine;
   bool WithMachine = true;
   std::int16_t ExciterId = 0;  // a record of this id follows when not 0
+  bool WithFurther = false;
+  std::vector<TFurther> Further;
 };
 
 void PutGen(TTxStreamBuilder& b, const TGenData& g, int version) {
   b.I16(1).I32(g.Bus).Text16("1").Single(g.P0).Single(g.Q0).Single(g.MBase).Single(g.RT).Single(g.XT).Single(g.Tap);
-  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine ? 0 : 16)));
+  const bool further = g.WithFurther || !g.Further.empty();
+  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine ? 0 : 16) |
+                                   (further ? 32 : 0)));
   if (g.WithMachine) PutModel(b, g.Machine.Id, MachineRecord(g.Machine, g.Bus, version), version);
   if (g.ExciterId != 0) {
     TTxStreamBuilder r = test::ModelHeader(g.Bus, "1");
     for (int i = 0; i < 7; ++i) r.Single(0.5F);
     PutModel(b, g.ExciterId, r, version);
+  }
+  if (!further) return;
+  b.I16(static_cast<std::int16_t>(g.Further.size()));
+  for (const TFurther& f : g.Further) {
+    TTxStreamBuilder r = test::ModelHeader(g.Bus, "1");
+    for (std::int32_t v : f.Integers) r.I32(v);
+    for (float v : f.Reals) r.Single(v);
+    PutModel(b, f.Id, r, version);
   }
 }
 
@@ -552,6 +572,127 @@ TEST(TxGeneratorTest, EveryNthStepIsStoredFromTheStart) {
       EXPECT_EQ(times.size(), 13U);
     else
       EXPECT_EQ(times, (std::vector<std::int32_t>{0, 5000, 10000}));
+  }
+}
+
+TEST(TxGeneratorTest, CompensatorsGiveTheVoltageTheGeneratorRegulatesOn) {
+  struct TRow {
+    TFurther Model;
+    const char* Name;
+    double AtUnitVoltageAndCurrent;  // Vt = It = 1 at angle 0
+    TComplex Zc;                     // with the sign it is applied with; 0: no compensation
+  };
+  const double xe = 0.1F;
+  const TRow rows[] = {
+      {{1805, {}, {0.1F}}, "COMP", std::hypot(1.0, xe), {0.0, -xe}},
+      {{1805, {}, {0.0F}}, "COMP", 1.0, {}},
+      {{1815, {}, {0.0F, 0.0F}}, "IEEEVC", 1.0, {}},
+      {{1815, {}, {0.02F, 0.1F}}, "IEEEVC", std::hypot(1.0 + static_cast<double>(0.02F), xe), {0.02F, xe}},
+      {{1810, {}, {0.1F, 0.2F, 0.1F, 0.2F}}, "COMPCC", 1.0, {}},
+      {{1820, {7}, {}}, "REMCMP", 1.0, {}},
+  };
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.Further = {row.Model};
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.Name;
+    EXPECT_FALSE(e.Logged("record(s) of models")) << row.Name;
+    EXPECT_FALSE(e.Logged("bytes of a record")) << row.Name;
+    const TTxGenericCompensatorModel* comp = e.Gen().Compensator();
+    ASSERT_NE(comp, nullptr) << row.Name;
+    EXPECT_EQ(comp->ModelName(), row.Name);
+    EXPECT_EQ(comp->FamilyName(), "Gen Compensator");
+    EXPECT_NEAR(comp->CompensatedVoltage({1.0, 0.0}, {1.0, 0.0}), row.AtUnitVoltageAndCurrent, 1e-12) << row.Name;
+    // In the run it compensates with the generator's own terminal phasors.
+    const TComplex vt = e.Gen().TerminalVoltagePhasor();
+    const TComplex it = e.Gen().TerminalCurrentPhasor();
+    const double expected = ComplexAbs(ComplexAdd(vt, ComplexMul(row.Zc, it)));
+    EXPECT_NEAR(e.Gen().RegulatedVoltage(), expected, 1e-12) << row.Name;
+    if (row.Zc.Re != 0.0 || row.Zc.Im != 0.0) {
+      EXPECT_GT(std::fabs(expected - e.Gen().TerminalVoltage()), 1e-3) << row.Name;
+    }
+  }
+}
+
+TEST(TxGeneratorTest, LimitersAndTheLoadControllerChangeNoResultAndTheLastOfAFamilyIsKept) {
+  const std::vector<float> six(6, 0.5F);
+  const std::vector<float> seven(7, 0.5F);
+  const std::vector<float> ten(10, 1.5F);
+  const std::vector<TFurther> all = {{1805, {}, {0.1F}},    {1815, {}, {0.0F, 0.05F}}, {1855, {}, six},
+                                     {1860, {}, seven},     {1865, {}, seven},         {1885, {}, ten},
+                                     {1890, {1}, ten},      {1900, {1}, seven},        {1920, {1, 2, 3}, seven}};
+  for (std::int16_t id : {1005, 1015}) {
+    TCase plain;
+    plain.Gen.Machine.Id = id;
+    plain.Events = {{100000, 1, 2, 0, "", 1}, {200000, 1, 2, 0, "", 4}};
+    plain.V2 = FlowVoltage(plain);
+    TCase with = plain;
+    with.Gen.Further = all;
+    TEngine a(Stream(plain));
+    TEngine b(Stream(with));
+    ASSERT_TRUE(a.Ok && b.Ok) << id;
+    EXPECT_FALSE(b.Logged("record(s) of models")) << id;
+    EXPECT_FALSE(b.Logged("bytes of a record")) << id;
+    TTxGenObject& g = b.Gen();
+    EXPECT_NE(dynamic_cast<TTxGenOther_IEEEVC*>(g.Compensator()), nullptr) << id;
+    EXPECT_EQ(g.Model(TTxGenModelPlace::UnderExcitationLimiter)->ModelName(), "MNLEX3");
+    EXPECT_EQ(g.Model(TTxGenModelPlace::OverExcitationLimiter)->ModelName(), "OEL1");
+    const auto* lcfb = dynamic_cast<TTxGenOther_LCFB1*>(g.Model(TTxGenModelPlace::TurbineLoadController));
+    ASSERT_NE(lcfb, nullptr);
+    EXPECT_EQ(lcfb->Integers, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(lcfb->Reals, seven);
+    // No states of their own, and the start is still an equilibrium.
+    TTxIntegrationObject& in = b.Engine.Integrator();
+    ASSERT_EQ(in.StateCount(), a.Engine.Integrator().StateCount()) << id;
+    TKyDVector dx = in.K1;
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    for (int i = 1; i <= in.StateCount(); ++i) EXPECT_LT(std::fabs(dx.Get(i)), 1e-9) << id << " state " << i;
+    for (int k = 1; k <= 10; ++k) {
+      a.RunTo(k * 0.05);
+      b.RunTo(k * 0.05);
+      ASSERT_EQ(a.Angle(), b.Angle()) << id << " at " << k * 0.05;
+      ASSERT_EQ(a.Gen().SpeedDeviation(), g.SpeedDeviation()) << id;
+    }
+    // A trip deactivates them with the generator.
+    const TTxGenModelPlace places[] = {TTxGenModelPlace::Compensator, TTxGenModelPlace::UnderExcitationLimiter,
+                                       TTxGenModelPlace::OverExcitationLimiter,
+                                       TTxGenModelPlace::TurbineLoadController};
+    for (TTxGenModelPlace p : places) EXPECT_TRUE(g.Model(p)->GetEnabled());
+    g.Trip();
+    for (TTxGenModelPlace p : places) EXPECT_FALSE(g.Model(p)->GetEnabled());
+    EXPECT_DOUBLE_EQ(g.RegulatedVoltage(), g.TerminalVoltage());
+  }
+}
+
+TEST(TxGeneratorTest, FurtherModelListEdgeCases) {
+  struct TRow {
+    const char* What;
+    std::int16_t ExciterId;
+    std::vector<TFurther> Further;
+    const char* Logged;  // null: nothing skipped
+  };
+  const TRow rows[] = {
+      {"a further-model list of count 0", 0, {}, nullptr},
+      {"a compensator id in the exciter's place", 1805, {}, "1 generator exciter record(s)"},
+      {"an id of no further family in the list", 0, {{1830, {}, {0.1F, 0.2F}}}, "1 generator compensator record(s)"},
+  };
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.ExciterId = row.ExciterId;
+    c.Gen.WithFurther = true;
+    c.Gen.Further = row.Further;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.What;
+    for (auto p : {TTxGenModelPlace::Exciter, TTxGenModelPlace::Compensator, TTxGenModelPlace::UnderExcitationLimiter,
+                   TTxGenModelPlace::OverExcitationLimiter, TTxGenModelPlace::TurbineLoadController})
+      EXPECT_EQ(e.Gen().Model(p), nullptr) << row.What;
+    EXPECT_EQ(e.Logged("record(s) of models"), row.Logged != nullptr) << row.What;
+    if (row.Logged != nullptr) {
+      EXPECT_TRUE(e.Logged(row.Logged)) << row.What;
+    }
+    EXPECT_DOUBLE_EQ(e.Gen().RegulatedVoltage(), e.Gen().TerminalVoltage()) << row.What;
   }
 }
 
