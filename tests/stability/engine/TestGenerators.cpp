@@ -72,13 +72,15 @@ struct TGenData {
   std::int16_t ExciterId = 0;  // a record of this id follows when not 0
   bool WithFurther = false;
   std::vector<TFurther> Further;
+  bool InfiniteBus = false;  // without a machine: takes its share of the bus's generation
+  std::string Id = "1";
 };
 
 void PutGen(TTxStreamBuilder& b, const TGenData& g, int version) {
-  b.I16(1).I32(g.Bus).Text16("1").Single(g.P0).Single(g.Q0).Single(g.MBase).Single(g.RT).Single(g.XT).Single(g.Tap);
+  b.I16(1).I32(g.Bus).Text16(g.Id).Single(g.P0).Single(g.Q0).Single(g.MBase).Single(g.RT).Single(g.XT).Single(g.Tap);
   const bool further = g.WithFurther || !g.Further.empty();
-  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine ? 0 : 16) |
-                                   (further ? 32 : 0)));
+  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine || g.InfiniteBus ? 0 : 16) |
+                                   (further ? 32 : 0) | (g.InfiniteBus ? 64 : 0)));
   if (g.WithMachine) PutModel(b, g.Machine.Id, MachineRecord(g.Machine, g.Bus, version), version);
   if (g.ExciterId != 0) {
     TTxStreamBuilder r = test::ModelHeader(g.Bus, "1");
@@ -109,6 +111,7 @@ struct TCase {
   TComplex V2{1.0, 0.0};
   std::vector<TTxLineRecord> Lines{{1, 2, "1", 0.0F, 0.2F, 0.0F}};
   TGenData Gen;
+  std::vector<TGenData> MoreGens;
   std::vector<TEventData> Events;
   std::int32_t StepMicros = 1000;
   std::int32_t EndMicros = 2000000;
@@ -129,8 +132,9 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
   b.Section(100, 2);
   b.Bus(1, "INF", 1, 0, 0, 230.0F, 1.0, 0.0, 1);
   b.Bus(2, "GEN", 1, 0, 0, 230.0F, c.V2.Re, c.V2.Im, 0);
-  b.Section(200, 1);
+  b.Section(200, 1 + static_cast<std::int32_t>(c.MoreGens.size()));
   PutGen(b, c.Gen, c.Version);
+  for (const TGenData& g : c.MoreGens) PutGen(b, g, c.Version);
   b.Section(500, static_cast<std::int32_t>(c.Lines.size()));
   for (const TTxLineRecord& l : c.Lines) test::PutLine(b, l);
   b.EndSections();
@@ -476,6 +480,30 @@ TEST(TxGeneratorTest, GeneratorEdgeCases) {
   EXPECT_EQ(g.BusActivePower(), 0.0);
 }
 
+TEST(TxGeneratorTest, TwoGeneratorsWithoutMachinesShareTheInfiniteBusGeneration) {
+  TCase c;
+  TGenData slack;
+  slack.Bus = 1;
+  slack.WithMachine = false;
+  slack.InfiniteBus = true;
+  TGenData other = slack;
+  other.InfiniteBus = false;
+  other.Id = "2";
+  c.MoreGens = {slack, other};
+  c.V2 = FlowVoltage(c);
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+  TTxGenObject* inf = ps.Generators.Find(1, "1");
+  ASSERT_NE(inf, nullptr);
+  const double generation = ps.BusByNumber(1)->GenerationP();
+  // The machine at bus 2 sends its power over the line to bus 1, which takes it in.
+  EXPECT_NEAR(generation, -0.5, 1e-6);
+  EXPECT_NEAR(inf->BusActivePower(), generation / 2.0, 1e-12);
+  ps.Generators.Find(1, "2")->Trip();
+  EXPECT_NEAR(inf->BusActivePower(), generation, 1e-12);
+}
+
 TEST(TxGeneratorTest, EventsAcrossVersionsInListOrderAndAlongALine) {
   for (int version : {206, 210, 230}) {
     TCase c;
@@ -693,6 +721,47 @@ TEST(TxGeneratorTest, FurtherModelListEdgeCases) {
       EXPECT_TRUE(e.Logged(row.Logged)) << row.What;
     }
     EXPECT_DOUBLE_EQ(e.Gen().RegulatedVoltage(), e.Gen().TerminalVoltage()) << row.What;
+  }
+}
+
+TEST(TxGeneratorTest, OnlyTheSpeedFormOfTheSwingEquationDividesPmBySpeed) {
+  for (bool powerSwing : {false, true}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.PowerSwing = powerSwing;
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    TTxGenericSynchMachineModel& m = *e.Gen().SynchMachine();
+    e.Engine.Integrator().SetState(m.FirstStateIndex() + 1, 0.01);
+    ASSERT_DOUBLE_EQ(m.RotorSpeedDeviation(), 0.01);
+    const double pm = m.MechanicalPowerInput();
+    const double pe = m.ElectricalPower();
+    EXPECT_NEAR(m.RotorAcceleration(), ((powerSwing ? pm : pm / 1.01) - pe) / (2.0 * 3.0), 1e-12) << powerSwing;
+  }
+}
+
+// The widest angle spread is taken from the first stored point on, even when the spread
+// falls afterwards; a start time of zero counts as unset, so the next point replaces it.
+TEST(TxGeneratorTest, TheFirstStoredPointSetsTheWidestSpreadUnlessTheStartIsZero) {
+  struct TRow {
+    std::int32_t StartMicros;
+    std::int32_t SpreadTimeMicros;
+  };
+  for (const TRow& row : {TRow{0, 1000}, TRow{500000, 500000}}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.StepMicros = 1000;
+    c.Options = [&row](TTxStreamBuilder& b) { b.U16(9000).Time(row.StartMicros); };
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    const double delta0 = e.Angle();
+    // A machine slowing down: the spread falls from the start.
+    e.Engine.Integrator().SetState(e.Gen().SynchMachine()->FirstStateIndex() + 1, -0.001);
+    e.RunTo(row.StartMicros * 1e-6 + 0.003);
+    EXPECT_EQ(e.Engine.MaxAngleSpreadTime.Micros, row.SpreadTimeMicros) << row.StartMicros;
+    if (row.StartMicros == 0) {
+      EXPECT_LT(e.Engine.MaxAngleSpread, delta0 - 1e-4);
+    } else {
+      EXPECT_NEAR(e.Engine.MaxAngleSpread, delta0, 1e-12);
+    }
   }
 }
 
