@@ -104,6 +104,9 @@ struct TEventData {
   std::string Id;
   std::uint8_t Action;
   double Value1 = 0.0;
+  double Value2 = 0.0;
+  std::int16_t FaultCode = 0;
+  std::int32_t FieldIndex = 0;
 };
 
 // Bus 1 is an infinite bus at 1 pu; bus 2 holds the generator; lines join them.
@@ -142,8 +145,8 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
   for (const TEventData& e : c.Events) {
     if (c.Version >= 207) b.U16(1);
     b.Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Id).Byte(e.Action);
-    b.Double(e.Value1).Double(0).Double(0);
-    if (c.Version >= 211) b.I16(0).I32(0);
+    b.Double(e.Value1).Double(e.Value2).Double(0);
+    if (c.Version >= 211) b.I16(e.FaultCode).I32(e.FieldIndex);
   }
   if (c.Trailer) c.Trailer(b);
   b.EndTrailer();
@@ -762,6 +765,39 @@ TEST(TxGeneratorTest, TheFirstStoredPointSetsTheWidestSpreadUnlessTheStartIsZero
     } else {
       EXPECT_NEAR(e.Engine.MaxAngleSpread, delta0, 1e-12);
     }
+  }
+}
+
+// A ramp of a generator's apparent power (MVA, at its power factor) from its value at the
+// event to the target at EventValue2 seconds, then held; one result event for the ramp.
+TEST(TxGeneratorTest, RampEventsMoveAGeneratorQuantityLinearlyToTheirTarget) {
+  struct TRow {
+    std::uint8_t Action;
+    double Value;
+    double Middle, End;  // MVA at 0.3 s and from 0.5 s on
+  };
+  const TRow rows[] = {{8, 50.0, 75.0, 50.0}, {7, 20.0, 60.0, 20.0}};
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.WithMachine = false;
+    c.Gen.P0 = 0.6F;
+    c.Gen.Q0 = 0.8F;
+    c.V2 = FlowVoltage(c);
+    c.Events = {{100000, 2, 2, 0, "1", row.Action, row.Value, 0.5, 2763, 1}};
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << int{row.Action};
+    TTxGenObject& g = e.Gen();
+    auto mva = [&g] { return std::hypot(static_cast<double>(g.P0), static_cast<double>(g.Q0)) * 100.0; };
+    e.RunTo(0.3);
+    ASSERT_EQ(e.Engine.Ramps().size(), 1U);
+    EXPECT_NEAR(mva(), row.Middle, 1e-3) << int{row.Action};
+    EXPECT_NEAR(g.P0 / g.Q0, 0.75, 1e-4);
+    e.RunTo(0.5);
+    EXPECT_NEAR(mva(), row.End, 1e-3) << int{row.Action};
+    e.RunTo(0.7);
+    EXPECT_NEAR(mva(), row.End, 1e-3) << int{row.Action};
+    ASSERT_EQ(e.Engine.ResultEvents().size(), 1U);
+    EXPECT_EQ(e.Engine.ResultEvents()[0].ActionText, row.Action == 8 ? "Ramp Percent" : "Ramp Value");
   }
 }
 
