@@ -1151,6 +1151,9 @@ TComplex TTxGenObject::BusPower() const {
   if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase()));
   const double v = ComplexAbs(Bus->V);
   if (ConstantInjection) return {InjectedActivePower(v), InjectedReactivePower(v)};
+  // A share of what an infinite bus generates; elsewhere the bus's generation is the sum of
+  // its generators' powers, so such a generator (neither machine nor injection) gives none.
+  if (!Bus->InfiniteBus) return {};
   const int n = EnabledGeneratorsAtBus();
   return n > 0 ? TComplex{Bus->GenerationP() / n, Bus->GenerationQ() / n} : TComplex{};
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -799,6 +800,65 @@ TEST(TxGeneratorTest, RampEventsMoveAGeneratorQuantityLinearlyToTheirTarget) {
     ASSERT_EQ(e.Engine.ResultEvents().size(), 1U);
     EXPECT_EQ(e.Engine.ResultEvents()[0].ActionText, row.Action == 8 ? "Ramp Percent" : "Ramp Value");
   }
+}
+
+// The generators by position and key, at their buses, switched from a saved state, and their
+// extremes at the end of the state record.
+TEST(TxGeneratorTest, GeneratorsAreFoundByKeySwitchedAndWrittenWithTheState) {
+  TCase c = ClassicalOnInfiniteBus();
+  TGenData second = c.Gen;
+  second.Id = "b2";
+  second.P0 = 0.2F;
+  second.Q0 = 0.0F;
+  c.MoreGens = {second};
+  // The flow of both together (0.8 + j0.2), then the first one's share.
+  c.V2 = FlowVoltage(c);
+  c.Gen.P0 = 0.6F;
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+  ASSERT_EQ(ps.GeneratorCount(), 2);
+  EXPECT_EQ(ps.GeneratorByIndex(3), nullptr);
+  TTxGenObject* b2 = ps.GeneratorByIndex(2);
+  ASSERT_NE(b2, nullptr);
+  EXPECT_EQ(b2->Id, "b2");
+  // Trimmed, upper-cased, the first two characters.
+  struct TKey {
+    std::int32_t Bus;
+    const char* Id;
+    TTxGenObject* Found;
+  };
+  for (const TKey& k : {TKey{2, " B2 ", b2}, TKey{2, "b2x", b2}, TKey{2, "1", ps.GeneratorByIndex(1)},
+                        TKey{2, "3", nullptr}, TKey{1, "1", nullptr}, TKey{9, "1", nullptr}})
+    EXPECT_EQ(ps.FindGenerator(k.Bus, k.Id), k.Found) << k.Bus << " '" << k.Id << "'";
+  const TTxBusObject& bus = *ps.BusByNumber(2);
+  EXPECT_EQ(bus.GeneratorCount(), 2);
+  EXPECT_EQ(bus.EnabledGeneratorCount(), 2);
+  // A bus that is not infinite generates what its generators put in.
+  EXPECT_NEAR(bus.GenerationP(), ps.GeneratorByIndex(1)->BusActivePower() + b2->BusActivePower(), 1e-12);
+  EXPECT_NEAR(bus.FieldValue(2603, 1), 80.0, 1e-3);
+  // Restoring a saved state: unknown keys are ignored.
+  ps.SetGenEnabled(2, "9", false);
+  EXPECT_EQ(ps.DisabledGeneratorCount(), 0);
+  ps.SetGenEnabled(2, "B2", false);
+  EXPECT_FALSE(b2->GetEnabled());
+  EXPECT_EQ(ps.DisabledGeneratorCount(), 1);
+  EXPECT_EQ(bus.EnabledGeneratorCount(), 1);
+  EXPECT_TRUE(ps.MatrixChanged);
+  ps.SetGenEnabled(2, "b2", true);
+  EXPECT_EQ(ps.DisabledGeneratorCount(), 0);
+  // The state record ends with the generators' extremes.
+  e.RunTo(0.01);
+  TKyMemoryStream record;
+  ps.WriteStateRecord(record);
+  TKyMemoryStream extremes;
+  ps.Generators.WriteExtremes(extremes);
+  ASSERT_GT(record.Size(), extremes.Size());
+  const auto tail = static_cast<std::size_t>(record.Size() - extremes.Size());
+  EXPECT_EQ(std::memcmp(record.Memory() + tail, extremes.Memory(), static_cast<std::size_t>(extremes.Size())), 0);
+  std::int32_t count = 0;
+  std::memcpy(&count, record.Memory() + tail, sizeof(count));
+  EXPECT_EQ(count, 2);
 }
 
 }  // namespace
