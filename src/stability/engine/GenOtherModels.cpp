@@ -16,13 +16,12 @@ TTxGenOtherClass OtherClass(std::int16_t id, const char* name, const char* famil
   return c;
 }
 
-// Compensated voltage |Vt + sign·Zc·It|; |Vt| when Zc is zero.
-double Compensate(const TComplex& vt, const TComplex& it, const TComplex& zc, double sign) {
+}  // namespace
+
+double CompensatedMagnitude(const TComplex& vt, const TComplex& it, const TComplex& zc, double sign) {
   if (zc.Re == 0.0 && zc.Im == 0.0) return ComplexAbs(vt);
   return ComplexAbs(ComplexAdd(vt, ComplexScale(ComplexMul(zc, it), sign)));
 }
-
-}  // namespace
 
 const TTxGenOtherClass& GenOtherClass(std::int16_t id) {
   static const std::array<TTxGenOtherClass, 12> classes{
@@ -52,26 +51,6 @@ double TTxGenericCompensatorModel::CompensatedVoltage(const TComplex& vt) const 
 
 double TTxGenericCompensatorModel::CompensatedVoltage(const TComplex& vt, const TComplex&) const {
   return ComplexAbs(vt);
-}
-
-bool TTxGenOther_Comp::ReadRecord(TTxReader& reader, int version) {
-  TTxKeptParameterModel::ReadRecord(reader, version);
-  Zc = TComplex{0.0, Reals.empty() ? 0.0 : static_cast<double>(Reals[0])};
-  return reader.Ok();
-}
-
-double TTxGenOther_Comp::CompensatedVoltage(const TComplex& vt, const TComplex& it) const {
-  return Compensate(vt, it, Zc, -1.0);
-}
-
-bool TTxGenOther_IEEEVC::ReadRecord(TTxReader& reader, int version) {
-  TTxKeptParameterModel::ReadRecord(reader, version);
-  if (Reals.size() == 2) Zc = TComplex{Reals[0], Reals[1]};
-  return reader.Ok();
-}
-
-double TTxGenOther_IEEEVC::CompensatedVoltage(const TComplex& vt, const TComplex& it) const {
-  return Compensate(vt, it, Zc, 1.0);
 }
 
 std::unique_ptr<TTxDynamicGenObject> MakeGenOtherModel(std::int16_t id, TTxPowerSystem* ps, TTxGenObject* gen) {

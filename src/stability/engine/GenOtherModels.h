@@ -73,26 +73,31 @@ class TTxKeptParameterModel : public TBase {
   std::vector<float> Reals;
 };
 
-// |Vt - Zc·It| with Zc = j·Xe.
-class TTxGenOther_Comp : public TTxKeptParameterModel<TTxGenericCompensatorModel, 1805> {
+// |Vt + sign·Zc·It|; |Vt| when Zc is zero.
+double CompensatedMagnitude(const TComplex& vt, const TComplex& it, const TComplex& zc, double sign);
+
+// The compensators with an impedance: COMP (Zc = j·Xe, |Vt - Zc·It|) and IEEEVC
+// (Zc = Rc + j·Xc, |Vt + Zc·It|).
+template <std::int16_t Id>
+class TTxImpedanceCompensator : public TTxKeptParameterModel<TTxGenericCompensatorModel, Id> {
  public:
-  using TTxKeptParameterModel::TTxKeptParameterModel;
-  bool ReadRecord(TTxReader& reader, int version) override;
+  using TTxKeptParameterModel<TTxGenericCompensatorModel, Id>::TTxKeptParameterModel;
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTxKeptParameterModel<TTxGenericCompensatorModel, Id>::ReadRecord(reader, version);
+    const std::vector<float>& r = this->Reals;
+    if (Id == 1805 && r.size() == 1) Zc = TComplex{0.0, r[0]};
+    if (Id != 1805 && r.size() == 2) Zc = TComplex{r[0], r[1]};
+    return reader.Ok();
+  }
   using TTxGenericCompensatorModel::CompensatedVoltage;
-  double CompensatedVoltage(const TComplex& vt, const TComplex& it) const override;
+  double CompensatedVoltage(const TComplex& vt, const TComplex& it) const override {
+    return CompensatedMagnitude(vt, it, Zc, Id == 1805 ? -1.0 : 1.0);
+  }
   TComplex Zc;
 };
 
-// |Vt + Zc·It| with Zc = Rc + j·Xc.
-class TTxGenOther_IEEEVC : public TTxKeptParameterModel<TTxGenericCompensatorModel, 1815> {
- public:
-  using TTxKeptParameterModel::TTxKeptParameterModel;
-  bool ReadRecord(TTxReader& reader, int version) override;
-  using TTxGenericCompensatorModel::CompensatedVoltage;
-  double CompensatedVoltage(const TComplex& vt, const TComplex& it) const override;
-  TComplex Zc;
-};
-
+using TTxGenOther_Comp = TTxImpedanceCompensator<1805>;
+using TTxGenOther_IEEEVC = TTxImpedanceCompensator<1815>;
 // Kept as read: the cross-current and remote compensators regulate on |Vt|.
 using TTxGenOther_CompCC = TTxKeptParameterModel<TTxGenericCompensatorModel, 1810>;
 using TTxGenOther_REMCMP = TTxKeptParameterModel<TTxGenericCompensatorModel, 1820>;

@@ -650,17 +650,22 @@ TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
 
 // The engine reads a stream the case wrote, every byte of it: buses, areas, zones, islands
 // and the generators with their model records, each consumed to its size.
+// Writes the case's stream (initialise only) into s and reads it into the engine.
+bool ReadIntoEngine(TStreamCase& c, TKyMemoryStream& s, TTxSolutionObject& engine) {
+  std::string error;
+  EXPECT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
+  s.SetPosition(0);
+  int status = -1;
+  return engine.ReadTxInputStream(s, status);
+}
+
 TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
   for (bool withDevices : {false, true}) {
     SCOPED_TRACE(withDevices);
     TStreamCase c(withDevices);
     TKyMemoryStream s;
-    std::string error;
-    ASSERT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
-    s.SetPosition(0);
     TTxSolutionObject engine(nullptr);
-    int status = -1;
-    const bool read = engine.ReadTxInputStream(s, status);
+    const bool read = ReadIntoEngine(c, s, engine);
     const std::string last = engine.Messages().empty() ? std::string() : engine.Messages().back();
     TTxPowerSystem& ps = engine.PowerSystemOf();
     for (const std::string& m : engine.Messages()) EXPECT_EQ(m.find("bytes of a record"), std::string::npos) << m;
@@ -699,12 +704,8 @@ TEST(TxInputStreamTest, TheEngineKeepsTheOtherModelsOfTheCase) {
   }
   comp->SetParameterValue(1, 0.125);
   TKyMemoryStream s;
-  std::string error;
-  ASSERT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
-  s.SetPosition(0);
   TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(s, status));
+  ASSERT_TRUE(ReadIntoEngine(c, s, engine));
   EXPECT_EQ(s.Position(), s.Size());
   for (const std::string& m : engine.Messages()) {
     EXPECT_EQ(m.find("bytes of a record"), std::string::npos) << m;
