@@ -235,8 +235,21 @@ void TTxBusObject::SetVoltage(const TComplex& v) {
   VMag = static_cast<float>(ComplexAbs(v));
 }
 
-double TTxBusObject::GenerationP() const { return InfiniteBus ? NetworkInjection().Re + LoadP() + ShuntP() : 0.0; }
-double TTxBusObject::GenerationQ() const { return InfiniteBus ? NetworkInjection().Im + LoadQ() + ShuntQ() : 0.0; }
+double TTxBusObject::GenerationP() const {
+  if (InfiniteBus) return NetworkInjection().Re + LoadP() + ShuntP();
+  double sum = 0.0;
+  for (const TTxGenObject* g : gens_)
+    if (g->GetEnabled()) sum += g->BusActivePower();
+  return sum;
+}
+
+double TTxBusObject::GenerationQ() const {
+  if (InfiniteBus) return NetworkInjection().Im + LoadQ() + ShuntQ();
+  double sum = 0.0;
+  for (const TTxGenObject* g : gens_)
+    if (g->GetEnabled()) sum += g->BusReactivePower();
+  return sum;
+}
 
 double TTxBusObject::AngleNoShift() const {
   return ComplexArg(V) + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0);

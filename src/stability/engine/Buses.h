@@ -17,6 +17,7 @@ namespace ky {
 class TTxBusObject;
 class TTxBusFreqMeasModel;
 class TTxLoadObject;
+class TTxGenObject;
 class TTxBranchObject;
 class TKyStream;
 
@@ -105,6 +106,8 @@ class TTxBusObject : public TTxGenericObject {
   double FieldValue(int fieldType, int index) const override;
 
   void SetVoltage(const TComplex& v);
+  // An infinite bus generates what its lines, loads and shunt take; another bus the sum of
+  // its enabled generators' bus powers.
   double GenerationP() const;
   double GenerationQ() const;
   double LoadP() const;
@@ -132,6 +135,13 @@ class TTxBusObject : public TTxGenericObject {
 
   // The loads attached here and the lines that end here (the power system fills both).
   void ClearDevices();
+  void AddGenerator(TTxGenObject* gen) { gens_.push_back(gen); }
+  int GeneratorCount() const { return static_cast<int>(gens_.size()); }
+  TTxGenObject* GeneratorByIndex(int i) const;
+  int EnabledGeneratorCount() const;
+  // The first generator whose id, trimmed and upper-cased, equals the first two characters
+  // of the given id, trimmed and upper-cased.
+  TTxGenObject* FindGenerator(const std::string& id) const;
   void AddLoad(TTxLoadObject* load) { loads_.push_back(load); }
   int LoadCount() const { return static_cast<int>(loads_.size()); }
   TTxLoadObject* LoadByIndex(int i) const;
@@ -175,6 +185,7 @@ class TTxBusObject : public TTxGenericObject {
 
  private:
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
+  std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;
   std::vector<TTxBusConnection> connections_;
 };

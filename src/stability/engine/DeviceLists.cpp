@@ -1,5 +1,5 @@
 // The devices attached to each bus and the lines that end there, and the power system's
-// look-ups of loads and lines by position and by key.
+// look-ups of generators, loads and lines by position and by key.
 #include <algorithm>
 #include <cctype>
 
@@ -44,8 +44,24 @@ T* ByPosition(const std::vector<std::unique_ptr<T>>& items, int i) {
 // ---- bus ----
 
 void TTxBusObject::ClearDevices() {
+  gens_.clear();
   loads_.clear();
   connections_.clear();
+}
+
+TTxGenObject* TTxBusObject::GeneratorByIndex(int i) const {
+  return i >= 1 && i <= GeneratorCount() ? gens_[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+
+int TTxBusObject::EnabledGeneratorCount() const {
+  return static_cast<int>(std::count_if(gens_.begin(), gens_.end(), [](const auto* g) { return g->GetEnabled(); }));
+}
+
+TTxGenObject* TTxBusObject::FindGenerator(const std::string& id) const {
+  const std::string key = DeviceKey(id);
+  for (TTxGenObject* gen : gens_)
+    if (DeviceKey(gen->Id) == key) return gen;
+  return nullptr;
 }
 
 TTxLoadObject* TTxBusObject::LoadByIndex(int i) const {
@@ -112,6 +128,8 @@ TComplex TTxBusObject::NetworkInjection() const {
 
 void TTxPowerSystem::AttachBusDevices() {
   for (const auto& bus : Buses) bus->ClearDevices();
+  for (const auto& gen : Generators)
+    if (gen->Bus != nullptr) gen->Bus->AddGenerator(gen.get());
   for (const auto& load : Network->Loads)
     if (load->Bus != nullptr) load->Bus->AddLoad(load.get());
   // Lines out of service are listed too, so that switching one back on finds it; the
@@ -121,6 +139,19 @@ void TTxPowerSystem::AttachBusDevices() {
     line->FromBus->AddConnection(0, line->ToBus, line.get());
     line->ToBus->AddConnection(0, line->FromBus, line.get());
   }
+}
+
+int TTxPowerSystem::GeneratorCount() const { return Generators.Count(); }
+TTxGenObject* TTxPowerSystem::GeneratorByIndex(int i) const { return Generators.ByIndex(i); }
+
+TTxGenObject* TTxPowerSystem::FindGenerator(std::int32_t busNumber, const std::string& id) const {
+  const TTxBusObject* bus = BusByNumber(busNumber);
+  return bus != nullptr ? bus->FindGenerator(id) : nullptr;
+}
+
+int TTxPowerSystem::DisabledGeneratorCount() const {
+  return static_cast<int>(
+      std::count_if(Generators.begin(), Generators.end(), [](const auto& gen) { return gen->EnabledChanged(); }));
 }
 
 int TTxPowerSystem::LoadCount() const { return static_cast<int>(Network->Loads.size()); }

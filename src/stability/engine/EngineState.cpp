@@ -1,11 +1,19 @@
-// Writing the engine's state for the case side and restoring the switching state of loads
-// and lines from a saved one.
+// Writing the engine's state for the case side and restoring the switching state of
+// generators, loads and lines from a saved one.
 #include "foundation/KyStream.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
 
 namespace ky {
+
+void TTxPowerSystem::SetGenEnabled(std::int32_t busNumber, const std::string& id, bool enabled) {
+  TTxGenObject* gen = FindGenerator(busNumber, id);
+  if (gen == nullptr) return;
+  gen->SetEnabled(enabled);
+  // Its Norton admittance is part of the network matrix.
+  MarkMatrixChanged();
+}
 
 void TTxPowerSystem::SetLoadEnabled(std::int32_t busNumber, const std::string& id, bool enabled) {
   TTxLoadObject* load = FindLoad(busNumber, id);
@@ -28,6 +36,7 @@ void TTxPowerSystem::WriteStateRecord(TKyStream& stream) const {
   const bool started = Solution != nullptr && Solution->MinMaxStarted;
   stream.WriteValue(static_cast<std::uint16_t>(1 | 2 | (started ? 4 : 0)));
   Buses.WriteVoltageExtremes(stream);
+  Generators.WriteExtremes(stream);
 }
 
 void TTxPowerSystem::WriteBusAndNetworkState(TKyStream& stream, int) const {

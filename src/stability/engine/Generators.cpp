@@ -6,6 +6,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/GenOtherModels.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -646,7 +647,7 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     case 1015: return std::make_unique<TTxGENROUMachineModel>(ps, gen);
     case 1020: return std::make_unique<TTxGENROEMachineModel>(ps, gen);
     case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
-    default: return nullptr;
+    default: return MakeGenOtherModel(id, ps, gen);
   }
 }
 
@@ -670,6 +671,15 @@ int FurtherPlace(std::int16_t id) {
     case TTxModelFamily::TurbineLoadController: return 7;
     default: return -1;
   }
+}
+
+// Whether a model of this id may take this place: only models of the place's family do.
+bool FitsPlace(int place, std::int16_t id) {
+  static constexpr TTxModelFamily families[] = {
+      TTxModelFamily::Machine,    TTxModelFamily::Exciter,     TTxModelFamily::Governor,
+      TTxModelFamily::Stabilizer, TTxModelFamily::Compensator, TTxModelFamily::UnderExcitationLimiter,
+      TTxModelFamily::OverExcitationLimiter, TTxModelFamily::TurbineLoadController};
+  return place >= 0 && place < 8 && TxModelFamilyOfId(id) == families[place];
 }
 
 }  // namespace
@@ -707,8 +717,7 @@ bool TTxGenObject::ReadGenRecord(TTxReader& reader, int version, TTxMessages& lo
     if (at < 0) at = FurtherPlace(id);
     const std::int64_t start = reader.Position();
     std::unique_ptr<TTxDynamicGenObject> model =
-        at >= 0 && (at != 0 || TxModelFamilyOfId(id) == TTxModelFamily::Machine) ? MakeGenModel(id, PowerSystem(), this)
-                                                                                 : nullptr;
+        FitsPlace(at, id) ? MakeGenModel(id, PowerSystem(), this) : nullptr;
     if (model == nullptr) {
       if (size == 0) {
         reader.Fail("model id " + std::to_string(id) + " of a generator is not simulated and carries no size");
@@ -776,6 +785,15 @@ TTxGenericGovernorModel* TTxGenObject::Governor() const {
 
 TTxGenericStabilizerModel* TTxGenObject::Stabilizer() const {
   return dynamic_cast<TTxGenericStabilizerModel*>(others_[2].get());
+}
+
+TTxGenericCompensatorModel* TTxGenObject::Compensator() const {
+  return dynamic_cast<TTxGenericCompensatorModel*>(others_[3].get());
+}
+
+double TTxGenObject::RegulatedVoltage() const {
+  const TTxGenericCompensatorModel* c = Compensator();
+  return c != nullptr ? c->CompensatedVoltage(TerminalVoltagePhasor()) : TerminalVoltage();
 }
 
 std::string TTxGenObject::ObjectText(int style, int width) const {
@@ -1133,6 +1151,9 @@ TComplex TTxGenObject::BusPower() const {
   if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase()));
   const double v = ComplexAbs(Bus->V);
   if (ConstantInjection) return {InjectedActivePower(v), InjectedReactivePower(v)};
+  // A share of what an infinite bus generates; elsewhere the bus's generation is the sum of
+  // its generators' powers, so such a generator (neither machine nor injection) gives none.
+  if (!Bus->InfiniteBus) return {};
   const int n = EnabledGeneratorsAtBus();
   return n > 0 ? TComplex{Bus->GenerationP() / n, Bus->GenerationQ() / n} : TComplex{};
 }

@@ -19,6 +19,7 @@ namespace ky {
 class TTxGenObject;
 class TTxGenericGovernorModel;
 class TTxGenericStabilizerModel;
+class TTxGenericCompensatorModel;
 
 // Machine-frame components of a network phasor (d lags q by 90 degrees) and back.
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q);
@@ -315,6 +316,7 @@ class TTxGenObject : public TTxGenericObject {
   TTxDynamicGenObject* Exciter() const { return others_[0].get(); }
   TTxGenericGovernorModel* Governor() const;
   TTxGenericStabilizerModel* Stabilizer() const;
+  TTxGenericCompensatorModel* Compensator() const;
   TTxDynamicGenObject* Model(TTxGenModelPlace place) const;
   void SetModel(TTxGenModelPlace place, std::unique_ptr<TTxDynamicModelObject> model);
   TTxGenericGovernorModel* PartnerGovernor = nullptr;
@@ -363,6 +365,9 @@ class TTxGenObject : public TTxGenericObject {
   double TerminalVoltage() const { return EtMag; }
   TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle); }
   TComplex TerminalCurrentPhasor() const;
+  // The voltage the exciter and the stabilizers regulate on: the compensated voltage when
+  // the generator has a compensator, otherwise the terminal voltage magnitude.
+  double RegulatedVoltage() const;
   double TerminalVoltageD() const;
   double TerminalVoltageQ() const;
   double FieldVoltage() const;

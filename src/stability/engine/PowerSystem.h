@@ -132,6 +132,8 @@ class TTxPowerSystem {
   // ---- devices by position and key (null outside the range or when not found) ----
   // Gives every bus its loads and the lines that end there.
   void AttachBusDevices();
+  int GeneratorCount() const;
+  TTxGenObject* GeneratorByIndex(int i) const;
   int LoadCount() const;
   TTxLoadObject* LoadByIndex(int i) const;
   int ACLineCount() const;
@@ -140,19 +142,22 @@ class TTxPowerSystem {
   TTxDCLineObject* DCLineByIndex(int i) const;
   int MTDCLineCount() const;
   TTxMTDCLineObject* MTDCLineByIndex(int i) const;
+  TTxGenObject* FindGenerator(std::int32_t busNumber, const std::string& id) const;
   TTxLoadObject* FindLoad(std::int32_t busNumber, const std::string& id) const;
   TTxACLineObject* FindACLine(std::int32_t from, std::int32_t to, const std::string& circuit) const;
   // By the first character of the trimmed id.
   TTxDCLineObject* FindDCLine(std::int32_t from, std::int32_t to, const std::string& id) const;
+  int DisabledGeneratorCount() const;
   int DisabledLoadCount() const;
   int DisabledACLineCount() const;
 
   // ---- saved engine states (keys that are not found are ignored) ----
+  void SetGenEnabled(std::int32_t busNumber, const std::string& id, bool enabled);
   void SetLoadEnabled(std::int32_t busNumber, const std::string& id, bool enabled);
   void SetLineState(std::int32_t from, std::int32_t to, const std::string& circuit, std::int32_t value1,
                     std::int32_t value2, const TComplex& faultAdmittance, bool faultFlag, bool enabled);
   // uint16 flags (1 and 2 always, 4 once minima and maxima are recorded), then the buses'
-  // voltage extremes.
+  // voltage extremes and the generators' angle and speed extremes.
   void WriteStateRecord(TKyStream& stream) const;
   // The bus voltages, then the admittance matrix.
   void WriteBusAndNetworkState(TKyStream& stream, int version) const;

@@ -93,6 +93,7 @@ void TTxSolutionObject::SetAppliedEventCount(int n) {
 void TTxSolutionObject::ClearEngine() {
   powerSystem_->ClearSystem();
   events_.clear();
+  ramps_.clear();
   hasEvents_ = false;
   appliedEvents_ = 0;
   selections_.clear();
@@ -301,7 +302,36 @@ bool TTxSolutionObject::InitializeSystem(TKyDVector&, TTxIntegrationObject& inte
 }
 
 int TTxSolutionObject::SolveNetwork(bool final) {
+  if (!ramps_.empty()) {
+    bool changed = false;
+    ApplyRampEvents(Integrator().NowTime, changed);
+  }
   return powerSystem_->SolveNetwork(Integrator().NowTime, final);
+}
+
+void TTxSolutionObject::AddRampEvent(const TTxEventObject& event, const TTxTime& start, double target,
+                                     double startValue) {
+  TTxContinuousTimeEvent ramp;
+  ramp.Event = event;
+  ramp.Event.EventAction = 9;
+  ramp.AddTimePoint(start, startValue);
+  ramp.AddTimePoint(TimeFromSeconds(event.EventValue2), target);
+  ramps_.push_back(std::move(ramp));
+}
+
+int TTxSolutionObject::ApplyRampEvents(const TTxTime& now, bool& networkChanged) {
+  int applied = 0;
+  for (TTxContinuousTimeEvent& ramp : ramps_) {
+    double value = 0.0;
+    if (ramp.IsEmpty() || !ramp.ValueAtTime(now, true, value)) continue;
+    ramp.Event.EventValue1 = value;
+    // Applied as its event without a result event each time: the ramp's start is logged once.
+    if (!ramp.Event.EventEnabled || ramp.Event.EventObject == nullptr) continue;
+    powerSystem_->Options.RefactorJacobian = true;
+    ApplyElementEvent(ramp.Event, networkChanged);
+    ++applied;
+  }
+  return applied;
 }
 
 bool TTxSolutionObject::EndStep(const TTxTime& time, double stepSeconds) {
@@ -437,6 +467,10 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
         ps.Options.NetworkChangeLevel = 1;
       } else if (event.EventAction == 6) {
         refuseClose("generator");
+      } else if (event.EventAction == 7 || event.EventAction == 8) {
+        const double v = gen->FieldValue(event.FaultCode, event.FieldIndex);
+        const double target = event.EventAction == 7 ? event.EventValue1 : event.EventValue1 * v / 100.0;
+        AddRampEvent(event, event.Time, target, v);
       } else if (event.EventAction == 9 || event.EventAction == 10) {
         gen->ApplyFieldChange(event.FaultCode, event.FieldIndex, event.EventAction == 10, event.EventValue1);
         ps.Options.NetworkChangeLevel = 1;

@@ -56,6 +56,12 @@ struct TTxEventObject {
   TTxGenericObject* EventObject = nullptr;
 };
 
+// A linear ramp of a generator quantity: its two time points and the event (action 9) it
+// applies with the ramp's value at every network solution between them.
+struct TTxContinuousTimeEvent : TTxTimePointLL {
+  TTxEventObject Event;
+};
+
 // A result selection of the trailer: the element's keys and its (field type, index) pairs.
 struct TTxResultSelection {
   std::uint16_t Tag = 0;
@@ -127,6 +133,12 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   const std::vector<std::vector<float>>& TimePointValues() const { return pointValues_; }
   const std::vector<TTxTimePointResultEvent>& ResultEvents() const { return resultEvents_; }
   void AddResultEvent(const TTxTime& time, std::int32_t kind, const TTxEventObject& event);
+  // A ramp from (start, startValue) to (the event's EventValue2 seconds, target) that applies
+  // a copy of the event as an absolute field change.
+  void AddRampEvent(const TTxEventObject& event, const TTxTime& start, double target, double startValue);
+  // Applies every ramp whose value at now is found; the number applied.
+  int ApplyRampEvents(const TTxTime& now, bool& networkChanged);
+  const std::vector<TTxContinuousTimeEvent>& Ramps() const { return ramps_; }
   // The results stream; with clearAfter the stored points (unless omitted) and the events
   // are freed afterwards.
   bool WriteResults(TKyStream& stream, int version, bool clearAfter, bool withSelections, bool omitTimePoints);
@@ -186,6 +198,7 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   std::unique_ptr<TTxPowerSystem> powerSystem_;
   TTxMessages messages_;
   std::vector<TTxEventObject> events_;
+  std::vector<TTxContinuousTimeEvent> ramps_;
   bool hasEvents_ = false;
   int appliedEvents_ = 0;
   std::vector<TTxResultSelection> selections_;

@@ -223,8 +223,10 @@ TEST(TxBusDevicesTest, StateRecordsCarryTheFlagsTheExtremesTheVoltagesAndTheMatr
     e.Engine.MinMaxStarted = row.Started;
     TKyMemoryStream s;
     ps.WriteStateRecord(s);
-    // Flags, the bus count, then per bus a valid byte, three singles and two times.
-    ASSERT_EQ(s.Size(), 2 + 4 + 3 * (1 + 12 + 16));
+    // Flags, the bus count, then per bus a valid byte, three singles and two times; then the
+    // generator count (none here).
+    ASSERT_EQ(s.Size(), 2 + 4 + 3 * (1 + 12 + 16) + 4);
+    EXPECT_EQ(ValueAt<std::int32_t>(s, 2 + 4 + 3 * (1 + 12 + 16)), 0);
     EXPECT_EQ(ValueAt<std::uint16_t>(s, 0), row.Flags);
     EXPECT_EQ(ValueAt<std::int32_t>(s, 2), 3);
     EXPECT_EQ(ValueAt<float>(s, 7), static_cast<float>(e.Bus(1).V0Mag));

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/SolutionObject.h"
@@ -56,22 +58,43 @@ void PutModel(TTxStreamBuilder& b, std::int16_t id, const TTxStreamBuilder& reco
   b.Bytes.insert(b.Bytes.end(), record.Bytes.begin(), record.Bytes.end());
 }
 
+// A further model record (compensator, limiter, load controller) with its parameters.
+struct TFurther {
+  std::int16_t Id;
+  std::vector<std::int32_t> Integers;
+  std::vector<float> Reals;
+};
+
 struct TGenData {
   std::int32_t Bus = 2;
   float P0 = 0.5F, Q0 = 0.1F, MBase = 100.0F, RT = 0.0F, XT = 0.0F, Tap = 1.0F;
   TMachine Machine;
   bool WithMachine = true;
   std::int16_t ExciterId = 0;  // a record of this id follows when not 0
+  bool WithFurther = false;
+  std::vector<TFurther> Further;
+  bool InfiniteBus = false;  // without a machine: takes its share of the bus's generation
+  std::string Id = "1";
 };
 
 void PutGen(TTxStreamBuilder& b, const TGenData& g, int version) {
-  b.I16(1).I32(g.Bus).Text16("1").Single(g.P0).Single(g.Q0).Single(g.MBase).Single(g.RT).Single(g.XT).Single(g.Tap);
-  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine ? 0 : 16)));
+  b.I16(1).I32(g.Bus).Text16(g.Id).Single(g.P0).Single(g.Q0).Single(g.MBase).Single(g.RT).Single(g.XT).Single(g.Tap);
+  const bool further = g.WithFurther || !g.Further.empty();
+  b.U16(static_cast<std::uint16_t>((g.WithMachine ? 1 : 0) | (g.ExciterId != 0 ? 2 : 0) | (g.WithMachine || g.InfiniteBus ? 0 : 16) |
+                                   (further ? 32 : 0) | (g.InfiniteBus ? 64 : 0)));
   if (g.WithMachine) PutModel(b, g.Machine.Id, MachineRecord(g.Machine, g.Bus, version), version);
   if (g.ExciterId != 0) {
     TTxStreamBuilder r = test::ModelHeader(g.Bus, "1");
     for (int i = 0; i < 7; ++i) r.Single(0.5F);
     PutModel(b, g.ExciterId, r, version);
+  }
+  if (!further) return;
+  b.I16(static_cast<std::int16_t>(g.Further.size()));
+  for (const TFurther& f : g.Further) {
+    TTxStreamBuilder r = test::ModelHeader(g.Bus, "1");
+    for (std::int32_t v : f.Integers) r.I32(v);
+    for (float v : f.Reals) r.Single(v);
+    PutModel(b, f.Id, r, version);
   }
 }
 
@@ -82,6 +105,9 @@ struct TEventData {
   std::string Id;
   std::uint8_t Action;
   double Value1 = 0.0;
+  double Value2 = 0.0;
+  std::int16_t FaultCode = 0;
+  std::int32_t FieldIndex = 0;
 };
 
 // Bus 1 is an infinite bus at 1 pu; bus 2 holds the generator; lines join them.
@@ -89,6 +115,7 @@ struct TCase {
   TComplex V2{1.0, 0.0};
   std::vector<TTxLineRecord> Lines{{1, 2, "1", 0.0F, 0.2F, 0.0F}};
   TGenData Gen;
+  std::vector<TGenData> MoreGens;
   std::vector<TEventData> Events;
   std::int32_t StepMicros = 1000;
   std::int32_t EndMicros = 2000000;
@@ -109,8 +136,9 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
   b.Section(100, 2);
   b.Bus(1, "INF", 1, 0, 0, 230.0F, 1.0, 0.0, 1);
   b.Bus(2, "GEN", 1, 0, 0, 230.0F, c.V2.Re, c.V2.Im, 0);
-  b.Section(200, 1);
+  b.Section(200, 1 + static_cast<std::int32_t>(c.MoreGens.size()));
   PutGen(b, c.Gen, c.Version);
+  for (const TGenData& g : c.MoreGens) PutGen(b, g, c.Version);
   b.Section(500, static_cast<std::int32_t>(c.Lines.size()));
   for (const TTxLineRecord& l : c.Lines) test::PutLine(b, l);
   b.EndSections();
@@ -118,8 +146,8 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
   for (const TEventData& e : c.Events) {
     if (c.Version >= 207) b.U16(1);
     b.Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Id).Byte(e.Action);
-    b.Double(e.Value1).Double(0).Double(0);
-    if (c.Version >= 211) b.I16(0).I32(0);
+    b.Double(e.Value1).Double(e.Value2).Double(0);
+    if (c.Version >= 211) b.I16(e.FaultCode).I32(e.FieldIndex);
   }
   if (c.Trailer) c.Trailer(b);
   b.EndTrailer();
@@ -456,6 +484,30 @@ TEST(TxGeneratorTest, GeneratorEdgeCases) {
   EXPECT_EQ(g.BusActivePower(), 0.0);
 }
 
+TEST(TxGeneratorTest, TwoGeneratorsWithoutMachinesShareTheInfiniteBusGeneration) {
+  TCase c;
+  TGenData slack;
+  slack.Bus = 1;
+  slack.WithMachine = false;
+  slack.InfiniteBus = true;
+  TGenData other = slack;
+  other.InfiniteBus = false;
+  other.Id = "2";
+  c.MoreGens = {slack, other};
+  c.V2 = FlowVoltage(c);
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+  TTxGenObject* inf = ps.Generators.Find(1, "1");
+  ASSERT_NE(inf, nullptr);
+  const double generation = ps.BusByNumber(1)->GenerationP();
+  // The machine at bus 2 sends its power over the line to bus 1, which takes it in.
+  EXPECT_NEAR(generation, -0.5, 1e-6);
+  EXPECT_NEAR(inf->BusActivePower(), generation / 2.0, 1e-12);
+  ps.Generators.Find(1, "2")->Trip();
+  EXPECT_NEAR(inf->BusActivePower(), generation, 1e-12);
+}
+
 TEST(TxGeneratorTest, EventsAcrossVersionsInListOrderAndAlongALine) {
   for (int version : {206, 210, 230}) {
     TCase c;
@@ -553,6 +605,260 @@ TEST(TxGeneratorTest, EveryNthStepIsStoredFromTheStart) {
     else
       EXPECT_EQ(times, (std::vector<std::int32_t>{0, 5000, 10000}));
   }
+}
+
+TEST(TxGeneratorTest, CompensatorsGiveTheVoltageTheGeneratorRegulatesOn) {
+  struct TRow {
+    TFurther Model;
+    const char* Name;
+    double AtUnitVoltageAndCurrent;  // Vt = It = 1 at angle 0
+    TComplex Zc;                     // with the sign it is applied with; 0: no compensation
+  };
+  const double xe = 0.1F;
+  const TRow rows[] = {
+      {{1805, {}, {0.1F}}, "COMP", std::hypot(1.0, xe), {0.0, -xe}},
+      {{1805, {}, {0.0F}}, "COMP", 1.0, {}},
+      {{1815, {}, {0.0F, 0.0F}}, "IEEEVC", 1.0, {}},
+      {{1815, {}, {0.02F, 0.1F}}, "IEEEVC", std::hypot(1.0 + static_cast<double>(0.02F), xe), {0.02F, xe}},
+      {{1810, {}, {0.1F, 0.2F, 0.1F, 0.2F}}, "COMPCC", 1.0, {}},
+      {{1820, {7}, {}}, "REMCMP", 1.0, {}},
+  };
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.Further = {row.Model};
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.Name;
+    EXPECT_FALSE(e.Logged("record(s) of models")) << row.Name;
+    EXPECT_FALSE(e.Logged("bytes of a record")) << row.Name;
+    const TTxGenericCompensatorModel* comp = e.Gen().Compensator();
+    ASSERT_NE(comp, nullptr) << row.Name;
+    EXPECT_EQ(comp->ModelName(), row.Name);
+    EXPECT_EQ(comp->FamilyName(), "Gen Compensator");
+    EXPECT_NEAR(comp->CompensatedVoltage({1.0, 0.0}, {1.0, 0.0}), row.AtUnitVoltageAndCurrent, 1e-12) << row.Name;
+    // In the run it compensates with the generator's own terminal phasors.
+    const TComplex vt = e.Gen().TerminalVoltagePhasor();
+    const TComplex it = e.Gen().TerminalCurrentPhasor();
+    const double expected = ComplexAbs(ComplexAdd(vt, ComplexMul(row.Zc, it)));
+    EXPECT_NEAR(e.Gen().RegulatedVoltage(), expected, 1e-12) << row.Name;
+    if (row.Zc.Re != 0.0 || row.Zc.Im != 0.0) {
+      EXPECT_GT(std::fabs(expected - e.Gen().TerminalVoltage()), 1e-3) << row.Name;
+    }
+  }
+}
+
+TEST(TxGeneratorTest, LimitersAndTheLoadControllerChangeNoResultAndTheLastOfAFamilyIsKept) {
+  const std::vector<float> six(6, 0.5F);
+  const std::vector<float> seven(7, 0.5F);
+  const std::vector<float> ten(10, 1.5F);
+  const std::vector<TFurther> all = {{1805, {}, {0.1F}},    {1815, {}, {0.0F, 0.05F}}, {1855, {}, six},
+                                     {1860, {}, seven},     {1865, {}, seven},         {1885, {}, ten},
+                                     {1890, {1}, ten},      {1900, {1}, seven},        {1920, {1, 2, 3}, seven}};
+  for (std::int16_t id : {1005, 1015}) {
+    TCase plain;
+    plain.Gen.Machine.Id = id;
+    plain.Events = {{100000, 1, 2, 0, "", 1}, {200000, 1, 2, 0, "", 4}};
+    plain.V2 = FlowVoltage(plain);
+    TCase with = plain;
+    with.Gen.Further = all;
+    TEngine a(Stream(plain));
+    TEngine b(Stream(with));
+    ASSERT_TRUE(a.Ok && b.Ok) << id;
+    EXPECT_FALSE(b.Logged("record(s) of models")) << id;
+    EXPECT_FALSE(b.Logged("bytes of a record")) << id;
+    TTxGenObject& g = b.Gen();
+    EXPECT_NE(dynamic_cast<TTxGenOther_IEEEVC*>(g.Compensator()), nullptr) << id;
+    EXPECT_EQ(g.Model(TTxGenModelPlace::UnderExcitationLimiter)->ModelName(), "MNLEX3");
+    EXPECT_EQ(g.Model(TTxGenModelPlace::OverExcitationLimiter)->ModelName(), "OEL1");
+    const auto* lcfb = dynamic_cast<TTxGenOther_LCFB1*>(g.Model(TTxGenModelPlace::TurbineLoadController));
+    ASSERT_NE(lcfb, nullptr);
+    EXPECT_EQ(lcfb->Integers, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(lcfb->Reals, seven);
+    // No states of their own, and the start is still an equilibrium.
+    TTxIntegrationObject& in = b.Engine.Integrator();
+    ASSERT_EQ(in.StateCount(), a.Engine.Integrator().StateCount()) << id;
+    TKyDVector dx = in.K1;
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    for (int i = 1; i <= in.StateCount(); ++i) EXPECT_LT(std::fabs(dx.Get(i)), 1e-9) << id << " state " << i;
+    for (int k = 1; k <= 10; ++k) {
+      a.RunTo(k * 0.05);
+      b.RunTo(k * 0.05);
+      ASSERT_EQ(a.Angle(), b.Angle()) << id << " at " << k * 0.05;
+      ASSERT_EQ(a.Gen().SpeedDeviation(), g.SpeedDeviation()) << id;
+    }
+    // A trip deactivates them with the generator.
+    const TTxGenModelPlace places[] = {TTxGenModelPlace::Compensator, TTxGenModelPlace::UnderExcitationLimiter,
+                                       TTxGenModelPlace::OverExcitationLimiter,
+                                       TTxGenModelPlace::TurbineLoadController};
+    for (TTxGenModelPlace p : places) EXPECT_TRUE(g.Model(p)->GetEnabled());
+    g.Trip();
+    for (TTxGenModelPlace p : places) EXPECT_FALSE(g.Model(p)->GetEnabled());
+    EXPECT_DOUBLE_EQ(g.RegulatedVoltage(), g.TerminalVoltage());
+  }
+}
+
+TEST(TxGeneratorTest, FurtherModelListEdgeCases) {
+  struct TRow {
+    const char* What;
+    std::int16_t ExciterId;
+    std::vector<TFurther> Further;
+    const char* Logged;  // null: nothing skipped
+  };
+  const TRow rows[] = {
+      {"a further-model list of count 0", 0, {}, nullptr},
+      {"a compensator id in the exciter's place", 1805, {}, "1 generator exciter record(s)"},
+      {"an id of no further family in the list", 0, {{1830, {}, {0.1F, 0.2F}}}, "1 generator compensator record(s)"},
+  };
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.ExciterId = row.ExciterId;
+    c.Gen.WithFurther = true;
+    c.Gen.Further = row.Further;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.What;
+    for (auto p : {TTxGenModelPlace::Exciter, TTxGenModelPlace::Compensator, TTxGenModelPlace::UnderExcitationLimiter,
+                   TTxGenModelPlace::OverExcitationLimiter, TTxGenModelPlace::TurbineLoadController})
+      EXPECT_EQ(e.Gen().Model(p), nullptr) << row.What;
+    EXPECT_EQ(e.Logged("record(s) of models"), row.Logged != nullptr) << row.What;
+    if (row.Logged != nullptr) {
+      EXPECT_TRUE(e.Logged(row.Logged)) << row.What;
+    }
+    EXPECT_DOUBLE_EQ(e.Gen().RegulatedVoltage(), e.Gen().TerminalVoltage()) << row.What;
+  }
+}
+
+TEST(TxGeneratorTest, OnlyTheSpeedFormOfTheSwingEquationDividesPmBySpeed) {
+  for (bool powerSwing : {false, true}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.PowerSwing = powerSwing;
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    TTxGenericSynchMachineModel& m = *e.Gen().SynchMachine();
+    e.Engine.Integrator().SetState(m.FirstStateIndex() + 1, 0.01);
+    ASSERT_DOUBLE_EQ(m.RotorSpeedDeviation(), 0.01);
+    const double pm = m.MechanicalPowerInput();
+    const double pe = m.ElectricalPower();
+    EXPECT_NEAR(m.RotorAcceleration(), ((powerSwing ? pm : pm / 1.01) - pe) / (2.0 * 3.0), 1e-12) << powerSwing;
+  }
+}
+
+// The widest angle spread is taken from the first stored point on, even when the spread
+// falls afterwards; a start time of zero counts as unset, so the next point replaces it.
+TEST(TxGeneratorTest, TheFirstStoredPointSetsTheWidestSpreadUnlessTheStartIsZero) {
+  struct TRow {
+    std::int32_t StartMicros;
+    std::int32_t SpreadTimeMicros;
+  };
+  for (const TRow& row : {TRow{0, 1000}, TRow{500000, 500000}}) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.StepMicros = 1000;
+    c.Options = [&row](TTxStreamBuilder& b) { b.U16(9000).Time(row.StartMicros); };
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    const double delta0 = e.Angle();
+    // A machine slowing down: the spread falls from the start.
+    e.Engine.Integrator().SetState(e.Gen().SynchMachine()->FirstStateIndex() + 1, -0.001);
+    e.RunTo(row.StartMicros * 1e-6 + 0.003);
+    EXPECT_EQ(e.Engine.MaxAngleSpreadTime.Micros, row.SpreadTimeMicros) << row.StartMicros;
+    if (row.StartMicros == 0) {
+      EXPECT_LT(e.Engine.MaxAngleSpread, delta0 - 1e-4);
+    } else {
+      EXPECT_NEAR(e.Engine.MaxAngleSpread, delta0, 1e-12);
+    }
+  }
+}
+
+// A ramp of a generator's apparent power (MVA, at its power factor) from its value at the
+// event to the target at EventValue2 seconds, then held; one result event for the ramp.
+TEST(TxGeneratorTest, RampEventsMoveAGeneratorQuantityLinearlyToTheirTarget) {
+  struct TRow {
+    std::uint8_t Action;
+    double Value;
+    double Middle, End;  // MVA at 0.3 s and from 0.5 s on
+  };
+  const TRow rows[] = {{8, 50.0, 75.0, 50.0}, {7, 20.0, 60.0, 20.0}};
+  for (const TRow& row : rows) {
+    TCase c;
+    c.Gen.WithMachine = false;
+    c.Gen.P0 = 0.6F;
+    c.Gen.Q0 = 0.8F;
+    c.V2 = FlowVoltage(c);
+    c.Events = {{100000, 2, 2, 0, "1", row.Action, row.Value, 0.5, 2763, 1}};
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << int{row.Action};
+    TTxGenObject& g = e.Gen();
+    auto mva = [&g] { return std::hypot(static_cast<double>(g.P0), static_cast<double>(g.Q0)) * 100.0; };
+    e.RunTo(0.3);
+    ASSERT_EQ(e.Engine.Ramps().size(), 1U);
+    EXPECT_NEAR(mva(), row.Middle, 1e-3) << int{row.Action};
+    EXPECT_NEAR(g.P0 / g.Q0, 0.75, 1e-4);
+    e.RunTo(0.5);
+    EXPECT_NEAR(mva(), row.End, 1e-3) << int{row.Action};
+    e.RunTo(0.7);
+    EXPECT_NEAR(mva(), row.End, 1e-3) << int{row.Action};
+    ASSERT_EQ(e.Engine.ResultEvents().size(), 1U);
+    EXPECT_EQ(e.Engine.ResultEvents()[0].ActionText, row.Action == 8 ? "Ramp Percent" : "Ramp Value");
+  }
+}
+
+// The generators by position and key, at their buses, switched from a saved state, and their
+// extremes at the end of the state record.
+TEST(TxGeneratorTest, GeneratorsAreFoundByKeySwitchedAndWrittenWithTheState) {
+  TCase c = ClassicalOnInfiniteBus();
+  TGenData second = c.Gen;
+  second.Id = "b2";
+  second.P0 = 0.2F;
+  second.Q0 = 0.0F;
+  c.MoreGens = {second};
+  // The flow of both together (0.8 + j0.2), then the first one's share.
+  c.V2 = FlowVoltage(c);
+  c.Gen.P0 = 0.6F;
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+  ASSERT_EQ(ps.GeneratorCount(), 2);
+  EXPECT_EQ(ps.GeneratorByIndex(3), nullptr);
+  TTxGenObject* b2 = ps.GeneratorByIndex(2);
+  ASSERT_NE(b2, nullptr);
+  EXPECT_EQ(b2->Id, "b2");
+  // Trimmed, upper-cased, the first two characters.
+  struct TKey {
+    std::int32_t Bus;
+    const char* Id;
+    TTxGenObject* Found;
+  };
+  for (const TKey& k : {TKey{2, " B2 ", b2}, TKey{2, "b2x", b2}, TKey{2, "1", ps.GeneratorByIndex(1)},
+                        TKey{2, "3", nullptr}, TKey{1, "1", nullptr}, TKey{9, "1", nullptr}})
+    EXPECT_EQ(ps.FindGenerator(k.Bus, k.Id), k.Found) << k.Bus << " '" << k.Id << "'";
+  const TTxBusObject& bus = *ps.BusByNumber(2);
+  EXPECT_EQ(bus.GeneratorCount(), 2);
+  EXPECT_EQ(bus.EnabledGeneratorCount(), 2);
+  // A bus that is not infinite generates what its generators put in.
+  EXPECT_NEAR(bus.GenerationP(), ps.GeneratorByIndex(1)->BusActivePower() + b2->BusActivePower(), 1e-12);
+  EXPECT_NEAR(bus.FieldValue(2603, 1), 80.0, 1e-3);
+  // Restoring a saved state: unknown keys are ignored.
+  ps.SetGenEnabled(2, "9", false);
+  EXPECT_EQ(ps.DisabledGeneratorCount(), 0);
+  ps.SetGenEnabled(2, "B2", false);
+  EXPECT_FALSE(b2->GetEnabled());
+  EXPECT_EQ(ps.DisabledGeneratorCount(), 1);
+  EXPECT_EQ(bus.EnabledGeneratorCount(), 1);
+  EXPECT_TRUE(ps.MatrixChanged);
+  ps.SetGenEnabled(2, "b2", true);
+  EXPECT_EQ(ps.DisabledGeneratorCount(), 0);
+  // The state record ends with the generators' extremes.
+  e.RunTo(0.01);
+  TKyMemoryStream record;
+  ps.WriteStateRecord(record);
+  TKyMemoryStream extremes;
+  ps.Generators.WriteExtremes(extremes);
+  ASSERT_GT(record.Size(), extremes.Size());
+  const auto tail = static_cast<std::size_t>(record.Size() - extremes.Size());
+  EXPECT_EQ(std::memcmp(record.Memory() + tail, extremes.Memory(), static_cast<std::size_t>(extremes.Size())), 0);
+  std::int32_t count = 0;
+  std::memcpy(&count, record.Memory() + tail, sizeof(count));
+  EXPECT_EQ(count, 2);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "network/dc/DCTestCase.h"
 #include "network/groups/Island.h"
 #include "stability/records/OptionTagWidth.h"
+#include "stability/engine/GenOtherModels.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
@@ -649,17 +650,22 @@ TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
 
 // The engine reads a stream the case wrote, every byte of it: buses, areas, zones, islands
 // and the generators with their model records, each consumed to its size.
+// Writes the case's stream (initialise only) into s and reads it into the engine.
+bool ReadIntoEngine(TStreamCase& c, TKyMemoryStream& s, TTxSolutionObject& engine) {
+  std::string error;
+  EXPECT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
+  s.SetPosition(0);
+  int status = -1;
+  return engine.ReadTxInputStream(s, status);
+}
+
 TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
   for (bool withDevices : {false, true}) {
     SCOPED_TRACE(withDevices);
     TStreamCase c(withDevices);
     TKyMemoryStream s;
-    std::string error;
-    ASSERT_TRUE(c.Ps.TSSolution().WriteTxInputStream(s, 230, true, error)) << error;
-    s.SetPosition(0);
     TTxSolutionObject engine(nullptr);
-    int status = -1;
-    const bool read = engine.ReadTxInputStream(s, status);
+    const bool read = ReadIntoEngine(c, s, engine);
     const std::string last = engine.Messages().empty() ? std::string() : engine.Messages().back();
     TTxPowerSystem& ps = engine.PowerSystemOf();
     for (const std::string& m : engine.Messages()) EXPECT_EQ(m.find("bytes of a record"), std::string::npos) << m;
@@ -683,6 +689,40 @@ TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
       EXPECT_NE(bus->Island, nullptr);
     }
   }
+}
+
+// The compensator, the limiters and the load controller the case writes are read by the
+// engine to their sizes, the last of each family kept, with the parameters the case holds.
+TEST(TxInputStreamTest, TheEngineKeepsTheOtherModelsOfTheCase) {
+  TStreamCase c;
+  TTSGenericObject* comp = nullptr;
+  for (const int id : {1805, 1860, 1890, 1900, 1920}) {
+    const TTSModelClass* cls = OtherModelClassOfId(id);
+    ASSERT_NE(cls, nullptr) << id;
+    TTSGenericObject* made = c.AddModel(*cls, c.Gens[3]);
+    if (id == 1805) comp = made;
+  }
+  comp->SetParameterValue(1, 0.125);
+  TKyMemoryStream s;
+  TTxSolutionObject engine(nullptr);
+  ASSERT_TRUE(ReadIntoEngine(c, s, engine));
+  EXPECT_EQ(s.Position(), s.Size());
+  for (const std::string& m : engine.Messages()) {
+    EXPECT_EQ(m.find("bytes of a record"), std::string::npos) << m;
+    EXPECT_EQ(m.find("compensator"), std::string::npos) << m;
+    EXPECT_EQ(m.find("limiter"), std::string::npos) << m;
+  }
+  TTxGenObject* gen = nullptr;
+  for (int i = 1; i <= engine.PowerSystemOf().Generators.Count(); ++i)
+    if (engine.PowerSystemOf().Generators.ByIndex(i)->Compensator() != nullptr)
+      gen = engine.PowerSystemOf().Generators.ByIndex(i);
+  ASSERT_NE(gen, nullptr);
+  const auto* kept = dynamic_cast<const TTxGenOther_Comp*>(gen->Compensator());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_DOUBLE_EQ(kept->Zc.Im, 0.125);
+  EXPECT_EQ(gen->Model(TTxGenModelPlace::UnderExcitationLimiter)->ModelName(), "MNLEX2");
+  EXPECT_EQ(gen->Model(TTxGenModelPlace::OverExcitationLimiter)->ModelName(), "OEL1");
+  EXPECT_EQ(gen->Model(TTxGenModelPlace::TurbineLoadController)->ModelName(), "LCFB1");
 }
 
 }  // namespace tx_input_stream_test
