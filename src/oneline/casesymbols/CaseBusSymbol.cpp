@@ -1,4 +1,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseConnStatusSymbol.h"
+#include "oneline/casesymbols/CaseGenericField.h"
+#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 
 #include <bit>
@@ -8,6 +11,7 @@
 #include <set>
 
 #include "case/PowerSystem.h"
+#include "objects/FieldTypeTable.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -290,6 +294,10 @@ void TBusObject::Write3DStream(TKyStream& stream, int detail) const {
   NativeValue<float>(stream, bus ? static_cast<float>(bus->GetAngleRad()) : 0.0F);
 }
 
+std::uint16_t FieldTypeOfVariable(const char* variableName) {
+  return FindFieldTypeByVariableName(variableName).value_or(0);
+}
+
 // ---- File codes ----
 
 void RegisterCaseBoundSymbolClasses() {
@@ -306,6 +314,9 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseBranchSymbolClasses();
   RegisterCaseDeviceFieldClasses();
   RegisterCaseBranchFieldClasses();
+  RegisterThreeWindingSymbolClass();
+  RegisterConnStatusSymbolClass();
+  RegisterGenericModelFieldClass();
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {
