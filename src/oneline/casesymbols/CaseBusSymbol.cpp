@@ -1,4 +1,5 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/OnelineLink.h"
 #include "oneline/casesymbols/CaseConnStatusSymbol.h"
 #include "oneline/casesymbols/CaseGenericField.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
@@ -317,6 +318,9 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterThreeWindingSymbolClass();
   RegisterConnStatusSymbolClass();
   RegisterGenericModelFieldClass();
+  RegisterCaseOnelineClass(TOnelinePokeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0), reader);
+  });
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {
