@@ -2,6 +2,7 @@
 #include "oneline/OnelineLink.h"
 #include "oneline/casesymbols/CaseConnStatusSymbol.h"
 #include "oneline/casesymbols/CaseGenericField.h"
+#include "oneline/casesymbols/CaseInformationBox.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 
@@ -318,6 +319,7 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterThreeWindingSymbolClass();
   RegisterConnStatusSymbolClass();
   RegisterGenericModelFieldClass();
+  RegisterCaseInformationBoxClass();
   RegisterCaseOnelineClass(TOnelinePokeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0), reader);
   });
