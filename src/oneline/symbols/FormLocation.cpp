@@ -2,11 +2,10 @@
 
 namespace ky {
 
-void TKyFormLocation::StoreLocation() {
-  if (!frame_) return;
-  state_ = frame_->WindowState();
-  if (state_ == KyWindowStateMaximised) frame_->SetWindowState(KyWindowStateNormal);
-  box_ = frame_->Bounds();
+void TKyFormLocation::StoreLocation(IKyFormFrame& frame) {
+  state_ = frame.WindowState();
+  if (state_ == KyWindowStateMaximised) frame.SetWindowState(KyWindowStateNormal);
+  box_ = frame.Bounds();
 }
 
 }  // namespace ky
@@ -34,8 +33,9 @@ void TKyFormGeneric::SetFullScreen(bool on) {
 }
 
 void TKyFormGeneric::SaveWindowLocation() {
-  if (!location_) location_ = std::make_unique<TKyFormLocation>(Frame);
-  location_->StoreLocation();
+  if (!Frame) return;
+  if (!location_) location_ = std::make_unique<TKyFormLocation>();
+  location_->StoreLocation(*Frame);
 }
 
 void TKyFormGeneric::RestoreWindowLocation() {

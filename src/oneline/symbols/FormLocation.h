@@ -1,6 +1,7 @@
 // Full-screen display of a case diagram window: the placement the window had before it went
 // full screen (TKyFormLocation) and what the front end does to the window's frame
-// (IKyFormFrame). The rules are here; the widget work is the front end's.
+// (IKyFormFrame, handed to the window for the change). The rules are here; the widget work is
+// the front end's.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,8 @@ class IKyFormFrame {
 
 class TKyFormLocation {
  public:
-  explicit TKyFormLocation(IKyFormFrame* frame) : frame_(frame) {}
-  // Records the state; a maximised window is first set to normal; then its geometry.
-  void StoreLocation();
+  // Records the frame's state; a maximised window is first set to normal; then its geometry.
+  void StoreLocation(IKyFormFrame& frame);
   int GetLeft() const { return box_.Left; }
   int GetTop() const { return box_.Top; }
   int GetWidth() const { return box_.Width; }
@@ -42,7 +42,6 @@ class TKyFormLocation {
   const TOnelineBox& Box() const { return box_; }
 
  private:
-  IKyFormFrame* frame_;
   TOnelineBox box_;
   std::uint8_t state_ = KyWindowStateNormal;
 };
