@@ -165,6 +165,13 @@ void TConnStatusObject::SetPokeRegion() {
 
 // ---- Fields ----
 
+int TConnStatusObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  static const std::uint16_t numberField = FieldTypeOfVariable("ConnStatusNum");
+  if (fieldType == KyFieldTypeSOOrientation || fieldType == KyFieldTypeSOStyle) return 1000;
+  if (fieldType == numberField && numberField != 0) return -1;
+  return TConnStatusGenericObject::EnterAuthorityLevel(fieldType, location);
+}
+
 std::string TConnStatusObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                               std::uint8_t decimals, int reserved) const {
   static const std::uint16_t numberField = FieldTypeOfVariable("ConnStatusNum");

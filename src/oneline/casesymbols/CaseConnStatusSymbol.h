@@ -64,6 +64,8 @@ class TConnStatusObject : public TConnStatusGenericObject {
   void SetAnchorFromList() override;
   void SetPokeRegion() override;
   void Draw(TKyCanvas& canvas, bool erase) override;
+  // Orientation and style need level 1000; the number is a key (-1).
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
   std::int32_t Style = KyConnStatusBreaker;
   std::int32_t OptionA = 1;

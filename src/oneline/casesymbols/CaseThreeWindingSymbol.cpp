@@ -114,6 +114,12 @@ std::uint32_t T3WXformerObject::SupportedFormatKinds() const {
   return T3WXformerGenericObject::SupportedFormatKinds() | (1u << kThreeWindingFormatKind);
 }
 
+int T3WXformerObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldTypeSOOrientation) return 1000;
+  if (fieldType == KyFieldTypeBusNameNomVolt) return -1;
+  return T3WXformerGenericObject::EnterAuthorityLevel(fieldType, location);
+}
+
 std::string T3WXformerObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                              std::uint8_t decimals, int reserved) const {
   static const std::uint16_t circuitField = FieldTypeOfVariable("LineCircuit");

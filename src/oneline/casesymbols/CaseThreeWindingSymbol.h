@@ -42,6 +42,8 @@ class T3WXformerObject : public T3WXformerGenericObject {
   // Unlinked: true; linked: false only when all three windings are open.
   bool IsInService() const override;
   std::uint32_t SupportedFormatKinds() const override;
+  // The orientation needs level 1000; the name field is a key (-1).
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
  protected:
   T3WXformerObject(const T3WXformerObject&) = default;

@@ -88,6 +88,8 @@ TEST_F(CaseThreeWinding, OrientationFieldSetsOrientationOrSide) {
   EXPECT_EQ(SymbolText(symbol, KyFieldTypeSOOrientation, 0), "Down");
   EXPECT_EQ(SymbolText(symbol, KyFieldTypeSOOrientation, 1), "Right/Up");
   EXPECT_EQ(SymbolValue(symbol, KyFieldTypeSOOrientation, 0), 4);
+  EXPECT_EQ(symbol.EnterAuthorityLevel(KyFieldTypeSOOrientation, 1), 1000);
+  EXPECT_EQ(symbol.EnterAuthorityLevel(KyFieldTypeBusNameNomVolt, 0), -1);
 }
 
 TEST_F(CaseThreeWinding, RecordKeepsKeysColoursAndSide) {
@@ -267,6 +269,8 @@ TEST_F(CaseConnStatus, FieldsReadAndWriteByStyle) {
   EXPECT_EQ(SymbolText(*symbol, KyFieldTypeSOOrientation, 2), "");
   EXPECT_TRUE(symbol->PutData(KyFieldTypeSOStyle, "x", 0));
   EXPECT_EQ(symbol->Style, KyConnStatusSwitchgear);
+  EXPECT_EQ(symbol->EnterAuthorityLevel(KyFieldTypeSOStyle, 0), 1000);
+  EXPECT_EQ(symbol->EnterAuthorityLevel(*FindFieldTypeByVariableName("ConnStatusNum"), 0), -1);
 }
 
 TEST_F(CaseConnStatus, RecordRoundTripsAndOldRecordsTakeTheOrientationField) {
