@@ -8,6 +8,8 @@
 // counter-clockwise by its escapement in tenths of a degree. Colours are 0x00BBGGRR.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,6 +125,11 @@ class TKyCanvas {
 };
 
 // One drawing call as the recording canvas keeps it.
+// The rectangle with two opposite corners, given in any order.
+inline TIntRect BoxOf(TIntPoint a, TIntPoint b) {
+  return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
 struct TKyCanvasCall {
   enum Kind : std::uint8_t { Polyline, Polygon, Rectangle, Ellipse, Arc, Pie, TextRun, Image, Region };
   Kind What = Polyline;

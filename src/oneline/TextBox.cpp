@@ -149,9 +149,31 @@ void TTextBoxObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   writer.Int16(static_cast<std::int16_t>(FontSize));
   if (flags >= 2) writer.Byte(FontStyle);
   if ((flags & 1) != 0) WriteAnsi(writer, FontName);
+  WriteBoxContent(writer);
+}
+
+void TTextBoxObject::WriteBoxContent(TOnelineWriter& writer) const {
   std::string text;
   for (std::size_t i = 0; i < Lines.size(); ++i) text += (i ? "\r\n" : "") + Lines[i];
   WriteAnsi(writer, text);
+}
+
+bool TTextBoxObject::ReadBoxContent(TOnelineReader& reader) {
+  const std::string text = reader.ShortString();
+  Lines.clear();
+  std::size_t from = 0;
+  while (!text.empty()) {
+    const std::size_t at = text.find("\r\n", from);
+    Lines.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) break;
+    from = at + 2;
+  }
+  return !reader.Failed();
+}
+
+void TTextBoxObject::FinishTextEdit(const std::vector<std::string>& lines) {
+  Lines = lines;
+  Editing = false;
 }
 
 bool TTextBoxObject::ReadRecord(TOnelineReader& reader) {
@@ -171,17 +193,8 @@ bool TTextBoxObject::ReadRecord(TOnelineReader& reader) {
     Color = Window->DefaultFontColor;
     FontColor = Window->DefaultFontColor;
   }
-  const std::string text = reader.ShortString();
-  Lines.clear();
-  std::size_t from = 0;
-  while (!text.empty()) {
-    const std::size_t at = text.find("\r\n", from);
-    Lines.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) break;
-    from = at + 2;
-  }
   Editable = true;
-  return !reader.Failed();
+  return ReadBoxContent(reader) && !reader.Failed();
 }
 
 }  // namespace ky

@@ -30,7 +30,16 @@ class TTextBoxObject : public TGraphicObject {
   void SetFullTextField(const std::string& value);
   void Draw(TKyCanvas& canvas, bool erase) override;
 
+  // The box's content in its record, after the font part: the lines joined by CR LF.
+  virtual void WriteBoxContent(TOnelineWriter& writer) const;
+  virtual bool ReadBoxContent(TOnelineReader& reader);
+  // Editing in place: the front end opens its editor over the box on the start and hands
+  // the edited lines back at the finish, which closes the editor.
+  virtual void StartTextEdit() { Editing = true; }
+  virtual void FinishTextEdit(const std::vector<std::string>& lines);
+
   std::vector<std::string> Lines;
+  bool Editing = false;
   bool Editable = true;
   bool EditOnRelease = false;
   std::string FontName = "Arial";

@@ -21,9 +21,11 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
   // The case diagram reads its own case-bound classes: bus, bus field, the group symbols
   // (area, substation, owner, bus hub, injection group, geographic views), the group fields
   // (area, zone, super area, owner, substation), the branch pie and flow arrow, and the bus,
-  // generator and branch gauges.
+  // generator and branch gauges; the three-winding transformer, connection status and generic
+  // model field.
   for (const std::int16_t code : {10110, 10112, 10270, 10210, 10250, 10255, 10220, 10410, 10480, 10180, 10190,
-                                  10195, 10260, 10211, 10172, 10224, 10231, 10232, 10233}) {
+                                  10195, 10260, 10211, 10172, 10224, 10231, 10232, 10233,
+                                  10176, 10230, 10222}) {
     const TOnelineFileCode* entry = KyFormFileCodes().FindCode(code);
     ASSERT_NE(entry, nullptr) << code;
     EXPECT_NE(entry->Class, nullptr) << code;

@@ -12,7 +12,9 @@
 #include "app/forms/MainWindow.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "grids/KyGridFrontEnd.h"
 #include "foundation/StringClass.h"
 #include "objects/KyDataModelHolder.h"
 #include "oneline/caseview/ActiveOneline.h"
@@ -20,6 +22,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/DuplicateOnelineDialog.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -78,11 +81,13 @@ class TOwnedCaseForm : public QObject {
 namespace {
 
 // The absolute path upper-cased, so that a file is found whatever the letter case of its name.
+// Names differing only in case are different files here: the key is the resolved path as
+// it stands.
 std::string SameFileKey(const std::string& path) {
   std::error_code ec;
-  fs::path absolute = fs::absolute(fs::path(path), ec);
-  if (ec) absolute = fs::path(path);
-  return AsciiUpperText(absolute.lexically_normal().string());
+  fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
+  if (ec) resolved = fs::path(path).lexically_normal();
+  return resolved.string();
 }
 
 }  // namespace
@@ -92,10 +97,40 @@ TKyCaseOnelineHost::TKyCaseOnelineHost(QMdiArea& area, std::function<std::string
     : QObject(parent), area_(area), caseFolder_(std::move(caseFolder)), busesDisplay_(std::move(busesDisplay)) {
   setObjectName(QString::fromLatin1(kHostName));
   previous_ = SetKyOnelineHost(this);
+  previousLinkHost_ = SetOnelineLinkHost(this);
 }
 
 TKyCaseOnelineHost::~TKyCaseOnelineHost() {
   if (KyOnelineHost() == this) SetKyOnelineHost(previous_);
+  if (GetOnelineLinkHost() == this) SetOnelineLinkHost(previousLinkHost_);
+}
+
+// ---- Oneline links ----
+
+std::string TKyCaseOnelineHost::CaseFolder(const TNWin& /*window*/) const {
+  return caseFolder_ ? caseFolder_() : std::string();
+}
+
+bool TKyCaseOnelineHost::LoadAuxFile(TNWin& window, const std::string& path) {
+  TKyGenericDataModel* model = window.CaseModelReference();
+  if (!model) return false;
+  std::string error;
+  const bool loaded = ky::LoadAuxFile(path, model, KyAuxFileKindAux, nullptr, error);
+  if (!loaded && !error.empty()) KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  RequestRefreshAllDisplays();
+  return loaded;
+}
+
+bool TKyCaseOnelineHost::OpenDisplayAuxFile(TNWin& /*window*/, const std::string& path) {
+  if (!NewOneline(fs::path(path).stem().string())) return false;
+  TKyForm* form = Onelines().empty() ? nullptr : Onelines().back();
+  const bool loaded = form && LoadDisplayAuxFile(path, *form, 0);
+  RequestRefreshAllDisplays();
+  return loaded;
+}
+
+bool TKyCaseOnelineHost::OpenOneline(TNWin& /*window*/, const std::string& path, const std::string& /*viewName*/) {
+  return OpenOneline(path) == TOpenResult::Opened;
 }
 
 std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const { return entries_; }

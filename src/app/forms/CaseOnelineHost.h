@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/shell/CaseOnelines.h"
+#include "oneline/OnelineLink.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -27,7 +28,7 @@ class TKyMainWindow;
 class TKyProgram;
 class TOnelineWidget;
 
-class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
+class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnelineLinkHost {
  public:
   // `caseFolder`: the folder of the open case (new onelines are saved there); `busesDisplay`
   // opens the bus records display.
@@ -51,6 +52,16 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   bool SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
                    bool autoSaving) override;
   bool NewOneline(const std::string& fileName) override;
+
+  // ---- IKyOnelineLinkHost ----
+  std::string CaseFolder(const TNWin& window) const override;
+  // Loads the file into the case (a failure is shown) and refreshes every display.
+  bool LoadAuxFile(TNWin& window, const std::string& path) override;
+  // A new oneline of the case built from the display file.
+  bool OpenDisplayAuxFile(TNWin& window, const std::string& path) override;
+  // Opens the file as Open Oneline does (the view name is not applied).
+  bool OpenOneline(TNWin& window, const std::string& path, const std::string& viewName) override;
+  using IKyOnelineHost::OpenOneline;
 
   // ---- The front end's own ----
   // The case onelines in the order they were opened.
@@ -110,6 +121,7 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost {
   std::array<float, 4> nextPlacement_{};
   std::function<bool(const TKyForm&, bool)> copyQuestion_;
   IKyOnelineHost* previous_ = nullptr;
+  IKyOnelineLinkHost* previousLinkHost_ = nullptr;
   std::vector<TEntry> entries_;
 };
 

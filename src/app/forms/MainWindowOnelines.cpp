@@ -15,6 +15,8 @@
 #include "app/shell/Program.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "foundation/CaptionLookup.h"
+#include "oneline/forms/DiagramFrame.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/forms/AlignDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/ScreenLayerDialogs.h"
@@ -139,19 +141,8 @@ void TKyMainWindow::BindOnelineCommands() {
   c.Bind("dxBarToggleFullScreen", [this] {
     TOnelineWidget* view = ActiveOnelineWidget();
     if (!view) return;
-    QWidget* frame = view->window();
-    if (frame == this) {
-      // Inside the main window's area the diagram's frame fills the area instead.
-      for (QWidget* w = view; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-          if (sub->isMaximized()) sub->showNormal();
-          else sub->showMaximized();
-          return;
-        }
-      return;
-    }
-    if (frame->isFullScreen()) frame->showNormal();
-    else frame->showFullScreen();
+    // Inside the main window's area the diagram's frame fills the area instead.
+    if (auto* window = dynamic_cast<TKyFormGeneric*>(&view->Window())) ToggleDiagramFullScreen(*window, *view);
   });
   if (QMenu* layers = c.Menu(kLayersDropDown)) {
     connect(layers, &QMenu::aboutToShow, this, [this] { FillLayersDropDown(); });

@@ -215,6 +215,13 @@ TConnStatus* TConnStatusList::FindByNumber(std::int32_t number) const {
   return nullptr;
 }
 
+bool TConnStatusList::Remove(const TConnStatus* record) {
+  const auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == record; });
+  if (it == records_.end()) return false;
+  records_.erase(it);
+  return true;
+}
+
 TConnStatus* TConnStatusList::Get(int index) const {
   return index >= 0 && index < Count() ? records_[static_cast<std::size_t>(index)].get() : nullptr;
 }

@@ -105,6 +105,8 @@ class TConnStatusList {
   TConnStatus* Add(std::unique_ptr<TConnStatus> record);
   // The first record of the number; null when none.
   TConnStatus* FindByNumber(std::int32_t number) const;
+  // Frees the record; false when the list does not hold it.
+  bool Remove(const TConnStatus* record);
   int Count() const { return static_cast<int>(records_.size()); }
   TConnStatus* Get(int index) const;
   void Clear() { records_.clear(); }

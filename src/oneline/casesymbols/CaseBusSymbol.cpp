@@ -1,4 +1,9 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/OnelineLink.h"
+#include "oneline/casesymbols/CaseConnStatusSymbol.h"
+#include "oneline/casesymbols/CaseGenericField.h"
+#include "oneline/casesymbols/CaseInformationBox.h"
+#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 
 #include <bit>
@@ -8,6 +13,7 @@
 #include <set>
 
 #include "case/PowerSystem.h"
+#include "objects/FieldTypeTable.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -290,6 +296,10 @@ void TBusObject::Write3DStream(TKyStream& stream, int detail) const {
   NativeValue<float>(stream, bus ? static_cast<float>(bus->GetAngleRad()) : 0.0F);
 }
 
+std::uint16_t FieldTypeOfVariable(const char* variableName) {
+  return FindFieldTypeByVariableName(variableName).value_or(0);
+}
+
 // ---- File codes ----
 
 void RegisterCaseBoundSymbolClasses() {
@@ -306,6 +316,13 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseBranchSymbolClasses();
   RegisterCaseDeviceFieldClasses();
   RegisterCaseBranchFieldClasses();
+  RegisterThreeWindingSymbolClass();
+  RegisterConnStatusSymbolClass();
+  RegisterGenericModelFieldClass();
+  RegisterCaseInformationBoxClass();
+  RegisterCaseOnelineClass(TOnelinePokeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0), reader);
+  });
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {

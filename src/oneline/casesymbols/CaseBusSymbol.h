@@ -38,6 +38,8 @@ TPowerSystem* CaseOfSymbolWindow(const TScreenObject& symbol);
 // The class of a case-bound symbol or field: the parent's format kinds, showing records of
 // the link class (its object type name follows from that class).
 const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link);
+// The field type of a variable name; 0 when the table has none.
+std::uint16_t FieldTypeOfVariable(const char* variableName);
 
 // Where the bus fields placed around a bar go: the reference point (left, top) and the bar
 // extent by orientation for a row step r (1.5 text heights); the point of a position code

@@ -12,6 +12,8 @@
 #include <QToolTip>
 
 #include "foundation/SafeFileWrite.h"
+#include "oneline/forms/DiagramFrame.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Painting.h"
 #include "oneline/PokeObject.h"
@@ -281,6 +283,8 @@ void TOnelineWidget::keyPressEvent(QKeyEvent* event) {
 void TOnelineWidget::keyReleaseEvent(QKeyEvent* event) {
   interaction_->ChildHasFocus = ChildControlHasFocus();
   interaction_->KeyUp(KeyOf(event->key()), ShiftState(event->modifiers()));
+  if (event->key() == Qt::Key_Escape)
+    if (auto* generic = dynamic_cast<TKyFormGeneric*>(&window_)) EscapeDiagramFullScreen(*generic, *this);
   update();
   QWidget::keyReleaseEvent(event);
 }

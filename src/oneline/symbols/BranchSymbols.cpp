@@ -108,6 +108,13 @@ void TBranchObject::WriteLinkKeys(TOnelineWriter& writer) const {
   }
 }
 
+bool TBranchObject::SetLinkKeys(std::int32_t fromBus, std::int32_t toBus, const std::string& circuit) {
+  FromBus = fromBus;
+  ToBus = toBus;
+  Circuit = CutDeviceID(circuit);
+  return LinkObject();
+}
+
 bool TBranchObject::LinkObject() {
   const TKyFormGeneric* window = GenericWindow();
   TKyObject* record = window ? window->FindBranchRecord(*this) : nullptr;
@@ -269,16 +276,19 @@ void TCBGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   SetPokeRegion();
 }
 
-void TCBGenericObject::SetPokeRegion() {
-  const double h = GetScaledHeight() / 2;
+void SetSquarePokeRegion(TGraphicObject& symbol) {
+  const double h = symbol.GetScaledHeight() / 2;
   double hy = h;
-  if (Window && Window->XUnitsPerPixel() > 0) hy = h * (Window->YUnitsPerPixel() / Window->XUnitsPerPixel());
-  XMIN = X - h;
-  XMAX = X + h;
-  YMIN = Y - hy;
-  YMAX = Y + hy;
-  NormalizeBounds();
+  const TNWin* window = symbol.Window;
+  if (window && window->XUnitsPerPixel() > 0) hy = h * (window->YUnitsPerPixel() / window->XUnitsPerPixel());
+  symbol.XMIN = symbol.X - h;
+  symbol.XMAX = symbol.X + h;
+  symbol.YMIN = symbol.Y - hy;
+  symbol.YMAX = symbol.Y + hy;
+  symbol.NormalizeBounds();
 }
+
+void TCBGenericObject::SetPokeRegion() { SetSquarePokeRegion(*this); }
 
 int TCBGenericObject::StatusPair() const {
   const bool closed = IsInService();

@@ -44,6 +44,8 @@ class TBranchObject : public TBasicPwrflowObject {
 
   // The window's branch record of the symbol becomes the linked record.
   bool LinkObject() override;
+  // Sets the keys (the circuit's first two characters) and relinks; answers the relink.
+  bool SetLinkKeys(std::int32_t fromBus, std::int32_t toBus, const std::string& circuit);
   // Unlinked: in service and not normally closed.
   bool IsInService() const override;
   bool IsNormallyClosed() const override;
@@ -93,6 +95,10 @@ class TCBGenericObject;
 using TKyBreakerShapeDrawer =
     std::function<void(TCBGenericObject& breaker, TKyCanvas& canvas, bool erase, int shape, int orientation)>;
 void SetBreakerShapeDrawer(TKyBreakerShapeDrawer drawer);
+
+// A square region around the symbol's centre: half a side of half its scaled height, times the
+// window's vertical-to-horizontal scale ratio across Y.
+void SetSquarePokeRegion(TGraphicObject& symbol);
 
 class TCBGenericObject : public TBranchObject {
  public:

@@ -50,12 +50,15 @@ std::string OrientationText(int orientation) {
   }
 }
 
-std::int16_t OrientationFromText(const std::string& text) {
+std::int16_t OrientationFromText(const std::string& text) { return OrientationOfFirstChar(text, 1); }
+
+std::int16_t OrientationOfFirstChar(const std::string& text, std::int16_t other) {
   const char c = text.empty() ? '\0' : text[0];
+  if (c == '1' || c == 'R' || c == 'r') return 1;
   if (c == '2' || c == 'U' || c == 'u') return 2;
   if (c == '3' || c == 'L' || c == 'l') return 3;
   if (c == '4' || c == 'D' || c == 'd') return 4;
-  return 1;
+  return other;
 }
 
 // ---- Device base ----

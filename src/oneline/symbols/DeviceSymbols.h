@@ -41,6 +41,8 @@ std::string OrientationText(int orientation);
 // The orientation a text names by its first character ("2", "U", "u" Up; "3", "L", "l"
 // Left; "4", "D", "d" Down; anything else Right).
 std::int16_t OrientationFromText(const std::string& text);
+// The same by "1", "R", "r" for Right too; Other for any other first character.
+std::int16_t OrientationOfFirstChar(const std::string& text, std::int16_t other);
 
 class TSwitchedBusObject : public TBasicPwrflowObject {
  public:

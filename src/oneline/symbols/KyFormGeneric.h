@@ -26,6 +26,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenObjectStyle.h"
+#include "oneline/symbols/FormLocation.h"
 
 namespace ky {
 
@@ -283,7 +284,19 @@ class TKyFormGeneric : public TNWin {
   // Makes the hidden 3D view, owned by this window, in mode 2.
   virtual void CreateThreeDView();                                             // 32
   virtual int GetSelectorMode() const { return 0; }                             // 33
-  virtual void ToggleFullScreen() { FullScreen = !FullScreen; }                 // 34
+  // Inverts the flag; entering saves the placement and fills the monitor's work area,
+  // leaving restores the placement (both through the front end's frame, when there is one).
+  virtual void ToggleFullScreen();                                              // 34
+  // Toggles only when the flag differs.
+  void SetFullScreen(bool on);
+  void SaveWindowLocation();
+  void RestoreWindowLocation();
+  void FillMonitorWorkArea();
+  // Escape: leaves full screen when the window is in it.
+  void EscapeFullScreen();
+  const TKyFormLocation* WindowLocation() const { return location_.get(); }
+  // The front end's frame of the window (not owned; null: the flag only).
+  IKyFormFrame* Frame = nullptr;
 
   // ---- Display queries of the symbols ----
   // The fill colour of a flow symbol for the quantity: the uniform colour while it is in
@@ -433,6 +446,9 @@ class TKyFormGeneric : public TNWin {
   // The saved views' zoom values follow object scaling through this (installed by the
   // saved views' owner; nothing without).
   std::function<void(double factor)> ScaleSavedViews;
+
+ private:
+  std::unique_ptr<TKyFormLocation> location_;
 };
 
 // ---- File codes of the power-system symbols ----

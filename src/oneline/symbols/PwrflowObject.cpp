@@ -127,6 +127,17 @@ void TBasicPwrflowObject::ChangeBusNumber(std::int32_t oldNumber, std::int32_t n
   if (DeviceNumber == oldNumber) DeviceNumber = newNumber;
 }
 
+bool TBasicPwrflowObject::LinkByNumberAndID(std::int32_t busNumber, const std::string& id) {
+  DeviceNumber = busNumber;
+  DeviceID = CutDeviceID(id);
+  return LinkObject();
+}
+
+bool TBasicPwrflowObject::ShouldVerifyOverlap() const {
+  const TKyFormGeneric* window = GenericWindow();
+  return !window || window->GetSelectorMode() != 1;
+}
+
 void TBasicPwrflowObject::GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const {
   from = nullptr;
   to = nullptr;

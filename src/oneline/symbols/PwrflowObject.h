@@ -46,6 +46,11 @@ class TBasicPwrflowObject : public TGraphicObject {
   virtual void WriteLinkKeys(TOnelineWriter& writer) const;
   virtual bool DeleteLinkedRecord() { return true; }
   virtual void ChangeBusNumber(std::int32_t oldNumber, std::int32_t newNumber);
+  // Sets the bus number and the device ID (its first two characters) and relinks; answers
+  // the relink.
+  virtual bool LinkByNumberAndID(std::int32_t busNumber, const std::string& id);
+  // False on a case diagram whose object selector is in mode 1; true otherwise.
+  bool ShouldVerifyOverlap() const;
   virtual void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const;
   virtual void AddFields(std::vector<TScreenObject*>& /*list*/, bool /*flag*/) {}
   virtual bool IsInService() const { return true; }

@@ -66,10 +66,6 @@ void RegulatingArrow(TKyCanvas& canvas, const TKyGlyphFrame& f, const TNWin& win
   }
 }
 
-TIntRect BoxOf(TIntPoint a, TIntPoint b) {
-  return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
-
 }  // namespace
 
 // ---- Series base ----

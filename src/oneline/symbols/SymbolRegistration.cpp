@@ -1,4 +1,5 @@
 // The file codes of the power-system symbols in the generic case window's table.
+#include "oneline/OnelineLink.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -53,6 +54,9 @@ void RegisterCaseSymbolClasses() {
   });
   RegisterSymbol<T3WXformerGenericObject>(10176, [](TNWin& window) {
     return std::make_unique<T3WXformerGenericObject>(&window, 0.0, 0.0, 0.0, 0.0, std::int16_t{1});
+  });
+  RegisterSymbol<TOnelinePokeGenericObject>(KyCodeOnelineLink, [](TNWin& window) {
+    return std::make_unique<TOnelinePokeGenericObject>(&window, KyObjectModeIdle, 0.0, 0.0);
   });
   // The old transformer record is read only: its body is the stored box turned into two points.
   CaseSymbolFileCodes().Register({10165, nullptr, 0, [](TOnelineReader& reader, TNWin& window) {

@@ -26,6 +26,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/DuplicateOneline.h"
+#include "oneline/OnelineLink.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -170,18 +171,45 @@ TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
   EXPECT_DOUBLE_EQ(back.Zoom, 1.5);
   EXPECT_EQ(host_->FrameOf(back)->geometry(), QRect(30, 20, 420, 310));
 
-  // The same file again, by any letter case and through the Open Oneline command, brings
-  // the open window to the front instead of opening a second one.
+  // The same file again, also through the Open Oneline command, brings the open window to
+  // the front instead of opening a second one. A name in other letters is another file (here
+  // none), never the open window.
   int asked = 0;
   host_->SetCopyQuestion([&](const TKyForm&, bool) {
     ++asked;
     return false;
   });
-  EXPECT_EQ(host_->OpenOneline((folder_ / "NORTH.KYD").string()), IKyOnelineHost::TOpenResult::Opened);
+  EXPECT_EQ(host_->OpenOneline((folder_ / "NORTH.KYD").string()), IKyOnelineHost::TOpenResult::NotRead);
+  EXPECT_EQ(host_->OpenOneline((folder_ / "." / "north.kyd").string()), IKyOnelineHost::TOpenResult::Opened);
   EXPECT_EQ(asked, 0);  // only Open Oneline offers a copy
   EXPECT_TRUE(window_->OpenOnelineCommand((folder_ / "north.kyd").string(), 1));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(host_->Onelines().size(), 1U);
+}
+
+TEST_F(CaseOnelineHostTest, OnelineLinksOpenTheirFilesFromTheCaseFolderAndLoadAuxFilesOnlyWhenAgreed) {
+  ASSERT_EQ(GetOnelineLinkHost(), host_);
+  OpenCase();
+  TKyForm& form = DrawAndSave("north.kyd");
+  EXPECT_EQ(host_->CaseFolder(form), folder_.string());
+  // A link whose target moved opens the file of that name in the case folder: the open
+  // window comes to the front.
+  TOnelinePokeObject link(&form, KyObjectModeIdle, 0, 0);
+  link.FileName = "/moved/away/north.kyd";
+  EXPECT_TRUE(link.FollowLink());
+  EXPECT_EQ(host_->Onelines().size(), 1U);
+
+  std::ofstream(folder_ / "volt.aux") << "DATA (Bus, [BusNum, BusPUVolt], AUXDEF)\n{\n 1 1.0345\n}\n";
+  link.FileName = (folder_ / "volt.aux").string();
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  const double before = ps->GetBusByNumber(1)->GetVoltPU();
+  sink_.answers = {KyResultNo};
+  EXPECT_FALSE(link.FollowLink());
+  EXPECT_DOUBLE_EQ(ps->GetBusByNumber(1)->GetVoltPU(), before);
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(link.FollowLink());
+  EXPECT_NEAR(ps->GetBusByNumber(1)->GetVoltPU(), 1.0345, 1e-9);
 }
 
 TEST_F(CaseOnelineHostTest, AOnelineSavedWithACaseInAnOlderFormatIsSavedLaterInThePresentOne) {
