@@ -22,6 +22,8 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 namespace ky {
 
@@ -87,6 +89,17 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* pages = new QTabWidget(this);
   auto* info = new QWidget(pages);
   auto* il = new QVBoxLayout(info);
+  auto* displayRow = new QHBoxLayout;
+  displayRow->addWidget(display_.Build(info));
+  linkToNewLoad_ = new QPushButton("Link To New Load", display_.Box);
+  linkToNewLoad_->setObjectName("LinkToNewLoad");
+  static_cast<QGridLayout*>(display_.Box->layout())->addWidget(linkToNewLoad_, 2, 2, 1, 2);
+  connect(linkToNewLoad_, &QPushButton::clicked, this, [this] {
+    if (ChooseLoad)
+      if (TBusLoad* chosen = ChooseLoad()) LinkToLoad(chosen);
+  });
+  displayRow->addStretch();
+  il->addLayout(displayRow);
   il->addWidget(BuildBaseLoadModel(info, QString()));
   il->addStretch();
   pages->addTab(info, "Load Information");
@@ -113,11 +126,49 @@ TLoadDisplayOptions::~TLoadDisplayOptions() = default;
 
 QLineEdit* TLoadDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
-void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps) {
+void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps,
+                                       const TDeviceSymbolLink& symbol) {
   ps_ = &ps;
-  fill_ = LoadLoadEditEntries(ps, load, busNumber, id, false, loaded_);
+  // Opened from a symbol, the load is deleted with its symbol on the diagram, not here.
+  if (symbol.Symbol) fromSymbol_ = true;
+  const bool keepNew = symbol_.NewSymbol && symbol_.Symbol == symbol.Symbol;
+  symbol_ = symbol;
+  if (keepNew) symbol_.NewSymbol = true;
+  if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
+  fill_ = LoadLoadEditEntries(ps, load, busNumber, id, symbol.Symbol != nullptr, loaded_);
+  if (!symbol_.Symbol && symbol_.Window)
+    symbol_.Symbol = FindDeviceSymbol(*symbol_.Window, TLoadObject::StaticClass(), fill_.RememberedBus,
+                                      fill_.Shown.Bus != 0 ? fill_.Shown.ID : fill_.Entries.ID);
   Show(fill_.Entries);
+  display_.Show(LoadDeviceSymbolEntries(symbol_.Symbol), symbol_.Symbol != nullptr);
+  linkToNewLoad_->setVisible(symbol_.Symbol != nullptr);
   reserves_.Load(FindLoadOfKey(ps, fill_.Shown));
+  if (symbol_.NewSymbol) ApplySymbolDefaults();
+}
+
+void TLoadDisplayOptions::ApplySymbolDefaults() {
+  const TBusLoad* load = ps_ ? FindLoadOfKey(*ps_, fill_.Shown) : nullptr;
+  if (!symbol_.Symbol || !load || !load->GetBus()) return;
+  TDeviceSymbolEntries e = display_.Read();
+  ApplyDeviceSymbolDefaults(*symbol_.Symbol, load->GetBus()->GetNomVolt(), e);
+  display_.Show(e, true);
+}
+
+void TLoadDisplayOptions::LinkToLoad(TBusLoad* load) {
+  TBasicPwrflowObject* symbol = symbol_.Symbol;
+  if (!symbol || !load || !ps_) return;
+  const auto m = [](const char* key) { return GetMsgText("LoadDOpt", key); };
+  const std::u16string description = UTF8ToWide(load->GetDescription(2, true));
+  if (load->GetBusNumber() == symbol->DeviceNumber && EnteredLoadID(load->GetID()) == EnteredLoadID(symbol->DeviceID)) {
+    port_->ShowMessage(m("KYS_Msg_Objectisalreadylinkedtobusnumber") + description);
+    return;
+  }
+  if (!port_->Confirm(m("KYS_Msg_Changebusobjectlinkfrombusidtoload:1") + UTF8ToWide(std::to_string(symbol->DeviceNumber)) +
+                      m("KYS_Msg_Changebusobjectlinkfrombusidtoload:2") + UTF8ToWide(symbol->DeviceID) +
+                      m("KYS_Msg_Changebusobjectlinkfrombusidtoload:3") + description + u" ?"))
+    return;
+  RelinkDeviceSymbol(symbol_, load->GetBusNumber(), load->GetID(), load);
+  LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, symbol_);
 }
 
 void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
@@ -131,6 +182,7 @@ void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
   defaultOwner_->setChecked(e.DefaultOwner);
   defaultOwner_->setEnabled(!e.DefaultOwner);
   delete_->setEnabled(fill_.Shown.Bus != 0);
+  delete_->setVisible(!fromSymbol_);
   BenefitModelClick();
 }
 
@@ -157,7 +209,7 @@ void TLoadDisplayOptions::SpinClick(bool up) {
     QApplication::beep();
     return;
   }
-  LoadFromLoad(next, next->GetID(), next->GetBusNumber(), *ps_);
+  LoadFromLoad(next, next->GetID(), next->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
 }
 
 void TLoadDisplayOptions::NotFound(const QString& where) {
@@ -171,7 +223,7 @@ void TLoadDisplayOptions::NotFound(const QString& where) {
 void TLoadDisplayOptions::FindByNumberClick() {
   if (!ps_) return;
   if (TBusLoad* load = FindLoadByEntries(*ps_, EditText(Edit("Number")), EditText(Edit("tLoadID"))))
-    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_);
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
   else
     NotFound(Edit("Number")->text());
 }
@@ -180,20 +232,21 @@ void TLoadDisplayOptions::FindByNameClick() {
   if (!ps_) return;
   const TBus* bus = ps_->GetBusByName(EditText(Edit("BusName")));
   if (TBusLoad* load = bus ? bus->FindLoad(EnteredLoadID(EditText(Edit("tLoadID")))) : nullptr)
-    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_);
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
   else
     NotFound(Edit("BusName")->text());
 }
 
 void TLoadDisplayOptions::DeleteClick() {
   if (!ps_) return;
-  const auto after = DeleteLoadOfKey(*ps_, fill_.Shown, *port_);
+  const auto after =
+      DeleteLoadOfKey(*ps_, fill_.Shown, *port_, [](TBusLoad& load) { UnlinkRecordFromAllOnelines(&load); });
   if (!after) return;
   if (after->Bus == 0) {
     accept();
     return;
   }
-  LoadFromLoad(FindLoadOfKey(*ps_, *after), after->ID, after->Bus, *ps_);
+  LoadFromLoad(FindLoadOfKey(*ps_, *after), after->ID, after->Bus, *ps_, {nullptr, symbol_.Window, false});
 }
 
 bool TLoadDisplayOptions::SaveToLoad() {
@@ -203,11 +256,19 @@ bool TLoadDisplayOptions::SaveToLoad() {
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
   Edit("tLoadID")->setText(ToQ(e.ID));
   if (r.FocusSMW) Edit("smw")->setFocus();
-  if (r.Accepted && r.Shown.Bus != 0) {
-    TBusLoad* load = FindLoadOfKey(*ps_, r.Shown);
+  TBusLoad* load = r.Accepted && r.Shown.Bus != 0 ? FindLoadOfKey(*ps_, r.Shown) : nullptr;
+  if (load) {
     if (DialogWritesCase(*ps_) && reserves_.StoreIfChanged(load)) ps_->SetModified(true);
-    LoadFromLoad(load, r.Shown.ID, r.Shown.Bus, *ps_);
+    // The symbol takes the dialog's look and the load's key.
+    if (symbol_.Symbol && DialogWritesCase(*ps_)) {
+      TDeviceSymbolEntries look = display_.Read();
+      SaveDeviceSymbolEntries(symbol_, look, load->GetBusNumber(), load->GetID(),
+                              load->GetBus() ? load->GetBus()->GetNomVolt() : 0.0);
+    }
   }
+  // A refusal after the entries were read ends the symbol's first save too.
+  if (r.EntriesRead) symbol_.NewSymbol = false;
+  if (load) LoadFromLoad(load, r.Shown.ID, r.Shown.Bus, *ps_, symbol_);
   return r.Accepted;
 }
 
