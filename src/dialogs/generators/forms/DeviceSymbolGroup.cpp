@@ -20,6 +20,7 @@ QGroupBox* TDeviceSymbolGroup::Build(QWidget* parent) {
   Width = NamedEdit(Box, "dWidth");
   Thickness = NamedEdit(Box, "pixelwidth");
   Thickness->setValidator(new QIntValidator(1, 32, Thickness));
+  for (QLineEdit* edit : {Size, Width, Thickness}) edit->setMaximumWidth(140);
   grid->addWidget(new QLabel("Display Size", Box), 0, 0);
   grid->addWidget(Size, 0, 1);
   grid->addWidget(new QLabel("Display Width", Box), 1, 0);

@@ -11,62 +11,29 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/loads/forms/LoadDisplayOptions.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
-#include "oneline/OpenWindows.h"
 #include "oneline/UndoStack.h"
-#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
-#include "oneline/casesymbols/OnelineNotifier.h"
-#include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
-#include "oneline/defaults/DefaultDrawingValues.h"
 
 namespace ky {
 namespace load_symbol_links_test {
 
-class TWindow : public TKyForm {
- public:
-  explicit TWindow(TKyGenericDataModel* model) : TKyForm({0, 100, 0, 100}, model) {}
-};
-
-class LoadSymbolLinksTest : public test::TDialogFormsTest {
+class LoadSymbolLinksTest : public test::TDialogOnelineTest {
  protected:
-  void SetUp() override {
-    TDialogFormsTest::SetUp();
-    RegisterCaseBoundSymbolClasses();
-    InstallCaseOnelineNotifier();
-    ResetDefaultDrawingValues();
-    window_ = std::make_unique<TWindow>(&ps_);
-    RegisterOpenOnelineWindow(*window_, {});
-  }
-  void TearDown() override {
-    UnregisterOpenOnelineWindow(*window_);
-    window_.reset();
-    TPowerSystem::SetOnelineNotifier({});
-    ResetDefaultDrawingValues();
-    TDialogFormsTest::TearDown();
-  }
-  TLoadObject* AddSymbol(int bus, const char* id) {
-    auto* symbol = window_->AddObject(std::make_unique<TLoadObject>(window_.get(), KyObjectModeIdle, bus, id, 10.0,
-                                                                    10.0, 2.0, 1.0, std::int16_t{1}, std::int16_t{4}));
-    symbol->LinkObject();
-    return symbol;
-  }
+  TLoadObject* AddSymbol(int bus, const char* id) { return AddDeviceSymbol<TLoadObject>(bus, id); }
   QLineEdit* Edit(TLoadDisplayOptions& d, const char* name) { return d.findChild<QLineEdit*>(name); }
-  std::unique_ptr<TWindow> window_;
 };
 
 TEST_F(LoadSymbolLinksTest, ANewSymbolTakesTheDrawingDefaultsThenTheDialogsLookInItsOneUndoEntry) {
   // The symbol as the insert tool leaves it: drawn at bus 5 for a load "2" still to come,
   // its drawing the one undo entry.
   TLoadObject* symbol = AddSymbol(5, "2");
-  window_->BeginUndoGroup();
-  window_->AddUndoRecord(symbol, KyUndoAdded, nullptr);
-  window_->EndUndoGroup();
+  RecordDrawing(symbol);
   const double kV = ps_.GetBusByNumber(5)->GetNomVolt();
   ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TLoadObject", KyDDFieldColor, TDDValue{std::int64_t{255}}, kV));
   ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TLoadObject", KyDDFieldThickness, TDDValue{std::int64_t{5}}, kV));
