@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <QTabWidget>
+
 #include "dialogs/DialogFormsTestSupport.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/UndoStack.h"
@@ -15,6 +17,16 @@
 #include "oneline/symbols/PwrflowObject.h"
 
 namespace ky::test {
+
+// Whether the page of that caption is visible among the tabs; Select makes it current.
+inline bool TabShown(QTabWidget& pages, const QString& caption, bool select = false) {
+  for (int i = 0; i < pages.count(); ++i)
+    if (pages.tabText(i) == caption) {
+      if (select) pages.setCurrentIndex(i);
+      return pages.isTabVisible(i);
+    }
+  return false;
+}
 
 class TTestOneline : public TKyForm {
  public:

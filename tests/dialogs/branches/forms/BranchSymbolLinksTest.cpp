@@ -33,11 +33,7 @@ class BranchSymbolLinksTest : public test::TDialogOnelineTest {
     return symbol;
   }
   TTRLine* Branch(int from, int to) { return FindBranchOfKey(ps_, {from, to, "1"}); }
-  bool DisplayPageShown(TLineDisplayOptions& d) {
-    for (int i = 0; i < d.Pages()->count(); ++i)
-      if (d.Pages()->tabText(i) == "Display") return d.Pages()->isTabVisible(i);
-    return false;
-  }
+  bool DisplayPageShown(TLineDisplayOptions& d, bool select = false) { return test::TabShown(*d.Pages(), "Display", select); }
 };
 
 TEST_F(BranchSymbolLinksTest, TheFoundSymbolsLookIsWrittenInOneUndoGroup) {
@@ -170,8 +166,7 @@ TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
   dialog.LoadFromBranch(Branch(1, 2), ps_, {symbol, window_.get()});
   dialog.resize(dialog.sizeHint());
   dialog.show();
-  for (int i = 0; i < dialog.Pages()->count(); ++i)
-    if (dialog.Pages()->tabText(i) == "Display") dialog.Pages()->setCurrentIndex(i);
+  DisplayPageShown(dialog, true);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-edit-display.png")));
 }

@@ -23,11 +23,7 @@ namespace gen_symbol_links_test {
 
 class GenSymbolLinksTest : public test::TDialogOnelineTest {
  protected:
-  bool DisplayPageShown(TGenDisplayOptions& d) {
-    for (int i = 0; i < d.Pages()->count(); ++i)
-      if (d.Pages()->tabText(i) == "Display Information") return d.Pages()->isTabVisible(i);
-    return false;
-  }
+  bool DisplayPageShown(TGenDisplayOptions& d, bool select = false) { return test::TabShown(*d.Pages(), "Display Information", select); }
 };
 
 TEST_F(GenSymbolLinksTest, AUnitDrawnAtABusTakesTheDefaultsAndKeepsItsDrawingTheOneUndoEntry) {
@@ -93,8 +89,7 @@ TEST_F(GenSymbolLinksTest, RendersTheDisplayPage) {
   dialog.LoadFromGen(FindGenOfKey(ps_, {2, "1"}), ps_, 0, "1", {symbol, window_.get(), false});
   dialog.resize(dialog.sizeHint());
   dialog.show();
-  for (int i = 0; i < dialog.Pages()->count(); ++i)
-    if (dialog.Pages()->tabText(i) == "Display Information") dialog.Pages()->setCurrentIndex(i);
+  DisplayPageShown(dialog, true);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../gen-edit-display.png")));
 }
