@@ -252,48 +252,13 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   pages_->addTab(fault, "Fault Info");
 
   // Owners.
-  auto* owners = new QWidget(pages_);
-  auto* ol = new QGridLayout(owners);
-  static const char* const rows[4] = {"First Owner", "Second Owner", "Third Owner", "Fourth Owner"};
-  ol->addWidget(new QLabel("Number", owners), 0, 1);
-  ol->addWidget(new QLabel("Name", owners), 0, 2);
-  ol->addWidget(new QLabel("Percent", owners), 0, 3);
-  for (int i = 0; i < 4; ++i) {
-    const std::string n = std::to_string(i + 1);
-    ownerNumber_[static_cast<std::size_t>(i)] = NamedEdit(owners, ("Owner" + n + "Number").c_str());
-    ownerNumber_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Number"));
-    ownerName_[static_cast<std::size_t>(i)] = NamedEdit(owners, "", true);
-    ownerName_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Name"));
-    ownerPercent_[static_cast<std::size_t>(i)] = NamedEdit(owners, "");
-    ownerPercent_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Percent"));
-    ol->addWidget(new QLabel(rows[i], owners), i + 1, 0);
-    ol->addWidget(ownerNumber_[static_cast<std::size_t>(i)], i + 1, 1);
-    ol->addWidget(ownerName_[static_cast<std::size_t>(i)], i + 1, 2);
-    ol->addWidget(ownerPercent_[static_cast<std::size_t>(i)], i + 1, 3);
-  }
-  auto* defaultOwner = new QCheckBox("Default Owner (Same as From Bus)", owners);
-  defaultOwner->setObjectName("fDefaultOwner");
-  defaultOwner->setEnabled(false);
-  ol->addWidget(defaultOwner, 5, 0, 1, 4);
-  defaultOwner_ = defaultOwner;
-  auto* groups = new QGroupBox("Area, Zones, and Substations", owners);
-  auto* azs = new QGridLayout(groups);
-  azs->addWidget(new QLabel("From Bus", groups), 0, 1);
-  azs->addWidget(new QLabel("To Bus", groups), 0, 2);
-  static const char* const kinds[3] = {"Area", "Zone", "Substation"};
-  for (int k = 0; k < 3; ++k) {
-    azs->addWidget(new QLabel(kinds[k], groups), k + 1, 0);
-    for (int end = 0; end < 2; ++end) {
-      QLabel* label = NamedLabel(groups, (std::string(end == 0 ? "FromBus" : "ToBus") + kinds[k]).c_str());
-      areaZoneSub_[static_cast<std::size_t>(end * 3 + k)] = label;
-      azs->addWidget(label, k + 1, end + 1);
-    }
-  }
-  azs->setColumnStretch(1, 1);
-  azs->setColumnStretch(2, 1);
-  ol->addWidget(groups, 6, 0, 1, 4);
-  ol->setRowStretch(7, 1);
-  pages_->addTab(owners, "Owner, Area, Zone, Sub");
+  const TBranchOwnerPage owners = MakeBranchOwnerPage(pages_, "Area, Zones, and Substations", false, false);
+  ownerNumber_ = owners.Number;
+  ownerName_ = owners.Name;
+  ownerPercent_ = owners.Percent;
+  defaultOwner_ = owners.DefaultOwner;
+  areaZoneSub_ = owners.AreaZoneSub;
+  pages_->addTab(owners.Page, "Owner, Area, Zone, Sub");
   customPage_ = new QWidget(pages_);
   auto* cl = new QVBoxLayout(customPage_);
   custom_ = new TfrmKyDataObject(TTRLine::StaticClass(), customPage_);

@@ -146,6 +146,8 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   ol->addRow(enforce_);
   ol->addRow(equality_);
   pages_->addTab(opf, "OPF");
+  owners_ = MakeBranchOwnerPage(pages_, "Area, Zones, Substations and PTDFs", true, true);
+  pages_->addTab(owners_.Page, "Area, Zone, Owner, Sub, PTDF");
   customPage_ = new QWidget(pages_);
   auto* cl = new QVBoxLayout(customPage_);
   custom_ = new TfrmKyDataObject(TTRLine::StaticClass(), customPage_);
@@ -223,6 +225,8 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   isSeriesCap_->setChecked(e.IsSeriesCapacitor);
   (e.SeriesStatus != 0 ? inService_ : bypassed_)->setChecked(true);
   pages_->setTabVisible(pages_->indexOf(seriesPage_), e.IsSeriesCapacitor);
+  owners_.Show(e);
+  for (std::size_t end = 0; end < 2; ++end) owners_.PTDF[end]->setText(ToQ(r.PTDF[end]));
   // The view rule: outside the present case nothing can be changed.
   for (QLineEdit* edit : {r_, x_, b_, g_, tap_, phase_}) edit->setReadOnly(r.ReadOnly);
   limits_->SetEditableRow(r.ReadOnly ? 9 : -1);

@@ -86,6 +86,7 @@ class TLineRunOptions : public QDialog {
   QCheckBox* isSeriesCap_ = nullptr;
   QRadioButton *bypassed_ = nullptr, *inService_ = nullptr;
   QPushButton* save_ = nullptr;
+  TBranchOwnerPage owners_;
   QWidget* customPage_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
 };

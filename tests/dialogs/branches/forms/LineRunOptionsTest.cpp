@@ -2,6 +2,7 @@
 // its OK hands to the sender, the views that write nothing, and a missing sender reported.
 #include "dialogs/branches/forms/LineRunOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
@@ -166,6 +168,39 @@ TEST_F(LineRunOptionsTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresent
   other.OKClick();
   ps_.SetModelMode(KyModelModePresent, false);
   EXPECT_DOUBLE_EQ(negative_->GetCustomReal(0, valid, 0), 2.5);
+}
+
+// The owner page shows the owners read-only with the rows beyond the branch's owners
+// greyed, the terminals' places and the PTDFs (0 while the branch is open).
+TEST_F(LineRunOptionsTest, TheOwnerPageShowsTheOwnersPlacesAndPTDFs) {
+  negative_->FreeOwnerList();
+  ASSERT_TRUE(AddBranchOwner(*negative_, 1, 60));
+  ASSERT_TRUE(AddBranchOwner(*negative_, 2, 40));
+  negative_->SetPTDFFrom(0.25);
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_EQ(dialog.Edit("Owner2Number")->text().trimmed(), "2");
+  EXPECT_TRUE(dialog.Edit("Owner1Percent")->isReadOnly());
+  const auto rowEnabled = [&](const char* caption) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->text() == caption) return label->isEnabled();
+    return false;
+  };
+  EXPECT_TRUE(rowEnabled("Second Owner"));
+  EXPECT_FALSE(rowEnabled("Third Owner"));
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("fDefaultOwner")->isChecked());
+  EXPECT_EQ(dialog.Flow("FromBusArea")->text(), QString::fromStdString(
+      AreaZoneSubstationTexts(negative_->GetFromBus(), negative_->GetToBus())[0]));
+  EXPECT_EQ(dialog.Flow("FromPTDF")->text().trimmed(), "25.00");
+  negative_->SetStatus(0);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_EQ(dialog.Flow("FromPTDF")->text().trimmed(), "0.00");
+  negative_->SetStatus(1);
+  dialog.show();
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->indexOf(dialog.findChild<QLineEdit*>("Owner1Number")->parentWidget()));
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-owners.png")));
 }
 
 }  // namespace line_run_options_test
