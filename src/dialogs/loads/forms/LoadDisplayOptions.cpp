@@ -131,9 +131,8 @@ void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, in
   ps_ = &ps;
   // Opened from a symbol, the load is deleted with its symbol on the diagram, not here.
   if (symbol.Symbol) fromSymbol_ = true;
-  const bool keepNew = symbol_.NewSymbol && symbol_.Symbol == symbol.Symbol;
-  symbol_ = symbol;
-  if (keepNew) symbol_.NewSymbol = true;
+  // A symbol drawn just now stays the dialog's symbol while the user walks through loads.
+  if (symbol.Symbol || !symbol_.NewSymbol) symbol_ = symbol;
   if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
   fill_ = LoadLoadEditEntries(ps, load, busNumber, id, symbol.Symbol != nullptr, loaded_);
   if (!symbol_.Symbol && symbol_.Window)
