@@ -308,8 +308,7 @@ QWidget* TLineDisplayOptions::BuildDisplayPage() {
   for (QSpinBox* box : {pixelWidth_, segment_, percentLength_}) box->setMaximumWidth(120);
   linkToNew_ = NamedButton(displayPage_, "LinkToNew", "Link to New Line");
   connect(linkToNew_, &QPushButton::clicked, this, [this] {
-    if (ChooseBranch)
-      if (TTRLine* chosen = ChooseBranch()) LinkToBranch(chosen);
+    if (ps_) LinkToBranch(dynamic_cast<TTRLine*>(ChooseObjectOfClass(ps_, &TTRLine::StaticClass(), this)));
   });
   auto* layout = new QVBoxLayout(displayPage_);
   layout->addLayout(form);

@@ -7,7 +7,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "dialogs/ObjectDialogKit.h"
@@ -51,11 +50,9 @@ class TLineDisplayOptions : public QDialog {
   // first visible branch symbol of the window linked to the branch. The "Display" page
   // shows only with a symbol.
   void LoadFromBranch(TTRLine* branch, TPowerSystem& ps, const TBranchSymbolLink& symbol = {});
-  // "Link to New Line": the symbol shows the branch after the user's confirmation, its
-  // keys recorded for undo in one group.
+  // "Link to New Line" with the branch the object chooser gave: the symbol shows it after
+  // the user's confirmation, its keys recorded for undo in one group.
   void LinkToBranch(TTRLine* branch);
-  // The object chooser of "Link to New Line" (none: the button does nothing).
-  std::function<TTRLine*()> ChooseBranch;
   const TBranchSymbolLink& Symbol() const { return symbol_; }
   int NewFromBusNumber = 0;
   int NewToBusNumber = 0;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
@@ -95,8 +96,7 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   linkToNewLoad_->setObjectName("LinkToNewLoad");
   static_cast<QGridLayout*>(display_.Box->layout())->addWidget(linkToNewLoad_, 2, 2, 1, 2);
   connect(linkToNewLoad_, &QPushButton::clicked, this, [this] {
-    if (ChooseLoad)
-      if (TBusLoad* chosen = ChooseLoad()) LinkToLoad(chosen);
+    if (ps_) LinkToLoad(dynamic_cast<TBusLoad*>(ChooseObjectOfClass(ps_, &TBusLoad::StaticClass(), this)));
   });
   displayRow->addStretch();
   il->addLayout(displayRow);

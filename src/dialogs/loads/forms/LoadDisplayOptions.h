@@ -7,8 +7,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/loads/LoadEditor.h"
 #include "dialogs/generators/forms/DeviceSymbolGroup.h"
@@ -43,7 +41,8 @@ class TLoadDisplayOptions : public QDialog {
                     const TDeviceSymbolLink& symbol = {});
   // The default drawing values of load symbols at the load's bus kV into the display group.
   void ApplySymbolDefaults();
-  // Links the symbol to another load after the user's confirmation, in one undo group.
+  // Link To New Load with the load the object chooser gave: the symbol shows it after the
+  // user's confirmation, its keys recorded for undo in one group.
   void LinkToLoad(TBusLoad* load);
   bool SaveToLoad();  // Save
   void OKClick();
@@ -52,9 +51,6 @@ class TLoadDisplayOptions : public QDialog {
   void FindByNameClick();
   void DeleteClick();
   void BenefitModelClick();
-
-  // The object chooser of Link To New Load (none: the button does nothing).
-  std::function<TBusLoad*()> ChooseLoad;
 
   TLoadKey ShownKey() const { return fill_.Shown; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
