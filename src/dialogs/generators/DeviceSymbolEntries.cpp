@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "foundation/StringClass.h"
+#include "objects/KyObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/SelectionGroup.h"
@@ -137,6 +138,22 @@ void RelinkDeviceSymbol(TDeviceSymbolLink& link, int busNumber, std::string_view
   symbol->DeviceNumber = busNumber;
   symbol->DeviceID = CutDeviceID(TrimBlank(std::string(id)));
   symbol->SetLinkedObject(device);
+}
+
+bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumber, const std::string& id,
+                        const TRelinkTexts& texts, IObjectDialogPort& port) {
+  TBasicPwrflowObject* symbol = link.Symbol;
+  if (!symbol || !device) return false;
+  const std::u16string description = UTF8ToWide(device->GetDescription(2, true));
+  if (busNumber == symbol->DeviceNumber && TrimBlank(CutDeviceID(id)) == TrimBlank(symbol->DeviceID)) {
+    port.ShowMessage(texts.Already + description);
+    return false;
+  }
+  if (!port.Confirm(texts.From + UTF8ToWide(std::to_string(symbol->DeviceNumber)) + texts.ID +
+                    UTF8ToWide(TrimBlank(symbol->DeviceID)) + texts.To + description + u" ?"))
+    return false;
+  RelinkDeviceSymbol(link, busNumber, id, device);
+  return true;
 }
 
 }  // namespace ky

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/ObjectDialogKit.h"
+
 namespace ky {
 
 class TBasicPwrflowObject;
@@ -53,5 +55,16 @@ void SaveDeviceSymbolEntries(TDeviceSymbolLink& link, TDeviceSymbolEntries& e, i
 
 // Links the symbol to another device: its bus number and ID change in one undo group.
 void RelinkDeviceSymbol(TDeviceSymbolLink& link, int busNumber, std::string_view id, TKyObject* device);
+
+// The texts of Link To New ...: the message when the symbol shows the device already, and
+// the question's three pieces around the old bus number, the old ID and the device.
+struct TRelinkTexts {
+  std::u16string Already, From, ID, To;
+};
+// Link To New ... with the device chosen (none: nothing): the message when the symbol shows
+// it already (same bus number and trimmed ID), else the question; on Yes the symbol is
+// relinked. True when it was.
+bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumber, const std::string& id,
+                        const TRelinkTexts& texts, IObjectDialogPort& port);
 
 }  // namespace ky

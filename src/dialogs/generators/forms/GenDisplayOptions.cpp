@@ -22,6 +22,7 @@
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "foundation/CaptionLookup.h"
@@ -255,6 +256,12 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   displayPage_ = new QWidget(pages_);
   auto* dl = new QVBoxLayout(displayPage_);
   dl->addWidget(display_.Build(displayPage_));
+  auto* link = new QPushButton("Link To New Generator", displayPage_);
+  link->setObjectName("LinkToNewGen");
+  connect(link, &QPushButton::clicked, this, [this] {
+    if (ps_) LinkToGen(dynamic_cast<TGen*>(ChooseObjectOfClass(ps_, &TGen::StaticClass(), this)));
+  });
+  dl->addWidget(link, 0, Qt::AlignLeft);
   dl->addStretch();
   pages_->addTab(displayPage_, "Display Information");
   pages_->setTabVisible(pages_->indexOf(displayPage_), false);
@@ -376,6 +383,16 @@ void TGenDisplayOptions::ApplyViewRule() {
 
 TGenSaveResult TGenDisplayOptions::SaveEntries(TGenEntries& e) {
   return SaveGenEntries(*ps_, shown_, e, loaded_, mvaBase_, *port_);
+}
+
+void TGenDisplayOptions::LinkToGen(TGen* gen) {
+  if (!gen || !ps_) return;
+  const auto m = [](const char* key) { return GetMsgText("GenDOpt", key); };
+  if (LinkSymbolToDevice(symbol_, gen, gen->GetBusNumber(), gen->GetID(),
+                         {m("KYS_Msg_ObjectAlreadyLinkedToGen"), m("KYS_Msg_ChangeGenLinkFromTo:1"),
+                          m("KYS_Msg_ChangeGenLinkFromTo:2"), m("KYS_Msg_ChangeGenLinkFromTo:3")},
+                         *port_))
+    LoadFromGen(gen, *ps_, 0, "1", symbol_);
 }
 
 bool TGenDisplayOptions::SaveToGen() {

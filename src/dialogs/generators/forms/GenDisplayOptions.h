@@ -42,6 +42,10 @@ class TGenDisplayOptions : public QDialog {
   void LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus = 0, const std::string& newID = "1",
                    const TDeviceSymbolLink& symbol = {});
 
+  // Link To New Generator with the generator the object chooser gave: the symbol shows it
+  // after the user's confirmation, its keys recorded for undo in one group.
+  void LinkToGen(TGen* gen);
+
   // The commands.
   bool SaveToGen();  // Save
   void OKClick();    // Save, then close unless refused

@@ -154,20 +154,14 @@ void TLoadDisplayOptions::ApplySymbolDefaults() {
 }
 
 void TLoadDisplayOptions::LinkToLoad(TBusLoad* load) {
-  TBasicPwrflowObject* symbol = symbol_.Symbol;
-  if (!symbol || !load || !ps_) return;
+  if (!load || !ps_) return;
   const auto m = [](const char* key) { return GetMsgText("LoadDOpt", key); };
-  const std::u16string description = UTF8ToWide(load->GetDescription(2, true));
-  if (load->GetBusNumber() == symbol->DeviceNumber && EnteredLoadID(load->GetID()) == EnteredLoadID(symbol->DeviceID)) {
-    port_->ShowMessage(m("KYS_Msg_Objectisalreadylinkedtobusnumber") + description);
-    return;
-  }
-  if (!port_->Confirm(m("KYS_Msg_Changebusobjectlinkfrombusidtoload:1") + UTF8ToWide(std::to_string(symbol->DeviceNumber)) +
-                      m("KYS_Msg_Changebusobjectlinkfrombusidtoload:2") + UTF8ToWide(symbol->DeviceID) +
-                      m("KYS_Msg_Changebusobjectlinkfrombusidtoload:3") + description + u" ?"))
-    return;
-  RelinkDeviceSymbol(symbol_, load->GetBusNumber(), load->GetID(), load);
-  LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, symbol_);
+  if (LinkSymbolToDevice(symbol_, load, load->GetBusNumber(), load->GetID(),
+                         {m("KYS_Msg_Objectisalreadylinkedtobusnumber"), m("KYS_Msg_Changebusobjectlinkfrombusidtoload:1"),
+                          m("KYS_Msg_Changebusobjectlinkfrombusidtoload:2"),
+                          m("KYS_Msg_Changebusobjectlinkfrombusidtoload:3")},
+                         *port_))
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, symbol_);
 }
 
 void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {

@@ -83,6 +83,24 @@ TEST_F(GenSymbolLinksTest, AMovedUnitTakesItsSymbolAndFieldsAlongInOneUndoGroup)
   EXPECT_FALSE(DisplayPageShown(other));
 }
 
+TEST_F(GenSymbolLinksTest, LinkToNewGeneratorRelinksAfterAskingAndRefusesTheUnitShown) {
+  auto* symbol = AddDeviceSymbol<TGenObject>(2, "1");
+  TGenDisplayOptions dialog;
+  dialog.LoadFromGen(FindGenOfKey(ps_, {2, "1"}), ps_, 0, "1", {symbol, window_.get(), false});
+  dialog.LinkToGen(FindGenOfKey(ps_, {2, "1"}));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0].rfind("The symbol is already linked to ", 0), 0U) << sink_.boxes[0];
+  sink_.answers.push_back(KyResultYes);
+  dialog.LinkToGen(FindGenOfKey(ps_, {3, "1"}));
+  EXPECT_NE(sink_.boxes[1].find("from bus 2, ID 1 to "), std::string::npos) << sink_.boxes[1];
+  EXPECT_EQ(symbol->DeviceNumber, 3);
+  EXPECT_EQ(symbol->GetLinkedObject(), FindGenOfKey(ps_, {3, "1"}));
+  EXPECT_EQ(dialog.ShownKey(), (TGenKey{3, "1"}));
+  EXPECT_EQ(window_->UndoStack().EntryCount(), 2);
+  window_->UndoLastGroup();
+  EXPECT_EQ(symbol->DeviceNumber, 2);
+}
+
 TEST_F(GenSymbolLinksTest, RendersTheDisplayPage) {
   auto* symbol = AddDeviceSymbol<TGenObject>(2, "1");
   TGenDisplayOptions dialog;
