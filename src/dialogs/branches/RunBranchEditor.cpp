@@ -69,6 +69,9 @@ TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& br
       r.FromEnd = RunFlowTexts(branch, kind, *from, to->GetName());
       r.ToEnd = RunFlowTexts(branch, kind, *to, from->GetName());
     }
+  const bool energized = e.Status == 1;
+  r.PTDF = {EntryText(7, 2, energized ? branch.GetPTDFFrom() * 100.0 : 0.0),
+            EntryText(7, 2, energized ? branch.GetPTDFTo() * 100.0 : 0.0)};
   r.EnforceLimit = branch.GetLimitGroup() > 0;
   r.LimitAsEquality = branch.GetOPFFlag(KyBranchOPFEnforceMVAEquality);
   r.IncludedInLP = branch.GetOPFConstraintState();

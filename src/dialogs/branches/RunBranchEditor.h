@@ -47,6 +47,8 @@ struct TRunBranchEntries {
   TRunFlowTexts FromEnd, ToEnd;  // ftMW ... ftPer, tfMW ... tfPer
   bool ReadOnly = false;         // the case shows the base case or the difference
   int ViewKind = 0;              // 0 present, 1 base case, 2 difference
+  // The from-end and to-end PTDF in percent (0 while the branch is open).
+  std::array<std::string, 2> PTDF;
   // OPF page.
   bool EnforceLimit = false;     // LineLPEnforceMVA
   bool LimitAsEquality = false;  // LineLPEnforceMVAEquality

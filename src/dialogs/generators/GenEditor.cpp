@@ -377,6 +377,8 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
       }
       ps.SortGenerators();
       ps.SetStructureChanged(true);
+      // The open onelines re-key the generator's symbols and fields to the new bus and ID.
+      ps.NotifyOnelinesDeviceMoved(gen, bus->GetBusNum(), gen->GetID());
     } else if (regEdited && regBus) {
       gen->SetRegBus(regBus);
     }

@@ -163,6 +163,7 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
   const double maxMW = read("rseMaxMW", e.MaxMW, u"Max. MW Output", load ? load->GetMWMax() : 0, base);
   const double fixed = read("rseFixedCost", e.FixedCost, u"Fixed Benefit", load ? load->GetFixedCost() : 0, 1);
   if (numbers.Refused()) return result;
+  result.EntriesRead = true;
 
   // 3. The bus and the key.
   const int busNumber = ReadEntryInteger(e.Number).value_or(fill.RememberedBus);
@@ -212,6 +213,8 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
       // The new key is free: renamed first, the move cannot meet its own old ID.
       load->SetID(id);
       if (bus != load->GetBus()) load->MoveToBus(bus);
+      // The open onelines re-key the load's symbols and fields to the new bus and ID.
+      ps.NotifyOnelinesDeviceMoved(load, bus->GetBusNum(), load->GetID());
     }
   } else {
     ps.SetModified(true);
@@ -230,12 +233,14 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
   return result;
 }
 
-std::optional<TLoadKey> DeleteLoadOfKey(TPowerSystem& ps, const TLoadKey& key, IObjectDialogPort& port) {
+std::optional<TLoadKey> DeleteLoadOfKey(TPowerSystem& ps, const TLoadKey& key, IObjectDialogPort& port,
+                                        const std::function<void(TBusLoad&)>& beforeDelete) {
   TBusLoad* load = FindLoadOfKey(ps, key);
   if (!load || !DialogWritesCase(ps) || !port.Confirm(Msg("KYS_Msg_Doyouwishtodeletethisload"))) return std::nullopt;
   TBusLoad* next = NeighbourLoad(ps, *load, true);
   if (!next) next = NeighbourLoad(ps, *load, false);
   const TLoadKey after = next ? TLoadKey{next->GetBusNumber(), TrimBlank(next->GetID())} : TLoadKey{};
+  if (beforeDelete) beforeDelete(*load);
   ps.DeleteLoad(load);
   ps.SetModified(true);
   ps.SetStructureChanged(true);

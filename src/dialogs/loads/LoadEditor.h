@@ -8,6 +8,7 @@
 // load only the entries whose text differs from the text loaded are written.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,7 @@ struct TLoadEditSaveResult {
   bool Accepted = false;   // everything asked for was written (OK closes)
   bool FocusSMW = false;   // the constant power was no number: the focus goes to it
   bool Found = false;      // the entered key named an existing load; nothing was written
+  bool EntriesRead = false;  // the curve and the numbers passed their checks
   TLoadKey Shown;          // the load the dialog shows afterwards (Bus 0: none)
 };
 
@@ -69,6 +71,8 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
 // Delete: asks, then deletes the load of Key. Answers the load to show afterwards (the next
 // one, else the previous one; Bus 0 when none is left), or nothing when the user declined
 // or the key names no load.
-std::optional<TLoadKey> DeleteLoadOfKey(TPowerSystem& ps, const TLoadKey& key, IObjectDialogPort& port);
+// BeforeDelete sees the load once the user has agreed.
+std::optional<TLoadKey> DeleteLoadOfKey(TPowerSystem& ps, const TLoadKey& key, IObjectDialogPort& port,
+                                        const std::function<void(TBusLoad&)>& beforeDelete = {});
 
 }  // namespace ky

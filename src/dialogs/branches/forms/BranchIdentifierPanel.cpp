@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "dialogs/branches/BranchEditor.h"
 #include "dialogs/forms/DialogWidgets.h"
 
 namespace ky {
@@ -69,6 +70,70 @@ TBranchIdentifierPanel MakeBranchIdentifierPanel(QWidget* parent, const char* ti
   nav->addStretch();
   grid->addLayout(nav, 5, 0, 1, 5);
   return p;
+}
+
+TBranchOwnerPage MakeBranchOwnerPage(QWidget* parent, const char* groupTitle, bool readOnly, bool withPTDF) {
+  TBranchOwnerPage p;
+  p.Page = new QWidget(parent);
+  auto* ol = new QGridLayout(p.Page);
+  static const char* const rows[4] = {"First Owner", "Second Owner", "Third Owner", "Fourth Owner"};
+  ol->addWidget(new QLabel("Number", p.Page), 0, 1);
+  ol->addWidget(new QLabel("Name", p.Page), 0, 2);
+  ol->addWidget(new QLabel("Percent", p.Page), 0, 3);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i + 1);
+    p.Number[i] = NamedEdit(p.Page, ("Owner" + n + "Number").c_str(), readOnly);
+    p.Name[i] = NamedEdit(p.Page, ("Owner" + n + "Name").c_str(), true);
+    p.Percent[i] = NamedEdit(p.Page, ("Owner" + n + "Percent").c_str(), readOnly);
+    p.RowLabel[i] = new QLabel(rows[i], p.Page);
+    const int row = static_cast<int>(i) + 1;
+    ol->addWidget(p.RowLabel[i], row, 0);
+    ol->addWidget(p.Number[i], row, 1);
+    ol->addWidget(p.Name[i], row, 2);
+    ol->addWidget(p.Percent[i], row, 3);
+  }
+  p.DefaultOwner = new QCheckBox("Default Owner (Same as From Bus)", p.Page);
+  p.DefaultOwner->setObjectName("fDefaultOwner");
+  p.DefaultOwner->setEnabled(false);
+  ol->addWidget(p.DefaultOwner, 5, 0, 1, 4);
+  auto* groups = new QGroupBox(groupTitle, p.Page);
+  auto* azs = new QGridLayout(groups);
+  azs->addWidget(new QLabel("From Bus", groups), 0, 1);
+  azs->addWidget(new QLabel("To Bus", groups), 0, 2);
+  static const char* const kinds[3] = {"Area", "Zone", "Substation"};
+  for (int k = 0; k < 3; ++k) {
+    azs->addWidget(new QLabel(kinds[k], groups), k + 1, 0);
+    for (int end = 0; end < 2; ++end) {
+      QLabel* label = NamedLabel(groups, (std::string(end == 0 ? "FromBus" : "ToBus") + kinds[k]).c_str());
+      p.AreaZoneSub[static_cast<std::size_t>(end * 3 + k)] = label;
+      azs->addWidget(label, k + 1, end + 1);
+    }
+  }
+  if (withPTDF) {
+    azs->addWidget(new QLabel("PTDF (%)", groups), 4, 0);
+    for (int end = 0; end < 2; ++end) {
+      p.PTDF[static_cast<std::size_t>(end)] = NamedLabel(groups, end == 0 ? "FromPTDF" : "ToPTDF");
+      azs->addWidget(p.PTDF[static_cast<std::size_t>(end)], 4, end + 1);
+    }
+  }
+  azs->setColumnStretch(1, 1);
+  azs->setColumnStretch(2, 1);
+  ol->addWidget(groups, 6, 0, 1, 4);
+  ol->setRowStretch(7, 1);
+  return p;
+}
+
+void TBranchOwnerPage::Show(const TBranchEntries& e) const {
+  std::size_t owners = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    Number[i]->setText(QString::fromStdString(e.OwnerNumber[i]));
+    Name[i]->setText(QString::fromStdString(e.OwnerName[i]));
+    Percent[i]->setText(QString::fromStdString(e.OwnerPercent[i]));
+    if (!QString::fromStdString(e.OwnerNumber[i]).trimmed().isEmpty()) owners = i + 1;
+  }
+  for (std::size_t i = 1; i < 4; ++i) RowLabel[i]->setEnabled(owners > i);
+  DefaultOwner->setChecked(e.DefaultOwner);
+  for (std::size_t i = 0; i < AreaZoneSub.size(); ++i) AreaZoneSub[i]->setText(QString::fromStdString(e.AreaZoneSub[i]));
 }
 
 }  // namespace ky

@@ -1,6 +1,11 @@
 // The identifier panel both branch dialogs open with: bus numbers and names, circuit,
-// nominal kV and areas of the two terminals, the metered end, and the navigation buttons.
+// nominal kV and areas of the two terminals, the metered end, and the navigation buttons;
+// and the owner page they share: four owner rows, the default-owner box and each terminal's
+// area, zone and substation (the run-mode dialog's read-only, with the PTDFs).
 #pragma once
+
+#include <array>
+#include <string>
 
 class QCheckBox;
 class QGroupBox;
@@ -24,5 +29,22 @@ struct TBranchIdentifierPanel {
 // The panel with the controls named as the dialogs' code and tests find them.
 TBranchIdentifierPanel MakeBranchIdentifierPanel(QWidget* parent, const char* title, const char* findNumbersText,
                                                  const char* findNamesText);
+
+struct TBranchEntries;
+
+struct TBranchOwnerPage {
+  QWidget* Page = nullptr;
+  std::array<QLineEdit*, 4> Number{}, Name{}, Percent{};
+  std::array<QLabel*, 4> RowLabel{};
+  QCheckBox* DefaultOwner = nullptr;
+  std::array<QLabel*, 6> AreaZoneSub{};  // from bus area, zone, substation; to bus the same
+  std::array<QLabel*, 2> PTDF{};         // with PTDFs only
+  // Shows the owner rows and places of the entries; the rows of owners 2-4 are enabled
+  // only while the branch has that many owners.
+  void Show(const TBranchEntries& e) const;
+};
+
+// ReadOnly: every edit read-only (the run-mode page). WithPTDF adds the two PTDF labels.
+TBranchOwnerPage MakeBranchOwnerPage(QWidget* parent, const char* groupTitle, bool readOnly, bool withPTDF);
 
 }  // namespace ky

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +43,13 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/ScreenObjectList.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/UndoStack.h"
+#include "oneline/symbols/LineSymbols.h"
+#include "oneline/symbols/SeriesSymbols.h"
 
 #include <cmath>
 
@@ -244,53 +252,20 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   pages_->addTab(fault, "Fault Info");
 
   // Owners.
-  auto* owners = new QWidget(pages_);
-  auto* ol = new QGridLayout(owners);
-  static const char* const rows[4] = {"First Owner", "Second Owner", "Third Owner", "Fourth Owner"};
-  ol->addWidget(new QLabel("Number", owners), 0, 1);
-  ol->addWidget(new QLabel("Name", owners), 0, 2);
-  ol->addWidget(new QLabel("Percent", owners), 0, 3);
-  for (int i = 0; i < 4; ++i) {
-    const std::string n = std::to_string(i + 1);
-    ownerNumber_[static_cast<std::size_t>(i)] = NamedEdit(owners, ("Owner" + n + "Number").c_str());
-    ownerNumber_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Number"));
-    ownerName_[static_cast<std::size_t>(i)] = NamedEdit(owners, "", true);
-    ownerName_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Name"));
-    ownerPercent_[static_cast<std::size_t>(i)] = NamedEdit(owners, "");
-    ownerPercent_[static_cast<std::size_t>(i)]->setObjectName(Q("Owner" + n + "Percent"));
-    ol->addWidget(new QLabel(rows[i], owners), i + 1, 0);
-    ol->addWidget(ownerNumber_[static_cast<std::size_t>(i)], i + 1, 1);
-    ol->addWidget(ownerName_[static_cast<std::size_t>(i)], i + 1, 2);
-    ol->addWidget(ownerPercent_[static_cast<std::size_t>(i)], i + 1, 3);
-  }
-  auto* defaultOwner = new QCheckBox("Default Owner (Same as From Bus)", owners);
-  defaultOwner->setObjectName("fDefaultOwner");
-  defaultOwner->setEnabled(false);
-  ol->addWidget(defaultOwner, 5, 0, 1, 4);
-  defaultOwner_ = defaultOwner;
-  auto* groups = new QGroupBox("Area, Zones, and Substations", owners);
-  auto* azs = new QGridLayout(groups);
-  azs->addWidget(new QLabel("From Bus", groups), 0, 1);
-  azs->addWidget(new QLabel("To Bus", groups), 0, 2);
-  static const char* const kinds[3] = {"Area", "Zone", "Substation"};
-  for (int k = 0; k < 3; ++k) {
-    azs->addWidget(new QLabel(kinds[k], groups), k + 1, 0);
-    for (int end = 0; end < 2; ++end) {
-      QLabel* label = NamedLabel(groups, (std::string(end == 0 ? "FromBus" : "ToBus") + kinds[k]).c_str());
-      areaZoneSub_[static_cast<std::size_t>(end * 3 + k)] = label;
-      azs->addWidget(label, k + 1, end + 1);
-    }
-  }
-  azs->setColumnStretch(1, 1);
-  azs->setColumnStretch(2, 1);
-  ol->addWidget(groups, 6, 0, 1, 4);
-  ol->setRowStretch(7, 1);
-  pages_->addTab(owners, "Owner, Area, Zone, Sub");
+  const TBranchOwnerPage owners = MakeBranchOwnerPage(pages_, "Area, Zones, and Substations", false, false);
+  ownerNumber_ = owners.Number;
+  ownerName_ = owners.Name;
+  ownerPercent_ = owners.Percent;
+  defaultOwner_ = owners.DefaultOwner;
+  areaZoneSub_ = owners.AreaZoneSub;
+  pages_->addTab(owners.Page, "Owner, Area, Zone, Sub");
   customPage_ = new QWidget(pages_);
   auto* cl = new QVBoxLayout(customPage_);
   custom_ = new TfrmKyDataObject(TTRLine::StaticClass(), customPage_);
   cl->addWidget(custom_);
   pages_->addTab(customPage_, "Custom");
+  pages_->addTab(BuildDisplayPage(), "Display");
+  pages_->setTabVisible(pages_->indexOf(displayPage_), false);
   top->addWidget(pages_, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -310,13 +285,146 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
 
 TLineDisplayOptions::~TLineDisplayOptions() = default;
 
+QWidget* TLineDisplayOptions::BuildDisplayPage() {
+  displayPage_ = new QWidget(pages_);
+  auto* form = new QFormLayout;
+  pixelWidth_ = new QSpinBox(displayPage_);
+  pixelWidth_->setObjectName("PixelWidth");
+  pixelWidth_->setRange(0, 32);
+  form->addRow("Pixel Thickness", pixelWidth_);
+  anchored_ = new QCheckBox("Anchored", displayPage_);
+  anchored_->setObjectName("anchored");
+  form->addRow(anchored_);
+  segment_ = new QSpinBox(displayPage_);
+  segment_->setObjectName("SymbolSegment");
+  form->addRow("Symbol Segment", segment_);
+  symbolSize_ = NamedEdit(displayPage_, "symbolsize");
+  symbolSize_->setMaximumWidth(120);
+  form->addRow("Symbol Size", symbolSize_);
+  percentLength_ = new QSpinBox(displayPage_);
+  percentLength_->setObjectName("SymbolPercentLength");
+  percentLength_->setRange(0, 99);
+  form->addRow("Symbol Percent Length  ", percentLength_);
+  for (QSpinBox* box : {pixelWidth_, segment_, percentLength_}) box->setMaximumWidth(120);
+  linkToNew_ = NamedButton(displayPage_, "LinkToNew", "Link to New Line");
+  connect(linkToNew_, &QPushButton::clicked, this, [this] {
+    if (ps_) LinkToBranch(dynamic_cast<TTRLine*>(ChooseObjectOfClass(ps_, &TTRLine::StaticClass(), this)));
+  });
+  auto* layout = new QVBoxLayout(displayPage_);
+  layout->addLayout(form);
+  layout->addWidget(linkToNew_, 0, Qt::AlignLeft);
+  layout->addStretch();
+  return displayPage_;
+}
+
+void TLineDisplayOptions::ShowSymbol() {
+  TACLineGenericObject* symbol = symbol_.Symbol;
+  pages_->setTabVisible(pages_->indexOf(displayPage_), symbol != nullptr);
+  if (!symbol) return;
+  pixelWidth_->setValue(symbol->Thickness);
+  anchored_->setChecked(symbol->IsAnchored());
+  auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol);
+  auto* capacitor = dynamic_cast<TACSeriesCapacitorGenericObject*>(symbol);
+  segment_->setEnabled(series != nullptr);
+  symbolSize_->setEnabled(series != nullptr);
+  percentLength_->setEnabled(capacitor != nullptr);
+  if (series) {
+    const TLine* body = series->GetLineBody();
+    segment_->setRange(0, std::max(0, (body ? body->VertexCount() : 0) - 1));
+    segment_->setValue(series->SymbolSegment);
+    symbolSize_->setText(QString::number(series->GetScaledWidth(), 'g', 7));
+  }
+  if (capacitor) percentLength_->setValue(static_cast<int>(std::lround(capacitor->Gap * 100)));
+}
+
+// The symbol's look in one undo group of its window (before the branch's checks, as the
+// user expects the drawing to follow even when the case refuses an entry).
+void TLineDisplayOptions::WriteSymbolLook() {
+  TACLineGenericObject* symbol = symbol_.Symbol;
+  TNWin* window = symbol_.Window;
+  if (!symbol || !window) return;
+  window->BeginUndoGroup();
+  {
+    TGroup group(window);
+    group.NotifyMainWindow = false;
+    group.Add(symbol, true);
+    group.SetFormatInteger(pixelWidth_->value(), KyFormatThickness);
+    group.SetFormatBoolean(anchored_->isChecked(), KyFormatAnchored);
+    if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol)) {
+      window->AddUndoRecord(symbol, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TACLineSeriesGenericObject, std::uint8_t>>(
+                                window, *series, &TACLineSeriesGenericObject::SymbolSegment));
+      series->SymbolSegment = static_cast<std::uint8_t>(segment_->value());
+      bool ok = false;
+      // The glyph's size is its width across the line.
+      if (const double size = symbolSize_->text().trimmed().toDouble(&ok); ok && size != series->GetSizeField()) {
+        window->AddUndoRecord(symbol, KyUndoFormat,
+                              std::make_unique<TUndoFieldValue<TGraphicObject, double>>(window, *series,
+                                                                                      &TGraphicObject::Width));
+        series->SetSizeField(size);
+        series->SetPokeRegion();
+      }
+      if (auto* capacitor = dynamic_cast<TACSeriesCapacitorGenericObject*>(symbol)) {
+        window->AddUndoRecord(symbol, KyUndoFormat,
+                              std::make_unique<TUndoFieldValue<TACSeriesCapacitorGenericObject, float>>(
+                                  window, *capacitor, &TACSeriesCapacitorGenericObject::Gap));
+        capacitor->Gap = static_cast<float>(percentLength_->value()) / 100.0F;
+      }
+    }
+  }
+  window->EndUndoGroup();
+}
+
+void TLineDisplayOptions::LinkToBranch(TTRLine* branch) {
+  TACLineGenericObject* symbol = symbol_.Symbol;
+  if (!symbol || !branch || !ps_) return;
+  const std::u16string description = UTF8ToWide(branch->GetDescription(2, true));
+  const int from = branch->GetFromBus()->GetBusNum(), to = branch->GetToBus()->GetBusNum();
+  const bool sameEnds = (from == symbol->FromBus && to == symbol->ToBus) || (from == symbol->ToBus && to == symbol->FromBus);
+  if (sameEnds && TrimBlank(branch->GetCircuit()) == TrimBlank(symbol->Circuit)) {
+    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_ObjectAlreadyLinked") + description);
+    return;
+  }
+  if (!port_->Confirm(GetMsgText("LinDOpt", "KYS_Msg_WishToChangeObjectLink") + description + u" ?")) return;
+  if (TNWin* window = symbol_.Window) {
+    window->BeginUndoGroup();
+    if (window->UndoRecording) {
+      window->AddUndoRecord(symbol, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TBranchObject, std::int32_t>>(window, *symbol,
+                                                                                         &TBranchObject::FromBus));
+      window->AddUndoRecord(symbol, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TBranchObject, std::int32_t>>(window, *symbol,
+                                                                                         &TBranchObject::ToBus));
+      window->AddUndoRecord(symbol, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TBranchObject, std::string>>(window, *symbol,
+                                                                                        &TBranchObject::Circuit));
+    }
+    window->EndUndoGroup();
+  }
+  symbol->SetLinkedObject(branch);
+  symbol->FromBus = from;
+  symbol->ToBus = to;
+  symbol->Circuit = branch->GetCircuit();
+  LoadFromBranch(branch, *ps_, symbol_);
+}
+
 QLineEdit* TLineDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
 TTRLine* TLineDisplayOptions::ShownBranch() const { return ps_ ? FindBranchOfKey(*ps_, shown_) : nullptr; }
 
-void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
+void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, const TBranchSymbolLink& symbol) {
   ps_ = &ps;
   shown_ = branch ? KeyOfBranch(*branch) : TBranchKey{};
+  // A dialog opened for a symbol never deletes, also after navigating.
+  if (symbol.Symbol) fromSymbol_ = true;
+  symbol_ = symbol;
+  if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
+  if (!symbol_.Symbol && symbol_.Window && branch)
+    symbol_.Window->Objects().ForEach([&](TScreenObject* object) {
+      auto* line = dynamic_cast<TACLineGenericObject*>(object);
+      if (!symbol_.Symbol && line && line->GetLinkedObject() == branch && line->IsLayerVisible()) symbol_.Symbol = line;
+    });
+  ShowSymbol();
   Show(LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_));
   custom_->LoadFromObject(branch);
   // A new branch keeps what the label panel showed.
@@ -395,7 +503,7 @@ void TLineDisplayOptions::Show(const TBranchEntries& e) {
 void TLineDisplayOptions::ApplyViewRule() {
   const bool writes = ps_ && DialogWritesCase(*ps_);
   save_->setVisible(writes);
-  delete_->setVisible(writes);
+  delete_->setVisible(writes && !fromSymbol_);
   convert_->setEnabled(writes);
   for (QLineEdit* edit : findChildren<QLineEdit*>())
     if (edit->objectName() != "EfBusNum" && edit->objectName() != "EtBusNum" && edit->objectName() != "ECircuit" &&
@@ -445,8 +553,18 @@ bool TLineDisplayOptions::ApplyChanges() {
     pages_->setCurrentWidget(customPage_);
     return false;
   }
+  WriteSymbolLook();
   const TBranchSaveResult r = SaveBranchEntries(*ps_, shown_, Read(), loaded_, *port_);
   Applied = r.Applied;
+  // The symbol shows the branch saved (a move has re-keyed it already; an added branch
+  // takes it over).
+  if (r.Accepted && symbol_.Symbol)
+    if (TTRLine* saved = FindBranchOfKey(*ps_, r.Shown)) {
+      symbol_.Symbol->FromBus = saved->GetFromBus()->GetBusNum();
+      symbol_.Symbol->ToBus = saved->GetToBus()->GetBusNum();
+      symbol_.Symbol->Circuit = saved->GetCircuit();
+      symbol_.Symbol->LinkObject();
+    }
   if (r.Accepted && custom_->Edited()) {
     if (TTRLine* target = FindBranchOfKey(*ps_, r.Applied ? r.Shown : shown_)) {
       custom_->SaveToObject(*target);
@@ -460,7 +578,7 @@ bool TLineDisplayOptions::ApplyChanges() {
   }
   if (r.Accepted && r.Applied) {
     shown_ = r.Shown;
-    LoadFromBranch(ShownBranch(), *ps_);
+    LoadFromBranch(ShownBranch(), *ps_, symbol_);
   }
   return r.Accepted;
 }
@@ -473,24 +591,24 @@ void TLineDisplayOptions::SpinUp() {
   if (!ps_) return;
   TTRLine* b = ShownBranch();
   TTRLine* next = b ? b->NextBranch() : ps_->FirstBranch();
-  if (next) LoadFromBranch(next, *ps_);
+  if (next) LoadFromBranch(next, *ps_, {nullptr, symbol_.Window});
 }
 
 void TLineDisplayOptions::SpinDown() {
   if (!ps_) return;
   TTRLine* b = ShownBranch();
   TTRLine* previous = b ? b->PrevBranch() : ps_->FirstBranch();
-  if (previous) LoadFromBranch(previous, *ps_);
+  if (previous) LoadFromBranch(previous, *ps_, {nullptr, symbol_.Window});
 }
 
 void TLineDisplayOptions::FindByNumberClick() {
   if (!ps_) return;
   if (ReadEntryInteger(S(ids_.From)).value_or(0) <= 0 || ReadEntryInteger(S(ids_.To)).value_or(0) <= 0) return;
   if (TTRLine* b = FindBranchByNumbers(*ps_, S(ids_.From), S(ids_.To), S(ids_.Circuit), "LinDOpt", *port_)) {
-    LoadFromBranch(b, *ps_);
+    LoadFromBranch(b, *ps_, {nullptr, symbol_.Window});
     return;
   }
-  LoadFromBranch(ShownBranch(), *ps_);
+  LoadFromBranch(ShownBranch(), *ps_, symbol_);
 }
 
 void TLineDisplayOptions::FindByNameClick() {
@@ -498,7 +616,7 @@ void TLineDisplayOptions::FindByNameClick() {
   const bool bothBuses = ps_->GetBusByName(TrimBlank(S(ids_.FromName))) && ps_->GetBusByName(TrimBlank(S(ids_.ToName)));
   if (!bothBuses) MessageBeep();
   if (TTRLine* b = FindBranchByNames(*ps_, S(ids_.FromName), S(ids_.ToName), S(ids_.Circuit), "LinDOpt", *port_))
-    LoadFromBranch(b, *ps_);
+    LoadFromBranch(b, *ps_, {nullptr, symbol_.Window});
 }
 
 void TLineDisplayOptions::FindClick() {
@@ -507,7 +625,7 @@ void TLineDisplayOptions::FindClick() {
 }
 
 void TLineDisplayOptions::MoveToObject(TKyObject* object) {
-  if (auto* b = dynamic_cast<TTRLine*>(object); b && ps_) LoadFromBranch(b, *ps_);
+  if (auto* b = dynamic_cast<TTRLine*>(object); b && ps_) LoadFromBranch(b, *ps_, {nullptr, symbol_.Window});
 }
 
 void TLineDisplayOptions::DeleteClick() {
@@ -524,11 +642,16 @@ void TLineDisplayOptions::DeleteClick() {
   const TBranchKey thenKey = then ? KeyOfBranch(*then) : TBranchKey{};
   b->GetFromBus()->SetDeviceChangedMark(true);
   b->GetToBus()->SetDeviceChangedMark(true);
+  // The symbol shown with the branch goes with it (recorded for undo); every other symbol
+  // of the branch on the open onelines loses its link.
+  if (symbol_.Symbol && symbol_.Window) symbol_.Window->DeleteObject(symbol_.Symbol, false, true);
+  symbol_.Symbol = nullptr;
+  UnlinkRecordFromAllOnelines(b);
   ps_->DeleteBranch(b);
   ps_->SetModified(true);
   Applied = true;
   if (TTRLine* shown = FindBranchOfKey(*ps_, thenKey))
-    LoadFromBranch(shown, *ps_);
+    LoadFromBranch(shown, *ps_, {nullptr, symbol_.Window});
   else
     reject();
 }
@@ -554,7 +677,7 @@ void TLineDisplayOptions::ConvertClick() {
     ps_->FreeSolutionStructures(true, true);
     ps_->SetModified(true);
     Applied = true;
-    LoadFromBranch(b, *ps_);
+    LoadFromBranch(b, *ps_, symbol_);
   } else {
     Show(entries_);
   }

@@ -18,16 +18,25 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace ky {
 
 class TfrmKyDataObject;
 
+class TACLineGenericObject;
 class TBranchLimitArrayGrid;
+class TNWin;
 class TPowerSystem;
 class TKyObject;
 class TTRLine;
+
+// The diagram symbol the branch dialog edits with the branch, and its window.
+struct TBranchSymbolLink {
+  TACLineGenericObject* Symbol = nullptr;
+  TNWin* Window = nullptr;
+};
 
 class TLineDisplayOptions : public QDialog {
   Q_OBJECT
@@ -37,7 +46,14 @@ class TLineDisplayOptions : public QDialog {
   ~TLineDisplayOptions() override;
 
   // Shows the branch (null: a new branch between NewFromBusNumber and NewToBusNumber).
-  void LoadFromBranch(TTRLine* branch, TPowerSystem& ps);
+  // Symbol: the symbol the dialog was opened for (Delete is hidden then); without one the
+  // first visible branch symbol of the window linked to the branch. The "Display" page
+  // shows only with a symbol.
+  void LoadFromBranch(TTRLine* branch, TPowerSystem& ps, const TBranchSymbolLink& symbol = {});
+  // "Link to New Line" with the branch the object chooser gave: the symbol shows it after
+  // the user's confirmation, its keys recorded for undo in one group.
+  void LinkToBranch(TTRLine* branch);
+  const TBranchSymbolLink& Symbol() const { return symbol_; }
   int NewFromBusNumber = 0;
   int NewToBusNumber = 0;
   bool Applied = false;
@@ -80,6 +96,9 @@ class TLineDisplayOptions : public QDialog {
   TBranchEntries Read() const;
   void ApplyViewRule();
   TTRLine* ShownBranch() const;
+  QWidget* BuildDisplayPage();
+  void ShowSymbol();
+  void WriteSymbolLook();
 
   TPowerSystem* ps_ = nullptr;
   TBranchKey shown_;
@@ -110,6 +129,14 @@ class TLineDisplayOptions : public QDialog {
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
   QWidget* seriesPage_ = nullptr;
+  // The "Display" page.
+  TBranchSymbolLink symbol_;
+  bool fromSymbol_ = false;
+  QWidget* displayPage_ = nullptr;
+  QSpinBox *pixelWidth_ = nullptr, *segment_ = nullptr, *percentLength_ = nullptr;
+  QLineEdit* symbolSize_ = nullptr;
+  QCheckBox* anchored_ = nullptr;
+  QPushButton* linkToNew_ = nullptr;
 };
 
 }  // namespace ky

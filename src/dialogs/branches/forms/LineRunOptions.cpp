@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/branches/forms/BranchIdentifierPanel.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
@@ -145,6 +146,13 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   ol->addRow(enforce_);
   ol->addRow(equality_);
   pages_->addTab(opf, "OPF");
+  owners_ = MakeBranchOwnerPage(pages_, "Area, Zones, Substations and PTDFs", true, true);
+  pages_->addTab(owners_.Page, "Area, Zone, Owner, Sub, PTDF");
+  customPage_ = new QWidget(pages_);
+  auto* cl = new QVBoxLayout(customPage_);
+  custom_ = new TfrmKyDataObject(TTRLine::StaticClass(), customPage_);
+  cl->addWidget(custom_);
+  pages_->addTab(customPage_, "Custom");
   top->addWidget(pages_);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -176,6 +184,8 @@ void TLineRunOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
   shown_ = KeyOfBranch(*branch);
   entries_ = LoadRunBranchEntries(ps, *branch, loaded_);
   Show(entries_);
+  custom_->LoadFromObject(branch);
+  custom_->setEnabled(!entries_.ReadOnly);
 }
 
 void TLineRunOptions::Show(const TRunBranchEntries& r) {
@@ -215,6 +225,8 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   isSeriesCap_->setChecked(e.IsSeriesCapacitor);
   (e.SeriesStatus != 0 ? inService_ : bypassed_)->setChecked(true);
   pages_->setTabVisible(pages_->indexOf(seriesPage_), e.IsSeriesCapacitor);
+  owners_.Show(e);
+  for (std::size_t end = 0; end < 2; ++end) owners_.PTDF[end]->setText(ToQ(r.PTDF[end]));
   // The view rule: outside the present case nothing can be changed.
   for (QLineEdit* edit : {r_, x_, b_, g_, tap_, phase_}) edit->setReadOnly(r.ReadOnly);
   limits_->SetEditableRow(r.ReadOnly ? 9 : -1);
@@ -246,8 +258,21 @@ TRunBranchEntries TLineRunOptions::Read() const {
 
 bool TLineRunOptions::ApplyChanges() {
   if (!ps_) return false;
+  const bool writes = DialogWritesCase(*ps_);
+  // The custom page is checked before any event goes out.
+  if (const std::u16string refused = writes ? custom_->Check() : std::u16string(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return false;
+  }
   const TRunApplyResult result = ApplyRunBranchEntries(*ps_, shown_, Read(), loaded_, sender_, *port_);
   Applied = Applied || result.Applied;
+  // The custom fields are the branch's own data, not solution data: written directly.
+  if (TTRLine* b = ShownBranch(); b && writes && !result.Failed && custom_->Edited()) {
+    custom_->SaveToObject(*b);
+    ps_->SetModified(true);
+    Applied = true;
+  }
   if (TTRLine* b = ShownBranch()) LoadFromBranch(b, *ps_);
   return !result.Failed;
 }

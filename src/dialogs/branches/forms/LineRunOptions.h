@@ -20,6 +20,7 @@ class QTabWidget;
 namespace ky {
 
 class TBranchLimitArrayGrid;
+class TfrmKyDataObject;
 class TKyObject;
 
 // The sender run-mode dialogs hand their events to (the main window's event executor).
@@ -54,6 +55,7 @@ class TLineRunOptions : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   // "Series Capacitor": the flag (never editable) and the bypass status ("Bypassed", "In Service").
   QWidget* SeriesCapPage() const { return seriesPage_; }
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
   QRadioButton* BypassButton(bool inService) const { return inService ? inService_ : bypassed_; }
 
  private:
@@ -84,6 +86,9 @@ class TLineRunOptions : public QDialog {
   QCheckBox* isSeriesCap_ = nullptr;
   QRadioButton *bypassed_ = nullptr, *inService_ = nullptr;
   QPushButton* save_ = nullptr;
+  TBranchOwnerPage owners_;
+  QWidget* customPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
 };
 
 }  // namespace ky

@@ -22,12 +22,15 @@
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -250,6 +253,18 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(grounded_, &QCheckBox::clicked, this, [this] { entries_.FaultDefaultsShown = false; });
   ff->addRow(grounded_);
   pages_->addTab(fault, "Fault Parameters");
+  displayPage_ = new QWidget(pages_);
+  auto* dl = new QVBoxLayout(displayPage_);
+  dl->addWidget(display_.Build(displayPage_));
+  auto* link = new QPushButton("Link To New Generator", displayPage_);
+  link->setObjectName("LinkToNewGen");
+  connect(link, &QPushButton::clicked, this, [this] {
+    if (ps_) LinkToGen(dynamic_cast<TGen*>(ChooseObjectOfClass(ps_, &TGen::StaticClass(), this)));
+  });
+  dl->addWidget(link, 0, Qt::AlignLeft);
+  dl->addStretch();
+  pages_->addTab(displayPage_, "Display Information");
+  pages_->setTabVisible(pages_->indexOf(displayPage_), false);
   reserves_.Add(*pages_);
   top->addWidget(pages_, 1);
 
@@ -268,13 +283,29 @@ TGenDisplayOptions::~TGenDisplayOptions() = default;
 
 QLineEdit* TGenDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
-void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, const std::string& newID) {
+void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, const std::string& newID,
+                                     const TDeviceSymbolLink& symbol) {
   ps_ = &ps;
+  if (!gen && newBus >= 1) gen = FindGenOfKey(ps, {newBus, TrimBlank(newID)});
   shown_ = gen ? TGenKey{gen->GetBusNumber(), TrimBlank(gen->GetID())} : TGenKey{};
   entries_ = LoadGenEntries(ps, gen, newBus, newID, loaded_);
   mvaBase_ = ReadEntryNumberDef(entries_.MVABase, 100);
   fuelCost_ = ReadEntryNumberDef(entries_.FuelCost, 1);
   Show(entries_);
+  // A symbol just drawn stays the dialog's symbol while the user walks through the units.
+  if (!symbol_.NewSymbol || symbol.Symbol) symbol_ = symbol;
+  if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
+  const int busNumber = gen ? gen->GetBusNumber() : newBus;
+  if (!symbol_.Symbol && symbol_.Window)
+    symbol_.Symbol = FindDeviceSymbol(*symbol_.Window, TGenObject::StaticClass(), busNumber,
+                                      gen ? gen->GetID() : newID);
+  TDeviceSymbolEntries look = LoadDeviceSymbolEntries(symbol_.Symbol);
+  if (symbol_.Symbol && symbol_.NewSymbol)
+    if (const TBus* bus = ps.GetBusByNumber(busNumber))
+      ApplyDeviceSymbolDefaults(*symbol_.Symbol, bus->GetNomVolt(), look);
+  display_.Show(look, symbol_.Symbol != nullptr);
+  pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_.Symbol != nullptr);
+  if (!gen && symbol.Symbol) Edit("tMW")->clear();
   reserves_.Load(gen);
   ApplyViewRule();
   AfterLoad();
@@ -354,6 +385,16 @@ TGenSaveResult TGenDisplayOptions::SaveEntries(TGenEntries& e) {
   return SaveGenEntries(*ps_, shown_, e, loaded_, mvaBase_, *port_);
 }
 
+void TGenDisplayOptions::LinkToGen(TGen* gen) {
+  if (!gen || !ps_) return;
+  const auto m = [](const char* key) { return GetMsgText("GenDOpt", key); };
+  if (LinkSymbolToDevice(symbol_, gen, gen->GetBusNumber(), gen->GetID(),
+                         {m("KYS_Msg_ObjectAlreadyLinkedToGen"), m("KYS_Msg_ChangeGenLinkFromTo:1"),
+                          m("KYS_Msg_ChangeGenLinkFromTo:2"), m("KYS_Msg_ChangeGenLinkFromTo:3")},
+                         *port_))
+    LoadFromGen(gen, *ps_, 0, "1", symbol_);
+}
+
 bool TGenDisplayOptions::SaveToGen() {
   if (!ps_) return false;
   if (!DialogWritesCase(*ps_)) return true;
@@ -365,9 +406,17 @@ bool TGenDisplayOptions::SaveToGen() {
     Edit("tMW")->setFocus();
   }
   if (r.Accepted) {
-    if (storesReserves_ && reserves_.StoreIfChanged(FindGenOfKey(*ps_, r.Shown))) ps_->SetModified(true);
+    TGen* gen = FindGenOfKey(*ps_, r.Shown);
+    if (storesReserves_ && reserves_.StoreIfChanged(gen)) ps_->SetModified(true);
     shown_ = r.Shown;
-    LoadFromGen(FindGenOfKey(*ps_, shown_), *ps_);
+    // The symbol takes the dialog's look and the generator's key.
+    if (gen && symbol_.Symbol) {
+      TDeviceSymbolEntries look = display_.Read();
+      SaveDeviceSymbolEntries(symbol_, look, gen->GetBusNumber(), gen->GetID(),
+                              gen->GetBus() ? gen->GetBus()->GetNomVolt() : 0.0);
+    }
+    symbol_.NewSymbol = false;
+    LoadFromGen(gen, *ps_, 0, "1", symbol_);
   }
   return r.Accepted;
 }
@@ -390,13 +439,13 @@ int TGenDisplayOptions::ShownSlot() const {
 void TGenDisplayOptions::SpinUp() {
   const int slot = ShownSlot();
   if (slot < 0 || slot + 1 >= ps_->GenCount()) return;
-  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot + 1)], *ps_);
+  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot + 1)], *ps_, 0, "1", {nullptr, symbol_.Window, false});
 }
 
 void TGenDisplayOptions::SpinDown() {
   const int slot = ShownSlot();
   if (slot <= 0) return;
-  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot - 1)], *ps_);
+  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot - 1)], *ps_, 0, "1", {nullptr, symbol_.Window, false});
 }
 
 void TGenDisplayOptions::UseCapClick() {

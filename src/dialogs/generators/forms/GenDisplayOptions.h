@@ -10,6 +10,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
+#include "dialogs/generators/forms/DeviceSymbolGroup.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
 
 class QCheckBox;
@@ -34,8 +35,16 @@ class TGenDisplayOptions : public QDialog {
   explicit TGenDisplayOptions(QWidget* owner = nullptr);
   ~TGenDisplayOptions() override;
 
-  // Shows the generator (null: a new one at bus NewBus under NewID).
-  void LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus = 0, const std::string& newID = "1");
+  // Shows the generator (null: a new one at bus NewBus under NewID). Symbol: the diagram
+  // symbol the dialog edits with the generator (a new one drawn with it leaves the MW for
+  // the user to type); without one, the first symbol of the generator's key on the link's
+  // window. The "Display Information" page shows only with a symbol.
+  void LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus = 0, const std::string& newID = "1",
+                   const TDeviceSymbolLink& symbol = {});
+
+  // Link To New Generator with the generator the object chooser gave: the symbol shows it
+  // after the user's confirmation, its keys recorded for undo in one group.
+  void LinkToGen(TGen* gen);
 
   // The commands.
   bool SaveToGen();  // Save
@@ -57,6 +66,7 @@ class TGenDisplayOptions : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QTabWidget* Pages() const { return pages_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
+  const TDeviceSymbolLink& Symbol() const { return symbol_; }
   QTableWidget* BidGrid() const { return bids_; }
   QTableWidget* CapabilityGrid() const { return cap_; }
   QComboBox* WindMode() const { return windMode_; }
@@ -99,6 +109,9 @@ class TGenDisplayOptions : public QDialog {
   QTableWidget *bids_ = nullptr, *cap_ = nullptr;
   QPushButton *ok_ = nullptr, *save_ = nullptr;
   TReserveOfferTab reserves_;
+  TDeviceSymbolGroup display_;
+  QWidget* displayPage_ = nullptr;
+  TDeviceSymbolLink symbol_;
   bool storesReserves_ = true;
   double windTarget_ = 0;
   bool windStepping_ = false;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
@@ -22,6 +23,8 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 namespace ky {
 
@@ -87,6 +90,16 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* pages = new QTabWidget(this);
   auto* info = new QWidget(pages);
   auto* il = new QVBoxLayout(info);
+  auto* displayRow = new QHBoxLayout;
+  displayRow->addWidget(display_.Build(info));
+  linkToNewLoad_ = new QPushButton("Link To New Load", display_.Box);
+  linkToNewLoad_->setObjectName("LinkToNewLoad");
+  static_cast<QGridLayout*>(display_.Box->layout())->addWidget(linkToNewLoad_, 2, 2, 1, 2);
+  connect(linkToNewLoad_, &QPushButton::clicked, this, [this] {
+    if (ps_) LinkToLoad(dynamic_cast<TBusLoad*>(ChooseObjectOfClass(ps_, &TBusLoad::StaticClass(), this)));
+  });
+  displayRow->addStretch();
+  il->addLayout(displayRow);
   il->addWidget(BuildBaseLoadModel(info, QString()));
   il->addStretch();
   pages->addTab(info, "Load Information");
@@ -113,11 +126,42 @@ TLoadDisplayOptions::~TLoadDisplayOptions() = default;
 
 QLineEdit* TLoadDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
-void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps) {
+void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps,
+                                       const TDeviceSymbolLink& symbol) {
   ps_ = &ps;
-  fill_ = LoadLoadEditEntries(ps, load, busNumber, id, false, loaded_);
+  // Opened from a symbol, the load is deleted with its symbol on the diagram, not here.
+  if (symbol.Symbol) fromSymbol_ = true;
+  // A symbol drawn just now stays the dialog's symbol while the user walks through loads.
+  if (symbol.Symbol || !symbol_.NewSymbol) symbol_ = symbol;
+  if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
+  fill_ = LoadLoadEditEntries(ps, load, busNumber, id, symbol.Symbol != nullptr, loaded_);
+  if (!symbol_.Symbol && symbol_.Window)
+    symbol_.Symbol = FindDeviceSymbol(*symbol_.Window, TLoadObject::StaticClass(), fill_.RememberedBus,
+                                      fill_.Shown.Bus != 0 ? fill_.Shown.ID : fill_.Entries.ID);
   Show(fill_.Entries);
+  display_.Show(LoadDeviceSymbolEntries(symbol_.Symbol), symbol_.Symbol != nullptr);
+  linkToNewLoad_->setVisible(symbol_.Symbol != nullptr);
   reserves_.Load(FindLoadOfKey(ps, fill_.Shown));
+  if (symbol_.NewSymbol) ApplySymbolDefaults();
+}
+
+void TLoadDisplayOptions::ApplySymbolDefaults() {
+  const TBusLoad* load = ps_ ? FindLoadOfKey(*ps_, fill_.Shown) : nullptr;
+  if (!symbol_.Symbol || !load || !load->GetBus()) return;
+  TDeviceSymbolEntries e = display_.Read();
+  ApplyDeviceSymbolDefaults(*symbol_.Symbol, load->GetBus()->GetNomVolt(), e);
+  display_.Show(e, true);
+}
+
+void TLoadDisplayOptions::LinkToLoad(TBusLoad* load) {
+  if (!load || !ps_) return;
+  const auto m = [](const char* key) { return GetMsgText("LoadDOpt", key); };
+  if (LinkSymbolToDevice(symbol_, load, load->GetBusNumber(), load->GetID(),
+                         {m("KYS_Msg_Objectisalreadylinkedtobusnumber"), m("KYS_Msg_Changebusobjectlinkfrombusidtoload:1"),
+                          m("KYS_Msg_Changebusobjectlinkfrombusidtoload:2"),
+                          m("KYS_Msg_Changebusobjectlinkfrombusidtoload:3")},
+                         *port_))
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, symbol_);
 }
 
 void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
@@ -131,6 +175,7 @@ void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
   defaultOwner_->setChecked(e.DefaultOwner);
   defaultOwner_->setEnabled(!e.DefaultOwner);
   delete_->setEnabled(fill_.Shown.Bus != 0);
+  delete_->setVisible(!fromSymbol_);
   BenefitModelClick();
 }
 
@@ -157,7 +202,7 @@ void TLoadDisplayOptions::SpinClick(bool up) {
     QApplication::beep();
     return;
   }
-  LoadFromLoad(next, next->GetID(), next->GetBusNumber(), *ps_);
+  LoadFromLoad(next, next->GetID(), next->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
 }
 
 void TLoadDisplayOptions::NotFound(const QString& where) {
@@ -171,7 +216,7 @@ void TLoadDisplayOptions::NotFound(const QString& where) {
 void TLoadDisplayOptions::FindByNumberClick() {
   if (!ps_) return;
   if (TBusLoad* load = FindLoadByEntries(*ps_, EditText(Edit("Number")), EditText(Edit("tLoadID"))))
-    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_);
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
   else
     NotFound(Edit("Number")->text());
 }
@@ -180,20 +225,21 @@ void TLoadDisplayOptions::FindByNameClick() {
   if (!ps_) return;
   const TBus* bus = ps_->GetBusByName(EditText(Edit("BusName")));
   if (TBusLoad* load = bus ? bus->FindLoad(EnteredLoadID(EditText(Edit("tLoadID")))) : nullptr)
-    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_);
+    LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
   else
     NotFound(Edit("BusName")->text());
 }
 
 void TLoadDisplayOptions::DeleteClick() {
   if (!ps_) return;
-  const auto after = DeleteLoadOfKey(*ps_, fill_.Shown, *port_);
+  const auto after =
+      DeleteLoadOfKey(*ps_, fill_.Shown, *port_, [](TBusLoad& load) { UnlinkRecordFromAllOnelines(&load); });
   if (!after) return;
   if (after->Bus == 0) {
     accept();
     return;
   }
-  LoadFromLoad(FindLoadOfKey(*ps_, *after), after->ID, after->Bus, *ps_);
+  LoadFromLoad(FindLoadOfKey(*ps_, *after), after->ID, after->Bus, *ps_, {nullptr, symbol_.Window, false});
 }
 
 bool TLoadDisplayOptions::SaveToLoad() {
@@ -203,11 +249,19 @@ bool TLoadDisplayOptions::SaveToLoad() {
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
   Edit("tLoadID")->setText(ToQ(e.ID));
   if (r.FocusSMW) Edit("smw")->setFocus();
-  if (r.Accepted && r.Shown.Bus != 0) {
-    TBusLoad* load = FindLoadOfKey(*ps_, r.Shown);
+  TBusLoad* load = r.Accepted && r.Shown.Bus != 0 ? FindLoadOfKey(*ps_, r.Shown) : nullptr;
+  if (load) {
     if (DialogWritesCase(*ps_) && reserves_.StoreIfChanged(load)) ps_->SetModified(true);
-    LoadFromLoad(load, r.Shown.ID, r.Shown.Bus, *ps_);
+    // The symbol takes the dialog's look and the load's key.
+    if (symbol_.Symbol && DialogWritesCase(*ps_)) {
+      TDeviceSymbolEntries look = display_.Read();
+      SaveDeviceSymbolEntries(symbol_, look, load->GetBusNumber(), load->GetID(),
+                              load->GetBus() ? load->GetBus()->GetNomVolt() : 0.0);
+    }
   }
+  // A refusal after the entries were read ends the symbol's first save too.
+  if (r.EntriesRead) symbol_.NewSymbol = false;
+  if (load) LoadFromLoad(load, r.Shown.ID, r.Shown.Bus, *ps_, symbol_);
   return r.Accepted;
 }
 

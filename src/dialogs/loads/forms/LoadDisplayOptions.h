@@ -9,6 +9,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/loads/LoadEditor.h"
+#include "dialogs/generators/forms/DeviceSymbolGroup.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
 
@@ -33,8 +34,16 @@ class TLoadDisplayOptions : public QDialog {
   ~TLoadDisplayOptions() override;
 
   // Fills the dialog with the load, or without one with the load of ID at the bus numbered
-  // BusNumber, else with a new load there.
-  void LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps);
+  // BusNumber, else with a new load there. Symbol: the load's diagram symbol the dialog was
+  // opened from (Delete is hidden then, and a new load drawn with it asks for its constant
+  // power); without one, the first symbol of the load's key on the link's window is shown.
+  void LoadFromLoad(TBusLoad* load, const std::string& id, int busNumber, TPowerSystem& ps,
+                    const TDeviceSymbolLink& symbol = {});
+  // The default drawing values of load symbols at the load's bus kV into the display group.
+  void ApplySymbolDefaults();
+  // Link To New Load with the load the object chooser gave: the symbol shows it after the
+  // user's confirmation, its keys recorded for undo in one group.
+  void LinkToLoad(TBusLoad* load);
   bool SaveToLoad();  // Save
   void OKClick();
   void SpinClick(bool up);
@@ -49,6 +58,8 @@ class TLoadDisplayOptions : public QDialog {
   QTableWidget* BenefitGrid() const { return page_.Bids; }
   QCheckBox* DefaultOwner() const { return defaultOwner_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
+  const TDeviceSymbolGroup& SymbolGroup() const { return display_; }
+  const TDeviceSymbolLink& Symbol() const { return symbol_; }
 
  private:
   TLoadEditEntries Read() const;
@@ -66,6 +77,10 @@ class TLoadDisplayOptions : public QDialog {
   TBenefitPage page_;
   QPushButton* delete_ = nullptr;
   TReserveOfferTab reserves_;
+  TDeviceSymbolGroup display_;
+  TDeviceSymbolLink symbol_;
+  bool fromSymbol_ = false;
+  QPushButton* linkToNewLoad_ = nullptr;
 };
 
 }  // namespace ky

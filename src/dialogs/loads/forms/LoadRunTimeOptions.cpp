@@ -17,6 +17,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -66,6 +67,7 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
 
   page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
   pages->addTab(page_.Page, "OPF Load Dispatch");
+  reserves_.Add(*pages);
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -102,6 +104,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     note_->setVisible(!lines.isEmpty());
     BenefitModelClick();
   }
+  reserves_.Load(load);
   ApplyViewRule();
 }
 
@@ -117,6 +120,7 @@ void TLoadRunTimeOptions::ApplyViewRule() {
   status_->setEnabled(writes);
   for (const char* name : KyLoadPartControls) Edit(name)->setReadOnly(!writes);
   page_.ModelBox->setEnabled(writes);
+  reserves_.Page()->setEnabled(writes);
   if (!writes) {
     page_.MWBox->setEnabled(false);
     page_.CurveBox->setEnabled(false);
@@ -134,6 +138,9 @@ bool TLoadRunTimeOptions::SaveToLoad() {
   TLoadRunEntries e = Read();
   const TLoadSaveResult r = SaveLoadRunEntries(*ps_, shown_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
+  // The reserve offer is the load's own data like its benefit curve: written with the save
+  // in the present-case view.
+  if (r.Applied && reserves_.StoreIfChanged(FindLoadOfKey(*ps_, shown_))) ps_->SetModified(true);
   if (r.Applied) LoadFromLoad(FindLoadOfKey(*ps_, shown_), *ps_);
   return r.Accepted;
 }

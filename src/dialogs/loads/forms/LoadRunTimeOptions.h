@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/forms/ReserveOfferTab.h"
 #include "dialogs/loads/LoadRunEditor.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
 
@@ -42,6 +43,7 @@ class TLoadRunTimeOptions : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QTableWidget* BenefitGrid() const { return page_.Bids; }
   QLabel* MinVoltNote() const { return note_; }
+  const TReserveOfferTab& Reserves() const { return reserves_; }
 
  private:
   TLoadRunEntries Read() const;
@@ -58,6 +60,7 @@ class TLoadRunTimeOptions : public QDialog {
   QLabel* note_ = nullptr;
   TBenefitPage page_;
   QPushButton* save_ = nullptr;
+  TReserveOfferTab reserves_;
 };
 
 }  // namespace ky

@@ -2,12 +2,14 @@
 // its OK hands to the sender, the views that write nothing, and a missing sender reported.
 #include "dialogs/branches/forms/LineRunOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,9 @@
 
 #include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
+#include "objects/CustomFieldDescriptions.h"
+#include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
@@ -121,6 +126,81 @@ TEST_F(LineRunOptionsTest, TheSeriesCapacitorPageShowsOnlyForASeriesCapacitorAnd
   dialog.OKClick();
   EXPECT_EQ(std::count(actions.begin(), actions.end(), KyRunActionSeriesCap), 1);
   EXPECT_TRUE(port_.messages.empty());
+}
+
+// The custom page: a garbled number refuses OK before any event; an edited value is
+// written with the events; in the difference view the page is read-only and nothing is
+// written.
+TEST_F(LineRunOptionsTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresentView) {
+  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
+  descriptions.EnsureCount(&TTRLine::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  bool valid = false;
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(negative_, ps_);
+  TfrmKyDataObject& custom = *dialog.CustomFrame();
+  dialog.show();
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-custom.png")));
+  QTableWidgetItem* cell = custom.Grid()->item(custom.RowOf(0, 0), 1);
+  ASSERT_NE(cell, nullptr);
+  cell->setText("abc");
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_TRUE(actions_.empty()) << "nothing went out";
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(actions_.empty());
+  EXPECT_DOUBLE_EQ(negative_->GetCustomReal(0, valid, 0), 2.5);
+
+  ps_.SetModelMode(KyModelModeDifference, false);
+  TLineRunOptions other;
+  Record(other);
+  other.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(other.CustomFrame()->isEnabled());
+  other.CustomFrame()->Grid()->item(other.CustomFrame()->RowOf(0, 0), 1)->setText("9");
+  other.OKClick();
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_DOUBLE_EQ(negative_->GetCustomReal(0, valid, 0), 2.5);
+}
+
+// The owner page shows the owners read-only with the rows beyond the branch's owners
+// greyed, the terminals' places and the PTDFs (0 while the branch is open).
+TEST_F(LineRunOptionsTest, TheOwnerPageShowsTheOwnersPlacesAndPTDFs) {
+  negative_->FreeOwnerList();
+  ASSERT_TRUE(AddBranchOwner(*negative_, 1, 60));
+  ASSERT_TRUE(AddBranchOwner(*negative_, 2, 40));
+  negative_->SetPTDFFrom(0.25);
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_EQ(dialog.Edit("Owner2Number")->text().trimmed(), "2");
+  EXPECT_TRUE(dialog.Edit("Owner1Percent")->isReadOnly());
+  const auto rowEnabled = [&](const char* caption) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->text() == caption) return label->isEnabled();
+    return false;
+  };
+  EXPECT_TRUE(rowEnabled("Second Owner"));
+  EXPECT_FALSE(rowEnabled("Third Owner"));
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("fDefaultOwner")->isChecked());
+  EXPECT_EQ(dialog.Flow("FromBusArea")->text(), QString::fromStdString(
+      AreaZoneSubstationTexts(negative_->GetFromBus(), negative_->GetToBus())[0]));
+  EXPECT_EQ(dialog.Flow("FromPTDF")->text().trimmed(), "25.00");
+  negative_->SetStatus(0);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_EQ(dialog.Flow("FromPTDF")->text().trimmed(), "0.00");
+  negative_->SetStatus(1);
+  dialog.show();
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->indexOf(dialog.findChild<QLineEdit*>("Owner1Number")->parentWidget()));
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-owners.png")));
 }
 
 }  // namespace line_run_options_test

@@ -4,6 +4,7 @@
 #include "dialogs/loads/forms/LoadRunTimeOptions.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,9 @@ TEST_F(LoadRunTimeOptionsTest, RendersReadably) {
   dialog.show();
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-options.png")));
+  dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-options-reserves.png")));
 }
 
 }  // namespace load_run_time_options_test

@@ -1,6 +1,6 @@
 // The reserve offer page of the generator and load dialogs: a changed page is written with
-// an accepted save, an untouched one leaves the offer alone, and the run-mode generator
-// dialog only shows it.
+// an accepted save, an untouched one leaves the offer alone (also in the run-mode load
+// dialog, which writes the load itself), and the run-mode generator dialog only shows it.
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 
@@ -10,6 +10,7 @@
 #include "dialogs/DialogFormsTestSupport.h"
 #include "dialogs/generators/forms/GenRunOptions.h"
 #include "dialogs/loads/forms/LoadDisplayOptions.h"
+#include "dialogs/loads/forms/LoadRunTimeOptions.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 
@@ -48,6 +49,12 @@ TEST_F(ReserveOfferTabTest, AnAcceptedSaveWritesAChangedPageOnly) {
     SCOPED_TRACE("load");
     TLoadDisplayOptions dialog;
     check(dialog, [&] { dialog.LoadFromLoad(load, "1", 2, ps_); }, *load);
+  }
+  {
+    SCOPED_TRACE("run-mode load");
+    load->SetReserveAvailable(KyReserveRegulating, false);
+    TLoadRunTimeOptions dialog;
+    check(dialog, [&] { dialog.LoadFromLoad(load, ps_); }, *load);
   }
 }
 

@@ -1,0 +1,69 @@
+#include "dialogs/generators/forms/DeviceSymbolGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "dialogs/forms/DialogWidgets.h"
+
+namespace ky {
+
+QGroupBox* TDeviceSymbolGroup::Build(QWidget* parent) {
+  Box = new QGroupBox("Display Information ", parent);
+  Box->setObjectName("DisplayGroup");
+  auto* grid = new QGridLayout(Box);
+  Size = NamedEdit(Box, "size");
+  Width = NamedEdit(Box, "dWidth");
+  Thickness = NamedEdit(Box, "pixelwidth");
+  Thickness->setValidator(new QIntValidator(1, 32, Thickness));
+  for (QLineEdit* edit : {Size, Width, Thickness}) edit->setMaximumWidth(140);
+  grid->addWidget(new QLabel("Display Size", Box), 0, 0);
+  grid->addWidget(Size, 0, 1);
+  grid->addWidget(new QLabel("Display Width", Box), 1, 0);
+  grid->addWidget(Width, 1, 1);
+  grid->addWidget(new QLabel("Pixel Thickness", Box), 2, 0);
+  grid->addWidget(Thickness, 2, 1);
+  ScaleWidth = new QCheckBox("Scale Width with Size ", Box);
+  ScaleWidth->setObjectName("ScaleWidth");
+  ScaleWidth->setChecked(true);
+  grid->addWidget(ScaleWidth, 3, 0, 1, 2);
+  Orientation = new QComboBox(Box);
+  Orientation->setObjectName("orientation");
+  Orientation->addItems({"Right", "Up", "Left", "Down"});
+  grid->addWidget(new QLabel("Orientation", Box), 0, 2);
+  grid->addWidget(Orientation, 0, 3);
+  Anchored = new QCheckBox("Anchored", Box);
+  Anchored->setObjectName("anchored");
+  Anchored->setChecked(true);
+  grid->addWidget(Anchored, 1, 2, 1, 2);
+  return Box;
+}
+
+void TDeviceSymbolGroup::Show(const TDeviceSymbolEntries& e, bool hasSymbol) {
+  shown_ = e;
+  Size->setText(QString::number(e.Size, 'g', 7));
+  Width->setText(QString::number(e.Width, 'g', 7));
+  Thickness->setText(QString::number(e.Thickness));
+  for (QLineEdit* edit : {Size, Width, Thickness}) edit->setReadOnly(!hasSymbol);
+  Orientation->setCurrentIndex(e.Orientation);
+  Anchored->setChecked(e.Anchored);
+  Box->setVisible(hasSymbol);
+}
+
+TDeviceSymbolEntries TDeviceSymbolGroup::Read() const {
+  TDeviceSymbolEntries e = shown_;
+  bool ok = false;
+  if (const double v = Size->text().trimmed().toDouble(&ok); ok) e.Size = v;
+  if (const double v = Width->text().trimmed().toDouble(&ok); ok) e.Width = v;
+  if (const int v = Thickness->text().trimmed().toInt(&ok); ok && v >= 1 && v <= 32) e.Thickness = v;
+  e.Orientation = Orientation->currentIndex();
+  e.Anchored = Anchored->isChecked();
+  e.ScaleWidth = ScaleWidth->isChecked();
+  return e;
+}
+
+}  // namespace ky

@@ -1,0 +1,175 @@
+// The edit-mode branch dialog with a case oneline: the branch's symbol is found on the
+// window, its look is written in one undo group, a moved branch keeps its symbol and an
+// added one takes it over, Link to New Line relinks it after asking, and Delete takes the
+// symbol shown along.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogOnelineTestSupport.h"
+#include "dialogs/branches/forms/LineDisplayOptions.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/Polyline.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+
+namespace ky {
+namespace branch_symbol_links_test {
+
+class BranchSymbolLinksTest : public test::TDialogOnelineTest {
+ protected:
+  TACTransmissionLineObject* AddLineSymbol(int from, int to) {
+    auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+    body->AddPoint(0, 0);
+    body->AddPoint(10, 10);
+    auto* symbol = window_->AddObject(
+        std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, from, to, "1", std::move(body)));
+    symbol->LinkObject();
+    return symbol;
+  }
+  TTRLine* Branch(int from, int to) { return FindBranchOfKey(ps_, {from, to, "1"}); }
+  bool DisplayPageShown(TLineDisplayOptions& d, bool select = false) { return test::TabShown(*d.Pages(), "Display", select); }
+};
+
+TEST_F(BranchSymbolLinksTest, TheFoundSymbolsLookIsWrittenInOneUndoGroup) {
+  TACTransmissionLineObject* symbol = AddLineSymbol(1, 2);
+  ASSERT_EQ(symbol->GetLinkedObject(), Branch(1, 2));
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(1, 2), ps_, {nullptr, window_.get()});
+  dialog.show();
+  ASSERT_EQ(dialog.Symbol().Symbol, symbol);
+  EXPECT_TRUE(DisplayPageShown(dialog));
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("Delete")->isVisible()) << "opened from a grid";
+  EXPECT_FALSE(dialog.findChild<QSpinBox*>("SymbolSegment")->isEnabled()) << "a line has no series glyph";
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(3);
+  dialog.findChild<QCheckBox*>("anchored")->setChecked(!symbol->IsAnchored());
+  const bool anchored = symbol->IsAnchored();
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->Thickness, 3);
+  EXPECT_NE(symbol->IsAnchored(), anchored);
+  EXPECT_EQ(window_->UndoStack().TopGroupSize(), window_->UndoStack().EntryCount());
+  window_->UndoLastGroup();
+  EXPECT_EQ(symbol->Thickness, 1);
+
+  // A branch without a symbol on the window has no Display page.
+  TLineDisplayOptions other;
+  other.LoadFromBranch(Branch(2, 3), ps_, {nullptr, window_.get()});
+  EXPECT_EQ(other.Symbol().Symbol, nullptr);
+  EXPECT_FALSE(DisplayPageShown(other));
+}
+
+TEST_F(BranchSymbolLinksTest, ATransformerSymbolsSegmentAndSizeComeBackAsWrittenAndUndo) {
+  auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  for (int i = 0; i < 3; ++i) body->AddPoint(10.0 * i, 0);
+  auto* symbol =
+      window_->AddObject(std::make_unique<TTransformerObject>(window_.get(), 0.0, 0.0, 4, 7, "1", std::move(body)));
+  symbol->LinkObject();
+  symbol->SymbolSegment = 1;
+  ASSERT_EQ(symbol->GetLinkedObject(), Branch(4, 7));
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(4, 7), ps_, {symbol, window_.get()});
+  auto* segment = dialog.findChild<QSpinBox*>("SymbolSegment");
+  EXPECT_TRUE(segment->isEnabled());
+  EXPECT_EQ(segment->maximum(), 2) << "one below the vertex count";
+  EXPECT_EQ(segment->value(), 1);
+  segment->setValue(2);
+  dialog.Edit("symbolsize")->setText("3");
+  const double size = symbol->GetScaledWidth();
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->SymbolSegment, 2);
+  EXPECT_EQ(dialog.Edit("symbolsize")->text(), "3") << "shown again as written";
+  window_->UndoLastGroup();
+  EXPECT_EQ(symbol->SymbolSegment, 1);
+  EXPECT_DOUBLE_EQ(symbol->GetScaledWidth(), size);
+}
+
+// A new to bus: Move re-keys the symbol with the branch; Add keeps the old branch and the
+// symbol shows the added one.
+TEST_F(BranchSymbolLinksTest, ANewToBusMovesTheSymbolWithTheBranchOrHandsItToTheAddedOne) {
+  struct Case {
+    int choice;  // 0 Add a New Line, 1 Move Existing Line
+    int from, to, newTo;
+  };
+  for (const Case c : {Case{1, 1, 2, 3}, Case{0, 2, 3, 14}}) {
+    SCOPED_TRACE(c.choice);
+    TACTransmissionLineObject* symbol = AddLineSymbol(c.from, c.to);
+    TTRLine* old = Branch(c.from, c.to);
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(old, ps_, {symbol, window_.get()});
+    dialog.show();
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("Delete")->isVisible());
+    dialog.Edit("EtBusNum")->setText(QString::number(c.newTo));
+    sink_.choices.push_back(c.choice);
+    ASSERT_TRUE(dialog.ApplyChanges());
+    TTRLine* now = Branch(c.from, c.newTo);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(symbol->ToBus, c.newTo);
+    EXPECT_EQ(symbol->GetLinkedObject(), now);
+    EXPECT_EQ(Branch(c.from, c.to) != nullptr, c.choice == 0) << "Add keeps the old branch";
+    if (c.choice == 1) {
+      EXPECT_EQ(now, old);
+    }
+  }
+}
+
+TEST_F(BranchSymbolLinksTest, LinkToNewLineAsksRecordsTheKeysAndRefusesTheBranchShown) {
+  TACTransmissionLineObject* symbol = AddLineSymbol(1, 2);
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(1, 2), ps_, {symbol, window_.get()});
+  std::swap(symbol->FromBus, symbol->ToBus);  // ends stored the other way round
+  dialog.LinkToBranch(Branch(1, 2));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0].rfind("The symbol is already linked to ", 0), 0U) << sink_.boxes[0];
+  sink_.answers.push_back(KyResultYes);
+  dialog.LinkToBranch(Branch(2, 3));
+  EXPECT_EQ(symbol->GetLinkedObject(), Branch(2, 3));
+  EXPECT_EQ(symbol->FromBus, 2);
+  EXPECT_EQ(symbol->ToBus, 3);
+  EXPECT_EQ(dialog.ShownKey().From, 2);
+  EXPECT_EQ(window_->UndoStack().EntryCount(), 3);
+  window_->UndoLastGroup();
+  EXPECT_EQ(symbol->FromBus, 2) << "the stored keys come back";
+  EXPECT_EQ(symbol->ToBus, 1);
+}
+
+TEST_F(BranchSymbolLinksTest, DeleteTakesTheSymbolShownAndUnlinksTheOthers) {
+  TACTransmissionLineObject* shown = AddLineSymbol(1, 2);
+  auto second = std::make_unique<test::TTestOneline>(&ps_);
+  RegisterOpenOnelineWindow(*second, {});
+  auto body = std::make_unique<TLine>(second.get(), KyObjectModeIdle, 0, 1, 0);
+  body->AddPoint(0, 0);
+  body->AddPoint(10, 10);
+  auto* elsewhere =
+      second->AddObject(std::make_unique<TACTransmissionLineObject>(second.get(), 0.0, 0.0, 1, 2, "1", std::move(body)));
+  elsewhere->LinkObject();
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(1, 2), ps_, {nullptr, window_.get()});
+  ASSERT_EQ(dialog.Symbol().Symbol, shown);
+  sink_.answers.push_back(KyResultYes);
+  dialog.DeleteClick();
+  EXPECT_EQ(Branch(1, 2), nullptr);
+  int left = 0;
+  window_->Objects().ForEach([&](TScreenObject* o) { left += o == shown ? 1 : 0; });
+  EXPECT_EQ(left, 0) << "the symbol shown went with its branch";
+  EXPECT_EQ(elsewhere->GetLinkedObject(), nullptr);
+  UnregisterOpenOnelineWindow(*second);
+}
+
+TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
+  TACTransmissionLineObject* symbol = AddLineSymbol(1, 2);
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(1, 2), ps_, {symbol, window_.get()});
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  DisplayPageShown(dialog, true);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-edit-display.png")));
+}
+
+}  // namespace branch_symbol_links_test
+}  // namespace ky
