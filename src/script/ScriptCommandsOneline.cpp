@@ -91,8 +91,8 @@ void RegisterOnelineScriptCommands(std::vector<std::unique_ptr<TScriptActionClas
   using K = TOnelineCommand::TKind;
   classes.push_back(std::make_unique<TOnelineCommand>("OpenOneline", K::Open, 1, 2));
   classes.push_back(std::make_unique<TOnelineCommand>("CloseOneline", K::Close, 0, 1));
-  classes.push_back(std::make_unique<TOnelineCommand>("SaveOneline", K::Save, 1, 3));
   classes.push_back(std::make_unique<TOnelineCommand>("LoadAXD", K::LoadDisplay, 2, 2));
+  classes.push_back(std::make_unique<TOnelineCommand>("SaveOneline", K::Save, 1, 3));
 }
 
 }  // namespace ky

@@ -237,8 +237,8 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 }
 
 void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
-  RegisterOnelineScriptCommands(classes);
   Unavailable(classes, {"ExportOnelineAsShapefile"}, "shapefile export of diagrams");
+  RegisterOnelineScriptCommands(classes);
 }
 
 }  // namespace ky
