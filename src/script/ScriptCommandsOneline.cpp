@@ -1,5 +1,5 @@
 // The diagram commands: OpenOneline("file"[, "view"]), CloseOneline(["oneline"]),
-// SaveOneline("file", ["oneline"][, format]) and LoadAXD("file", ["oneline"]). File names are
+// SaveOneline("file", ["oneline"][, format]) and LoadAXD("file", ["oneline"][, create]). File names are
 // taken from the script folder when relative; an empty oneline name is the active oneline.
 // The windows are the program's, reached through the installed IKyScriptOnelines.
 #include <memory>
@@ -30,6 +30,7 @@ class TOnelineCommand : public TScriptCommandClass {
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
     // The first argument names a file for every command but CloseOneline.
+    if (kind_ == TKind::LoadDisplay && !CheckScriptYesNoArgument(arguments, 2, errorText)) return false;
     return kind_ == TKind::Close || CheckScriptFileArgument(arguments, 0, errorText);
   }
 
@@ -51,7 +52,8 @@ class TOnelineCommand : public TScriptCommandClass {
                                 reason);
         break;
       case TKind::LoadDisplay:
-        result = onelines->LoadDisplayFile(ScriptFileArgument(arguments, 0), OnelineName(arguments, 1), reason);
+        result = onelines->LoadDisplayFile(ScriptFileArgument(arguments, 0), OnelineName(arguments, 1),
+                                           ScriptYesNoArgument(arguments, 2, true), reason);
         break;
     }
     if (result == IKyScriptOnelines::TResult::Done) return true;
@@ -91,7 +93,7 @@ void RegisterOnelineScriptCommands(std::vector<std::unique_ptr<TScriptActionClas
   using K = TOnelineCommand::TKind;
   classes.push_back(std::make_unique<TOnelineCommand>("OpenOneline", K::Open, 1, 2));
   classes.push_back(std::make_unique<TOnelineCommand>("CloseOneline", K::Close, 0, 1));
-  classes.push_back(std::make_unique<TOnelineCommand>("LoadAXD", K::LoadDisplay, 2, 2));
+  classes.push_back(std::make_unique<TOnelineCommand>("LoadAXD", K::LoadDisplay, 2, 3));
   classes.push_back(std::make_unique<TOnelineCommand>("SaveOneline", K::Save, 1, 3));
 }
 

@@ -21,8 +21,10 @@ class IKyScriptOnelines {
   // format word names (empty: the present oneline format).
   virtual TResult Save(const std::string& fileName, const std::string& onelineName, const std::string& format,
                        std::string& errorText) = 0;
-  // Loads the display auxiliary file into the named oneline (empty: the active one).
-  virtual TResult LoadDisplayFile(const std::string& fileName, const std::string& onelineName,
+  // Loads the display auxiliary file into the named oneline (empty: the active one); with
+  // `create` the display objects the file names that the oneline lacks are made, without it
+  // only those it has are changed.
+  virtual TResult LoadDisplayFile(const std::string& fileName, const std::string& onelineName, bool create,
                                   std::string& errorText) = 0;
 };
 

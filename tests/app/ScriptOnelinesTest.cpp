@@ -147,6 +147,9 @@ TEST_F(ScriptOnelinesTest, AScriptOpensLoadsSavesInEveryFormatAndCloses) {
 
 TEST_F(ScriptOnelinesTest, NamesAreExactAndRefusalsSayWhy) {
   ASSERT_EQ(Run("OpenOneline(\"north.kyd\");"), "");
+  // Without creating, a display file only changes the objects the oneline has.
+  ASSERT_EQ(Run("LoadAXD(\"extra.axd\", \"north\", NO);"), "");
+  EXPECT_EQ(Symbols(*host_->Forms()[0]), 2);
   struct Row {
     const char* What;
     std::string Statement;
@@ -161,6 +164,7 @@ TEST_F(ScriptOnelinesTest, NamesAreExactAndRefusalsSayWhy) {
       {"the path from the script folder", "LoadAXD(\"extra.axd\", \"./north.kyd\");", nullptr},
       {"an unknown format word", "SaveOneline(\"x.kyd\", \"north\", KYD4);", "knows no oneline format \"KYD4\""},
       {"a missing display file", "LoadAXD(\"nowhere.axd\", \"north\");", "could not load the display auxiliary file"},
+      {"no yes or no for creating", "LoadAXD(\"extra.axd\", \"north\", MAYBE);", "expects YES or NO"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.What);

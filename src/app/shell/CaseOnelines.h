@@ -52,9 +52,11 @@ class IKyOnelineHost {
   // Closes the oneline of that place without asking (changes not saved are dropped); false
   // when there is none.
   virtual bool CloseOneline(std::size_t /*index*/) { return false; }
-  // Loads the display auxiliary file into the oneline of that place (objects the file names
-  // are made when missing); false with the reason when the file did not load.
-  virtual bool LoadDisplayFile(std::size_t index, const std::string& fileName, std::string& errorText);
+  // Loads the display auxiliary file into the oneline of that place with the creation mode
+  // of the reader (0: only objects the oneline has, 1: the missing ones made without asking);
+  // false with the reason when the file did not load.
+  virtual bool LoadDisplayFile(std::size_t index, const std::string& fileName, std::uint8_t createMode,
+                               std::string& errorText);
   // Saves the oneline of that place to the path as the Save Display As entry says (a oneline
   // format renames the window, the display auxiliary file does not); false with the reason.
   virtual bool SaveOnelineAs(std::size_t index, const std::string& path, int filterIndex, std::string& errorText);

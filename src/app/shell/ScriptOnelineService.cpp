@@ -28,10 +28,11 @@ int IKyOnelineHost::FindOneline(const std::string& name) const {
   return forms.empty() ? -1 : static_cast<int>(forms.size()) - 1;
 }
 
-bool IKyOnelineHost::LoadDisplayFile(std::size_t index, const std::string& fileName, std::string& errorText) {
+bool IKyOnelineHost::LoadDisplayFile(std::size_t index, const std::string& fileName, std::uint8_t createMode,
+                                     std::string& errorText) {
   const std::vector<TKyForm*> forms = Forms();
   if (index >= forms.size()) return false;
-  const bool loaded = LoadDisplayAuxFile(fileName, *forms[index], KyCreateWithoutAsking, ScriptLog());
+  const bool loaded = LoadDisplayAuxFile(fileName, *forms[index], createMode, ScriptLog());
   OnelineChanged(index);
   if (!loaded) errorText = "could not load the display auxiliary file " + fileName + " fully.";
   return loaded;
@@ -98,12 +99,13 @@ class TScriptOnelineService final : public IKyScriptOnelines {
     return TResult::Failed;
   }
 
-  TResult LoadDisplayFile(const std::string& fileName, const std::string& onelineName,
+  TResult LoadDisplayFile(const std::string& fileName, const std::string& onelineName, bool create,
                           std::string& errorText) override {
     IKyOnelineHost* host = Host(errorText);
     const int index = host ? Find(*host, onelineName, errorText) : -1;
     if (index < 0) return TResult::Failed;
-    return host->LoadDisplayFile(static_cast<std::size_t>(index), CanonicalOnelinePath(fileName), errorText)
+    return host->LoadDisplayFile(static_cast<std::size_t>(index), CanonicalOnelinePath(fileName),
+                                 create ? KyCreateWithoutAsking : KyCreateNever, errorText)
                ? TResult::Done
                : TResult::Failed;
   }
