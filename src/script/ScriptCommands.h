@@ -77,6 +77,8 @@ std::unique_ptr<TScriptActionClass> MakeSensitivityScriptCommand(std::string_vie
 void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// OpenOneline, CloseOneline, SaveOneline and LoadAXD (ScriptCommandsOneline.cpp).
+void RegisterOnelineScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 
 // What a solved power flow reached, as log lines: the iterations, the largest mismatch
 // (MW/Mvar) and its bus, the lowest and highest voltage and their buses.

@@ -237,9 +237,8 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 }
 
 void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
-  Unavailable(classes,
-              {"OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline"},
-              "single-line diagrams");
+  Unavailable(classes, {"ExportOnelineAsShapefile"}, "shapefile export of diagrams");
+  RegisterOnelineScriptCommands(classes);
 }
 
 }  // namespace ky

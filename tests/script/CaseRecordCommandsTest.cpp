@@ -296,8 +296,8 @@ TEST_F(CaseRecordCommandsTest, TSAFilesAreReadWithTheirCountsBounded) {
 TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
   test::RegisterScriptServices();
   const std::set<std::string> waiting = {
-      // the single-line diagrams
-      "OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline",
+      // the shapefile export of diagrams
+      "ExportOnelineAsShapefile",
       // export formats
       "SaveDataUsingExportFormat",
   };

@@ -20,6 +20,8 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/DuplicateOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineLookup.h"
+#include "oneline/caseview/SaveDisplayAs.h"
 #include "oneline/forms/DuplicateOnelineDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -44,9 +46,23 @@ class TKyHostedForm : public TKyForm {
  public:
   TKyHostedForm(TKyCaseOnelineHost& host, TKyGenericDataModel* ps)
       : TKyForm(std::array<float, 4>{0, 100, 0, 100}, ps), host_(host) {}
+  // Save Display As: a oneline format entry makes the chosen file the window's own, the
+  // display auxiliary entry writes the display file beside it.
   int SaveOnelineAs() override {
-    const std::string path = host_.ChooseSaveAsName(*this);
+    if (Objects().Count() == 0) {
+      KyShowMessage(u"The oneline is empty: there is nothing to save.", true);
+      return 0;
+    }
+    const auto [path, filter] = host_.ChooseSaveAsTarget(*this);
     if (path.empty()) return 0;
+    if (filter != 1) {
+      std::string error;
+      if (SaveDisplayAs(*this, path, filter, error)) return 1;
+      KyShowMessage(UTF8ToWide(error), true);
+      return 0;
+    }
+    // The first entry writes the format the window's save asks for (the case's when the
+    // case's save asked for the name).
     const fs::path file(path);
     Folder = FolderWithSeparator(file.parent_path().string());
     SetOnelineFileName(file.filename().string());
@@ -80,15 +96,9 @@ class TOwnedCaseForm : public QObject {
 
 namespace {
 
-// The absolute path upper-cased, so that a file is found whatever the letter case of its name.
-// Names differing only in case are different files here: the key is the resolved path as
-// it stands.
-std::string SameFileKey(const std::string& path) {
-  std::error_code ec;
-  fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
-  if (ec) resolved = fs::path(path).lexically_normal();
-  return resolved.string();
-}
+// The same file by any spelling of its path; names differing in letter case are different
+// files.
+std::string SameFileKey(const std::string& path) { return CanonicalOnelinePath(path); }
 
 }  // namespace
 
@@ -139,6 +149,27 @@ void TKyCaseOnelineHost::Forget(const TKyForm& form) {
   std::erase_if(entries_, [&form](const TEntry& e) { return e.Form == &form; });
 }
 
+std::vector<TKyForm*> TKyCaseOnelineHost::Forms() const { return Onelines(); }
+
+bool TKyCaseOnelineHost::CloseOneline(std::size_t index) {
+  const std::vector<TEntry> live = Live();
+  if (index >= live.size()) return false;
+  const TEntry& e = live[index];
+  // The frame takes the view and the view its window core; an embedded view goes by itself.
+  if (e.Frame)
+    delete e.Frame.data();
+  else
+    delete e.View.data();
+  return true;
+}
+
+void TKyCaseOnelineHost::OnelineChanged(std::size_t index) {
+  const std::vector<TEntry> live = Live();
+  if (index >= live.size()) return;
+  if (live[index].Frame) live[index].Frame->setWindowTitle(QString::fromStdString(live[index].Form->Caption()));
+  if (live[index].View) live[index].View->update();
+}
+
 std::vector<TKyForm*> TKyCaseOnelineHost::Onelines() const {
   std::vector<TKyForm*> forms;
   for (const TEntry& e : Live()) forms.push_back(e.Form);
@@ -185,18 +216,8 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
 }
 
 std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& fileName) {
-  RegisterCaseOnelineRecords();
   auto form = std::make_unique<TKyHostedForm>(*this, GetPowerSystem());
-  std::string error;
-  if (!form->OpenOnelineFile(fileName, linkByNameAndKV_, &error)) {
-    const std::u16string text = UTF8ToWide("The oneline " + fileName + " could not be read" +
-                                           (error.empty() ? std::string(".") : ": " + error));
-    AddMessageToLog(text, true);
-    KyShowMessage(text, false);
-    return nullptr;
-  }
-  form->SetOnelineFileName(fs::path(fileName).filename().string());
-  form->Modified = false;
+  if (!ReadCaseOnelineFile(*form, fileName, linkByNameAndKV_)) return nullptr;
   return form;
 }
 
@@ -370,12 +391,33 @@ bool TKyCaseOnelineHost::SaveOnelineNow(TKyForm& form, bool asNewName) {
   return saved;
 }
 
-std::string TKyCaseOnelineHost::ChooseSaveAsName(const TKyForm& form) const {
-  if (saveAs_) return saveAs_(form);
-  const QString proposed = QString::fromStdString(form.Folder + WideToUTF8(form.GetFileName()));
-  return QFileDialog::getSaveFileName(area_.window(), tr("Save Oneline As"), proposed,
-                                      tr("Oneline Display File (*.kyd)"))
-      .toStdString();
+std::pair<std::string, int> TKyCaseOnelineHost::ChooseSaveAsTarget(const TKyForm& form) const {
+  if (saveAs_) {
+    const std::string path = saveAs_(form);
+    return {path, AsciiSameText(fs::path(path).extension().string(), ".axd") ? 12 : 1};
+  }
+  const std::unique_ptr<QFileDialog> made = MakeSaveDisplayDialog(
+      area_.window(), QString::fromStdString(form.Folder + ConsolidatedFileName(WideToUTF8(form.GetFileName()))));
+  QFileDialog& dialog = *made;
+  const QStringList filters = dialog.nameFilters();
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return {dialog.selectedFiles().front().toStdString(), static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+std::unique_ptr<QFileDialog> MakeSaveDisplayDialog(QWidget* parent, const QString& proposed) {
+  auto dialog = std::make_unique<QFileDialog>(parent, QObject::tr("Save Display As"), proposed);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  QStringList filters;
+  for (const TKySaveDisplayFilter& f : SaveDisplayFilters()) filters << QString::fromLatin1(f.Caption);
+  dialog->setNameFilters(filters);
+  dialog->setDefaultSuffix(QStringLiteral("kyd"));
+  // The display auxiliary entry writes ".axd" files, every other one ".kyd" files.
+  QFileDialog* d = dialog.get();
+  QObject::connect(d, &QFileDialog::filterSelected, d, [d, filters](const QString& filter) {
+    d->setDefaultSuffix(filters.indexOf(filter) == filters.size() - 1 ? QStringLiteral("axd") : QStringLiteral("kyd"));
+  });
+  return dialog;
 }
 
 TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program) {

@@ -13,12 +13,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/CaseOnelines.h"
 #include "oneline/OnelineLink.h"
 
+class QFileDialog;
 class QMdiArea;
+class QWidget;
 class QMdiSubWindow;
 
 namespace ky {
@@ -52,6 +55,9 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   bool SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
                    bool autoSaving) override;
   bool NewOneline(const std::string& fileName) override;
+  std::vector<TKyForm*> Forms() const override;
+  bool CloseOneline(std::size_t index) override;
+  void OnelineChanged(std::size_t index) override;
 
   // ---- IKyOnelineLinkHost ----
   std::string CaseFolder(const TNWin& window) const override;
@@ -72,10 +78,11 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   // Saves the oneline in the program's present format into its own folder; a new one (or
   // `asNewName`) asks for a file first. False when nothing was written.
   bool SaveOnelineNow(TKyForm& form, bool asNewName);
-  // Where Save As asks for a file (answers the chosen path, empty when cancelled); none: a
-  // file dialog.
+  // Where Save As asks for a file (answers the chosen path, empty when cancelled; a path
+  // ending in ".axd" is the display auxiliary entry); none: the "Save Display As" dialog.
   void SetSaveAsChooser(std::function<std::string(const TKyForm&)> chooser) { saveAs_ = std::move(chooser); }
-  std::string ChooseSaveAsName(const TKyForm& form) const;
+  // The chosen path and the dialog's entry (1 to 12); an empty path when cancelled.
+  std::pair<std::string, int> ChooseSaveAsTarget(const TKyForm& form) const;
   // A window whose core goes is no longer listed.
   void Forget(const TKyForm& form);
   // While set, onelines opened link their objects to buses by name and nominal kV.
@@ -128,6 +135,10 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
 // The box of the percentages (of the width for left and width, of the height for top and
 // height) of an area of that size.
 QRect PercentRect(QSize area, double left, double top, double width, double height);
+
+// The "Save Display As" dialog: the twelve entries, ".kyd" added to a bare name, ".axd" while
+// the display auxiliary entry is chosen.
+std::unique_ptr<QFileDialog> MakeSaveDisplayDialog(QWidget* parent, const QString& proposed);
 
 // Makes the main window's host and installs it as the program's (once per window).
 TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program);

@@ -98,6 +98,8 @@ int RunProgramStartup() {
   RegisterSupplementalDataLayouts();
   RegisterCaseGridLayouts();
   RegisterScriptCommands();
+  // The diagram commands of scripts act on the onelines of the installed host.
+  InstallScriptOnelineService();
   // Contingency runs solve and copy cases through the power flow and the files.
   RegisterContingencyEngine();
   // Fault analysis keeps its data in the native case file.

@@ -13,6 +13,7 @@
 
 namespace ky {
 
+class TKyForm;
 class TKyStream;
 class TPowerSystem;
 
@@ -40,6 +41,27 @@ class IKyOnelineHost {
   // Opens a new empty oneline window of the case under the file name, marked as new; false
   // when the host makes no diagram windows.
   virtual bool NewOneline(const std::string& /*fileName*/) { return false; }
+
+  // ---- The open onelines by name (what scripts do with them) ----
+  // The open case onelines in window order; their places are the indexes the operations take.
+  virtual std::vector<TKyForm*> Forms() const { return {}; }
+  // The place of the oneline the name gives (its path, file name, file name without the
+  // extension or window identifier, compared exactly), or of the active oneline for an empty
+  // name; -1 when none.
+  virtual int FindOneline(const std::string& name) const;
+  // Closes the oneline of that place without asking (changes not saved are dropped); false
+  // when there is none.
+  virtual bool CloseOneline(std::size_t /*index*/) { return false; }
+  // Loads the display auxiliary file into the oneline of that place with the creation mode
+  // of the reader (0: only objects the oneline has, 1: the missing ones made without asking);
+  // false with the reason when the file did not load.
+  virtual bool LoadDisplayFile(std::size_t index, const std::string& fileName, std::uint8_t createMode,
+                               std::string& errorText);
+  // Saves the oneline of that place to the path as the Save Display As entry says (a oneline
+  // format renames the window, the display auxiliary file does not); false with the reason.
+  virtual bool SaveOnelineAs(std::size_t index, const std::string& path, int filterIndex, std::string& errorText);
+  // The oneline of that place got a new name or was changed: its frame shows it.
+  virtual void OnelineChanged(std::size_t /*index*/) {}
 };
 
 // One oneline window of the arrangement a case keeps: its file (as the case folder sees it),
@@ -78,6 +100,11 @@ class TKyNewOnelineNames {
 // Installs the host (null removes it) and answers the one it replaces.
 IKyOnelineHost* SetKyOnelineHost(IKyOnelineHost* host);
 IKyOnelineHost* KyOnelineHost();
+// Reads the oneline file into the new case window: its folder and file name set, not
+// modified. False after the reason went to the log and to the user.
+bool ReadCaseOnelineFile(TKyForm& form, const std::string& fileName, bool linkByNameAndKV);
+// The script commands' diagram service over the installed host (once, at start-up).
+void InstallScriptOnelineService();
 
 // The oneline format index and version code a save of the case type writes its onelines in.
 struct TKyOnelineFormat {

@@ -1,6 +1,8 @@
 #include "app/shell/Program.h"
+#include "app/shell/PlainOnelineHost.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -142,6 +144,10 @@ TKyCommandLineRun RunCommandLineWithoutWindow(TKyProgram& program, const std::ve
     return run;
   }
   ClearScriptRunEnd();
+  // Without a window the onelines a script opens are plain case windows, closed when the
+  // run ends.
+  std::unique_ptr<TKyPlainOnelineHost> plainOnelines;
+  if (!KyOnelineHost()) plainOnelines = std::make_unique<TKyPlainOnelineHost>();
   if (file->Auxiliary) {
     program.Session().NewCase();
     TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);

@@ -76,13 +76,17 @@ TKyInsertTool& KyInsertTool() {
   return tool;
 }
 
-std::string MakeOnelineIdentifier(std::string_view caseName, std::string_view fileName) {
+std::string MakeWindowIdentifier(std::string_view kind, std::string_view caseName, std::string_view suffix) {
   std::string name(caseName);
   for (char& c : name) {
     const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (!plain) c = '_';
   }
-  return "ONELINE_" + name + "_" + AsciiUpperText(TrimBlank(fileName));
+  return std::string(kind) + "_" + name + "_" + std::string(suffix);
+}
+
+std::string MakeOnelineIdentifier(std::string_view caseName, std::string_view fileName) {
+  return MakeWindowIdentifier("ONELINE", caseName, AsciiUpperText(TrimBlank(fileName)));
 }
 
 TKyForm* AsKyForm(TNWin* window) { return dynamic_cast<TKyForm*>(window); }

@@ -62,6 +62,9 @@ TKyInsertTool& KyInsertTool();
 // The identifier of a case diagram window: "ONELINE_", the case name with every character
 // outside 0-9, A-Z, a-z as "_", "_" and the upper-cased file name trimmed of blanks.
 std::string MakeOnelineIdentifier(std::string_view caseName, std::string_view fileName);
+// The kind, "_", the case name with every character outside 0-9, A-Z, a-z as "_", "_" and the
+// suffix as it stands.
+std::string MakeWindowIdentifier(std::string_view kind, std::string_view caseName, std::string_view suffix);
 
 // ---- File codes of the case-bound classes ----
 

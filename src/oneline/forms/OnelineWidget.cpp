@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include "foundation/SafeFileWrite.h"
 #include "oneline/forms/DiagramFrame.h"
@@ -17,6 +20,8 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/Painting.h"
 #include "oneline/PokeObject.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/WheelZoom.h"
 #include "oneline/forms/QtCanvas.h"
 #include "options/EnvironmentOptions.h"
 
@@ -287,6 +292,18 @@ void TOnelineWidget::keyReleaseEvent(QKeyEvent* event) {
     if (auto* generic = dynamic_cast<TKyFormGeneric*>(&window_)) EscapeDiagramFullScreen(*generic, *this);
   update();
   QWidget::keyReleaseEvent(event);
+}
+
+void TOnelineWidget::wheelEvent(QWheelEvent* event) {
+  const int notches = event->angleDelta().y() / 120;
+  if (notches == 0 || !dynamic_cast<TKyForm*>(&window_)) return QWidget::wheelEvent(event);
+  const QPoint at = event->position().toPoint();
+  TKyWheelNotch notch{notches > 0, (event->modifiers() & Qt::ControlModifier) != 0, at.x(), at.y()};
+  bool zoomed = false;
+  for (int i = 0; i < std::abs(notches); ++i) zoomed = ApplyWheelZoom(window_, notch) || zoomed;
+  if (!zoomed) return QWidget::wheelEvent(event);
+  update();
+  event->accept();
 }
 
 }  // namespace ky

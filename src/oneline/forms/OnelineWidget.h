@@ -55,6 +55,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // A case oneline zooms by the wheel about the point under the cursor.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   bool ChildControlHasFocus() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -171,9 +172,9 @@ TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
   EXPECT_DOUBLE_EQ(back.Zoom, 1.5);
   EXPECT_EQ(host_->FrameOf(back)->geometry(), QRect(30, 20, 420, 310));
 
-  // The same file again, also through the Open Oneline command, brings the open window to
-  // the front instead of opening a second one. A name in other letters is another file (here
-  // none), never the open window.
+  // The same file again, by another spelling of its path and through the Open Oneline
+  // command, brings the open window to the front instead of opening a second one. A name in
+  // other letters is another file (here none), never the open window.
   int asked = 0;
   host_->SetCopyQuestion([&](const TKyForm&, bool) {
     ++asked;
@@ -181,6 +182,8 @@ TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
   });
   EXPECT_EQ(host_->OpenOneline((folder_ / "NORTH.KYD").string()), IKyOnelineHost::TOpenResult::NotRead);
   EXPECT_EQ(host_->OpenOneline((folder_ / "." / "north.kyd").string()), IKyOnelineHost::TOpenResult::Opened);
+  fs::create_directories(folder_ / "sub");
+  EXPECT_EQ(host_->OpenOneline((folder_ / "sub" / ".." / "north.kyd").string()), IKyOnelineHost::TOpenResult::Opened);
   EXPECT_EQ(asked, 0);  // only Open Oneline offers a copy
   EXPECT_TRUE(window_->OpenOnelineCommand((folder_ / "north.kyd").string(), 1));
   EXPECT_EQ(asked, 1);
@@ -456,6 +459,36 @@ TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetwe
     EXPECT_EQ(buses, (std::vector<int>{1, 3}));
     EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{1, 3}}));
   }
+}
+
+// Save Display As: the twelve entries, the suffix of the display file's entry, and a display
+// file written beside the oneline without renaming it; a script closes the window.
+TEST_F(CaseOnelineHostTest, SaveDisplayAsOffersEveryFormatAndTheDisplayFileKeepsTheName) {
+  const std::unique_ptr<QFileDialog> dialog = MakeSaveDisplayDialog(window_.get(), (folder_ / "north.kyd").string().c_str());
+  ASSERT_EQ(dialog->nameFilters().size(), 12);
+  EXPECT_EQ(dialog->nameFilters()[2], "Oneline Display File v13 Format (*.kyd)");
+  dialog->selectNameFilter(dialog->nameFilters().back());
+  emit dialog->filterSelected(dialog->nameFilters().back());
+  EXPECT_EQ(dialog->defaultSuffix(), "axd");
+  dialog->resize(760, 460);
+  dialog->show();
+  (void)QTest::qWaitForWindowExposed(dialog.get());
+  dialog->grab().save(QString::fromStdString((fs::temp_directory_path() / "save_display_as.png").string()));
+  emit dialog->filterSelected(dialog->nameFilters().front());
+  EXPECT_EQ(dialog->defaultSuffix(), "kyd");
+  dialog->hide();
+
+  OpenCase();
+  TKyForm& form = DrawAndSave("north.kyd");
+  host_->SetSaveAsChooser([path = (folder_ / "north.axd").string()](const TKyForm&) { return path; });
+  ASSERT_TRUE(host_->SaveOnelineNow(form, true));
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "north.axd"));
+  EXPECT_EQ(WideToUTF8(form.GetFileName()), "north.kyd");
+  ASSERT_EQ(host_->FindOneline("north"), 0);
+  EXPECT_EQ(host_->FindOneline("North"), -1);
+  ASSERT_TRUE(host_->CloseOneline(0));
+  Settle();
+  EXPECT_TRUE(host_->Onelines().empty());
 }
 
 }  // namespace case_oneline_host_test

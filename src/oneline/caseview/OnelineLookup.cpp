@@ -1,0 +1,94 @@
+#include "oneline/caseview/OnelineLookup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/StringClass.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/options/SavedViews.h"
+
+namespace ky {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A saved view shown on the plain window: its zoom and its visible world rectangle.
+class TFormViewWindow final : public ISavedViewWindow {
+ public:
+  explicit TFormViewWindow(TKyForm& form) : form_(form) {}
+  double ZoomFactor() const override { return form_.Zoom; }
+  double VisibleLeft() const override { return form_.XMin(); }
+  double VisibleTop() const override { return form_.YMax(); }
+  double VisibleWidth() const override { return form_.XMax() - form_.XMin(); }
+  double VisibleHeight() const override { return form_.YMax() - form_.GetViewYMin(); }
+  void ZoomByFactor(double factor) override { form_.ZoomBy(false, true, factor, false); }
+  void ScrollTopLeftTo(double x, double y) override { form_.ScrollTopLeftTo(false, x, y); }
+  void CenterOn(double x, double y) override { form_.CenterOn(false, x, y); }
+  void Refresh() override { form_.Refresh(); }
+
+ private:
+  TKyForm& form_;
+};
+
+}  // namespace
+
+std::string CanonicalOnelinePath(std::string_view path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
+  if (ec) resolved = fs::absolute(fs::path(path), ec).lexically_normal();
+  return resolved.string();
+}
+
+std::string OnelinePathOf(const TKyForm& form) {
+  return CanonicalOnelinePath(form.Folder + WideToUTF8(form.GetFileName()));
+}
+
+int FindOnelineByName(const std::vector<TKyForm*>& forms, std::string_view name) {
+  const std::string_view wanted = TrimBlankView(name);
+  if (wanted.empty()) return -1;
+  // A bare name first, then the path.
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const fs::path file(WideToUTF8(forms[i]->GetFileName()));
+    if (wanted == file.string() || wanted == file.stem().string() || wanted == forms[i]->WindowIdentifier())
+      return static_cast<int>(i);
+  }
+  const std::string path = CanonicalOnelinePath(wanted);
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    if (!forms[i]->AskForName && OnelinePathOf(*forms[i]) == path) return static_cast<int>(i);
+  return -1;
+}
+
+bool ShowSavedView(TKyForm& form, std::string_view viewName) {
+  if (!form.SavedViews) return false;
+  const TSaveViewListElem* view = form.SavedViews->FindByName(TrimBlankView(viewName));
+  if (!view) return false;
+  TFormViewWindow window(form);
+  ApplyView(*view, window);
+  return true;
+}
+
+std::string TKyGeoDataViewNames::Next(std::string_view caseName, const std::function<bool(const std::string&)>& taken) {
+  const auto open = [](const std::string& name) {
+    for (TNWin* window : OpenOnelineWindows())
+      if (const auto* form = dynamic_cast<const TKyForm*>(window); form && form->WindowIdentifier() == name) return true;
+    return false;
+  };
+  std::string name;
+  do {
+    char number[16];
+    std::snprintf(number, sizeof number, "%7d", ++counter_);
+    name = MakeWindowIdentifier("GEODATAFORM", caseName, number);
+  } while (taken ? taken(name) : open(name));
+  return name;
+}
+
+TKyGeoDataViewNames& GeoDataViewNames() {
+  static TKyGeoDataViewNames names;
+  return names;
+}
+
+}  // namespace ky

@@ -1,0 +1,251 @@
+// The diagram script commands over the onelines of a run without a window: a script opens a
+// oneline of the IEEE 14-bus case, loads a display auxiliary file into it, saves it in every
+// Save Display As format and closes it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <sys/wait.h>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/shell/AppStartup.h"
+#include "app/shell/PlainOnelineHost.h"
+#include "app/shell/Program.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/KyRegistry.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ScriptRunner.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/TextObject.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/caseview/OnelineLookup.h"
+#include "oneline/caseview/SaveDisplayAs.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/SavedViews.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bus symbols and texts of the window.
+int Symbols(const TKyForm& form) {
+  int n = 0;
+  form.Objects().ForEach(
+      [&n](TScreenObject* o) { n += dynamic_cast<TBusObject*>(o) || dynamic_cast<TTextObject*>(o) ? 1 : 0; });
+  return n;
+}
+
+class ScriptOnelinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    folder_ = test::UniqueTempPath("scriptonelines");
+    fs::create_directories(folder_ / "sub");
+    program_ = std::make_unique<TKyProgram>(&registry_);
+    program_->Session().SetCurrentFolder(folder_.string());
+    previousSink_ = SetKyMessageSink(&sink_);
+    test::ResetScriptCaseState();
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee14.aux", folder_ / "ieee14.aux");
+    std::string error;
+    ASSERT_TRUE(program_->Session().OpenCaseFile((folder_ / "ieee14.aux").string(), 17, true, error)) << error;
+    host_ = std::make_unique<TKyPlainOnelineHost>();
+    // The oneline: buses 1 and 2 and a saved view; the display file adds a text.
+    RegisterCaseOnelineRecords();
+    TKyForm north({0, 100, 0, 100}, GetPowerSystem());
+    north.Objects().Add(new TBusObject(&north, KyObjectModeIdle, 1, 10, 20, 2, 20, 1, 1, 0), false);
+    north.Objects().Add(new TBusObject(&north, KyObjectModeIdle, 2, 40, 20, 2, 20, 1, 1, 0), false);
+    north.SavedViews = std::make_shared<TSaveViewList>();
+    north.SavedViews->Add("West", 200, 20, 10);
+    north.Folder = folder_.string() + "/";
+    north.SetOnelineFileName("north.kyd");
+    ASSERT_EQ(north.SaveOneline(KyCurrentOnelineFormatIndex, 230, false), 1);
+    TKyForm extra({0, 100, 0, 100}, GetPowerSystem());
+    extra.Objects().Add(new TTextObject(&extra, KyObjectModeIdle, 70, 20, "North"), false);
+    ASSERT_TRUE(extra.GetFormDataModel()->WriteDisplayAuxFile((folder_ / "extra.axd").string(), false, error)) << error;
+  }
+  void TearDown() override {
+    host_.reset();
+    SetKyMessageSink(previousSink_);
+    program_.reset();
+    test::ResetScriptCaseState();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // Runs the statements as a script of the folder; the error text (empty when they ran).
+  std::string Run(const std::string& statements) {
+    const TScriptFolderScope scope(folder_.string());
+    TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+    std::string error;
+    log_.Clear();
+    return RunScriptText(model, &log_, statements, error) ? std::string() : error;
+  }
+
+  test::TProgramCaptions captions_;
+  TKyRegistry registry_;
+  fs::path folder_;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyPlainOnelineHost> host_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  test::TRecordingLog log_;
+};
+
+TEST_F(ScriptOnelinesTest, AScriptOpensLoadsSavesInEveryFormatAndCloses) {
+  ASSERT_EQ(Run("OpenOneline(\"north.kyd\", \"West\");\nLoadAXD(\"extra.axd\", \"north\");"), "");
+  ASSERT_EQ(host_->Forms().size(), 1U);
+  EXPECT_EQ(Symbols(*host_->Forms()[0]), 3);
+  // Every entry of the save dialog by its word; the oneline formats rename the window, so
+  // each save names the active oneline.
+  for (const TKySaveDisplayFilter& filter : SaveDisplayFilters()) {
+    SCOPED_TRACE(filter.ScriptWord);
+    const std::string file = std::string("sub/out_") + filter.ScriptWord + (filter.DisplayAuxFile ? ".axd" : ".kyd");
+    ASSERT_EQ(Run("SaveOneline(\"" + file + "\", \"\", " + filter.ScriptWord + ");"), "");
+    const TKyForm& window = *host_->Forms()[0];
+    if (filter.DisplayAuxFile) {
+      // The display file leaves the window's name as the last oneline save gave it.
+      EXPECT_EQ(WideToUTF8(window.GetFileName()), "out_KYD5.kyd");
+      // It holds every object; an empty window reads back the text (display files do not
+      // make case-bound bus symbols yet).
+      std::ifstream in(folder_ / file);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("DATA (DisplayBus"), std::string::npos) << text;
+      EXPECT_NE(text.find("\"North\""), std::string::npos) << text;
+      TKyForm empty({0, 100, 0, 100}, GetPowerSystem());
+      LoadDisplayAuxFile((folder_ / file).string(), empty, KyCreateWithoutAsking);
+      EXPECT_EQ(Symbols(empty), 1);
+      continue;
+    }
+    EXPECT_EQ(window.Folder, fs::weakly_canonical(folder_ / "sub").string() + "/");
+    EXPECT_EQ(WideToUTF8(window.GetFileName()), fs::path(file).filename().string());
+    TKyForm back({0, 100, 0, 100}, GetPowerSystem());
+    std::string error;
+    ASSERT_TRUE(back.OpenOnelineFile((folder_ / file).string(), false, &error)) << error;
+    EXPECT_EQ(back.FileVersionCode, OnelineVersionByIndex(filter.FormatIndex));
+    // The saved view is written in each format's own layout (the oldest holds none).
+    if (filter.FormatIndex > 0) {
+      ASSERT_TRUE(back.SavedViews);
+      EXPECT_NE(back.SavedViews->FindByName("West"), nullptr);
+    }
+    EXPECT_EQ(Symbols(back), 3);
+  }
+  ASSERT_EQ(Run("CloseOneline(\"out_KYD5\");"), "");
+  EXPECT_TRUE(host_->Forms().empty());
+}
+
+TEST_F(ScriptOnelinesTest, NamesAreExactAndRefusalsSayWhy) {
+  ASSERT_EQ(Run("OpenOneline(\"north.kyd\");"), "");
+  // Without creating, a display file only changes the objects the oneline has.
+  ASSERT_EQ(Run("LoadAXD(\"extra.axd\", \"north\", NO);"), "");
+  EXPECT_EQ(Symbols(*host_->Forms()[0]), 2);
+  struct Row {
+    const char* What;
+    std::string Statement;
+    const char* Error;  // part of the error text; null: it runs
+  };
+  const Row rows[] = {
+      {"a view the oneline lacks", "OpenOneline(\"north.kyd\", \"East\");", "Script action \"OpenOneline\" View not found"},
+      {"a missing oneline file", "OpenOneline(\"south.kyd\");", "cannot find the oneline file"},
+      {"a view by another spelling of the path", "OpenOneline(\"sub/../north.kyd\", \"west\");", nullptr},
+      {"a file name in other letters names no window", "LoadAXD(\"extra.axd\", \"NORTH\");", "cannot find the oneline \"NORTH\""},
+      {"the file name with its extension", "LoadAXD(\"extra.axd\", \"north.kyd\");", nullptr},
+      {"the path from the script folder", "LoadAXD(\"extra.axd\", \"./north.kyd\");", nullptr},
+      {"an unknown format word", "SaveOneline(\"x.kyd\", \"north\", KYD4);", "knows no oneline format \"KYD4\""},
+      {"a missing display file", "LoadAXD(\"nowhere.axd\", \"north\");", "could not load the display auxiliary file"},
+      {"no yes or no for creating", "LoadAXD(\"extra.axd\", \"north\", MAYBE);", "expects YES or NO"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    const std::string error = Run(row.Statement);
+    if (row.Error) {
+      EXPECT_NE(error.find(row.Error), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
+    }
+  }
+  EXPECT_EQ(host_->Forms().size(), 1U);
+  // Every load of the same file finds the objects it made the first time.
+  EXPECT_EQ(Symbols(*host_->Forms()[0]), 3);
+  // The case going takes its onelines.
+  program_->Session().NewCase();
+  EXPECT_TRUE(host_->Forms().empty());
+  EXPECT_NE(Run("CloseOneline;").find("finds no open oneline"), std::string::npos);
+}
+
+TEST_F(ScriptOnelinesTest, AnEmptyOnelineWritesNothingAndWithoutAHostTheCommandsSaySo) {
+  TKyForm empty({0, 100, 0, 100}, GetPowerSystem());
+  std::string error;
+  EXPECT_FALSE(SaveDisplayAs(empty, (folder_ / "e.kyd").string(), 1, error));
+  EXPECT_NE(error.find("empty"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder_ / "e.kyd"));
+  host_.reset();
+  EXPECT_NE(Run("OpenOneline(\"north.kyd\");").find("no diagram windows can be opened here"), std::string::npos);
+}
+
+// The same through the program run without a window: its own host over plain windows.
+TEST_F(ScriptOnelinesTest, TheProgramWithoutAWindowRunsTheDiagramCommands) {
+  std::string error;
+  ASSERT_TRUE(program_->Session().SaveCaseAs((folder_ / "ieee14.kyb").string(), 0, error)) << error;
+  std::ofstream(folder_ / "run.aux") << "SCRIPT\n{\nOpenCase(\"ieee14.kyb\");\nOpenOneline(\"north.kyd\", \"West\");\n"
+                                        "LoadAXD(\"extra.axd\", \"north\");\nSaveOneline(\"copy.kyd\", \"north\", KYD13);\n"
+                                        "SaveOneline(\"copy.axd\", \"copy\", AXD);\nCloseOneline(\"copy\");\n"
+                                        "OpenOneline(\"copy.kyd\", \"East\");\n}\n";
+  const fs::path out = folder_ / "out.txt";
+  const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                              (folder_ / "config").string() + "' timeout 120 '" +
+                              (fs::path(KY_BIN_DIR) / "Korvanto").string() + "' run.aux >'" + out.string() + "' 2>&1";
+  const int raw = std::system(command.c_str());
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Everything ran up to the view the copy lacks.
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << text;
+  EXPECT_NE(text.find("Script action \"OpenOneline\" View not found"), std::string::npos) << text;
+  TKyForm back({0, 100, 0, 100}, GetPowerSystem());
+  ASSERT_TRUE(back.OpenOnelineFile((folder_ / "copy.kyd").string(), false, &error)) << error;
+  EXPECT_EQ(back.FileVersionCode, OnelineVersionByIndex(89));
+  EXPECT_EQ(Symbols(back), 3);
+  EXPECT_TRUE(fs::exists(folder_ / "copy.axd"));
+}
+
+TEST(SaveDisplayFilterTest, EntriesMapToTheirFormatAndVersionAndWords) {
+  struct Row {
+    int Index;
+    int Format, Version;
+    bool Aux;
+  };
+  const Row rows[] = {{1, 92, 230, false}, {2, 92, 230, false}, {3, 89, 196, false}, {4, 80, 165, false},
+                      {5, 62, 134, false}, {6, 30, 103, false}, {7, 15, 61, false},  {8, 4, 42, false},
+                      {9, 2, 37, false},   {10, 1, 26, false},  {11, 0, 11, false},  {12, 0, 0, true},
+                      {0, 92, 230, false}, {13, 92, 230, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Index);
+    const TKySaveDisplayFilter& f = SaveDisplayFilter(row.Index);
+    EXPECT_EQ(f.DisplayAuxFile, row.Aux);
+    if (!row.Aux) {
+      EXPECT_EQ(f.FormatIndex, row.Format);
+      EXPECT_EQ(f.CaseVersion, row.Version);
+    }
+    if (row.Index >= 1 && row.Index <= 12) {
+      EXPECT_EQ(SaveDisplayFilterOfWord(f.ScriptWord), row.Index);
+    }
+  }
+  EXPECT_EQ(SaveDisplayFilterOfWord(""), 1);
+  EXPECT_EQ(SaveDisplayFilterOfWord("kyd6a"), 10);
+  EXPECT_EQ(SaveDisplayFilterOfWord("KYD4"), 0);
+  EXPECT_EQ(SaveDisplayFilterText().substr(0, 37), "Oneline Display File (*.kyd)|*.kyd|On");
+}
+
+}  // namespace
+}  // namespace ky
