@@ -17,6 +17,8 @@
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineFields.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/ElementFieldKinds.h"
@@ -306,6 +308,8 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseBranchSymbolClasses();
   RegisterCaseDeviceFieldClasses();
   RegisterCaseBranchFieldClasses();
+  RegisterCaseMultiLineSymbolClasses();
+  RegisterCaseMultiLineFieldClasses();
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {
