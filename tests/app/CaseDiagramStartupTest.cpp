@@ -26,8 +26,8 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
                                   10195, 10260, 10211, 10172, 10224, 10231, 10232, 10233,
                                   // the interface symbol, field and pie
                                   10150, 10155, 10156,
-                                  // the DC and multi-section line symbols and fields
-                                  10164, 10168, 10173, 10169}) {
+                                  // the DC and multi-section line symbols, fields and pie
+                                  10164, 10168, 10173, 10169, 10174}) {
     const TOnelineFileCode* entry = KyFormFileCodes().FindCode(code);
     ASSERT_NE(entry, nullptr) << code;
     EXPECT_NE(entry->Class, nullptr) << code;
