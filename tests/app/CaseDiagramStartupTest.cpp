@@ -25,7 +25,11 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
   // model field.
   for (const std::int16_t code : {10110, 10112, 10270, 10210, 10250, 10255, 10220, 10410, 10480, 10180, 10190,
                                   10195, 10260, 10211, 10172, 10224, 10231, 10232, 10233,
-                                  10176, 10230, 10222}) {
+                                  10176, 10230, 10222,
+                                  // the interface symbol, field and pie
+                                  10150, 10155, 10156,
+                                  // the DC and multi-section line symbols, fields and pie
+                                  10164, 10168, 10173, 10169, 10174}) {
     const TOnelineFileCode* entry = KyFormFileCodes().FindCode(code);
     ASSERT_NE(entry, nullptr) << code;
     EXPECT_NE(entry->Class, nullptr) << code;

@@ -45,6 +45,7 @@
 #include "oneline/casegroups/FaultDisplayStore.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
@@ -151,6 +152,7 @@ int RunProgramStartup() {
   RegisterGroupFieldClasses();
   RegisterOwnerSubstationFieldClasses();
   RegisterCasePieClasses();
+  RegisterInterfaceObjectClasses();
   // A fault point along a branch shows on the case diagrams that show the branch until it
   // goes.
   SetFaultDisplayHook([](TFaultDisplayNotice notice, const TPowerSystemSC& solver) {

@@ -71,6 +71,7 @@ std::string TGroupFieldCommon::UnitText(TGroupFieldUnit unit) {
     case U::CostPerHour: return LocaleFormatSettings().CurrencyString + "/h";
     case U::Cost: return LocaleFormatSettings().CurrencyString;
     case U::Lambda: return LocaleFormatSettings().CurrencyString + "/" + ExpandCaptionPlaceholdersAnsi("ppp") + "h";
+    case U::Percent: return "%";
     case U::None: break;
   }
   return {};

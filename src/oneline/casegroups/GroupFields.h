@@ -21,7 +21,7 @@ class TSuperArea;
 class TZone;
 
 // One own kind code of a group field: the field type it shows and its unit suffix.
-enum class TGroupFieldUnit : std::uint8_t { None, Real, Reactive, CostPerHour, Cost, Lambda };
+enum class TGroupFieldUnit : std::uint8_t { None, Real, Reactive, CostPerHour, Cost, Lambda, Percent };
 struct TGroupFieldCode {
   int Code = 0;
   std::uint16_t FieldType = 0;

@@ -49,8 +49,10 @@ class TLinePieChartObject : public TLineAnaGenericObject {
 
   // The branch of the keys in the window's case; unlinked when a bus or the branch is missing.
   bool LinkObject() override;
-  TTRLine* LinkedBranch() const;
-  std::optional<TBranchLoadingSnapshot> Snapshot() const;
+  // The branch the pie shows and its loading at the near bus (a multi-section line's pie
+  // shows its most loaded section).
+  virtual TTRLine* LinkedBranch() const;
+  virtual std::optional<TBranchLoadingSnapshot> Snapshot() const;
   std::string LinkErrorMessage() const override;
   // Linked only: X, Y, size and the loading fraction of the pie's own (resolved) style.
   void WriteJavaStream(TKyStream& stream) const;

@@ -4,6 +4,7 @@
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/caseview/KyForm.h"
 
 namespace ky {
@@ -18,6 +19,7 @@ void RegisterCasePieClasses() {
   RegisterCaseOnelineClass(TLineFlowObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0), reader);
   });
+  RegisterMSLinePieClass();
   RegisterCaseOnelineClass(TBusGauge::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TBusGauge>(&window, 0, 0.0, 0.0, 1.0, 0.25), reader);
   });

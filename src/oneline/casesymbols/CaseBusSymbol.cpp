@@ -23,6 +23,8 @@
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineFields.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/ElementFieldKinds.h"
@@ -323,6 +325,8 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseOnelineClass(TOnelinePokeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     return ReadRecordInto(std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0), reader);
   });
+  RegisterCaseMultiLineSymbolClasses();
+  RegisterCaseMultiLineFieldClasses();
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {

@@ -119,6 +119,7 @@ void TKyForm::FillDisplayState(TOnelineDisplayState& state) const {
   state.Form.DisplayDetail = Display.DisplayDetail;
   state.Form.FlowVisualization = FlowQuantity();
   state.Form.GenAngleChange = GenAngleChange;
+  for (int i = 0; i < 3; ++i) state.Form.AbsFlows[i] = AbsoluteFlows[i];
   for (int i = 0; i < 4; ++i) {
     state.Form.BreakerOutline[i] = BreakerOutlineColors[i];
     state.Form.BreakerFill[i] = BreakerFillColors[i];
@@ -142,6 +143,7 @@ void TKyForm::ApplyDisplayState(const TOnelineDisplayState& state) {
   Display.DisplayDetail = state.Form.DisplayDetail;
   Options.SetInt16(1090, state.Form.FlowVisualization);
   GenAngleChange = state.Form.GenAngleChange;
+  for (int i = 0; i < 3; ++i) AbsoluteFlows[i] = state.Form.AbsFlows[i];
   for (int i = 0; i < 4; ++i) {
     BreakerOutlineColors[i] = state.Form.BreakerOutline[i];
     BreakerFillColors[i] = state.Form.BreakerFill[i];

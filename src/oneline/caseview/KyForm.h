@@ -230,6 +230,8 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // A repaint: the angle is not advanced.
   void DrawFrameStill();
   std::int16_t GenAngleChange = 0;
+  // Flows shown as absolute values: line MW, line Mvar, interface MW.
+  bool AbsoluteFlows[3] = {true, false, false};
 
   // ---- Animated flow estimate ----
   struct TFlowEstimate {

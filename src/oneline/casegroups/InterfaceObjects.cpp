@@ -1,0 +1,569 @@
+#include "oneline/casegroups/InterfaceObjects.h"
+
+#include <cmath>
+#include <limits>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/BusGroup.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/ScreenObjectList.h"
+#include "oneline/Polyline.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GroupFields.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/fields/FieldFieldTypes.h"
+#include "oneline/options/PieChartOptions.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+TInterface* FindInterfaceOf(const TScreenObject& object, const std::string& name) {
+  const TPowerSystem* system = CaseOfSymbolWindow(object);
+  return system ? system->FindInterfaceByName(TrimBlank(name)) : nullptr;
+}
+
+std::string RecordHint(const TKyObject* record) {
+  if (!record) return {};
+  return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(0, 0);
+}
+
+// The last visible area or zone symbol of the window that holds the point.
+TAreaZoneGenericObject* GroupSymbolAt(const TNWin& window, double x, double y) {
+  TAreaZoneGenericObject* found = nullptr;
+  window.Objects().ForEach([&](TScreenObject* object) {
+    auto* group = dynamic_cast<TAreaZoneGenericObject*>(object);
+    if (group && !group->HiddenByFilter && group->GetLinkedObject() && group->ContainsPoint(x, y)) found = group;
+  });
+  return found;
+}
+
+bool IsGroupPairElement(const TInterfaceElement& element) {
+  return element.GetElementType() == KyIntElemArea || element.GetElementType() == KyIntElemZone;
+}
+
+// The bus of a branch-like element at the end the argument and the element's direction name.
+const TBus* ElementEndBus(const TInterfaceElement& element, bool first) {
+  const bool atFrom = first != element.GetDirection();
+  if (const TDCLine* dc = element.GetDCLine()) return atFrom ? dc->GetRectifierBus() : dc->GetInverterBus();
+  if (const TMSLine* ms = element.GetMSLine()) return atFrom ? ms->GetFromBus() : ms->GetToBus();
+  if (const TTRLine* branch = element.GetBranch()) return atFrom ? branch->GetFromBus() : branch->GetToBus();
+  return nullptr;
+}
+
+std::string ElementEndText(const TInterfaceElement& element, bool first) {
+  const TKyObject* shown = nullptr;
+  int style = 2;
+  switch (element.GetElementType()) {
+    case KyIntElemArea:
+    case KyIntElemZone:
+      shown = first ? element.GetElement() : element.GetOtherGroup();
+      break;
+    case KyIntElemInjGroup:
+    case KyIntElemGen:
+    case KyIntElemLoad:
+    case KyIntElemInterface:
+      shown = element.GetElement();
+      break;
+    default:
+      shown = ElementEndBus(element, first);
+      style = 6;
+      break;
+  }
+  if (!shown) return {};
+  return WideToUTF8(shown->Class().objectNamePretty()) + ": " + shown->whoAmI(style, 0);
+}
+
+}  // namespace
+
+void UnlinkDisplaysOf(const TKyObject* record, TNWin* window) {
+  if (!record) return;
+  for (const auto& entry : OnelineObjectsLinkedTo(record))
+    if (entry.second != record) entry.second->SetLinkedObject(nullptr);
+  if (window)
+    window->Objects().ForEach([&](TScreenObject* object) {
+      if (object->GetLinkedObject() == record) object->SetLinkedObject(nullptr);
+    });
+}
+
+// ---- The interface symbol ----
+
+const TKyObjectClass& TInterfaceObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TInterfaceObject", TInterfaceGenericObject::StaticClass(), TInterface::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TInterfaceObject::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TInterfaceObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TInterfaceObject(*this));
+}
+
+TInterfaceObject::TInterfaceObject(TNWin* window, double x, double y, const std::string& name)
+    : TInterfaceGenericObject(window, x, y, name) {
+  HelpContext = KyHelpContextInterfaceSymbol;
+}
+
+TInterface* TInterfaceObject::LinkedInterface() const { return dynamic_cast<TInterface*>(GetLinkedObject()); }
+
+bool TInterfaceObject::LinkObject() {
+  TInterface* found = FindInterfaceOf(*this, LinkName);
+  SetLinkedObject(found);
+  if (found && !RecordReference) AnchorToInterfaceGroups();
+  return found != nullptr;
+}
+
+void TInterfaceObject::AnchorToInterfaceGroups() {
+  const TInterface* interface = LinkedInterface();
+  if (!interface || !Window || !LineBody || LineBody->Vertices.empty()) return;
+  const TLinePoint start = LineBody->Vertices.front();
+  double best = std::numeric_limits<double>::infinity();
+  Window->Objects().ForEach([&](TScreenObject* object) {
+    auto* group = dynamic_cast<TAreaZoneGenericObject*>(object);
+    if (!group || !group->GetLinkedObject()) return;
+    for (const auto& element : interface->Elements()) {
+      if (!IsGroupPairElement(*element)) continue;
+      const bool first = group->GetLinkedObject() == element->GetElement();
+      if (!first && group->GetLinkedObject() != element->GetOtherGroup()) continue;
+      const double d = std::hypot(group->GetX() - start.X, group->GetY() - start.Y);
+      if (d < best) {
+        best = d;
+        RecordReference = group->GetLinkedObject();
+        FromAtStart = first;
+      }
+    }
+  });
+}
+
+void TInterfaceObject::EndEdit() {
+  if (Mode != KyObjectModeResizing) {
+    TInterfaceGenericObject::EndEdit();
+    return;
+  }
+  if (LineBody) LineBody->EndEdit();
+  MousePressed = false;
+  SetPokeRegion();
+  Mode = KyObjectModeIdle;
+  PiePending = true;
+  const TPowerSystem* system = CaseOfSymbolWindow(*this);
+  if (!system || !Window || !LineBody || LineBody->Vertices.size() < 2) return;
+  const TLinePoint a = LineBody->Vertices.front();
+  const TLinePoint b = LineBody->Vertices.back();
+  const TAreaZoneGenericObject* startSymbol = GroupSymbolAt(*Window, a.X, a.Y);
+  const TAreaZoneGenericObject* endSymbol = GroupSymbolAt(*Window, b.X, b.Y);
+  if (!startSymbol || !endSymbol) return;
+  const TKyObject* startGroup = startSymbol->GetLinkedObject();
+  const TKyObject* endGroup = endSymbol->GetLinkedObject();
+  for (const auto& interface : system->Interfaces()) {
+    for (const auto& element : interface->Elements()) {
+      if (!IsGroupPairElement(*element)) continue;
+      const bool forward = element->GetElement() == startGroup && element->GetOtherGroup() == endGroup;
+      const bool backward = element->GetElement() == endGroup && element->GetOtherGroup() == startGroup;
+      if (!forward && !backward) continue;
+      LinkName = TrimBlank(interface->GetName());
+      SetLinkedObject(interface.get());
+      RecordReference = const_cast<TKyObject*>(startGroup);
+      FromAtStart = forward;
+      return;
+    }
+  }
+}
+
+bool TInterfaceObject::DeleteLinkedRecord() {
+  TInterface* interface = LinkedInterface();
+  TPowerSystem* system = CaseOfSymbolWindow(*this);
+  if (!interface || !system) return true;
+  // Every other display lets go first: none may keep pointing at the freed record.
+  UnlinkDisplaysOf(interface, Window);
+  SetLinkedObject(nullptr);
+  system->DeleteInterface(interface, true);
+  RecordReference = nullptr;
+  return true;
+}
+
+bool TInterfaceObject::IsInService() const {
+  const TInterface* interface = LinkedInterface();
+  return interface && interface->HasInServiceElement();
+}
+
+bool TInterfaceObject::ValidateNewObject() { return LineBody && LineBody->VertexCount() >= 2; }
+
+std::string TInterfaceObject::GetEndBusText(bool first) const {
+  const TInterface* interface = LinkedInterface();
+  if (!interface) return {};
+  std::string text;
+  int shown = 0;
+  for (const auto& element : interface->Elements()) {
+    if (shown == 3) return text + "\r\n...";
+    if (shown > 0) text += "\r\n";
+    text += ElementEndText(*element, first);
+    ++shown;
+  }
+  return text;
+}
+
+std::string TInterfaceObject::GetHintText() const { return RecordHint(LinkedInterface()); }
+
+TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
+  const TInterface* interface = LinkedInterface();
+  if (!interface || !Window || !LineBody) return nullptr;
+  double kv = -9999.9;
+  std::vector<TTRLine*> branches;
+  interface->GetBranches(branches);
+  for (const TTRLine* branch : branches)
+    for (const TBus* bus : {branch->GetFromBus(), branch->GetToBus()})
+      if (bus && bus->GetNomVolt() > kv) kv = bus->GetNomVolt();
+  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldPieSize, kv);
+  const double* size = value ? std::get_if<double>(&*value) : nullptr;
+  if (!size || !(*size > 0)) return nullptr;
+  double x = 0, y = 0, dx = 0, dy = 0;
+  LineBody->GetPointAtFraction(fraction, x, y, dx, dy);
+  auto* pie = Window->AddObject(std::make_unique<TInterfacePieObject>(Window, x, y, *size, interface->GetName()));
+  pie->LinkObject();
+  pie->AttachToAnchor(this, false);
+  pie->SetPokeRegion();
+  return pie;
+}
+
+std::string TInterfaceObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                             std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldTypeFGName) return LinkName;
+  return TInterfaceGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TInterfaceObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                   int location) {
+  if (fieldType != KyFieldTypeFGName)
+    return TInterfaceGenericObject::PutDataText(fieldType, value, extraText, location);
+  LinkName = TrimBlank(value);
+  return true;
+}
+
+int TInterfaceObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldTypeFGName) return -1;
+  return TInterfaceGenericObject::EnterAuthorityLevel(fieldType, location);
+}
+
+// ---- The interface field ----
+
+namespace {
+
+using U = TGroupFieldUnit;
+constexpr TGroupFieldCode kInterfaceCodes[] = {
+    {0, KyFieldTypeFGName, U::None},
+    {1, KyFieldFGMW, U::Real},
+    {2, KyFieldTypeFGLim, U::Real},
+    {3, KyFieldTypeFGPercent, U::Percent},
+};
+
+// The flow, limit and percent the field and the pie show (per unit; percent in percent).
+struct TInterfaceLoading {
+  double Flow = 0;
+  double Limit = 0;
+  double Percent = 0;
+};
+
+TInterfaceLoading LoadingOf(const TInterface& interface) {
+  TInterfaceLoading l;
+  l.Flow = interface.GetShownFlow(KyFlowMW, 2);
+  const TPowerSystem* system = interface.GetCase();
+  l.Limit = interface.GetLimitOf(system ? system->GetModelMode() : 0, interface.GetLimitGroupRatingSet());
+  const double flow = interface.GetMonitorDirection() ? std::abs(l.Flow) : l.Flow;
+  l.Percent = l.Limit > 0 ? flow / l.Limit * 100 : 0;
+  return l;
+}
+
+bool ShowsAbsoluteInterfaceFlows(const TNWin* window) {
+  const auto* form = dynamic_cast<const TKyForm*>(window);
+  return form && form->AbsoluteFlows[2];
+}
+
+}  // namespace
+
+const TKyObjectClass& TInterfaceFieldObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TInterfaceFieldObject", TInterfaceFieldGenericObject::StaticClass(), TInterface::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TInterfaceFieldObject::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TInterfaceFieldObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TInterfaceFieldObject(*this));
+}
+
+TInterfaceFieldObject::TInterfaceFieldObject(TNWin* window, double x, double y, const std::string& name,
+                                             std::int16_t code, std::int16_t digits, std::int16_t decimals)
+    : TInterfaceFieldGenericObject(window, x, y, "", digits, decimals, TrimBlank(name)) {
+  ANATYPE = code;
+  UpdateUnitSuffix();
+}
+
+bool TInterfaceFieldObject::LinkObject() {
+  TInterface* found = FindInterfaceOf(*this, LinkName);
+  SetLinkedObject(found);
+  return found != nullptr;
+}
+
+TInterface* TInterfaceFieldObject::LinkedInterface() const { return dynamic_cast<TInterface*>(GetLinkedObject()); }
+
+void TInterfaceFieldObject::DecodeAnaType(int anaType, bool& /*flag*/, int& location, int& fieldType) const {
+  TGroupFieldCommon::Decode(kInterfaceCodes, *this, anaType, location, fieldType);
+}
+
+// The flow and the limit are real power whatever the window's flow display shows: a
+// percent sign belongs to code 3 alone.
+void TInterfaceFieldObject::UpdateUnitSuffix() { TGroupFieldCommon::Suffix(kInterfaceCodes, *this); }
+
+void TInterfaceFieldObject::UpdateValue() {
+  Value = 0;
+  const TInterface* interface = LinkedInterface();
+  if (!interface || ANATYPE < 1 || ANATYPE > 3) return;
+  const TInterfaceLoading l = LoadingOf(*interface);
+  const double sb = GetDisplaySBase();
+  double value = 0;
+  switch (ANATYPE) {
+    case 1:
+      value = l.Flow * sb;
+      if (ShowsAbsoluteInterfaceFlows(Window)) value = std::abs(value);
+      break;
+    case 2: value = l.Limit * sb; break;
+    default: value = l.Percent; break;
+  }
+  Value = static_cast<float>(value);
+}
+
+std::string TInterfaceFieldObject::FieldTextPlusSuffixText() const {
+  const TInterface* interface = LinkedInterface();
+  if (ANATYPE > 100) return interface ? CaseFieldRecordText(*this, interface) : std::string();
+  if (ANATYPE == 0) return interface ? TrimBlank(interface->GetName()) : std::string();
+  if (ANATYPE < 1 || ANATYPE > 3) return {};
+  return CaseFieldWithSuffix(*this, FormatRealWithDecimals(Digits, Decimals, interface ? Value : 0.0F));
+}
+
+bool TInterfaceFieldObject::GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
+  return TGroupFieldCommon::GetFieldType(kInterfaceCodes, *this, fieldType, location);
+}
+
+void TInterfaceFieldObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) {
+  TGroupFieldCommon::SetFieldType(kInterfaceCodes, *this, fieldType, location);
+}
+
+std::string TInterfaceFieldObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                                  std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldTypeFGName) return LinkName;
+  return TInterfaceFieldGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+int TInterfaceFieldObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldTypeFGName) return -1;
+  return TInterfaceFieldGenericObject::EnterAuthorityLevel(fieldType, location);
+}
+
+bool TInterfaceFieldObject::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                        const std::string& extraText, int location) {
+  if (fieldType != KyFieldTypeFGName)
+    return TInterfaceFieldGenericObject::PutDataText(fieldType, value, extraText, location);
+  if (Window) Window->ClearUndo();
+  LinkName = TrimBlank(value);
+  return true;
+}
+
+std::int32_t TInterfaceFieldObject::GetColor() const {
+  const TInterface* interface = LinkedInterface();
+  if (interface && ANATYPE == 1) {
+    const TInterfaceLoading l = LoadingOf(*interface);
+    std::int32_t colour = 0;
+    if (CaseFieldLimitColor(*this, l.Limit > 0 && l.Limit <= l.Flow, false, colour)) return colour;
+  }
+  return TInterfaceFieldGenericObject::GetColor();
+}
+
+// ---- The interface pie ----
+
+namespace {
+
+constexpr std::uint8_t kStyleMW = 1;
+constexpr std::uint8_t kStyleCTG = 4;
+constexpr std::uint8_t kStylePTDF = 5;
+constexpr std::uint8_t kStyleDefault = 255;
+
+std::uint8_t StyleOfText(const std::string& text, std::uint8_t old) {
+  const std::string t = AsciiUpperText(TrimBlank(text));
+  if (t.empty()) return old;
+  switch (t[0]) {
+    case 'A':
+    case 'M': return kStyleMW;
+    case 'C': return kStyleCTG;
+    case 'D': return kStyleDefault;
+    case 'P': return kStylePTDF;
+    default: return old;
+  }
+}
+
+std::string StyleText(std::uint8_t style) {
+  switch (style) {
+    case kStyleCTG: return "CTG";
+    case kStylePTDF: return "PTDF";
+    case kStyleDefault: return "Default";
+    default: return style <= 3 ? "MW" : "";
+  }
+}
+
+std::uint8_t NextStyle(std::uint8_t style) {
+  if (style < kStyleCTG) return kStyleCTG;
+  if (style == kStyleCTG) return kStylePTDF;
+  if (style == kStylePTDF) return kStyleDefault;
+  return kStyleMW;
+}
+
+// The base fields the interface pie does not offer (each read-only).
+constexpr std::uint16_t kHiddenPieFields[] = {
+    KyFieldTypeSOSName,        KyFieldTypeSOSHighLimit,     KyFieldTypeSOSLowLimit,
+    KyFieldTypeSOSZeroDeadbandHigh, KyFieldTypeSOSZeroDeadbandLow, KyFieldTypeSOSGaugeUseFixedWidthSizeRatio,
+    KyFieldTypeSOUseDeviceLimits,   KyFieldTypeSOUseStyleLimits,   KyFieldTypeSOUseStyleDeadband};
+
+}  // namespace
+
+const TKyObjectClass& TInterfacePieObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CaseBoundClass("TInterfacePieObject", TInterfacePieGenericObject::StaticClass(), TInterface::StaticClass());
+  return cls;
+}
+const TKyObjectClass& TInterfacePieObject::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TInterfacePieObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TInterfacePieObject(*this));
+}
+
+TInterfacePieObject::TInterfacePieObject(TNWin* window, double x, double y, double size, const std::string& name)
+    : TInterfacePieGenericObject(window, x, y, size, TrimBlank(name)) {
+  LinkName = TrimBlank(name);
+}
+
+bool TInterfacePieObject::LinkObject() {
+  TInterface* found = FindInterfaceOf(*this, LinkName.empty() ? Text : LinkName);
+  SetLinkedObject(found);
+  return found != nullptr;
+}
+
+TInterface* TInterfacePieObject::LinkedInterface() const { return dynamic_cast<TInterface*>(GetLinkedObject()); }
+
+std::uint8_t TInterfacePieObject::GetPieStyle() const {
+  if (Selector != kStyleDefault) return Selector;
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  return options ? options->InterfacePieStyle : kStyleMW;
+}
+
+bool TInterfacePieObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                                 std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != KyFieldTypeSOStyle)
+    return TInterfacePieGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption,
+                                              text);
+  return PutDataText(KyFieldTypeSOStyle, text.empty() ? StyleText(NextStyle(Selector)) : text, "", 0);
+}
+
+std::string TInterfacePieObject::GetPieHeaderText() const {
+  if (!dynamic_cast<const TKyForm*>(Window)) return {};
+  const std::uint8_t style = GetPieStyle();
+  const TInterface* interface = LinkedInterface();
+  if (style == kStyleCTG || style == kStylePTDF || !interface) return {};
+  return std::string(1, static_cast<char>(64 + interface->GetLimitGroupRatingSet()));
+}
+
+std::string TInterfacePieObject::GetPieFooterText() const {
+  if (!dynamic_cast<const TKyForm*>(Window)) return {};
+  switch (GetPieStyle()) {
+    case 0:
+    case 3: return ExpandCaptionPlaceholdersAnsi("sss");
+    case 1: return ExpandCaptionPlaceholdersAnsi("ppp");
+    case 2: return ExpandCaptionPlaceholdersAnsi("qqq");
+    case kStyleCTG: return "CTG";
+    case kStylePTDF: return "PTDF";
+    default: return {};
+  }
+}
+
+bool TInterfacePieObject::IsMonitoredElement() const {
+  const TInterface* interface = LinkedInterface();
+  return interface && interface->IsInMonitoredArea(CaseFieldValueKind(*this));
+}
+
+std::string TInterfacePieObject::GetHintText() const { return RecordHint(LinkedInterface()); }
+
+double TInterfacePieObject::DialogRating() const {
+  const TInterface* interface = LinkedInterface();
+  return interface ? LoadingOf(*interface).Limit * GetDisplaySBase() : 0.0;
+}
+
+bool TInterfacePieObject::SetRatingFromDialog(double rating) {
+  TInterface* interface = LinkedInterface();
+  const double sb = GetDisplaySBase();
+  if (!interface || !(sb > 0)) return false;
+  interface->SetLimit(interface->GetLimitGroupRatingSet(), rating / sb);
+  return true;
+}
+
+std::string TInterfacePieObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                                std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldTypeFGName) return LinkName.empty() ? Text : LinkName;
+  if (fieldType == KyFieldTypeSOStyle) return StyleText(Selector);
+  if (fieldType == KyFieldTypeIncrementValue) return {};
+  return TInterfacePieGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TInterfacePieObject::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                      const std::string& extraText, int location) {
+  if (fieldType == KyFieldTypeFGName) {
+    LinkName = TrimBlank(value);
+    Text = LinkName;
+    return true;
+  }
+  if (fieldType == KyFieldTypeSOStyle) {
+    Selector = StyleOfText(value, Selector);
+    return true;
+  }
+  return TInterfacePieGenericObject::PutDataText(fieldType, value, extraText, location);
+}
+
+int TInterfacePieObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldTypeFGName) return -1;
+  if (fieldType == KyFieldTypeSOStyle) return 1000;
+  for (const std::uint16_t hidden : kHiddenPieFields)
+    if (fieldType == hidden) return -1;
+  return TInterfacePieGenericObject::EnterAuthorityLevel(fieldType, location);
+}
+
+// ---- Registration ----
+
+void RegisterInterfaceObjectClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterCaseOnelineClass(TInterfaceObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TInterfaceObject>(&window, 0.0, 0.0, std::string{}), reader);
+  });
+  RegisterCaseOnelineClass(TInterfaceFieldObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TInterfaceFieldObject>(&window, 0.0, 0.0, "", 0, 0, 0), reader);
+  });
+  RegisterCaseOnelineClass(TInterfacePieObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TInterfacePieObject>(&window, 0.0, 0.0, 1.0, ""), reader);
+  });
+}
+
+}  // namespace ky

@@ -1,0 +1,96 @@
+#include "oneline/casepies/CaseMSLinePie.h"
+
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/casepies/CasePieClass.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
+
+namespace ky {
+
+const TKyObjectClass& TMSLinePieChartObject::StaticClass() {
+  static const TKyObjectClass& cls =
+      CasePieClass("TMSLinePieChartObject", TLinePieChartObject::StaticClass(), TMSLine::StaticClass(),
+                   "DisplayMultiSectionLinePie", u"Pie Chart (Multi Section Line)", u"Pie Charts",
+                   static_cast<const TScreenObjectClass&>(TLinePieChartObject::StaticClass()).FormatKinds());
+  return cls;
+}
+const TKyObjectClass& TMSLinePieChartObject::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TMSLinePieChartObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TMSLinePieChartObject(*this));
+}
+
+bool TMSLinePieChartObject::LinkObject() {
+  const TPowerSystem* system = Case();
+  TMSLine* line = system && system->MSLineCount() > 0 && system->GetBusByNumber(NearBus) &&
+                          system->GetBusByNumber(FarBus)
+                      ? system->FindMSLine(NearBus, FarBus, TrimBlankView(Circuit))
+                      : nullptr;
+  SetLinkedObject(line);
+  return line != nullptr;
+}
+
+TMSLine* TMSLinePieChartObject::LinkedMSLine() const { return dynamic_cast<TMSLine*>(GetLinkedObject()); }
+
+TTRLine* TMSLinePieChartObject::LimitingSection(std::int32_t* atBus) const {
+  const TMSLine* line = LinkedMSLine();
+  if (!line) return nullptr;
+  const TPowerSystem* system = Case();
+  const int kind = system ? system->GetModelMode() : 0;
+  TTRLine* limiting = nullptr;
+  double largest = 0;
+  for (int i = 1; i <= line->GetSectionCount(); ++i) {
+    TTRLine* section = line->GetSection(i);
+    if (!section) continue;
+    for (const TBus* bus : {section->GetFromBus(), section->GetToBus()}) {
+      if (!bus) continue;
+      const TBranchLoadingSnapshot s = MakeBranchSnapshot(*section, bus->GetBusNum(), kind);
+      const double f = std::fabs(LinePieFraction(&s, AlwaysUseLimitingFlow(), GetPieStyle()));
+      if (f > largest) {
+        largest = f;
+        limiting = section;
+        if (atBus) *atBus = bus->GetBusNum();
+      }
+    }
+  }
+  return limiting;
+}
+
+std::optional<TBranchLoadingSnapshot> TMSLinePieChartObject::Snapshot() const {
+  std::int32_t atBus = 0;
+  const TTRLine* section = LimitingSection(&atBus);
+  if (!section) return std::nullopt;
+  const TPowerSystem* system = Case();
+  return MakeBranchSnapshot(*section, atBus, system ? system->GetModelMode() : 0);
+}
+
+std::string TMSLinePieChartObject::LinkErrorMessage() const {
+  std::string text = "Link error for piechart : Multi section line from " + LongIntToStrWidth(NearBus, 5) + " to " +
+                     LongIntToStrWidth(FarBus, 5) + " circuit " + Circuit + " not found";
+  if (text.size() > 255) text.resize(255);
+  return text;
+}
+
+bool TMSLinePieChartObject::IsInService() const {
+  const TMSLine* line = LinkedMSLine();
+  const TPowerSystem* system = Case();
+  return line && line->AllSectionsClosed(system ? system->GetModelMode() : 0);
+}
+
+void RegisterMSLinePieClass() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterCaseOnelineClass(TMSLinePieChartObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TMSLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0), reader);
+  });
+}
+
+}  // namespace ky

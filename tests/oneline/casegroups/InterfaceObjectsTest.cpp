@@ -1,0 +1,247 @@
+// The interface symbol, field and pie of a case diagram: linking a symbol drawn between two
+// area symbols, its element list text, deleting the interface, the field's codes and units,
+// the pie's styles and rating, and their records.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/Polyline.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/options/PieChartOptions.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+using casesymbols_test::WriteAndReadBack;
+
+class InterfaceObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    RegisterAreaZoneSymbolClasses();
+    RegisterInterfaceObjectClasses();
+    for (int n : {1, 2, 3}) {
+      ps_.AddArea(nullptr, n, 0, 0, nullptr, 0, "A" + std::to_string(n));
+      ps_.InsertBus(new TBus(&ps_, "B" + std::to_string(n), n, n, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
+    }
+    // Sorted by name: "Aa" comes first and joins areas 1 and 3 only.
+    other_ = Add("Aa", 1, 3);
+    ties_ = Add("Ties", 2, 1);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    for (int n : {1, 2, 3}) {
+      auto* symbol = window_->AddObject(std::make_unique<TAreaObject>(window_.get(), n, 20.0 * n, 0.0, 10.0, 10.0));
+      symbol->LinkObject();
+      symbol->SetPokeRegion();
+    }
+  }
+
+  TInterface* Add(const std::string& name, int a, int b) {
+    auto interface = std::make_unique<TInterface>(&ps_, 0, name, std::array<float, 8>{1.0F, 2.0F});
+    interface->AddElement(KyIntElemArea, ps_.GetAreaByNumber(a), ps_.GetAreaByNumber(b), false, false, 1.0F);
+    return ps_.AddInterface(std::move(interface));
+  }
+
+  // A symbol drawn with the mouse from one point to another.
+  std::unique_ptr<TInterfaceObject> Drawn(double x1, double x2) {
+    auto symbol = std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "");
+    symbol->GetLineBody()->Vertices = {{x1, -5.0}, {x2, -5.0}};
+    symbol->SetMode(KyObjectModeResizing);
+    symbol->EndEdit();
+    return symbol;
+  }
+
+  TPowerSystem ps_{"interfaces"};
+  TInterface* other_ = nullptr;
+  TInterface* ties_ = nullptr;
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST_F(InterfaceObjects, SymbolDrawnBetweenAreaSymbolsLinksEitherWay) {
+  // The element runs from area 2 to area 1: drawn from area 2 the flag is 1.
+  auto fromSecond = Drawn(45.0, 25.0);
+  EXPECT_EQ(fromSecond->GetLinkedObject(), ties_);
+  EXPECT_EQ(fromSecond->LinkName, "Ties");
+  EXPECT_TRUE(fromSecond->FromAtStart);
+  EXPECT_EQ(fromSecond->RecordReference, ps_.GetAreaByNumber(2));
+  EXPECT_TRUE(fromSecond->PiePending);
+  auto fromFirst = Drawn(25.0, 45.0);
+  EXPECT_EQ(fromFirst->GetLinkedObject(), ties_);
+  EXPECT_FALSE(fromFirst->FromAtStart);
+  EXPECT_EQ(fromFirst->RecordReference, ps_.GetAreaByNumber(1));
+  // Areas 2 and 3 share no interface; an end off every symbol links nothing.
+  EXPECT_EQ(Drawn(45.0, 65.0)->GetLinkedObject(), nullptr);
+  auto offSymbols = Drawn(25.0, 100.0);
+  EXPECT_EQ(offSymbols->GetLinkedObject(), nullptr);
+  EXPECT_TRUE(offSymbols->PiePending);
+
+  // Linking by name alone takes the nearest group symbol for the start.
+  TInterfaceObject byName(window_.get(), 0.0, 0.0, " Ties ");
+  byName.GetLineBody()->Vertices = {{26.0, -5.0}, {44.0, -5.0}};
+  ASSERT_TRUE(byName.LinkObject());
+  EXPECT_EQ(byName.RecordReference, ps_.GetAreaByNumber(1));
+  EXPECT_FALSE(byName.FromAtStart);
+}
+
+TEST_F(InterfaceObjects, EndTextListsThreeElementsThenEllipsis) {
+  TInterfaceObject symbol(window_.get(), 0.0, 0.0, "Ties");
+  ASSERT_TRUE(symbol.LinkObject());
+  EXPECT_EQ(symbol.GetEndBusText(true).find("\r\n"), std::string::npos);
+  EXPECT_NE(symbol.GetEndBusText(true), symbol.GetEndBusText(false));
+  for (const auto& [a, b] : {std::pair{3, 1}, std::pair{3, 2}, std::pair{2, 3}, std::pair{1, 3}})
+    ties_->AddElement(KyIntElemArea, ps_.GetAreaByNumber(a), ps_.GetAreaByNumber(b), false, false, 1.0F);
+  ASSERT_EQ(ties_->ElementCount(), 5);
+  const std::string text = symbol.GetEndBusText(true);
+  std::size_t lines = 1;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 4U);
+  EXPECT_EQ(text.substr(text.size() - 5), "\r\n...");
+  EXPECT_EQ(TInterfaceObject(window_.get(), 0.0, 0.0, "none").GetEndBusText(true), "");
+}
+
+TEST_F(InterfaceObjects, DeletingThroughTheSymbolUnlinksEveryDisplayFirst) {
+  auto* symbol = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "Ties"));
+  auto* field = window_->AddObject(std::make_unique<TInterfaceFieldObject>(window_.get(), 0.0, 0.0, "Ties", 1, 6, 1));
+  auto* pie = window_->AddObject(std::make_unique<TInterfacePieObject>(window_.get(), 0.0, 0.0, 5.0, "Ties"));
+  ASSERT_TRUE(symbol->LinkObject() && field->LinkObject() && pie->LinkObject());
+  EXPECT_TRUE(symbol->DeleteLinkedRecord());
+  EXPECT_EQ(ps_.FindInterfaceByName("Ties"), nullptr);
+  EXPECT_EQ(symbol->GetLinkedObject(), nullptr);
+  EXPECT_EQ(field->GetLinkedObject(), nullptr);
+  EXPECT_EQ(pie->GetLinkedObject(), nullptr);
+  // Unlinked, deleting again changes nothing.
+  EXPECT_TRUE(symbol->DeleteLinkedRecord());
+  EXPECT_EQ(ps_.FindInterfaceByName("Aa"), other_);
+}
+
+TEST_F(InterfaceObjects, FieldCodesUnitsAndAbsoluteFlows) {
+  // A flow of -120 MW against a 100 MW limit (rating set A).
+  ties_->SetFlowOffset(-1.2);
+  const double base = GetDisplaySBase();
+  struct Row {
+    std::int16_t code;
+    bool absolute;
+    bool bothDirections;
+    std::string text;
+  };
+  const std::string unit = " " + ExpandCaptionPlaceholdersAnsi("ppp");
+  const auto mw = [&](double v) { return FormatRealWithDecimals(8, 1, static_cast<float>(v * base / 100)); };
+  for (const Row& row : {Row{0, false, false, "Ties"}, Row{1, false, false, mw(-120) + unit},
+                         Row{1, true, false, mw(120) + unit}, Row{2, true, false, mw(100) + unit},
+                         Row{3, true, false, FormatRealWithDecimals(8, 1, -120.0F) + " %"},
+                         Row{3, false, true, FormatRealWithDecimals(8, 1, 120.0F) + " %"}}) {
+    window_->AbsoluteFlows[2] = row.absolute;
+    ties_->SetMonitorDirection(row.bothDirections);
+    TInterfaceFieldObject field(window_.get(), 0.0, 0.0, "Ties", row.code, 8, 1);
+    field.IncludeSuffix = true;
+    ASSERT_TRUE(field.LinkObject());
+    field.UpdateValue();
+    field.UpdateUnitSuffix();
+    EXPECT_EQ(TrimBlank(field.FieldTextPlusSuffixText()), TrimBlank(row.text)) << row.code;
+  }
+  // A percent flow display leaves the MW flow in MW.
+  window_->Options.SetInt16(1090, 1);
+  TInterfaceFieldObject flow(window_.get(), 0.0, 0.0, "Ties", 1, 8, 1);
+  flow.UpdateUnitSuffix();
+  EXPECT_EQ(flow.Text, ExpandCaptionPlaceholdersAnsi("ppp"));
+  // The name is a read-only key; other fields map to codes above 100.
+  EXPECT_EQ(flow.EnterAuthorityLevel(KyFieldTypeFGName, 0), -1);
+  flow.SetSGFieldTypeAndBusloc(KyFieldTypeFGPercent, 0);
+  EXPECT_EQ(flow.ANATYPE, 3);
+  flow.SetSGFieldTypeAndBusloc(KyFieldTypeFGPercent, 1);
+  EXPECT_EQ(flow.ANATYPE, 100 + KyFieldTypeFGPercent);
+}
+
+TEST_F(InterfaceObjects, PieStylesFollowTheWindowAndCycle) {
+  TInterfacePieObject pie(window_.get(), 0.0, 0.0, 5.0, "Ties");
+  ASSERT_TRUE(pie.LinkObject());
+  EXPECT_EQ(pie.Selector, 255);
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  options->InterfacePieStyle = 4;
+  window_->PieChartOptions = options;
+  EXPECT_EQ(pie.GetPieStyle(), 4);
+  EXPECT_EQ(pie.GetPieHeaderText(), "");
+  EXPECT_EQ(pie.GetPieFooterText(), "CTG");
+  options->InterfacePieStyle = 1;
+  EXPECT_EQ(pie.GetPieHeaderText(), "A");
+  EXPECT_EQ(pie.GetPieFooterText(), ExpandCaptionPlaceholdersAnsi("ppp"));
+
+  bool ask = false;
+  std::u16string yes, no;
+  std::string seen;
+  for (int k = 0; k < 4; ++k) {
+    pie.Toggle(KyFieldTypeSOStyle, 0, false, false, ask, yes, no, "");
+    seen += pie.SGGetField(KyFieldTypeSOStyle, 0, 0, 0) + " ";
+  }
+  EXPECT_EQ(seen, "MW CTG PTDF Default ");
+  EXPECT_EQ(pie.Selector, 255);
+  pie.Toggle(KyFieldTypeSOStyle, 0, true, false, ask, yes, no, "ptdf");
+  EXPECT_EQ(pie.Selector, 5);
+  for (const auto& [text, style] : {std::pair{"Amp", 1}, std::pair{"Ctg", 4}, std::pair{"x", 4}, std::pair{"d", 255}}) {
+    pie.PutData(KyFieldTypeSOStyle, text, "", 0);
+    EXPECT_EQ(pie.Selector, style) << text;
+  }
+  EXPECT_EQ(pie.EnterAuthorityLevel(KyFieldTypeSOSHighLimit, 0), -1);
+  EXPECT_EQ(pie.EnterAuthorityLevel(KyFieldTypeSOStyle, 0), 1000);
+}
+
+TEST_F(InterfaceObjects, PieDialogWritesTheRatingInPerUnit) {
+  TInterfacePieObject pie(window_.get(), 0.0, 0.0, 5.0, "Ties");
+  EXPECT_FALSE(pie.SetRatingFromDialog(50));
+  ASSERT_TRUE(pie.LinkObject());
+  const double base = GetDisplaySBase();
+  EXPECT_DOUBLE_EQ(pie.DialogRating(), 1.0F * base);
+  ASSERT_TRUE(ties_->SetLimitGroup(0));
+  EXPECT_TRUE(pie.SetRatingFromDialog(250));
+  EXPECT_FLOAT_EQ(ties_->GetLimit(ties_->GetLimitGroupRatingSet()), static_cast<float>(250 / base));
+}
+
+TEST_F(InterfaceObjects, RecordsReadBackAtOldAndNewIndices) {
+  for (const int index : {1, 50, 81, KyOnelineCurrentFormatIndex}) {
+    TInterfaceObject symbol(window_.get(), 0.0, 0.0, "Ties");
+    symbol.GetLineBody()->Vertices = {{1.0, 2.0}, {3.0, 4.0}};
+    TInterfaceFieldObject field(window_.get(), 1.0, 2.0, "Ties", 3, 7, 2);
+    TInterfacePieObject pie(window_.get(), 1.0, 2.0, 6.0, "Ties");
+    pie.Selector = 4;
+    std::int16_t code = 0;
+    auto readSymbol = WriteAndReadBack(*window_, symbol, code, index);
+    ASSERT_NE(readSymbol, nullptr) << index;
+    EXPECT_EQ(code, 10150);
+    auto* s = dynamic_cast<TInterfaceObject*>(readSymbol.get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->LinkName, "Ties");
+    EXPECT_EQ(s->GetLineBody()->VertexCount(), 2);
+    auto readField = WriteAndReadBack(*window_, field, code, index);
+    ASSERT_NE(readField, nullptr) << index;
+    EXPECT_EQ(code, 10155);
+    auto* f = dynamic_cast<TInterfaceFieldObject*>(readField.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->LinkName, "Ties");
+    EXPECT_EQ(f->ANATYPE, 3);
+    auto readPie = WriteAndReadBack(*window_, pie, code, index);
+    ASSERT_NE(readPie, nullptr) << index;
+    EXPECT_EQ(code, 10156);
+    auto* p = dynamic_cast<TInterfacePieObject*>(readPie.get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->LinkObject()) << index;
+    if (index >= 49) {
+      EXPECT_EQ(p->Selector, 4);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,284 @@
+// The DC line and multi-section line symbols of a case: linking by their keys in either
+// orientation, their key and display fields, the section devices the drawing asks for,
+// deletion and records.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "oneline/Polyline.h"
+#include "oneline/casesymbols/CaseMultiLineFields.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
+#include "foundation/KyStream.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/fields/FieldFieldTypes.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+using casesymbols_test::WriteAndReadBack;
+
+class CaseMultiLineSymbol : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    for (int n : {1, 2, 3, 4})
+      ps_.InsertBus(new TBus(&ps_, "B" + std::to_string(n), n, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
+    first_ = new TDCLine(Bus(1), '1', Bus(2));
+    second_ = new TDCLine(Bus(1), '2', Bus(2));
+    ASSERT_GT(ps_.AddDCLine(first_, false), 0);
+    ASSERT_GT(ps_.AddDCLine(second_, false), 0);
+    // A multi-section line 1-3-4: a plain section, then a phase-shifting transformer.
+    auto* line = new TTRLine(Bus(1), Bus(3), "1", 1, KyBranchDeviceLine);
+    line->SetX(0.1);
+    ASSERT_TRUE(ps_.InsertBranch(line));
+    shifter_ = new TTRLine(Bus(3), Bus(4), "1", 1, KyBranchDeviceTransformer);
+    shifter_->SetX(0.1);
+    ASSERT_TRUE(ps_.InsertBranch(shifter_));
+    shifter_->SetXFType(KyXFTypePhase);
+    shifter_->SetXFData(
+        std::make_unique<TXFormer>(KyXFTypePhase, shifter_, nullptr, 0.9, 1.1, 0.95, 1.05, 0.0125, 0.0F, 0.0F));
+    auto ms = std::make_unique<TMSLine>(&ps_, nullptr, "1", "North");
+    ms->SetFromBus(Bus(1));
+    ms->SetToBus(Bus(4));
+    ms->SetBus(1, Bus(3));
+    ms_ = ps_.AddMSLine(std::move(ms));
+    ASSERT_TRUE(ms_->LinkSections());
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+  }
+
+  TBus* Bus(int n) const { return ps_.GetBusByNumber(n); }
+
+  TPowerSystem ps_{"dc and ms lines"};
+  TDCLine* first_ = nullptr;
+  TDCLine* second_ = nullptr;
+  TTRLine* shifter_ = nullptr;
+  TMSLine* ms_ = nullptr;
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST_F(CaseMultiLineSymbol, DCLineLinksByBusesAndFirstIDCharacter) {
+  struct Row {
+    std::int32_t from, to;
+    const char* id;
+    TDCLine* expected;
+    bool startsAtRectifier;
+  };
+  for (const Row& row : {Row{1, 2, " ", first_, true}, Row{2, 1, "2", second_, false}, Row{1, 2, "12", first_, true},
+                         Row{1, 2, "3", nullptr, false}, Row{1, 3, "1", nullptr, false}}) {
+    TDCLineObject symbol(window_.get(), 0.0, 0.0, row.from, row.to, row.id);
+    EXPECT_EQ(symbol.LinkObject(), row.expected != nullptr) << row.from << row.id;
+    EXPECT_EQ(symbol.GetLinkedObject(), row.expected) << row.from << row.id;
+    EXPECT_EQ(symbol.StartsAtFromBus(), row.startsAtRectifier) << row.from << row.id;
+  }
+}
+
+TEST_F(CaseMultiLineSymbol, DCLineKeyFields) {
+  TDCLineObject symbol(window_.get(), 0.0, 0.0, 1, 2, "1");
+  symbol.PutData(KyFieldTypeDCLID, "AB", "", 0);
+  EXPECT_EQ(symbol.SGGetField(KyFieldTypeDCLID, 0, 0, 0), "A");
+  symbol.PutData(KyFieldTypeDCLID, "  ", "", 0);
+  EXPECT_EQ(symbol.SGGetField(KyFieldTypeDCLID, 0, 0, 0), "A");
+  casesymbols_test::TAnsweringSink sink(KyResultOK);
+  IKyMessageSink* before = SetKyMessageSink(&sink);
+  EXPECT_TRUE(symbol.PutData(KyFieldTypeBusNum, "0", "", 1));
+  SetKyMessageSink(before);
+  EXPECT_EQ(symbol.ToBus, 2);
+  EXPECT_EQ(sink.Questions, 1);
+  EXPECT_TRUE(symbol.PutData(KyFieldTypeBusNum, "7", "", 1));
+  EXPECT_EQ(symbol.ToBus, 7);
+  EXPECT_FALSE(symbol.PutData(KyFieldTypeBusNum, "9", "", 2));
+  bool valid = false;
+  EXPECT_EQ(symbol.SGGetValue(KyFieldTypeBusNum, 2, 0, valid), 0);
+  EXPECT_EQ(symbol.SGGetValue(KyFieldTypeBusNum, 1, 0, valid), 7);
+  EXPECT_EQ(symbol.EnterAuthorityLevel(KyFieldTypeDCLID, 0), -1);
+}
+
+TEST_F(CaseMultiLineSymbol, DeletingThroughTheSymbolsRemovesTheRecords) {
+  TDCLineObject dc(window_.get(), 0.0, 0.0, 2, 1, "2");
+  ASSERT_TRUE(dc.LinkObject());
+  EXPECT_TRUE(dc.DeleteLinkedRecord());
+  EXPECT_EQ(ps_.DCLineCount(), 1);
+  EXPECT_EQ(ps_.GetDCLine(1), first_);
+  TMSLineObject ms(window_.get(), 0.0, 0.0, 4, 1, "1");
+  ASSERT_TRUE(ms.LinkObject());
+  EXPECT_TRUE(ms.DeleteLinkedRecord());
+  EXPECT_EQ(ps_.MSLineCount(), 0);
+  EXPECT_TRUE(ms.DeleteLinkedRecord());
+}
+
+TEST_F(CaseMultiLineSymbol, SectionDevicesFollowTheDrawingDirection) {
+  TMSLineObject forward(window_.get(), 0.0, 0.0, 1, 4, "1");
+  TMSLineObject backward(window_.get(), 0.0, 0.0, 4, 1, "1");
+  ASSERT_TRUE(forward.LinkObject());
+  ASSERT_TRUE(backward.LinkObject());
+  EXPECT_EQ(forward.SectionCount, 2);
+  EXPECT_TRUE(forward.StartsAtFromBus());
+  EXPECT_FALSE(backward.StartsAtFromBus());
+  int kind = -1, style = -1;
+  bool a = true, b = true;
+  forward.GetSectionDevice(1, kind, style, a, b);
+  EXPECT_EQ(kind, 0);
+  forward.GetSectionDevice(2, kind, style, a, b);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(style, 3);
+  EXPECT_FALSE(b);  // the transformer's from bus is bus 3, not the start
+  // Drawn from the to bus, the symbol's first section is the line's last.
+  backward.GetSectionDevice(1, kind, style, a, b);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(style, 3);
+  EXPECT_FALSE(b);
+  window_->TransformerSymbolStyle = 2;
+  shifter_->SetXFType(KyXFTypeLTC);
+  backward.GetSectionDevice(1, kind, style, a, b);
+  EXPECT_EQ(style, 1);
+  TMSLineObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "1");
+  EXPECT_FALSE(unlinked.LinkObject());
+  unlinked.GetSectionDevice(1, kind, style, a, b);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(unlinked.SectionCount, 0);
+}
+
+TEST_F(CaseMultiLineSymbol, SectionMarkFields) {
+  TMSLineObject symbol(window_.get(), 0.0, 0.0, 1, 4, "1");
+  symbol.SectionsAtVertices = true;
+  bool ask = false;
+  std::u16string yes, no;
+  // Off at location 0 clears the other two; they stay off while it is off.
+  symbol.Toggle(KyFieldTypeSOShowSymbol, 0, false, false, ask, yes, no, "");
+  EXPECT_FALSE(symbol.ShowSections || symbol.ShowSectionDevices || symbol.SectionsAtVertices);
+  symbol.Toggle(KyFieldTypeSOShowSymbol, 1, false, false, ask, yes, no, "");
+  symbol.PutData(KyFieldTypeSOShowSymbol, "YES", "", 2);
+  EXPECT_FALSE(symbol.ShowSectionDevices || symbol.SectionsAtVertices);
+  std::string reason;
+  EXPECT_EQ(symbol.CheckValidity(0, KyFieldTypeSOShowSymbol, 1, reason), 255);
+  EXPECT_EQ(reason, "Not showing buses");
+  symbol.PutData(KyFieldTypeSOShowSymbol, "Y", "", 0);
+  symbol.PutData(KyFieldTypeSOShowSymbol, "T", "", 2);
+  EXPECT_TRUE(symbol.ShowSections && symbol.SectionsAtVertices);
+  EXPECT_EQ(symbol.SGGetField(KyFieldTypeSOShowSymbol, 1, 0, 0), "NO ");
+
+  for (const auto& [text, fraction] : {std::pair{"15", 0.15F}, std::pair{"0", 0.15F}, std::pair{"100", 0.15F},
+                                       std::pair{"x", 0.15F}, std::pair{"40", 0.4F}})
+    EXPECT_FLOAT_EQ((symbol.PutData(KyFieldTypeSOPercent, text, "", 0), symbol.DeviceGap), fraction) << text;
+  symbol.PutData(KyFieldTypeSOPercent, "15", "", 0);
+  EXPECT_EQ(TrimBlank(symbol.SGGetField(KyFieldTypeSOPercent, 0, 6, 0)), "15");
+  bool valid = false;
+  EXPECT_FLOAT_EQ(static_cast<float>(symbol.SGGetValue(KyFieldTypeSOPercent, 0, 0, valid)), 0.15F);
+
+  symbol.GetLineBody()->Vertices = {{0, 0}, {1, 0}, {2, 0}};
+  symbol.PutData(KyFieldTypeSOSymbolSegment, "2", "", 0);
+  EXPECT_EQ(symbol.FirstSectionVertex, 2);
+  symbol.PutData(KyFieldTypeSOSymbolSegment, "3", "", 0);
+  EXPECT_EQ(symbol.FirstSectionVertex, 2);
+}
+
+TEST_F(CaseMultiLineSymbol, RecordsReadBack) {
+  TDCLineObject dc(window_.get(), 0.0, 0.0, 2, 1, "2");
+  dc.GetLineBody()->Vertices = {{0, 0}, {5, 0}};
+  TMSLineObject ms(window_.get(), 0.0, 0.0, 4, 1, "1");
+  ms.GetLineBody()->Vertices = {{0, 0}, {5, 0}, {5, 5}};
+  ms.DeviceGap = 0.25F;
+  ms.SectionsAtVertices = true;
+  std::int16_t code = 0;
+  auto readDC = WriteAndReadBack(*window_, dc, code);
+  ASSERT_NE(readDC, nullptr);
+  EXPECT_EQ(code, 10164);
+  auto* d = dynamic_cast<TDCLineObject*>(readDC.get());
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->LinkObject());
+  EXPECT_EQ(d->GetLinkedObject(), second_);
+  auto readMS = WriteAndReadBack(*window_, ms, code);
+  ASSERT_NE(readMS, nullptr);
+  EXPECT_EQ(code, 10168);
+  auto* m = dynamic_cast<TMSLineObject*>(readMS.get());
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->LinkObject());
+  EXPECT_FLOAT_EQ(m->DeviceGap, 0.25F);
+  EXPECT_TRUE(m->SectionsAtVertices);
+  EXPECT_EQ(m->GetLineBody()->VertexCount(), 3);
+}
+
+TEST_F(CaseMultiLineSymbol, LineKindFieldsLinkAndShowTheirCodes) {
+  // A DC line field keyed "12" links ID 1; field 166 keeps one trimmed character.
+  TDCLineAnaObject dc(window_.get(), 0.0, 0.0, 1, 2, "12", 4, 8, 1);
+  ASSERT_TRUE(dc.LinkObject());
+  EXPECT_EQ(dc.GetLinkedObject(), first_);
+  dc.PutData(KyFieldTypeDCLID, " 7 ", "", 0);
+  EXPECT_EQ(dc.SGGetField(KyFieldTypeDCLID, 0, 0, 0), "7");
+  EXPECT_FALSE(dc.LinkObject());
+  dc.UpdateUnitSuffix();
+  EXPECT_EQ(dc.Text, ExpandCaptionPlaceholdersAnsi("ppp"));
+  std::uint16_t fieldType = 0;
+  int location = -1;
+  ASSERT_TRUE(dc.GetSGFieldTypeAndBusloc(fieldType, location));
+  EXPECT_EQ(fieldType, 168);
+  dc.SetSGFieldTypeAndBusloc(171, 0);
+  EXPECT_EQ(dc.ANATYPE, 3);
+  dc.UpdateUnitSuffix();
+  EXPECT_EQ(dc.Text, "kV");
+
+  // A multi-section line field of code 4 at a bus of nominal kV 0 shows 0; code 0 the name.
+  TMSLineAnaObject name(window_.get(), 0.0, 0.0, 4, 1, "1", 0, 8, 1);
+  ASSERT_TRUE(name.LinkObject());
+  EXPECT_EQ(name.FieldTextPlusSuffixText(), "North");
+  Bus(4)->SetNomVolt(0.0F);
+  TMSLineAnaObject amps(window_.get(), 0.0, 0.0, 4, 1, "1", 4, 8, 1);
+  ASSERT_TRUE(amps.LinkObject());
+  amps.UpdateValue();
+  EXPECT_EQ(amps.Value, 0.0F);
+  EXPECT_FALSE(TMSLineAnaObject(window_.get(), 0.0, 0.0, 1, 2, "1", 1, 8, 1).LinkObject());
+}
+
+TEST_F(CaseMultiLineSymbol, RunModeClicksOnLineKindFieldsLeaveTheCaseUnmodified) {
+  TDCLineAnaObject dc(window_.get(), 0.0, 0.0, 1, 2, "1", 1, 8, 1);
+  TMSLineAnaObject ms(window_.get(), 0.0, 0.0, 1, 4, "1", 1, 8, 1);
+  ASSERT_TRUE(dc.LinkObject() && ms.LinkObject());
+  const double setpoint = first_->GetSetpointMagOf(0);
+  window_->SetMode(KyOnelineRunMode);
+  ps_.SetLastModifiedTime(0);
+  for (TScreenObject* field : {static_cast<TScreenObject*>(&dc), static_cast<TScreenObject*>(&ms)}) {
+    field->MouseDown(TKyMouseButton::Left, 0, window_->XToPixel(field->X), window_->YToPixel(field->Y));
+    field->MouseUp(TKyMouseButton::Left, 0, window_->XToPixel(field->X), window_->YToPixel(field->Y));
+  }
+  EXPECT_EQ(ps_.GetLastModifiedTime(), 0);
+  EXPECT_EQ(first_->GetSetpointMagOf(0), setpoint);
+}
+
+TEST_F(CaseMultiLineSymbol, LineKindFieldRecordsStartAtTheirFormatIndices) {
+  struct Row {
+    std::unique_ptr<TScreenObject> field;
+    int firstIndex;
+    std::int16_t code;
+  };
+  Row rows[] = {{std::make_unique<TDCLineAnaObject>(window_.get(), 1.0, 2.0, 1, 2, "2", 5, 7, 2), 69, 10173},
+                {std::make_unique<TMSLineAnaObject>(window_.get(), 1.0, 2.0, 1, 4, "1", 3, 7, 2), 67, 10169}};
+  for (Row& row : rows) {
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    window_->WriteObjectRecord(writer, *row.field, row.firstIndex - 1);
+    EXPECT_EQ(stream.Size(), 0) << row.code;
+    std::int16_t code = 0;
+    auto read = WriteAndReadBack(*window_, *row.field, code, row.firstIndex);
+    ASSERT_NE(read, nullptr) << row.code;
+    EXPECT_EQ(code, row.code);
+    auto* field = dynamic_cast<TKyAnalogGenericObject*>(read.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->ANATYPE, static_cast<const TKyAnalogGenericObject&>(*row.field).ANATYPE);
+    EXPECT_TRUE(field->LinkObject()) << row.code;
+  }
+}
+
+}  // namespace
+}  // namespace ky
