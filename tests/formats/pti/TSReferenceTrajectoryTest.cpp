@@ -26,6 +26,7 @@
 #include "powerflow/BusMismatches.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "stability/EngineFromCase.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSResults.h"
@@ -135,13 +136,8 @@ TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheRefere
   }
   for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
 
-  TKyMemoryStream input;
-  ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(input, 230, false, error)) << error;
-  input.SetPosition(0);
   TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(input, status));
-  ASSERT_TRUE(engine.PrepareEngine());
+  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
   EXPECT_EQ(engine.RunToTime(false, TTxTime{2000000, 0}, 0), 0);
   TKyMemoryStream block;
   ASSERT_TRUE(engine.WriteResults(block, 230, true, true, false));

@@ -10,6 +10,7 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "stability/EngineFromCase.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/link/EngineResultSource.h"
@@ -35,14 +36,8 @@ TEST(EngineResultSourceTest, GeneratorFieldsAnswerFromTheEngineWhileTheSourceLiv
   ASSERT_TRUE(gen->AddModel(TGENCLSMachineModel::StaticClass().Create(&ps, true, gen)));
   ps.DetermineIslands(false, false);
 
-  TKyMemoryStream input;
-  std::string error;
-  ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(input, 230, false, error)) << error;
-  input.SetPosition(0);
   TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(input, status));
-  ASSERT_TRUE(engine.PrepareEngine());
+  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
   const TTxGenObject* machine = engine.PowerSystemOf().Generators.Find(2, gen->GetID());
   ASSERT_NE(machine, nullptr);
 

@@ -18,6 +18,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
+#include "stability/EngineFromCase.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/StabilityRecords.h"
@@ -349,15 +350,10 @@ TEST(TSResultsTest, AnEngineRunFillsTheStoreBlockByBlock) {
   bus1->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
   bus2->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
 
-  TKyMemoryStream input;
-  std::string error;
-  ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(input, 230, false, error)) << error;
-  input.SetPosition(0);
   TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(input, status));
+  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
   ASSERT_EQ(engine.ResultSelections().size(), 2U);
-  ASSERT_TRUE(engine.PrepareEngine());
+  std::string error;
   TTSSolution& solution = ps.TSSolution();
   // What the engine sampled, block by block.
   std::vector<double> sampledTimes;
