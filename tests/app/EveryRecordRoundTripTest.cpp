@@ -685,6 +685,9 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Branch, LineShunt, Transformer", "TimeDomainSelectedXF", kNever, R_TIMESTEP},
     {"Bus", "TSSaveAll TSSaveBusDeg TSSaveBusVPU", kNever, R_TIMESTEP},
     // Older versions:
+    {"Load", "TSSaveAll TSSaveBusDeg TSSaveBusLoadIDeg TSSaveBusLoadIPU TSSaveBusLoadP TSSaveBusLoadQ TSSaveBusLoadS TSSaveBusLoadStates TSSaveBusVPU", 214, R_OLDER},
+    {"Branch, LineShunt, Transformer", "TSSaveACLineFromA TSSaveACLineFromP TSSaveACLineFromQ TSSaveACLineFromS TSSaveACLineToA TSSaveACLineToP TSSaveACLineToQ TSSaveACLineToS TSSaveAll", 217, R_OLDER},
+    {"DCTransmissionLine", "TSSaveAll TSSaveDCLineAlpha TSSaveDCLineDCAmp TSSaveDCLineDCInvkV TSSaveDCLineDCRectkV TSSaveDCLineGamma TSSaveDCLineInvACP TSSaveDCLineInvACQ TSSaveDCLineRectACP TSSaveDCLineRectACQ TSSaveDCLineStates", 217, R_OLDER},
     {"StudyMWTransactions", "CustomInteger CustomSingle CustomString ObjectMemo", 232, R_OLDER},
     {"StudyMWTransactions", "GenBidMW GenBidMWHR", 122, R_OLDER},
     {"PartPoint", "(objects)", 161, R_OLDER},
