@@ -2,6 +2,7 @@
 
 #include "foundation/KyStream.h"
 #include "stability/records/TSSolution.h"
+#include "stability/run/TSSnapShot.h"
 
 namespace ky {
 
@@ -54,8 +55,10 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   return store.ReadResults(stream, newStore, error);
 }
 
-bool TTSRunCaseServices::HasPausedSnapshot() const { return false; }
+bool TTSRunCaseServices::HasPausedSnapshot() const { return snapshot_ != nullptr && snapshot_->HoldsPausedRun(); }
 
-bool TTSRunCaseServices::ApplySnapshot() { return false; }
+bool TTSRunCaseServices::ApplySnapshot() {
+  return snapshot_ != nullptr && snapshot_->HoldsPausedRun() && snapshot_->ApplyToEngine(setup_.Engine());
+}
 
 }  // namespace ky
