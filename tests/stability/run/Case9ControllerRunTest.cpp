@@ -1,7 +1,8 @@
 // The shared nine-bus pair run headless through the run controller with a real engine: a
 // bolted fault at bus 8 at 0.1 s cleared at 0.18 s by opening branch 8-9, run for 5 s, the
 // present state transferred into the case and the case restored bit for bit; runs repeat
-// bit for bit, and a run paused at 1 s and continued ends where the uninterrupted run ends.
+// bit for bit, and a run paused at 1 s and continued ends where the uninterrupted run ends
+// with the same stored points.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,35 +15,27 @@
 #include "options/SolutionOptions.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunCaseServices.h"
+#include "stability/run/TSRunResults.h"
 
 namespace ky {
 namespace case9_controller_run_test {
 
-// Keeps every results stream the controller moves, with the wall-clock fields of each
-// header (run start and solve time) zeroed so that runs compare bit for bit.
-class TChunkStore : public TTSRunResultStore {
- public:
-  bool HasStore() const override { return exists; }
-  bool NeedsNewStore() const override { return !exists; }
-  bool ReadResults(TKyStream& stream, bool newStore, std::string&) override {
-    if (newStore) exists = true;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(stream.Size()));
-    stream.SetPosition(0);
-    stream.Read(bytes.data(), bytes.size());
-    if (bytes.size() >= 21) std::memset(bytes.data() + 9, 0, 12);
-    chunks.push_back(std::move(bytes));
-    return true;
+// The stored time points of a run, compared bit for bit.
+struct TStoredPoints {
+  std::vector<std::int32_t> Times;
+  std::vector<float> Values;
+  explicit TStoredPoints(const TTSResults* results) {
+    if (results == nullptr) return;
+    for (const TTSTimePointResult& p : results->TimePoints()) {
+      Times.push_back(p.Time.Minutes);
+      Times.push_back(p.Time.Micros);
+      Values.insert(Values.end(), p.Values.begin(), p.Values.end());
+    }
   }
-  void ClearResults() override {
-    chunks.clear();
-    exists = false;
+  bool operator==(const TStoredPoints& o) const {
+    return Times == o.Times && Values.size() == o.Values.size() &&
+           std::memcmp(Values.data(), o.Values.data(), Values.size() * sizeof(float)) == 0;
   }
-  void FreeResults() override {
-    chunks.clear();
-    exists = false;
-  }
-  bool exists = false;
-  std::vector<std::vector<unsigned char>> chunks;
 };
 
 // What a run leaves: the engine's states and bus voltages at its end.
@@ -90,10 +83,11 @@ class Case9ControllerRun : public test::Case9RunFixture {
   struct TSession {
     TTSRunSetup Setup;
     TTSRunCaseServices Services;
-    TChunkStore Store;
+    TTSRunResults Store;
     TTSRunController Controller;
     std::vector<std::string> Log;
-    explicit TSession(TTSSolution& solution) : Setup(solution), Services(Setup), Controller(Services, Store) {
+    explicit TSession(TTSSolution& solution)
+        : Setup(solution), Services(Setup), Store(solution.GetCase(), &solution), Controller(Services, Store) {
       Controller.LogLine = [this](const std::string& line) { Log.push_back(line); };
       Controller.NowText = [] { return std::string("NOW"); };
       Controller.Open();
@@ -128,7 +122,17 @@ TEST_F(Case9ControllerRun, RunTransferAndRestoreLeaveTheCaseAsItWas) {
   ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished) << (s.Log.empty() ? "" : s.Log.back());
   EXPECT_DOUBLE_EQ(s.Setup.GetPresentTimeSeconds(), 5.0);
   EXPECT_EQ(s.Controller.Status(), "Finished at 5.000    ");
-  EXPECT_FALSE(s.Store.chunks.empty());
+  // One row per stored point (every step and the start) and one column per selected field.
+  const TTSResults* results = s.Store.Results();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->TimePointCount(), 5 * 250 + 1);
+  int selected = 0;
+  for (const TTxResultSelection& sel : s.Setup.Engine()->ResultSelections())
+    selected += static_cast<int>(sel.FieldTypes.size());
+  EXPECT_EQ(results->ColumnCount(), selected);
+  for (const TTSTimePointResult& p : results->TimePoints())
+    EXPECT_EQ(static_cast<int>(p.Values.size()), selected);
+  EXPECT_DOUBLE_EQ(results->TimePoints().back().TimeSeconds(), 5.0);
   s.Controller.TransferToPowerFlow();
   EXPECT_EQ(s.Log.back(), "Transient Stability Results Transfered to Power Flow for Simulation time    5.000");
   const TCaseValues transferred(Ps);
@@ -150,17 +154,18 @@ TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd
   first.Controller.Run();
   ASSERT_EQ(first.Setup.EngineState(), TxEngineFinished);
   const TRunEnd uninterrupted = first.End();
-  const auto chunks = first.Store.chunks;
+  const TStoredPoints stored(first.Store.Results());
+  ASSERT_FALSE(stored.Times.empty());
   // Run again: a new engine from the start gives the same store.
   first.Controller.Run();
   EXPECT_TRUE(BitEqual(first.End().States, uninterrupted.States));
-  EXPECT_TRUE(first.Store.chunks == chunks);
+  EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
   // Reset and run again.
   first.Controller.ResetToStart();
   EXPECT_EQ(first.Setup.EngineState(), TxEngineInitialized);
   first.Controller.Run();
   EXPECT_TRUE(BitEqual(first.End().States, uninterrupted.States));
-  EXPECT_TRUE(first.Store.chunks == chunks);
+  EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
 
   // Paused at 1 s, then continued.
   first.Controller.RunUntil(1.0, "1.0");
@@ -174,6 +179,7 @@ TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd
   EXPECT_EQ(continued.Time, uninterrupted.Time);
   EXPECT_TRUE(BitEqual(continued.States, uninterrupted.States));
   EXPECT_TRUE(BitEqual(continued.Voltages, uninterrupted.Voltages));
+  EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
 }
 
 }  // namespace case9_controller_run_test
