@@ -217,22 +217,23 @@ void TTSRunController::DoNTimeSteps(std::int32_t steps) {
   SetRunControls(false, false, true, false);
   services_.Options().ManualTimeSteps = steps;
   const bool first = !services_.HasEngine() || services_.EngineState() <= TxEngineInitialized;
-  if (first) {
-    ResetResultsForRun();
-    if (!ValidateBeforeRun()) {
-      Log("Transient Stability Cannot Start Because of Validation Errors");
-      SetRunControls(true, false, false, false);
-      return;
-    }
-    std::string error;
-    if (!services_.HasEngine() && !services_.NewEngine(false, *this, error)) {
-      Log(error);
-      SetRunControls(true, false, false, false);
-      return;
-    }
-  }
+  if (first && !PrepareFirstRun(!services_.HasEngine())) return;
   Log("Transient Stability Started for " + std::to_string(steps) + " TimeStep(s) at " + Now());
   RunEngine(first, MinuteMicrosToSeconds(services_.Options().ManualRunUntilTime), false, false, steps);
+}
+
+bool TTSRunController::PrepareFirstRun(bool newEngine) {
+  ResetResultsForRun();
+  std::string error;
+  if (!ValidateBeforeRun()) {
+    Log("Transient Stability Cannot Start Because of Validation Errors");
+  } else if (newEngine && !services_.NewEngine(false, *this, error)) {
+    Log(error);
+  } else {
+    return true;
+  }
+  SetRunControls(true, false, false, false);
+  return false;
 }
 
 void TTSRunController::RunUntil(double seconds, const std::string& text) {
@@ -246,20 +247,7 @@ void TTSRunController::RunUntil(double seconds, const std::string& text) {
   services_.Options().ManualRunUntilTime = SecondsToMinuteMicros(seconds);
   bool first = !services_.HasEngine() || services_.EngineState() <= TxEngineInitialized;
   if (finished) first = !(seconds > services_.FinishedTimeSeconds());
-  if (first) {
-    ResetResultsForRun();
-    if (!ValidateBeforeRun()) {
-      Log("Transient Stability Cannot Start Because of Validation Errors");
-      SetRunControls(true, false, false, false);
-      return;
-    }
-    std::string error;
-    if ((!services_.HasEngine() || finished) && !services_.NewEngine(false, *this, error)) {
-      Log(error);
-      SetRunControls(true, false, false, false);
-      return;
-    }
-  }
+  if (first && !PrepareFirstRun(!services_.HasEngine() || finished)) return;
   Log("Transient Stability Started to Run Until " + text + " at " + Now());
   RunEngine(first, seconds, true, true, 0);
 }
