@@ -284,6 +284,28 @@ TEST(TSRunControllerClose, ACloseAskedDuringARunWaitsUntilTheLoopReturns) {
   }
 }
 
+TEST_F(TSRunControllerTest, SaveSnapshotWorksOnlyWhilePausedAndWritesTheEngine) {
+  int saves = 0;
+  std::uint8_t storageDuringSave = 0;
+  controller.SaveCaseWithSnapshot = [&] {
+    ++saves;
+    storageDuringSave = services.options.StorageOption;
+  };
+  controller.SaveSnapshot();
+  EXPECT_EQ(saves, 0);
+  controller.DoNTimeSteps(3);
+  ASSERT_TRUE(controller.Controls().SaveSnapshot);
+  controller.SaveSnapshot();
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(storageDuringSave, 3);
+  EXPECT_EQ(services.options.StorageOption, 0);
+  // The engine's end-of-run notice changes nothing.
+  const std::string status = controller.Status();
+  controller.Finished();
+  EXPECT_EQ(controller.Status(), status);
+  EXPECT_EQ(services.state, TxEnginePaused);
+}
+
 TEST_F(TSRunControllerTest, ValidationErrorsStopAStart) {
   services.valid = false;
   controller.Run();

@@ -97,6 +97,25 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
   for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
 }
 
+TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
+  TKyMemoryStream stream;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.Run();
+    ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
+    ASSERT_TRUE(TTSSnapShot::WriteFromEngine(stream, 230, *s.Setup.Engine()));
+    s.Controller.RestorePowerFlow();
+  }
+  TTSSnapShot snapshot;
+  std::string error;
+  stream.SetPosition(0);
+  ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
+  EXPECT_EQ(snapshot.RunState, TxEngineFinished);
+  TSession reopened(Ps.TSSolution(), &snapshot);
+  EXPECT_EQ(reopened.Controller.Status(), "Not Initialized");
+  EXPECT_EQ(reopened.Setup.Engine(), nullptr);
+}
+
 TEST_F(Case9Snapshot, DelayBlocksKeepTheirPointsAndHeldValue) {
   TSession s(Ps.TSSolution(), nullptr);
   s.Controller.ResetToStart();
