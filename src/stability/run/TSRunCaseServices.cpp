@@ -2,7 +2,7 @@
 
 #include "foundation/KyStream.h"
 #include "stability/records/TSSolution.h"
-#include "stability/run/TSSnapShot.h"
+#include "stability/run/TSSnapShotEngine.h"
 
 namespace ky {
 
@@ -58,7 +58,7 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
 bool TTSRunCaseServices::HasPausedSnapshot() const { return snapshot_ != nullptr && snapshot_->HoldsPausedRun(); }
 
 bool TTSRunCaseServices::ApplySnapshot() {
-  return snapshot_ != nullptr && snapshot_->HoldsPausedRun() && snapshot_->ApplyToEngine(setup_.Engine());
+  return snapshot_ != nullptr && snapshot_->HoldsPausedRun() && ApplyTSSnapShotToEngine(*snapshot_, setup_.Engine());
 }
 
 }  // namespace ky

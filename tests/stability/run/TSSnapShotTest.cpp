@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "stability/engine/Blocks.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunCaseServices.h"
-#include "stability/run/TSSnapShot.h"
+#include "stability/run/TSSnapShotEngine.h"
 
 namespace ky {
 namespace ts_snapshot_test {
@@ -66,7 +67,7 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
     TSession s(Ps.TSSolution(), nullptr);
     s.Controller.RunUntil(1.0, "1.0");
     ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
-    ASSERT_TRUE(TTSSnapShot::WriteFromEngine(stream, 230, *s.Setup.Engine()));
+    ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
     s.Controller.RestorePowerFlow();
   }
   TTSSnapShot snapshot;
@@ -84,6 +85,11 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
   ASSERT_EQ(snapshot.ACLines.size(), 1U);
   EXPECT_FALSE(snapshot.ACLines[0].Enabled);
   EXPECT_EQ(snapshot.ACLines[0].From * snapshot.ACLines[0].To, 72);
+  // Written back from what it holds, the snapshot gives the engine's bytes again.
+  TKyMemoryStream again;
+  ASSERT_TRUE(snapshot.WriteToStream(again, 230));
+  EXPECT_EQ(again.Size(), stream.Size());
+  EXPECT_EQ(std::memcmp(again.Memory(), stream.Memory(), static_cast<std::size_t>(stream.Size())), 0);
 
   TSession resumed(Ps.TSSolution(), &snapshot);
   EXPECT_EQ(resumed.Controller.Status(), "Paused at 1.000    ");
@@ -103,7 +109,7 @@ TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
     TSession s(Ps.TSSolution(), nullptr);
     s.Controller.Run();
     ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
-    ASSERT_TRUE(TTSSnapShot::WriteFromEngine(stream, 230, *s.Setup.Engine()));
+    ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
     s.Controller.RestorePowerFlow();
   }
   TTSSnapShot snapshot;
@@ -126,7 +132,7 @@ TEST_F(Case9Snapshot, DelayBlocksKeepTheirPointsAndHeldValue) {
   first.AddTimePoint(TimeFromSeconds(0.2), 2.5);
   engine.Integrator().DelayBlocks = {&first, &second};
   TKyMemoryStream stream;
-  ASSERT_TRUE(TTSSnapShot::WriteFromEngine(stream, 230, engine));
+  ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, engine));
   TTSSnapShot snapshot;
   std::string error;
   stream.SetPosition(0);
@@ -138,7 +144,7 @@ TEST_F(Case9Snapshot, DelayBlocksKeepTheirPointsAndHeldValue) {
   TTxDelayBlock target(20000);
   target.AddTimePoint(TimeFromSeconds(5), 7);
   engine.Integrator().DelayBlocks = {&target};
-  ASSERT_TRUE(snapshot.ApplyToEngine(&engine));
+  ASSERT_TRUE(ApplyTSSnapShotToEngine(snapshot, &engine));
   engine.Integrator().DelayBlocks.clear();
   EXPECT_EQ(target.DelayInput, 0.5);
   ASSERT_EQ(target.PointCount(), 2);
@@ -150,7 +156,7 @@ TEST_F(Case9Snapshot, DamagedStreamsLeaveTheSnapshotCleared) {
   TSession s(Ps.TSSolution(), nullptr);
   s.Controller.RunUntil(0.5, "0.5");
   TKyMemoryStream stream;
-  ASSERT_TRUE(TTSSnapShot::WriteFromEngine(stream, 230, *s.Setup.Engine()));
+  ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
   std::vector<char> bytes(static_cast<std::size_t>(stream.Size()));
   stream.SetPosition(0);
   stream.Read(bytes.data(), bytes.size());

@@ -1,12 +1,6 @@
-#include "stability/run/TSSnapShot.h"
+#include "stability/records/TSSnapShot.h"
 
-#include "foundation/Complex.h"
 #include "foundation/KyStream.h"
-#include "foundation/KyVector.h"
-#include "stability/engine/Blocks.h"
-#include "stability/engine/Branches.h"
-#include "stability/engine/LoadModels.h"
-#include "stability/engine/SolutionObject.h"
 
 namespace ky {
 
@@ -83,7 +77,7 @@ class TWriter {
   void Put(const T& v) {
     ok_ = ok_ && s_.WriteValue(v);
   }
-  void Time(const TTxTime& t) {
+  void Time(const MinuteMicroTime& t) {
     Put(t.Micros);
     Put(t.Minutes);
   }
@@ -96,9 +90,9 @@ class TWriter {
     Put(static_cast<std::int16_t>(text.size()));
     ok_ = ok_ && s_.WriteExact(text.data(), text.size());
   }
-  void Complex(const TComplex& c) {
-    Put(c.Re);
-    Put(c.Im);
+  void Complex(const std::complex<double>& c) {
+    Put(c.real());
+    Put(c.imag());
   }
   void Section(std::uint16_t tag, std::size_t count) {
     Put(tag);
@@ -216,137 +210,66 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
   return true;
 }
 
-bool TTSSnapShot::WriteFromEngine(TKyStream& stream, int, const TTxSolutionObject& constEngine) {
-  auto& engine = const_cast<TTxSolutionObject&>(constEngine);
-  TTxPowerSystem& ps = engine.PowerSystemOf();
-  const TTxIntegrationObject& integrator = engine.Integrator();
+bool TTSSnapShot::WriteToStream(TKyStream& stream, int) const {
   TWriter w(stream);
   w.Put(std::uint16_t{0});
-  w.Time(engine.StartTime);
-  w.Time(engine.CurrentTime);
-  w.Put(engine.EngineState);
-  w.Put(engine.StateTime);
-  w.Put(engine.StepSize);
-  w.Put(Byte(engine.StepInCycles));
-  w.Put(engine.StepsTaken);
-  w.Put(static_cast<std::int32_t>(engine.AppliedEventCount()));
-  w.Put(static_cast<std::int32_t>(integrator.StateCount()));
-  std::vector<double> states;
-  for (int i = 1; i <= integrator.StateCount(); ++i) states.push_back(integrator.GetState(i));
-  w.Doubles(states);
-  std::vector<double> magnitudes, angles;
-  ps.BusVoltageTable(magnitudes, angles);
-  w.Doubles(magnitudes);
-  w.Doubles(angles);
-
-  std::vector<const TTxBusObject*> buses;
-  for (int i = 1; i <= ps.BusCount(); ++i)
-    if (ps.BusByIndex(i)->EnabledChanged()) buses.push_back(ps.BusByIndex(i));
-  if (!buses.empty()) {
-    w.Section(kTagBuses, buses.size());
-    for (const TTxBusObject* b : buses) {
-      w.Put(b->Number);
-      w.Put(Byte(b->GetEnabled()));
-      w.Put(Byte(b->FaultFlag));
-      w.Complex(b->FaultAdmittance);
+  w.Time(StartTime);
+  w.Time(PresentTime);
+  w.Put(RunState);
+  w.Put(StateChangeTime);
+  w.Put(TimeStep);
+  w.Put(StepMode);
+  w.Put(StepCount);
+  w.Put(AppliedEventCount);
+  w.Put(StateCount);
+  w.Doubles(States);
+  w.Doubles(BusVoltageMagnitudes);
+  w.Doubles(BusVoltageAngles);
+  if (!Buses.empty()) {
+    w.Section(kTagBuses, Buses.size());
+    for (const TTSSnapShotBus& b : Buses) {
+      w.Put(b.Number);
+      w.Put(Byte(b.Enabled));
+      w.Put(Byte(b.Faulted));
+      w.Complex(b.FaultAdmittance);
     }
   }
-  std::vector<const TTxLoadObject*> loads;
-  for (int i = 1; i <= ps.LoadCount(); ++i)
-    if (ps.LoadByIndex(i)->EnabledChanged()) loads.push_back(ps.LoadByIndex(i));
-  if (!loads.empty()) {
-    w.Section(kTagLoads, loads.size());
-    for (const TTxLoadObject* l : loads) {
-      w.Put(l->Bus != nullptr ? l->Bus->Number : l->BusNumberRead);
-      w.Id(l->Id);
-      w.Put(Byte(l->GetEnabled()));
+  const std::pair<std::uint16_t, const std::vector<TTSSnapShotBusShunt>*> devices[] = {{kTagLoads, &Loads},
+                                                                                       {kTagGenerators, &Generators}};
+  for (const auto& [tag, list] : devices) {
+    if (list->empty()) continue;
+    w.Section(tag, list->size());
+    for (const TTSSnapShotBusShunt& d : *list) {
+      w.Put(d.Number);
+      w.Id(d.Id);
+      w.Put(Byte(d.Enabled));
     }
   }
-  std::vector<const TTxGenObject*> gens;
-  for (const auto& g : ps.Generators)
-    if (g->EnabledChanged()) gens.push_back(g.get());
-  if (!gens.empty()) {
-    w.Section(kTagGenerators, gens.size());
-    for (const TTxGenObject* g : gens) {
-      w.Put(g->Bus != nullptr ? g->Bus->Number : g->BusNumberRead);
-      w.Id(g->Id);
-      w.Put(Byte(g->GetEnabled()));
+  if (!ACLines.empty()) {
+    w.Section(kTagACLines, ACLines.size());
+    for (const TTSSnapShotACLine& l : ACLines) {
+      w.Put(l.From);
+      w.Put(l.To);
+      w.Id(l.Circuit);
+      w.Put(Byte(l.Enabled));
+      w.Put(Byte(l.Faulted));
+      w.Complex(l.FaultAdmittance);
+      w.Put(l.FaultLocation);
     }
   }
-  std::vector<const TTxACLineObject*> lines;
-  for (int i = 1; i <= ps.ACLineCount(); ++i)
-    if (ps.ACLineByIndex(i)->EnabledChanged()) lines.push_back(ps.ACLineByIndex(i));
-  if (!lines.empty()) {
-    w.Section(kTagACLines, lines.size());
-    for (const TTxACLineObject* l : lines) {
-      w.Put(l->FromNumber);
-      w.Put(l->ToNumber);
-      w.Id(l->Circuit);
-      w.Put(Byte(l->GetEnabled()));
-      w.Put(Byte(l->Faulted));
-      w.Complex(l->FaultY);
-      w.Put(l->FaultLocation);
-    }
-  }
-  if (!integrator.DelayBlocks.empty()) {
-    w.Section(kTagDelayBlocks, integrator.DelayBlocks.size());
-    for (void* p : integrator.DelayBlocks) {
-      const auto* block = static_cast<const TTxDelayBlock*>(p);
-      w.Put(block->DelayInput);
-      w.Put(static_cast<std::int32_t>(block->PointCount()));
-      for (const TTxTimePoint& point : block->Points()) {
-        w.Put(point.Value);
-        w.Time(point.Time);
+  if (!DelayBlocks.empty()) {
+    w.Section(kTagDelayBlocks, DelayBlocks.size());
+    for (const TTSDelayBlockState& d : DelayBlocks) {
+      w.Put(d.HeldValue);
+      w.Put(static_cast<std::int32_t>(d.Points.size()));
+      for (const TTSDelayBlockTimePoint& p : d.Points) {
+        w.Put(p.Value);
+        w.Time(p.Time);
       }
     }
   }
   w.Put(std::uint16_t{kTagEnd});
   return w.Ok();
-}
-
-bool TTSSnapShot::ApplyToEngine(TTxSolutionObject* engine) {
-  if (engine == nullptr) return false;
-  TTxPowerSystem& ps = engine->PowerSystemOf();
-  engine->StartTime = {StartTime.Micros, StartTime.Minutes};
-  engine->CurrentTime = {PresentTime.Micros, PresentTime.Minutes};
-  engine->EngineState = RunState;
-  engine->StateTime = StateChangeTime;
-  engine->StepSize = TimeStep;
-  engine->StepInCycles = StepMode != 0;
-  engine->StepsTaken = StepCount;
-  engine->SetAppliedEventCount(AppliedEventCount);
-  if (BusVoltageMagnitudes.size() == BusVoltageAngles.size()) ps.Buses.SetVoltagesPolar(BusVoltageMagnitudes, BusVoltageAngles);
-  for (const TTSSnapShotBus& b : Buses)
-    if (ps.BusByNumber(b.Number) != nullptr)
-      ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
-  for (const TTSSnapShotBusShunt& l : Loads) ps.SetLoadEnabled(l.Number, l.Id, l.Enabled);
-  for (const TTSSnapShotBusShunt& g : Generators)
-    if (TTxGenObject* gen = ps.Generators.Find(g.Number, g.Id)) gen->SetEnabled(g.Enabled);
-  for (const TTSSnapShotACLine& l : ACLines)
-    if (TTxACLineObject* line = ps.FindACLine(l.From, l.To, l.Circuit)) {
-      line->SetEnabled(l.Enabled);
-      line->Faulted = l.Faulted;
-      line->FaultY = {l.FaultAdmittance.real(), l.FaultAdmittance.imag()};
-      line->FaultLocation = l.FaultLocation;
-      ps.MarkMatrixChanged();
-    }
-  TTxIntegrationObject& integrator = engine->Integrator();
-  for (const TTSDelayBlockState& d : DelayBlocks) {
-    if (d.BlockIndex < 1 || d.BlockIndex > static_cast<int>(integrator.DelayBlocks.size())) continue;
-    auto* block = static_cast<TTxDelayBlock*>(integrator.DelayBlocks[static_cast<std::size_t>(d.BlockIndex - 1)]);
-    block->ClearTimePoints();
-    block->DelayInput = d.HeldValue;
-    for (const TTSDelayBlockTimePoint& p : d.Points) block->AddTimePoint({p.Time.Micros, p.Time.Minutes}, p.Value);
-  }
-  TKyDVector states;
-  states.SetCount(static_cast<int>(States.size()));
-  for (std::size_t i = 0; i < States.size(); ++i) states.Put(static_cast<int>(i) + 1, States[i]);
-  engine->SetStates(StateCount, &states);
-  // The machines take their currents from a network solved at the restored states, so that
-  // the next step starts from the paused run's operating point.
-  engine->SolveNetwork(true);
-  Clear();
-  return true;
 }
 
 }  // namespace ky

@@ -17,6 +17,8 @@
 //        time (two int32);
 //   1001 (read, never written): count pairs of float64, kept.
 // Every count is bounded by the bytes left; a damaged stream leaves the snapshot cleared.
+// The engine's side (taking a snapshot of a live engine, applying one to a fresh engine) is
+// stability/run/TSSnapShotEngine.h.
 #pragma once
 
 #include <complex>
@@ -29,7 +31,6 @@
 namespace ky {
 
 class TKyStream;
-class TTxSolutionObject;
 
 struct TTSSnapShotBus {
   bool Enabled = true;
@@ -71,11 +72,9 @@ class TTSSnapShot {
   // Clears, then reads the snapshot stream; false with the reason (and cleared) when it is
   // damaged.
   bool ReadFromStream(TKyStream& stream, int version, std::string& errorText);
-  // Writes the snapshot stream of the engine's present state.
-  static bool WriteFromEngine(TKyStream& stream, int version, const TTxSolutionObject& engine);
-  // Writes the snapshot into a freshly initialised engine, then clears it. False (nothing
-  // done) without an engine.
-  bool ApplyToEngine(TTxSolutionObject* engine);
+  // Writes the snapshot stream of what the snapshot holds (sections only when not empty;
+  // section 1001 is never written).
+  bool WriteToStream(TKyStream& stream, int version) const;
   bool HoldsPausedRun() const { return RunState == 3; }
 
   MinuteMicroTime StartTime, PresentTime;
