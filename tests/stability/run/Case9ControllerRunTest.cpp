@@ -117,6 +117,9 @@ class Case9ControllerRun : public test::Case9RunFixture {
 TEST_F(Case9ControllerRun, RunTransferAndRestoreLeaveTheCaseAsItWas) {
   const TCaseValues before(Ps);
   TSession s(Ps.TSSolution());
+  // Nothing to transfer before a run.
+  EXPECT_FALSE(s.Setup.TransferToPowerFlow(true));
+  EXPECT_FALSE(s.Setup.HoldsTransferredValues());
   ASSERT_TRUE(s.Setup.Validate(false, false)) << s.Log.size();
   s.Controller.Run();
   ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished) << (s.Log.empty() ? "" : s.Log.back());
@@ -135,6 +138,8 @@ TEST_F(Case9ControllerRun, RunTransferAndRestoreLeaveTheCaseAsItWas) {
   EXPECT_DOUBLE_EQ(results->TimePoints().back().TimeSeconds(), 5.0);
   s.Controller.TransferToPowerFlow();
   EXPECT_EQ(s.Log.back(), "Transient Stability Results Transfered to Power Flow for Simulation time    5.000");
+  EXPECT_FALSE(s.Setup.HasNewResultsSinceTransfer());
+  EXPECT_FALSE(s.Controller.Controls().TransferToPowerFlow);
   const TCaseValues transferred(Ps);
   EXPECT_FALSE(transferred == before);
   TTRLine* line = Branch(8, 9) != nullptr ? Branch(8, 9) : Branch(9, 8);

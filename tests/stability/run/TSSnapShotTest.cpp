@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,21 @@ class Case9Snapshot : public test::Case9RunFixture {
       return out;
     }
   };
+
+  // Drives a fresh session, writes the engine's snapshot stream and reads it back.
+  void ReadSnapshotAfter(const std::function<void(TTSRunController&)>& drive, std::uint8_t state,
+                         TKyMemoryStream& stream, TTSSnapShot& snapshot) {
+    {
+      TSession s(Ps.TSSolution(), nullptr);
+      drive(s.Controller);
+      ASSERT_EQ(s.Setup.EngineState(), state);
+      ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
+      s.Controller.RestorePowerFlow();
+    }
+    std::string error;
+    stream.SetPosition(0);
+    ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
+  }
 };
 
 TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds) {
@@ -63,17 +79,8 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
     uninterrupted = s.States();
   }
   TKyMemoryStream stream;
-  {
-    TSession s(Ps.TSSolution(), nullptr);
-    s.Controller.RunUntil(1.0, "1.0");
-    ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
-    ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
-    s.Controller.RestorePowerFlow();
-  }
   TTSSnapShot snapshot;
-  std::string error;
-  stream.SetPosition(0);
-  ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(1.0, "1.0"); }, TxEnginePaused, stream, snapshot);
   EXPECT_EQ(stream.Position(), stream.Size());
   EXPECT_TRUE(snapshot.HoldsPausedRun());
   EXPECT_EQ(snapshot.PresentTime.Micros, 1000000);
@@ -105,17 +112,8 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
 
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
   TKyMemoryStream stream;
-  {
-    TSession s(Ps.TSSolution(), nullptr);
-    s.Controller.Run();
-    ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
-    ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
-    s.Controller.RestorePowerFlow();
-  }
   TTSSnapShot snapshot;
-  std::string error;
-  stream.SetPosition(0);
-  ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
+  ReadSnapshotAfter([](TTSRunController& c) { c.Run(); }, TxEngineFinished, stream, snapshot);
   EXPECT_EQ(snapshot.RunState, TxEngineFinished);
   TSession reopened(Ps.TSSolution(), &snapshot);
   EXPECT_EQ(reopened.Controller.Status(), "Not Initialized");
