@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,39 @@ TEST(TSRunSetupTexts, EngineStatusTexts) {
     engine.Integrator().LastError = r.Error;
     EXPECT_EQ(TSEngineStatusText(&engine, -9, 3), r.Text);
   }
+}
+
+TEST_F(Case9, StatusQueriesFollowTheEngineState) {
+  struct TRow {
+    std::uint8_t State;
+    bool Running, HasState, Finished, Started, CanChange;
+  };
+  const TRow rows[] = {
+      {TxEngineCreated, false, false, false, false, true},
+      {TxEngineInitialized, false, true, false, false, true},
+      {TxEngineRunning, true, true, false, true, false},
+      {TxEnginePaused, false, true, false, false, false},
+      {TxEngineFinished, false, true, true, false, false},
+  };
+  TTSRunSetup setup(Ps.TSSolution());
+  EXPECT_TRUE(setup.CanChangeSetUp());
+  EXPECT_FALSE(setup.HasEngineState());
+  EXPECT_EQ(setup.GetPresentTimeSeconds(), Ps.TSSolution().StartTimeSeconds());
+  for (const TRow& r : rows) {
+    auto engine = std::make_unique<TTxSolutionObject>(nullptr);
+    engine->EngineState = r.State;
+    engine->CurrentTime = TimeFromSeconds(0.5);
+    setup.SetEngine(std::move(engine));
+    EXPECT_EQ(setup.IsEngineRunning(), r.Running) << int(r.State);
+    EXPECT_EQ(setup.HasEngineState(), r.HasState) << int(r.State);
+    EXPECT_EQ(setup.IsEngineFinished(), r.Finished) << int(r.State);
+    EXPECT_EQ(setup.IsEngineStarted(), r.Started) << int(r.State);
+    EXPECT_EQ(setup.CanChangeSetUp(), r.CanChange) << int(r.State);
+    EXPECT_EQ(setup.GetPresentTimeSeconds(), 0.5);
+  }
+  setup.ResetEngine(true);
+  EXPECT_EQ(setup.Engine(), nullptr);
+  EXPECT_FALSE(setup.HasNewResultsSinceTransfer());
 }
 
 TEST_F(Case9, KeepResultsAndInfiniteBuses) {
