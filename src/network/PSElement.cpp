@@ -196,10 +196,7 @@ bool TPSElement::GetResultSavingFlag(std::uint16_t fieldType) const {
 }
 
 bool TPSElement::HasTSResultSelection() const {
-  if (!tsResultInput_) return false;
-  const std::vector<std::uint16_t>& fields = tsResultInput_->Class().Fields();
-  return std::any_of(fields.begin(), fields.end(),
-                     [this](std::uint16_t field) { return tsResultInput_->GetFlag(field); });
+  return tsResultInput_ && tsResultInput_->HasAnyFlag();
 }
 
 void TPSElement::SetResultSavingFlag(std::uint16_t fieldType, bool value) {
@@ -210,6 +207,10 @@ void TPSElement::SetResultSavingFlag(std::uint16_t fieldType, bool value) {
     tsResultInput_ = std::make_unique<TTSResultInputObject>(*cls, this);
   }
   tsResultInput_->SetFlag(fieldType, value);
+}
+
+void TPSElement::SetTSResultInput(std::unique_ptr<TTSResultInputObject> selection) {
+  tsResultInput_ = std::move(selection);
 }
 
 // ---- Element questions ----

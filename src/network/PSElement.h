@@ -122,6 +122,8 @@ class TPSElement : public TKyDataObject {
   // Sets the flag: true creates the result input object when missing; false on a missing
   // object changes nothing.
   void SetResultSavingFlag(std::uint16_t fieldType, bool value);
+  // Attaches a selection object (its class the element's); the previous one is freed.
+  void SetTSResultInput(std::unique_ptr<TTSResultInputObject> selection);
 
   // ---- Element questions ----
 

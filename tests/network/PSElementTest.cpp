@@ -169,11 +169,12 @@ TEST(PSElementFieldTest, ResultSavingFlags) {
   EXPECT_EQ(highest, 0);
   EXPECT_TRUE(bus->Class().SGGetFieldAvail(KyFieldTypeTSSaveGenDelta, 0, highest, nullptr).empty());
 
-  // TSSaveAll overrides the other flags.
+  // TSSaveAll overrides the other flags without changing them.
   std::string reason;
   EXPECT_EQ(bus->CheckValidity(0, KyFieldTypeTSSaveBusVPU, 0, reason), 1);
   EXPECT_TRUE(bus->PutData(KyFieldTypeTSSaveAll, "YES"));
-  EXPECT_EQ(bus->SGGetField(KyFieldTypeTSSaveBusVPU, 0, 0, 0), "YES");
+  EXPECT_EQ(bus->SGGetField(KyFieldTypeTSSaveAll, 0, 0, 0), "YES");
+  EXPECT_EQ(bus->SGGetField(KyFieldTypeTSSaveBusVPU, 0, 0, 0), "NO ");
   EXPECT_EQ(bus->CheckValidity(0, KyFieldTypeTSSaveBusVPU, 0, reason), 255);
   EXPECT_EQ(reason, WideToUTF8(bus->Class().SGGetColHeader(KyFieldTypeTSSaveAll, 0, nullptr)) +
                         " = YES");

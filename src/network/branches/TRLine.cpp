@@ -1,3 +1,4 @@
+#include "network/TSResultInput.h"
 #include "network/branches/TRLine.h"
 
 #include <algorithm>
@@ -124,6 +125,8 @@ bool TTRLineClass::SupportsLabels(const TKyStream* /*stream*/, int /*version*/) 
 }
 
 bool TTRLineClass::IsNetworkElement() const { return true; }
+
+const TTSResultInputClass* TTRLineClass::TSResultInputClass() const { return &TTSACLineResultInputClass(); }
 
 std::string TTRLineClass::objectName() const { return "Branch"; }
 

@@ -115,6 +115,7 @@ class TTRLineClass : public TPSElementClass {
  public:
   using TPSElementClass::TPSElementClass;
   // "Branch", "Branch" (unless the caption store names it), path "Network".
+  const TTSResultInputClass* TSResultInputClass() const override;
   std::string objectName() const override;
   std::u16string objectNamePretty() const override;
   bool SupportsLabels(const TKyStream* stream, int version) const override;

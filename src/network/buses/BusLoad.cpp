@@ -24,6 +24,7 @@
 //   19 GE record                                              V > 122 and mask bit 6
 //   20 label trailer
 
+#include "network/TSResultInput.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Island.h"
 
@@ -125,6 +126,8 @@ bool FitsInt16(std::int32_t value) { return value >= -32768 && value <= 32767; }
 
 // ---------------------------------------------------------------------------------------
 // Descriptor
+
+const TTSResultInputClass* TBusLoadClass::TSResultInputClass() const { return &TTSLoadResultInputClass(); }
 
 std::string TBusLoadClass::objectName() const { return "Load"; }
 

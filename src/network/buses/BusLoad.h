@@ -85,6 +85,7 @@ class TBCBusLoad : public TBCPSShuntObjectWithOPFReserve {
 class TBusLoadClass : public TPSShuntObjectClass {
  public:
   using TPSShuntObjectClass::TPSShuntObjectClass;
+  const TTSResultInputClass* TSResultInputClass() const override;
   std::string objectName() const override;
   bool IsNetworkElement() const override;
   bool LinksToOwners() const override;

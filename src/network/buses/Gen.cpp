@@ -26,6 +26,7 @@
 // so a record written for an older version reads back in that version. Text is
 // Windows-1252 in the record.
 
+#include "network/TSResultInput.h"
 #include "network/buses/Gen.h"
 
 #include <algorithm>
@@ -116,6 +117,8 @@ bool TGenUC::IsAllDefault() const {
   return ColdStartTime == 0 && MinDownTime == 0 && MinUpTime == 0 && StartUpCostCold == 0 &&
          StartUpCostWarm == 0 && ShutDownCost == 0 && Flags == 0;
 }
+
+const TTSResultInputClass* TGenClass::TSResultInputClass() const { return &TTSGenResultInputClass(); }
 
 std::string TGenClass::objectName() const { return "Gen"; }
 

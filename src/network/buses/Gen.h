@@ -171,6 +171,7 @@ struct TGenDispatch {
 class TGenClass : public TPSShuntObjectWithOPFReserveClass {
  public:
   using TPSShuntObjectWithOPFReserveClass::TPSShuntObjectWithOPFReserveClass;
+  const TTSResultInputClass* TSResultInputClass() const override;
   std::string objectName() const override;
   std::u16string objectNamePretty() const override;
   bool IsNetworkElement() const override;

@@ -1,5 +1,6 @@
 // The DC line record: construction, copies, identity, terminals, filters, linked objects
 // and the topology moves of consolidation.
+#include "network/TSResultInput.h"
 #include "network/dc/DCLine.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ double TBCDCLine::GetSignedSetpoint() const {
 
 // ---------------------------------------------------------------------------------------
 // Descriptor
+
+const TTSResultInputClass* TDCLineClass::TSResultInputClass() const { return &TTSDCLineResultInputClass(); }
 
 std::string TDCLineClass::objectName() const { return "DCTransmissionLine"; }
 

@@ -127,6 +127,7 @@ inline constexpr int KyDCLineVersionGEBusNames = 216;
 class TDCLineClass : public TPSElementClass {
  public:
   using TPSElementClass::TPSElementClass;
+  const TTSResultInputClass* TSResultInputClass() const override;
   std::string objectName() const override;
   // The caption of the type, or "DC Transmission Line".
   std::u16string objectNamePretty() const override;

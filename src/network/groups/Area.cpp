@@ -9,6 +9,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/TSResultInput.h"
 #include "network/groups/AreaAGCCheck.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
@@ -89,6 +90,8 @@ void TArea::InitAreaDefaults() {
   igSlackPF_ = 1.0f;
   pvcQMult_ = 1.0f;
 }
+
+const TTSResultInputClass* TArea::GetTSResultInputClass() const { return &TTSAreaResultInputClass(); }
 
 void TArea::AssignArea(const TArea& source) {
   if (&source == this) return;

@@ -69,6 +69,7 @@ class TArea : public TBusGroup {
 
   static const TPSElementClass& StaticClass();
   const TKyObjectClass& Class() const override;
+  const TTSResultInputClass* GetTSResultInputClass() const override;
 
   // ---- Native record (AreaRecord.cpp) ----
 

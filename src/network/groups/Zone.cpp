@@ -1,5 +1,6 @@
 #include "network/groups/Zone.h"
 
+#include "network/TSResultInput.h"
 
 namespace ky {
 
@@ -9,5 +10,7 @@ TZone::TZone(std::int32_t number, TPowerSystem* ownerCase, std::string_view name
 TZone::~TZone() { BeforeDestruction(); }
 
 const TKyObjectClass& TZone::Class() const { return StaticClass(); }
+
+const TTSResultInputClass* TZone::GetTSResultInputClass() const { return &TTSZoneResultInputClass(); }
 
 }  // namespace ky

@@ -31,6 +31,7 @@ class TZone : public TBusGroup {
 
   static const TPSElementClass& StaticClass();
   const TKyObjectClass& Class() const override;
+  const TTSResultInputClass* GetTSResultInputClass() const override;
 
   // ---- Native record (ZoneRecord.cpp) ----
 

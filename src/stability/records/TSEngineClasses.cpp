@@ -40,6 +40,14 @@ int TxModelStateCount(std::string_view className) {
   return it == r.Classes.end() ? 0 : it->second.StateCount;
 }
 
+int TxModelOtherOutputCount(std::string_view className) {
+  if (className.empty()) return 0;
+  TRegistry& r = Registry();
+  const std::lock_guard<std::mutex> guard(r.Lock);
+  const auto it = r.Classes.find(className);
+  return it == r.Classes.end() ? 0 : it->second.OtherOutputCount;
+}
+
 std::string TxModelStateName(std::string_view className, int index) {
   if (className.empty()) return {};
   std::function<std::string(int)> name;

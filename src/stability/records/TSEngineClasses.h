@@ -14,6 +14,8 @@ struct TTxModelClassInfo {
   int StateCount = 0;
   // The name of a state by its 0-based index (empty outside 0 .. StateCount - 1).
   std::function<std::string(int index)> StateName;
+  // Outputs the class gives besides its states.
+  int OtherOutputCount = 0;
 };
 
 // Registers (or replaces) the class of that name.
@@ -23,6 +25,8 @@ void UnregisterTxModelClass(std::string_view className);
 
 // 0 for an empty name or a class nobody registered.
 int TxModelStateCount(std::string_view className);
+// 0 for an empty name or a class nobody registered.
+int TxModelOtherOutputCount(std::string_view className);
 // Empty for an empty name, an unregistered class or an index outside its states.
 std::string TxModelStateName(std::string_view className, int index);
 

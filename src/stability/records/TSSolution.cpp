@@ -19,6 +19,8 @@
 #include "objects/KyObjectText.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "stability/records/TSResults.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -220,6 +222,27 @@ class TTSOptionsClass : public TKyObjectClass {
 TTSSolution::TTSSolution(TPowerSystem* ownerCase) : case_(ownerCase) {}
 
 TTSSolution::~TTSSolution() = default;
+
+void TTSSolution::SetResults(std::unique_ptr<TTSResults> results) { results_ = std::move(results); }
+
+void TTSSolution::ReleaseResults() { results_.reset(); }
+
+bool TTSSolution::ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText) {
+  if (releaseFirst) results_.reset();
+  int first = 1;
+  if (!results_ || results_->IsEmpty()) {
+    std::unique_ptr<TTSResults> made = TTSResults::CreateFromEngine(stream, case_, this, errorText);
+    if (!made) return false;
+    results_ = std::move(made);
+  } else {
+    if (!results_->AppendBlock(stream, errorText)) return false;
+    first = results_->FirstNewEvent() + 1;
+  }
+  if (logNewEvents)
+    results_->LogEvents(first, options_.ResultEventLogging,
+                        [](const std::string& line) { AddMessageToLog(UTF8ToWide(line), false); });
+  return true;
+}
 
 const TKyObjectClass& TTSSolution::StaticClass() {
   static const TTSOptionsClass cls(TKyObjectClassSpec{"TTransient_Options", nullptr, {}, {}, {}});

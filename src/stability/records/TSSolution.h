@@ -12,10 +12,11 @@
 //   2. from version 166, per generator in case order, its model block (GenTSModels.h);
 //   3. from version 208, an int32 count and the framed load characteristic records;
 //   4. from version 217, per DC line a count byte and its framed DC line model records;
-//   5. tagged blocks (events, result selections, stored results, a paused run's snapshot,
-//      the plot list), ended by a 16-bit 0. These blocks carry no length and this program
-//      keeps none of them yet: the writer writes none, and a file that holds one is
-//      refused, naming the block.
+//   5. tagged blocks, ended by a 16-bit 0, in any order: the events (1000), the elements'
+//      result selections (1200 .. 1222, TSResultSelection.h) and the stored results (2000,
+//      TSResults.h). These blocks carry no length. A paused run's snapshot (2005) and the
+//      plot list (2010) are not kept yet: a file that holds one is refused, naming the
+//      block.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ namespace ky {
 class TGen;
 class TKyStream;
 class TPowerSystem;
+class TTSResults;
 
 // The option field types.
 namespace tsofield {
@@ -163,6 +165,18 @@ class TTSSolution : public TKyObject {
   TTSEventObjectVector& Events() { return events_; }
   const TTSEventObjectVector& Events() const { return events_; }
 
+  // ---- Stored results ----
+  // The store of the last run (or of the case file, or of a results file); null when none.
+  TTSResults* Results() const { return results_.get(); }
+  void SetResults(std::unique_ptr<TTSResults> results);
+  // Frees the store.
+  void ReleaseResults();
+  // A results block of the engine: with ReleaseFirst the store is freed first; without a
+  // store or with an empty one the block makes a new store, else it is appended. With
+  // LogNewEvents the block's events go to the message log by the event-log option. False
+  // with the reason (the store as it was) when the block is damaged.
+  bool ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText);
+
   // ---- Times and bases ----
   // The system frequency of the simulation options (60 when it is not positive).
   static double Frequency();
@@ -235,6 +249,7 @@ class TTSSolution : public TKyObject {
   TKyTSValidationObjectVector others_;
   TTSModelSummaryVector summary_;
   TTSEventObjectVector events_;
+  std::unique_ptr<TTSResults> results_;
 };
 
 // The format of TSOBusIDFormat from a text: the upper-case words "NAME", "NUM" and "KV" as

@@ -1,4 +1,5 @@
 // The transient-stability section of the native case file.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "network/dc/DCLine.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
+#include "stability/records/TSResultSelection.h"
+#include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -37,6 +40,9 @@ const char* BlockName(std::uint16_t tag) {
 
 constexpr int kMaxDCLineRecords = 255;
 constexpr std::uint16_t kEventsTag = 1000;
+constexpr std::uint16_t kResultsTag = 2000;
+// Stored results go into files above this version.
+constexpr int kResultsAboveVersion = 208;
 // The load relay records, with a length (this program's own block).
 constexpr std::uint16_t kRelaysTag = 1100;
 
@@ -112,6 +118,23 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
   if (events_.Count() > 0 &&
       (!stream.WriteValue(kEventsTag) || !events_.SaveToStream(stream, version))) {
     errorText = "the stream did not take the transient stability events";
+    return false;
+  }
+  // The result selections of the kinds the version carries, each kind only when one of its
+  // elements has a selection.
+  for (int k = 0; k < KyTSResultInputKindCount; ++k) {
+    const auto kind = static_cast<TTSResultInputKind>(k);
+    if (!TSResultSelectionInCaseVersion(kind, version)) continue;
+    const std::vector<TPSElement*> elements = TSResultSelectionElements(*case_, kind);
+    if (std::none_of(elements.begin(), elements.end(), [](const TPSElement* e) { return e->TSResultInput(); }))
+      continue;
+    stream.WriteValue(TSResultSelectionTag(kind));
+    WriteTSResultSelectionCaseBlock(stream, *case_, kind);
+  }
+  if (results_ && version > kResultsAboveVersion &&
+      (options_.StorageOption == 1 || options_.StorageOption == 3) &&
+      (!stream.WriteValue(kResultsTag) || !results_->WriteToCaseStream(stream, version))) {
+    errorText = "the stream did not take the stored transient stability results";
     return false;
   }
   if (!stream.WriteValue(std::uint16_t{0})) {
@@ -206,24 +229,38 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
       return false;
     }
   }
+  // The tagged blocks, in any order, up to tag 0.
   TTSEventObjectVector events;
-  if (tag == kEventsTag) {
-    if (!events.ReadFromStream(stream, *case_, version, errorText)) return false;
+  std::vector<std::pair<TTSResultInputKind, std::vector<TTSResultSelectionRead>>> selections;
+  std::unique_ptr<TTSResults> results;
+  while (tag != 0) {
+    TTSResultInputKind kind{};
+    if (tag == kEventsTag) {
+      if (!events.ReadFromStream(stream, *case_, version, errorText)) return false;
+    } else if (TSResultSelectionKindOfTag(tag, kind)) {
+      std::vector<TTSResultSelectionRead> read;
+      if (!ReadTSResultSelectionCaseBlock(stream, *case_, kind, read, errorText)) return false;
+      selections.emplace_back(kind, std::move(read));
+    } else if (tag == kResultsTag) {
+      results = TTSResults::CreateFromCase(stream, version, case_, this, errorText);
+      if (!results) return false;
+    } else {
+      const char* name = BlockName(tag);
+      errorText = name ? std::string("the section holds the ") + name + " (block " + std::to_string(tag) +
+                             "), which this program does not read yet"
+                       : "the section holds an unknown block " + std::to_string(tag);
+      return false;
+    }
     if (!stream.ReadValue(tag)) {
       errorText = "the transient stability section ends before its last block";
       return false;
     }
   }
-  if (tag != 0) {
-    const char* name = BlockName(tag);
-    errorText = name ? std::string("the section holds the ") + name + " (block " + std::to_string(tag) +
-                           "), which this program does not read yet"
-                     : "the section holds an unknown block " + std::to_string(tag);
-    return false;
-  }
 
   options_ = std::move(options);
   events_.TakeFrom(events);
+  for (const auto& [kind, read] : selections) ApplyTSResultSelections(kind, read);
+  results_ = std::move(results);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
   ApplyLoadCharacteristicModels(*case_, loadModels);
   for (auto& [line, list] : dcLists) line->TSModels().Swap(*list);

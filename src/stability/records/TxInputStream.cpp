@@ -31,6 +31,7 @@
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSModelSearch.h"
+#include "stability/records/TSResultSelection.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -41,7 +42,6 @@ constexpr std::uint8_t kTxMagic[4] = {0x3E, 0x5F, 0x61, 0x63};
 constexpr const char* kTxComment = "Transient Stability Development Format -- Not Supported";
 constexpr std::uint16_t kEndTag = 0;
 constexpr std::uint16_t kEventsTag = 1000;
-constexpr std::uint16_t kSelectionTags[] = {1200, 1202, 1204, 1206, 1208, 1220, 1222};
 constexpr std::uint16_t kModelIdImpedanceLoad = 5002;
 constexpr std::uint16_t kModelIdZIPLoad = 5004;
 constexpr std::uint16_t kModelIdEXTLLoad = 5150;
@@ -462,8 +462,12 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
 
   w.Word(kEventsTag);
   if (w.Ok() && !events_.SaveToStream(stream, version)) w.Fail("the stream did not take the events");
-  // No result selections are kept yet: each kind goes as an empty selection.
-  for (std::uint16_t tag : kSelectionTags) w.SectionHead(tag, 0);
+  // The elements' result selections, kind by kind.
+  for (int k = 0; k < KyTSResultInputKindCount && w.Ok(); ++k) {
+    const auto kind = static_cast<TTSResultInputKind>(k);
+    w.Word(TSResultSelectionTag(kind));
+    WriteTSResultSelectionEngineBlock(stream, *case_, kind, &events_, options_.SaveResultsForOpenDevices);
+  }
   w.Word(kEndTag);
   if (!w.Ok()) errorText = "The engine input stream could not be written: " + w.Failure();
   return w.Ok();

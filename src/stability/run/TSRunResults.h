@@ -1,33 +1,33 @@
-// The results store of a run as the run controller sees it: the case's TTSResults, made
-// from the first results block of a run and appended to by the later ones.
+// The results store of a run as the run controller sees it: the case's store, kept by its
+// TTSSolution, made from the first results block of a run and appended to by the later ones.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "stability/records/TSResults.h"
+#include "stability/records/TSSolution.h"
 #include "stability/run/TSRunController.h"
 
 namespace ky {
 
 class TTSRunResults : public TTSRunResultStore {
  public:
-  TTSRunResults(TPowerSystem* ownerCase, TTSSolution* solution) : case_(ownerCase), solution_(solution) {}
+  explicit TTSRunResults(TTSSolution& solution) : solution_(solution) {}
 
-  TTSResults* Results() const { return results_.get(); }
-  bool HasStore() const override { return results_ != nullptr; }
+  TTSResults* Results() const { return solution_.Results(); }
+  bool HasStore() const override { return Results() != nullptr; }
   // None yet, or the one held is empty.
-  bool NeedsNewStore() const override { return results_ == nullptr || results_->IsEmpty(); }
-  bool ReadResults(TKyStream& stream, bool newStore, std::string& errorText) override;
-  void ClearResults() override {
-    if (results_ != nullptr) results_->Clear();
+  bool NeedsNewStore() const override { return Results() == nullptr || Results()->IsEmpty(); }
+  bool ReadResults(TKyStream& stream, bool, std::string& errorText) override {
+    return solution_.ReadResults(stream, false, true, errorText);
   }
-  void FreeResults() override { results_.reset(); }
+  void ClearResults() override {
+    if (Results() != nullptr) Results()->Clear();
+  }
+  void FreeResults() override { solution_.ReleaseResults(); }
 
  private:
-  TPowerSystem* case_;
-  TTSSolution* solution_;
-  std::unique_ptr<TTSResults> results_;
+  TTSSolution& solution_;
 };
 
 }  // namespace ky

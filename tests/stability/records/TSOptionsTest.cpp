@@ -225,7 +225,7 @@ TEST(TSOptionsTest, DamagedSectionsChangeNothing) {
 // The section's tagged blocks that this program does not keep yet are never written, at any
 // version (213 carries no load selections, nor does 214); a file holding one is refused
 // naming the block.
-TEST(TSOptionsTest, BlocksNotKeptAreNeitherWrittenNorTakenUnnamed) {
+TEST(TSOptionsTest, EmptyBlocksAreNotWrittenAndBlocksNotKeptAreRefusedByName) {
   TTwoGenCase source;
   for (const int version : {213, 214}) {
     const Bytes bytes = Section(source.Ps, version);
@@ -234,20 +234,24 @@ TEST(TSOptionsTest, BlocksNotKeptAreNeitherWrittenNorTakenUnnamed) {
   }
   struct TCase {
     std::uint16_t Tag;
-    const char* Name;
+    const char* Name;  // null: a block this program reads
   };
   const Bytes bytes = Section(source.Ps, 230);
-  for (const TCase& c : {TCase{1200, "generator result selections"}, TCase{1204, "load result selections"},
-                         TCase{1222, "zone result selections"}, TCase{2000, "stored results"},
+  for (const TCase& c : {TCase{1200, nullptr}, TCase{1204, nullptr}, TCase{1222, nullptr},
                          TCase{2005, "snapshot of a paused run"}, TCase{2010, "plot list"}}) {
     Bytes damaged(bytes.begin(), bytes.end() - 2);
     damaged.push_back(static_cast<std::uint8_t>(c.Tag & 0xFF));
     damaged.push_back(static_cast<std::uint8_t>(c.Tag >> 8));
-    for (int i = 0; i < 6; ++i) damaged.push_back(0);
+    // An empty selection block (count, two bytes) and the end tag.
+    for (int i = 0; i < 8; ++i) damaged.push_back(0);
     TTwoGenCase target;
     target.Ps.TSSolution().Options().MaxItr = 31;
     TKyMemoryStream in(damaged);
     std::string error;
+    if (c.Name == nullptr) {
+      EXPECT_TRUE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << c.Tag << ": " << error;
+      continue;
+    }
     EXPECT_FALSE(target.Ps.TSSolution().ReadTSOptions(in, 230, error)) << c.Tag;
     EXPECT_NE(error.find(c.Name), std::string::npos) << error;
     EXPECT_EQ(target.Ps.TSSolution().Options().MaxItr, 31);

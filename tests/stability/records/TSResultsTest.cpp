@@ -18,6 +18,8 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -325,6 +327,96 @@ TEST(TSResultsTest, DamagedStreamsAreRefusedWithTheirReason) {
   values.I32(1).Time(0).I32(-1);
   EXPECT_EQ(Read(values.Bytes, c, error), nullptr);
   EXPECT_NE(error.find("values"), std::string::npos) << error;
+}
+
+// A run of the engine from the case: a fault on bus 1 from 1.0 s to 1.1 s, the voltages of
+// both buses selected. The first block makes the store, the second is appended; the case
+// file's results block gives the same store back.
+TEST(TSResultsTest, AnEngineRunFillsTheStoreBlockByBlock) {
+  TOPFSystem ps{"Run"};
+  RegisterStabilityRecords();
+  TBus* bus1 = test::AddTestBus(ps, 1, test::TTestBus().AtVoltage(1.0, 0.0).OfType(KyBusTypeSlack));
+  TBus* bus2 = test::AddTestBus(ps, 2, test::TTestBus().AtVoltage(0.98, -5.0).OfType(KyBusTypeSlack));
+  ps.DetermineIslands(false, false);
+  for (auto [text, seconds] : {std::pair<const char*, double>{"FAULT 3PB SOLID", 1.0}, {"CLEARFAULT", 1.1}}) {
+    TTSEventAct act;
+    std::string warning;
+    ASSERT_TRUE(ParseTSEventText(text, &bus1->Class(), warning, act)) << warning;
+    auto event = std::make_unique<TTSEventObject>(&ps.TSSolution().Events(), act.SubOption, act.SubCode, act.Action,
+                                                  bus1, seconds);
+    ASSERT_TRUE(ps.TSSolution().Events().InsertSorted(event));
+  }
+  bus1->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
+  bus2->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
+
+  TKyMemoryStream input;
+  std::string error;
+  ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(input, 230, false, error)) << error;
+  input.SetPosition(0);
+  TTxSolutionObject engine(nullptr);
+  int status = -1;
+  ASSERT_TRUE(engine.ReadTxInputStream(input, status));
+  ASSERT_EQ(engine.ResultSelections().size(), 2U);
+  ASSERT_TRUE(engine.PrepareEngine());
+  TTSSolution& solution = ps.TSSolution();
+  // What the engine sampled, block by block.
+  std::vector<double> sampledTimes;
+  std::vector<std::vector<float>> sampled;
+  for (auto [until, first] : {std::pair<std::int32_t, bool>{1050000, true}, {1200000, false}}) {
+    EXPECT_EQ(engine.RunToTime(false, TTxTime{until, 0}, 0), 0);
+    for (std::size_t p = 0; p < engine.TimePoints().size(); ++p) {
+      sampledTimes.push_back(TimeToSeconds(engine.TimePoints()[p]));
+      sampled.push_back(engine.TimePointValues()[p]);
+    }
+    TKyMemoryStream block;
+    ASSERT_TRUE(engine.WriteResults(block, 230, true, first, false));
+    block.SetPosition(0);
+    ASSERT_TRUE(solution.ReadResults(block, first, true, error)) << error;
+    EXPECT_EQ(block.Remaining(), 0);
+  }
+  const TTSResults& r = *solution.Results();
+  ASSERT_EQ(r.ColumnCount(), 2);
+  EXPECT_EQ(r.ColumnElement(1), bus1);
+  EXPECT_EQ(r.ColumnElement(2), bus2);
+  const std::vector<double> times = r.TimesSeconds();
+  EXPECT_EQ(times, sampledTimes);
+  ASSERT_GE(times.size(), 3U);
+  EXPECT_EQ(times.front(), 0.0);
+  EXPECT_NEAR(times.back(), 1.2, 1e-9);
+  const std::vector<double> v1 = r.ColumnValues(1);
+  const std::vector<double> v2 = r.ColumnValues(2);
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    ASSERT_EQ(sampled[i].size(), 2U);
+    EXPECT_EQ(v1[i], sampled[i][0]) << times[i];
+    EXPECT_EQ(v2[i], sampled[i][1]) << times[i];
+    // The steady state before the fault, the faulted bus at 0 while the fault is on.
+    if (times[i] < 1.0 - 1e-9) {
+      EXPECT_NEAR(v1[i], 1.0, 1e-6) << times[i];
+      EXPECT_NEAR(v2[i], 0.98, 1e-6) << times[i];
+    } else if (times[i] > 1.0 + 1e-9 && times[i] < 1.1 - 1e-9) {
+      EXPECT_NEAR(v1[i], 0.0, 1e-6) << times[i];
+    }
+  }
+  ASSERT_EQ(r.EventCount(), 2);
+  EXPECT_EQ(r.Event(1)->Element, bus1);
+
+  // Saved with the case (results and parameters) and read back: the same store.
+  solution.Options().StorageOption = 1;
+  TKyMemoryStream section;
+  ASSERT_TRUE(solution.WriteTSOptions(section, 230, error)) << error;
+  section.SetPosition(0);
+  TOPFSystem copy{"Copy"};
+  TBus* copy1 = test::AddTestBus(copy, 1, test::TTestBus().OfType(KyBusTypeSlack));
+  test::AddTestBus(copy, 2, test::TTestBus().OfType(KyBusTypeSlack));
+  ASSERT_TRUE(copy.TSSolution().ReadTSOptions(section, 230, error)) << error;
+  ASSERT_NE(copy.TSSolution().Results(), nullptr);
+  const TTSResults& back = *copy.TSSolution().Results();
+  ASSERT_EQ(back.ColumnCount(), 2);
+  EXPECT_EQ(back.ColumnElement(1), copy1);
+  EXPECT_EQ(back.TimesSeconds(), times);
+  EXPECT_EQ(back.ColumnValues(1), v1);
+  EXPECT_EQ(back.ColumnValues(2), v2);
+  EXPECT_EQ(back.EventCount(), 2);
 }
 
 }  // namespace ts_results_test

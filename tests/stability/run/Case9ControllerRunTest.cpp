@@ -87,7 +87,7 @@ class Case9ControllerRun : public test::Case9RunFixture {
     TTSRunController Controller;
     std::vector<std::string> Log;
     explicit TSession(TTSSolution& solution)
-        : Setup(solution), Services(Setup), Store(solution.GetCase(), &solution), Controller(Services, Store) {
+        : Setup(solution), Services(Setup), Store(solution), Controller(Services, Store) {
       Controller.LogLine = [this](const std::string& line) { Log.push_back(line); };
       Controller.NowText = [] { return std::string("NOW"); };
       Controller.Open();
