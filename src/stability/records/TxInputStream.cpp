@@ -30,6 +30,7 @@
 #include "network/groups/Zone.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/TSModelSearch.h"
 #include "stability/records/TSResultSelection.h"
 #include "stability/records/TSSolution.h"
 
@@ -91,24 +92,6 @@ class TTxWriter {
 
 std::int32_t BusNumberOf(const TBus* bus) { return bus != nullptr ? bus->GetBusNum() : 0; }
 bool Connected(const TBus* bus) { return bus != nullptr && bus->IsConnected(); }
-
-// The first active record a search of one list finds, over the load's lists in their
-// order: its own, its bus's, its owner's, its zone's, its area's, the case's.
-template <class Search>
-TTSLoadModelObject* FindLoadModel(const TPowerSystem& ps, const TBusLoad& load, Search search) {
-  const TBus* bus = load.GetBus();
-  const TTSLoadModelLists* lists[] = {
-      load.GetTSLoadModels(),
-      bus != nullptr ? bus->GetTSLoadModels() : nullptr,
-      load.GetOwner() != nullptr ? load.GetOwner()->GetTSLoadModels() : nullptr,
-      bus != nullptr && bus->GetZone() != nullptr ? bus->GetZone()->GetTSLoadModels() : nullptr,
-      bus != nullptr && bus->GetArea() != nullptr ? bus->GetArea()->GetTSLoadModels() : nullptr,
-      ps.GetSystemTSLoadModels()};
-  for (const TTSLoadModelLists* l : lists)
-    if (l != nullptr)
-      if (TTSLoadModelObject* found = search(l->Characteristics)) return found;
-  return nullptr;
-}
 
 // The six fractions of a made-up characteristic: constant impedance P and Q, constant
 // current P and Q, constant power P and Q.
@@ -215,11 +198,6 @@ bool BranchSequenceValues(const TTRLine& branch, float values[8]) {
   return values[0] != 0 || values[1] != 0 || values[2] != 0 || values[3] != 0;
 }
 
-bool IsInfiniteMachine(const TTSGenericObject* machine) {
-  if (machine == nullptr || &machine->Class() != &TGENCLSMachineModel::StaticClass()) return false;
-  const auto& values = static_cast<const TGENCLSMachineModel*>(machine)->Values();
-  return values.H == 0.0F && values.D == 0.0F;
-}
 
 }  // namespace
 
@@ -310,7 +288,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     const TTSGenericObject* machine = lists != nullptr ? lists->Machines.GetActiveModel() : nullptr;
     const bool slackInfinite = bus != nullptr && bus->GetBusType() == KyBusTypeSlack && slacksInfinite;
     const bool live = gen->GetStatus() && Connected(bus);
-    const bool infinite = IsInfiniteMachine(machine);
+    const bool infinite = IsInfiniteTSMachine(machine);
     const bool modelled = !slackInfinite && live && !infinite;
     std::vector<const TTSGenericObject*> records;
     int others = 0;
@@ -365,17 +343,17 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
       w.Single(load->GetMW(false));
       w.Single(load->GetMvar(false));
       if (const TTSLoadModelObject* m =
-              FindLoadModel(ps, *load, [](const auto& l) { return l.FirstActiveFrequency(); })) {
+              FindTSLoadModel(ps, *load, [](const auto& l) { return l.FirstActiveFrequency(); })) {
         w.Word(3);
         w.Record(*m, version);
       }
       if (const TTSLoadModelObject* m =
-              FindLoadModel(ps, *load, [](const auto& l) { return l.FirstActiveMotor(); })) {
+              FindTSLoadModel(ps, *load, [](const auto& l) { return l.FirstActiveMotor(); })) {
         w.Word(2);
         w.Record(*m, version);
       }
       const TTSLoadModelObject* plain =
-          FindLoadModel(ps, *load, [](const auto& l) { return l.FirstActivePlain(); });
+          FindTSLoadModel(ps, *load, [](const auto& l) { return l.FirstActivePlain(); });
       w.Word(1);
       if (plain != nullptr && plain->KyModelID() != kModelIdEXTLLoad)
         w.Record(*plain, version);

@@ -1,0 +1,365 @@
+#include "stability/run/TSMapPowerSystem.h"
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "stability/engine/Branches.h"
+#include "stability/engine/LoadModels.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+bool ReadTime(TKyStream& s, MinuteMicroTime& t) { return s.ReadValue(t.Micros) && s.ReadValue(t.Minutes); }
+bool WriteTime(TKyStream& s, const MinuteMicroTime& t) { return s.WriteValue(t.Micros) && s.WriteValue(t.Minutes); }
+
+// The bytes of one summary of the version (without the optional eigenvalue part).
+std::int64_t BusSummaryBytes(int version) { return 13 + (version >= KyTSSummaryTimesVersion ? 16 : 0); }
+std::int64_t GenSummaryBytes(int version) { return 21 + (version >= KyTSSummaryTimesVersion ? 32 : 0); }
+
+bool ReadBusSummary(TKyStream& s, int version, TTSBusSummary& b) {
+  std::uint8_t flags = 0;
+  if (!s.ReadValue(flags) || !s.ReadValue(b.InitialValue) || !s.ReadValue(b.MinimumValue) ||
+      !s.ReadValue(b.MaximumValue))
+    return false;
+  b.Recorded = (flags & 1) != 0;
+  if (version >= KyTSSummaryTimesVersion) return ReadTime(s, b.TimeOfMinimum) && ReadTime(s, b.TimeOfMaximum);
+  return true;
+}
+
+bool ReadGenSummary(TKyStream& s, int version, double frequencyFactor, TTSGenSummary& g) {
+  std::uint8_t flags = 0;
+  if (!s.ReadValue(flags) || !s.ReadValue(g.InitialAngle) || !s.ReadValue(g.MinimumAngle) ||
+      !s.ReadValue(g.MaximumAngle) || !s.ReadValue(g.MinimumFrequency) || !s.ReadValue(g.MaximumFrequency))
+    return false;
+  g.Recorded = (flags & 1) != 0;
+  g.MinimumFrequency = static_cast<float>(g.MinimumFrequency * frequencyFactor);
+  g.MaximumFrequency = static_cast<float>(g.MaximumFrequency * frequencyFactor);
+  if (version < KyTSSummaryTimesVersion) return true;
+  if (!ReadTime(s, g.TimeOfMinimumAngle) || !ReadTime(s, g.TimeOfMaximumAngle) ||
+      !ReadTime(s, g.TimeOfMinimumFrequency) || !ReadTime(s, g.TimeOfMaximumFrequency))
+    return false;
+  if ((flags & 2) == 0) return true;
+  g.EigenCalculated = true;
+  return s.ReadValue(g.MinimumEigenvalue) && s.ReadValue(g.MaximumEigenvalue) && s.ReadValue(g.EigenvalueCount) &&
+         s.ReadValue(g.ZeroEigenvalueCount);
+}
+
+// A count of records of at least minBytes each, bounded by the bytes left.
+bool ReadCount(TKyStream& s, std::int64_t minBytes, std::int32_t& count, std::string& errorText, const char* what) {
+  if (!s.ReadValue(count) || count < 0 || count > (s.Size() - s.Position()) / minBytes) {
+    errorText = std::string("The ") + what + " summary count does not fit the results.";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- state records ----
+
+int TKyTxState::LocalIndex() const { return Model != nullptr ? StateIndex - Model->FirstStateIndex() : 0; }
+
+std::string TKyTxState::Header(std::uint16_t fieldType) {
+  switch (fieldType) {
+    case 2507: return "Value";
+    case 2658: return "Derivative";
+    case 2749: return "State Name";
+    case 2750: return "State Ignored";
+    case 2751: return "At Limit";
+    case 2752: return "Model Type";
+    case 2753: return "Model Class";
+    case 2754: return "Object Name";
+    default: return {};
+  }
+}
+
+std::string TKyTxState::FieldText(std::uint16_t fieldType, int width, int decimals) const {
+  TTxSolutionObject* engine = Map != nullptr ? Map->Engine() : nullptr;
+  if (engine == nullptr || Model == nullptr) return {};
+  TTxIntegrationObject& integrator = engine->Integrator();
+  const auto* generic = dynamic_cast<const TTxGenericObject*>(Model);
+  switch (fieldType) {
+    case 2507: return FormatRealWithDecimals(width, decimals, integrator.GetState(StateIndex));
+    case 2658:
+      return FormatRealWithDecimals(width, decimals,
+                                    integrator.HasOutputDerivatives() ? integrator.OutputDerivative(StateIndex) : 0.0);
+    case 2749: return generic != nullptr ? generic->ClassInfo().StateNameAt(LocalIndex()) : std::string();
+    case 2750: return integrator.IsAlgebraic(StateIndex) ? "YES" : "NO ";
+    case 2751: {
+      const std::uint8_t limit = integrator.GetLimitStatus(StateIndex);
+      return limit == 1 ? "High Limit" : limit == 2 ? "Low Limit" : "";
+    }
+    case 2752: return generic != nullptr ? generic->ModelName() : std::string();
+    case 2753: return generic != nullptr ? generic->FamilyName() : std::string();
+    case 2754: return Model->KeyText(3, 0);
+    default: return {};
+  }
+}
+
+// ---- bus and generator records ----
+
+std::string TKyTxBus::Header(std::uint16_t fieldType, int location) {
+  static const char* const volts[] = {"Minimum Volt",      "Maximum Volt",          "Original Volt",
+                                      "Maximum Volt Drop", "Maximum Volt Increase", "Max-Min Volt"};
+  if (fieldType == 1178) return "Freq. Deviation (Hz)";
+  if (fieldType == 2766 && location >= 0 && location <= 5) return volts[location];
+  if (fieldType == 2998 && (location == 0 || location == 1)) return location == 0 ? "Time Min Volt" : "Time Max Volt";
+  return {};
+}
+
+bool TKyTxBus::MinMaxValue(std::uint16_t fieldType, int location, double& value) const {
+  const TTSBusSummary& s = Summary;
+  const double mn = s.MinimumValue, mx = s.MaximumValue, init = s.InitialValue;
+  if (fieldType == 2766) {
+    const double values[] = {mn, mx, init, init - mn, mx - init, mx - mn};
+    if (location < 0 || location > 5) return false;
+    value = values[location];
+    return true;
+  }
+  if (fieldType == 2998 && (location == 0 || location == 1)) {
+    value = Map->TimeForDisplay(location == 0 ? s.TimeOfMinimum : s.TimeOfMaximum);
+    return true;
+  }
+  return false;
+}
+
+std::string TKyTXGen::Header(std::uint16_t fieldType, int location) {
+  static const char* const angles[] = {"Minimum Angle",          "Maximum Angle",          "Original Angle",
+                                       "Maximum Angle Increase", "Maximum Angle Decrease", "Maximum Angle Change"};
+  static const char* const freqs[] = {"Minimum Freq, Hz", "Maximum Freq, Hz", "Maximum Abs Hz"};
+  const bool time = location == 0 || location == 1;
+  if (fieldType == 2764 && location >= 0 && location <= 5) return angles[location];
+  if (fieldType == 2765 && location >= 0 && location <= 2) return freqs[location];
+  if (fieldType == 2996 && time) return location == 0 ? "Time Min Angle" : "Time Max Angle";
+  if (fieldType == 2997 && time) return location == 0 ? "Time Min Freq" : "Time Max Freq";
+  return {};
+}
+
+bool TKyTXGen::MinMaxValue(std::uint16_t fieldType, int location, double& value) const {
+  const TTSGenSummary& s = Summary;
+  if (fieldType == 2764) {
+    const double mn = s.MinimumAngle, mx = s.MaximumAngle, init = s.InitialAngle;
+    const double values[] = {mn, mx, init, mx - init, init - mn, std::max(init - mn, mx - init)};
+    if (location < 0 || location > 5) return false;
+    value = values[location] * kDegreesPerRadian;
+    return true;
+  }
+  if (fieldType == 2765) {
+    const double values[] = {s.MinimumFrequency, s.MaximumFrequency,
+                             std::max(-static_cast<double>(s.MinimumFrequency), static_cast<double>(s.MaximumFrequency))};
+    if (location < 0 || location > 2) return false;
+    value = values[location];
+    return true;
+  }
+  if ((fieldType == 2996 || fieldType == 2997) && (location == 0 || location == 1)) {
+    const MinuteMicroTime& t = fieldType == 2996 ? (location == 0 ? s.TimeOfMinimumAngle : s.TimeOfMaximumAngle)
+                                                 : (location == 0 ? s.TimeOfMinimumFrequency : s.TimeOfMaximumFrequency);
+    value = Map->TimeForDisplay(t);
+    return true;
+  }
+  return false;
+}
+
+// ---- the map ----
+
+TTSMapPowerSystem::TTSMapPowerSystem(TPowerSystem& ownerCase, TTSSolution& solution)
+    : case_(ownerCase), solution_(solution) {}
+
+double TTSMapPowerSystem::NominalFrequency() const { return TTSSolution::Frequency(); }
+
+double TTSMapPowerSystem::TimeForDisplay(const MinuteMicroTime& time) const { return solution_.TimeForDisplay(time); }
+
+TTxGenericObject* TTSMapPowerSystem::EngineObjectOf(const TKyObject* caseElement) const {
+  const auto it = links_.find(caseElement);
+  return it != links_.end() ? it->second : nullptr;
+}
+
+void TTSMapPowerSystem::Link(const TKyObject* caseElement, TTxGenericObject* engineObject) {
+  if (engineObject != nullptr) links_[caseElement] = engineObject;
+  else links_.erase(caseElement);
+}
+
+void TTSMapPowerSystem::Clear(bool freeAll) {
+  if (freeAll) {
+    StateRecords.clear();
+    BusRecords.clear();
+  }
+  GenRecords.clear();
+  LoadRecords.clear();
+  BranchRecords.clear();
+  DCLineRecords.clear();
+  MTDCLineRecords.clear();
+}
+
+void TTSMapPowerSystem::Unlink() {
+  engine_ = nullptr;
+  links_.clear();
+  for (TKyTxBus& b : BusRecords) b.EngineObject = nullptr;
+  for (TKyTXGen& g : GenRecords) g.EngineObject = nullptr;
+  for (auto* list : {&LoadRecords, &BranchRecords, &DCLineRecords})
+    for (TKyTxPair& p : *list) p.EngineObject = nullptr;
+  for (TKyTXMTDCLine& m : MTDCLineRecords) {
+    m.EngineObject = nullptr;
+    for (TKyTxPair& c : m.Converters) c.EngineObject = nullptr;
+  }
+  StateRecords.clear();
+}
+
+void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
+  Clear(false);
+  BusRecords.clear();
+  links_.clear();
+  engine_ = engine;
+  if (engine == nullptr) return;
+  BuildStateList();
+  TTxPowerSystem& ps = engine->PowerSystemOf();
+  for (TGen* gen : case_.Gens()) {
+    TTxGenObject* twin = gen->GetBus() != nullptr ? ps.Generators.Find(gen->GetBus()->GetBusNum(), gen->GetID()) : nullptr;
+    Link(gen, twin);
+    if (twin != nullptr) GenRecords.push_back({this, gen, twin, {}});
+  }
+  for (TBus* bus : case_.Buses()) {
+    TTxBusObject* twin = ps.BusByNumber(bus->GetBusNum());
+    Link(bus, twin);
+    if (twin != nullptr) BusRecords.push_back({this, bus, twin, {}});
+    for (TBusLoad* load : bus->Loads()) {
+      TTxLoadObject* loadTwin = ps.FindLoad(bus->GetBusNum(), load->GetID());
+      Link(load, loadTwin);
+      if (loadTwin != nullptr) LoadRecords.push_back({this, load, loadTwin});
+    }
+  }
+  for (TTRLine* b = case_.FirstBranch(); b != nullptr; b = b->NextBranch()) {
+    TTxACLineObject* twin = b->GetFromBus() != nullptr && b->GetToBus() != nullptr
+                                ? ps.FindACLine(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(), b->GetCircuit())
+                                : nullptr;
+    Link(b, twin);
+    if (twin != nullptr) BranchRecords.push_back({this, b, twin});
+  }
+  // The stream writes the DC lines and multi-terminal records in the case's order, so the
+  // engine's positions are the case's.
+  int position = 0;
+  for (TDCLine* line : case_.DCLines()) {
+    TTxGenericObject* twin = ps.DCLineByIndex(++position);
+    Link(line, twin);
+    if (twin != nullptr) DCLineRecords.push_back({this, line, twin});
+  }
+}
+
+void TTSMapPowerSystem::BuildStateList() {
+  StateRecords.clear();
+  if (engine_ == nullptr) return;
+  TTxIntegrationObject& integrator = engine_->Integrator();
+  IntegratorStateCount = integrator.StateCount();
+  for (int m = 1; m <= integrator.ModelCount(); ++m) {
+    TTxIObject* model = integrator.ModelByIndex(m);
+    if (model == nullptr) continue;
+    for (int i = model->FirstStateIndex(); i >= 1 && i <= model->LastStateIndex(); ++i)
+      StateRecords.push_back({this, model, i});
+  }
+}
+
+bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool engineMessage, std::string& errorText) {
+  const double factor = engineMessage ? NominalFrequency() : 1.0;
+  const auto readGens = [&]() {
+    std::int32_t n = 0;
+    if (!ReadCount(stream, GenSummaryBytes(version), n, errorText, "generator")) return false;
+    for (std::int32_t i = 0; i < n; ++i) {
+      TTSGenSummary s;
+      if (!ReadGenSummary(stream, version, factor, s)) {
+        errorText = "A generator summary is cut short.";
+        return false;
+      }
+      // Summaries beyond the case's generators are read and dropped.
+      if (i < GenCount()) GenRecords[static_cast<std::size_t>(i)].Summary = s;
+    }
+    return true;
+  };
+  const auto readBuses = [&]() {
+    std::int32_t n = 0;
+    if (!ReadCount(stream, BusSummaryBytes(version), n, errorText, "bus")) return false;
+    for (std::int32_t i = 0; i < n; ++i) {
+      TTSBusSummary s;
+      if (!ReadBusSummary(stream, version, s)) {
+        errorText = "A bus summary is cut short.";
+        return false;
+      }
+      if (i < BusCount()) BusRecords[static_cast<std::size_t>(i)].Summary = s;
+    }
+    return true;
+  };
+  if (!engineMessage) return readGens() && readBuses();
+  std::uint16_t flags = 0;
+  if (!stream.ReadValue(flags)) {
+    errorText = "The summary flags are missing.";
+    return false;
+  }
+  if ((flags & 1) != 0 && !readBuses()) return false;
+  return (flags & 2) == 0 || readGens();
+}
+
+bool TTSMapPowerSystem::CreateFromResults(int version, TKyStream& stream, std::string& errorText) {
+  Unlink();
+  Clear(true);
+  for (TGen* gen : case_.Gens()) GenRecords.push_back({this, gen, nullptr, {}});
+  for (TBus* bus : case_.Buses()) {
+    BusRecords.push_back({this, bus, nullptr, {}});
+    for (TBusLoad* load : bus->Loads()) LoadRecords.push_back({this, load, nullptr});
+  }
+  for (TTRLine* b = case_.FirstBranch(); b != nullptr; b = b->NextBranch()) BranchRecords.push_back({this, b, nullptr});
+  for (TDCLine* line : case_.DCLines()) DCLineRecords.push_back({this, line, nullptr});
+  if (ReadSummaryBlock(stream, version, false, errorText)) return true;
+  for (TKyTXGen& g : GenRecords) g.Summary = {};
+  for (TKyTxBus& b : BusRecords) b.Summary = {};
+  return false;
+}
+
+bool TTSMapPowerSystem::ReadEngineSummaries(TKyStream& stream, std::string& errorText) {
+  return ReadSummaryBlock(stream, 230, true, errorText);
+}
+
+bool TTSMapPowerSystem::WriteSummaries(TKyStream& s, int version) const {
+  const bool times = version >= KyTSSummaryTimesVersion;
+  bool ok = s.WriteValue(static_cast<std::int32_t>(GenCount()));
+  for (const TKyTXGen& r : GenRecords) {
+    const TTSGenSummary& g = r.Summary;
+    ok = ok && s.WriteValue(static_cast<std::uint8_t>(g.Recorded ? 1 : 0)) && s.WriteValue(g.InitialAngle) &&
+         s.WriteValue(g.MinimumAngle) && s.WriteValue(g.MaximumAngle) && s.WriteValue(g.MinimumFrequency) &&
+         s.WriteValue(g.MaximumFrequency);
+    if (times)
+      ok = ok && WriteTime(s, g.TimeOfMinimumAngle) && WriteTime(s, g.TimeOfMaximumAngle) &&
+           WriteTime(s, g.TimeOfMinimumFrequency) && WriteTime(s, g.TimeOfMaximumFrequency);
+  }
+  ok = ok && s.WriteValue(static_cast<std::int32_t>(BusCount()));
+  for (const TKyTxBus& r : BusRecords) {
+    const TTSBusSummary& b = r.Summary;
+    ok = ok && s.WriteValue(static_cast<std::uint8_t>(b.Recorded ? 1 : 0)) && s.WriteValue(b.InitialValue) &&
+         s.WriteValue(b.MinimumValue) && s.WriteValue(b.MaximumValue);
+    if (times) ok = ok && WriteTime(s, b.TimeOfMinimum) && WriteTime(s, b.TimeOfMaximum);
+  }
+  return ok;
+}
+
+const TKyTxState* TTSMapPowerSystem::State(int i) const {
+  return i >= 1 && i <= StateCount() ? &StateRecords[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+const TKyTxBus* TTSMapPowerSystem::Bus(int i) const {
+  return i >= 1 && i <= BusCount() ? &BusRecords[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+const TKyTXGen* TTSMapPowerSystem::Gen(int i) const {
+  return i >= 1 && i <= GenCount() ? &GenRecords[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+
+}  // namespace ky

@@ -1,0 +1,64 @@
+#include "stability/run/TSRunCaseServices.h"
+
+#include "foundation/KyStream.h"
+#include "stability/records/TSSolution.h"
+#include "stability/run/TSSnapShotEngine.h"
+
+namespace ky {
+
+TTSRunCaseServices::TTSRunCaseServices(TTSRunSetup& setup, TTSSnapShot* snapshot)
+    : setup_(setup), snapshot_(snapshot) {}
+
+TTSOptionValues& TTSRunCaseServices::Options() { return setup_.Solution().Options(); }
+
+void TTSRunCaseServices::SolvePowerFlow() {
+  if (PowerFlowSolver) PowerFlowSolver();
+}
+
+bool TTSRunCaseServices::NewEngine(bool initialiseOnly, TTxEngineHost& host, std::string& errorText) {
+  setup_.ResetEngine(false);
+  TKyMemoryStream stream;
+  if (!setup_.Solution().WriteTxInputStream(stream, 230, initialiseOnly, errorText)) return false;
+  stream.SetPosition(0);
+  auto engine = std::make_unique<TTxSolutionObject>(&host);
+  int status = 0;
+  if (!engine->ReadTxInputStream(stream, status)) {
+    errorText = engine->Messages().empty() ? "The engine could not read the case." : engine->Messages().front();
+    return false;
+  }
+  if (initialiseOnly) engine->PrepareEngine();
+  TTxSolutionObject* live = engine.get();
+  setup_.SetEngine(std::move(engine));
+  setup_.Map().BuildEngineMap(live);
+  return true;
+}
+
+bool TTSRunCaseServices::HasNoSteps() const {
+  const TTxSolutionObject* engine = setup_.Engine();
+  return engine == nullptr || engine->NoStepsTaken() == 0;
+}
+
+int TTSRunCaseServices::RunToTime(bool first, double toSeconds, std::int32_t steps) {
+  TTxSolutionObject* engine = setup_.Engine();
+  if (engine == nullptr) return 0;
+  return engine->RunToTime(first, TimeFromSeconds(toSeconds), steps);
+}
+
+bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store) {
+  TTxSolutionObject* engine = setup_.Engine();
+  if (engine == nullptr) return false;
+  const bool newStore = store.NeedsNewStore();
+  TKyMemoryStream stream;
+  if (!engine->WriteResults(stream, 230, true, newStore, eventsOnly)) return false;
+  stream.SetPosition(0);
+  std::string error;
+  return store.ReadResults(stream, newStore, error);
+}
+
+bool TTSRunCaseServices::HasPausedSnapshot() const { return snapshot_ != nullptr && snapshot_->HoldsPausedRun(); }
+
+bool TTSRunCaseServices::ApplySnapshot() {
+  return snapshot_ != nullptr && snapshot_->HoldsPausedRun() && ApplyTSSnapShotToEngine(*snapshot_, setup_.Engine());
+}
+
+}  // namespace ky

@@ -1,0 +1,50 @@
+// The run controller's services over a case: the case's TTSSolution and its run set-up,
+// with a real engine made from the case's engine input stream.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "stability/run/TSRunController.h"
+#include "stability/run/TSRunSetup.h"
+
+namespace ky {
+
+class TTSSnapShot;
+
+class TTSRunCaseServices : public TTSRunServices {
+ public:
+  // The snapshot is optional (no paused run to resume without it).
+  TTSRunCaseServices(TTSRunSetup& setup, TTSSnapShot* snapshot = nullptr);
+
+  // Solves the case's power flow (the window's owner installs it; nothing without).
+  std::function<void()> PowerFlowSolver;
+
+  TTSOptionValues& Options() override;
+  void SolvePowerFlow() override;
+  bool Validate() override { return setup_.Validate(false, false); }
+  bool NewEngine(bool initialiseOnly, TTxEngineHost& host, std::string& errorText) override;
+  bool HasEngine() const override { return setup_.Engine() != nullptr; }
+  std::uint8_t EngineState() const override { return setup_.EngineState(); }
+  double PresentTimeSeconds() const override { return setup_.GetPresentTimeSeconds(); }
+  bool HasNoSteps() const override;
+  int RunToTime(bool first, double toSeconds, std::int32_t steps) override;
+  std::string StatusText() const override { return setup_.EngineStatusText(-9, 3); }
+  bool FetchResults(bool eventsOnly, TTSRunResultStore& store) override;
+  bool FetchInitialStates() override { return true; }
+  void FreeEngine(bool resetMap) override { setup_.ResetEngine(resetMap); }
+  bool SavePowerFlowState() override { return setup_.SaveStateForRun(); }
+  bool RestorePowerFlow() override { return setup_.RestoreStateAfterRun(); }
+  bool CanRestorePowerFlow() const override { return setup_.HasSavedStateForRun(); }
+  bool HoldsTransferredValues() const override { return setup_.HoldsTransferredValues(); }
+  bool TransferStateToPowerFlow() override { return setup_.TransferToPowerFlow(true); }
+  bool HasNewStateToTransfer() const override { return setup_.HasNewResultsSinceTransfer(); }
+  bool HasPausedSnapshot() const override;
+  bool ApplySnapshot() override;
+
+ private:
+  TTSRunSetup& setup_;
+  TTSSnapShot* snapshot_;
+};
+
+}  // namespace ky

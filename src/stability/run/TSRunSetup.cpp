@@ -1,0 +1,256 @@
+#include "stability/run/TSRunSetup.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
+#include "options/SolutionOptions.h"
+#include "stability/engine/Branches.h"
+#include "stability/engine/LoadModels.h"
+#include "stability/records/TSModelSearch.h"
+#include "stability/records/TSSolution.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint8_t kUnsupportedAsError = 0;
+constexpr std::uint8_t kUnsupportedAsWarning = 1;
+
+void Log(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
+
+void LogRows(const TKyTSValidationObjectVector& rows) {
+  for (const auto& row : rows) {
+    std::string text = row->GetMessage();
+    if (row->GetObject() != nullptr) text = row->GetObject()->whoAmI(0, 0) + ": " + text;
+    Log(text);
+  }
+}
+
+}  // namespace
+
+std::string TSValidationSummaryText(bool autoCorrect, std::size_t errors, std::size_t warnings, std::size_t others) {
+  std::string text = autoCorrect ? "Validation Auto-Correction Completed with " : "Validation Completed with ";
+  if (errors + warnings + others == 0) return text + "No Messages";
+  if (errors > 0) text += std::to_string(errors) + " Errors, ";
+  if (warnings > 0) text += std::to_string(warnings) + " Warnings, ";
+  if (others > 0) text += std::to_string(others) + " Others";
+  return text;
+}
+
+std::string TSEngineStatusText(const TTxSolutionObject* engine, int width, int decimals) {
+  if (engine == nullptr || engine->EngineState == TxEngineCreated) return "Not Initialized";
+  const std::string time = FormatRealWithDecimalsDot(width, decimals, engine->CurrentTimeSeconds());
+  switch (engine->EngineState) {
+    case TxEngineInitialized: return "Initialized at " + time;
+    case TxEngineFinished:
+      if (engine->LastErrorCode() != 0) return "Aborted with error " + engine->ErrorText() + " at " + time;
+      return "Finished at " + time;
+    default: return time;
+  }
+}
+
+TTSRunSetup::TTSRunSetup(TTSSolution& solution) : solution_(solution), map_(*solution.GetCase(), solution) {}
+
+TTSRunSetup::~TTSRunSetup() { ResetEngine(true); }
+
+TPowerSystem& TTSRunSetup::Case() const { return *solution_.GetCase(); }
+
+// ---- validation ----
+
+bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
+  TKyTSValidationObjectVector& errors = solution_.Errors();
+  TKyTSValidationObjectVector& warnings = solution_.Warnings();
+  TKyTSValidationObjectVector& others = solution_.Others();
+  errors.clear();
+  warnings.clear();
+  others.clear();
+  TPowerSystem& ps = Case();
+  if (InitialPowerFlowConverged && !InitialPowerFlowConverged())
+    AddValidationRow(errors, nullptr, "Initial power flow did not converge -- see Message Log for details.");
+  const double step = solution_.TimeStepSeconds();
+  const std::uint8_t unsupported = solution_.Options().ValidationAllowUnSupportedModel;
+  int dynamic = 0;
+  for (TGen* gen : ps.Gens()) {
+    if (!gen->GetStatus()) continue;
+    if (IsNegativeLoadGenerator(*gen))
+      AddValidationRow(warnings, gen, "Generator does not have machine modeled defined; treated as negative load.");
+    const TGenTSModelLists* lists = gen->GetTSModels();
+    TTSGenericObject* machine = lists != nullptr ? lists->Machines.GetActiveModel() : nullptr;
+    if (machine == nullptr && lists != nullptr && gen->DeactivateAllModels() > 0)
+      AddValidationRow(warnings, gen,
+                       "Active generator model (e.g., exciter) without active machine model; all generator models set off.");
+    if (lists != nullptr) {
+      TTSGenericObject* records[] = {IsInfiniteTSMachine(machine) ? nullptr : machine, lists->Exciters.GetActiveModel(),
+                                     lists->Governors.GetActiveModel(), lists->Stabilizers.GetActiveModel()};
+      for (TTSGenericObject* record : records) {
+        if (record == nullptr) continue;
+        if (!record->FullySupported()) {
+          const std::string text =
+              record->ModelType() + " model not supported in this version; contact Korvantine for more information.";
+          if (unsupported == kUnsupportedAsError) AddValidationRow(errors, record, text);
+          else if (unsupported == kUnsupportedAsWarning) AddValidationRow(warnings, record, text);
+        }
+        record->ValidateParameters(autoCorrect, errors, step, warnings, others);
+      }
+    }
+    const TBus* bus = gen->GetBus();
+    if (machine != nullptr && machine->IsActive() && (bus == nullptr || !bus->IsConnected() || bus->GetVoltPU() == 0)) {
+      AddValidationRow(warnings, gen, "bus voltage is equal to zero; generator dynamic models set off");
+      machine->SetActive(false);
+    }
+    if (IsDynamicGenerator(*gen, false)) ++dynamic;
+  }
+  for (const TBus* bus : ps.Buses()) {
+    if (!bus->IsConnected()) continue;
+    for (const TBusLoad* load : bus->Loads())
+      if (load->GetStatus() &&
+          FindTSLoadModel(ps, *load, [](const auto& l) { return l.FirstActiveWithMotorPart(); }) != nullptr)
+        ++dynamic;
+  }
+  if (dynamic == 0)
+    AddValidationRow(errors, nullptr,
+                     "There must be at least one transient stability generator machine or induction motor model defined.");
+  lastValidationDays_ = NowInSeconds() / 86400.0;
+  if (solution_.Options().LogValidationSummary && (logAlways || !errors.empty())) {
+    Log(TSValidationSummaryText(autoCorrect, errors.size(), warnings.size(), others.size()));
+    LogRows(errors);
+    LogRows(warnings);
+    LogRows(others);
+  }
+  return errors.empty();
+}
+
+// ---- the power flow around a run ----
+
+bool TTSRunSetup::SaveStateForRun() {
+  if (runFlag_) return false;
+  savedState_ = std::make_shared<TSystemState>(Case(), false);
+  savedState_->Capture(false, false);
+  return true;
+}
+
+bool TTSRunSetup::HasSavedStateForRun() const { return savedState_ != nullptr && runFlag_; }
+
+bool TTSRunSetup::RestoreStateAfterRun() {
+  if (!runFlag_ || savedState_ == nullptr) return false;
+  // The state also holds the solution options' load voltage thresholds, which the transfer
+  // set to 0.
+  savedState_->Restore(false, true, true);
+  runFlag_ = false;
+  return true;
+}
+
+bool TTSRunSetup::TransferToPowerFlow(bool solve) {
+  if (savedState_ == nullptr || engine_ == nullptr) return false;
+  runFlag_ = true;
+  transferred_ = true;
+  lastTransferSeconds_ = engine_->CurrentTimeSeconds();
+  std::string ignored;
+  TTesSolutionOptions::setMinVoltSLoad(0, ignored);
+  TTesSolutionOptions::setMinVoltILoad(0, ignored);
+  TPowerSystem& ps = Case();
+  for (TBus* bus : ps.Buses()) {
+    const auto* twin = static_cast<const TTxBusObject*>(map_.EngineObjectOf(bus));
+    double v = 0;
+    if (twin != nullptr) {
+      v = std::hypot(twin->V.Re, twin->V.Im);
+      bus->SetVoltPolar(v, twin->AngleNoShift());
+      bus->SetFrequencyDeviation(static_cast<float>(twin->FrequencyDeviationHz()));
+    } else {
+      bus->SetFrequencyDeviation(0);
+    }
+    for (TBusLoad* load : bus->Loads()) {
+      const auto* engineLoad = static_cast<const TTxLoadObject*>(map_.EngineObjectOf(load));
+      if (engineLoad == nullptr) continue;
+      load->SetStatus(engineLoad->GetEnabled() ? 1 : 0);
+      const double mwScale = load->GetMWScale(false), mvarScale = load->GetMvarScale();
+      const double sp = mwScale != 0 ? 1 / mwScale : 1, sq = mvarScale != 0 ? 1 / mvarScale : 1;
+      load->SetParts(static_cast<float>(engineLoad->ConstantPowerP(v) * sp),
+                     static_cast<float>(engineLoad->ConstantPowerQ(v) * sq),
+                     static_cast<float>(engineLoad->ConstantCurrentP(v) * sp),
+                     static_cast<float>(engineLoad->ConstantCurrentQ(v) * sq),
+                     static_cast<float>(engineLoad->ConstantImpedanceP(v) * sp),
+                     static_cast<float>(engineLoad->ConstantImpedanceQ(v) * sq));
+    }
+  }
+  for (TGen* gen : ps.Gens()) {
+    const auto* twin = static_cast<const TTxGenObject*>(map_.EngineObjectOf(gen));
+    if (twin == nullptr) continue;
+    gen->SetStatus(twin->GetEnabled() ? 1 : 0);
+    gen->SetAGC(false);
+    gen->SetMW(static_cast<float>(twin->BusActivePower()));
+    gen->SetAVR(false);
+    gen->SetMvar(static_cast<float>(twin->BusReactivePower()));
+  }
+  for (TTRLine* branch = ps.FirstBranch(); branch != nullptr; branch = branch->NextBranch()) {
+    const TTxGenericObject* twin = map_.EngineObjectOf(branch);
+    if (twin != nullptr && twin->GetEnabled() != branch->GetStatus())
+      branch->SetStatus(twin->GetEnabled() ? KyBranchStatusClosed : KyBranchStatusOpen);
+  }
+  ps.CalculateBranchFlows(false);
+  if (solve) ps.CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), true);
+  return true;
+}
+
+bool TTSRunSetup::HasNewResultsSinceTransfer() const {
+  return engine_ != nullptr && (!transferred_ || engine_->CurrentTimeSeconds() > lastTransferSeconds_);
+}
+
+// ---- the engine ----
+
+void TTSRunSetup::SetEngine(std::unique_ptr<TTxSolutionObject> engine) {
+  map_.Unlink();
+  engine_ = std::move(engine);
+  transferred_ = false;
+}
+
+void TTSRunSetup::ResetEngine(bool clearMap) {
+  map_.Unlink();
+  if (clearMap) map_.Clear(true);
+  engine_.reset();
+  transferred_ = false;
+}
+
+double TTSRunSetup::GetPresentTimeSeconds() const {
+  return engine_ != nullptr ? engine_->CurrentTimeSeconds() : solution_.StartTimeSeconds();
+}
+
+// ---- options ----
+
+bool TTSRunSetup::KeepResultsDecision(bool asked) const {
+  switch (solution_.Options().SaveConfirmation) {
+    case 0: return true;
+    case 1: return !asked;
+    default: return false;
+  }
+}
+
+bool TTSRunSetup::IsInfiniteBusModelingOn() const { return solution_.Options().InfiniteBusModeling == 1; }
+
+bool TTSRunSetup::IsInfiniteBus(const TBus* bus) const {
+  return bus != nullptr && bus->GetBusType() == KyBusTypeSlack && IsInfiniteBusModelingOn();
+}
+
+bool TTSRunSetup::IsNegativeLoadGenerator(const TGen& gen) const {
+  const TGenTSModelLists* lists = gen.GetTSModels();
+  return gen.GetStatus() && (lists == nullptr || lists->Machines.GetActiveModel() == nullptr) &&
+         !IsInfiniteBus(gen.GetBus());
+}
+
+bool TTSRunSetup::IsDynamicGenerator(const TGen& gen, bool countInfinite) const {
+  const TGenTSModelLists* lists = gen.GetTSModels();
+  return (gen.GetStatus() && lists != nullptr && lists->Machines.GetActiveModel() != nullptr) ||
+         (countInfinite && IsInfiniteBus(gen.GetBus()));
+}
+
+}  // namespace ky

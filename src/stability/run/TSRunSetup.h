@@ -1,0 +1,108 @@
+// The case side of a transient-stability run: the checks before a run (validation with
+// automatic correction of parameters), the power-flow state saved before a run and put back
+// after it, the engine object of the run, the moves of the engine's present state into the
+// power-flow case, and the status questions the window asks.
+//
+// One object per case's TTSSolution; it owns the engine while one exists and the map
+// between the case's elements and the engine's objects.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/DateTime.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/run/TSMapPowerSystem.h"
+
+namespace ky {
+
+class TBus;
+class TGen;
+class TPowerSystem;
+class TSystemState;
+class TTSSolution;
+
+// The summary line of a validation: Prefix, then for each non-empty vector its count and
+// " Errors, ", " Warnings, " or " Others", or "No Messages" when all are empty.
+std::string TSValidationSummaryText(bool autoCorrect, std::size_t errors, std::size_t warnings,
+                                    std::size_t others);
+
+// "Not Initialized", "Initialized at " + time, the time alone while running or paused,
+// "Finished at " + time, or "Aborted with error " + text + " at " + time. The time is the
+// present time in seconds, fixed-point with Width (negative: left-aligned) and Decimals.
+std::string TSEngineStatusText(const TTxSolutionObject* engine, int width, int decimals);
+
+class TTSRunSetup {
+ public:
+  explicit TTSRunSetup(TTSSolution& solution);
+  ~TTSRunSetup();
+  TTSRunSetup(const TTSRunSetup&) = delete;
+  TTSRunSetup& operator=(const TTSRunSetup&) = delete;
+
+  TTSSolution& Solution() const { return solution_; }
+  TPowerSystem& Case() const;
+  TTSMapPowerSystem& Map() { return map_; }
+
+  // The case's report of its last power flow; a run needs a converged one (the default
+  // answer is converged).
+  std::function<bool()> InitialPowerFlowConverged;
+
+  // ---- Validation ----
+  // Clears the three validation vectors and fills them; true when there is no error.
+  bool Validate(bool autoCorrect, bool logAlways);
+  bool ValidateAndCorrect() { return Validate(true, true); }
+  // Wall-clock days of the last validation.
+  double LastValidationDays() const { return lastValidationDays_; }
+
+  // ---- The power flow around a run ----
+  bool SaveStateForRun();
+  bool HasSavedStateForRun() const;
+  bool RestoreStateAfterRun();
+  // Copies the engine's present state into the case; needs a saved state and an engine.
+  bool TransferToPowerFlow(bool solve);
+  bool HasNewResultsSinceTransfer() const;
+  // The case holds transferred values (the run flag).
+  bool HoldsTransferredValues() const { return runFlag_; }
+
+  // ---- The engine ----
+  TTxSolutionObject* Engine() const { return engine_.get(); }
+  // Takes the engine of a new run (the map drops its links to the old one first).
+  void SetEngine(std::unique_ptr<TTxSolutionObject> engine);
+  void ResetEngine(bool clearMap);
+  // The state code: 0 without an engine.
+  std::uint8_t EngineState() const { return engine_ ? engine_->EngineState : std::uint8_t{TxEngineCreated}; }
+  bool IsEngineRunning() const { return EngineState() == TxEngineRunning; }
+  bool HasEngineState() const { return engine_ && engine_->EngineState != TxEngineCreated; }
+  bool IsEngineFinished() const { return EngineState() == TxEngineFinished; }
+  // The same test as running.
+  bool IsEngineStarted() const { return IsEngineRunning(); }
+  bool CanChangeSetUp() const { return !engine_ || EngineState() <= TxEngineInitialized; }
+  // The start time, or the engine's present time while an engine exists.
+  double GetPresentTimeSeconds() const;
+  std::string EngineStatusText(int width, int decimals) const {
+    return TSEngineStatusText(engine_.get(), width, decimals);
+  }
+
+  // ---- Options ----
+  // From the save-confirmation option: "Always" true, "Save" the negation of Asked, "Never"
+  // false.
+  bool KeepResultsDecision(bool asked) const;
+  bool IsInfiniteBusModelingOn() const;
+  bool IsInfiniteBus(const TBus* bus) const;
+  bool IsNegativeLoadGenerator(const TGen& gen) const;
+  bool IsDynamicGenerator(const TGen& gen, bool countInfinite) const;
+
+ private:
+  TTSSolution& solution_;
+  TTSMapPowerSystem map_;
+  std::unique_ptr<TTxSolutionObject> engine_;
+  std::shared_ptr<TSystemState> savedState_;
+  bool runFlag_ = false;
+  double lastValidationDays_ = 0;
+  double lastTransferSeconds_ = 0;
+  bool transferred_ = false;
+};
+
+}  // namespace ky

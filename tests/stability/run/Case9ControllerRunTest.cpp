@@ -1,0 +1,191 @@
+// The shared nine-bus pair run headless through the run controller with a real engine: a
+// bolted fault at bus 8 at 0.1 s cleared at 0.18 s by opening branch 8-9, run for 5 s, the
+// present state transferred into the case and the case restored bit for bit; runs repeat
+// bit for bit, and a run paused at 1 s and continued ends where the uninterrupted run ends
+// with the same stored points.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
+#include "stability/run/Case9RunFixture.h"
+#include "stability/run/TSRunCaseServices.h"
+#include "stability/run/TSRunResults.h"
+
+namespace ky {
+namespace case9_controller_run_test {
+
+// The stored time points of a run, compared bit for bit.
+struct TStoredPoints {
+  std::vector<std::int32_t> Times;
+  std::vector<float> Values;
+  explicit TStoredPoints(const TTSResults* results) {
+    if (results == nullptr) return;
+    for (const TTSTimePointResult& p : results->TimePoints()) {
+      Times.push_back(p.Time.Minutes);
+      Times.push_back(p.Time.Micros);
+      Values.insert(Values.end(), p.Values.begin(), p.Values.end());
+    }
+  }
+  bool operator==(const TStoredPoints& o) const {
+    return Times == o.Times && Values.size() == o.Values.size() &&
+           std::memcmp(Values.data(), o.Values.data(), Values.size() * sizeof(float)) == 0;
+  }
+};
+
+// What a run leaves: the engine's states and bus voltages at its end.
+struct TRunEnd {
+  std::vector<double> States;
+  std::vector<double> Voltages;
+  double Time = 0;
+};
+
+// Every bus voltage and generator output and every status of the case.
+struct TCaseValues {
+  std::vector<double> Values;
+  explicit TCaseValues(const TPowerSystem& ps) {
+    for (const TBus* b : ps.Buses()) {
+      Values.push_back(b->GetVoltPU());
+      Values.push_back(b->GetAngleRad());
+      Values.push_back(b->GetBusE());
+      Values.push_back(b->GetBusF());
+      for (const TBusLoad* l : b->Loads()) Values.push_back(l->GetStatus() ? 1 : 0);
+    }
+    for (const TGen* g : ps.Gens()) {
+      Values.push_back(g->GetGenMW());
+      Values.push_back(g->GetMvar());
+      Values.push_back(g->GetStatus() ? 1 : 0);
+      Values.push_back(g->GetAGC() ? 1 : 0);
+    }
+    for (const TTRLine* b = ps.FirstBranch(); b != nullptr; b = b->NextBranch()) Values.push_back(b->GetStatus());
+    Values.push_back(TTesSolutionOptions::getMinVoltSLoad());
+    Values.push_back(TTesSolutionOptions::getMinVoltILoad());
+  }
+  bool operator==(const TCaseValues& o) const {
+    return Values.size() == o.Values.size() &&
+           std::memcmp(Values.data(), o.Values.data(), Values.size() * sizeof(double)) == 0;
+  }
+};
+
+class Case9ControllerRun : public test::Case9RunFixture {
+ protected:
+  void SetUp() override {
+    test::Case9RunFixture::SetUp();
+    AddFaultAtBus8();
+    Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(5.0);
+  }
+
+  struct TSession {
+    TTSRunSetup Setup;
+    TTSRunCaseServices Services;
+    TTSRunResults Store;
+    TTSRunController Controller;
+    std::vector<std::string> Log;
+    explicit TSession(TTSSolution& solution)
+        : Setup(solution), Services(Setup), Store(solution), Controller(Services, Store) {
+      Controller.LogLine = [this](const std::string& line) { Log.push_back(line); };
+      Controller.NowText = [] { return std::string("NOW"); };
+      Controller.Open();
+    }
+    TRunEnd End() {
+      TRunEnd end;
+      TTxSolutionObject* engine = Setup.Engine();
+      EXPECT_NE(engine, nullptr);
+      if (engine == nullptr) return end;
+      TTxIntegrationObject& integrator = engine->Integrator();
+      for (int i = 1; i <= integrator.StateCount(); ++i) end.States.push_back(integrator.GetState(i));
+      TTxPowerSystem& ps = engine->PowerSystemOf();
+      for (int i = 1; i <= ps.BusCount(); ++i) {
+        end.Voltages.push_back(ps.BusByIndex(i)->V.Re);
+        end.Voltages.push_back(ps.BusByIndex(i)->V.Im);
+      }
+      end.Time = engine->CurrentTimeSeconds();
+      return end;
+    }
+  };
+
+  static bool BitEqual(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  }
+};
+
+TEST_F(Case9ControllerRun, RunTransferAndRestoreLeaveTheCaseAsItWas) {
+  const TCaseValues before(Ps);
+  TSession s(Ps.TSSolution());
+  // Nothing to transfer before a run.
+  EXPECT_FALSE(s.Setup.TransferToPowerFlow(true));
+  EXPECT_FALSE(s.Setup.HoldsTransferredValues());
+  ASSERT_TRUE(s.Setup.Validate(false, false)) << s.Log.size();
+  s.Controller.Run();
+  ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished) << (s.Log.empty() ? "" : s.Log.back());
+  EXPECT_DOUBLE_EQ(s.Setup.GetPresentTimeSeconds(), 5.0);
+  EXPECT_EQ(s.Controller.Status(), "Finished at 5.000    ");
+  // One row per stored point (every step and the start) and one column per selected field.
+  const TTSResults* results = s.Store.Results();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->TimePointCount(), 5 * 250 + 1);
+  int selected = 0;
+  for (const TTxResultSelection& sel : s.Setup.Engine()->ResultSelections())
+    selected += static_cast<int>(sel.FieldTypes.size());
+  EXPECT_EQ(results->ColumnCount(), selected);
+  for (const TTSTimePointResult& p : results->TimePoints())
+    EXPECT_EQ(static_cast<int>(p.Values.size()), selected);
+  EXPECT_DOUBLE_EQ(results->TimePoints().back().TimeSeconds(), 5.0);
+  s.Controller.TransferToPowerFlow();
+  EXPECT_EQ(s.Log.back(), "Transient Stability Results Transfered to Power Flow for Simulation time    5.000");
+  EXPECT_FALSE(s.Setup.HasNewResultsSinceTransfer());
+  EXPECT_FALSE(s.Controller.Controls().TransferToPowerFlow);
+  const TCaseValues transferred(Ps);
+  EXPECT_FALSE(transferred == before);
+  TTRLine* line = Branch(8, 9) != nullptr ? Branch(8, 9) : Branch(9, 8);
+  EXPECT_FALSE(line->GetStatus());
+  EXPECT_EQ(TTesSolutionOptions::getMinVoltSLoad(), 0.0F);
+  EXPECT_TRUE(s.Controller.Controls().RestorePowerFlow);
+  s.Controller.RestorePowerFlow();
+  EXPECT_EQ(s.Log.back(), "Power Flow Restored to Regular, Non-Transient Stability, Solution");
+  // Every bus voltage, generator output and status, and the load voltage thresholds the
+  // transfer set to 0, are back bit for bit.
+  EXPECT_TRUE(TCaseValues(Ps) == before);
+  EXPECT_TRUE(line->GetStatus());
+}
+
+TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd) {
+  TSession first(Ps.TSSolution());
+  first.Controller.Run();
+  ASSERT_EQ(first.Setup.EngineState(), TxEngineFinished);
+  const TRunEnd uninterrupted = first.End();
+  const TStoredPoints stored(first.Store.Results());
+  ASSERT_FALSE(stored.Times.empty());
+  // Run again: a new engine from the start gives the same store.
+  first.Controller.Run();
+  EXPECT_TRUE(BitEqual(first.End().States, uninterrupted.States));
+  EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
+  // Reset and run again.
+  first.Controller.ResetToStart();
+  EXPECT_EQ(first.Setup.EngineState(), TxEngineInitialized);
+  first.Controller.Run();
+  EXPECT_TRUE(BitEqual(first.End().States, uninterrupted.States));
+  EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
+
+  // Paused at 1 s, then continued.
+  first.Controller.RunUntil(1.0, "1.0");
+  ASSERT_EQ(first.Setup.EngineState(), TxEnginePaused);
+  EXPECT_DOUBLE_EQ(first.Setup.GetPresentTimeSeconds(), 1.0);
+  EXPECT_EQ(first.Controller.Status(), "Paused at 1.000    ");
+  first.Controller.RestorePowerFlow();
+  first.Controller.PauseContinue();
+  ASSERT_EQ(first.Setup.EngineState(), TxEngineFinished);
+  const TRunEnd continued = first.End();
+  EXPECT_EQ(continued.Time, uninterrupted.Time);
+  EXPECT_TRUE(BitEqual(continued.States, uninterrupted.States));
+  EXPECT_TRUE(BitEqual(continued.Voltages, uninterrupted.Voltages));
+  EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
+}
+
+}  // namespace case9_controller_run_test
+}  // namespace ky

@@ -1,0 +1,75 @@
+// The shared nine-bus pair (RAW case and DYR dynamics) read into a case for the run tests,
+// with the events of a bolted fault at bus 8 cleared by opening branch 8-9.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "case/OPFSystem.h"
+#include "formats/pti/DyrFile.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawCaseFixture.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSEvents.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky::test {
+
+class Case9RunFixture : public RawCaseFixture {
+ protected:
+  void SetUp() override {
+    RawCaseFixture::SetUp();
+    RegisterStabilityRecords();
+    ReadCase9(Ps);
+  }
+
+  // A step of 4 ms: the machines' smallest time constant is 0.03 s, and 0.1 s, 0.18 s and
+  // 1 s are whole numbers of steps.
+  static constexpr std::int32_t kStepMicros = 4000;
+
+  void ReadCase9(TPowerSystem& ps) {
+    const std::string data = KY_SHARED_DATA_DIR;
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(data + "/cases/raw/mp_case9_v33.raw", nullptr, 0, ps, &log_, warnings, error))
+        << error;
+    TDYRReadResult result;
+    ReadDYRCaseFile(data + "/cases/dyr/wscc9.dyr", false, ps, KyDYRVersion, result);
+    ASSERT_FALSE(result.Aborted) << result.ErrorText;
+    ps.TSSolution().Options().TimeStep = kStepMicros;
+  }
+
+  TTRLine* Branch(int from, int to) const {
+    for (TTRLine* b = Ps.FirstBranch(); b != nullptr; b = b->NextBranch())
+      if (b->GetFromBus()->GetBusNum() == from && b->GetToBus()->GetBusNum() == to) return b;
+    return nullptr;
+  }
+
+  void AddEvent(TKyObject* element, const char* text, double seconds) {
+    TTSEventAct act;
+    std::string warning;
+    ASSERT_TRUE(ParseTSEventText(text, &element->Class(), warning, act)) << text << ": " << warning;
+    auto event = std::make_unique<TTSEventObject>(&Ps.TSSolution().Events(), act.SubOption, act.SubCode, act.Action,
+                                                  element, seconds);
+    for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
+    ASSERT_TRUE(Ps.TSSolution().Events().InsertSorted(event)) << text;
+  }
+
+  // A bolted fault at bus 8 at 0.1 s, cleared at 0.18 s by opening branch 8-9.
+  void AddFaultAtBus8() {
+    TTRLine* line = Branch(8, 9);
+    if (line == nullptr) line = Branch(9, 8);
+    ASSERT_NE(line, nullptr);
+    AddEvent(Ps.GetBusByNumber(8), "FAULT 3PB SOLID", 0.1);
+    AddEvent(Ps.GetBusByNumber(8), "CLEARFAULT", 0.18);
+    AddEvent(line, "OPEN BOTH", 0.18);
+  }
+
+  TOPFSystem Ps{"Case9"};
+};
+
+}  // namespace ky::test

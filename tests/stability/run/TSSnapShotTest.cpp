@@ -1,0 +1,203 @@
+// Snapshots of a paused run on the shared nine-bus pair: what the engine writes, a resumed
+// run that ends where the uninterrupted run ends, delay-block contents, and damaged
+// streams that leave the snapshot cleared.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
+#include "stability/engine/Blocks.h"
+#include "stability/run/Case9RunFixture.h"
+#include "stability/run/TSRunCaseServices.h"
+#include "stability/run/TSSnapShotEngine.h"
+
+namespace ky {
+namespace ts_snapshot_test {
+
+class TNoStore : public TTSRunResultStore {
+ public:
+  bool HasStore() const override { return false; }
+  bool NeedsNewStore() const override { return true; }
+  bool ReadResults(TKyStream&, bool, std::string&) override { return true; }
+  void ClearResults() override {}
+  void FreeResults() override {}
+};
+
+class Case9Snapshot : public test::Case9RunFixture {
+ protected:
+  void SetUp() override {
+    test::Case9RunFixture::SetUp();
+    AddFaultAtBus8();
+    Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(2.0);
+  }
+
+  // A controller over the case; with a snapshot it resumes the paused run it holds.
+  struct TSession {
+    TTSRunSetup Setup;
+    TTSRunCaseServices Services;
+    TNoStore Store;
+    TTSRunController Controller;
+    TSession(TTSSolution& solution, TTSSnapShot* snapshot)
+        : Setup(solution), Services(Setup, snapshot), Controller(Services, Store) {
+      Controller.Open();
+    }
+    std::vector<double> States() {
+      std::vector<double> out;
+      TTxIntegrationObject& integrator = Setup.Engine()->Integrator();
+      for (int i = 1; i <= integrator.StateCount(); ++i) out.push_back(integrator.GetState(i));
+      return out;
+    }
+  };
+
+  // Drives a fresh session, writes the engine's snapshot stream and reads it back.
+  void ReadSnapshotAfter(const std::function<void(TTSRunController&)>& drive, std::uint8_t state,
+                         TKyMemoryStream& stream, TTSSnapShot& snapshot) {
+    {
+      TSession s(Ps.TSSolution(), nullptr);
+      drive(s.Controller);
+      ASSERT_EQ(s.Setup.EngineState(), state);
+      ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
+      s.Controller.RestorePowerFlow();
+    }
+    std::string error;
+    stream.SetPosition(0);
+    ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
+  }
+};
+
+TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds) {
+  std::vector<double> uninterrupted;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.Run();
+    ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
+    uninterrupted = s.States();
+  }
+  TKyMemoryStream stream;
+  TTSSnapShot snapshot;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(1.0, "1.0"); }, TxEnginePaused, stream, snapshot);
+  EXPECT_EQ(stream.Position(), stream.Size());
+  EXPECT_TRUE(snapshot.HoldsPausedRun());
+  EXPECT_EQ(snapshot.PresentTime.Micros, 1000000);
+  EXPECT_EQ(snapshot.StepCount, 250);
+  EXPECT_EQ(snapshot.AppliedEventCount, 3);
+  EXPECT_EQ(snapshot.BusVoltageMagnitudes.size(), 9U);
+  // The fault is cleared by then; only the opened line differs from the start.
+  EXPECT_TRUE(snapshot.Buses.empty());
+  ASSERT_EQ(snapshot.ACLines.size(), 1U);
+  EXPECT_FALSE(snapshot.ACLines[0].Enabled);
+  EXPECT_EQ(snapshot.ACLines[0].From * snapshot.ACLines[0].To, 72);
+  // Written back from what it holds, the snapshot gives the engine's bytes again.
+  TKyMemoryStream again;
+  ASSERT_TRUE(snapshot.WriteToStream(again, 230));
+  EXPECT_EQ(again.Size(), stream.Size());
+  EXPECT_EQ(std::memcmp(again.Memory(), stream.Memory(), static_cast<std::size_t>(stream.Size())), 0);
+
+  TSession resumed(Ps.TSSolution(), &snapshot);
+  EXPECT_EQ(resumed.Controller.Status(), "Paused at 1.000    ");
+  EXPECT_TRUE(resumed.Controller.Controls().PauseShowsContinue);
+  // Applying consumes the snapshot.
+  EXPECT_FALSE(snapshot.HoldsPausedRun());
+  resumed.Controller.PauseContinue();
+  ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
+  const std::vector<double> continued = resumed.States();
+  ASSERT_EQ(continued.size(), uninterrupted.size());
+  for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
+}
+
+TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
+  TKyMemoryStream stream;
+  TTSSnapShot snapshot;
+  ReadSnapshotAfter([](TTSRunController& c) { c.Run(); }, TxEngineFinished, stream, snapshot);
+  EXPECT_EQ(snapshot.RunState, TxEngineFinished);
+  TSession reopened(Ps.TSSolution(), &snapshot);
+  EXPECT_EQ(reopened.Controller.Status(), "Not Initialized");
+  EXPECT_EQ(reopened.Setup.Engine(), nullptr);
+}
+
+TEST_F(Case9Snapshot, DelayBlocksKeepTheirPointsAndHeldValue) {
+  TSession s(Ps.TSSolution(), nullptr);
+  s.Controller.ResetToStart();
+  TTxSolutionObject& engine = *s.Setup.Engine();
+  TTxDelayBlock first(20000), second(20000);
+  first.DelayInput = 0.5;
+  first.AddTimePoint(TimeFromSeconds(0.1), 1.5);
+  first.AddTimePoint(TimeFromSeconds(0.2), 2.5);
+  engine.Integrator().DelayBlocks = {&first, &second};
+  TKyMemoryStream stream;
+  ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, engine));
+  TTSSnapShot snapshot;
+  std::string error;
+  stream.SetPosition(0);
+  ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
+  ASSERT_EQ(snapshot.DelayBlocks.size(), 2U);
+  EXPECT_EQ(snapshot.DelayBlocks[1].BlockIndex, 2);
+  // A point earlier than the block's last point is not appended.
+  snapshot.DelayBlocks[0].Points.push_back({9.0, SecondsToMinuteMicros(0.15)});
+  TTxDelayBlock target(20000);
+  target.AddTimePoint(TimeFromSeconds(5), 7);
+  engine.Integrator().DelayBlocks = {&target};
+  ASSERT_TRUE(ApplyTSSnapShotToEngine(snapshot, &engine));
+  engine.Integrator().DelayBlocks.clear();
+  EXPECT_EQ(target.DelayInput, 0.5);
+  ASSERT_EQ(target.PointCount(), 2);
+  EXPECT_EQ(target.Points()[1].Value, 2.5);
+  EXPECT_EQ(snapshot.RunState, 1);
+}
+
+TEST_F(Case9Snapshot, DamagedStreamsLeaveTheSnapshotCleared) {
+  TSession s(Ps.TSSolution(), nullptr);
+  s.Controller.RunUntil(0.5, "0.5");
+  TKyMemoryStream stream;
+  ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
+  std::vector<char> bytes(static_cast<std::size_t>(stream.Size()));
+  stream.SetPosition(0);
+  stream.Read(bytes.data(), bytes.size());
+  // Every cut short stream is refused.
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    TKyMemoryStream part;
+    part.Write(bytes.data(), cut);
+    part.SetPosition(0);
+    TTSSnapShot snapshot;
+    snapshot.RunState = 3;
+    std::string error;
+    ASSERT_FALSE(snapshot.ReadFromStream(part, 230, error)) << cut;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(snapshot.RunState, 1);
+    EXPECT_TRUE(snapshot.States.empty());
+  }
+  // A count of states beyond the bytes left or below 0, and an unknown section.
+  struct TRow {
+    std::size_t Offset;
+    std::int32_t Value;
+  };
+  for (const TRow& r : {TRow{44, 0x7fffffff}, TRow{44, -1}}) {
+    std::vector<char> damaged = bytes;
+    std::memcpy(damaged.data() + r.Offset, &r.Value, 4);
+    TKyMemoryStream part;
+    part.Write(damaged.data(), damaged.size());
+    part.SetPosition(0);
+    TTSSnapShot snapshot;
+    std::string error;
+    EXPECT_FALSE(snapshot.ReadFromStream(part, 230, error)) << r.Value;
+    EXPECT_NE(error.find("count"), std::string::npos) << error;
+  }
+  std::vector<char> unknown = bytes;
+  const std::uint16_t tag = 1400;
+  std::memcpy(unknown.data() + unknown.size() - 2, &tag, 2);
+  TKyMemoryStream part;
+  part.Write(unknown.data(), unknown.size());
+  part.SetPosition(0);
+  TTSSnapShot snapshot;
+  std::string error;
+  EXPECT_FALSE(snapshot.ReadFromStream(part, 230, error));
+  EXPECT_NE(error.find("1400"), std::string::npos) << error;
+}
+
+}  // namespace ts_snapshot_test
+}  // namespace ky
