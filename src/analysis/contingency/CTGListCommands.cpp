@@ -21,6 +21,8 @@
 #include "grids/ViolationGrids.h"
 #include "objects/FieldTypeTable.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "grids/SpreadsheetSend.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyObjectText.h"
@@ -62,6 +64,30 @@ std::string CaseFileAux(const TPowerSystem& ps) {
 bool Exists(const std::string& fileName) {
   std::error_code ec;
   return !fileName.empty() && std::filesystem::is_regular_file(fileName, ec);
+}
+
+// A real number's cell at full precision: the record's value where the grid shows it as a
+// number and the value rounds to what is shown (texts, blanks and values the grid shows
+// converted keep the grid's text).
+std::string FullPrecisionCellText(const TKyStringGrid& grid, int row, int col) {
+  const std::string shown = grid.GetCellText(row, col);
+  if (grid.ColumnKind(col) != KyFieldKindReal) return shown;
+  const TKyObject* record = grid.GetRecord(row);
+  if (!record) return shown;
+  const std::string trimmed = TrimCopy(shown);
+  bool ok = false;
+  const double displayed = ShortStrToRealCheck(trimmed, ok, 0);
+  if (!ok) return shown;
+  bool valid = false;
+  const double value =
+      static_cast<double>(record->SGGetValue(grid.FieldTypeOfColumn(col), grid.CellFieldLocation(row, col), 0, valid));
+  if (!valid || !std::isfinite(value)) return shown;
+  if (trimmed.find_first_of("eE") != std::string::npos) return shown;
+  const std::size_t point = trimmed.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(trimmed.size() - point - 1);
+  const double half = 0.5 * std::pow(10.0, -decimals);
+  if (std::fabs(value - displayed) > half * (1 + 1e-9) + 1e-12 * std::fabs(value)) return shown;
+  return FormatRealRoundTrip(value);
 }
 
 }  // namespace
@@ -276,16 +302,22 @@ std::string CTGCombinedTableSheetTitle(int kind) {
   return kind == 1 ? "CTG Violation Data" : kind == 2 ? "CTG Definition Data" : "Contingency Data";
 }
 
-std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definitionsShown) {
+bool SendCombinedTableToSpreadsheet(TKyCTGStringGrid& grid, int kind, bool definitionsShown, std::string& errorText) {
+  const std::string text = CTGCombinedTableText(grid, kind, definitionsShown, true);
+  return KySpreadsheetSession().Send(0, text, {}, CTGCombinedTableSheetTitle(kind), errorText);
+}
+
+std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definitionsShown, bool fullPrecision) {
   TKyCTGDefinitionGrid* definitions = grid.DefinitionGrid();
   TKyViolWithCTGStringGrid* violations = grid.ViolationGrid();
   const int keptCol = grid.CurrentCol();
   const int keptRow = grid.CurrentRow();
   grid.MarkRecordsChanged();
   grid.RefreshData();
-  const auto cells = [](TKyStringGrid& g, int row, int fromCol) {
+  const auto cells = [fullPrecision](TKyStringGrid& g, int row, int fromCol) {
     std::string text;
-    for (int col = fromCol; col < g.ColCount(); ++col) text += g.GetCellText(row, col) + "\t";
+    for (int col = fromCol; col < g.ColCount(); ++col)
+      text += (fullPrecision ? FullPrecisionCellText(g, row, col) : g.GetCellText(row, col)) + "\t";
     return text;
   };
   std::vector<std::string> lines;
@@ -309,7 +341,7 @@ std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definiti
     const auto* record = dynamic_cast<const TCtgRec*>(grid.GetRecord(row));
     if (!record) continue;
     std::string prefix = record->GetName() + "\t";
-    for (int col : groupCols) prefix += grid.GetCellText(row, col) + "\t";
+    for (int col : groupCols) prefix += (fullPrecision ? FullPrecisionCellText(grid, row, col) : grid.GetCellText(row, col)) + "\t";
     if (kind == 0) lines.push_back(cells(grid, row, 1));
     grid.SetCurrentCell(std::max(1, keptCol), row);
     grid.FollowCurrentRow();

@@ -106,9 +106,16 @@ int FilterViolationsByOTDFAsked(TPowerSystem& ps);
 // an empty line after each contingency; the definitions only when DefinitionsShown). Lines
 // are joined by CR LF, cells ended by a tab. The grid's linked grids follow each row in turn;
 // the current row is put back at the end.
-std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definitionsShown);
+// With FullPrecision the real numbers of the records' fields are written at full precision
+// (the shortest text that reads back to the value) instead of the grids' decimals.
+std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definitionsShown,
+                                 bool fullPrecision = false);
 // The sheet title of a kind for the spreadsheet export.
 std::string CTGCombinedTableSheetTitle(int kind);
+// Sends the legacy table of a kind (numbers at full precision) as a sheet titled by the kind
+// to a spreadsheet workbook. False when the user cancelled or writing failed (with the
+// reason).
+bool SendCombinedTableToSpreadsheet(TKyCTGStringGrid& grid, int kind, bool definitionsShown, std::string& errorText);
 
 // Writes the report (and, with the option to create tables, the table files beside it) and
 // answers the text telling the user what was written (empty with ErrorText on failure). An

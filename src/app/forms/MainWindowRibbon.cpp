@@ -400,8 +400,16 @@ void TKyMainWindow::BuildCommands() {
   // The contingency analysis window keeps one window per case caption; the matrices window
   // opens on the case's results.
   c.Bind("ContingencyAnalysis", [this] {
-    if (TPowerSystem* ps = GetPowerSystem())
-      ShowCaseToolWindow(ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase));
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    TfrmContingencyAnalysis* form = ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase);
+    // The window's Miscellaneous page sets the program's reference-case mode.
+    if (form && !form->property("kyReferenceModeLinked").toBool()) {
+      form->setProperty("kyReferenceModeLinked", true);
+      connect(form, &TfrmContingencyAnalysis::ReferenceModeChanged, this,
+              [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
+    }
+    ShowCaseToolWindow(form);
   });
   c.Bind("dxBarBtnCtgViolationTable", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmContingencyViolationTableViewer(this, *ps));

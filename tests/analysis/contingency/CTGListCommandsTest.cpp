@@ -15,7 +15,10 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/SpreadsheetSend.h"
 #include "grids/ViolationGrids.h"
+#include "case/contingency/LimitViol.h"
+#include "foundation/NumberFormat.h"
 #include "network/branches/TRLine.h"
 #include "options/CTGOptions.h"
 
@@ -249,6 +252,42 @@ TEST_F(CTGListCommandsTest, TheCombinedTablesLeadEachActionWithItsContingencyOrI
   // Violations of a list without results: the head line only.
   EXPECT_EQ(lines(CTGCombinedTableText(*grid, 1, true)).size(), 1U);
   EXPECT_EQ(CTGCombinedTableSheetTitle(1), "CTG Violation Data");
+}
+
+TEST_F(CTGListCommandsTest, TheCombinedTableGoesToAWorkbookWithItsNumbersAtFullPrecision) {
+  TCtgRec* outage = Set().AddBranchOutage("Outage", *branches_[0]);
+  TLimitViolChain chain;
+  const float value = 123.456787F;
+  new TLimitViol(ps_.get(), branches_[1], branches_[1]->GetFromBus(), 1, 0, value, 100, chain.Tail());
+  outage->TakeViolations(*ps_, chain);
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  const auto definitions = Make<TKyCTGDefinitionGrid>(ps_.get(), true);
+  const auto violations = Make<TKyViolWithCTGStringGrid>(ps_.get());
+  grid->SetLinkedGrids(definitions.get(), violations.get());
+  const std::string exact = FormatRealRoundTrip(static_cast<double>(value));
+  // The clipboard keeps the grids' decimals; the spreadsheet gets the value that reads back.
+  EXPECT_EQ(CTGCombinedTableText(*grid, 1, true).find(exact), std::string::npos);
+  const std::string full = CTGCombinedTableText(*grid, 1, true, true);
+  EXPECT_NE(full.find("\t" + exact + "\t"), std::string::npos) << full;
+  EXPECT_NE(full.find("Outage\t"), std::string::npos);
+
+  TKySpreadsheetSession& session = KySpreadsheetSession();
+  session.Clear();
+  session.SetFolder((folder_ / "sheets").string());
+  std::string error;
+  ASSERT_TRUE(SendCombinedTableToSpreadsheet(*grid, 1, true, error)) << error;
+  ASSERT_EQ(session.Books().size(), 1U);
+  const TKySpreadsheetBook& book = session.Books()[0];
+  ASSERT_EQ(book.Sheets.size(), 1U);
+  EXPECT_EQ(book.Sheets[0].Name, "CTG Violation Data");
+  EXPECT_EQ(book.Sheets[0].Cells, SplitCopyText(full));
+  std::ifstream file(book.Path, std::ios::binary);
+  char magic[2] = {};
+  file.read(magic, 2);
+  EXPECT_EQ(std::string(magic, 2), "PK");
+  EXPECT_FALSE(std::filesystem::exists(book.Path + ".part"));
+  session.Clear();
+  session.SetFolder({});
 }
 
 TEST_F(CTGListCommandsTest, FillingBlankCommentsKeepsWrittenOnesAndReachesSkippedContingencies) {

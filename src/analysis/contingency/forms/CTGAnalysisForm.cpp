@@ -1,6 +1,8 @@
 // The contingency analysis window (see CTGAnalysisForm.h).
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -23,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "analysis/atc/ViolationSensitivities.h"
 #include "analysis/contingency/CTGCompareLists.h"
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/CTGListCommands.h"
@@ -192,23 +196,33 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
     FillBlankContingencyComments(ps_);
     RefreshLists(true);
   });
+  other("Calculate OTDFs using existing PTDFs", [this] { CalculateViolationOTDFs(); });
   other("Filter Out Violations Using OTDFs", [this] {
     if (FilterViolationsByOTDFAsked(ps_) >= 0) RefreshLists(true);
   });
-  // The legacy tables of the whole list, for the clipboard.
+  // The legacy tables of the whole list, for the clipboard and as a sheet of a spreadsheet
+  // workbook.
   combinedMenu_ = otherMenu_->addMenu(QStringLiteral("Combined Tables"));
   const std::pair<const char*, int> tables[] = {{"Contingency Violation Table", 1},
                                                 {"Contingency Definition Table", 2},
                                                 {"Contingency Definition Violation Table", 0}};
-  for (const auto& [caption, kind] : tables) {
-    QAction* item = combinedMenu_->addAction(QString::fromUtf8(caption), this, [this, kind = kind] {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      const std::string text = CTGCombinedTableText(*ctgGrid_, kind, !lowerPages_->isHidden());
-      QApplication::restoreOverrideCursor();
-      KyGridFrontEnd().WriteClipboardText(text);
-    });
-    item->setData(kind);
-  }
+  for (const bool toSheet : {false, true})
+    for (const auto& [caption, kind] : tables) {
+      const QString text = QString::fromUtf8(caption) + (toSheet ? QStringLiteral(" to Excel") : QString());
+      QAction* item = combinedMenu_->addAction(text, this, [this, kind = kind, toSheet] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool definitionsShown = !lowerPages_->isHidden();
+        std::string error;
+        bool sent = true;
+        if (toSheet)
+          sent = SendCombinedTableToSpreadsheet(*ctgGrid_, kind, definitionsShown, error);
+        else
+          KyGridFrontEnd().WriteClipboardText(CTGCombinedTableText(*ctgGrid_, kind, definitionsShown));
+        QApplication::restoreOverrideCursor();
+        if (!sent && !error.empty()) KyShowMessage(UTF8ToWide(error), false);
+      });
+      item->setData(kind);
+    }
 
   connect(btnOne_, &QPushButton::clicked, this, [this] { ButtonOneClick(); });
   connect(btnTwo_, &QPushButton::clicked, this, [this] { ButtonTwoClick(); });
@@ -271,15 +285,11 @@ void TfrmContingencyAnalysis::BuildListPage() {
 
 void TfrmContingencyAnalysis::BuildOptionsPage() {
   optionPages_ = new QTabWidget(pages_);
-  // "Modeling": the areas' make-up power and where the definitions and results are kept.
+  // "Modeling": how contingencies are solved and the areas' make-up power.
   auto* modeling = new QWidget(optionPages_);
   auto* modelingLayout = new QVBoxLayout(modeling);
-  alwaysSaveResults_ =
-      new QCheckBox(QStringLiteral("Always save results with the contingency list when you save it to a file"), modeling);
-  saveInCaseFile_ = new QCheckBox(QStringLiteral("Save contingency analysis definitions/results in the case KYB file"),
-                                  modeling);
-  modelingLayout->addWidget(alwaysSaveResults_);
-  modelingLayout->addWidget(saveInCaseFile_);
+  optionPanel_ = new TCTGOptionPagesPanel(this);
+  optionPanel_->BuildModelingControls(*modeling, *modelingLayout);
   auto* makeUp = new QGroupBox(Q(GetBmcText(kSection, "KYS_BMC_MakeUpPower")), modeling);
   auto* makeUpLayout = new QVBoxLayout(makeUp);
   makeUpGrid_ = MakeGrid<TAreaCTGMakeUpGenGrid>(&ps_);
@@ -288,14 +298,24 @@ void TfrmContingencyAnalysis::BuildOptionsPage() {
   makeUpLayout->addWidget(makeUpView_);
   modelingLayout->addWidget(makeUp, 1);
   optionPages_->addTab(modeling, QStringLiteral("Modeling"));
-  optionPanel_ = new TCTGOptionPagesPanel(this);
   optionPanel_->BuildLimitMonitoringPage(*optionPages_);
+  optionPanel_->BuildAdvancedModelingPage(*optionPages_);
   // The monitoring exceptions of every contingency.
   monitoringGrid_ = MakeGrid<TCTGSpecialMonitoringGrid>(&ps_);
   monitoringGrid_->SetContingency(nullptr);
   monitoringView_ = new TKyStringGridView(*monitoringGrid_, optionPages_);
   optionPages_->addTab(monitoringView_, QStringLiteral("Monitoring Exceptions"));
   optionPanel_->BuildReportPage(*optionPages_);
+  // "Miscellaneous": the reference case and where the definitions and results are kept.
+  optionPanel_->BuildMiscellaneousPage(*optionPages_);
+  QWidget* misc = optionPanel_->MiscellaneousPage();
+  alwaysSaveResults_ =
+      new QCheckBox(QStringLiteral("Always save results with the contingency list when you save it to a file"), misc);
+  saveInCaseFile_ =
+      new QCheckBox(QStringLiteral("Save contingency analysis definitions/results in the case KYB file"), misc);
+  auto* miscLayout = static_cast<QVBoxLayout*>(misc->layout());
+  miscLayout->insertWidget(1, alwaysSaveResults_);
+  miscLayout->insertWidget(2, saveInCaseFile_);
   pages_->addTab(optionPages_, QString::fromUtf8(kPageCaptions[1]));
 }
 
@@ -326,7 +346,7 @@ TCTGFormPage TfrmContingencyAnalysis::CurrentPage() const {
 void TfrmContingencyAnalysis::ReloadForm(bool has) {
   alwaysSaveResults_->setChecked(TCTGOptions::getCTG_AlwaysSaveResults());
   saveInCaseFile_->setChecked(TCTGOptions::getCTGSaveInKYB());
-  optionControls_ = LoadCTGOptionControls(ps_, 3);
+  optionControls_ = LoadCTGOptionControls(ps_, referenceMode_);
   optionPanel_->Show(optionControls_);
   // What the pages show, as they give it back: the baseline of a change.
   optionPanel_->Read(optionControls_);
@@ -408,14 +428,25 @@ void TfrmContingencyAnalysis::UpdateSummary(int total, int processed, int withVi
   for (int k = 0; k < 8; ++k) summary_[k]->setText(Q(*texts[k]));
 }
 
+void TfrmContingencyAnalysis::SetReferenceMode(int mode) {
+  referenceMode_ = mode;
+  optionControls_.ReferenceItem = CTGReferenceItemOfMode(mode);
+  optionPanel_->Show(optionControls_);
+  optionPanel_->Read(optionControls_);
+}
+
 void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
   // Options changed elsewhere since the pages were shown stay unless the pages changed.
   TCTGOptionControls shown = optionControls_;
   optionPanel_->Read(shown);
   if (!(shown == optionControls_)) {
-    int mode = 3;
+    int mode = referenceMode_;
     ApplyCTGOptionControls(shown, ps_, mode);
     optionControls_ = shown;
+    if (mode != referenceMode_) {
+      referenceMode_ = mode;
+      emit ReferenceModeChanged(mode);
+    }
   }
   TCTGOptions::setCTG_AlwaysSaveResults(alwaysSaveResults_->isChecked());
   TCTGOptions::setCTGSaveInKYB(saveInCaseFile_->isChecked());
@@ -498,6 +529,22 @@ void TfrmContingencyAnalysis::UpdateOtherMenu() {
   for (QAction* item : {menuSetReference_, menuRestoreReference_, menuReport_}) item->setEnabled(!running);
   // The violation tables need results; the definition table is always there.
   for (QAction* item : combinedMenu_->actions()) item->setEnabled(item->data().toInt() == 2 || results);
+}
+
+void TfrmContingencyAnalysis::CalculateViolationOTDFs() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QProgressDialog progress(QStringLiteral("Determining the Sensitivities for all the violations of each contingency"),
+                           QString(), 0, 1, this);
+  progress.setWindowTitle(QStringLiteral("OTDFs"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  DetermineViolationSensitivities(ps_, [&progress](int done, int total) {
+    progress.setMaximum(std::max(1, total));
+    progress.setValue(std::min(done, std::max(1, total)));
+  });
+  progress.reset();
+  QApplication::restoreOverrideCursor();
+  RefreshLists(true);
 }
 
 void TfrmContingencyAnalysis::ShowOtherMenu() {
@@ -671,6 +718,7 @@ TfrmContingencyAnalysis* ShowContingencyAnalysisForm(QWidget* owner, TPowerSyste
       referenceMode = CTGReferenceModeAfterDialog(answer->first, answer->second);
   if (CTGSetsReferenceOnOpen(referenceMode)) ps->SetCTGReferenceState(true);
   auto* form = new TfrmContingencyAnalysis(owner, *ps);
+  form->SetReferenceMode(referenceMode);
   form->setAttribute(Qt::WA_DeleteOnClose, true);
   form->show();
   return form;

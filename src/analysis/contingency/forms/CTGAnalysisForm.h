@@ -47,6 +47,10 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   ~TfrmContingencyAnalysis() override;
 
   TPowerSystem& Case() const { return ps_; }
+  // The program's reference-case mode (0-3) the Miscellaneous page shows; a change made
+  // on the page is announced by ReferenceModeChanged when the options are applied.
+  int ReferenceMode() const { return referenceMode_; }
+  void SetReferenceMode(int mode);
 
   // Loads the controls from the options, empties the definitions unless Has, refreshes the
   // lists and shows the Contingencies page.
@@ -115,6 +119,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   TCTGSpecialMonitoringGrid& MonitoringGrid() const { return *monitoringGrid_; }
 
  signals:
+  void ReferenceModeChanged(int mode);
   // A contingency of the run was processed (after the status line followed).
   void Progressed();
 
@@ -127,6 +132,9 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   void BuildSummaryPage();
   void FollowContingencyRow();
   void ShowOtherMenu();
+  // Every branch and interface violation of the list gets the present transfer's OTDF and
+  // PTDF (a progress window meanwhile); the lists are shown again.
+  void CalculateViolationOTDFs();
   void LoadContingencyFile();
   void SaveContingencyFile(bool onlySelected = false);
   void ProduceReport();
@@ -163,6 +171,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   TCTGOptionPagesPanel* optionPanel_ = nullptr;
   TfrmCTGViolCompare* violCompare_ = nullptr;
   TCTGOptionControls optionControls_;
+  int referenceMode_ = 3;
   QListWidget* messages_ = nullptr;
   QLabel* summary_[8] = {};
   std::unique_ptr<TKyCTGStringGrid> ctgGrid_;

@@ -1,6 +1,10 @@
 // The contingency option sub-pages (see CTGOptionPagesPanel.h).
 #include "analysis/contingency/forms/CTGOptionPagesPanel.h"
 
+#include <algorithm>
+#include <initializer_list>
+
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -24,7 +29,113 @@ constexpr const char* kSeparators = "!@#$%^&*,;~";
 
 bool IsVoltage(int kind) { return kind == KyCTGThresholdLowVolt || kind == KyCTGThresholdHighVolt; }
 
+// A titled group of radio buttons numbered from 0 in the order of the captions.
+QGroupBox* RadioGroup(QWidget* parent, const QString& title, std::initializer_list<const char*> captions,
+                      QButtonGroup*& group, QObject* owner) {
+  auto* box = new QGroupBox(title, parent);
+  auto* layout = new QVBoxLayout(box);
+  group = new QButtonGroup(owner);
+  int id = 0;
+  for (const char* caption : captions) {
+    auto* button = new QRadioButton(QString::fromUtf8(caption), box);
+    group->addButton(button, id++);
+    layout->addWidget(button);
+  }
+  return box;
+}
+
+void Check(QButtonGroup* group, int id) {
+  if (QAbstractButton* b = group->button(id)) b->setChecked(true);
+}
+
 }  // namespace
+
+void TCTGOptionPagesPanel::BuildModelingControls(QWidget& page, QBoxLayout& layout) {
+  auto* row = new QHBoxLayout();
+  auto* left = new QVBoxLayout();
+  calcMethodBox_ = RadioGroup(&page, QStringLiteral("Calculation Method"),
+                              {"Full Power Flow", "Linearized Lossless DC", "Linearized Lossless DC With Phase Shifters"},
+                              calcMethod_, this);
+  left->addWidget(calcMethodBox_);
+  topologyBox_ = RadioGroup(&page, QStringLiteral("Topology Processing"),
+                            {"Preserve All Breakers Included in Contingencies",
+                             "Use Incremental Topology Processing Mode"},
+                            topology_, this);
+  left->addWidget(topologyBox_);
+  ampLimits_ =
+      new QCheckBox(QStringLiteral("For DC methods, allow amp limits by assuming a constant voltage magnitude"), &page);
+  retryRobust_ = new QCheckBox(
+      QStringLiteral("Retry solution using the Robust Solution Process after a contingency solution failure"), &page);
+  solutionOptions_ = new QCheckBox(QStringLiteral("Use specific solution options for contingencies"), &page);
+  for (QCheckBox* box : {ampLimits_, retryRobust_, solutionOptions_}) left->addWidget(box);
+  row->addLayout(left);
+  auto* right = new QVBoxLayout();
+  right->addWidget(RadioGroup(&page, QStringLiteral("Make-up Power Sources"),
+                              {"Area Participation Factors specified below",
+                               "Generator Participation Factors From Entire Case Directly", "Same as Power Flow case"},
+                              makeUpType_, this));
+  auto* tolerance = new QHBoxLayout();
+  auto* label = new QLabel(QStringLiteral("Make-up Power Tolerance (MW)"), &page);
+  makeUpToleranceLabel_ = label;
+  makeUpTolerance_ = new QDoubleSpinBox(&page);
+  makeUpTolerance_->setRange(0, 1e6);
+  makeUpTolerance_->setDecimals(4);
+  label->setBuddy(makeUpTolerance_);
+  tolerance->addWidget(label);
+  tolerance->addWidget(makeUpTolerance_);
+  tolerance->addStretch(1);
+  right->addLayout(tolerance);
+  right->addStretch(1);
+  row->addLayout(right, 1);
+  layout.addLayout(row);
+  connect(calcMethod_, &QButtonGroup::idClicked, this, [this] { UpdateEnabling(); });
+  connect(makeUpType_, &QButtonGroup::idClicked, this, [this] { UpdateEnabling(); });
+}
+
+void TCTGOptionPagesPanel::BuildAdvancedModelingPage(QTabWidget& pages) {
+  advancedPage_ = new QWidget(&pages);
+  auto* layout = new QVBoxLayout(advancedPage_);
+  auto* row = new QHBoxLayout();
+  reactiveModelBox_ = RadioGroup(advancedPage_, QStringLiteral("Linearized Methods: Reactive Power"),
+                                 {"Ignoring reactive power", "Assuming constant voltage magnitude",
+                                  "Assuming reactive power does not change"},
+                                 reactiveModel_, this);
+  row->addWidget(reactiveModelBox_);
+  row->addWidget(RadioGroup(advancedPage_, QStringLiteral("Conditional Action Status"),
+                            {"Verify Model Conditions and Filters", "Assume Model Conditions and Filters are TRUE",
+                             "Assume Model Conditions and Filters are FALSE"},
+                            actionStatus_, this));
+  layout->addLayout(row);
+  auto* aux = new QGroupBox(QStringLiteral("Post-Contingency Auxiliary File"), advancedPage_);
+  auto* auxLayout = new QHBoxLayout(aux);
+  postAuxFile_ = new QLineEdit(aux);
+  auxLayout->addWidget(postAuxFile_);
+  layout->addWidget(aux);
+  layout->addStretch(1);
+  pages.addTab(advancedPage_, QStringLiteral("Advanced Modeling"));
+}
+
+void TCTGOptionPagesPanel::BuildMiscellaneousPage(QTabWidget& pages) {
+  miscPage_ = new QWidget(&pages);
+  auto* layout = new QVBoxLayout(miscPage_);
+  layout->addWidget(RadioGroup(miscPage_, QStringLiteral("Contingency Analysis Reference Case"),
+                               {"Always set reference case to the current case",
+                                "Always use the existing contingency analysis reference case",
+                                "Prompt the user whenever the Contingency Analysis Form is opened"},
+                               reference_, this));
+  // The complete results are kept as they were set elsewhere: hidden, still loaded and written.
+  QGroupBox* full = RadioGroup(miscPage_, QStringLiteral("Complete Contingency Results"),
+                               {"None", "Only Buses with Area/Zone Filter Set", "All Buses"}, fullSave_, this);
+  const char* types[] = {"Bus Voltage Magnitudes", "Line/Transformer Max Percentage", "Interface Max Percentage"};
+  for (std::size_t k = 0; k < fullSaveTypes_.size(); ++k) {
+    fullSaveTypes_[k] = new QCheckBox(QString::fromUtf8(types[k]), full);
+    full->layout()->addWidget(fullSaveTypes_[k]);
+  }
+  full->setVisible(false);
+  layout->addWidget(full);
+  layout->addStretch(1);
+  pages.addTab(miscPage_, QStringLiteral("Miscellaneous"));
+}
 
 void TCTGOptionPagesPanel::BuildLimitMonitoringPage(QTabWidget& pages) {
   limitPage_ = new QWidget(&pages);
@@ -160,6 +271,26 @@ void TCTGOptionPagesPanel::BuildReportPage(QTabWidget& pages) {
 void TCTGOptionPagesPanel::Show(const TCTGOptionControls& c) {
   showing_ = true;
   shown_ = c;
+  if (calcMethod_) {
+    Check(calcMethod_, c.CalculationMethod);
+    Check(topology_, c.IncrementalTopology ? 1 : 0);
+    ampLimits_->setChecked(c.AllowAmpLimits);
+    retryRobust_->setChecked(c.RetryRobust);
+    Check(makeUpType_, c.MakeUpPowerType);
+    makeUpTolerance_->setValue(c.MakeUpToleranceMW);
+    solutionOptions_->setChecked(c.SpecificSolutionOptions);
+  }
+  if (reactiveModel_) {
+    Check(reactiveModel_, c.ReactivePowerModel);
+    Check(actionStatus_, c.ConditionalActionStatus);
+    postAuxFile_->setText(QString::fromStdString(c.PostContingencyAuxFile));
+  }
+  if (reference_) {
+    Check(reference_, c.ReferenceItem);
+    Check(fullSave_, c.FullSave);
+    for (std::size_t k = 0; k < fullSaveTypes_.size(); ++k)
+      fullSaveTypes_[k]->setChecked((c.FullSaveTypes >> (k + 1)) & 1);
+  }
   if (QAbstractButton* b = baseCase_->button(c.BaseCaseReporting)) b->setChecked(true);
   neverLess_->setChecked(c.NeverLess);
   alwaysMore_->setChecked(c.AlwaysMore);
@@ -193,6 +324,28 @@ void TCTGOptionPagesPanel::Show(const TCTGOptionControls& c) {
 }
 
 void TCTGOptionPagesPanel::Read(TCTGOptionControls& c) const {
+  if (calcMethod_) {
+    c.CalculationMethod = std::max(0, calcMethod_->checkedId());
+    c.IncrementalTopology = topology_->checkedId() == 1;
+    c.AllowAmpLimits = ampLimits_->isChecked();
+    c.RetryRobust = retryRobust_->isChecked();
+    c.MakeUpPowerType = std::max(0, makeUpType_->checkedId());
+    c.MakeUpToleranceMW = makeUpTolerance_->value();
+    c.SpecificSolutionOptions = solutionOptions_->isChecked();
+  }
+  if (reactiveModel_) {
+    c.ReactivePowerModel = std::max(0, reactiveModel_->checkedId());
+    c.ConditionalActionStatus = std::max(0, actionStatus_->checkedId());
+    c.PostContingencyAuxFile = postAuxFile_->text().toStdString();
+  }
+  if (reference_) {
+    c.ReferenceItem = std::max(0, reference_->checkedId());
+    c.FullSave = std::max(0, fullSave_->checkedId());
+    int types = c.FullSaveTypes & ~0xE;
+    for (std::size_t k = 0; k < fullSaveTypes_.size(); ++k)
+      if (fullSaveTypes_[k]->isChecked()) types |= 1 << (k + 1);
+    c.FullSaveTypes = types;
+  }
   c.BaseCaseReporting = std::max(0, baseCase_->checkedId());
   c.NeverLess = neverLess_->isChecked();
   c.AlwaysMore = alwaysMore_->isChecked();
@@ -215,6 +368,21 @@ void TCTGOptionPagesPanel::Read(TCTGOptionControls& c) const {
 }
 
 void TCTGOptionPagesPanel::UpdateEnabling() {
+  if (calcMethod_) {
+    const int method = std::max(0, calcMethod_->checkedId());
+    calcMethodBox_->setEnabled(shown_.CalculationMethodEnabled);
+    // Only the linearized methods model reactive power and amp limits; they keep every
+    // breaker and take no contingency-specific solution options.
+    const bool linear = method != 0;
+    ampLimits_->setEnabled(linear);
+    if (reactiveModelBox_) reactiveModelBox_->setEnabled(linear);
+    if (linear) Check(topology_, 0);
+    topologyBox_->setEnabled(!linear);
+    solutionOptions_->setEnabled(!linear);
+    const bool tolerance = makeUpType_->checkedId() == 0 || makeUpType_->checkedId() == 1;
+    makeUpTolerance_->setEnabled(tolerance);
+    makeUpToleranceLabel_->setEnabled(tolerance);
+  }
   const bool criteria = baseCase_->checkedId() == 2;
   for (int kind = 0; kind < 4; ++kind) {
     thresholds_[kind][KyCTGCriteria]->setEnabled(criteria);

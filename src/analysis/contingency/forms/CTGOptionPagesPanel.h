@@ -1,5 +1,6 @@
-// The option sub-pages "Advanced Limit Monitoring" and "Report Writing" of the contingency
-// analysis window: widgets that mirror TCTGOptionControls (analysis/contingency/
+// The option sub-pages of the contingency analysis window ("Modeling" above the make-up
+// grid, "Advanced Limit Monitoring", "Advanced Modeling", "Report Writing" and
+// "Miscellaneous"): widgets that mirror TCTGOptionControls (analysis/contingency/
 // CTGOptionPages.h), with the enabling rules between them.
 #pragma once
 
@@ -13,7 +14,9 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QBoxLayout;
 class QGroupBox;
+class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -26,9 +29,14 @@ class TCTGOptionPagesPanel : public QObject {
 
  public:
   explicit TCTGOptionPagesPanel(QObject* owner) : QObject(owner) {}
+  // The Modeling controls go into the layout of the window's own Modeling page.
+  void BuildModelingControls(QWidget& page, QBoxLayout& layout);
   // Each adds its page at the end of the tab widget.
   void BuildLimitMonitoringPage(QTabWidget& pages);
+  void BuildAdvancedModelingPage(QTabWidget& pages);
   void BuildReportPage(QTabWidget& pages);
+  // The page's layout takes the window's further Miscellaneous controls.
+  void BuildMiscellaneousPage(QTabWidget& pages);
 
   // The controls show the values (and the rules' enabling).
   void Show(const TCTGOptionControls& controls);
@@ -44,8 +52,23 @@ class TCTGOptionPagesPanel : public QObject {
   QCheckBox* ReportContent(int k) const { return contents_[static_cast<std::size_t>(k)]; }
   QCheckBox* CreateTables() const { return createTables_; }
   QComboBox* FieldSeparator() const { return separator_; }
+  QButtonGroup* CalculationMethod() const { return calcMethod_; }
+  QButtonGroup* TopologyMode() const { return topology_; }
+  QCheckBox* AllowAmpLimits() const { return ampLimits_; }
+  QCheckBox* RetryRobust() const { return retryRobust_; }
+  QButtonGroup* MakeUpPowerType() const { return makeUpType_; }
+  QDoubleSpinBox* MakeUpTolerance() const { return makeUpTolerance_; }
+  QCheckBox* SpecificSolutionOptions() const { return solutionOptions_; }
+  QButtonGroup* ReactivePowerModel() const { return reactiveModel_; }
+  QButtonGroup* ConditionalActionStatus() const { return actionStatus_; }
+  QLineEdit* PostContingencyAuxFile() const { return postAuxFile_; }
+  QButtonGroup* FullSave() const { return fullSave_; }
+  QCheckBox* FullSaveType(int bit) const { return fullSaveTypes_[static_cast<std::size_t>(bit - 1)]; }
+  QButtonGroup* ReferenceCase() const { return reference_; }
   QWidget* LimitMonitoringPage() const { return limitPage_; }
+  QWidget* AdvancedModelingPage() const { return advancedPage_; }
   QWidget* ReportPage() const { return reportPage_; }
+  QWidget* MiscellaneousPage() const { return miscPage_; }
 
  private:
   void UpdateEnabling();
@@ -55,7 +78,26 @@ class TCTGOptionPagesPanel : public QObject {
   TCTGOptionControls shown_;
   bool showing_ = false;
   QWidget* limitPage_ = nullptr;
+  QWidget* advancedPage_ = nullptr;
   QWidget* reportPage_ = nullptr;
+  QWidget* miscPage_ = nullptr;
+  QButtonGroup* calcMethod_ = nullptr;
+  QGroupBox* calcMethodBox_ = nullptr;
+  QButtonGroup* topology_ = nullptr;
+  QGroupBox* topologyBox_ = nullptr;
+  QCheckBox* ampLimits_ = nullptr;
+  QCheckBox* retryRobust_ = nullptr;
+  QButtonGroup* makeUpType_ = nullptr;
+  QDoubleSpinBox* makeUpTolerance_ = nullptr;
+  QWidget* makeUpToleranceLabel_ = nullptr;
+  QCheckBox* solutionOptions_ = nullptr;
+  QButtonGroup* reactiveModel_ = nullptr;
+  QGroupBox* reactiveModelBox_ = nullptr;
+  QButtonGroup* actionStatus_ = nullptr;
+  QLineEdit* postAuxFile_ = nullptr;
+  QButtonGroup* fullSave_ = nullptr;
+  std::array<QCheckBox*, 3> fullSaveTypes_{};
+  QButtonGroup* reference_ = nullptr;
   QButtonGroup* baseCase_ = nullptr;
   QGroupBox* criteria_ = nullptr;
   std::array<std::array<QDoubleSpinBox*, 3>, 4> thresholds_{};

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -32,12 +33,14 @@
 #include "network/branches/TRLine.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
 #include "options/ApplicationOptions.h"
 #include "options/CTGOptions.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -114,8 +117,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  // The three windows, a separator, the eight list commands and the combined tables.
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 13);
+  // The three windows, a separator, the nine list commands and the combined tables.
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 14);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
@@ -364,6 +367,36 @@ TEST_F(CTGAnalysisFormTest, TheListGridRunsSolvesAndDeletesThroughTheWindow) {
   EXPECT_EQ(grid.RecordCount(), 0);
 }
 
+TEST_F(CTGAnalysisFormTest, CalculatingOTDFsGivesTheListsBranchViolationsTheirFactors) {
+  TCtgRec* record = ps_.CTGSet().Get(0);
+  TTRLine* branch = ps_.FirstBranch();
+  TLimitViolChain chain;
+  new TLimitViol(&ps_, branch, branch->GetFromBus(), 1, 0, 120, 100, chain.Tail());
+  new TLimitViol(&ps_, branch, branch->GetFromBus(), 0, 0, 110, 100, chain.Tail());  // no direction
+  record->TakeViolations(ps_, chain);
+  TLimitViol* directed = record->ViolationChain.Head();
+  ASSERT_NE(directed, nullptr);
+  ASSERT_NE(directed->Next, nullptr);
+  directed->OTDF = directed->Next->OTDF = 9;
+  TfrmContingencyAnalysis& form = Open();
+  QAction* calculate = nullptr;
+  for (QAction* a : form.OtherMenu()->actions())
+    if (a->text() == QStringLiteral("Calculate OTDFs using existing PTDFs")) calculate = a;
+  ASSERT_NE(calculate, nullptr);
+  form.UpdateOtherMenu();
+  EXPECT_TRUE(calculate->isEnabled());
+  calculate->trigger();
+  EXPECT_TRUE(directed->HasPTDF());
+  EXPECT_NE(directed->OTDF, 9);
+  EXPECT_FALSE(directed->Next->HasPTDF());
+  EXPECT_EQ(directed->Next->OTDF, 0);
+  // The combined tables go to the clipboard and, as the same three tables, to a workbook.
+  int sheets = 0;
+  for (QAction* table : form.CombinedTablesMenu()->actions())
+    if (table->text().endsWith(QStringLiteral("to Excel"))) ++sheets;
+  EXPECT_EQ(sheets, 3);
+}
+
 TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
   const TCTGDefaults saved = TCTGOptions::Values();
   std::string message;
@@ -395,6 +428,66 @@ TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
   EXPECT_TRUE(TCTGOptions::getCTG_WhatToDoWithBCFlag(3));
   EXPECT_NEAR(TCTGOptions::getCTG_BCThreshold(KyCTGThresholdLowVolt, KyCTGCriteria), 99999.9, 1e-2);
   EXPECT_TRUE(TCTGOptions::getCTG_ReportAll());
+  TCTGOptions::SetValues(saved);
+}
+
+TEST_F(CTGAnalysisFormTest, TheModelingAndMiscellaneousControlsWriteTheirOptions) {
+  const TCTGDefaults saved = TCTGOptions::Values();
+  TfrmContingencyAnalysis& form = Open();
+  int announced = -1;
+  QObject::connect(&form, &TfrmContingencyAnalysis::ReferenceModeChanged, [&](int mode) { announced = mode; });
+  TCTGOptionPagesPanel& panel = form.OptionPanel();
+  form.Pages()->setCurrentIndex(1);
+  QStringList pages;
+  for (int k = 0; k < form.OptionPages()->count(); ++k) pages << form.OptionPages()->tabText(k);
+  EXPECT_EQ(pages.join(QStringLiteral("|")).toStdString(),
+            "Modeling|Advanced Limit Monitoring|Advanced Modeling|Monitoring Exceptions|Report Writing|Miscellaneous");
+  // A linearized method enables the reactive power model and amp limits, keeps every breaker
+  // and takes no contingency-specific solution options.
+  EXPECT_FALSE(panel.AllowAmpLimits()->isEnabled());
+  panel.CalculationMethod()->button(2)->click();
+  EXPECT_TRUE(panel.AllowAmpLimits()->isEnabled());
+  EXPECT_FALSE(panel.TopologyMode()->button(1)->isEnabled());
+  EXPECT_FALSE(panel.SpecificSolutionOptions()->isEnabled());
+  panel.AllowAmpLimits()->setChecked(!TCTGOptions::getAllowAmpLimits());
+  const bool ampLimits = panel.AllowAmpLimits()->isChecked();
+  panel.RetryRobust()->setChecked(!TCTGOptions::getRetryRobustSolutionProcess());
+  const bool retry = panel.RetryRobust()->isChecked();
+  // The tolerance is for the first two make-up sources only.
+  panel.MakeUpPowerType()->button(2)->click();
+  EXPECT_FALSE(panel.MakeUpTolerance()->isEnabled());
+  panel.MakeUpPowerType()->button(1)->click();
+  EXPECT_TRUE(panel.MakeUpTolerance()->isEnabled());
+  panel.MakeUpTolerance()->setValue(2.5);
+  panel.ReactivePowerModel()->button(1)->click();
+  panel.ConditionalActionStatus()->button(2)->click();
+  panel.PostContingencyAuxFile()->setText(QStringLiteral("after.aux"));
+  panel.ReferenceCase()->button(0)->click();
+  panel.FullSave()->button(2)->click();
+  panel.FullSaveType(2)->setChecked(true);
+  const QString dir = QString::fromStdString(::testing::TempDir());
+  form.resize(1000, 640);
+  form.OptionPages()->setCurrentIndex(0);
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_options_modeling.png"));
+  form.OptionPages()->setCurrentWidget(panel.AdvancedModelingPage());
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_options_advanced.png"));
+  form.OptionPages()->setCurrentWidget(panel.MiscellaneousPage());
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_options_misc.png"));
+  form.Pages()->setCurrentIndex(0);  // leaving the page writes the options
+
+  EXPECT_EQ(TCTGOptions::getCTG_CalculationMethod(), 2);
+  EXPECT_FALSE(TCTGOptions::getRTCTGAnaMode());
+  EXPECT_EQ(TCTGOptions::getAllowAmpLimits(), ampLimits);
+  EXPECT_EQ(TCTGOptions::getRetryRobustSolutionProcess(), retry);
+  EXPECT_EQ(TCTGOptions::getUseAreaPartsMakeUpPower(), 1);
+  EXPECT_NEAR(TCTGOptions::getConvergenceTol() * GetDisplaySBase(), 2.5, 1e-6);  // kept as a float
+  EXPECT_EQ(TCTGOptions::getReactivePowerModel(), 1);
+  EXPECT_EQ(TCTGOptions::getActionStatus(), 2);
+  EXPECT_EQ(TCTGOptions::getCtgFileName(1), "after.aux");
+  EXPECT_EQ(TCTGOptions::getCTGFullSave(), 2);
+  EXPECT_EQ(TCTGOptions::getCTGFullSaveTypes() & 0xE, 1 << 2);
+  EXPECT_EQ(form.ReferenceMode(), 0);
+  EXPECT_EQ(announced, 0);
   TCTGOptions::SetValues(saved);
 }
 
