@@ -806,10 +806,7 @@ bool TTxSolutionObject::WriteResults(TKyStream& stream, int version, bool clearA
   Put(stream, ps.NewtonIterations1);
   Put(stream, ps.NewtonIterations2);
   Put(stream, ps.NetworkSolutions);
-  // The power system's state record: its flags, the buses' and the generators' extremes.
-  Put(stream, static_cast<std::uint16_t>(1 | 2 | (MinMaxStarted ? 4 : 0)));
-  ps.Buses.WriteVoltageExtremes(stream);
-  ps.Generators.WriteExtremes(stream);
+  ps.WriteStateRecord(stream);
   if (withSelections) WriteSelections(stream, version);
   if (omitTimePoints) {
     Put(stream, std::int32_t{0});
