@@ -1138,14 +1138,6 @@ double TTxGenObject::AcceleratingPower() const {
   return MechanicalPowerOnSystemBase() - (1.0 + SpeedDeviation()) * ElectricalPowerOnSystemBase();
 }
 
-int TTxGenObject::EnabledGeneratorsAtBus() const {
-  int n = 0;
-  if (PowerSystem() != nullptr)
-    for (const auto& g : PowerSystem()->Generators)
-      if (g->Bus == Bus && g->GetEnabled()) ++n;
-  return n;
-}
-
 TComplex TTxGenObject::BusPower() const {
   if (!GetEnabled() || Bus == nullptr) return {};
   if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase()));
@@ -1154,7 +1146,7 @@ TComplex TTxGenObject::BusPower() const {
   // A share of what an infinite bus generates; elsewhere the bus's generation is the sum of
   // its generators' powers, so such a generator (neither machine nor injection) gives none.
   if (!Bus->InfiniteBus) return {};
-  const int n = EnabledGeneratorsAtBus();
+  const int n = Bus->EnabledGeneratorCount();
   return n > 0 ? TComplex{Bus->GenerationP() / n, Bus->GenerationQ() / n} : TComplex{};
 }
 

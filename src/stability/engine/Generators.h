@@ -402,7 +402,6 @@ class TTxGenObject : public TTxGenericObject {
   float GAdd = 0.0F, BAdd = 0.0F;
 
  private:
-  int EnabledGeneratorsAtBus() const;
   // What the generator puts into its bus (system base).
   TComplex BusPower() const;
   double InjectedPower(double scheduled, double v) const;
