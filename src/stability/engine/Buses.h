@@ -184,6 +184,9 @@ class TTxBusObject : public TTxGenericObject {
   float SecondPair[2] = {0.0F, 0.0F};
 
  private:
+  // The sum of the bus powers of the generators listed here, in list order.
+  TComplex GeneratorsPower() const;
+
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
   std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;

@@ -360,6 +360,8 @@ class TTxGenObject : public TTxGenericObject {
   double MechanicalPowerOnSystemBase() const { return MechanicalPower() * GenToSystemBase(); }
   double AcceleratingPower() const;
   double MechanicalPowerMinusTerminalPower() const { return MechanicalPower() - Pt; }
+  // What the generator puts into its bus (system base).
+  TComplex BusPower() const;
   double BusActivePower() const;
   double BusReactivePower() const;
   double TerminalVoltage() const { return EtMag; }
@@ -402,8 +404,6 @@ class TTxGenObject : public TTxGenericObject {
   float GAdd = 0.0F, BAdd = 0.0F;
 
  private:
-  // What the generator puts into its bus (system base).
-  TComplex BusPower() const;
   double InjectedPower(double scheduled, double v) const;
 
   std::unique_ptr<TTxGenericMachineModel> machine_;
