@@ -662,9 +662,15 @@ const TTxClassInfo& TTxGenObject::Class() {
 
 namespace {
 
-// The place of a further model by its id; -1 when it has none.
-int FurtherPlace(std::int16_t id) {
-  switch (TxModelFamilyOfId(id)) {
+// The place a model of the family takes on a generator (0 machine, 1 exciter, 2 governor,
+// 3 stabilizer, 4 compensator, 5 under- and 6 over-excitation limiter, 7 turbine load
+// controller); -1 for a family no generator place takes.
+int PlaceOfFamily(TTxModelFamily family) {
+  switch (family) {
+    case TTxModelFamily::Machine: return 0;
+    case TTxModelFamily::Exciter: return 1;
+    case TTxModelFamily::Governor: return 2;
+    case TTxModelFamily::Stabilizer: return 3;
     case TTxModelFamily::Compensator: return 4;
     case TTxModelFamily::UnderExcitationLimiter: return 5;
     case TTxModelFamily::OverExcitationLimiter: return 6;
@@ -673,13 +679,15 @@ int FurtherPlace(std::int16_t id) {
   }
 }
 
+// The place of a further model (past the stabilizer's) by its id; -1 when it has none.
+int FurtherPlace(std::int16_t id) {
+  const int place = PlaceOfFamily(TxModelFamilyOfId(id));
+  return place >= 4 ? place : -1;
+}
+
 // Whether a model of this id may take this place: only models of the place's family do.
 bool FitsPlace(int place, std::int16_t id) {
-  static constexpr TTxModelFamily families[] = {
-      TTxModelFamily::Machine,    TTxModelFamily::Exciter,     TTxModelFamily::Governor,
-      TTxModelFamily::Stabilizer, TTxModelFamily::Compensator, TTxModelFamily::UnderExcitationLimiter,
-      TTxModelFamily::OverExcitationLimiter, TTxModelFamily::TurbineLoadController};
-  return place >= 0 && place < 8 && TxModelFamilyOfId(id) == families[place];
+  return place >= 0 && place < 8 && PlaceOfFamily(TxModelFamilyOfId(id)) == place;
 }
 
 }  // namespace
