@@ -367,8 +367,10 @@ class TTxGenObject : public TTxGenericObject {
   double TerminalVoltage() const { return EtMag; }
   TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle); }
   TComplex TerminalCurrentPhasor() const;
-  // The voltage the exciter and the stabilizers regulate on: the compensated voltage when
-  // the generator has a compensator, otherwise the terminal voltage magnitude.
+  // The compensated voltage when the generator has a compensator, otherwise the terminal
+  // voltage magnitude: what the exciter regulates on and what the stabilizer and static var
+  // compensator models that regulate on the compensated voltage read. The stabilizers'
+  // general voltage input signal is the terminal voltage magnitude, not this.
   double RegulatedVoltage() const;
   double TerminalVoltageD() const;
   double TerminalVoltageQ() const;
