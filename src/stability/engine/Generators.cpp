@@ -1406,12 +1406,4 @@ void TTxGenVector::WriteExtremes(TKyStream& stream) const {
   }
 }
 
-std::vector<std::vector<TTxGenObject*>> TTxGenVector::ByBus(int busCount) const {
-  std::vector<std::vector<TTxGenObject*>> out(static_cast<std::size_t>(busCount));
-  for (const auto& g : items_)
-    if (g->Bus != nullptr && g->Bus->Index >= 1 && g->Bus->Index <= busCount)
-      out[static_cast<std::size_t>(g->Bus->Index - 1)].push_back(g.get());
-  return out;
-}
-
 }  // namespace ky

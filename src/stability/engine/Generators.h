@@ -436,8 +436,6 @@ class TTxGenVector {
   // int32 count, then per generator its flag, a reserved single, the angle and speed
   // extremes as singles and their four times.
   void WriteExtremes(TKyStream& stream) const;
-  // The generators at each bus (by the bus's index, 1-based), enabled or not.
-  std::vector<std::vector<TTxGenObject*>> ByBus(int busCount) const;
 
  private:
   std::vector<std::unique_ptr<TTxGenObject>> items_;
