@@ -235,20 +235,20 @@ void TTxBusObject::SetVoltage(const TComplex& v) {
   VMag = static_cast<float>(ComplexAbs(v));
 }
 
+TComplex TTxBusObject::GeneratorsPower() const {
+  TComplex sum;
+  for (const TTxGenObject* g : gens_) sum = ComplexAdd(sum, g->BusPower());
+  return sum;
+}
+
 double TTxBusObject::GenerationP() const {
   if (InfiniteBus) return NetworkInjection().Re + LoadP() + ShuntP();
-  double sum = 0.0;
-  for (const TTxGenObject* g : gens_)
-    if (g->GetEnabled()) sum += g->BusActivePower();
-  return sum;
+  return GeneratorsPower().Re;
 }
 
 double TTxBusObject::GenerationQ() const {
   if (InfiniteBus) return NetworkInjection().Im + LoadQ() + ShuntQ();
-  double sum = 0.0;
-  for (const TTxGenObject* g : gens_)
-    if (g->GetEnabled()) sum += g->BusReactivePower();
-  return sum;
+  return GeneratorsPower().Im;
 }
 
 double TTxBusObject::AngleNoShift() const {

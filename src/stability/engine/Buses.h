@@ -133,10 +133,12 @@ class TTxBusObject : public TTxGenericObject {
   void SetFrequencyModel(std::unique_ptr<TTxBusFreqMeasModel> model);
   TTxBusFreqMeasModel* FrequencyModel() const { return freqModel_.get(); }
 
-  // The loads attached here and the lines that end here (the power system fills both).
+  // The generators and loads attached here, enabled or not, and the lines that end here
+  // (the power system fills them when it completes its set-up).
   void ClearDevices();
   void AddGenerator(TTxGenObject* gen) { gens_.push_back(gen); }
   int GeneratorCount() const { return static_cast<int>(gens_.size()); }
+  const std::vector<TTxGenObject*>& Generators() const { return gens_; }
   TTxGenObject* GeneratorByIndex(int i) const;
   int EnabledGeneratorCount() const;
   // The first generator whose id, trimmed and upper-cased, equals the first two characters
@@ -184,6 +186,9 @@ class TTxBusObject : public TTxGenericObject {
   float SecondPair[2] = {0.0F, 0.0F};
 
  private:
+  // The sum of the bus powers of the generators listed here, in list order.
+  TComplex GeneratorsPower() const;
+
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
   std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;

@@ -662,9 +662,15 @@ const TTxClassInfo& TTxGenObject::Class() {
 
 namespace {
 
-// The place of a further model by its id; -1 when it has none.
-int FurtherPlace(std::int16_t id) {
-  switch (TxModelFamilyOfId(id)) {
+// The place a model of the family takes on a generator (0 machine, 1 exciter, 2 governor,
+// 3 stabilizer, 4 compensator, 5 under- and 6 over-excitation limiter, 7 turbine load
+// controller); -1 for a family no generator place takes.
+int PlaceOfFamily(TTxModelFamily family) {
+  switch (family) {
+    case TTxModelFamily::Machine: return 0;
+    case TTxModelFamily::Exciter: return 1;
+    case TTxModelFamily::Governor: return 2;
+    case TTxModelFamily::Stabilizer: return 3;
     case TTxModelFamily::Compensator: return 4;
     case TTxModelFamily::UnderExcitationLimiter: return 5;
     case TTxModelFamily::OverExcitationLimiter: return 6;
@@ -673,13 +679,15 @@ int FurtherPlace(std::int16_t id) {
   }
 }
 
+// The place of a further model (past the stabilizer's) by its id; -1 when it has none.
+int FurtherPlace(std::int16_t id) {
+  const int place = PlaceOfFamily(TxModelFamilyOfId(id));
+  return place >= 4 ? place : -1;
+}
+
 // Whether a model of this id may take this place: only models of the place's family do.
 bool FitsPlace(int place, std::int16_t id) {
-  static constexpr TTxModelFamily families[] = {
-      TTxModelFamily::Machine,    TTxModelFamily::Exciter,     TTxModelFamily::Governor,
-      TTxModelFamily::Stabilizer, TTxModelFamily::Compensator, TTxModelFamily::UnderExcitationLimiter,
-      TTxModelFamily::OverExcitationLimiter, TTxModelFamily::TurbineLoadController};
-  return place >= 0 && place < 8 && TxModelFamilyOfId(id) == families[place];
+  return place >= 0 && place < 8 && PlaceOfFamily(TxModelFamilyOfId(id)) == place;
 }
 
 }  // namespace
@@ -1138,14 +1146,6 @@ double TTxGenObject::AcceleratingPower() const {
   return MechanicalPowerOnSystemBase() - (1.0 + SpeedDeviation()) * ElectricalPowerOnSystemBase();
 }
 
-int TTxGenObject::EnabledGeneratorsAtBus() const {
-  int n = 0;
-  if (PowerSystem() != nullptr)
-    for (const auto& g : PowerSystem()->Generators)
-      if (g->Bus == Bus && g->GetEnabled()) ++n;
-  return n;
-}
-
 TComplex TTxGenObject::BusPower() const {
   if (!GetEnabled() || Bus == nullptr) return {};
   if (machine_ != nullptr) return ComplexMul(Bus->V, ComplexConj(machine_->TerminalCurrentOnSystemBase()));
@@ -1154,7 +1154,7 @@ TComplex TTxGenObject::BusPower() const {
   // A share of what an infinite bus generates; elsewhere the bus's generation is the sum of
   // its generators' powers, so such a generator (neither machine nor injection) gives none.
   if (!Bus->InfiniteBus) return {};
-  const int n = EnabledGeneratorsAtBus();
+  const int n = Bus->EnabledGeneratorCount();
   return n > 0 ? TComplex{Bus->GenerationP() / n, Bus->GenerationQ() / n} : TComplex{};
 }
 
@@ -1404,14 +1404,6 @@ void TTxGenVector::WriteExtremes(TKyStream& stream) const {
       stream.WriteValue(t->Minutes);
     }
   }
-}
-
-std::vector<std::vector<TTxGenObject*>> TTxGenVector::ByBus(int busCount) const {
-  std::vector<std::vector<TTxGenObject*>> out(static_cast<std::size_t>(busCount));
-  for (const auto& g : items_)
-    if (g->Bus != nullptr && g->Bus->Index >= 1 && g->Bus->Index <= busCount)
-      out[static_cast<std::size_t>(g->Bus->Index - 1)].push_back(g.get());
-  return out;
 }
 
 }  // namespace ky

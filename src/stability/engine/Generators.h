@@ -360,13 +360,17 @@ class TTxGenObject : public TTxGenericObject {
   double MechanicalPowerOnSystemBase() const { return MechanicalPower() * GenToSystemBase(); }
   double AcceleratingPower() const;
   double MechanicalPowerMinusTerminalPower() const { return MechanicalPower() - Pt; }
+  // What the generator puts into its bus (system base).
+  TComplex BusPower() const;
   double BusActivePower() const;
   double BusReactivePower() const;
   double TerminalVoltage() const { return EtMag; }
   TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle); }
   TComplex TerminalCurrentPhasor() const;
-  // The voltage the exciter and the stabilizers regulate on: the compensated voltage when
-  // the generator has a compensator, otherwise the terminal voltage magnitude.
+  // The compensated voltage when the generator has a compensator, otherwise the terminal
+  // voltage magnitude: what the exciter regulates on and what the stabilizer and static var
+  // compensator models that regulate on the compensated voltage read. The stabilizers'
+  // general voltage input signal is the terminal voltage magnitude, not this.
   double RegulatedVoltage() const;
   double TerminalVoltageD() const;
   double TerminalVoltageQ() const;
@@ -402,9 +406,6 @@ class TTxGenObject : public TTxGenericObject {
   float GAdd = 0.0F, BAdd = 0.0F;
 
  private:
-  int EnabledGeneratorsAtBus() const;
-  // What the generator puts into its bus (system base).
-  TComplex BusPower() const;
   double InjectedPower(double scheduled, double v) const;
 
   std::unique_ptr<TTxGenericMachineModel> machine_;
@@ -435,8 +436,6 @@ class TTxGenVector {
   // int32 count, then per generator its flag, a reserved single, the angle and speed
   // extremes as singles and their four times.
   void WriteExtremes(TKyStream& stream) const;
-  // The generators at each bus (by the bus's index, 1-based), enabled or not.
-  std::vector<std::vector<TTxGenObject*>> ByBus(int busCount) const;
 
  private:
   std::vector<std::unique_ptr<TTxGenObject>> items_;

@@ -122,7 +122,6 @@ void TTxNetwork::CompleteSetUp(bool factorizeNow) {
   TTxMessages& messages = *log_;
   const int n = ps_.BusCount();
   busLoads_.assign(static_cast<std::size_t>(n), {});
-  busGens_ = ps_.Generators.ByBus(n);
   for (const auto& load : Loads)
     if (Row(load->Bus) >= 0) busLoads_[static_cast<std::size_t>(Row(load->Bus))].push_back(load.get());
   // Every load, in service or not, is fitted at its bus's power-flow voltage.
@@ -247,8 +246,7 @@ void TTxNetwork::RefreshValues(bool direct) {
     if (bus->FaultFlag) d = ComplexAdd(d, bus->FaultAdmittance);
     for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)])
       d = ComplexAdd(d, direct ? load->EquivalentAdmittance(bus->V0Mag) : load->ConstantAdmittance());
-    if (static_cast<std::size_t>(i - 1) < busGens_.size())
-      for (const TTxGenObject* gen : busGens_[static_cast<std::size_t>(i - 1)]) gen->AddNetworkAdmittance(d, direct);
+    for (const TTxGenObject* gen : bus->Generators()) gen->AddNetworkAdmittance(d, direct);
   }
   for (std::size_t k = 0; k < Lines.size(); ++k) {
     const TTxACLineObject& line = *Lines[k];
@@ -333,11 +331,11 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   }
   // The generators' Norton sources; without a machine, the Newton method's constant-current
   // injections.
-  for (int i = 1; i <= n && static_cast<std::size_t>(i - 1) < busGens_.size(); ++i) {
+  for (int i = 1; i <= n; ++i) {
     const TTxBusObject* bus = ps_.BusByIndex(i);
     if (!Energised(bus)) continue;
     TComplex& t = v[static_cast<std::size_t>(i - 1)];
-    for (const TTxGenObject* gen : busGens_[static_cast<std::size_t>(i - 1)]) {
+    for (const TTxGenObject* gen : bus->Generators()) {
       if (!gen->GetEnabled()) continue;
       if (gen->Machine() != nullptr) {
         t = ComplexAdd(t, gen->SourceCurrent());
@@ -423,17 +421,16 @@ void TTxNetwork::FillJacobian() {
       d.A21 += j.IiVr;
       d.A22 += j.IiVi;
     }
-    if (static_cast<std::size_t>(i - 1) < busGens_.size())
-      for (const TTxGenObject* gen : busGens_[static_cast<std::size_t>(i - 1)]) {
-        double rr = 0.0, ri = 0.0, ii = 0.0, ir = 0.0;
-        if (!gen->GetEnabled() || gen->Machine() != nullptr || !gen->IsVoltageDependentInjection() ||
-            !gen->InjectionJacobian(rr, ri, ii, ir))
-          continue;
-        d.A11 -= rr;
-        d.A12 -= ri;
-        d.A21 -= ir;
-        d.A22 -= ii;
-      }
+    for (const TTxGenObject* gen : bus->Generators()) {
+      double rr = 0.0, ri = 0.0, ii = 0.0, ir = 0.0;
+      if (!gen->GetEnabled() || gen->Machine() != nullptr || !gen->IsVoltageDependentInjection() ||
+          !gen->InjectionJacobian(rr, ri, ii, ir))
+        continue;
+      d.A11 -= rr;
+      d.A12 -= ri;
+      d.A21 -= ir;
+      d.A22 -= ii;
+    }
   }
   for (std::size_t k = 0; k < DCLines.size(); ++k) {
     TTxDCLineObject& line = *DCLines[k];

@@ -122,6 +122,7 @@ bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
   for (const auto& island : Islands)
     if (island->HasInfiniteBus) MultiIsland = true;
   Buses.ResetVoltages();
+  AttachBusDevices();
   Generators.AttachToBuses(true);
   Generators.BindReferences();
   Generators.SetVoltageDependentInjection(Options.NetworkMethod == 1);
@@ -131,7 +132,6 @@ bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
   JacobianFactorizations = NewtonIterations1 = NewtonIterations2 = NetworkSolutions = 0;
   LastIterationTime = TTxTime{};
   MatrixChanged = true;
-  AttachBusDevices();
   return true;
 }
 

@@ -302,10 +302,7 @@ bool TTxSolutionObject::InitializeSystem(TKyDVector&, TTxIntegrationObject& inte
 }
 
 int TTxSolutionObject::SolveNetwork(bool final) {
-  if (!ramps_.empty()) {
-    bool changed = false;
-    ApplyRampEvents(Integrator().NowTime, changed);
-  }
+  ApplyRampEvents(Integrator().NowTime);
   return powerSystem_->SolveNetwork(Integrator().NowTime, final);
 }
 
@@ -319,19 +316,17 @@ void TTxSolutionObject::AddRampEvent(const TTxEventObject& event, const TTxTime&
   ramps_.push_back(std::move(ramp));
 }
 
-int TTxSolutionObject::ApplyRampEvents(const TTxTime& now, bool& networkChanged) {
-  int applied = 0;
+void TTxSolutionObject::ApplyRampEvents(const TTxTime& now) {
   for (TTxContinuousTimeEvent& ramp : ramps_) {
     double value = 0.0;
-    if (ramp.IsEmpty() || !ramp.ValueAtTime(now, true, value)) continue;
+    if (!ramp.ValueAtTime(now, true, value)) continue;
     ramp.Event.EventValue1 = value;
     // Applied as its event without a result event each time: the ramp's start is logged once.
-    if (!ramp.Event.EventEnabled || ramp.Event.EventObject == nullptr) continue;
+    // Ramps come only from events that passed the event guard, so the copy's object is set.
     powerSystem_->Options.RefactorJacobian = true;
+    bool networkChanged = false;
     ApplyElementEvent(ramp.Event, networkChanged);
-    ++applied;
   }
-  return applied;
 }
 
 bool TTxSolutionObject::EndStep(const TTxTime& time, double stepSeconds) {
@@ -806,10 +801,7 @@ bool TTxSolutionObject::WriteResults(TKyStream& stream, int version, bool clearA
   Put(stream, ps.NewtonIterations1);
   Put(stream, ps.NewtonIterations2);
   Put(stream, ps.NetworkSolutions);
-  // The power system's state record: its flags, the buses' and the generators' extremes.
-  Put(stream, static_cast<std::uint16_t>(1 | 2 | (MinMaxStarted ? 4 : 0)));
-  ps.Buses.WriteVoltageExtremes(stream);
-  ps.Generators.WriteExtremes(stream);
+  ps.WriteStateRecord(stream);
   if (withSelections) WriteSelections(stream, version);
   if (omitTimePoints) {
     Put(stream, std::int32_t{0});

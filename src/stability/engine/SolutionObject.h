@@ -136,8 +136,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   // A ramp from (start, startValue) to (the event's EventValue2 seconds, target) that applies
   // a copy of the event as an absolute field change.
   void AddRampEvent(const TTxEventObject& event, const TTxTime& start, double target, double startValue);
-  // Applies every ramp whose value at now is found; the number applied.
-  int ApplyRampEvents(const TTxTime& now, bool& networkChanged);
+  // Applies every ramp whose value at now is found.
+  void ApplyRampEvents(const TTxTime& now);
   const std::vector<TTxContinuousTimeEvent>& Ramps() const { return ramps_; }
   // The results stream; with clearAfter the stored points (unless omitted) and the events
   // are freed afterwards.
