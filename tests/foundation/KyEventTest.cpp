@@ -198,13 +198,21 @@ TEST_F(KyEventTest, FireReturnsAtOnceAndRespondersRunOffTheCallersThread) {
   EXPECT_EQ(counter->Count(), 0);
   gate.Open();
 
+  // The firing thread lives until the dispatch is over: the id of a thread that has ended
+  // may be given to a worker started later.
   std::thread::id firingThread;
+  std::atomic<bool> fired{false};
+  std::atomic<bool> flushed{false};
   std::thread other([&] {
     firingThread = std::this_thread::get_id();
     event->Fire();
+    fired = true;
+    while (!flushed) std::this_thread::yield();
   });
-  other.join();
+  EXPECT_TRUE(WaitUntil([&] { return fired.load(); }));
   FlushGlobal();
+  flushed = true;
+  other.join();
   const auto calls = counter->Calls();
   ASSERT_EQ(calls.size(), 2u);
   for (const auto& call : calls) {
