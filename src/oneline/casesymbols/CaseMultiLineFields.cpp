@@ -21,8 +21,6 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kDCLID = 166;
-
 constexpr TLineKindFieldCode kDCLineCodes[] = {{0, 167, ""},   {1, 1370, "ppp"}, {2, 1369, ""},
                                                {3, 171, "kV"}, {4, 168, "ppp"},  {5, 169, "qqq"}};
 constexpr TLineKindFieldCode kMSLineCodes[] = {
@@ -34,12 +32,12 @@ bool AbsoluteFlowsOf(const TNWin* window, int which) {
   return form && form->AbsoluteFlows[which];
 }
 
-std::string FirstCharacter(const std::string& text) {
+}  // namespace
+
+std::string DCLineIDOf(const std::string& text) {
   const std::string t = TrimBlank(text);
   return t.empty() ? std::string() : t.substr(0, 1);
 }
-
-}  // namespace
 
 // ---- Shared ----
 
@@ -156,7 +154,7 @@ std::unique_ptr<TScreenObject> TDCLineAnaObject::CreateCopy() const {
 std::span<const TLineKindFieldCode> TDCLineAnaObject::Codes() const { return kDCLineCodes; }
 
 bool TDCLineAnaObject::LinkObject() {
-  TDCLine* line = FindBuses() ? nearBus_->FindDCLine(farBus_, FirstCharacter(Circuit)) : nullptr;
+  TDCLine* line = FindBuses() ? nearBus_->FindDCLine(farBus_, DCLineIDOf(Circuit)) : nullptr;
   SetLinkedObject(line);
   return line != nullptr;
 }
@@ -190,20 +188,20 @@ double TDCLineAnaObject::CodeValue(int kind) const {
 }
 
 int TDCLineAnaObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (fieldType == kDCLID || fieldType == KyFieldTypeBusNum || fieldType == 118) return -1;
+  if (fieldType == KyFieldTypeDCLID || fieldType == KyFieldTypeBusNum || fieldType == 118) return -1;
   return TCaseLineKindField::EnterAuthorityLevel(fieldType, location);
 }
 
 std::string TDCLineAnaObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                              std::uint8_t decimals, int reserved) const {
-  if (fieldType == kDCLID) return Circuit;
+  if (fieldType == KyFieldTypeDCLID) return Circuit;
   return TCaseLineKindField::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
 bool TDCLineAnaObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                                    int location) {
-  if (fieldType != kDCLID) return TCaseLineKindField::PutDataText(fieldType, value, extraText, location);
-  if (const std::string id = FirstCharacter(value); !id.empty()) Circuit = id;
+  if (fieldType != KyFieldTypeDCLID) return TCaseLineKindField::PutDataText(fieldType, value, extraText, location);
+  if (const std::string id = DCLineIDOf(value); !id.empty()) Circuit = id;
   return true;
 }
 
