@@ -279,11 +279,6 @@ TInterfaceLoading LoadingOf(const TInterface& interface) {
   return l;
 }
 
-bool ShowsAbsoluteInterfaceFlows(const TNWin* window) {
-  const auto* form = dynamic_cast<const TKyForm*>(window);
-  return form && form->AbsoluteFlows[2];
-}
-
 }  // namespace
 
 const TKyObjectClass& TInterfaceFieldObject::StaticClass() {
@@ -328,8 +323,7 @@ void TInterfaceFieldObject::UpdateValue() {
   double value = 0;
   switch (ANATYPE) {
     case 1:
-      value = l.Flow * sb;
-      if (ShowsAbsoluteInterfaceFlows(Window)) value = std::abs(value);
+      value = CaseFieldShownFlow(*this, 2, l.Flow * sb);
       break;
     case 2: value = l.Limit * sb; break;
     default: value = l.Percent; break;

@@ -26,12 +26,6 @@ constexpr TLineKindFieldCode kDCLineCodes[] = {{0, 167, ""},   {1, 1370, "ppp"},
 constexpr TLineKindFieldCode kMSLineCodes[] = {
     {0, 315, ""}, {1, 132, "ppp"}, {2, 133, "qqq"}, {3, 134, "sss"}, {4, 136, "AMP"}};
 
-// The window shows flows of the kind (0 real, 1 reactive) as absolute values.
-bool AbsoluteFlowsOf(const TNWin* window, int which) {
-  const auto* form = dynamic_cast<const TKyForm*>(window);
-  return form && form->AbsoluteFlows[which];
-}
-
 }  // namespace
 
 std::string DCLineIDOf(const std::string& text) {
@@ -175,14 +169,8 @@ double TDCLineAnaObject::CodeValue(int kind) const {
       bool valid = false;
       return static_cast<double>(line->SGGetValue(171, 0, kind, valid));
     }
-    case 4: {
-      const double p = line->GetTerminalMWOf(kind, end, dc) * s;
-      return AbsoluteFlowsOf(Window, 0) ? std::abs(p) : p;
-    }
-    case 5: {
-      const double q = line->GetTerminalMvarOf(kind, end, dc) * s;
-      return AbsoluteFlowsOf(Window, 1) ? std::abs(q) : q;
-    }
+    case 4: return CaseFieldShownFlow(*this, 0, line->GetTerminalMWOf(kind, end, dc) * s);
+    case 5: return CaseFieldShownFlow(*this, 1, line->GetTerminalMvarOf(kind, end, dc) * s);
     default: return 0;
   }
 }
@@ -235,14 +223,8 @@ double TMSLineAnaObject::CodeValue(int kind) const {
   if (!section) return 0;
   const double s = GetDisplaySBase();
   switch (ANATYPE) {
-    case 1: {
-      const double p = section->GetMWAtBusOf(kind, nearBus_) * s;
-      return AbsoluteFlowsOf(Window, 0) ? std::abs(p) : p;
-    }
-    case 2: {
-      const double q = section->GetMvarAtBusOf(kind, nearBus_) * s;
-      return AbsoluteFlowsOf(Window, 1) ? std::abs(q) : q;
-    }
+    case 1: return CaseFieldShownFlow(*this, 0, section->GetMWAtBusOf(kind, nearBus_) * s);
+    case 2: return CaseFieldShownFlow(*this, 1, section->GetMvarAtBusOf(kind, nearBus_) * s);
     case 3: return std::abs(section->GetMVAAtBusOf(kind, nearBus_)) * s;
     case 4: return nearBus_->GetNomVolt() > 0 ? section->GetCurrentAtBusOf(kind, nearBus_, true) : 0.0;
     default: return 0;
