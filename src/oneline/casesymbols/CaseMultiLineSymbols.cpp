@@ -277,7 +277,8 @@ std::string TMSLineObject::SGGetFieldText(std::uint16_t fieldType, int location,
       return BlankPadLeft(std::to_string(static_cast<long long>(BusNumberValue(location))), width);
     case KyFieldTypeSOSymbolSegment: return BlankPadLeft(std::to_string(FirstSectionVertex), width);
     case KyFieldTypeLineCircuit: return Circuit;
-    case KyFieldTypeSOPercent: return FormatRealWithDecimals(width, decimals, 100.0 * DeviceGap);
+    // Field texts go to files: the dot whatever the locale.
+    case KyFieldTypeSOPercent: return FormatRealWithDecimalsDot(width, decimals, 100.0 * DeviceGap);
     case KyFieldTypeSOShowSymbol:
       if (location >= 0 && location <= 2) return ShowFlagOf(location) ? "YES" : "NO ";
       break;
@@ -296,7 +297,7 @@ bool TMSLineObject::PutDataText(std::uint16_t fieldType, const std::string& valu
       if (const std::string c = TrimBlank(value); !c.empty()) Circuit = c.substr(0, std::min<std::size_t>(2, c.size()));
       return true;
     case KyFieldTypeSOPercent: {
-      const double p = ShortStrToRealDef(TrimBlank(value), 100.0 * DeviceGap);
+      const double p = DotOrLocaleStrToRealDef(TrimBlank(value), 100.0 * DeviceGap);
       if (p > 0 && p < 100) DeviceGap = static_cast<float>(p / 100);
       return true;
     }
