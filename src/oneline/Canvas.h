@@ -124,12 +124,12 @@ class TKyCanvas {
   TIntPoint penPos_;
 };
 
-// One drawing call as the recording canvas keeps it.
 // The rectangle with two opposite corners, given in any order.
 inline TIntRect BoxOf(TIntPoint a, TIntPoint b) {
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
+// One drawing call as the recording canvas keeps it.
 struct TKyCanvasCall {
   enum Kind : std::uint8_t { Polyline, Polygon, Rectangle, Ellipse, Arc, Pie, TextRun, Image, Region };
   Kind What = Polyline;

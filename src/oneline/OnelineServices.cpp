@@ -50,8 +50,9 @@ const std::vector<std::string>& OnelineBrowsingPath() { return Services().Path; 
 std::string FindOnOnelineBrowsingPath(const std::string& fileName, std::string_view defaultExtension) {
   if (fileName.empty()) return {};
   std::filesystem::path name(fileName);
+  // The default extension is given with or without its dot (".kyd", "DBF").
   if (!name.has_extension() && !defaultExtension.empty())
-    name.replace_extension(std::string(".") + std::string(defaultExtension));
+    name.replace_extension(std::filesystem::path(defaultExtension));
   if (IsFile(name)) return name.string();
   std::vector<std::string> folders;
   {

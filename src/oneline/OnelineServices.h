@@ -20,7 +20,8 @@ bool IsInstalledFont(const std::string& name);
 void SetOnelineBrowsingPath(std::vector<std::string> folders);
 const std::vector<std::string>& OnelineBrowsingPath();
 // The file as it is named when it exists, else in each folder of the path (the name
-// without its folder, and with the default extension when it has none); empty when none.
+// without its folder, and with the default extension when it has none; the extension may be
+// given with or without its dot); empty when none.
 std::string FindOnOnelineBrowsingPath(const std::string& fileName, std::string_view defaultExtension);
 
 // Opens the table file at a record and adds its field lines; false when it cannot.

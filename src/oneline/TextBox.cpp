@@ -152,11 +152,13 @@ void TTextBoxObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   WriteBoxContent(writer);
 }
 
-void TTextBoxObject::WriteBoxContent(TOnelineWriter& writer) const {
+std::string JoinBoxLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (std::size_t i = 0; i < Lines.size(); ++i) text += (i ? "\r\n" : "") + Lines[i];
-  WriteAnsi(writer, text);
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+  return text;
 }
+
+void TTextBoxObject::WriteBoxContent(TOnelineWriter& writer) const { WriteAnsi(writer, JoinBoxLines(Lines)); }
 
 bool TTextBoxObject::ReadBoxContent(TOnelineReader& reader) {
   const std::string text = reader.ShortString();

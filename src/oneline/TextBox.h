@@ -12,6 +12,9 @@
 
 namespace ky {
 
+// The lines of a box as one text, joined by CR LF.
+std::string JoinBoxLines(const std::vector<std::string>& lines);
+
 class TTextBoxObject : public TGraphicObject {
  public:
   TTextBoxObject(TNWin* window, int mode, double x, double y);

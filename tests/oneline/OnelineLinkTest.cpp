@@ -77,6 +77,24 @@ TEST_F(OnelineLink, MovedTargetIsFoundInTheCaseFolderThenAlongTheBrowsingPath) {
   EXPECT_EQ(host_.Calls, (std::vector<std::string>{"kyd " + onPath + "|North", "kyd " + inCase + "|North"}));
 }
 
+TEST_F(OnelineLink, NameWithoutExtensionFindsTheDiagramFile) {
+  // Names kept in older files or typed into the field may lack the extension.
+  const std::string inCase = Touch(root_ / "case" / "next.kyd");
+  for (const char* name : {"next", "/no/such/folder/next"}) {
+    TOnelinePokeObject link(window_.get(), KyObjectModeIdle, 0, 0);
+    link.FileName = name;
+    TOnelineLinkAction action = TOnelineLinkAction::None;
+    EXPECT_EQ(link.ResolvePath(action), inCase) << name;
+    EXPECT_EQ(action, TOnelineLinkAction::OpenOneline) << name;
+  }
+  // The default extension is taken with or without its dot.
+  SetOnelineBrowsingPath({(root_ / "path").string()});
+  const fs::path table = root_ / "path" / "shapes.DBF";
+  Touch(table);
+  for (const char* extension : {"DBF", ".DBF"})
+    EXPECT_EQ(FindOnOnelineBrowsingPath("shapes", extension), table.string()) << extension;
+}
+
 TEST_F(OnelineLink, ExtensionDecidesInAnyCase) {
   const std::string display = Touch(root_ / "case" / "view.AXD");
   TOnelinePokeObject link(window_.get(), KyObjectModeIdle, 0, 0);

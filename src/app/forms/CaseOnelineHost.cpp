@@ -139,8 +139,13 @@ bool TKyCaseOnelineHost::OpenDisplayAuxFile(TNWin& /*window*/, const std::string
   return loaded;
 }
 
-bool TKyCaseOnelineHost::OpenOneline(TNWin& /*window*/, const std::string& path, const std::string& /*viewName*/) {
-  return OpenOneline(path) == TOpenResult::Opened;
+bool TKyCaseOnelineHost::OpenOneline(TNWin& /*window*/, const std::string& path, const std::string& viewName) {
+  if (OpenOneline(path) != TOpenResult::Opened) return false;
+  if (TrimBlank(viewName).empty()) return true;
+  // The window that shows exactly that file takes its saved view of the name, when it has one.
+  const int index = FindOneline(path);
+  if (index >= 0) ShowSavedView(*Forms()[static_cast<std::size_t>(index)], viewName);
+  return true;
 }
 
 std::vector<TKyCaseOnelineHost::TEntry> TKyCaseOnelineHost::Live() const { return entries_; }

@@ -65,7 +65,8 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   bool LoadAuxFile(TNWin& window, const std::string& path) override;
   // A new oneline of the case built from the display file.
   bool OpenDisplayAuxFile(TNWin& window, const std::string& path) override;
-  // Opens the file as Open Oneline does (the view name is not applied).
+  // Opens the file as Open Oneline does, then shows the saved view of the name in its window
+  // (when the window has such a view).
   bool OpenOneline(TNWin& window, const std::string& path, const std::string& viewName) override;
   using IKyOnelineHost::OpenOneline;
 

@@ -18,7 +18,6 @@
 #include "network/interfaces/InterfaceElement.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineWindow.h"
-#include "oneline/OpenWindows.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/Polyline.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
@@ -94,16 +93,6 @@ std::string ElementEndText(const TInterfaceElement& element, bool first) {
 }
 
 }  // namespace
-
-void UnlinkDisplaysOf(const TKyObject* record, TNWin* window) {
-  if (!record) return;
-  for (const auto& entry : OnelineObjectsLinkedTo(record))
-    if (entry.second != record) entry.second->SetLinkedObject(nullptr);
-  if (window)
-    window->Objects().ForEach([&](TScreenObject* object) {
-      if (object->GetLinkedObject() == record) object->SetLinkedObject(nullptr);
-    });
-}
 
 // ---- The interface symbol ----
 
@@ -191,8 +180,7 @@ bool TInterfaceObject::DeleteLinkedRecord() {
   TInterface* interface = LinkedInterface();
   TPowerSystem* system = CaseOfSymbolWindow(*this);
   if (!interface || !system) return true;
-  // Every other display lets go first: none may keep pointing at the freed record.
-  UnlinkDisplaysOf(interface, Window);
+  // The freed record unlinks every display that still shows it.
   SetLinkedObject(nullptr);
   system->DeleteInterface(interface, true);
   RecordReference = nullptr;
@@ -291,11 +279,6 @@ TInterfaceLoading LoadingOf(const TInterface& interface) {
   return l;
 }
 
-bool ShowsAbsoluteInterfaceFlows(const TNWin* window) {
-  const auto* form = dynamic_cast<const TKyForm*>(window);
-  return form && form->AbsoluteFlows[2];
-}
-
 }  // namespace
 
 const TKyObjectClass& TInterfaceFieldObject::StaticClass() {
@@ -340,8 +323,7 @@ void TInterfaceFieldObject::UpdateValue() {
   double value = 0;
   switch (ANATYPE) {
     case 1:
-      value = l.Flow * sb;
-      if (ShowsAbsoluteInterfaceFlows(Window)) value = std::abs(value);
+      value = CaseFieldShownFlow(*this, 2, l.Flow * sb);
       break;
     case 2: value = l.Limit * sb; break;
     default: value = l.Percent; break;

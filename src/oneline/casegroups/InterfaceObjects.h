@@ -40,7 +40,7 @@ class TInterfaceObject : public TInterfaceGenericObject {
   // joining the groups of the area or zone symbols under the first and last vertex, in
   // either order; the start group is the one under the first vertex. A pie is then pending.
   void EndEdit() override;
-  // Unlinks every other display of the interface, then the case frees it (logged). True.
+  // The case frees the interface (logged), which unlinks every display of it. True.
   bool DeleteLinkedRecord() override;
   // Linked, with an element in service.
   bool IsInService() const override;
@@ -134,9 +134,6 @@ class TInterfacePieObject : public TInterfacePieGenericObject {
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
 };
-
-// Every object of the open diagrams (and of the window given) linked to the record lets it go.
-void UnlinkDisplaysOf(const TKyObject* record, TNWin* window);
 
 // Registers the three classes in the case diagram's file codes (10150, 10155, 10156).
 void RegisterInterfaceObjectClasses();

@@ -141,7 +141,7 @@ std::string TLinePieChartObject::LinkErrorMessage() const {
 }
 
 void TLinePieChartObject::WriteJavaStream(TKyStream& stream) const {
-  if (!LinkedBranch()) return;
+  if (!GetLinkedObject()) return;
   JavaSingle(stream, X);
   JavaSingle(stream, Y);
   JavaSingle(stream, Size);
@@ -231,12 +231,13 @@ void TLinePieChartObject::Draw(TKyCanvas& canvas, bool erase) {
   const std::optional<TBranchLoadingSnapshot> s = Snapshot();
   LoadingFraction =
       static_cast<float>(std::fabs(LinePieFraction(s ? &*s : nullptr, AlwaysUseLimitingFlow(), GetPieStyle())));
-  bool coloured = s.has_value();
+  // A linked pie is coloured even when no branch limits it (a multi-section line without flow).
+  bool coloured = GetLinkedObject() != nullptr;
   const TPieChartOptions* options = WindowPieChartOptions(Window);
   if (coloured && options && options->LineOnlyMonitored) {
     // Only monitored elements take the warning and limit colours.
     const TTRLine* branch = LinkedBranch();
-    coloured = !s->LimitGroupDisabled && branch->IsMonitored(0, false, false, true);
+    coloured = s && branch && !s->LimitGroupDisabled && branch->IsMonitored(0, false, false, true);
   }
   const bool live = coloured && !Window->IsEditMode();
   DrawPie(canvas, erase, false, GetPieFontColor(), coloured, live, g.Scale, g.PixelRadius, LoadingFraction);

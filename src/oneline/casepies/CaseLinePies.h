@@ -62,7 +62,7 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   bool AlwaysUseLimitingFlow() const;
   // The loading fraction of the resolved style (0 unlinked).
   double ComputeLoadingFraction() const;
-  bool HasPieData() const;
+  virtual bool HasPieData() const;
   bool IsHiddenInRunMode() const;
   void ApplyDisplayFilters() override;
 

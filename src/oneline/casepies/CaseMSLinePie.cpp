@@ -29,10 +29,7 @@ std::unique_ptr<TScreenObject> TMSLinePieChartObject::CreateCopy() const {
 
 bool TMSLinePieChartObject::LinkObject() {
   const TPowerSystem* system = Case();
-  TMSLine* line = system && system->MSLineCount() > 0 && system->GetBusByNumber(NearBus) &&
-                          system->GetBusByNumber(FarBus)
-                      ? system->FindMSLine(NearBus, FarBus, TrimBlankView(Circuit))
-                      : nullptr;
+  TMSLine* line = system ? system->FindMSLine(NearBus, FarBus, TrimBlankView(Circuit)) : nullptr;
   SetLinkedObject(line);
   return line != nullptr;
 }
@@ -69,6 +66,27 @@ std::optional<TBranchLoadingSnapshot> TMSLinePieChartObject::Snapshot() const {
   if (!section) return std::nullopt;
   const TPowerSystem* system = Case();
   return MakeBranchSnapshot(*section, atBus, system ? system->GetModelMode() : 0);
+}
+
+bool TMSLinePieChartObject::HasPieData() const {
+  const TMSLine* line = LinkedMSLine();
+  if (!line) return false;
+  if (Snapshot()) return TLinePieChartObject::HasPieData();
+  const std::uint8_t style = GetPieStyle();
+  if (style > KyPieStyleAmpMVA) return style == KyPieStylePTDF;
+  const TPowerSystem* system = Case();
+  const int kind = system ? system->GetModelMode() : 0;
+  for (int i = 1; i <= line->GetSectionCount(); ++i) {
+    const TTRLine* section = line->GetSection(i);
+    const TBus* bus = section ? section->GetFromBus() : nullptr;
+    if (bus && MakeBranchSnapshot(*section, bus->GetBusNum(), kind).LimitMVA > 0) return true;
+  }
+  return false;
+}
+
+std::string TMSLinePieChartObject::GetPieFooterText() const {
+  if (dynamic_cast<const TKyForm*>(Window) && GetPieStyle() == KyPieStyleAmpMVA && !Snapshot()) return "Amps";
+  return TLinePieChartObject::GetPieFooterText();
 }
 
 std::string TMSLinePieChartObject::LinkErrorMessage() const {

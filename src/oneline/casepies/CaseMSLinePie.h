@@ -28,6 +28,11 @@ class TMSLinePieChartObject : public TLinePieChartObject {
   TTRLine* LimitingSection(std::int32_t* atBus = nullptr) const;
   TTRLine* LinkedBranch() const override { return LimitingSection(); }
   std::optional<TBranchLoadingSnapshot> Snapshot() const override;
+  // Linked without a limiting section (no flow): MVA styles while a section has a positive
+  // limit, never for CTG, always for PTDF.
+  bool HasPieData() const override;
+  // Style 3 without a limiting section: "Amps".
+  std::string GetPieFooterText() const override;
   std::string LinkErrorMessage() const override;
   // The line is closed for the case's value kind.
   bool IsInService() const override;

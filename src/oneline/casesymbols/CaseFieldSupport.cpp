@@ -1,6 +1,7 @@
 #include "oneline/casesymbols/CaseFieldSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
@@ -45,6 +46,11 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
 int CaseFieldValueKind(const TScreenObject& field) {
   const TPowerSystem* system = CaseOfSymbolWindow(field);
   return system ? system->GetModelMode() : KyModelModePresent;
+}
+
+double CaseFieldShownFlow(const TScreenObject& field, int kind, double flow) {
+  const auto* form = dynamic_cast<const TKyForm*>(field.Window);
+  return form && kind >= 0 && kind < 3 && form->AbsoluteFlows[kind] ? std::abs(flow) : flow;
 }
 
 // Run mode, a case that shows present or difference values, a linked field.

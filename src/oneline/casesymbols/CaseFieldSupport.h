@@ -56,6 +56,9 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
                           TKyObject* record, bool recordItemActs, const std::string& page = {});
 
 int CaseFieldValueKind(const TScreenObject& field);
+// The flow as the field's window shows it: its absolute value where the case diagram shows
+// flows of the kind (0 line MW, 1 line Mvar, 2 interface MW) as absolute values.
+double CaseFieldShownFlow(const TScreenObject& field, int kind, double flow);
 // Run mode, a case that shows present or difference values, a linked field.
 bool CaseFieldClicksAllowed(const TKyAnalogGenericObject& field);
 std::string CaseFieldWithSuffix(const TKyAnalogGenericObject& field, std::string text);

@@ -81,12 +81,7 @@ class TDefaultSessionTexts : public IKyCaseSessionTexts {
       case KySessionLocalPath:
         return ps ? std::filesystem::path(ps->GetCaseFileName()).parent_path().string() : std::string();
       case KySessionSimulationTime: return ClockText(FieldCaseEvents().PresentTime());
-      case KySessionCaseDescription: {
-        std::string text;
-        if (ps)
-          for (std::size_t i = 0; i < ps->Description().size(); ++i) text += (i ? "\r\n" : "") + ps->Description()[i];
-        return text;
-      }
+      case KySessionCaseDescription: return ps ? JoinBoxLines(ps->Description()) : std::string();
       case KySessionSystemTime: return NowText("%X");
       case KySessionSystemDate: return NowText("%x");
       case KySessionSystemDateTime: return NowText("%x %X");
@@ -194,9 +189,7 @@ void TKyCaseInformationTextBoxObject::StartTextEdit() {
 }
 
 void TKyCaseInformationTextBoxObject::FinishTextEdit(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-  if (Window) CaseSessionTexts().PutText(*Window, SessionField, text);
+  if (Window) CaseSessionTexts().PutText(*Window, SessionField, JoinBoxLines(lines));
   // The text box's own finish closes the editor.
   TTextBoxObject::FinishTextEdit(lines);
   if (Window) Window->UndoRecording = true;

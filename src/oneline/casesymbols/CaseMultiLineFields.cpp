@@ -21,25 +21,17 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kDCLID = 166;
-
 constexpr TLineKindFieldCode kDCLineCodes[] = {{0, 167, ""},   {1, 1370, "ppp"}, {2, 1369, ""},
                                                {3, 171, "kV"}, {4, 168, "ppp"},  {5, 169, "qqq"}};
 constexpr TLineKindFieldCode kMSLineCodes[] = {
     {0, 315, ""}, {1, 132, "ppp"}, {2, 133, "qqq"}, {3, 134, "sss"}, {4, 136, "AMP"}};
 
-// The window shows flows of the kind (0 real, 1 reactive) as absolute values.
-bool AbsoluteFlowsOf(const TNWin* window, int which) {
-  const auto* form = dynamic_cast<const TKyForm*>(window);
-  return form && form->AbsoluteFlows[which];
-}
+}  // namespace
 
-std::string FirstCharacter(const std::string& text) {
+std::string DCLineIDOf(const std::string& text) {
   const std::string t = TrimBlank(text);
   return t.empty() ? std::string() : t.substr(0, 1);
 }
-
-}  // namespace
 
 // ---- Shared ----
 
@@ -156,7 +148,7 @@ std::unique_ptr<TScreenObject> TDCLineAnaObject::CreateCopy() const {
 std::span<const TLineKindFieldCode> TDCLineAnaObject::Codes() const { return kDCLineCodes; }
 
 bool TDCLineAnaObject::LinkObject() {
-  TDCLine* line = FindBuses() ? nearBus_->FindDCLine(farBus_, FirstCharacter(Circuit)) : nullptr;
+  TDCLine* line = FindBuses() ? nearBus_->FindDCLine(farBus_, DCLineIDOf(Circuit)) : nullptr;
   SetLinkedObject(line);
   return line != nullptr;
 }
@@ -177,33 +169,27 @@ double TDCLineAnaObject::CodeValue(int kind) const {
       bool valid = false;
       return static_cast<double>(line->SGGetValue(171, 0, kind, valid));
     }
-    case 4: {
-      const double p = line->GetTerminalMWOf(kind, end, dc) * s;
-      return AbsoluteFlowsOf(Window, 0) ? std::abs(p) : p;
-    }
-    case 5: {
-      const double q = line->GetTerminalMvarOf(kind, end, dc) * s;
-      return AbsoluteFlowsOf(Window, 1) ? std::abs(q) : q;
-    }
+    case 4: return CaseFieldShownFlow(*this, 0, line->GetTerminalMWOf(kind, end, dc) * s);
+    case 5: return CaseFieldShownFlow(*this, 1, line->GetTerminalMvarOf(kind, end, dc) * s);
     default: return 0;
   }
 }
 
 int TDCLineAnaObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (fieldType == kDCLID || fieldType == KyFieldTypeBusNum || fieldType == 118) return -1;
+  if (fieldType == KyFieldTypeDCLID || fieldType == KyFieldTypeBusNum || fieldType == 118) return -1;
   return TCaseLineKindField::EnterAuthorityLevel(fieldType, location);
 }
 
 std::string TDCLineAnaObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                              std::uint8_t decimals, int reserved) const {
-  if (fieldType == kDCLID) return Circuit;
+  if (fieldType == KyFieldTypeDCLID) return Circuit;
   return TCaseLineKindField::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
 bool TDCLineAnaObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                                    int location) {
-  if (fieldType != kDCLID) return TCaseLineKindField::PutDataText(fieldType, value, extraText, location);
-  if (const std::string id = FirstCharacter(value); !id.empty()) Circuit = id;
+  if (fieldType != KyFieldTypeDCLID) return TCaseLineKindField::PutDataText(fieldType, value, extraText, location);
+  if (const std::string id = DCLineIDOf(value); !id.empty()) Circuit = id;
   return true;
 }
 
@@ -237,14 +223,8 @@ double TMSLineAnaObject::CodeValue(int kind) const {
   if (!section) return 0;
   const double s = GetDisplaySBase();
   switch (ANATYPE) {
-    case 1: {
-      const double p = section->GetMWAtBusOf(kind, nearBus_) * s;
-      return AbsoluteFlowsOf(Window, 0) ? std::abs(p) : p;
-    }
-    case 2: {
-      const double q = section->GetMvarAtBusOf(kind, nearBus_) * s;
-      return AbsoluteFlowsOf(Window, 1) ? std::abs(q) : q;
-    }
+    case 1: return CaseFieldShownFlow(*this, 0, section->GetMWAtBusOf(kind, nearBus_) * s);
+    case 2: return CaseFieldShownFlow(*this, 1, section->GetMvarAtBusOf(kind, nearBus_) * s);
     case 3: return std::abs(section->GetMVAAtBusOf(kind, nearBus_)) * s;
     case 4: return nearBus_->GetNomVolt() > 0 ? section->GetCurrentAtBusOf(kind, nearBus_, true) : 0.0;
     default: return 0;

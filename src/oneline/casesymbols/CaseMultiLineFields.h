@@ -18,6 +18,11 @@ class TBus;
 class TDCLine;
 class TMSLine;
 
+inline constexpr std::uint16_t KyFieldTypeDCLID = 166;
+
+// The DC line ID a text names: its first character once trimmed; empty for a blank text.
+std::string DCLineIDOf(const std::string& text);
+
 // One code of a field: the field type it shows and its unit ("ppp", "qqq", "sss" expand).
 struct TLineKindFieldCode {
   int Code;

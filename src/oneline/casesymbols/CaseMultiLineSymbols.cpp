@@ -27,12 +27,6 @@ namespace {
 
 constexpr const char* kUnit = "PowerObj";
 
-std::string RightAligned(long long value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width - text.size()), ' ');
-  return text;
-}
-
 // Whether the bus is the symbol's start: the attached bus at the first vertex, else the
 // from number.
 bool IsStartBus(const TMultiLineGenericObject& symbol, const TBus* bus) {
@@ -96,9 +90,7 @@ TDCLineObject::TDCLineObject(TNWin* window, double x, double y, std::int32_t rec
 
 bool TDCLineObject::LinkObject() {
   const TPowerSystem* system = CaseOfSymbolWindow(*this);
-  const std::string id = TrimBlank(Circuit);
-  TDCLine* line = system ? system->FindDCLine(FromBus, ToBus, id.substr(0, std::min<std::size_t>(1, id.size())))
-                         : nullptr;
+  TDCLine* line = system ? system->FindDCLine(FromBus, ToBus, DCLineIDOf(Circuit)) : nullptr;
   SetLinkedObject(line);
   return line != nullptr;
 }
@@ -140,7 +132,8 @@ int TDCLineObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) co
 
 std::string TDCLineObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                           std::uint8_t decimals, int reserved) const {
-  if (fieldType == KyFieldTypeBusNum) return RightAligned(static_cast<long long>(BusNumberValue(location)), width);
+  if (fieldType == KyFieldTypeBusNum)
+    return BlankPadLeft(std::to_string(static_cast<long long>(BusNumberValue(location))), width);
   if (fieldType == KyFieldTypeDCLID) return Circuit;
   return TCaseMultiLineSymbol::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
@@ -152,8 +145,7 @@ bool TDCLineObject::PutDataText(std::uint16_t fieldType, const std::string& valu
     return PutBusNumber(value, location, "KYS_Msg_AdclinemusthavebusnumbersgreaterthanzeroTryagain");
   }
   if (fieldType == KyFieldTypeDCLID) {
-    const std::string id = TrimBlank(value);
-    if (!id.empty()) Circuit = id.substr(0, 1);
+    if (const std::string id = DCLineIDOf(value); !id.empty()) Circuit = id;
     return true;
   }
   return TCaseMultiLineSymbol::PutDataText(fieldType, value, extraText, location);
@@ -179,9 +171,7 @@ TMSLineObject::TMSLineObject(TNWin* window, double x, double y, std::int32_t fro
 
 bool TMSLineObject::LinkObject() {
   const TPowerSystem* system = CaseOfSymbolWindow(*this);
-  TMSLine* line = system && system->GetBusByNumber(FromBus) && system->GetBusByNumber(ToBus)
-                      ? system->FindMSLine(FromBus, ToBus, TrimBlank(Circuit))
-                      : nullptr;
+  TMSLine* line = system ? system->FindMSLine(FromBus, ToBus, TrimBlank(Circuit)) : nullptr;
   SetLinkedObject(line);
   // The drawing divides the body by the number of sections (dummy buses + 1).
   SectionCount = line ? line->GetSectionCount() : 0;
@@ -283,10 +273,12 @@ int TMSLineObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) co
 std::string TMSLineObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                           std::uint8_t decimals, int reserved) const {
   switch (fieldType) {
-    case KyFieldTypeBusNum: return RightAligned(static_cast<long long>(BusNumberValue(location)), width);
-    case KyFieldTypeSOSymbolSegment: return RightAligned(FirstSectionVertex, width);
+    case KyFieldTypeBusNum:
+      return BlankPadLeft(std::to_string(static_cast<long long>(BusNumberValue(location))), width);
+    case KyFieldTypeSOSymbolSegment: return BlankPadLeft(std::to_string(FirstSectionVertex), width);
     case KyFieldTypeLineCircuit: return Circuit;
-    case KyFieldTypeSOPercent: return FormatRealWithDecimals(width, decimals, 100.0 * DeviceGap);
+    // Field texts go to files: the dot whatever the locale.
+    case KyFieldTypeSOPercent: return FormatRealWithDecimalsDot(width, decimals, 100.0 * DeviceGap);
     case KyFieldTypeSOShowSymbol:
       if (location >= 0 && location <= 2) return ShowFlagOf(location) ? "YES" : "NO ";
       break;
@@ -305,7 +297,7 @@ bool TMSLineObject::PutDataText(std::uint16_t fieldType, const std::string& valu
       if (const std::string c = TrimBlank(value); !c.empty()) Circuit = c.substr(0, std::min<std::size_t>(2, c.size()));
       return true;
     case KyFieldTypeSOPercent: {
-      const double p = ShortStrToRealDef(TrimBlank(value), 100.0 * DeviceGap);
+      const double p = DotOrLocaleStrToRealDef(TrimBlank(value), 100.0 * DeviceGap);
       if (p > 0 && p < 100) DeviceGap = static_cast<float>(p / 100);
       return true;
     }

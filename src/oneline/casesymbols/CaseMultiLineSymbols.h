@@ -9,6 +9,7 @@
 #include <string>
 
 #include "objects/KyPastedObject.h"
+#include "oneline/casesymbols/CaseMultiLineFields.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
 
@@ -17,7 +18,6 @@ namespace ky {
 class TDCLine;
 class TMSLine;
 
-inline constexpr std::uint16_t KyFieldTypeDCLID = 166;
 inline constexpr std::uint16_t KyFieldTypeSOShowSymbol = 1754;
 inline constexpr int KyHelpContextDCLineSymbol = 134;
 inline constexpr int KyHelpContextMSLineSymbol = 130;

@@ -24,9 +24,9 @@ class TGenCostCurvePoint : public TBasicPwrflowObject {
   }
 
   // The generator given at creation stays linked (the mark has no keys of its own to look
-  // it up by); answers whether there is one.
+  // it up by) until it is freed; answers whether there is one.
   bool LinkObject() override;
-  TGen* Generator() const { return gen_; }
+  TGen* Generator() const;
   // The point in world units: x the MW when online (else 0) in display units, y the
   // curve's value at the present MW (a heat rate kept within 0..100).
   void Point(double& x, double& y) const;
@@ -40,9 +40,6 @@ class TGenCostCurvePoint : public TBasicPwrflowObject {
 
  protected:
   TGenCostCurvePoint(const TGenCostCurvePoint&) = default;
-
- private:
-  TGen* gen_ = nullptr;
 };
 
 }  // namespace ky

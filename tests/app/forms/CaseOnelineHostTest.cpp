@@ -31,6 +31,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/options/SavedViews.h"
 #include "case/tools/BusMerge.h"
 #include "network/branches/TRLine.h"
 #include "network/events/TimedEvent.h"
@@ -201,6 +202,19 @@ TEST_F(CaseOnelineHostTest, OnelineLinksOpenTheirFilesFromTheCaseFolderAndLoadAu
   link.FileName = "/moved/away/north.kyd";
   EXPECT_TRUE(link.FollowLink());
   EXPECT_EQ(host_->Onelines().size(), 1U);
+  // The link's view name shows that saved view of the window (a name it lacks changes nothing).
+  if (!form.SavedViews) form.SavedViews = std::make_shared<TSaveViewList>();
+  const double left = form.XMin(), top = form.YMax();
+  TSaveViewListElem* view = form.SavedViews->Add("North", 0, top - 7, left + 11);
+  view->TopLeft = true;
+  link.ViewName = "nowhere";
+  EXPECT_TRUE(link.FollowLink());
+  EXPECT_DOUBLE_EQ(form.XMin(), left);
+  link.ViewName = "north";
+  EXPECT_TRUE(link.FollowLink());
+  EXPECT_NEAR(form.XMin(), left + 11, 1e-6);
+  EXPECT_NEAR(form.YMax(), top - 7, 1e-6);
+  link.ViewName.clear();
 
   std::ofstream(folder_ / "volt.aux") << "DATA (Bus, [BusNum, BusPUVolt], AUXDEF)\n{\n 1 1.0345\n}\n";
   link.FileName = (folder_ / "volt.aux").string();

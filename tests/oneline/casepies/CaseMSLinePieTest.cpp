@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -15,6 +16,7 @@
 #include "oneline/casepies/LinePieLoading.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/options/PieChartOptions.h"
 
 namespace ky {
 namespace {
@@ -86,6 +88,38 @@ TEST_F(CaseMSLinePie, ShowsTheMostLoadedSection) {
   EXPECT_DOUBLE_EQ(pie.ComputeLoadingFraction(), 0.0);
   TMSLinePieChartObject other(window_.get(), 0, 0, 1, 2, "2", 10);
   EXPECT_FALSE(other.LinkObject());
+}
+
+TEST_F(CaseMSLinePie, LinkedLineWithoutFlowStillShowsItsPie) {
+  for (int n : {1, 2, 3}) ps_.GetBusByNumber(n)->SetVoltPolar(1.0, 0.0);
+  TMSLinePieChartObject pie(window_.get(), 2, 3, 1, 2, "1", 10);
+  ASSERT_TRUE(pie.LinkObject());
+  ASSERT_EQ(pie.LimitingSection(), nullptr);
+  // Relevant data by style: the sections' limits for the MVA styles, none for CTG, PTDF always.
+  const std::pair<std::uint8_t, bool> styles[] = {
+      {KyPieStyleMVA, true}, {KyPieStyleAmpMVA, true}, {KyPieStyleCTG, false}, {KyPieStylePTDF, true}};
+  for (const auto& [style, relevant] : styles) {
+    pie.PieStyle = style;
+    EXPECT_EQ(pie.HasPieData(), relevant) << int{style};
+  }
+  pie.PieStyle = KyPieStyleAmpMVA;
+  EXPECT_EQ(pie.GetPieFooterText(), "Amps");
+  window_->Mode = KyOnelineRunMode;
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  options->OnlyIfRelevant = true;
+  window_->PieChartOptions = options;
+  EXPECT_FALSE(pie.IsHiddenInRunMode());
+  // The record of the web view holds it too (X, Y, size, fraction).
+  TKyMemoryStream stream;
+  pie.WriteJavaStream(stream);
+  EXPECT_EQ(stream.Size(), 16);
+  // Without limits on any section there is nothing relevant to show.
+  first_->SetRatingMVA(1, 0.0);
+  second_->SetRatingMVA(1, 0.0);
+  EXPECT_FALSE(pie.HasPieData());
+  EXPECT_TRUE(pie.IsHiddenInRunMode());
+  TMSLinePieChartObject unlinked(window_.get(), 0, 0, 1, 2, "2", 10);
+  EXPECT_FALSE(unlinked.HasPieData());
 }
 
 TEST_F(CaseMSLinePie, RecordsStartAtFormatIndex76) {

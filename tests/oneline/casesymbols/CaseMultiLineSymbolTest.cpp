@@ -7,6 +7,7 @@
 #include <string>
 
 #include "case/PowerSystem.h"
+#include "foundation/LocaleSettings.h"
 #include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
@@ -174,6 +175,17 @@ TEST_F(CaseMultiLineSymbol, SectionMarkFields) {
     EXPECT_FLOAT_EQ((symbol.PutData(KyFieldTypeSOPercent, text, "", 0), symbol.DeviceGap), fraction) << text;
   symbol.PutData(KyFieldTypeSOPercent, "15", "", 0);
   EXPECT_EQ(TrimBlank(symbol.SGGetField(KyFieldTypeSOPercent, 0, 6, 0)), "15");
+  {
+    // The text a file keeps has the dot whatever the locale; a person's entry may have its comma.
+    TFormatSettings comma;
+    comma.DecimalSeparator = ',';
+    comma.ThousandSeparator = '.';
+    const TScopedFormatSettings scoped(comma);
+    for (const auto& [text, fraction] : {std::pair{"12.5", 0.125F}, std::pair{"17,5", 0.175F}})
+      EXPECT_FLOAT_EQ((symbol.PutData(KyFieldTypeSOPercent, text, "", 0), symbol.DeviceGap), fraction) << text;
+    EXPECT_EQ(TrimBlank(symbol.SGGetField(KyFieldTypeSOPercent, 0, 6, 1)), "17.5");
+    symbol.PutData(KyFieldTypeSOPercent, "15", "", 0);
+  }
   bool valid = false;
   EXPECT_FLOAT_EQ(static_cast<float>(symbol.SGGetValue(KyFieldTypeSOPercent, 0, 0, valid)), 0.15F);
 

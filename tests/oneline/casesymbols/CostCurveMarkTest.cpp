@@ -71,6 +71,12 @@ TEST_F(CostCurveMark, RelinkKeepsTheGeneratorItWasMadeFor) {
   TKyRecordingCanvas canvas;
   none.Draw(canvas, false);
   EXPECT_TRUE(canvas.Calls.empty());
+  // A freed generator takes the link along: the mark draws nothing and cannot relink.
+  ASSERT_TRUE(ps_.DeleteGen(offline_));
+  EXPECT_EQ(mark.Generator(), nullptr);
+  EXPECT_FALSE(mark.LinkObject());
+  mark.Draw(canvas, false);
+  EXPECT_TRUE(canvas.Calls.empty());
 }
 
 }  // namespace
