@@ -207,6 +207,10 @@ std::string ScriptFileArgument(const std::vector<std::string>& arguments, std::s
   return ResolveScriptFileName(ParseScriptFileName(arguments[index]).value_or(""));
 }
 
+std::string ScriptTextArgument(const std::vector<std::string>& arguments, std::size_t index) {
+  return index < arguments.size() ? Unquoted(arguments[index]) : std::string();
+}
+
 bool ScriptYesNoArgument(const std::vector<std::string>& arguments, std::size_t index, bool def) {
   if (index >= arguments.size()) return def;
   return ParseScriptYesNo(arguments[index], def).value_or(def);

@@ -96,6 +96,8 @@ bool CheckScriptYesNoArgument(const std::vector<std::string>& arguments, std::si
                               std::string& errorText);
 // The file name of argument Index resolved against the script folder (empty when missing).
 std::string ScriptFileArgument(const std::vector<std::string>& arguments, std::size_t index);
+// Argument Index trimmed and without surrounding double quotes (empty when missing).
+std::string ScriptTextArgument(const std::vector<std::string>& arguments, std::size_t index);
 // The yes/no argument Index, the default when missing or empty.
 bool ScriptYesNoArgument(const std::vector<std::string>& arguments, std::size_t index, bool def);
 

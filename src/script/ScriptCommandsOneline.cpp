@@ -4,10 +4,8 @@
 // The windows are the program's, reached through the installed IKyScriptOnelines.
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "foundation/StringClass.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 #include "script/ScriptOnelines.h"
@@ -45,11 +43,13 @@ class TOnelineCommand : public TScriptCommandClass {
     std::string reason;
     IKyScriptOnelines::TResult result = IKyScriptOnelines::TResult::Failed;
     switch (kind_) {
-      case TKind::Open: result = onelines->Open(ScriptFileArgument(arguments, 0), Unquoted(arguments, 1), reason); break;
+      case TKind::Open:
+        result = onelines->Open(ScriptFileArgument(arguments, 0), ScriptTextArgument(arguments, 1), reason);
+        break;
       case TKind::Close: result = onelines->Close(OnelineName(arguments, 0), reason); break;
       case TKind::Save:
-        result = onelines->Save(ScriptFileArgument(arguments, 0), OnelineName(arguments, 1), Unquoted(arguments, 2),
-                                reason);
+        result = onelines->Save(ScriptFileArgument(arguments, 0), OnelineName(arguments, 1),
+                                ScriptTextArgument(arguments, 2), reason);
         break;
       case TKind::LoadDisplay:
         result = onelines->LoadDisplayFile(ScriptFileArgument(arguments, 0), OnelineName(arguments, 1),
@@ -63,16 +63,10 @@ class TOnelineCommand : public TScriptCommandClass {
   }
 
  private:
-  // Trimmed, surrounding double quotes removed.
-  static std::string Unquoted(const std::vector<std::string>& arguments, std::size_t index) {
-    std::string_view text = TrimBlankView(Arg(arguments, index));
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = TrimBlankView(text.substr(1, text.size() - 2));
-    return std::string(text);
-  }
   // A oneline is named by its window name, its file name or its path (from the script
   // folder when relative); empty stays empty.
   static std::string OnelineName(const std::vector<std::string>& arguments, std::size_t index) {
-    const std::string name = Unquoted(arguments, index);
+    const std::string name = ScriptTextArgument(arguments, index);
     return name.find('/') == std::string::npos ? name : ResolveScriptFileName(name);
   }
 

@@ -160,6 +160,8 @@ TEST_F(ScriptOnelinesTest, NamesAreExactAndRefusalsSayWhy) {
       {"a missing oneline file", "OpenOneline(\"south.kyd\");", "cannot find the oneline file"},
       {"a view by another spelling of the path", "OpenOneline(\"sub/../north.kyd\", \"west\");", nullptr},
       {"a file name in other letters names no window", "LoadAXD(\"extra.axd\", \"NORTH\");", "cannot find the oneline \"NORTH\""},
+      // A save that wrote nothing leaves the window its name: the rows after still find it.
+      {"a folder that does not exist", "SaveOneline(\"nowhere/x.kyd\", \"north\");", "could not save the oneline"},
       {"the file name with its extension", "LoadAXD(\"extra.axd\", \"north.kyd\");", nullptr},
       {"the path from the script folder", "LoadAXD(\"extra.axd\", \"./north.kyd\");", nullptr},
       {"an unknown format word", "SaveOneline(\"x.kyd\", \"north\", KYD4);", "knows no oneline format \"KYD4\""},
@@ -175,7 +177,8 @@ TEST_F(ScriptOnelinesTest, NamesAreExactAndRefusalsSayWhy) {
       EXPECT_EQ(error, "");
     }
   }
-  EXPECT_EQ(host_->Forms().size(), 1U);
+  ASSERT_EQ(host_->Forms().size(), 1U);
+  EXPECT_EQ(host_->Forms()[0]->Folder, fs::weakly_canonical(folder_).string() + "/");
   // Every load of the same file finds the objects it made the first time.
   EXPECT_EQ(Symbols(*host_->Forms()[0]), 3);
   // The case going takes its onelines.

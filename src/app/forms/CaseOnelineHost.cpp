@@ -36,11 +36,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHostName = "kyCaseOnelineHost";
 
-std::string FolderWithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '/') return folder;
-  return folder + "/";
-}
-
 // A case oneline of the main window: its Save As asks the host for a file.
 class TKyHostedForm : public TKyForm {
  public:
@@ -63,11 +58,7 @@ class TKyHostedForm : public TKyForm {
     }
     // The first entry writes the format the window's save asks for (the case's when the
     // case's save asked for the name).
-    const fs::path file(path);
-    Folder = FolderWithSeparator(file.parent_path().string());
-    SetOnelineFileName(file.filename().string());
-    AskForName = false;
-    return SaveOneline(AsFormatIndex, AsCaseVersion, false);
+    return SaveOnelineUnderName(*this, path, AsFormatIndex, AsCaseVersion);
   }
   // The format a save that asks for a name writes.
   int AsFormatIndex = KyCurrentOnelineFormatIndex;

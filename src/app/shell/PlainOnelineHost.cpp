@@ -80,7 +80,7 @@ bool TKyPlainOnelineHost::SaveOneline(std::size_t index, const std::string& fold
                                       bool autoSaving) {
   if (index >= entries_.size()) return false;
   TKyForm& form = *entries_[index].Form;
-  if (!form.AskForName && !folder.empty()) form.Folder = folder.back() == '/' ? folder : folder + "/";
+  if (!form.AskForName && !folder.empty()) form.Folder = FolderWithSeparator(folder);
   const bool saved = form.SaveOneline(formatIndex, versionCode, autoSaving) == 1;
   if (saved && !autoSaving) form.Modified = false;
   return saved;

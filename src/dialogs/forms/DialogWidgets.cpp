@@ -22,6 +22,16 @@ QLabel* NamedLabel(QWidget* parent, const char* name) {
   return label;
 }
 
+QString SymbolNumberText(double value) { return QString::number(value, 'g', 7); }
+
+std::optional<double> EditedSymbolNumber(const QLineEdit& edit, double shown) {
+  const QString text = edit.text().trimmed();
+  if (text == SymbolNumberText(shown)) return std::nullopt;
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));

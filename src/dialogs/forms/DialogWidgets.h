@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QBoxLayout;
@@ -18,6 +19,11 @@ namespace ky {
 // An edit (or label) with the control name the dialog's code and tests find it by.
 QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly = false);
 QLabel* NamedLabel(QWidget* parent, const char* name);
+// A diagram symbol's size or width as its entry shows it: seven significant digits.
+QString SymbolNumberText(double value);
+// The number of such an entry when the user changed its text from the value shown; none
+// while it reads as shown (the exact value stays) or is no number.
+std::optional<double> EditedSymbolNumber(const QLineEdit& edit, double shown);
 // A named button that Enter in an edit of the dialog does not press.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 

@@ -43,6 +43,12 @@ std::string CanonicalOnelinePath(std::string_view path) {
   return resolved.string();
 }
 
+std::string FolderWithSeparator(std::string_view folder) {
+  std::string text(folder);
+  if (!text.empty() && text.back() != '/') text += '/';
+  return text;
+}
+
 std::string OnelinePathOf(const TKyForm& form) {
   return CanonicalOnelinePath(form.Folder + WideToUTF8(form.GetFileName()));
 }

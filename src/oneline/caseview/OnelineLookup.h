@@ -14,6 +14,8 @@ class TKyForm;
 // The path with its links and dot segments resolved as far as it exists (the rest kept as
 // written); empty stays empty.
 std::string CanonicalOnelinePath(std::string_view path);
+// The folder with a "/" at its end; empty stays empty.
+std::string FolderWithSeparator(std::string_view folder);
 // The window's file (its folder and file name), canonical.
 std::string OnelinePathOf(const TKyForm& form);
 // The place in the list of the window the name gives: its path (the same file by any

@@ -6,6 +6,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/caseview/OnelineLookup.h"
 
 namespace ky {
 
@@ -25,12 +26,6 @@ constexpr std::array<TKySaveDisplayFilter, 12> kFilters{{
     {"Oneline Display File v5.0 Format (*.kyd)", 0, 11, false, "KYD5"},
     {"Display Auxiliary File (*.axd)", 0, 0, true, "AXD"},
 }};
-
-std::string FolderWithSeparator(const std::filesystem::path& folder) {
-  std::string text = folder.string();
-  if (!text.empty() && text.back() != '/') text += '/';
-  return text;
-}
 
 }  // namespace
 
@@ -76,16 +71,32 @@ bool SaveDisplayAs(TKyForm& form, const std::string& path, int filterIndex, std:
     }
     return model->WriteDisplayAuxFile(path, false, errorText);
   }
-  const std::filesystem::path file(path);
-  form.Folder = FolderWithSeparator(file.parent_path());
-  form.SetOnelineFileName(file.filename().string());
-  form.AskForName = false;
-  if (form.SaveOneline(filter.FormatIndex, filter.CaseVersion, false) != 1) {
+  if (SaveOnelineUnderName(form, path, filter.FormatIndex, filter.CaseVersion) != 1) {
     errorText = "The oneline could not be written to " + path + ".";
     return false;
   }
   form.Modified = false;
   return true;
+}
+
+int SaveOnelineUnderName(TKyForm& form, const std::string& path, int formatIndex, int caseVersion) {
+  const std::string folder = form.Folder;
+  const std::u16string name = form.GetFileName();
+  const bool askForName = form.AskForName;
+  const std::filesystem::path file(path);
+  form.Folder = FolderWithSeparator(file.parent_path().string());
+  form.SetOnelineFileName(file.filename().string());
+  form.AskForName = false;
+  const int saved = form.SaveOneline(formatIndex, caseVersion, false);
+  if (saved == 1) return saved;
+  // Nothing was written: the window keeps the file it had.
+  form.Folder = folder;
+  if (name.empty())
+    form.FileName.clear();
+  else
+    form.SetOnelineFileName(WideToUTF8(name));
+  form.AskForName = askForName;
+  return saved;
 }
 
 }  // namespace ky

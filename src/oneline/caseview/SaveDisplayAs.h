@@ -35,5 +35,9 @@ std::string SaveDisplayFilterText();
 // display auxiliary entry writes the display file and leaves the window's name as it was.
 // False with the reason when nothing was written (an empty window writes nothing).
 bool SaveDisplayAs(TKyForm& form, const std::string& path, int filterIndex, std::string& errorText);
+// Makes the path the window's file and folder (its new-oneline flag cleared) and saves it in
+// the format; when nothing was written the window keeps its file, folder and flag. The
+// answer of the window's save (1: written).
+int SaveOnelineUnderName(TKyForm& form, const std::string& path, int formatIndex, int caseVersion);
 
 }  // namespace ky

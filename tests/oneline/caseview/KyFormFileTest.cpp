@@ -14,6 +14,8 @@
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/SavedViews.h"
+#include "oneline/options/WindowBlockReaders.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 
@@ -111,6 +113,28 @@ TEST_F(KyFormFileTest, EveryOfferedFormatReadsBackThroughTheDiagramReader) {
       EXPECT_EQ(back->Options.Text(7003), "kept text");
     }
   }
+}
+
+// The saved views are written as the window has them: a view deleted after the file was
+// read does not come back from the bytes the file brought.
+TEST_F(KyFormFileTest, SavedViewsAreWrittenAsTheWindowHasThem) {
+  InstallWindowBlockReaders();
+  auto form = Filled();
+  form->SavedViews = std::make_shared<TSaveViewList>();
+  form->SavedViews->Add("West", 200, 20, 10);
+  ASSERT_EQ(form->SaveOneline(92, 230, false), 1);
+  const std::string path = (dir_ / "north.kyd").string();
+  std::string error;
+  auto back = NewForm(system_.get());
+  ASSERT_TRUE(back->OpenOnelineFile(path, false, &error)) << error;
+  ASSERT_TRUE(back->SavedViews);
+  ASSERT_EQ(back->SavedViews->Count(), 1);
+  back->SavedViews->Remove(back->SavedViews->GetItem(0));
+  back->FileName = u"north.kyd";
+  ASSERT_EQ(back->SaveOneline(92, 230, false), 1);
+  auto again = NewForm(system_.get());
+  ASSERT_TRUE(again->OpenOnelineFile(path, false, &error)) << error;
+  EXPECT_TRUE(!again->SavedViews || again->SavedViews->Count() == 0);
 }
 
 TEST_F(KyFormFileTest, AbsentFlowQuantityKeepsTheReadersDefaultAndSmallSpacingIsBounded) {

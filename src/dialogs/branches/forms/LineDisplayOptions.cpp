@@ -51,7 +51,9 @@
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ky {
 
@@ -59,6 +61,8 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+// A series capacitor's gap in whole percent of its symbol's length.
+int PercentOf(float gap) { return static_cast<int>(std::lround(gap * 100)); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 std::u16string ControlTypeText(int type) {
@@ -330,11 +334,12 @@ void TLineDisplayOptions::ShowSymbol() {
   percentLength_->setEnabled(capacitor != nullptr);
   if (series) {
     const TLine* body = series->GetLineBody();
-    segment_->setRange(0, std::max(0, (body ? body->VertexCount() : 0) - 1));
+    // The segment is stored in a byte.
+    segment_->setRange(0, std::clamp((body ? body->VertexCount() : 0) - 1, 0, 255));
     segment_->setValue(series->SymbolSegment);
-    symbolSize_->setText(QString::number(series->GetScaledWidth(), 'g', 7));
+    symbolSize_->setText(SymbolNumberText(series->GetSizeField()));
   }
-  if (capacitor) percentLength_->setValue(static_cast<int>(std::lround(capacitor->Gap * 100)));
+  if (capacitor) percentLength_->setValue(PercentOf(capacitor->Gap));
 }
 
 // The symbol's look in one undo group of its window (before the branch's checks, as the
@@ -355,16 +360,17 @@ void TLineDisplayOptions::WriteSymbolLook() {
                             std::make_unique<TUndoFieldValue<TACLineSeriesGenericObject, std::uint8_t>>(
                                 window, *series, &TACLineSeriesGenericObject::SymbolSegment));
       series->SymbolSegment = static_cast<std::uint8_t>(segment_->value());
-      bool ok = false;
       // The glyph's size is its width across the line.
-      if (const double size = symbolSize_->text().trimmed().toDouble(&ok); ok && size != series->GetSizeField()) {
+      if (const std::optional<double> size = EditedSymbolNumber(*symbolSize_, series->GetSizeField())) {
         window->AddUndoRecord(symbol, KyUndoFormat,
                               std::make_unique<TUndoFieldValue<TGraphicObject, double>>(window, *series,
                                                                                       &TGraphicObject::Width));
-        series->SetSizeField(size);
+        series->SetSizeField(*size);
         series->SetPokeRegion();
       }
-      if (auto* capacitor = dynamic_cast<TACSeriesCapacitorGenericObject*>(symbol)) {
+      // The gap as the page shows it in whole percent: written only when changed there.
+      auto* capacitor = dynamic_cast<TACSeriesCapacitorGenericObject*>(symbol);
+      if (capacitor && percentLength_->value() != PercentOf(capacitor->Gap)) {
         window->AddUndoRecord(symbol, KyUndoFormat,
                               std::make_unique<TUndoFieldValue<TACSeriesCapacitorGenericObject, float>>(
                                   window, *capacitor, &TACSeriesCapacitorGenericObject::Gap));

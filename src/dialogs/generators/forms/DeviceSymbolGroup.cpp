@@ -45,8 +45,8 @@ QGroupBox* TDeviceSymbolGroup::Build(QWidget* parent) {
 
 void TDeviceSymbolGroup::Show(const TDeviceSymbolEntries& e, bool hasSymbol) {
   shown_ = e;
-  Size->setText(QString::number(e.Size, 'g', 7));
-  Width->setText(QString::number(e.Width, 'g', 7));
+  Size->setText(SymbolNumberText(e.Size));
+  Width->setText(SymbolNumberText(e.Width));
   Thickness->setText(QString::number(e.Thickness));
   for (QLineEdit* edit : {Size, Width, Thickness}) edit->setReadOnly(!hasSymbol);
   Orientation->setCurrentIndex(e.Orientation);
@@ -56,9 +56,9 @@ void TDeviceSymbolGroup::Show(const TDeviceSymbolEntries& e, bool hasSymbol) {
 
 TDeviceSymbolEntries TDeviceSymbolGroup::Read() const {
   TDeviceSymbolEntries e = shown_;
+  e.Size = EditedSymbolNumber(*Size, shown_.Size).value_or(shown_.Size);
+  e.Width = EditedSymbolNumber(*Width, shown_.Width).value_or(shown_.Width);
   bool ok = false;
-  if (const double v = Size->text().trimmed().toDouble(&ok); ok) e.Size = v;
-  if (const double v = Width->text().trimmed().toDouble(&ok); ok) e.Width = v;
   if (const int v = Thickness->text().trimmed().toInt(&ok); ok && v >= 1 && v <= 32) e.Thickness = v;
   e.Orientation = Orientation->currentIndex();
   e.Anchored = Anchored->isChecked();

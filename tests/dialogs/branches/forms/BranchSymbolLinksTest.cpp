@@ -88,6 +88,24 @@ TEST_F(BranchSymbolLinksTest, ATransformerSymbolsSegmentAndSizeComeBackAsWritten
   EXPECT_DOUBLE_EQ(symbol->GetScaledWidth(), size);
 }
 
+// The page shows the size to seven digits and the gap in whole percent: saved as shown,
+// the symbol keeps its own values.
+TEST_F(BranchSymbolLinksTest, AnUntouchedDisplayPageLeavesTheSizeAndGapExact) {
+  auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  body->AddPoint(0, 0);
+  body->AddPoint(10, 0);
+  auto* symbol =
+      window_->AddObject(std::make_unique<TSeriesCapacitorObject>(window_.get(), 0.0, 0.0, 4, 7, "1", std::move(body)));
+  symbol->SetSizeField(1.0 / 3);
+  symbol->Gap = 0.153F;
+  const double size = symbol->GetSizeField();
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(4, 7), ps_, {symbol, window_.get()});
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->GetSizeField(), size);
+  EXPECT_EQ(symbol->Gap, 0.153F);
+}
+
 // A new to bus: Move re-keys the symbol with the branch; Add keeps the old branch and the
 // symbol shows the added one.
 TEST_F(BranchSymbolLinksTest, ANewToBusMovesTheSymbolWithTheBranchOrHandsItToTheAddedOne) {

@@ -103,6 +103,25 @@ TEST_F(LoadSymbolLinksTest, AGridOpenedLoadShowsItsSymbolAndAnEditIsOneUndoGroup
   EXPECT_FALSE(other.findChild<QGroupBox*>("DisplayGroup")->isVisible());
 }
 
+// The group shows size and width to seven digits: saved as shown, with the width scaled or
+// not, the symbol keeps its own values.
+TEST_F(LoadSymbolLinksTest, AnUntouchedDisplayGroupLeavesTheSizeAndWidthExact) {
+  TLoadObject* symbol = AddSymbol(4, "1");
+  symbol->SetSize(1.0 / 3);
+  symbol->SetWidth(2.0 / 3);
+  const double size = symbol->GetSize(), width = symbol->GetWidth();
+  for (const bool scale : {true, false}) {
+    SCOPED_TRACE(scale);
+    TLoadDisplayOptions dialog;
+    dialog.LoadFromLoad(FindLoadOfKey(ps_, {4, "1"}), "1", 4, ps_, {nullptr, window_.get(), false});
+    ASSERT_EQ(dialog.Symbol().Symbol, symbol);
+    dialog.findChild<QCheckBox*>("ScaleWidth")->setChecked(scale);
+    ASSERT_TRUE(dialog.SaveToLoad());
+    EXPECT_EQ(symbol->GetSize(), size);
+    EXPECT_EQ(symbol->GetWidth(), width);
+  }
+}
+
 // A new bus number: Move takes the load with its data, its symbol and its field to the new
 // bus; Add leaves the old load, its data and its field, and the symbol shows the new load.
 TEST_F(LoadSymbolLinksTest, ANewBusNumberMovesTheLoadWithItsSymbolAndFieldsOrAddsACopy) {
