@@ -83,8 +83,8 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
     if (ps.BusByNumber(b.Number) != nullptr)
       ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
   for (const TTSSnapShotBusShunt& l : s.Loads) ps.SetLoadEnabled(l.Number, l.Id, l.Enabled);
-  for (const TTSSnapShotBusShunt& g : s.Generators)
-    if (TTxGenObject* gen = ps.Generators.Find(g.Number, g.Id)) gen->SetEnabled(g.Enabled);
+  // A generator's Norton admittance is part of the network matrix, which is rebuilt.
+  for (const TTSSnapShotBusShunt& g : s.Generators) ps.SetGenEnabled(g.Number, g.Id, g.Enabled);
   for (const TTSSnapShotACLine& l : s.ACLines)
     if (TTxACLineObject* line = ps.FindACLine(l.From, l.To, l.Circuit)) {
       line->SetEnabled(l.Enabled);

@@ -32,9 +32,10 @@ class Case9Snapshot : public test::Case9RunFixture {
  protected:
   void SetUp() override {
     test::Case9RunFixture::SetUp();
-    AddFaultAtBus8();
+    AddEvents();
     Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(2.0);
   }
+  virtual void AddEvents() { AddFaultAtBus8(); }
 
   // A controller over the case; with a snapshot it resumes the paused run it holds.
   struct TSession {
@@ -50,6 +51,14 @@ class Case9Snapshot : public test::Case9RunFixture {
       std::vector<double> out;
       TTxIntegrationObject& integrator = Setup.Engine()->Integrator();
       for (int i = 1; i <= integrator.StateCount(); ++i) out.push_back(integrator.GetState(i));
+      return out;
+    }
+    // The states followed by the bus voltage magnitudes and angles.
+    std::vector<double> StatesAndVoltages() {
+      std::vector<double> out = States(), magnitudes, angles;
+      Setup.Engine()->PowerSystemOf().BusVoltageTable(magnitudes, angles);
+      out.insert(out.end(), magnitudes.begin(), magnitudes.end());
+      out.insert(out.end(), angles.begin(), angles.end());
       return out;
     }
   };
@@ -106,6 +115,36 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
   resumed.Controller.PauseContinue();
   ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
   const std::vector<double> continued = resumed.States();
+  ASSERT_EQ(continued.size(), uninterrupted.size());
+  for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
+}
+
+// Generator 3 tripped at 0.1 s and nothing else: only the generator's status in the
+// snapshot tells the resumed engine's network that the machine is gone.
+class Case9GeneratorTripSnapshot : public Case9Snapshot {
+ protected:
+  void AddEvents() override { AddEvent(Ps.GetGenByBusAndID(3, "1"), "OPEN", 0.1); }
+};
+
+TEST_F(Case9GeneratorTripSnapshot, TheResumedRunSolvesTheNetworkWithoutTheTrippedGenerator) {
+  std::vector<double> uninterrupted;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.Run();
+    ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
+    uninterrupted = s.StatesAndVoltages();
+  }
+  TKyMemoryStream stream;
+  TTSSnapShot snapshot;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(0.5, "0.5"); }, TxEnginePaused, stream, snapshot);
+  ASSERT_EQ(snapshot.Generators.size(), 1U);
+  EXPECT_FALSE(snapshot.Generators[0].Enabled);
+  EXPECT_TRUE(snapshot.Buses.empty());
+  EXPECT_TRUE(snapshot.ACLines.empty());
+  TSession resumed(Ps.TSSolution(), &snapshot);
+  resumed.Controller.PauseContinue();
+  ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
+  const std::vector<double> continued = resumed.StatesAndVoltages();
   ASSERT_EQ(continued.size(), uninterrupted.size());
   for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
 }
