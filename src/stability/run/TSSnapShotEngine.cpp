@@ -80,8 +80,7 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   engine->SetAppliedEventCount(s.AppliedEventCount);
   if (s.BusVoltageMagnitudes.size() == s.BusVoltageAngles.size()) ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
   for (const TTSSnapShotBus& b : s.Buses)
-    if (ps.BusByNumber(b.Number) != nullptr)
-      ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
+    ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
   for (const TTSSnapShotBusShunt& l : s.Loads) ps.SetLoadEnabled(l.Number, l.Id, l.Enabled);
   // A generator's Norton admittance is part of the network matrix, which is rebuilt.
   for (const TTSSnapShotBusShunt& g : s.Generators) ps.SetGenEnabled(g.Number, g.Id, g.Enabled);
