@@ -16,10 +16,9 @@ std::complex<double> ToComplex(const TComplex& c) { return {c.Re, c.Im}; }
 
 }  // namespace
 
-void CaptureTSSnapShot(const TTxSolutionObject& constEngine, TTSSnapShot& s) {
+void CaptureTSSnapShot(const TTxSolutionObject& engine, TTSSnapShot& s) {
   s.Clear();
-  auto& engine = const_cast<TTxSolutionObject&>(constEngine);
-  TTxPowerSystem& ps = engine.PowerSystemOf();
+  const TTxPowerSystem& ps = engine.PowerSystemOf();
   const TTxIntegrationObject& integrator = engine.Integrator();
   s.StartTime = ToMinuteMicros(engine.StartTime);
   s.PresentTime = ToMinuteMicros(engine.CurrentTime);
