@@ -77,16 +77,26 @@ class Case9Snapshot : public test::Case9RunFixture {
     stream.SetPosition(0);
     ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
   }
+
+  // The states and bus voltages at the end of a run from the start.
+  std::vector<double> UninterruptedEnd() {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.Run();
+    EXPECT_EQ(s.Setup.EngineState(), TxEngineFinished);
+    return s.StatesAndVoltages();
+  }
+  // Continues a resumed session to its end, which matches the uninterrupted run's end.
+  static void ExpectContinuedEnd(TSession& resumed, const std::vector<double>& uninterrupted) {
+    resumed.Controller.PauseContinue();
+    ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
+    const std::vector<double> continued = resumed.StatesAndVoltages();
+    ASSERT_EQ(continued.size(), uninterrupted.size());
+    for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
+  }
 };
 
 TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds) {
-  std::vector<double> uninterrupted;
-  {
-    TSession s(Ps.TSSolution(), nullptr);
-    s.Controller.Run();
-    ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
-    uninterrupted = s.States();
-  }
+  const std::vector<double> uninterrupted = UninterruptedEnd();
   TKyMemoryStream stream;
   TTSSnapShot snapshot;
   ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(1.0, "1.0"); }, TxEnginePaused, stream, snapshot);
@@ -112,11 +122,7 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
   EXPECT_TRUE(resumed.Controller.Controls().PauseShowsContinue);
   // Applying consumes the snapshot.
   EXPECT_FALSE(snapshot.HoldsPausedRun());
-  resumed.Controller.PauseContinue();
-  ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
-  const std::vector<double> continued = resumed.States();
-  ASSERT_EQ(continued.size(), uninterrupted.size());
-  for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
+  ExpectContinuedEnd(resumed, uninterrupted);
 }
 
 // Generator 3 tripped at 0.1 s and nothing else: only the generator's status in the
@@ -127,13 +133,7 @@ class Case9GeneratorTripSnapshot : public Case9Snapshot {
 };
 
 TEST_F(Case9GeneratorTripSnapshot, TheResumedRunSolvesTheNetworkWithoutTheTrippedGenerator) {
-  std::vector<double> uninterrupted;
-  {
-    TSession s(Ps.TSSolution(), nullptr);
-    s.Controller.Run();
-    ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
-    uninterrupted = s.StatesAndVoltages();
-  }
+  const std::vector<double> uninterrupted = UninterruptedEnd();
   TKyMemoryStream stream;
   TTSSnapShot snapshot;
   ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(0.5, "0.5"); }, TxEnginePaused, stream, snapshot);
@@ -142,11 +142,7 @@ TEST_F(Case9GeneratorTripSnapshot, TheResumedRunSolvesTheNetworkWithoutTheTrippe
   EXPECT_TRUE(snapshot.Buses.empty());
   EXPECT_TRUE(snapshot.ACLines.empty());
   TSession resumed(Ps.TSSolution(), &snapshot);
-  resumed.Controller.PauseContinue();
-  ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
-  const std::vector<double> continued = resumed.StatesAndVoltages();
-  ASSERT_EQ(continued.size(), uninterrupted.size());
-  for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
+  ExpectContinuedEnd(resumed, uninterrupted);
 }
 
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
