@@ -1,8 +1,6 @@
 // The contingency analysis window (see CTGAnalysisForm.h).
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -40,6 +37,7 @@
 #include "analysis/contingency/forms/CTGViolCompareForm.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
+#include "case/forms/CTGProgress.h"
 #include "foundation/KyEvent.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -533,16 +531,11 @@ void TfrmContingencyAnalysis::UpdateOtherMenu() {
 
 void TfrmContingencyAnalysis::CalculateViolationOTDFs() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QProgressDialog progress(QStringLiteral("Determining the Sensitivities for all the violations of each contingency"),
-                           QString(), 0, 1, this);
-  progress.setWindowTitle(QStringLiteral("OTDFs"));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  DetermineViolationSensitivities(ps_, [&progress](int done, int total) {
-    progress.setMaximum(std::max(1, total));
-    progress.setValue(std::min(done, std::max(1, total)));
-  });
-  progress.reset();
+  {
+    TCTGProgressWindow progress(this, QStringLiteral("Sensitivity Calculation Progress"),
+                                QStringLiteral("Determining the Sensitivities for all the violations of each contingency"));
+    DetermineViolationSensitivities(ps_, progress.Callback());
+  }
   QApplication::restoreOverrideCursor();
   RefreshLists(true);
 }
