@@ -124,7 +124,8 @@ TCTGReferenceQuestion& CTGReferenceQuestion() {
   return question;
 }
 
-TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& ps) : QWidget(owner), ps_(ps) {
+TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& ps, int referenceMode)
+    : QWidget(owner), ps_(ps), referenceMode_(referenceMode) {
   setWindowFlag(Qt::Window, true);
   setWindowTitle(Q(CTGAnalysisFormCaption(ps.GetModelName())));
   auto* layout = new QVBoxLayout(this);
@@ -426,13 +427,6 @@ void TfrmContingencyAnalysis::UpdateSummary(int total, int processed, int withVi
   for (int k = 0; k < 8; ++k) summary_[k]->setText(Q(*texts[k]));
 }
 
-void TfrmContingencyAnalysis::SetReferenceMode(int mode) {
-  referenceMode_ = mode;
-  optionControls_.ReferenceItem = CTGReferenceItemOfMode(mode);
-  optionPanel_->Show(optionControls_);
-  optionPanel_->Read(optionControls_);
-}
-
 void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
   // Options changed elsewhere since the pages were shown stay unless the pages changed.
   TCTGOptionControls shown = optionControls_;
@@ -710,8 +704,7 @@ TfrmContingencyAnalysis* ShowContingencyAnalysisForm(QWidget* owner, TPowerSyste
     if (const auto answer = CTGReferenceQuestion()(owner, referenceMode))
       referenceMode = CTGReferenceModeAfterDialog(answer->first, answer->second);
   if (CTGSetsReferenceOnOpen(referenceMode)) ps->SetCTGReferenceState(true);
-  auto* form = new TfrmContingencyAnalysis(owner, *ps);
-  form->SetReferenceMode(referenceMode);
+  auto* form = new TfrmContingencyAnalysis(owner, *ps, referenceMode);
   form->setAttribute(Qt::WA_DeleteOnClose, true);
   form->show();
   return form;
