@@ -66,12 +66,12 @@ bool Exists(const std::string& fileName) {
   return !fileName.empty() && std::filesystem::is_regular_file(fileName, ec);
 }
 
-// A real number's cell at full precision: the record's value where the grid shows it as a
-// number and the value rounds to what is shown (texts, blanks and values the grid shows
-// converted keep the grid's text).
-std::string FullPrecisionCellText(const TKyStringGrid& grid, int row, int col) {
+// A cell's text as the grid shows it or, with FullPrecision, a real number's cell at full
+// precision: the record's value where the grid shows it as a number and the value rounds to
+// what is shown (texts, blanks and values the grid shows converted keep the grid's text).
+std::string FullPrecisionCellText(const TKyStringGrid& grid, int row, int col, bool fullPrecision) {
   const std::string shown = grid.GetCellText(row, col);
-  if (grid.ColumnKind(col) != KyFieldKindReal) return shown;
+  if (!fullPrecision || grid.ColumnKind(col) != KyFieldKindReal) return shown;
   const TKyObject* record = grid.GetRecord(row);
   if (!record) return shown;
   const std::string trimmed = TrimCopy(shown);
@@ -317,7 +317,7 @@ std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definiti
   const auto cells = [fullPrecision](TKyStringGrid& g, int row, int fromCol) {
     std::string text;
     for (int col = fromCol; col < g.ColCount(); ++col)
-      text += (fullPrecision ? FullPrecisionCellText(g, row, col) : g.GetCellText(row, col)) + "\t";
+      text += FullPrecisionCellText(g, row, col, fullPrecision) + "\t";
     return text;
   };
   std::vector<std::string> lines;
@@ -341,7 +341,7 @@ std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definiti
     const auto* record = dynamic_cast<const TCtgRec*>(grid.GetRecord(row));
     if (!record) continue;
     std::string prefix = record->GetName() + "\t";
-    for (int col : groupCols) prefix += (fullPrecision ? FullPrecisionCellText(grid, row, col) : grid.GetCellText(row, col)) + "\t";
+    for (int col : groupCols) prefix += FullPrecisionCellText(grid, row, col, fullPrecision) + "\t";
     if (kind == 0) lines.push_back(cells(grid, row, 1));
     grid.SetCurrentCell(std::max(1, keptCol), row);
     grid.FollowCurrentRow();

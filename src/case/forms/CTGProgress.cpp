@@ -8,8 +8,8 @@
 
 namespace ky {
 
-TCTGProgressWindow::TCTGProgressWindow(QWidget* owner, const QString& caption)
-    : form_(new TfrmShowProgress(owner, true, caption, QString(), 0, 1, 1, 0)) {
+TCTGProgressWindow::TCTGProgressWindow(QWidget* owner, const QString& caption, const QString& text)
+    : form_(new TfrmShowProgress(owner, true, caption, text, 0, 1, 1, 0)), text_(text) {
   form_->show();
 }
 
@@ -23,7 +23,8 @@ void TCTGProgressWindow::Report(int done, int total) {
   const int maximum = std::max(total, 1);
   if (bar->maximum() != maximum) bar->setRange(0, maximum);
   bar->setValue(std::clamp(done, 0, maximum));
-  form_->SetMessage(QString::number(done) + " of " + QString::number(total));
+  const QString count = QString::number(done) + " of " + QString::number(total);
+  form_->SetMessage(text_.isEmpty() ? count : text_ + "\n" + count);
   QCoreApplication::processEvents();
 }
 

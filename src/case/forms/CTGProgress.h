@@ -17,13 +17,14 @@ namespace ky {
 
 class TCTGProgressWindow {
  public:
-  TCTGProgressWindow(QWidget* owner, const QString& caption);
+  // Text, when given, stands above the count.
+  TCTGProgressWindow(QWidget* owner, const QString& caption, const QString& text = QString());
   ~TCTGProgressWindow();
   TCTGProgressWindow(const TCTGProgressWindow&) = delete;
   TCTGProgressWindow& operator=(const TCTGProgressWindow&) = delete;
 
   // Moves the bar to Done of Total (a new total resets the bar's range), shows "Done of
-  // Total" and lets the window repaint.
+  // Total" (below the text) and lets the window repaint.
   void Report(int done, int total);
   std::function<void(int done, int total)> Callback();
   // Null once the window was closed.
@@ -32,6 +33,7 @@ class TCTGProgressWindow {
  private:
   // The window frees itself when closed.
   QPointer<TfrmShowProgress> form_;
+  QString text_;
 };
 
 }  // namespace ky

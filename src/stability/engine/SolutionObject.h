@@ -120,6 +120,7 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   int LastErrorCode() const { return Integrator().LastError; }
   std::string ErrorText() const;
   TTxPowerSystem& PowerSystemOf() { return *powerSystem_; }
+  const TTxPowerSystem& PowerSystemOf() const { return *powerSystem_; }
   TTxMessages& Messages() { return messages_; }
   int AppliedEventCount() const { return hasEvents_ ? appliedEvents_ : 0; }
   void SetAppliedEventCount(int n);

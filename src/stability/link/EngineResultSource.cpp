@@ -13,8 +13,7 @@ TTSGenEngineResultSource::TTSGenEngineResultSource(const TTxSolutionObject& engi
   SetTSGenResultSource([run](const TGen& generator, TTSGenResult& result) {
     const TBus* bus = generator.GetBus();
     if (bus == nullptr) return false;
-    const TTxGenObject* machine =
-        const_cast<TTxSolutionObject*>(run)->PowerSystemOf().Generators.Find(bus->GetBusNum(), generator.GetID());
+    const TTxGenObject* machine = run->PowerSystemOf().Generators.Find(bus->GetBusNum(), generator.GetID());
     if (machine == nullptr) return false;
     result.RotorAngle = machine->RotorAngle();
     result.Speed = machine->SpeedDeviationRadPerSecond();

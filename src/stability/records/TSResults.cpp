@@ -20,6 +20,7 @@
 #include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "stability/records/TSSolution.h"
+#include "stability/records/TSStreamReader.h"
 
 namespace ky {
 
@@ -34,63 +35,6 @@ constexpr std::int64_t kMinPointBytes = 12;
 constexpr std::int64_t kMinEventBytes = 2 + 8 + 3 + 8 + 2 + 12;
 
 constexpr int kEventsFromVersion = 228;
-
-// A little-endian reader that refuses what the bytes left cannot hold; after the first
-// failure every read answers 0 and the reason names the first thing that did not read.
-class TReader {
- public:
-  explicit TReader(TKyStream& stream) : stream_(stream) {}
-  bool Ok() const { return failure_.empty(); }
-  const std::string& Failure() const { return failure_; }
-  void Fail(const std::string& what) {
-    if (failure_.empty()) failure_ = what + " at byte " + std::to_string(stream_.Position());
-  }
-  template <class T>
-  T Value(const char* what) {
-    T v{};
-    if (!Ok()) return v;
-    if (!stream_.ReadValue(v)) {
-      Fail(std::string("the stream ends in ") + what);
-      return T{};
-    }
-    return v;
-  }
-  MinuteMicroTime Time(const char* what) {
-    MinuteMicroTime t;
-    t.Micros = Value<std::int32_t>(what);
-    t.Minutes = Value<std::int32_t>(what);
-    return t;
-  }
-  bool CountFits(std::int64_t count, std::int64_t minBytes, const char* what) {
-    if (!Ok()) return false;
-    if (count < 0 || count > stream_.Remaining() / minBytes) {
-      Fail(std::string("a count of ") + std::to_string(count) + " " + what + " that the bytes left cannot hold");
-      return false;
-    }
-    return true;
-  }
-  std::string Text(std::int64_t length, const char* what) {
-    if (!Ok()) return {};
-    if (length < 0 || length > stream_.Remaining()) {
-      Fail(std::string("a length of ") + std::to_string(length) + " in " + what + " past the end");
-      return {};
-    }
-    std::string s(static_cast<std::size_t>(length), '\0');
-    if (length > 0 && !stream_.ReadExact(s.data(), s.size())) Fail(std::string("the stream ends in ") + what);
-    return s;
-  }
-  std::string Text16(const char* what) { return Text(Value<std::uint16_t>(what), what); }
-  std::string TextUtf8(const char* what) { return Text(Value<std::int32_t>(what), what); }
-  std::vector<std::uint8_t> Bytes(std::int64_t n, const char* what) {
-    std::string s = Text(n, what);
-    return {s.begin(), s.end()};
-  }
-  TKyStream& Stream() { return stream_; }
-
- private:
-  TKyStream& stream_;
-  std::string failure_;
-};
 
 template <class T>
 void Put(TKyStream& s, T v) {
@@ -211,7 +155,7 @@ TTSResults::~TTSResults() = default;
 
 bool TTSResults::ReadBlock(TKyStream& stream, bool withVersion, int caseVersion, bool appending, TBlock& block,
                            std::string& errorText) const {
-  TReader r(stream);
+  TTSStreamReader r(stream);
   int version = caseVersion;
   if (withVersion) {
     block.HasObjects = r.Value<std::uint8_t>("the leading byte") != 0;

@@ -1,6 +1,7 @@
 #include "stability/records/TSSnapShot.h"
 
 #include "foundation/KyStream.h"
+#include "stability/records/TSStreamReader.h"
 
 namespace ky {
 
@@ -16,57 +17,21 @@ enum : std::uint16_t {
   kTagDelayBlocks = 2000,
 };
 
-// The reads of one snapshot stream; the first failure is kept and every later read fails.
-class TReader {
+// The snapshot's own items over the stability streams' reader.
+class TReader : public TTSStreamReader {
  public:
-  explicit TReader(TKyStream& s) : s_(s) {}
-  bool Ok() const { return ok_; }
-  const std::string& Failure() const { return failure_; }
-  template <class T>
-  T Get(const char* what) {
-    T v{};
-    if (ok_ && !s_.ReadValue(v)) Fail(std::string("The snapshot ends inside ") + what + ".");
-    return ok_ ? v : T{};
-  }
-  MinuteMicroTime Time(const char* what) {
-    MinuteMicroTime t;
-    t.Micros = Get<std::int32_t>(what);
-    t.Minutes = Get<std::int32_t>(what);
-    return t;
-  }
-  // A count of items of at least minBytes each that the bytes left can hold.
-  std::int32_t Count(std::int64_t minBytes, const char* what) {
-    const std::int32_t n = Get<std::int32_t>(what);
-    if (ok_ && (n < 0 || n > (s_.Size() - s_.Position()) / minBytes))
-      Fail(std::string("The snapshot's ") + what + " count " + std::to_string(n) + " does not fit its bytes.");
-    return ok_ ? n : 0;
-  }
+  using TTSStreamReader::TTSStreamReader;
   std::vector<double> Doubles(const char* what) {
     std::vector<double> v(static_cast<std::size_t>(Count(8, what)));
-    for (double& d : v) d = Get<double>(what);
+    for (double& d : v) d = Value<double>(what);
     return v;
   }
   // An int16 length and its text, of which the first two characters are kept.
-  std::string Id(const char* what) {
-    const std::int16_t n = Get<std::int16_t>(what);
-    if (ok_ && (n < 0 || n > s_.Size() - s_.Position())) Fail(std::string("The snapshot's ") + what + " is cut short.");
-    std::string text(static_cast<std::size_t>(ok_ ? n : 0), '\0');
-    if (ok_ && n > 0 && !s_.ReadExact(text.data(), text.size())) Fail(std::string("The snapshot's ") + what + " is cut short.");
-    return text.substr(0, 2);
-  }
+  std::string Id(const char* what) { return Text(Value<std::int16_t>(what), what).substr(0, 2); }
   std::complex<double> Complex(const char* what) {
-    const double re = Get<double>(what);
-    return {re, Get<double>(what)};
+    const double re = Value<double>(what);
+    return {re, Value<double>(what)};
   }
-  void Fail(const std::string& text) {
-    if (ok_) failure_ = text;
-    ok_ = false;
-  }
-
- private:
-  TKyStream& s_;
-  bool ok_ = true;
-  std::string failure_;
 };
 
 class TWriter {
@@ -117,30 +82,30 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
   Clear();
   TTSSnapShot s;
   TReader r(stream);
-  r.Get<std::uint16_t>("the header");
+  r.Value<std::uint16_t>("the header");
   s.StartTime = r.Time("the start time");
   s.PresentTime = r.Time("the present time");
-  s.RunState = r.Get<std::uint8_t>("the run state");
-  s.StateChangeTime = r.Get<double>("the state change time");
-  s.TimeStep = r.Get<std::int32_t>("the time step");
-  s.StepMode = r.Get<std::uint8_t>("the step mode");
-  s.StepCount = r.Get<std::int32_t>("the step count");
-  s.AppliedEventCount = r.Get<std::int32_t>("the applied event count");
-  s.StateCount = r.Get<std::int32_t>("the state count");
+  s.RunState = r.Value<std::uint8_t>("the run state");
+  s.StateChangeTime = r.Value<double>("the state change time");
+  s.TimeStep = r.Value<std::int32_t>("the time step");
+  s.StepMode = r.Value<std::uint8_t>("the step mode");
+  s.StepCount = r.Value<std::int32_t>("the step count");
+  s.AppliedEventCount = r.Value<std::int32_t>("the applied event count");
+  s.StateCount = r.Value<std::int32_t>("the state count");
   s.States = r.Doubles("states");
   s.BusVoltageMagnitudes = r.Doubles("bus voltage magnitudes");
   s.BusVoltageAngles = r.Doubles("bus voltage angles");
   while (r.Ok()) {
-    const std::uint16_t tag = r.Get<std::uint16_t>("a section tag");
+    const std::uint16_t tag = r.Value<std::uint16_t>("a section tag");
     if (!r.Ok() || tag == kTagEnd) break;
     switch (tag) {
       case kTagBuses: {
-        const std::int32_t n = r.Count(22, "bus");
+        const std::int32_t n = r.Count(22, "buses");
         for (std::int32_t i = 0; i < n && r.Ok(); ++i) {
           TTSSnapShotBus b;
-          b.Number = r.Get<std::int32_t>("a bus");
-          b.Enabled = r.Get<std::uint8_t>("a bus") != 0;
-          b.Faulted = r.Get<std::uint8_t>("a bus") != 0;
+          b.Number = r.Value<std::int32_t>("a bus");
+          b.Enabled = r.Value<std::uint8_t>("a bus") != 0;
+          b.Faulted = r.Value<std::uint8_t>("a bus") != 0;
           b.FaultAdmittance = r.Complex("a bus");
           s.Buses.push_back(b);
         }
@@ -148,42 +113,42 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
       }
       case kTagLoads:
       case kTagGenerators: {
-        const std::int32_t n = r.Count(7, tag == kTagLoads ? "load" : "generator");
+        const std::int32_t n = r.Count(7, tag == kTagLoads ? "loads" : "generators");
         auto& list = tag == kTagLoads ? s.Loads : s.Generators;
         for (std::int32_t i = 0; i < n && r.Ok(); ++i) {
           TTSSnapShotBusShunt d;
-          d.Number = r.Get<std::int32_t>("a device");
+          d.Number = r.Value<std::int32_t>("a device");
           d.Id = r.Id("device id");
-          d.Enabled = r.Get<std::uint8_t>("a device") != 0;
+          d.Enabled = r.Value<std::uint8_t>("a device") != 0;
           list.push_back(d);
         }
         break;
       }
       case kTagACLines: {
-        const std::int32_t n = r.Count(36, "AC line");
+        const std::int32_t n = r.Count(36, "AC lines");
         for (std::int32_t i = 0; i < n && r.Ok(); ++i) {
           TTSSnapShotACLine l;
-          l.From = r.Get<std::int32_t>("an AC line");
-          l.To = r.Get<std::int32_t>("an AC line");
+          l.From = r.Value<std::int32_t>("an AC line");
+          l.To = r.Value<std::int32_t>("an AC line");
           l.Circuit = r.Id("AC line circuit");
-          l.Enabled = r.Get<std::uint8_t>("an AC line") != 0;
-          l.Faulted = r.Get<std::uint8_t>("an AC line") != 0;
+          l.Enabled = r.Value<std::uint8_t>("an AC line") != 0;
+          l.Faulted = r.Value<std::uint8_t>("an AC line") != 0;
           l.FaultAdmittance = r.Complex("an AC line");
-          l.FaultLocation = r.Get<double>("an AC line");
+          l.FaultLocation = r.Value<double>("an AC line");
           s.ACLines.push_back(l);
         }
         break;
       }
       case kTagDelayBlocks: {
-        const std::int32_t n = r.Count(12, "delay block");
+        const std::int32_t n = r.Count(12, "delay blocks");
         for (std::int32_t i = 0; i < n && r.Ok(); ++i) {
           TTSDelayBlockState d;
           d.BlockIndex = i + 1;
-          d.HeldValue = r.Get<double>("a delay block");
-          const std::int32_t points = r.Count(16, "delay block point");
+          d.HeldValue = r.Value<double>("a delay block");
+          const std::int32_t points = r.Count(16, "delay block points");
           for (std::int32_t p = 0; p < points && r.Ok(); ++p) {
             TTSDelayBlockTimePoint point;
-            point.Value = r.Get<double>("a delay block point");
+            point.Value = r.Value<double>("a delay block point");
             point.Time = r.Time("a delay block point");
             d.Points.push_back(point);
           }
@@ -192,18 +157,18 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
         break;
       }
       case kTagExtraPairs: {
-        const std::int32_t n = r.Count(16, "pair");
+        const std::int32_t n = r.Count(16, "pairs");
         for (std::int32_t i = 0; i < n && r.Ok(); ++i) {
-          s.ExtraPairsA.push_back(r.Get<double>("a pair"));
-          s.ExtraPairsB.push_back(r.Get<double>("a pair"));
+          s.ExtraPairsA.push_back(r.Value<double>("a pair"));
+          s.ExtraPairsB.push_back(r.Value<double>("a pair"));
         }
         break;
       }
-      default: r.Fail("The snapshot holds section " + std::to_string(tag) + ", which this program does not know.");
+      default: r.Fail("section " + std::to_string(tag) + ", which this program does not know,");
     }
   }
   if (!r.Ok()) {
-    errorText = r.Failure();
+    errorText = "The snapshot is damaged: " + r.Failure() + ".";
     return false;
   }
   *this = std::move(s);

@@ -204,7 +204,6 @@ bool BranchSequenceValues(const TTRLine& branch, float values[8]) {
 bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initialiseOnly,
                                      std::string& errorText) {
   TPowerSystem& ps = *case_;
-  const bool slacksInfinite = options_.InfiniteBusModeling == 1;
   // Sequence data go only into the stream of a run with an unbalanced fault.
   const bool sequences = events_.HasUnbalancedFault();
   TTxWriter w(stream);
@@ -268,8 +267,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     float shunts[2] = {}, busShunts[2] = {};
     const bool withShunts = sequences && SwitchedShuntPair(*bus, shunts);
     const bool withBusShunts = sequences && BusShuntPair(*bus, busShunts);
-    w.Word((bus->GetBusType() == KyBusTypeSlack && slacksInfinite ? 1 : 0) | (withShunts ? 2 : 0) |
-           (withBusShunts ? 4 : 0));
+    w.Word((IsInfiniteTSBus(bus, options_) ? 1 : 0) | (withShunts ? 2 : 0) | (withBusShunts ? 4 : 0));
     if (withShunts) w.Bytes(shunts, sizeof shunts);
     if (withBusShunts) w.Bytes(busShunts, sizeof busShunts);
   }
@@ -286,7 +284,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     const TBus* bus = gen->GetBus();
     const TGenTSModelLists* lists = gen->GetTSModels();
     const TTSGenericObject* machine = lists != nullptr ? lists->Machines.GetActiveModel() : nullptr;
-    const bool slackInfinite = bus != nullptr && bus->GetBusType() == KyBusTypeSlack && slacksInfinite;
+    const bool slackInfinite = IsInfiniteTSBus(bus, options_);
     const bool live = gen->GetStatus() && Connected(bus);
     const bool infinite = IsInfiniteTSMachine(machine);
     const bool modelled = !slackInfinite && live && !infinite;
@@ -309,7 +307,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     }
     // Without an active machine model the generator's other models are left out of the
     // stream (as not active) and it runs as a negative load.
-    if (gen->GetStatus() && machine == nullptr && !slackInfinite) flags |= 16;
+    if (IsTSNegativeLoadGen(*gen, options_)) flags |= 16;
     if (infinite) flags |= 64;
     float pair[2] = {};
     if (sequences && GenSequencePair(*gen, pair)) flags |= 128;

@@ -10,7 +10,6 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
-#include "network/dc/MultiTerminalDC.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/engine/SolutionObject.h"
@@ -201,7 +200,6 @@ void TTSMapPowerSystem::Clear(bool freeAll) {
   LoadRecords.clear();
   BranchRecords.clear();
   DCLineRecords.clear();
-  MTDCLineRecords.clear();
 }
 
 void TTSMapPowerSystem::Unlink() {
@@ -211,10 +209,6 @@ void TTSMapPowerSystem::Unlink() {
   for (TKyTXGen& g : GenRecords) g.EngineObject = nullptr;
   for (auto* list : {&LoadRecords, &BranchRecords, &DCLineRecords})
     for (TKyTxPair& p : *list) p.EngineObject = nullptr;
-  for (TKyTXMTDCLine& m : MTDCLineRecords) {
-    m.EngineObject = nullptr;
-    for (TKyTxPair& c : m.Converters) c.EngineObject = nullptr;
-  }
   StateRecords.clear();
 }
 
@@ -248,8 +242,8 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
     Link(b, twin);
     if (twin != nullptr) BranchRecords.push_back({this, b, twin});
   }
-  // The stream writes the DC lines and multi-terminal records in the case's order, so the
-  // engine's positions are the case's.
+  // The stream writes the DC lines in the case's order, so the engine's positions are the
+  // case's.
   int position = 0;
   for (TDCLine* line : case_.DCLines()) {
     TTxGenericObject* twin = ps.DCLineByIndex(++position);

@@ -1,10 +1,9 @@
 // The map between a case's elements and their twins in a transient-stability engine, and
 // the records through which the engine's values and a run's minima and maxima are shown.
 //
-// The map links every case generator, bus, load, branch, DC line and multi-terminal DC
-// record to the engine object of the same keys and keeps one record per pair; it can also
-// be built without an engine, from the summaries stored with a case's saved results. The
-// links live in the map (EngineObjectOf), so that forgetting the engine (Unlink) leaves no
+// The map links every case generator, bus, load, branch and DC line to the engine object
+// of the same keys and keeps one record per pair; it can also be built without an engine,
+// from the summaries stored with a case's saved results. The links live in the map (EngineObjectOf), so that forgetting the engine (Unlink) leaves no
 // element pointing at a freed engine object.
 //
 // Summary records (little-endian). Bus: flags byte (1 = recorded), initial, minimum and
@@ -33,7 +32,6 @@ class TDCLine;
 class TGen;
 class TKyObject;
 class TKyStream;
-class TMultiTerminalDC;
 class TPowerSystem;
 class TTRLine;
 class TTSSolution;
@@ -97,15 +95,11 @@ struct TKyTXGen {
   static std::string Header(std::uint16_t fieldType, int location);
 };
 
-// A load, branch, DC line or multi-terminal DC pair (no fields of its own).
+// A load, branch or DC line pair (no fields of its own).
 struct TKyTxPair {
   TTSMapPowerSystem* Map = nullptr;
   TKyObject* CaseElement = nullptr;
   TTxGenericObject* EngineObject = nullptr;
-};
-
-struct TKyTXMTDCLine : TKyTxPair {
-  std::vector<TKyTxPair> Converters;
 };
 
 class TTSMapPowerSystem {
@@ -150,7 +144,6 @@ class TTSMapPowerSystem {
   std::vector<TKyTxPair> LoadRecords;
   std::vector<TKyTxPair> BranchRecords;
   std::vector<TKyTxPair> DCLineRecords;
-  std::vector<TKyTXMTDCLine> MTDCLineRecords;
   // The integrator's state count when the state list was built.
   std::int32_t IntegratorStateCount = 0;
 

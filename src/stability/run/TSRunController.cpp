@@ -93,10 +93,10 @@ void TTSRunController::StartRun(double toSeconds) {
     SetRunControls(true, false, false, false);
     return;
   }
-  RunEngine(true, toSeconds, false, true, 0);
+  RunEngine(true, toSeconds, false, 0);
 }
 
-int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, bool showResults, std::int32_t steps) {
+int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, std::int32_t steps) {
   if (!services_.HasEngine()) return 0;
   ++loopDepth_;
   const int result = services_.RunToTime(first, toSeconds, steps);
@@ -120,7 +120,6 @@ int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, boo
     if (RefreshValidation) RefreshValidation();
     const TTSOptionValues& o = services_.Options();
     if ((steps > 0 && o.TransferOnManualTimeStep) || (runUntil && o.TransferOnRunUntil)) TransferToPowerFlow();
-    (void)showResults;
   }
   if (closePending_ && loopDepth_ == 0) {
     closePending_ = false;
@@ -191,7 +190,7 @@ void TTSRunController::PauseContinue() {
       break;
     case TxEnginePaused:
       if (loopDepth_ > 0) return;
-      RunEngine(false, MinuteMicrosToSeconds(services_.Options().EndTime), false, true, 0);
+      RunEngine(false, MinuteMicrosToSeconds(services_.Options().EndTime), false, 0);
       break;
     default: break;
   }
@@ -219,7 +218,7 @@ void TTSRunController::DoNTimeSteps(std::int32_t steps) {
   const bool first = !services_.HasEngine() || services_.EngineState() <= TxEngineInitialized;
   if (first && !PrepareFirstRun(!services_.HasEngine())) return;
   Log("Transient Stability Started for " + std::to_string(steps) + " TimeStep(s) at " + Now());
-  RunEngine(first, MinuteMicrosToSeconds(services_.Options().ManualRunUntilTime), false, false, steps);
+  RunEngine(first, MinuteMicrosToSeconds(services_.Options().ManualRunUntilTime), false, steps);
 }
 
 bool TTSRunController::PrepareFirstRun(bool newEngine) {
@@ -249,7 +248,7 @@ void TTSRunController::RunUntil(double seconds, const std::string& text) {
   if (finished) first = !(seconds > services_.FinishedTimeSeconds());
   if (first && !PrepareFirstRun(!services_.HasEngine() || finished)) return;
   Log("Transient Stability Started to Run Until " + text + " at " + Now());
-  RunEngine(first, seconds, true, true, 0);
+  RunEngine(first, seconds, true, 0);
 }
 
 void TTSRunController::ResetToStart() {

@@ -177,7 +177,7 @@ class TTSRunController : public TTxEngineHost {
   // The start of a manual run from the start time: results reset, validation, and with
   // NewEngine a new engine; false (controls idle) when it cannot start.
   bool PrepareFirstRun(bool newEngine);
-  int RunEngine(bool first, double toSeconds, bool runUntil, bool showResults, std::int32_t steps);
+  int RunEngine(bool first, double toSeconds, bool runUntil, std::int32_t steps);
   void AbortRun();
   bool InitializeEngine();
   void ResetResultsForRun();

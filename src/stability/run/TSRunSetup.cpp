@@ -237,15 +237,9 @@ bool TTSRunSetup::KeepResultsDecision(bool asked) const {
 
 bool TTSRunSetup::IsInfiniteBusModelingOn() const { return solution_.Options().InfiniteBusModeling == 1; }
 
-bool TTSRunSetup::IsInfiniteBus(const TBus* bus) const {
-  return bus != nullptr && bus->GetBusType() == KyBusTypeSlack && IsInfiniteBusModelingOn();
-}
+bool TTSRunSetup::IsInfiniteBus(const TBus* bus) const { return IsInfiniteTSBus(bus, solution_.Options()); }
 
-bool TTSRunSetup::IsNegativeLoadGenerator(const TGen& gen) const {
-  const TGenTSModelLists* lists = gen.GetTSModels();
-  return gen.GetStatus() && (lists == nullptr || lists->Machines.GetActiveModel() == nullptr) &&
-         !IsInfiniteBus(gen.GetBus());
-}
+bool TTSRunSetup::IsNegativeLoadGenerator(const TGen& gen) const { return IsTSNegativeLoadGen(gen, solution_.Options()); }
 
 bool TTSRunSetup::IsDynamicGenerator(const TGen& gen, bool countInfinite) const {
   const TGenTSModelLists* lists = gen.GetTSModels();

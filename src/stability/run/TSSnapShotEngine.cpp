@@ -16,10 +16,9 @@ std::complex<double> ToComplex(const TComplex& c) { return {c.Re, c.Im}; }
 
 }  // namespace
 
-void CaptureTSSnapShot(const TTxSolutionObject& constEngine, TTSSnapShot& s) {
+void CaptureTSSnapShot(const TTxSolutionObject& engine, TTSSnapShot& s) {
   s.Clear();
-  auto& engine = const_cast<TTxSolutionObject&>(constEngine);
-  TTxPowerSystem& ps = engine.PowerSystemOf();
+  const TTxPowerSystem& ps = engine.PowerSystemOf();
   const TTxIntegrationObject& integrator = engine.Integrator();
   s.StartTime = ToMinuteMicros(engine.StartTime);
   s.PresentTime = ToMinuteMicros(engine.CurrentTime);
@@ -80,11 +79,10 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   engine->SetAppliedEventCount(s.AppliedEventCount);
   if (s.BusVoltageMagnitudes.size() == s.BusVoltageAngles.size()) ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
   for (const TTSSnapShotBus& b : s.Buses)
-    if (ps.BusByNumber(b.Number) != nullptr)
-      ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
+    ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
   for (const TTSSnapShotBusShunt& l : s.Loads) ps.SetLoadEnabled(l.Number, l.Id, l.Enabled);
-  for (const TTSSnapShotBusShunt& g : s.Generators)
-    if (TTxGenObject* gen = ps.Generators.Find(g.Number, g.Id)) gen->SetEnabled(g.Enabled);
+  // A generator's Norton admittance is part of the network matrix, which is rebuilt.
+  for (const TTSSnapShotBusShunt& g : s.Generators) ps.SetGenEnabled(g.Number, g.Id, g.Enabled);
   for (const TTSSnapShotACLine& l : s.ACLines)
     if (TTxACLineObject* line = ps.FindACLine(l.From, l.To, l.Circuit)) {
       line->SetEnabled(l.Enabled);

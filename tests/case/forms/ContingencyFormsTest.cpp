@@ -128,6 +128,13 @@ TEST_F(ContingencyFormsTest, TheProgressWindowFollowsTheViolationSensitivities) 
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(progress.Form(), nullptr);
   progress.Report(1, 2);
+
+  // A text stands above the count.
+  const QString text = "Determining the Sensitivities for all the violations of each contingency";
+  TCTGProgressWindow described(nullptr, "Sensitivity Calculation Progress", text);
+  described.Report(1, 4);
+  EXPECT_EQ(described.Form()->panTop()->text(), text + "\n1 of 4");
+  EXPECT_TRUE(described.Form()->grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_progress_text.png"));
 }
 
 }  // namespace contingency_forms_test

@@ -32,9 +32,10 @@ class Case9Snapshot : public test::Case9RunFixture {
  protected:
   void SetUp() override {
     test::Case9RunFixture::SetUp();
-    AddFaultAtBus8();
+    AddEvents();
     Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(2.0);
   }
+  virtual void AddEvents() { AddFaultAtBus8(); }
 
   // A controller over the case; with a snapshot it resumes the paused run it holds.
   struct TSession {
@@ -50,6 +51,14 @@ class Case9Snapshot : public test::Case9RunFixture {
       std::vector<double> out;
       TTxIntegrationObject& integrator = Setup.Engine()->Integrator();
       for (int i = 1; i <= integrator.StateCount(); ++i) out.push_back(integrator.GetState(i));
+      return out;
+    }
+    // The states followed by the bus voltage magnitudes and angles.
+    std::vector<double> StatesAndVoltages() {
+      std::vector<double> out = States(), magnitudes, angles;
+      Setup.Engine()->PowerSystemOf().BusVoltageTable(magnitudes, angles);
+      out.insert(out.end(), magnitudes.begin(), magnitudes.end());
+      out.insert(out.end(), angles.begin(), angles.end());
       return out;
     }
   };
@@ -68,16 +77,26 @@ class Case9Snapshot : public test::Case9RunFixture {
     stream.SetPosition(0);
     ASSERT_TRUE(snapshot.ReadFromStream(stream, 230, error)) << error;
   }
+
+  // The states and bus voltages at the end of a run from the start.
+  std::vector<double> UninterruptedEnd() {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.Run();
+    EXPECT_EQ(s.Setup.EngineState(), TxEngineFinished);
+    return s.StatesAndVoltages();
+  }
+  // Continues a resumed session to its end, which matches the uninterrupted run's end.
+  static void ExpectContinuedEnd(TSession& resumed, const std::vector<double>& uninterrupted) {
+    resumed.Controller.PauseContinue();
+    ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
+    const std::vector<double> continued = resumed.StatesAndVoltages();
+    ASSERT_EQ(continued.size(), uninterrupted.size());
+    for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
+  }
 };
 
 TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds) {
-  std::vector<double> uninterrupted;
-  {
-    TSession s(Ps.TSSolution(), nullptr);
-    s.Controller.Run();
-    ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
-    uninterrupted = s.States();
-  }
+  const std::vector<double> uninterrupted = UninterruptedEnd();
   TKyMemoryStream stream;
   TTSSnapShot snapshot;
   ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(1.0, "1.0"); }, TxEnginePaused, stream, snapshot);
@@ -103,11 +122,27 @@ TEST_F(Case9Snapshot, APausedRunSavedAndResumedEndsWhereTheUninterruptedRunEnds)
   EXPECT_TRUE(resumed.Controller.Controls().PauseShowsContinue);
   // Applying consumes the snapshot.
   EXPECT_FALSE(snapshot.HoldsPausedRun());
-  resumed.Controller.PauseContinue();
-  ASSERT_EQ(resumed.Setup.EngineState(), TxEngineFinished);
-  const std::vector<double> continued = resumed.States();
-  ASSERT_EQ(continued.size(), uninterrupted.size());
-  for (std::size_t i = 0; i < continued.size(); ++i) EXPECT_NEAR(continued[i], uninterrupted[i], 1e-6) << i;
+  ExpectContinuedEnd(resumed, uninterrupted);
+}
+
+// Generator 3 tripped at 0.1 s and nothing else: only the generator's status in the
+// snapshot tells the resumed engine's network that the machine is gone.
+class Case9GeneratorTripSnapshot : public Case9Snapshot {
+ protected:
+  void AddEvents() override { AddEvent(Ps.GetGenByBusAndID(3, "1"), "OPEN", 0.1); }
+};
+
+TEST_F(Case9GeneratorTripSnapshot, TheResumedRunSolvesTheNetworkWithoutTheTrippedGenerator) {
+  const std::vector<double> uninterrupted = UninterruptedEnd();
+  TKyMemoryStream stream;
+  TTSSnapShot snapshot;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(0.5, "0.5"); }, TxEnginePaused, stream, snapshot);
+  ASSERT_EQ(snapshot.Generators.size(), 1U);
+  EXPECT_FALSE(snapshot.Generators[0].Enabled);
+  EXPECT_TRUE(snapshot.Buses.empty());
+  EXPECT_TRUE(snapshot.ACLines.empty());
+  TSession resumed(Ps.TSSolution(), &snapshot);
+  ExpectContinuedEnd(resumed, uninterrupted);
 }
 
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {

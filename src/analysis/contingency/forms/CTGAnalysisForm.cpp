@@ -1,8 +1,6 @@
 // The contingency analysis window (see CTGAnalysisForm.h).
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -40,6 +37,7 @@
 #include "analysis/contingency/forms/CTGViolCompareForm.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
+#include "case/forms/CTGProgress.h"
 #include "foundation/KyEvent.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -126,7 +124,8 @@ TCTGReferenceQuestion& CTGReferenceQuestion() {
   return question;
 }
 
-TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& ps) : QWidget(owner), ps_(ps) {
+TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& ps, int referenceMode)
+    : QWidget(owner), ps_(ps), referenceMode_(referenceMode) {
   setWindowFlag(Qt::Window, true);
   setWindowTitle(Q(CTGAnalysisFormCaption(ps.GetModelName())));
   auto* layout = new QVBoxLayout(this);
@@ -428,13 +427,6 @@ void TfrmContingencyAnalysis::UpdateSummary(int total, int processed, int withVi
   for (int k = 0; k < 8; ++k) summary_[k]->setText(Q(*texts[k]));
 }
 
-void TfrmContingencyAnalysis::SetReferenceMode(int mode) {
-  referenceMode_ = mode;
-  optionControls_.ReferenceItem = CTGReferenceItemOfMode(mode);
-  optionPanel_->Show(optionControls_);
-  optionPanel_->Read(optionControls_);
-}
-
 void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
   // Options changed elsewhere since the pages were shown stay unless the pages changed.
   TCTGOptionControls shown = optionControls_;
@@ -533,16 +525,11 @@ void TfrmContingencyAnalysis::UpdateOtherMenu() {
 
 void TfrmContingencyAnalysis::CalculateViolationOTDFs() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QProgressDialog progress(QStringLiteral("Determining the Sensitivities for all the violations of each contingency"),
-                           QString(), 0, 1, this);
-  progress.setWindowTitle(QStringLiteral("OTDFs"));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  DetermineViolationSensitivities(ps_, [&progress](int done, int total) {
-    progress.setMaximum(std::max(1, total));
-    progress.setValue(std::min(done, std::max(1, total)));
-  });
-  progress.reset();
+  {
+    TCTGProgressWindow progress(this, QStringLiteral("Sensitivity Calculation Progress"),
+                                QStringLiteral("Determining the Sensitivities for all the violations of each contingency"));
+    DetermineViolationSensitivities(ps_, progress.Callback());
+  }
   QApplication::restoreOverrideCursor();
   RefreshLists(true);
 }
@@ -717,8 +704,7 @@ TfrmContingencyAnalysis* ShowContingencyAnalysisForm(QWidget* owner, TPowerSyste
     if (const auto answer = CTGReferenceQuestion()(owner, referenceMode))
       referenceMode = CTGReferenceModeAfterDialog(answer->first, answer->second);
   if (CTGSetsReferenceOnOpen(referenceMode)) ps->SetCTGReferenceState(true);
-  auto* form = new TfrmContingencyAnalysis(owner, *ps);
-  form->SetReferenceMode(referenceMode);
+  auto* form = new TfrmContingencyAnalysis(owner, *ps, referenceMode);
   form->setAttribute(Qt::WA_DeleteOnClose, true);
   form->show();
   return form;

@@ -43,14 +43,13 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   Q_OBJECT
 
  public:
-  TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& ps);
+  // ReferenceMode: the program's reference-case mode (0-3) the Miscellaneous page shows; a
+  // change made on the page is announced by ReferenceModeChanged when the options are applied.
+  TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& ps, int referenceMode);
   ~TfrmContingencyAnalysis() override;
 
   TPowerSystem& Case() const { return ps_; }
-  // The program's reference-case mode (0-3) the Miscellaneous page shows; a change made
-  // on the page is announced by ReferenceModeChanged when the options are applied.
   int ReferenceMode() const { return referenceMode_; }
-  void SetReferenceMode(int mode);
 
   // Loads the controls from the options, empties the definitions unless Has, refreshes the
   // lists and shows the Contingencies page.
@@ -171,7 +170,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   TCTGOptionPagesPanel* optionPanel_ = nullptr;
   TfrmCTGViolCompare* violCompare_ = nullptr;
   TCTGOptionControls optionControls_;
-  int referenceMode_ = 3;
+  int referenceMode_;
   QListWidget* messages_ = nullptr;
   QLabel* summary_[8] = {};
   std::unique_ptr<TKyCTGStringGrid> ctgGrid_;

@@ -140,17 +140,10 @@ void TCTGOptionPagesPanel::BuildMiscellaneousPage(QTabWidget& pages) {
 void TCTGOptionPagesPanel::BuildLimitMonitoringPage(QTabWidget& pages) {
   limitPage_ = new QWidget(&pages);
   auto* layout = new QVBoxLayout(limitPage_);
-  auto* choice = new QGroupBox(QStringLiteral("Base Case Violations"), limitPage_);
-  auto* choiceLayout = new QVBoxLayout(choice);
-  baseCase_ = new QButtonGroup(this);
-  const char* choices[] = {"Do not report base case violations", "List all base case violations",
-                           "Use these criteria to report base case violations"};
-  for (int k = 0; k < 3; ++k) {
-    auto* button = new QRadioButton(QString::fromUtf8(choices[k]), choice);
-    baseCase_->addButton(button, k);
-    choiceLayout->addWidget(button);
-  }
-  layout->addWidget(choice);
+  layout->addWidget(RadioGroup(limitPage_, QStringLiteral("Base Case Violations"),
+                               {"Do not report base case violations", "List all base case violations",
+                                "Use these criteria to report base case violations"},
+                               baseCase_, this));
 
   criteria_ = new QGroupBox(QStringLiteral("Thresholds"), limitPage_);
   auto* grid = new QGridLayout(criteria_);
@@ -216,17 +209,10 @@ void TCTGOptionPagesPanel::BuildReportPage(QTabWidget& pages) {
   reportPage_ = new QWidget(&pages);
   auto* layout = new QHBoxLayout(reportPage_);
   auto* left = new QVBoxLayout();
-  auto* ids = new QGroupBox(QStringLiteral("Identify Buses by"), reportPage_);
-  auto* idLayout = new QVBoxLayout(ids);
-  busIdentifier_ = new QButtonGroup(this);
-  const char* idCaptions[] = {"Name", "Number", "Name ( Number )", "Number ( Name )"};
-  for (int k = 0; k < 4; ++k) {
-    auto* button = new QRadioButton(QString::fromUtf8(idCaptions[k]), ids);
-    busIdentifier_->addButton(button, k);
-    idLayout->addWidget(button);
-  }
+  QGroupBox* ids = RadioGroup(reportPage_, QStringLiteral("Identify Buses by"),
+                              {"Name", "Number", "Name ( Number )", "Number ( Name )"}, busIdentifier_, this);
   busIdentifierKV_ = new QCheckBox(QStringLiteral("Identify with Nominal Voltage"), ids);
-  idLayout->addWidget(busIdentifierKV_);
+  ids->layout()->addWidget(busIdentifierKV_);
   left->addWidget(ids);
   auto* limits = new QHBoxLayout();
   limits->addWidget(new QLabel(QStringLiteral("Maximum Violations of a single type to report"), reportPage_));
@@ -291,7 +277,7 @@ void TCTGOptionPagesPanel::Show(const TCTGOptionControls& c) {
     for (std::size_t k = 0; k < fullSaveTypes_.size(); ++k)
       fullSaveTypes_[k]->setChecked((c.FullSaveTypes >> (k + 1)) & 1);
   }
-  if (QAbstractButton* b = baseCase_->button(c.BaseCaseReporting)) b->setChecked(true);
+  Check(baseCase_, c.BaseCaseReporting);
   neverLess_->setChecked(c.NeverLess);
   alwaysMore_->setChecked(c.AlwaysMore);
   (c.VoltageInPercent ? percent_ : perUnit_)->setChecked(true);
@@ -308,7 +294,7 @@ void TCTGOptionPagesPanel::Show(const TCTGOptionControls& c) {
   voltSens_->setChecked(c.VoltSensReporting);
   voltSensThreshold_->setValue(c.VoltSensThreshold);
   discBus_->setChecked(c.DiscBusReporting);
-  if (QAbstractButton* b = busIdentifier_->button(c.BusIdentifier)) b->setChecked(true);
+  Check(busIdentifier_, c.BusIdentifier);
   busIdentifierKV_->setChecked(c.BusIdentifierNominalVoltage);
   reportAll_->setChecked(c.ReportAll);
   for (std::size_t k = 0; k < contents_.size(); ++k) contents_[k]->setChecked(c.ReportContents[k]);

@@ -150,6 +150,9 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   form_ = ShowContingencyAnalysisForm(nullptr, &ps_, mode);
   EXPECT_EQ(mode, 1);
   EXPECT_TRUE(ps_.CTGSet().GetReferenceValuesStored());
+  // The window opens on the mode chosen, its Miscellaneous page showing it.
+  EXPECT_EQ(form_->ReferenceMode(), 1);
+  EXPECT_EQ(form_->OptionPanel().ReferenceCase()->checkedId(), 1);
   form_->close();
   QTest::qWait(1);
   form_ = ShowContingencyAnalysisForm(nullptr, &ps_, mode);
