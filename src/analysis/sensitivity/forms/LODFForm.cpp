@@ -520,7 +520,7 @@ TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), 
   connect(calculate_, &QPushButton::clicked, this, [this] { CalculateLODFs(); });
   connect(advanced_, &QPushButton::clicked, this, [this] { AdvancedLODFCalculation(); });
   connect(abort_, &QPushButton::clicked, this, [this] { Abort(); });
-  connect(dcOptions_, &QPushButton::clicked, this, [] { SendMainWindowMessage(1024 + 124, 1, 0); });
+  connect(dcOptions_, &QPushButton::clicked, this, [] { SendMainWindowMessage(KyMsgShowOptionsDialog, KyOptionsPageDC, 0); });
   connect(clearMatrix_, &QPushButton::clicked, this, [this] { ClearLODFMatrixResults(); });
 
   FillBranchBox();
