@@ -23,6 +23,7 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 #include "analysis/sensitivity/forms/TransferSides.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "case/Direction.h"
@@ -291,7 +292,13 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   setProperty("helpContext", kHelpContext);
   RegisterPTDFGridLayouts();
 
-  sides_ = new TKyTransferSides(this, case_);
+  sides_ = new TKyTransferSides(this, case_, {"TrDisFac", "KYS_Msg_ChangeSeller", "KYS_Msg_ChangeBuyer"});
+  connect(sides_, &TKyTransferSides::ObjectFound, this, [this](bool buyer, TKyObject* object) {
+    if (buyer)
+      direction_.SetBuyer(object);
+    else
+      direction_.SetSeller(object);
+  });
   QGroupBox* sellerFrame = sides_->SellerFrame();
   QGroupBox* buyerFrame = sides_->BuyerFrame();
 
@@ -305,6 +312,9 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
     methodLayout->addWidget(button);
   }
   if (QAbstractButton* current = method_->button(TATCOptions::getATC_LinCalcMethod())) current->setChecked(true);
+  auto* dcOptions = new QPushButton("DC Model Options...", methodFrame);
+  methodLayout->addWidget(dcOptions);
+  connect(dcOptions, &QPushButton::clicked, this, [] { SendMainWindowMessage(KyMsgShowOptionsDialog, KyOptionsPageDC, 0); });
 
   calculate_ = new QPushButton("Calculate PTDFs", this);
   calculate_->setDefault(true);

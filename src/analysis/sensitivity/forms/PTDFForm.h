@@ -170,6 +170,7 @@ class TTransactionDistributionFactors : public QWidget {
   QCheckBox* StoreInterfacesBox() const { return storeInterfaces_; }
 
   TTransactionDistributionFactor& Direction() { return direction_; }
+  TKyTransferSides& Sides() const { return *sides_; }
   QComboBox* SellerBox() const;
   QComboBox* BuyerBox() const;
   QTabWidget* Pages() const { return pages_; }

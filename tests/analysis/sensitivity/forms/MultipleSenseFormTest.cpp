@@ -1,12 +1,13 @@
 // The multiple sensitivity form on the offscreen platform over the 118-bus case: the sides
-// of a new form, the transfer types, the self calculation limited by the grid's filter, the
-// slack-bus list and the refusals.
+// of a new form and their Find buttons, the transfer types, the self calculation limited by
+// the grid's filter, the slack-bus list and the refusals.
 #include "analysis/sensitivity/forms/MultipleSenseForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "foundation/StringClass.h"
 #include "grids/FilterList.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -84,6 +86,45 @@ TEST_F(MultipleSenseFormTest, SidesTransferTypesAndTheRefusals) {
   EXPECT_FALSE(form.CalculateTransfer());
   ASSERT_EQ(sink_.boxes.size(), 1u);
   EXPECT_NE(sink_.boxes[0].Text.find(u"was not found"), std::u16string::npos);
+}
+
+TEST_F(MultipleSenseFormTest, FindChoosesASidesObjectAndASlackSideIsToldToChangeItsKind) {
+  TKyMultipleSenseForm form(nullptr, *ps_);
+  TKyTransferSides& sides = form.Sides();
+  const TKyObjectClass* asked = nullptr;
+  TKyObject* answer = nullptr;
+  sides.SetObjectChooser([&](const TKyObjectClass& cls) {
+    asked = &cls;
+    return answer;
+  });
+  ASSERT_TRUE(sides.FindButton(false)->isEnabled());
+  // The Slack buyer: no chooser, a notice to change the kind.
+  sink_.boxes.clear();
+  sides.FindButton(true)->click();
+  EXPECT_EQ(asked, nullptr);
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"Change the buyer type"), std::u16string::npos);
+  // Cancelled: nothing chosen.
+  sides.FindButton(false)->click();
+  EXPECT_EQ(asked, &TArea::StaticClass());
+  EXPECT_EQ(sides.GetSellerFromBox(), nullptr);
+  // A found area is the seller of the box and of the form's transfer; the Slack buyer shows
+  // the slack of its island.
+  TArea* area = ps_->Areas().back();
+  answer = area;
+  sides.FindButton(false)->click();
+  EXPECT_EQ(sides.GetSellerFromBox(), area);
+  EXPECT_EQ(form.TransferDefinition().GetSource(), area);
+  EXPECT_FALSE(sides.BuyerBox()->currentText().isEmpty());
+  // A found bus buyer leaves the seller as it was.
+  sides.SetBuyerKind(KyTransferEndBus);
+  TBus* bus = ps_->Buses()[7];
+  answer = bus;
+  sides.FindButton(true)->click();
+  EXPECT_EQ(asked, &TBus::StaticClass());
+  EXPECT_EQ(sides.GetBuyerFromBox(), bus);
+  EXPECT_EQ(sides.GetSellerFromBox(), area);
+  EXPECT_EQ(form.TransferDefinition().GetSink(), bus);
 }
 
 TEST_F(MultipleSenseFormTest, SelfCalculationComputesTheFilteredBusesAndSlackBusesAreListed) {
