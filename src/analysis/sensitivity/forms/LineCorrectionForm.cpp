@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,13 +94,32 @@ void Refuse(std::string_view key, int textPiece) {
                GetMsgText("LineCorrectionFrm", std::string(key) + ":2"));
 }
 
+// Ends the modal loop once the window is hidden (closed).
+class THideWatcher : public QObject {
+ public:
+  explicit THideWatcher(QEventLoop& loop) : loop_(loop) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) loop_.quit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
 }  // namespace
 
 TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPowerSystem& ownerCase, std::function<void()> solve)
     : QWidget(owner), case_(ownerCase), branch_(branch), solve_(std::move(solve)) {
   setWindowTitle("Transmission Line/Transformer Overload Correction Form");
   setWindowFlag(Qt::Window, true);
-  if (!solve_) solve_ = [this] { SolvePowerFlow(case_); };
+  if (!solve_)
+    solve_ = [this] {
+      if (HasMainWindowMessageHandler())
+        SendMainWindowMessage(KyMsgSolveSingle, 0, 0);
+      else
+        SolvePowerFlow(case_);
+    };
   runDialog_ = [](TLineCorrectionDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
   changes_ = std::make_unique<TKyLineSenseChangeVector>(case_);
 
@@ -413,6 +434,16 @@ void TLineCorrectionForm::ApplyAndSolve() {
   QApplication::restoreOverrideCursor();
   ShowLine();
   RefreshChangeList(false);
+}
+
+void ShowLineCorrectionFormModal(QWidget* owner, TTRLine& branch, TPowerSystem& ps) {
+  TLineCorrectionForm form(owner, branch, ps);
+  form.setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  THideWatcher watcher(loop);
+  form.installEventFilter(&watcher);
+  form.show();
+  loop.exec();
 }
 
 }  // namespace ky

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,11 +25,15 @@ class TGen;
 class TKyRealUpDownEdit;
 class TLineCorrectionDialog;
 
+// The main window's request for its single power flow solution.
+inline constexpr std::uint32_t KyMsgSolveSingle = 1024 + 151;
+
 class TLineCorrectionForm : public QWidget {
   Q_OBJECT
 
  public:
-  // Solve: the main window's single solution (the case's own solution without one).
+  // Solve: none asks the main window for its single solution (the case solves itself when no
+  // main window listens).
   TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPowerSystem& ownerCase, std::function<void()> solve = {});
   ~TLineCorrectionForm() override;
 
@@ -95,5 +100,9 @@ class TLineCorrectionForm : public QWidget {
   QTableWidget* subDown_;
   QCheckBox* fastStart_;
 };
+
+// The window of a branch shown modally (a diagram's branch menu opens it); returns when it
+// is closed.
+void ShowLineCorrectionFormModal(QWidget* owner, TTRLine& branch, TPowerSystem& ps);
 
 }  // namespace ky
