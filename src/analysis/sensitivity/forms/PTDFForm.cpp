@@ -23,6 +23,7 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "analysis/sensitivity/forms/MWDistanceForms.h"
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 #include "analysis/sensitivity/forms/TransferSides.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
@@ -319,6 +320,7 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   calculate_ = new QPushButton("Calculate PTDFs", this);
   calculate_->setDefault(true);
   auto* reverse = new QPushButton("Reverse Buyer/Seller", this);
+  mwDistance_ = new QPushButton("Calculate MW-Distance", this);
   autoUpdate_ = new QCheckBox("Automatically recalculate after each power flow", this);
   autoUpdate_->setChecked(TPTDFOptions::getPTDFAutoUpdate());
   areaZoneFilters_ = new QCheckBox("Use Area/Zone Filters", this);
@@ -333,7 +335,8 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   auto* options = new QGridLayout;
   options->addWidget(calculate_, 0, 0);
   options->addWidget(reverse, 0, 1);
-  options->addWidget(autoUpdate_, 1, 0, 1, 2);
+  options->addWidget(autoUpdate_, 1, 0);
+  options->addWidget(mwDistance_, 1, 1);
   options->addWidget(areaZoneFilters_, 2, 0, 1, 2);
   // The threshold and the loss increase belong to the single transfer.
   thresholdPanel_ = new QWidget(this);
@@ -419,6 +422,7 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   });
   connect(calculate_, &QPushButton::clicked, this, [this] { CalculatePTDFs(); });
   connect(reverse, &QPushButton::clicked, this, [this] { ReverseBuyerSeller(); });
+  connect(mwDistance_, &QPushButton::clicked, this, [this] { ShowMWDistance(); });
   connect(autoUpdate_, &QCheckBox::toggled, this, [](bool on) { TPTDFOptions::setPTDFAutoUpdate(on); });
   connect(areaZoneFilters_, &QCheckBox::toggled, this, [this](bool on) {
     TPTDFOptions::setPTDFUseDisplayFilters(on);
@@ -439,6 +443,7 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   sides_->SetBuyerKind(direction_.GetBuyerKind());
   FillTransactorBoxes(true, true);
   sides_->SelectTransactors(direction_.GetSeller(), direction_.GetBuyer());
+  EnableMWDistance();
   const int page = TPTDFOptions::getPTDFType();
   pages_->setCurrentIndex(page >= 0 && page < PageCount ? page : 0);
   RefreshAfterChange();
@@ -510,8 +515,22 @@ bool TTransactionDistributionFactors::CalculatePTDFs() {
   lossFraction_ = outcome.Status == KyPTDFComputed ? outcome.TransferLossFraction : 0;
   if (outcome.Status > 0)
     KyShowMessageOK(GetMsgText("TrDisFac", "KYS_Msg_ErrorInCalculatingPTDFs") + UTF8ToWide(outcome.ErrorText));
+  EnableMWDistance();
   RefreshAfterChange();
   return outcome.Status == KyPTDFComputed;
+}
+
+void TTransactionDistributionFactors::EnableMWDistance() {
+  mwDistance_->setEnabled(direction_.GetSeller() != nullptr && direction_.GetBuyer() != nullptr);
+}
+
+void TTransactionDistributionFactors::ShowMWDistance() {
+  if (!mwDistance_->isEnabled()) return;
+  TfrmMWMile dialog(this, BuyerBox()->currentText(), SellerBox()->currentText(), case_, KyMWDistanceSettings());
+  if (runMWDistance_)
+    runMWDistance_(dialog);
+  else
+    dialog.exec();
 }
 
 bool TTransactionDistributionFactors::ReverseBuyerSeller() {

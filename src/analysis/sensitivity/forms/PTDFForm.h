@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ namespace ky {
 class TInterface;
 class TKyCaseChangeResponder;
 class TKyTransferSides;
+class TfrmMWMile;
 
 // Registers the PTDF result layouts when the start-up has not (tests, a bare case).
 void RegisterPTDFGridLayouts();
@@ -179,6 +181,13 @@ class TTransactionDistributionFactors : public QWidget {
   QButtonGroup* MethodGroup() const { return method_; }
   QPushButton* CalculateButton() const { return calculate_; }
   TKyStringGridPS& PageGrid(int page) const;
+  // "Calculate MW-Distance": the MW-distance dialog of the direction's transfer on the
+  // program's settings of the tool, enabled while the direction has a seller and a buyer
+  // object (neither the slack).
+  void ShowMWDistance();
+  QPushButton* MWDistanceButton() const { return mwDistance_; }
+  // How the dialog runs (modal by default).
+  void SetMWDistanceRunner(std::function<void(TfrmMWMile&)> runner) { runMWDistance_ = std::move(runner); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -186,6 +195,7 @@ class TTransactionDistributionFactors : public QWidget {
  private:
   void UpdateLossIncrease();
   void UpdateResultTabs();
+  void EnableMWDistance();
 
   TPowerSystem& case_;
   TTransactionDistributionFactor direction_;
@@ -208,6 +218,8 @@ class TTransactionDistributionFactors : public QWidget {
   QDoubleSpinBox* threshold_;
   QLineEdit* lossIncrease_;
   QPushButton* calculate_;
+  QPushButton* mwDistance_;
+  std::function<void(TfrmMWMile&)> runMWDistance_;
   QTabWidget* pages_;
   std::shared_ptr<TKyCaseChangeResponder> responder_;
 };

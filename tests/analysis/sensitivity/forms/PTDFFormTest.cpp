@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
+#include "analysis/sensitivity/forms/MWDistanceForms.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -115,6 +118,16 @@ TEST_F(PTDFFormTest, CalculatesAndListsByTheThreshold) {
   ASSERT_TRUE(form.CalculatePTDFs()) << (sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text));
   EXPECT_EQ(form.Direction().GetSeller(), seller);
   EXPECT_EQ(form.Direction().GetBuyer(), buyer);
+  // The MW-distance dialog of this transfer.
+  ASSERT_TRUE(form.MWDistanceButton()->isEnabled());
+  QString source, sink;
+  form.SetMWDistanceRunner([&](TfrmMWMile& dialog) {
+    source = dialog.SourceEdit()->text();
+    sink = dialog.SinkEdit()->text();
+  });
+  form.MWDistanceButton()->click();
+  EXPECT_EQ(source, form.SellerBox()->currentText());
+  EXPECT_EQ(sink, form.BuyerBox()->currentText());
 
   // Lossless: no loss increase; area 2 has no generator share but imports the transfer.
   EXPECT_EQ(form.LossIncreaseEdit()->text(), QString("0.0"));
@@ -170,6 +183,7 @@ TEST_F(PTDFFormTest, SlackSidesAndReverse) {
   EXPECT_FALSE(form.SellerBox()->isEnabled());
   EXPECT_TRUE(form.SellerBox()->currentText().startsWith(QString::number(slack->GetBusNum()) + " ("));
   ASSERT_TRUE(form.CalculatePTDFs());
+  EXPECT_FALSE(form.MWDistanceButton()->isEnabled());  // a slack side has no MW-distance
   TTRLine* probe = nullptr;
   for (TTRLine* b = ps_->FirstBranch(); b && !probe; b = b->NextBranch())
     if (std::fabs(b->GetPTDFFrom()) > 0.05) probe = b;
