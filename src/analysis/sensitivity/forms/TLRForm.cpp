@@ -34,6 +34,7 @@
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/ObjectSelectGridForm.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusFieldTypes.h"
@@ -291,9 +292,6 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
   auto* selectButtons = new QVBoxLayout;
   auto* selectLines = new QPushButton("Select Lines/XFMRs", multipleFrame_);
   auto* selectInterfaces = new QPushButton("Select Interfaces", multipleFrame_);
-  // The elements are chosen by their Selected field in the case's grids.
-  selectLines->setEnabled(false);
-  selectInterfaces->setEnabled(false);
   selectButtons->addWidget(selectLines);
   selectButtons->addWidget(selectInterfaces);
   selectButtons->addStretch(1);
@@ -389,6 +387,8 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
     SetSensitivitiesAtOutOfServiceToClosest(case_);
     grids_[pages_->currentIndex()]->RefreshDisplay();
   });
+  connect(selectLines, &QPushButton::clicked, this, [this] { ShowSelectionGrid(TTRLine::StaticClass()); });
+  connect(selectInterfaces, &QPushButton::clicked, this, [this] { ShowSelectionGrid(TInterface::StaticClass()); });
   connect(dcOptions, &QPushButton::clicked, this, [] { SendMainWindowMessage(KyMsgShowOptionsDialog, KyOptionsPageDC, 0); });
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
   connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
@@ -421,6 +421,13 @@ TKyTLRForm::~TKyTLRForm() {
   SetCaseTLRFlowgates(case_, {});
   // The views go before the grids they show.
   delete pages_;
+}
+
+TKyObjectSelectGridForm* TKyTLRForm::ShowSelectionGrid(const TKyObjectClass& cls) {
+  auto* window = new TKyObjectSelectGridForm(this, cls, &case_);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
 }
 
 void TKyTLRForm::changeEvent(QEvent* event) {

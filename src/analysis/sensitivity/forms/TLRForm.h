@@ -27,6 +27,7 @@ namespace ky {
 
 class TInterface;
 class TKyCaseChangeResponder;
+class TKyObjectSelectGridForm;
 class TTRLine;
 
 class TKyBusTLRSenseStringGrid : public TKyBusStringGrid {
@@ -137,6 +138,9 @@ class TKyTLRForm : public QWidget {
   void TLRDeviceChosen();
   // After case data changed (change events arrive here on the main thread).
   void RefreshAfterChange();
+  // "Select Lines/XFMRs" and "Select Interfaces": the selection grid of the class, not modal
+  // (it goes when closed or with the form).
+  TKyObjectSelectGridForm* ShowSelectionGrid(const TKyObjectClass& cls);
 
   QTabWidget* Pages() const { return pages_; }
   QLineEdit* CurrentFlowEdit() const { return currentFlow_; }

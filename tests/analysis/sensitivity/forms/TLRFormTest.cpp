@@ -23,6 +23,7 @@
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/forms/ObjectSelectGridForm.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusFieldTypes.h"
@@ -191,6 +192,12 @@ TEST_F(TLRFormTest, MultipleRunShowsElementColumnsUntilTheFormCloses) {
     EXPECT_FALSE(form.Pages()->isTabVisible(TKyTLRForm::Buses));
     EXPECT_EQ(form.Pages()->currentIndex(), TKyTLRForm::MultBuses);
     EXPECT_EQ(CountOf(Columns(form.PageGrid(TKyTLRForm::MultBuses)), busfield::ETLR), 0);
+    // Select Lines/XFMRs: the branches' selection grid beside the form, not modal.
+    TKyObjectSelectGridForm* selection = form.ShowSelectionGrid(TTRLine::StaticClass());
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_EQ(selection->windowModality(), Qt::NonModal);
+    EXPECT_GT(selection->Grid().RecordCount(), 100);
+    selection->close();
     form.SetWhichDevices(KyTLRSelected);
     form.SetElementScope(KyTLRScopeBranches);
     ASSERT_TRUE(form.CalculateTLRNow());
