@@ -26,7 +26,9 @@
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "grids/FilterList.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -154,10 +156,26 @@ TEST_F(MultipleSenseFormTest, SelfCalculationComputesTheFilteredBusesAndSlackBus
   form.Pages()->setCurrentIndex(TKyMultipleSenseForm::SingleMeter);
   Render(form, "MultipleSenseMeter.png");
 
-  // One line per slack bus, in bus order.
+  // One line per slack bus, in bus order: opening the only branch of a bus with a unit makes
+  // it an island of its own, with its own slack.
   EXPECT_EQ(form.SlackBusList()->count(), 1);
-  TBus* second = ps_->Buses().back();
+  TBus* second = nullptr;
+  TTRLine* only = nullptr;
+  for (TBus* bus : ps_->Buses()) {
+    if (bus->Generators().empty() || bus->GetBusTypeCode() == KyBusTypeSlack) continue;
+    std::vector<TTRLine*> lines;
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+      if (b->GetFromBus() == bus || b->GetToBus() == bus) lines.push_back(b);
+    if (lines.size() == 1) {
+      second = bus;
+      only = lines.front();
+    }
+  }
+  ASSERT_NE(only, nullptr);
+  only->ChangeLineStatus(nullptr, false, 0, true);
   second->SetBusType(3);
+  ps_->DetermineIslands(true, false);
+  EXPECT_EQ(ps_->IslandCount(), 2);
   form.FillSlackBuses();
   ASSERT_EQ(form.SlackBusList()->count(), 2);
   EXPECT_TRUE(form.SlackBusList()->item(1)->text().contains("; in Area "));
