@@ -32,6 +32,7 @@ class TInterface;
 class TKyCaseChangeResponder;
 class TKyTransferSides;
 class TfrmMWMile;
+class TKyForm;
 
 // Registers the PTDF result layouts when the start-up has not (tests, a bare case).
 void RegisterPTDFGridLayouts();
@@ -188,14 +189,25 @@ class TTransactionDistributionFactors : public QWidget {
   QPushButton* MWDistanceButton() const { return mwDistance_; }
   // How the dialog runs (modal by default).
   void SetMWDistanceRunner(std::function<void(TfrmMWMile&)> runner) { runMWDistance_ = std::move(runner); }
+  // "Visualize ...": the case diagram that is active (the last active one) swaps its flow
+  // visualization and branch pie style with the ones kept here (PTDFs and the PTDF pies the
+  // first time), so that a second click shows the flows it showed before. The caption names
+  // what the next click shows; disabled for a consolidated case.
+  void Visualize();
+  void UpdateVisualizeCaption();
+  QPushButton* VisualizeButton() const { return visualize_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void UpdateLossIncrease();
   void UpdateResultTabs();
   void EnableMWDistance();
+  // The active case diagram of this case (else the last active one); null when none.
+  TKyForm* CaseOneline() const;
+  void SaveOnelineVisualization();
 
   TPowerSystem& case_;
   TTransactionDistributionFactor direction_;
@@ -219,6 +231,9 @@ class TTransactionDistributionFactors : public QWidget {
   QLineEdit* lossIncrease_;
   QPushButton* calculate_;
   QPushButton* mwDistance_;
+  QPushButton* visualize_;
+  std::int16_t savedFlowViz_ = 0;
+  std::uint8_t savedPieStyle_ = 0;
   std::function<void(TfrmMWMile&)> runMWDistance_;
   QTabWidget* pages_;
   std::shared_ptr<TKyCaseChangeResponder> responder_;

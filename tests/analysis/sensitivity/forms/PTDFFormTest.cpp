@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +42,9 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/GroupPTDF.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/options/PieChartOptions.h"
 #include "options/SensitivityOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -165,6 +171,31 @@ TEST_F(PTDFFormTest, CalculatesAndListsByTheThreshold) {
     QApplication::processEvents();
     form.grab().save(QString::fromStdString((std::filesystem::path(folder) / "PTDFForm.png").string()));
   }
+}
+
+// Visualize swaps the active case diagram's flow visualization and branch pie style with the
+// kept ones: PTDFs on the PTDF pies, then back to what the diagram showed.
+TEST_F(PTDFFormTest, VisualizeSwapsTheDiagramsFlowsAndBack) {
+  TKyForm oneline(std::array<float, 4>{0, 100, 0, 100}, ps_);  // MW flows, no pie block of its own
+  SetActiveOnelineForm(&oneline);
+  TTransactionDistributionFactors form(nullptr, *ps_);
+  const struct {
+    std::int16_t Flow;
+    std::uint8_t Pie;
+    const char* Caption;
+  } rows[] = {{0, 3, "Visualize PTDFs"}, {1, 5, "Visualize Actual Power Flows"}, {0, 3, "Visualize PTDFs"}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    if (i > 0) form.VisualizeButton()->click();
+    EXPECT_EQ(oneline.FlowQuantity(), rows[i].Flow) << i;
+    EXPECT_EQ(oneline.PieChartOptions ? oneline.PieChartOptions->LinePieStyle : 3, rows[i].Pie) << i;
+    EXPECT_EQ(form.VisualizeButton()->text(), QString(rows[i].Caption)) << i;
+  }
+  SetActiveOnelineForm(nullptr);
+  // A consolidated case has nothing to visualize.
+  TPowerSystem consolidated("Consolidated");
+  consolidated.SetModelIdentifier("ConsolidatedSystem");
+  TTransactionDistributionFactors other(nullptr, consolidated);
+  EXPECT_FALSE(other.VisualizeButton()->isEnabled());
 }
 
 // Slack on both sides is refused and computes nothing; a slack seller shows the buyer's
