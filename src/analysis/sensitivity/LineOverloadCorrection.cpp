@@ -123,6 +123,24 @@ bool SubstationHasGeneration(const TSubstation& sub, bool includeFastStart) {
   return !SubstationGens(sub, includeFastStart).empty();
 }
 
+TGDVSubstationPair ChooseGDVSubstationPair(const std::vector<TSubstation*>& selected) {
+  TGDVSubstationPair pair;
+  double lowest = 99999, highest = -99999;
+  for (TSubstation* sub : selected) {
+    double smallest = 0;
+    if (!sub || !SubstationSensitivity(*sub, true, true, smallest)) continue;
+    if (smallest < lowest) {
+      lowest = smallest;
+      pair.Increase = sub;
+    }
+    if (smallest > highest) {
+      highest = smallest;
+      pair.Decrease = sub;
+    }
+  }
+  return pair;
+}
+
 double RecommendedGenChange(double correction, double increaseSensitivity, double decreaseSensitivity) {
   const double combined = increaseSensitivity + decreaseSensitivity;
   return combined > 0 ? correction / combined : 0.0;

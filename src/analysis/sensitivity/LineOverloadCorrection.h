@@ -67,6 +67,16 @@ double SubstationIncreaseSensitivity(const TSubstation& sub, bool includeFastSta
 double SubstationDecreaseSensitivity(const TSubstation& sub, bool includeFastStart);
 bool SubstationHasGeneration(const TSubstation& sub, bool includeFastStart);
 
+// The pair a geographic view's selection proposes, counting offline fast-start units: to
+// increase the substation whose smallest generator-bus sensitivity is the smallest, to
+// decrease the one whose smallest is the largest (the same substation when only one has
+// generation). Substations without generation are passed over; null when none is left.
+struct TGDVSubstationPair {
+  TSubstation* Increase = nullptr;
+  TSubstation* Decrease = nullptr;
+};
+TGDVSubstationPair ChooseGDVSubstationPair(const std::vector<TSubstation*>& selected);
+
 // ---- The pair dialog ----
 
 // Correction needed / combined sensitivity when that is positive, else 0.

@@ -80,6 +80,11 @@ bool GetMWDistanceLineLength(TTRLine& branch, const TMWDistanceOptions& options,
   return true;
 }
 
+TMWDistanceOptions& KyMWDistanceSettings() {
+  static TMWDistanceOptions settings;
+  return settings;
+}
+
 bool CalculateMWDistance(TPowerSystem& ps, double sizeMW, const TMWDistanceOptions& options, std::string& message) {
   for (TArea* area : ps.Areas()) area->SetMWDistance(0);
   for (TZone* zone : ps.Zones()) zone->SetMWDistance(0);

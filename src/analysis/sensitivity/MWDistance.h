@@ -35,6 +35,10 @@ struct TMWDistanceOptions {
   bool SaveEstimates = false;
 };
 
+// The program's settings of the tool (the "MW*Distance" section of the settings store keeps
+// the length table, the tie and internal-flow rules and the cutoff).
+TMWDistanceOptions& KyMWDistanceSettings();
+
 // Reads the twelve table columns (kV and ohms texts; an empty cell is 0): each non-empty cell
 // must be a number above 0. False with the message on the first bad cell; the columns read
 // before it are stored.

@@ -1,10 +1,12 @@
 #include "app/shell/OptionPersistence.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <type_traits>
 
+#include "analysis/sensitivity/MWDistance.h"
 #include "app/shell/Program.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "foundation/CaptionList.h"
@@ -481,16 +483,26 @@ void WebRows(std::vector<TKyOptionRow>& out) {
       .Absent = V(0);
 }
 
+// The MW-distance tool's settings, kept by the tool itself (its windows read and change them).
 void MWMileRows(std::vector<TKyOptionRow>& out) {
-  TKyProgramSettings& s = KyProgramSettings();
+  TMWDistanceOptions& m = KyMWDistanceSettings();
   TRows r(out, "MW*Distance");
-  r.Str("LINEKV_REACTANCE", [&s] { return LineKVReactanceText(s.LineKVReactance); },
-        [&s](const std::string& v) { ParseLineKVReactance(v, s.LineKVReactance); });
-  r.Bool("JUST_TIES", [&s] { return s.MWMileJustTies; }, [&s](bool v) { s.MWMileJustTies = v; }).Absent = V(false);
-  r.Bool("ONLY_INCREASES", [&s] { return s.MWMileOnlyIncreases; }, [&s](bool v) { s.MWMileOnlyIncreases = v; }).Absent = V(false);
-  r.Bool("DISCOUNT_REDUCTIONS", [&s] { return s.MWMileDiscountReductions; }, [&s](bool v) { s.MWMileDiscountReductions = v; }).Absent =
+  const auto table = [&m] {
+    std::array<TKyLineKVReactance, 12> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = {static_cast<float>(m.Lengths[i].KV), static_cast<float>(m.Lengths[i].Ohms)};
+    return t;
+  };
+  r.Str("LINEKV_REACTANCE", [table] { return LineKVReactanceText(table()); },
+        [&m, table](const std::string& v) {
+          std::array<TKyLineKVReactance, 12> t = table();
+          ParseLineKVReactance(v, t);
+          for (std::size_t i = 0; i < t.size(); ++i) m.Lengths[i] = {t[i].KV, t[i].Reactance};
+        });
+  r.Bool("JUST_TIES", [&m] { return m.JustTies; }, [&m](bool v) { m.JustTies = v; }).Absent = V(false);
+  r.Bool("ONLY_INCREASES", [&m] { return m.OnlyIncreases; }, [&m](bool v) { m.OnlyIncreases = v; }).Absent = V(false);
+  r.Bool("DISCOUNT_REDUCTIONS", [&m] { return m.DeductReductions; }, [&m](bool v) { m.DeductReductions = v; }).Absent =
       V(false);
-  r.Float("PTDF_CUTOFF", [&s] { return s.MWMilePTDFCutoff; }, [&s](double v) { s.MWMilePTDFCutoff = v; }).Absent = V(0.0);
+  r.Float("PTDF_CUTOFF", [&m] { return m.PTDFCutoff; }, [&m](double v) { m.PTDFCutoff = v; }).Absent = V(0.0);
 }
 
 void ATCRows(std::vector<TKyOptionRow>& out) {

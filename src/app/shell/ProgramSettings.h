@@ -22,7 +22,8 @@ struct TKyFontSetting {
   std::int32_t Color = 0;
 };
 
-// The MW-mile tool's line reactance per distance by nominal kV; a level not above 0 is unused.
+// The MW-mile tool's line reactance per distance by nominal kV as the settings store writes it
+// (the tool keeps its own table); a level not above 0 is unused.
 struct TKyLineKVReactance {
   float KV = 0.0f;
   float Reactance = 0.0f;
@@ -89,13 +90,6 @@ struct TKyProgramSettings {
   bool WebTableWidthPercent = false;
   std::uint8_t WebTableHAlign = 0;
   std::uint8_t WebTableVAlign = 0;
-
-  // ---- MW-mile tool ----
-  std::array<TKyLineKVReactance, 12> LineKVReactance{};
-  bool MWMileJustTies = false;
-  bool MWMileOnlyIncreases = false;
-  bool MWMileDiscountReductions = false;
-  double MWMilePTDFCutoff = 0.0;
 
   // ---- Transfer capability defaults ----
   bool ATCReportBaseCaseLimits = true;

@@ -1,16 +1,23 @@
 // The overload correction: the required change and the recommended pair size, the proposed
-// generation moved by adding, re-sizing and deleting pairs, and under the DC approximation
-// the estimated new flow against the flow after applying the pairs and solving.
+// generation moved by adding, re-sizing and deleting pairs, the substation pair of a
+// geographic selection, and under the DC approximation the estimated new flow against the
+// flow after applying the pairs and solving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/LineOverloadCorrection.h"
 #include "case/ProposedGenChange.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Substation.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "support/TestCaptions.h"
@@ -100,6 +107,52 @@ TEST(LineOverloadCorrectionTest, PairsMoveTheProposedGenerationAndDeletingThemRe
   pairs.AddChange(pair);
   TKyLineSenseChangeVector again(*ps);
   EXPECT_EQ(FindProposedGenChange(*ps)->Get(gens[0]), 0.0);
+}
+
+// Each substation by its smallest generator-bus sensitivity: the smallest increases, the
+// largest decreases; a substation without generation is passed over.
+TEST(LineOverloadCorrectionTest, GeographicSelectionPairsBySmallestGeneratorBusSensitivity) {
+  auto ps = sensitivity_test_case::ReadCase118();
+  ASSERT_NE(ps, nullptr);
+  std::vector<TBus*> genBuses;
+  for (TGen* g : sensitivity_test_case::OnlineGens(*ps, ps->Gens().size()))
+    if (std::find(genBuses.begin(), genBuses.end(), g->GetBus()) == genBuses.end()) genBuses.push_back(g->GetBus());
+  ASSERT_GE(genBuses.size(), 5U);
+  TBus* loadBus = nullptr;
+  for (TBus* bus : ps->Buses())
+    if (bus->Generators().empty()) loadBus = bus;
+  ASSERT_NE(loadBus, nullptr);
+  const auto station = [&](int number, std::vector<std::pair<TBus*, float>> buses) {
+    TSubstation* sub = nullptr;
+    for (auto& [bus, sens] : buses) {
+      sub = ps->SetBusSubstationByNumber(bus, number, false, 0, "", "S" + std::to_string(number));
+      bus->SetGenericSens(sens, 0);
+    }
+    return sub;
+  };
+  // Smallest -0.3 (its largest 0.2); smallest -0.05 though its largest is 0.9; 0.1 alone; no
+  // generation at a bus of -0.9.
+  TSubstation* a = station(1, {{genBuses[0], -0.3F}, {genBuses[1], 0.2F}});
+  TSubstation* b = station(2, {{genBuses[2], -0.05F}, {genBuses[3], 0.9F}});
+  TSubstation* c = station(3, {{genBuses[4], 0.1F}});
+  TSubstation* none = station(4, {{loadBus, -0.9F}});
+  ASSERT_TRUE(a && b && c && none);
+  const struct {
+    std::vector<TSubstation*> Selected;
+    TSubstation* Increase;
+    TSubstation* Decrease;
+  } rows[] = {
+      {{a, b, c, none}, a, c},
+      {{b, a}, a, b},
+      {{c}, c, c},
+      {{none, nullptr}, nullptr, nullptr},
+      {{}, nullptr, nullptr},
+  };
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const TGDVSubstationPair pair = ChooseGDVSubstationPair(rows[i].Selected);
+    EXPECT_EQ(pair.Increase, rows[i].Increase) << i;
+    EXPECT_EQ(pair.Decrease, rows[i].Decrease) << i;
+  }
 }
 
 TEST(LineOverloadCorrectionTest, EstimatedNewFlowIsTheFlowAfterApplyingUnderTheDCApproximation) {

@@ -41,7 +41,9 @@
 #include "grids/FilterList.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/FilterDialog.h"
+#include "grids/forms/GroupGridForms.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/ObjectSelectGridForm.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "network/buses/Bus.h"
@@ -440,8 +442,8 @@ TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), 
   doNotMonitorOpen_ = new QCheckBox("Do not monitor lines that are open", monitorFrame_);
   doNotMonitorOpen_->setChecked(true);
   static_cast<QGridLayout*>(monitorFrame_->layout())->addWidget(doNotMonitorOpen_, 6, 0, 1, 2);
-  // The area/zone/owner filters and the branches' Selected field are set in the case's
-  // displays; these two choices use them as they stand.
+  // The area/zone/owner filters and the branches' Selected field are the case's; these
+  // buttons open the windows that set them.
   for (QPushButton* button : {processAreaZone_, monitorAreaZone_})
     button->setToolTip("Uses the case's area/zone/owner filters");
   for (QPushButton* button : {processSelected_, monitorSelected_})
@@ -516,11 +518,15 @@ TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), 
   connect(process_, &QButtonGroup::idClicked, this, [this] { UpdateEnableStates(); });
   connect(monitor_, &QButtonGroup::idClicked, this, [this] { UpdateEnableStates(); });
   connect(processDefineFilter_, &QPushButton::clicked, this, [this] { DefineFilter(processFilter_); });
+  connect(processAreaZone_, &QPushButton::clicked, this, [this] { SelectSetAreaZone(false); });
+  connect(monitorAreaZone_, &QPushButton::clicked, this, [this] { SelectSetAreaZone(true); });
+  connect(processSelected_, &QPushButton::clicked, this, [this] { SelectSetLines(false); });
+  connect(monitorSelected_, &QPushButton::clicked, this, [this] { SelectSetLines(true); });
   connect(monitorDefineFilter_, &QPushButton::clicked, this, [this] { DefineFilter(monitorFilter_); });
   connect(calculate_, &QPushButton::clicked, this, [this] { CalculateLODFs(); });
   connect(advanced_, &QPushButton::clicked, this, [this] { AdvancedLODFCalculation(); });
   connect(abort_, &QPushButton::clicked, this, [this] { Abort(); });
-  connect(dcOptions_, &QPushButton::clicked, this, [] { SendMainWindowMessage(1024 + 124, 1, 0); });
+  connect(dcOptions_, &QPushButton::clicked, this, [] { SendMainWindowMessage(KyMsgShowOptionsDialog, KyOptionsPageDC, 0); });
   connect(clearMatrix_, &QPushButton::clicked, this, [this] { ClearLODFMatrixResults(); });
 
   FillBranchBox();
@@ -591,15 +597,34 @@ void TLODFForm::UpdateLayout() {
 }
 
 void TLODFForm::UpdateEnableStates() {
-  // Select Area/Zone... and Select Lines... stay disabled until their windows open from here.
-  for (QPushButton* button : {processAreaZone_, processSelected_, monitorAreaZone_, monitorSelected_})
-    button->setEnabled(false);
   const int p = process_->checkedId();
+  processAreaZone_->setEnabled(p == SetAreaZone);
+  processSelected_->setEnabled(p == SetSelected);
   processDefineFilter_->setEnabled(p == SetFilter);
   processFilter_->setEnabled(p == SetFilter);
   const int m = monitor_->checkedId();
+  monitorAreaZone_->setEnabled(m == SetAreaZone);
+  monitorSelected_->setEnabled(m == SetSelected);
   monitorDefineFilter_->setEnabled(m == SetFilter);
   monitorFilter_->setEnabled(m == SetFilter);
+}
+
+void TLODFForm::SelectSetAreaZone(bool monitor) {
+  if (!SetButton(monitor, false)->isEnabled()) return;
+  TFilterListForm window(this, case_);
+  if (RunSetWindow)
+    RunSetWindow(window);
+  else
+    window.exec();
+}
+
+void TLODFForm::SelectSetLines(bool monitor) {
+  if (!SetButton(monitor, true)->isEnabled()) return;
+  TKyObjectSelectGridForm window(this, TTRLine::StaticClass(), &case_);
+  if (RunSetWindow)
+    RunSetWindow(window);
+  else
+    window.exec();
 }
 
 void TLODFForm::DefineFilter(QLineEdit* edit) {

@@ -18,6 +18,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
@@ -150,6 +151,16 @@ class TLODFForm : public QWidget {
 
   // Called before each branch of a matrix run: false ends it.
   std::function<bool(int done, int count)> BeforeMatrixBranch;
+  // How the modal windows of "Select Area/Zone..." and "Select Lines..." run (tests); none:
+  // modal.
+  std::function<void(QDialog&)> RunSetWindow;
+  // Process (Monitor false) or monitor set: "Select Area/Zone..." opens the area/zone/owner
+  // filters, "Select Lines..." the selection grid of the branches.
+  void SelectSetAreaZone(bool monitor);
+  void SelectSetLines(bool monitor);
+  QPushButton* SetButton(bool monitor, bool lines) const {
+    return monitor ? (lines ? monitorSelected_ : monitorAreaZone_) : (lines ? processSelected_ : processAreaZone_);
+  }
 
   QComboBox* ActionBox() const { return action_; }
   QButtonGroup* MethodGroup() const { return method_; }

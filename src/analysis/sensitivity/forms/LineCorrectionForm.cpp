@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,11 +20,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis/sensitivity/forms/LineCorrectionDialog.h"
 #include "case/PowerSystem.h"
+#include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
@@ -31,6 +39,10 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
+#include "oneline/ScreenObjectList.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/MessageSink.h"
@@ -87,10 +99,25 @@ void FillRow(QTableWidget* grid, int row, const QStringList& cells, void* record
   }
 }
 
+namespace fs = std::filesystem;
+
 void Refuse(std::string_view key, int textPiece) {
   KyMessageBox(GetMsgText("LineCorrectionFrm", std::string(key) + ":" + std::to_string(textPiece)),
                GetMsgText("LineCorrectionFrm", std::string(key) + ":2"));
 }
+
+// Ends the modal loop once the window is hidden (closed).
+class THideWatcher : public QObject {
+ public:
+  explicit THideWatcher(QEventLoop& loop) : loop_(loop) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) loop_.quit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEventLoop& loop_;
+};
 
 }  // namespace
 
@@ -98,7 +125,13 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
     : QWidget(owner), case_(ownerCase), branch_(branch), solve_(std::move(solve)) {
   setWindowTitle("Transmission Line/Transformer Overload Correction Form");
   setWindowFlag(Qt::Window, true);
-  if (!solve_) solve_ = [this] { SolvePowerFlow(case_); };
+  if (!solve_)
+    solve_ = [this] {
+      if (HasMainWindowMessageHandler())
+        SendMainWindowMessage(KyMsgSolveSingle, 0, 0);
+      else
+        SolvePowerFlow(case_);
+    };
   runDialog_ = [](TLineCorrectionDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
   changes_ = std::make_unique<TKyLineSenseChangeVector>(case_);
 
@@ -153,7 +186,8 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   top->addWidget(correction);
   top->addWidget(changesFrame, 1);
 
-  auto* pages = new QTabWidget(this);
+  pages_ = new QTabWidget(this);
+  QTabWidget* pages = pages_;
   auto* genPage = new QWidget(pages);
   auto* genLayout = new QGridLayout(genPage);
   auto* upFrame = new QGroupBox("Best Generators to Increase", genPage);
@@ -186,6 +220,15 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   subLayout->setColumnStretch(0, 1);
   subLayout->setColumnStretch(1, 1);
   pages->addTab(subPage, "Select by Substations");
+  auto* geoPage = new QWidget(pages);
+  auto* geoLayout = new QVBoxLayout(geoPage);
+  geoPanel_ = new QWidget(geoPage);
+  auto* geoPanelLayout = new QVBoxLayout(geoPanel_);
+  geoPanelLayout->setContentsMargins(0, 0, 0, 0);
+  auto* selectGeo = new QPushButton("Select MW Amount", geoPage);
+  geoLayout->addWidget(geoPanel_, 1);
+  geoLayout->addWidget(selectGeo, 0, Qt::AlignHCenter);
+  pages->addTab(geoPage, "Select Generation by Substation GDV");
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -194,17 +237,97 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   connect(percent_, &TKyRealUpDownEdit::Change, this, [this] { ShowLimitAndRequired(); });
   connect(select, &QPushButton::clicked, this, [this] { SelectGeneratorAmount(); });
   connect(selectSub, &QPushButton::clicked, this, [this] { SelectSubstationAmount(); });
+  connect(selectGeo, &QPushButton::clicked, this, [this] { SelectGeographicAmount(); });
   connect(fastStart_, &QCheckBox::toggled, this, [this] { FillSubstationGrids(); });
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EditPair(list_->row(item) + 1); });
   connect(solveButton_, &QPushButton::clicked, this, [this] { ApplyAndSolve(); });
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
+  // The geographic oneline found beside the program opens at once, and its page is shown.
+  if (const std::string found = FindGeographicOnelineFile(); !found.empty()) OpenGeographicOneline(found);
+  pages->setCurrentIndex(GeographicPage);
+  connect(pages, &QTabWidget::currentChanged, this, [this](int page) { PageChanged(page); });
   ShowLine();
   solveButton_->setEnabled(false);
   resize(1200, 700);
 }
 
-TLineCorrectionForm::~TLineCorrectionForm() = default;
+TLineCorrectionForm::~TLineCorrectionForm() {
+  delete geoView_;  // the view goes before the diagram it shows
+}
+
+std::string FindGeographicOnelineFile() {
+  constexpr const char* kName = "MoxGeoForm.kyd";
+  std::error_code ec;
+  std::vector<fs::path> places;
+  if (const std::string folder = ProgramFolder(); !folder.empty()) places.push_back(fs::path(folder) / kName);
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (dataHome && fs::path(dataHome).is_absolute())
+    places.push_back(fs::path(dataHome) / "Korvanto" / kName);
+  else if (home && *home)
+    places.push_back(fs::path(home) / ".local" / "share" / "Korvanto" / kName);
+  for (const fs::path& place : places)
+    if (fs::is_regular_file(place, ec)) return place.string();
+  return {};
+}
+
+bool TLineCorrectionForm::OpenGeographicOneline(const std::string& fileName) {
+  auto oneline = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, &case_);
+  RegisterCaseOnelineRecords();
+  std::string error;
+  if (!oneline->OpenOnelineFile(fileName, false, &error)) {
+    KyShowMessage(UTF8ToWide("The oneline " + fileName + " could not be read" + (error.empty() ? "." : ": " + error)),
+                  false);
+    return false;
+  }
+  delete geoView_;
+  geoOneline_ = std::move(oneline);
+  geoFileName_ = fileName;
+  geoView_ = new TOnelineWidget(*geoOneline_, geoPanel_);
+  geoPanel_->layout()->addWidget(geoView_);
+  geoView_->show();
+  return true;
+}
+
+void TLineCorrectionForm::PageChanged(int page) {
+  if (page != GeographicPage || geoOneline_) return;
+  const std::string folder = geoFileName_.empty() ? std::string() : fs::path(geoFileName_).parent_path().string();
+  std::string chosen;
+  if (chooseFile_)
+    chosen = chooseFile_(folder);
+  else
+    chosen = QFileDialog::getOpenFileName(this, "Find GDV Oneline Open Dialog", QString::fromStdString(folder),
+                                          "Oneline Display File (*.kyd);;Oneline Display File (Name_KV linking) (*.kyd)")
+                 .toStdString();
+  if (!chosen.empty()) OpenGeographicOneline(chosen);
+}
+
+bool TLineCorrectionForm::SelectGeographicAmount() {
+  if (!geoOneline_) return false;
+  std::vector<TSubstation*> selected;
+  for (const TScreenLListRec* r = geoOneline_->Selection().First(); r; r = r->Next)
+    if (auto* sub = r->Item ? dynamic_cast<TSubstation*>(r->Item->GetLinkedObject()) : nullptr) selected.push_back(sub);
+  return SelectGeographicSubstations(selected);
+}
+
+bool TLineCorrectionForm::SelectGeographicSubstations(const std::vector<TSubstation*>& selected) {
+  const TGDVSubstationPair pair = ChooseGDVSubstationPair(selected);
+  if (!pair.Increase || !pair.Decrease || pair.Increase == pair.Decrease) {
+    if (pair.Increase && pair.Increase == pair.Decrease)
+      Refuse("KYS_Msg_YoumustselecttwosubstationsErrorYoumustselectasubs", 1);
+    else if (pair.Increase)
+      Refuse("KYS_Msg_YoumustselecttwosubstationsErrorYoumustselectasubs", 3);
+    else if (pair.Decrease)
+      Refuse("KYS_Msg_YoumustselectasubstationwithgenerationtoincreaseEr", 1);
+    else
+      Refuse("KYS_Msg_YoumustselectasubstationwithgenerationtoincreaseEr", 3);
+    return false;
+  }
+  const double maxChange = std::min(pair.Increase->GetGenIncreaseRange(), pair.Decrease->GetGenDecreaseRange());
+  return AddPair(pair.Increase, pair.Decrease, KyLineSensePairSubstation, SubstationIncreaseSensitivity(*pair.Increase, true),
+                 SubstationDecreaseSensitivity(*pair.Decrease, true), maxChange);
+}
 
 void TLineCorrectionForm::ShowLine() {
   const bool dc = TPowerSystem::UseDCApprox();
@@ -413,6 +536,16 @@ void TLineCorrectionForm::ApplyAndSolve() {
   QApplication::restoreOverrideCursor();
   ShowLine();
   RefreshChangeList(false);
+}
+
+void ShowLineCorrectionFormModal(QWidget* owner, TTRLine& branch, TPowerSystem& ps) {
+  TLineCorrectionForm form(owner, branch, ps);
+  form.setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  THideWatcher watcher(loop);
+  form.installEventFilter(&watcher);
+  form.show();
+  loop.exec();
 }
 
 }  // namespace ky

@@ -1,13 +1,17 @@
 // The overload correction window of one branch: its flows, limit and the MVA change needed,
 // the generators whose increase and those whose decrease relieve it most, the pairs picked
 // (kept as proposed changes of the case until applied), the estimated new flow, and applying
-// all pairs followed by a power flow solution.
+// all pairs followed by a power flow solution. A third page shows a geographic oneline of the
+// case, on which the substations to increase and decrease are picked from the selection.
 #pragma once
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "analysis/sensitivity/LineOverloadCorrection.h"
 
@@ -16,19 +20,30 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
 class TGen;
+class TKyForm;
 class TKyRealUpDownEdit;
 class TLineCorrectionDialog;
+class TOnelineWidget;
+
+// The geographic oneline the window opens by itself: "MoxGeoForm.kyd" in the program's
+// folder, else in the user's data folder of the program; empty when neither exists.
+std::string FindGeographicOnelineFile();
+
+// The main window's request for its single power flow solution.
+inline constexpr std::uint32_t KyMsgSolveSingle = 1024 + 151;
 
 class TLineCorrectionForm : public QWidget {
   Q_OBJECT
 
  public:
-  // Solve: the main window's single solution (the case's own solution without one).
+  // Solve: none asks the main window for its single solution (the case solves itself when no
+  // main window listens).
   TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPowerSystem& ownerCase, std::function<void()> solve = {});
   ~TLineCorrectionForm() override;
 
@@ -52,6 +67,27 @@ class TLineCorrectionForm : public QWidget {
   // How the pair dialog runs (modal by default); true when accepted.
   void SetDialogRunner(std::function<bool(TLineCorrectionDialog&)> runner) { runDialog_ = std::move(runner); }
 
+  // ---- The geographic page ----
+  enum Page { GeneratorPage, SubstationPage, GeographicPage };
+  // Reads the oneline of the case into the page (a diagram open before goes); false, with
+  // the page as it was, when the file does not read (the reason was shown).
+  bool OpenGeographicOneline(const std::string& fileName);
+  TKyForm* GeographicOneline() const { return geoOneline_.get(); }
+  const std::string& GeographicOnelineFile() const { return geoFileName_; }
+  // How the file is asked for when the page is shown without a oneline (the folder of the
+  // last file given; answers the file, empty when cancelled); none: the open-file dialog.
+  void SetOnelineFileChooser(std::function<std::string(const std::string& folder)> chooser) {
+    chooseFile_ = std::move(chooser);
+  }
+  // "Select MW Amount" of the page: the substations selected on its oneline (nothing without
+  // a oneline).
+  bool SelectGeographicAmount();
+  // The same for a given selection: the pair ChooseGDVSubstationPair proposes, its ranges
+  // and sensitivities counting offline fast-start units; false (message shown) without two
+  // different substations or when the dialog is cancelled.
+  bool SelectGeographicSubstations(const std::vector<TSubstation*>& selected);
+  QTabWidget* Pages() const { return pages_; }
+
   const TKyLineSenseChangeVector& Changes() const { return *changes_; }
   TKyRealUpDownEdit* CorrectionPercentEdit() const { return percent_; }
   QLineEdit* MaxFlowEdit() const { return maxFlow_; }
@@ -72,6 +108,7 @@ class TLineCorrectionForm : public QWidget {
   static void* SelectedRecord(const QTableWidget* grid);
   static void SelectRecord(QTableWidget* grid, const void* record);
   bool AddPair(TKyObject* increase, TKyObject* decrease, std::uint8_t kind, double s1, double s2, double maxChange);
+  void PageChanged(int page);
 
   TPowerSystem& case_;
   TTRLine& branch_;
@@ -94,6 +131,16 @@ class TLineCorrectionForm : public QWidget {
   QTableWidget* subUp_;
   QTableWidget* subDown_;
   QCheckBox* fastStart_;
+  QTabWidget* pages_;
+  QWidget* geoPanel_;
+  std::string geoFileName_;
+  std::unique_ptr<TKyForm> geoOneline_;
+  TOnelineWidget* geoView_ = nullptr;
+  std::function<std::string(const std::string&)> chooseFile_;
 };
+
+// The window of a branch shown modally (a diagram's branch menu opens it); returns when it
+// is closed.
+void ShowLineCorrectionFormModal(QWidget* owner, TTRLine& branch, TPowerSystem& ps);
 
 }  // namespace ky

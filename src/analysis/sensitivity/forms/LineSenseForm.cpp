@@ -33,6 +33,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/GridLayoutContainer.h"
@@ -68,6 +69,7 @@ void RegisterSensitivityGridLayouts() {
   add("SensitivityLTC", kLayoutLTC, &TTRLine::StaticClass());
   add("SensitivityShunt", kLayoutShunt, &TSwitchedSHunt::StaticClass());
   add("SensitivityArea", KyLayoutSensitivityArea, &TArea::StaticClass());
+  add("SensitivityInjectionGroup", KyLayoutSensitivityInjectionGroup, &TInjectionGroup::StaticClass());
 }
 
 // ---- Grids ----

@@ -27,6 +27,7 @@ class TKyCaseChangeResponder;
 // The layouts the sensitivity forms share (the TLR form's bus grid shows the bus layout).
 inline constexpr int KyLayoutSensitivityBus = 31;
 inline constexpr int KyLayoutSensitivityArea = 60;
+inline constexpr int KyLayoutSensitivityInjectionGroup = 411;
 
 // Registers the result layouts when the start-up has not (tests, a bare case).
 void RegisterSensitivityGridLayouts();

@@ -89,7 +89,15 @@ TKyMultipleSenseForm::TKyMultipleSenseForm(QWidget* owner, TPowerSystem& ownerCa
 
   // One transfer, every bus voltage.
   auto* transferPage = new QWidget(pages_);
-  sides_ = new TKyTransferSides(transferPage, case_);
+  sides_ = new TKyTransferSides(transferPage, case_,
+                                {"SensFormMultiple", "KYS_Msg_ChangethesellertypetosomethingbesidesSlackbeforech",
+                                 "KYS_Msg_ChangethebuyertypetosomethingbesidesSlackbeforecho"});
+  connect(sides_, &TKyTransferSides::ObjectFound, this, [this](bool buyer, TKyObject* object) {
+    if (buyer)
+      transfer_.SetSink(object);
+    else
+      transfer_.SetSource(object);
+  });
   auto* types = new QGroupBox("Transfer Types", transferPage);
   auto* typesLayout = new QVBoxLayout(types);
   realPower_ = new QCheckBox("Real Power (P)", types);

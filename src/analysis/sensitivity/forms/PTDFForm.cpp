@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,10 +20,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <string>
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "analysis/sensitivity/forms/MWDistanceForms.h"
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 #include "analysis/sensitivity/forms/TransferSides.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "case/Direction.h"
@@ -33,6 +37,9 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/options/PieChartOptions.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/TRLineFieldIds.h"
@@ -291,7 +298,13 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   setProperty("helpContext", kHelpContext);
   RegisterPTDFGridLayouts();
 
-  sides_ = new TKyTransferSides(this, case_);
+  sides_ = new TKyTransferSides(this, case_, {"TrDisFac", "KYS_Msg_ChangeSeller", "KYS_Msg_ChangeBuyer"});
+  connect(sides_, &TKyTransferSides::ObjectFound, this, [this](bool buyer, TKyObject* object) {
+    if (buyer)
+      direction_.SetBuyer(object);
+    else
+      direction_.SetSeller(object);
+  });
   QGroupBox* sellerFrame = sides_->SellerFrame();
   QGroupBox* buyerFrame = sides_->BuyerFrame();
 
@@ -305,10 +318,16 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
     methodLayout->addWidget(button);
   }
   if (QAbstractButton* current = method_->button(TATCOptions::getATC_LinCalcMethod())) current->setChecked(true);
+  auto* dcOptions = new QPushButton("DC Model Options...", methodFrame);
+  methodLayout->addWidget(dcOptions);
+  connect(dcOptions, &QPushButton::clicked, this, [] { SendMainWindowMessage(KyMsgShowOptionsDialog, KyOptionsPageDC, 0); });
 
   calculate_ = new QPushButton("Calculate PTDFs", this);
   calculate_->setDefault(true);
   auto* reverse = new QPushButton("Reverse Buyer/Seller", this);
+  mwDistance_ = new QPushButton("Calculate MW-Distance", this);
+  visualize_ = new QPushButton("Visualize Actual Power Flows", this);
+  visualize_->setEnabled(case_.GetModelIdentifier() != "ConsolidatedSystem");
   autoUpdate_ = new QCheckBox("Automatically recalculate after each power flow", this);
   autoUpdate_->setChecked(TPTDFOptions::getPTDFAutoUpdate());
   areaZoneFilters_ = new QCheckBox("Use Area/Zone Filters", this);
@@ -323,8 +342,10 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   auto* options = new QGridLayout;
   options->addWidget(calculate_, 0, 0);
   options->addWidget(reverse, 0, 1);
-  options->addWidget(autoUpdate_, 1, 0, 1, 2);
-  options->addWidget(areaZoneFilters_, 2, 0, 1, 2);
+  options->addWidget(autoUpdate_, 1, 0);
+  options->addWidget(mwDistance_, 1, 1);
+  options->addWidget(areaZoneFilters_, 2, 0);
+  options->addWidget(visualize_, 2, 1);
   // The threshold and the loss increase belong to the single transfer.
   thresholdPanel_ = new QWidget(this);
   auto* thresholdLayout = new QGridLayout(thresholdPanel_);
@@ -409,6 +430,8 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   });
   connect(calculate_, &QPushButton::clicked, this, [this] { CalculatePTDFs(); });
   connect(reverse, &QPushButton::clicked, this, [this] { ReverseBuyerSeller(); });
+  connect(mwDistance_, &QPushButton::clicked, this, [this] { ShowMWDistance(); });
+  connect(visualize_, &QPushButton::clicked, this, [this] { Visualize(); });
   connect(autoUpdate_, &QCheckBox::toggled, this, [](bool on) { TPTDFOptions::setPTDFAutoUpdate(on); });
   connect(areaZoneFilters_, &QCheckBox::toggled, this, [this](bool on) {
     TPTDFOptions::setPTDFUseDisplayFilters(on);
@@ -429,6 +452,8 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   sides_->SetBuyerKind(direction_.GetBuyerKind());
   FillTransactorBoxes(true, true);
   sides_->SelectTransactors(direction_.GetSeller(), direction_.GetBuyer());
+  EnableMWDistance();
+  SaveOnelineVisualization();
   const int page = TPTDFOptions::getPTDFType();
   pages_->setCurrentIndex(page >= 0 && page < PageCount ? page : 0);
   RefreshAfterChange();
@@ -500,8 +525,94 @@ bool TTransactionDistributionFactors::CalculatePTDFs() {
   lossFraction_ = outcome.Status == KyPTDFComputed ? outcome.TransferLossFraction : 0;
   if (outcome.Status > 0)
     KyShowMessageOK(GetMsgText("TrDisFac", "KYS_Msg_ErrorInCalculatingPTDFs") + UTF8ToWide(outcome.ErrorText));
+  EnableMWDistance();
   RefreshAfterChange();
   return outcome.Status == KyPTDFComputed;
+}
+
+void TTransactionDistributionFactors::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    std::string ignored;
+    if (method_->checkedId() >= 0) TATCOptions::setATC_LinCalcMethod(method_->checkedId(), ignored);
+    SaveOnelineVisualization();
+  }
+  QWidget::changeEvent(event);
+}
+
+namespace {
+
+// A diagram without a pie block of its own draws with the block's defaults.
+std::uint8_t LinePieStyleOf(const TKyForm& oneline) {
+  return oneline.PieChartOptions ? oneline.PieChartOptions->LinePieStyle : TPieChartOptionsPS().LinePieStyle;
+}
+
+}  // namespace
+
+TKyForm* TTransactionDistributionFactors::CaseOneline() const {
+  for (TKyForm* form : {GetActiveOnelineForm(), GetLastActiveOnelineForm()})
+    if (form && form->CaseModelReference() == &case_) return form;
+  return nullptr;
+}
+
+// The diagram's present visualization is what the next click brings back.
+void TTransactionDistributionFactors::SaveOnelineVisualization() {
+  if (TKyForm* oneline = CaseOneline()) {
+    savedFlowViz_ = oneline->FlowQuantity();
+    savedPieStyle_ = LinePieStyleOf(*oneline);
+  }
+  UpdateVisualizeCaption();
+}
+
+void TTransactionDistributionFactors::UpdateVisualizeCaption() {
+  const TKyForm* oneline = CaseOneline();
+  const std::int16_t present = oneline ? oneline->FlowQuantity() : 0;
+  const char* key = "KYS_Cap_VisualizePTDFs";
+  if (present != 1) {
+    savedFlowViz_ = 1;  // PTDFs on the PTDF pies
+    savedPieStyle_ = 5;
+  } else {
+    switch (savedFlowViz_) {
+      case 2: key = "KYS_Cap_VisualizeMvarFlow"; break;
+      case 3: key = "KYS_Cap_VisualizeMWMvarFlow"; break;
+      case 4: key = "KYS_Cap_VisualizeMWFlowPTDFs"; break;
+      case 20: key = "KYS_Cap_VisualizeCustomFloat1"; break;
+      default:
+        key = "KYS_Cap_VisualizeMWFlow";
+        if (savedFlowViz_ == 1) {
+          savedFlowViz_ = 0;
+          savedPieStyle_ = 0;
+        }
+        break;
+    }
+  }
+  visualize_->setText(QString::fromStdU16String(GetBmcText("TrDisFac", key)));
+}
+
+void TTransactionDistributionFactors::Visualize() {
+  if (TKyForm* oneline = CaseOneline()) {
+    const std::int16_t present = oneline->FlowQuantity();
+    const std::uint8_t presentPie = LinePieStyleOf(*oneline);
+    oneline->Options.SetInt16(1090, savedFlowViz_);
+    if (!oneline->PieChartOptions) oneline->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+    oneline->PieChartOptions->LinePieStyle = savedPieStyle_;
+    savedFlowViz_ = present;
+    savedPieStyle_ = presentPie;
+    oneline->RequestRepaint();
+  }
+  UpdateVisualizeCaption();
+}
+
+void TTransactionDistributionFactors::EnableMWDistance() {
+  mwDistance_->setEnabled(direction_.GetSeller() != nullptr && direction_.GetBuyer() != nullptr);
+}
+
+void TTransactionDistributionFactors::ShowMWDistance() {
+  if (!mwDistance_->isEnabled()) return;
+  TfrmMWMile dialog(this, BuyerBox()->currentText(), SellerBox()->currentText(), case_, KyMWDistanceSettings());
+  if (runMWDistance_)
+    runMWDistance_(dialog);
+  else
+    dialog.exec();
 }
 
 bool TTransactionDistributionFactors::ReverseBuyerSeller() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ namespace ky {
 class TInterface;
 class TKyCaseChangeResponder;
 class TKyTransferSides;
+class TfrmMWMile;
+class TKyForm;
 
 // Registers the PTDF result layouts when the start-up has not (tests, a bare case).
 void RegisterPTDFGridLayouts();
@@ -170,6 +173,7 @@ class TTransactionDistributionFactors : public QWidget {
   QCheckBox* StoreInterfacesBox() const { return storeInterfaces_; }
 
   TTransactionDistributionFactor& Direction() { return direction_; }
+  TKyTransferSides& Sides() const { return *sides_; }
   QComboBox* SellerBox() const;
   QComboBox* BuyerBox() const;
   QTabWidget* Pages() const { return pages_; }
@@ -178,13 +182,32 @@ class TTransactionDistributionFactors : public QWidget {
   QButtonGroup* MethodGroup() const { return method_; }
   QPushButton* CalculateButton() const { return calculate_; }
   TKyStringGridPS& PageGrid(int page) const;
+  // "Calculate MW-Distance": the MW-distance dialog of the direction's transfer on the
+  // program's settings of the tool, enabled while the direction has a seller and a buyer
+  // object (neither the slack).
+  void ShowMWDistance();
+  QPushButton* MWDistanceButton() const { return mwDistance_; }
+  // How the dialog runs (modal by default).
+  void SetMWDistanceRunner(std::function<void(TfrmMWMile&)> runner) { runMWDistance_ = std::move(runner); }
+  // "Visualize ...": the case diagram that is active (the last active one) swaps its flow
+  // visualization and branch pie style with the ones kept here (PTDFs and the PTDF pies the
+  // first time), so that a second click shows the flows it showed before. The caption names
+  // what the next click shows; disabled for a consolidated case.
+  void Visualize();
+  void UpdateVisualizeCaption();
+  QPushButton* VisualizeButton() const { return visualize_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void UpdateLossIncrease();
   void UpdateResultTabs();
+  void EnableMWDistance();
+  // The active case diagram of this case (else the last active one); null when none.
+  TKyForm* CaseOneline() const;
+  void SaveOnelineVisualization();
 
   TPowerSystem& case_;
   TTransactionDistributionFactor direction_;
@@ -207,6 +230,11 @@ class TTransactionDistributionFactors : public QWidget {
   QDoubleSpinBox* threshold_;
   QLineEdit* lossIncrease_;
   QPushButton* calculate_;
+  QPushButton* mwDistance_;
+  QPushButton* visualize_;
+  std::int16_t savedFlowViz_ = 0;
+  std::uint8_t savedPieStyle_ = 0;
+  std::function<void(TfrmMWMile&)> runMWDistance_;
   QTabWidget* pages_;
   std::shared_ptr<TKyCaseChangeResponder> responder_;
 };

@@ -1,16 +1,22 @@
-// Small pieces the sensitivity windows share: a bus shown as "number (name)" and an object
-// kept as the data of a combo box item.
+// Small pieces the sensitivity windows share: a bus shown as "number (name)", an object
+// kept as the data of a combo box item, and the main window's request for its options dialog.
 #pragma once
 
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 
 namespace ky {
+
+// "DC Model Options...": the main window opens its options dialog on the page given as the
+// first parameter (1: the DC options).
+inline constexpr std::uint32_t KyMsgShowOptionsDialog = 1024 + 124;
+inline constexpr int KyOptionsPageDC = 1;
 
 inline QString KySensitivityBusText(const TBus* bus) {
   return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));

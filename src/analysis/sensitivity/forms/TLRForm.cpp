@@ -34,6 +34,7 @@
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/forms/ObjectSelectGridForm.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusFieldTypes.h"
@@ -89,6 +90,13 @@ std::u16string ElementHeader(const TKyStringGridPS& grid, int col, std::u16strin
   return UTF8ToWide(flowgates[static_cast<std::size_t>(i)]);
 }
 
+// The multiple grids' local menu: no rows are inserted, deleted or pasted, and no
+// expression defined; the bus, generator and load grids offer the bus tools.
+void MultipleGridMenu(TKyStringGridPS& grid, bool busTools) {
+  grid.ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste", "KYS_PMI_DefineExpression"}, false);
+  if (busTools) grid.ShowLocalMenuItems({KyPmiQuickPowerFlowList, KyPmiBusViewOneline}, true);
+}
+
 void RebuildColumns(TKyStringGridPS& grid) {
   if (TKyStringGridCust* layout = grid.Layout()) {
     layout->ClearColumns();
@@ -124,7 +132,25 @@ void TKyAreaTLRSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
-TKyMultBusTLRSenseStringGrid::TKyMultBusTLRSenseStringGrid(TPowerSystem* ps) : TKyBusStringGrid(ps, 85, nullptr) {}
+TKyInjectionGroupTLRSenseStringGrid::TKyInjectionGroupTLRSenseStringGrid(TPowerSystem* ps)
+    : TKyParticipationGroupGrid(ps, 85, KyProgramLayout(KyLayoutSensitivityInjectionGroup)) {}
+
+void TKyInjectionGroupTLRSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"InjGrpName", 0, 200, 2}, {"PVInjGrpGenMW", 0, KyDefaultWidth, 3},
+                       {"PVInjGrpLoadMW", 0, KyDefaultWidth, 3}, {"BGGenericSensP", 0, KyDefaultWidth, 3}},
+                      defaultColumnWidth_, true);
+}
+
+TKyMultBusTLRSenseStringGrid::TKyMultBusTLRSenseStringGrid(TPowerSystem* ps) : TKyBusStringGrid(ps, 85, nullptr) {
+  ColumnEditMode = 2;
+}
+
+void TKyMultBusTLRSenseStringGrid::SetLocalMenuOptions() {
+  TKyBusStringGrid::SetLocalMenuOptions();
+  MultipleGridMenu(*this, true);
+}
 
 void TKyMultBusTLRSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
@@ -137,7 +163,14 @@ std::u16string TKyMultBusTLRSenseStringGrid::GetColHeader(int col) const {
   return ElementHeader(*this, col, TKyBusStringGrid::GetColHeader(col));
 }
 
-TKyMultGenTLRSenseStringGrid::TKyMultGenTLRSenseStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps, 85, nullptr) {}
+TKyMultGenTLRSenseStringGrid::TKyMultGenTLRSenseStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps, 85, nullptr) {
+  ColumnEditMode = 2;
+}
+
+void TKyMultGenTLRSenseStringGrid::SetLocalMenuOptions() {
+  TKyGenStringGrid::SetLocalMenuOptions();
+  MultipleGridMenu(*this, true);
+}
 
 void TKyMultGenTLRSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
@@ -152,7 +185,14 @@ std::u16string TKyMultGenTLRSenseStringGrid::GetColHeader(int col) const {
   return ElementHeader(*this, col, TKyGenStringGrid::GetColHeader(col));
 }
 
-TKyMultLoadTLRSenseStringGrid::TKyMultLoadTLRSenseStringGrid(TPowerSystem* ps) : TKyLoadStringGrid(ps, 85, nullptr) {}
+TKyMultLoadTLRSenseStringGrid::TKyMultLoadTLRSenseStringGrid(TPowerSystem* ps) : TKyLoadStringGrid(ps, 85, nullptr) {
+  ColumnEditMode = 2;
+}
+
+void TKyMultLoadTLRSenseStringGrid::SetLocalMenuOptions() {
+  TKyLoadStringGrid::SetLocalMenuOptions();
+  MultipleGridMenu(*this, true);
+}
 
 void TKyMultLoadTLRSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
@@ -165,6 +205,26 @@ void TKyMultLoadTLRSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 std::u16string TKyMultLoadTLRSenseStringGrid::GetColHeader(int col) const {
   return ElementHeader(*this, col, TKyLoadStringGrid::GetColHeader(col));
+}
+
+TKyMultInjectionGroupTLRSenseStringGrid::TKyMultInjectionGroupTLRSenseStringGrid(TPowerSystem* ps)
+    : TKyParticipationGroupGrid(ps, 85, nullptr) {
+  ColumnEditMode = 2;
+}
+
+void TKyMultInjectionGroupTLRSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout, {{"InjGrpName", 0, 200, 2}}, defaultColumnWidth_, true);
+  AddElementColumns(layout, GetPowerSystem(), false);
+}
+
+void TKyMultInjectionGroupTLRSenseStringGrid::SetLocalMenuOptions() {
+  TKyParticipationGroupGrid::SetLocalMenuOptions();
+  MultipleGridMenu(*this, false);
+}
+
+std::u16string TKyMultInjectionGroupTLRSenseStringGrid::GetColHeader(int col) const {
+  return ElementHeader(*this, col, TKyParticipationGroupGrid::GetColHeader(col));
 }
 
 // ---- The form ----
@@ -232,9 +292,6 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
   auto* selectButtons = new QVBoxLayout;
   auto* selectLines = new QPushButton("Select Lines/XFMRs", multipleFrame_);
   auto* selectInterfaces = new QPushButton("Select Interfaces", multipleFrame_);
-  // The elements are chosen by their Selected field in the case's grids.
-  selectLines->setEnabled(false);
-  selectInterfaces->setEnabled(false);
   selectButtons->addWidget(selectLines);
   selectButtons->addWidget(selectInterfaces);
   selectButtons->addStretch(1);
@@ -250,7 +307,6 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
   calculate->setDefault(true);
   auto* outOfService = new QPushButton("Set Sensitivities At Out-Of-Service Buses Equal to Closest", this);
   auto* dcOptions = new QPushButton("DC Model Options...", this);
-  dcOptions->setEnabled(false);  // the options dialog opens from the main window
   auto* closeButton = new QPushButton("&Close", this);
   auto* commands = new QVBoxLayout;
   commands->addWidget(calculate);
@@ -273,16 +329,35 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
   grids_[Buses] = std::make_unique<TKyBusTLRSenseStringGrid>(&case_);
   grids_[Generators] = std::make_unique<TKyGenSenseStringGrid>(&case_);
   grids_[Loads] = std::make_unique<TKyLoadSenseStringGrid>(&case_);
+  grids_[InjectionGroups] = std::make_unique<TKyInjectionGroupTLRSenseStringGrid>(&case_);
   grids_[Areas] = std::make_unique<TKyAreaTLRSenseStringGrid>(&case_);
   grids_[MultBuses] = std::make_unique<TKyMultBusTLRSenseStringGrid>(&case_);
   grids_[MultGenerators] = std::make_unique<TKyMultGenTLRSenseStringGrid>(&case_);
   grids_[MultLoads] = std::make_unique<TKyMultLoadTLRSenseStringGrid>(&case_);
+  grids_[MultInjectionGroups] = std::make_unique<TKyMultInjectionGroupTLRSenseStringGrid>(&case_);
   pages_ = new QTabWidget(this);
-  const char* tabs[] = {"Buses", "Generators", "Loads", "Areas", "Buses", "Generators", "Loads"};
+  const char* tabs[] = {"Buses", "Generators", "Loads", "Injection Groups", "Areas",
+                        "Buses", "Generators", "Loads", "Injection Groups"};
   for (int page = 0; page < PageCount; ++page) {
     grids_[page]->AfterConstruction();
-    pages_->addTab(new TKyStringGridView(*grids_[page], pages_), tabs[page]);
+    auto* sheet = new QWidget(pages_);
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->addWidget(new TKyStringGridView(*grids_[page], sheet), 1);
+    pages_->addTab(sheet, tabs[page]);
   }
+  // The explanation goes onto whichever injection group page is shown.
+  groupExplanation_ = new QWidget(pages_->widget(InjectionGroups));
+  auto* explanation = new QVBoxLayout(groupExplanation_);
+  for (const char* text :
+       {"Injection Group sensivities represent averages of bus sensitivies weighted by the participation factors of "
+        "each generator, load or switched shunt.",
+        "The Include only AGCable Generators option is ignored for this calculation.  All participation points are used."}) {
+    auto* label = new QLabel(text, groupExplanation_);
+    label->setWordWrap(true);
+    explanation->addWidget(label);
+  }
+  static_cast<QVBoxLayout*>(pages_->widget(InjectionGroups)->layout())->insertWidget(0, groupExplanation_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -312,6 +387,9 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
     SetSensitivitiesAtOutOfServiceToClosest(case_);
     grids_[pages_->currentIndex()]->RefreshDisplay();
   });
+  connect(selectLines, &QPushButton::clicked, this, [this] { ShowSelectionGrid(TTRLine::StaticClass()); });
+  connect(selectInterfaces, &QPushButton::clicked, this, [this] { ShowSelectionGrid(TInterface::StaticClass()); });
+  connect(dcOptions, &QPushButton::clicked, this, [] { SendMainWindowMessage(KyMsgShowOptionsDialog, KyOptionsPageDC, 0); });
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
   connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
@@ -343,6 +421,13 @@ TKyTLRForm::~TKyTLRForm() {
   SetCaseTLRFlowgates(case_, {});
   // The views go before the grids they show.
   delete pages_;
+}
+
+TKyObjectSelectGridForm* TKyTLRForm::ShowSelectionGrid(const TKyObjectClass& cls) {
+  auto* window = new TKyObjectSelectGridForm(this, cls, &case_);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
 }
 
 void TKyTLRForm::changeEvent(QEvent* event) {
@@ -591,7 +676,7 @@ void TKyTLRForm::TLRDeviceChosen() {
 
 void TKyTLRForm::ShowTLRMode(bool multiple) {
   for (int page = Buses; page <= Areas; ++page) pages_->setTabVisible(page, !multiple);
-  for (int page = MultBuses; page <= MultLoads; ++page) pages_->setTabVisible(page, multiple);
+  for (int page = MultBuses; page <= MultInjectionGroups; ++page) pages_->setTabVisible(page, multiple);
   multipleFrame_->setVisible(multiple);
   deviceFrame_->setVisible(!multiple);
   calcOptionFrame_->setEnabled(!multiple);
@@ -602,6 +687,14 @@ void TKyTLRForm::ShowTLRMode(bool multiple) {
 
 void TKyTLRForm::PageChanged() {
   const int page = pages_->currentIndex();
+  if (page == InjectionGroups || page == MultInjectionGroups) {
+    QWidget* sheet = pages_->widget(page);
+    if (groupExplanation_->parentWidget() != sheet) {
+      groupExplanation_->setParent(sheet);
+      static_cast<QVBoxLayout*>(sheet->layout())->insertWidget(0, groupExplanation_);
+    }
+    groupExplanation_->show();
+  }
   if (page >= 0 && page < PageCount) grids_[page]->RefreshDisplay();
 }
 
@@ -643,7 +736,7 @@ bool TKyTLRForm::CalculateTLRNow(bool asked) {
     if (progress) progress->close();
     case_.LastTLRFlowgate() = kept;
     if (done)
-      for (int page = MultBuses; page <= MultLoads; ++page) RebuildColumns(*grids_[page]);
+      for (int page = MultBuses; page <= MultInjectionGroups; ++page) RebuildColumns(*grids_[page]);
   } else {
     done = CalculateTLR(case_, isBuyer, transactor, nullptr, false, error, atFrom, device, method);
     if (!done) KyShowMessageOK(UTF8ToWide(error));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/injection/InjectionGroupRecordsGrid.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/GroupGrids.h"
 
@@ -26,6 +27,7 @@ namespace ky {
 
 class TInterface;
 class TKyCaseChangeResponder;
+class TKyObjectSelectGridForm;
 class TTRLine;
 
 class TKyBusTLRSenseStringGrid : public TKyBusStringGrid {
@@ -42,14 +44,25 @@ class TKyAreaTLRSenseStringGrid : public TKyAreaStringGrid {
   void SetDefaultData(TKyStringGridCust& layout) override;
 };
 
+// An injection group's sensitivity is the average of its points' bus sensitivities weighted
+// by their participation factors.
+class TKyInjectionGroupTLRSenseStringGrid : public TKyParticipationGroupGrid {
+ public:
+  explicit TKyInjectionGroupTLRSenseStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "Injection Group TLR Sensitivities"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+};
+
 // The multiple-element grids: their own unsaved layouts, whose element columns follow the
 // case's flowgate list (ETLR and WTLR while the case holds one, one column per element while
-// the buses hold the per-element values, headed by the element).
+// the buses hold the per-element values, headed by the element). Their columns cannot be
+// dragged off, and rows are neither inserted, deleted nor pasted.
 class TKyMultBusTLRSenseStringGrid : public TKyBusStringGrid {
  public:
   explicit TKyMultBusTLRSenseStringGrid(TPowerSystem* ps);
   std::string PasteID() const override { return "Mult Bus TLR Sensitivities"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
   std::u16string GetColHeader(int col) const override;
 };
 
@@ -58,6 +71,7 @@ class TKyMultGenTLRSenseStringGrid : public TKyGenStringGrid {
   explicit TKyMultGenTLRSenseStringGrid(TPowerSystem* ps);
   std::string PasteID() const override { return "Mult Gen TLR Sensitivities"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
   std::u16string GetColHeader(int col) const override;
 };
 
@@ -66,6 +80,17 @@ class TKyMultLoadTLRSenseStringGrid : public TKyLoadStringGrid {
   explicit TKyMultLoadTLRSenseStringGrid(TPowerSystem* ps);
   std::string PasteID() const override { return "Mult Load TLR Sensitivities"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  std::u16string GetColHeader(int col) const override;
+};
+
+// Only the per-element columns: the groups show no ETLR or WTLR.
+class TKyMultInjectionGroupTLRSenseStringGrid : public TKyParticipationGroupGrid {
+ public:
+  explicit TKyMultInjectionGroupTLRSenseStringGrid(TPowerSystem* ps);
+  std::string PasteID() const override { return "Mult Injection Group TLR Sensitivities"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
   std::u16string GetColHeader(int col) const override;
 };
 
@@ -75,7 +100,18 @@ class TKyTLRForm : public QWidget {
  public:
   enum DeviceType { Branch, Interface, Multiple };
   enum TransactorType { Area, Zone, SuperArea, Slack, InjectionGroup, Bus };
-  enum Page { Buses, Generators, Loads, Areas, MultBuses, MultGenerators, MultLoads, PageCount };
+  enum Page {
+    Buses,
+    Generators,
+    Loads,
+    InjectionGroups,
+    Areas,
+    MultBuses,
+    MultGenerators,
+    MultLoads,
+    MultInjectionGroups,
+    PageCount
+  };
 
   TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase);
   // Frees the case's flowgate list: a later form shows no element columns until it computes.
@@ -102,12 +138,17 @@ class TKyTLRForm : public QWidget {
   void TLRDeviceChosen();
   // After case data changed (change events arrive here on the main thread).
   void RefreshAfterChange();
+  // "Select Lines/XFMRs" and "Select Interfaces": the selection grid of the class, not modal
+  // (it goes when closed or with the form).
+  TKyObjectSelectGridForm* ShowSelectionGrid(const TKyObjectClass& cls);
 
   QTabWidget* Pages() const { return pages_; }
   QLineEdit* CurrentFlowEdit() const { return currentFlow_; }
   QComboBox* TransactorBox() const { return transactors_; }
   QCheckBox* OnlyAGCBox() const { return onlyAGC_; }
   TKyStringGridPS& PageGrid(int page) const { return *grids_[page]; }
+  // The explanation of the group sensitivities, shown on the injection group pages only.
+  QWidget* GroupExplanation() const { return groupExplanation_; }
   // The steps the progress window of the last multiple calculation went.
   int ProgressStepsOfLastRun() const { return progressSteps_; }
 
@@ -145,6 +186,7 @@ class TKyTLRForm : public QWidget {
   QGroupBox* calcOptionFrame_;
   int progressSteps_ = 0;
   QTabWidget* pages_;
+  QWidget* groupExplanation_;
   std::shared_ptr<TKyCaseChangeResponder> responder_;
 };
 

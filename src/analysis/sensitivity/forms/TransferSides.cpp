@@ -14,11 +14,14 @@
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "foundation/CaptionLookup.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -33,11 +36,26 @@ QString NumberAndName(int number, const std::string& name) {
   return QString("%1 (%2)").arg(number).arg(QString::fromStdString(name));
 }
 
+// The class the chooser lists for a side's kind (none for the slack).
+const TKyObjectClass* ClassOfKind(int kind) {
+  switch (kind) {
+    case KyTransferEndArea: return &TArea::StaticClass();
+    case KyTransferEndZone: return &TZone::StaticClass();
+    case KyTransferEndSuperArea: return &TSuperArea::StaticClass();
+    case KyTransferEndInjectionGroup: return &TInjectionGroup::StaticClass();
+    case KyTransferEndBus: return &TBus::StaticClass();
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
-TKyTransferSides::TKyTransferSides(QWidget* parent, TPowerSystem& ps) : QObject(parent), case_(ps) {
-  sellerFrame_ = MakeSide(parent, "Seller Type", sellerKind_, sellerBox_, "Find Seller...");
-  buyerFrame_ = MakeSide(parent, "Buyer Type", buyerKind_, buyerBox_, "Find Buyer...");
+TKyTransferSides::TKyTransferSides(QWidget* parent, TPowerSystem& ps, TKyFindSideTexts findTexts)
+    : QObject(parent), case_(ps), findTexts_(std::move(findTexts)) {
+  sellerFrame_ = MakeSide(parent, "Seller Type", sellerKind_, sellerBox_, findSeller_, "Find Seller...");
+  buyerFrame_ = MakeSide(parent, "Buyer Type", buyerKind_, buyerBox_, findBuyer_, "Find Buyer...");
+  connect(findSeller_, &QPushButton::clicked, this, [this] { Find(false); });
+  connect(findBuyer_, &QPushButton::clicked, this, [this] { Find(true); });
   const auto kindChanged = [this](bool buyer) {
     FillTransactorBoxes(buyer, !buyer);
     // A slack on the other side shows the new side's island slack.
@@ -54,7 +72,7 @@ TKyTransferSides::TKyTransferSides(QWidget* parent, TPowerSystem& ps) : QObject(
 }
 
 QGroupBox* TKyTransferSides::MakeSide(QWidget* parent, const char* title, QButtonGroup*& group, QComboBox*& box,
-                                      const char* find) {
+                                      QPushButton*& findButton, const char* find) {
   const char* kinds[] = {"Area", "Zone", "Super Area", "Slack", "Inj. Group", "Bus"};
   auto* frame = new QGroupBox(title, parent);
   auto* layout = new QGridLayout(frame);
@@ -67,8 +85,7 @@ QGroupBox* TKyTransferSides::MakeSide(QWidget* parent, const char* title, QButto
   box = new QComboBox(frame);
   box->setMinimumContentsLength(24);
   layout->addWidget(box, 2, 0, 1, 2);
-  auto* findButton = new QPushButton(find, frame);
-  findButton->setEnabled(false);  // the object chooser opens from the main window's case
+  findButton = new QPushButton(find, frame);
   layout->addWidget(findButton, 2, 2);
   return frame;
 }
@@ -123,6 +140,29 @@ void TKyTransferSides::Reverse() {
   };
   put(buyerBox_, sellerIndex, sellerText);
   put(sellerBox_, buyerIndex, buyerText);
+}
+
+void TKyTransferSides::Find(bool buyer) {
+  const TKyObjectClass* cls = ClassOfKind(buyer ? BuyerKind() : SellerKind());
+  if (!cls) {
+    KyMessageDlg(GetMsgText(findTexts_.Unit, buyer ? findTexts_.BuyerIsSlackKey : findTexts_.SellerIsSlackKey),
+                 KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    return;
+  }
+  TKyObject* chosen = chooser_ ? chooser_(*cls) : ChooseObjectOfClass(&case_, cls, qobject_cast<QWidget*>(parent()));
+  if (!chosen) return;
+  const bool otherUnchosen = (buyer ? sellerBox_ : buyerBox_)->currentIndex() < 0;
+  const int otherKind = buyer ? SellerKind() : BuyerKind();
+  TKyObject* seller = buyer ? GetSellerFromBox() : chosen;
+  TKyObject* buyerObject = buyer ? chosen : GetBuyerFromBox();
+  emit ObjectFound(buyer, chosen);
+  SelectTransactors(seller, buyerObject);
+  if (otherUnchosen) {
+    if (buyer)
+      SetSellerKind(otherKind);
+    else
+      SetBuyerKind(otherKind);
+  }
 }
 
 void TKyTransferSides::FillBox(QComboBox* box, int kind) {

@@ -15,8 +15,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "analysis/sensitivity/forms/LineCorrectionForm.h"
+#include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieMenus.h"
 
@@ -151,6 +155,11 @@ class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
     return dialog.exec() == QDialog::Accepted && ApplyLinePieDialogValues(*pie, dialog.Values());
   }
   void ShowRecordDialog(TScreenObject&, TKyObject&) override {}
+  void ShowOverloadCorrection(TScreenObject& object, TKyObject& branch) override {
+    auto* line = dynamic_cast<TTRLine*>(&branch);
+    auto* ps = object.Window ? dynamic_cast<TPowerSystem*>(object.Window->GetCaseModel()) : nullptr;
+    if (line && ps) ShowLineCorrectionFormModal(QApplication::activeWindow(), *line, *ps);
+  }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,11 +23,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/SingleLODF.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyEvent.h"
+#include "grids/forms/ObjectSelectGridForm.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "network/branches/TRLine.h"
@@ -172,6 +175,47 @@ TEST_F(LODFFormTest, AbortKeepsTheRowsOfEveryBranchToProcess) {
   EXPECT_EQ(grid.RecordCount(), 0);
   EXPECT_TRUE(ps_->LODFMatrixProcessedLines().empty());
   EXPECT_EQ(chosen[0]->MatrixLODFData(), nullptr);
+}
+
+// Each set's Select Area/Zone... and Select Lines... follow its choice and open the case's
+// area/zone/owner filters and the branches' selection grid.
+TEST_F(LODFFormTest, TheSetButtonsFollowTheirChoiceAndOpenTheirWindows) {
+  TLODFForm form(nullptr, *ps_);
+  form.SetOutputOption(TLODFForm::LODFMatrix);
+  std::vector<QString> opened;
+  form.RunSetWindow = [&](QDialog& window) { opened.push_back(window.windowTitle()); };
+  int branches = 0;
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) ++branches;
+  for (const bool monitor : {false, true}) {
+    SCOPED_TRACE(monitor ? "monitor" : "process");
+    const auto choose = [&](int set) { monitor ? form.SetMonitorSet(set) : form.SetProcessSet(set); };
+    const struct {
+      int Set;
+      bool AreaZone;
+      bool Lines;
+    } rows[] = {{TLODFForm::SetAll, false, false},
+                {TLODFForm::SetAreaZone, true, false},
+                {TLODFForm::SetSelected, false, true},
+                {TLODFForm::SetFilter, false, false}};
+    for (const auto& row : rows) {
+      choose(row.Set);
+      EXPECT_EQ(form.SetButton(monitor, false)->isEnabled(), row.AreaZone) << row.Set;
+      EXPECT_EQ(form.SetButton(monitor, true)->isEnabled(), row.Lines) << row.Set;
+    }
+    opened.clear();
+    form.SetButton(monitor, true)->click();  // disabled: nothing opens
+    choose(TLODFForm::SetSelected);
+    form.SelectSetLines(monitor);
+    choose(TLODFForm::SetAreaZone);
+    form.SelectSetAreaZone(monitor);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].endsWith(" Selection"));
+  }
+  // The selection grid lists every branch with its Selected field.
+  TKyObjectSelectGridForm grid(nullptr, TTRLine::StaticClass(), ps_.get());
+  EXPECT_EQ(grid.Grid().RecordCount(), branches);
+  EXPECT_EQ(grid.Grid().FieldTypeOfColumn(1), KyFieldTypeSelected);
+  Render(grid, "ObjectSelectGrid.png");
 }
 
 // A change of the case reaches the window on the main thread: the branches are listed again

@@ -1,7 +1,7 @@
 // The overload correction window on the offscreen platform over the 118-bus case under the
 // DC approximation: the limit and the required change, the refusals of Select MW Amount, the
-// pairs kept as proposed changes (twice moves twice, deleting both returns to 0), and
-// applying them.
+// pairs kept as proposed changes (twice moves twice, deleting both returns to 0), applying
+// them, and the substations picked on the geographic page's oneline.
 #include "analysis/sensitivity/forms/LineCorrectionForm.h"
 
 #include <QApplication>
@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/forms/LineCorrectionDialog.h"
@@ -28,6 +30,9 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/caseview/KyForm.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "support/TestCaptions.h"
@@ -55,6 +60,29 @@ class LineCorrectionFormTest : public sensitivity_form_test::SensitivityFormTest
       if (!increase && GenCorrectionRange(*g, 0) > 10) increase = g;
       else if (increase && !decrease && GenCorrectionRange(*g, 1) > 10) decrease = g;
     }
+  }
+  // The overloaded branch with its sensitivities on the buses, and the two units in
+  // substations of their own, "Up" and "Down" (Ordered: the unit of the smaller sensitivity
+  // in "Up"); null substations when the case has no such units.
+  struct TStations {
+    TTRLine* Branch = nullptr;
+    TGen* Increase = nullptr;
+    TGen* Decrease = nullptr;
+    TSubstation* Up = nullptr;
+    TSubstation* Down = nullptr;
+  };
+  TStations TwoStations(bool ordered) const {
+    TStations st;
+    st.Branch = OverloadedBranch();
+    if (!st.Branch || !ComputeLineCorrectionSensitivities(*ps_, *st.Branch, GetLineCorrectionFlow(*st.Branch).MeasuringBus))
+      return st;
+    TwoUnits(st.Increase, st.Decrease);
+    if (!st.Increase || !st.Decrease) return st;
+    if (ordered && st.Increase->GetBus()->GetGenericSensP() > st.Decrease->GetBus()->GetGenericSensP())
+      std::swap(st.Increase, st.Decrease);
+    st.Up = ps_->SetBusSubstationByNumber(st.Increase->GetBus(), 1, false, 0, "", "Up");
+    st.Down = ps_->SetBusSubstationByNumber(st.Decrease->GetBus(), 2, false, 0, "", "Down");
+    return st;
   }
   TTRLine* OverloadedBranch() const {
     TTRLine* branch = sensitivity_test_case::MeshBranch(*ps_, 2);
@@ -143,17 +171,8 @@ TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
 // Substation pairs: the grids list the substations with generation; one substation on both
 // sides is refused; a pair moves the proposed MW of the substations' units.
 TEST_F(LineCorrectionFormTest, SubstationPairsMoveTheirUnits) {
-  TTRLine* branch = OverloadedBranch();
-  ASSERT_NE(branch, nullptr);
-  ASSERT_TRUE(ComputeLineCorrectionSensitivities(*ps_, *branch, GetLineCorrectionFlow(*branch).MeasuringBus));
-  TGen* increase = nullptr;
-  TGen* decrease = nullptr;
-  TwoUnits(increase, decrease);
-  ASSERT_NE(decrease, nullptr);
-  TSubstation* up = ps_->SetBusSubstationByNumber(increase->GetBus(), 1, false, 0, "", "Up");
-  TSubstation* down = ps_->SetBusSubstationByNumber(decrease->GetBus(), 2, false, 0, "", "Down");
-  ASSERT_NE(up, nullptr);
-  ASSERT_NE(down, nullptr);
+  const auto [branch, increase, decrease, up, down] = TwoStations(false);
+  ASSERT_TRUE(up && down);
   TLineCorrectionForm form(nullptr, *branch, *ps_, [] {});
   EXPECT_EQ(form.SubstationIncreaseGrid()->rowCount(), 2);
   form.findChild<QTabWidget*>()->setCurrentIndex(1);
@@ -173,6 +192,73 @@ TEST_F(LineCorrectionFormTest, SubstationPairsMoveTheirUnits) {
   EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -4.0, 1e-4);
   EXPECT_EQ(form.Changes().GetChange(1)->PairKind, KyLineSensePairSubstation);
   Render(form, "LineCorrectionSubstations.png");
+}
+
+// The geographic page: without a oneline it asks for one when shown; the substations
+// selected on the oneline read from the file make the pair, one substation alone is refused.
+TEST_F(LineCorrectionFormTest, TheGeographicPagePairsTheSubstationsSelectedOnItsOneline) {
+  const auto [branch, increase, decrease, up, down] = TwoStations(true);
+  ASSERT_TRUE(up && down);
+
+  // A diagram of the two substations, written as the page will read it.
+  RegisterCaseOnelineRecords();
+  RegisterSubstationSymbolClasses();
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "line_correction_gdv";
+  std::filesystem::create_directories(dir);
+  {
+    TKyForm drawn(std::array<float, 4>{0, 100, 0, 100}, ps_.get());
+    drawn.Folder = dir.string() + "/";
+    drawn.SetOnelineFileName("geo.kyd");
+    drawn.AddObject(std::make_unique<TSubstationObject>(&drawn, 1, 20, 20, 5, 5));
+    drawn.AddObject(std::make_unique<TSubstationObject>(&drawn, 2, 60, 20, 5, 5));
+    ASSERT_EQ(drawn.SaveOneline(92, 230, false), 1);
+  }
+
+  TLineCorrectionForm form(nullptr, *branch, *ps_, [] {});
+  EXPECT_EQ(form.Pages()->currentIndex(), TLineCorrectionForm::GeographicPage);
+  EXPECT_EQ(form.GeographicOneline(), nullptr);
+  EXPECT_FALSE(form.SelectGeographicAmount());  // nothing without a oneline
+  std::vector<std::string> answers{"", (dir / "missing.kyd").string(), (dir / "geo.kyd").string()};
+  int asked = 0;
+  form.SetOnelineFileChooser([&](const std::string&) { return answers[static_cast<std::size_t>(asked++)]; });
+  sink_.boxes.clear();
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    form.Pages()->setCurrentIndex(TLineCorrectionForm::GeneratorPage);
+    form.Pages()->setCurrentIndex(TLineCorrectionForm::GeographicPage);
+  }
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(sink_.boxes.size(), 1u);  // the file that does not read
+  ASSERT_NE(form.GeographicOneline(), nullptr);
+  EXPECT_EQ(form.GeographicOnelineFile(), (dir / "geo.kyd").string());
+  form.Pages()->setCurrentIndex(TLineCorrectionForm::GeneratorPage);
+  form.Pages()->setCurrentIndex(TLineCorrectionForm::GeographicPage);
+  EXPECT_EQ(asked, 3);  // an open oneline is only shown
+
+  TKyForm& oneline = *form.GeographicOneline();
+  std::vector<TScreenObject*> symbols;
+  oneline.Objects().ForEach([&](TScreenObject* o) { symbols.push_back(o); });
+  ASSERT_EQ(symbols.size(), 2u);
+  for (TScreenObject* symbol : symbols) symbol->LinkObject();
+  // One substation alone is refused.
+  oneline.Selection().Add(symbols[0], true);
+  sink_.boxes.clear();
+  EXPECT_FALSE(form.SelectGeographicAmount());
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"two substations"), std::u16string::npos);
+  // Both: the smaller sensitivity increases.
+  oneline.Selection().Add(symbols[1], true);
+  form.SetDialogRunner([](TLineCorrectionDialog& dialog) {
+    dialog.ChangeEdit()->SetValue(3.0);
+    return true;
+  });
+  ASSERT_TRUE(form.SelectGeographicAmount());
+  ASSERT_EQ(form.Changes().Count(), 1);
+  EXPECT_EQ(form.Changes().GetChange(1)->IncreaseElement, up);
+  EXPECT_EQ(form.Changes().GetChange(1)->DecreaseElement, down);
+  const double base = GetDisplaySBase();
+  EXPECT_NEAR(ProposedGenChangeOf(*increase) * base, 3.0, 1e-4);
+  EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -3.0, 1e-4);
+  Render(form, "LineCorrectionGeographic.png");
 }
 
 }  // namespace line_correction_form_test

@@ -1,12 +1,13 @@
 // The multiple sensitivity form on the offscreen platform over the 118-bus case: the sides
-// of a new form, the transfer types, the self calculation limited by the grid's filter, the
-// slack-bus list and the refusals.
+// of a new form and their Find buttons, the transfer types, the self calculation limited by
+// the grid's filter, the slack-bus list and the refusals.
 #include "analysis/sensitivity/forms/MultipleSenseForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "grids/FilterList.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -86,6 +90,45 @@ TEST_F(MultipleSenseFormTest, SidesTransferTypesAndTheRefusals) {
   EXPECT_NE(sink_.boxes[0].Text.find(u"was not found"), std::u16string::npos);
 }
 
+TEST_F(MultipleSenseFormTest, FindChoosesASidesObjectAndASlackSideIsToldToChangeItsKind) {
+  TKyMultipleSenseForm form(nullptr, *ps_);
+  TKyTransferSides& sides = form.Sides();
+  const TKyObjectClass* asked = nullptr;
+  TKyObject* answer = nullptr;
+  sides.SetObjectChooser([&](const TKyObjectClass& cls) {
+    asked = &cls;
+    return answer;
+  });
+  ASSERT_TRUE(sides.FindButton(false)->isEnabled());
+  // The Slack buyer: no chooser, a notice to change the kind.
+  sink_.boxes.clear();
+  sides.FindButton(true)->click();
+  EXPECT_EQ(asked, nullptr);
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"Change the buyer type"), std::u16string::npos);
+  // Cancelled: nothing chosen.
+  sides.FindButton(false)->click();
+  EXPECT_EQ(asked, &TArea::StaticClass());
+  EXPECT_EQ(sides.GetSellerFromBox(), nullptr);
+  // A found area is the seller of the box and of the form's transfer; the Slack buyer shows
+  // the slack of its island.
+  TArea* area = ps_->Areas().back();
+  answer = area;
+  sides.FindButton(false)->click();
+  EXPECT_EQ(sides.GetSellerFromBox(), area);
+  EXPECT_EQ(form.TransferDefinition().GetSource(), area);
+  EXPECT_FALSE(sides.BuyerBox()->currentText().isEmpty());
+  // A found bus buyer leaves the seller as it was.
+  sides.SetBuyerKind(KyTransferEndBus);
+  TBus* bus = ps_->Buses()[7];
+  answer = bus;
+  sides.FindButton(true)->click();
+  EXPECT_EQ(asked, &TBus::StaticClass());
+  EXPECT_EQ(sides.GetBuyerFromBox(), bus);
+  EXPECT_EQ(sides.GetSellerFromBox(), area);
+  EXPECT_EQ(form.TransferDefinition().GetSink(), bus);
+}
+
 TEST_F(MultipleSenseFormTest, SelfCalculationComputesTheFilteredBusesAndSlackBusesAreListed) {
   RegisterFilterServices();
   RegisterNetworkAuxSubDataHandlers();  // the filter's conditions
@@ -113,10 +156,26 @@ TEST_F(MultipleSenseFormTest, SelfCalculationComputesTheFilteredBusesAndSlackBus
   form.Pages()->setCurrentIndex(TKyMultipleSenseForm::SingleMeter);
   Render(form, "MultipleSenseMeter.png");
 
-  // One line per slack bus, in bus order.
+  // One line per slack bus, in bus order: opening the only branch of a bus with a unit makes
+  // it an island of its own, with its own slack.
   EXPECT_EQ(form.SlackBusList()->count(), 1);
-  TBus* second = ps_->Buses().back();
+  TBus* second = nullptr;
+  TTRLine* only = nullptr;
+  for (TBus* bus : ps_->Buses()) {
+    if (bus->Generators().empty() || bus->GetBusTypeCode() == KyBusTypeSlack) continue;
+    std::vector<TTRLine*> lines;
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+      if (b->GetFromBus() == bus || b->GetToBus() == bus) lines.push_back(b);
+    if (lines.size() == 1) {
+      second = bus;
+      only = lines.front();
+    }
+  }
+  ASSERT_NE(only, nullptr);
+  only->ChangeLineStatus(nullptr, false, 0, true);
   second->SetBusType(3);
+  ps_->DetermineIslands(true, false);
+  EXPECT_EQ(ps_->IslandCount(), 2);
   form.FillSlackBuses();
   ASSERT_EQ(form.SlackBusList()->count(), 2);
   EXPECT_TRUE(form.SlackBusList()->item(1)->text().contains("; in Area "));

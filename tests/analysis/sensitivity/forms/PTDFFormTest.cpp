@@ -8,11 +8,16 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +29,7 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/PTDFResultRules.h"
+#include "analysis/sensitivity/forms/MWDistanceForms.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -36,6 +42,9 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/GroupPTDF.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/options/PieChartOptions.h"
 #include "options/SensitivityOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -115,6 +124,16 @@ TEST_F(PTDFFormTest, CalculatesAndListsByTheThreshold) {
   ASSERT_TRUE(form.CalculatePTDFs()) << (sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text));
   EXPECT_EQ(form.Direction().GetSeller(), seller);
   EXPECT_EQ(form.Direction().GetBuyer(), buyer);
+  // The MW-distance dialog of this transfer.
+  ASSERT_TRUE(form.MWDistanceButton()->isEnabled());
+  QString source, sink;
+  form.SetMWDistanceRunner([&](TfrmMWMile& dialog) {
+    source = dialog.SourceEdit()->text();
+    sink = dialog.SinkEdit()->text();
+  });
+  form.MWDistanceButton()->click();
+  EXPECT_EQ(source, form.SellerBox()->currentText());
+  EXPECT_EQ(sink, form.BuyerBox()->currentText());
 
   // Lossless: no loss increase; area 2 has no generator share but imports the transfer.
   EXPECT_EQ(form.LossIncreaseEdit()->text(), QString("0.0"));
@@ -154,6 +173,31 @@ TEST_F(PTDFFormTest, CalculatesAndListsByTheThreshold) {
   }
 }
 
+// Visualize swaps the active case diagram's flow visualization and branch pie style with the
+// kept ones: PTDFs on the PTDF pies, then back to what the diagram showed.
+TEST_F(PTDFFormTest, VisualizeSwapsTheDiagramsFlowsAndBack) {
+  TKyForm oneline(std::array<float, 4>{0, 100, 0, 100}, ps_);  // MW flows, no pie block of its own
+  SetActiveOnelineForm(&oneline);
+  TTransactionDistributionFactors form(nullptr, *ps_);
+  const struct {
+    std::int16_t Flow;
+    std::uint8_t Pie;
+    const char* Caption;
+  } rows[] = {{0, 3, "Visualize PTDFs"}, {1, 5, "Visualize Actual Power Flows"}, {0, 3, "Visualize PTDFs"}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    if (i > 0) form.VisualizeButton()->click();
+    EXPECT_EQ(oneline.FlowQuantity(), rows[i].Flow) << i;
+    EXPECT_EQ(oneline.PieChartOptions ? oneline.PieChartOptions->LinePieStyle : 3, rows[i].Pie) << i;
+    EXPECT_EQ(form.VisualizeButton()->text(), QString(rows[i].Caption)) << i;
+  }
+  SetActiveOnelineForm(nullptr);
+  // A consolidated case has nothing to visualize.
+  TPowerSystem consolidated("Consolidated");
+  consolidated.SetModelIdentifier("ConsolidatedSystem");
+  TTransactionDistributionFactors other(nullptr, consolidated);
+  EXPECT_FALSE(other.VisualizeButton()->isEnabled());
+}
+
 // Slack on both sides is refused and computes nothing; a slack seller shows the buyer's
 // island slack; Reverse moves that text to the buyer and turns every factor's sign.
 TEST_F(PTDFFormTest, SlackSidesAndReverse) {
@@ -170,6 +214,7 @@ TEST_F(PTDFFormTest, SlackSidesAndReverse) {
   EXPECT_FALSE(form.SellerBox()->isEnabled());
   EXPECT_TRUE(form.SellerBox()->currentText().startsWith(QString::number(slack->GetBusNum()) + " ("));
   ASSERT_TRUE(form.CalculatePTDFs());
+  EXPECT_FALSE(form.MWDistanceButton()->isEnabled());  // a slack side has no MW-distance
   TTRLine* probe = nullptr;
   for (TTRLine* b = ps_->FirstBranch(); b && !probe; b = b->NextBranch())
     if (std::fabs(b->GetPTDFFrom()) > 0.05) probe = b;

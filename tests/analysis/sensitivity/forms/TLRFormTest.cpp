@@ -1,6 +1,6 @@
 // The TLR form on the offscreen platform over the 118-bus case: the slack and bus
-// transactors, a branch chosen at its to end, the multiple calculation's element columns and
-// their end with the form, the refusals.
+// transactors, a branch chosen at its to end, the injection groups' weighted sensitivities,
+// the multiple calculation's element columns and their end with the form, the refusals.
 #include "analysis/sensitivity/forms/TLRForm.h"
 
 #include <QApplication>
@@ -23,10 +23,13 @@
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/forms/ObjectSelectGridForm.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusFieldTypes.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
 #include "options/ATCOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -126,6 +129,51 @@ TEST_F(TLRFormTest, TheToBusMeasuresAtTheToEndAndIsChosenAgain) {
   EXPECT_EQ(again.TransactorTypeChosen(), TKyTLRForm::Slack);
 }
 
+TEST_F(TLRFormTest, InjectionGroupsShowTheParticipationWeightedAverage) {
+  TTRLine* b = sensitivity_test_case::MeshBranch(*ps_, 2);
+  ASSERT_NE(b, nullptr);
+  std::string error;
+  ASSERT_TRUE(CalculateTLR(*ps_, true, nullptr, nullptr, false, error, true, b, TATCOptions::getATC_LinCalcMethod()));
+  // The two units whose buses differ most, weighted 2 : 1.
+  TGen* low = nullptr;
+  TGen* high = nullptr;
+  for (TGen* g : ps_->Gens()) {
+    if (!g->GetStatus()) continue;
+    if (!low || g->GetBus()->GetGenericSensP() < low->GetBus()->GetGenericSensP()) low = g;
+    if (!high || g->GetBus()->GetGenericSensP() > high->GetBus()->GetGenericSensP()) high = g;
+  }
+  ASSERT_TRUE(low && high);
+  const double sLow = low->GetBus()->GetGenericSensP(), sHigh = high->GetBus()->GetGenericSensP();
+  ASSERT_GT(sHigh - sLow, 0.05);
+  auto* group = ps_->GetInjectionGroup(ps_->AddInjectionGroup(std::make_unique<TInjectionGroup>("Two units", ps_.get())));
+  group->AddOrUpdatePoint(low, KyPointGen, true, KyPFSpecified, 2);
+  group->AddOrUpdatePoint(high, KyPointGen, true, KyPFSpecified, 1);
+  for (TBus* bus : ps_->Buses()) bus->SetGenericSens(0, 0);  // the form computes them again
+
+  TKyTLRForm form(nullptr, *ps_);
+  form.SetTransactorType(TKyTLRForm::Slack);
+  form.SetBuyerSeller(0);
+  form.ChooseBranch(b, false);  // measured at the from end, as above
+  ASSERT_TRUE(form.CalculateTLRNow());
+  form.Pages()->setCurrentIndex(TKyTLRForm::InjectionGroups);
+  EXPECT_EQ(form.GroupExplanation()->parentWidget(), form.Pages()->widget(TKyTLRForm::InjectionGroups));
+  TKyStringGridPS& grid = form.PageGrid(TKyTLRForm::InjectionGroups);
+  EXPECT_EQ(grid.PasteID(), "Injection Group TLR Sensitivities");
+  ASSERT_EQ(grid.RecordCount(), 1);
+  ASSERT_EQ(grid.GetRecord(1), group);
+  int col = 1;
+  while (col < grid.ColCount() && grid.FieldTypeOfColumn(col) != 330 /* BGGenericSensP */) ++col;
+  ASSERT_LT(col, grid.ColCount());
+  EXPECT_NEAR(grid.GetCellValue(1, col, true, false), (2 * sLow + sHigh) / 3, 0.0006);
+  Render(form, "TLRFormInjectionGroups.png");
+
+  // The multiple page has the explanation too.
+  form.SetDeviceType(TKyTLRForm::Multiple);
+  form.Pages()->setCurrentIndex(TKyTLRForm::MultInjectionGroups);
+  EXPECT_EQ(form.GroupExplanation()->parentWidget(), form.Pages()->widget(TKyTLRForm::MultInjectionGroups));
+  EXPECT_FALSE(form.Pages()->isTabVisible(TKyTLRForm::InjectionGroups));
+}
+
 TEST_F(TLRFormTest, MultipleRunShowsElementColumnsUntilTheFormCloses) {
   std::vector<TTRLine*> chosen;
   for (int skip = 1; chosen.size() < 3; ++skip) {
@@ -144,6 +192,12 @@ TEST_F(TLRFormTest, MultipleRunShowsElementColumnsUntilTheFormCloses) {
     EXPECT_FALSE(form.Pages()->isTabVisible(TKyTLRForm::Buses));
     EXPECT_EQ(form.Pages()->currentIndex(), TKyTLRForm::MultBuses);
     EXPECT_EQ(CountOf(Columns(form.PageGrid(TKyTLRForm::MultBuses)), busfield::ETLR), 0);
+    // Select Lines/XFMRs: the branches' selection grid beside the form, not modal.
+    TKyObjectSelectGridForm* selection = form.ShowSelectionGrid(TTRLine::StaticClass());
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_EQ(selection->windowModality(), Qt::NonModal);
+    EXPECT_GT(selection->Grid().RecordCount(), 100);
+    selection->close();
     form.SetWhichDevices(KyTLRSelected);
     form.SetElementScope(KyTLRScopeBranches);
     ASSERT_TRUE(form.CalculateTLRNow());
@@ -161,6 +215,10 @@ TEST_F(TLRFormTest, MultipleRunShowsElementColumnsUntilTheFormCloses) {
         }
       EXPECT_EQ(locations, (std::vector<int>{0, 1, 2})) << page;
     }
+    // The groups show the per-element columns only.
+    const auto groupColumns = Columns(form.PageGrid(TKyTLRForm::MultInjectionGroups));
+    EXPECT_EQ(CountOf(groupColumns, busfield::ETLR) + CountOf(groupColumns, busfield::WTLR), 0);
+    EXPECT_EQ(CountOf(groupColumns, busfield::MultBusTLRSens), 3);
     EXPECT_EQ(ps_->Buses()[0]->MultipleTLR().size(), 3u);
     Render(form, "TLRFormMultiple.png");
   }

@@ -1,24 +1,29 @@
 // The branch pie's options dialog (filled from the pie, refusing blank keys, applying the
-// style and flags) and a small case diagram of pies, a flow arrow and gauges drawn
-// offscreen (saved as pictures when KY_FORM_IMAGES names a folder).
+// style and flags), its overload correction window, and a small case diagram of pies, a flow
+// arrow and gauges drawn offscreen (saved as pictures when KY_FORM_IMAGES names a folder).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
 
+#include "analysis/sensitivity/forms/LineCorrectionForm.h"
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -91,6 +96,31 @@ TEST_F(LinePieDisplayOptions, FillsFromThePieRefusesBlankKeysAndAppliesTheStyle)
   dialog.Fill(LinePieDialogValues(unlinked));
   EXPECT_TRUE(dialog.NearBus->isReadOnly());
   EXPECT_TRUE(dialog.RatingPanel->isHidden());
+}
+
+TEST_F(LinePieDisplayOptions, CorrectLineOverloadsOpensTheBranchsCorrectionWindowModally) {
+  InstallCasePieFrontEnd();
+  window_->Mode = KyOnelineRunMode;
+  TLinePieChartObject pie(window_.get(), 60, 120, 1, 2, "1", 60);
+  pie.LinkObject();
+  ASSERT_EQ(pie.GetLinkedObject(), line_);
+  QPointer<QWidget> seen;
+  QString title;
+  bool modal = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TLineCorrectionForm*>(top); form && form->isVisible()) {
+        seen = form;
+        title = form->windowTitle();
+        modal = form->windowModality() == Qt::ApplicationModal;
+        form->close();
+      }
+  });
+  EXPECT_TRUE(RunCasePieCommand(pie, TCasePieCommand::CorrectOverloads));
+  EXPECT_EQ(title, QString("Transmission Line/Transformer Overload Correction Form"));
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(seen.isNull());  // the window went when it was closed
+  SetCasePieFrontEnd(nullptr);
 }
 
 TEST_F(LinePieDisplayOptions, ASmallDiagramDrawsItsPiesArrowAndGauges) {
