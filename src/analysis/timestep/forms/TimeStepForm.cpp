@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFont>
 #include <QFormLayout>
@@ -45,6 +46,7 @@
 #include <filesystem>
 
 #include "analysis/economics/UnitCommitment.h"
+#include "analysis/economics/UnitCommitmentGrids.h"
 #include "analysis/timestep/HourlyDataFiles.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePoint.h"
@@ -239,8 +241,10 @@ TTimeOPFForm::~TTimeOPFForm() {
     delete view;
     view = nullptr;
   }
-  for (TKyStringGridView* view : resultViews_) delete view;
-  resultViews_.clear();
+  for (std::vector<TKyStringGridView*>* views : {&resultViews_, &ucViews_}) {
+    for (TKyStringGridView* view : *views) delete view;
+    views->clear();
+  }
 }
 
 QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
@@ -257,18 +261,43 @@ QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
   return holder;
 }
 
-QWidget* TTimeOPFForm::ResultGridPage(int gridID) {
+QWidget* TTimeOPFForm::HostGrid(TKyStringGridPS* grid, std::vector<TKyStringGridView*>& views) {
   auto* holder = new QWidget(this);
   auto* layout = new QVBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
-  std::unique_ptr<TKyStringGridPS> grid = KyMakeTimeStepResultGrid(gridID, &ps_);
   if (grid) {
     auto* view = new TKyStringGridView(*grid, holder);
     layout->addWidget(view);
-    resultViews_.push_back(view);
-    resultGrids_[gridID] = std::move(grid);
+    views.push_back(view);
   }
   return holder;
+}
+
+QWidget* TTimeOPFForm::ResultGridPage(int gridID) {
+  std::unique_ptr<TKyStringGridPS> grid = KyMakeTimeStepResultGrid(gridID, &ps_);
+  QWidget* holder = HostGrid(grid.get(), resultViews_);
+  if (grid) resultGrids_[gridID] = std::move(grid);
+  return holder;
+}
+
+QWidget* TTimeOPFForm::UnitCommitmentGridPage(int gridID, std::unique_ptr<TKyStringGridPS> grid) {
+  grid->AfterConstruction();
+  grid->RefreshDisplayQuiet();
+  QWidget* holder = HostGrid(grid.get(), ucViews_);
+  ucGrids_[gridID] = std::move(grid);
+  return holder;
+}
+
+TKyStringGridPS* TTimeOPFForm::UCGrid(int gridID) const {
+  const auto it = ucGrids_.find(gridID);
+  return it == ucGrids_.end() ? nullptr : it->second.get();
+}
+
+void TTimeOPFForm::RefreshUnitCommitmentGrids() {
+  for (const auto& [id, grid] : ucGrids_) {
+    grid->MarkRecordsChanged();
+    grid->RefreshDisplay();
+  }
 }
 
 TKyStringGridPS* TTimeOPFForm::ResultGrid(int gridID) const {
@@ -752,12 +781,9 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
   auto* browse = new QPushButton(QStringLiteral("...."), page);
   defaultRow->addWidget(browse);
   files->addLayout(defaultRow);
-  connect(browse, &QPushButton::clicked, this, [this] {
-    int filter = 3;
-    const std::string chosen = ChooseFile(false, kHourlyFilter, TTesSimulationOptions::getTSBFileDefault(), filter);
-    if (chosen.empty()) return;
-    defaultFile_->setText(Q(KyDefaultTimeDataName(chosen, QDir::currentPath().toStdString())));
-  });
+  browse->setObjectName(QStringLiteral("btnDefaultTSBFile"));
+  connect(browse, &QPushButton::clicked, this, [this] { ChooseDefaultFile(); });
+  defaultFile_->installEventFilter(this);
   connect(defaultFile_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!loading_) TTesSimulationOptions::setTSBFileDefault(text.toStdString());
   });
@@ -905,6 +931,10 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
   form->addRow(QStringLiteral("Final Duality Gap      "), ucGap_);
   form->addRow(QStringLiteral("Iteration Count      "), ucItr_);
   pages->addTab(overview, QStringLiteral("Overview"));
+  pages->addTab(UnitCommitmentGridPage(KyGridGenUC, std::make_unique<TKyUCGenStringGrid>(&ps_)), QStringLiteral("Generators"));
+  for (const TKyUCGridPage& page : KyUCGridPages())
+    pages->addTab(UnitCommitmentGridPage(page.GridId, std::make_unique<TKyUCTimePointGrid>(&ps_, page)),
+                  QString::fromUtf8(page.Caption));
   return pages;
 }
 
@@ -1206,15 +1236,32 @@ void TTimeOPFForm::PageChanged() {
 
 // ---- Files ----
 
-std::string TTimeOPFForm::ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex) {
-  if (chooser_) return chooser_(save, filter, start, filterIndex);
+std::string TTimeOPFForm::ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex,
+                                     const std::string& title) {
+  if (chooser_) return chooser_(save, filter, start, filterIndex, title);
   QString selected;
   const QStringList filters = Q(filter).split(QStringLiteral(";;"));
   if (filterIndex >= 1 && filterIndex <= filters.size()) selected = filters[filterIndex - 1];
-  const QString name = save ? QFileDialog::getSaveFileName(this, QString(), Q(start), Q(filter), &selected)
-                            : QFileDialog::getOpenFileName(this, QString(), Q(start), Q(filter), &selected);
+  const QString name = save ? QFileDialog::getSaveFileName(this, Q(title), Q(start), Q(filter), &selected)
+                            : QFileDialog::getOpenFileName(this, Q(title), Q(start), Q(filter), &selected);
   filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
   return name.toStdString();
+}
+
+void TTimeOPFForm::ChooseDefaultFile() {
+  int filter = 3;
+  const std::string chosen = ChooseFile(false, kHourlyFilter, TTesSimulationOptions::getTSBFileDefault(), filter,
+                                        "Default File Selection Dialog");
+  if (chosen.empty()) return;
+  defaultFile_->setText(Q(KyDefaultTimeDataName(chosen, QDir::currentPath().toStdString())));
+}
+
+bool TTimeOPFForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == defaultFile_ && event->type() == QEvent::MouseButtonDblClick) {
+    ChooseDefaultFile();
+    return true;
+  }
+  return TRootDialogNonKyForm::eventFilter(watched, event);
 }
 
 bool TTimeOPFForm::ReadTimeData(const std::string& fileName) {
@@ -1351,8 +1398,8 @@ void TTimeOPFForm::DoUnitCommitment() {
   char itr[16];
   std::snprintf(itr, sizeof itr, "%5d", uc.Iterations());
   ucItr_->setText(QString::fromLatin1(itr));
-  RefreshSummaryGrid();
-  RefreshTimeCombos();
+  RefreshUnitCommitmentGrids();
+  RefreshTimeGrids(false);
   WaitCursor(false);
 }
 
