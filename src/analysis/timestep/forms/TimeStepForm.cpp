@@ -47,6 +47,7 @@
 
 #include "analysis/economics/UnitCommitment.h"
 #include "analysis/economics/UnitCommitmentGrids.h"
+#include "plots/forms/ColumnPlotWindow.h"
 #include "analysis/timestep/HourlyDataFiles.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePoint.h"
@@ -1056,6 +1057,9 @@ void TTimeOPFForm::RefreshTimeGrids(bool all) {
       grid->MarkRecordsChanged();
       grid->RefreshDisplay();
     }
+    // The column plots open on the window's grids read them again.
+    for (QWidget* child : findChildren<QWidget*>())
+      if (auto* plot = dynamic_cast<TfrmSGPlot*>(child)) plot->Replot();
   }
   RefreshTimeCombos();
   UpdateMemoryDisplay();

@@ -43,6 +43,7 @@ TKyOPFTimePointGrid::TKyOPFTimePointGrid(TPowerSystem* ps, TKyTimePointPage page
       page_(page) {
   AllowInsertAlways = true;
   AllowDeleteWithRecords = true;
+  PlotsDateTime = true;
 }
 
 TKyOPFTimePointList* TKyOPFTimePointGrid::List() const {

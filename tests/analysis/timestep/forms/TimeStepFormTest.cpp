@@ -12,7 +12,9 @@
 #include "analysis/economics/UnitCommitment.h"
 #include "analysis/economics/UnitCommitmentGrids.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/ColumnPlotHook.h"
 #include "grids/GridDisplayServices.h"
+#include "plots/forms/ColumnPlotWindow.h"
 #include "grids/KyStringGridCust.h"
 #include "objects/GridLayoutContainer.h"
 #include "grids/KyGridMenu.h"
@@ -959,6 +961,35 @@ TEST_F(TimeStepFormTest, MemoryFiguresFollowEachRefresh) {
   for (QLineEdit* edit : figures) edit->clear();
   form.findChild<QPushButton*>(QStringLiteral("UpdateMemoryButton"))->click();
   for (QLineEdit* edit : figures) EXPECT_EQ(edit->text().size(), 12);
+}
+
+// Plot Columns of a time point grid runs on the date and hour together; an open plot follows
+// the grids when they all refresh.
+TEST_F(TimeStepFormTest, ColumnPlotsRunOnTheDateAndHourAndFollowTheGrids) {
+  RegisterColumnPlotWindow();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointGrid& grid = form.Grid(TKyTimePointPage::Summary);
+  int loadColumn = -1;
+  for (int col = 1; col < grid.ColCount(); ++col)
+    if (grid.FieldTypeOfColumn(col) == 40) loadColumn = col;
+  ASSERT_GT(loadColumn, 0);
+  grid.SetCurrentCell(loadColumn, 1);
+  OpenColumnPlot(grid);
+  TfrmSGPlot* plot = nullptr;
+  for (QWidget* child : form.findChildren<QWidget*>())
+    if (auto* p = dynamic_cast<TfrmSGPlot*>(child)) plot = p;
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->XVars->currentText().toStdString(), "DateTime");
+  for (const TPlotLineOption& option : plot->Options()) EXPECT_NE(option.Name, "Hour");
+  ASSERT_EQ(plot->Plotted().size(), 1U);
+  const std::vector<TPlotPoint>& points = plot->Plotted()[0].second;
+  ASSERT_EQ(points.size(), 24U);
+  EXPECT_NEAR(points[13].first, kDay + 13 / 24.0, 1e-6);
+  bool added = false;
+  KyCaseTimePoints(ps_).AddTimePoint(kDay + 1, added);
+  form.RefreshAllGrids();
+  ASSERT_EQ(plot->Plotted().size(), 1U);
+  EXPECT_EQ(plot->Plotted()[0].second.size(), 25U);
 }
 
 // The default .tsb file is chosen, from the "...." button or a double click on its box, in the
