@@ -4,6 +4,7 @@
 #include "analysis/timestep/forms/CustomResultsDialog.h"
 #include "analysis/timestep/forms/ScheduleDialogs.h"
 #include "analysis/timestep/forms/TimePointDialog.h"
+#include "analysis/timestep/forms/TimeBox.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Area.h"
@@ -1029,15 +1030,9 @@ void TTimeOPFForm::UpdateMemoryDisplay() {
 
 void TTimeOPFForm::RefreshTimeCombos() {
   const TKyOPFTimePointList* list = ps_.TimePointList();
-  startTime_->clear();
-  endTime_->clear();
-  if (!list) return;
-  for (int i = 1; i <= list->Count(); ++i) {
-    const QString text = Q(list->TimePointAt(i)->DateHourText());
-    startTime_->addItem(text);
-    endTime_->addItem(text);
-  }
-  if (list->Count() == 0) return;
+  KyFillTimeBox(*startTime_, list);
+  KyFillTimeBox(*endTime_, list);
+  if (!list || list->Count() == 0) return;
   const int start = list->RunState == KyRunPaused ? list->NextIndex : list->PresentIndex;
   startTime_->setCurrentIndex(std::clamp(start, 1, list->Count()) - 1);
   endTime_->setCurrentIndex(std::clamp(list->LastIndex, 1, list->Count()) - 1);

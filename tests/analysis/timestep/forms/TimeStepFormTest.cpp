@@ -22,6 +22,7 @@
 #include "network/branches/TRLine.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QListWidget>
@@ -990,6 +991,31 @@ TEST_F(TimeStepFormTest, ColumnPlotsRunOnTheDateAndHourAndFollowTheGrids) {
   form.RefreshAllGrids();
   ASSERT_EQ(plot->Plotted().size(), 1U);
   EXPECT_EQ(plot->Plotted()[0].second.size(), 25U);
+}
+
+// The time boxes keep their entries over refreshes while the points keep their times, and
+// show a point whose time changed in the middle of the day.
+TEST_F(TimeStepFormTest, TimeBoxesAreRefilledOnlyWhenThePointTimesChange) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  auto* start = form.findChild<QComboBox*>(QStringLiteral("StartTimeComboBox"));
+  auto* end = form.findChild<QComboBox*>(QStringLiteral("EndTimeComboBox"));
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(end, nullptr);
+  ASSERT_EQ(start->count(), 24);
+  int refills = 0;
+  QObject::connect(start->model(), &QAbstractItemModel::rowsRemoved, start, [&refills] { ++refills; });
+  form.RefreshAllGrids();
+  form.RefreshSummaryGrid();
+  EXPECT_EQ(refills, 0);
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TKyOPFTimePoint* noon = list.TimePointAt(13);
+  ASSERT_TRUE(list.MoveTimePoint(noon, 12, kDay + 12.5 / 24.0));  // 0-based position
+  form.RefreshAllGrids();
+  EXPECT_EQ(refills, 1);
+  for (QComboBox* box : {start, end}) {
+    ASSERT_EQ(box->count(), 24);
+    EXPECT_EQ(box->itemText(12).toStdString(), noon->DateHourText());
+  }
 }
 
 // The default .tsb file is chosen, from the "...." button or a double click on its box, in the
