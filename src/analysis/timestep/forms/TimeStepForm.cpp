@@ -903,11 +903,14 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
       setter(v, message);
     });
     form->addRow(caption, edit);
+    return edit;
   };
-  intEdit("eUCTimeStep", QStringLiteral("Time Step (Minutes)"), TUCOptions::getTimeStep(), &TUCOptions::setTimeStep);
-  intEdit("eUCMaxItr", QStringLiteral("Maximum number of iterations           "), TUCOptions::getUCMaxItr(),
-          &TUCOptions::setUCMaxItr);
+  ucSpins_[0] =
+      intEdit("eUCTimeStep", QStringLiteral("Time Step (Minutes)"), TUCOptions::getTimeStep(), &TUCOptions::setTimeStep);
+  ucSpins_[1] = intEdit("eUCMaxItr", QStringLiteral("Maximum number of iterations           "),
+                        TUCOptions::getUCMaxItr(), &TUCOptions::setUCMaxItr);
   auto* gap = new QDoubleSpinBox(overview);
+  ucGapTolerance_ = gap;
   gap->setObjectName(QStringLiteral("eUCDualityGapTol"));
   gap->setDecimals(5);
   gap->setSingleStep(0.01);
@@ -922,11 +925,13 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
        {TUCOptions::getUCStoreTPGenProfit(), &TUCOptions::setUCStoreTPGenProfit}},
       {"Store Generator Output for Each Generator for Each Time Step   ",
        {TUCOptions::getUCStoreTPGenMW(), &TUCOptions::setUCStoreTPGenMW}}};
+  std::size_t next = 0;
   for (const auto& [caption, store] : stores) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), overview);
     box->setChecked(store.first);
     connect(box, &QCheckBox::toggled, this, [setter = store.second](bool on) { setter(on); });
     form->addRow(box);
+    ucStores_[next++] = box;
   }
   form->addRow(run);
   form->addRow(QStringLiteral("Solution Status     "), ucStatus_);
@@ -961,6 +966,14 @@ void TTimeOPFForm::ApplyModeToControls() {
     mainPages_->setTabVisible(mainPages_->indexOf(page), full);
   if (!full) mainPages_->setCurrentWidget(resultsPage_);
   UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::LoadUnitCommitmentOptions() {
+  ucSpins_[0]->setValue(TUCOptions::getTimeStep());
+  ucSpins_[1]->setValue(TUCOptions::getUCMaxItr());
+  ucGapTolerance_->setValue(TUCOptions::getUCDualityGapTol());
+  ucStores_[0]->setChecked(TUCOptions::getUCStoreTPGenProfit());
+  ucStores_[1]->setChecked(TUCOptions::getUCStoreTPGenMW());
 }
 
 void TTimeOPFForm::LoadOptionsToControls() {
@@ -1013,6 +1026,7 @@ void TTimeOPFForm::LoadOptionsToControls() {
   timedOptions_->setEnabled(!list->StepContinuous);
   continuous_->parentWidget()->setEnabled(false);
   control_->TimeScaleChange(list->TimeScale);
+  LoadUnitCommitmentOptions();
 }
 
 void TTimeOPFForm::HomeAreaChosen(int item) {

@@ -208,6 +208,7 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // logged; then every grid.
   void TimeDataRead(bool read, const std::string& error);
   void LoadOptionsToControls();
+  void LoadUnitCommitmentOptions();
   // Item 0 "  None  ", item K the K-th area of the case.
   void HomeAreaChosen(int item);
   void RefreshTimeCombos();
@@ -277,6 +278,10 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QLineEdit* ucStatus_ = nullptr;
   QLineEdit* ucGap_ = nullptr;
   QLineEdit* ucItr_ = nullptr;
+  // The step (minutes) and iteration edits, the gap tolerance, the profit and output boxes.
+  std::array<QSpinBox*, 2> ucSpins_{};
+  QDoubleSpinBox* ucGapTolerance_ = nullptr;
+  std::array<QCheckBox*, 2> ucStores_{};
   std::vector<std::pair<QCheckBox*, bool TKyOPFTimePointList::*>> checks_;
   std::vector<std::pair<QWidget*, std::uint8_t TKyOPFTimePointList::*>> radios_;
   QLineEdit* defaultFile_ = nullptr;

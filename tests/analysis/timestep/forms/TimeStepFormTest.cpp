@@ -700,6 +700,29 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
   steps->setValue(0);
   EXPECT_EQ(TUCOptions::getUCMaxItr(), before + 1);
   steps->setValue(before);
+  // The controls show the options again whenever the window loads its options (here after
+  // reading a .tsb).
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("ky_tsuc_" + std::to_string(::getpid()) + ".tsb");
+  ASSERT_TRUE(form.SaveTimeData(file.string(), 1));
+  std::string message;
+  const int step = TUCOptions::getTimeStep();
+  const bool profit = TUCOptions::getUCStoreTPGenProfit();
+  ASSERT_TRUE(TUCOptions::setTimeStep(30, message));
+  ASSERT_TRUE(TUCOptions::setUCMaxItr(before + 3, message));
+  TUCOptions::setUCStoreTPGenProfit(!profit);
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(form.ReadTimeData(file.string()));
+  std::filesystem::remove(file);
+  EXPECT_EQ(form.findChild<QSpinBox*>(QStringLiteral("eUCTimeStep"))->value(), 30);
+  EXPECT_EQ(steps->value(), before + 3);
+  bool shownProfit = profit;
+  for (QCheckBox* box : form.findChildren<QCheckBox*>())
+    if (box->text().startsWith(QStringLiteral("Store Generator Profit"))) shownProfit = box->isChecked();
+  EXPECT_EQ(shownProfit, !profit);
+  TUCOptions::setTimeStep(step, message);
+  TUCOptions::setUCMaxItr(before, message);
+  TUCOptions::setUCStoreTPGenProfit(profit);
   ucPages->resize(600, 360);
   Save(*ucPages, "TimeStepUnitCommitment.png");
   for (const auto& [index, name] : {std::pair{1, "TimeStepUnitCommitmentGenerators.png"},
