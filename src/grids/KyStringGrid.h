@@ -401,6 +401,9 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool AllowInsertAlways = false;
   bool AllowDeleteWithRecords = false;
   bool TopLevelPlotColumns = false;
+  // Plot Columns offers the Date column as the x variable "DateTime" (date and hour
+  // together, chosen at first), without the Hour column.
+  bool PlotsDateTime = false;
   bool SaveSelectedRecordsOnly = false;
   bool SaveSelectedColumnsOnly = false;
   int DeleteColumnsFirstCol = -1;

@@ -27,6 +27,12 @@ bool IsGenField(std::uint16_t f) { return f >= kProfit && f <= kStatus; }
 
 double Base() { return GetSBase(); }
 
+// The 0-based slot of a generator field's location (1-based, like the group fields and the
+// matrix columns of a grid); -1 outside 1 .. Count.
+int GenSlot(int location, std::size_t count) {
+  return location >= 1 && static_cast<std::size_t>(location) <= count ? location - 1 : -1;
+}
+
 // The value of a numeric field; Valid false where the point holds none.
 double Value(const TKyUCTimePoint& p, std::uint16_t f, int location, bool& valid) {
   valid = true;
@@ -46,11 +52,12 @@ double Value(const TKyUCTimePoint& p, std::uint16_t f, int location, bool& valid
       default: return g.ActualLambda;
     }
   }
-  const auto i = static_cast<std::size_t>(location);
-  if (location < 0 || i >= p.GenStatus.size()) {
+  const int slot = GenSlot(location, p.GenStatus.size());
+  if (slot < 0) {
     valid = false;
     return 0;
   }
+  const auto i = static_cast<std::size_t>(slot);
   switch (f) {
     case kProfit: return i < p.GenProfit.size() ? p.GenProfit[i] : 0.0;
     case kMW: return i < p.GenMW.size() ? p.GenMW[i] * Base() : 0.0;
@@ -111,9 +118,9 @@ std::string TKyUCTimePoint::SGGetFieldText(std::uint16_t f, int location, std::u
     return parts ? FormatTimePattern("h:mm AMPM", *parts, LocaleFormatSettings()) : std::string();
   }
   if (f == kStatus) {
-    const auto i = static_cast<std::size_t>(location);
-    if (location < 0 || i >= GenStatus.size()) return {};
-    return GenStatus[i] ? "Online" : "Off";
+    const int slot = GenSlot(location, GenStatus.size());
+    if (slot < 0) return {};
+    return GenStatus[static_cast<std::size_t>(slot)] ? "Online" : "Off";
   }
   if ((f == kProfit && GenProfit.empty()) || (f == kMW && GenMW.empty())) return {};
   if (IsGroupField(f) || IsGenField(f)) {
@@ -133,8 +140,8 @@ TKyObject* TKyUCTimePoint::GetFieldObjectInstance(std::uint16_t f, int location)
     if (!g) return nullptr;
     return g->SuperArea ? static_cast<TKyObject*>(g->SuperArea) : static_cast<TKyObject*>(g->Area);
   }
-  if (IsGenField(f) && location >= 0 && location < static_cast<int>(Run->Gens().size()))
-    return Run->Gens()[static_cast<std::size_t>(location)];
+  if (const int slot = IsGenField(f) ? GenSlot(location, Run->Gens().size()) : -1; slot >= 0)
+    return Run->Gens()[static_cast<std::size_t>(slot)];
   return nullptr;
 }
 
@@ -144,8 +151,8 @@ std::string TKyUCTimePoint::ColumnHeader(std::uint16_t f, int location) const {
     const TKyUCBusGroupObject* g = Run->Group(location);
     return g ? g->Description() + " MW" : std::string();
   }
-  if (IsGenField(f) && location >= 0 && location < static_cast<int>(Run->Gens().size())) {
-    const TGen* gen = Run->Gens()[static_cast<std::size_t>(location)];
+  if (const int slot = IsGenField(f) ? GenSlot(location, Run->Gens().size()) : -1; slot >= 0) {
+    const TGen* gen = Run->Gens()[static_cast<std::size_t>(slot)];
     const TBus* bus = gen->GetBus();
     return "Gen " + (bus ? std::string(TrimBlankView(bus->GetName())) + " (" + std::to_string(bus->GetBusNum()) + ")" : std::string()) +
            " #" + gen->GetID();

@@ -588,7 +588,8 @@ void RegisterColumnPlotWindow() {
     auto* view = dynamic_cast<QWidget*>(grid.View());
     if (!view) return;
     const std::string caption = ColumnPlotCaption(grid.PasteID());
-    auto* window = new TfrmSGPlot(std::make_unique<TGridColumnPlotSource>(grid), Q(caption), -1, false, view);
+    auto* window = new TfrmSGPlot(std::make_unique<TGridColumnPlotSource>(grid, grid.PlotsDateTime), Q(caption), -1,
+                                  grid.PlotsDateTime, view);
     window->setWindowFlag(Qt::Window);
     window->FillOptions(TakesAllColumns(grid.ColCount()));
     window->Replot();

@@ -41,7 +41,8 @@ std::optional<double> TGridColumnPlotSource::CellValue(int col, int row) const {
   if (dateTime_ && field == KyFieldDate) {
     bool hourValid = false;
     const double hour = static_cast<double>(record->SGGetValue(KyFieldHour, 0, 0, hourValid));
-    if (hourValid) value += hour / 24;
+    // The Hour field holds the time of day as a fraction of a day.
+    if (hourValid) value += hour;
   }
   return value;
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "analysis/economics/UnitCommitment.h"
+#include "analysis/economics/UnitCommitmentGrids.h"
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/OPFSystem.h"
+#include "foundation/StringClass.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
@@ -279,13 +281,23 @@ TEST_F(UnitCommitmentRunTest, TimePointsAnswerTheirFields) {
   EXPECT_TRUE(valid);
   p.SGGetValue(1401, 3, 0, valid);
   EXPECT_FALSE(valid);
-  EXPECT_EQ(p.SGGetField(1414, 0, 0, 0), p.GenStatus[0] ? "Online" : "Off");
-  EXPECT_EQ(p.SGGetField(1411, 0, 8, 2), "");  // profits not kept
-  EXPECT_EQ(static_cast<double>(p.SGGetValue(1411, 0, 0, valid)), 0.0);
-  EXPECT_NE(p.SGGetField(1412, 0, 8, 2), "");  // outputs kept
+  // Generator fields count the run's generators from 1, as the group fields do.
+  EXPECT_EQ(p.SGGetField(1414, 1, 0, 0), p.GenStatus[0] ? "Online" : "Off");
+  EXPECT_EQ(p.SGGetField(1411, 1, 8, 2), "");  // profits not kept
+  EXPECT_EQ(static_cast<double>(p.SGGetValue(1411, 1, 0, valid)), 0.0);
+  EXPECT_NE(p.SGGetField(1412, 1, 8, 2), "");  // outputs kept
   EXPECT_EQ(p.ColumnHeader(1401, 1).rfind("Area ", 0), 0U);
-  EXPECT_EQ(p.ColumnHeader(1413, 0).rfind("Gen ", 0), 0U);
-  EXPECT_EQ(p.GetFieldObjectInstance(1413, 0), c.g1);
+  EXPECT_EQ(p.ColumnHeader(1413, 1).rfind("Gen ", 0), 0U);
+  EXPECT_EQ(p.GetFieldObjectInstance(1413, 1), c.g1);
+  const int gens = static_cast<int>(uc.Gens().size());
+  EXPECT_EQ(p.GetFieldObjectInstance(1413, gens), uc.Gens().back());
+  for (const int outside : {0, gens + 1}) {
+    EXPECT_EQ(p.GetFieldObjectInstance(1413, outside), nullptr) << outside;
+    EXPECT_EQ(p.SGGetField(1414, outside, 0, 0), "") << outside;
+    EXPECT_EQ(p.ColumnHeader(1413, outside), "") << outside;
+    p.SGGetValue(1413, outside, 0, valid);
+    EXPECT_FALSE(valid) << outside;
+  }
   EXPECT_EQ(p.GetFieldObjectInstance(1404, 2), c.ps.GetAreaByNumber(2));
   EXPECT_NEAR(p.DateTime - uc.TimePoints()[0]->DateTime, 1.0 / 24.0, 1e-9);
 }
@@ -341,6 +353,57 @@ TEST_F(UnitCommitmentRunTest, FailuresAndCancelGiveTheirStatus) {
     EXPECT_EQ(uc.Iterations(), 1);
     EXPECT_FLOAT_EQ(c.g3->GetMWSetpoint(), mw);
   }
+}
+
+// Each result grid of the case's run: a row per time point, a matrix column per generator or
+// area in the run's order, each column named after its object and holding its values.
+TEST_F(UnitCommitmentRunTest, RunGridsShowAPointPerRowAndAnObjectPerColumn) {
+  TUCCase c;
+  c.AddHours({{120, 90}, {150, 140}, {130, 100}});
+  for (const TKyUCGridPage& page : KyUCGridPages()) {
+    TKyUCTimePointGrid before(&c.ps, page);
+    before.AfterConstruction();
+    before.RefreshDisplay();
+    EXPECT_EQ(before.RecordCount(), 0) << page.Caption;  // no run yet
+  }
+  TKyUCMainObject& uc = KyCaseUnitCommitment(c.ps);
+  uc.Run(false);
+  ASSERT_EQ(uc.TimePoints().size(), 3U);
+  const int gens = static_cast<int>(uc.Gens().size());
+  ASSERT_EQ(gens, 3);
+  ASSERT_EQ(uc.GroupCount(), 2);
+  for (const TKyUCGridPage& page : KyUCGridPages()) {
+    SCOPED_TRACE(page.Caption);
+    const bool genPage = page.Field >= 1411;
+    TKyUCTimePointGrid grid(&c.ps, page);
+    grid.AfterConstruction();
+    grid.RefreshDisplay();
+    ASSERT_EQ(grid.RecordCount(), 3);
+    const int objects = genPage ? gens : uc.GroupCount();
+    ASSERT_EQ(grid.ColCount(), 3 + objects);  // the key column, date, hour, then one per object
+    for (int k = 1; k <= objects; ++k) {
+      const int col = 2 + k;
+      ASSERT_EQ(grid.GetColumnLocation(col), k);
+      const auto* point = dynamic_cast<const TKyUCTimePoint*>(grid.GetRecord(2));
+      ASSERT_NE(point, nullptr);
+      EXPECT_EQ(WideToUTF8(grid.GetColHeader(col)), point->ColumnHeader(page.Field, k));
+      EXPECT_EQ(WideToUTF8(grid.GetColHeader(col)).rfind(genPage ? "Gen " : "Area ", 0), 0U);
+      EXPECT_EQ(TrimBlank(grid.GetCellText(2, col)), TrimBlank(point->SGGetField(page.Field, k, 8, page.Decimals)));
+    }
+    // The first generator of the run heads the first column; the status page reads as text.
+    if (genPage) {
+      EXPECT_NE(WideToUTF8(grid.GetColHeader(3)).find("(1)"), std::string::npos);
+    }
+    if (page.Field == 1414) {
+      EXPECT_TRUE(grid.GetCellText(1, 3) == "Online" || grid.GetCellText(1, 3) == "Off");
+    }
+  }
+  // The generators' page lists every unit with the data a run reads.
+  TKyUCGenStringGrid units(&c.ps);
+  units.AfterConstruction();
+  units.RefreshDisplay();
+  EXPECT_EQ(units.RecordCount(), 5);
+  EXPECT_EQ(units.ColCount(), 17);
 }
 
 }  // namespace unit_commitment_test

@@ -1,4 +1,5 @@
 #include "analysis/timestep/forms/BindingElementsDialog.h"
+#include "analysis/timestep/forms/TimeBox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,8 +26,7 @@ TTimeDomainOPFBindDialog::TTimeDomainOPFBindDialog(QWidget* owner, int position,
   top->addWidget(new QLabel(QStringLiteral("Time     "), this));
   times_ = new QComboBox(this);
   times_->setObjectName(QStringLiteral("TimeDateComboBox"));
-  if (const TKyOPFTimePointList* list = ps_.TimePointList())
-    for (int i = 1; i <= list->Count(); ++i) times_->addItem(QString::fromStdString(list->TimePointAt(i)->DateHourText()));
+  KyFillTimeBox(*times_, ps_.TimePointList());
   top->addWidget(times_, 1);
   auto* down = new QToolButton(this);
   down->setArrowType(Qt::DownArrow);

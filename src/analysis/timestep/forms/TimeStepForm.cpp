@@ -4,6 +4,7 @@
 #include "analysis/timestep/forms/CustomResultsDialog.h"
 #include "analysis/timestep/forms/ScheduleDialogs.h"
 #include "analysis/timestep/forms/TimePointDialog.h"
+#include "analysis/timestep/forms/TimeBox.h"
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Area.h"
@@ -19,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFont>
 #include <QFormLayout>
@@ -45,6 +47,8 @@
 #include <filesystem>
 
 #include "analysis/economics/UnitCommitment.h"
+#include "analysis/economics/UnitCommitmentGrids.h"
+#include "plots/forms/ColumnPlotWindow.h"
 #include "analysis/timestep/HourlyDataFiles.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePoint.h"
@@ -239,8 +243,10 @@ TTimeOPFForm::~TTimeOPFForm() {
     delete view;
     view = nullptr;
   }
-  for (TKyStringGridView* view : resultViews_) delete view;
-  resultViews_.clear();
+  for (std::vector<TKyStringGridView*>* views : {&resultViews_, &ucViews_}) {
+    for (TKyStringGridView* view : *views) delete view;
+    views->clear();
+  }
 }
 
 QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
@@ -257,18 +263,43 @@ QWidget* TTimeOPFForm::GridPage(TKyTimePointPage page) {
   return holder;
 }
 
-QWidget* TTimeOPFForm::ResultGridPage(int gridID) {
+QWidget* TTimeOPFForm::HostGrid(TKyStringGridPS* grid, std::vector<TKyStringGridView*>& views) {
   auto* holder = new QWidget(this);
   auto* layout = new QVBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
-  std::unique_ptr<TKyStringGridPS> grid = KyMakeTimeStepResultGrid(gridID, &ps_);
   if (grid) {
     auto* view = new TKyStringGridView(*grid, holder);
     layout->addWidget(view);
-    resultViews_.push_back(view);
-    resultGrids_[gridID] = std::move(grid);
+    views.push_back(view);
   }
   return holder;
+}
+
+QWidget* TTimeOPFForm::ResultGridPage(int gridID) {
+  std::unique_ptr<TKyStringGridPS> grid = KyMakeTimeStepResultGrid(gridID, &ps_);
+  QWidget* holder = HostGrid(grid.get(), resultViews_);
+  if (grid) resultGrids_[gridID] = std::move(grid);
+  return holder;
+}
+
+QWidget* TTimeOPFForm::UnitCommitmentGridPage(int gridID, std::unique_ptr<TKyStringGridPS> grid) {
+  grid->AfterConstruction();
+  grid->RefreshDisplayQuiet();
+  QWidget* holder = HostGrid(grid.get(), ucViews_);
+  ucGrids_[gridID] = std::move(grid);
+  return holder;
+}
+
+TKyStringGridPS* TTimeOPFForm::UCGrid(int gridID) const {
+  const auto it = ucGrids_.find(gridID);
+  return it == ucGrids_.end() ? nullptr : it->second.get();
+}
+
+void TTimeOPFForm::RefreshUnitCommitmentGrids() {
+  for (const auto& [id, grid] : ucGrids_) {
+    grid->MarkRecordsChanged();
+    grid->RefreshDisplay();
+  }
 }
 
 TKyStringGridPS* TTimeOPFForm::ResultGrid(int gridID) const {
@@ -752,12 +783,9 @@ QWidget* TTimeOPFForm::BuildOptionsPage() {
   auto* browse = new QPushButton(QStringLiteral("...."), page);
   defaultRow->addWidget(browse);
   files->addLayout(defaultRow);
-  connect(browse, &QPushButton::clicked, this, [this] {
-    int filter = 3;
-    const std::string chosen = ChooseFile(false, kHourlyFilter, TTesSimulationOptions::getTSBFileDefault(), filter);
-    if (chosen.empty()) return;
-    defaultFile_->setText(Q(KyDefaultTimeDataName(chosen, QDir::currentPath().toStdString())));
-  });
+  browse->setObjectName(QStringLiteral("btnDefaultTSBFile"));
+  connect(browse, &QPushButton::clicked, this, [this] { ChooseDefaultFile(); });
+  defaultFile_->installEventFilter(this);
   connect(defaultFile_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!loading_) TTesSimulationOptions::setTSBFileDefault(text.toStdString());
   });
@@ -875,11 +903,14 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
       setter(v, message);
     });
     form->addRow(caption, edit);
+    return edit;
   };
-  intEdit("eUCTimeStep", QStringLiteral("Time Step (Minutes)"), TUCOptions::getTimeStep(), &TUCOptions::setTimeStep);
-  intEdit("eUCMaxItr", QStringLiteral("Maximum number of iterations           "), TUCOptions::getUCMaxItr(),
-          &TUCOptions::setUCMaxItr);
+  ucSpins_[0] =
+      intEdit("eUCTimeStep", QStringLiteral("Time Step (Minutes)"), TUCOptions::getTimeStep(), &TUCOptions::setTimeStep);
+  ucSpins_[1] = intEdit("eUCMaxItr", QStringLiteral("Maximum number of iterations           "),
+                        TUCOptions::getUCMaxItr(), &TUCOptions::setUCMaxItr);
   auto* gap = new QDoubleSpinBox(overview);
+  ucGapTolerance_ = gap;
   gap->setObjectName(QStringLiteral("eUCDualityGapTol"));
   gap->setDecimals(5);
   gap->setSingleStep(0.01);
@@ -894,17 +925,23 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
        {TUCOptions::getUCStoreTPGenProfit(), &TUCOptions::setUCStoreTPGenProfit}},
       {"Store Generator Output for Each Generator for Each Time Step   ",
        {TUCOptions::getUCStoreTPGenMW(), &TUCOptions::setUCStoreTPGenMW}}};
+  std::size_t next = 0;
   for (const auto& [caption, store] : stores) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), overview);
     box->setChecked(store.first);
     connect(box, &QCheckBox::toggled, this, [setter = store.second](bool on) { setter(on); });
     form->addRow(box);
+    ucStores_[next++] = box;
   }
   form->addRow(run);
   form->addRow(QStringLiteral("Solution Status     "), ucStatus_);
   form->addRow(QStringLiteral("Final Duality Gap      "), ucGap_);
   form->addRow(QStringLiteral("Iteration Count      "), ucItr_);
   pages->addTab(overview, QStringLiteral("Overview"));
+  pages->addTab(UnitCommitmentGridPage(KyGridGenUC, std::make_unique<TKyUCGenStringGrid>(&ps_)), QStringLiteral("Generators"));
+  for (const TKyUCGridPage& page : KyUCGridPages())
+    pages->addTab(UnitCommitmentGridPage(page.GridId, std::make_unique<TKyUCTimePointGrid>(&ps_, page)),
+                  QString::fromUtf8(page.Caption));
   return pages;
 }
 
@@ -929,6 +966,14 @@ void TTimeOPFForm::ApplyModeToControls() {
     mainPages_->setTabVisible(mainPages_->indexOf(page), full);
   if (!full) mainPages_->setCurrentWidget(resultsPage_);
   UpdateRunButtons(true, true, false);
+}
+
+void TTimeOPFForm::LoadUnitCommitmentOptions() {
+  ucSpins_[0]->setValue(TUCOptions::getTimeStep());
+  ucSpins_[1]->setValue(TUCOptions::getUCMaxItr());
+  ucGapTolerance_->setValue(TUCOptions::getUCDualityGapTol());
+  ucStores_[0]->setChecked(TUCOptions::getUCStoreTPGenProfit());
+  ucStores_[1]->setChecked(TUCOptions::getUCStoreTPGenMW());
 }
 
 void TTimeOPFForm::LoadOptionsToControls() {
@@ -981,6 +1026,7 @@ void TTimeOPFForm::LoadOptionsToControls() {
   timedOptions_->setEnabled(!list->StepContinuous);
   continuous_->parentWidget()->setEnabled(false);
   control_->TimeScaleChange(list->TimeScale);
+  LoadUnitCommitmentOptions();
 }
 
 void TTimeOPFForm::HomeAreaChosen(int item) {
@@ -998,15 +1044,9 @@ void TTimeOPFForm::UpdateMemoryDisplay() {
 
 void TTimeOPFForm::RefreshTimeCombos() {
   const TKyOPFTimePointList* list = ps_.TimePointList();
-  startTime_->clear();
-  endTime_->clear();
-  if (!list) return;
-  for (int i = 1; i <= list->Count(); ++i) {
-    const QString text = Q(list->TimePointAt(i)->DateHourText());
-    startTime_->addItem(text);
-    endTime_->addItem(text);
-  }
-  if (list->Count() == 0) return;
+  KyFillTimeBox(*startTime_, list);
+  KyFillTimeBox(*endTime_, list);
+  if (!list || list->Count() == 0) return;
   const int start = list->RunState == KyRunPaused ? list->NextIndex : list->PresentIndex;
   startTime_->setCurrentIndex(std::clamp(start, 1, list->Count()) - 1);
   endTime_->setCurrentIndex(std::clamp(list->LastIndex, 1, list->Count()) - 1);
@@ -1026,6 +1066,9 @@ void TTimeOPFForm::RefreshTimeGrids(bool all) {
       grid->MarkRecordsChanged();
       grid->RefreshDisplay();
     }
+    // The column plots open on the window's grids read them again.
+    for (QWidget* child : findChildren<QWidget*>())
+      if (auto* plot = dynamic_cast<TfrmSGPlot*>(child)) plot->Replot();
   }
   RefreshTimeCombos();
   UpdateMemoryDisplay();
@@ -1206,15 +1249,32 @@ void TTimeOPFForm::PageChanged() {
 
 // ---- Files ----
 
-std::string TTimeOPFForm::ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex) {
-  if (chooser_) return chooser_(save, filter, start, filterIndex);
+std::string TTimeOPFForm::ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex,
+                                     const std::string& title) {
+  if (chooser_) return chooser_(save, filter, start, filterIndex, title);
   QString selected;
   const QStringList filters = Q(filter).split(QStringLiteral(";;"));
   if (filterIndex >= 1 && filterIndex <= filters.size()) selected = filters[filterIndex - 1];
-  const QString name = save ? QFileDialog::getSaveFileName(this, QString(), Q(start), Q(filter), &selected)
-                            : QFileDialog::getOpenFileName(this, QString(), Q(start), Q(filter), &selected);
+  const QString name = save ? QFileDialog::getSaveFileName(this, Q(title), Q(start), Q(filter), &selected)
+                            : QFileDialog::getOpenFileName(this, Q(title), Q(start), Q(filter), &selected);
   filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
   return name.toStdString();
+}
+
+void TTimeOPFForm::ChooseDefaultFile() {
+  int filter = 3;
+  const std::string chosen = ChooseFile(false, kHourlyFilter, TTesSimulationOptions::getTSBFileDefault(), filter,
+                                        "Default File Selection Dialog");
+  if (chosen.empty()) return;
+  defaultFile_->setText(Q(KyDefaultTimeDataName(chosen, QDir::currentPath().toStdString())));
+}
+
+bool TTimeOPFForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == defaultFile_ && event->type() == QEvent::MouseButtonDblClick) {
+    ChooseDefaultFile();
+    return true;
+  }
+  return TRootDialogNonKyForm::eventFilter(watched, event);
 }
 
 bool TTimeOPFForm::ReadTimeData(const std::string& fileName) {
@@ -1351,8 +1411,8 @@ void TTimeOPFForm::DoUnitCommitment() {
   char itr[16];
   std::snprintf(itr, sizeof itr, "%5d", uc.Iterations());
   ucItr_->setText(QString::fromLatin1(itr));
-  RefreshSummaryGrid();
-  RefreshTimeCombos();
+  RefreshUnitCommitmentGrids();
+  RefreshTimeGrids(false);
   WaitCursor(false);
 }
 

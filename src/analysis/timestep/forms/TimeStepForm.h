@@ -93,9 +93,10 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QMenu* SaveNimResultsMenu() const { return saveNimMenu_; }
   QMenu* ReadNimResultsMenu() const { return readNimMenu_; }
   QWidget* NimAdministratorPage() const { return nimAdminPage_; }
-  // The user's choice of a file for the file commands (a dialog unless replaced).
+  // The user's choice of a file for the file commands (a dialog unless replaced); Title is
+  // the dialog's own title, empty for the standard one.
   using TFileChooser = std::function<std::string(bool save, const std::string& filter, const std::string& start,
-                                                 int& filterIndex)>;
+                                                 int& filterIndex, const std::string& title)>;
   void SetFileChooser(TFileChooser chooser) { chooser_ = std::move(chooser); }
   // The New Timepoint dialog (a dialog unless replaced).
   using TNewPointsAsker = std::function<bool(double& first, int& count, int& hours, int& minutes, int& seconds)>;
@@ -129,6 +130,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QLineEdit* UCStatus() const { return ucStatus_; }
   QLineEdit* UCGap() const { return ucGap_; }
   QLineEdit* UCIterations() const { return ucItr_; }
+  // A grid of the Unit Commitment tab by its layout id (null: none).
+  TKyStringGridPS* UCGrid(int gridID) const;
   QTimer* StepTimer() const { return stepTimer_; }
   TKyOPFTimePointGrid& Grid(TKyTimePointPage page) const { return *grids_[static_cast<std::size_t>(page)]; }
   int SummaryRefreshes() const { return summaryRefreshes_; }
@@ -191,6 +194,10 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QWidget* BuildUnitCommitmentPage();
   QWidget* GridPage(TKyTimePointPage page);
   QWidget* ResultGridPage(int gridID);
+  // A page holding the grid (none: an empty page) in a view kept in Views.
+  QWidget* HostGrid(TKyStringGridPS* grid, std::vector<TKyStringGridView*>& views);
+  QWidget* UnitCommitmentGridPage(int gridID, std::unique_ptr<TKyStringGridPS> grid);
+  void RefreshUnitCommitmentGrids();
   QWidget* BuildCustomResultsPage();
   QWidget* BuildNimAdministratorPage();
   // Opens Menu under Button (10 pixels in from its left edge).
@@ -201,11 +208,16 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // logged; then every grid.
   void TimeDataRead(bool read, const std::string& error);
   void LoadOptionsToControls();
+  void LoadUnitCommitmentOptions();
   // Item 0 "  None  ", item K the K-th area of the case.
   void HomeAreaChosen(int item);
   void RefreshTimeCombos();
   void ApplyModeToControls();
-  std::string ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex);
+  std::string ChooseFile(bool save, const std::string& filter, const std::string& start, int& filterIndex,
+                         const std::string& title = {});
+  // The default .tsb file chosen in the hourly data dialog, titled for the choice.
+  void ChooseDefaultFile();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TPowerSystem& ps_;
   std::uint8_t mode_;
@@ -231,6 +243,9 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // The grids of ResultGrid with their views (the views go first).
   std::map<int, std::unique_ptr<TKyStringGridPS>> resultGrids_;
   std::vector<TKyStringGridView*> resultViews_;
+  // The grids of the Unit Commitment tab, refreshed after each run, with their views.
+  std::map<int, std::unique_ptr<TKyStringGridPS>> ucGrids_;
+  std::vector<TKyStringGridView*> ucViews_;
   std::vector<std::pair<QButtonGroup*, std::uint8_t TKyOPFTimePointList::*>> crRadios_;
   QWidget* summaryPage_ = nullptr;
   QWidget* inputPage_ = nullptr;
@@ -263,6 +278,10 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QLineEdit* ucStatus_ = nullptr;
   QLineEdit* ucGap_ = nullptr;
   QLineEdit* ucItr_ = nullptr;
+  // The step (minutes) and iteration edits, the gap tolerance, the profit and output boxes.
+  std::array<QSpinBox*, 2> ucSpins_{};
+  QDoubleSpinBox* ucGapTolerance_ = nullptr;
+  std::array<QCheckBox*, 2> ucStores_{};
   std::vector<std::pair<QCheckBox*, bool TKyOPFTimePointList::*>> checks_;
   std::vector<std::pair<QWidget*, std::uint8_t TKyOPFTimePointList::*>> radios_;
   QLineEdit* defaultFile_ = nullptr;

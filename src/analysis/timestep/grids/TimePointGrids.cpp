@@ -10,6 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
+#include "grids/CaseGridLayouts.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGridCust.h"
 #include "ui/MessageSink.h"
@@ -42,6 +43,7 @@ TKyOPFTimePointGrid::TKyOPFTimePointGrid(TPowerSystem* ps, TKyTimePointPage page
       page_(page) {
   AllowInsertAlways = true;
   AllowDeleteWithRecords = true;
+  PlotsDateTime = true;
 }
 
 TKyOPFTimePointList* TKyOPFTimePointGrid::List() const {
@@ -208,13 +210,15 @@ void TKyOPFTimePointGrid::DoShowDialog() {
 }
 
 std::unique_ptr<TKyOPFTimePointGrid> KyMakeTimePointGrid(TPowerSystem* ps, TKyTimePointPage page) {
+  // Each page keeps its columns in the program's layout of its grid id (its own when none).
+  TKyStringGridCust* layout = KyProgramLayout(KyTimePointPageInfo(page).GridId);
   switch (page) {
-    case P::ResultsSummary: return std::make_unique<TKyOPFTimePointResultGrid>(ps);
-    case P::BindingLines: return std::make_unique<TKyOPFTimePointResultBindLineGrid>(ps);
-    case P::BindingInterfaces: return std::make_unique<TKyOPFTimePointResultBindInterfaceGrid>(ps);
-    case P::BindingContingencies: return std::make_unique<TKyOPFTimePointResultBindCTGGrid>(ps);
-    case P::CRBus: return std::make_unique<TKyOPFTimePointCustomResultBusGrid>(ps);
-    default: return std::make_unique<TKyOPFTimePointGrid>(ps, page);
+    case P::ResultsSummary: return std::make_unique<TKyOPFTimePointResultGrid>(ps, layout);
+    case P::BindingLines: return std::make_unique<TKyOPFTimePointResultBindLineGrid>(ps, layout);
+    case P::BindingInterfaces: return std::make_unique<TKyOPFTimePointResultBindInterfaceGrid>(ps, layout);
+    case P::BindingContingencies: return std::make_unique<TKyOPFTimePointResultBindCTGGrid>(ps, layout);
+    case P::CRBus: return std::make_unique<TKyOPFTimePointCustomResultBusGrid>(ps, layout);
+    default: return std::make_unique<TKyOPFTimePointGrid>(ps, page, layout);
   }
 }
 

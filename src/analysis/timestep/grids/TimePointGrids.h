@@ -169,7 +169,8 @@ using TKyOPFTimePointCustomResultSAGrid = TKyOPFTimePointPageGrid<TKyTimePointPa
 using TKyOPFTimePointCustomResultZoneGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRZone>;
 using TKyOPFTimePointCustomResultXFGrid = TKyOPFTimePointPageGrid<TKyTimePointPage::CRTransformer>;
 
-// The grid of a page (its own class for the result pages), not yet constructed.
+// The grid of a page (its own class for the result pages) on the program's layout of the
+// page's grid id, not yet constructed.
 std::unique_ptr<TKyOPFTimePointGrid> KyMakeTimePointGrid(TPowerSystem* ps, TKyTimePointPage page);
 
 }  // namespace ky

@@ -9,11 +9,20 @@
 #include "analysis/timestep/forms/ColumnScalingDialog.h"
 #include "analysis/timestep/forms/CustomResultsDialog.h"
 #include "analysis/timestep/TimeStepResultGrids.h"
+#include "analysis/economics/UnitCommitment.h"
+#include "analysis/economics/UnitCommitmentGrids.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/ColumnPlotHook.h"
+#include "grids/GridDisplayServices.h"
+#include "plots/forms/ColumnPlotWindow.h"
+#include "grids/KyStringGridCust.h"
+#include "objects/GridLayoutContainer.h"
 #include "grids/KyGridMenu.h"
 #include "analysis/timestep/grids/TimePointBindingGrid.h"
 #include "network/branches/TRLine.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QListWidget>
@@ -32,7 +41,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QDir>
 
 #include <cstdlib>
 #include <filesystem>
@@ -642,8 +653,40 @@ TEST_F(TimeStepFormTest, ChangeEventFromAnotherThreadRefreshesOnTheGuiThread) {
 }
 
 TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
+  // Every unit of the case takes part, in its area under economic dispatch.
+  for (int a = 1; a <= ps_.AreaCount(); ++a) {
+    ps_.GetArea(a)->SetAGCStatus(KyAGCED);
+    ps_.GetArea(a)->SetUCInclude(true);
+  }
+  for (TGen* gen : ps_.Gens()) {
+    gen->SetAGC(true);
+    gen->SetUCFlag(3, true);
+  }
   TTimeOPFForm form(nullptr, ps_, 100);
+  auto* ucPages = form.findChild<QTabWidget*>(QStringLiteral("pageControlUC"));
+  ASSERT_NE(ucPages, nullptr);
+  QStringList captions;
+  for (int i = 0; i < ucPages->count(); ++i) captions << ucPages->tabText(i);
+  EXPECT_EQ(captions, (QStringList{"Overview", "Generators", "Gen Status", "Gen LMPs", "Gen MWs", "Gen Profit",
+                                   "BG Assumed Lambda", "BG Gen Need", "BG Gen Actual", "BG Gen Difference"}));
+  ASSERT_NE(form.UCGrid(KyGridGenUC), nullptr);
+  EXPECT_EQ(form.UCGrid(KyGridGenUC)->RecordCount(), ps_.GenCount());
+  // The result grids show the run's time points once it has run, without a refresh of their own.
+  for (const TKyUCGridPage& page : KyUCGridPages()) {
+    ASSERT_NE(form.UCGrid(page.GridId), nullptr) << page.Caption;
+    EXPECT_EQ(form.UCGrid(page.GridId)->RecordCount(), 0) << page.Caption;
+  }
   form.DoUnitCommitment();
+  const TKyUCMainObject* run = KyCaseUCRun(&ps_);
+  ASSERT_NE(run, nullptr);
+  ASSERT_FALSE(run->TimePoints().empty());
+  ASSERT_EQ(run->Gens().size(), ps_.Gens().size());
+  for (const TKyUCGridPage& page : KyUCGridPages()) {
+    const TKyStringGridPS& grid = *form.UCGrid(page.GridId);
+    EXPECT_EQ(grid.RecordCount(), static_cast<int>(run->TimePoints().size())) << page.Caption;
+    const int objects = page.Field >= 1411 ? static_cast<int>(run->Gens().size()) : run->GroupCount();
+    EXPECT_EQ(grid.ColCount(), 3 + objects) << page.Caption;
+  }
   EXPECT_FALSE(form.UCStatus()->text().isEmpty());
   EXPECT_EQ(form.UCGap()->text().size(), 7);
   EXPECT_EQ(form.UCGap()->text().indexOf('.'), 3);
@@ -657,10 +700,72 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
   steps->setValue(0);
   EXPECT_EQ(TUCOptions::getUCMaxItr(), before + 1);
   steps->setValue(before);
-  if (QWidget* page = form.findChild<QWidget*>(QStringLiteral("pageControlUC"))) {
-    page->resize(600, 360);
-    Save(*page, "TimeStepUnitCommitment.png");
+  // The controls show the options again whenever the window loads its options (here after
+  // reading a .tsb).
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("ky_tsuc_" + std::to_string(::getpid()) + ".tsb");
+  ASSERT_TRUE(form.SaveTimeData(file.string(), 1));
+  std::string message;
+  const int step = TUCOptions::getTimeStep();
+  const bool profit = TUCOptions::getUCStoreTPGenProfit();
+  ASSERT_TRUE(TUCOptions::setTimeStep(30, message));
+  ASSERT_TRUE(TUCOptions::setUCMaxItr(before + 3, message));
+  TUCOptions::setUCStoreTPGenProfit(!profit);
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(form.ReadTimeData(file.string()));
+  std::filesystem::remove(file);
+  EXPECT_EQ(form.findChild<QSpinBox*>(QStringLiteral("eUCTimeStep"))->value(), 30);
+  EXPECT_EQ(steps->value(), before + 3);
+  bool shownProfit = profit;
+  for (QCheckBox* box : form.findChildren<QCheckBox*>())
+    if (box->text().startsWith(QStringLiteral("Store Generator Profit"))) shownProfit = box->isChecked();
+  EXPECT_EQ(shownProfit, !profit);
+  TUCOptions::setTimeStep(step, message);
+  TUCOptions::setUCMaxItr(before, message);
+  TUCOptions::setUCStoreTPGenProfit(profit);
+  ucPages->resize(600, 360);
+  Save(*ucPages, "TimeStepUnitCommitment.png");
+  for (const auto& [index, name] : {std::pair{1, "TimeStepUnitCommitmentGenerators.png"},
+                                    std::pair{2, "TimeStepUnitCommitmentGenStatus.png"},
+                                    std::pair{7, "TimeStepUnitCommitmentNeed.png"}}) {
+    ucPages->setCurrentIndex(index);
+    Save(*ucPages, name);
   }
+}
+
+// With the program's layouts made, every grid of the window keeps its columns in the layout of
+// its grid id, so a second window shows what the first one left.
+TEST_F(TimeStepFormTest, GridsKeepTheirColumnsInTheProgramLayoutOfTheirIds) {
+  RegisterGridDisplayServices();
+  TKyStringGridCustContainer& layouts = KyGridLayouts();
+  for (int p = 0; p < KyTimePointPageCount; ++p) {
+    const int id = KyTimePointPageInfo(static_cast<TKyTimePointPage>(p)).GridId;
+    if (!layouts.LayoutOfGrid(id)) layouts.CreateLayout("", id, &TKyOPFTimePoint::StaticClass());
+  }
+  RegisterUnitCommitmentLayouts();
+  if (!layouts.LayoutOfGrid(KyGridGenUC)) layouts.CreateLayout("GenUC", KyGridGenUC, &TGen::StaticClass());
+  TKyStringGridCust* summary = KyProgramLayout(KyTimePointPageInfo(TKyTimePointPage::Summary).GridId);
+  ASSERT_NE(summary, nullptr);
+  int width = 0;
+  {
+    TTimeOPFForm form(nullptr, ps_, 100);
+    for (int p = 0; p < KyTimePointPageCount; ++p) {
+      const auto page = static_cast<TKyTimePointPage>(p);
+      EXPECT_EQ(form.Grid(page).Layout(), KyProgramLayout(KyTimePointPageInfo(page).GridId)) << p;
+    }
+    EXPECT_EQ(form.UCGrid(KyGridGenUC)->Layout(), KyProgramLayout(KyGridGenUC));
+    for (const TKyUCGridPage& page : KyUCGridPages())
+      EXPECT_EQ(form.UCGrid(page.GridId)->Layout(), KyProgramLayout(page.GridId)) << page.Caption;
+    ASSERT_GT(summary->ColumnCount(), 2);
+    width = summary->GetColumnWidth(2);
+    form.Grid(TKyTimePointPage::Summary).ResizeColumn(2, width + 17);  // as the user drags it
+  }
+  {
+    TTimeOPFForm again(nullptr, ps_, 100);
+    EXPECT_EQ(again.Grid(TKyTimePointPage::Summary).ColWidth(2), width + 17);
+  }
+  summary->SetColumnWidth(2, width);
+  summary->SetCustomized(false);
 }
 
 }  // namespace time_step_form_test
@@ -682,7 +787,7 @@ TEST_F(TimeStepFormTest, NimResultsExportAndAdministratorReadBack) {
   form.ScaleEdit()->setValue(45);
   std::string chosen;
   std::vector<std::string> filters;
-  form.SetFileChooser([&](bool, const std::string& filter, const std::string&, int&) {
+  form.SetFileChooser([&](bool, const std::string& filter, const std::string&, int&, const std::string&) {
     filters.push_back(filter);
     return chosen;
   });
@@ -882,6 +987,114 @@ TEST_F(TimeStepFormTest, MemoryFiguresFollowEachRefresh) {
   for (QLineEdit* edit : figures) EXPECT_EQ(edit->text().size(), 12);
 }
 
+// Plot Columns of a time point grid runs on the date and hour together; an open plot follows
+// the grids when they all refresh.
+TEST_F(TimeStepFormTest, ColumnPlotsRunOnTheDateAndHourAndFollowTheGrids) {
+  RegisterColumnPlotWindow();
+  TTimeOPFForm form(nullptr, ps_, 100);
+  TKyOPFTimePointGrid& grid = form.Grid(TKyTimePointPage::Summary);
+  int loadColumn = -1;
+  for (int col = 1; col < grid.ColCount(); ++col)
+    if (grid.FieldTypeOfColumn(col) == 40) loadColumn = col;
+  ASSERT_GT(loadColumn, 0);
+  grid.SetCurrentCell(loadColumn, 1);
+  OpenColumnPlot(grid);
+  TfrmSGPlot* plot = nullptr;
+  for (QWidget* child : form.findChildren<QWidget*>())
+    if (auto* p = dynamic_cast<TfrmSGPlot*>(child)) plot = p;
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->XVars->currentText().toStdString(), "DateTime");
+  for (const TPlotLineOption& option : plot->Options()) EXPECT_NE(option.Name, "Hour");
+  ASSERT_EQ(plot->Plotted().size(), 1U);
+  const std::vector<TPlotPoint>& points = plot->Plotted()[0].second;
+  ASSERT_EQ(points.size(), 24U);
+  EXPECT_NEAR(points[13].first, kDay + 13 / 24.0, 1e-6);
+  bool added = false;
+  KyCaseTimePoints(ps_).AddTimePoint(kDay + 1, added);
+  form.RefreshAllGrids();
+  ASSERT_EQ(plot->Plotted().size(), 1U);
+  EXPECT_EQ(plot->Plotted()[0].second.size(), 25U);
+}
+
+// The time boxes keep their entries over refreshes while the points keep their times, and
+// show a point whose time changed in the middle of the day.
+TEST_F(TimeStepFormTest, TimeBoxesAreRefilledOnlyWhenThePointTimesChange) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  auto* start = form.findChild<QComboBox*>(QStringLiteral("StartTimeComboBox"));
+  auto* end = form.findChild<QComboBox*>(QStringLiteral("EndTimeComboBox"));
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(end, nullptr);
+  ASSERT_EQ(start->count(), 24);
+  int refills = 0;
+  QObject::connect(start->model(), &QAbstractItemModel::rowsRemoved, start, [&refills] { ++refills; });
+  form.RefreshAllGrids();
+  form.RefreshSummaryGrid();
+  EXPECT_EQ(refills, 0);
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  TKyOPFTimePoint* noon = list.TimePointAt(13);
+  ASSERT_TRUE(list.MoveTimePoint(noon, 12, kDay + 12.5 / 24.0));  // 0-based position
+  form.RefreshAllGrids();
+  EXPECT_EQ(refills, 1);
+  for (QComboBox* box : {start, end}) {
+    ASSERT_EQ(box->count(), 24);
+    EXPECT_EQ(box->itemText(12).toStdString(), noon->DateHourText());
+  }
+}
+
+// The default .tsb file is chosen, from the "...." button or a double click on its box, in the
+// hourly data dialog under its own title with the .tsb filter selected; a file of the working
+// folder is kept by its name alone, and Cancel keeps the default.
+TEST_F(TimeStepFormTest, DefaultFileIsChosenInTheTitledHourlyDialog) {
+  const std::string before = TTesSimulationOptions::getTSBFileDefault();
+  TTesSimulationOptions::setTSBFileDefault("start.tsb");
+  TTimeOPFForm form(nullptr, ps_, 100);
+  auto* edit = form.findChild<QLineEdit*>(QStringLiteral("eDefaultTSBFile"));
+  auto* browse = form.findChild<QPushButton*>(QStringLiteral("btnDefaultTSBFile"));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(browse, nullptr);
+  const std::string here = QDir::currentPath().toStdString();
+  struct TCase {
+    bool doubleClick;
+    std::string chosen;
+    std::string stored;
+  } cases[] = {
+      {false, here + "/day.tsb", "day.tsb"},
+      {true, "/elsewhere/week.tsb", "/elsewhere/week.tsb"},
+      {false, "", "/elsewhere/week.tsb"},  // cancelled
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    std::string title, start, filter;
+    int index = 0;
+    form.SetFileChooser([&](bool save, const std::string& f, const std::string& s, int& i, const std::string& t) {
+      EXPECT_FALSE(save);
+      title = t;
+      start = s;
+      filter = f;
+      index = i;
+      return c.chosen;
+    });
+    const std::string shown = TTesSimulationOptions::getTSBFileDefault();
+    if (c.doubleClick) QTest::mouseDClick(edit, Qt::LeftButton);
+    else browse->click();
+    EXPECT_EQ(title, "Default File Selection Dialog");
+    EXPECT_EQ(start, shown);
+    EXPECT_EQ(filter.rfind("Hourly Data (*.phr)", 0), 0U);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(TTesSimulationOptions::getTSBFileDefault(), c.stored);
+    EXPECT_EQ(edit->text().toStdString(), c.stored);
+  }
+  // The other file commands keep the standard title.
+  std::string title = "none";
+  form.SetFileChooser([&](bool, const std::string&, const std::string&, int&, const std::string& t) {
+    title = t;
+    return std::string();
+  });
+  form.Button("ReadDataBinary")->click();
+  EXPECT_EQ(title, "");
+  TTesSimulationOptions::setTSBFileDefault(before);
+}
+
 // "Open Data File": a file that is there is read into the time points and told as loaded; a
 // missing one and one the reader refuses leave the points and say so. The mode is the case's.
 TEST_F(TimeStepFormTest, OpenDataFileReadsHourlyDataAndTellsTheOutcome) {
@@ -896,7 +1109,7 @@ TEST_F(TimeStepFormTest, OpenDataFileReadsHourlyDataAndTellsTheOutcome) {
   TTimeOPFForm form(nullptr, ps_, 100);
   EXPECT_EQ(ps_.GetFormMode(), 100);
   std::string offered;
-  form.SetFileChooser([&](bool save, const std::string& filter, const std::string&, int&) {
+  form.SetFileChooser([&](bool save, const std::string& filter, const std::string&, int&, const std::string&) {
     EXPECT_FALSE(save);
     offered = filter;
     return good.string();
