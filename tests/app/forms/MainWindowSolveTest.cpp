@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,6 +50,8 @@
 #include "objects/KyDataModelHolder.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -174,6 +178,56 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
   Command("Play1")->trigger();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   EXPECT_FALSE(window_->Solver().Running());
+}
+
+// Between iterations the solution lets the waiting events run with all input held back: a
+// left press on the ribbon's Abort button ends it as aborted and stops Solve and Animate, a
+// press anywhere else withdraws an abort asked for before and reaches no button (here Stop's,
+// which would have stopped the animation).
+TEST_F(MainWindowSolveTest, APressOnAbortDuringASolutionEndsItAsAbortedAndOtherInputIsHeldBack) {
+  ASSERT_NE(Open(), nullptr);
+  TTesSimulationOptions::setUseFixedTimeStep(true);
+  TTesSimulationOptions::setNeverEnds(true);
+  window_->show();
+  window_->Ribbon().SetActiveTab("dxRibTabTools");
+  QApplication::processEvents();
+  auto shownButton = [this](std::string_view command) -> QToolButton* {
+    for (QToolButton* button : window_->findChildren<QToolButton*>())
+      if (button->defaultAction() == Command(command) && button->isVisible()) return button;
+    return nullptr;
+  };
+  auto click = [](QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, target->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, target->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  };
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  struct TCase {
+    const char* Name;
+    bool OnAbort;
+    int Status;
+  };
+  for (const TCase& c : {TCase{"Abort", true, KySolutionInterrupted},
+                         TCase{"elsewhere, withdrawing an earlier abort", false, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Command("Play1")->trigger();
+    ASSERT_TRUE(window_->Solver().Running());
+    QToolButton* target = shownButton(c.OnAbort ? "dxBarBtnAbort" : "Pause1");
+    ASSERT_NE(target, nullptr);
+    const unsigned before = window_->Solver().SolutionCount();
+    if (!c.OnAbort) RequestPowerFlowAbort();
+    click(target);
+    window_->SingleSolution();
+    EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), c.Status);
+    EXPECT_FALSE(PowerFlowAbortRequested());
+    // Nothing of the click is left to run afterwards.
+    QApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    EXPECT_EQ(window_->Solver().Running(), !c.OnAbort);
+    EXPECT_EQ(window_->Solver().SolutionCount(), before + 1);
+    Command("Pause1")->trigger();
+  }
 }
 
 TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptions) {
