@@ -1,10 +1,11 @@
 #include "app/forms/SolutionAbortWatch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QRect>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -46,12 +47,23 @@ TKySolutionAbortWatch::~TKySolutionAbortWatch() {
 void TKySolutionAbortWatch::Poll() {
   if (!Watching() || polling_) return;
   polling_ = true;
+  modalBefore_ = QApplication::activeModalWidget();
   QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers);
+  modalBefore_ = nullptr;
   polling_ = false;
 }
 
+bool TKySolutionAbortWatch::ForNewModalWindow(QObject* watched) const {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == modalBefore_) return false;
+  if (watched == modal->windowHandle()) return true;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return widget && (widget == modal || modal->isAncestorOf(widget));
+}
+
 bool TKySolutionAbortWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (!polling_ || !IsUserEvent(*event)) return QObject::eventFilter(watched, event);
+  // A question that came up meanwhile (from a call that was waiting) must be answerable.
+  if (!polling_ || !IsUserEvent(*event) || ForNewModalWindow(watched)) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonPress) {
     const auto* press = static_cast<const QMouseEvent*>(event);
     if (press->button() == Qt::LeftButton) LeftPress(press->globalPosition().toPoint());

@@ -6,7 +6,8 @@
 // Abort button asks the solution to end as aborted and stops Solve and Animate, a left press
 // anywhere else withdraws an abort asked for earlier, and every other input (keys, clicks,
 // wheel, shortcuts, close requests) is dropped, so that no command starts in the middle of a
-// solution. Timers and socket events wait until the solution is over; paint events run, so the
+// solution. A modal question that comes up meanwhile (from a call that was waiting) takes its
+// input. Timers and socket events wait until the solution is over; paint events run, so the
 // windows stay drawn.
 #include <QObject>
 
@@ -46,11 +47,14 @@ class TKySolutionAbortWatch : public QObject {
 
  private:
   void LeftPress(const QPoint& global);
+  // Whether the event goes to a modal window that came up during the poll.
+  bool ForNewModalWindow(QObject* watched) const;
 
   std::function<std::vector<QWidget*>()> abortButtons_;
   std::function<void()> stopAnimation_;
   int watching_ = 0;
   bool polling_ = false;
+  QWidget* modalBefore_ = nullptr;  // compared only, never used
 };
 
 }  // namespace ky

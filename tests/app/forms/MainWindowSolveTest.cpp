@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -228,6 +230,35 @@ TEST_F(MainWindowSolveTest, APressOnAbortDuringASolutionEndsItAsAbortedAndOtherI
     EXPECT_EQ(window_->Solver().SolutionCount(), before + 1);
     Command("Pause1")->trigger();
   }
+}
+
+// A call that was waiting runs during the solution and asks a question: the question takes its
+// input (the click on its button answers it) while the rest stays held back.
+TEST_F(MainWindowSolveTest, AQuestionThatComesUpDuringASolutionCanBeAnswered) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  int answer = -1;
+  QMetaObject::invokeMethod(
+      window_.get(),
+      [this, &answer] {
+        QDialog question(window_.get());
+        auto* yes = new QPushButton(QStringLiteral("Yes"), &question);
+        QObject::connect(yes, &QPushButton::clicked, &question, &QDialog::accept);
+        question.setModal(true);
+        question.show();
+        const QPointF at(yes->width() / 2.0, yes->height() / 2.0);
+        QCoreApplication::postEvent(yes, new QMouseEvent(QEvent::MouseButtonPress, at, yes->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(yes, new QMouseEvent(QEvent::MouseButtonRelease, at, yes->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        // The question's own loop, a bounded one here.
+        for (int i = 0; i < 50 && question.isVisible(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        answer = question.result();
+      },
+      Qt::QueuedConnection);
+  window_->SingleSolution();
+  EXPECT_EQ(answer, QDialog::Accepted);
+  EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 0);
 }
 
 TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptions) {
