@@ -707,7 +707,11 @@ bool TCustomFieldDescription::PutDataText(std::uint16_t fieldType, const std::st
 // ---------------------------------------------------------------------------------------
 // TCustomFieldTypeDescriptionList
 
-TCustomFieldTypeDescriptionList::TCustomFieldTypeDescriptionList() {
+TCustomFieldTypeDescriptionList::TCustomFieldTypeDescriptionList() { Clear(); }
+
+void TCustomFieldTypeDescriptionList::Clear() {
+  entries_.clear();
+  ClearCache();
   GetOrCreateEntry(nullptr);
 }
 

@@ -232,6 +232,8 @@ class TCustomFieldTypeDescriptionList {
   void ListTypeDescriptions(std::vector<TCustomFieldTypeDescription*>& list) const;
   bool RemoveTypeDescription(TCustomFieldTypeDescription* description);
   void RemoveTypedEntries();
+  // Back to the list of a new start: a fresh default entry only.
+  void Clear();
 
   std::u16string GetColumnHeader(const TKyObjectClass* objectType, std::uint16_t kindFieldType,
                                  int index) const;

@@ -20,6 +20,7 @@ namespace {
 std::atomic<TDCMatrixBuilder> gDCMatrixBuilder{nullptr};
 std::atomic<TMessagePump> gMessagePump{nullptr};
 std::atomic<std::thread::id> gHostThread{};
+std::atomic<std::thread::id> gAbortPollThread{};
 std::atomic<bool> gAbortRequested{false};
 std::atomic<int> gSolutionLogLevel{1};
 
@@ -88,8 +89,14 @@ void RequestPowerFlowAbort() { gAbortRequested.store(true); }
 bool PowerFlowAbortRequested() { return gAbortRequested.load(); }
 bool TakePowerFlowAbort() { return gAbortRequested.exchange(false); }
 
+void SetPowerFlowAbortPollThread(bool thisThread) {
+  gAbortPollThread.store(thisThread ? std::this_thread::get_id() : std::thread::id{});
+}
+
 void PollPowerFlowAbort() {
-  if (OnPowerFlowHostThread()) SendMainWindowMessage(KyMsgPowerFlowAbortPoll, 0, 0);
+  const std::thread::id here = std::this_thread::get_id();
+  if (OnPowerFlowHostThread() || gAbortPollThread.load() == here)
+    SendMainWindowMessage(KyMsgPowerFlowAbortPoll, 0, 0);
 }
 
 void RunPowerFlowMessagePump() {

@@ -59,6 +59,9 @@ bool PowerFlowAbortRequested();
 bool TakePowerFlowAbort();
 // On the host thread: sends KyMsgPowerFlowAbortPoll to the main window.
 void PollPowerFlowAbort();
+// Marks the calling thread as the one whose main window answers the abort poll (also without
+// a message pump); false removes the mark.
+void SetPowerFlowAbortPollThread(bool thisThread);
 
 // The solution's log level: status lines at 0 and above, control messages above 0,
 // per-iteration lines above 1. 1 at start-up.

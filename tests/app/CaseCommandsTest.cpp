@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseCommands.h"
@@ -20,6 +21,7 @@
 #include "network/buses/Gen.h"
 #include "stability/records/TSGenericObject.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/ObjectFieldDescriptions.h"
 #include "ui/LogSink.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -137,6 +139,48 @@ TEST_F(CaseCommandsTest, TheExternalSystemIsSavedOnlyWhenBusesAreMarkedAndTheUse
   ASSERT_TRUE(AppendCaseDispatch(file, 17, back, nullptr, warnings, error)) << error;
   EXPECT_EQ(back.BusCount(), 3);
   EXPECT_EQ(ps->BusCount(), 14);  // the case keeps its buses
+}
+
+// Export Case Object Fields to a text file: a file that exists is replaced only on Yes, the
+// written file is offered for opening, and a failed write is told and offers nothing.
+TEST_F(CaseCommandsTest, TheObjectFieldsExportAsksBeforeReplacingAFileAndOffersToOpenTheWrittenOne) {
+  ASSERT_TRUE(LoadAuxiliaryCommand(program_->Session(), "ieee14.aux", nullptr));
+  const TPowerSystem& ps = *program_->Session().Case();
+  struct TCase {
+    const char* Name;
+    const char* File;
+    bool Exists;
+    std::deque<int> Answers;
+    bool Written;
+    bool Opened;
+    std::size_t Boxes;
+  };
+  const TCase cases[] = {
+      {"new, not opened", "new1.txt", false, {KyResultNo}, true, false, 1},
+      {"new, opened", "new2.txt", false, {KyResultYes}, true, true, 1},
+      {"kept on No", "old1.txt", true, {KyResultNo}, false, false, 1},
+      {"replaced on Yes", "old2.txt", true, {KyResultYes, KyResultNo}, true, false, 2},
+      {"in a folder that does not exist", "missing/fields.txt", false, {}, false, false, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path file = folder_ / c.File;
+    if (c.Exists) std::ofstream(file) << "old\n";
+    sink_.boxes.clear();
+    sink_.answers = c.Answers;
+    std::vector<std::string> opened;
+    EXPECT_EQ(ExportObjectFieldsToTextFile(ps, file.string(), [&](const std::string& name) { opened.push_back(name); }),
+              c.Written);
+    EXPECT_EQ(sink_.boxes.size(), c.Boxes);
+    EXPECT_EQ(opened, c.Opened ? std::vector<std::string>{file.string()} : std::vector<std::string>{});
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    if (c.Written)
+      EXPECT_EQ(first, KyObjectFieldsHeader);
+    else
+      EXPECT_EQ(first, c.Exists ? "old" : "");
+  }
 }
 
 TEST_F(CaseCommandsTest, TheReferenceIsSetOnlyOnYesAndRestoredWithItsVoltages) {

@@ -23,8 +23,11 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/FileTypeTable.h"
+#include "objects/KyDataObject.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -259,15 +262,30 @@ TEST_F(CaseFilesTest, NewOnelinesAreNumberedOnAcrossNewCases) {
 TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
   OpenExampleAs("lists.kyb");
   Session().SetSimulationStatus(4);
-  ProgramCustomColors().AddColor(0x123456);
-  ASSERT_EQ(ProgramCustomColors().Count(), 1);
+  // The custom colours, a custom field entry of the buses and a supplemental classification.
+  auto fill = [] {
+    ProgramCustomColors().AddColor(0x123456);
+    ASSERT_NE(GetPowerSystem(), nullptr);
+    KyCustomFieldDescriptionList().GetOrCreateEntry(GetPowerSystem()->FindObjectClass("Bus", false));
+    KySupplementalClassifications().FindOrAdd("Owner details");
+    ASSERT_EQ(ProgramCustomColors().Count(), 1);
+    ASSERT_EQ(KyCustomFieldDescriptionList().Count(), 2);
+    ASSERT_EQ(KySupplementalClassifications().Count(), 1);
+  };
+  auto expectCleared = [] {
+    EXPECT_EQ(ProgramCustomColors().Count(), 0);
+    EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);  // the default entry alone
+    EXPECT_NE(KyCustomFieldDescriptionList().DefaultEntry(), nullptr);
+    EXPECT_EQ(KySupplementalClassifications().Count(), 0);
+  };
+  fill();
   ASSERT_TRUE(Session().NewCase());
   EXPECT_EQ(Session().SimulationStatus(), 0);
-  EXPECT_EQ(ProgramCustomColors().Count(), 0);
+  expectCleared();
   // Closing a case takes them along too.
-  ProgramCustomColors().AddColor(0x654321);
+  fill();
   ASSERT_TRUE(Session().CloseCase());
-  EXPECT_EQ(ProgramCustomColors().Count(), 0);
+  expectCleared();
 }
 
 TEST_F(CaseFilesTest, ACaseOpensItsAuxiliaryFileWhateverTheLetterCaseOfItsExtension) {

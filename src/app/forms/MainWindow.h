@@ -53,6 +53,7 @@ class TKyProgram;
 class TKyRegistry;
 class TKyRibbon;
 class TKySolEnvOpt;
+class TKySolutionAbortWatch;
 class TKySolveStepDriver;
 class TKyObject;
 class IKyShortCutDiagrams;
@@ -378,6 +379,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyDataModelList::TModelGoingHandler previousGoing_;
   std::unique_ptr<TKySolveStepDriver> solver_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
+  TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves
 };
 
 // The case file type of a file name's extension, as the open dialog takes it (".RAW" 2,

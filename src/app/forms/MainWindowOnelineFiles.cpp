@@ -2,10 +2,13 @@
 // that opens a oneline, so it opens as a script's ONELINE event does), Save Oneline and Save
 // Oneline As on the active case oneline, Close Oneline on the active case oneline or case
 // information display, Export Oneline (a picture of the active diagram) and Save Ybus or
-// Jacobian (the windows are the oneline host's: CaseOnelineHost.h).
+// Jacobian (the windows are the oneline host's: CaseOnelineHost.h); Export Case Object Fields
+// to a text file or a spreadsheet (app/shell/CaseCommands.h).
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -13,7 +16,9 @@
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
+#include "app/shell/CaseCommands.h"
 #include "app/shell/Program.h"
+#include "case/PowerSystem.h"
 #include "case/forms/SaveYBusDialog.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
@@ -107,6 +112,22 @@ void TKyMainWindow::BindOnelineFileCommands() {
   });
   c.Bind("SaveYBusorJacobian1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowSaveYBusDialog(this, *ps);
+  });
+  c.Bind("TextFile1", [this] {
+    const TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    // The command asks itself before it replaces a file.
+    const QString name = QFileDialog::getSaveFileName(this, tr("Exporting Object Field Descriptions"),
+                                                      QString::fromStdString(program_.Session().CaseDirectory()),
+                                                      tr("Text file (*.txt)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return;
+    ExportObjectFieldsToTextFile(*ps, name.toStdString(), [](const std::string& file) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    });
+  });
+  c.Bind("dxBarBtnSendHelp", [this] {
+    if (const TPowerSystem* ps = GetPowerSystem()) SendObjectFieldsToSpreadsheet(*ps);
   });
 }
 

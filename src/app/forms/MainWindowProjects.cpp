@@ -15,6 +15,7 @@
 #include "app/forms/ProjectDialog.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/SimulationRunner.h"
+#include "app/forms/SolutionAbortWatch.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "app/shell/AppModes.h"
 #include "app/shell/Program.h"
@@ -24,6 +25,7 @@
 #include "files/CaseFileDispatch.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "powerflow/PowerFlowServices.h"
 
 namespace ky {
 
@@ -166,6 +168,9 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
       break;
     case kMsgSplitBus:
       ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));
+      break;
+    case KyMsgPowerFlowAbortPoll:
+      abortWatch_->Poll();
       break;
     default:
       break;

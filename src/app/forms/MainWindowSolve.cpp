@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QTimer>
+#include <QToolBar>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
+#include "app/forms/SolutionAbortWatch.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/opf/OPFControl.h"
 #include "analysis/opf/OPFEntry.h"
@@ -82,9 +84,25 @@ void TKyMainWindow::BindSolutionCommands() {
     }
   };
   solver_ = std::make_unique<TKySolveStepDriver>(std::move(hooks));
+  // The Abort buttons on the ribbon and the quick-access bar (not its menu entries).
+  auto abortButtons = [this] {
+    std::vector<QWidget*> buttons;
+    QAction* abort = Commands().Action("dxBarBtnAbort");
+    if (!abort) return buttons;
+    for (QObject* holder : abort->associatedObjects()) {
+      if (auto* bar = qobject_cast<QToolBar*>(holder)) {
+        if (QWidget* button = bar->widgetForAction(abort)) buttons.push_back(button);
+      } else if (auto* widget = qobject_cast<QWidget*>(holder); widget && !widget->inherits("QMenu")) {
+        buttons.push_back(widget);
+      }
+    }
+    return buttons;
+  };
+  abortWatch_ = new TKySolutionAbortWatch(abortButtons, [this] { StopSolveAndAnimate(); }, this);
   animation_ = new QTimer(this);
   connect(animation_, &QTimer::timeout, this, [this] {
     // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
+    const TKySolutionAbortWatch::TScope watched(*abortWatch_);
     if (!solver_->Tick())
       animation_->stop();
     else  // waiting on Display Only: looked at again every quarter second
@@ -165,6 +183,7 @@ void TKyMainWindow::BindSolutionCommands() {
     const bool kept = solver_->OPFRequested();
     solver_->SetOPFRequested(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TKySolutionAbortWatch::TScope watched(*abortWatch_);
     solver_->SolveStep(true, 3);
     QApplication::restoreOverrideCursor();
     solver_->SetOPFRequested(kept);
@@ -208,7 +227,10 @@ void TKyMainWindow::BindSolutionCommands() {
     const bool consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot;
     auto* model = dynamic_cast<TPowerSystem*>(consolidated ? GetSecondDataModel() : GetPowerSystem());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = RobustSolutionCommand(model, consolidated);
+    const int result = [&] {
+      const TKySolutionAbortWatch::TScope watched(*abortWatch_);
+      return RobustSolutionCommand(model, consolidated);
+    }();
     QApplication::restoreOverrideCursor();
     if (result == 20) {
       StopSolveAndAnimate();
@@ -257,7 +279,10 @@ void TKyMainWindow::SingleSolution() {
   TTesMiscOptions::setEnforceRampLimits(false);
   solver_->SetOPFRequested(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  solver_->SolveStep(true, 1);
+  {
+    const TKySolutionAbortWatch::TScope watched(*abortWatch_);
+    solver_->SolveStep(true, 1);
+  }
   QApplication::restoreOverrideCursor();
   TTesMiscOptions::setEnforceRampLimits(keptRampLimits);
   solver_->SetOPFRequested(keptOPF);

@@ -1,5 +1,8 @@
 #include "app/shell/CaseCommands.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "app/shell/CaseSession.h"
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
@@ -10,7 +13,9 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "grids/SpreadsheetSend.h"
 #include "objects/KyGenericDataModel.h"
+#include "objects/ObjectFieldDescriptions.h"
 #include "ui/LogSink.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/MessageSink.h"
@@ -146,6 +151,34 @@ TKyExternalSaveResult SaveExternalSystemCommand(TPowerSystem& ps, bool withTies,
   if (SaveExternalSystem(ps, fileName, fileType, withTies, error)) return TKyExternalSaveResult::Saved;
   KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
   return TKyExternalSaveResult::Failed;
+}
+
+bool ExportObjectFieldsToTextFile(const TKyGenericDataModel& model, const std::string& fileName,
+                                  const std::function<void(const std::string&)>& openFile) {
+  std::error_code ec;
+  if (std::filesystem::exists(fileName, ec) &&
+      KyMessageDlg(GetMsgText("KyDataModel", "KYS_Msg_Fileexistsoverwrite"), KyDlgWarning, KyBtnYes | KyBtnNo, 0,
+                   KyResultYes, false) != KyResultYes)
+    return false;
+  std::string error;
+  if (!KyWriteObjectFieldDescriptions(model, fileName, error)) {
+    KyShowMessageOK(UTF8ToWide(error));
+    return false;
+  }
+  if (KyMessageDlg(GetMsgText("KyDataModel", "KYS_Msg_Wouldyouliketoopenthisfilenow"), KyDlgConfirmation,
+                   KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes &&
+      openFile)
+    openFile(fileName);
+  return true;
+}
+
+bool SendObjectFieldsToSpreadsheet(const TKyGenericDataModel& model) {
+  std::string text;
+  for (const std::string& line : KyListObjectFieldDescriptions(model)) text += line + "\r\n";
+  std::string error;
+  if (KySpreadsheetSession().Send(0, text, std::vector<bool>(6, true), "ObjectFields", error)) return true;
+  if (!error.empty()) KyShowMessageOK(UTF8ToWide(error));
+  return false;
 }
 
 }  // namespace ky

@@ -11,6 +11,7 @@
 namespace ky {
 
 class IKyLogSink;
+class TKyGenericDataModel;
 class TPowerSystem;
 class TKyCaseSession;
 
@@ -52,5 +53,17 @@ bool CreateAreasFromIslandsCommand(TKyCaseSession& session);
 enum class TKyExternalSaveResult { Empty, Cancelled, Saved, Failed };
 using TKySaveFileDialog = std::function<bool(std::string& fileName, std::uint8_t& fileType)>;
 TKyExternalSaveResult SaveExternalSystemCommand(TPowerSystem& ps, bool withTies, const TKySaveFileDialog& dialog);
+
+// Export Case Object Fields: the description of the model's object types and their fields
+// (see objects/ObjectFieldDescriptions.h). To a text file: a file that exists is replaced only
+// after the user's Yes (without a user: yes); once written the user is offered to open it
+// (without a user: no), which OpenFile does. A failed write is told to the user and offers
+// nothing. True when the file was written.
+bool ExportObjectFieldsToTextFile(const TKyGenericDataModel& model, const std::string& fileName,
+                                  const std::function<void(const std::string&)>& openFile);
+// The same as the sheet "ObjectFields" of a spreadsheet (the session's spreadsheet send: its
+// target chosen, the workbook written and opened). A failure is told to the user; false then
+// or when the user cancelled.
+bool SendObjectFieldsToSpreadsheet(const TKyGenericDataModel& model);
 
 }  // namespace ky

@@ -26,7 +26,10 @@
 #include "grids/CustomExpression.h"
 #include "grids/FilterList.h"
 #include "objects/FileTypeTable.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/GridLayoutContainer.h"
+#include "objects/KyDataObject.h"
+#include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/options/CriteriaSets.h"
@@ -522,8 +525,12 @@ bool TKyCaseSession::ConfirmTimeStepChanges() const {
 namespace {
 
 // The program's lists that belong to the case they came with: a case that goes takes them
-// along, so the next case starts without the last one's filters, colours and expressions.
+// along, so the next case starts without the last one's filters, colours, expressions, custom
+// field captions and supplemental classifications. (The grid layouts stay: the program's
+// own default layouts live in the same container.)
 void ClearCaseBoundLists() {
+  KyCustomFieldDescriptionList().Clear();
+  KySupplementalClassifications().Clear();
   KyFilterList().Clear();
   KyDisplayObjectConditions().Clear();
   KyShapefileExportDescriptions().Clear();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -12,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,6 +52,8 @@
 #include "objects/KyDataModelHolder.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -174,6 +180,85 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
   Command("Play1")->trigger();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   EXPECT_FALSE(window_->Solver().Running());
+}
+
+// Between iterations the solution lets the waiting events run with all input held back: a
+// left press on the ribbon's Abort button ends it as aborted and stops Solve and Animate, a
+// press anywhere else withdraws an abort asked for before and reaches no button (here Stop's,
+// which would have stopped the animation).
+TEST_F(MainWindowSolveTest, APressOnAbortDuringASolutionEndsItAsAbortedAndOtherInputIsHeldBack) {
+  ASSERT_NE(Open(), nullptr);
+  TTesSimulationOptions::setUseFixedTimeStep(true);
+  TTesSimulationOptions::setNeverEnds(true);
+  window_->show();
+  window_->Ribbon().SetActiveTab("dxRibTabTools");
+  QApplication::processEvents();
+  auto shownButton = [this](std::string_view command) -> QToolButton* {
+    for (QToolButton* button : window_->findChildren<QToolButton*>())
+      if (button->defaultAction() == Command(command) && button->isVisible()) return button;
+    return nullptr;
+  };
+  auto click = [](QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, target->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, target->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  };
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  struct TCase {
+    const char* Name;
+    bool OnAbort;
+    int Status;
+  };
+  for (const TCase& c : {TCase{"Abort", true, KySolutionInterrupted},
+                         TCase{"elsewhere, withdrawing an earlier abort", false, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Command("Play1")->trigger();
+    ASSERT_TRUE(window_->Solver().Running());
+    QToolButton* target = shownButton(c.OnAbort ? "dxBarBtnAbort" : "Pause1");
+    ASSERT_NE(target, nullptr);
+    const unsigned before = window_->Solver().SolutionCount();
+    if (!c.OnAbort) RequestPowerFlowAbort();
+    click(target);
+    window_->SingleSolution();
+    EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), c.Status);
+    EXPECT_FALSE(PowerFlowAbortRequested());
+    // Nothing of the click is left to run afterwards.
+    QApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    EXPECT_EQ(window_->Solver().Running(), !c.OnAbort);
+    EXPECT_EQ(window_->Solver().SolutionCount(), before + 1);
+    Command("Pause1")->trigger();
+  }
+}
+
+// A call that was waiting runs during the solution and asks a question: the question takes its
+// input (the click on its button answers it) while the rest stays held back.
+TEST_F(MainWindowSolveTest, AQuestionThatComesUpDuringASolutionCanBeAnswered) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  int answer = -1;
+  QMetaObject::invokeMethod(
+      window_.get(),
+      [this, &answer] {
+        QDialog question(window_.get());
+        auto* yes = new QPushButton(QStringLiteral("Yes"), &question);
+        QObject::connect(yes, &QPushButton::clicked, &question, &QDialog::accept);
+        question.setModal(true);
+        question.show();
+        const QPointF at(yes->width() / 2.0, yes->height() / 2.0);
+        QCoreApplication::postEvent(yes, new QMouseEvent(QEvent::MouseButtonPress, at, yes->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(yes, new QMouseEvent(QEvent::MouseButtonRelease, at, yes->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        // The question's own loop, a bounded one here.
+        for (int i = 0; i < 50 && question.isVisible(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        answer = question.result();
+      },
+      Qt::QueuedConnection);
+  window_->SingleSolution();
+  EXPECT_EQ(answer, QDialog::Accepted);
+  EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 0);
 }
 
 TEST_F(MainWindowSolveTest, TheSolutionVariantsSolveByTheirMethodAndKeepTheOptions) {
