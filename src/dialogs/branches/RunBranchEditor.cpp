@@ -151,13 +151,13 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
       branch->SetG(g);
   }
   result.Applied = true;
-  if (!sendEvent(KyRunEventBranch, KyRunActionImpedance, x, r)) return result;
-  if (!sendEvent(KyRunEventBranch, KyRunActionSusceptance, 0, b)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionImpedance, r, x)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionSusceptance, b, 0)) return result;
   if ((e.SeriesStatus != 0) != branch->GetNotBypassed() &&
-      !sendEvent(KyRunEventBranch, KyRunActionSeriesCap, 0, e.SeriesStatus != 0 ? 1 : 0))
+      !sendEvent(KyRunEventBranch, KyRunActionSeriesCap, e.SeriesStatus != 0 ? 1 : 0, 0))
     return result;
-  if (!sendEvent(KyRunEventBranch, KyRunActionRatio, 0, tap)) return result;
-  if (!sendEvent(KyRunEventBranch, KyRunActionPhase, 0, phase)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionRatio, tap, 0)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionPhase, phase, 0)) return result;
 
   // OPF values: the limit group's sign tells whether the limit is enforced.
   const auto group = static_cast<std::int16_t>(std::abs(branch->GetLimitGroup()));
@@ -168,7 +168,7 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
   if (TXFormer* xf = branch->XFData()) {
     const int type = branch->GetXFType();
     if ((type == 2 || type == 3) &&
-        !sendEvent(KyRunEventTransformer, type == 2 ? KyRunActionAVR : KyRunActionReactive, 0, e.AutoControl ? 1 : 0))
+        !sendEvent(KyRunEventTransformer, type == 2 ? KyRunActionAVR : KyRunActionReactive, e.AutoControl ? 1 : 0, 0))
       return result;
     if (TXFormer* data = branch->XFData()) {
       if (type == 4) data->SetXFAuto(static_cast<std::uint8_t>(e.PhaseShifterAuto));

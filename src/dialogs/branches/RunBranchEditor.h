@@ -23,18 +23,19 @@ class TBus;
 class TEvent;
 
 // Element kinds and action codes of the events the dialog makes (the event keywords'
-// positions).
+// positions). The values sit where the case-event executor reads them, as the event files
+// and schedules give them: first value, second value.
 inline constexpr std::uint8_t KyRunEventBranch = 6;       // BRANCH
 inline constexpr std::uint8_t KyRunEventTransformer = 7;  // TRANSFORMER
 inline constexpr std::uint8_t KyRunActionOpen = 49;
 inline constexpr std::uint8_t KyRunActionClose = 14;
-inline constexpr std::uint8_t KyRunActionImpedance = 24;   // X, R
-inline constexpr std::uint8_t KyRunActionSusceptance = 75; // 0, B
-inline constexpr std::uint8_t KyRunActionSeriesCap = 68;   // 0, bypass status
-inline constexpr std::uint8_t KyRunActionRatio = 60;       // 0, tap
-inline constexpr std::uint8_t KyRunActionPhase = 55;       // 0, degrees
-inline constexpr std::uint8_t KyRunActionAVR = 10;         // 0, 1 or 0
-inline constexpr std::uint8_t KyRunActionReactive = 9;     // 0, 1 or 0
+inline constexpr std::uint8_t KyRunActionImpedance = 24;   // R, X
+inline constexpr std::uint8_t KyRunActionSusceptance = 75; // B
+inline constexpr std::uint8_t KyRunActionSeriesCap = 68;   // bypass status (0 bypassed, 1 in service)
+inline constexpr std::uint8_t KyRunActionRatio = 60;       // tap
+inline constexpr std::uint8_t KyRunActionPhase = 55;       // degrees
+inline constexpr std::uint8_t KyRunActionAVR = 10;         // 1 or 0
+inline constexpr std::uint8_t KyRunActionReactive = 9;     // 1 or 0
 
 
 // The texts of one end's flow group: MW, Mvar, MVA and percent.

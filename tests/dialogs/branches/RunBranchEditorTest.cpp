@@ -14,6 +14,8 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
+#include "plots/events/CaseEventShell.h"
+#include "plots/events/CaseEvents.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -101,8 +103,8 @@ TEST_F(RunBranchTest, StatusOnlyGivesOneSwitchEventAndThePresentParameters) {
   const float c = static_cast<float>(b->GetB());
   const std::vector<TSent> sent = Apply(b, [](TRunBranchEntries& e) { e.Edit.Status = 0; });
   const std::vector<TSent> expected = {
-      {KyRunEventBranch, KyRunActionOpen, 0, 0}, {KyRunEventBranch, KyRunActionImpedance, x, r},
-      {KyRunEventBranch, KyRunActionSusceptance, 0, c}, {KyRunEventBranch, KyRunActionRatio, 0, 1},
+      {KyRunEventBranch, KyRunActionOpen, 0, 0}, {KyRunEventBranch, KyRunActionImpedance, r, x},
+      {KyRunEventBranch, KyRunActionSusceptance, c, 0}, {KyRunEventBranch, KyRunActionRatio, 1, 0},
       {KyRunEventBranch, KyRunActionPhase, 0, 0}};
   EXPECT_EQ(sent, expected);
   EXPECT_TRUE(port_.messages.empty());
@@ -123,9 +125,38 @@ TEST_F(RunBranchTest, SmallTapsApplyOneAndAnUnchangedRoundedPhaseReappliesThePre
     const auto phase = std::find_if(sent.begin(), sent.end(), [](const TSent& s) { return s.Action == KyRunActionPhase; });
     ASSERT_NE(ratio, sent.end());
     ASSERT_NE(phase, sent.end());
-    EXPECT_FLOAT_EQ(ratio->Value2, t.tap) << t.typed;
-    EXPECT_FLOAT_EQ(phase->Value2, 1.23456F) << "shown as 1.23, applied unrounded";
+    EXPECT_FLOAT_EQ(ratio->Value1, t.tap) << t.typed;
+    EXPECT_FLOAT_EQ(phase->Value1, 1.23456F) << "shown as 1.23, applied unrounded";
   }
+}
+
+// The events go through the executor the main window installs: the branch ends with what
+// was typed, and what was not typed stays.
+TEST_F(RunBranchTest, TheCaseEventExecutorLeavesTheTypedValuesInTheBranch) {
+  TTRLine* xf = Branch(4, 7);
+  ASSERT_TRUE(xf && xf->IsTransformer());
+  xf->SetB(0.03);
+  xf->SetPhase(2.5);
+  ICaseEventShell shell;
+  const TCaseEventSender execute = [&shell](TPowerSystem& ps, TEvent& event) {
+    bool finished = false;
+    return ExecuteCaseEvent(event, ps, shell, finished);
+  };
+  TLoadedTexts loaded;
+  TRunBranchEntries e = LoadRunBranchEntries(ps_, *xf, loaded);
+  e.Edit.Status = 0;
+  e.Edit.R = "0.011";
+  e.Edit.X = "0.25";
+  e.Edit.Tap = "0.985";
+  result_ = ApplyRunBranchEntries(ps_, KeyOfBranch(*xf), e, loaded, execute, port_);
+  EXPECT_FALSE(result_.Failed) << (port_.messages.empty() ? "" : port_.messages[0]);
+  xf = Branch(4, 7);
+  EXPECT_TRUE(xf->IsOpen());
+  EXPECT_NEAR(xf->GetR(), 0.011, 1e-6);
+  EXPECT_NEAR(xf->GetX(), 0.25, 1e-6);
+  EXPECT_NEAR(xf->GetB(), 0.03, 1e-6);
+  EXPECT_NEAR(xf->GetTap(), 0.985, 1e-6);
+  EXPECT_NEAR(xf->GetPhase(), 2.5, 1e-6);
 }
 
 TEST_F(RunBranchTest, AFailingEventStopsTheApplyWithAMessage) {
