@@ -1,17 +1,23 @@
 #include "dialogs/branches/RunBranchEditor.h"
 
 #include <cmath>
+#include <complex>
 #include <memory>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
+#include "network/FaultFieldValues.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -47,6 +53,32 @@ TRunFlowTexts RunFlowTexts(const TTRLine& branch, int viewKind, const TBus& term
   return t;
 }
 
+TRunFaultCurrents RunFaultCurrentTexts(const TPowerSystem& ps, const TTRLine& branch) {
+  TRunFaultCurrents t;
+  const TBus* from = branch.GetFromBus();
+  const TBus* to = branch.GetToBus();
+  if (!FaultResultsAvailable(&ps) || !from || !to) return t;
+  t.Shown = true;
+  const bool flows = !branch.IsOpen() && from->IsConnected() && to->IsConnected();
+  const bool amps = ps.GetFaultSolver()->FaultCurrentsInAmps();
+  for (int end = 0; end < 2; ++end) {
+    const double kv = (end == 0 ? from : to)->GetNomVolt();
+    for (int phase = 0; phase < 3; ++phase) {
+      const int index = end * 3 + phase + 1;
+      auto get = [&branch, index](const IKyFaultSolver& solver, std::complex<double>& i) {
+        return solver.BranchFaultCurrent(branch, true, index, i);
+      };
+      double magnitude = 0, angle = 0;
+      if (flows) FaultFieldValue(&ps, false, true, kv, get, magnitude);
+      FaultFieldValue(&ps, true, true, kv, get, angle);
+      const auto p = static_cast<std::size_t>(phase);
+      (end == 0 ? t.FromMagnitude : t.ToMagnitude)[p] = EntryText(8, amps ? 2 : 4, magnitude);
+      (end == 0 ? t.FromAngle : t.ToAngle)[p] = EntryText(8, 2, angle);
+    }
+  }
+  return t;
+}
+
 TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& branch, TLoadedTexts& loaded) {
   TRunBranchEntries r;
   r.Edit = LoadBranchEntries(ps, &branch, 0, 0, loaded);
@@ -75,6 +107,15 @@ TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& br
   r.EnforceLimit = branch.GetLimitGroup() > 0;
   r.LimitAsEquality = branch.GetOPFFlag(KyBranchOPFEnforceMVAEquality);
   r.IncludedInLP = branch.GetOPFConstraintState();
+  r.FaultCurrents = RunFaultCurrentTexts(ps, branch);
+  const TArea* area = branch.GetFromBus() ? branch.GetFromBus()->GetArea() : nullptr;
+  r.AreaXFControl = area && area->GetAutoXF() != 0;
+  r.CaseTapControl = TTesSolutionOptions::getChkTaps();
+  r.CasePhaseShifterControl = TTesSolutionOptions::getChkPhaseShifters();
+  r.ControlType = ControlTypeCaption(e.IsTransformer ? e.XF.ControlType : 0, "LinDOptCaptions");
+  r.TransformerPageShown = e.IsTransformer;
+  for (int view : {KyModelModePresent, KyModelModeBaseCase})
+    r.TransformerPageShown = r.TransformerPageShown || branch.GetTapOf(view) != 1.0 || branch.GetPhaseOf(view) != 0.0;
   return r;
 }
 
@@ -185,6 +226,65 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
   // the branch is marked as edited by a dialog.
   branch->SetStateFlag(KyBranchStateDialogChanged, true);
   ps.SetModified(true);
+  return result;
+}
+
+TControlOptionTexts RunControlOptionTexts(const TPowerSystem& ps, TTRLine& branch, const std::string& tapText,
+                                          const std::string& phaseText) {
+  TLoadedTexts loaded;
+  TXFWorkingData xf = LoadBranchEntries(ps, &branch, 0, 0, loaded).XF;
+  const int from = branch.GetFromBus() ? branch.GetFromBus()->GetBusNum() : 0;
+  if (xf.ControlType == 3 || xf.RegBus == 0) xf.RegBus = from;
+  TControlOptionTexts texts = ControlOptionTextsOf(xf, tapText, phaseText, GetDisplaySBase());
+  SolvedControlTexts(branch, xf.ControlType, GetDisplaySBase(), texts);
+  return texts;
+}
+
+TRunControlResult ApplyRunControlOptions(TPowerSystem& ps, const TBranchKey& shown, const TControlOptionTexts& t,
+                                         bool ratioEdited, const TCaseEventSender& send, IObjectDialogPort& port) {
+  TRunControlResult result;
+  TTRLine* branch = DialogWritesCase(ps) ? FindBranchOfKey(ps, shown) : nullptr;
+  TXFormer* xf = branch ? branch->XFData() : nullptr;
+  if (!xf || t.Item < 1 || t.Item > 3) return result;
+  const bool phase = t.Item == 3;
+  // The regulation range is shown in per unit for voltage control and in the display power
+  // unit for the other two.
+  const double shownScale = t.Item == 1 ? 1.0 : GetDisplaySBase();
+  const double tapMin = ReadEntryNumberDef(t.TapMin, xf->GetTapMin());
+  const double tapMax = ReadEntryNumberDef(t.TapMax, xf->GetTapMax());
+  const double step = ReadEntryNumberDef(t.StepSize, xf->GetTapStep());
+  const double regMin = ReadEntryNumberDef(t.RegLow, xf->GetRegMin() * shownScale);
+  const double regMax = ReadEntryNumberDef(t.RegHigh, xf->GetRegMax() * shownScale);
+  const std::int32_t number = ShortStrToIntDef(TrimBlank(t.Table), xf->GetCorrectionTableNumber());
+  TXFCorrection* table = number > 0 ? ps.XFCorrections().FindByNumber(number) : nullptr;
+
+  xf->SetRegTargetType(t.TargetMaxMin ? 1 : 0);
+  xf->SetCorrectionTable(table ? number : 0, table);
+  if (t.Item == 1) {
+    xf->SetXLDC(static_cast<float>(ReadEntryNumberDef(t.LDCX, xf->GetXLDC())));
+    xf->SetRLDC(static_cast<float>(ReadEntryNumberDef(t.LDCR, xf->GetRLDC())));
+    xf->SetUseLDC(t.UseLDC);
+  }
+  result.Applied = true;
+  ps.SetModified(true);
+  auto send1 = [&](std::uint8_t kind, std::uint8_t action, double v1, double v2) {
+    if (result.Failed) return;
+    if (SendBranchEvent(ps, *branch, kind, action, v1, v2, send, port)) return;
+    result.Failed = true;
+  };
+  if (phase) {
+    send1(KyRunEventBranch, KyRunActionPhase, ReadEntryNumberDef(t.TapRatio, branch->GetPhase()), 0);
+    send1(KyRunEventTransformer, KyRunActionPhaseLimits, tapMin, tapMax);
+    const double multiplier = PowerUnitMultiplier();
+    send1(KyRunEventTransformer, KyRunActionMWLimits, regMin / multiplier, regMax / multiplier);
+    send1(KyRunEventTransformer, KyRunActionPhaseStep, step, 0);
+    result.PhaseText = EntryText(7, 2, branch->GetPhase());
+    return result;
+  }
+  if (ratioEdited) result.TapText = t.TapRatio;
+  send1(KyRunEventTransformer, KyRunActionRatioLimits, tapMin, tapMax);
+  send1(KyRunEventTransformer, KyRunActionVoltLimits, regMin / shownScale, regMax / shownScale);
+  send1(KyRunEventTransformer, KyRunActionRatioStep, step, 0);
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dialogs/branches/BranchEditor.h"
+#include "dialogs/branches/TransformerEditors.h"
 
 namespace ky {
 
@@ -36,12 +37,27 @@ inline constexpr std::uint8_t KyRunActionRatio = 60;       // tap
 inline constexpr std::uint8_t KyRunActionPhase = 55;       // degrees
 inline constexpr std::uint8_t KyRunActionAVR = 10;         // 1 or 0
 inline constexpr std::uint8_t KyRunActionReactive = 9;     // 1 or 0
+inline constexpr std::uint8_t KyRunActionRatioLimits = 61; // minimum tap, maximum tap
+inline constexpr std::uint8_t KyRunActionPhaseLimits = 56; // minimum phase, maximum phase
+inline constexpr std::uint8_t KyRunActionRatioStep = 62;   // tap step
+inline constexpr std::uint8_t KyRunActionPhaseStep = 57;   // phase step
+inline constexpr std::uint8_t KyRunActionVoltLimits = 80;  // regulation minimum, maximum (per unit)
+inline constexpr std::uint8_t KyRunActionMWLimits = 42;    // regulation minimum, maximum (MW)
 
 
 // The texts of one end's flow group: MW, Mvar, MVA and percent.
 struct TRunFlowTexts {
   std::string MW, Mvar, MVA, Percent;
 };
+
+// The fault currents panel: phases A, B and C leaving the from bus and leaving the to bus,
+// each as magnitude and angle in degrees. Shown only while the case holds fault results;
+// the magnitudes are in amps when the fault options ask for them, else per unit.
+struct TRunFaultCurrents {
+  bool Shown = false;
+  std::array<std::string, 3> FromMagnitude, FromAngle, ToMagnitude, ToAngle;
+};
+TRunFaultCurrents RunFaultCurrentTexts(const TPowerSystem& ps, const TTRLine& branch);
 
 struct TRunBranchEntries {
   TBranchEntries Edit;           // the entries shared with the edit-mode dialog
@@ -54,6 +70,13 @@ struct TRunBranchEntries {
   bool EnforceLimit = false;     // LineLPEnforceMVA
   bool LimitAsEquality = false;  // LineLPEnforceMVAEquality
   int IncludedInLP = 0;          // LineActiveConstraint: 0 no, 1 yes, 2 always
+  TRunFaultCurrents FaultCurrents;
+  // Transformer page: the from bus area's and the case's control switches (shown only), the
+  // control type's caption, and whether the page shows at all (a branch without transformer
+  // data shows it, disabled, only while its present or base-case tap or phase is off nominal).
+  bool AreaXFControl = false, CaseTapControl = false, CasePhaseShifterControl = false;
+  std::u16string ControlType;
+  bool TransformerPageShown = false;
 };
 
 // The texts of the branch for the case's view. Loaded receives every editable text shown.
@@ -72,6 +95,27 @@ struct TRunApplyResult {
 TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown, const TRunBranchEntries& entries,
                                       const TLoadedTexts& loaded, const TCaseEventSender& send,
                                       IObjectDialogPort& port);
+
+// "Change Automatic Control Options ..." in Run mode. The texts the control options dialog
+// opens with for the branch's transformer, of the case's view: the type's item, limits, step,
+// regulation range and solved value; the regulated bus of a reactive-power control is the
+// from bus, and so is that of a phase shifter without one.
+TControlOptionTexts RunControlOptionTexts(const TPowerSystem& ps, TTRLine& branch, const std::string& tapText,
+                                          const std::string& phaseText);
+
+struct TRunControlResult {
+  bool Applied = false;
+  bool Failed = false;    // an event failed (with its message); the rest was not applied
+  std::string TapText;    // voltage or reactive control: the typed tap when edited, for the tap edit
+  std::string PhaseText;  // phase shift: the phase the branch has now, for the phase edit
+};
+// Applies the dialog's texts confirmed with OK (only in the present-case view): the target
+// type, the correction table (a number of no table clears it) and the line-drop compensation
+// are written directly; the limits, regulation range and step go out as transformer events,
+// and a phase shifter's phase as a branch event. A text that is no number keeps the present
+// value. RatioEdited: the tap or phase text was changed in the dialog.
+TRunControlResult ApplyRunControlOptions(TPowerSystem& ps, const TBranchKey& shown, const TControlOptionTexts& texts,
+                                         bool ratioEdited, const TCaseEventSender& send, IObjectDialogPort& port);
 
 // The branch dialogs' Find By Name: the branch between the buses named, with the circuit.
 // Each missing bus gives its own message (both can appear); two buses without such a branch

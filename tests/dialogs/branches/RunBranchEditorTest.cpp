@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/branches/RunBranchEditor.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
+#include "options/SolutionOptions.h"
 #include "plots/events/CaseEventShell.h"
 #include "plots/events/CaseEvents.h"
 #include "support/TestCaptions.h"
@@ -157,6 +162,113 @@ TEST_F(RunBranchTest, TheCaseEventExecutorLeavesTheTypedValuesInTheBranch) {
   EXPECT_NEAR(xf->GetB(), 0.03, 1e-6);
   EXPECT_NEAR(xf->GetTap(), 0.985, 1e-6);
   EXPECT_NEAR(xf->GetPhase(), 2.5, 1e-6);
+}
+
+// The panel of fault currents: hidden without results; per unit (4 decimals) or amps at each
+// terminal's own nominal kV (2 decimals); an open branch carries none.
+TEST_F(RunBranchTest, TheFaultCurrentsShowOnlyWithResultsAtEachTerminalsVoltage) {
+  TTRLine* xf = Branch(5, 6);
+  ASSERT_TRUE(xf && xf->IsTransformer());
+  ASSERT_NE(xf->GetFromBus()->GetNomVolt(), xf->GetToBus()->GetNomVolt());
+  EXPECT_FALSE(RunFaultCurrentTexts(ps_, *xf).Shown);
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  ASSERT_TRUE(solver.CalculateFault(ps_.GetBusByNumber(6), 0, KyFaultSLG, 0, 0));
+  const bool amps = TPowerSystemSC::ShowCurrentsInAmps();
+  for (bool inAmps : {false, true}) {
+    TPowerSystemSC::SetShowCurrentsInAmps(inAmps);
+    const TRunFaultCurrents t = RunFaultCurrentTexts(ps_, *xf);
+    ASSERT_TRUE(t.Shown);
+    for (int end = 0; end < 2; ++end)
+      for (int phase = 0; phase < 3; ++phase) {
+        std::complex<double> i;
+        ASSERT_TRUE(solver.BranchFaultCurrent(*xf, true, end * 3 + phase + 1, i));
+        const double kv = (end == 0 ? xf->GetFromBus() : xf->GetToBus())->GetNomVolt();
+        const double scale = inAmps ? 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 1.0;
+        const auto p = static_cast<std::size_t>(phase);
+        const std::string& magnitude = (end == 0 ? t.FromMagnitude : t.ToMagnitude)[p];
+        EXPECT_NEAR(std::stod(magnitude), std::abs(i) * scale, inAmps ? 0.006 : 0.00006) << end << phase;
+        EXPECT_EQ(magnitude.size() - magnitude.find('.') - 1, inAmps ? 2U : 4U) << magnitude;
+        const double angle = std::abs(i) < 0.001 ? 0.0 : std::arg(i) * 180.0 / std::acos(-1.0);
+        EXPECT_NEAR(std::stod((end == 0 ? t.FromAngle : t.ToAngle)[p]), angle, 0.006) << end << phase;
+      }
+  }
+  TPowerSystemSC::SetShowCurrentsInAmps(amps);
+  xf->SetStatus(0);
+  for (const std::string& magnitude : RunFaultCurrentTexts(ps_, *xf).FromMagnitude)
+    EXPECT_DOUBLE_EQ(std::stod(magnitude), 0.0);
+  solver.ClearFault();
+}
+
+// The control options confirmed in Run mode reach the transformer through the executor: a
+// reactive range typed in Mvar and a phase shifter's range in MW arrive per unit, a phase
+// shifter's phase goes out as a branch event first; a typed tap waits for the dialog's OK.
+TEST_F(RunBranchTest, TheControlOptionsReachTheTransformerThroughTheExecutor) {
+  TTRLine* xf = Branch(4, 7);
+  ASSERT_TRUE(xf && xf->XFData());
+  ICaseEventShell shell;
+  std::vector<int> actions;
+  const TCaseEventSender execute = [&](TPowerSystem& ps, TEvent& event) {
+    actions.push_back(event.Action);
+    bool finished = false;
+    return ExecuteCaseEvent(event, ps, shell, finished);
+  };
+  struct TCase {
+    std::int16_t type;
+    int item;
+    const char *ratio, *tapMin, *tapMax, *step, *regLow, *regHigh;
+    double lowPU, highPU;
+    std::vector<int> actions;
+  } cases[] = {
+      {KyXFTypeLTC, 1, "1.02", "0.91", "1.09", "0.0125", "0.97", "1.03", 0.97, 1.03,
+       {KyRunActionRatioLimits, KyRunActionVoltLimits, KyRunActionRatioStep}},
+      {KyXFTypeMvar, 2, "1.00", "0.92", "1.08", "0.01", "-20.0", "30.0", -0.2, 0.3,
+       {KyRunActionRatioLimits, KyRunActionVoltLimits, KyRunActionRatioStep}},
+      {KyXFTypePhase, 3, "5.0", "-20", "20", "1.5", "-50.0", "40.0", -0.5, 0.4,
+       {KyRunActionPhase, KyRunActionPhaseLimits, KyRunActionMWLimits, KyRunActionPhaseStep}},
+  };
+  for (const TCase& c : cases) {
+    xf->SetXFType(c.type);
+    if (c.type == KyXFTypePhase) {  // a phase shifter's own limits (the phase goes out before the new ones)
+      xf->XFData()->SetTapMin(-30);
+      xf->XFData()->SetTapMax(30);
+    }
+    TControlOptionTexts t = RunControlOptionTexts(ps_, *xf, "1.00000", "0.00");
+    ASSERT_EQ(t.Item, c.item);
+    t.TapRatio = c.ratio;
+    t.TapMin = c.tapMin;
+    t.TapMax = c.tapMax;
+    t.StepSize = c.step;
+    t.RegLow = c.regLow;
+    t.RegHigh = c.regHigh;
+    actions.clear();
+    const double tap = xf->GetTap();
+    const TRunControlResult r = ApplyRunControlOptions(ps_, KeyOfBranch(*xf), t, true, execute, port_);
+    EXPECT_FALSE(r.Failed) << c.item;
+    EXPECT_EQ(actions, c.actions) << c.item;
+    const TXFormer& data = *xf->XFData();
+    EXPECT_NEAR(data.GetTapMin(), std::stod(c.tapMin), 1e-6) << c.item;
+    EXPECT_NEAR(data.GetTapMax(), std::stod(c.tapMax), 1e-6) << c.item;
+    EXPECT_NEAR(data.GetTapStep(), std::stod(c.step), 1e-6) << c.item;
+    EXPECT_NEAR(data.GetRegMin(), c.lowPU, 1e-6) << c.item;
+    EXPECT_NEAR(data.GetRegMax(), c.highPU, 1e-6) << c.item;
+    if (c.item == 3) {
+      EXPECT_NEAR(xf->GetPhase(), 5.0, 1e-6);
+      EXPECT_EQ(TrimBlank(r.PhaseText), "5.00");
+      EXPECT_TRUE(r.TapText.empty());
+    } else {
+      EXPECT_EQ(r.TapText, c.ratio) << "for the tap edit, applied by OK";
+      EXPECT_DOUBLE_EQ(xf->GetTap(), tap);
+    }
+  }
+  // Outside the present-case view nothing is applied.
+  SetPresentAsBaseCase(ps_);
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  actions.clear();
+  TControlOptionTexts t = RunControlOptionTexts(ps_, *xf, "1.00000", "0.00");
+  EXPECT_FALSE(ApplyRunControlOptions(ps_, KeyOfBranch(*xf), t, true, execute, port_).Applied);
+  EXPECT_TRUE(actions.empty());
+  ps_.SetModelMode(KyModelModePresent, false);
+  ClearBaseCase(&ps_, false);
 }
 
 TEST_F(RunBranchTest, AFailingEventStopsTheApplyWithAMessage) {

@@ -15,12 +15,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <utility>
+
 #include "case/PowerSystem.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/branches/forms/BranchIdentifierPanel.h"
+#include "dialogs/branches/forms/TransformerDialogs.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
 #include "network/ElementUnitHelpers.h"
@@ -116,6 +122,37 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   xl->addRow("Phase Shift Degrees", phase_);
   xl->addRow(new QLabel("(Note, tap and/or phase shift is always on the From Bus side)", xfPage_));
   xl->addRow(autoControl_);
+  // A phase shifter shows its three-way control in place of the box.
+  psAutoRow_ = new QWidget(xfPage_);
+  auto* pr = new QHBoxLayout(psAutoRow_);
+  pr->setContentsMargins(0, 0, 0, 0);
+  psAuto_ = new QComboBox(psAutoRow_);
+  psAuto_->setObjectName("ePSAutoControl");
+  psAuto_->addItems({"Not Enabled", "Enabled for Power Flow", "Enabled for OPF"});
+  pr->addWidget(new QLabel("Automatic Control Enabled ", psAutoRow_));
+  pr->addWidget(psAuto_, 1);
+  xl->addRow(psAutoRow_);
+  auto* switches = new QGroupBox("Area and Case Control Options", xfPage_);
+  auto* swl = new QVBoxLayout(switches);
+  static const std::array<std::pair<const char*, const char*>, 3> boxes = {
+      std::pair{"AreaAutoXF", "Area Transformer Control Enabled"},
+      std::pair{"CaseAutoXF", "Case LTC Transformer Control Enabled"},
+      std::pair{"CaseAutoPS", "Case Phase Shifter Control Enabled"}};
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    controlSwitches_[i] = new QCheckBox(boxes[i].second, switches);
+    controlSwitches_[i]->setObjectName(boxes[i].first);
+    controlSwitches_[i]->setEnabled(false);
+    swl->addWidget(controlSwitches_[i]);
+  }
+  xl->addRow(switches);
+  auto* typeBox = new QGroupBox("Automatic Control Type", xfPage_);
+  auto* tl = new QFormLayout(typeBox);
+  controlType_ = NamedLabel(typeBox, "labelAutomaticControl2");
+  tl->addRow(QString::fromStdU16String(GetMsgText("LinDOptCaptions", "KYS_Cap_TransformerControlIs")), controlType_);
+  controlOptions_ = new QPushButton("Change Automatic Control Options ...", typeBox);
+  controlOptions_->setObjectName("Button2");
+  tl->addRow(controlOptions_);
+  xl->addRow(typeBox);
   pages_->addTab(xfPage_, "Transformer");
 
   seriesPage_ = new QWidget(pages_);
@@ -146,6 +183,37 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   ol->addRow(enforce_);
   ol->addRow(equality_);
   pages_->addTab(opf, "OPF");
+
+  fault_ = MakeBranchFaultPage(pages_, [this] { entries_.Edit.FaultDefaultsShown = false; });
+  magPanel_ = new QGroupBox("Magnetizing Admittance", fault_.Page);
+  auto* ml = new QFormLayout(magPanel_);
+  magG_ = NamedEdit(magPanel_, "magG");
+  magB_ = NamedEdit(magPanel_, "magB");
+  ml->addRow("Conductance (G)", magG_);
+  ml->addRow("Susceptance (B)", magB_);
+  fault_.Layout->addWidget(magPanel_, 4, 0, 1, 2);
+  currents_ = new QWidget(fault_.Page);
+  auto* cur = new QHBoxLayout(currents_);
+  cur->setContentsMargins(0, 0, 0, 0);
+  for (int end = 0; end < 2; ++end) {
+    auto* box = new QGroupBox(end == 0 ? "Fault Currents Leaving From Bus" : "Fault Currents Leaving To Bus", currents_);
+    auto* gl = new QGridLayout(box);
+    gl->addWidget(new QLabel("Magnitude", box), 0, 1);
+    gl->addWidget(new QLabel("Angle", box), 0, 2);
+    for (int phase = 0; phase < 3; ++phase) {
+      const auto k = static_cast<std::size_t>(end * 3 + phase);
+      const std::string suffix = std::string(end == 0 ? "From" : "To") + static_cast<char>('A' + phase);
+      currentMagnitude_[k] = NamedEdit(box, ("Mag" + suffix).c_str());
+      currentAngle_[k] = NamedEdit(box, ("Ang" + suffix).c_str());
+      gl->addWidget(new QLabel(QString("Phase %1").arg(QChar('A' + phase)), box), phase + 1, 0);
+      gl->addWidget(currentMagnitude_[k], phase + 1, 1);
+      gl->addWidget(currentAngle_[k], phase + 1, 2);
+      for (QLineEdit* edit : {currentMagnitude_[k], currentAngle_[k]}) edit->setReadOnly(true);
+    }
+    cur->addWidget(box);
+  }
+  fault_.Layout->addWidget(currents_, 5, 0, 1, 4);
+  pages_->addTab(fault_.Page, "Fault Info");
   owners_ = MakeBranchOwnerPage(pages_, "Area, Zones, Substations and PTDFs", true, true);
   pages_->addTab(owners_.Page, "Area, Zone, Owner, Sub, PTDF");
   customPage_ = new QWidget(pages_);
@@ -163,6 +231,7 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   top->addWidget(buttons);
 
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
+  connect(controlOptions_, &QPushButton::clicked, this, [this] { ControlOptionsClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(byNumber, &QPushButton::clicked, this, [this] { FindByNumberClick(); });
@@ -222,9 +291,21 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   enforce_->setChecked(r.EnforceLimit);
   equality_->setChecked(r.LimitAsEquality);
   xfPage_->setEnabled(e.IsTransformer);
+  pages_->setTabVisible(pages_->indexOf(xfPage_), r.TransformerPageShown);
+  autoControl_->setVisible(!e.PhaseShifterAutoShown);
+  psAutoRow_->setVisible(e.PhaseShifterAutoShown);
+  psAuto_->setCurrentIndex(e.PhaseShifterAuto);
+  psAuto_->setEnabled(!r.ReadOnly);
+  autoControl_->setEnabled(!r.ReadOnly);
+  controlSwitches_[0]->setChecked(r.AreaXFControl);
+  controlSwitches_[1]->setChecked(r.CaseTapControl);
+  controlSwitches_[2]->setChecked(r.CasePhaseShifterControl);
+  controlType_->setText(QString::fromStdU16String(r.ControlType));
+  controlOptions_->setEnabled(e.IsTransformer && e.XF.ControlType != 0);
   isSeriesCap_->setChecked(e.IsSeriesCapacitor);
   (e.SeriesStatus != 0 ? inService_ : bypassed_)->setChecked(true);
   pages_->setTabVisible(pages_->indexOf(seriesPage_), e.IsSeriesCapacitor);
+  ShowFaultPage(r);
   owners_.Show(e);
   for (std::size_t end = 0; end < 2; ++end) owners_.PTDF[end]->setText(ToQ(r.PTDF[end]));
   // The view rule: outside the present case nothing can be changed.
@@ -234,6 +315,29 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   for (QRadioButton* button : {bypassed_, inService_}) button->setEnabled(e.IsSeriesCapacitor && !r.ReadOnly);
   ids_.Metered->setEnabled(!r.ReadOnly);
   save_->setVisible(!r.ReadOnly);
+}
+
+void TLineRunOptions::ShowFaultPage(const TRunBranchEntries& r) {
+  const TBranchEntries& e = r.Edit;
+  fault_.Show(e);
+  // The configuration and the magnetizing admittance belong to transformers.
+  fault_.ConfigurationLabel->setVisible(e.IsTransformer);
+  fault_.Configuration->setVisible(e.IsTransformer);
+  fault_.Configuration->setEnabled(e.IsTransformer && !r.ReadOnly);
+  if (!e.IsTransformer) fault_.Configuration->setCurrentIndex(-1);
+  magPanel_->setVisible(e.IsTransformer);
+  magG_->setText(ToQ(e.MagG));
+  magB_->setText(ToQ(e.MagB));
+  for (QLineEdit* edit : {magG_, magB_}) edit->setReadOnly(r.ReadOnly || e.MagnetizingReadOnly);
+  for (QLineEdit* edit : fault_.Values) edit->setReadOnly(r.ReadOnly);
+  fault_.OpenInZero->setEnabled(!r.ReadOnly);
+  const TRunFaultCurrents& c = r.FaultCurrents;
+  currents_->setVisible(c.Shown);
+  for (std::size_t k = 0; k < currentMagnitude_.size(); ++k) {
+    const std::size_t phase = k % 3;
+    currentMagnitude_[k]->setText(ToQ(k < 3 ? c.FromMagnitude[phase] : c.ToMagnitude[phase]));
+    currentAngle_[k]->setText(ToQ(k < 3 ? c.FromAngle[phase] : c.ToAngle[phase]));
+  }
 }
 
 TRunBranchEntries TLineRunOptions::Read() const {
@@ -248,8 +352,12 @@ TRunBranchEntries TLineRunOptions::Read() const {
   e.Tap = EditText(tap_);
   e.Phase = EditText(phase_);
   e.AutoControl = autoControl_->isChecked();
+  e.PhaseShifterAuto = psAuto_->currentIndex();
   e.SeriesStatus = inService_->isChecked() ? 1 : 0;
   e.Limits = limits_->Texts();
+  fault_.Read(e);
+  e.MagG = EditText(magG_);
+  e.MagB = EditText(magB_);
   r.IncludedInLP = inLP_->currentIndex();
   r.EnforceLimit = enforce_->isChecked();
   r.LimitAsEquality = equality_->isChecked();
@@ -275,6 +383,27 @@ bool TLineRunOptions::ApplyChanges() {
   }
   if (TTRLine* b = ShownBranch()) LoadFromBranch(b, *ps_);
   return !result.Failed;
+}
+
+void TLineRunOptions::ControlOptionsClick() {
+  TTRLine* b = ShownBranch();
+  if (!b || !b->XFData() || b->GetXFType() == 0) return;
+  const std::string tap = EditText(tap_), phase = EditText(phase_);
+  TXFControlOptions dialog(this, *ps_, tap, phase, false);
+  const TControlOptionTexts shown = RunControlOptionTexts(*ps_, *b, tap, phase);
+  dialog.Fill(shown);
+  if (RunModalDialog(dialog) != QDialog::Accepted) return;
+  const TControlOptionTexts typed = dialog.Texts();
+  const TRunControlResult result =
+      ApplyRunControlOptions(*ps_, shown_, typed, typed.TapRatio != shown.TapRatio, sender_, *port_);
+  Applied = Applied || result.Applied;
+  // A typed tap waits for this dialog's OK; a phase went out already.
+  if (!result.TapText.empty()) tap_->setText(ToQ(result.TapText));
+  if (!result.PhaseText.empty()) {
+    // The refilled phase counts as unedited, so OK re-applies the phase unrounded.
+    phase_->setText(ToQ(result.PhaseText));
+    loaded_.Remember("EPhase", result.PhaseText);
+  }
 }
 
 void TLineRunOptions::OKClick() {
