@@ -107,6 +107,20 @@ TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& br
   r.EnforceLimit = branch.GetLimitGroup() > 0;
   r.LimitAsEquality = branch.GetOPFFlag(KyBranchOPFEnforceMVAEquality);
   r.IncludedInLP = branch.GetOPFConstraintState();
+  const double sBase = GetDisplaySBase();
+  const int rating = branch.GetLimitRatingIndex();
+  r.LimitMVA = EntryText(9, 2, branch.GetRatingMVAForMode(kind, rating) * sBase);
+  r.MaxMVA = EntryText(9, 2, branch.GetMaxMVAOf(kind) * sBase);
+  r.MaxPercent = EntryText(9, 2, branch.GetMaxPercentOf(kind, rating));
+  const double limitCost = branch.GetMVAMarginalCost();
+  r.LimitMarginalCost = limitCost == 0 ? std::string() : EntryText(9, 2, limitCost);
+  r.ConstraintStatus = {branch.GetOPFFlag(KyBranchOPFUnenforceable), branch.GetOPFFlag(KyBranchOPFUnenforceableCtg),
+                        branch.GetOPFFlag(KyBranchOPFBinding), branch.GetOPFFlag(KyBranchOPFBindingCtg)};
+  for (std::size_t end = 0; end < 2; ++end)
+    if (const TBus* bus = end == 0 ? branch.GetFromBus() : branch.GetToBus()) {
+      r.BusCaption[end] = Word(GetMsgText(kUnit, "KYS_Cap_Bus")) + " " + std::to_string(bus->GetBusNum()) + " ";
+      r.BusMarginalCost[end] = EntryText(9, 2, bus->GetMCMW());
+    }
   r.FaultCurrents = RunFaultCurrentTexts(ps, branch);
   const TArea* area = branch.GetFromBus() ? branch.GetFromBus()->GetArea() : nullptr;
   r.AreaXFControl = area && area->GetAutoXF() != 0;

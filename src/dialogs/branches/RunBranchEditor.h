@@ -70,6 +70,12 @@ struct TRunBranchEntries {
   bool EnforceLimit = false;     // LineLPEnforceMVA
   bool LimitAsEquality = false;  // LineLPEnforceMVAEquality
   int IncludedInLP = 0;          // LineActiveConstraint: 0 no, 1 yes, 2 always
+  // Shown only: the present MVA limit, the largest MVA flow (display power unit) and percent,
+  // the limit's marginal cost (empty when 0); the constraint states (unenforceable, for a
+  // contingency; binding, for a contingency); each terminal's caption and MW marginal cost.
+  std::string LimitMVA, MaxMVA, MaxPercent, LimitMarginalCost;
+  std::array<bool, 4> ConstraintStatus{};
+  std::array<std::string, 2> BusCaption, BusMarginalCost;
   TRunFaultCurrents FaultCurrents;
   // Transformer page: the from bus area's and the case's control switches (shown only), the
   // control type's caption, and whether the page shows at all (a branch without transformer

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
+#include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "plots/events/CaseEventShell.h"
 #include "plots/events/CaseEvents.h"
@@ -269,6 +271,29 @@ TEST_F(RunBranchTest, TheControlOptionsReachTheTransformerThroughTheExecutor) {
   EXPECT_TRUE(actions.empty());
   ps_.SetModelMode(KyModelModePresent, false);
   ClearBaseCase(&ps_, false);
+}
+
+// The OPF values: the limit and the largest flow in the display unit, a marginal cost of 0
+// shown empty, the constraint states and each terminal's MW marginal cost under its caption.
+TEST_F(RunBranchTest, TheOPFValuesShowTheLimitFlowCostsAndConstraintStates) {
+  TTRLine* b = Branch(1, 2);
+  TBus* from = b->GetFromBus();
+  TLoadedTexts loaded;
+  TRunBranchEntries e = LoadRunBranchEntries(ps_, *b, loaded);
+  const double sBase = GetDisplaySBase();
+  EXPECT_NEAR(std::stod(e.LimitMVA), b->GetRatingMVAForMode(0, b->GetLimitRatingIndex()) * sBase, 0.006);
+  const double largest = std::max(b->GetMVAAtBusOf(0, from), b->GetMVAAtBusOf(0, b->GetToBus()));
+  EXPECT_NEAR(std::stod(e.MaxMVA), largest * sBase, 0.006);
+  EXPECT_TRUE(e.LimitMarginalCost.empty());
+  EXPECT_EQ(e.ConstraintStatus, (std::array<bool, 4>{}));
+  b->SetMVAMarginalCost(12.5);
+  b->SetOPFFlag(KyBranchOPFBindingCtg, true);
+  from->SetMarginalCosts(31.25, 0, 0);
+  e = LoadRunBranchEntries(ps_, *b, loaded);
+  EXPECT_EQ(TrimBlank(e.LimitMarginalCost), "12.50");
+  EXPECT_EQ(e.ConstraintStatus, (std::array<bool, 4>{false, false, false, true}));
+  EXPECT_EQ(e.BusCaption[0], "Bus " + std::to_string(from->GetBusNum()) + " ");
+  EXPECT_EQ(TrimBlank(e.BusMarginalCost[0]), "31.25");
 }
 
 TEST_F(RunBranchTest, AFailingEventStopsTheApplyWithAMessage) {

@@ -25,6 +25,7 @@
 #include "dialogs/branches/forms/TransformerDialogs.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -66,6 +67,9 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   deviceType_ = NamedLabel(ids_.Box, "labelBranchDeviceType");
   static_cast<QGridLayout*>(ids_.Box->layout())->addWidget(deviceType_, 0, 0);
   top->addWidget(ids_.Box);
+  QPushButton* labelsButton = nullptr;
+  top->addLayout(PrimaryLabelRow(this, primaryLabel_, labelsButton));
+  connect(labelsButton, &QPushButton::clicked, this, [this] { LabelsClick(); });
 
 
   pages_ = new QTabWidget(this);
@@ -173,15 +177,44 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   pages_->addTab(seriesPage_, "Series Capacitor");
 
   auto* opf = new QWidget(pages_);
-  auto* ol = new QFormLayout(opf);
-  inLP_ = new QComboBox(opf);
+  auto* opfLayout = new QGridLayout(opf);
+  auto* lineValues = new QGroupBox("Line OPF Values", opf);
+  auto* ol = new QFormLayout(lineValues);
+  static const std::array<std::pair<const char*, const char*>, 4> opfValues = {
+      std::pair{"LineLimMVA", "Present MVA Limit"}, std::pair{"LineMaxMVA", "Maximum MVA Flow"},
+      std::pair{"LineMaxPercent", "Maximum Percentage"}, std::pair{"LineMCMVA", "Limit Marginal Cost"}};
+  for (std::size_t i = 0; i < opfValues.size(); ++i) {
+    opfValues_[i] = NamedLabel(lineValues, opfValues[i].first);
+    ol->addRow(opfValues[i].second, opfValues_[i]);
+  }
+  inLP_ = new QComboBox(lineValues);
   inLP_->setObjectName("LineActiveConstraint");
   inLP_->addItems({"No", "Yes", "Always"});
-  enforce_ = new QCheckBox("Enforce Line Flow Limit", opf);
-  equality_ = new QCheckBox("Treat Limit as Equality Constraint", opf);
+  enforce_ = new QCheckBox("Enforce Line Flow Limit", lineValues);
+  equality_ = new QCheckBox("Treat Limit as Equality Constraint", lineValues);
   ol->addRow("Included in LP", inLP_);
   ol->addRow(enforce_);
   ol->addRow(equality_);
+  opfLayout->addWidget(lineValues, 0, 0, 2, 1);
+  auto* statusBox = new QGroupBox("MVA Flow Constraint Status", opf);
+  auto* stl = new QVBoxLayout(statusBox);
+  static const std::array<const char*, 4> states = {"Unenforceable in Base Case", "Unenforceable for Contingency",
+                                                    "Binding in Base Case", "Binding for Contingency"};
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    constraintStatus_[i] = new QCheckBox(states[i], statusBox);
+    constraintStatus_[i]->setEnabled(false);
+    stl->addWidget(constraintStatus_[i]);
+  }
+  opfLayout->addWidget(statusBox, 0, 1);
+  auto* costs = new QGroupBox("Bus MW Marginal Costs", opf);
+  auto* mcl = new QFormLayout(costs);
+  for (std::size_t end = 0; end < 2; ++end) {
+    busCaption_[end] = new QLabel(costs);
+    busMarginalCost_[end] = NamedLabel(costs, end == 0 ? "FromBusMC" : "ToBusMC");
+    mcl->addRow(busCaption_[end], busMarginalCost_[end]);
+  }
+  opfLayout->addWidget(costs, 1, 1);
+  opfLayout->setRowStretch(2, 1);
   pages_->addTab(opf, "OPF");
 
   fault_ = MakeBranchFaultPage(pages_, [this] { entries_.Edit.FaultDefaultsShown = false; });
@@ -255,6 +288,15 @@ void TLineRunOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
   Show(entries_);
   custom_->LoadFromObject(branch);
   custom_->setEnabled(!entries_.ReadOnly);
+  primaryLabel_->setText(ObjectLabelText(branch));
+}
+
+void TLineRunOptions::LabelsClick() {
+  TTRLine* branch = ShownBranch();
+  if (!branch) return;
+  TfrmLabelManagerDialog dialog(this, branch);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(branch));
 }
 
 void TLineRunOptions::Show(const TRunBranchEntries& r) {
@@ -288,6 +330,16 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   tfMVA_->setText(ToQ(r.ToEnd.MVA));
   tfPer_->setText(ToQ(r.ToEnd.Percent));
   inLP_->setCurrentIndex(r.IncludedInLP);
+  for (auto [label, text] : {std::pair{opfValues_[0], &r.LimitMVA}, std::pair{opfValues_[1], &r.MaxMVA},
+                             std::pair{opfValues_[2], &r.MaxPercent}, std::pair{opfValues_[3], &r.LimitMarginalCost}})
+    label->setText(ToQ(*text));
+  for (std::size_t i = 0; i < constraintStatus_.size(); ++i) constraintStatus_[i]->setChecked(r.ConstraintStatus[i]);
+  for (std::size_t end = 0; end < 2; ++end) {
+    busCaption_[end]->setText(ToQ(r.BusCaption[end]));
+    busMarginalCost_[end]->setText(ToQ(r.BusMarginalCost[end]));
+  }
+  for (QCheckBox* box : {enforce_, equality_}) box->setEnabled(!r.ReadOnly);
+  inLP_->setEnabled(!r.ReadOnly);
   enforce_->setChecked(r.EnforceLimit);
   equality_->setChecked(r.LimitAsEquality);
   xfPage_->setEnabled(e.IsTransformer);

@@ -48,6 +48,8 @@ class TLineRunOptions : public QDialog {
   void MoveToObject(TKyObject* object);
   // "Change Automatic Control Options ..." (a transformer with a control type only).
   void ControlOptionsClick();
+  // "Labels ...": the branch's label manager, then the primary label shown again.
+  void LabelsClick();
 
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   void SetSender(TCaseEventSender sender) { sender_ = std::move(sender); }
@@ -85,6 +87,7 @@ class TLineRunOptions : public QDialog {
 
   QTabWidget* pages_ = nullptr;
   QLabel* deviceType_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;  // panPrimaryLabel
   TBranchIdentifierPanel ids_;  // the key, names, kV, areas and metered end
   QComboBox* status_ = nullptr;
   QLineEdit *r_ = nullptr, *x_ = nullptr, *b_ = nullptr, *g_ = nullptr, *tap_ = nullptr, *phase_ = nullptr;
@@ -92,6 +95,9 @@ class TLineRunOptions : public QDialog {
   QLabel *tfMW_ = nullptr, *tfMvar_ = nullptr, *tfMVA_ = nullptr, *tfPer_ = nullptr;
   QCheckBox *autoControl_ = nullptr, *enforce_ = nullptr, *equality_ = nullptr;
   QComboBox* inLP_ = nullptr;
+  std::array<QLabel*, 4> opfValues_{};  // present limit, maximum MVA, maximum percent, marginal cost
+  std::array<QCheckBox*, 4> constraintStatus_{};
+  std::array<QLabel*, 2> busCaption_{}, busMarginalCost_{};
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
   QWidget* psAutoRow_ = nullptr;

@@ -20,6 +20,7 @@
 #include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "network/branches/BranchOwners.h"
@@ -302,6 +303,52 @@ TEST_F(LineRunOptionsTest, TheTransformerPageFollowsTheBranchAndItsControlOption
   dialog.LoadFromBranch(xf, ps_);
   EXPECT_FALSE(shown(dialog.findChild<QCheckBox*>("EAutoControl")));
   EXPECT_TRUE(shown(dialog.findChild<QComboBox*>("ePSAutoControl")));
+}
+
+// The OPF page shows the branch's OPF values; outside the present case its choices are
+// read-only like the rest.
+TEST_F(LineRunOptionsTest, TheOPFPageShowsTheValuesAndFollowsTheView) {
+  negative_->SetOPFFlag(KyBranchOPFBinding, true);
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(dialog.Flow("LineLimMVA")->text().trimmed().isEmpty());
+  QCheckBox* enforce = nullptr;
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+    if (box->text() == "Enforce Line Flow Limit") enforce = box;
+  ASSERT_NE(enforce, nullptr);
+  EXPECT_TRUE(enforce->isEnabled());
+  dialog.show();
+  dialog.Pages()->setCurrentWidget(enforce->parentWidget()->parentWidget());
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-opf.png")));
+  SetPresentAsBaseCase(ps_);
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(enforce->isEnabled());
+  ps_.SetModelMode(KyModelModePresent, false);
+  ClearBaseCase(&ps_, false);
+}
+
+// "Labels ..." opens the branch's label manager; the label added there shows as primary.
+TEST_F(LineRunOptionsTest, TheLabelManagerAddsALabelThatShowsAsPrimary) {
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(negative_, ps_);
+  QLabel* primary = dialog.findChild<QLabel*>("panPrimaryLabel");
+  ASSERT_NE(primary, nullptr);
+  EXPECT_EQ(primary->text(), ObjectLabelText(negative_));
+  const TModalRunner previous = SetModalRunner([](QDialog& opened) {
+    auto& manager = dynamic_cast<TfrmLabelManagerDialog&>(opened);
+    manager.NewLabel()->setText("Tie North");
+    manager.AddNewClick();
+    return int(QDialog::Accepted);
+  });
+  dialog.findChild<QPushButton*>("btnLabels")->click();
+  SetModalRunner(previous);
+  EXPECT_TRUE(primary->text().contains("Tie North")) << primary->text().toStdString();
+  EXPECT_TRUE(actions_.empty());
 }
 
 }  // namespace line_run_options_test
