@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/branches/forms/Insert3WXFDialog.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -46,9 +48,13 @@ QGroupBox* EditGroup(QWidget* parent, const char* title, std::initializer_list<s
 TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
   setObjectName("TXF3WindDlg");
   setWindowTitle("Three Winding Transformer Information");
-  auto* top = new QVBoxLayout(this);
-  top->addWidget(new QLabel("Note: The per-unit values for impedance and tap are on the SYSTEM base.", this));
-  top->addWidget(new QLabel("Changes to the impedance values should be made assuming the system base.", this));
+  auto* outer = new QVBoxLayout(this);
+  pages_ = new QTabWidget(this);
+  outer->addWidget(pages_);
+  auto* information = new QWidget(pages_);
+  auto* top = new QVBoxLayout(information);
+  top->addWidget(new QLabel("Note: The per-unit values for impedance and tap are on the SYSTEM base.", information));
+  top->addWidget(new QLabel("Changes to the impedance values should be made assuming the system base.", information));
 
   auto* idRow = new QHBoxLayout;
   idRow->addWidget(new QLabel("Circuit ID", this));
@@ -90,12 +96,19 @@ TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_
   pairs->addWidget(EditGroup(this, "Transformer Parameters",
                              {{"Magnetizing Conductance (G)", "magG"}, {"Magnetizing Susceptance (B)", "magB"}}));
   top->addLayout(pairs);
+  top->addStretch(1);
+  pages_->addTab(information, "Information");
+  customPage_ = new QWidget(pages_);
+  auto* cl = new QVBoxLayout(customPage_);
+  custom_ = new TfrmKyDataObject(T3WXFormer::StaticClass(), customPage_);
+  cl->addWidget(custom_);
+  pages_->addTab(customPage_, "Custom");
 
   auto* buttons = new QDialogButtonBox(this);
   auto* ok = buttons->addButton(QDialogButtonBox::Ok);
   save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  top->addWidget(buttons);
+  outer->addWidget(buttons);
 
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
@@ -124,6 +137,7 @@ void TXF3WindDlg::Remember(const T3WXFormer* xf) {
   Remember3WDialogTexts(t, loaded_);
   loadedStatus_ = t.Status;
   control_ = Insert3WXFValuesOf(xf);
+  custom_->LoadFromObject(xf);
 }
 
 void TXF3WindDlg::LoadTransformer(int index) {
@@ -137,6 +151,7 @@ void TXF3WindDlg::LoadTransformer(int index) {
   for (const char* name : {"IDEdit", "PriR", "PriX", "SecR", "SecX", "TerR", "TerX", "magG", "magB"})
     Edit(name)->setReadOnly(!writes);
   status_->setEnabled(writes);
+  custom_->setEnabled(writes);
   setXFs_->setVisible(!run && writes);
   save_->setVisible(writes);
   Remember(index >= 0 ? ps_.GetThreeWindingXF(index) : nullptr);
@@ -171,25 +186,41 @@ void TXF3WindDlg::Show(const T3WDialogTexts& shown) {
   status_->setChecked(t.Status);
 }
 
-void TXF3WindDlg::Apply() {
-  if (!DialogWritesCase(ps_)) return;
+bool TXF3WindDlg::Apply() {
+  if (!DialogWritesCase(ps_)) return true;
+  // The custom page is checked before anything is written.
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return false;
+  }
+  // The custom fields are written first: a transformer written below is loaded again.
+  auto saveCustom = [this](T3WXFormer& target) {
+    if (!custom_->Edited()) return;
+    custom_->SaveToObject(target);
+    ps_.SetModified(true);
+  };
   T3WXFormer* xf = Shown();
   const T3WDialogTexts t = Texts();
   if (!xf) {
     // Without a transformer the save sets the two-winding equivalents, which may create it.
-    if (!Any3WEntryEdited(t, loaded_, loadedStatus_)) return;
+    if (!Any3WEntryEdited(t, loaded_, loadedStatus_)) return true;
     // A refused request keeps what the user typed.
-    if (T3WXFormer* made = Set3WEquivalents(ps_, nullptr, t, loaded_, loadedStatus_, control_, *port_)) Remember(made);
-    return;
+    if (T3WXFormer* made = Set3WEquivalents(ps_, nullptr, t, loaded_, loadedStatus_, control_, *port_)) {
+      saveCustom(*made);
+      Remember(made);
+    }
+    return true;
   }
-  if (Apply3WEntries(ps_, *xf, t, loaded_, loadedStatus_)) Remember(xf);
+  saveCustom(*xf);
+  if (Apply3WEntries(ps_, *xf, t, loaded_, loadedStatus_) || custom_->Edited()) Remember(xf);
+  return true;
 }
 
 void TXF3WindDlg::SaveClick() { Apply(); }
 
 void TXF3WindDlg::OKClick() {
-  Apply();
-  accept();
+  if (Apply()) accept();
 }
 
 void TXF3WindDlg::SetXFsClick() {

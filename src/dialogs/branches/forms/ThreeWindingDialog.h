@@ -2,8 +2,9 @@
 // terminal and star buses, fixed taps and LTC, the pairwise impedances and the magnetizing
 // admittance. OK and "Save" write the edited entries through Apply3WEntries; "Set
 // Two-Winding Equivalent Transformers" (edit mode only) creates or re-creates the transformer,
-// its star bus and its windings through Set3WEquivalents. The dialog keeps the transformer's
-// key and finds it again when a button is pressed.
+// its star bus and its windings through Set3WEquivalents. The "Custom" page holds the
+// transformer's custom fields and memo, checked before and written before the rest. The
+// dialog keeps the transformer's key and finds it again when a button is pressed.
 #pragma once
 
 #include <QDialog>
@@ -17,11 +18,13 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace ky {
 
 class T3WXFormer;
 class TPowerSystem;
+class TfrmKyDataObject;
 
 class TXF3WindDlg : public QDialog {
  public:
@@ -44,11 +47,15 @@ class TXF3WindDlg : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QCheckBox* Status() const { return status_; }
   QPushButton* SetXFsButton() const { return setXFs_; }
+  // "Information" and "Custom" (the transformer's custom fields and memo).
+  QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
 
  private:
   T3WDialogTexts Texts() const;
   void Show(const T3WDialogTexts& t);
-  void Apply();
+  // False when the custom page refused its entries (OK then keeps the dialog open).
+  bool Apply();
   void Remember(const T3WXFormer* xf);
 
   TPowerSystem& ps_;
@@ -61,6 +68,9 @@ class TXF3WindDlg : public QDialog {
   TMessageSinkDialogPort sinkPort_;
   IObjectDialogPort* port_ = &sinkPort_;
 
+  QTabWidget* pages_ = nullptr;
+  QWidget* customPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
   QCheckBox* status_ = nullptr;
   QPushButton* setXFs_ = nullptr;
   QPushButton* save_ = nullptr;

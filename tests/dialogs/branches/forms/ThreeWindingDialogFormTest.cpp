@@ -6,12 +6,16 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include "case/PowerSystem.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 
@@ -87,6 +91,51 @@ TEST_F(ThreeWindingDialogFormTest, ARefusedRequestKeepsTheEntriesAndCreatesNothi
   EXPECT_EQ(dialog.Edit("SecNumEdit")->text(), "77");
   EXPECT_EQ(Aux(), before);
   EXPECT_EQ(ps_.ThreeWindingXFCount(), 0);
+}
+
+// The custom page: a garbled number refuses OK and keeps the dialog open with the page shown;
+// a valid value is written; outside the present case the page is disabled and nothing is written.
+TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresentView) {
+  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
+  descriptions.EnsureCount(&T3WXFormer::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  TXF3WindDlg dialog(ps_);
+  dialog.LoadTransformer(-1);
+  Type(dialog, "PriNumEdit", "5");
+  Type(dialog, "SecNumEdit", "6");
+  Type(dialog, "PriX", "0.1");
+  sink_.answers.push_back(KyResultYes);
+  dialog.SetXFsClick();
+  T3WXFormer* xf = dialog.Shown();
+  ASSERT_NE(xf, nullptr);
+  TfrmKyDataObject& custom = *dialog.CustomFrame();
+  const auto cell = [&custom] { return custom.Grid()->item(custom.RowOf(0, 0), 1); };
+  ASSERT_NE(cell(), nullptr);
+  cell()->setText("abc");
+  const std::size_t boxes = sink_.boxes.size();
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_EQ(dialog.Pages()->currentIndex(), 1);
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg-custom.png")));
+  cell()->setText("4.5");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(xf->GetCustomReal(0, valid, 0), 4.5);
+
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  TXF3WindDlg other(ps_);
+  other.LoadTransformer(0);
+  EXPECT_FALSE(other.CustomFrame()->isEnabled());
+  other.CustomFrame()->Grid()->item(other.CustomFrame()->RowOf(0, 0), 1)->setText("9");
+  other.OKClick();
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_DOUBLE_EQ(xf->GetCustomReal(0, valid, 0), 4.5);
 }
 
 }  // namespace three_winding_dialog_form_test
