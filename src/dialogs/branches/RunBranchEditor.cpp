@@ -12,6 +12,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -20,6 +21,7 @@
 #include "network/groups/Area.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -124,6 +126,19 @@ TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& br
   r.FaultCurrents = RunFaultCurrentTexts(ps, branch);
   const TArea* area = branch.GetFromBus() ? branch.GetFromBus()->GetArea() : nullptr;
   r.AreaXFControl = area && area->GetAutoXF() != 0;
+  if (const TXFormer* xf = branch.XFData(); xf && e.XF.ControlType == KyXFTypePhase) {
+    r.OPFPhaseShifter = true;
+    r.OPFAreaPhaseShifters = area && area->GetOPFOption(TArea::OPFXFPhase) != 0;
+    r.OPFCasePhaseShifters = !TOPFOptions::getOPF_DisPhaseShift();
+    r.OPFCaseRegLimits = !TOPFOptions::getOPFDisableXFRegPSEnforce();
+    r.OPFEnforceRegLimits = xf->GetOPFFlag(1);
+    bool valid = false;
+    r.RegMin = EntryText(0, 1, static_cast<double>(branch.SGGetValue(brf::XFRegMin, 0, kind, valid)));
+    r.RegMax = EntryText(0, 1, static_cast<double>(branch.SGGetValue(brf::XFRegMax, 0, kind, valid)));
+    r.RegMarginalCost = EntryText(0, 2, xf->GetRegMarginalCost());
+    loaded.Remember("eRegMin", r.RegMin);
+    loaded.Remember("eRegMax", r.RegMax);
+  }
   r.CaseTapControl = TTesSolutionOptions::getChkTaps();
   r.CasePhaseShifterControl = TTesSolutionOptions::getChkPhaseShifters();
   r.ControlType = ControlTypeCaption(e.IsTransformer ? e.XF.ControlType : 0, "LinDOptCaptions");
@@ -219,6 +234,14 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
   branch->SetLimitGroup(static_cast<std::int16_t>(entries.EnforceLimit ? group : -group));
   branch->SetOPFFlag(KyBranchOPFEnforceMVAEquality, entries.LimitAsEquality);
   branch->SetOPFConstraintState(static_cast<std::uint8_t>(entries.IncludedInLP));
+
+  // A phase shifter's OPF data; the range only when typed, so that an unedited text keeps the
+  // stored digits.
+  if (TXFormer* data = branch->XFData(); data && entries.OPFPhaseShifter) {
+    data->SetOPFFlag(1, entries.OPFEnforceRegLimits);
+    if (loaded.Edited("eRegMin", entries.RegMin)) branch->PutData(brf::XFRegMin, entries.RegMin);
+    if (loaded.Edited("eRegMax", entries.RegMax)) branch->PutData(brf::XFRegMax, entries.RegMax);
+  }
 
   if (TXFormer* xf = branch->XFData()) {
     const int type = branch->GetXFType();

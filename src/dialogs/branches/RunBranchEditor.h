@@ -76,6 +76,14 @@ struct TRunBranchEntries {
   std::string LimitMVA, MaxMVA, MaxPercent, LimitMarginalCost;
   std::array<bool, 4> ConstraintStatus{};
   std::array<std::string, 2> BusCaption, BusMarginalCost;
+  // OPF page, phase shifters only: the from bus area's and the case's OPF switches (shown
+  // only), whether the OPF enforces the regulation limits, the regulation range (eRegMin,
+  // eRegMax, in the display power unit) and its marginal cost (shown only). The automatic
+  // control is the Transformer page's (PhaseShifterAuto).
+  bool OPFPhaseShifter = false;
+  bool OPFAreaPhaseShifters = false, OPFCasePhaseShifters = false, OPFCaseRegLimits = false;
+  bool OPFEnforceRegLimits = false;
+  std::string RegMin, RegMax, RegMarginalCost;
   TRunFaultCurrents FaultCurrents;
   // Transformer page: the from bus area's and the case's control switches (shown only), the
   // control type's caption, and whether the page shows at all (a branch without transformer

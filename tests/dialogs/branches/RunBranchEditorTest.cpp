@@ -296,6 +296,28 @@ TEST_F(RunBranchTest, TheOPFValuesShowTheLimitFlowCostsAndConstraintStates) {
   EXPECT_EQ(TrimBlank(e.BusMarginalCost[0]), "31.25");
 }
 
+// A phase shifter's OPF group: its range in the display unit, written only when typed (an
+// unedited rounded text keeps the stored digits), and the enforcement flag; other branches
+// have no group.
+TEST_F(RunBranchTest, APhaseShiftersOPFRangeIsWrittenOnlyWhenTyped) {
+  TTRLine* xf = Branch(4, 7);
+  TLoadedTexts loaded;
+  EXPECT_FALSE(LoadRunBranchEntries(ps_, *xf, loaded).OPFPhaseShifter);
+  xf->SetXFType(KyXFTypePhase);
+  xf->XFData()->SetRegMin(-0.123456F);
+  xf->XFData()->SetRegMax(0.5F);
+  const auto record = [](TPowerSystem&, TEvent&) { return true; };
+  TRunBranchEntries e = LoadRunBranchEntries(ps_, *xf, loaded);
+  ASSERT_TRUE(e.OPFPhaseShifter);
+  EXPECT_EQ(TrimBlank(e.RegMin), "-12.3");
+  e.OPFEnforceRegLimits = true;
+  e.RegMax = "80";
+  ApplyRunBranchEntries(ps_, KeyOfBranch(*xf), e, loaded, record, port_);
+  EXPECT_FLOAT_EQ(xf->XFData()->GetRegMin(), -0.123456F) << "the rounded text was not typed";
+  EXPECT_NEAR(xf->XFData()->GetRegMax(), 80.0 / GetDisplaySBase(), 1e-6);
+  EXPECT_TRUE(xf->XFData()->GetOPFFlag(1));
+}
+
 TEST_F(RunBranchTest, AFailingEventStopsTheApplyWithAMessage) {
   TTRLine* b = Branch(2, 3);
   const std::vector<TSent> sent = Apply(b, [](TRunBranchEntries& e) { e.Edit.Status = 0; }, false);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -49,6 +50,18 @@ QLabel* FlowLabel(QWidget* parent, const char* name) {
   QLabel* label = NamedLabel(parent, name);
   label->setMinimumWidth(300);
   return label;
+}
+
+// Disabled check boxes (object name, caption) that show a state, each handed to Add.
+template <std::size_t N>
+void ShownOnlyBoxes(QWidget* parent, const std::array<std::pair<const char*, const char*>, N>& boxes,
+                    std::array<QCheckBox*, N>& made, const std::function<void(QCheckBox*)>& add) {
+  for (std::size_t i = 0; i < N; ++i) {
+    made[i] = new QCheckBox(boxes[i].second, parent);
+    made[i]->setObjectName(boxes[i].first);
+    made[i]->setEnabled(false);
+    add(made[i]);
+  }
 }
 
 }  // namespace
@@ -138,16 +151,10 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   xl->addRow(psAutoRow_);
   auto* switches = new QGroupBox("Area and Case Control Options", xfPage_);
   auto* swl = new QVBoxLayout(switches);
-  static const std::array<std::pair<const char*, const char*>, 3> boxes = {
-      std::pair{"AreaAutoXF", "Area Transformer Control Enabled"},
-      std::pair{"CaseAutoXF", "Case LTC Transformer Control Enabled"},
-      std::pair{"CaseAutoPS", "Case Phase Shifter Control Enabled"}};
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    controlSwitches_[i] = new QCheckBox(boxes[i].second, switches);
-    controlSwitches_[i]->setObjectName(boxes[i].first);
-    controlSwitches_[i]->setEnabled(false);
-    swl->addWidget(controlSwitches_[i]);
-  }
+  ShownOnlyBoxes(switches, {{{"AreaAutoXF", "Area Transformer Control Enabled"},
+                             {"CaseAutoXF", "Case LTC Transformer Control Enabled"},
+                             {"CaseAutoPS", "Case Phase Shifter Control Enabled"}}},
+                 controlSwitches_, [swl](QCheckBox* box) { swl->addWidget(box); });
   xl->addRow(switches);
   auto* typeBox = new QGroupBox("Automatic Control Type", xfPage_);
   auto* tl = new QFormLayout(typeBox);
@@ -214,7 +221,29 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
     mcl->addRow(busCaption_[end], busMarginalCost_[end]);
   }
   opfLayout->addWidget(costs, 1, 1);
-  opfLayout->setRowStretch(2, 1);
+  psGroup_ = new QGroupBox("OPF Phase Shifter Controls", opf);
+  auto* psl = new QFormLayout(psGroup_);
+  psAuto1_ = new QComboBox(psGroup_);
+  psAuto1_->setObjectName("ePSAutoControl1");
+  psAuto1_->addItems({"None", "Power Flow", "OPF"});
+  psl->addRow("Automatic Control", psAuto1_);
+  // The last box is enabled by the view rule.
+  ShownOnlyBoxes(psGroup_, {{{"chkOPFAreaPSControl", "Area Phase Shifter Control in OPF"},
+                             {"chkOPFCasePSControl", "Case Phase Shifter Control in OPF"},
+                             {"chkOPFCaseEnforceXFRegLimits", "Case Enforces Regulation Limits in OPF"},
+                             {"chkOPFEnforceRegLimits", "Enforce MW Regulation Limits in OPF"}}},
+                 psSwitches_, [psl](QCheckBox* box) { psl->addRow(box); });
+  regMin_ = NamedEdit(psGroup_, "eRegMin");
+  regMax_ = NamedEdit(psGroup_, "eRegMax");
+  regCost_ = NamedEdit(psGroup_, "eRegMarginalCost", true);
+  psl->addRow(QString::fromStdU16String(ExpandCaptionPlaceholders(u"Regulation Minimum (ppp)")), regMin_);
+  psl->addRow(QString::fromStdU16String(ExpandCaptionPlaceholders(u"Regulation Maximum (ppp)")), regMax_);
+  psl->addRow("Regulation Marginal Cost", regCost_);
+  opfLayout->addWidget(psGroup_, 2, 0, 1, 2);
+  opfLayout->setRowStretch(3, 1);
+  // The phase shifter's control shows on both pages as one value.
+  connect(psAuto_, &QComboBox::currentIndexChanged, psAuto1_, &QComboBox::setCurrentIndex);
+  connect(psAuto1_, &QComboBox::currentIndexChanged, psAuto_, &QComboBox::setCurrentIndex);
   pages_->addTab(opf, "OPF");
 
   fault_ = MakeBranchFaultPage(pages_, [this] { entries_.Edit.FaultDefaultsShown = false; });
@@ -340,6 +369,16 @@ void TLineRunOptions::Show(const TRunBranchEntries& r) {
   }
   for (QCheckBox* box : {enforce_, equality_}) box->setEnabled(!r.ReadOnly);
   inLP_->setEnabled(!r.ReadOnly);
+  psGroup_->setVisible(r.OPFPhaseShifter);
+  for (auto [box, on] : {std::pair{psSwitches_[0], r.OPFAreaPhaseShifters}, std::pair{psSwitches_[1], r.OPFCasePhaseShifters},
+                         std::pair{psSwitches_[2], r.OPFCaseRegLimits}, std::pair{psSwitches_[3], r.OPFEnforceRegLimits}})
+    box->setChecked(on);
+  psSwitches_[3]->setEnabled(!r.ReadOnly);
+  psAuto1_->setEnabled(!r.ReadOnly);
+  regMin_->setText(ToQ(r.RegMin));
+  regMax_->setText(ToQ(r.RegMax));
+  regCost_->setText(ToQ(r.RegMarginalCost));
+  for (QLineEdit* edit : {regMin_, regMax_}) edit->setReadOnly(r.ReadOnly);
   enforce_->setChecked(r.EnforceLimit);
   equality_->setChecked(r.LimitAsEquality);
   xfPage_->setEnabled(e.IsTransformer);
@@ -411,6 +450,9 @@ TRunBranchEntries TLineRunOptions::Read() const {
   e.MagG = EditText(magG_);
   e.MagB = EditText(magB_);
   r.IncludedInLP = inLP_->currentIndex();
+  r.OPFEnforceRegLimits = psSwitches_[3]->isChecked();
+  r.RegMin = EditText(regMin_);
+  r.RegMax = EditText(regMax_);
   r.EnforceLimit = enforce_->isChecked();
   r.LimitAsEquality = equality_->isChecked();
   return r;

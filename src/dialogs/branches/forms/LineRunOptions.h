@@ -98,6 +98,10 @@ class TLineRunOptions : public QDialog {
   std::array<QLabel*, 4> opfValues_{};  // present limit, maximum MVA, maximum percent, marginal cost
   std::array<QCheckBox*, 4> constraintStatus_{};
   std::array<QLabel*, 2> busCaption_{}, busMarginalCost_{};
+  QWidget* psGroup_ = nullptr;  // OPF Phase Shifter Controls
+  QComboBox* psAuto1_ = nullptr;
+  std::array<QCheckBox*, 4> psSwitches_{};  // area, case, case regulation limits (shown only); enforce
+  QLineEdit *regMin_ = nullptr, *regMax_ = nullptr, *regCost_ = nullptr;
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
   QWidget* psAutoRow_ = nullptr;

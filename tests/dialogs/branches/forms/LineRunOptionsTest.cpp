@@ -303,6 +303,18 @@ TEST_F(LineRunOptionsTest, TheTransformerPageFollowsTheBranchAndItsControlOption
   dialog.LoadFromBranch(xf, ps_);
   EXPECT_FALSE(shown(dialog.findChild<QCheckBox*>("EAutoControl")));
   EXPECT_TRUE(shown(dialog.findChild<QComboBox*>("ePSAutoControl")));
+  // The OPF page's phase-shifter control is the same value.
+  QComboBox* onOPF = dialog.findChild<QComboBox*>("ePSAutoControl1");
+  ASSERT_NE(onOPF, nullptr);
+  EXPECT_FALSE(onOPF->parentWidget()->isHidden()) << "the phase-shifter group shows";
+  dialog.Pages()->setCurrentWidget(onOPF->parentWidget()->parentWidget());
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-opf-ps.png")));
+  onOPF->setCurrentIndex(2);
+  EXPECT_EQ(dialog.findChild<QComboBox*>("ePSAutoControl")->currentIndex(), 2);
+  dialog.OKClick();
+  EXPECT_EQ(xf->XFData()->GetXFAuto(), 2);
 }
 
 // The OPF page shows the branch's OPF values; outside the present case its choices are
