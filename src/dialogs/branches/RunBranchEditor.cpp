@@ -22,6 +22,7 @@
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
+#include "options/SimulationClock.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -155,7 +156,7 @@ bool SendBranchEvent(TPowerSystem& ps, TTRLine& branch, std::uint8_t kind, std::
                      double value2, const TCaseEventSender& send, IObjectDialogPort& port) {
   const int from = branch.GetFromBus() ? branch.GetFromBus()->GetBusNum() : 0;
   const int to = branch.GetToBus() ? branch.GetToBus()->GetBusNum() : 0;
-  TEvent event(kind, 0, from, to, branch.GetCircuit(), &branch, 0, action, static_cast<float>(value1),
+  TEvent event(kind, 0, from, to, branch.GetCircuit(), &branch, GetSimulationClock(), action, static_cast<float>(value1),
                static_cast<float>(value2), nullptr, false);
   if (send && send(ps, event)) return true;
   port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_EventFailed"));

@@ -5,8 +5,8 @@
 // Loading only reads: a branch is never changed by being shown. Applying writes nothing
 // outside the present-case view. The flow-relevant values (status, impedance, charging,
 // bypass, tap, phase, automatic control) go out as case events through the sender the main
-// window supplies, one at a time in a fixed order; the values that are safe to write are
-// written directly. An event the handler refuses stops the apply with a message.
+// window supplies, one at a time in a fixed order and stamped with the simulation clock; the
+// values that are safe to write are written directly. An event the handler refuses stops the apply with a message.
 #pragma once
 
 #include <array>

@@ -20,6 +20,7 @@
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationClock.h"
 #include "options/SolutionOptions.h"
 #include "plots/events/CaseEventShell.h"
 #include "plots/events/CaseEvents.h"
@@ -316,6 +317,22 @@ TEST_F(RunBranchTest, APhaseShiftersOPFRangeIsWrittenOnlyWhenTyped) {
   EXPECT_FLOAT_EQ(xf->XFData()->GetRegMin(), -0.123456F) << "the rounded text was not typed";
   EXPECT_NEAR(xf->XFData()->GetRegMax(), 80.0 / GetDisplaySBase(), 1e-6);
   EXPECT_TRUE(xf->XFData()->GetOPFFlag(1));
+}
+
+TEST_F(RunBranchTest, TheEventsCarryTheSimulationClock) {
+  const double clock = GetSimulationClock();
+  SetSimulationClock(7200.5);
+  std::vector<long double> times;
+  TLoadedTexts loaded;
+  TTRLine* b = Branch(2, 3);
+  const TRunBranchEntries e = LoadRunBranchEntries(ps_, *b, loaded);
+  ApplyRunBranchEntries(ps_, KeyOfBranch(*b), e, loaded, [&times](TPowerSystem&, TEvent& event) {
+    times.push_back(event.Time);
+    return true;
+  }, port_);
+  SetSimulationClock(clock);
+  ASSERT_FALSE(times.empty());
+  for (long double t : times) EXPECT_DOUBLE_EQ(static_cast<double>(t), 7200.5);
 }
 
 TEST_F(RunBranchTest, AFailingEventStopsTheApplyWithAMessage) {
