@@ -18,10 +18,23 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky::test {
+
+// One custom field of the first kind for the class while the scope lives; the typed
+// descriptions go with it.
+class TCustomFieldScope {
+ public:
+  explicit TCustomFieldScope(const TKyObjectClass& type) {
+    KyCustomFieldDescriptionList().EnsureCount(&type, KyCustomFieldKinds[0].FieldType, 1);
+  }
+  ~TCustomFieldScope() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  TCustomFieldScope(const TCustomFieldScope&) = delete;
+  TCustomFieldScope& operator=(const TCustomFieldScope&) = delete;
+};
 
 inline bool ReadIeee14(TPowerSystem& ps) {
   const std::string file = SharedDataFolder() + "/cases/raw/ieee14_v32_andes.raw";

@@ -137,11 +137,7 @@ TEST_F(LineRunOptionsTest, TheSeriesCapacitorPageShowsOnlyForASeriesCapacitorAnd
 // written with the events; in the difference view the page is read-only and nothing is
 // written.
 TEST_F(LineRunOptionsTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresentView) {
-  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
-  descriptions.EnsureCount(&TTRLine::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
-  struct TRestore {
-    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
-  } restore;
+  const test::TCustomFieldScope customField(TTRLine::StaticClass());
   bool valid = false;
   TLineRunOptions dialog;
   Record(dialog);

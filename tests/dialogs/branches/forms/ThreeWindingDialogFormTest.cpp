@@ -96,11 +96,7 @@ TEST_F(ThreeWindingDialogFormTest, ARefusedRequestKeepsTheEntriesAndCreatesNothi
 // The custom page: a garbled number refuses OK and keeps the dialog open with the page shown;
 // a valid value is written; outside the present case the page is disabled and nothing is written.
 TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresentView) {
-  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
-  descriptions.EnsureCount(&T3WXFormer::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
-  struct TRestore {
-    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
-  } restore;
+  const test::TCustomFieldScope customField(T3WXFormer::StaticClass());
   TXF3WindDlg dialog(ps_);
   dialog.LoadTransformer(-1);
   Type(dialog, "PriNumEdit", "5");
