@@ -34,6 +34,7 @@ class TXF3WindDlg : public QDialog {
   void LoadTransformer(int index);
   // The transformer shown, found again by its key; null without one.
   T3WXFormer* Shown() const;
+  TPowerSystem& Case() const { return ps_; }
 
   // The commands.
   void SaveClick();

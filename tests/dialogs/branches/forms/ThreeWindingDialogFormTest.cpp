@@ -3,6 +3,7 @@
 // compared as auxiliary data before and after; rendered to a PNG.
 #include "dialogs/branches/forms/ThreeWindingDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "case/PowerSystem.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "grids/CaseGridPS.h"
 #include "network/buses/Bus.h"
 
 namespace ky {
@@ -132,6 +137,38 @@ TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInTh
   other.OKClick();
   ps_.SetModelMode(KyModelModePresent, false);
   EXPECT_DOUBLE_EQ(xf->GetCustomReal(0, valid, 0), 4.5);
+}
+
+// Show Dialog without waiting: one window serves, re-targeted to each record asked for.
+TEST_F(ThreeWindingDialogFormTest, ShowDialogReusesTheOpenWindow) {
+  TXF3WindDlg maker(ps_);
+  maker.LoadTransformer(-1);
+  Type(maker, "PriNumEdit", "5");
+  Type(maker, "SecNumEdit", "6");
+  Type(maker, "PriX", "0.1");
+  sink_.answers.push_back(KyResultYes);
+  maker.SetXFsClick();
+  ASSERT_EQ(ps_.ThreeWindingXFCount(), 1);
+  RegisterBranchDialogs();
+  TKyCaseDialogRequest request;
+  request.Dialog = "Three Winding Transformer Information";
+  request.Case = &ps_;
+  request.Modal = false;
+  const auto windows = [] {
+    std::vector<TXF3WindDlg*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<TXF3WindDlg*>(w); d && d->isVisible()) open.push_back(d);
+    return open;
+  };
+  request.Record = ps_.GetThreeWindingXF(0);
+  EXPECT_EQ(KyCaseGridHooks().ShowDialog(request), KyResultOK);
+  request.Record = nullptr;
+  EXPECT_EQ(KyCaseGridHooks().ShowDialog(request), KyResultOK);
+  const std::vector<TXF3WindDlg*> open = windows();
+  ASSERT_EQ(open.size(), 1U);
+  EXPECT_EQ(open[0]->Shown(), nullptr) << "re-targeted to the second request";
+  open[0]->close();
+  QApplication::processEvents();
 }
 
 }  // namespace three_winding_dialog_form_test
