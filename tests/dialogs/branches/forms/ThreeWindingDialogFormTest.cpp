@@ -41,6 +41,16 @@ class ThreeWindingDialogFormTest : public test::TDialogFormsTest {
   TModalRunner previousRunner_;
   std::string Aux() { return test::BranchAux(ps_) + std::to_string(ps_.BusCount()); }
   void Type(TXF3WindDlg& dialog, const char* name, const char* text) { dialog.Edit(name)->setText(text); }
+  // A transformer 5 - 6 without tertiary set up through the dialog, which then shows it.
+  T3WXFormer* SetUpTransformer(TXF3WindDlg& dialog) {
+    dialog.LoadTransformer(-1);
+    Type(dialog, "PriNumEdit", "5");
+    Type(dialog, "SecNumEdit", "6");
+    Type(dialog, "PriX", "0.1");
+    sink_.answers.push_back(KyResultYes);
+    dialog.SetXFsClick();
+    return dialog.Shown();
+  }
 };
 
 TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndTheBaseCaseViewWriteNothing) {
@@ -103,13 +113,7 @@ TEST_F(ThreeWindingDialogFormTest, ARefusedRequestKeepsTheEntriesAndCreatesNothi
 TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresentView) {
   const test::TCustomFieldScope customField(T3WXFormer::StaticClass());
   TXF3WindDlg dialog(ps_);
-  dialog.LoadTransformer(-1);
-  Type(dialog, "PriNumEdit", "5");
-  Type(dialog, "SecNumEdit", "6");
-  Type(dialog, "PriX", "0.1");
-  sink_.answers.push_back(KyResultYes);
-  dialog.SetXFsClick();
-  T3WXFormer* xf = dialog.Shown();
+  T3WXFormer* xf = SetUpTransformer(dialog);
   ASSERT_NE(xf, nullptr);
   TfrmKyDataObject& custom = *dialog.CustomFrame();
   const auto cell = [&custom] { return custom.Grid()->item(custom.RowOf(0, 0), 1); };
@@ -142,13 +146,7 @@ TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInTh
 // Show Dialog without waiting: one window serves, re-targeted to each record asked for.
 TEST_F(ThreeWindingDialogFormTest, ShowDialogReusesTheOpenWindow) {
   TXF3WindDlg maker(ps_);
-  maker.LoadTransformer(-1);
-  Type(maker, "PriNumEdit", "5");
-  Type(maker, "SecNumEdit", "6");
-  Type(maker, "PriX", "0.1");
-  sink_.answers.push_back(KyResultYes);
-  maker.SetXFsClick();
-  ASSERT_EQ(ps_.ThreeWindingXFCount(), 1);
+  ASSERT_NE(SetUpTransformer(maker), nullptr);
   RegisterBranchDialogs();
   TKyCaseDialogRequest request;
   request.Dialog = "Three Winding Transformer Information";
