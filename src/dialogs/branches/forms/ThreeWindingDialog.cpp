@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,12 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/branches/ThreeWindingGrid.h"
 #include "dialogs/branches/forms/Insert3WXFDialog.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "objects/ModeFlags.h"
 
@@ -96,7 +99,16 @@ TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_
   pairs->addWidget(EditGroup(this, "Transformer Parameters",
                              {{"Magnetizing Conductance (G)", "magG"}, {"Magnetizing Susceptance (B)", "magB"}}));
   top->addLayout(pairs);
-  top->addStretch(1);
+  auto* windingBox = new QGroupBox("Mathematically equivalent two-winding transformers", information);
+  auto* wl = new QVBoxLayout(windingBox);
+  windingGrid_ = std::make_unique<T3WXFStringGrid>(&ps_, [this] { return Shown(); });
+  windingGrid_->AfterConstruction();
+  windingView_ = new TKyStringGridView(*windingGrid_, windingBox);
+  windingView_->setObjectName("WindingGrid");
+  // The two-line heading, three windings and the scroll bar.
+  windingView_->setMinimumHeight(windingView_->verticalHeader()->defaultSectionSize() * 7);
+  wl->addWidget(windingView_);
+  top->addWidget(windingBox, 1);
   pages_->addTab(information, "Information");
   customPage_ = new QWidget(pages_);
   auto* cl = new QVBoxLayout(customPage_);
@@ -114,6 +126,11 @@ TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(setXFs_, &QPushButton::clicked, this, [this] { SetXFsClick(); });
+}
+
+TXF3WindDlg::~TXF3WindDlg() {
+  // The view refers to the grid: it goes first.
+  delete windingView_;
 }
 
 QLineEdit* TXF3WindDlg::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -138,6 +155,7 @@ void TXF3WindDlg::Remember(const T3WXFormer* xf) {
   loadedStatus_ = t.Status;
   control_ = Insert3WXFValuesOf(xf);
   custom_->LoadFromObject(xf);
+  windingGrid_->Reload();
 }
 
 void TXF3WindDlg::LoadTransformer(int index) {

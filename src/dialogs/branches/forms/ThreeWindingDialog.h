@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "dialogs/ObjectDialogKit.h"
@@ -25,10 +26,13 @@ namespace ky {
 class T3WXFormer;
 class TPowerSystem;
 class TfrmKyDataObject;
+class TKyStringGridView;
+class T3WXFStringGrid;
 
 class TXF3WindDlg : public QDialog {
  public:
   TXF3WindDlg(TPowerSystem& ps, QWidget* owner = nullptr);
+  ~TXF3WindDlg() override;
 
   // Shows the case's transformer at Index (none for a negative index or one past the list).
   void LoadTransformer(int index);
@@ -51,6 +55,8 @@ class TXF3WindDlg : public QDialog {
   // "Information" and "Custom" (the transformer's custom fields and memo).
   QTabWidget* Pages() const { return pages_; }
   TfrmKyDataObject* CustomFrame() const { return custom_; }
+  // "Mathematically equivalent two-winding transformers": the windings in the transformer grid.
+  T3WXFStringGrid& WindingGrid() const { return *windingGrid_; }
 
  private:
   T3WDialogTexts Texts() const;
@@ -69,6 +75,8 @@ class TXF3WindDlg : public QDialog {
   TMessageSinkDialogPort sinkPort_;
   IObjectDialogPort* port_ = &sinkPort_;
 
+  std::unique_ptr<T3WXFStringGrid> windingGrid_;
+  TKyStringGridView* windingView_ = nullptr;  // freed before the grid
   QTabWidget* pages_ = nullptr;
   QWidget* customPage_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;

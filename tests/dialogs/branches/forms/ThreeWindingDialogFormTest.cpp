@@ -16,6 +16,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/branches/ThreeWindingGrid.h"
 #include "dialogs/branches/forms/BranchDialogRegistration.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
@@ -77,6 +78,12 @@ TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndThe
   EXPECT_EQ(xf->WindingCount(), 3);
   EXPECT_EQ(dialog.Edit("StarNumEdit")->text().trimmed(), "15");
   EXPECT_NEAR(xf->GetSecondary()->GetX(), 0.1, 1e-7);
+  // The winding grid lists the three windings, primary first.
+  const T3WXFStringGrid& windings = dialog.WindingGrid();
+  ASSERT_EQ(windings.RecordCount(), 3);
+  for (int w = 0; w < 3; ++w) EXPECT_EQ(windings.GetRecord(w + 1), xf->GetWinding(w)) << w;
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg-windings.png")));
 
   const std::string before = Aux();
   dialog.OKClick();
