@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "grids/GridContainers.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/branches/ThreeWindingXFormer.h"
 
 namespace ky {
@@ -11,6 +13,12 @@ T3WXFStringGrid::T3WXFStringGrid(TPowerSystem* ps, std::function<T3WXFormer*()> 
     : TKyXFStringGrid(ps, false, false, layout), shown_(std::move(shown)) {}
 
 void T3WXFStringGrid::Reload() { RefreshDisplay(); }
+
+void T3WXFStringGrid::CellEdited(int col, int row) {
+  TKyXFStringGrid::CellEdited(col, row);
+  const std::uint16_t field = FieldTypeOfColumn(col);
+  if (field == brf::OwnerNum || field == brf::OwnPercent) NotifyAllForms();
+}
 
 std::vector<TKyObject*> T3WXFStringGrid::SourceRecords() {
   std::vector<TKyObject*> records;

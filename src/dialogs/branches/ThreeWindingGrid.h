@@ -20,6 +20,8 @@ class T3WXFStringGrid : public TKyXFStringGrid {
   std::string PasteID() const override { return "Three Winding Transformer Windings"; }
   // Lists the transformer's windings again (after a load or a change of the windings).
   void Reload();
+  // An edit of a winding's owners refreshes every open grid window (owner grids list them).
+  void CellEdited(int col, int row) override;
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
