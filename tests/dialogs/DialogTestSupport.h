@@ -16,6 +16,7 @@
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "grids/GridContainers.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "objects/CustomFieldDescriptions.h"
@@ -23,6 +24,19 @@
 #include "ui/MessageSink.h"
 
 namespace ky::test {
+
+// An open grid window, registered while it lives, that counts the refreshes asked of the open
+// grid windows.
+class TCountingGridWindow : public IKyGridContainer {
+ public:
+  TCountingGridWindow() { RegisterGridContainer(this); }
+  ~TCountingGridWindow() override { UnregisterGridContainer(this); }
+  TCountingGridWindow(const TCountingGridWindow&) = delete;
+  TCountingGridWindow& operator=(const TCountingGridWindow&) = delete;
+  std::vector<TKyStringGrid*> ContainedGrids() const override { return {}; }
+  void RefreshGrids() override { ++Refreshed; }
+  int Refreshed = 0;
+};
 
 // One custom field of the first kind for the class while the scope lives; the typed
 // descriptions go with it.

@@ -7,7 +7,6 @@
 #include "dialogs/branches/ThreeWindingDialog.h"
 #include "dialogs/branches/ThreeWindingGrid.h"
 #include "grids/CaseGridPS.h"
-#include "grids/GridContainers.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
@@ -197,19 +196,13 @@ TEST(ThreeWindingDialog, TheWindingGridListsTheWindingsAndAnOwnerEditRefreshesTh
   grid.Reload();
   ASSERT_EQ(grid.RecordCount(), 3);
   for (int w = 0; w < 3; ++w) EXPECT_EQ(grid.GetRecord(w + 1), xf->GetWinding(w)) << w;
-  struct TCountingWindow : IKyGridContainer {
-    std::vector<TKyStringGrid*> ContainedGrids() const override { return {}; }
-    void RefreshGrids() override { ++refreshed; }
-    int refreshed = 0;
-  } window;
-  RegisterGridContainer(&window);
+  const test::TCountingGridWindow window;
   grid.CellEdited(grid.FindColumn(brf::LineTap, 0), 1);
-  EXPECT_EQ(window.refreshed, 0);
+  EXPECT_EQ(window.Refreshed, 0);
   const int ownerColumn = grid.FindColumn(brf::OwnerNum, 0);
   ASSERT_GT(ownerColumn, 0);
   grid.CellEdited(ownerColumn, 1);
-  EXPECT_EQ(window.refreshed, 1);
-  UnregisterGridContainer(&window);
+  EXPECT_EQ(window.Refreshed, 1);
 }
 
 }  // namespace three_winding_dialog_test

@@ -31,6 +31,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
+#include "grids/GridContainers.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/branches/TRLine.h"
 #include "options/EnvironmentOptions.h"
@@ -498,6 +499,11 @@ void TLineRunOptions::ControlOptionsClick() {
     phase_->setText(ToQ(result.PhaseText));
     loaded_.Remember("EPhase", result.PhaseText);
   }
+}
+
+void TLineRunOptions::done(int result) {
+  QDialog::done(result);
+  NotifyAllForms();
 }
 
 void TLineRunOptions::OKClick() {

@@ -50,6 +50,8 @@ class TLineRunOptions : public QDialog {
   void ControlOptionsClick();
   // "Labels ...": the branch's label manager, then the primary label shown again.
   void LabelsClick();
+  // Closing (OK or Cancel) asks every open grid window to refresh.
+  void done(int result) override;
 
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   void SetSender(TCaseEventSender sender) { sender_ = std::move(sender); }

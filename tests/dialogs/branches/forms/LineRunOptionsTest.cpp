@@ -72,7 +72,12 @@ TEST_F(LineRunOptionsTest, OKSendsTheEventsAndCancelAndTheDifferenceViewWriteNot
 
   const std::string before = test::BranchAux(ps_);
   dialog.Status()->setCurrentIndex(0);
-  dialog.reject();
+  {
+    // Closing asks the open grid windows to refresh.
+    const test::TCountingGridWindow window;
+    dialog.reject();
+    EXPECT_EQ(window.Refreshed, 1);
+  }
   EXPECT_TRUE(test::BranchAux(ps_) == before);
   EXPECT_TRUE(actions.empty());
 
