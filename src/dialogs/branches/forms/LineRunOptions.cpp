@@ -73,6 +73,7 @@ const TCaseEventSender& RunModeEventSender() { return SenderSlot(); }
 TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunModeEventSender()) {
   setObjectName("LineRunOptions");
   setWindowTitle("Branch Information Dialog");
+  setProperty("helpContext", 1256);
   auto* top = new QVBoxLayout(this);
 
   ids_ = MakeBranchIdentifierPanel(this, "", "Find By Number", "Find By Name");
@@ -182,6 +183,7 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   sl->addWidget(isSeriesCap_);
   sl->addWidget(bypassBox);
   sl->addStretch(1);
+  seriesPage_->setProperty("helpContext", 1225);
   pages_->addTab(seriesPage_, "Series Capacitor");
 
   auto* opf = new QWidget(pages_);

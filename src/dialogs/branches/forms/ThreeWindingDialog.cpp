@@ -51,6 +51,7 @@ QGroupBox* EditGroup(QWidget* parent, const char* title, std::initializer_list<s
 TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
   setObjectName("TXF3WindDlg");
   setWindowTitle("Three Winding Transformer Information");
+  setProperty("helpContext", 1246);
   auto* outer = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
   outer->addWidget(pages_);
@@ -120,7 +121,10 @@ TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_
   auto* ok = buttons->addButton(QDialogButtonBox::Ok);
   save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  buttons->addButton(QDialogButtonBox::Help);
+  auto* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
   outer->addWidget(buttons);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
