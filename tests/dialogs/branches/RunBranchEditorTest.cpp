@@ -335,6 +335,26 @@ TEST_F(RunBranchTest, TheEventsCarryTheSimulationClock) {
   for (long double t : times) EXPECT_DOUBLE_EQ(static_cast<double>(t), 7200.5);
 }
 
+// Fault values edited back to the branch's defaults remove its sequence record, unless fault
+// results still refer to it.
+TEST_F(RunBranchTest, DefaultFaultValuesRemoveTheSequenceRecordUnlessResultsAreValid) {
+  TTRLine* line = Branch(1, 2);
+  const auto record = [](TPowerSystem&, TEvent&) { return true; };
+  for (bool resultsValid : {true, false}) {
+    TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+    if (!solver.FindLineSC(line))
+      solver.AddLineSC(line, false, 0, false, 0.1F, 0.9F, 0.05F, 0, 0, 0, 0, 0, 0, 0, 0, true);
+    solver.SetResultsValid(resultsValid);
+    TLoadedTexts loaded;
+    TRunBranchEntries e = LoadRunBranchEntries(ps_, *line, loaded);
+    ASSERT_FALSE(e.Edit.FaultDefaultsShown);
+    e.Edit.Fault = DefaultFaultTexts(line, false);
+    ApplyRunBranchEntries(ps_, KeyOfBranch(*line), e, loaded, record, port_);
+    EXPECT_EQ(solver.FindLineSC(line) != nullptr, resultsValid) << resultsValid;
+    solver.SetResultsValid(false);
+  }
+}
+
 TEST_F(RunBranchTest, AFailingEventStopsTheApplyWithAMessage) {
   TTRLine* b = Branch(2, 3);
   const std::vector<TSent> sent = Apply(b, [](TRunBranchEntries& e) { e.Edit.Status = 0; }, false);
