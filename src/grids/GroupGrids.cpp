@@ -589,16 +589,18 @@ void TKyOwnerGrid::AfterDelete() {
   if (TPowerSystem* ps = GetPowerSystem()) ps->Owners().LinkOwnedElements(false);
 }
 
-std::function<std::optional<int>(int preselected)>& KyOwnerBusIdentifierQuestion() {
-  static std::function<std::optional<int>(int)> question;
+std::function<std::optional<int>(std::string_view unit, int preselected)>& KyBusIdentifierQuestion() {
+  static std::function<std::optional<int>(std::string_view, int)> question;
   return question;
 }
 
-void TKyOwnerGrid::BeforeAuxSave() {
-  if (!KyOwnerBusIdentifierQuestion()) return;
-  const std::optional<int> chosen = KyOwnerBusIdentifierQuestion()(KyPrepareKeyIdentifierChoice(true));
+void KyAskBusIdentifierBeforeAuxSave(std::string_view unit) {
+  if (!KyBusIdentifierQuestion()) return;
+  const std::optional<int> chosen = KyBusIdentifierQuestion()(unit, KyPrepareKeyIdentifierChoice(true));
   if (chosen) KyStoreKeyIdentifierChoice(*chosen, true);
 }
+
+void TKyOwnerGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave("LisOwner"); }
 
 // ---------------------------------------------------------------------------------------
 // Bus hubs

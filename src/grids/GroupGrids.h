@@ -182,11 +182,14 @@ int KyNextFreeOwnerNumber(const TPowerSystem& ps);
 // Makes and inserts the owner (number order); null when the number is refused.
 TOwnerObject* KyInsertOwner(TPowerSystem& ps, int number, std::string_view name);
 
-// The question before an owner grid's auxiliary save: how the buses inside the owners'
-// records are identified (0 "Number", 1 "Name and Nominal kV", 2 "Label (Use Number if no
-// label)"), Preselected first; nothing when cancelled. Installed by the front end; without
-// it the save keeps the present style.
-std::function<std::optional<int>(int preselected)>& KyOwnerBusIdentifierQuestion();
+// The question before a grid's auxiliary save whose records hold buses (owners, multi-section
+// lines): how those buses are identified (0 "Number", 1 "Name and Nominal kV", 2 "Label (Use
+// Number if no label)"), Preselected first, with the caption and explanation of the grid's
+// unit; nothing when cancelled. Installed by the front end; without it the save keeps the
+// present style.
+std::function<std::optional<int>(std::string_view unit, int preselected)>& KyBusIdentifierQuestion();
+// Asks it, the present key identifier preselected, and stores a choice made.
+void KyAskBusIdentifierBeforeAuxSave(std::string_view unit);
 
 class TKyOwnerGrid : public TKyElementStringGrid {
  public:

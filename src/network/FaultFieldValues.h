@@ -13,6 +13,8 @@ class TPowerSystem;
 
 // The case's solver when it holds valid results; null otherwise.
 const IKyFaultSolver* FaultResultsOf(const TPowerSystem* ps);
+// The case has a fault solver and that solver holds valid results.
+inline bool FaultResultsAvailable(const TPowerSystem* ps) { return FaultResultsOf(ps) != nullptr; }
 // Value of a result: Get fills Z and answers whether there is one. A current in amps is
 // the per-unit value times 1000 times the current of the system MVA base at the nominal kV.
 bool FaultFieldValue(const TPowerSystem* ps, bool angle, bool isCurrent, double nominalKV,

@@ -16,12 +16,39 @@
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "grids/GridContainers.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky::test {
+
+// An open grid window, registered while it lives, that counts the refreshes asked of the open
+// grid windows.
+class TCountingGridWindow : public IKyGridContainer {
+ public:
+  TCountingGridWindow() { RegisterGridContainer(this); }
+  ~TCountingGridWindow() override { UnregisterGridContainer(this); }
+  TCountingGridWindow(const TCountingGridWindow&) = delete;
+  TCountingGridWindow& operator=(const TCountingGridWindow&) = delete;
+  std::vector<TKyStringGrid*> ContainedGrids() const override { return {}; }
+  void RefreshGrids() override { ++Refreshed; }
+  int Refreshed = 0;
+};
+
+// One custom field of the first kind for the class while the scope lives; the typed
+// descriptions go with it.
+class TCustomFieldScope {
+ public:
+  explicit TCustomFieldScope(const TKyObjectClass& type) {
+    KyCustomFieldDescriptionList().EnsureCount(&type, KyCustomFieldKinds[0].FieldType, 1);
+  }
+  ~TCustomFieldScope() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  TCustomFieldScope(const TCustomFieldScope&) = delete;
+  TCustomFieldScope& operator=(const TCustomFieldScope&) = delete;
+};
 
 inline bool ReadIeee14(TPowerSystem& ps) {
   const std::string file = SharedDataFolder() + "/cases/raw/ieee14_v32_andes.raw";

@@ -373,14 +373,15 @@ TEST_F(GroupGridsTest, TheOwnerSaveIdentifiesTheBusesAsChosenAndRestoresTheStyle
   ASSERT_NE(KyInsertOwner(*ps_, 20, "Harbour Power"), nullptr);
   Bus(3)->SetOwnerNumber(20);
   ps_->Owners().LinkOwnedElements(false);
-  const auto saved = KyOwnerBusIdentifierQuestion();
+  const auto saved = KyBusIdentifierQuestion();
   const int style = KeyIdentifierChoice.load();
   // The owner's SUBDATA bus line as each answer writes it (no answer keeps the number).
   for (const auto& [answer, busText] : std::vector<std::pair<std::optional<int>, std::string>>{
            {0, "3"}, {1, "\"Three_138.00\""}, {std::nullopt, "3"}}) {
     SCOPED_TRACE(busText);
     int preselected = -1;
-    KyOwnerBusIdentifierQuestion() = [&](int pre) {
+    KyBusIdentifierQuestion() = [&](std::string_view unit, int pre) {
+      EXPECT_EQ(unit, "LisOwner");
       preselected = pre;
       return answer;
     };
@@ -402,7 +403,7 @@ TEST_F(GroupGridsTest, TheOwnerSaveIdentifiesTheBusesAsChosenAndRestoresTheStyle
     std::getline(lines, line);
     EXPECT_EQ(TrimCopy(line), busText) << all;
   }
-  KyOwnerBusIdentifierQuestion() = saved;
+  KyBusIdentifierQuestion() = saved;
 }
 
 // Types the text into the cell of the record's row and commits it with Enter.

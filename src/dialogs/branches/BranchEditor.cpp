@@ -172,6 +172,14 @@ TTRLine* FindBranchOfKey(const TPowerSystem& ps, const TBranchKey& key) {
   return ps.FindBranch(key.From, key.To, key.Circuit);
 }
 
+std::u16string ControlTypeCaption(int controlType, std::string_view unit) {
+  const char* key = controlType == 2   ? "KYS_Cap_VoltageRegulationAVR"
+                    : controlType == 3 ? "KYS_Cap_ReactivePowerControl"
+                    : controlType == 4 ? "KYS_Cap_PhaseShiftControl"
+                                       : "KYS_Cap_NoAutomaticControl";
+  return GetMsgText(unit, key);
+}
+
 std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bool asTransformer) {
   std::array<std::string, kFaultEdits> texts;
   for (auto& t : texts) t = EntryText(9, 6, 0.0);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/LimitArray.h"
@@ -100,6 +101,10 @@ TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, 
 
 // Remembers the texts of R, X, B, G, tap and phase as shown (ER, EX, EC, EG, ETaprat, EPhase).
 void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& entries);
+
+// The caption of a transformer control type (2 voltage regulation, 3 reactive power, 4 phase
+// shift, any other none) from the captions of the dialog's unit.
+std::u16string ControlTypeCaption(int controlType, std::string_view unit);
 
 // The zero-sequence texts a branch without a sequence record shows.
 std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bool asTransformer);

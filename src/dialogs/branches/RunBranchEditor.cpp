@@ -1,19 +1,28 @@
 #include "dialogs/branches/RunBranchEditor.h"
 
 #include <cmath>
+#include <complex>
 #include <memory>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
+#include "network/FaultFieldValues.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
+#include "options/SimulationClock.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -47,6 +56,32 @@ TRunFlowTexts RunFlowTexts(const TTRLine& branch, int viewKind, const TBus& term
   return t;
 }
 
+TRunFaultCurrents RunFaultCurrentTexts(const TPowerSystem& ps, const TTRLine& branch) {
+  TRunFaultCurrents t;
+  const TBus* from = branch.GetFromBus();
+  const TBus* to = branch.GetToBus();
+  if (!FaultResultsAvailable(&ps) || !from || !to) return t;
+  t.Shown = true;
+  const bool flows = !branch.IsOpen() && from->IsConnected() && to->IsConnected();
+  const bool amps = ps.GetFaultSolver()->FaultCurrentsInAmps();
+  for (int end = 0; end < 2; ++end) {
+    const double kv = (end == 0 ? from : to)->GetNomVolt();
+    for (int phase = 0; phase < 3; ++phase) {
+      const int index = end * 3 + phase + 1;
+      auto get = [&branch, index](const IKyFaultSolver& solver, std::complex<double>& i) {
+        return solver.BranchFaultCurrent(branch, true, index, i);
+      };
+      double magnitude = 0, angle = 0;
+      if (flows) FaultFieldValue(&ps, false, true, kv, get, magnitude);
+      FaultFieldValue(&ps, true, true, kv, get, angle);
+      const auto p = static_cast<std::size_t>(phase);
+      (end == 0 ? t.FromMagnitude : t.ToMagnitude)[p] = EntryText(8, amps ? 2 : 4, magnitude);
+      (end == 0 ? t.FromAngle : t.ToAngle)[p] = EntryText(8, 2, angle);
+    }
+  }
+  return t;
+}
+
 TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& branch, TLoadedTexts& loaded) {
   TRunBranchEntries r;
   r.Edit = LoadBranchEntries(ps, &branch, 0, 0, loaded);
@@ -75,6 +110,42 @@ TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& br
   r.EnforceLimit = branch.GetLimitGroup() > 0;
   r.LimitAsEquality = branch.GetOPFFlag(KyBranchOPFEnforceMVAEquality);
   r.IncludedInLP = branch.GetOPFConstraintState();
+  const double sBase = GetDisplaySBase();
+  const int rating = branch.GetLimitRatingIndex();
+  r.LimitMVA = EntryText(9, 2, branch.GetRatingMVAForMode(kind, rating) * sBase);
+  r.MaxMVA = EntryText(9, 2, branch.GetMaxMVAOf(kind) * sBase);
+  r.MaxPercent = EntryText(9, 2, branch.GetMaxPercentOf(kind, rating));
+  const double limitCost = branch.GetMVAMarginalCost();
+  r.LimitMarginalCost = limitCost == 0 ? std::string() : EntryText(9, 2, limitCost);
+  r.ConstraintStatus = {branch.GetOPFFlag(KyBranchOPFUnenforceable), branch.GetOPFFlag(KyBranchOPFUnenforceableCtg),
+                        branch.GetOPFFlag(KyBranchOPFBinding), branch.GetOPFFlag(KyBranchOPFBindingCtg)};
+  for (std::size_t end = 0; end < 2; ++end)
+    if (const TBus* bus = end == 0 ? branch.GetFromBus() : branch.GetToBus()) {
+      r.BusCaption[end] = Word(GetMsgText(kUnit, "KYS_Cap_Bus")) + " " + std::to_string(bus->GetBusNum()) + " ";
+      r.BusMarginalCost[end] = EntryText(9, 2, bus->GetMCMW());
+    }
+  r.FaultCurrents = RunFaultCurrentTexts(ps, branch);
+  const TArea* area = branch.GetFromBus() ? branch.GetFromBus()->GetArea() : nullptr;
+  r.AreaXFControl = area && area->GetAutoXF() != 0;
+  if (const TXFormer* xf = branch.XFData(); xf && e.XF.ControlType == KyXFTypePhase) {
+    r.OPFPhaseShifter = true;
+    r.OPFAreaPhaseShifters = area && area->GetOPFOption(TArea::OPFXFPhase) != 0;
+    r.OPFCasePhaseShifters = !TOPFOptions::getOPF_DisPhaseShift();
+    r.OPFCaseRegLimits = !TOPFOptions::getOPFDisableXFRegPSEnforce();
+    r.OPFEnforceRegLimits = xf->GetOPFFlag(1);
+    bool valid = false;
+    r.RegMin = EntryText(0, 1, static_cast<double>(branch.SGGetValue(brf::XFRegMin, 0, kind, valid)));
+    r.RegMax = EntryText(0, 1, static_cast<double>(branch.SGGetValue(brf::XFRegMax, 0, kind, valid)));
+    r.RegMarginalCost = EntryText(0, 2, xf->GetRegMarginalCost());
+    loaded.Remember("eRegMin", r.RegMin);
+    loaded.Remember("eRegMax", r.RegMax);
+  }
+  r.CaseTapControl = TTesSolutionOptions::getChkTaps();
+  r.CasePhaseShifterControl = TTesSolutionOptions::getChkPhaseShifters();
+  r.ControlType = ControlTypeCaption(e.IsTransformer ? e.XF.ControlType : 0, "LinDOptCaptions");
+  r.TransformerPageShown = e.IsTransformer;
+  for (int view : {KyModelModePresent, KyModelModeBaseCase})
+    r.TransformerPageShown = r.TransformerPageShown || branch.GetTapOf(view) != 1.0 || branch.GetPhaseOf(view) != 0.0;
   return r;
 }
 
@@ -85,7 +156,7 @@ bool SendBranchEvent(TPowerSystem& ps, TTRLine& branch, std::uint8_t kind, std::
                      double value2, const TCaseEventSender& send, IObjectDialogPort& port) {
   const int from = branch.GetFromBus() ? branch.GetFromBus()->GetBusNum() : 0;
   const int to = branch.GetToBus() ? branch.GetToBus()->GetBusNum() : 0;
-  TEvent event(kind, 0, from, to, branch.GetCircuit(), &branch, 0, action, static_cast<float>(value1),
+  TEvent event(kind, 0, from, to, branch.GetCircuit(), &branch, GetSimulationClock(), action, static_cast<float>(value1),
                static_cast<float>(value2), nullptr, false);
   if (send && send(ps, event)) return true;
   port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_EventFailed"));
@@ -151,13 +222,13 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
       branch->SetG(g);
   }
   result.Applied = true;
-  if (!sendEvent(KyRunEventBranch, KyRunActionImpedance, x, r)) return result;
-  if (!sendEvent(KyRunEventBranch, KyRunActionSusceptance, 0, b)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionImpedance, r, x)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionSusceptance, b, 0)) return result;
   if ((e.SeriesStatus != 0) != branch->GetNotBypassed() &&
-      !sendEvent(KyRunEventBranch, KyRunActionSeriesCap, 0, e.SeriesStatus != 0 ? 1 : 0))
+      !sendEvent(KyRunEventBranch, KyRunActionSeriesCap, e.SeriesStatus != 0 ? 1 : 0, 0))
     return result;
-  if (!sendEvent(KyRunEventBranch, KyRunActionRatio, 0, tap)) return result;
-  if (!sendEvent(KyRunEventBranch, KyRunActionPhase, 0, phase)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionRatio, tap, 0)) return result;
+  if (!sendEvent(KyRunEventBranch, KyRunActionPhase, phase, 0)) return result;
 
   // OPF values: the limit group's sign tells whether the limit is enforced.
   const auto group = static_cast<std::int16_t>(std::abs(branch->GetLimitGroup()));
@@ -165,10 +236,18 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
   branch->SetOPFFlag(KyBranchOPFEnforceMVAEquality, entries.LimitAsEquality);
   branch->SetOPFConstraintState(static_cast<std::uint8_t>(entries.IncludedInLP));
 
+  // A phase shifter's OPF data; the range only when typed, so that an unedited text keeps the
+  // stored digits.
+  if (TXFormer* data = branch->XFData(); data && entries.OPFPhaseShifter) {
+    data->SetOPFFlag(1, entries.OPFEnforceRegLimits);
+    if (loaded.Edited("eRegMin", entries.RegMin)) branch->PutData(brf::XFRegMin, entries.RegMin);
+    if (loaded.Edited("eRegMax", entries.RegMax)) branch->PutData(brf::XFRegMax, entries.RegMax);
+  }
+
   if (TXFormer* xf = branch->XFData()) {
     const int type = branch->GetXFType();
     if ((type == 2 || type == 3) &&
-        !sendEvent(KyRunEventTransformer, type == 2 ? KyRunActionAVR : KyRunActionReactive, 0, e.AutoControl ? 1 : 0))
+        !sendEvent(KyRunEventTransformer, type == 2 ? KyRunActionAVR : KyRunActionReactive, e.AutoControl ? 1 : 0, 0))
       return result;
     if (TXFormer* data = branch->XFData()) {
       if (type == 4) data->SetXFAuto(static_cast<std::uint8_t>(e.PhaseShifterAuto));
@@ -185,6 +264,65 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
   // the branch is marked as edited by a dialog.
   branch->SetStateFlag(KyBranchStateDialogChanged, true);
   ps.SetModified(true);
+  return result;
+}
+
+TControlOptionTexts RunControlOptionTexts(const TPowerSystem& ps, TTRLine& branch, const std::string& tapText,
+                                          const std::string& phaseText) {
+  TLoadedTexts loaded;
+  TXFWorkingData xf = LoadBranchEntries(ps, &branch, 0, 0, loaded).XF;
+  const int from = branch.GetFromBus() ? branch.GetFromBus()->GetBusNum() : 0;
+  if (xf.ControlType == 3 || xf.RegBus == 0) xf.RegBus = from;
+  TControlOptionTexts texts = ControlOptionTextsOf(xf, tapText, phaseText, GetDisplaySBase());
+  SolvedControlTexts(branch, xf.ControlType, GetDisplaySBase(), texts);
+  return texts;
+}
+
+TRunControlResult ApplyRunControlOptions(TPowerSystem& ps, const TBranchKey& shown, const TControlOptionTexts& t,
+                                         bool ratioEdited, const TCaseEventSender& send, IObjectDialogPort& port) {
+  TRunControlResult result;
+  TTRLine* branch = DialogWritesCase(ps) ? FindBranchOfKey(ps, shown) : nullptr;
+  TXFormer* xf = branch ? branch->XFData() : nullptr;
+  if (!xf || t.Item < 1 || t.Item > 3) return result;
+  const bool phase = t.Item == 3;
+  // The regulation range is shown in per unit for voltage control and in the display power
+  // unit for the other two.
+  const double shownScale = t.Item == 1 ? 1.0 : GetDisplaySBase();
+  const double tapMin = ReadEntryNumberDef(t.TapMin, xf->GetTapMin());
+  const double tapMax = ReadEntryNumberDef(t.TapMax, xf->GetTapMax());
+  const double step = ReadEntryNumberDef(t.StepSize, xf->GetTapStep());
+  const double regMin = ReadEntryNumberDef(t.RegLow, xf->GetRegMin() * shownScale);
+  const double regMax = ReadEntryNumberDef(t.RegHigh, xf->GetRegMax() * shownScale);
+  const std::int32_t number = ShortStrToIntDef(TrimBlank(t.Table), xf->GetCorrectionTableNumber());
+  TXFCorrection* table = number > 0 ? ps.XFCorrections().FindByNumber(number) : nullptr;
+
+  xf->SetRegTargetType(t.TargetMaxMin ? 1 : 0);
+  xf->SetCorrectionTable(table ? number : 0, table);
+  if (t.Item == 1) {
+    xf->SetXLDC(static_cast<float>(ReadEntryNumberDef(t.LDCX, xf->GetXLDC())));
+    xf->SetRLDC(static_cast<float>(ReadEntryNumberDef(t.LDCR, xf->GetRLDC())));
+    xf->SetUseLDC(t.UseLDC);
+  }
+  result.Applied = true;
+  ps.SetModified(true);
+  auto send1 = [&](std::uint8_t kind, std::uint8_t action, double v1, double v2) {
+    if (result.Failed) return;
+    if (SendBranchEvent(ps, *branch, kind, action, v1, v2, send, port)) return;
+    result.Failed = true;
+  };
+  if (phase) {
+    send1(KyRunEventBranch, KyRunActionPhase, ReadEntryNumberDef(t.TapRatio, branch->GetPhase()), 0);
+    send1(KyRunEventTransformer, KyRunActionPhaseLimits, tapMin, tapMax);
+    const double multiplier = PowerUnitMultiplier();
+    send1(KyRunEventTransformer, KyRunActionMWLimits, regMin / multiplier, regMax / multiplier);
+    send1(KyRunEventTransformer, KyRunActionPhaseStep, step, 0);
+    result.PhaseText = EntryText(7, 2, branch->GetPhase());
+    return result;
+  }
+  if (ratioEdited) result.TapText = t.TapRatio;
+  send1(KyRunEventTransformer, KyRunActionRatioLimits, tapMin, tapMax);
+  send1(KyRunEventTransformer, KyRunActionVoltLimits, regMin / shownScale, regMax / shownScale);
+  send1(KyRunEventTransformer, KyRunActionRatioStep, step, 0);
   return result;
 }
 

@@ -151,4 +151,24 @@ bool DeleteMSLineByChoice(TPowerSystem& ps, TMSLine* line, TMSLineDeleteChoice c
   return true;
 }
 
+TMSLine* SpinMSLine(const TPowerSystem& ps, const TMSLine* from, bool up) {
+  if (!from) {
+    for (TMSLine* line = ps.FirstMSLine(); line; line = line->NextMSLine())
+      if (line->MeetsAreaZoneFilter() || !line->NextMSLine()) return line;
+    return nullptr;
+  }
+  if (up) {
+    for (TMSLine* line = from->NextMSLine(); line; line = line->NextMSLine())
+      if (line->MeetsAreaZoneFilter()) return line;
+    return nullptr;
+  }
+  // The chain runs one way: the previous line is the last that passes before From.
+  TMSLine* previous = nullptr;
+  for (TMSLine* line = ps.FirstMSLine(); line; line = line->NextMSLine()) {
+    if (line == from) return previous;
+    if (line->MeetsAreaZoneFilter()) previous = line;
+  }
+  return nullptr;
+}
+
 }  // namespace ky

@@ -64,4 +64,9 @@ enum class TMSLineDeleteChoice { Keep, LineOnly, LineAndSections };
 // null line or a view that does not write the case change nothing. True when deleted.
 bool DeleteMSLineByChoice(TPowerSystem& ps, TMSLine* line, TMSLineDeleteChoice choice);
 
+// The line the dialog's spin buttons move to: from a line of the case the next (Up) or the
+// previous one that passes the area/zone display filter; from a new line (null) the first
+// that passes, the last line of the case taken in any case. Null when there is none.
+TMSLine* SpinMSLine(const TPowerSystem& ps, const TMSLine* from, bool up);
+
 }  // namespace ky

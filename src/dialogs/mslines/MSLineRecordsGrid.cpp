@@ -4,6 +4,7 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/PowerFlowList.h"
@@ -27,6 +28,8 @@ TKyMSLineStringGrid::TKyMSLineStringGrid(TPowerSystem* ps, int columnWidth, TKyS
     : TKyElementStringGrid(columnWidth, layout, &TMSLine::StaticClass(), ps, nullptr) {
   HelpContext = 2050;
 }
+
+void TKyMSLineStringGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave("LisMSLin"); }
 
 std::vector<TKyObject*> TKyMSLineStringGrid::Candidates() const {
   std::vector<TKyObject*> list;

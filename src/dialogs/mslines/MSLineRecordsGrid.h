@@ -36,6 +36,8 @@ class TKyMSLineStringGrid : public TKyElementStringGrid {
   void SetLocalMenuOptions() override;
   // Merge Sections and Renumber Dummy Buses only while the grid may be edited and lists a line.
   bool PrepareLocalMenu() override;
+  // An auxiliary save first asks how the lines' buses are identified.
+  void BeforeAuxSave() override;
 
   // A new line in the line's dialog (editable outside Run mode), then a reload.
   void DoInsert() override;

@@ -332,13 +332,13 @@ void RegisterGroupGridForms() {
     }
     return previous ? previous(request) : KyResultCancel;
   };
-  KyOwnerBusIdentifierQuestion() = [](int preselected) -> std::optional<int> {
+  KyBusIdentifierQuestion() = [](std::string_view unit, int preselected) -> std::optional<int> {
     TfrmMultipleChoice choice(QApplication::activeWindow());
     choice.SetChoices({{u"Number"}, {u"Name and Nominal kV"}, {u"Label (Use Number if no label)"}});
     choice.SetUseRadioGroup(true);
     choice.SetCaptionAndExplanation(
-        QString::fromStdU16String(GetBmcText("LisOwner", "KYS_BMC_ChooseIdentifiersForBuses:1")),
-        QString::fromStdU16String(GetBmcText("LisOwner", "KYS_BMC_ChooseIdentifiersForBuses:2")));
+        QString::fromStdU16String(GetBmcText(unit, "KYS_BMC_ChooseIdentifiersForBuses:1")),
+        QString::fromStdU16String(GetBmcText(unit, "KYS_BMC_ChooseIdentifiersForBuses:2")));
     choice.SetChoiceIndex(preselected);
     if (choice.exec() != QDialog::Accepted) return std::nullopt;
     const int index = choice.GetChoiceIndex();

@@ -5,6 +5,9 @@
 #include "case/PowerSystem.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/branches/ThreeWindingDialog.h"
+#include "dialogs/branches/ThreeWindingGrid.h"
+#include "grids/CaseGridPS.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "support/TestCaptions.h"
@@ -173,6 +176,33 @@ TEST(ThreeWindingDialog, ApplyWritesOnlyEditedEntriesAndNothingWithoutAnEdit) {
   EXPECT_FLOAT_EQ(xf->Data().X12, 0.0001F);  // a zero reactance becomes the minimum
   EXPECT_NEAR(SumOfWindingMagG(*xf), 0.003, 1e-7);
   EXPECT_FALSE(test::ChangedLines(before, test::BranchAux(f.ps)).empty());
+}
+
+// The winding grid lists the windings, primary first; an edit of a winding's owner refreshes
+// every open grid window, other edits do not.
+TEST(ThreeWindingDialog, TheWindingGridListsTheWindingsAndAnOwnerEditRefreshesTheGridWindows) {
+  TFixture f;
+  ASSERT_TRUE(f.ok);
+  T3WXFormer* xf = f.Set(nullptr, TFixture::NewTexts("12"));
+  ASSERT_NE(xf, nullptr);
+  struct TOwnerColumnGrid : T3WXFStringGrid {
+    using T3WXFStringGrid::T3WXFStringGrid;
+    void SetDefaultData(TKyStringGridCust& layout) override {
+      T3WXFStringGrid::SetDefaultData(layout);
+      KyAddLayoutColumn(layout, "OwnerNum", 0, 60, 0, 6);
+    }
+  } grid(&f.ps, [xf] { return xf; });
+  grid.AfterConstruction();
+  grid.Reload();
+  ASSERT_EQ(grid.RecordCount(), 3);
+  for (int w = 0; w < 3; ++w) EXPECT_EQ(grid.GetRecord(w + 1), xf->GetWinding(w)) << w;
+  const test::TCountingGridWindow window;
+  grid.CellEdited(grid.FindColumn(brf::LineTap, 0), 1);
+  EXPECT_EQ(window.Refreshed, 0);
+  const int ownerColumn = grid.FindColumn(brf::OwnerNum, 0);
+  ASSERT_GT(ownerColumn, 0);
+  grid.CellEdited(ownerColumn, 1);
+  EXPECT_EQ(window.Refreshed, 1);
 }
 
 }  // namespace three_winding_dialog_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "case/OPFSystem.h"
 #include "dialogs/DialogTestSupport.h"
@@ -11,6 +12,7 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -124,6 +126,41 @@ TEST_F(MSLineCase, AChainOfMoreThanTheMostDummyBusesIsRefused) {
   EXPECT_EQ(ApplyMSLineEntries(ps_, nullptr, line, e, port_), TMSLineRefusal::TooManySections);
   EXPECT_EQ(ps_.MSLineCount(), 0);
   EXPECT_NE(line, nullptr);
+}
+
+// The spin buttons' walk: next and previous lines that pass the area/zone display filter,
+// the first that passes for a new line, and the last line when none passes.
+TEST_F(MSLineCase, TheSpinButtonsSkipLinesOutsideTheDisplayFilter) {
+  // A third line 5 - D4 (14) - 6 in area 2; 5 and 6 also join bus 4 and each other.
+  test::TTestBus inArea2;
+  inArea2.area = 2;
+  for (int n : {5, 6, 14}) test::AddTestBus(ps_, n, inArea2);
+  for (auto [a, b] : {std::pair{5, 4}, std::pair{6, 4}, std::pair{5, 6}, std::pair{5, 14}, std::pair{14, 6}})
+    test::AddTestLine(ps_, Bus(a), Bus(b), 0.1);
+  auto line = [this](int from, int to, TBus* dummy) {
+    auto made = std::make_unique<TMSLine>(&ps_, nullptr, "1", "L");
+    const TMSLinePath path = {dummy, Bus(to)};
+    TMSLineEntries e{Bus(from), Bus(to), "1", "L", true, path};
+    EXPECT_EQ(ApplyMSLineEntries(ps_, nullptr, made, e, port_), TMSLineRefusal::None);
+    return ps_.FindMSLine(from, to, " 1");
+  };
+  ASSERT_EQ(AddLine(" 1", {Bus(11), Bus(12), Bus(2)}), TMSLineRefusal::None);
+  TMSLine* first = ps_.FindMSLine(1, 2, " 1");
+  TMSLine* second = line(3, 2, Bus(13));
+  TMSLine* third = line(5, 6, Bus(14));
+  ASSERT_TRUE(first && second && third);
+  ps_.GetAreaByNumber(2)->SetFilterIncluded(false);
+  struct TCase {
+    const TMSLine* from;
+    bool up;
+    const TMSLine* to;
+  } cases[] = {{nullptr, true, first}, {nullptr, false, first}, {first, true, second}, {second, true, nullptr},
+               {second, false, first}, {first, false, nullptr}, {third, false, second}};
+  for (const TCase& c : cases) EXPECT_EQ(SpinMSLine(ps_, c.from, c.up), c.to);
+  ps_.GetAreaByNumber(1)->SetFilterIncluded(false);
+  EXPECT_EQ(SpinMSLine(ps_, nullptr, true), third) << "the last line when none passes";
+  ps_.GetAreaByNumber(2)->SetFilterIncluded(true);
+  EXPECT_EQ(SpinMSLine(ps_, first, true), third);
 }
 
 }  // namespace msline_editor_test

@@ -3,16 +3,25 @@
 // sections behind its two questions, and the commands it hands to the dialogs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/mslines/MSLineEditor.h"
 #include "dialogs/mslines/MSLineRecordsGrid.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyGridMenu.h"
 #include "grids/PowerFlowList.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "objects/BasicObj.h"
+#include "support/TestTempPath.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -64,6 +73,25 @@ TEST_F(MSLineRecordsGridTest, ListsTheLinesWithTheirEndBusesPerColumnLocation) {
   }
   EXPECT_GT(seen[0], 0);
   EXPECT_EQ(seen[1], 2);  // the to bus's number and name
+}
+
+// An auxiliary save first asks, in the grid's own words, how the buses are identified; the
+// present style is preselected and comes back after the save.
+TEST_F(MSLineRecordsGridTest, AnAuxiliarySaveAsksHowTheBusesAreIdentified) {
+  const auto saved = KyBusIdentifierQuestion();
+  const int style = KeyIdentifierChoice.load();
+  std::vector<std::pair<std::string, int>> asked;
+  KyBusIdentifierQuestion() = [&asked](std::string_view unit, int preselected) {
+    asked.emplace_back(std::string(unit), preselected);
+    return std::optional<int>(1);
+  };
+  auto grid = Make<TKyMSLineStringGrid>(ps_.get());
+  const std::filesystem::path file = test::UniqueTempPath("mslines.aux");
+  EXPECT_TRUE(grid->SaveRecords(file.string(), false, false, nullptr, 0));
+  std::filesystem::remove(file);
+  KyBusIdentifierQuestion() = saved;
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"LisMSLin", style}}));
+  EXPECT_EQ(KeyIdentifierChoice.load(), style);
 }
 
 TEST_F(MSLineRecordsGridTest, DeletingWithNoKeepsSectionsAndDummyBusesAndYesTakesThem) {

@@ -174,7 +174,7 @@ TEST_F(GroupGridFormsTest, TheNewOwnerDialogTakesOnlyAFreeNumberFromOneTo65535) 
 }
 
 TEST_F(GroupGridFormsTest, TheOwnerSaveAsksHowTheBusesAreIdentified) {
-  ASSERT_TRUE(KyOwnerBusIdentifierQuestion());
+  ASSERT_TRUE(KyBusIdentifierQuestion());
   // The choice shown preselected, then the one taken; Cancel gives none.
   for (const auto& [take, accept] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}}) {
     std::vector<QString> choices;
@@ -192,7 +192,7 @@ TEST_F(GroupGridFormsTest, TheOwnerSaveAsksHowTheBusesAreIdentified) {
       else
         dialog->reject();
     });
-    const std::optional<int> answer = KyOwnerBusIdentifierQuestion()(2);
+    const std::optional<int> answer = KyBusIdentifierQuestion()("LisOwner", 2);
     EXPECT_EQ(choices, (std::vector<QString>{QStringLiteral("Number"), QStringLiteral("Name and Nominal kV"),
                                              QStringLiteral("Label (Use Number if no label)")}));
     EXPECT_EQ(preselected, 2);

@@ -72,10 +72,21 @@ void RegisterBranchDialogs() {
         for (int i = 0; i < request.Case->ThreeWindingXFCount(); ++i)
           if (request.Case->GetThreeWindingXF(i) == xf) index = i;
       if (!request.Modal) {
-        auto* dialog = new TXF3WindDlg(*request.Case, QApplication::activeWindow());
-        dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+        // One window shows the case's three-winding transformers: an open one is re-targeted
+        // and brought up.
+        TXF3WindDlg* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (auto* open = dynamic_cast<TXF3WindDlg*>(window);
+              open && open->isVisible() && !open->isModal() && &open->Case() == request.Case)
+            dialog = open;
+        if (!dialog) {
+          dialog = new TXF3WindDlg(*request.Case, QApplication::activeWindow());
+          dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+        }
         dialog->LoadTransformer(index);
         dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
         return KyResultOK;
       }
       TXF3WindDlg dialog(*request.Case, QApplication::activeWindow());

@@ -1,6 +1,8 @@
 #include "dialogs/branches/forms/BranchIdentifierPanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/branches/BranchEditor.h"
 #include "dialogs/forms/DialogWidgets.h"
 
@@ -134,6 +137,71 @@ void TBranchOwnerPage::Show(const TBranchEntries& e) const {
   for (std::size_t i = 1; i < 4; ++i) RowLabel[i]->setEnabled(owners > i);
   DefaultOwner->setChecked(e.DefaultOwner);
   for (std::size_t i = 0; i < AreaZoneSub.size(); ++i) AreaZoneSub[i]->setText(QString::fromStdString(e.AreaZoneSub[i]));
+}
+
+TBranchFaultPage MakeBranchFaultPage(QWidget* parent, std::function<void()> defaultsLeft) {
+  TBranchFaultPage p;
+  p.Page = new QWidget(parent);
+  QWidget* fault = p.Page;
+  auto* fl = new QGridLayout(fault);
+  p.Layout = fl;
+  p.Configuration = new QComboBox(fault);
+  p.Configuration->setObjectName("XFConfigCombo");
+  for (int code = 0; code < 16; ++code) p.Configuration->addItem(TTRLineSC::ConfigurationText(code));
+  p.ConfigurationLabel = new QLabel("Configuration", fault);
+  fl->addWidget(p.ConfigurationLabel, 0, 0);
+  fl->addWidget(p.Configuration, 0, 1, 1, 3);
+  static const char* const names[kFaultEdits] = {"ZerREdit",   "ZerXEdit",   "ZerCEdit",    "FromGShunt",
+                                                 "FromBShunt", "ToGShunt",   "ToBShunt",    "GroundREdit",
+                                                 "GroundXEdit", "GroundR2Edit", "GroundX2Edit"};
+  static const char* const labels[kFaultEdits] = {"R :", "X :", "C :", "From G:", "From B:", "To G:",
+                                                  "To B:", "R :", "X :", "R2 :", "X2 :"};
+  auto* impedance = new QGroupBox("Zero Sequence Impedance", fault);
+  auto* shuntBox = new QGroupBox("Zero Sequence Line Shunt Admittance", fault);
+  p.Ground = new QGroupBox("Ground Impedance", fault);
+  p.Ground->setObjectName("GroundImpedance");
+  auto* il = new QFormLayout(impedance);
+  auto* sl = new QGridLayout(shuntBox);
+  auto* gl = new QGridLayout(p.Ground);
+  for (int i = 0; i < kFaultEdits; ++i) {
+    QWidget* box = i <= kC0 ? static_cast<QWidget*>(impedance) : i <= kToB ? static_cast<QWidget*>(shuntBox) : p.Ground;
+    QLineEdit* edit = NamedEdit(box, names[i]);
+    p.Values[static_cast<std::size_t>(i)] = edit;
+    if (i <= kC0) {
+      il->addRow(labels[i], edit);
+    } else {
+      QGridLayout* grid = i <= kToB ? sl : gl;
+      const int k = i - (i <= kToB ? kFromG : kGroundR);
+      grid->addWidget(new QLabel(labels[i], box), k / 2, (k % 2) * 2);
+      grid->addWidget(edit, k / 2, (k % 2) * 2 + 1);
+    }
+    QObject::connect(edit, &QLineEdit::textEdited, fault, [defaultsLeft] { defaultsLeft(); });
+  }
+  fl->addWidget(impedance, 1, 0, 2, 2);
+  fl->addWidget(shuntBox, 1, 2, 1, 2);
+  fl->addWidget(p.Ground, 2, 2, 1, 2);
+  p.OpenInZero = new QCheckBox("Treat as open circuit in zero sequence", fault);
+  p.OpenInZero->setObjectName("OpenZeroSeqCheckBox");
+  fl->addWidget(p.OpenInZero, 3, 0, 1, 4);
+  fl->setRowStretch(10, 1);
+  QObject::connect(p.Configuration, &QComboBox::activated, fault, [defaultsLeft] { defaultsLeft(); });
+  // Checking the box leaves the defaults; unchecking it does not bring them back.
+  QObject::connect(p.OpenInZero, &QCheckBox::clicked, fault, [defaultsLeft](bool checked) {
+    if (checked) defaultsLeft();
+  });
+  return p;
+}
+
+void TBranchFaultPage::Show(const TBranchEntries& e) const {
+  Configuration->setCurrentIndex(e.Configuration);
+  for (std::size_t i = 0; i < Values.size(); ++i) Values[i]->setText(QString::fromStdString(e.Fault[i]));
+  OpenInZero->setChecked(e.OpenInZero);
+}
+
+void TBranchFaultPage::Read(TBranchEntries& e) const {
+  e.Configuration = std::max(0, Configuration->currentIndex());
+  for (std::size_t i = 0; i < Values.size(); ++i) e.Fault[i] = Values[i]->text().toStdString();
+  e.OpenInZero = OpenInZero->isChecked();
 }
 
 }  // namespace ky

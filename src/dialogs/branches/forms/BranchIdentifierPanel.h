@@ -1,13 +1,19 @@
 // The identifier panel both branch dialogs open with: bus numbers and names, circuit,
 // nominal kV and areas of the two terminals, the metered end, and the navigation buttons;
 // and the owner page they share: four owner rows, the default-owner box and each terminal's
-// area, zone and substation (the run-mode dialog's read-only, with the PTDFs).
+// area, zone and substation (the run-mode dialog's read-only, with the PTDFs); and the
+// fault page's sequence data.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
+#include "dialogs/branches/BranchEditor.h"
+
 class QCheckBox;
+class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -30,8 +36,6 @@ struct TBranchIdentifierPanel {
 TBranchIdentifierPanel MakeBranchIdentifierPanel(QWidget* parent, const char* title, const char* findNumbersText,
                                                  const char* findNamesText);
 
-struct TBranchEntries;
-
 struct TBranchOwnerPage {
   QWidget* Page = nullptr;
   std::array<QLineEdit*, 4> Number{}, Name{}, Percent{};
@@ -46,5 +50,24 @@ struct TBranchOwnerPage {
 
 // ReadOnly: every edit read-only (the run-mode page). WithPTDF adds the two PTDF labels.
 TBranchOwnerPage MakeBranchOwnerPage(QWidget* parent, const char* groupTitle, bool readOnly, bool withPTDF);
+
+// The "Fault Info" page: the transformer configuration, the zero-sequence impedance, line
+// shunt admittance and ground impedance, and the open-circuit box. The layout's rows from 4
+// on are the dialog's own.
+struct TBranchFaultPage {
+  QWidget* Page = nullptr;
+  QGridLayout* Layout = nullptr;
+  QLabel* ConfigurationLabel = nullptr;
+  QComboBox* Configuration = nullptr;  // XFConfigCombo, the configuration codes 0-15
+  std::array<QLineEdit*, kFaultEdits> Values{};
+  QGroupBox* Ground = nullptr;
+  QCheckBox* OpenInZero = nullptr;
+  void Show(const TBranchEntries& e) const;
+  void Read(TBranchEntries& e) const;
+};
+
+// DefaultsLeft runs when the user edits a value, picks a configuration or checks the
+// open-circuit box: the page no longer shows the computed defaults.
+TBranchFaultPage MakeBranchFaultPage(QWidget* parent, std::function<void()> defaultsLeft);
 
 }  // namespace ky

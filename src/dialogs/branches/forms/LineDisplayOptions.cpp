@@ -66,11 +66,8 @@ int PercentOf(float gap) { return static_cast<int>(std::lround(gap * 100)); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 std::u16string ControlTypeText(int type) {
-  const char* key = type == 2   ? "KYS_Cap_VoltageRegulationAVR"
-                    : type == 3 ? "KYS_Cap_ReactivePowerControl"
-                    : type == 4 ? "KYS_Cap_PhaseShiftControl"
-                                : "KYS_Cap_NoAutomaticControl";
-  return GetMsgText("LinDOptCaptions", "KYS_Cap_TransformerControlIs") + u" " + GetMsgText("LinDOptCaptions", key);
+  return GetMsgText("LinDOptCaptions", "KYS_Cap_TransformerControlIs") + u" " +
+         ControlTypeCaption(type, "LinDOptCaptions");
 }
 
 }  // namespace
@@ -202,58 +199,11 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   pages_->addTab(seriesPage_, "Series Capacitor");
 
   // Fault info.
-  auto* fault = new QWidget(pages_);
-  auto* fl = new QGridLayout(fault);
-  config_ = new QComboBox(fault);
-  config_->setObjectName("XFConfigCombo");
-  for (const char* c : {"Wye - Wye", "Gwye - Wye", "Wye - Gwye", "Gwye - Gwye", "Wye - Delta", "Delta - Wye",
-                        "Gwye - Delta", "Delta - Gwye", "Delta - Delta", "Gwye - Gwye Shunt", "Shunt Gwye - Gwye",
-                        "Gwye - Wye Shunt", "Shunt Wye - Gwye", "Gwye - Delta Shunt", "Shunt Delta - Gwye",
-                        "Shunt Gwye - Gwye Shunt"})
-    config_->addItem(c);
-  fl->addWidget(new QLabel("Configuration", fault), 0, 0);
-  fl->addWidget(config_, 0, 1, 1, 3);
-  static const char* const names[kFaultEdits] = {"ZerREdit",   "ZerXEdit",   "ZerCEdit",    "FromGShunt",
-                                                 "FromBShunt", "ToGShunt",   "ToBShunt",    "GroundREdit",
-                                                 "GroundXEdit", "GroundR2Edit", "GroundX2Edit"};
-  static const char* const labels[kFaultEdits] = {"R :", "X :", "C :", "From G:", "From B:", "To G:",
-                                                  "To B:", "R :", "X :", "R2 :", "X2 :"};
-  auto* impedance = new QGroupBox("Zero Sequence Impedance", fault);
-  auto* shuntBox = new QGroupBox("Zero Sequence Line Shunt Admittance", fault);
-  auto* ground = new QGroupBox("Ground Impedance", fault);
-  ground->setObjectName("GroundImpedance");
-  auto* il = new QFormLayout(impedance);
-  auto* sl2 = new QGridLayout(shuntBox);
-  auto* gl = new QGridLayout(ground);
-  for (int i = 0; i < kFaultEdits; ++i) {
-    QWidget* parent = i <= kC0 ? static_cast<QWidget*>(impedance) : i <= kToB ? static_cast<QWidget*>(shuntBox) : ground;
-    QLineEdit* edit = NamedEdit(parent, names[i]);
-    fault_[static_cast<std::size_t>(i)] = edit;
-    if (i <= kC0) {
-      il->addRow(labels[i], edit);
-    } else if (i <= kToB) {
-      const int k = i - kFromG;
-      sl2->addWidget(new QLabel(labels[i], shuntBox), k / 2, (k % 2) * 2);
-      sl2->addWidget(edit, k / 2, (k % 2) * 2 + 1);
-    } else {
-      const int k = i - kGroundR;
-      gl->addWidget(new QLabel(labels[i], ground), k / 2, (k % 2) * 2);
-      gl->addWidget(edit, k / 2, (k % 2) * 2 + 1);
-    }
-    connect(edit, &QLineEdit::textEdited, this, [this] { entries_.FaultDefaultsShown = false; });
-  }
-  fl->addWidget(impedance, 1, 0, 2, 2);
-  fl->addWidget(shuntBox, 1, 2, 1, 2);
-  fl->addWidget(ground, 2, 2, 1, 2);
-  openZero_ = new QCheckBox("Treat as open circuit in zero sequence", fault);
-  openZero_->setObjectName("OpenZeroSeqCheckBox");
-  fl->addWidget(openZero_, 3, 0, 1, 4);
-  fl->setRowStretch(4, 1);
-  connect(config_, &QComboBox::activated, this, [this] { entries_.FaultDefaultsShown = false; });
-  connect(openZero_, &QCheckBox::clicked, this, [this](bool checked) {
-    entries_.FaultDefaultsShown = !checked && entries_.FaultDefaultsShown;
-  });
-  pages_->addTab(fault, "Fault Info");
+  const TBranchFaultPage fault = MakeBranchFaultPage(pages_, [this] { entries_.FaultDefaultsShown = false; });
+  config_ = fault.Configuration;
+  fault_ = fault.Values;
+  openZero_ = fault.OpenInZero;
+  pages_->addTab(fault.Page, "Fault Info");
 
   // Owners.
   const TBranchOwnerPage owners = MakeBranchOwnerPage(pages_, "Area, Zones, and Substations", false, false);

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 #include "dialogs/branches/RunBranchEditor.h"
 #include "dialogs/branches/forms/BranchIdentifierPanel.h"
 
@@ -44,6 +46,12 @@ class TLineRunOptions : public QDialog {
   void SpinUp();
   void SpinDown();
   void MoveToObject(TKyObject* object);
+  // "Change Automatic Control Options ..." (a transformer with a control type only).
+  void ControlOptionsClick();
+  // "Labels ...": the branch's label manager, then the primary label shown again.
+  void LabelsClick();
+  // Closing (OK or Cancel) asks every open grid window to refresh.
+  void done(int result) override;
 
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   void SetSender(TCaseEventSender sender) { sender_ = std::move(sender); }
@@ -55,11 +63,19 @@ class TLineRunOptions : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   // "Series Capacitor": the flag (never editable) and the bypass status ("Bypassed", "In Service").
   QWidget* SeriesCapPage() const { return seriesPage_; }
+  QWidget* TransformerPage() const { return xfPage_; }
   TfrmKyDataObject* CustomFrame() const { return custom_; }
+  // "Fault Info": the sequence data, the magnetizing panel (transformers only) and the fault
+  // currents panel (only while the case holds fault results).
+  const TBranchFaultPage& FaultPage() const { return fault_; }
+  QWidget* MagnetizingPanel() const { return magPanel_; }
+  QWidget* FaultCurrentsPanel() const { return currents_; }
+  bool FaultDefaultsShown() const { return entries_.Edit.FaultDefaultsShown; }
   QRadioButton* BypassButton(bool inService) const { return inService ? inService_ : bypassed_; }
 
  private:
   void Show(const TRunBranchEntries& e);
+  void ShowFaultPage(const TRunBranchEntries& e);
   TRunBranchEntries Read() const;
   TTRLine* ShownBranch() const;
 
@@ -73,6 +89,7 @@ class TLineRunOptions : public QDialog {
 
   QTabWidget* pages_ = nullptr;
   QLabel* deviceType_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;  // panPrimaryLabel
   TBranchIdentifierPanel ids_;  // the key, names, kV, areas and metered end
   QComboBox* status_ = nullptr;
   QLineEdit *r_ = nullptr, *x_ = nullptr, *b_ = nullptr, *g_ = nullptr, *tap_ = nullptr, *phase_ = nullptr;
@@ -80,12 +97,30 @@ class TLineRunOptions : public QDialog {
   QLabel *tfMW_ = nullptr, *tfMvar_ = nullptr, *tfMVA_ = nullptr, *tfPer_ = nullptr;
   QCheckBox *autoControl_ = nullptr, *enforce_ = nullptr, *equality_ = nullptr;
   QComboBox* inLP_ = nullptr;
+  std::array<QLabel*, 4> opfValues_{};  // present limit, maximum MVA, maximum percent, marginal cost
+  std::array<QCheckBox*, 4> constraintStatus_{};
+  std::array<QLabel*, 2> busCaption_{}, busMarginalCost_{};
+  QWidget* psGroup_ = nullptr;  // OPF Phase Shifter Controls
+  QComboBox* psAuto1_ = nullptr;
+  std::array<QCheckBox*, 4> psSwitches_{};  // area, case, case regulation limits (shown only); enforce
+  QLineEdit *regMin_ = nullptr, *regMax_ = nullptr, *regCost_ = nullptr;
   TBranchLimitArrayGrid* limits_ = nullptr;
   QWidget* xfPage_ = nullptr;
+  QWidget* psAutoRow_ = nullptr;
+  QComboBox* psAuto_ = nullptr;
+  std::array<QCheckBox*, 3> controlSwitches_{};  // area, case taps, case phase shifters
+  QLabel* controlType_ = nullptr;
+  QPushButton* controlOptions_ = nullptr;
   QWidget* seriesPage_ = nullptr;
   QCheckBox* isSeriesCap_ = nullptr;
   QRadioButton *bypassed_ = nullptr, *inService_ = nullptr;
   QPushButton* save_ = nullptr;
+  TBranchFaultPage fault_;
+  QWidget* magPanel_ = nullptr;
+  QLineEdit *magG_ = nullptr, *magB_ = nullptr;
+  QWidget* currents_ = nullptr;
+  // Phases A, B and C leaving the from bus, then the to bus: magnitude and angle.
+  std::array<QLineEdit*, 6> currentMagnitude_{}, currentAngle_{};
   TBranchOwnerPage owners_;
   QWidget* customPage_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;

@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -15,9 +17,12 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/branches/ThreeWindingGrid.h"
 #include "dialogs/branches/forms/Insert3WXFDialog.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "objects/ModeFlags.h"
 
@@ -46,9 +51,14 @@ QGroupBox* EditGroup(QWidget* parent, const char* title, std::initializer_list<s
 TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
   setObjectName("TXF3WindDlg");
   setWindowTitle("Three Winding Transformer Information");
-  auto* top = new QVBoxLayout(this);
-  top->addWidget(new QLabel("Note: The per-unit values for impedance and tap are on the SYSTEM base.", this));
-  top->addWidget(new QLabel("Changes to the impedance values should be made assuming the system base.", this));
+  setProperty("helpContext", 1246);
+  auto* outer = new QVBoxLayout(this);
+  pages_ = new QTabWidget(this);
+  outer->addWidget(pages_);
+  auto* information = new QWidget(pages_);
+  auto* top = new QVBoxLayout(information);
+  top->addWidget(new QLabel("Note: The per-unit values for impedance and tap are on the SYSTEM base.", information));
+  top->addWidget(new QLabel("Changes to the impedance values should be made assuming the system base.", information));
 
   auto* idRow = new QHBoxLayout;
   idRow->addWidget(new QLabel("Circuit ID", this));
@@ -90,17 +100,41 @@ TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_
   pairs->addWidget(EditGroup(this, "Transformer Parameters",
                              {{"Magnetizing Conductance (G)", "magG"}, {"Magnetizing Susceptance (B)", "magB"}}));
   top->addLayout(pairs);
+  auto* windingBox = new QGroupBox("Mathematically equivalent two-winding transformers", information);
+  auto* wl = new QVBoxLayout(windingBox);
+  windingGrid_ = std::make_unique<T3WXFStringGrid>(&ps_, [this] { return Shown(); });
+  windingGrid_->AfterConstruction();
+  windingView_ = new TKyStringGridView(*windingGrid_, windingBox);
+  windingView_->setObjectName("WindingGrid");
+  // The two-line heading, three windings and the scroll bar.
+  windingView_->setMinimumHeight(windingView_->verticalHeader()->defaultSectionSize() * 7);
+  wl->addWidget(windingView_);
+  top->addWidget(windingBox, 1);
+  pages_->addTab(information, "Information");
+  customPage_ = new QWidget(pages_);
+  auto* cl = new QVBoxLayout(customPage_);
+  custom_ = new TfrmKyDataObject(T3WXFormer::StaticClass(), customPage_);
+  cl->addWidget(custom_);
+  pages_->addTab(customPage_, "Custom");
 
   auto* buttons = new QDialogButtonBox(this);
   auto* ok = buttons->addButton(QDialogButtonBox::Ok);
   save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  top->addWidget(buttons);
+  buttons->addButton(QDialogButtonBox::Help);
+  auto* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
+  outer->addWidget(buttons);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(setXFs_, &QPushButton::clicked, this, [this] { SetXFsClick(); });
+}
+
+TXF3WindDlg::~TXF3WindDlg() {
+  // The view refers to the grid: it goes first.
+  delete windingView_;
 }
 
 QLineEdit* TXF3WindDlg::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -124,6 +158,8 @@ void TXF3WindDlg::Remember(const T3WXFormer* xf) {
   Remember3WDialogTexts(t, loaded_);
   loadedStatus_ = t.Status;
   control_ = Insert3WXFValuesOf(xf);
+  custom_->LoadFromObject(xf);
+  windingGrid_->Reload();
 }
 
 void TXF3WindDlg::LoadTransformer(int index) {
@@ -137,6 +173,7 @@ void TXF3WindDlg::LoadTransformer(int index) {
   for (const char* name : {"IDEdit", "PriR", "PriX", "SecR", "SecX", "TerR", "TerX", "magG", "magB"})
     Edit(name)->setReadOnly(!writes);
   status_->setEnabled(writes);
+  custom_->setEnabled(writes);
   setXFs_->setVisible(!run && writes);
   save_->setVisible(writes);
   Remember(index >= 0 ? ps_.GetThreeWindingXF(index) : nullptr);
@@ -171,25 +208,41 @@ void TXF3WindDlg::Show(const T3WDialogTexts& shown) {
   status_->setChecked(t.Status);
 }
 
-void TXF3WindDlg::Apply() {
-  if (!DialogWritesCase(ps_)) return;
+bool TXF3WindDlg::Apply() {
+  if (!DialogWritesCase(ps_)) return true;
+  // The custom page is checked before anything is written.
+  if (const std::u16string refused = custom_->Check(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return false;
+  }
+  // The custom fields are written first: a transformer written below is loaded again.
+  auto saveCustom = [this](T3WXFormer& target) {
+    if (!custom_->Edited()) return;
+    custom_->SaveToObject(target);
+    ps_.SetModified(true);
+  };
   T3WXFormer* xf = Shown();
   const T3WDialogTexts t = Texts();
   if (!xf) {
     // Without a transformer the save sets the two-winding equivalents, which may create it.
-    if (!Any3WEntryEdited(t, loaded_, loadedStatus_)) return;
+    if (!Any3WEntryEdited(t, loaded_, loadedStatus_)) return true;
     // A refused request keeps what the user typed.
-    if (T3WXFormer* made = Set3WEquivalents(ps_, nullptr, t, loaded_, loadedStatus_, control_, *port_)) Remember(made);
-    return;
+    if (T3WXFormer* made = Set3WEquivalents(ps_, nullptr, t, loaded_, loadedStatus_, control_, *port_)) {
+      saveCustom(*made);
+      Remember(made);
+    }
+    return true;
   }
-  if (Apply3WEntries(ps_, *xf, t, loaded_, loadedStatus_)) Remember(xf);
+  saveCustom(*xf);
+  if (Apply3WEntries(ps_, *xf, t, loaded_, loadedStatus_) || custom_->Edited()) Remember(xf);
+  return true;
 }
 
 void TXF3WindDlg::SaveClick() { Apply(); }
 
 void TXF3WindDlg::OKClick() {
-  Apply();
-  accept();
+  if (Apply()) accept();
 }
 
 void TXF3WindDlg::SetXFsClick() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "network/ElementUnitHelpers.h"
 #include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
@@ -64,6 +66,16 @@ TMSLineOptions::TMSLineOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   metered_ = new QCheckBox("From End Metered", terminals);
   metered_->setObjectName("fFromEndMetered");
   grid->addWidget(metered_, 1, 2, 1, 2);
+  // The spin buttons walk the case's lines.
+  auto* spin = new QHBoxLayout;
+  for (bool up : {false, true}) {
+    auto* button = new QToolButton(terminals);
+    button->setObjectName(up ? "SpinUp" : "SpinDown");
+    button->setArrowType(up ? Qt::RightArrow : Qt::LeftArrow);
+    connect(button, &QToolButton::clicked, this, [this, up] { Spin(up); });
+    spin->addWidget(button);
+  }
+  grid->addLayout(spin, 0, 4);
   top->addWidget(terminals);
 
   auto* nameRow = new QHBoxLayout;
@@ -112,6 +124,15 @@ TMSLineOptions::TMSLineOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
 }
 
 TMSLineOptions::~TMSLineOptions() = default;
+
+void TMSLineOptions::Spin(bool up) {
+  TMSLine* next = SpinMSLine(ps_, newLine_ ? nullptr : Shown(), up);
+  if (!next) {
+    MessageBeep();
+    return;
+  }
+  LoadFromMSLine(next, editable_);
+}
 
 TMSLine* TMSLineOptions::Shown() const {
   if (newLine_) return newLine_.get();

@@ -49,6 +49,9 @@ class TMSLineOptions : public QDialog {
   void ChooseToBus(int number);  // 0: none
   void SelectRow(int row);
   void SetIdentifierStyle(int style);  // 0 name, 1 number, 2 name (number), 3 number (name)
+  // The spin buttons: the next (Up) or previous line that passes the display filter, from a
+  // new line the first; a beep when there is none.
+  void Spin(bool up);
 
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
 

@@ -10,19 +10,24 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
+#include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -67,7 +72,12 @@ TEST_F(LineRunOptionsTest, OKSendsTheEventsAndCancelAndTheDifferenceViewWriteNot
 
   const std::string before = test::BranchAux(ps_);
   dialog.Status()->setCurrentIndex(0);
-  dialog.reject();
+  {
+    // Closing asks the open grid windows to refresh.
+    const test::TCountingGridWindow window;
+    dialog.reject();
+    EXPECT_EQ(window.Refreshed, 1);
+  }
   EXPECT_TRUE(test::BranchAux(ps_) == before);
   EXPECT_TRUE(actions.empty());
 
@@ -132,11 +142,7 @@ TEST_F(LineRunOptionsTest, TheSeriesCapacitorPageShowsOnlyForASeriesCapacitorAnd
 // written with the events; in the difference view the page is read-only and nothing is
 // written.
 TEST_F(LineRunOptionsTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresentView) {
-  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
-  descriptions.EnsureCount(&TTRLine::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
-  struct TRestore {
-    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
-  } restore;
+  const test::TCustomFieldScope customField(TTRLine::StaticClass());
   bool valid = false;
   TLineRunOptions dialog;
   Record(dialog);
@@ -201,6 +207,161 @@ TEST_F(LineRunOptionsTest, TheOwnerPageShowsTheOwnersPlacesAndPTDFs) {
   dialog.Pages()->setCurrentIndex(dialog.Pages()->indexOf(dialog.findChild<QLineEdit*>("Owner1Number")->parentWidget()));
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-owners.png")));
+}
+
+// The fault page: the configuration and magnetizing panel only for a transformer, the
+// currents only with fault results; a line still showing its computed defaults gets no
+// sequence record on OK, one whose value was typed does.
+TEST_F(LineRunOptionsTest, TheFaultPageShowsWhatTheBranchHasAndWritesOnlyTypedSequenceData) {
+  TTRLine* line = FindBranchOfKey(ps_, {1, 2, " 1"});
+  TTRLine* xf = FindBranchOfKey(ps_, {5, 6, " 1"});
+  ASSERT_TRUE(line && xf && xf->IsTransformer());
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(line, ps_);
+  EXPECT_TRUE(dialog.FaultPage().Configuration->isHidden());
+  EXPECT_TRUE(dialog.MagnetizingPanel()->isHidden());
+  EXPECT_TRUE(dialog.FaultCurrentsPanel()->isHidden());
+  EXPECT_TRUE(dialog.FaultDefaultsShown());
+  const auto record = [this](const TTRLine* b) {
+    const TPowerSystemSC* solver = FaultSolverOf(ps_);
+    return solver ? solver->FindLineSC(b) : nullptr;
+  };
+  dialog.OKClick();
+  EXPECT_EQ(record(line), nullptr);
+
+  dialog.LoadFromBranch(line, ps_);
+  QLineEdit* x0 = dialog.Edit("ZerXEdit");
+  x0->selectAll();
+  QTest::keyClicks(x0, "0.5");
+  EXPECT_FALSE(dialog.FaultDefaultsShown());
+  dialog.OKClick();
+  ASSERT_NE(record(line), nullptr);
+  EXPECT_FLOAT_EQ(record(line)->X0, 0.5F);
+
+  ASSERT_TRUE(GetOrCreateFaultSolver(ps_).CalculateFault(ps_.GetBusByNumber(6), 0, KyFaultSLG, 0, 0));
+  dialog.LoadFromBranch(xf, ps_);
+  EXPECT_FALSE(dialog.FaultPage().Configuration->isHidden());
+  EXPECT_FALSE(dialog.MagnetizingPanel()->isHidden());
+  EXPECT_FALSE(dialog.FaultCurrentsPanel()->isHidden());
+  EXPECT_GT(dialog.Edit("MagFromA")->text().toDouble(), 0.0);
+  dialog.show();
+  dialog.Pages()->setCurrentWidget(dialog.FaultPage().Page);
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-fault.png")));
+  GetOrCreateFaultSolver(ps_).ClearFault();
+  dialog.LoadFromBranch(xf, ps_);
+  EXPECT_TRUE(dialog.FaultCurrentsPanel()->isHidden());
+}
+
+// The Transformer page: hidden for a line on nominal tap, shown but disabled for a line off
+// it; a transformer shows the switches of its area and the case and its control type, a
+// phase shifter its three-way control. Its control options go out as events, and a tap typed
+// there lands in the tap edit for OK.
+TEST_F(LineRunOptionsTest, TheTransformerPageFollowsTheBranchAndItsControlOptionsSendEvents) {
+  TLineRunOptions dialog;
+  Record(dialog);
+  const auto pageShown = [&dialog] { return dialog.Pages()->isTabVisible(dialog.Pages()->indexOf(dialog.TransformerPage())); };
+  TTRLine* line = FindBranchOfKey(ps_, {1, 2, " 1"});
+  dialog.LoadFromBranch(line, ps_);
+  EXPECT_FALSE(pageShown());
+  line->SetPhase(3.0);
+  dialog.LoadFromBranch(line, ps_);
+  EXPECT_TRUE(pageShown());
+  EXPECT_FALSE(dialog.TransformerPage()->isEnabled());
+  line->SetPhase(0.0);
+
+  TTRLine* xf = FindBranchOfKey(ps_, {4, 7, " 1"});
+  ASSERT_TRUE(xf && xf->XFData());
+  xf->SetXFType(KyXFTypeLTC);
+  dialog.LoadFromBranch(xf, ps_);
+  EXPECT_TRUE(pageShown());
+  const auto shown = [&dialog](QWidget* w) { return w->isVisibleTo(dialog.TransformerPage()); };
+  EXPECT_TRUE(shown(dialog.findChild<QCheckBox*>("EAutoControl")));
+  EXPECT_FALSE(shown(dialog.findChild<QComboBox*>("ePSAutoControl")));
+  EXPECT_EQ(dialog.findChild<QCheckBox*>("CaseAutoXF")->isChecked(), TTesSolutionOptions::getChkTaps());
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("CaseAutoXF")->isEnabled());
+  EXPECT_EQ(dialog.Flow("labelAutomaticControl2")->text(), "Voltage Regulation (AVR)");
+  QPushButton* options = dialog.findChild<QPushButton*>("Button2");
+  ASSERT_TRUE(options && options->isEnabled());
+  const TModalRunner previous = SetModalRunner([](QDialog& opened) {
+    opened.findChild<QLineEdit*>("tapratio")->setText("1.0250");
+    opened.findChild<QLineEdit*>("tapmin")->setText("0.9500");
+    return int(QDialog::Accepted);
+  });
+  options->click();
+  SetModalRunner(previous);
+  EXPECT_EQ(actions_, (std::vector<int>{KyRunActionRatioLimits, KyRunActionVoltLimits, KyRunActionRatioStep}));
+  EXPECT_EQ(dialog.Edit("ETaprat")->text(), "1.0250");
+  dialog.show();
+  dialog.Pages()->setCurrentWidget(dialog.TransformerPage());
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-transformer.png")));
+
+  xf->SetXFType(KyXFTypePhase);
+  dialog.LoadFromBranch(xf, ps_);
+  EXPECT_FALSE(shown(dialog.findChild<QCheckBox*>("EAutoControl")));
+  EXPECT_TRUE(shown(dialog.findChild<QComboBox*>("ePSAutoControl")));
+  // The OPF page's phase-shifter control is the same value.
+  QComboBox* onOPF = dialog.findChild<QComboBox*>("ePSAutoControl1");
+  ASSERT_NE(onOPF, nullptr);
+  EXPECT_FALSE(onOPF->parentWidget()->isHidden()) << "the phase-shifter group shows";
+  dialog.Pages()->setCurrentWidget(onOPF->parentWidget()->parentWidget());
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-opf-ps.png")));
+  onOPF->setCurrentIndex(2);
+  EXPECT_EQ(dialog.findChild<QComboBox*>("ePSAutoControl")->currentIndex(), 2);
+  dialog.OKClick();
+  EXPECT_EQ(xf->XFData()->GetXFAuto(), 2);
+}
+
+// The OPF page shows the branch's OPF values; outside the present case its choices are
+// read-only like the rest.
+TEST_F(LineRunOptionsTest, TheOPFPageShowsTheValuesAndFollowsTheView) {
+  negative_->SetOPFFlag(KyBranchOPFBinding, true);
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(dialog.Flow("LineLimMVA")->text().trimmed().isEmpty());
+  QCheckBox* enforce = nullptr;
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+    if (box->text() == "Enforce Line Flow Limit") enforce = box;
+  ASSERT_NE(enforce, nullptr);
+  EXPECT_TRUE(enforce->isEnabled());
+  dialog.show();
+  dialog.Pages()->setCurrentWidget(enforce->parentWidget()->parentWidget());
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-opf.png")));
+  SetPresentAsBaseCase(ps_);
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  dialog.LoadFromBranch(negative_, ps_);
+  EXPECT_FALSE(enforce->isEnabled());
+  ps_.SetModelMode(KyModelModePresent, false);
+  ClearBaseCase(&ps_, false);
+}
+
+// "Labels ..." opens the branch's label manager; the label added there shows as primary.
+TEST_F(LineRunOptionsTest, TheLabelManagerAddsALabelThatShowsAsPrimary) {
+  TLineRunOptions dialog;
+  Record(dialog);
+  dialog.LoadFromBranch(negative_, ps_);
+  QLabel* primary = dialog.findChild<QLabel*>("panPrimaryLabel");
+  ASSERT_NE(primary, nullptr);
+  EXPECT_EQ(primary->text(), ObjectLabelText(negative_));
+  const TModalRunner previous = SetModalRunner([](QDialog& opened) {
+    auto& manager = dynamic_cast<TfrmLabelManagerDialog&>(opened);
+    manager.NewLabel()->setText("Tie North");
+    manager.AddNewClick();
+    return int(QDialog::Accepted);
+  });
+  dialog.findChild<QPushButton*>("btnLabels")->click();
+  SetModalRunner(previous);
+  EXPECT_TRUE(primary->text().contains("Tie North")) << primary->text().toStdString();
+  EXPECT_TRUE(actions_.empty());
 }
 
 }  // namespace line_run_options_test

@@ -3,16 +3,26 @@
 // compared as auxiliary data before and after; rendered to a PNG.
 #include "dialogs/branches/forms/ThreeWindingDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "case/PowerSystem.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/branches/ThreeWindingGrid.h"
+#include "dialogs/branches/forms/BranchDialogRegistration.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "grids/CaseGridPS.h"
 #include "network/buses/Bus.h"
 
 namespace ky {
@@ -32,6 +42,16 @@ class ThreeWindingDialogFormTest : public test::TDialogFormsTest {
   TModalRunner previousRunner_;
   std::string Aux() { return test::BranchAux(ps_) + std::to_string(ps_.BusCount()); }
   void Type(TXF3WindDlg& dialog, const char* name, const char* text) { dialog.Edit(name)->setText(text); }
+  // A transformer 5 - 6 without tertiary set up through the dialog, which then shows it.
+  T3WXFormer* SetUpTransformer(TXF3WindDlg& dialog) {
+    dialog.LoadTransformer(-1);
+    Type(dialog, "PriNumEdit", "5");
+    Type(dialog, "SecNumEdit", "6");
+    Type(dialog, "PriX", "0.1");
+    sink_.answers.push_back(KyResultYes);
+    dialog.SetXFsClick();
+    return dialog.Shown();
+  }
 };
 
 TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndTheBaseCaseViewWriteNothing) {
@@ -58,6 +78,12 @@ TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndThe
   EXPECT_EQ(xf->WindingCount(), 3);
   EXPECT_EQ(dialog.Edit("StarNumEdit")->text().trimmed(), "15");
   EXPECT_NEAR(xf->GetSecondary()->GetX(), 0.1, 1e-7);
+  // The winding grid lists the three windings, primary first.
+  const T3WXFStringGrid& windings = dialog.WindingGrid();
+  ASSERT_EQ(windings.RecordCount(), 3);
+  for (int w = 0; w < 3; ++w) EXPECT_EQ(windings.GetRecord(w + 1), xf->GetWinding(w)) << w;
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg-windings.png")));
 
   const std::string before = Aux();
   dialog.OKClick();
@@ -87,6 +113,67 @@ TEST_F(ThreeWindingDialogFormTest, ARefusedRequestKeepsTheEntriesAndCreatesNothi
   EXPECT_EQ(dialog.Edit("SecNumEdit")->text(), "77");
   EXPECT_EQ(Aux(), before);
   EXPECT_EQ(ps_.ThreeWindingXFCount(), 0);
+}
+
+// The custom page: a garbled number refuses OK and keeps the dialog open with the page shown;
+// a valid value is written; outside the present case the page is disabled and nothing is written.
+TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresentView) {
+  const test::TCustomFieldScope customField(T3WXFormer::StaticClass());
+  TXF3WindDlg dialog(ps_);
+  T3WXFormer* xf = SetUpTransformer(dialog);
+  ASSERT_NE(xf, nullptr);
+  TfrmKyDataObject& custom = *dialog.CustomFrame();
+  const auto cell = [&custom] { return custom.Grid()->item(custom.RowOf(0, 0), 1); };
+  ASSERT_NE(cell(), nullptr);
+  cell()->setText("abc");
+  const std::size_t boxes = sink_.boxes.size();
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_EQ(dialog.Pages()->currentIndex(), 1);
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg-custom.png")));
+  cell()->setText("4.5");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(xf->GetCustomReal(0, valid, 0), 4.5);
+
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  TXF3WindDlg other(ps_);
+  other.LoadTransformer(0);
+  EXPECT_FALSE(other.CustomFrame()->isEnabled());
+  other.CustomFrame()->Grid()->item(other.CustomFrame()->RowOf(0, 0), 1)->setText("9");
+  other.OKClick();
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_DOUBLE_EQ(xf->GetCustomReal(0, valid, 0), 4.5);
+}
+
+// Show Dialog without waiting: one window serves, re-targeted to each record asked for.
+TEST_F(ThreeWindingDialogFormTest, ShowDialogReusesTheOpenWindow) {
+  TXF3WindDlg maker(ps_);
+  ASSERT_NE(SetUpTransformer(maker), nullptr);
+  RegisterBranchDialogs();
+  TKyCaseDialogRequest request;
+  request.Dialog = "Three Winding Transformer Information";
+  request.Case = &ps_;
+  request.Modal = false;
+  const auto windows = [] {
+    std::vector<TXF3WindDlg*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<TXF3WindDlg*>(w); d && d->isVisible()) open.push_back(d);
+    return open;
+  };
+  request.Record = ps_.GetThreeWindingXF(0);
+  EXPECT_EQ(KyCaseGridHooks().ShowDialog(request), KyResultOK);
+  request.Record = nullptr;
+  EXPECT_EQ(KyCaseGridHooks().ShowDialog(request), KyResultOK);
+  const std::vector<TXF3WindDlg*> open = windows();
+  ASSERT_EQ(open.size(), 1U);
+  EXPECT_EQ(open[0]->Shown(), nullptr) << "re-targeted to the second request";
+  open[0]->close();
+  QApplication::processEvents();
 }
 
 }  // namespace three_winding_dialog_form_test

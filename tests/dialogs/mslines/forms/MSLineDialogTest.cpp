@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,22 @@ TEST_F(MSLineDialogTest, ALineWhoseDummyBusesNoLongerFormAPathShowsNotValid) {
   dialog.LoadFromMSLine(ps_.FirstMSLine(), true);
   ASSERT_EQ(dialog.Paths()->rowCount(), 1);
   EXPECT_EQ(dialog.Paths()->item(0, 1)->text(), "Not valid");
+}
+
+// The spin buttons: a new line moves to the case's first line; at the end of the list the
+// dialog stays on its line.
+TEST_F(MSLineDialogTest, TheSpinButtonsMoveFromANewLineToTheCasesLines) {
+  TMSLineOptions dialog(ps_);
+  BuildLine(dialog);
+  ASSERT_EQ(ps_.MSLineCount(), 1);
+  dialog.LoadFromMSLine(nullptr, true);
+  ASSERT_TRUE(dialog.IsNewLine());
+  dialog.findChild<QToolButton*>("SpinUp")->click();
+  EXPECT_FALSE(dialog.IsNewLine());
+  EXPECT_EQ(dialog.Shown(), ps_.FirstMSLine());
+  dialog.findChild<QToolButton*>("SpinUp")->click();
+  EXPECT_EQ(dialog.Shown(), ps_.FirstMSLine());
+  EXPECT_EQ(dialog.LineName()->text(), "AB");
 }
 
 }  // namespace msline_dialog_test
