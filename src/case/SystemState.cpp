@@ -12,6 +12,7 @@
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
+#include "case/YBus.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -170,6 +171,7 @@ void TSystemState::CaptureBus(TBusState& s) const {
 }
 
 void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
+  refilledYBus_ = 0;
   if (refreshFirst) case_.UpdateLossFractions();
   minVoltSLoad_ = TTesSolutionOptions::getMinVoltSLoad();
   minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
@@ -644,7 +646,14 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
 
   if (const TBusJacobianMatrix* jac = case_.GetJacobian(); jac && jac->Factored())
     case_.Jacobian().SetState(false, false, 0);
-  if (case_.IsYBusBuilt()) case_.RefillYBusValues();
+  if (TYBus* y = case_.GetYBus()) {
+    if (y->Serial() == refilledYBus_ && y->FillCount() == refilledAtFill_)
+      y->RefillWrittenRows(case_);
+    else
+      y->Refill(case_);
+    refilledYBus_ = y->Serial();
+    refilledAtFill_ = y->FillCount();
+  }
   RestoreStudyTransactions();
   if (keepMWTransactions_) RestoreMWTransactions();
   case_.BuildRemoteRegulation(false, true);

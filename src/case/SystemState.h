@@ -264,6 +264,11 @@ class TSystemState {
   TPowerSystem& case_;
   bool keepMWTransactions_;
   bool captured_ = false;
+  // The Y-bus this snapshot last refilled (its serial, 0 for none) and that matrix's count of
+  // whole fills then: while both still hold, the rows not written since are those of this
+  // snapshot's state, and a restore refills only the written ones.
+  std::uint64_t refilledYBus_ = 0;
+  std::uint64_t refilledAtFill_ = 0;
   float minVoltSLoad_ = 0;
   float minVoltILoad_ = 0;
   std::vector<TBusState> buses_;

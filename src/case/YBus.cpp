@@ -25,7 +25,8 @@ TYBus::TYBus(int size, bool withDiagonals)
     : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
       rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
       rowLengths_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0),
-      serial_(NextSerial()) {
+      serial_(NextSerial()),
+      rowWritten_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0) {
   if (!withDiagonals) return;
   for (int i = 1; i <= Size(); ++i) {
     TYBusEntry* d = NewEntry(i);
@@ -135,6 +136,7 @@ TYBusEntry* TYBus::Diagonal(int index) const {
 void TYBus::AddToDiagonal(const TBus* bus, double g, double b) {
   if (TYBusEntry* d = DiagonalOf(bus)) {
     NoteYBusEntriesChanged();
+    NoteRowWritten(d->Column);
     d->G += g;
     d->B += b;
   }
@@ -143,6 +145,7 @@ void TYBus::AddToDiagonal(const TBus* bus, double g, double b) {
 void TYBus::AddToDiagonalG(const TBus* bus, double g) {
   if (TYBusEntry* d = DiagonalOf(bus)) {
     NoteYBusEntriesChanged();
+    NoteRowWritten(d->Column);
     d->G += g;
   }
 }
@@ -150,6 +153,7 @@ void TYBus::AddToDiagonalG(const TBus* bus, double g) {
 void TYBus::AddToDiagonalB(const TBus* bus, double b) {
   if (TYBusEntry* d = DiagonalOf(bus)) {
     NoteYBusEntriesChanged();
+    NoteRowWritten(d->Column);
     d->B += b;
   }
 }
@@ -247,6 +251,7 @@ bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchE
     if (!ft || !tf) return false;
     branch.SetYBusEntries(yBus.Serial(), ft, tf);
   }
+  e.Matrix = &yBus;
   e.From = yBus.Diagonal(from);
   e.To = yBus.Diagonal(to);
   e.FromTo = ft;
@@ -262,6 +267,7 @@ void TYBus::Stamp(TTRLine& branch, double sign, bool linkBranches) {
     const int from = IndexOf(branch.GetFromBus());
     const int to = IndexOf(branch.GetToBus());
     if (from == 0 || to == 0 || from == to) return;
+    e.Matrix = this;
     e.From = Diagonal(from);
     e.To = Diagonal(to);
     e.FromTo = FindOrInsertPair(from, to);
@@ -281,7 +287,70 @@ std::unique_ptr<TYBus> TYBus::BuildFromCase(const TPowerSystem& ownerCase, bool 
 
 void TYBus::Refill(const TPowerSystem& ownerCase) { FillFromCase(ownerCase, true, true); }
 
+void TYBus::ForgetWrittenRows() {
+  for (const std::int32_t row : writtenRows_) rowWritten_[static_cast<std::size_t>(row)] = 0;
+  writtenRows_.clear();
+}
+
+void TYBus::RefillWrittenRows(const TPowerSystem& ownerCase) {
+  if (writtenRows_.empty()) return;
+  // (Past a quarter of the rows the walk of the whole matrix costs about as much.)
+  if (writtenRows_.size() * 4 > static_cast<std::size_t>(Size()) || ownerCase.BusCount() != Size()) {
+    Refill(ownerCase);
+    return;
+  }
+  auto written = [this](int row) { return row != 0 && rowWritten_[static_cast<std::size_t>(row)] != 0; };
+  for (const std::int32_t row : writtenRows_)
+    if (IndexOf(ownerCase.GetBus(row)) != row) {
+      Refill(ownerCase);
+      return;
+    }
+  // The branches with a written terminal, in the order of the branch list (the order of a
+  // whole fill, so that every entry sums the same terms in the same order).
+  std::vector<TTRLine*> branches;
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+    const int from = IndexOf(branch->GetFromBus());
+    const int to = IndexOf(branch->GetToBus());
+    if (from == 0 || to == 0 || from == to || (!written(from) && !written(to))) continue;
+    if (branch->GetYBusSerial() != serial_ || !branch->GetYBusFromTo() || !branch->GetYBusToFrom()) {
+      Refill(ownerCase);
+      return;
+    }
+    branches.push_back(branch);
+  }
+  NoteYBusEntriesChanged();
+  for (const std::int32_t row : writtenRows_) {
+    for (TYBusEntry* e = Row(row); e; e = e->Next) {
+      e->G = 0;
+      e->B = 0;
+    }
+    const TBus* bus = ownerCase.GetBus(row);
+    TYBusEntry* d = Diagonal(row);
+    d->G = bus->GetTotalShuntG();
+    d->B = bus->GetTotalShuntB();
+  }
+  // One end's terms: on its row's diagonal and on its entry toward the other end.
+  auto addEnd = [&](const TBus* end, TYBusEntry* toOther, double gd, double bd, double go, double bo) {
+    const int row = IndexOf(end);
+    if (!written(row)) return;
+    TYBusEntry* d = Diagonal(row);
+    d->G += gd;
+    d->B += bd;
+    toOther->G += go;
+    toOther->B += bo;
+  };
+  for (TTRLine* branch : branches) {
+    if (branch->IsOpen()) continue;
+    const auto t = branch->GetPiModelTerms(branch->GetStatusByte());
+    addEnd(branch->GetFromBus(), branch->GetYBusFromTo(), t.Gff, t.Bff, t.Gft, t.Bft);
+    addEnd(branch->GetToBus(), branch->GetYBusToFrom(), t.Gtt, t.Btt, t.Gtf, t.Btf);
+  }
+  ForgetWrittenRows();
+}
+
 void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool makePairs) {
+  filling_ = true;
+  ++fills_;
   ClearValues();
   for (int slot = 1; slot <= ownerCase.BusCount(); ++slot) {
     const TBus* bus = ownerCase.GetBus(slot);
@@ -296,6 +365,8 @@ void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool 
       Stamp(*branch, 0.0, linkBranches);
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
     Stamp(*branch, 1.0, linkBranches);
+  filling_ = false;
+  ForgetWrittenRows();
 }
 
 std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) const {

@@ -91,6 +91,16 @@ class TYBus {
   void AddToDiagonal(const TBus* bus, double g, double b);
   void AddToDiagonalG(const TBus* bus, double g);
   void AddToDiagonalB(const TBus* bus, double b);
+  // Every writer of a value in place also notes the rows it wrote, so that a refill can
+  // recompute those rows alone (RefillWrittenRows). A fill of the whole matrix forgets them.
+  void NoteRowWritten(int row) {
+    if (filling_ || row < 1 || row > Size()) return;
+    std::uint8_t& mark = rowWritten_[static_cast<std::size_t>(row)];
+    if (mark) return;
+    mark = 1;
+    writtenRows_.push_back(row);
+  }
+  const std::vector<std::int32_t>& WrittenRows() const { return writtenRows_; }
   // The number of entries of a row when they lie one after the other in memory, in column
   // order (a row laid out at once, not changed since), so that a walk can step through them by
   // position instead of waiting for each link; 0 when the row is walked by its links.
@@ -168,6 +178,14 @@ class TYBus {
   // Recomputes every value of the built structure from the case as BuildFromCase would,
   // through the entries the branches keep (a branch without them gets its pair now).
   void Refill(const TPowerSystem& ownerCase);
+  // The number of whole fills of this matrix (its build and every Refill).
+  std::uint64_t FillCount() const { return fills_; }
+  // Recomputes the rows written in place since the last refill (NoteRowWritten) to the
+  // values Refill would give them, bit for bit, and leaves every other row as it is; the
+  // caller vouches that the case's inputs of the other rows are those they were filled from
+  // (a snapshot restored over the state it last refilled). Refills the whole matrix when
+  // many rows were written or a branch of a written row keeps no entries of this matrix.
+  void RefillWrittenRows(const TPowerSystem& ownerCase);
 
   // The broken rules of the structure, one text each (empty when sound): rows sorted by
   // column without repeats, the diagonal in its row and answered by Diagonal, mirrors
@@ -203,12 +221,19 @@ class TYBus {
   std::size_t used_ = 0;
   std::uint64_t serial_ = 0;
   bool networkChanged_ = false;
+  // NoteRowWritten: a mark per row (index 0 unused) and the marked rows in the order written.
+  std::vector<std::uint8_t> rowWritten_;
+  std::vector<std::int32_t> writtenRows_;
+  bool filling_ = false;  // a whole fill under way: nothing to note
+  std::uint64_t fills_ = 0;
+  void ForgetWrittenRows();
 };
 
 // The entries a branch keeps of a Y-bus: its (from, to) entry, its (to, from) entry and its
 // terminals' diagonals; false (the entries unset) when the matrix does not hold the branch
 // (a terminal outside it, both terminals the same bus). With Create a missing pair is made.
 struct TYBusBranchEntries {
+  TYBus* Matrix = nullptr;
   TYBusEntry* From = nullptr;
   TYBusEntry* To = nullptr;
   TYBusEntry* FromTo = nullptr;
@@ -216,10 +241,13 @@ struct TYBusBranchEntries {
 };
 bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& entries);
 
-// Adds Sign times a branch's pi-model terms (TTRLine::TPiModelTerms) to its four entries.
+// Adds Sign times a branch's pi-model terms (TTRLine::TPiModelTerms) to its four entries
+// and notes their two rows as written.
 template <class TTerms>
 void AddBranchTerms(const TYBusBranchEntries& e, const TTerms& t, double sign) {
   NoteYBusEntriesChanged();
+  e.Matrix->NoteRowWritten(e.From->Column);
+  e.Matrix->NoteRowWritten(e.To->Column);
   e.From->G += sign * t.Gff;
   e.From->B += sign * t.Bff;
   e.To->G += sign * t.Gtt;

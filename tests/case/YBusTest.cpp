@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <complex>
 #include <functional>
 #include <memory>
@@ -8,11 +10,15 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/SystemState.h"
 #include "case/YBus.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 
 namespace ky {
 namespace ybus_test {
@@ -258,6 +264,88 @@ TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
     EXPECT_TRUE(y->CheckInvariants(nullptr).empty()) << c.Name << ": the change was not noted";
     y->RefreshCompactRows();
     EXPECT_TRUE(copyMatches().empty()) << c.Name;
+  }
+}
+
+// A restore of the contingency reference refills only the rows written since the last one; each
+// kind of outage a contingency applies (and the solution's controls after it) must leave the
+// matrix, once restored, equal bit for bit to a build of the restored case.
+TEST_F(YBusTest, ARestoreRefillsTheRowsEachOutageWroteAsAWholeBuildWould) {
+  // A tail of plain lines 5-6-...-16, so that a few written rows are a small part of the matrix.
+  for (int n = 6; n <= 16; ++n) {
+    test::AddTestBus(ps_, n);
+    Branch(n - 1, n, "1", 1, 0.01 * n, 0.1 + 0.01 * n, 0.02);
+  }
+  TGen* gen = test::AddTestGen(ps_, Bus(2), "1", 1.0F);
+  auto* load = new TBusLoad("1", 1, Bus(5), 1, 0, 0.4F, 0.1F, 0, 0, 0, 0, 1.0F, 1.0F);
+  Bus(5)->AddLoad(load, false);
+  std::array<float, 10> blocks{0.3F};
+  std::array<std::int16_t, 10> steps{1};
+  auto* shunt = new TSwitchedSHunt(Bus(3), Bus(3), 1, KySSModeFixed, 1, 1.1F, 0.9F, 0.3F, blocks, steps, false,
+                                   "1", 0, 0.0F, 0, 0);
+  TSwitchedShuntList(*Bus(3)).AddShunt(shunt);
+  TYBus* y = ps_.BuildYBus(true);
+  TSystemState reference(ps_, false);
+  reference.Capture(false, false);
+
+  auto differences = [&]() {
+    const std::unique_ptr<TYBus> built = TYBus::BuildFromCase(ps_, false);
+    std::vector<std::string> rows;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (int i = 1; i <= y->Size(); ++i) {
+      const TYBusEntry* a = y->Row(i);
+      const TYBusEntry* b = built->Row(i);
+      for (; a && b; a = a->Next, b = b->Next)
+        if (a->Column != b->Column || bits(a->G) != bits(b->G) || bits(a->B) != bits(b->B)) break;
+      if (a || b) rows.push_back("row " + std::to_string(i));
+    }
+    return rows;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Outage;
+    std::size_t RowsWritten;
+    bool Whole;  // the restore refills the whole matrix
+  } outages[] = {
+      {"branch", [&] { parallel_[0]->ChangeLineStatus(y, true, KyBranchStatusOpen, false); }, 2, false},
+      {"bus (its branches)",
+       [&] {
+         for (TTRLine* b : {open_, shunted_, bare_}) b->ChangeLineStatus(y, true, KyBranchStatusOpen, false);
+       },
+       3, false},
+      {"transformer tap", [&] { xf_->ChangeTapInYBus(y, 1.0); }, 2, false},
+      {"fixed shunt", [&] { Bus(3)->SetShuntB(y, true, 0.5F); }, 1, false},
+      {"switched shunt",
+       [&] {
+         const double before = Bus(3)->GetTotalShuntB();
+         shunt->SetStatus(0);
+         y->AddToDiagonalB(Bus(3), Bus(3)->GetTotalShuntB() - before);
+       },
+       1, false},
+      {"generator", [&] { gen->ChangeStatus(0); }, 0, false},
+      {"load", [&] { load->SetStatus(0); }, 0, false},
+      {"branch, the matrix refilled while open",
+       [&] {
+         parallel_[1]->SetStatus(KyBranchStatusOpen);
+         y->Refill(ps_);
+       },
+       0, true},
+      {"many branches", [&] {
+         for (int n = 7; n <= 16; ++n) ps_.FindBranch(n - 1, n, "1")->ChangeLineStatus(y, true, KyBranchStatusOpen, false);
+       }, 11, true},
+  };
+  for (const auto& o : outages) {
+    reference.RestoreForContingency();
+    ASSERT_EQ(ps_.GetYBus(), y) << o.Name;
+    ASSERT_TRUE(differences().empty()) << o.Name;
+    o.Outage();
+    EXPECT_EQ(y->WrittenRows().size(), o.RowsWritten) << o.Name;
+    const std::uint64_t fills = y->FillCount();
+    reference.RestoreForContingency();
+    EXPECT_EQ(y->FillCount() != fills, o.Whole) << o.Name << ": the restore refilled the wrong part";
+    EXPECT_EQ(differences(), std::vector<std::string>{}) << o.Name;
+    EXPECT_TRUE(y->WrittenRows().empty()) << o.Name;
+    EXPECT_TRUE(y->CheckInvariants(&ps_).empty()) << o.Name;
   }
 }
 

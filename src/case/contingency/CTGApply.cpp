@@ -7,6 +7,7 @@
 
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "case/contingency/CTGAction.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
@@ -57,6 +58,23 @@ void Book(const TBus* bus, double amount) {
 bool SetBranchStatus(TPowerSystem& ps, TTRLine& branch, std::uint8_t status) {
   if (branch.GetStatusByte() == status) return false;
   return branch.ChangeLineStatus(ps.GetYBus(), ps.IsYBusBuilt(), status, false) != 0;
+}
+
+// Runs Change, a change of the bus's switched shunts, and moves the bus's Y-bus diagonal (when
+// the case has one) by the change of their nominal values, so that the solution sees it.
+template <class F>
+void ChangeShuntsInYBus(TPowerSystem& ps, const TBus* bus, F change) {
+  if (!bus) {
+    change();
+    return;
+  }
+  const double g = bus->GetTotalShuntG();
+  const double b = bus->GetTotalShuntB();
+  change();
+  TYBus* y = ps.GetYBus();
+  if (!y) return;
+  if (const double dg = bus->GetTotalShuntG() - g; dg != 0) y->AddToDiagonalG(bus, dg);
+  if (const double db = bus->GetTotalShuntB() - b; db != 0) y->AddToDiagonalB(bus, db);
 }
 
 TBus* DeviceBus(const TKyObject* object) {
@@ -381,7 +399,7 @@ struct TApply {
         if (!s) return;
         Result(s->GetStatus() ? "Opened " + Power(s->GetNominalMvar()) + " " + MvarUnit() + " (nominal)"
                               : "was already open");
-        s->SetStatus(0);
+        ChangeShuntsInYBus(Case, s->GetBus(), [s] { s->SetStatus(0); });
         Changed = true;
         return;
       }
@@ -449,7 +467,7 @@ struct TApply {
                                  : "was already bypassed");
     }
     if (b->GetNotBypassed() != inService) b->SetBypassChangedMark(true);
-    b->SetNotBypassed(inService);
+    b->ChangeBypassInYBus(Case.GetYBus(), inService);
     Changed = true;
   }
 
@@ -486,7 +504,7 @@ struct TApply {
         any = any || changed;
       } else if (auto* s = dynamic_cast<TSwitchedSHunt*>(device)) {
         any = any || s->GetStatus() != (status == 1);
-        s->SetStatus(status);
+        ChangeShuntsInYBus(Case, s->GetBus(), [s, status] { s->SetStatus(status); });
       }
     }
     Result((status ? "Closed " : "Opened ") + Power(n) + " " + MWUnit());
@@ -535,7 +553,7 @@ struct TApply {
         if (!s) return;
         Result(s->GetStatus() ? "was already closed"
                               : "Closed " + Power(s->GetNominalMvar()) + " " + MvarUnit() + " (nominal)");
-        s->SetStatus(1);
+        ChangeShuntsInYBus(Case, s->GetBus(), [s] { s->SetStatus(1); });
         Changed = true;
         return;
       }
@@ -706,7 +724,7 @@ struct TApply {
         }
         Result("Bus changed from " + Power(p0) + MWUnit() + " and " + Power(q0) + MvarUnit() + " by " + Power(dp) +
                MWUnit() + " and " + Power(dq) + MvarUnit());
-        bus->AddToSwitchedShuntTotal(dq, dp);
+        ChangeShuntsInYBus(Case, bus, [bus, dq, dp] { bus->AddToSwitchedShuntTotal(dq, dp); });
         Book(bus, -dp);
         A.DistributeMakeUp(Case, -dp);
         Changed = true;
@@ -715,7 +733,7 @@ struct TApply {
       case SeriesCap: {
         auto* b = dynamic_cast<TTRLine*>(A.TheObject);
         if (!b || A.Action != ctg_action::Set) return;
-        b->SetX(A.AmountIsAbsolute ? a : Pre(1) * a);
+        b->ChangeXInYBus(Case.GetYBus(), A.AmountIsAbsolute ? a : Pre(1) * a);
         Changed = true;
         return;
       }

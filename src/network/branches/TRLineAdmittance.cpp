@@ -379,6 +379,8 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
 
   if (update) {
     NoteYBusEntriesChanged();
+    yBus->NoteRowWritten(e.From->Column);
+    yBus->NoteRowWritten(e.To->Column);
     e.ToFrom->G += newTerms.Gtf - oldTerms.Gtf;
     e.ToFrom->B += newTerms.Btf - oldTerms.Btf;
     e.FromTo->G += newTerms.Gft - oldTerms.Gft;

@@ -2,12 +2,15 @@
 // books to its area, and the order of the passes, stages, statuses and criteria.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/contingency/CTGActionCase.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "case/YBus.h"
 #include "case/contingency/CTGApply.h"
 #include "foundation/NumberFormat.h"
 #include "network/CaseBuilder.h"
@@ -275,6 +278,32 @@ TEST(CTGApplyKinds, ActionsMoveToACopyOfTheCaseAndBack) {
     EXPECT_EQ(record.Actions().Items(k)->TheObject, own[static_cast<std::size_t>(k)]);
   }
   EXPECT_EQ(record.Actions().Items(6)->SecondObject, c.Bus(5));
+}
+
+
+// The solution of a contingency sees what its actions changed: after each action the case's
+// Y-bus holds what a build of the changed case would.
+TEST(CTGApplyKinds, ShuntAndSeriesCapacitorActionsReachTheYBus) {
+  test::TProgramCaptions captions;
+  test::TCTGActionCase c;
+  TYBus* y = c.ps.BuildYBus(true);
+  auto differences = [&]() {
+    const std::unique_ptr<TYBus> built = TYBus::BuildFromCase(c.ps, false);
+    std::vector<std::string> rows;
+    for (int i = 1; i <= y->Size(); ++i) {
+      const TYBusEntry* a = y->Row(i);
+      const TYBusEntry* b = built->Row(i);
+      for (; a && b; a = a->Next, b = b->Next)
+        if (a->Column != b->Column || std::abs(a->G - b->G) > 1e-9 || std::abs(a->B - b->B) > 1e-9) break;
+      if (a || b) rows.push_back("row " + std::to_string(i));
+    }
+    return rows;
+  };
+  for (const char* line : {"SHUNT 7 1 OPEN", "SHUNT 7 1 CLOSE", "SHUNT 2 SET_Q_TO 30 MVR",
+                           "SERIESCAP 2 3 1 BYPASS", "SERIESCAP 2 3 1 INSERVICE", "SERIESCAP 2 3 1 SET_X_TO 50 PERCENT"}) {
+    ApplyOne(c.ps, line);
+    EXPECT_EQ(differences(), std::vector<std::string>{}) << line;
+  }
 }
 
 }  // namespace ctg_apply_test
