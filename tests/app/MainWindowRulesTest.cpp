@@ -588,6 +588,17 @@ TEST(WindowListsTest, TheOpenWindowsListAndFindingByCaption) {
   EXPECT_EQ(OpenWindowCaptions(windows), (std::vector<std::u16string>{u"Alpha", u"Alpha", u"zeta diagram"}));
   EXPECT_EQ(FindWindowByCaption(windows, u"Alpha"), 4u);
   EXPECT_EQ(FindWindowByCaption(windows, u"alpha"), std::nullopt);
+  // The open-onelines list keeps the diagrams' screen order; Swap Onelines takes the one
+  // furthest behind, and nothing without a diagram.
+  windows.push_back({u"north diagram", false, true, false, true, true, false});
+  windows.push_back({u"Grid", false, false, true, true, true, false});
+  EXPECT_EQ(OpenOnelineCaptions(windows), (std::vector<std::u16string>{u"zeta diagram", u"north diagram"}));
+  EXPECT_EQ(SwapOnelinesTarget(windows), 7u);
+  windows.erase(windows.begin() + 7);
+  EXPECT_EQ(SwapOnelinesTarget(windows), 1u);
+  windows.erase(windows.begin() + 1);
+  EXPECT_EQ(SwapOnelinesTarget(windows), std::nullopt);
+  EXPECT_TRUE(OpenOnelineCaptions(windows).empty());
 }
 
 TEST(WindowListsTest, RecentCasesAndTheTickCounter) {

@@ -58,6 +58,7 @@
 #include <QPrinter>
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "powerflow/RealTimePopulation.h"
 #include "app/shell/OptionPersistence.h"
@@ -505,8 +506,9 @@ void TKyMainWindow::BindWindowCommands() {
   });
   const auto windowList = [this] { return OpenWindowCaptionsNow(); };
   c.BindList("dxBarListItemMDIChildren", windowList, [this](int, const QString& caption) { ShowWindowByCaption(caption); });
-  c.BindList("dxBarListItemOpenOnelines", [] { return std::vector<QString>(); },
+  c.BindList("dxBarListItemOpenOnelines", [this] { return OpenOnelineCaptionsNow(); },
              [this](int, const QString& caption) { ShowWindowByCaption(caption); });
+  c.Bind("dxBarBtnToggleOnelines", [this] { SwapOnelines(); });
   c.BindList("dxBarListItemLanguage", [] { return std::vector<QString>(); }, [](int, const QString&) {});
   c.Bind("dxBarFloatingWindows", [this] { SwitchFloatingWindows(); });
   c.Bind("dxBarButtonResetFormStyleToContained", [] {
@@ -966,50 +968,89 @@ void TKyMainWindow::CascadeWindows() { mdi_->cascadeSubWindows(); }
 
 namespace {
 
-// The program's windows in screen order: the top-level ones, then those in the container.
-std::vector<QWidget*> ScreenWindows(QMdiArea* area) {
-  std::vector<QWidget*> windows;
-  for (QWidget* widget : QApplication::topLevelWidgets()) windows.push_back(widget);
-  for (QMdiSubWindow* frame : area->subWindowList())
-    if (frame->widget()) windows.push_back(frame->widget());
+// A window of the program in screen order: what is shown (a top-level window or a frame of
+// the main window's area), the form inside it and its caption.
+struct TScreenWindow {
+  QWidget* Shown = nullptr;
+  QWidget* Form = nullptr;
+  QString Caption;
+};
+
+// The top-level windows, then those of the main window's area front first.
+std::vector<TScreenWindow> ScreenWindows(QMdiArea* area) {
+  std::vector<TScreenWindow> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) windows.push_back({widget, widget, widget->windowTitle()});
+  const QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::StackingOrder);
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+    if (QWidget* form = (*frame)->widget())
+      windows.push_back({*frame, form, form->windowTitle().isEmpty() ? (*frame)->windowTitle() : form->windowTitle()});
   return windows;
+}
+
+bool IsDiagramWindow(const QWidget& form) {
+  return qobject_cast<const TOnelineWidget*>(&form) != nullptr ||
+         (form.isWindow() && form.findChild<TOnelineWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr);
+}
+
+std::vector<TKyWindowInfo> ScreenWindowInfos(const std::vector<TScreenWindow>& windows, const QWidget* main,
+                                             const QWidget* log, const QMdiArea* area) {
+  std::vector<TKyWindowInfo> infos;
+  for (const TScreenWindow& window : windows) {
+    QWidget* widget = window.Form;
+    TKyWindowInfo info;
+    info.Caption = window.Caption.toStdU16String();
+    info.IsMainWindow = widget == main;
+    info.IsDiagram = widget != main && IsDiagramWindow(*widget);
+    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr;
+    info.Visible = widget->isVisible();
+    QWidget* parent = widget->parentWidget();
+    info.ParentIsMainOrNone = !parent || parent == main || parent == area->viewport() || qobject_cast<QMdiSubWindow*>(parent);
+    info.IsStayOnTopLog = widget == log && (log->windowFlags() & Qt::WindowStaysOnTopHint);
+    infos.push_back(std::move(info));
+  }
+  return infos;
 }
 
 }  // namespace
 
+std::vector<QString> ToQStrings(const std::vector<std::u16string>& texts) {
+  std::vector<QString> shown;
+  for (const std::u16string& text : texts) shown.push_back(Q(text));
+  return shown;
+}
+
 std::vector<QString> TKyMainWindow::OpenWindowCaptionsNow() const {
-  std::vector<TKyWindowInfo> infos;
-  for (QWidget* widget : ScreenWindows(mdi_)) {
-    TKyWindowInfo info;
-    info.Caption = widget->windowTitle().toStdU16String();
-    info.IsMainWindow = widget == this;
-    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr;
-    info.Visible = widget->isVisible();
-    QWidget* parent = widget->parentWidget();
-    info.ParentIsMainOrNone = !parent || parent == this || parent == mdi_->viewport() || qobject_cast<QMdiSubWindow*>(parent);
-    info.IsStayOnTopLog = widget == log_ && (log_->windowFlags() & Qt::WindowStaysOnTopHint);
-    infos.push_back(std::move(info));
+  return ToQStrings(OpenWindowCaptions(ScreenWindowInfos(ScreenWindows(mdi_), this, log_, mdi_)));
+}
+
+std::vector<QString> TKyMainWindow::OpenOnelineCaptionsNow() const {
+  return ToQStrings(OpenOnelineCaptions(ScreenWindowInfos(ScreenWindows(mdi_), this, log_, mdi_)));
+}
+
+void TKyMainWindow::ShowScreenWindow(QWidget& shown) {
+  if (shown.isMinimized()) shown.showNormal();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(&shown)) {
+    frame->show();
+    mdi_->setActiveSubWindow(frame);
+    return;
   }
-  std::vector<QString> captions;
-  for (const std::u16string& caption : OpenWindowCaptions(infos)) captions.push_back(Q(caption));
-  return captions;
+  shown.show();
+  shown.raise();
+  shown.activateWindow();
 }
 
 void TKyMainWindow::ShowWindowByCaption(const QString& caption) {
-  const std::vector<QWidget*> windows = ScreenWindows(mdi_);
+  const std::vector<TScreenWindow> windows = ScreenWindows(mdi_);
   std::vector<TKyWindowInfo> infos;
-  for (QWidget* widget : windows) {
-    TKyWindowInfo info;
-    info.Caption = widget->windowTitle().toStdU16String();
-    infos.push_back(std::move(info));
-  }
+  for (const TScreenWindow& window : windows) infos.push_back({window.Caption.toStdU16String()});
   const std::optional<std::size_t> found = FindWindowByCaption(infos, caption.toStdU16String());
-  if (!found) return;
-  QWidget* window = windows[*found];
-  if (window->isMinimized()) window->showNormal();
-  window->show();
-  window->raise();
-  window->activateWindow();
+  if (found) ShowScreenWindow(*windows[*found].Shown);
+}
+
+void TKyMainWindow::SwapOnelines() {
+  const std::vector<TScreenWindow> windows = ScreenWindows(mdi_);
+  const std::optional<std::size_t> found = SwapOnelinesTarget(ScreenWindowInfos(windows, this, log_, mdi_));
+  if (found) ShowScreenWindow(*windows[*found].Shown);
 }
 
 bool TKyMainWindow::FloatingWindows() const { return KyProgramSettings().FreeFloatingWindows; }
@@ -1054,8 +1095,8 @@ void TKyMainWindow::SwitchFloatingWindows() {
   main.ClientTop = corner.y();
   // Every dialog of the program other than the main window and the message log.
   std::vector<QPointer<TRootDialogNonKyForm>> forms;
-  for (QWidget* widget : ScreenWindows(mdi_))
-    if (auto* form = qobject_cast<TRootDialogNonKyForm*>(widget); form && widget != this && form->TakesPartInWindowModes())
+  for (const TScreenWindow& window : ScreenWindows(mdi_))
+    if (auto* form = qobject_cast<TRootDialogNonKyForm*>(window.Form); form && window.Form != this && form->TakesPartInWindowModes())
       forms.emplace_back(form);
   for (const QPointer<TRootDialogNonKyForm>& form : forms) {
     if (!form) continue;

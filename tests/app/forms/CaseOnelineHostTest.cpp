@@ -10,14 +10,17 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
@@ -423,6 +426,46 @@ TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformation
   Settle();
   EXPECT_TRUE(host_->Onelines().empty());
   EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+}
+
+// The window lists name the case onelines (the open-windows list missed them: their caption
+// is their frame's), a caption chosen makes its frame the active one, and Swap Onelines
+// shows the oneline furthest behind, so that pressing it again goes back.
+TEST_F(CaseOnelineHostTest, TheWindowListsReachTheOnelinesAndSwapOnelinesAlternatesThem) {
+  OpenCase();
+  Press("dxBarBtnToggleOnelines");  // none open: nothing
+  Press("NewOneline1");
+  Press("NewOneline1");
+  QMdiSubWindow* first = host_->FrameOf(*host_->Onelines()[0]);
+  QMdiSubWindow* second = host_->FrameOf(*host_->Onelines()[1]);
+  const QString firstCaption = first->windowTitle();
+  const QString secondCaption = second->windowTitle();
+  ASSERT_NE(firstCaption, secondCaption);
+  QMdiSubWindow* grid = window_->MdiArea()->addSubWindow(new QWidget);  // another window in front
+  grid->setWindowTitle("Buses");
+  grid->show();
+  window_->MdiArea()->setActiveSubWindow(grid);
+  const std::vector<QString> open = window_->OpenWindowCaptionsNow();
+  for (const QString& caption : {firstCaption, secondCaption})
+    EXPECT_NE(std::find(open.begin(), open.end(), caption), open.end()) << caption.toStdString();
+
+  QMenu* onelines = window_->Commands().Menu("dxBarListItemOpenOnelines");
+  ASSERT_NE(onelines, nullptr);
+  Q_EMIT onelines->aboutToShow();
+  std::vector<QString> listed;
+  for (QAction* item : onelines->actions()) listed.push_back(item->text());
+  EXPECT_EQ(listed, (std::vector<QString>{secondCaption, firstCaption}));  // front first
+  onelines->actions()[1]->trigger();
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), first);
+
+  Press("dxBarBtnToggleOnelines");
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), second);
+  Press("dxBarBtnToggleOnelines");
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), first);
+  first->showMinimized();
+  window_->ShowWindowByCaption(firstCaption);
+  EXPECT_FALSE(first->isMinimized());
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), first);
 }
 
 TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetweenThem) {
