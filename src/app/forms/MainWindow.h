@@ -320,6 +320,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindOnelineFileCommands();
   void FillLayersDropDown();
   TOnelineWidget* ActiveOnelineWidget() const;
+  // Save View: the saved-view dialog of the active case diagram (modal).
+  void SaveViewOfActiveOneline();
   // A window of the screen list (a top-level window or a frame of the area) brought up.
   void ShowScreenWindow(QWidget& shown);
   // The diagram windows as the keyboard shortcuts see them.

@@ -487,8 +487,15 @@ void TKyMainWindow::BindCaseInformationCommands() {
   for (const auto& [name, node] : kDisplays) c.Bind(name, [this, id = node] { OpenCaseInfoDisplay(id); });
   // Lines and transformers: the input view in Edit mode, the state view otherwise.
   c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });
-  // Toolbar caption buttons and handlers without controls run these.
   c.Bind("FactsRecords1", [] { KyShowMessageOK(u"This display is still being worked on."); });
+  // The caption buttons of the "Case Options", "Oneline Options" and "Select" groups run the
+  // group's main command (as it stands: a disabled one does nothing).
+  for (const auto& [button, command] : {std::pair{"dxBarOptionsCaseCaptionButtons0", "CaseOptions1"},
+                                        std::pair{"dxBarOnelineOptionsCaptionButtons0", "OnelineOptions1"},
+                                        std::pair{"dxBarEditSelectionCaptionButtons0", "SelectbyCriteria1"}})
+    c.Bind(button, [this, target = command] {
+      if (QAction* action = Command(target)) action->trigger();
+    });
 }
 
 void TKyMainWindow::BindWindowCommands() {

@@ -7,6 +7,11 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,7 +19,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 
 #include "app/forms/CaseEventHost.h"
@@ -34,6 +41,9 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/SaveViewDialog.h"
+#include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/SavedViews.h"
 #include "case/tools/BusMerge.h"
 #include "network/branches/TRLine.h"
 #include "network/events/TimedEvent.h"
@@ -466,6 +476,59 @@ TEST_F(CaseOnelineHostTest, TheWindowListsReachTheOnelinesAndSwapOnelinesAlterna
   window_->ShowWindowByCaption(firstCaption);
   EXPECT_FALSE(first->isMinimized());
   EXPECT_EQ(window_->MdiArea()->activeSubWindow(), first);
+}
+
+// Save View stores a view of the active oneline (which then needs saving); the saved-view
+// list shows it and a choice zooms there; a oneline without views lists only the "none"
+// caption, whose choice does nothing. The saved-options list applies the case's set.
+TEST_F(CaseOnelineHostTest, SavedViewsAndOptionSetsComeFromTheirListsOnTheActiveOneline) {
+  OpenCase();
+  Press("NewOneline1");
+  TKyForm& form = *host_->Onelines()[0];
+  const auto entries = [this](std::string_view list) {
+    QMenu* menu = window_->Commands().Menu(list);
+    Q_EMIT menu->aboutToShow();
+    std::vector<QString> texts;
+    for (QAction* item : menu->actions()) texts.push_back(item->text());
+    return std::make_pair(texts, menu);
+  };
+  auto [views, viewMenu] = entries("dxBarListItemSavedViews");
+  EXPECT_EQ(views, (std::vector<QString>{"(No Views Defined)"}));
+  const double zoom = form.Zoom;
+  viewMenu->actions()[0]->trigger();
+  EXPECT_DOUBLE_EQ(form.Zoom, zoom);
+
+  form.Modified = false;
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TSaveViewForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (const char* out = std::getenv("KY_WINDOW_PICTURES")) dialog->grab().save(QString(out) + "/save_view.png");
+    dialog->NameEdit->setCurrentText("North");
+    dialog->ZoomZEdit->setText("200");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  Press("dxBarBtnSaveView");
+  ASSERT_TRUE(form.SavedViews);
+  ASSERT_EQ(form.SavedViews->Count(), 1);
+  EXPECT_TRUE(form.Modified);
+  std::tie(views, viewMenu) = entries("dxBarListItemSavedViews");
+  EXPECT_EQ(views, (std::vector<QString>{"North"}));
+  viewMenu->actions()[0]->trigger();
+  EXPECT_NEAR(form.Zoom, 2.0, 1e-9);
+
+  auto [sets, setMenu] = entries("dxBarListItemNWinOptions");
+  EXPECT_EQ(sets, (std::vector<QString>{"(No Oneline Options Defined)"}));
+  setMenu->actions()[0]->trigger();  // no such set: nothing
+  TOnelineDisplayState state;
+  form.FillDisplayState(state);
+  state.Win.BackgroundColor = 0x202020;
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Night", &state));
+  std::tie(sets, setMenu) = entries("dxBarListItemNWinOptions");
+  EXPECT_EQ(sets, (std::vector<QString>{"Night"}));
+  EXPECT_NE(form.BackgroundColor, 0x202020);
+  setMenu->actions()[0]->trigger();
+  EXPECT_EQ(form.BackgroundColor, 0x202020);
+  ResetDisplayOptionSets();
 }
 
 TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetweenThem) {
