@@ -210,6 +210,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void ShowWindowByCaption(const QString& caption);
   // Swap Onelines: shows the diagram window furthest behind.
   void SwapOnelines();
+  // A full-screen diagram of the area that other windows cover comes to front (with a log
+  // line): at once, or with Delayed 2 s after the first delayed pass that found it covered.
+  void KeepFullScreenOnelinesOnTop(bool delayed);
   // Floating-windows mode: dialogs are windows of their own below the main window's strip.
   void SwitchFloatingWindows();
   bool FloatingWindows() const;

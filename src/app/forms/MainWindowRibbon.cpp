@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -59,6 +60,7 @@
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "powerflow/RealTimePopulation.h"
 #include "app/shell/OptionPersistence.h"
@@ -822,6 +824,10 @@ bool TKyMainWindow::event(QEvent* event) {
     ShowHint(static_cast<QStatusTipEvent*>(event)->tip(), -1);
     return true;
   }
+  // Restored from minimised: a full-screen diagram comes back in front.
+  if (event->type() == QEvent::WindowStateChange &&
+      (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) && !isMinimized())
+    KeepFullScreenOnelinesOnTop(false);
   return TfrmRootDiagNonKyMDIForm::event(event);
 }
 
@@ -830,6 +836,27 @@ void TKyMainWindow::resizeEvent(QResizeEvent* event) {
   LayoutStatusPanels();
   // Dialogs maximise into the area the mode gives them.
   KyRootFormShown();
+  KeepFullScreenOnelinesOnTop(false);
+}
+
+void TKyMainWindow::KeepFullScreenOnelinesOnTop(bool delayed) {
+  // The frames of the area front first; a full-screen diagram fills the area.
+  const QList<QMdiSubWindow*> stacked = mdi_->subWindowList(QMdiArea::StackingOrder);
+  std::vector<QMdiSubWindow*> frames;
+  std::vector<TKyZOrderWindow> zOrder;
+  for (auto frame = stacked.rbegin(); frame != stacked.rend(); ++frame) {
+    if (!(*frame)->isVisible()) continue;
+    auto* view = qobject_cast<TOnelineWidget*>((*frame)->widget());
+    const auto* diagram = view ? dynamic_cast<const TKyFormGeneric*>(&view->Window()) : nullptr;
+    frames.push_back(*frame);
+    zOrder.push_back({diagram && diagram->FullScreen, ((*frame)->windowFlags() & Qt::WindowStaysOnTopHint) != 0, 0});
+  }
+  const TKyFullScreenPass pass = KeepFullScreenDiagramsOnTop(zOrder, delayed, fullScreenTick_, TickCount());
+  fullScreenTick_ = pass.Stamp;
+  for (std::size_t index : pass.BringToFront) {
+    if (log_) AddColoredMessageToLog(u"Forcing the Full Screen Oneline to be on top.", 255, true);
+    frames[index]->raise();
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -85,6 +85,7 @@ void TKyMainWindow::BindSolutionCommands() {
   animation_ = new QTimer(this);
   connect(animation_, &QTimer::timeout, this, [this] {
     // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
+    KeepFullScreenOnelinesOnTop(true);
     if (!solver_->Tick())
       animation_->stop();
     else  // waiting on Display Only: looked at again every quarter second

@@ -58,6 +58,8 @@
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
 
 namespace ky {
 namespace case_oneline_host_test {
@@ -529,6 +531,37 @@ TEST_F(CaseOnelineHostTest, SavedViewsAndOptionSetsComeFromTheirListsOnTheActive
   setMenu->actions()[0]->trigger();
   EXPECT_EQ(form.BackgroundColor, 0x202020);
   ResetDisplayOptionSets();
+}
+
+// A full-screen oneline that another window covers comes back in front, with its log line:
+// at once, or, while solving, only after the delay (the first delayed pass only stamps); one
+// already in front is left alone.
+TEST_F(CaseOnelineHostTest, AFullScreenOnelineCoveredByAnotherWindowComesBackInFront) {
+  OpenCase();
+  Press("NewOneline1");
+  TKyForm& form = *host_->Onelines()[0];
+  QMdiSubWindow* diagram = host_->FrameOf(form);
+  form.FullScreen = true;
+  const auto front = [this] { return window_->MdiArea()->subWindowList(QMdiArea::StackingOrder).back(); };
+  const auto forced = [this] {
+    int lines = 0;
+    const auto& log = window_->LogWindow()->LogBox()->Log();
+    for (int i = 0; i < log.Count(); ++i)
+      if (log.Line(i).find(u"Forcing the Full Screen Oneline to be on top.") != std::u16string::npos) ++lines;
+    return lines;
+  };
+  window_->KeepFullScreenOnelinesOnTop(false);  // in front already
+  EXPECT_EQ(forced(), 0);
+  QMdiSubWindow* other = window_->MdiArea()->addSubWindow(new QWidget);
+  other->show();
+  window_->MdiArea()->setActiveSubWindow(other);
+  ASSERT_EQ(front(), other);
+  window_->KeepFullScreenOnelinesOnTop(true);
+  window_->KeepFullScreenOnelinesOnTop(true);
+  EXPECT_EQ(front(), other);
+  window_->KeepFullScreenOnelinesOnTop(false);
+  EXPECT_EQ(front(), diagram);
+  EXPECT_EQ(forced(), 1);
 }
 
 TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetweenThem) {
