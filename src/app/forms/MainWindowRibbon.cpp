@@ -2,6 +2,8 @@
 // and floating-windows mode.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDateTime>
 #include <QEvent>
 #include <QWindowStateChangeEvent>
@@ -559,6 +561,9 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
   FillOnelineSnapshot(s, ActiveOneline());
+  // A picture on the clipboard can be pasted as well.
+  if (const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData(); clipboard && clipboard->hasImage())
+    s.PasteAvailable = true;
   s.ActiveIsCaseOneline = ActiveCaseOneline() != nullptr;
   if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions()) {
     s.HasActiveOneline = true;

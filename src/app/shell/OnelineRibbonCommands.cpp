@@ -407,7 +407,11 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
       refresh(0);
     }
   } else if (name == "Copy1") {
-    if (host.EditMode && count > 0) CopySelection(*window);
+    // Paste follows the copy buffer.
+    if (host.EditMode && count > 0) {
+      CopySelection(*window);
+      refresh(0);
+    }
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {
     MoveSelectionInDrawingOrder(*window, name == "BringtoFront2");
   } else if (name == "dxDeleteAllMeasureLines") {
@@ -488,6 +492,8 @@ bool ApplyOptionSetToWindow(TNWin* window, std::string_view name) {
 void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window) {
   snapshot.RegionShape = KyRegionSelection().Shape;
   snapshot.SelectInsideWindow = KyRegionSelection().SelectInside;
+  const TOnelineClipboardBuffer& copied = OnelineClipboard();
+  snapshot.PasteAvailable = copied.Objects && copied.Count > 0;
   if (!window) return;
   snapshot.HasActiveOneline = true;
   const TGroup& selection = window->Selection();

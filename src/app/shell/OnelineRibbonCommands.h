@@ -121,7 +121,8 @@ std::vector<std::u16string> OptionSetListEntries();
 // repaints it; false without a case, a case diagram window or a set of the name.
 bool ApplyOptionSetToWindow(TNWin* window, std::string_view name);
 
-// The active window's part of the ribbon's snapshot.
+// The active window's part of the ribbon's snapshot (and whether the program's copy buffer
+// holds objects to paste).
 void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window);
 
 }  // namespace ky
