@@ -25,6 +25,7 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "oneline/OnelineServices.h"
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/ChooserModel.h"
 #include "objects/BasicObj.h"
@@ -526,7 +527,13 @@ TEST_F(OptionStoreTest, AWrongTypeIsReportedAndSkippedAndLoadingGoesOn) {
   EXPECT_EQ(result.WrongTypes, std::vector<std::string>{"FreeFloatingWindows"});
   ASSERT_EQ(sink_.boxes.size(), 1u);
   EXPECT_EQ(sink_.boxes[0].Text, u"Invalid data type for 'FreeFloatingWindows'");
-  EXPECT_EQ(KyProgramSettings().OnelineBrowsingPath, (std::vector<std::string>{"a", "b"}));
+  // The stored path is the diagrams' browsing path (it stayed in a copy they never read), and
+  // the path they have is what is saved.
+  EXPECT_EQ(OnelineBrowsingPath(), (std::vector<std::string>{"a", "b"}));
+  SetOnelineBrowsingPath({"/data/north", "/data/south"});
+  SaveProgramOptions(store, nullptr);
+  EXPECT_EQ(store.ReadString(Key("Display"), "OnelineBrowsingPath", ""), "/data/north|/data/south");
+  SetOnelineBrowsingPath({});
 }
 
 TEST_F(OptionStoreTest, AnEmptyUserStoreFallsBackToTheMachineStore) {

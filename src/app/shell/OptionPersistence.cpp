@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
+#include "oneline/OnelineServices.h"
 #include "options/ATCOptions.h"
 #include "options/BasicObjOptions.h"
 #include "options/CTGOptions.h"
@@ -607,8 +608,9 @@ void ToolbarRows(std::vector<TKyOptionRow>& out) {
 void DisplayRows(std::vector<TKyOptionRow>& out) {
   TKyProgramSettings& s = KyProgramSettings();
   TRows r(out, "Display");
-  r.Str("OnelineBrowsingPath", [&s] { return JoinBar(s.OnelineBrowsingPath); },
-        [&s](const std::string& v) { s.OnelineBrowsingPath = SplitBar(v); })
+  // The folders the diagrams' links are searched in, as the options dialog edits them.
+  r.Str("OnelineBrowsingPath", [] { return JoinBar(OnelineBrowsingPath()); },
+        [](const std::string& v) { SetOnelineBrowsingPath(SplitBar(v)); })
       .Absent = V(std::string());
   r.Bool("FreeFloatingWindows", [&s] { return s.FreeFloatingWindows; }, [&s](bool v) { s.FreeFloatingWindows = v; }).Absent = V(false);
 }

@@ -30,7 +30,7 @@ struct TKyLineKVReactance {
 
 struct TKyProgramSettings {
   // ---- Display ----
-  std::vector<std::string> OnelineBrowsingPath;
+  // (The oneline browsing path is stored from and read into the diagrams' own path.)
   bool FreeFloatingWindows = false;
 
   // ---- Environment ----
