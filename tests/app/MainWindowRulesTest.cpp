@@ -10,6 +10,7 @@
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseHistory.h"
+#include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/OptionPersistence.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProgramSettings.h"
@@ -486,6 +487,18 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
       {"the terminator alone gives no pairs",
        [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CROSS_COMPOUND_IDS", "@"); },
        [] { EXPECT_EQ(CrossCompoundIDs().Count(), 0); }},
+      {"the stored region selection is the diagrams' one",
+       [](TKyRegistry& r) {
+         r.WriteInteger(Key("Environment"), "SELECTREGIONMODE", 2);
+         r.WriteBool(Key("Environment"), "SELECTINSIDEWINDOW", false);
+       },
+       [] {
+         EXPECT_EQ(KyRegionSelection().Shape, 2);
+         EXPECT_FALSE(KyRegionSelection().SelectInside);
+       }},
+      {"a region shape the diagrams do not have is the rectangle",
+       [](TKyRegistry& r) { r.WriteInteger(Key("Environment"), "SELECTREGIONMODE", 7); },
+       [] { EXPECT_EQ(KyRegionSelection().Shape, 0); }},
       {"font style words in any case and order",
        [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CINFOFontDefaultStyle", "underline Bold"); },
        [] { EXPECT_EQ(TKyCaseInfoOptions::getFontStyles(), KyFontBold | KyFontUnderline); }},
@@ -500,6 +513,7 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
     LoadProgramOptions(store, nullptr, nullptr);
     row.check();
   }
+  KyRegionSelection() = {};
 }
 
 // The cross-compound ID form saves its list on its own; the options read at the next start

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "foundation/CaptionList.h"
@@ -268,10 +269,14 @@ void EnvironmentRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
   }
   r.Str("CROSS_COMPOUND_IDS", [] { return CrossCompoundIDs().StoredText(); },
         [](const std::string& v) { CrossCompoundIDs().ReadStoredText(v); });
-  r.Int("SELECTREGIONMODE", [&s] { return s.SelectRegionMode; },
-        [&s](std::int32_t v) { s.SelectRegionMode = static_cast<std::uint8_t>(v); }, 8)
+  // The diagrams' region selection as the ribbon sets it (a shape other than rectangle,
+  // polygon or ellipse is the rectangle).
+  r.Int("SELECTREGIONMODE", [] { return KyRegionSelection().Shape; },
+        [](std::int32_t v) { KyRegionSelection().Shape = v >= 0 && v <= 2 ? v : 0; }, 8)
       .Absent = V(0);
-  r.Bool("SELECTINSIDEWINDOW", [&s] { return s.SelectInsideWindow; }, [&s](bool v) { s.SelectInsideWindow = v; }).Absent = V(true);
+  r.Bool("SELECTINSIDEWINDOW", [] { return KyRegionSelection().SelectInside; },
+         [](bool v) { KyRegionSelection().SelectInside = v; })
+      .Absent = V(true);
   r.Bool("ShowLog", [] { return E::getShowLog(); }, [](bool v) { E::setShowLog(v); });
   r.Bool("DisableBlackouts", [] { return !E::getShowBlackouts(); }, [](bool v) { E::setShowBlackouts(!v); });
   r.Bool("DisableAGCWhenManuallyChangingGenMW", [] { return !E::getGenAGCAble(); }, [](bool v) { E::setGenAGCAble(!v); });

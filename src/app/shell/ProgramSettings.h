@@ -58,8 +58,6 @@ struct TKyProgramSettings {
   std::string BordersLastFile;
   bool ShowBusViewHints = true;
   std::int32_t ContingencySetReferenceCase = 3;
-  std::uint8_t SelectRegionMode = 0;
-  bool SelectInsideWindow = true;
   // The model explorer's panes.
   bool ExplorerHideExplorePane = false;
   bool ExplorerHideFieldsPane = false;
