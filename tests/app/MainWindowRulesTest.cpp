@@ -25,6 +25,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "oneline/OnelineServices.h"
 #include "ui/CircularListBoxGeneric.h"
@@ -499,6 +500,15 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
       {"a region shape the diagrams do not have is the rectangle",
        [](TKyRegistry& r) { r.WriteInteger(Key("Environment"), "SELECTREGIONMODE", 7); },
        [] { EXPECT_EQ(KyRegionSelection().Shape, 0); }},
+      {"the stored table attributes are those grids save HTML tables with",
+       [](TKyRegistry& r) {
+         r.WriteInteger(Key("Web Publishing"), "WEB_TABLECELLPADDING", 4);
+         r.WriteBool(Key("Web Publishing"), "WEB_TABLEWIDTHPERCENT", true);
+       },
+       [] {
+         EXPECT_EQ(KyHtmlTableFormat().CellPadding, 4);
+         EXPECT_TRUE(KyHtmlTableFormat().WidthPercent);
+       }},
       {"font style words in any case and order",
        [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CINFOFontDefaultStyle", "underline Bold"); },
        [] { EXPECT_EQ(TKyCaseInfoOptions::getFontStyles(), KyFontBold | KyFontUnderline); }},
@@ -514,6 +524,7 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
     row.check();
   }
   KyRegionSelection() = {};
+  KyHtmlTableFormat() = {};
 }
 
 // The cross-compound ID form saves its list on its own; the options read at the next start

@@ -13,6 +13,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "objects/FileTypeTable.h"
 #include "oneline/OnelineServices.h"
 #include "options/ATCOptions.h"
@@ -474,17 +475,15 @@ void HistoryRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
 }
 
 void WebRows(std::vector<TKyOptionRow>& out) {
-  TKyProgramSettings& s = KyProgramSettings();
+  // The table attributes of grids saved as HTML, as their dialog leaves them.
+  TKyHtmlTableFormat& f = KyHtmlTableFormat();
   TRows r(out, "Web Publishing");
-  r.Int("WEB_TABLEBORDERWEIGHT", [&s] { return s.WebTableBorderWeight; }, [&s](std::int32_t v) { s.WebTableBorderWeight = v; }).Absent =
-      V(0);
-  r.Int("WEB_TABLECELLSPACING", [&s] { return s.WebTableCellSpacing; }, [&s](std::int32_t v) { s.WebTableCellSpacing = v; }).Absent = V(0);
-  r.Int("WEB_TABLECELLPADDING", [&s] { return s.WebTableCellPadding; }, [&s](std::int32_t v) { s.WebTableCellPadding = v; }).Absent = V(0);
-  r.Bool("WEB_TABLEWIDTHPERCENT", [&s] { return s.WebTableWidthPercent; }, [&s](bool v) { s.WebTableWidthPercent = v; }).Absent = V(false);
-  r.Int("WEB_TABLEHALIGN", [&s] { return s.WebTableHAlign; }, [&s](std::int32_t v) { s.WebTableHAlign = static_cast<std::uint8_t>(v); }, 8)
-      .Absent = V(0);
-  r.Int("WEB_TABLEVALIGN", [&s] { return s.WebTableVAlign; }, [&s](std::int32_t v) { s.WebTableVAlign = static_cast<std::uint8_t>(v); }, 8)
-      .Absent = V(0);
+  r.Int("WEB_TABLEBORDERWEIGHT", [&f] { return f.Border; }, [&f](std::int32_t v) { f.Border = v; }).Absent = V(0);
+  r.Int("WEB_TABLECELLSPACING", [&f] { return f.CellSpacing; }, [&f](std::int32_t v) { f.CellSpacing = v; }).Absent = V(0);
+  r.Int("WEB_TABLECELLPADDING", [&f] { return f.CellPadding; }, [&f](std::int32_t v) { f.CellPadding = v; }).Absent = V(0);
+  r.Bool("WEB_TABLEWIDTHPERCENT", [&f] { return f.WidthPercent; }, [&f](bool v) { f.WidthPercent = v; }).Absent = V(false);
+  r.Int("WEB_TABLEHALIGN", [&f] { return f.HorizontalAlign; }, [&f](std::int32_t v) { f.HorizontalAlign = v; }, 8).Absent = V(0);
+  r.Int("WEB_TABLEVALIGN", [&f] { return f.VerticalAlign; }, [&f](std::int32_t v) { f.VerticalAlign = v; }, 8).Absent = V(0);
 }
 
 void MWMileRows(std::vector<TKyOptionRow>& out) {

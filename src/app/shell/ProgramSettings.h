@@ -80,14 +80,6 @@ struct TKyProgramSettings {
   std::uint8_t SubViewOpenMultipleWindows = 2;
   bool BusViewIncludeSuffix = true;
 
-  // ---- Tables of grid exports ----
-  std::int32_t WebTableBorderWeight = 0;
-  std::int32_t WebTableCellSpacing = 0;
-  std::int32_t WebTableCellPadding = 0;
-  bool WebTableWidthPercent = false;
-  std::uint8_t WebTableHAlign = 0;
-  std::uint8_t WebTableVAlign = 0;
-
   // ---- MW-mile tool ----
   std::array<TKyLineKVReactance, 12> LineKVReactance{};
   bool MWMileJustTies = false;
