@@ -492,11 +492,13 @@ void TKyMainWindow::BindCaseInformationCommands() {
   // Lines and transformers: the input view in Edit mode, the state view otherwise.
   c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });
   c.Bind("FactsRecords1", [] { KyShowMessageOK(u"This display is still being worked on."); });
-  // The caption buttons of the "Case Options", "Oneline Options" and "Select" groups run the
-  // group's main command (as it stands: a disabled one does nothing).
+  // Commands that run another one: the caption buttons of the "Case Options", "Oneline
+  // Options" and "Select" groups run the group's main command, "OPF Transactions" runs "MW
+  // Transactions ..." (as it stands: a disabled one does nothing).
   for (const auto& [button, command] : {std::pair{"dxBarOptionsCaseCaptionButtons0", "CaseOptions1"},
                                         std::pair{"dxBarOnelineOptionsCaptionButtons0", "OnelineOptions1"},
-                                        std::pair{"dxBarEditSelectionCaptionButtons0", "SelectbyCriteria1"}})
+                                        std::pair{"dxBarEditSelectionCaptionButtons0", "SelectbyCriteria1"},
+                                        std::pair{"OPFTransactions", "MWTransactions"}})
     c.Bind(button, [this, target = command] {
       if (QAction* action = Command(target)) action->trigger();
     });
