@@ -57,6 +57,8 @@ struct TKyHtmlTableFormat {
   int HorizontalAlign = 0;
   int VerticalAlign = 0;
 };
+// The program's table attributes (the settings store keeps them but the caption).
+TKyHtmlTableFormat& KyHtmlTableFormat();
 
 // The answer of a grid's file save with options (ChooseGridSaveFile).
 struct TKyGridSaveChoice {

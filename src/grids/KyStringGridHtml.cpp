@@ -41,12 +41,12 @@ std::string RowAttributes(const TKyHtmlTableFormat& f) {
   return out;
 }
 
-TKyHtmlTableFormat& KeptFormat() {
+}  // namespace
+
+TKyHtmlTableFormat& KyHtmlTableFormat() {
   static TKyHtmlTableFormat format;
   return format;
 }
-
-}  // namespace
 
 std::string ColorToHtmlHex(TKyColor color) {
   char text[8];
@@ -112,12 +112,12 @@ std::string TKyStringGrid::BuildHtmlTable(const TKyHtmlTableFormat& f, bool sele
 
 bool TKyStringGrid::SaveAsHtml() {
   IKyGridFrontEnd& frontEnd = KyGridFrontEnd();
-  std::optional<TKyHtmlTableFormat> format = frontEnd.ChooseHtmlTableFormat(KeptFormat());
+  std::optional<TKyHtmlTableFormat> format = frontEnd.ChooseHtmlTableFormat(KyHtmlTableFormat());
   if (!format) return false;
   format->Caption = std::string(TrimBlankView(format->Caption));
   // The caption is not kept for the next export.
-  KeptFormat() = *format;
-  KeptFormat().Caption.clear();
+  KyHtmlTableFormat() = *format;
+  KyHtmlTableFormat().Caption.clear();
   const std::optional<std::string> file = frontEnd.ChooseSaveFile("HTML Files|*.htm", ".htm");
   if (!file) return false;
   bool selectionOnly = false;

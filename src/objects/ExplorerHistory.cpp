@@ -1,6 +1,7 @@
 #include "objects/ExplorerHistory.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "objects/ExplorerNodes.h"
 
@@ -9,6 +10,17 @@ namespace ky {
 TKyExplorerSettings& KyExplorerSettings() {
   static TKyExplorerSettings settings;
   return settings;
+}
+
+std::pair<int, int> ExplorerStartSize(int desktopWidth, int desktopHeight) {
+  return {std::min(static_cast<int>(std::lround(0.8 * desktopWidth)), 1000),
+          std::min(static_cast<int>(std::lround(0.7 * desktopHeight)), 700)};
+}
+
+std::pair<int, int> ExplorerOpenSize(int desktopWidth, int desktopHeight) {
+  const TKyExplorerSettings& settings = KyExplorerSettings();
+  if (settings.Width > 0 && settings.Height > 0) return {settings.Width, settings.Height};
+  return ExplorerStartSize(desktopWidth, desktopHeight);
 }
 
 TGUINodeObject* TGUINodeObjectHistory::Entry(int index) const {

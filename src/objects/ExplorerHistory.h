@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ky {
@@ -31,8 +32,16 @@ class IKyExplorer {
 struct TKyExplorerSettings {
   int RecentNumber = 10;
   int WidthExplorePane = 180;
+  // The size the next explorer opens at: the last closed one's; 0 until one has been closed.
+  int Width = 0;
+  int Height = 0;
 };
 TKyExplorerSettings& KyExplorerSettings();
+// The size the session's explorers start at: 80 % of the desktop's width and 70 % of its
+// height, each rounded to the nearest whole number, at most 1000 by 700.
+std::pair<int, int> ExplorerStartSize(int desktopWidth, int desktopHeight);
+// The size an explorer opens at: the last closed explorer's, else the start size.
+std::pair<int, int> ExplorerOpenSize(int desktopWidth, int desktopHeight);
 
 class TGUINodeObjectHistory {
  public:

@@ -10,6 +10,7 @@
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseHistory.h"
+#include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/OptionPersistence.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProgramSettings.h"
@@ -24,7 +25,9 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
+#include "oneline/OnelineServices.h"
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/ChooserModel.h"
 #include "objects/BasicObj.h"
@@ -485,6 +488,27 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
       {"the terminator alone gives no pairs",
        [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CROSS_COMPOUND_IDS", "@"); },
        [] { EXPECT_EQ(CrossCompoundIDs().Count(), 0); }},
+      {"the stored region selection is the diagrams' one",
+       [](TKyRegistry& r) {
+         r.WriteInteger(Key("Environment"), "SELECTREGIONMODE", 2);
+         r.WriteBool(Key("Environment"), "SELECTINSIDEWINDOW", false);
+       },
+       [] {
+         EXPECT_EQ(KyRegionSelection().Shape, 2);
+         EXPECT_FALSE(KyRegionSelection().SelectInside);
+       }},
+      {"a region shape the diagrams do not have is the rectangle",
+       [](TKyRegistry& r) { r.WriteInteger(Key("Environment"), "SELECTREGIONMODE", 7); },
+       [] { EXPECT_EQ(KyRegionSelection().Shape, 0); }},
+      {"the stored table attributes are those grids save HTML tables with",
+       [](TKyRegistry& r) {
+         r.WriteInteger(Key("Web Publishing"), "WEB_TABLECELLPADDING", 4);
+         r.WriteBool(Key("Web Publishing"), "WEB_TABLEWIDTHPERCENT", true);
+       },
+       [] {
+         EXPECT_EQ(KyHtmlTableFormat().CellPadding, 4);
+         EXPECT_TRUE(KyHtmlTableFormat().WidthPercent);
+       }},
       {"font style words in any case and order",
        [](TKyRegistry& r) { r.WriteString(Key("Environment"), "CINFOFontDefaultStyle", "underline Bold"); },
        [] { EXPECT_EQ(TKyCaseInfoOptions::getFontStyles(), KyFontBold | KyFontUnderline); }},
@@ -499,6 +523,8 @@ TEST_F(OptionStoreTest, LoadingEdgeCases) {
     LoadProgramOptions(store, nullptr, nullptr);
     row.check();
   }
+  KyRegionSelection() = {};
+  KyHtmlTableFormat() = {};
 }
 
 // The cross-compound ID form saves its list on its own; the options read at the next start
@@ -526,7 +552,13 @@ TEST_F(OptionStoreTest, AWrongTypeIsReportedAndSkippedAndLoadingGoesOn) {
   EXPECT_EQ(result.WrongTypes, std::vector<std::string>{"FreeFloatingWindows"});
   ASSERT_EQ(sink_.boxes.size(), 1u);
   EXPECT_EQ(sink_.boxes[0].Text, u"Invalid data type for 'FreeFloatingWindows'");
-  EXPECT_EQ(KyProgramSettings().OnelineBrowsingPath, (std::vector<std::string>{"a", "b"}));
+  // The stored path is the diagrams' browsing path (it stayed in a copy they never read), and
+  // the path they have is what is saved.
+  EXPECT_EQ(OnelineBrowsingPath(), (std::vector<std::string>{"a", "b"}));
+  SetOnelineBrowsingPath({"/data/north", "/data/south"});
+  SaveProgramOptions(store, nullptr);
+  EXPECT_EQ(store.ReadString(Key("Display"), "OnelineBrowsingPath", ""), "/data/north|/data/south");
+  SetOnelineBrowsingPath({});
 }
 
 TEST_F(OptionStoreTest, AnEmptyUserStoreFallsBackToTheMachineStore) {
@@ -588,6 +620,17 @@ TEST(WindowListsTest, TheOpenWindowsListAndFindingByCaption) {
   EXPECT_EQ(OpenWindowCaptions(windows), (std::vector<std::u16string>{u"Alpha", u"Alpha", u"zeta diagram"}));
   EXPECT_EQ(FindWindowByCaption(windows, u"Alpha"), 4u);
   EXPECT_EQ(FindWindowByCaption(windows, u"alpha"), std::nullopt);
+  // The open-onelines list keeps the diagrams' screen order; Swap Onelines takes the one
+  // furthest behind, and nothing without a diagram.
+  windows.push_back({u"north diagram", false, true, false, true, true, false});
+  windows.push_back({u"Grid", false, false, true, true, true, false});
+  EXPECT_EQ(OpenOnelineCaptions(windows), (std::vector<std::u16string>{u"zeta diagram", u"north diagram"}));
+  EXPECT_EQ(SwapOnelinesTarget(windows), 7u);
+  windows.erase(windows.begin() + 7);
+  EXPECT_EQ(SwapOnelinesTarget(windows), 1u);
+  windows.erase(windows.begin() + 1);
+  EXPECT_EQ(SwapOnelinesTarget(windows), std::nullopt);
+  EXPECT_TRUE(OpenOnelineCaptions(windows).empty());
 }
 
 TEST(WindowListsTest, RecentCasesAndTheTickCounter) {

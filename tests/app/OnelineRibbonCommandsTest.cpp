@@ -313,11 +313,21 @@ TEST_F(OnelineRibbonCommandsTest, CopyAsksAboutTheCaseRecordsUntilNoToAll) {
   bound.Selection().Clear();
 }
 
+// Paste is offered once the copy buffer holds objects (the copy refreshes the ribbon).
 TEST_F(OnelineRibbonCommandsTest, PasteBringsTheCopiedObjectsIntoTheActiveDiagramInEditModeOnly) {
+  OnelineClipboard() = {};
+  TKyRibbonSnapshot snapshot;
+  FillOnelineSnapshot(snapshot, nullptr);
+  EXPECT_FALSE(snapshot.PasteAvailable);
+  int refreshes = 0;
+  host.RefreshRibbon = [&refreshes](int) { ++refreshes; };
   TPokeObject* box = AddBox(*window, 10, 10, 20, 20);
   window->Selection().Add(box, true);
   OnelineWindowCommand(host, "Copy1");
   ASSERT_EQ(OnelineClipboard().Count, 1);
+  EXPECT_EQ(refreshes, 1);
+  FillOnelineSnapshot(snapshot, nullptr);
+  EXPECT_TRUE(snapshot.PasteAvailable);
   auto other = NewWindow();
   host.Window = other.get();
   host.EditMode = false;

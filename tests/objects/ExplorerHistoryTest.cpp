@@ -103,4 +103,26 @@ TEST_F(ExplorerHistoryTest, ANewExplorerOpensAtBusUnlessTheHistoryHasTwoEntries)
   history_.RemoveExplorer(&open);
 }
 
+// The first explorer of the session takes 80 % by 70 % of the desktop, rounded, never more
+// than 1000 by 700; later ones open at the size the last one closed with.
+TEST(ExplorerSizeTest, TheFirstExplorerTakesAShareOfTheDesktopAndLaterOnesTheLastSize) {
+  const struct {
+    int DesktopWidth, DesktopHeight, Width, Height;
+  } rows[] = {
+      {1920, 1080, 1000, 700}, {1280, 800, 1000, 560}, {1000, 700, 800, 490},
+      {1001, 701, 801, 491},   {1006, 1000, 805, 700}, {800, 600, 640, 420},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(ExplorerStartSize(row.DesktopWidth, row.DesktopHeight), std::make_pair(row.Width, row.Height))
+        << row.DesktopWidth << " x " << row.DesktopHeight;
+  const TKyExplorerSettings kept = KyExplorerSettings();
+  KyExplorerSettings().Width = 0;
+  KyExplorerSettings().Height = 0;
+  EXPECT_EQ(ExplorerOpenSize(1920, 1080), std::make_pair(1000, 700));
+  KyExplorerSettings().Width = 612;
+  KyExplorerSettings().Height = 345;
+  EXPECT_EQ(ExplorerOpenSize(1920, 1080), std::make_pair(612, 345));
+  KyExplorerSettings() = kept;
+}
+
 }  // namespace ky::explorer_history_test

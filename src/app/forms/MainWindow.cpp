@@ -59,6 +59,7 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/ProgramTitle.h"
 #include "foundation/StringClass.h"
+#include "grids/GridContainers.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
@@ -342,9 +343,11 @@ void TKyMainWindow::ModeChanged(int mode) {
     if (solver_ && solver_->Running()) StopSolveAndAnimate();
     CloseWindowsOfClasses(this, mdi_, kRunModeWindowClasses);
     if (clock_) clock_->hide();
+    NotifyAllForms();  // the grid windows left show the mode's values
     return;
   }
   CloseWindowsOfClasses(this, mdi_, kEditModeWindowClasses);
+  NotifyAllForms();
   // The clock window shows the simulation clock when the clock style asks for it.
   if (GetPowerSystem() && TTesEnvironmentOptions::getClockStyle() == 1) {
     if (!clock_) clock_ = new TClock(GetPowerSystem(), this);

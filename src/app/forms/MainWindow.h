@@ -61,6 +61,9 @@ class TKyForm;
 class TNWin;
 class TOnelineWidget;
 
+// The texts as the list commands show them.
+std::vector<QString> ToQStrings(const std::vector<std::u16string>& texts);
+
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   Q_OBJECT
  public:
@@ -201,7 +204,16 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void TileWindows(bool vertically);
   void CascadeWindows();
   std::vector<QString> OpenWindowCaptionsNow() const;
+  // The captions of the open diagram windows, in screen order (front first).
+  std::vector<QString> OpenOnelineCaptionsNow() const;
+  // The first window in screen order of the caption, shown, restored when minimised, and
+  // made the active window of the area when it is one of its windows.
   void ShowWindowByCaption(const QString& caption);
+  // Swap Onelines: shows the diagram window furthest behind.
+  void SwapOnelines();
+  // A full-screen diagram of the area that other windows cover comes to front (with a log
+  // line): at once, or with Delayed 2 s after the first delayed pass that found it covered.
+  void KeepFullScreenOnelinesOnTop(bool delayed);
   // Floating-windows mode: dialogs are windows of their own below the main window's strip.
   void SwitchFloatingWindows();
   bool FloatingWindows() const;
@@ -312,6 +324,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindOnelineFileCommands();
   void FillLayersDropDown();
   TOnelineWidget* ActiveOnelineWidget() const;
+  // Save View: the saved-view dialog of the active case diagram (modal).
+  void SaveViewOfActiveOneline();
+  // A window of the screen list (a top-level window or a frame of the area) brought up.
+  void ShowScreenWindow(QWidget& shown);
   // The diagram windows as the keyboard shortcuts see them.
   IKyShortCutDiagrams* ShortCutDiagrams();
   void BindHelpCommands();

@@ -19,7 +19,12 @@
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/forms/AlignDialog.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/SaveViewDialog.h"
 #include "oneline/forms/ScreenLayerDialogs.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineLookup.h"
+#include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/SavedViews.h"
 
 namespace ky {
 
@@ -144,6 +149,12 @@ void TKyMainWindow::BindOnelineCommands() {
     // Inside the main window's area the diagram's frame fills the area instead.
     if (auto* window = dynamic_cast<TKyFormGeneric*>(&view->Window())) ToggleDiagramFullScreen(*window, *view);
   });
+  // The saved views of the active case diagram and the case's display option sets.
+  c.Bind("dxBarBtnSaveView", [this] { SaveViewOfActiveOneline(); });
+  c.BindList("dxBarListItemSavedViews", [this] { return ToQStrings(SavedViewListEntries(ActiveOneline())); },
+             [this](int, const QString& name) { ShowSavedViewOf(ActiveOneline(), name.toStdString()); });
+  c.BindList("dxBarListItemNWinOptions", [] { return ToQStrings(OptionSetListEntries()); },
+             [this](int, const QString& name) { ApplyOptionSetToWindow(ActiveOneline(), name.toStdString()); });
   if (QMenu* layers = c.Menu(kLayersDropDown)) {
     connect(layers, &QMenu::aboutToShow, this, [this] { FillLayersDropDown(); });
     new TStayOpenOnChecks(*layers);
@@ -159,6 +170,23 @@ void TKyMainWindow::BindOnelineCommands() {
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
     if (frame && DiagramWidgetOf(frame->widget()) && !closing_) UpdateRibbonState(0, true);
   });
+}
+
+void TKyMainWindow::SaveViewOfActiveOneline() {
+  auto* form = dynamic_cast<TKyForm*>(ActiveOneline());
+  if (!form) return;
+  if (!form->SavedViews) form->SavedViews = std::make_shared<TSaveViewList>();
+  std::vector<std::string> setNames;
+  const TNWinOptionsList& sets = KyDisplayOptionSets();
+  for (int i = 0; i < sets.Count(); ++i) setNames.push_back(sets.GetItem(i)->Name);
+  std::vector<std::string> hidden;
+  for (const TKyLayerEntry& layer : LayerDropDownEntries(*form))
+    if (!layer.Shown) hidden.push_back(layer.Name);
+  const std::unique_ptr<ISavedViewWindow> view = MakeSavedViewWindow(*form);
+  TSaveViewForm dialog(this, *view, *form->SavedViews, false, std::move(setNames), std::move(hidden));
+  dialog.exec();
+  // The views travel with the diagram's file: a changed list is saved with it.
+  if (dialog.ViewsChanged()) form->Modified = true;
 }
 
 void TKyMainWindow::FillLayersDropDown() {

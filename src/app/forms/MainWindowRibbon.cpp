@@ -2,8 +2,11 @@
 // and floating-windows mode.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDateTime>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -58,6 +61,8 @@
 #include <QPrinter>
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "powerflow/RealTimePopulation.h"
 #include "app/shell/OptionPersistence.h"
@@ -486,8 +491,17 @@ void TKyMainWindow::BindCaseInformationCommands() {
   for (const auto& [name, node] : kDisplays) c.Bind(name, [this, id = node] { OpenCaseInfoDisplay(id); });
   // Lines and transformers: the input view in Edit mode, the state view otherwise.
   c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });
-  // Toolbar caption buttons and handlers without controls run these.
   c.Bind("FactsRecords1", [] { KyShowMessageOK(u"This display is still being worked on."); });
+  // Commands that run another one: the caption buttons of the "Case Options", "Oneline
+  // Options" and "Select" groups run the group's main command, "OPF Transactions" runs "MW
+  // Transactions ..." (as it stands: a disabled one does nothing).
+  for (const auto& [button, command] : {std::pair{"dxBarOptionsCaseCaptionButtons0", "CaseOptions1"},
+                                        std::pair{"dxBarOnelineOptionsCaptionButtons0", "OnelineOptions1"},
+                                        std::pair{"dxBarEditSelectionCaptionButtons0", "SelectbyCriteria1"},
+                                        std::pair{"OPFTransactions", "MWTransactions"}})
+    c.Bind(button, [this, target = command] {
+      if (QAction* action = Command(target)) action->trigger();
+    });
 }
 
 void TKyMainWindow::BindWindowCommands() {
@@ -505,8 +519,9 @@ void TKyMainWindow::BindWindowCommands() {
   });
   const auto windowList = [this] { return OpenWindowCaptionsNow(); };
   c.BindList("dxBarListItemMDIChildren", windowList, [this](int, const QString& caption) { ShowWindowByCaption(caption); });
-  c.BindList("dxBarListItemOpenOnelines", [] { return std::vector<QString>(); },
+  c.BindList("dxBarListItemOpenOnelines", [this] { return OpenOnelineCaptionsNow(); },
              [this](int, const QString& caption) { ShowWindowByCaption(caption); });
+  c.Bind("dxBarBtnToggleOnelines", [this] { SwapOnelines(); });
   c.BindList("dxBarListItemLanguage", [] { return std::vector<QString>(); }, [](int, const QString&) {});
   c.Bind("dxBarFloatingWindows", [this] { SwitchFloatingWindows(); });
   c.Bind("dxBarButtonResetFormStyleToContained", [] {
@@ -548,6 +563,9 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
   FillOnelineSnapshot(s, ActiveOneline());
+  // A picture on the clipboard can be pasted as well.
+  if (const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData(); clipboard && clipboard->hasImage())
+    s.PasteAvailable = true;
   s.ActiveIsCaseOneline = ActiveCaseOneline() != nullptr;
   if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions()) {
     s.HasActiveOneline = true;
@@ -813,6 +831,10 @@ bool TKyMainWindow::event(QEvent* event) {
     ShowHint(static_cast<QStatusTipEvent*>(event)->tip(), -1);
     return true;
   }
+  // Restored from minimised: a full-screen diagram comes back in front.
+  if (event->type() == QEvent::WindowStateChange &&
+      (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) && !isMinimized())
+    KeepFullScreenOnelinesOnTop(false);
   return TfrmRootDiagNonKyMDIForm::event(event);
 }
 
@@ -821,6 +843,27 @@ void TKyMainWindow::resizeEvent(QResizeEvent* event) {
   LayoutStatusPanels();
   // Dialogs maximise into the area the mode gives them.
   KyRootFormShown();
+  KeepFullScreenOnelinesOnTop(false);
+}
+
+void TKyMainWindow::KeepFullScreenOnelinesOnTop(bool delayed) {
+  // The frames of the area front first; a full-screen diagram fills the area.
+  const QList<QMdiSubWindow*> stacked = mdi_->subWindowList(QMdiArea::StackingOrder);
+  std::vector<QMdiSubWindow*> frames;
+  std::vector<TKyZOrderWindow> zOrder;
+  for (auto frame = stacked.rbegin(); frame != stacked.rend(); ++frame) {
+    if (!(*frame)->isVisible()) continue;
+    auto* view = qobject_cast<TOnelineWidget*>((*frame)->widget());
+    const auto* diagram = view ? dynamic_cast<const TKyFormGeneric*>(&view->Window()) : nullptr;
+    frames.push_back(*frame);
+    zOrder.push_back({diagram && diagram->FullScreen, ((*frame)->windowFlags() & Qt::WindowStaysOnTopHint) != 0, 0});
+  }
+  const TKyFullScreenPass pass = KeepFullScreenDiagramsOnTop(zOrder, delayed, fullScreenTick_, TickCount());
+  fullScreenTick_ = pass.Stamp;
+  for (std::size_t index : pass.BringToFront) {
+    if (log_) AddColoredMessageToLog(u"Forcing the Full Screen Oneline to be on top.", 255, true);
+    frames[index]->raise();
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -966,50 +1009,89 @@ void TKyMainWindow::CascadeWindows() { mdi_->cascadeSubWindows(); }
 
 namespace {
 
-// The program's windows in screen order: the top-level ones, then those in the container.
-std::vector<QWidget*> ScreenWindows(QMdiArea* area) {
-  std::vector<QWidget*> windows;
-  for (QWidget* widget : QApplication::topLevelWidgets()) windows.push_back(widget);
-  for (QMdiSubWindow* frame : area->subWindowList())
-    if (frame->widget()) windows.push_back(frame->widget());
+// A window of the program in screen order: what is shown (a top-level window or a frame of
+// the main window's area), the form inside it and its caption.
+struct TScreenWindow {
+  QWidget* Shown = nullptr;
+  QWidget* Form = nullptr;
+  QString Caption;
+};
+
+// The top-level windows, then those of the main window's area front first.
+std::vector<TScreenWindow> ScreenWindows(QMdiArea* area) {
+  std::vector<TScreenWindow> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) windows.push_back({widget, widget, widget->windowTitle()});
+  const QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::StackingOrder);
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+    if (QWidget* form = (*frame)->widget())
+      windows.push_back({*frame, form, form->windowTitle().isEmpty() ? (*frame)->windowTitle() : form->windowTitle()});
   return windows;
+}
+
+bool IsDiagramWindow(const QWidget& form) {
+  return qobject_cast<const TOnelineWidget*>(&form) != nullptr ||
+         (form.isWindow() && form.findChild<TOnelineWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr);
+}
+
+std::vector<TKyWindowInfo> ScreenWindowInfos(const std::vector<TScreenWindow>& windows, const QWidget* main,
+                                             const QWidget* log, const QMdiArea* area) {
+  std::vector<TKyWindowInfo> infos;
+  for (const TScreenWindow& window : windows) {
+    QWidget* widget = window.Form;
+    TKyWindowInfo info;
+    info.Caption = window.Caption.toStdU16String();
+    info.IsMainWindow = widget == main;
+    info.IsDiagram = widget != main && IsDiagramWindow(*widget);
+    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr;
+    info.Visible = widget->isVisible();
+    QWidget* parent = widget->parentWidget();
+    info.ParentIsMainOrNone = !parent || parent == main || parent == area->viewport() || qobject_cast<QMdiSubWindow*>(parent);
+    info.IsStayOnTopLog = widget == log && (log->windowFlags() & Qt::WindowStaysOnTopHint);
+    infos.push_back(std::move(info));
+  }
+  return infos;
 }
 
 }  // namespace
 
+std::vector<QString> ToQStrings(const std::vector<std::u16string>& texts) {
+  std::vector<QString> shown;
+  for (const std::u16string& text : texts) shown.push_back(Q(text));
+  return shown;
+}
+
 std::vector<QString> TKyMainWindow::OpenWindowCaptionsNow() const {
-  std::vector<TKyWindowInfo> infos;
-  for (QWidget* widget : ScreenWindows(mdi_)) {
-    TKyWindowInfo info;
-    info.Caption = widget->windowTitle().toStdU16String();
-    info.IsMainWindow = widget == this;
-    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr;
-    info.Visible = widget->isVisible();
-    QWidget* parent = widget->parentWidget();
-    info.ParentIsMainOrNone = !parent || parent == this || parent == mdi_->viewport() || qobject_cast<QMdiSubWindow*>(parent);
-    info.IsStayOnTopLog = widget == log_ && (log_->windowFlags() & Qt::WindowStaysOnTopHint);
-    infos.push_back(std::move(info));
+  return ToQStrings(OpenWindowCaptions(ScreenWindowInfos(ScreenWindows(mdi_), this, log_, mdi_)));
+}
+
+std::vector<QString> TKyMainWindow::OpenOnelineCaptionsNow() const {
+  return ToQStrings(OpenOnelineCaptions(ScreenWindowInfos(ScreenWindows(mdi_), this, log_, mdi_)));
+}
+
+void TKyMainWindow::ShowScreenWindow(QWidget& shown) {
+  if (shown.isMinimized()) shown.showNormal();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(&shown)) {
+    frame->show();
+    mdi_->setActiveSubWindow(frame);
+    return;
   }
-  std::vector<QString> captions;
-  for (const std::u16string& caption : OpenWindowCaptions(infos)) captions.push_back(Q(caption));
-  return captions;
+  shown.show();
+  shown.raise();
+  shown.activateWindow();
 }
 
 void TKyMainWindow::ShowWindowByCaption(const QString& caption) {
-  const std::vector<QWidget*> windows = ScreenWindows(mdi_);
+  const std::vector<TScreenWindow> windows = ScreenWindows(mdi_);
   std::vector<TKyWindowInfo> infos;
-  for (QWidget* widget : windows) {
-    TKyWindowInfo info;
-    info.Caption = widget->windowTitle().toStdU16String();
-    infos.push_back(std::move(info));
-  }
+  for (const TScreenWindow& window : windows) infos.push_back({window.Caption.toStdU16String()});
   const std::optional<std::size_t> found = FindWindowByCaption(infos, caption.toStdU16String());
-  if (!found) return;
-  QWidget* window = windows[*found];
-  if (window->isMinimized()) window->showNormal();
-  window->show();
-  window->raise();
-  window->activateWindow();
+  if (found) ShowScreenWindow(*windows[*found].Shown);
+}
+
+void TKyMainWindow::SwapOnelines() {
+  const std::vector<TScreenWindow> windows = ScreenWindows(mdi_);
+  const std::optional<std::size_t> found = SwapOnelinesTarget(ScreenWindowInfos(windows, this, log_, mdi_));
+  if (found) ShowScreenWindow(*windows[*found].Shown);
 }
 
 bool TKyMainWindow::FloatingWindows() const { return KyProgramSettings().FreeFloatingWindows; }
@@ -1054,8 +1136,8 @@ void TKyMainWindow::SwitchFloatingWindows() {
   main.ClientTop = corner.y();
   // Every dialog of the program other than the main window and the message log.
   std::vector<QPointer<TRootDialogNonKyForm>> forms;
-  for (QWidget* widget : ScreenWindows(mdi_))
-    if (auto* form = qobject_cast<TRootDialogNonKyForm*>(widget); form && widget != this && form->TakesPartInWindowModes())
+  for (const TScreenWindow& window : ScreenWindows(mdi_))
+    if (auto* form = qobject_cast<TRootDialogNonKyForm*>(window.Form); form && window.Form != this && form->TakesPartInWindowModes())
       forms.emplace_back(form);
   for (const QPointer<TRootDialogNonKyForm>& form : forms) {
     if (!form) continue;

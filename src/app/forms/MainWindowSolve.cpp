@@ -102,6 +102,7 @@ void TKyMainWindow::BindSolutionCommands() {
   animation_ = new QTimer(this);
   connect(animation_, &QTimer::timeout, this, [this] {
     // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
+    KeepFullScreenOnelinesOnTop(true);
     const TKySolutionAbortWatch::TScope watched(*abortWatch_);
     if (!solver_->Tick())
       animation_->stop();

@@ -374,7 +374,28 @@ QWidget* TKyRibbon::MakeGroup(const TKyRibbonGroupData& group) {
   auto* caption = new QLabel(Q(group.Caption), frame);
   caption->setAlignment(Qt::AlignCenter);
   caption->setEnabled(false);
-  outer->addWidget(caption);
+  if (QAction* launcher = commands_.Action(group.Name + "CaptionButtons0")) {
+    // The group's caption button stands at the right of its caption.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(caption, 1);
+    auto* button = new QToolButton(frame);
+    button->setText(QStringLiteral("\u2198"));
+    button->setAutoRaise(true);
+    const auto follow = [button, launcher] {
+      button->setEnabled(launcher->isEnabled());
+      button->setVisible(launcher->isVisible());
+      button->setToolTip(launcher->toolTip());
+    };
+    follow();
+    connect(launcher, &QAction::changed, button, follow);
+    connect(button, &QToolButton::clicked, launcher, &QAction::trigger);
+    button->setProperty("command", QString::fromStdString(group.Name + "CaptionButtons0"));
+    row->addWidget(button, 0, Qt::AlignRight);
+    outer->addLayout(row);
+  } else {
+    outer->addWidget(caption);
+  }
   return frame;
 }
 

@@ -8,12 +8,18 @@
 
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineLookup.h"
+#include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/SavedViews.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
@@ -401,7 +407,11 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
       refresh(0);
     }
   } else if (name == "Copy1") {
-    if (host.EditMode && count > 0) CopySelection(*window);
+    // Paste follows the copy buffer.
+    if (host.EditMode && count > 0) {
+      CopySelection(*window);
+      refresh(0);
+    }
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {
     MoveSelectionInDrawingOrder(*window, name == "BringtoFront2");
   } else if (name == "dxDeleteAllMeasureLines") {
@@ -443,9 +453,47 @@ void DeleteAllMeasureLines(TNWin& window) {
   Repaint(window);
 }
 
+std::vector<std::u16string> SavedViewListEntries(const TNWin* window) {
+  const auto* form = dynamic_cast<const TKyForm*>(window);
+  if (!form) return {};
+  const TSaveViewList* views = form->SavedViews.get();
+  std::vector<std::u16string> entries;
+  if (!views || views->Count() == 0) entries.push_back(GetBmcText("MainForm", "KYS_Cap_NoViewsDefined"));
+  for (int i = 0; views && i < views->Count(); ++i) entries.push_back(UTF8ToWide(views->GetItem(i)->Name));
+  return entries;
+}
+
+bool ShowSavedViewOf(TNWin* window, std::string_view name) {
+  auto* form = dynamic_cast<TKyForm*>(window);
+  if (!form || !form->SavedViews || !form->SavedViews->FindByName(name)) return false;
+  return ShowSavedView(*form, name);
+}
+
+std::vector<std::u16string> OptionSetListEntries() {
+  const TNWinOptionsList& sets = KyDisplayOptionSets();
+  std::vector<std::u16string> entries;
+  if (sets.IsEmpty()) entries.push_back(GetBmcText("MainForm", "KYS_Cap_NoOnelineOptionsDefined"));
+  for (int i = 0; i < sets.Count(); ++i) entries.push_back(UTF8ToWide(sets.GetItem(i)->Name));
+  return entries;
+}
+
+bool ApplyOptionSetToWindow(TNWin* window, std::string_view name) {
+  auto* form = dynamic_cast<TKyForm*>(window);
+  const TKyFormOptions* set = KyDisplayOptionSets().FindByName(name);
+  if (!GetPowerSystem() || !form || !set) return false;
+  TOnelineDisplayState state;
+  form->FillDisplayState(state);
+  set->ApplyToWindow(&state);
+  form->ApplyDisplayState(state);
+  Repaint(*form);
+  return true;
+}
+
 void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window) {
   snapshot.RegionShape = KyRegionSelection().Shape;
   snapshot.SelectInsideWindow = KyRegionSelection().SelectInside;
+  const TOnelineClipboardBuffer& copied = OnelineClipboard();
+  snapshot.PasteAvailable = copied.Objects && copied.Count > 0;
   if (!window) return;
   snapshot.HasActiveOneline = true;
   const TGroup& selection = window->Selection();

@@ -107,7 +107,22 @@ void ToggleLayerShown(TNWin& window, std::string_view name);
 // missing).
 void DeleteAllMeasureLines(TNWin& window);
 
-// The active window's part of the ribbon's snapshot.
+// ---- Saved views and display option sets ----
+// The saved-view list of the active case diagram window: nothing without one; the caption
+// "no views" when it has none; then every view's name in the list's order.
+std::vector<std::u16string> SavedViewListEntries(const TNWin* window);
+// Shows the window's view of the chosen name (any letter case); false (nothing done) when
+// the window is no case diagram or has no view of the name, as for the caption entry.
+bool ShowSavedViewOf(TNWin* window, std::string_view name);
+// The saved-options list: the caption "no option sets" when the case keeps none, then each
+// set's name.
+std::vector<std::u16string> OptionSetListEntries();
+// Applies the case's display option set of that name to the case diagram window and
+// repaints it; false without a case, a case diagram window or a set of the name.
+bool ApplyOptionSetToWindow(TNWin* window, std::string_view name);
+
+// The active window's part of the ribbon's snapshot (and whether the program's copy buffer
+// holds objects to paste).
 void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window);
 
 }  // namespace ky

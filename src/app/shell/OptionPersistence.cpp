@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "analysis/sensitivity/MWDistance.h"
+#include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "foundation/CaptionList.h"
@@ -14,7 +15,9 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "objects/FileTypeTable.h"
+#include "oneline/OnelineServices.h"
 #include "options/ATCOptions.h"
 #include "options/BasicObjOptions.h"
 #include "options/CTGOptions.h"
@@ -269,10 +272,14 @@ void EnvironmentRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
   }
   r.Str("CROSS_COMPOUND_IDS", [] { return CrossCompoundIDs().StoredText(); },
         [](const std::string& v) { CrossCompoundIDs().ReadStoredText(v); });
-  r.Int("SELECTREGIONMODE", [&s] { return s.SelectRegionMode; },
-        [&s](std::int32_t v) { s.SelectRegionMode = static_cast<std::uint8_t>(v); }, 8)
+  // The diagrams' region selection as the ribbon sets it (a shape other than rectangle,
+  // polygon or ellipse is the rectangle).
+  r.Int("SELECTREGIONMODE", [] { return KyRegionSelection().Shape; },
+        [](std::int32_t v) { KyRegionSelection().Shape = v >= 0 && v <= 2 ? v : 0; }, 8)
       .Absent = V(0);
-  r.Bool("SELECTINSIDEWINDOW", [&s] { return s.SelectInsideWindow; }, [&s](bool v) { s.SelectInsideWindow = v; }).Absent = V(true);
+  r.Bool("SELECTINSIDEWINDOW", [] { return KyRegionSelection().SelectInside; },
+         [](bool v) { KyRegionSelection().SelectInside = v; })
+      .Absent = V(true);
   r.Bool("ShowLog", [] { return E::getShowLog(); }, [](bool v) { E::setShowLog(v); });
   r.Bool("DisableBlackouts", [] { return !E::getShowBlackouts(); }, [](bool v) { E::setShowBlackouts(!v); });
   r.Bool("DisableAGCWhenManuallyChangingGenMW", [] { return !E::getGenAGCAble(); }, [](bool v) { E::setGenAGCAble(!v); });
@@ -470,17 +477,15 @@ void HistoryRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
 }
 
 void WebRows(std::vector<TKyOptionRow>& out) {
-  TKyProgramSettings& s = KyProgramSettings();
+  // The table attributes of grids saved as HTML, as their dialog leaves them.
+  TKyHtmlTableFormat& f = KyHtmlTableFormat();
   TRows r(out, "Web Publishing");
-  r.Int("WEB_TABLEBORDERWEIGHT", [&s] { return s.WebTableBorderWeight; }, [&s](std::int32_t v) { s.WebTableBorderWeight = v; }).Absent =
-      V(0);
-  r.Int("WEB_TABLECELLSPACING", [&s] { return s.WebTableCellSpacing; }, [&s](std::int32_t v) { s.WebTableCellSpacing = v; }).Absent = V(0);
-  r.Int("WEB_TABLECELLPADDING", [&s] { return s.WebTableCellPadding; }, [&s](std::int32_t v) { s.WebTableCellPadding = v; }).Absent = V(0);
-  r.Bool("WEB_TABLEWIDTHPERCENT", [&s] { return s.WebTableWidthPercent; }, [&s](bool v) { s.WebTableWidthPercent = v; }).Absent = V(false);
-  r.Int("WEB_TABLEHALIGN", [&s] { return s.WebTableHAlign; }, [&s](std::int32_t v) { s.WebTableHAlign = static_cast<std::uint8_t>(v); }, 8)
-      .Absent = V(0);
-  r.Int("WEB_TABLEVALIGN", [&s] { return s.WebTableVAlign; }, [&s](std::int32_t v) { s.WebTableVAlign = static_cast<std::uint8_t>(v); }, 8)
-      .Absent = V(0);
+  r.Int("WEB_TABLEBORDERWEIGHT", [&f] { return f.Border; }, [&f](std::int32_t v) { f.Border = v; }).Absent = V(0);
+  r.Int("WEB_TABLECELLSPACING", [&f] { return f.CellSpacing; }, [&f](std::int32_t v) { f.CellSpacing = v; }).Absent = V(0);
+  r.Int("WEB_TABLECELLPADDING", [&f] { return f.CellPadding; }, [&f](std::int32_t v) { f.CellPadding = v; }).Absent = V(0);
+  r.Bool("WEB_TABLEWIDTHPERCENT", [&f] { return f.WidthPercent; }, [&f](bool v) { f.WidthPercent = v; }).Absent = V(false);
+  r.Int("WEB_TABLEHALIGN", [&f] { return f.HorizontalAlign; }, [&f](std::int32_t v) { f.HorizontalAlign = v; }, 8).Absent = V(0);
+  r.Int("WEB_TABLEVALIGN", [&f] { return f.VerticalAlign; }, [&f](std::int32_t v) { f.VerticalAlign = v; }, 8).Absent = V(0);
 }
 
 // The MW-distance tool's settings, kept by the tool itself (its windows read and change them).
@@ -619,8 +624,9 @@ void ToolbarRows(std::vector<TKyOptionRow>& out) {
 void DisplayRows(std::vector<TKyOptionRow>& out) {
   TKyProgramSettings& s = KyProgramSettings();
   TRows r(out, "Display");
-  r.Str("OnelineBrowsingPath", [&s] { return JoinBar(s.OnelineBrowsingPath); },
-        [&s](const std::string& v) { s.OnelineBrowsingPath = SplitBar(v); })
+  // The folders the diagrams' links are searched in, as the options dialog edits them.
+  r.Str("OnelineBrowsingPath", [] { return JoinBar(OnelineBrowsingPath()); },
+        [](const std::string& v) { SetOnelineBrowsingPath(SplitBar(v)); })
       .Absent = V(std::string());
   r.Bool("FreeFloatingWindows", [&s] { return s.FreeFloatingWindows; }, [&s](bool v) { s.FreeFloatingWindows = v; }).Absent = V(false);
 }

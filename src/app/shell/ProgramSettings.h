@@ -31,7 +31,7 @@ struct TKyLineKVReactance {
 
 struct TKyProgramSettings {
   // ---- Display ----
-  std::vector<std::string> OnelineBrowsingPath;
+  // (The oneline browsing path is stored from and read into the diagrams' own path.)
   bool FreeFloatingWindows = false;
 
   // ---- Environment ----
@@ -59,8 +59,6 @@ struct TKyProgramSettings {
   std::string BordersLastFile;
   bool ShowBusViewHints = true;
   std::int32_t ContingencySetReferenceCase = 3;
-  std::uint8_t SelectRegionMode = 0;
-  bool SelectInsideWindow = true;
   // The model explorer's panes.
   bool ExplorerHideExplorePane = false;
   bool ExplorerHideFieldsPane = false;
@@ -82,14 +80,6 @@ struct TKyProgramSettings {
   bool BusViewShowConsolidatedTopology = false;
   std::uint8_t SubViewOpenMultipleWindows = 2;
   bool BusViewIncludeSuffix = true;
-
-  // ---- Tables of grid exports ----
-  std::int32_t WebTableBorderWeight = 0;
-  std::int32_t WebTableCellSpacing = 0;
-  std::int32_t WebTableCellPadding = 0;
-  bool WebTableWidthPercent = false;
-  std::uint8_t WebTableHAlign = 0;
-  std::uint8_t WebTableVAlign = 0;
 
   // ---- Transfer capability defaults ----
   bool ATCReportBaseCaseLimits = true;

@@ -41,6 +41,19 @@ std::optional<std::size_t> FindWindowByCaption(const std::vector<TKyWindowInfo>&
   return std::nullopt;
 }
 
+std::vector<std::u16string> OpenOnelineCaptions(const std::vector<TKyWindowInfo>& windows) {
+  std::vector<std::u16string> captions;
+  for (const TKyWindowInfo& w : windows)
+    if (w.IsDiagram) captions.push_back(w.Caption);
+  return captions;
+}
+
+std::optional<std::size_t> SwapOnelinesTarget(const std::vector<TKyWindowInfo>& windows) {
+  for (std::size_t i = windows.size(); i-- > 0;)
+    if (windows[i].IsDiagram) return i;
+  return std::nullopt;
+}
+
 std::vector<std::string> RecentCaseNames(const TKyCaseHistory& history, bool truncatedList) {
   std::vector<std::string> names;
   for (const TKyCaseHistory::TEntry& entry : history.Entries()) names.push_back(entry.FileName);

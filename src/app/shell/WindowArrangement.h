@@ -34,6 +34,11 @@ struct TKyWindowInfo {
 std::vector<std::u16string> OpenWindowCaptions(const std::vector<TKyWindowInfo>& windows);
 // The first window in screen order whose caption equals the text exactly; none when none.
 std::optional<std::size_t> FindWindowByCaption(const std::vector<TKyWindowInfo>& windows, std::u16string_view caption);
+// The captions of the open-onelines list: those of the diagram windows, in screen order.
+std::vector<std::u16string> OpenOnelineCaptions(const std::vector<TKyWindowInfo>& windows);
+// Swap Onelines: going backwards from the last window in screen order (front first, so the
+// one furthest behind), the first diagram window; none when no diagram is open.
+std::optional<std::size_t> SwapOnelinesTarget(const std::vector<TKyWindowInfo>& windows);
 
 // The recent-case lists: the truncated one lists the last entry first (so that the newest
 // ends at the end of the list, on top of it), the other one in history order.

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QAction>
@@ -101,7 +103,10 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   RebuildUserDefined();
   SelectDataNode(node, fromRecent);
   if (!display_) tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
-  resize(1000, 700);
+  // The size of the explorer closed last (the first of the session: a share of the desktop).
+  const QRect desktop = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->virtualGeometry() : QRect();
+  const auto [width, height] = ExplorerOpenSize(desktop.width(), desktop.height());
+  resize(width, height);
 }
 
 TGUINodeObjectHistory& TfrmModelExplorerModel::History() const {
@@ -113,6 +118,8 @@ void TfrmModelExplorerModel::UpdateCounts() {
 }
 
 TfrmModelExplorerModel::~TfrmModelExplorerModel() {
+  KyExplorerSettings().Width = width();
+  KyExplorerSettings().Height = height();
   History().RemoveExplorer(this);
   CloseDisplay();
 }

@@ -77,6 +77,8 @@ bool ShowSavedView(TKyForm& form, std::string_view viewName) {
   return true;
 }
 
+std::unique_ptr<ISavedViewWindow> MakeSavedViewWindow(TKyForm& form) { return std::make_unique<TFormViewWindow>(form); }
+
 std::string TKyGeoDataViewNames::Next(std::string_view caseName, const std::function<bool(const std::string&)>& taken) {
   const auto open = [](const std::string& name) {
     for (TNWin* window : OpenOnelineWindows())

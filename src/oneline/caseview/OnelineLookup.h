@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ky {
 
+class ISavedViewWindow;
 class TKyForm;
 
 // The path with its links and dot segments resolved as far as it exists (the rest kept as
@@ -25,6 +27,8 @@ int FindOnelineByName(const std::vector<TKyForm*>& forms, std::string_view name)
 // Shows the window's saved view of that name (as the view list finds names: any letter
 // case); false when it has none.
 bool ShowSavedView(TKyForm& form, std::string_view viewName);
+// The window's flat view as saved views capture and show it (the window outlives it).
+std::unique_ptr<ISavedViewWindow> MakeSavedViewWindow(TKyForm& form);
 
 // The window names of geographic data views: "GEODATAFORM_", the case name (characters
 // outside 0-9, A-Z, a-z as "_"), "_" and a counter right-aligned in seven characters; the

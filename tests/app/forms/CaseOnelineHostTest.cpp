@@ -7,17 +7,27 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
@@ -31,6 +41,8 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/SaveViewDialog.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 #include "case/tools/BusMerge.h"
 #include "network/branches/TRLine.h"
@@ -46,6 +58,8 @@
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
 
 namespace ky {
 namespace case_oneline_host_test {
@@ -437,6 +451,130 @@ TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformation
   Settle();
   EXPECT_TRUE(host_->Onelines().empty());
   EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+}
+
+// The window lists name the case onelines (the open-windows list missed them: their caption
+// is their frame's), a caption chosen makes its frame the active one, and Swap Onelines
+// shows the oneline furthest behind, so that pressing it again goes back.
+TEST_F(CaseOnelineHostTest, TheWindowListsReachTheOnelinesAndSwapOnelinesAlternatesThem) {
+  OpenCase();
+  Press("dxBarBtnToggleOnelines");  // none open: nothing
+  Press("NewOneline1");
+  Press("NewOneline1");
+  QMdiSubWindow* first = host_->FrameOf(*host_->Onelines()[0]);
+  QMdiSubWindow* second = host_->FrameOf(*host_->Onelines()[1]);
+  const QString firstCaption = first->windowTitle();
+  const QString secondCaption = second->windowTitle();
+  ASSERT_NE(firstCaption, secondCaption);
+  QMdiSubWindow* grid = window_->MdiArea()->addSubWindow(new QWidget);  // another window in front
+  grid->setWindowTitle("Buses");
+  grid->show();
+  window_->MdiArea()->setActiveSubWindow(grid);
+  const std::vector<QString> open = window_->OpenWindowCaptionsNow();
+  for (const QString& caption : {firstCaption, secondCaption})
+    EXPECT_NE(std::find(open.begin(), open.end(), caption), open.end()) << caption.toStdString();
+
+  QMenu* onelines = window_->Commands().Menu("dxBarListItemOpenOnelines");
+  ASSERT_NE(onelines, nullptr);
+  Q_EMIT onelines->aboutToShow();
+  std::vector<QString> listed;
+  for (QAction* item : onelines->actions()) listed.push_back(item->text());
+  EXPECT_EQ(listed, (std::vector<QString>{secondCaption, firstCaption}));  // front first
+  onelines->actions()[1]->trigger();
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), first);
+
+  Press("dxBarBtnToggleOnelines");
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), second);
+  Press("dxBarBtnToggleOnelines");
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), first);
+  first->showMinimized();
+  window_->ShowWindowByCaption(firstCaption);
+  EXPECT_FALSE(first->isMinimized());
+  EXPECT_EQ(window_->MdiArea()->activeSubWindow(), first);
+}
+
+// Save View stores a view of the active oneline (which then needs saving); the saved-view
+// list shows it and a choice zooms there; a oneline without views lists only the "none"
+// caption, whose choice does nothing. The saved-options list applies the case's set.
+TEST_F(CaseOnelineHostTest, SavedViewsAndOptionSetsComeFromTheirListsOnTheActiveOneline) {
+  OpenCase();
+  Press("NewOneline1");
+  TKyForm& form = *host_->Onelines()[0];
+  const auto entries = [this](std::string_view list) {
+    QMenu* menu = window_->Commands().Menu(list);
+    Q_EMIT menu->aboutToShow();
+    std::vector<QString> texts;
+    for (QAction* item : menu->actions()) texts.push_back(item->text());
+    return std::make_pair(texts, menu);
+  };
+  auto [views, viewMenu] = entries("dxBarListItemSavedViews");
+  EXPECT_EQ(views, (std::vector<QString>{"(No Views Defined)"}));
+  const double zoom = form.Zoom;
+  viewMenu->actions()[0]->trigger();
+  EXPECT_DOUBLE_EQ(form.Zoom, zoom);
+
+  form.Modified = false;
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TSaveViewForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (const char* out = std::getenv("KY_WINDOW_PICTURES")) dialog->grab().save(QString(out) + "/save_view.png");
+    dialog->NameEdit->setCurrentText("North");
+    dialog->ZoomZEdit->setText("200");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  Press("dxBarBtnSaveView");
+  ASSERT_TRUE(form.SavedViews);
+  ASSERT_EQ(form.SavedViews->Count(), 1);
+  EXPECT_TRUE(form.Modified);
+  std::tie(views, viewMenu) = entries("dxBarListItemSavedViews");
+  EXPECT_EQ(views, (std::vector<QString>{"North"}));
+  viewMenu->actions()[0]->trigger();
+  EXPECT_NEAR(form.Zoom, 2.0, 1e-9);
+
+  auto [sets, setMenu] = entries("dxBarListItemNWinOptions");
+  EXPECT_EQ(sets, (std::vector<QString>{"(No Oneline Options Defined)"}));
+  setMenu->actions()[0]->trigger();  // no such set: nothing
+  TOnelineDisplayState state;
+  form.FillDisplayState(state);
+  state.Win.BackgroundColor = 0x202020;
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Night", &state));
+  std::tie(sets, setMenu) = entries("dxBarListItemNWinOptions");
+  EXPECT_EQ(sets, (std::vector<QString>{"Night"}));
+  EXPECT_NE(form.BackgroundColor, 0x202020);
+  setMenu->actions()[0]->trigger();
+  EXPECT_EQ(form.BackgroundColor, 0x202020);
+  ResetDisplayOptionSets();
+}
+
+// A full-screen oneline that another window covers comes back in front, with its log line:
+// at once, or, while solving, only after the delay (the first delayed pass only stamps); one
+// already in front is left alone.
+TEST_F(CaseOnelineHostTest, AFullScreenOnelineCoveredByAnotherWindowComesBackInFront) {
+  OpenCase();
+  Press("NewOneline1");
+  TKyForm& form = *host_->Onelines()[0];
+  QMdiSubWindow* diagram = host_->FrameOf(form);
+  form.FullScreen = true;
+  const auto front = [this] { return window_->MdiArea()->subWindowList(QMdiArea::StackingOrder).back(); };
+  const auto forced = [this] {
+    int lines = 0;
+    const auto& log = window_->LogWindow()->LogBox()->Log();
+    for (int i = 0; i < log.Count(); ++i)
+      if (log.Line(i).find(u"Forcing the Full Screen Oneline to be on top.") != std::u16string::npos) ++lines;
+    return lines;
+  };
+  window_->KeepFullScreenOnelinesOnTop(false);  // in front already
+  EXPECT_EQ(forced(), 0);
+  QMdiSubWindow* other = window_->MdiArea()->addSubWindow(new QWidget);
+  other->show();
+  window_->MdiArea()->setActiveSubWindow(other);
+  ASSERT_EQ(front(), other);
+  window_->KeepFullScreenOnelinesOnTop(true);
+  window_->KeepFullScreenOnelinesOnTop(true);
+  EXPECT_EQ(front(), other);
+  window_->KeepFullScreenOnelinesOnTop(false);
+  EXPECT_EQ(front(), diagram);
+  EXPECT_EQ(forced(), 1);
 }
 
 TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetweenThem) {

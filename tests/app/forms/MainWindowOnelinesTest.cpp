@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -140,6 +142,13 @@ TEST_F(MainWindowOnelinesTest, SelectionCommandsAndTheRibbonSeeTheDiagramsSelect
   EXPECT_EQ(window_->RibbonSnapshot().SelectionCount, 2);
   Press("dxBarButtonAlignRightEdges");
   EXPECT_DOUBLE_EQ(a->XMAX, b->XMAX);
+  // The ribbon offers Paste once Copy filled the copy buffer.
+  OnelineClipboard() = {};
+  QGuiApplication::clipboard()->clear();
+  window_->UpdateRibbonState(0, true);
+  EXPECT_FALSE(window_->RibbonModel().Item("Paste1")->Enabled);
+  Press("Copy1");
+  EXPECT_TRUE(window_->RibbonModel().Item("Paste1")->Enabled);
 
   Press("dxDeleteAllMeasureLines");
   EXPECT_NE(diagram_->FindLayer(KyMeasurementLayerName, false), nullptr);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 #include <QApplication>
+#include <QToolButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -242,6 +243,18 @@ TEST_F(MainWindowOptionsTest, TheOptionsDialogOpensOnItsPageAndGuardsItsValues) 
     SendMainWindowMessage(1024 + 124, page, 0);
     EXPECT_EQ(seen, QString::fromLatin1(caption)) << page;
   }
+  // The caption button of the "Case Options" group opens it too.
+  seen.clear();
+  window_->Ribbon().SetActiveTab("dxRibTabOptions");
+  QWidget* group = window_->Ribbon().Group("dxRibTabOptions", "dxBarOptionsCase");
+  ASSERT_NE(group, nullptr);
+  QToolButton* launcher = nullptr;
+  for (QToolButton* button : group->findChildren<QToolButton*>())
+    if (button->property("command").toString() == "dxBarOptionsCaseCaptionButtons0") launcher = button;
+  ASSERT_NE(launcher, nullptr);
+  if (const char* folder = std::getenv("KY_WINDOW_PICTURES")) group->grab().save(QString(folder) + "/case-options-group.png");
+  launcher->click();
+  EXPECT_FALSE(seen.isEmpty());
 
   const float base = SO::getSBase();
   int runs = 0;

@@ -33,6 +33,7 @@
 #include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
+#include "grids/GridContainers.h"
 #include "network/groups/Area.h"
 #include "script/ScriptCommands.h"
 #include "analysis/fault/forms/FaultForm.h"
@@ -447,6 +448,24 @@ TEST_F(MainWindowSolveTest, TheYBusDisplayBuildsTheYBusOnceAndFaultModesNeedFaul
   EXPECT_EQ(ps->FaultSettings().DisplayMode, 0);
   EXPECT_TRUE(Command("dxBarBtnFaultNormal")->isChecked());
   EXPECT_FALSE(Command("dxBarBtnFaultPhaseA")->isChecked());
+}
+
+// Every open grid window is redisplayed after a switch of mode, either way.
+TEST_F(MainWindowSolveTest, AModeSwitchRedisplaysEveryGridWindow) {
+  ASSERT_NE(Open(), nullptr);
+  struct TCountingContainer : IKyGridContainer {
+    std::vector<TKyStringGrid*> ContainedGrids() const override { return {}; }
+    void RefreshGrids() override { ++refreshes; }
+    int refreshes = 0;
+  } grids;
+  RegisterGridContainer(&grids);
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  const int before = grids.refreshes;
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  EXPECT_EQ(grids.refreshes, before + 1);
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  EXPECT_EQ(grids.refreshes, before + 2);
+  UnregisterGridContainer(&grids);
 }
 
 // "Lines and Transformers..." lists the branches' input in Edit mode and their state in Run

@@ -409,6 +409,12 @@ TEST_F(MainWindowTest, CaseInformationCommandsOpenTheirNodesListing) {
   EXPECT_TRUE(buses->isVisible());
   EXPECT_EQ(window_->OpenCaseInfoDisplay(0), nullptr);    // a folder opens nothing
   EXPECT_EQ(window_->OpenCaseInfoDisplay(300), nullptr);  // no such node
+  // "OPF Transactions" runs "MW Transactions ...".
+  int transactions = 0;
+  QObject::connect(window_->Command("MWTransactions"), &QAction::triggered, [&transactions] { ++transactions; });
+  for (const char* name : {"MWTransactions", "OPFTransactions"}) window_->Command(name)->setEnabled(true);
+  window_->Command("OPFTransactions")->trigger();
+  EXPECT_EQ(transactions, 1);
   GetPowerSystem()->SetModified(false);
   EXPECT_TRUE(window_->CloseCaseCommand());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

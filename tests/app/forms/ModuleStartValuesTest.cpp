@@ -10,6 +10,7 @@
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/forms/CTGElementDialog.h"
 #include "app/shell/AppStartup.h"
+#include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/ProgramSettings.h"
 #include "case/CaseChooserFill.h"
 #include "case/contingency/CTGRecords.h"
@@ -37,6 +38,7 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
   // Settings kept in a record start as a new record (other tests of the process may have
   // changed the live ones); the switches are read where they live.
   const TKyProgramSettings p{};
+  const TKyRegionSelection region{};
   const TKyCustomCaseInfoSettings custom{};
   const TKyModelFieldSettings field{};
   const TKyCaseChooserDefaults chooser{};
@@ -57,8 +59,8 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"explorer: fields pane width", p.ExplorerWidthFieldsPane, 180},
       {"explorer: recent entries", p.ExplorerRecentNumber, 10},
       {"explorer: record counts", p.ExplorerShowNumberOfObjects, 0},
-      {"diagrams: region selection mode", p.SelectRegionMode, 0},
-      {"diagrams: only inside the window", p.SelectInsideWindow, 1},
+      {"diagrams: region selection mode", region.Shape, 0},
+      {"diagrams: only inside the window", region.SelectInside, 1},
       {"custom case information: height", custom.Height, 400},
       {"custom case information: width", custom.Width, 500},
       {"custom case information: tab position", custom.TabPosition, 0},

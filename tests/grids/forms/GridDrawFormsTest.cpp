@@ -35,6 +35,7 @@
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/TableFormatDialog.h"
+#include "support/TestTempPath.h"
 #include "ui/forms/JpegOptions.h"
 #include "objects/forms/ColorKeyForm.h"
 #include "options/CaseInfoOptions.h"
@@ -304,7 +305,8 @@ TEST_F(GridDrawFormsTest, TheJpegPictureTakesTheChosenQualityAndIsWrittenWhole) 
   view.resize(600, 160);
   view.show();
   QApplication::processEvents();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_grid_jpeg_test";
+  // A folder of this process: builds and test runs of the same machine run this test at once.
+  const std::filesystem::path folder = test::UniqueTempPath("grid_jpeg_test");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   int answered = 0;

@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "grids/GridTestSupport.h"
@@ -177,6 +180,23 @@ TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {
   EXPECT_EQ(OpenModelExplorer(0, nullptr, model_, nullptr), nullptr);
   RemotixServerMode.store(false);
   EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
+}
+
+// The session's first explorer opens at 80 % by 70 % of the desktop (at most 1000 by 700);
+// the next one at the size the last one was closed with.
+TEST_F(ModelExplorerFormTest, AnExplorerOpensAtTheDesktopShareThenAtTheLastClosedSize) {
+  const TKyExplorerSettings kept = KyExplorerSettings();
+  KyExplorerSettings().Width = KyExplorerSettings().Height = 0;
+  const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+  {
+    TfrmModelExplorerModel first(nullptr, model_, nullptr, 2, nullptr, false);
+    EXPECT_EQ(first.width(), std::min(qRound(0.8 * desktop.width()), 1000));
+    EXPECT_EQ(first.height(), std::min(qRound(0.7 * desktop.height()), 700));
+    first.resize(520, 380);
+  }
+  TfrmModelExplorerModel next(nullptr, model_, nullptr, 2, nullptr, false);
+  EXPECT_EQ(next.size(), QSize(520, 380));
+  KyExplorerSettings() = kept;
 }
 
 TEST_F(ModelExplorerFormTest, WithRecentNumberZeroTheHistoryStaysEmpty) {
