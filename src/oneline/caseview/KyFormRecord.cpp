@@ -388,10 +388,13 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
   writer.Int16(6605);
   writer.Byte(1);
   // The saved views as the window has them now, in the layout of the format written (the
-  // bytes a file brought are of that file's format); without a list the bytes as read.
-  if (f > 0 && SavedViews && SavedViews->Count() > 0) {
-    writer.Int16(1150);
-    SavedViews->SaveToStream(writer, f, nullptr);
+  // bytes a file brought are of that file's format); without a list the bytes as read. A
+  // list the window has is what it keeps, also when every view was removed from it.
+  if (f > 0 && SavedViews) {
+    if (SavedViews->Count() > 0) {
+      writer.Int16(1150);
+      SavedViews->SaveToStream(writer, f, nullptr);
+    }
   } else if (f > 0 && SavedViewsBlock.Present && !SavedViewsBlock.Bytes.empty()) {
     writer.Int16(1150);
     WriteKeptOrLeast(writer, SavedViewsBlock);
