@@ -465,8 +465,7 @@ std::vector<std::u16string> SavedViewListEntries(const TNWin* window) {
 
 bool ShowSavedViewOf(TNWin* window, std::string_view name) {
   auto* form = dynamic_cast<TKyForm*>(window);
-  if (!form || !form->SavedViews || !form->SavedViews->FindByName(name)) return false;
-  return ShowSavedView(*form, name);
+  return form && ShowSavedView(*form, name);
 }
 
 std::vector<std::u16string> OptionSetListEntries() {

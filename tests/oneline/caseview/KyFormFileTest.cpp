@@ -13,6 +13,7 @@
 #include "oneline/TextObject.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 #include "oneline/options/WindowBlockReaders.h"
@@ -203,6 +204,38 @@ TEST_F(KyFormFileTest, SavingEdgeCases) {
   EXPECT_TRUE(form->HasKeyIndex());
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The saved views are written as the window has them now: a view removed after the file was
+// read stays removed, also when it was the last one.
+TEST_F(KyFormFileTest, SavedViewsRemovedFromAReadWindowStayRemoved) {
+  InstallWindowBlockReaders();
+  auto form = Filled();
+  form->SavedViews = std::make_shared<TSaveViewList>();
+  form->SavedViews->Add("West", 2.0, 20.0, 10.0);
+  form->SavedViews->Add("East", 1.0, 20.0, 90.0);
+  ASSERT_EQ(form->SaveOneline(92, 230, false), 1);
+  const auto reopened = [this] {
+    auto back = NewForm(system_.get());
+    std::string error;
+    EXPECT_TRUE(back->OpenOnelineFile((dir_ / "north.kyd").string(), false, &error)) << error;
+    return back;
+  };
+  for (const char* removed : {"West", "East"}) {
+    auto back = reopened();
+    ASSERT_TRUE(back->SavedViews);
+    back->SavedViews->Remove(back->SavedViews->FindByName(removed));
+    const int left = back->SavedViews->Count();
+    back->Folder = form->Folder;
+    back->FileName = form->FileName;
+    ASSERT_EQ(back->SaveOneline(92, 230, false), 1);
+    auto again = reopened();
+    EXPECT_EQ(again->SavedViews ? again->SavedViews->Count() : 0, left) << removed;
+    EXPECT_TRUE(!again->SavedViews || !again->SavedViews->FindByName(removed)) << removed;
+  }
+  for (TKyWindowBlock block : {TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews})
+    SetWindowBlockReader(block, nullptr);
+  SetPieChartOptionsLookup(nullptr);
 }
 
 TEST_F(KyFormFileTest, LongInterfaceNamesRaiseFormatOne) {
