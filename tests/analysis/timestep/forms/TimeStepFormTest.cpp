@@ -733,6 +733,35 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
   }
 }
 
+// Showing the options never changes them: a value the controls cannot hold (above the edits'
+// range, finer than the tolerance's decimals) stays as it is when the window loads its
+// options, while the controls show what they can.
+TEST_F(TimeStepFormTest, LoadingTheUnitCommitmentOptionsLeavesThemAsTheyAre) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("ky_tsucload_" + std::to_string(::getpid()) + ".tsb");
+  ASSERT_TRUE(form.SaveTimeData(file.string(), 1));
+  std::string message;
+  const int step = TUCOptions::getTimeStep();
+  const int iterations = TUCOptions::getUCMaxItr();
+  const float tolerance = TUCOptions::getUCDualityGapTol();
+  ASSERT_TRUE(TUCOptions::setTimeStep(12000, message));
+  ASSERT_TRUE(TUCOptions::setUCMaxItr(20000, message));
+  ASSERT_TRUE(TUCOptions::setUCDualityGapTol(0.0000123, message));
+  const float fine = TUCOptions::getUCDualityGapTol();
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(form.ReadTimeData(file.string()));
+  std::filesystem::remove(file);
+  EXPECT_EQ(TUCOptions::getTimeStep(), 12000);
+  EXPECT_EQ(TUCOptions::getUCMaxItr(), 20000);
+  EXPECT_EQ(TUCOptions::getUCDualityGapTol(), fine);
+  EXPECT_EQ(form.findChild<QSpinBox*>(QStringLiteral("eUCTimeStep"))->value(), 9999);
+  EXPECT_NEAR(form.findChild<QDoubleSpinBox*>(QStringLiteral("eUCDualityGapTol"))->value(), 0.00001, 1e-9);
+  TUCOptions::setTimeStep(step, message);
+  TUCOptions::setUCMaxItr(iterations, message);
+  TUCOptions::setUCDualityGapTol(tolerance, message);
+}
+
 // With the program's layouts made, every grid of the window keeps its columns in the layout of
 // its grid id, so a second window shows what the first one left.
 TEST_F(TimeStepFormTest, GridsKeepTheirColumnsInTheProgramLayoutOfTheirIds) {
