@@ -684,7 +684,7 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
   for (const TKyUCGridPage& page : KyUCGridPages()) {
     const TKyStringGridPS& grid = *form.UCGrid(page.GridId);
     EXPECT_EQ(grid.RecordCount(), static_cast<int>(run->TimePoints().size())) << page.Caption;
-    const int objects = page.Field >= 1411 ? static_cast<int>(run->Gens().size()) : run->GroupCount();
+    const int objects = KyUCIsGeneratorField(page.Field) ? static_cast<int>(run->Gens().size()) : run->GroupCount();
     EXPECT_EQ(grid.ColCount(), 3 + objects) << page.Caption;
   }
   EXPECT_FALSE(form.UCStatus()->text().isEmpty());
