@@ -106,12 +106,13 @@ void Refuse(std::string_view key, int textPiece) {
                GetMsgText("LineCorrectionFrm", std::string(key) + ":2"));
 }
 
-// Ends the modal loop once the window is hidden (closed).
+// Ends the modal loop once the window is hidden by closing it; the window system hiding it
+// (minimized) leaves it open.
 class THideWatcher : public QObject {
  public:
   explicit THideWatcher(QEventLoop& loop) : loop_(loop) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide) loop_.quit();
+    if (event->type() == QEvent::Hide && !event->spontaneous()) loop_.quit();
     return QObject::eventFilter(watched, event);
   }
 
