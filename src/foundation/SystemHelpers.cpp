@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <numbers>
 
@@ -224,6 +226,12 @@ std::string RemoveDoubleQuoteChars(const std::string& Source) {
   for (char c : Source)
     if (c != '"') target += c;
   return target;
+}
+
+std::string UserDataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && std::filesystem::path(data).is_absolute()) return data;
+  if (const char* home = std::getenv("HOME"); home && *home) return (std::filesystem::path(home) / ".local" / "share").string();
+  return {};
 }
 
 }  // namespace ky

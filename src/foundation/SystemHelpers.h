@@ -1,6 +1,7 @@
 // Small system and numeric helpers: build date, processor feature flags, the cubic
 // solver of the power flow, the find-by-number search over a sorted bus table, a doubly
-// linked chain of integers and the removal of double quotes from short texts.
+// linked chain of integers, the removal of double quotes from short texts and the user's
+// data folder.
 #pragma once
 
 #include <cstdint>
@@ -97,5 +98,12 @@ TChainNode* RemoveChainNode(TChainNode* Node, TChainNode*& Tail);
 
 // Source with every '"' removed.
 std::string RemoveDoubleQuoteChars(const std::string& Source);
+
+// ---------------------------------------------------------------------------------------
+// Folders
+
+// The user's data folder: $XDG_DATA_HOME when that is an absolute path, else
+// $HOME/.local/share; empty when neither is set.
+std::string UserDataFolder();
 
 }  // namespace ky

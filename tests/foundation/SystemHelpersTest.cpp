@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <vector>
 
@@ -195,4 +197,39 @@ TEST(GetFileBuildDate, ReadsTheResourceStampAndRejectsBadFiles) {
   EXPECT_FALSE(GetFileBuildDate(good + ".missing"));
   std::filesystem::remove(good);
 }
+
+// The data folder: an absolute $XDG_DATA_HOME, else the one under $HOME; a relative
+// $XDG_DATA_HOME is passed over, and without either there is none.
+TEST(UserDataFolder, AbsoluteXdgDataHomeElseTheHomeFolder) {
+  const auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const std::optional<std::string> data = keep("XDG_DATA_HOME"), home = keep("HOME");
+  const auto set = [](const char* name, const char* value) {
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  };
+  const struct {
+    const char* Data;
+    const char* Home;
+    const char* Folder;
+  } rows[] = {
+      {"/srv/data", "/home/u", "/srv/data"},
+      {"relative/data", "/home/u", "/home/u/.local/share"},
+      {"", "/home/u", "/home/u/.local/share"},
+      {nullptr, "/home/u", "/home/u/.local/share"},
+      {"/srv/data", nullptr, "/srv/data"},
+      {nullptr, "", ""},
+      {"relative", nullptr, ""},
+  };
+  for (const auto& row : rows) {
+    set("XDG_DATA_HOME", row.Data);
+    set("HOME", row.Home);
+    EXPECT_EQ(UserDataFolder(), row.Folder) << (row.Data ? row.Data : "(none)") << " " << (row.Home ? row.Home : "(none)");
+  }
+  set("XDG_DATA_HOME", data ? data->c_str() : nullptr);
+  set("HOME", home ? home->c_str() : nullptr);
+}
+
 }  // namespace system_helpers_test

@@ -134,6 +134,7 @@ inline constexpr int KyGridGenUCProfit = 252;
 // One time point of the run. Its fields: 774 Date, 775 Hour, the group fields 1401 to 1405
 // and 1410 (location = group index, 1-based) and the generator fields 1411 to 1414
 // (location = the generator's position in the run's list, 1-based, as the matrix columns of a grid count).
+inline constexpr bool KyUCIsGeneratorField(std::uint16_t fieldType) { return fieldType >= 1411 && fieldType <= 1414; }
 class TKyUCTimePoint : public TKyObject {
  public:
   static const TKyObjectClass& StaticClass();

@@ -23,7 +23,6 @@ constexpr std::uint16_t kDate = 774, kHour = 775, kNeed = 1401, kAssumed = 1402,
                         kMW = 1412, kLMP = 1413, kStatus = 1414;
 
 bool IsGroupField(std::uint16_t f) { return (f >= kNeed && f <= kDiff) || f == kActualLambda; }
-bool IsGenField(std::uint16_t f) { return f >= kProfit && f <= kStatus; }
 
 double Base() { return GetSBase(); }
 
@@ -73,7 +72,7 @@ std::vector<TKyFieldDef> Rows() {
     TKyFieldDef d;
     d.FieldType = f;
     d.AuthorityLevel = KyAuthorityNever;
-    d.AllowsAnyLocation = IsGroupField(f) || IsGenField(f);
+    d.AllowsAnyLocation = IsGroupField(f) || KyUCIsGeneratorField(f);
     if (f == kHour || f == kStatus) {
       d.ValueType = TKyFieldValueType::Text;
       d.GetText = [f](const TKyObject& o, int location) {
@@ -106,7 +105,7 @@ const TKyObjectClass& TKyUCTimePoint::StaticClass() {
 const TKyObjectClass& TKyUCTimePoint::Class() const { return StaticClass(); }
 
 long double TKyUCTimePoint::SGGetValue(std::uint16_t f, int location, int mode, bool& valid) const {
-  if (f != kDate && !IsGroupField(f) && !IsGenField(f)) return TKyObject::SGGetValue(f, location, mode, valid);
+  if (f != kDate && !IsGroupField(f) && !KyUCIsGeneratorField(f)) return TKyObject::SGGetValue(f, location, mode, valid);
   return Value(*this, f, location, valid);
 }
 
@@ -123,7 +122,7 @@ std::string TKyUCTimePoint::SGGetFieldText(std::uint16_t f, int location, std::u
     return GenStatus[static_cast<std::size_t>(slot)] ? "Online" : "Off";
   }
   if ((f == kProfit && GenProfit.empty()) || (f == kMW && GenMW.empty())) return {};
-  if (IsGroupField(f) || IsGenField(f)) {
+  if (IsGroupField(f) || KyUCIsGeneratorField(f)) {
     bool valid = false;
     const double v = Value(*this, f, location, valid);
     return valid ? FormatRealWithDecimals(width, decimals, v) : std::string();
@@ -140,7 +139,7 @@ TKyObject* TKyUCTimePoint::GetFieldObjectInstance(std::uint16_t f, int location)
     if (!g) return nullptr;
     return g->SuperArea ? static_cast<TKyObject*>(g->SuperArea) : static_cast<TKyObject*>(g->Area);
   }
-  if (const int slot = IsGenField(f) ? GenSlot(location, Run->Gens().size()) : -1; slot >= 0)
+  if (const int slot = KyUCIsGeneratorField(f) ? GenSlot(location, Run->Gens().size()) : -1; slot >= 0)
     return Run->Gens()[static_cast<std::size_t>(slot)];
   return nullptr;
 }
@@ -151,7 +150,7 @@ std::string TKyUCTimePoint::ColumnHeader(std::uint16_t f, int location) const {
     const TKyUCBusGroupObject* g = Run->Group(location);
     return g ? g->Description() + " MW" : std::string();
   }
-  if (const int slot = IsGenField(f) ? GenSlot(location, Run->Gens().size()) : -1; slot >= 0) {
+  if (const int slot = KyUCIsGeneratorField(f) ? GenSlot(location, Run->Gens().size()) : -1; slot >= 0) {
     const TGen* gen = Run->Gens()[static_cast<std::size_t>(slot)];
     const TBus* bus = gen->GetBus();
     return "Gen " + (bus ? std::string(TrimBlankView(bus->GetName())) + " (" + std::to_string(bus->GetBusNum()) + ")" : std::string()) +

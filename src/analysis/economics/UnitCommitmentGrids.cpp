@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::uint16_t kDate = 774, kHour = 775;
 
-bool IsGenField(std::uint16_t field) { return field >= 1411 && field <= 1414; }
-
 }  // namespace
 
 const std::vector<TKyUCGridPage>& KyUCGridPages() {
@@ -57,7 +55,7 @@ void TKyUCTimePointGrid::ApplyLayout(bool fillHeaders) {
   SetMatrixField(false, page_.Field);
   int columns = 0;
   if (const TKyUCMainObject* run = KyCaseUCRun(GetPowerSystem()))
-    columns = IsGenField(page_.Field) ? static_cast<int>(run->Gens().size()) : run->GroupCount();
+    columns = KyUCIsGeneratorField(page_.Field) ? static_cast<int>(run->Gens().size()) : run->GroupCount();
   SetLvMatrixCols(columns);
   TKyStringGridPS::ApplyLayout(fillHeaders);
 }

@@ -31,7 +31,6 @@ TKyUCMainObject* KyCaseUCRun(TPowerSystem* ps);
 class TKyUCTimePointGrid : public TKyStringGridPS {
  public:
   TKyUCTimePointGrid(TPowerSystem* ps, const TKyUCGridPage& page, int defaultColumnWidth = 80);
-  const TKyUCGridPage& Page() const { return page_; }
   void SetDefaultData(TKyStringGridCust& layout) override;
   void ApplyLayout(bool fillHeaders) override;
   void SetLocalMenuOptions() override;

@@ -64,7 +64,8 @@ bool GetMWDistanceLineLength(TTRLine& branch, const TMWDistanceOptions& options,
   const double x = branch.GetX();
   if (kvFrom == kvTo && kvFrom > 0 && x >= 0) {
     for (const TMWDistanceLength& entry : options.Lengths) {
-      if (entry.KV != kvFrom) continue;
+      // The buses hold their nominal kV in single precision: the level is compared at it.
+      if (static_cast<float>(entry.KV) != static_cast<float>(kvFrom)) continue;
       length = x * (kvFrom * kvFrom / GetSBase()) / entry.Ohms;
       if (!(length >= 0) || !std::isfinite(length)) {
         auto piece = [](int n) { return Msg("KYS_Msg_Linetohasohmsdistance:" + std::to_string(n)); };

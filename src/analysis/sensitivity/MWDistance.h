@@ -19,7 +19,7 @@ struct TMWDistanceLength {
 };
 
 struct TMWDistanceOptions {
-  // An entry is used when its kV equals a branch's nominal kV exactly.
+  // An entry is used when its kV equals a branch's nominal kV (at the buses' single precision).
   std::array<TMWDistanceLength, 12> Lengths{};
   // Only branches whose ends lie in different areas (zones) count for areas (zones).
   bool JustTies = false;

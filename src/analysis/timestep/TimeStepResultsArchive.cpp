@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "foundation/SystemHelpers.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -81,12 +81,9 @@ bool IsBareMemberName(const std::string& name) {
 // The desktop's trash (the freedesktop.org layout under the user's data folder): the file is
 // copied there with its information record. False when there is no trash to copy to.
 bool CopyToTrash(const std::string& file) {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  fs::path trash;
-  if (dataHome && *dataHome) trash = fs::path(dataHome) / "Trash";
-  else if (home && *home) trash = fs::path(home) / ".local" / "share" / "Trash";
-  else return false;
+  const std::string data = UserDataFolder();
+  if (data.empty()) return false;
+  const fs::path trash = fs::path(data) / "Trash";
   std::error_code ec;
   fs::create_directories(trash / "files", ec);
   fs::create_directories(trash / "info", ec);

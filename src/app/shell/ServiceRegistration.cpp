@@ -1,11 +1,11 @@
 #include "app/shell/ServiceRegistration.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/KyRegistry.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "foundation/SystemHelpers.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -75,9 +75,7 @@ bool Saved(TKyRegistry& store, std::string& errorText) {
 }  // namespace
 
 TKyServerPaths TKyServerPaths::Default() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) base = xdg;
-  else if (const char* home = std::getenv("HOME")) base = (fs::path(home) / ".local" / "share").string();
+  const std::string base = UserDataFolder();
   TKyServerPaths paths;
   paths.ClassStore = (fs::path(base) / "korvanto" / "classes.conf").string();
   paths.ServiceFolder = (fs::path(base) / "dbus-1" / "services").string();

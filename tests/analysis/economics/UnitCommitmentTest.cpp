@@ -374,7 +374,7 @@ TEST_F(UnitCommitmentRunTest, RunGridsShowAPointPerRowAndAnObjectPerColumn) {
   ASSERT_EQ(uc.GroupCount(), 2);
   for (const TKyUCGridPage& page : KyUCGridPages()) {
     SCOPED_TRACE(page.Caption);
-    const bool genPage = page.Field >= 1411;
+    const bool genPage = KyUCIsGeneratorField(page.Field);
     TKyUCTimePointGrid grid(&c.ps, page);
     grid.AfterConstruction();
     grid.RefreshDisplay();

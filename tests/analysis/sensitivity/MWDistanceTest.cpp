@@ -144,6 +144,15 @@ TEST(MWDistanceTest, LengthsAreStoredOrEstimatedFromTheTable) {
   EXPECT_FALSE(GetMWDistanceLineLength(*line, options, length, message));
   EXPECT_EQ(message.rfind("Line " + TrimCopy(line->GetFromBus()->GetName()) + " to ", 0), 0U) << message;
   EXPECT_FALSE(CalculateMWDistance(*ps, 100, options, message));
+  // A level typed with decimals matches the buses of that nominal kV, which hold it in
+  // single precision.
+  line->GetFromBus()->SetNomVolt(13.8F);
+  line->GetToBus()->SetNomVolt(13.8F);
+  options.Lengths[3] = {13.8, 0.5};
+  options.SaveEstimates = false;
+  ASSERT_TRUE(GetMWDistanceLineLength(*line, options, length, message));
+  EXPECT_NEAR(length, line->GetX() * 13.8 * 13.8 / GetSBase() / 0.5, 1e-3);
+  EXPECT_GT(length, 0.0);
 
   // The table's cells: numbers above 0 or empty.
   std::array<std::array<std::string, 2>, 12> cells{};

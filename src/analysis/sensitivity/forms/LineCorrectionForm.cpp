@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -34,6 +33,7 @@
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "foundation/SystemHelpers.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -106,12 +106,13 @@ void Refuse(std::string_view key, int textPiece) {
                GetMsgText("LineCorrectionFrm", std::string(key) + ":2"));
 }
 
-// Ends the modal loop once the window is hidden (closed).
+// Ends the modal loop once the window is hidden by closing it; the window system hiding it
+// (minimized) leaves it open.
 class THideWatcher : public QObject {
  public:
   explicit THideWatcher(QEventLoop& loop) : loop_(loop) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide) loop_.quit();
+    if (event->type() == QEvent::Hide && !event->spontaneous()) loop_.quit();
     return QObject::eventFilter(watched, event);
   }
 
@@ -261,12 +262,7 @@ std::string FindGeographicOnelineFile() {
   std::error_code ec;
   std::vector<fs::path> places;
   if (const std::string folder = ProgramFolder(); !folder.empty()) places.push_back(fs::path(folder) / kName);
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (dataHome && fs::path(dataHome).is_absolute())
-    places.push_back(fs::path(dataHome) / "Korvanto" / kName);
-  else if (home && *home)
-    places.push_back(fs::path(home) / ".local" / "share" / "Korvanto" / kName);
+  if (const std::string data = UserDataFolder(); !data.empty()) places.push_back(fs::path(data) / "Korvanto" / kName);
   for (const fs::path& place : places)
     if (fs::is_regular_file(place, ec)) return place.string();
   return {};

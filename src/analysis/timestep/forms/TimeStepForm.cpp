@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QFileDialog>
 #include <QFont>
 #include <QFormLayout>
@@ -969,6 +970,10 @@ void TTimeOPFForm::ApplyModeToControls() {
 }
 
 void TTimeOPFForm::LoadUnitCommitmentOptions() {
+  // The controls only show the options: one they cannot hold (clamped to an edit's range,
+  // rounded to the tolerance's decimals) is not written back.
+  const QSignalBlocker blockStep(ucSpins_[0]), blockItr(ucSpins_[1]), blockGap(ucGapTolerance_),
+      blockProfit(ucStores_[0]), blockMW(ucStores_[1]);
   ucSpins_[0]->setValue(TUCOptions::getTimeStep());
   ucSpins_[1]->setValue(TUCOptions::getUCMaxItr());
   ucGapTolerance_->setValue(TUCOptions::getUCDualityGapTol());

@@ -5,11 +5,14 @@
 #include "analysis/sensitivity/forms/LineCorrectionForm.h"
 
 #include <QApplication>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,35 @@ TEST_F(LineCorrectionFormTest, TheGeographicPagePairsTheSubstationsSelectedOnIts
   EXPECT_NEAR(ProposedGenChangeOf(*increase) * base, 3.0, 1e-4);
   EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -3.0, 1e-4);
   Render(form, "LineCorrectionGeographic.png");
+}
+
+// The window shown modally from a branch pie stays open while the window system hides it (as
+// when it is minimized) and returns once it is closed.
+TEST_F(LineCorrectionFormTest, TheModalWindowStaysOpenWhenMinimizedUntilClosed) {
+  TTRLine* branch = OverloadedBranch();
+  ASSERT_NE(branch, nullptr);
+  const auto shownForm = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TLineCorrectionForm*>(w); form && form->isVisible()) return form;
+    return static_cast<TLineCorrectionForm*>(nullptr);
+  };
+  bool openAfterHide = false;
+  QTimer::singleShot(0, [&] {
+    TLineCorrectionForm* form = shownForm();
+    ASSERT_NE(form, nullptr);
+    QHideEvent minimized;
+    QSpontaneKeyEvent::setSpontaneous(&minimized);
+    qApp->notify(form, &minimized);  // as delivered by the window system (sendEvent unmarks it)
+    QTimer::singleShot(0, [&] {
+      TLineCorrectionForm* still = shownForm();
+      openAfterHide = still != nullptr;
+      if (still) still->close();
+    });
+  });
+  ShowLineCorrectionFormModal(nullptr, *branch, *ps_);
+  QApplication::processEvents();  // a check still pending runs while its flag lives
+  EXPECT_TRUE(openAfterHide);
+  EXPECT_EQ(shownForm(), nullptr);
 }
 
 }  // namespace line_correction_form_test

@@ -684,7 +684,7 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
   for (const TKyUCGridPage& page : KyUCGridPages()) {
     const TKyStringGridPS& grid = *form.UCGrid(page.GridId);
     EXPECT_EQ(grid.RecordCount(), static_cast<int>(run->TimePoints().size())) << page.Caption;
-    const int objects = page.Field >= 1411 ? static_cast<int>(run->Gens().size()) : run->GroupCount();
+    const int objects = KyUCIsGeneratorField(page.Field) ? static_cast<int>(run->Gens().size()) : run->GroupCount();
     EXPECT_EQ(grid.ColCount(), 3 + objects) << page.Caption;
   }
   EXPECT_FALSE(form.UCStatus()->text().isEmpty());
@@ -731,6 +731,35 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
     ucPages->setCurrentIndex(index);
     Save(*ucPages, name);
   }
+}
+
+// Showing the options never changes them: a value the controls cannot hold (above the edits'
+// range, finer than the tolerance's decimals) stays as it is when the window loads its
+// options, while the controls show what they can.
+TEST_F(TimeStepFormTest, LoadingTheUnitCommitmentOptionsLeavesThemAsTheyAre) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("ky_tsucload_" + std::to_string(::getpid()) + ".tsb");
+  ASSERT_TRUE(form.SaveTimeData(file.string(), 1));
+  std::string message;
+  const int step = TUCOptions::getTimeStep();
+  const int iterations = TUCOptions::getUCMaxItr();
+  const float tolerance = TUCOptions::getUCDualityGapTol();
+  ASSERT_TRUE(TUCOptions::setTimeStep(12000, message));
+  ASSERT_TRUE(TUCOptions::setUCMaxItr(20000, message));
+  ASSERT_TRUE(TUCOptions::setUCDualityGapTol(0.0000123, message));
+  const float fine = TUCOptions::getUCDualityGapTol();
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(form.ReadTimeData(file.string()));
+  std::filesystem::remove(file);
+  EXPECT_EQ(TUCOptions::getTimeStep(), 12000);
+  EXPECT_EQ(TUCOptions::getUCMaxItr(), 20000);
+  EXPECT_EQ(TUCOptions::getUCDualityGapTol(), fine);
+  EXPECT_EQ(form.findChild<QSpinBox*>(QStringLiteral("eUCTimeStep"))->value(), 9999);
+  EXPECT_NEAR(form.findChild<QDoubleSpinBox*>(QStringLiteral("eUCDualityGapTol"))->value(), 0.00001, 1e-9);
+  TUCOptions::setTimeStep(step, message);
+  TUCOptions::setUCMaxItr(iterations, message);
+  TUCOptions::setUCDualityGapTol(tolerance, message);
 }
 
 // With the program's layouts made, every grid of the window keeps its columns in the layout of
