@@ -53,7 +53,6 @@ namespace ky {
 
 namespace {
 
-
 Qt::PenStyle PenStyle(int style) {
   switch (LineStyleCode(style)) {
     case 1: return Qt::DashLine;
@@ -344,11 +343,14 @@ double TfrmSGPlot::XLimit(bool maximum) const {
 }
 
 void TfrmSGPlot::SetXRange(double low, double high) {
-  if (chart_->axes(Qt::Horizontal).contains(xTimeAxis_))
-    xTimeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(std::llround(DaysToAxis(low))),
-                         QDateTime::fromMSecsSinceEpoch(std::llround(DaysToAxis(high))));
-  else
+  if (chart_->axes(Qt::Horizontal).contains(xTimeAxis_)) {
+    // Dates count in milliseconds: limits closer than that stay one apart.
+    const qint64 from = std::llround(DaysToAxis(low));
+    xTimeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from),
+                         QDateTime::fromMSecsSinceEpoch(std::max(std::llround(DaysToAxis(high)), from + 1)));
+  } else {
     xAxis_->setRange(low, high);
+  }
 }
 
 void TfrmSGPlot::FillOptions(bool allColumns) {
