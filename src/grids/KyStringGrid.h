@@ -404,6 +404,10 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // Plot Columns offers the Date column as the x variable "DateTime" (date and hour
   // together, chosen at first), without the Hour column.
   bool PlotsDateTime = false;
+  // Column plots of the grid: the column plotted against at first (-1: the first choice),
+  // and whether their option grid lists each column's field name.
+  int ColumnPlotXColumn = -1;
+  bool ColumnPlotFieldNames = false;
   bool SaveSelectedRecordsOnly = false;
   bool SaveSelectedColumnsOnly = false;
   int DeleteColumnsFirstCol = -1;

@@ -85,6 +85,8 @@ class TColumnPlotSource {
   // The value of a cell for plotting: the row number for the row-number column, date plus
   // hour (in days) for the date column of a time-point grid, else the field's number.
   virtual std::optional<double> CellValue(int col, int row) const = 0;
+  // Whether the option grid lists each column's field name beside its header.
+  virtual bool ShowsFieldNames() const { return false; }
 };
 
 struct TColumnPlotChoices {

@@ -10,6 +10,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -376,6 +377,8 @@ bool BranchAction(TEvent& event, TPowerSystem& ps, TTRLine& branch) {
       return true;
     }
     case A("JOIN"): return JoinBranches(event, ps, branch);
+    // The sign of the branch's limit group number says whether the OPF enforces it.
+    case A("OPFENFORCE"): return branch.PutData(brf::LineLPEnforceMVA, event.Value1 > 0.5F ? "YES" : "NO");
     default: return false;
   }
 }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeAxis>
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -52,8 +53,6 @@ namespace ky {
 
 namespace {
 
-enum TOptionColumn { kVariable, kPlot, kWidth, kColour, kStyle, kStairs, kOptionColumns };
-
 Qt::PenStyle PenStyle(int style) {
   switch (LineStyleCode(style)) {
     case 1: return Qt::DashLine;
@@ -64,18 +63,25 @@ Qt::PenStyle PenStyle(int style) {
   }
 }
 
-// The option field shown in each column of the option grid.
-const char* FieldOfColumn(int col) {
-  static const char* kFields[kOptionColumns] = {"VariableName", "PLVisible", "PLThickness", "PLColor", "PLStyle", "PLStairs"};
-  return col >= 0 && col < kOptionColumns ? kFields[col] : "";
+// The option grid's columns: the option field and the column header. The field name column
+// is shown only for grids that name their columns' fields in column plots.
+struct TOptionColumn {
+  std::string_view Field;
+  const char* Header;
+};
+std::vector<TOptionColumn> OptionColumns(bool fieldNames) {
+  std::vector<TOptionColumn> columns{{"VariableName", "Variable"}, {"PLVisible", "Plot?"}, {"PLThickness", "Width"},
+                                     {"PLColor", "Color"},         {"PLStyle", "Style"},    {"PLStairs", "Stairs"}};
+  if (fieldNames) columns.insert(columns.begin() + 1, {"FieldName", "Field"});
+  return columns;
 }
 
 // A double click or an empty set-all on a cell: plot flips (or takes Force), style and
 // stairs step to their next value.
-void ToggleOption(TPlotLineOption& o, int col, std::optional<bool> force) {
-  if (col == kPlot && o.Name != "DateTime") o.Plot = force.value_or(!o.Plot);
-  if (col == kStyle) o.Style = (LineStyleCode(o.Style) + 1) % 5;
-  if (col == kStairs) o.Stairs = (o.Stairs + 1) % 3;
+void ToggleOption(TPlotLineOption& o, std::string_view field, std::optional<bool> force) {
+  if (field == "PLVisible" && o.Name != "DateTime") o.Plot = force.value_or(!o.Plot);
+  if (field == "PLStyle") o.Style = (LineStyleCode(o.Style) + 1) % 5;
+  if (field == "PLStairs") o.Stairs = (o.Stairs + 1) % 3;
 }
 
 // Date-times as days since 30 December 1899.
@@ -84,6 +90,29 @@ QDateTime DaysToDateTime(double days) {
   const double whole = std::floor(days);
   const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
   return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addSecs(seconds);
+}
+
+// Days as the milliseconds a date axis counts in, and back (both in local time, as the
+// axis labels its ticks).
+double DaysToAxis(double days) {
+  const double whole = std::floor(days);
+  const QDateTime midnight(kDayZero.addDays(static_cast<qint64>(whole)), QTime(0, 0));
+  return static_cast<double>(midnight.toMSecsSinceEpoch()) + std::round((days - whole) * 86400000.0);
+}
+double AxisToDays(double msecs) {
+  const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(msecs)));
+  return static_cast<double>(kDayZero.daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The limits of an axis after the scale boxes: a typed limit replaces the current one unless
+// its automatic box is ticked; the two are ordered and kept at least 1e-10 apart.
+std::pair<double, double> ScaledLimits(double low, double high, std::optional<double> typedMax, const QCheckBox* maxAuto,
+                                       std::optional<double> typedMin, const QCheckBox* minAuto) {
+  if (!maxAuto->isChecked()) high = typedMax.value_or(high);
+  if (!minAuto->isChecked()) low = typedMin.value_or(low);
+  if (low > high) std::swap(low, high);
+  if (high - low < 1e-10) high = low + 1e-10;
+  return {low, high};
 }
 
 QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -106,6 +135,8 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
   chart_ = new QChart;
   chart_->setBackgroundBrush(Qt::white);
   xAxis_ = new QValueAxis;
+  xTimeAxis_ = new QDateTimeAxis;
+  xTimeAxis_->setFormat("MM/dd/yy'<br>'hh:mm AP");
   yAxis_ = new QValueAxis;
   chart_->addAxis(xAxis_, Qt::AlignBottom);
   chart_->addAxis(yAxis_, Qt::AlignLeft);
@@ -120,8 +151,13 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
   XVars = new QComboBox;
   (new QVBoxLayout(horizontal))->addWidget(XVars);
   auto* vertical = new QGroupBox(tr("Vertical Axis Variables"));
-  OptionGrid = new QTableWidget(0, kOptionColumns);
-  OptionGrid->setHorizontalHeaderLabels({tr("Variable"), tr("Plot?"), tr("Width"), tr("Color"), tr("Style"), tr("Stairs")});
+  QStringList headers;
+  for (const TOptionColumn& column : OptionColumns(source_->ShowsFieldNames())) {
+    optionFields_.emplace_back(column.Field);
+    headers << tr(column.Header);
+  }
+  OptionGrid = new QTableWidget(0, static_cast<int>(optionFields_.size()));
+  OptionGrid->setHorizontalHeaderLabels(headers);
   OptionGrid->verticalHeader()->setDefaultSectionSize(OptionGrid->fontMetrics().height() + 6);
   OptionGrid->verticalHeader()->hide();
   OptionGrid->horizontalHeader()->setStretchLastSection(true);
@@ -283,7 +319,39 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
   resize(1000, 520);
 }
 
-TfrmSGPlot::~TfrmSGPlot() = default;
+TfrmSGPlot::~TfrmSGPlot() {
+  // The chart frees the axis on it; the other one is the window's.
+  delete (chart_->axes(Qt::Horizontal).contains(xAxis_) ? static_cast<QAbstractAxis*>(xTimeAxis_) : xAxis_);
+}
+
+void TfrmSGPlot::UseXAxis(bool dateTime) {
+  QAbstractAxis* wanted = dateTime ? static_cast<QAbstractAxis*>(xTimeAxis_) : xAxis_;
+  QAbstractAxis* other = dateTime ? static_cast<QAbstractAxis*>(xAxis_) : xTimeAxis_;
+  if (chart_->axes(Qt::Horizontal).contains(wanted)) return;
+  const QString title = other->titleText();
+  chart_->removeAxis(other);
+  chart_->addAxis(wanted, Qt::AlignBottom);
+  wanted->setTitleText(title);
+}
+
+double TfrmSGPlot::XLimit(bool maximum) const {
+  if (chart_->axes(Qt::Horizontal).contains(xTimeAxis_)) {
+    const QDateTime at = maximum ? xTimeAxis_->max() : xTimeAxis_->min();
+    return AxisToDays(static_cast<double>(at.toMSecsSinceEpoch()));
+  }
+  return maximum ? xAxis_->max() : xAxis_->min();
+}
+
+void TfrmSGPlot::SetXRange(double low, double high) {
+  if (chart_->axes(Qt::Horizontal).contains(xTimeAxis_)) {
+    // Dates count in milliseconds: limits closer than that stay one apart.
+    const qint64 from = std::llround(DaysToAxis(low));
+    xTimeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from),
+                         QDateTime::fromMSecsSinceEpoch(std::max(std::llround(DaysToAxis(high)), from + 1)));
+  } else {
+    xAxis_->setRange(low, high);
+  }
+}
 
 void TfrmSGPlot::FillOptions(bool allColumns) {
   choices_ = FillColumnPlotOptions(*source_, allColumns, xColumn_, dateTime_);
@@ -307,10 +375,12 @@ void TfrmSGPlot::FillOptionGrid() {
   OptionGrid->setRowCount(static_cast<int>(choices_.Options.size()));
   for (int row = 0; row < OptionGrid->rowCount(); ++row) {
     const TPlotLineOption& o = choices_.Options[static_cast<std::size_t>(row)];
-    for (int col = 0; col < kOptionColumns; ++col) {
-      auto* item = new QTableWidgetItem(Q(LineOptionFieldText(o, FieldOfColumn(col))));
-      if (col == kVariable || (o.Name == "DateTime" && col == kPlot)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      if (col == kColour) {
+    for (int col = 0; col < OptionGrid->columnCount(); ++col) {
+      const std::string_view field = OptionField(col);
+      auto* item = new QTableWidgetItem(Q(LineOptionFieldText(o, field)));
+      if (field == "VariableName" || field == "FieldName" || (o.Name == "DateTime" && field == "PLVisible"))
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      if (field == "PLColor") {
         const QColor colour = Colour(o.Colour);
         item->setBackground(colour);
         item->setForeground(colour.lightness() < 128 ? Qt::white : Qt::black);
@@ -324,15 +394,20 @@ void TfrmSGPlot::FillOptionGrid() {
 
 void TfrmSGPlot::OptionCellChanged(int row, int col) {
   if (updating_ || row < 0 || row >= static_cast<int>(choices_.Options.size())) return;
-  PutLineOptionField(choices_.Options[static_cast<std::size_t>(row)], FieldOfColumn(col),
+  PutLineOptionField(choices_.Options[static_cast<std::size_t>(row)], OptionField(col),
                      OptionGrid->item(row, col)->text().toStdString());
   FillOptionGrid();
 }
 
 void TfrmSGPlot::OptionCellDoubleClicked(int row, int col) {
   if (row < 0 || row >= static_cast<int>(choices_.Options.size())) return;
-  ToggleOption(choices_.Options[static_cast<std::size_t>(row)], col, std::nullopt);
+  ToggleOption(choices_.Options[static_cast<std::size_t>(row)], OptionField(col), std::nullopt);
   FillOptionGrid();
+}
+
+std::string_view TfrmSGPlot::OptionField(int col) const {
+  return col >= 0 && col < static_cast<int>(optionFields_.size()) ? std::string_view(optionFields_[static_cast<std::size_t>(col)])
+                                                                   : std::string_view();
 }
 
 std::vector<int> TfrmSGPlot::SelectedOptionRows() const {
@@ -369,9 +444,9 @@ void TfrmSGPlot::SetAllOptions(int column, const std::string& text) {
   for (int row : rows) {
     TPlotLineOption& option = choices_.Options[static_cast<std::size_t>(row)];
     if (TrimBlank(text).empty())
-      ToggleOption(option, column, flipped);
+      ToggleOption(option, OptionField(column), flipped);
     else
-      PutLineOptionField(option, FieldOfColumn(column), text);
+      PutLineOptionField(option, OptionField(column), text);
   }
   FillOptionGrid();
 }
@@ -419,9 +494,9 @@ void TfrmSGPlot::ApplyAutoWindow() {
   if (!AutoWindow->isChecked() || !DateTimeX()) return;
   const bool was = updating_;
   updating_ = true;
-  if (xAxis_->max() == 0) xAxis_->setRange(recordedXMin_, recordedXMax_);
+  if (XLimit(true) == 0) SetXRange(recordedXMin_, recordedXMax_);
   XMaxAuto->setChecked(true);
-  ShowPickedX(true, xAxis_->max());
+  ShowPickedX(true, XLimit(true));
   XMinAuto->setChecked(false);
   ShowPickedX(false, AutoWindowStart(PickedX(true), WindowHours->value()));
   updating_ = was;
@@ -459,6 +534,9 @@ void TfrmSGPlot::Replot() {
   recordedXMin_ = recordedXMax_ = 0;
   const std::string xName = XVars->currentText().toStdString();
   const int xCol = ColumnOfName(xName);
+  const bool dateTime = DateTimeX();
+  UseXAxis(dateTime);
+  QAbstractAxis* xAxis = chart_->axes(Qt::Horizontal).front();
   std::vector<const TPlotLineOption*> checked;
   for (const TPlotLineOption& o : choices_.Options)
     if (o.Plot) checked.push_back(&o);
@@ -496,15 +574,15 @@ void TfrmSGPlot::Replot() {
       }
       points.push_back(p);
     }
-    for (const TPlotPoint& p : points) line->append(p.first, p.second);
+    for (const TPlotPoint& p : points) line->append(dateTime ? DaysToAxis(p.first) : p.first, p.second);
     chart_->addSeries(line);
-    line->attachAxis(xAxis_);
+    line->attachAxis(xAxis);
     line->attachAxis(yAxis_);
     plotted_.emplace_back(option->Name, std::move(series.Points));
   }
   const TColumnPlotTitles titles = ColumnPlotTitles(names, xName, windowTitle().toStdString());
   chart_->setTitle(Q(titles.Chart));
-  xAxis_->setTitleText(Q(titles.X));
+  xAxis->setTitleText(Q(titles.X));
   yAxis_->setTitleText(Q(titles.Y));
   // Automatic extents from the points.
   double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
@@ -516,7 +594,7 @@ void TfrmSGPlot::Replot() {
       y1 = std::max(y1, p.second);
     }
   if (!plotted_.empty()) {
-    xAxis_->setRange(x0, x1 > x0 ? x1 : x0 + 1);
+    SetXRange(x0, x1 > x0 ? x1 : x0 + 1);
     yAxis_->setRange(y0, y1 > y0 ? y1 : y0 + 1);
     ApplyAutoWindow();
   }
@@ -537,34 +615,27 @@ void TfrmSGPlot::ShowAxisValues() {
   windowBox_->setVisible(dateTime);
   if (dateTime) {
     // A limit of 0 is no date: the axis takes the recorded extreme instead.
-    if (xAxis_->max() == 0) xAxis_->setMax(recordedXMax_);
-    if (xAxis_->min() == 0) xAxis_->setMin(recordedXMin_);
-    ShowPickedX(true, xAxis_->max());
-    ShowPickedX(false, xAxis_->min());
+    SetXRange(XLimit(false) == 0 ? recordedXMin_ : XLimit(false), XLimit(true) == 0 ? recordedXMax_ : XLimit(true));
+    ShowPickedX(true, XLimit(true));
+    ShowPickedX(false, XLimit(false));
   }
-  show(XMaxEdit, xAxis_->max());
-  show(XMinEdit, xAxis_->min());
+  show(XMaxEdit, XLimit(true));
+  show(XMinEdit, XLimit(false));
   show(YMaxEdit, yAxis_->max());
   show(YMinEdit, yAxis_->min());
   updating_ = false;
 }
 
 void TfrmSGPlot::ApplyScales() {
-  auto apply = [](QValueAxis* axis, std::optional<double> typedMax, QCheckBox* maxAuto, std::optional<double> typedMin,
-                  QCheckBox* minAuto) {
-    double low = axis->min();
-    double high = axis->max();
-    if (!maxAuto->isChecked()) high = typedMax.value_or(high);
-    if (!minAuto->isChecked()) low = typedMin.value_or(low);
-    if (low > high) std::swap(low, high);
-    if (high - low < 1e-10) high = low + 1e-10;
-    axis->setRange(low, high);
-  };
   const bool dateTime = DateTimeX();
-  apply(xAxis_, dateTime ? std::optional<double>(PickedX(true)) : ReadAxisNumber(XMaxEdit->text().toStdString()), XMaxAuto,
-        dateTime ? std::optional<double>(PickedX(false)) : ReadAxisNumber(XMinEdit->text().toStdString()), XMinAuto);
-  apply(yAxis_, ReadAxisNumber(YMaxEdit->text().toStdString()), YMaxAuto, ReadAxisNumber(YMinEdit->text().toStdString()),
-        YMinAuto);
+  const auto [xLow, xHigh] =
+      ScaledLimits(XLimit(false), XLimit(true),
+                   dateTime ? std::optional<double>(PickedX(true)) : ReadAxisNumber(XMaxEdit->text().toStdString()), XMaxAuto,
+                   dateTime ? std::optional<double>(PickedX(false)) : ReadAxisNumber(XMinEdit->text().toStdString()), XMinAuto);
+  SetXRange(xLow, xHigh);
+  const auto [yLow, yHigh] = ScaledLimits(yAxis_->min(), yAxis_->max(), ReadAxisNumber(YMaxEdit->text().toStdString()),
+                                          YMaxAuto, ReadAxisNumber(YMinEdit->text().toStdString()), YMinAuto);
+  yAxis_->setRange(yLow, yHigh);
 }
 
 std::string TfrmSGPlot::SaveAs(const std::string& fileName, int format) {
@@ -588,8 +659,8 @@ void RegisterColumnPlotWindow() {
     auto* view = dynamic_cast<QWidget*>(grid.View());
     if (!view) return;
     const std::string caption = ColumnPlotCaption(grid.PasteID());
-    auto* window = new TfrmSGPlot(std::make_unique<TGridColumnPlotSource>(grid, grid.PlotsDateTime), Q(caption), -1,
-                                  grid.PlotsDateTime, view);
+    auto* window = new TfrmSGPlot(std::make_unique<TGridColumnPlotSource>(grid, grid.PlotsDateTime), Q(caption),
+                                  grid.ColumnPlotXColumn, grid.PlotsDateTime, view);
     window->setWindowFlag(Qt::Window);
     window->FillOptions(TakesAllColumns(grid.ColCount()));
     window->Replot();

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plots/ColumnPlots.h"
@@ -17,6 +18,7 @@ class QChartView;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDateTimeAxis;
 class QListWidget;
 class QPrinter;
 class QTimeEdit;
@@ -68,6 +70,9 @@ class TfrmSGPlot : public QWidget {
   // The plotted series: name and points.
   const std::vector<std::pair<std::string, std::vector<TPlotPoint>>>& Plotted() const { return plotted_; }
   QChart* Chart() const { return chart_; }
+  // The horizontal axis limits in the x variable's units (days for "DateTime", whose axis
+  // is labelled with dates and times).
+  double XLimit(bool maximum) const;
 
   QComboBox* XVars = nullptr;
   QTableWidget* OptionGrid = nullptr;
@@ -101,9 +106,14 @@ class TfrmSGPlot : public QWidget {
   int ColumnOfName(const std::string& name) const;
   void ScaleEdited(QLineEdit* edit, QCheckBox* automatic);
   std::vector<int> SelectedOptionRows() const;
+  // The option field of an option grid column; empty outside the grid.
+  std::string_view OptionField(int col) const;
   bool DateTimeX() const;
   double PickedX(bool maximum) const;
   void ShowPickedX(bool maximum, double days);
+  // Puts the axis of the x variable (numbers or dates) on the chart.
+  void UseXAxis(bool dateTime);
+  void SetXRange(double low, double high);
 
   std::unique_ptr<TColumnPlotSource> source_;
   int xColumn_;
@@ -111,6 +121,7 @@ class TfrmSGPlot : public QWidget {
   bool scalesChanged_ = false;
   bool updating_ = false;
   QWidget* windowBox_ = nullptr;
+  std::vector<std::string> optionFields_;
   TColumnPlotChoices choices_;
   std::vector<std::pair<std::string, std::vector<TPlotPoint>>> plotted_;
   double recordedXMin_ = 0;
@@ -118,6 +129,7 @@ class TfrmSGPlot : public QWidget {
   QChart* chart_ = nullptr;
   QChartView* view_ = nullptr;
   QValueAxis* xAxis_ = nullptr;
+  QDateTimeAxis* xTimeAxis_ = nullptr;
   QValueAxis* yAxis_ = nullptr;
 };
 

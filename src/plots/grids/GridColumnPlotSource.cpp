@@ -26,6 +26,8 @@ std::string TGridColumnPlotSource::ColumnFieldName(int col) const {
   return field == 0 ? std::string() : std::string(KyFieldCapRec(field).VariableName);
 }
 
+bool TGridColumnPlotSource::ShowsFieldNames() const { return grid_.ColumnPlotFieldNames; }
+
 int TGridColumnPlotSource::SelectionLeft() const { return grid_.Selection().Left; }
 int TGridColumnPlotSource::SelectionRight() const { return grid_.Selection().Right; }
 int TGridColumnPlotSource::CurrentColumn() const { return grid_.CurrentCol(); }

@@ -21,6 +21,7 @@ class TGridColumnPlotSource : public TColumnPlotSource {
   int SelectionRight() const override;
   int CurrentColumn() const override;
   std::optional<double> CellValue(int col, int row) const override;
+  bool ShowsFieldNames() const override;
   TKyStringGrid& Grid() const { return grid_; }
   bool DateTime() const { return dateTime_; }
 

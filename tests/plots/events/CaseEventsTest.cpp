@@ -166,6 +166,8 @@ const TActionRow kActionRows[] = {
     {"GEN", "OPEN", 3, 0, 0, true, [](TPowerSystem& ps) { return double(ps.GetGenByBusAndID(3, "1")->GetGenStatus()); }, 0},
     {"BRANCH", "OPEN", 4, 0, 0, true, [](TPowerSystem& ps) { return double(ps.FindBranch(4, 5, "1")->GetStatusByte()); }, 0},
     {"BRANCH", "RATING", 4, 300, 2, true, [](TPowerSystem& ps) { return ps.FindBranch(4, 5, "1")->GetRatingMVA(2); }, 3},
+    {"BRANCH", "OPFENFORCE", 4, 0.4F, 0, true, [](TPowerSystem& ps) { return double(ps.FindBranch(4, 5, "1")->GetLimitGroup()); }, -1},
+    {"BRANCH", "OPFENFORCE", 4, 1, 0, true, [](TPowerSystem& ps) { return double(ps.FindBranch(4, 5, "1")->GetLimitGroup()); }, 1},
     {"BRANCH", "IMPEDANCE", 4, 0.02F, 0.2F, true, [](TPowerSystem& ps) { return ps.FindBranch(4, 5, "1")->GetX(); }, 0.2},
     {"SOLVE", "NEWTON", 0, 0, 0, true, [](TPowerSystem& ps) { return double(ps.GetSolutionStatus()); }, KySolutionSolved},
     {"SOLVE", "FDPF", 0, 0, 0, true, [](TPowerSystem& ps) { return double(ps.GetSolutionStatus()); }, KySolutionSolved},

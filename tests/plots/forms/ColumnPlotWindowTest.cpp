@@ -5,15 +5,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeAxis>
 #include <QListWidget>
 #include <QPrinter>
 #include <QTimeEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValueAxis>
+#include <QXYSeries>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +151,9 @@ TEST_F(ColumnPlotWindowTest, ThePlotColumnsCommandOpensAWindowThatClosesWithTheG
   TKyBusStringGrid grid(&ps);
   grid.AfterConstruction();
   grid.RefreshDisplay();
+  // The grid's column plot settings: plotted against its third choice, field names listed.
+  grid.ColumnPlotXColumn = 2;
+  grid.ColumnPlotFieldNames = true;
   RegisterColumnPlotWindow();
   OpenColumnPlot(grid);  // no view: a script run opens nothing
   auto* view = new TKyStringGridView(grid);
@@ -158,15 +165,28 @@ TEST_F(ColumnPlotWindowTest, ThePlotColumnsCommandOpensAWindowThatClosesWithTheG
   ASSERT_EQ(windows.size(), 1U);
   QPointer<TfrmSGPlot> window = windows[0];
   EXPECT_TRUE(window->windowTitle().endsWith("Column Plot"));
-  EXPECT_FALSE(window->Options().empty());
+  ASSERT_GT(window->Options().size(), 2U);
+  EXPECT_EQ(window->XVars->currentIndex(), 2);
+  QTableWidget* options = window->OptionGrid;
+  ASSERT_EQ(options->columnCount(), 7);
+  EXPECT_EQ(options->horizontalHeaderItem(1)->text(), "Field");
+  EXPECT_EQ(options->horizontalHeaderItem(2)->text(), "Plot?");
+  const TPlotLineOption& option = window->Options()[1];
+  EXPECT_FALSE(option.FieldName.empty());
+  EXPECT_EQ(options->item(1, 1)->text().toStdString(), option.FieldName);
+  EXPECT_FALSE(options->item(1, 1)->flags() & Qt::ItemIsEditable);
+  options->item(1, 5)->setText("dot");  // the style column, one further right
+  EXPECT_EQ(window->Options()[1].Style, 2);
+  window->grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_fields.png").string()));
   grid.SetView(nullptr);
   delete view;
   EXPECT_TRUE(window.isNull());
   KyColumnPlotOpener() = nullptr;
 }
 
-// A time-point grid plotted against "DateTime": the date and time pickers show the limits,
-// and a 24 hour automatic window ending at 12:00 starts at 13:00 of the day before.
+// A time-point grid plotted against "DateTime": the axis is labelled with dates and times,
+// the date and time pickers show the limits, and a 24 hour automatic window ending at 12:00
+// starts at 13:00 of the day before. Another x variable brings the number axis back.
 TEST_F(ColumnPlotWindowTest, TheAutomaticWindowOfADateTimePlotShowsInThePickers) {
   TfrmSGPlot window(std::make_unique<TTimeGrid>(), "Hourly Column Plot", -1, true);
   window.FillOptions(true);
@@ -189,7 +209,16 @@ TEST_F(ColumnPlotWindowTest, TheAutomaticWindowOfADateTimePlotShowsInThePickers)
   EXPECT_EQ(window.XMaxHour->time(), QTime(12, 0));
   EXPECT_EQ(window.XMinDate->date(), day.addDays(-1));
   EXPECT_EQ(window.XMinHour->time(), QTime(13, 0));
-  EXPECT_NEAR(window.Chart()->axes(Qt::Horizontal)[0]->property("min").toDouble(), TTimeGrid::kDay - 11 / 24.0, 1e-6);
+  EXPECT_NEAR(window.XLimit(false), TTimeGrid::kDay - 11 / 24.0, 1e-6);
+  ASSERT_EQ(window.Chart()->axes(Qt::Horizontal).size(), 1);
+  const auto* timeAxis = qobject_cast<QDateTimeAxis*>(window.Chart()->axes(Qt::Horizontal)[0]);
+  ASSERT_NE(timeAxis, nullptr);
+  EXPECT_EQ(timeAxis->min(), QDateTime(day.addDays(-1), QTime(13, 0)));
+  EXPECT_EQ(timeAxis->max(), QDateTime(day, QTime(12, 0)));
+  EXPECT_EQ(timeAxis->titleText(), "DateTime");
+  const auto* line = qobject_cast<QXYSeries*>(window.Chart()->series().value(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(std::llround(line->at(0).x())), QDateTime(day, QTime(10, 0)));
 
   // A typed lower limit through the pickers unticks its automatic box and is applied.
   window.AutoWindow->click();
@@ -197,9 +226,20 @@ TEST_F(ColumnPlotWindowTest, TheAutomaticWindowOfADateTimePlotShowsInThePickers)
   window.XMinDate->setDate(day);
   EXPECT_FALSE(window.XMinAuto->isChecked());
   window.PlotButton->click();
-  EXPECT_NEAR(window.Chart()->axes(Qt::Horizontal)[0]->property("min").toDouble(), TTimeGrid::kDay + 11 / 24.0, 1e-6);
+  EXPECT_NEAR(window.XLimit(false), TTimeGrid::kDay + 11 / 24.0, 1e-6);
   window.show();
   window.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_time.png").string()));
+
+  window.XVars->setCurrentIndex(0);
+  window.XMinAuto->setChecked(true);
+  window.Replot();
+  ASSERT_EQ(window.Chart()->axes(Qt::Horizontal).size(), 1);
+  const auto* numberAxis = qobject_cast<QValueAxis*>(window.Chart()->axes(Qt::Horizontal)[0]);
+  ASSERT_NE(numberAxis, nullptr);
+  EXPECT_EQ(numberAxis->titleText(), "Sort Number");
+  EXPECT_DOUBLE_EQ(numberAxis->min(), 1);
+  EXPECT_DOUBLE_EQ(numberAxis->max(), 3);
+  EXPECT_TRUE(window.TimePanel->isHidden());
   auto* pages = window.findChild<QTabWidget*>();
   ASSERT_NE(pages, nullptr);
   for (int page : {1, 2}) {

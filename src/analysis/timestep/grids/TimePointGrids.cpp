@@ -44,6 +44,7 @@ TKyOPFTimePointGrid::TKyOPFTimePointGrid(TPowerSystem* ps, TKyTimePointPage page
   AllowInsertAlways = true;
   AllowDeleteWithRecords = true;
   PlotsDateTime = true;
+  ColumnPlotFieldNames = true;
 }
 
 TKyOPFTimePointList* TKyOPFTimePointGrid::List() const {
