@@ -558,6 +558,16 @@ TTRLine* TLineDisplayOptions::ShownBranch() const { return ps_ ? FindBranchOfKey
 
 void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, const TBranchSymbolLink& symbol) {
   ps_ = &ps;
+  // A new branch of a symbol joins the symbol's buses under its circuit; when a branch
+  // joins them already (of that circuit, or of any under circuit 1), it is shown.
+  std::string newCircuit = " 1";
+  if (!branch && symbol.Symbol) {
+    NewFromBusNumber = symbol.Symbol->FromBus;
+    NewToBusNumber = symbol.Symbol->ToBus;
+    const std::string circuit = TrimBlank(symbol.Symbol->Circuit);
+    if (!circuit.empty()) newCircuit = RightJustifyText(circuit, 2);
+    branch = ps.FindBranch(NewFromBusNumber, NewToBusNumber, circuit == "1" ? std::string() : circuit);
+  }
   shown_ = branch ? KeyOfBranch(*branch) : TBranchKey{};
   // A dialog opened for a symbol never deletes, also after navigating.
   if (symbol.Symbol) fromSymbol_ = true;
@@ -575,7 +585,9 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, cons
   else if (symbol.Symbol && symbol.Symbol->ToBus == 0)
     LinkOnly = true;
   ShowSymbol();
-  Show(LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_));
+  TBranchEntries entries = LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_);
+  if (!branch) entries.Circuit = newCircuit;
+  Show(entries);
   custom_->LoadFromObject(branch);
   // A new branch keeps what the label panel showed.
   if (branch) primaryLabel_->setText(ObjectLabelText(branch));

@@ -294,6 +294,33 @@ TEST_F(BranchSymbolLinksTest, ASymbolWithoutToBusOnlyLinksToTheBranchItsKeyNames
   }
 }
 
+// A symbol drawn between two buses: under circuit 1 it shows any branch already joining
+// them, under another circuit the branch of that circuit or a new one.
+TEST_F(BranchSymbolLinksTest, ANewSymbolShowsTheBranchAlreadyJoiningItsBuses) {
+  struct Case {
+    int from, to;
+    const char* circuit;
+    int shownFrom;  // 0: a new branch
+    const char* circuitShown;  // of a new branch
+  };
+  for (const Case c : {Case{2, 1, "1", 1, ""}, Case{1, 2, "7", 0, " 7"}, Case{1, 14, "1", 0, " 1"}}) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to) + " circuit " + c.circuit);
+    auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+    body->AddPoint(0, 0);
+    body->AddPoint(10, 10);
+    auto* symbol = window_->AddObject(
+        std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, c.from, c.to, c.circuit, std::move(body)));
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get()});
+    EXPECT_EQ(dialog.ShownKey().From, c.shownFrom);
+    if (c.shownFrom == 0) {
+      EXPECT_EQ(dialog.Edit("ECircuit")->text().toStdString(), c.circuitShown);
+    }
+    EXPECT_EQ(dialog.Edit("EX")->text().trimmed().isEmpty(), c.shownFrom == 0);
+    EXPECT_FALSE(dialog.LinkOnly);
+  }
+}
+
 TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
   TACTransmissionLineObject* symbol = AddLineSymbol(1, 2);
   TLineDisplayOptions dialog;
