@@ -30,6 +30,7 @@
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "grids/GridContainers.h"
 #include "grids/forms/BranchGridForms.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/LineShunts.h"
@@ -731,6 +732,7 @@ bool TLineDisplayOptions::ApplyChanges() {
   if (r.Accepted) {
     LinkOnly = false;
     WriteVertices();
+    NotifyAllForms();
   }
   if (r.Accepted && custom_->Edited()) {
     if (TTRLine* target = FindBranchOfKey(*ps_, r.Applied ? r.Shown : shown_)) {
@@ -748,6 +750,11 @@ bool TLineDisplayOptions::ApplyChanges() {
     LoadFromBranch(ShownBranch(), *ps_, symbol_);
   }
   return r.Accepted;
+}
+
+void TLineDisplayOptions::done(int result) {
+  QDialog::done(result);
+  NotifyAllForms();
 }
 
 void TLineDisplayOptions::OKClick() {

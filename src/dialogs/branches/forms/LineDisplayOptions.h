@@ -67,8 +67,10 @@ class TLineDisplayOptions : public QDialog {
   bool LinkOnly = false;
 
   // The commands.
-  bool ApplyChanges();  // Save
+  bool ApplyChanges();  // Save; an accepted save asks every open grid window to refresh
   void OKClick();       // Save, then close unless refused
+  // Closing (OK or Cancel) asks every open grid window to refresh.
+  void done(int result) override;
   void SpinUp();        // the next branch of the case's list
   void SpinDown();      // the previous one
   void FindByNumberClick();
