@@ -584,15 +584,18 @@ void TScreenObject::DetachAnchors() {
 
 void TScreenObject::ReleaseAnchored(bool clearBackReferences, bool deleteObjects) {
   std::vector<TScreenObject*> released;
-  released.swap(GetFormatSource()->AnchoredList);
+  TScreenObject* source = GetFormatSource();
+  released.swap(source->AnchoredList);
   for (TScreenObject* object : released) {
     if (clearBackReferences) {
+      // The list is the format source's: an object anchored to it (a line symbol's body)
+      // forgets it as well as one anchored to this object.
       TScreenObject* other = object->GetFormatSource();
-      if (other->AnchorObject == this) {
+      if (other->AnchorObject == this || other->AnchorObject == source) {
         other->AnchorObject = nullptr;
         other->Anchored = false;
       }
-      if (other->SecondAnchorObject == this) other->SecondAnchorObject = nullptr;
+      if (other->SecondAnchorObject == this || other->SecondAnchorObject == source) other->SecondAnchorObject = nullptr;
     }
     if (deleteObjects && Window && Window->Objects().FindRecord(object))
       Window->DeleteObject(object, true, Window->UndoRecording);

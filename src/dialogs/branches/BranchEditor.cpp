@@ -598,13 +598,26 @@ TBranchSaveResult SaveBranchEntries(TPowerSystem& ps, const TBranchKey& shown, c
     r = all;
   }
 
+  const bool reversed = found && found->GetFromBus()->GetBusNum() == *to && found->GetToBus()->GetBusNum() == *from;
+  if (found && !present && entries.LinkOnly) {
+    // Only the symbol changes: the branch keeps its data and takes the entered orientation.
+    if (reversed) {
+      ps.FreeSolutionStructures(true, true);
+      ps.SetModified(true);
+      found->SwapEnds();
+    }
+    result.Accepted = result.Applied = true;
+    result.Shown = KeyOfBranch(*found);
+    return result;
+  }
+
   // Everything is read and checked: write.
   ps.FreeSolutionStructures(true, true);
   ps.SetModified(true);
   TTRLine* target = nullptr;
   if (found) {
     target = found;
-    if (found->GetFromBus()->GetBusNum() == *to && found->GetToBus()->GetBusNum() == *from) found->SwapEnds();
+    if (reversed) found->SwapEnds();
   } else if (choice == TKeyChoice::Add) {
     auto* branch = new TTRLine(fromBus, toBus, circuit, static_cast<std::uint8_t>(entries.Status), 0);
     if (!ps.InsertBranch(branch)) return result;

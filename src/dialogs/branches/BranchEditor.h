@@ -88,6 +88,10 @@ struct TBranchEntries {
   std::string DeviceType, FromName, ToName, FromKV, ToKV, FromArea, ToArea;
   std::array<std::string, 6> AreaZoneSub;  // from bus area, zone, substation; to bus the same
   bool MagnetizingReadOnly = false;
+  // While a new branch is shown, a key that names an existing branch only links the dialog's
+  // symbol to it: none of the entries is written into that branch (it takes the entered
+  // orientation).
+  bool LinkOnly = false;
 };
 
 // The area, zone and substation of the from and to bus, each as "name (number)"; a bus

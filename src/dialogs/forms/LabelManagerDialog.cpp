@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "foundation/CaptionLookup.h"
@@ -20,6 +22,30 @@ namespace ky {
 namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// The labels as the list draws them: the primary one on yellow (olive while selected), the
+// others on the window colour (the highlight while selected), each text in the colour that
+// goes with its background, 2 pixels in and 1 down.
+class TLabelItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    const bool primary = index.data(Qt::UserRole).toBool();
+    const QPalette& palette = option.palette;
+    const QColor background = primary ? QColor(selected ? QColor(128, 128, 0) : QColor(Qt::yellow))
+                                      : palette.color(selected ? QPalette::Highlight : QPalette::Base);
+    const QColor text = selected ? palette.color(QPalette::HighlightedText)
+                                 : primary ? QColor(Qt::black) : palette.color(QPalette::Text);
+    painter->save();
+    painter->fillRect(option.rect, background);
+    painter->setPen(text);
+    painter->setFont(option.font);
+    painter->drawText(option.rect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+  }
+};
 }  // namespace
 
 QString ObjectLabelText(const TKyDataObject* object) {
@@ -62,6 +88,7 @@ TfrmLabelManagerDialog::TfrmLabelManagerDialog(QWidget* owner, TKyDataObject* ob
   list_ = new QListWidget(this);
   list_->setObjectName("lisLabels");
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setItemDelegate(new TLabelItemDelegate(list_));
   left->addWidget(list_, 1);
   left->addWidget(new QLabel(" primary label is highlighted", this));
   body->addLayout(left, 1);
@@ -109,12 +136,7 @@ void TfrmLabelManagerDialog::Fill() {
     const std::vector<std::string> labels = manager_->GetLabels(object_);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       auto* item = new QListWidgetItem(Q(labels[i]), list_);
-      if (i == 0) {
-        // The primary label stands out on yellow.
-        item->setBackground(QColor(Qt::yellow));
-        item->setForeground(QColor(Qt::black));
-        item->setData(Qt::UserRole, true);
-      }
+      if (i == 0) item->setData(Qt::UserRole, true);  // the primary label
     }
   }
   // The first label of an object becomes its primary one.

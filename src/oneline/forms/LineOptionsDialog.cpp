@@ -123,8 +123,7 @@ TBackgroundLineOptions::TBackgroundLineOptions(QWidget* owner, TKyStringGridCust
   outer->addWidget(buttons);
 
   // Shifting and scaling work on plain coordinates only.
-  const TNWin* window = line.Window;
-  const bool plain = !window || !window->ShowLonLat || window->MapProjection == 3;
+  const bool plain = LineAllowsShiftAndScale(&line);
   grpShift->setEnabled(plain);
   grpScale->setEnabled(plain);
 

@@ -59,6 +59,11 @@ void ShowItem(TKyStringGrid& grid, std::string_view key, bool visible, bool enab
 
 }  // namespace
 
+bool LineAllowsShiftAndScale(const TLine* line) {
+  const TNWin* window = line ? line->Window : nullptr;
+  return !window || !window->ShowLonLat || window->MapProjection == 3;
+}
+
 const TKyObjectClass& TLinePointRecord::StaticClass() {
   static const TKyObjectClass cls([] {
     TKyObjectClassSpec spec;

@@ -23,6 +23,10 @@ class TLinePointRecord : public TKyObject {
   TLinePoint Point;
 };
 
+// Whether all vertices of the line may be shifted and scaled at once: not while its window
+// shows longitude and latitude of a map projection (a shift there is no plain offset).
+bool LineAllowsShiftAndScale(const TLine* line);
+
 class TKyLinePointsStringGrid : public TKyStringGrid {
  public:
   // Layout: the grid layout to show through (null: the grid's own).

@@ -877,6 +877,24 @@ class TTerminalBus : public TBusGenericObject {
   TKyObject* record_;
 };
 
+// The symbol keeps its anchored objects on its body: releasing them through the symbol
+// (as a closing window does first) clears the anchor of one that hangs on the body too.
+TEST(BranchLineAnchors, ReleasingThroughTheSymbolFreesObjectsAnchoredToItsBody) {
+  auto window = NewCaseWindow();
+  TFakeRecord bus;
+  auto* line = window->AddObject(NewLine<TACLineGenericObject>(window.get(), {{5, 0}, {5, 40}}));
+  auto* onBody = window->AddObject(std::make_unique<TTerminalBus>(window.get(), 1, 5, 20, &bus));
+  auto* onSymbol = window->AddObject(std::make_unique<TTerminalBus>(window.get(), 2, 5, 30, &bus));
+  onBody->AttachToAnchor(line->GetLineBody(), true);
+  onSymbol->AttachToAnchor(line, true);
+  ASSERT_EQ(line->CountAnchored(), 2);
+  line->ReleaseAnchored(true, false);
+  for (TScreenObject* follower : {static_cast<TScreenObject*>(onBody), static_cast<TScreenObject*>(onSymbol)}) {
+    EXPECT_EQ(follower->GetAnchorObject(), nullptr);
+    EXPECT_FALSE(follower->IsAnchored());
+  }
+}
+
 TEST(BranchLineAnchors, TiesGoToTheFromBusAndEndsSwapOnlyWhenClear) {
   auto window = NewCaseWindow();
   TFakeRecord busA, busB;

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -40,6 +42,29 @@ void SetValue(QLineEdit* edit, double value, int decimals = 6) {
 }
 
 constexpr const char* kUnit = "ImpedanceCalculator";
+
+// The double-headed arrow between the calculator's two halves: its heads are equilateral
+// over the picture's height, its shaft a quarter of that height thick.
+class TArrowPicture : public QWidget {
+ public:
+  explicit TArrowPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName("imageArrow");
+    setFixedSize(49, 17);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const double w = width() - 1, h = height() - 1, head = std::sqrt(3.0) * h / 2;
+    const auto at = [](double x, double y) { return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); };
+    const QPolygon arrow({at(0, h / 2), at(head, h), at(head, 5 * h / 8), at(w - head, 5 * h / 8), at(w - head, h),
+                          at(w, h / 2), at(w - head, 0), at(w - head, 3 * h / 8), at(head, 3 * h / 8), at(head, 0)});
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
+  }
+};
 
 }  // namespace
 
@@ -112,6 +137,7 @@ TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, c
   amps_->setObjectName("AmpsGrid");
   al->addWidget(amps_, 4, 0, 1, 2);
   halves->addWidget(actual);
+  halves->addWidget(new TArrowPicture(this), 0, Qt::AlignVCenter);
   auto* perUnit = new QGroupBox("Per Unit Impedance and MVA Limits", this);
   auto* pl = new QGridLayout(perUnit);
   rPu_ = NamedEdit(perUnit, "rseRpu");

@@ -30,7 +30,9 @@
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "grids/GridContainers.h"
 #include "grids/forms/BranchGridForms.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/LineParameterCalculator.h"
 #include "network/branches/XFormer.h"
@@ -48,6 +50,7 @@
 #include "oneline/ScreenObjectList.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
+#include "oneline/forms/LinePointsGrid.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
 
@@ -64,6 +67,7 @@ QString Q16(const std::u16string& text) { return QString::fromStdU16String(text)
 // A series capacitor's gap in whole percent of its symbol's length.
 int PercentOf(float gap) { return static_cast<int>(std::lround(gap * 100)); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
+constexpr int kVertexColumnWidth = 90;
 
 std::u16string ControlTypeText(int type) {
   return GetMsgText("LinDOptCaptions", "KYS_Cap_TransformerControlIs") + u" " +
@@ -237,7 +241,7 @@ TLineDisplayOptions::TLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   top->addWidget(buttons);
 }
 
-TLineDisplayOptions::~TLineDisplayOptions() = default;
+TLineDisplayOptions::~TLineDisplayOptions() { FreeVertexGrid(); }
 
 QWidget* TLineDisplayOptions::BuildDisplayPage() {
   displayPage_ = new QWidget(pages_);
@@ -265,15 +269,150 @@ QWidget* TLineDisplayOptions::BuildDisplayPage() {
     if (ps_) LinkToBranch(dynamic_cast<TTRLine*>(ChooseObjectOfClass(ps_, &TTRLine::StaticClass(), this)));
   });
   auto* layout = new QVBoxLayout(displayPage_);
-  layout->addLayout(form);
-  layout->addWidget(linkToNew_, 0, Qt::AlignLeft);
+  auto* look = new QHBoxLayout;
+  look->addLayout(form);
+  look->addWidget(linkToNew_, 0, Qt::AlignLeft | Qt::AlignTop);
+  look->addStretch();
+  layout->addLayout(look);
+  showPoints_ = new QCheckBox("Show Detailed Line Vertices", displayPage_);
+  showPoints_->setObjectName("chkShowPointDetails");
+  layout->addWidget(showPoints_);
+  pointDetails_ = new QWidget(displayPage_);
+  pointDetails_->setObjectName("panPointDetails");
+  auto* details = new QHBoxLayout(pointDetails_);
+  details->setContentsMargins(0, 0, 0, 0);
+  linePoints_ = new QWidget(pointDetails_);
+  linePoints_->setObjectName("panLinePoints");
+  auto* pointsLayout = new QVBoxLayout(linePoints_);
+  pointsLayout->setContentsMargins(0, 0, 0, 0);
+  details->addWidget(linePoints_, 1);
+  auto* tools = new QVBoxLayout;
+  auto* note = new QLabel("NOTE: Changes made in this grid will not be undoable.", pointDetails_);
+  note->setWordWrap(true);
+  tools->addWidget(note);
+  // A group of an X and a Y entry and the button that applies them to every vertex.
+  const auto group = [this](const char* title, const char* xName, const char* yName, const char* xCaption,
+                            const char* yCaption, const char* initial, const char* buttonName, const char* buttonText,
+                            QLineEdit*& x, QLineEdit*& y) {
+    auto* box = new QGroupBox(title, pointDetails_);
+    auto* boxForm = new QFormLayout(box);
+    x = NamedEdit(box, xName);
+    y = NamedEdit(box, yName);
+    for (QLineEdit* edit : {x, y}) {
+      edit->setText(initial);
+      edit->setMaximumWidth(100);
+    }
+    boxForm->addRow(xCaption, x);
+    boxForm->addRow(yCaption, y);
+    QPushButton* button = NamedButton(box, buttonName, buttonText);
+    boxForm->addRow(button);
+    return std::pair<QGroupBox*, QPushButton*>{box, button};
+  };
+  const auto [shiftBox, shiftButton] = group("Shift X/Y Values", "xShiftValue", "YShiftValue", "X Shift Value  ",
+                                             "Y Shift Value  ", "0.000", "btnShiftAll", "Shift All Values", xShift_,
+                                             yShift_);
+  const auto [scaleBox, scaleButton] = group("Scale X/Y Values", "xScaleValue", "yScaleValue", "X Scale Value  ",
+                                             "Y Scale Value  ", "1.000", "btnScaleAll", "Scale All Values", xScale_,
+                                             yScale_);
+  shiftGroup_ = shiftBox;
+  scaleGroup_ = scaleBox;
+  connect(shiftButton, &QPushButton::clicked, this, [this] { ShiftAllValues(); });
+  connect(scaleButton, &QPushButton::clicked, this, [this] { ScaleAllValues(); });
+  tools->addWidget(shiftBox);
+  tools->addWidget(scaleBox);
+  tools->addStretch();
+  details->addLayout(tools);
+  layout->addWidget(pointDetails_, 1);
+  pointDetails_->setVisible(false);
+  connect(showPoints_, &QCheckBox::toggled, pointDetails_, &QWidget::setVisible);
   layout->addStretch();
   return displayPage_;
+}
+
+void TLineDisplayOptions::FreeVertexGrid() {
+  // The view goes before the grid it shows.
+  delete vertexView_;
+  vertexView_ = nullptr;
+  vertexGrid_.reset();
+}
+
+void TLineDisplayOptions::EnableVertexTools() {
+  TLine* line = symbol_.Symbol ? symbol_.Symbol->GetLineBody() : nullptr;
+  if (!line) {
+    FreeVertexGrid();
+  } else if (vertexGrid_) {
+    vertexGrid_->SetLine(line);
+  } else {
+    vertexGrid_ = std::make_unique<TKyLinePointsStringGrid>(nullptr, kVertexColumnWidth, line);
+    vertexGrid_->AfterConstruction();
+    vertexView_ = new TKyStringGridView(*vertexGrid_, linePoints_);
+    linePoints_->layout()->addWidget(vertexView_);
+    vertexGrid_->RefreshDisplayQuiet();
+  }
+  const bool tools = line && LineAllowsShiftAndScale(line);
+  shiftGroup_->setEnabled(tools);
+  scaleGroup_->setEnabled(tools);
+}
+
+std::optional<std::pair<double, double>> TLineDisplayOptions::VertexToolValues(bool scale) {
+  QWidget* group = scale ? scaleGroup_ : shiftGroup_;
+  if (!vertexGrid_ || !group->isEnabled()) return std::nullopt;
+  QLineEdit* x = scale ? xScale_ : xShift_;
+  QLineEdit* y = scale ? yScale_ : yShift_;
+  const std::optional<double> a = ReadEntryNumber(S(x));
+  const std::optional<double> b = ReadEntryNumber(S(y));
+  if (!a || !b) {
+    const char16_t* caption = scale ? (!a ? u"X Scale Value" : u"Y Scale Value")
+                                    : (!a ? u"X Shift Value" : u"Y Shift Value");
+    port_->ShowMessage(InvalidFieldText("LinDOpt", caption));
+    (!a ? x : y)->setFocus();
+    return std::nullopt;
+  }
+  if (!port_->Confirm(GetMsgText("LinDOpt", scale ? "KYS_Msg_ScaleAllValues" : "KYS_Msg_ShiftAllValues")))
+    return std::nullopt;
+  return std::pair{*a, *b};
+}
+
+bool TLineDisplayOptions::ShiftAllValues() {
+  const auto shift = VertexToolValues(false);
+  if (shift) vertexGrid_->ShiftAll(shift->first, shift->second);
+  return shift.has_value();
+}
+
+bool TLineDisplayOptions::ScaleAllValues() {
+  const auto scale = VertexToolValues(true);
+  if (scale) vertexGrid_->ScaleAll(scale->first, scale->second);
+  return scale.has_value();
+}
+
+// The vertices of the grid into the symbol's line; the objects anchored to it keep their
+// place along it. A line the grid cannot make keeps its vertices (the message says why).
+void TLineDisplayOptions::WriteVertices() {
+  TACLineGenericObject* symbol = symbol_.Symbol;
+  if (!symbol || !vertexGrid_ || vertexGrid_->Line() != symbol->GetLineBody()) return;
+  TLine* line = symbol->GetLineBody();
+  if (vertexGrid_->Points() == line->Vertices) return;
+  std::u16string reason;
+  if (!vertexGrid_->ApplyToLine(reason)) {
+    port_->ShowMessage(GetMsgText("LinDOpt", "KYS_Msg_LineNotChangedBecause") + reason);
+    return;
+  }
+  if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol))
+    series->SymbolSegment = static_cast<std::uint8_t>(std::clamp(int{series->SymbolSegment}, 0,
+                                                                  std::max(0, line->VertexCount() - 2)));
+  symbol->SetPokeRegion();
+  symbol->UpdateSizes();
+  const std::vector<TScreenObject*> followers = symbol->GetAnchoredList();
+  for (TScreenObject* follower : followers)
+    if (TScreenObject* anchor = follower->GetAnchorObject(); anchor == symbol || anchor == line)
+      follower->AnchorMoved(anchor, false, 0, 0);
+  if (symbol_.Window) symbol_.Window->RequestRepaint();
 }
 
 void TLineDisplayOptions::ShowSymbol() {
   TACLineGenericObject* symbol = symbol_.Symbol;
   pages_->setTabVisible(pages_->indexOf(displayPage_), symbol != nullptr);
+  EnableVertexTools();
   if (!symbol) return;
   pixelWidth_->setValue(symbol->Thickness);
   anchored_->setChecked(symbol->IsAnchored());
@@ -370,6 +509,16 @@ TTRLine* TLineDisplayOptions::ShownBranch() const { return ps_ ? FindBranchOfKey
 
 void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, const TBranchSymbolLink& symbol) {
   ps_ = &ps;
+  // A new branch of a symbol joins the symbol's buses under its circuit; when a branch
+  // joins them already (of that circuit, or of any under circuit 1), it is shown.
+  std::string newCircuit = " 1";
+  if (!branch && symbol.Symbol) {
+    NewFromBusNumber = symbol.Symbol->FromBus;
+    NewToBusNumber = symbol.Symbol->ToBus;
+    const std::string circuit = TrimBlank(symbol.Symbol->Circuit);
+    if (!circuit.empty()) newCircuit = RightJustifyText(circuit, 2);
+    branch = ps.FindBranch(NewFromBusNumber, NewToBusNumber, circuit == "1" ? std::string() : circuit);
+  }
   shown_ = branch ? KeyOfBranch(*branch) : TBranchKey{};
   // A dialog opened for a symbol never deletes, also after navigating.
   if (symbol.Symbol) fromSymbol_ = true;
@@ -380,8 +529,16 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, cons
       auto* line = dynamic_cast<TACLineGenericObject*>(object);
       if (!symbol_.Symbol && line && line->GetLinkedObject() == branch && line->IsLayerVisible()) symbol_.Symbol = line;
     });
+  // A symbol that names no to bus yet links to the branch its key will name, if any; a
+  // branch shown is edited.
+  if (branch)
+    LinkOnly = false;
+  else if (symbol.Symbol && symbol.Symbol->ToBus == 0)
+    LinkOnly = true;
   ShowSymbol();
-  Show(LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_));
+  TBranchEntries entries = LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_);
+  if (!branch) entries.Circuit = newCircuit;
+  Show(entries);
   custom_->LoadFromObject(branch);
   // A new branch keeps what the label panel showed.
   if (branch) primaryLabel_->setText(ObjectLabelText(branch));
@@ -471,6 +628,7 @@ void TLineDisplayOptions::ApplyViewRule() {
 
 TBranchEntries TLineDisplayOptions::Read() const {
   TBranchEntries e = entries_;
+  e.LinkOnly = LinkOnly;
   e.FromBus = S(ids_.From);
   e.ToBus = S(ids_.To);
   e.Circuit = S(ids_.Circuit);
@@ -521,6 +679,11 @@ bool TLineDisplayOptions::ApplyChanges() {
       symbol_.Symbol->Circuit = saved->GetCircuit();
       symbol_.Symbol->LinkObject();
     }
+  if (r.Accepted) {
+    LinkOnly = false;
+    WriteVertices();
+    NotifyAllForms();
+  }
   if (r.Accepted && custom_->Edited()) {
     if (TTRLine* target = FindBranchOfKey(*ps_, r.Applied ? r.Shown : shown_)) {
       custom_->SaveToObject(*target);
@@ -537,6 +700,11 @@ bool TLineDisplayOptions::ApplyChanges() {
     LoadFromBranch(ShownBranch(), *ps_, symbol_);
   }
   return r.Accepted;
+}
+
+void TLineDisplayOptions::done(int result) {
+  QDialog::done(result);
+  NotifyAllForms();
 }
 
 void TLineDisplayOptions::OKClick() {

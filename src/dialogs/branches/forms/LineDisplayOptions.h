@@ -1,13 +1,16 @@
 // The edit-mode dialog "Branch Options" of one AC branch (line, transformer or series
 // capacitor), or of a new one: its key, status, impedances, length, eight limits,
-// transformer data, zero-sequence data and owners. The dialog keeps the key of the branch
-// it shows and finds it again; its save is SaveBranchEntries.
+// transformer data, zero-sequence data and owners, and, opened for a diagram symbol, the
+// symbol's look and the vertices of its line. The dialog keeps the key of the branch it
+// shows and finds it again; its save is SaveBranchEntries.
 #pragma once
 
 #include <QDialog>
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/branches/BranchEditor.h"
@@ -27,6 +30,8 @@ class TfrmKyDataObject;
 
 class TACLineGenericObject;
 class TBranchLimitArrayGrid;
+class TKyLinePointsStringGrid;
+class TKyStringGridView;
 class TNWin;
 class TPowerSystem;
 class TKyObject;
@@ -57,10 +62,15 @@ class TLineDisplayOptions : public QDialog {
   int NewFromBusNumber = 0;
   int NewToBusNumber = 0;
   bool Applied = false;
+  // The symbol is only linked to the branch its key names, none of whose data is written:
+  // set by loading a symbol that names no to bus yet, cleared by the next accepted save.
+  bool LinkOnly = false;
 
   // The commands.
-  bool ApplyChanges();  // Save
+  bool ApplyChanges();  // Save; an accepted save asks every open grid window to refresh
   void OKClick();       // Save, then close unless refused
+  // Closing (OK or Cancel) asks every open grid window to refresh.
+  void done(int result) override;
   void SpinUp();        // the next branch of the case's list
   void SpinDown();      // the previous one
   void FindByNumberClick();
@@ -76,7 +86,11 @@ class TLineDisplayOptions : public QDialog {
   void FromPerDistanceClick();    // "From Per Distance Impedances"
   void FromConductorTypeClick();  // "From Conductor Type and Tower Configuration"
   void LineShuntsClick();
-  void LabelsClick();             // "Labels ...": the label manager of the branch shown         // a new line shunt of the working list
+  void LabelsClick();             // "Labels ...": the label manager of the branch shown
+  // "Shift All Values" and "Scale All Values" of the vertex grid, after their question;
+  // true when done. The symbol's line changes only with the next accepted save.
+  bool ShiftAllValues();
+  bool ScaleAllValues();
 
   TBranchKey ShownKey() const { return shown_; }
   // The port the saves ask through (the message sink's by default).
@@ -86,6 +100,8 @@ class TLineDisplayOptions : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   TfrmKyDataObject* CustomFrame() const { return custom_; }
   TBranchLimitArrayGrid* LimitGrid() const { return limits_; }
+  // The grid of the symbol's line vertices (null without a symbol with a line).
+  TKyLinePointsStringGrid* VertexGrid() const { return vertexGrid_.get(); }
   QComboBox* Status() const { return status_; }
 
  protected:
@@ -99,6 +115,13 @@ class TLineDisplayOptions : public QDialog {
   QWidget* BuildDisplayPage();
   void ShowSymbol();
   void WriteSymbolLook();
+  // The vertex grid on the symbol's line, or none; the shift and scale groups follow it.
+  void EnableVertexTools();
+  void FreeVertexGrid();
+  void WriteVertices();
+  // The X and Y of the shift or scale group once the user agreed; none without a grid, when
+  // the group is disabled, when one is no number (after the message naming it) or on No.
+  std::optional<std::pair<double, double>> VertexToolValues(bool scale);
 
   TPowerSystem* ps_ = nullptr;
   TBranchKey shown_;
@@ -137,6 +160,14 @@ class TLineDisplayOptions : public QDialog {
   QLineEdit* symbolSize_ = nullptr;
   QCheckBox* anchored_ = nullptr;
   QPushButton* linkToNew_ = nullptr;
+  // The vertex tools: the grid lives in panLinePoints, shown while chkShowPointDetails is on.
+  QCheckBox* showPoints_ = nullptr;
+  QWidget* pointDetails_ = nullptr;
+  QWidget* linePoints_ = nullptr;
+  QWidget *shiftGroup_ = nullptr, *scaleGroup_ = nullptr;
+  QLineEdit *xShift_ = nullptr, *yShift_ = nullptr, *xScale_ = nullptr, *yScale_ = nullptr;
+  std::unique_ptr<TKyLinePointsStringGrid> vertexGrid_;
+  TKyStringGridView* vertexView_ = nullptr;
 };
 
 }  // namespace ky

@@ -1,7 +1,8 @@
 // The edit-mode branch dialog with a case oneline: the branch's symbol is found on the
 // window, its look is written in one undo group, a moved branch keeps its symbol and an
-// added one takes it over, Link to New Line relinks it after asking, and Delete takes the
-// symbol shown along.
+// added one takes it over, Link to New Line relinks it after asking, Delete takes the
+// symbol shown along, the vertex grid reaches the symbol's line only with an accepted save,
+// and a symbol without a to bus only links to the branch its key names.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,10 +14,13 @@
 
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
+#include "grids/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "oneline/OnelineTestSupport.h"
 #include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/forms/LinePointsGrid.h"
 
 namespace ky {
 namespace branch_symbol_links_test {
@@ -27,6 +31,7 @@ class BranchSymbolLinksTest : public test::TDialogOnelineTest {
     auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
     body->AddPoint(0, 0);
     body->AddPoint(10, 10);
+    if (to == 0) body->AddPoint(20, 10);
     auto* symbol = window_->AddObject(
         std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, from, to, "1", std::move(body)));
     symbol->LinkObject();
@@ -178,6 +183,144 @@ TEST_F(BranchSymbolLinksTest, DeleteTakesTheSymbolShownAndUnlinksTheOthers) {
   UnregisterOpenOnelineWindow(*second);
 }
 
+TEST_F(BranchSymbolLinksTest, TheVertexGridReachesTheLineWithAnAcceptedSaveAndTheAnchoredObjectsFollow) {
+  TACTransmissionLineObject* symbol = AddLineSymbol(1, 2);
+  auto* field = window_->AddObject(std::make_unique<oneline_test::TTestLineField>(window_.get(), 5.0, 5.0));
+  field->AttachToAnchor(symbol->GetLineBody(), true);
+  field->RecomputeLinePosition();
+  ASSERT_EQ(symbol->GetAnchoredList().size(), 1U) << "a field halfway along";
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(Branch(1, 2), ps_, {symbol, window_.get()});
+  dialog.show();
+  DisplayPageShown(dialog, true);
+  auto* details = dialog.findChild<QWidget*>("panPointDetails");
+  EXPECT_FALSE(details->isVisible());
+  dialog.findChild<QCheckBox*>("chkShowPointDetails")->setChecked(true);
+  EXPECT_TRUE(details->isVisible());
+  TKyLinePointsStringGrid* grid = dialog.VertexGrid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Line(), symbol->GetLineBody());
+
+  // A shift that is no number is refused before the question.
+  dialog.Edit("xShiftValue")->setText("abc");
+  EXPECT_FALSE(dialog.ShiftAllValues());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0], "Invalid X Shift Value specified.");
+  dialog.Edit("xShiftValue")->setText("5");
+  dialog.Edit("YShiftValue")->setText("-2");
+  sink_.answers.push_back(KyResultNo);
+  EXPECT_FALSE(dialog.ShiftAllValues());
+  sink_.answers.push_back(KyResultYes);
+  EXPECT_TRUE(dialog.ShiftAllValues());
+  dialog.Edit("xScaleValue")->setText("2");
+  sink_.answers.push_back(KyResultYes);
+  EXPECT_TRUE(dialog.ScaleAllValues());
+  const std::vector<TLinePoint> moved{{10, -2}, {30, 8}};
+  EXPECT_EQ(grid->Points(), moved);
+  EXPECT_EQ(symbol->GetLineBody()->Vertices, (std::vector<TLinePoint>{{0, 0}, {10, 10}})) << "not before the save";
+
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->GetLineBody()->Vertices, moved);
+  EXPECT_NEAR(field->GetCenterX(), 20, 1e-9) << "still halfway along the line";
+  EXPECT_NEAR(field->GetCenterY(), 3, 1e-9);
+  EXPECT_EQ(dialog.VertexGrid()->Points(), moved) << "the grid shows the line again";
+
+  // A line the grid cannot make keeps its vertices; the branch's entries are applied.
+  grid = dialog.VertexGrid();
+  grid->RefreshData();
+  std::vector<TKyObject*> doomed{grid->GetRecord(2)};
+  ASSERT_TRUE(grid->DeleteRecords(doomed));
+  dialog.Edit("ER")->setText("0.5");
+  sink_.boxes.clear();
+  EXPECT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->GetLineBody()->Vertices, moved);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0], "The vertices of the line were not changed: A line must have at least two points.");
+  EXPECT_FLOAT_EQ(Branch(1, 2)->GetR(), 0.5F);
+
+  // Longitude and latitude cannot be shifted or scaled as plain values.
+  window_->MapProjection = 2;
+  window_->ShowLonLat = true;
+  dialog.LoadFromBranch(Branch(1, 2), ps_, {symbol, window_.get()});
+  EXPECT_FALSE(dialog.findChild<QLineEdit*>("xShiftValue")->isEnabled());
+  EXPECT_FALSE(dialog.ShiftAllValues());
+
+  // Without a symbol there is no grid.
+  dialog.LoadFromBranch(Branch(2, 3), ps_, {});
+  EXPECT_EQ(dialog.VertexGrid(), nullptr);
+}
+
+// A symbol drawn from a bus into empty space stores no to bus: the key typed then names
+// the branch it is linked to, whose data stay as they are; a key of no branch adds one.
+TEST_F(BranchSymbolLinksTest, ASymbolWithoutToBusOnlyLinksToTheBranchItsKeyNames) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool existing;
+    float next;  // R of the save after the link
+  };
+  for (const Case c : {Case{"1", "2", true, 0.375F}, Case{"2", "1", true, 0.4375F}, Case{"1", "14", false, 0}}) {
+    SCOPED_TRACE(std::string(c.from) + "-" + c.to);
+    TACTransmissionLineObject* symbol = AddLineSymbol(1, 0);
+    TLineDisplayOptions dialog;
+    dialog.NewFromBusNumber = 1;
+    dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get()});
+    EXPECT_TRUE(dialog.LinkOnly);
+    const std::string before = Aux(TTRLine::StaticClass());
+    const float r = Branch(1, 2)->GetR();
+    dialog.Edit("EfBusNum")->setText(c.from);
+    dialog.Edit("EtBusNum")->setText(c.to);
+    dialog.Edit("ER")->setText("0.25");
+    dialog.Edit("EX")->setText("0.5");
+    ASSERT_TRUE(dialog.ApplyChanges());
+    EXPECT_FALSE(dialog.LinkOnly);
+    TTRLine* linked = FindBranchOfKey(ps_, {std::stoi(c.from), std::stoi(c.to), " 1"});
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(symbol->GetLinkedObject(), linked);
+    EXPECT_EQ(symbol->ToBus, linked->GetToBus()->GetBusNum());
+    if (c.existing) {
+      EXPECT_FLOAT_EQ(linked->GetR(), r) << "nothing of the branch is written";
+      EXPECT_EQ(linked->GetFromBus()->GetBusNum(), std::stoi(c.from)) << "the entered orientation";
+      if (c.from == std::string("1")) {
+        EXPECT_EQ(Aux(TTRLine::StaticClass()), before);
+      }
+      // The next save writes the entries.
+      dialog.Edit("ER")->setText(QString::number(c.next));
+      ASSERT_TRUE(dialog.ApplyChanges());
+      EXPECT_FLOAT_EQ(linked->GetR(), c.next);
+    } else {
+      EXPECT_FLOAT_EQ(linked->GetR(), 0.25F) << "a new branch takes the entries";
+    }
+  }
+}
+
+// A symbol drawn between two buses: under circuit 1 it shows any branch already joining
+// them, under another circuit the branch of that circuit or a new one.
+TEST_F(BranchSymbolLinksTest, ANewSymbolShowsTheBranchAlreadyJoiningItsBuses) {
+  struct Case {
+    int from, to;
+    const char* circuit;
+    int shownFrom;  // 0: a new branch
+    const char* circuitShown;  // of a new branch
+  };
+  for (const Case c : {Case{2, 1, "1", 1, ""}, Case{1, 2, "7", 0, " 7"}, Case{1, 14, "1", 0, " 1"}}) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to) + " circuit " + c.circuit);
+    auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+    body->AddPoint(0, 0);
+    body->AddPoint(10, 10);
+    auto* symbol = window_->AddObject(
+        std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, c.from, c.to, c.circuit, std::move(body)));
+    TLineDisplayOptions dialog;
+    dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get()});
+    EXPECT_EQ(dialog.ShownKey().From, c.shownFrom);
+    if (c.shownFrom == 0) {
+      EXPECT_EQ(dialog.Edit("ECircuit")->text().toStdString(), c.circuitShown);
+    }
+    EXPECT_EQ(dialog.Edit("EX")->text().trimmed().isEmpty(), c.shownFrom == 0);
+    EXPECT_FALSE(dialog.LinkOnly);
+  }
+}
+
 TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
   TACTransmissionLineObject* symbol = AddLineSymbol(1, 2);
   TLineDisplayOptions dialog;
@@ -187,6 +330,10 @@ TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
   DisplayPageShown(dialog, true);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-edit-display.png")));
+  dialog.findChild<QCheckBox*>("chkShowPointDetails")->setChecked(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(
+      dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-edit-vertices.png")));
 }
 
 }  // namespace branch_symbol_links_test

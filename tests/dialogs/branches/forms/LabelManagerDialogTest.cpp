@@ -1,8 +1,11 @@
 // The label manager over a branch of the shared 14-bus case: a blank label is refused, the
-// first label becomes primary, two selected labels go after one question.
+// first label becomes primary, two selected labels go after one question; the primary label
+// is drawn on yellow, olive while selected.
 #include "dialogs/forms/LabelManagerDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -51,7 +54,16 @@ TEST_F(LabelManagerDialogTest, AddsPrimaryFirstRefusesBlanksAndDeletesTheSelecti
   EXPECT_TRUE(dialog.Primary()->isEnabled());
 
   // The primary label cannot be made primary again; another one can.
+  dialog.show();
+  const auto colourOf = [&](int row) {
+    const QRect r = dialog.List()->visualItemRect(dialog.List()->item(row));
+    return dialog.List()->viewport()->grab().toImage().pixelColor(r.right() - 3, r.center().y());
+  };
+  EXPECT_EQ(colourOf(0), QColor(Qt::yellow));
   dialog.List()->item(0)->setSelected(true);
+  QApplication::processEvents();
+  EXPECT_EQ(colourOf(0), QColor(128, 128, 0)) << "the primary label while selected";
+  EXPECT_EQ(colourOf(1), dialog.List()->palette().color(QPalette::Base));
   EXPECT_FALSE(dialog.MakePrimaryButton()->isEnabled());
   dialog.List()->clearSelection();
   dialog.List()->item(1)->setSelected(true);

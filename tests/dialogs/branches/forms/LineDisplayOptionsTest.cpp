@@ -19,6 +19,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "grids/GridContainers.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyObjectText.h"
 #include "network/branches/TRLine.h"
@@ -51,8 +52,21 @@ class LineDisplayOptionsTest : public ky::testing::FormsTest {
   TOPFSystem ps_{"ieee14"};
 };
 
+// An open grid window that counts the refreshes asked of the open grid windows.
+class TRefreshCounter : public IKyGridContainer {
+ public:
+  TRefreshCounter() { RegisterGridContainer(this); }
+  ~TRefreshCounter() override { UnregisterGridContainer(this); }
+  TRefreshCounter(const TRefreshCounter&) = delete;
+  TRefreshCounter& operator=(const TRefreshCounter&) = delete;
+  std::vector<TKyStringGrid*> ContainedGrids() const override { return {}; }
+  void RefreshGrids() override { ++Refreshed; }
+  int Refreshed = 0;
+};
+
 TEST_F(LineDisplayOptionsTest, OKWritesWhatWasChangedAndCancelAndTheBaseCaseViewWriteNothing) {
   const std::string before = test::BranchAux(ps_);
+  const TRefreshCounter grids;
   {
     TLineDisplayOptions dialog;
     dialog.LoadFromBranch(Branch(1, 2), ps_);
@@ -60,6 +74,7 @@ TEST_F(LineDisplayOptionsTest, OKWritesWhatWasChangedAndCancelAndTheBaseCaseView
     dialog.reject();
   }
   EXPECT_EQ(test::BranchAux(ps_), before);
+  EXPECT_EQ(grids.Refreshed, 1) << "closing refreshes the open grids";
   {
     ps_.SetModelMode(KyModelModeBaseCase, false);
     TLineDisplayOptions dialog;
@@ -77,8 +92,10 @@ TEST_F(LineDisplayOptionsTest, OKWritesWhatWasChangedAndCancelAndTheBaseCaseView
     dialog.LoadFromBranch(Branch(1, 2), ps_);
     QTest::keyClicks(dialog.Edit("EX"), "");
     dialog.Edit("EX")->setText("0.2");
+    const int refreshed = grids.Refreshed;
     dialog.OKClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(grids.Refreshed, refreshed + 2) << "after the save and on closing";
   }
   const auto changed = test::ChangedLines(before, test::BranchAux(ps_));
   ASSERT_EQ(changed.size(), 2U);
