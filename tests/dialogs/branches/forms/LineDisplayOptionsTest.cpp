@@ -52,21 +52,9 @@ class LineDisplayOptionsTest : public ky::testing::FormsTest {
   TOPFSystem ps_{"ieee14"};
 };
 
-// An open grid window that counts the refreshes asked of the open grid windows.
-class TRefreshCounter : public IKyGridContainer {
- public:
-  TRefreshCounter() { RegisterGridContainer(this); }
-  ~TRefreshCounter() override { UnregisterGridContainer(this); }
-  TRefreshCounter(const TRefreshCounter&) = delete;
-  TRefreshCounter& operator=(const TRefreshCounter&) = delete;
-  std::vector<TKyStringGrid*> ContainedGrids() const override { return {}; }
-  void RefreshGrids() override { ++Refreshed; }
-  int Refreshed = 0;
-};
-
 TEST_F(LineDisplayOptionsTest, OKWritesWhatWasChangedAndCancelAndTheBaseCaseViewWriteNothing) {
   const std::string before = test::BranchAux(ps_);
-  const TRefreshCounter grids;
+  const test::TCountingGridWindow grids;
   {
     TLineDisplayOptions dialog;
     dialog.LoadFromBranch(Branch(1, 2), ps_);
