@@ -127,8 +127,8 @@ TDirection::TDirection(std::string_view name, TPowerSystem* ownerCase, bool incl
 
 TDirection::~TDirection() {
   BeforeDestruction();
-  if (case_)
-    for (const auto& i : case_->Interfaces()) i->ForgetDirection(this);
+  // The case forgets the results of the directions it frees before freeing them.
+  if (case_ && !beingFreed_) case_->ForgetDirectionResults(this);
 }
 
 const TPSElementClass& TDirection::StaticClass() {

@@ -1330,11 +1330,15 @@ class TPowerSystem : public TKyDataModel {
   int MaxDirectionNumber() const;
   // Sort order of the direction grid: by number, then by name (ordinal); -1, 0 or 1.
   static int CompareDirections(const TDirection& a, const TDirection& b);
-  // Frees every direction (each marked as being freed first).
+  // Empties the direction results of every AC branch (those consolidation took out too) and
+  // interface, then frees every direction (each marked as being freed first).
   void FreeDirections();
-  // Every direction's results are to be computed again; every interface forgets its
-  // direction PTDFs.
+  // Every direction's results are to be computed again: each direction is marked not
+  // processed, and every AC branch (those consolidation took out too) and interface holds
+  // empty direction result lists.
   void ResetDirectionResults();
+  // Every AC branch and interface forgets the direction's results (a direction that goes).
+  void ForgetDirectionResults(const TDirection* direction);
   // The direction names in list order for a choice list; Selected the position of the
   // given direction (found by its name), -1 when none.
   std::vector<std::string> DirectionNames(const TDirection* direction, int& selected) const;

@@ -392,6 +392,7 @@ bool TPowerSystem::DeleteDirection(TDirection* direction) {
   if (it == list.end()) return false;
   std::unique_ptr<TDirection> gone = std::move(*it);
   list.erase(it);
+  ForgetDirectionResults(gone.get());
   gone->SetBeingFreed(true);
   return true;
 }
@@ -409,11 +410,31 @@ int TPowerSystem::CompareDirections(const TDirection& a, const TDirection& b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+namespace {
+
+// Every AC branch that can hold direction results: the branch list and the two lists of the
+// branches consolidation took out (empty while the case is expanded).
+template <class F>
+void ForEachDirectionResultBranch(const TPowerSystem& ps, F f) {
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) f(*b);
+  for (int list = 1; list <= 2; ++list)
+    for (TTRLine* b = ps.FirstRemovedBranch(list); b; b = b->NextBranch()) f(*b);
+}
+
+}  // namespace
+
+void TPowerSystem::ForgetDirectionResults(const TDirection* direction) {
+  ForEachDirectionResultBranch(*this, [direction](TTRLine& b) { b.ForgetDirection(direction); });
+  if (interfaceData_)
+    for (const auto& i : interfaceData_->Interfaces) i->ForgetDirection(direction);
+}
+
 void TPowerSystem::FreeDirections() {
+  ForEachDirectionResultBranch(*this, [](TTRLine& b) { b.ClearDirectionResults(false); });
   if (!interfaceData_) return;
+  for (const auto& i : interfaceData_->Interfaces) i->ClearDirectionResults(false);
   auto& list = interfaceData_->Directions;
   for (auto& d : list) {
-    for (const auto& i : interfaceData_->Interfaces) i->ForgetDirection(d.get());
     d->SetBeingFreed(true);
     d.reset();
   }
@@ -421,9 +442,11 @@ void TPowerSystem::FreeDirections() {
 }
 
 void TPowerSystem::ResetDirectionResults() {
-  if (!interfaceData_) return;
-  for (const auto& d : interfaceData_->Directions) d->SetProcessed(false);
-  for (const auto& i : interfaceData_->Interfaces) i->ClearDirectionPTDFs();
+  if (interfaceData_)
+    for (const auto& d : interfaceData_->Directions) d->SetProcessed(false);
+  ForEachDirectionResultBranch(*this, [](TTRLine& b) { b.ClearDirectionResults(true); });
+  if (interfaceData_)
+    for (const auto& i : interfaceData_->Interfaces) i->ClearDirectionResults(true);
 }
 
 std::vector<std::string> TPowerSystem::DirectionNames(const TDirection* direction, int& selected) const {
@@ -457,8 +480,7 @@ void TPowerSystem::FreeInterfaceData() {
   }
   interfaceData_->Monitoring.Clear();
   interfaceData_->DCMonitoring.reset();
-  for (auto& d : interfaceData_->Directions) d->SetBeingFreed(true);
-  interfaceData_->Directions.clear();
+  FreeDirections();
   interfaceData_->Interfaces.clear();
   interfaceData_.reset();
 }

@@ -355,4 +355,29 @@ std::unique_ptr<TKyCompactDataList> TKyCompactDataList::Blend(const TKyCompactDa
 
 void TKyCompactDataList::FreeItems() { items_.clear(); }
 
+// ---- Result lists ----
+
+void SetResultValue(std::unique_ptr<TKyCompactDataList>& list, TKyObject* key, float value) {
+  if (!key) return;
+  if (!list) list = std::make_unique<TKyCompactDataList>();
+  list->AddOrSumSingle(key, false, false, value);
+}
+
+bool GetResultValue(const TKyCompactDataList* list, const TKyObject* key, float& value) {
+  if (!list) return false;
+  bool found = false;
+  float second = 0;
+  bool hasSecond = false;
+  const float v = list->GetValue(key, found, second, hasSecond);
+  if (found) value = v;
+  return found;
+}
+
+void ClearResultList(std::unique_ptr<TKyCompactDataList>& list, bool create) {
+  if (list)
+    list->FreeItems();
+  else if (create)
+    list = std::make_unique<TKyCompactDataList>();
+}
+
 }  // namespace ky

@@ -182,4 +182,15 @@ class TKyCompactDataList {
   bool sorted_ = true;
 };
 
+// ---- Result lists an element holds for other objects ----
+// Unsorted and searched by address alone, so that a key going away is never asked anything;
+// absent until first used.
+
+// The key's value becomes Value (a record appended for a new key; the list created when absent).
+void SetResultValue(std::unique_ptr<TKyCompactDataList>& list, TKyObject* key, float value);
+// False without a list or a record of the key.
+bool GetResultValue(const TKyCompactDataList* list, const TKyObject* key, float& value);
+// Every record freed; with Create an absent list is created empty.
+void ClearResultList(std::unique_ptr<TKyCompactDataList>& list, bool create);
+
 }  // namespace ky

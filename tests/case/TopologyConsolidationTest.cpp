@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "case/Direction.h"
 #include "case/OPFSystem.h"
 #include "case/TopologyGroups.h"
 #include "foundation/CaptionList.h"
@@ -14,6 +15,7 @@
 #include "network/branches/TRLine.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/interfaces/Interface.h"
 #include "options/SolutionOptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
@@ -411,6 +413,56 @@ TEST_F(TopologyConsolidationTest, DCLineTerminalsMoveWithTheirNodes) {
   EXPECT_TRUE(FindConnectedBranch(Bus(2), Bus(3), "1")->GetKeepExplicitMark());
   EXPECT_FALSE(FindConnectedBranch(Bus(3), Bus(4), "1")->GetKeepExplicitMark());
   EXPECT_NE(Bus(2)->GetRepresentativeBus(), Bus(1));
+}
+
+// Transfer direction factors live on every AC branch, those consolidation took out too, and
+// on every interface: a reset leaves empty lists everywhere, a replaced direction and the
+// freeing of all directions leave no record behind.
+TEST_F(TopologyConsolidationTest, DirectionResultsAreResetAndFreedOnEveryBranch) {
+  ps_.Consolidate(false);
+  std::vector<TTRLine*> branches;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) branches.push_back(b);
+  for (int list = 1; list <= 2; ++list)
+    for (TTRLine* b = ps_.FirstRemovedBranch(list); b; b = b->NextBranch()) branches.push_back(b);
+  ASSERT_EQ(branches.size(), 8U);
+  TInterface* iface = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Tie"));
+  // Record counts per list (-1 for an absent list): both ends of each branch, then the interface.
+  auto counts = [&] {
+    std::vector<int> c;
+    for (const TTRLine* b : branches)
+      for (const bool fromEnd : {true, false})
+        c.push_back(b->DirectionResults(fromEnd) ? b->DirectionResults(fromEnd)->Count() : -1);
+    c.push_back(iface->DirectionResults() ? iface->DirectionResults()->Count() : -1);
+    return c;
+  };
+  auto everywhere = [&](int n) { return std::vector<int>(2 * branches.size() + 1, n); };
+  auto fill = [&](TDirection* d) {
+    for (TTRLine* b : branches) b->SetDirectionPTDF(d, 0.25F, -0.5F);
+    iface->SetDirectionPTDF(d, 0.75);
+  };
+  TDirection* d = ps_.AddDirection(std::make_unique<TDirection>("To 4", &ps_, true, nullptr, Bus(4), 1));
+  EXPECT_EQ(counts(), everywhere(-1));
+  ps_.ResetDirectionResults();
+  EXPECT_EQ(counts(), everywhere(0));
+  fill(d);
+  fill(d);  // a second value for the same direction replaces the first
+  EXPECT_EQ(counts(), everywhere(1));
+  float value = 0;
+  ASSERT_TRUE(ps_.FirstRemovedBranch(1)->GetDirectionPTDF(d, false, value));
+  EXPECT_EQ(value, -0.5F);
+  d->SetProcessed(true);
+  ps_.ResetDirectionResults();
+  EXPECT_EQ(counts(), everywhere(0));
+  EXPECT_FALSE(d->GetProcessed());
+  EXPECT_FALSE(ps_.FirstRemovedBranch(1)->GetDirectionPTDF(d, false, value));
+
+  fill(d);
+  TDirection* reverse = ps_.AddDirection(std::make_unique<TDirection>("From 4", &ps_, true, Bus(4), nullptr, 2));
+  ASSERT_EQ(ps_.DirectionCount(), 1);
+  EXPECT_EQ(counts(), everywhere(0));
+  fill(reverse);
+  ps_.FreeDirections();
+  EXPECT_EQ(counts(), everywhere(0));
 }
 
 }  // namespace topology_consolidation_test

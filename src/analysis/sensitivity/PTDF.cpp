@@ -272,9 +272,7 @@ int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors
   int failed = 0;
   int processed = 0;
   TTransactionDistributionFactor tdf(&ps);
-  for (int i = 0; i < ps.DirectionCount(); ++i) ps.GetDirection(i)->SetProcessed(false);
-  for (const auto& iface : ps.Interfaces()) iface->ClearDirectionPTDFs();
-  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) b->ClearDirectionPTDFs();
+  ps.ResetDirectionResults();
   for (int i = 0; i < ps.DirectionCount(); ++i) {
     TDirection* d = ps.GetDirection(i);
     if (!d->GetInclude()) continue;

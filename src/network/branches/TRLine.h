@@ -27,6 +27,7 @@
 #include "network/branches/XFormer.h"
 #include "network/ge/GERecords.h"
 #include "objects/BCKyObject.h"
+#include "objects/CompactDataLists.h"
 
 namespace ky {
 
@@ -879,11 +880,16 @@ class TTRLine : public TKyBranchDataObject {
   double GetPhaseOf(int mode) const;
   // Per unit.
   double GetRatingMVAForMode(int mode, int index) const;
-  // The factors (from end, to end) the multiple-direction calculation keeps per transfer
-  // direction (compared by address only, never read through).
-  void SetDirectionPTDF(const TDirection* direction, float fromEnd, float toEnd);
+  // The factors the multiple-direction calculation keeps per transfer direction: one list
+  // for the from end and one for the to end (keys compared by address only, never read
+  // through); absent until a calculation or a reset creates them.
+  const TKyCompactDataList* DirectionResults(bool fromEnd) const { return directionResults_[fromEnd ? 0 : 1].get(); }
+  void SetDirectionPTDF(TDirection* direction, float fromEnd, float toEnd);
   bool GetDirectionPTDF(const TDirection* direction, bool fromEnd, float& value) const;
-  void ClearDirectionPTDFs() { directionPTDFs_.clear(); }
+  // Both lists emptied; with Create absent ones are created.
+  void ClearDirectionResults(bool create);
+  // A direction that goes leaves both lists.
+  void ForgetDirection(const TDirection* direction);
   // The branch's row of the case's LODF matrix (entry i: monitored branch i of the case's
   // matrix list); none when the last matrix did not process it.
   const TLODFData* MatrixLODFData() const { return matrixLODF_.get(); }
@@ -1029,7 +1035,7 @@ class TTRLine : public TKyBranchDataObject {
   TBranchRatings ratings_{};
   float ptdfFrom_ = 0;
   float ptdfTo_ = 0;
-  std::vector<std::pair<const TDirection*, std::array<float, 2>>> directionPTDFs_;
+  std::array<std::unique_ptr<TKyCompactDataList>, 2> directionResults_;
   std::unique_ptr<TLODFData> matrixLODF_;
   std::unique_ptr<TDeviceOwnerList> ownerList_;
   TTRLine* chainLink_ = nullptr;

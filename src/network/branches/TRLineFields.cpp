@@ -725,22 +725,22 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
 
 void TTRLine::SetMatrixLODFData(std::unique_ptr<TLODFData> row) { matrixLODF_ = std::move(row); }
 
-void TTRLine::SetDirectionPTDF(const TDirection* direction, float fromEnd, float toEnd) {
-  for (auto& [d, values] : directionPTDFs_)
-    if (d == direction) {
-      values = {fromEnd, toEnd};
-      return;
-    }
-  directionPTDFs_.push_back({direction, {fromEnd, toEnd}});
+void TTRLine::SetDirectionPTDF(TDirection* direction, float fromEnd, float toEnd) {
+  SetResultValue(directionResults_[0], direction, fromEnd);
+  SetResultValue(directionResults_[1], direction, toEnd);
 }
 
 bool TTRLine::GetDirectionPTDF(const TDirection* direction, bool fromEnd, float& value) const {
-  for (const auto& [d, values] : directionPTDFs_)
-    if (d == direction) {
-      value = values[fromEnd ? 0 : 1];
-      return true;
-    }
-  return false;
+  return GetResultValue(DirectionResults(fromEnd), direction, value);
+}
+
+void TTRLine::ClearDirectionResults(bool create) {
+  for (auto& list : directionResults_) ClearResultList(list, create);
+}
+
+void TTRLine::ForgetDirection(const TDirection* direction) {
+  for (auto& list : directionResults_)
+    if (list) list->RemoveReferencesTo(direction);
 }
 
 long double TTRLine::SGGetValue(std::uint16_t fieldType, int location, int mode,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "foundation/FullMatrix.h"
 #include "foundation/KyVector.h"
@@ -151,26 +152,19 @@ void TInterface::SetOPFFlag(std::uint8_t mask, bool on) {
     opfFlags_ &= static_cast<std::uint8_t>(~mask);
 }
 
-void TInterface::SetDirectionPTDF(const TDirection* direction, double value) {
-  for (auto& [d, v] : directionPTDFs_)
-    if (d == direction) {
-      v = static_cast<float>(value);
-      return;
-    }
-  directionPTDFs_.emplace_back(direction, static_cast<float>(value));
+void TInterface::SetDirectionPTDF(TDirection* direction, double value) {
+  SetResultValue(directionResults_, direction, static_cast<float>(value));
 }
 
 bool TInterface::GetDirectionPTDF(const TDirection* direction, double& value) const {
-  for (const auto& [d, v] : directionPTDFs_)
-    if (d == direction) {
-      value = v;
-      return true;
-    }
-  return false;
+  float v = 0;
+  if (!GetResultValue(directionResults_.get(), direction, v)) return false;
+  value = v;
+  return true;
 }
 
 void TInterface::ForgetDirection(const TDirection* direction) {
-  std::erase_if(directionPTDFs_, [direction](const auto& e) { return e.first == direction; });
+  if (directionResults_) directionResults_->RemoveReferencesTo(direction);
 }
 
 // ---------------------------------------------------------------------------------------

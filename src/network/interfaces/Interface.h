@@ -29,6 +29,7 @@
 #include "network/LimitTrack.h"
 #include "network/PSElement.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "objects/CompactDataLists.h"
 
 namespace ky {
 
@@ -242,11 +243,13 @@ class TInterface : public TPSElement {
   // What an appended EPC file did to it (GE records' modification status; not stored).
   std::uint8_t GetGEModificationStatus() const { return geModification_; }
   void SetGEModificationStatus(std::uint8_t status) { geModification_ = status; }
-  // The PTDF of each transfer direction of the last multiple-direction run.
-  void SetDirectionPTDF(const TDirection* direction, double value);
+  // The PTDF of each transfer direction of the last multiple-direction run (keys compared by
+  // address only); the list is absent until a calculation or a reset creates it.
+  const TKyCompactDataList* DirectionResults() const { return directionResults_.get(); }
+  void SetDirectionPTDF(TDirection* direction, double value);
   bool GetDirectionPTDF(const TDirection* direction, double& value) const;
-  void ClearDirectionPTDFs() { directionPTDFs_.clear(); }
-  bool HasDirectionPTDFs() const { return !directionPTDFs_.empty(); }
+  // The list emptied; with Create an absent one is created.
+  void ClearDirectionResults(bool create) { ClearResultList(directionResults_, create); }
   // A direction that goes forgets its value.
   void ForgetDirection(const TDirection* direction);
 
@@ -495,7 +498,7 @@ class TInterface : public TPSElement {
   std::array<float, 4> atc_{};
   std::array<bool, 6> monitorFlags_{};
   double ctgPTDFPart_ = 0;
-  std::vector<std::pair<const TDirection*, float>> directionPTDFs_;
+  std::unique_ptr<TKyCompactDataList> directionResults_;
   std::array<float, 2> preCtgFlow_{};
   float referenceFlow_ = 0;
   std::int16_t limitGroup_ = 1;

@@ -15,6 +15,7 @@
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/StringClass.h"
+#include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -378,6 +379,41 @@ TEST_F(DCFactorsTest, MultipleDirectionsKeepEachInterfacePTDFAndCollectRefusals)
 // An interface of one branch after another's outage: its factor is that branch's factor
 // with the other one open, as two DC power flows with it open tell; without the interface
 // parts it is the branch's present factor.
+// A run on a consolidated case starts from empty lists on the branches consolidation took
+// out as well: a factor an earlier run left on a breaker does not come back with it.
+TEST(DCMultipleDirectionsTest, BranchesConsolidationTookOutKeepNoEarlierFactor) {
+  test::TProgramCaptions captions;
+  TSolutionOptionsScope scope;
+  scope.Values().SEOUseConsolidation = true;
+  TPowerSystem ps("Breakers");
+  InstallPowerFlowServices(ps);
+  TBus* b1 = test::AddTestBus(ps, 1, test::TTestBus().OfType(KyBusTypeSlack));
+  TBus* b2 = test::AddTestBus(ps, 2);
+  TBus* b3 = test::AddTestBus(ps, 3);
+  test::AddTestGen(ps, b1, "1", 0.5F);
+  auto* breaker = new TTRLine(b1, b2, "1", 1, KyBranchDeviceBreaker);
+  ASSERT_TRUE(ps.InsertBranch(breaker));
+  TTRLine* line = test::AddTestLine(ps, b2, b3, 0.1);
+  TDirection* d = ps.AddDirection(std::make_unique<TDirection>("3 to slack", &ps, true, nullptr, b3, 1));
+  breaker->SetDirectionPTDF(d, 0.7F, -0.7F);
+
+  const int held = ps.BeginTopologyConsolidation(3, false, true);
+  ASSERT_EQ(held, 3);
+  ASSERT_TRUE(ps.FirstRemovedBranch(1) == breaker || ps.FirstRemovedBranch(2) == breaker);
+  std::string errors;
+  EXPECT_EQ(CalculatePTDFForDirections(ps, KyLinearMethodDC, errors), 0) << errors;
+  EXPECT_TRUE(d->GetProcessed());
+  ps.EndTopologyConsolidation(held, true);
+
+  float value = 0;
+  EXPECT_FALSE(breaker->GetDirectionPTDF(d, true, value));
+  ASSERT_NE(breaker->DirectionResults(false), nullptr);
+  EXPECT_EQ(breaker->DirectionResults(false)->Count(), 0);
+  // The whole transfer crosses the line from bus 3 towards the slack.
+  ASSERT_TRUE(line->GetDirectionPTDF(d, true, value));
+  EXPECT_NEAR(std::fabs(value), 1.0F, 1e-5F);
+}
+
 TEST(DCOutageFactorsTest, AnInterfaceWithAnOutageElementHasThePostOutageFactor) {
   RegisterSensitivityServices();
   std::unique_ptr<TPowerSystem> ps = ReadCase("mp_case118_v33.raw");

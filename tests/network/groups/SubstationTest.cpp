@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/ProposedGenChange.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
 #include "network/RecordBytes.h"
@@ -284,6 +285,13 @@ TEST_F(SubstationTest, LineCorrectionRangesOfTheOnlineUnits) {
   EXPECT_NEAR(sub->GetGenDecreaseRange(), 0.3 * sb, 1e-4);
   EXPECT_EQ(sub->SGGetField(kGenLineCorrectRange, 1, 0, 1), "60.0");
   EXPECT_EQ(sub->SGGetField(kGenLineCorrectRange, 2, 0, 1), "30.0");
+  // The overload correction's proposed change counts as output; the offline unit's does not.
+  TProposedGenChange& proposed = PrepareProposedGenChange(ps_);
+  proposed.Add(a, 0.2);
+  proposed.Add(ps_.GetGenByBusAndID(2, "1"), 0.3);
+  EXPECT_NEAR(sub->GetGenMWWithCorrection(), 0.6 * sb, 1e-4);
+  EXPECT_EQ(sub->SGGetField(kGenLineCorrectRange, 1, 0, 1), "40.0");
+  EXPECT_EQ(sub->SGGetField(kGenLineCorrectRange, 2, 0, 1), "50.0");
 }
 
 // ---- Ties, connections and positions ----
