@@ -45,10 +45,12 @@
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/sensitivity/forms/LODFForm.h"
+#include "analysis/sensitivity/forms/LineCorrectionForm.h"
 #include "analysis/sensitivity/forms/LineLoadingReplicatorForm.h"
 #include "analysis/sensitivity/forms/MultipleSenseForm.h"
 #include "analysis/sensitivity/forms/LossSensForm.h"
 #include "analysis/sensitivity/forms/PTDFForm.h"
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 #include "analysis/sensitivity/forms/TLRForm.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
 #include "analysis/transfer/forms/TransferAnalysisForm.h"
@@ -122,8 +124,6 @@ constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
 constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
 constexpr std::uint32_t kMsgStopAnimation = 1024 + 143;
 constexpr std::uint32_t kMsgRunShortCut = 1024 + 125;
-constexpr std::uint32_t kMsgShowOptionsDialog = 1024 + 124;
-constexpr std::uint32_t kMsgSolveSingle = 1024 + 151;
 constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
 constexpr std::uint32_t kMsgFaultRequest = 1024 + 157;
 
@@ -659,7 +659,7 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
     case kMsgRunShortCut:
       RunShortCut(static_cast<std::uint16_t>(wParam & 0xFFFF));
       break;
-    case kMsgShowOptionsDialog:
+    case KyMsgShowOptionsDialog:
       ShowOptionsDialog(static_cast<int>(wParam));
       break;
     case kMsgRefreshBeforeCapture:
@@ -685,7 +685,7 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
     case kMsgRecomputeMaximisedBounds:
       KyRootFormShown();
       break;
-    case kMsgSolveSingle:
+    case KyMsgSolveSingle:
       SingleSolution();
       break;
     case kMsgSolveStep:
