@@ -256,8 +256,12 @@ const TKyUCBusGroupObject* TKyUCMainObject::Group(int index) const {
   return index >= 1 && index <= GroupCount() ? &groups_[Z(index - 1)] : nullptr;
 }
 
+TKyUCMainObject* KyCaseUCRun(TPowerSystem* ps) {
+  return ps ? dynamic_cast<TKyUCMainObject*>(ps->UnitCommitment().get()) : nullptr;
+}
+
 TKyUCMainObject& KyCaseUnitCommitment(TPowerSystem& ps) {
-  auto* run = dynamic_cast<TKyUCMainObject*>(ps.UnitCommitment().get());
+  TKyUCMainObject* run = KyCaseUCRun(&ps);
   if (!run) {
     auto made = std::make_unique<TKyUCMainObject>(ps);
     run = made.get();

@@ -120,6 +120,8 @@ struct TKyUCTimePointBusGroupObject {
 
 // The case's run, made (not yet run) on first use.
 TKyUCMainObject& KyCaseUnitCommitment(TPowerSystem& ps);
+// The case's run when one was made; null otherwise (a grid never makes one).
+TKyUCMainObject* KyCaseUCRun(TPowerSystem* ps);
 
 // Grid layouts of the time points.
 inline constexpr int KyGridGenUCStatus = 245;

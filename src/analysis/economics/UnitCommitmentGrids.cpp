@@ -28,10 +28,6 @@ const std::vector<TKyUCGridPage>& KyUCGridPages() {
   return pages;
 }
 
-TKyUCMainObject* KyCaseUCRun(TPowerSystem* ps) {
-  return ps ? dynamic_cast<TKyUCMainObject*>(ps->UnitCommitment().get()) : nullptr;
-}
-
 TKyUCTimePointGrid::TKyUCTimePointGrid(TPowerSystem* ps, const TKyUCGridPage& page, int defaultColumnWidth)
     : TKyStringGridPS(defaultColumnWidth, KyProgramLayout(page.GridId), &TKyUCTimePoint::StaticClass(), ps),
       page_(page) {}

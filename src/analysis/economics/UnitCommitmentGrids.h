@@ -25,9 +25,6 @@ struct TKyUCGridPage {
 // The eight pages in the order the window shows them.
 const std::vector<TKyUCGridPage>& KyUCGridPages();
 
-// The case's unit-commitment run when one was made; null otherwise (a grid never makes one).
-TKyUCMainObject* KyCaseUCRun(TPowerSystem* ps);
-
 class TKyUCTimePointGrid : public TKyStringGridPS {
  public:
   TKyUCTimePointGrid(TPowerSystem* ps, const TKyUCGridPage& page, int defaultColumnWidth = 80);
