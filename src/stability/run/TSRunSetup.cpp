@@ -17,6 +17,7 @@
 #include "stability/engine/LoadModels.h"
 #include "stability/records/TSModelSearch.h"
 #include "stability/records/TSSolution.h"
+#include "stability/run/TSSnapShotEngine.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -212,11 +213,16 @@ void TTSRunSetup::SetEngine(std::unique_ptr<TTxSolutionObject> engine) {
   map_.Unlink();
   engine_ = std::move(engine);
   transferred_ = false;
+  TTSSolution::TSnapShotWriter writer;
+  if (TTxSolutionObject* live = engine_.get())
+    writer = [live](TKyStream& stream, int version) { return WriteTSSnapShotFromEngine(stream, version, *live); };
+  solution_.SetEngineSnapShotWriter(std::move(writer));
 }
 
 void TTSRunSetup::ResetEngine(bool clearMap) {
   map_.Unlink();
   if (clearMap) map_.Clear(true);
+  if (engine_) solution_.SetEngineSnapShotWriter({});
   engine_.reset();
   transferred_ = false;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "stability/engine/Blocks.h"
 #include "stability/run/Case9RunFixture.h"
@@ -143,6 +144,83 @@ TEST_F(Case9GeneratorTripSnapshot, TheResumedRunSolvesTheNetworkWithoutTheTrippe
   EXPECT_TRUE(snapshot.ACLines.empty());
   TSession resumed(Ps.TSSolution(), &snapshot);
   ExpectContinuedEnd(resumed, uninterrupted);
+}
+
+// The whole case in the native file and back into a fresh case.
+std::vector<std::uint8_t> SaveCase(TPowerSystem& ps) {
+  TKyMemoryStream stream;
+  std::string error;
+  EXPECT_TRUE(WriteBinaryCase(stream, ps, KyCaseFileVersion, TNativeCaseForm::Standard, error)) << error;
+  return stream.Bytes();
+}
+
+void OpenCase(const std::vector<std::uint8_t>& bytes, TPowerSystem& ps) {
+  TKyMemoryStream stream(bytes);
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(stream, ps, options, result)) << result.ErrorText;
+}
+
+// A run paused at 1 s and the case saved: through the snapshot command (the storage option
+// is 3 for the save and comes back), with option 3 of its own, with the option off, and with
+// option 3 after the engine was released; and a finished run saved with option 3. The case
+// opened again resumes the paused run only when the save had option 3 and an engine, and the
+// run resumed from it ends where the uninterrupted run ends. The snapshot command saves the
+// regular power flow although the run until transferred the engine's state; a save of its
+// own is made without that transfer, since the engine resumed is initialised from the case's
+// power flow.
+TEST_F(Case9Snapshot, ACaseSavedWithItsPausedRunResumesItWhenOpenedAgain) {
+  const std::vector<double> uninterrupted = UninterruptedEnd();
+  enum class TSave { SnapshotCommand, OptionThree, OptionOff, AfterRelease, Finished };
+  struct TRow {
+    TSave Save;
+    bool Resumes;
+  };
+  for (const TRow& row : {TRow{TSave::SnapshotCommand, true}, TRow{TSave::OptionThree, true},
+                          TRow{TSave::OptionOff, false}, TRow{TSave::AfterRelease, false},
+                          TRow{TSave::Finished, false}}) {
+    SCOPED_TRACE(static_cast<int>(row.Save));
+    TTSOptionValues& options = Ps.TSSolution().Options();
+    options.StorageOption = row.Save == TSave::SnapshotCommand || row.Save == TSave::OptionOff ? 0 : 3;
+    options.TransferOnRunUntil = row.Save == TSave::SnapshotCommand;
+    std::vector<std::uint8_t> saved;
+    {
+      TSession s(Ps.TSSolution(), nullptr);
+      s.Controller.SaveCaseWithSnapshot = [&] { saved = SaveCase(Ps); };
+      if (row.Save == TSave::Finished) {
+        s.Controller.Run();
+        ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
+      } else {
+        s.Controller.RunUntil(1.0, "1.0");
+        ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+      }
+      if (row.Save == TSave::SnapshotCommand) {
+        ASSERT_TRUE(s.Controller.Controls().SaveSnapshot);
+        s.Controller.SaveSnapshot();
+        EXPECT_EQ(options.StorageOption, 0);
+      } else {
+        if (row.Save == TSave::AfterRelease) s.Controller.Shutdown();
+        EXPECT_EQ(Ps.TSSolution().HasEngine(), row.Save != TSave::AfterRelease);
+        saved = SaveCase(Ps);
+      }
+      s.Controller.RestorePowerFlow();
+    }
+    EXPECT_FALSE(Ps.TSSolution().HasEngine());
+    TOPFSystem reopened{"Reopened"};
+    OpenCase(saved, reopened);
+    ASSERT_EQ(reopened.TSSolution().SnapShot().HoldsPausedRun(), row.Resumes);
+    TSession resumed(reopened.TSSolution(), nullptr);
+    if (!row.Resumes) {
+      EXPECT_EQ(resumed.Controller.Status(), "Not Initialized");
+      continue;
+    }
+    EXPECT_EQ(resumed.Controller.Status(), "Paused at 1.000    ");
+    EXPECT_FALSE(reopened.TSSolution().SnapShot().HoldsPausedRun());
+    // The power flow shows the resumed run.
+    EXPECT_TRUE(resumed.Setup.HoldsTransferredValues());
+    ExpectContinuedEnd(resumed, uninterrupted);
+  }
 }
 
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
