@@ -302,6 +302,8 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     s.Taps = {line->GetTap(0), line->GetTap(1)};
     s.Alpha = line->GetAlpha();
     s.Gamma = line->GetGamma();
+    s.Status = line->GetStatusByte();
+    s.Flows = line->GetFlows();
   }
   for (TMultiTerminalDCState& s : mtdc_) {
     s.ControlBusNumber = s.Record->GetControlBusNumber(false);
@@ -614,6 +616,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     line->SetTap(1, s.Taps[1]);
     line->SetAlpha(s.Alpha);
     line->SetGamma(s.Gamma);
+    line->SetStatus(s.Status);
+    line->SetFlows(s.Flows);
   }
   for (const TMultiTerminalDCState& s : mtdc_) {
     if (!held(s.Record)) continue;

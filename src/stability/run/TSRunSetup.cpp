@@ -12,6 +12,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
 #include "options/SolutionOptions.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/LoadModels.h"
@@ -199,6 +200,20 @@ bool TTSRunSetup::TransferToPowerFlow(bool solve) {
       branch->SetStatus(twin->GetEnabled() ? KyBranchStatusClosed : KyBranchStatusOpen);
   }
   ps.CalculateBranchFlows(false);
+  // DC lines take the engine's terminal powers and converter angles; a line the run opened
+  // is opened and carries nothing.
+  for (TDCLine* line : ps.DCLines()) {
+    const auto* twin = static_cast<const TTxDCLineObject*>(map_.EngineObjectOf(line));
+    if (twin == nullptr) continue;
+    TDCLineFlows flows{};
+    if (twin->GetEnabled())
+      twin->DCTerminalPowers(flows[KyDCFlowMWRectifier], flows[KyDCFlowMvarRectifier], flows[KyDCFlowMWInverter],
+                             flows[KyDCFlowMvarInverter]);
+    line->SetFlows(flows);
+    line->SetAlpha(twin->Alpha);
+    line->SetGamma(twin->Gamma);
+    if (!twin->GetEnabled() && line->IsInService()) line->SetStatus(KyBranchStatusOpen);
+  }
   if (solve) ps.CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), true);
   return true;
 }

@@ -5,6 +5,7 @@
 // with the same stored points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "foundation/KyStream.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTestCase.h"
 #include "options/SolutionOptions.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunCaseServices.h"
@@ -63,6 +66,12 @@ struct TCaseValues {
       Values.push_back(g->GetAGC() ? 1 : 0);
     }
     for (const TTRLine* b = ps.FirstBranch(); b != nullptr; b = b->NextBranch()) Values.push_back(b->GetStatus());
+    for (const TDCLine* line : ps.DCLines()) {
+      Values.push_back(line->GetStatusByte());
+      for (double f : line->GetFlows()) Values.push_back(f);
+      Values.push_back(line->GetAlpha());
+      Values.push_back(line->GetGamma());
+    }
     Values.push_back(TTesSolutionOptions::getMinVoltSLoad());
     Values.push_back(TTesSolutionOptions::getMinVoltILoad());
   }
@@ -185,6 +194,41 @@ TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd
   EXPECT_TRUE(BitEqual(continued.States, uninterrupted.States));
   EXPECT_TRUE(BitEqual(continued.Voltages, uninterrupted.Voltages));
   EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
+}
+
+// A DC line from bus 5 to bus 6 (without a model the engine holds its terminal powers as
+// admittances at the case's voltages) opened at 0.3 s: transferred at the start time, each
+// end's powers follow the square of its bus voltage's change and the angles stay; after the
+// opening the line is open and carries nothing; Restore puts it back bit for bit.
+TEST_F(Case9ControllerRun, DCLinesTakeTheEnginesTerminalPowersAndComeBackWithTheRestore) {
+  TDCLine* line = test::AddTestDCLine(Ps, Ps.GetBusByNumber(5), Ps.GetBusByNumber(6));
+  const TDCLineFlows flows{0.5, 0.2, -0.48, 0.15};
+  line->SetFlows(flows);
+  line->SetAlpha(0.3);
+  line->SetGamma(0.4);
+  AddEvent(line, "OPEN", 0.3);
+  const TCaseValues before(Ps);
+  const double v5 = Ps.GetBusByNumber(5)->GetVoltPU(), v6 = Ps.GetBusByNumber(6)->GetVoltPU();
+  TSession s(Ps.TSSolution());
+  s.Controller.ResetToStart();
+  ASSERT_EQ(s.Setup.EngineState(), TxEngineInitialized);
+  ASSERT_TRUE(s.Setup.TransferToPowerFlow(true));
+  const double r5 = std::pow(Ps.GetBusByNumber(5)->GetVoltPU() / v5, 2);
+  const double r6 = std::pow(Ps.GetBusByNumber(6)->GetVoltPU() / v6, 2);
+  ASSERT_NE(r5, r6);
+  const TDCLineFlows expected{flows[0] * r5, flows[1] * r5, flows[2] * r6, flows[3] * r6};
+  for (std::size_t k = 0; k < flows.size(); ++k) EXPECT_NEAR(line->GetFlows()[k], expected[k], 1e-6) << k;
+  EXPECT_EQ(line->GetAlpha(), 0.3);
+  EXPECT_EQ(line->GetGamma(), 0.4);
+  EXPECT_TRUE(line->IsInService());
+  s.Controller.RunUntil(0.5, "0.5");
+  ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+  ASSERT_TRUE(s.Setup.HoldsTransferredValues());
+  EXPECT_FALSE(line->IsInService());
+  for (double f : line->GetFlows()) EXPECT_EQ(f, 0.0);
+  s.Controller.RestorePowerFlow();
+  EXPECT_TRUE(TCaseValues(Ps) == before);
+  EXPECT_TRUE(line->IsInService());
 }
 
 }  // namespace case9_controller_run_test
