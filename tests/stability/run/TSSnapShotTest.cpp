@@ -223,6 +223,62 @@ TEST_F(Case9Snapshot, ACaseSavedWithItsPausedRunResumesItWhenOpenedAgain) {
   }
 }
 
+// Branch 8-9 opened at 0.05 s and bus 8 faulted at 0.1 s, paused at 0.15 s: the stream
+// holds one bus record (section 1000) and one AC line record (section 1300) and no other
+// section; unchanged elements are not written. Applied to a fresh engine, an applied-event
+// count of 0 leaves the engine's count as it is, and the snapshot is left empty.
+class Case9OpenedAndFaultedSnapshot : public Case9Snapshot {
+ protected:
+  void AddEvents() override {
+    TTRLine* line = Branch(8, 9) != nullptr ? Branch(8, 9) : Branch(9, 8);
+    ASSERT_NE(line, nullptr);
+    AddEvent(line, "OPEN BOTH", 0.05);
+    AddEvent(Ps.GetBusByNumber(8), "FAULT 3PB SOLID", 0.1);
+  }
+};
+
+TEST_F(Case9OpenedAndFaultedSnapshot, OnlyTheChangedElementsAreWrittenAndApplyingEmptiesTheSnapshot) {
+  TKyMemoryStream stream;
+  TTSSnapShot snapshot;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(0.15, "0.15"); }, TxEnginePaused, stream, snapshot);
+  ASSERT_EQ(snapshot.Buses.size(), 1U);
+  EXPECT_EQ(snapshot.Buses[0].Number, 8);
+  EXPECT_TRUE(snapshot.Buses[0].Faulted);
+  ASSERT_EQ(snapshot.ACLines.size(), 1U);
+  EXPECT_FALSE(snapshot.ACLines[0].Enabled);
+  EXPECT_TRUE(snapshot.Loads.empty() && snapshot.Generators.empty());
+  // The sections after the header and the three vectors, as tag and count.
+  const std::vector<std::uint8_t> bytes = stream.Bytes();
+  auto at = [&bytes](std::size_t offset, auto value) {
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  };
+  std::size_t pos = 44;
+  for (int v = 0; v < 3; ++v) pos += 4 + 8 * static_cast<std::size_t>(at(pos, std::int32_t{}));
+  std::vector<std::pair<std::uint16_t, std::int32_t>> sections;
+  for (std::uint16_t tag = at(pos, std::uint16_t{}); tag != 0; tag = at(pos, std::uint16_t{})) {
+    const std::int32_t count = at(pos + 2, std::int32_t{});
+    sections.emplace_back(tag, count);
+    pos += 6;
+    if (tag == 1000) pos += static_cast<std::size_t>(count) * 22;
+    if (tag == 1300) pos += 4 + 4 + 2 + static_cast<std::size_t>(at(pos + 8, std::int16_t{})) + 1 + 1 + 16 + 8;
+    if (tag != 1000 && tag != 1300) break;
+  }
+  EXPECT_EQ(pos + 2, bytes.size());
+  EXPECT_EQ(sections, (std::vector<std::pair<std::uint16_t, std::int32_t>>{{1000, 1}, {1300, 1}}));
+
+  TSession fresh(Ps.TSSolution(), nullptr);
+  fresh.Controller.ResetToStart();
+  TTxSolutionObject& engine = *fresh.Setup.Engine();
+  engine.SetAppliedEventCount(1);
+  snapshot.AppliedEventCount = 0;
+  ASSERT_TRUE(ApplyTSSnapShotToEngine(snapshot, &engine));
+  EXPECT_EQ(engine.AppliedEventCount(), 1);
+  EXPECT_EQ(snapshot.RunState, 1);
+  EXPECT_TRUE(snapshot.States.empty() && snapshot.BusVoltageMagnitudes.empty() && snapshot.Buses.empty() &&
+              snapshot.ACLines.empty() && snapshot.DelayBlocks.empty());
+}
+
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
   TKyMemoryStream stream;
   TTSSnapShot snapshot;
