@@ -316,6 +316,8 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
       c.AngleMin = c.Converter->GetAngleMin();
       c.Tap = c.Converter->GetTap();
       c.Status = c.Converter->GetStatusValue();
+      c.P = c.Converter->GetP();
+      c.Q = c.Converter->GetQ();
     }
   }
   for (TLimitSetState& s : limitSets_) {
@@ -631,6 +633,7 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
       c.Converter->SetAngleMin(c.AngleMin);
       c.Converter->SetTap(c.Tap);
       c.Converter->SetStatusValue(c.Status);
+      c.Converter->SetPQ(c.P, c.Q);
       // A converter whose setpoint draws power from the AC side is a rectifier.
       if (c.Setpoint > 0) c.Converter->SetType(KyMTDCRectifier);
       else if (c.Setpoint < 0) c.Converter->SetType(KyMTDCInverter);

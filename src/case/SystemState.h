@@ -229,6 +229,8 @@ class TSystemState {
     double AngleMin = 0;
     double Tap = 0;
     std::uint8_t Status = 0;
+    // The converter's powers, which a transient-stability transfer changes.
+    double P = 0, Q = 0;
   };
   struct TMultiTerminalDCState {
     TMultiTerminalDC* Record = nullptr;

@@ -13,6 +13,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/LoadModels.h"
@@ -213,6 +214,13 @@ bool TTSRunSetup::TransferToPowerFlow(bool solve) {
     line->SetAlpha(twin->Alpha);
     line->SetGamma(twin->Gamma);
     if (!twin->GetEnabled() && line->IsInService()) line->SetStatus(KyBranchStatusOpen);
+  }
+  for (const TKyTxPair& pair : map_.MTDCConverterRecords) {
+    const auto* twin = static_cast<const TTxMTDCConverter*>(pair.EngineObject);
+    if (twin == nullptr) continue;
+    double p = 0, q = 0;
+    twin->ConverterPowers(p, q);
+    static_cast<TMTDCConverter*>(pair.CaseElement)->SetPQ(p, q);
   }
   if (solve) ps.CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), true);
   return true;
