@@ -33,7 +33,6 @@ const char* BlockName(std::uint16_t tag) {
     case 1220: return "area result selections";
     case 1222: return "zone result selections";
     case 2000: return "stored results";
-    case 2005: return "snapshot of a paused run";
     case 2010: return "plot list";
     default: return nullptr;
   }
