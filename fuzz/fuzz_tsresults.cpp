@@ -1,8 +1,9 @@
 // libFuzzer target of the transient-stability result readers: the input's first byte picks
 // a case version, the rest is read as a results stream (a first block and a later block
-// appended to a store), as the case file's stored-results block and as a result-selection
-// block of each element kind. Any input must be read or refused without a crash; a refused
-// later block must leave the store as it was.
+// appended to a store), as the case file's stored-results block, as a result-selection
+// block of each element kind and as the snapshot block of a paused run. Any input must be
+// read or refused without a crash; a refused later block must leave the store as it was, and
+// a refused snapshot must be left cleared.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSResultSelection.h"
 #include "stability/records/TSResults.h"
+#include "stability/records/TSSnapShot.h"
 #include "stability/records/TSSolution.h"
 
 namespace {
@@ -64,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<TTSResultSelectionRead> read;
     if (ReadTSResultSelectionCaseBlock(in, ps, static_cast<TTSResultInputKind>(k), read, error))
       ApplyTSResultSelections(static_cast<TTSResultInputKind>(k), read);
+  }
+  {
+    TKyMemoryStream in(rest);
+    TTSSnapShot snapshot;
+    snapshot.RunState = 3;
+    snapshot.States = {1.0};
+    if (!snapshot.ReadFromStream(in, version, error) && (snapshot.RunState != 1 || !snapshot.States.empty()))
+      std::abort();
   }
   return 0;
 }

@@ -302,6 +302,8 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     s.Taps = {line->GetTap(0), line->GetTap(1)};
     s.Alpha = line->GetAlpha();
     s.Gamma = line->GetGamma();
+    s.Status = line->GetStatusByte();
+    s.Flows = line->GetFlows();
   }
   for (TMultiTerminalDCState& s : mtdc_) {
     s.ControlBusNumber = s.Record->GetControlBusNumber(false);
@@ -314,6 +316,8 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
       c.AngleMin = c.Converter->GetAngleMin();
       c.Tap = c.Converter->GetTap();
       c.Status = c.Converter->GetStatusValue();
+      c.P = c.Converter->GetP();
+      c.Q = c.Converter->GetQ();
     }
   }
   for (TLimitSetState& s : limitSets_) {
@@ -614,6 +618,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     line->SetTap(1, s.Taps[1]);
     line->SetAlpha(s.Alpha);
     line->SetGamma(s.Gamma);
+    line->SetStatus(s.Status);
+    line->SetFlows(s.Flows);
   }
   for (const TMultiTerminalDCState& s : mtdc_) {
     if (!held(s.Record)) continue;
@@ -627,6 +633,7 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
       c.Converter->SetAngleMin(c.AngleMin);
       c.Converter->SetTap(c.Tap);
       c.Converter->SetStatusValue(c.Status);
+      c.Converter->SetPQ(c.P, c.Q);
       // A converter whose setpoint draws power from the AC side is a rectifier.
       if (c.Setpoint > 0) c.Converter->SetType(KyMTDCRectifier);
       else if (c.Setpoint < 0) c.Converter->SetType(KyMTDCInverter);

@@ -216,6 +216,10 @@ class TSystemState {
     std::array<double, 2> Taps{};
     double Alpha = 0;
     double Gamma = 0;
+    // The status and the terminal powers (per unit), which a transient-stability transfer
+    // changes.
+    std::uint8_t Status = 0;
+    std::array<double, 4> Flows{};
   };
   struct TMTDCConverterState {
     TMTDCConverter* Converter = nullptr;
@@ -225,6 +229,8 @@ class TSystemState {
     double AngleMin = 0;
     double Tap = 0;
     std::uint8_t Status = 0;
+    // The converter's powers, which a transient-stability transfer changes.
+    double P = 0, Q = 0;
   };
   struct TMultiTerminalDCState {
     TMultiTerminalDC* Record = nullptr;

@@ -20,6 +20,7 @@
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 #include "stability/records/TSResults.h"
+#include "stability/records/TSSnapShot.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -222,6 +223,11 @@ class TTSOptionsClass : public TKyObjectClass {
 TTSSolution::TTSSolution(TPowerSystem* ownerCase) : case_(ownerCase) {}
 
 TTSSolution::~TTSSolution() = default;
+
+TTSSnapShot& TTSSolution::SnapShot() {
+  if (!snapshot_) snapshot_ = std::make_unique<TTSSnapShot>();
+  return *snapshot_;
+}
 
 void TTSSolution::SetResults(std::unique_ptr<TTSResults> results) { results_ = std::move(results); }
 

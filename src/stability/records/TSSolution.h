@@ -14,12 +14,13 @@
 //   4. from version 217, per DC line a count byte and its framed DC line model records;
 //   5. tagged blocks, ended by a 16-bit 0, in any order: the events (1000), the elements'
 //      result selections (1200 .. 1222, TSResultSelection.h) and the stored results (2000,
-//      TSResults.h). These blocks carry no length. A paused run's snapshot (2005) and the
-//      plot list (2010) are not kept yet: a file that holds one is refused, naming the
-//      block.
+//      TSResults.h), and, with the storage option 3 while an engine exists, the snapshot of
+//      the paused run (2005, TSSnapShot.h). These blocks carry no length. The plot list
+//      (2010) is not kept yet: a file that holds one is refused, naming the block.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class TGen;
 class TKyStream;
 class TPowerSystem;
 class TTSResults;
+class TTSSnapShot;
 
 // The option field types.
 namespace tsofield {
@@ -177,6 +179,17 @@ class TTSSolution : public TKyObject {
   // with the reason (the store as it was) when the block is damaged.
   bool ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText);
 
+  // ---- Snapshot of a paused run ----
+  // The snapshot read with the case (made on first use); a run resumes from it when it holds
+  // a paused run.
+  TTSSnapShot& SnapShot();
+  // Writes the snapshot stream of the live engine; installed by the run while an engine
+  // exists, so that the case file can carry the engine's state (the case does not reach the
+  // engine itself). An empty function: no engine.
+  using TSnapShotWriter = std::function<bool(TKyStream& stream, int version)>;
+  void SetEngineSnapShotWriter(TSnapShotWriter writer) { engineSnapShotWriter_ = std::move(writer); }
+  bool HasEngine() const { return static_cast<bool>(engineSnapShotWriter_); }
+
   // ---- Times and bases ----
   // The system frequency of the simulation options (60 when it is not positive).
   static double Frequency();
@@ -212,9 +225,11 @@ class TTSSolution : public TKyObject {
   // The whole section; false with the reason.
   bool WriteTSOptions(TKyStream& stream, int version, std::string& errorText) const;
   // Reads the section into the case: the options, the generators' model blocks, the load and
-  // DC line model records and the events (block 1000). Nothing of the case changes unless the whole section reads. The
-  // generators' blocks are in the order of GensInFileOrder when given (a null entry: a
-  // generator the case left out, whose block is skipped), else in the case's order.
+  // DC line model records, the events (block 1000), the result selections, the stored results
+  // and the snapshot (cleared when the section has none). Nothing of the case changes unless
+  // the whole section reads. The generators' blocks are in the order of GensInFileOrder when
+  // given (a null entry: a generator the case left out, whose block is skipped), else in the
+  // case's order.
   bool ReadTSOptions(TKyStream& stream, int version, std::string& errorText,
                      const std::vector<TGen*>* gensInFileOrder = nullptr);
 
@@ -250,6 +265,8 @@ class TTSSolution : public TKyObject {
   TTSModelSummaryVector summary_;
   TTSEventObjectVector events_;
   std::unique_ptr<TTSResults> results_;
+  std::unique_ptr<TTSSnapShot> snapshot_;
+  TSnapShotWriter engineSnapShotWriter_;
 };
 
 // The format of TSOBusIDFormat from a text: the upper-case words "NAME", "NUM" and "KV" as

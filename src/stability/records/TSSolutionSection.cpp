@@ -14,6 +14,7 @@
 #include "stability/records/LoadModels.h"
 #include "stability/records/TSResultSelection.h"
 #include "stability/records/TSResults.h"
+#include "stability/records/TSSnapShot.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -32,7 +33,6 @@ const char* BlockName(std::uint16_t tag) {
     case 1220: return "area result selections";
     case 1222: return "zone result selections";
     case 2000: return "stored results";
-    case 2005: return "snapshot of a paused run";
     case 2010: return "plot list";
     default: return nullptr;
   }
@@ -41,7 +41,8 @@ const char* BlockName(std::uint16_t tag) {
 constexpr int kMaxDCLineRecords = 255;
 constexpr std::uint16_t kEventsTag = 1000;
 constexpr std::uint16_t kResultsTag = 2000;
-// Stored results go into files above this version.
+constexpr std::uint16_t kSnapShotTag = 2005;
+// Stored results and the snapshot go into files above this version.
 constexpr int kResultsAboveVersion = 208;
 // The load relay records, with a length (this program's own block).
 constexpr std::uint16_t kRelaysTag = 1100;
@@ -135,6 +136,11 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
       (options_.StorageOption == 1 || options_.StorageOption == 3) &&
       (!stream.WriteValue(kResultsTag) || !results_->WriteToCaseStream(stream, version))) {
     errorText = "the stream did not take the stored transient stability results";
+    return false;
+  }
+  if (engineSnapShotWriter_ && version > kResultsAboveVersion && options_.StorageOption == 3 &&
+      (!stream.WriteValue(kSnapShotTag) || !engineSnapShotWriter_(stream, version))) {
+    errorText = "the stream did not take the snapshot of the paused transient stability run";
     return false;
   }
   if (!stream.WriteValue(std::uint16_t{0})) {
@@ -233,6 +239,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   TTSEventObjectVector events;
   std::vector<std::pair<TTSResultInputKind, std::vector<TTSResultSelectionRead>>> selections;
   std::unique_ptr<TTSResults> results;
+  auto snapshot = std::make_unique<TTSSnapShot>();
   while (tag != 0) {
     TTSResultInputKind kind{};
     if (tag == kEventsTag) {
@@ -244,6 +251,8 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
     } else if (tag == kResultsTag) {
       results = TTSResults::CreateFromCase(stream, version, case_, this, errorText);
       if (!results) return false;
+    } else if (tag == kSnapShotTag) {
+      if (!snapshot->ReadFromStream(stream, version, errorText)) return false;
     } else {
       const char* name = BlockName(tag);
       errorText = name ? std::string("the section holds the ") + name + " (block " + std::to_string(tag) +
@@ -261,6 +270,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   events_.TakeFrom(events);
   for (const auto& [kind, read] : selections) ApplyTSResultSelections(kind, read);
   results_ = std::move(results);
+  snapshot_ = std::move(snapshot);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
   ApplyLoadCharacteristicModels(*case_, loadModels);
   for (auto& [line, list] : dcLists) line->TSModels().Swap(*list);

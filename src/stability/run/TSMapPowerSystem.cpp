@@ -10,6 +10,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/engine/SolutionObject.h"
@@ -200,6 +201,8 @@ void TTSMapPowerSystem::Clear(bool freeAll) {
   LoadRecords.clear();
   BranchRecords.clear();
   DCLineRecords.clear();
+  MTDCRecords.clear();
+  MTDCConverterRecords.clear();
 }
 
 void TTSMapPowerSystem::Unlink() {
@@ -207,7 +210,7 @@ void TTSMapPowerSystem::Unlink() {
   links_.clear();
   for (TKyTxBus& b : BusRecords) b.EngineObject = nullptr;
   for (TKyTXGen& g : GenRecords) g.EngineObject = nullptr;
-  for (auto* list : {&LoadRecords, &BranchRecords, &DCLineRecords})
+  for (auto* list : {&LoadRecords, &BranchRecords, &DCLineRecords, &MTDCRecords, &MTDCConverterRecords})
     for (TKyTxPair& p : *list) p.EngineObject = nullptr;
   StateRecords.clear();
 }
@@ -249,6 +252,21 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
     TTxGenericObject* twin = ps.DCLineByIndex(++position);
     Link(line, twin);
     if (twin != nullptr) DCLineRecords.push_back({this, line, twin});
+  }
+  // Multi-terminal records and their converters go by position, as the stream writes them.
+  for (int k = 0; k < case_.MTDCCount(); ++k) {
+    TMultiTerminalDC* record = case_.MTDCRecords().GetItem(k);
+    if (record == nullptr) continue;
+    TTxMTDCLineObject* twin = ps.MTDCLineByIndex(k + 1);
+    Link(record, twin);
+    if (twin == nullptr) continue;
+    MTDCRecords.push_back({this, record, twin});
+    for (int c = 0; c < record->Converters().Count(); ++c) {
+      TMTDCConverter* converter = record->Converters().GetItem(c);
+      TTxMTDCConverter* converterTwin = twin->ConverterByIndex(c + 1);
+      Link(converter, converterTwin);
+      MTDCConverterRecords.push_back({this, converter, converterTwin});
+    }
   }
 }
 
@@ -314,6 +332,13 @@ bool TTSMapPowerSystem::CreateFromResults(int version, TKyStream& stream, std::s
   }
   for (TTRLine* b = case_.FirstBranch(); b != nullptr; b = b->NextBranch()) BranchRecords.push_back({this, b, nullptr});
   for (TDCLine* line : case_.DCLines()) DCLineRecords.push_back({this, line, nullptr});
+  for (int k = 0; k < case_.MTDCCount(); ++k) {
+    TMultiTerminalDC* record = case_.MTDCRecords().GetItem(k);
+    if (record == nullptr) continue;
+    MTDCRecords.push_back({this, record, nullptr});
+    for (int c = 0; c < record->Converters().Count(); ++c)
+      MTDCConverterRecords.push_back({this, record->Converters().GetItem(c), nullptr});
+  }
   if (ReadSummaryBlock(stream, version, false, errorText)) return true;
   for (TKyTXGen& g : GenRecords) g.Summary = {};
   for (TKyTxBus& b : BusRecords) b.Summary = {};

@@ -1,8 +1,9 @@
 // The map between a case's elements and their twins in a transient-stability engine, and
 // the records through which the engine's values and a run's minima and maxima are shown.
 //
-// The map links every case generator, bus, load, branch and DC line to the engine object
-// of the same keys and keeps one record per pair; it can also be built without an engine,
+// The map links every case generator, bus, load, branch, DC line and multi-terminal DC
+// record (and each of its converters) to the engine object of the same keys or position and
+// keeps one record per pair; it can also be built without an engine,
 // from the summaries stored with a case's saved results. The links live in the map (EngineObjectOf), so that forgetting the engine (Unlink) leaves no
 // element pointing at a freed engine object.
 //
@@ -95,7 +96,7 @@ struct TKyTXGen {
   static std::string Header(std::uint16_t fieldType, int location);
 };
 
-// A load, branch or DC line pair (no fields of its own).
+// A load, branch, DC line, multi-terminal DC or converter pair (no fields of its own).
 struct TKyTxPair {
   TTSMapPowerSystem* Map = nullptr;
   TKyObject* CaseElement = nullptr;
@@ -144,6 +145,9 @@ class TTSMapPowerSystem {
   std::vector<TKyTxPair> LoadRecords;
   std::vector<TKyTxPair> BranchRecords;
   std::vector<TKyTxPair> DCLineRecords;
+  std::vector<TKyTxPair> MTDCRecords;
+  // The converters of every multi-terminal DC record, record after record.
+  std::vector<TKyTxPair> MTDCConverterRecords;
   // The integrator's state count when the state list was built.
   std::int32_t IntegratorStateCount = 0;
 

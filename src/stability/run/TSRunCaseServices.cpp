@@ -7,7 +7,7 @@
 namespace ky {
 
 TTSRunCaseServices::TTSRunCaseServices(TTSRunSetup& setup, TTSSnapShot* snapshot)
-    : setup_(setup), snapshot_(snapshot) {}
+    : setup_(setup), snapshot_(snapshot != nullptr ? snapshot : &setup.Solution().SnapShot()) {}
 
 TTSOptionValues& TTSRunCaseServices::Options() { return setup_.Solution().Options(); }
 
@@ -55,10 +55,10 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   return store.ReadResults(stream, newStore, error);
 }
 
-bool TTSRunCaseServices::HasPausedSnapshot() const { return snapshot_ != nullptr && snapshot_->HoldsPausedRun(); }
+bool TTSRunCaseServices::HasPausedSnapshot() const { return snapshot_->HoldsPausedRun(); }
 
 bool TTSRunCaseServices::ApplySnapshot() {
-  return snapshot_ != nullptr && snapshot_->HoldsPausedRun() && ApplyTSSnapShotToEngine(*snapshot_, setup_.Engine());
+  return snapshot_->HoldsPausedRun() && ApplyTSSnapShotToEngine(*snapshot_, setup_.Engine());
 }
 
 }  // namespace ky

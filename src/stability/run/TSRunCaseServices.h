@@ -14,8 +14,8 @@ class TTSSnapShot;
 
 class TTSRunCaseServices : public TTSRunServices {
  public:
-  // The snapshot is optional (no paused run to resume without it).
-  TTSRunCaseServices(TTSRunSetup& setup, TTSSnapShot* snapshot = nullptr);
+  // A paused run resumes from the snapshot; null: the one read with the case.
+  explicit TTSRunCaseServices(TTSRunSetup& setup, TTSSnapShot* snapshot = nullptr);
 
   // Solves the case's power flow (the window's owner installs it; nothing without).
   std::function<void()> PowerFlowSolver;

@@ -37,6 +37,8 @@ void TTSRunController::Open() {
   if (services_.HasPausedSnapshot() && InitializeEngine() && services_.ApplySnapshot()) {
     status_ = std::string(tsrun::PausedAt) + PresentTimeText(-9);
     SetRunControls(false, false, false, true);
+    // The power flow shows the resumed run, as after manual steps.
+    if (services_.Options().TransferOnManualTimeStep) TransferToPowerFlow();
     return;
   }
   status_ = tsrun::NotInitialized;

@@ -146,7 +146,8 @@ class TTSRunController : public TTxEngineHost {
   int LoopDepth() const { return loopDepth_; }
 
   // ---- Creation ----
-  // The controls idle, the power flow saved, a paused snapshot applied to a new engine.
+  // The controls idle, the power flow saved, a paused snapshot applied to a new engine (and
+  // its state transferred to the power flow when manual steps transfer).
   void Open();
 
   // ---- Commands ----

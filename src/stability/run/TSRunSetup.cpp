@@ -12,11 +12,14 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/records/TSModelSearch.h"
 #include "stability/records/TSSolution.h"
+#include "stability/run/TSSnapShotEngine.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -198,6 +201,27 @@ bool TTSRunSetup::TransferToPowerFlow(bool solve) {
       branch->SetStatus(twin->GetEnabled() ? KyBranchStatusClosed : KyBranchStatusOpen);
   }
   ps.CalculateBranchFlows(false);
+  // DC lines take the engine's terminal powers and converter angles; a line the run opened
+  // is opened and carries nothing.
+  for (TDCLine* line : ps.DCLines()) {
+    const auto* twin = static_cast<const TTxDCLineObject*>(map_.EngineObjectOf(line));
+    if (twin == nullptr) continue;
+    TDCLineFlows flows{};
+    if (twin->GetEnabled())
+      twin->DCTerminalPowers(flows[KyDCFlowMWRectifier], flows[KyDCFlowMvarRectifier], flows[KyDCFlowMWInverter],
+                             flows[KyDCFlowMvarInverter]);
+    line->SetFlows(flows);
+    line->SetAlpha(twin->Alpha);
+    line->SetGamma(twin->Gamma);
+    if (!twin->GetEnabled() && line->IsInService()) line->SetStatus(KyBranchStatusOpen);
+  }
+  for (const TKyTxPair& pair : map_.MTDCConverterRecords) {
+    const auto* twin = static_cast<const TTxMTDCConverter*>(pair.EngineObject);
+    if (twin == nullptr) continue;
+    double p = 0, q = 0;
+    twin->ConverterPowers(p, q);
+    static_cast<TMTDCConverter*>(pair.CaseElement)->SetPQ(p, q);
+  }
   if (solve) ps.CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), true);
   return true;
 }
@@ -212,11 +236,16 @@ void TTSRunSetup::SetEngine(std::unique_ptr<TTxSolutionObject> engine) {
   map_.Unlink();
   engine_ = std::move(engine);
   transferred_ = false;
+  TTSSolution::TSnapShotWriter writer;
+  if (TTxSolutionObject* live = engine_.get())
+    writer = [live](TKyStream& stream, int version) { return WriteTSSnapShotFromEngine(stream, version, *live); };
+  solution_.SetEngineSnapShotWriter(std::move(writer));
 }
 
 void TTSRunSetup::ResetEngine(bool clearMap) {
   map_.Unlink();
   if (clearMap) map_.Clear(true);
+  if (engine_) solution_.SetEngineSnapShotWriter({});
   engine_.reset();
   transferred_ = false;
 }

@@ -224,7 +224,7 @@ TEST(TSOptionsTest, DamagedSectionsChangeNothing) {
 
 // The section's tagged blocks that this program does not keep yet are never written, at any
 // version (213 carries no load selections, nor does 214); a file holding one is refused
-// naming the block.
+// naming the block, and so is a snapshot block cut short.
 TEST(TSOptionsTest, EmptyBlocksAreNotWrittenAndBlocksNotKeptAreRefusedByName) {
   TTwoGenCase source;
   for (const int version : {213, 214}) {
@@ -238,7 +238,7 @@ TEST(TSOptionsTest, EmptyBlocksAreNotWrittenAndBlocksNotKeptAreRefusedByName) {
   };
   const Bytes bytes = Section(source.Ps, 230);
   for (const TCase& c : {TCase{1200, nullptr}, TCase{1204, nullptr}, TCase{1222, nullptr},
-                         TCase{2005, "snapshot of a paused run"}, TCase{2010, "plot list"}}) {
+                         TCase{2005, "snapshot is damaged"}, TCase{2010, "plot list"}}) {
     Bytes damaged(bytes.begin(), bytes.end() - 2);
     damaged.push_back(static_cast<std::uint8_t>(c.Tag & 0xFF));
     damaged.push_back(static_cast<std::uint8_t>(c.Tag >> 8));

@@ -5,6 +5,7 @@
 // with the same stored points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "foundation/KyStream.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTestCase.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunCaseServices.h"
@@ -48,7 +52,7 @@ struct TRunEnd {
 // Every bus voltage and generator output and every status of the case.
 struct TCaseValues {
   std::vector<double> Values;
-  explicit TCaseValues(const TPowerSystem& ps) {
+  explicit TCaseValues(TPowerSystem& ps) {
     for (const TBus* b : ps.Buses()) {
       Values.push_back(b->GetVoltPU());
       Values.push_back(b->GetAngleRad());
@@ -63,6 +67,17 @@ struct TCaseValues {
       Values.push_back(g->GetAGC() ? 1 : 0);
     }
     for (const TTRLine* b = ps.FirstBranch(); b != nullptr; b = b->NextBranch()) Values.push_back(b->GetStatus());
+    for (const TDCLine* line : ps.DCLines()) {
+      Values.push_back(line->GetStatusByte());
+      for (double f : line->GetFlows()) Values.push_back(f);
+      Values.push_back(line->GetAlpha());
+      Values.push_back(line->GetGamma());
+    }
+    for (int k = 0; k < ps.MTDCCount(); ++k)
+      for (const auto& c : ps.MTDCRecords().GetItem(k)->Converters()) {
+        Values.push_back(c->GetP());
+        Values.push_back(c->GetQ());
+      }
     Values.push_back(TTesSolutionOptions::getMinVoltSLoad());
     Values.push_back(TTesSolutionOptions::getMinVoltILoad());
   }
@@ -185,6 +200,66 @@ TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd
   EXPECT_TRUE(BitEqual(continued.States, uninterrupted.States));
   EXPECT_TRUE(BitEqual(continued.Voltages, uninterrupted.Voltages));
   EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
+}
+
+// A DC line and a two-converter multi-terminal DC record from bus 5 to bus 6 (without models
+// the engine holds their powers as admittances at the case's voltages); the DC line opened at
+// 0.3 s. Transferred at the start time, each terminal's and converter's powers follow the
+// square of its bus voltage's change and the line's angles stay; after the opening the line
+// is open and carries nothing; Restore puts both back bit for bit, and Unlink leaves no
+// link to the engine.
+TEST_F(Case9ControllerRun, DCLinesAndConvertersTakeTheEnginesPowersAndComeBackWithTheRestore) {
+  TBus* bus5 = Ps.GetBusByNumber(5);
+  TBus* bus6 = Ps.GetBusByNumber(6);
+  TDCLine* line = test::AddTestDCLine(Ps, bus5, bus6);
+  const TDCLineFlows flows{0.5, 0.2, -0.48, 0.15};
+  line->SetFlows(flows);
+  line->SetAlpha(0.3);
+  line->SetGamma(0.4);
+  AddEvent(line, "OPEN", 0.3);
+  TMultiTerminalDC* record = test::AddRecord(Ps, KyMTDCModePower, 5);
+  test::AddDCBus(*record, 1, bus5);
+  test::AddDCBus(*record, 2, bus6);
+  TMTDCConverter* rectifier = test::AddConverter(*record, test::ConverterData(bus5, KyMTDCRectifier, 30));
+  TMTDCConverter* inverter = test::AddConverter(*record, test::ConverterData(bus6, KyMTDCInverter, 29));
+  rectifier->SetPQ(0.3, 0.1);
+  inverter->SetPQ(-0.29, 0.08);
+  const TCaseValues before(Ps);
+  const double v5 = bus5->GetVoltPU(), v6 = bus6->GetVoltPU();
+  TSession s(Ps.TSSolution());
+  s.Controller.ResetToStart();
+  ASSERT_EQ(s.Setup.EngineState(), TxEngineInitialized);
+  ASSERT_TRUE(s.Setup.TransferToPowerFlow(true));
+  const double r5 = std::pow(bus5->GetVoltPU() / v5, 2), r6 = std::pow(bus6->GetVoltPU() / v6, 2);
+  ASSERT_NE(r5, r6);
+  const TDCLineFlows expected{flows[0] * r5, flows[1] * r5, flows[2] * r6, flows[3] * r6};
+  for (std::size_t k = 0; k < flows.size(); ++k) EXPECT_NEAR(line->GetFlows()[k], expected[k], 1e-6) << k;
+  EXPECT_EQ(line->GetAlpha(), 0.3);
+  EXPECT_EQ(line->GetGamma(), 0.4);
+  EXPECT_NEAR(rectifier->GetP(), 0.3 * r5, 1e-6);
+  EXPECT_NEAR(rectifier->GetQ(), 0.1 * r5, 1e-6);
+  EXPECT_NEAR(inverter->GetP(), -0.29 * r6, 1e-6);
+  EXPECT_NEAR(inverter->GetQ(), 0.08 * r6, 1e-6);
+  EXPECT_TRUE(line->IsInService());
+  s.Controller.RunUntil(0.5, "0.5");
+  ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+  ASSERT_TRUE(s.Setup.HoldsTransferredValues());
+  EXPECT_FALSE(line->IsInService());
+  for (double f : line->GetFlows()) EXPECT_EQ(f, 0.0);
+  s.Controller.RestorePowerFlow();
+  EXPECT_TRUE(TCaseValues(Ps) == before);
+  EXPECT_TRUE(line->IsInService());
+
+  TTSMapPowerSystem& map = s.Setup.Map();
+  ASSERT_EQ(map.MTDCRecords.size(), 1U);
+  ASSERT_EQ(map.MTDCConverterRecords.size(), 2U);
+  for (const TKyObject* e : std::initializer_list<const TKyObject*>{line, record, rectifier, inverter})
+    EXPECT_NE(map.EngineObjectOf(e), nullptr);
+  map.Unlink();
+  for (const TKyObject* e : std::initializer_list<const TKyObject*>{line, record, rectifier, inverter})
+    EXPECT_EQ(map.EngineObjectOf(e), nullptr);
+  for (const auto* list : {&map.DCLineRecords, &map.MTDCRecords, &map.MTDCConverterRecords})
+    for (const TKyTxPair& pair : *list) EXPECT_EQ(pair.EngineObject, nullptr);
 }
 
 }  // namespace case9_controller_run_test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "stability/engine/Blocks.h"
 #include "stability/run/Case9RunFixture.h"
@@ -143,6 +144,139 @@ TEST_F(Case9GeneratorTripSnapshot, TheResumedRunSolvesTheNetworkWithoutTheTrippe
   EXPECT_TRUE(snapshot.ACLines.empty());
   TSession resumed(Ps.TSSolution(), &snapshot);
   ExpectContinuedEnd(resumed, uninterrupted);
+}
+
+// The whole case in the native file and back into a fresh case.
+std::vector<std::uint8_t> SaveCase(TPowerSystem& ps) {
+  TKyMemoryStream stream;
+  std::string error;
+  EXPECT_TRUE(WriteBinaryCase(stream, ps, KyCaseFileVersion, TNativeCaseForm::Standard, error)) << error;
+  return stream.Bytes();
+}
+
+void OpenCase(const std::vector<std::uint8_t>& bytes, TPowerSystem& ps) {
+  TKyMemoryStream stream(bytes);
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(stream, ps, options, result)) << result.ErrorText;
+}
+
+// A run paused at 1 s and the case saved: through the snapshot command (the storage option
+// is 3 for the save and comes back), with option 3 of its own, with the option off, and with
+// option 3 after the engine was released; and a finished run saved with option 3. The case
+// opened again resumes the paused run only when the save had option 3 and an engine, and the
+// run resumed from it ends where the uninterrupted run ends. The snapshot command saves the
+// regular power flow although the run until transferred the engine's state; a save of its
+// own is made without that transfer, since the engine resumed is initialised from the case's
+// power flow.
+TEST_F(Case9Snapshot, ACaseSavedWithItsPausedRunResumesItWhenOpenedAgain) {
+  const std::vector<double> uninterrupted = UninterruptedEnd();
+  enum class TSave { SnapshotCommand, OptionThree, OptionOff, AfterRelease, Finished };
+  struct TRow {
+    TSave Save;
+    bool Resumes;
+  };
+  for (const TRow& row : {TRow{TSave::SnapshotCommand, true}, TRow{TSave::OptionThree, true},
+                          TRow{TSave::OptionOff, false}, TRow{TSave::AfterRelease, false},
+                          TRow{TSave::Finished, false}}) {
+    SCOPED_TRACE(static_cast<int>(row.Save));
+    TTSOptionValues& options = Ps.TSSolution().Options();
+    options.StorageOption = row.Save == TSave::SnapshotCommand || row.Save == TSave::OptionOff ? 0 : 3;
+    options.TransferOnRunUntil = row.Save == TSave::SnapshotCommand;
+    std::vector<std::uint8_t> saved;
+    {
+      TSession s(Ps.TSSolution(), nullptr);
+      s.Controller.SaveCaseWithSnapshot = [&] { saved = SaveCase(Ps); };
+      if (row.Save == TSave::Finished) {
+        s.Controller.Run();
+        ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
+      } else {
+        s.Controller.RunUntil(1.0, "1.0");
+        ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+      }
+      if (row.Save == TSave::SnapshotCommand) {
+        ASSERT_TRUE(s.Controller.Controls().SaveSnapshot);
+        s.Controller.SaveSnapshot();
+        EXPECT_EQ(options.StorageOption, 0);
+      } else {
+        if (row.Save == TSave::AfterRelease) s.Controller.Shutdown();
+        EXPECT_EQ(Ps.TSSolution().HasEngine(), row.Save != TSave::AfterRelease);
+        saved = SaveCase(Ps);
+      }
+      s.Controller.RestorePowerFlow();
+    }
+    EXPECT_FALSE(Ps.TSSolution().HasEngine());
+    TOPFSystem reopened{"Reopened"};
+    OpenCase(saved, reopened);
+    ASSERT_EQ(reopened.TSSolution().SnapShot().HoldsPausedRun(), row.Resumes);
+    TSession resumed(reopened.TSSolution(), nullptr);
+    if (!row.Resumes) {
+      EXPECT_EQ(resumed.Controller.Status(), "Not Initialized");
+      continue;
+    }
+    EXPECT_EQ(resumed.Controller.Status(), "Paused at 1.000    ");
+    EXPECT_FALSE(reopened.TSSolution().SnapShot().HoldsPausedRun());
+    // The power flow shows the resumed run.
+    EXPECT_TRUE(resumed.Setup.HoldsTransferredValues());
+    ExpectContinuedEnd(resumed, uninterrupted);
+  }
+}
+
+// Branch 8-9 opened at 0.05 s and bus 8 faulted at 0.1 s, paused at 0.15 s: the stream
+// holds one bus record (section 1000) and one AC line record (section 1300) and no other
+// section; unchanged elements are not written. Applied to a fresh engine, an applied-event
+// count of 0 leaves the engine's count as it is, and the snapshot is left empty.
+class Case9OpenedAndFaultedSnapshot : public Case9Snapshot {
+ protected:
+  void AddEvents() override {
+    TTRLine* line = Branch(8, 9) != nullptr ? Branch(8, 9) : Branch(9, 8);
+    ASSERT_NE(line, nullptr);
+    AddEvent(line, "OPEN BOTH", 0.05);
+    AddEvent(Ps.GetBusByNumber(8), "FAULT 3PB SOLID", 0.1);
+  }
+};
+
+TEST_F(Case9OpenedAndFaultedSnapshot, OnlyTheChangedElementsAreWrittenAndApplyingEmptiesTheSnapshot) {
+  TKyMemoryStream stream;
+  TTSSnapShot snapshot;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(0.15, "0.15"); }, TxEnginePaused, stream, snapshot);
+  ASSERT_EQ(snapshot.Buses.size(), 1U);
+  EXPECT_EQ(snapshot.Buses[0].Number, 8);
+  EXPECT_TRUE(snapshot.Buses[0].Faulted);
+  ASSERT_EQ(snapshot.ACLines.size(), 1U);
+  EXPECT_FALSE(snapshot.ACLines[0].Enabled);
+  EXPECT_TRUE(snapshot.Loads.empty() && snapshot.Generators.empty());
+  // The sections after the header and the three vectors, as tag and count.
+  const std::vector<std::uint8_t> bytes = stream.Bytes();
+  auto at = [&bytes](std::size_t offset, auto value) {
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  };
+  std::size_t pos = 44;
+  for (int v = 0; v < 3; ++v) pos += 4 + 8 * static_cast<std::size_t>(at(pos, std::int32_t{}));
+  std::vector<std::pair<std::uint16_t, std::int32_t>> sections;
+  for (std::uint16_t tag = at(pos, std::uint16_t{}); tag != 0; tag = at(pos, std::uint16_t{})) {
+    const std::int32_t count = at(pos + 2, std::int32_t{});
+    sections.emplace_back(tag, count);
+    pos += 6;
+    if (tag == 1000) pos += static_cast<std::size_t>(count) * 22;
+    if (tag == 1300) pos += 4 + 4 + 2 + static_cast<std::size_t>(at(pos + 8, std::int16_t{})) + 1 + 1 + 16 + 8;
+    if (tag != 1000 && tag != 1300) break;
+  }
+  EXPECT_EQ(pos + 2, bytes.size());
+  EXPECT_EQ(sections, (std::vector<std::pair<std::uint16_t, std::int32_t>>{{1000, 1}, {1300, 1}}));
+
+  TSession fresh(Ps.TSSolution(), nullptr);
+  fresh.Controller.ResetToStart();
+  TTxSolutionObject& engine = *fresh.Setup.Engine();
+  engine.SetAppliedEventCount(1);
+  snapshot.AppliedEventCount = 0;
+  ASSERT_TRUE(ApplyTSSnapShotToEngine(snapshot, &engine));
+  EXPECT_EQ(engine.AppliedEventCount(), 1);
+  EXPECT_EQ(snapshot.RunState, 1);
+  EXPECT_TRUE(snapshot.States.empty() && snapshot.BusVoltageMagnitudes.empty() && snapshot.Buses.empty() &&
+              snapshot.ACLines.empty() && snapshot.DelayBlocks.empty());
 }
 
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
