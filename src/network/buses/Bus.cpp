@@ -775,6 +775,7 @@ void TBus::AssignData(const TKyObject& source) {
   const auto* s = dynamic_cast<const TBus*>(&source);
   if (!s || s == this) return;
   b_ = s->b_;
+  faultB_ = s->faultB_;
   busNum_ = s->busNum_;
   busType_ = s->busType_;
   busStatus_ = s->busStatus_;

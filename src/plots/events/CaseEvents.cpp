@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "foundation/StringClass.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
@@ -77,6 +78,19 @@ bool InsertBus(TEvent& event, TPowerSystem& ps) {
   return true;
 }
 
+// A bolted fault is a shunt susceptance of 1000 per unit at the bus. It is kept apart from
+// the bus's fixed shunt, so that taking it off gives the fixed shunt back exactly, and
+// follows into a Y-bus already built, whose solution refactors before its next step.
+constexpr double kFaultB = 1000;
+
+void ApplyFault(TPowerSystem& ps, TBus& bus, double b) {
+  bus.AddFaultB(b);
+  if (TYBus* y = ps.GetYBus()) {
+    y->AddToDiagonalB(&bus, b);
+    y->SetNetworkChanged(true);
+  }
+}
+
 bool BusEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
   if (event.Action == A("INSERT")) return InsertBus(event, ps);
   auto* bus = EventElement<TBus>(event);
@@ -96,10 +110,10 @@ bool BusEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
       ps.SetModified(true);
       return true;
     case A("FAULTON"):
-      bus->SetShuntBValue(static_cast<float>(static_cast<double>(bus->GetShuntB()) - 1000));
+      ApplyFault(ps, *bus, -kFaultB);
       return true;
     case A("FAULTOFF"):
-      bus->SetShuntBValue(static_cast<float>(static_cast<double>(bus->GetShuntB()) + 1000));
+      ApplyFault(ps, *bus, kFaultB);
       ps.ResetToFlatStart(false, false, true, false, false, false);
       return true;
     default:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/YBus.h"
 #include "plots/NineBusCase.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -70,18 +71,46 @@ class CaseEventsTest : public ::testing::Test {
 };
 
 TEST_F(CaseEventsTest, AFaultOnAndOffLeavesTheSusceptanceAndFlatStarts) {
+  // A susceptance that 1000 per unit taken off and put back in single precision would not
+  // give back (0.1 - 1000 is no float).
   TBus* bus = ps_.GetBusByNumber(5);
-  bus->SetShuntBValue(0.25F);
+  bus->SetShuntBValue(0.1F);
   bus->SetVoltPolar(0.97, 0.1);
+  const double total = bus->GetTotalShuntB();
   TEvent on = Event("BUS", "FAULTON", 5);
   ASSERT_TRUE(Run(on));
-  EXPECT_FLOAT_EQ(bus->GetShuntB(), 0.25F - 1000);
+  EXPECT_EQ(bus->GetShuntB(), 0.1F);
+  EXPECT_EQ(bus->GetTotalShuntB(), total - 1000);
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 0.97);  // no flat start yet
   TEvent off = Event("BUS", "FAULTOFF", 5);
   ASSERT_TRUE(Run(off));
-  EXPECT_EQ(bus->GetShuntB(), 0.25F);
+  EXPECT_EQ(bus->GetShuntB(), 0.1F);
+  EXPECT_EQ(bus->GetTotalShuntB(), total);
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 1.0);
   EXPECT_DOUBLE_EQ(bus->GetAngleRad(), 0.0);
+}
+
+TEST_F(CaseEventsTest, AFaultReachesTheNetworkOfASolvedCase) {
+  // The Y-bus of the first solution is kept: the fault must follow into it.
+  auto solve = [&] {
+    TEvent event = Event("SOLVE", "NEWTON");
+    return Run(event);
+  };
+  ASSERT_TRUE(solve());
+  const TBus* bus = ps_.GetBusByNumber(5);
+  auto diagonalB = [&] { return ps_.GetYBus()->DiagonalOf(bus)->B; };
+  ASSERT_NE(ps_.GetYBus()->DiagonalOf(bus), nullptr);
+  const double before = diagonalB();
+  TEvent on = Event("BUS", "FAULTON", 5);
+  ASSERT_TRUE(Run(on));
+  EXPECT_NEAR(diagonalB(), before - 1000, 1e-9);
+  solve();
+  EXPECT_LT(bus->GetVoltPU(), 0.05);
+  TEvent off = Event("BUS", "FAULTOFF", 5);
+  ASSERT_TRUE(Run(off));
+  EXPECT_NEAR(diagonalB(), before, 1e-9);
+  ASSERT_TRUE(solve());
+  EXPECT_GT(bus->GetVoltPU(), 0.9);
 }
 
 TEST_F(CaseEventsTest, InsertingAnExistingBusFailsAndANewOneGoesInOrder) {
