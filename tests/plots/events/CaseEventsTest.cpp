@@ -81,11 +81,15 @@ TEST_F(CaseEventsTest, AFaultOnAndOffLeavesTheSusceptanceAndFlatStarts) {
   ASSERT_TRUE(Run(on));
   EXPECT_EQ(bus->GetShuntB(), 0.1F);
   EXPECT_EQ(bus->GetTotalShuntB(), total - 1000);
+  // The fixed shunt's own value stays; at the voltage the bus carries the fault too.
+  EXPECT_EQ(bus->GetShuntPower(2, true), 0.1F);
+  EXPECT_DOUBLE_EQ(bus->GetShuntPower(2, false), (total - 1000) * 0.97 * 0.97);
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 0.97);  // no flat start yet
   TEvent off = Event("BUS", "FAULTOFF", 5);
   ASSERT_TRUE(Run(off));
   EXPECT_EQ(bus->GetShuntB(), 0.1F);
   EXPECT_EQ(bus->GetTotalShuntB(), total);
+  EXPECT_EQ(bus->GetShuntPower(2, false), total);
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 1.0);
   EXPECT_DOUBLE_EQ(bus->GetAngleRad(), 0.0);
 }
