@@ -6,6 +6,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 
@@ -103,6 +104,37 @@ const std::vector<std::string>& LineOptionFieldNames() {
   static const std::vector<std::string> kNames{"VariableName", "PLVisible", "FieldName", "PLLineNumer",
                                                "PLThickness",  "PLColor",   "PLStyle",   "PLStairs"};
   return kNames;
+}
+
+std::string LineOptionHeader(std::string_view field) {
+  const auto& names = LineOptionFieldNames();
+  const auto at = std::find(names.begin(), names.end(), field);
+  return at == names.end() ? std::string() : LineOptionHeaders()[static_cast<std::size_t>(at - names.begin())];
+}
+
+namespace {
+
+bool IsLineOptionField(std::string_view field) {
+  const auto& names = LineOptionFieldNames();
+  return std::find(names.begin(), names.end(), field) != names.end();
+}
+
+}  // namespace
+
+std::u16string LineOptionFieldCaption(std::string_view field) {
+  return IsLineOptionField(field) ? GetFieldCaption("PlotLineOption", field) : std::u16string();
+}
+
+std::u16string LineOptionFieldDescription(std::string_view field) {
+  return IsLineOptionField(field) ? GetFieldDescription("PlotLineOption", field) : std::u16string();
+}
+
+std::vector<TLineOptionGridColumn> LineOptionGridLayout(bool fieldNames, int defaultWidth) {
+  std::vector<TLineOptionGridColumn> layout{{"", 20}, {"VariableName", defaultWidth + 80}};
+  if (fieldNames) layout.push_back({"FieldName", defaultWidth});
+  for (const char* field : {"PLVisible", "PLThickness", "PLColor", "PLStyle"}) layout.push_back({field, defaultWidth});
+  layout.push_back({"PLStairs", defaultWidth + 20});
+  return layout;
 }
 
 std::string LineOptionFieldText(const TPlotLineOption& option, std::string_view field) {

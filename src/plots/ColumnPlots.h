@@ -51,6 +51,26 @@ TPlotLineOption* FindLineOption(std::vector<TPlotLineOption>& options, std::stri
 // The option fields by variable name, in the option grid's order: "VariableName",
 // "PLVisible", "FieldName", "PLLineNumer", "PLThickness", "PLColor", "PLStyle", "PLStairs".
 const std::vector<std::string>& LineOptionFieldNames();
+// The column header of an option field ("Variable", "Plot?", "Field", "Pos", "Width",
+// "Color", "Style", "Stairs"); empty for a field that is not one.
+std::string LineOptionHeader(std::string_view field);
+// The caption and the description of an option field from the caption file (object type
+// "PlotLineOption"); empty for a field that is not one.
+std::u16string LineOptionFieldCaption(std::string_view field);
+std::u16string LineOptionFieldDescription(std::string_view field);
+
+// The option grid's default column width and its default layout: the row-number column
+// (an empty field) 20 wide, the name 80 wider than the default, the field name (only for
+// grids that name their columns' fields) and the plot, width, colour and style columns at
+// the default, stairs 20 wider. The position column is not shown.
+inline constexpr int KyLineOptionGridColumnWidth = 35;
+struct TLineOptionGridColumn {
+  std::string Field;
+  int Width = 0;
+};
+std::vector<TLineOptionGridColumn> LineOptionGridLayout(bool fieldNames,
+                                                         int defaultWidth = KyLineOptionGridColumnWidth);
+
 // The text of a field as the option grid shows it; empty for a field that is not one.
 std::string LineOptionFieldText(const TPlotLineOption& option, std::string_view field);
 // Puts an edited text into a field: the plot flag from yes/no, numbers unchanged when the

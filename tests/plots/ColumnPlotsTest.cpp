@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plots/ColumnPlots.h"
+#include "support/TestCaptions.h"
 
 namespace ky {
 namespace {
@@ -216,6 +217,37 @@ TEST(ColumnPlotsTest, EditedFieldsKeepTheirValueOnTextsThatMeanNothing) {
   dateTime.Plot = false;
   PutLineOptionField(dateTime, "PLVisible", "YES");
   EXPECT_FALSE(dateTime.Plot);
+}
+
+// The option grid's default layout, with and without the field name column, and the texts
+// of its fields from the program's caption file.
+TEST(ColumnPlotsTest, TheOptionGridLayoutAndItsFieldTexts) {
+  auto layout = [](bool fieldNames, int width) {
+    std::vector<std::pair<std::string, int>> columns;
+    for (const TLineOptionGridColumn& c : LineOptionGridLayout(fieldNames, width)) columns.emplace_back(c.Field, c.Width);
+    return columns;
+  };
+  using Columns = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(layout(false, KyLineOptionGridColumnWidth),
+            (Columns{{"", 20}, {"VariableName", 115}, {"PLVisible", 35}, {"PLThickness", 35}, {"PLColor", 35},
+                     {"PLStyle", 35}, {"PLStairs", 55}}));
+  EXPECT_EQ(layout(true, 40), (Columns{{"", 20}, {"VariableName", 120}, {"FieldName", 40}, {"PLVisible", 40},
+                                       {"PLThickness", 40}, {"PLColor", 40}, {"PLStyle", 40}, {"PLStairs", 60}}));
+
+  const test::TProgramCaptions captions;
+  for (const std::string& field : LineOptionFieldNames()) {
+    SCOPED_TRACE(field);
+    EXPECT_FALSE(LineOptionHeader(field).empty());
+    // A text missing from the caption file would come back as its key.
+    EXPECT_EQ(LineOptionFieldCaption(field).find(u"::"), std::u16string::npos);
+    EXPECT_FALSE(LineOptionFieldDescription(field).empty());
+    EXPECT_EQ(LineOptionFieldDescription(field).find(u"::"), std::u16string::npos);
+  }
+  EXPECT_EQ(LineOptionHeader("PLStairs"), "Stairs");
+  EXPECT_EQ(LineOptionFieldCaption("PLStyle"), u"Line Style");
+  EXPECT_TRUE(LineOptionHeader("BusNum").empty());
+  EXPECT_TRUE(LineOptionFieldCaption("BusNum").empty());
+  EXPECT_TRUE(LineOptionFieldDescription("BusNum").empty());
 }
 
 }  // namespace

@@ -775,6 +775,7 @@ void TBus::AssignData(const TKyObject& source) {
   const auto* s = dynamic_cast<const TBus*>(&source);
   if (!s || s == this) return;
   b_ = s->b_;
+  faultB_ = s->faultB_;
   busNum_ = s->busNum_;
   busType_ = s->busType_;
   busStatus_ = s->busStatus_;
@@ -1111,11 +1112,14 @@ void TBus::SetShunt(int index, std::vector<std::array<double, 2>>* totals, float
 }
 
 double TBus::GetShuntPower(int which, bool nominal) const {
+  // At the bus voltage the shunt carries an applied fault as well, so that the bus's powers
+  // balance with the network solution's.
+  const double b = nominal ? static_cast<double>(b_) : b_ + faultB_;
   double value = 0;
   switch (which) {
-    case 0: value = std::sqrt(static_cast<double>(g_) * g_ + static_cast<double>(b_) * b_); break;
+    case 0: value = std::sqrt(static_cast<double>(g_) * g_ + b * b); break;
     case 1: value = g_; break;
-    case 2: value = b_; break;
+    case 2: value = b; break;
     default: return 0;
   }
   if (nominal) return value;

@@ -413,6 +413,11 @@ class TBus : public TPSElement {
   // Plain setters (the Y-bus corrections belong to the case).
   void SetShuntGValue(float g) { g_ = g; }
   void SetShuntBValue(float b) { b_ = b; }
+  // The susceptance of a bolted fault applied at the bus (negative while a fault is on, 0
+  // else). It is no part of the fixed shunt or of the case file; the network solution takes
+  // it in through GetTotalShuntB, and taking the fault off again restores the total exactly.
+  double GetFaultB() const { return faultB_; }
+  void AddFaultB(double b) { faultB_ += b; }
   // Stores B and G; with AdjustTotals the entry Index of the totals (B, G pairs) moves by
   // the differences.
   void SetShunt(int index, std::vector<std::array<double, 2>>* totals, float b, float g,
@@ -868,7 +873,8 @@ class TBus : public TPSElement {
   // shunt (set fixed); without shunts the amounts go to the first load's impedance parts.
   void SetSwitchedShuntTotal(double mvar, double mw);
   void AddToSwitchedShuntTotal(double dMvar, double dMW);
-  // BusB plus the nominal Mvar of the closed switched shunts; BusG plus their nominal MW.
+  // BusB plus the nominal Mvar of the closed switched shunts and the applied fault; BusG plus
+  // their nominal MW.
   double GetTotalShuntB() const;
   double GetTotalShuntG() const;
   // Minus the actual fixed-shunt Mvar and minus each switched shunt's actual Mvar.
@@ -1420,6 +1426,7 @@ class TBus : public TPSElement {
   double busF_ = 0.0;
   float g_ = 0;
   float b_ = 0;
+  double faultB_ = 0;
   float freqDeviation_ = 0;
 
   // Marginal costs.

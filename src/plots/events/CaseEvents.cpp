@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "foundation/StringClass.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
@@ -63,6 +64,21 @@ T* EventElement(TEvent& event) {
 // Deleting an element frees the events that name it: the running event lets go first.
 void ReleaseElement(TEvent& event) { event.Element = nullptr; }
 
+// Changes of the network reach a Y-bus already built (the solution keeps it between solves):
+// the values in place, and the mark that makes the solution refactor before its next step.
+void NoteNetworkChanged(TPowerSystem& ps) {
+  if (TYBus* y = ps.GetYBus()) y->SetNetworkChanged(true);
+}
+
+template <typename F>
+void ChangeShunts(TPowerSystem& ps, TBus& bus, F change) {
+  const double g = bus.GetTotalShuntG();
+  const double b = bus.GetTotalShuntB();
+  change();
+  if (TYBus* y = ps.GetYBus()) y->AddToDiagonal(&bus, bus.GetTotalShuntG() - g, bus.GetTotalShuntB() - b);
+  NoteNetworkChanged(ps);
+}
+
 // ---- BUS ----
 
 bool InsertBus(TEvent& event, TPowerSystem& ps) {
@@ -76,6 +92,10 @@ bool InsertBus(TEvent& event, TPowerSystem& ps) {
   ps.SetModified(true);
   return true;
 }
+
+// A bolted fault is a shunt susceptance of 1000 per unit at the bus. It is kept apart from
+// the bus's fixed shunt, so that taking it off gives the fixed shunt back exactly.
+constexpr double kFaultB = 1000;
 
 bool BusEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
   if (event.Action == A("INSERT")) return InsertBus(event, ps);
@@ -96,10 +116,10 @@ bool BusEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
       ps.SetModified(true);
       return true;
     case A("FAULTON"):
-      bus->SetShuntBValue(static_cast<float>(static_cast<double>(bus->GetShuntB()) - 1000));
+      ChangeShunts(ps, *bus, [&] { bus->AddFaultB(-kFaultB); });
       return true;
     case A("FAULTOFF"):
-      bus->SetShuntBValue(static_cast<float>(static_cast<double>(bus->GetShuntB()) + 1000));
+      ChangeShunts(ps, *bus, [&] { bus->AddFaultB(kFaultB); });
       ps.ResetToFlatStart(false, false, true, false, false, false);
       return true;
     default:
@@ -153,8 +173,10 @@ bool LoadEvent(TEvent& event, TPowerSystem& ps) {
 bool CapEvent(TEvent& event, TPowerSystem& ps) {
   TBus* bus = ps.GetBus(event.Index);
   if (!bus || event.Action != A("MVRBASE")) return false;
-  bus->SetShunt(event.Index - 1, &ps.SwitchedShuntTotals(), PerUnit(event.Value1), bus->GetShuntG(),
-                ps.GetKeepShuntTotals());
+  ChangeShunts(ps, *bus, [&] {
+    bus->SetShunt(event.Index - 1, &ps.SwitchedShuntTotals(), PerUnit(event.Value1), bus->GetShuntG(),
+                  ps.GetKeepShuntTotals());
+  });
   return true;
 }
 
@@ -163,12 +185,21 @@ bool SwitchedShuntEvent(TEvent& event, TPowerSystem& ps) {
   if (!shunt) shunt = ps.GetSwitchedShuntByBusAndID(event.Key1, event.ID);
   if (!shunt) return false;
   event.Element = shunt;
+  TBus* bus = shunt->GetBus();
+  auto change = [&](auto action) {
+    if (bus)
+      ChangeShunts(ps, *bus, action);
+    else
+      action();
+    return true;
+  };
   switch (event.Action) {
     case A("MVRBASE"):
-      shunt->SetNominalMvar(PerUnit(event.Value1), &ps.SwitchedShuntTotals(), ps.GetKeepShuntTotals());
-      return true;
-    case A("OPEN"): shunt->ChangeStatus(0); return true;
-    case A("CLOSE"): shunt->ChangeStatus(1); return true;
+      return change([&] {
+        shunt->SetNominalMvar(PerUnit(event.Value1), &ps.SwitchedShuntTotals(), ps.GetKeepShuntTotals());
+      });
+    case A("OPEN"): return change([&] { shunt->ChangeStatus(0); });
+    case A("CLOSE"): return change([&] { shunt->ChangeStatus(1); });
     default: return false;
   }
 }
@@ -308,22 +339,27 @@ bool JoinBranches(TEvent& event, TPowerSystem& ps, TTRLine& first) {
   const std::complex<double> y = 1.0 / std::complex<double>(first.GetR(), first.GetX()) +
                                  1.0 / std::complex<double>(second->GetR(), second->GetX());
   const std::complex<double> z = 1.0 / y;
-  second->SetR(z.real());
-  second->SetX(z.imag());
-  second->SetG(first.GetG() + second->GetG());
-  second->SetB(first.GetB() + second->GetB());
+  TYBus* yBus = ps.GetYBus();
+  second->ChangeRInYBus(yBus, z.real());
+  second->ChangeXInYBus(yBus, z.imag());
+  second->ChangeGInYBus(yBus, first.GetG() + second->GetG());
+  second->ChangeBInYBus(yBus, first.GetB() + second->GetB());
   TBranchRatings ratings = second->GetRatings();
   for (std::size_t k = 0; k < ratings.size(); ++k) ratings[k] += first.GetRatings()[k];
   second->SetRatings(ratings);
+  // The line shunts count at the branch's ends only: its end terms come out and go back in.
+  second->RemoveFromYBus(yBus, true);
   for (const auto& shunt : first.LineShunts())
     second->LineShunts().push_back(std::make_unique<TLineShunts>(second, shunt->GetG(), shunt->GetB(),
                                                                  shunt->IsAtFromEnd(), shunt->GetStatus(),
                                                                  shunt->GetID()));
+  second->AddToYBus(yBus, true);
+  NoteNetworkChanged(ps);
   return true;
 }
 
 // Phase and ratio stay within the limits of a controlling transformer.
-void SetPhaseRatio(TTRLine& branch, double phase, double ratio) {
+void SetPhaseRatio(TPowerSystem& ps, TTRLine& branch, double phase, double ratio) {
   if (const TXFormer* xf = branch.XFData()) {
     const double low = xf->GetTapMin();
     const double high = xf->GetTapMax();
@@ -332,20 +368,21 @@ void SetPhaseRatio(TTRLine& branch, double phase, double ratio) {
       if (branch.GetXFType() == KyXFTypePhase) phase = std::clamp(phase, std::min(low, high), high);
     }
   }
-  branch.SetPhase(phase);
-  branch.SetTap(ratio);
+  branch.ChangePhaseInYBus(ps.GetYBus(), phase);
+  branch.ChangeTapInYBus(ps.GetYBus(), ratio);
+  NoteNetworkChanged(ps);
 }
 
 bool BranchAction(TEvent& event, TPowerSystem& ps, TTRLine& branch) {
   switch (event.Action) {
     case A("CLOSE"):
-      branch.ChangeLineStatus(nullptr, false, KyBranchStatusClosed, false);
+      branch.ChangeLineStatus(ps.GetYBus(), ps.GetYBus() != nullptr, KyBranchStatusClosed, false);
       ps.SetStructureChanged(true);
       return true;
     case A("OPEN"): {
       const int status = Round(event.Value1);
-      branch.ChangeLineStatus(nullptr, false, static_cast<std::uint8_t>(status == 2 || status == 3 ? status : 0),
-                              false);
+      branch.ChangeLineStatus(ps.GetYBus(), ps.GetYBus() != nullptr,
+                              static_cast<std::uint8_t>(status == 2 || status == 3 ? status : 0), false);
       ps.SetStructureChanged(true);
       return true;
     }
@@ -353,12 +390,16 @@ bool BranchAction(TEvent& event, TPowerSystem& ps, TTRLine& branch) {
       ReleaseElement(event);
       return ps.DeleteBranch(&branch);
     case A("IMPEDANCE"):
-      branch.SetR(event.Value1);
-      branch.SetX(event.Value2);
+      branch.ChangeRInYBus(ps.GetYBus(), event.Value1);
+      branch.ChangeXInYBus(ps.GetYBus(), event.Value2);
+      NoteNetworkChanged(ps);
       return true;
-    case A("SUSCEPTANCE"): branch.SetB(event.Value1); return true;
-    case A("PHASE"): SetPhaseRatio(branch, event.Value1, branch.GetTap()); return true;
-    case A("RATIO"): SetPhaseRatio(branch, branch.GetPhase(), event.Value1); return true;
+    case A("SUSCEPTANCE"):
+      branch.ChangeBInYBus(ps.GetYBus(), event.Value1);
+      NoteNetworkChanged(ps);
+      return true;
+    case A("PHASE"): SetPhaseRatio(ps, branch, event.Value1, branch.GetTap()); return true;
+    case A("RATIO"): SetPhaseRatio(ps, branch, branch.GetPhase(), event.Value1); return true;
     case A("RATING"): {
       const int number = Round(event.Value2);
       if (number >= 1 && number <= 8) {
@@ -371,7 +412,7 @@ bool BranchAction(TEvent& event, TPowerSystem& ps, TTRLine& branch) {
     case A("SERIESCAP"): {
       const bool inService = Round(event.Value1) != 0;
       if (inService != branch.GetNotBypassed()) {
-        branch.SetNotBypassed(inService);
+        branch.ChangeBypassStatus(ps.GetYBus(), inService);
         ps.SetStructureChanged(true);
       }
       return true;

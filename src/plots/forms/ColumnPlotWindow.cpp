@@ -63,19 +63,6 @@ Qt::PenStyle PenStyle(int style) {
   }
 }
 
-// The option grid's columns: the option field and the column header. The field name column
-// is shown only for grids that name their columns' fields in column plots.
-struct TOptionColumn {
-  std::string_view Field;
-  const char* Header;
-};
-std::vector<TOptionColumn> OptionColumns(bool fieldNames) {
-  std::vector<TOptionColumn> columns{{"VariableName", "Variable"}, {"PLVisible", "Plot?"}, {"PLThickness", "Width"},
-                                     {"PLColor", "Color"},         {"PLStyle", "Style"},    {"PLStairs", "Stairs"}};
-  if (fieldNames) columns.insert(columns.begin() + 1, {"FieldName", "Field"});
-  return columns;
-}
-
 // A double click or an empty set-all on a cell: plot flips (or takes Force), style and
 // stairs step to their next value.
 void ToggleOption(TPlotLineOption& o, std::string_view field, std::optional<bool> force) {
@@ -151,15 +138,27 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
   XVars = new QComboBox;
   (new QVBoxLayout(horizontal))->addWidget(XVars);
   auto* vertical = new QGroupBox(tr("Vertical Axis Variables"));
-  QStringList headers;
-  for (const TOptionColumn& column : OptionColumns(source_->ShowsFieldNames())) {
-    optionFields_.emplace_back(column.Field);
-    headers << tr(column.Header);
+  // The default layout: the row numbers in the vertical header, then the option fields with
+  // their headers, the caption file's caption and description as the header's hint.
+  int rowNumberWidth = 0;
+  for (const TLineOptionGridColumn& column : LineOptionGridLayout(source_->ShowsFieldNames())) {
+    if (column.Field.empty()) {
+      rowNumberWidth = column.Width;
+      continue;
+    }
+    optionFields_.push_back(column.Field);
+    optionWidths_.push_back(column.Width);
   }
   OptionGrid = new QTableWidget(0, static_cast<int>(optionFields_.size()));
-  OptionGrid->setHorizontalHeaderLabels(headers);
+  for (int col = 0; col < OptionGrid->columnCount(); ++col) {
+    const std::string_view field = OptionField(col);
+    auto* header = new QTableWidgetItem(Q(LineOptionHeader(field)));
+    header->setToolTip(QString::fromStdU16String(LineOptionFieldCaption(field)) + "\n" +
+                       QString::fromStdU16String(LineOptionFieldDescription(field)));
+    OptionGrid->setHorizontalHeaderItem(col, header);
+  }
   OptionGrid->verticalHeader()->setDefaultSectionSize(OptionGrid->fontMetrics().height() + 6);
-  OptionGrid->verticalHeader()->hide();
+  OptionGrid->verticalHeader()->setMinimumWidth(rowNumberWidth);
   OptionGrid->horizontalHeader()->setStretchLastSection(true);
   (new QVBoxLayout(vertical))->addWidget(OptionGrid);
   variablesLayout->addWidget(horizontal);
@@ -368,6 +367,12 @@ void TfrmSGPlot::FillOptions(bool allColumns) {
   }
   updating_ = false;
   FillOptionGrid();
+  // Each column at its default width, or wider when its texts need it; edits keep the
+  // widths the user gave.
+  for (int col = 0; col < OptionGrid->columnCount(); ++col) {
+    OptionGrid->resizeColumnToContents(col);
+    OptionGrid->setColumnWidth(col, std::max(optionWidths_[static_cast<std::size_t>(col)], OptionGrid->columnWidth(col)));
+  }
 }
 
 void TfrmSGPlot::FillOptionGrid() {
@@ -388,7 +393,6 @@ void TfrmSGPlot::FillOptionGrid() {
       OptionGrid->setItem(row, col, item);
     }
   }
-  OptionGrid->resizeColumnsToContents();
   updating_ = false;
 }
 

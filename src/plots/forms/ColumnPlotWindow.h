@@ -122,6 +122,7 @@ class TfrmSGPlot : public QWidget {
   bool updating_ = false;
   QWidget* windowBox_ = nullptr;
   std::vector<std::string> optionFields_;
+  std::vector<int> optionWidths_;
   TColumnPlotChoices choices_;
   std::vector<std::pair<std::string, std::vector<TPlotPoint>>> plotted_;
   double recordedXMin_ = 0;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/YBus.h"
 #include "plots/NineBusCase.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -70,18 +72,106 @@ class CaseEventsTest : public ::testing::Test {
 };
 
 TEST_F(CaseEventsTest, AFaultOnAndOffLeavesTheSusceptanceAndFlatStarts) {
+  // A susceptance that 1000 per unit taken off and put back in single precision would not
+  // give back (0.1 - 1000 is no float).
   TBus* bus = ps_.GetBusByNumber(5);
-  bus->SetShuntBValue(0.25F);
+  bus->SetShuntBValue(0.1F);
   bus->SetVoltPolar(0.97, 0.1);
+  const double total = bus->GetTotalShuntB();
   TEvent on = Event("BUS", "FAULTON", 5);
   ASSERT_TRUE(Run(on));
-  EXPECT_FLOAT_EQ(bus->GetShuntB(), 0.25F - 1000);
+  EXPECT_EQ(bus->GetShuntB(), 0.1F);
+  EXPECT_EQ(bus->GetTotalShuntB(), total - 1000);
+  // The fixed shunt's own value stays; at the voltage the bus carries the fault too.
+  EXPECT_EQ(bus->GetShuntPower(2, true), 0.1F);
+  EXPECT_DOUBLE_EQ(bus->GetShuntPower(2, false), (total - 1000) * 0.97 * 0.97);
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 0.97);  // no flat start yet
   TEvent off = Event("BUS", "FAULTOFF", 5);
   ASSERT_TRUE(Run(off));
-  EXPECT_EQ(bus->GetShuntB(), 0.25F);
+  EXPECT_EQ(bus->GetShuntB(), 0.1F);
+  EXPECT_EQ(bus->GetTotalShuntB(), total);
+  EXPECT_EQ(bus->GetShuntPower(2, false), total);
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 1.0);
   EXPECT_DOUBLE_EQ(bus->GetAngleRad(), 0.0);
+}
+
+TEST_F(CaseEventsTest, AFaultReachesTheNetworkOfASolvedCase) {
+  // The Y-bus of the first solution is kept: the fault must follow into it.
+  auto solve = [&] {
+    TEvent event = Event("SOLVE", "NEWTON");
+    return Run(event);
+  };
+  ASSERT_TRUE(solve());
+  const TBus* bus = ps_.GetBusByNumber(5);
+  auto diagonalB = [&] { return ps_.GetYBus()->DiagonalOf(bus)->B; };
+  ASSERT_NE(ps_.GetYBus()->DiagonalOf(bus), nullptr);
+  const double before = diagonalB();
+  TEvent on = Event("BUS", "FAULTON", 5);
+  ASSERT_TRUE(Run(on));
+  EXPECT_NEAR(diagonalB(), before - 1000, 1e-9);
+  solve();
+  EXPECT_LT(bus->GetVoltPU(), 0.05);
+  TEvent off = Event("BUS", "FAULTOFF", 5);
+  ASSERT_TRUE(Run(off));
+  EXPECT_NEAR(diagonalB(), before, 1e-9);
+  ASSERT_TRUE(solve());
+  EXPECT_GT(bus->GetVoltPU(), 0.9);
+}
+
+// Events that change the network of a solved case: the next solution, on the Y-bus the case
+// kept, finds what a solution on a Y-bus built afresh finds.
+TEST_F(CaseEventsTest, NetworkChangesReachTheYBusOfASolvedCase) {
+  using TMake = std::function<std::unique_ptr<TEvent>(TPowerSystem&)>;
+  auto event = [](std::string_view kind, std::string_view action, int key1, float v1, float v2 = 0, int key2 = 0) {
+    return TMake([=](TPowerSystem&) {
+      return std::make_unique<TEvent>(CaseEventKind(kind), 0, key1, key2, "1", nullptr, 0, CaseEventAction(action), v1,
+                                      v2, nullptr, false);
+    });
+  };
+  struct TRow {
+    const char* name;
+    TMake make;
+  };
+  const TRow rows[] = {
+      {"impedance", event("BRANCH", "IMPEDANCE", 4, 0.05F, 0.5F, 5)},
+      {"susceptance", event("BRANCH", "SUSCEPTANCE", 4, 2.0F, 0, 5)},
+      {"opening", event("BRANCH", "OPEN", 4, 0, 0, 5)},
+      {"phase", event("BRANCH", "PHASE", 4, 10, 0, 5)},
+      {"ratio", event("BRANCH", "RATIO", 4, 1.05F, 0, 5)},
+      {"fault", event("BUS", "FAULTON", 5, 0)},
+      {"capacitor", TMake([](TPowerSystem& ps) {
+         auto cap = std::make_unique<TEvent>(CaseEventKind("CAP"), 0, 0, 0, "1", nullptr, 0, CaseEventAction("MVRBASE"),
+                                             60.0F, 0.0F, nullptr, false);
+         cap->Index = ps.GetBusByNumber(7)->GetTableIndex();
+         return cap;
+       })},
+      {"join", TMake([](TPowerSystem&) {
+         return std::make_unique<TJoinLineEvent>(0, 9, 4, "1", 9, 4, "2", nullptr, false);
+       })},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TOPFSystem ps("Nine");
+    ASSERT_TRUE(test::ReadNineBusCase(ps));
+    auto run = [&](TEvent& e) { return ExecuteCaseEvent(e, ps, shell_, finished_); };
+    auto solve = [&] {
+      TEvent e = Event("SOLVE", "NEWTON");
+      return run(e);
+    };
+    // A second branch beside the one from bus 9 to bus 4 for the join.
+    TInsertLineEvent parallel(0, 9, 4, "2", {0.02F, 0.2F, 0.1F, 250, 200, 150, 0, 0}, nullptr, false);
+    ASSERT_TRUE(run(parallel));
+    ASSERT_TRUE(solve());
+    ASSERT_NE(ps.GetYBus(), nullptr);
+    std::unique_ptr<TEvent> change = row.make(ps);
+    ASSERT_TRUE(run(*change));
+    solve();
+    std::vector<double> kept;
+    for (const TBus* bus : ps.Buses()) kept.push_back(bus->GetVoltPU());
+    ps.FreeYBusLists(true);
+    solve();
+    for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_NEAR(kept[k], ps.Buses()[k]->GetVoltPU(), 1e-6) << k;
+  }
 }
 
 TEST_F(CaseEventsTest, InsertingAnExistingBusFailsAndANewOneGoesInOrder) {

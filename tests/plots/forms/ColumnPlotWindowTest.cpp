@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeAxis>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPrinter>
 #include <QTimeEdit>
@@ -117,6 +118,34 @@ TEST_F(ColumnPlotWindowTest, ABusGridIsPlottedAgainstItsRowNumbers) {
   std::stringstream contents;
   contents << in.rdbuf();
   EXPECT_EQ(contents.str().rfind(window.Plotted()[0].first + "\nSort Number\t", 0), 0U);
+}
+
+// The option grid in its default layout: row numbers, the fields' headers with the caption
+// file's caption and description as hints, each column at least its default width; a width
+// the user gave outlives an edit of the options.
+TEST_F(ColumnPlotWindowTest, TheOptionGridStartsInItsDefaultLayout) {
+  TfrmSGPlot window(std::make_unique<TTwoPointGrid>(), "Two Points", 0, false);
+  window.FillOptions(true);
+  QTableWidget* grid = window.OptionGrid;
+  const std::vector<TLineOptionGridColumn> layout = LineOptionGridLayout(false);
+  ASSERT_EQ(grid->columnCount() + 1, static_cast<int>(layout.size()));
+  EXPECT_TRUE(layout.front().Field.empty());
+  EXPECT_FALSE(grid->verticalHeader()->isHidden());
+  EXPECT_GE(grid->verticalHeader()->minimumWidth(), layout.front().Width);
+  for (int col = 0; col < grid->columnCount(); ++col) {
+    const TLineOptionGridColumn& column = layout[static_cast<std::size_t>(col) + 1];
+    SCOPED_TRACE(column.Field);
+    EXPECT_EQ(grid->horizontalHeaderItem(col)->text().toStdString(), LineOptionHeader(column.Field));
+    EXPECT_TRUE(grid->horizontalHeaderItem(col)->toolTip().endsWith(
+        QString::fromStdU16String(LineOptionFieldDescription(column.Field))));
+    EXPECT_GE(grid->columnWidth(col), column.Width);
+  }
+  EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), "Style");
+  EXPECT_TRUE(grid->horizontalHeaderItem(4)->toolTip().startsWith("Line Style\n"));
+  grid->setColumnWidth(0, 300);
+  grid->item(1, 4)->setText("Dot");
+  EXPECT_EQ(window.Options()[1].Style, 2);
+  EXPECT_EQ(grid->columnWidth(0), 300);
 }
 
 TEST_F(ColumnPlotWindowTest, AColumnWithFewerThanTwoPointsIsReportedAndLeftOut) {
