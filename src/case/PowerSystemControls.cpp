@@ -26,14 +26,6 @@ namespace {
 
 constexpr int kShuntMessages = 4;
 
-// Changes the bus's Y-bus diagonal along with a change of its switched shunts' nominal Mvar.
-void FollowShuntInYBus(TYBus* y, const TBus* bus, double before) {
-  if (!y || !bus) return;
-  const double change = bus->GetTotalShuntB() - before;
-  if (change == 0) return;
-  y->AddToDiagonalB(bus, change);
-}
-
 bool AreaAllowsShuntControl(const TBus* bus) { return bus && bus->GetArea() && bus->GetArea()->GetAutoSS(); }
 
 TBus* GroupHead(TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead() : bus; }
@@ -48,9 +40,9 @@ void UpdateGenerationAtBus(TBus* bus, TYBus* y, int mode) {
   if (mode == 3 || !bus->HasSwitchedShunts() || !TTesSolutionOptions::getChkShunts() ||
       !TTesSolutionOptions::getSSContPFInnerLoop())
     return;
-  const double before = bus->GetTotalShuntB();
+  const TYBus::TShuntsBefore before = TYBus::ShuntsOf(bus);
   bus->ApplyShuntChangeToRegulators(y);
-  FollowShuntInYBus(y, bus, before);
+  if (y) y->FollowShunts(before);
 }
 
 }  // namespace
@@ -130,12 +122,12 @@ void TPowerSystem::MoveSwitchedShuntsToTarget() {
     const TBus* regulated = s->GetRegBus() ? s->GetRegBus() : bus;
     const double v2 = regulated->GetVoltPU() * regulated->GetVoltPU();
     if (v2 == 0) continue;
-    const double before = bus->GetTotalShuntB();
+    const TYBus::TShuntsBefore before = TYBus::ShuntsOf(bus);
     const double nominal = s->GetNominalMvar();
     const TSwitchedSHunt::TControlStep step =
         s->ApplyControlStep(false, change / v2, (low - e) / v2, (high - e) / v2, true);
     if (!step.Applied) continue;
-    FollowShuntInYBus(yBus_.get(), bus, before);
+    if (yBus_) yBus_->FollowShunts(before);
     if (std::fabs(step.Change) > 0.01 && log && GetKyLogSink()) {
       const double base = GetSBase();
       const std::string text = "Switched shunt at bus " + bus->GetDescription(getBusIdentifierStyle(), false) +
@@ -170,9 +162,9 @@ void TPowerSystem::SetShuntsControlMode(const std::vector<TSwitchedSHunt*>& list
       std::string text;
       bus->CheckContinuousShuntLimits(true, text);
     } else {
-      const double before = bus->GetTotalShuntB();
+      const TYBus::TShuntsBefore before = TYBus::ShuntsOf(bus);
       s->SnapDiscreteNominal();
-      FollowShuntInYBus(yBus_.get(), bus, before);
+      if (yBus_) yBus_->FollowShunts(before);
     }
   }
 }

@@ -379,9 +379,9 @@ void TPowerSystem::ResetToFlatStart(bool releaseGenLimits, bool uniform, bool fl
     for (TBus* bus : buses_) {
       TSwitchedSHunt* shunt = bus->FirstRegulatingShunt();
       if (!shunt || !shunt->GetArea() || !shunt->GetArea()->GetAutoSS()) continue;
-      const double before = bus->GetTotalShuntB();
+      const TYBus::TShuntsBefore before = TYBus::ShuntsOf(bus);
       shunt->ApplyControlStep(true, (shunt->GetMaxMvar(false) - shunt->GetNominalMvar()) / 2.0);
-      if (yBus_) yBus_->AddToDiagonalB(bus, bus->GetTotalShuntB() - before);
+      if (yBus_) yBus_->FollowShunts(before);
     }
   // 5. Transformer controls to the middle of their ranges.
   if ((ltcTaps || phaseShifters) && !uniform)

@@ -301,7 +301,7 @@ bool TPowerSystem::IslandInterchangeControlStep(bool opfDispatch, double stepVal
   bool result = false;
   for (TIsland* island = islandHead_; island; island = island->NextIsland) {
     if (!island->LossFractionKnown() && !dc) continue;
-    const double d = island->GetGenerationNeeded(true, dc) - island->GetGenTotal(1);
+    const double d = island->GetGenerationShortfall(dc);
     if (!dc && std::fabs(d) <= 8 * static_cast<double>(IslandAGCTolerance())) continue;
     if (std::fabs(d) <= tol) continue;
     if (!island->HasAGCParticipation(d)) {

@@ -1,6 +1,7 @@
 #include "case/YBus.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <utility>
 
@@ -156,6 +157,20 @@ void TYBus::AddToDiagonalB(const TBus* bus, double b) {
     NoteRowWritten(d->Column);
     d->B += b;
   }
+}
+
+TYBus::TShuntsBefore TYBus::ShuntsOf(const TBus* bus) {
+  if (!bus) return {};
+  const std::array<double, 2> sums = bus->GetSwitchedShuntNominalSums(false);
+  return {bus, bus->GetShuntG() + sums[1], bus->GetShuntB() + sums[0]};
+}
+
+void TYBus::FollowShunts(const TShuntsBefore& before) {
+  if (!before.Bus) return;
+  const TShuntsBefore now = ShuntsOf(before.Bus);
+  const double g = now.G - before.G;
+  const double b = now.B - before.B;
+  if (g != 0 || b != 0) AddToDiagonal(before.Bus, g, b);
 }
 
 TYBusEntry* TYBus::FindEntry(int row, int column) const {

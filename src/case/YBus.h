@@ -91,6 +91,16 @@ class TYBus {
   void AddToDiagonal(const TBus* bus, double g, double b);
   void AddToDiagonalG(const TBus* bus, double g);
   void AddToDiagonalB(const TBus* bus, double b);
+  // A bus's shunt totals (fixed and closed switched shunts, G and B per unit) taken before a
+  // change of its shunts; FollowShunts then moves the bus's diagonal by what the totals moved.
+  // Every change of a bus's shunts made while the matrix is built follows into it this way.
+  struct TShuntsBefore {
+    const TBus* Bus = nullptr;
+    double G = 0;
+    double B = 0;
+  };
+  static TShuntsBefore ShuntsOf(const TBus* bus);
+  void FollowShunts(const TShuntsBefore& before);
   // Every writer of a value in place also notes the rows it wrote, so that a refill can
   // recompute those rows alone (RefillWrittenRows). A fill of the whole matrix forgets them.
   void NoteRowWritten(int row) {

@@ -67,14 +67,6 @@ float VoltageSensitivity(TPowerSystem& ps, int method, int injection, int compon
   return bus.GetVoltPU() == 0 ? 0.0F : static_cast<float>(s / bus.GetVoltPU());
 }
 
-// The Y-bus diagonal follows a change of a switched shunt's nominal Mvar.
-void ShuntMovedInYBus(TPowerSystem& ps, const TSwitchedSHunt& shunt, double change) {
-  TYBus* y = ps.GetYBus();
-  const TBus* bus = shunt.GetBus();
-  if (!y || !bus || change == 0) return;
-  y->AddToDiagonalB(bus, change);
-}
-
 std::string MvarText(double perUnit) { return FormatRealWithDecimals(6, 1, perUnit * GetSBase()); }
 
 // The subject of a bus's counted control message: "bus 20" (by the bus identifier style).
@@ -420,10 +412,11 @@ bool MoveSwitchedShuntsBySensitivity(TPowerSystem& ps) {
     }
     if (reactive || sensitivity > 0) {
       const double before = s->GetNominalMvar();
+      const TYBus::TShuntsBefore shunts = TYBus::ShuntsOf(s->GetBus());
       const TSwitchedSHunt::TControlStep step = s->ApplyControlStep(false, wanted, low, high, true);
       if (step.Applied) {
         const double m = step.Change;
-        ShuntMovedInYBus(ps, *s, m);
+        if (TYBus* y = ps.GetYBus()) y->FollowShunts(shunts);
         if (std::fabs(m) > 0.01 && log)
           messages.Add(KyCountShuntMoved, BusSubject(*bus),
                        UTF8ToWide("Switched shunt at bus " + bus->GetDescription(getBusIdentifierStyle(), false) +

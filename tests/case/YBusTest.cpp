@@ -317,9 +317,9 @@ TEST_F(YBusTest, ARestoreRefillsTheRowsEachOutageWroteAsAWholeBuildWould) {
       {"fixed shunt", [&] { Bus(3)->SetShuntB(y, true, 0.5F); }, 1, false},
       {"switched shunt",
        [&] {
-         const double before = Bus(3)->GetTotalShuntB();
+         const TYBus::TShuntsBefore before = TYBus::ShuntsOf(Bus(3));
          shunt->SetStatus(0);
-         y->AddToDiagonalB(Bus(3), Bus(3)->GetTotalShuntB() - before);
+         y->FollowShunts(before);
        },
        1, false},
       {"generator", [&] { gen->ChangeStatus(0); }, 0, false},
@@ -346,6 +346,48 @@ TEST_F(YBusTest, ARestoreRefillsTheRowsEachOutageWroteAsAWholeBuildWould) {
     EXPECT_EQ(differences(), std::vector<std::string>{}) << o.Name;
     EXPECT_TRUE(y->WrittenRows().empty()) << o.Name;
     EXPECT_TRUE(y->CheckInvariants(&ps_).empty()) << o.Name;
+  }
+}
+
+// Each change of a bus's shunts, followed into the matrix from the totals taken before it,
+// leaves every entry as a fresh build of the changed case has it: both parts of the diagonal,
+// and no other row.
+TEST_F(YBusTest, AFollowedShuntChangeLeavesTheMatrixAsAFreshBuild) {
+  std::array<float, 10> blocks{0.3F};
+  std::array<std::int16_t, 10> steps{1};
+  auto* first = new TSwitchedSHunt(Bus(3), Bus(3), 1, KySSModeFixed, 1, 1.1F, 0.9F, 0.3F, blocks, steps, false, "1",
+                                   0, 0.02F, 0, 0);
+  auto* second = new TSwitchedSHunt(Bus(3), Bus(3), 0, KySSModeFixed, 1, 1.1F, 0.9F, 0.1F, blocks, steps, false, "2",
+                                    0, 0.01F, 0, 0);
+  TSwitchedShuntList(*Bus(3)).AddShunt(first);
+  TSwitchedShuntList(*Bus(3)).AddShunt(second);
+  TYBus* y = ps_.BuildYBus(true);
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } changes[] = {
+      {"nominal Mvar", [&] { first->SetNominalMvar(0.45F); }},
+      {"nominal MW", [&] { first->SetNominalMW(0.05F); }},
+      {"a shunt opened", [&] { first->SetStatus(0); }},
+      {"a shunt closed", [&] { second->SetStatus(1); }},
+      {"the fixed shunt, both parts", [&] {
+         Bus(3)->SetShuntGValue(0.03F);
+         Bus(3)->SetShuntBValue(-0.1F);
+       }},
+      {"nothing", [] {}},
+  };
+  for (const auto& c : changes) {
+    const std::uint64_t fills = y->FillCount();
+    const TYBus::TShuntsBefore before = TYBus::ShuntsOf(Bus(3));
+    c.Change();
+    y->FollowShunts(before);
+    EXPECT_EQ(y->FillCount(), fills) << c.Name;
+    const std::unique_ptr<TYBus> built = TYBus::BuildFromCase(ps_, false);
+    for (int i = 1; i <= y->Size(); ++i)
+      for (const TYBusEntry* e = built->Row(i); e; e = e->Next) {
+        EXPECT_NEAR(Entry(i, e->Column).real(), e->G, 1e-12) << c.Name << " (" << i << ", " << e->Column << ")";
+        EXPECT_NEAR(Entry(i, e->Column).imag(), e->B, 1e-12) << c.Name << " (" << i << ", " << e->Column << ")";
+      }
   }
 }
 

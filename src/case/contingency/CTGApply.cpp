@@ -61,20 +61,12 @@ bool SetBranchStatus(TPowerSystem& ps, TTRLine& branch, std::uint8_t status) {
 }
 
 // Runs Change, a change of the bus's switched shunts, and moves the bus's Y-bus diagonal (when
-// the case has one) by the change of their nominal values, so that the solution sees it.
+// the case has one) by the change of the bus's shunt totals, so that the solution sees it.
 template <class F>
 void ChangeShuntsInYBus(TPowerSystem& ps, const TBus* bus, F change) {
-  if (!bus) {
-    change();
-    return;
-  }
-  const double g = bus->GetTotalShuntG();
-  const double b = bus->GetTotalShuntB();
+  const TYBus::TShuntsBefore before = TYBus::ShuntsOf(bus);
   change();
-  TYBus* y = ps.GetYBus();
-  if (!y) return;
-  if (const double dg = bus->GetTotalShuntG() - g; dg != 0) y->AddToDiagonalG(bus, dg);
-  if (const double db = bus->GetTotalShuntB() - b; db != 0) y->AddToDiagonalB(bus, db);
+  if (TYBus* y = ps.GetYBus()) y->FollowShunts(before);
 }
 
 TBus* DeviceBus(const TKyObject* object) {

@@ -2,6 +2,7 @@
 // each contingency solution and in the security-constrained OPF, screened in contingency
 // analysis against the reference values the contingency set keeps, and carried by the
 // native case file.
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
@@ -178,6 +179,12 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
                           static_cast<float>(limit), chain.Tail());
   };
   const TReferenceValues reference(*this);
+  // The base-case rule of each threshold row, read from the options once per build.
+  std::array<TBaseCaseRule, 4> rules;
+  if (ctg)
+    for (int row : {kFlows, kLowVolt, kHighVolt, kInterfaces})
+      rules[static_cast<std::size_t>(row)] = ContingencyBaseCaseRule(row);
+  auto rule = [&rules](int row) -> const TBaseCaseRule& { return rules[static_cast<std::size_t>(row)]; };
 
   // ---- Branches ----
   std::size_t branchPlace = 0;
@@ -207,7 +214,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     if (ctg && refFlow && !violated && limit > 0) {
       const bool refViolated = refValue > limit * percent;
       const double unit = refValue / *refFlow;
-      TLimitViol::ApplyBaseCaseRule(violated, ContingencyBaseCaseRule(kFlows), 100.0 / limit, refViolated,
+      TLimitViol::ApplyBaseCaseRule(violated, rule(kFlows), 100.0 / limit, refViolated,
                                     ChangeAtReferencePrecision(flow / unit, *refFlow) * unit, increased);
     }
     if (!violated) continue;
@@ -244,7 +251,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
       if (ctg && refV) {
         const double change = (low ? -1 : 1) * ChangeAtReferencePrecision(v, *refV);
         const bool refViolated = low ? *refV < limit : *refV > limit;
-        TLimitViol::ApplyBaseCaseRule(violated, ContingencyBaseCaseRule(low ? kLowVolt : kHighVolt), voltScale, refViolated,
+        TLimitViol::ApplyBaseCaseRule(violated, rule(low ? kLowVolt : kHighVolt), voltScale, refViolated,
                                       change, increased);
       }
       if (!violated) return;
@@ -326,7 +333,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     if (ctg && refFlow) {
       const double refCompared = i->GetMonitorDirection() ? std::fabs(refValue) : refValue;
       const double m = multiplier != 0 ? multiplier : 1.0;
-      TLimitViol::ApplyBaseCaseRule(violated, ContingencyBaseCaseRule(kInterfaces), 100.0 / limit,
+      TLimitViol::ApplyBaseCaseRule(violated, rule(kInterfaces), 100.0 / limit,
                                     refCompared > limit * percent / 100.0,
                                     ChangeAtReferencePrecision(compared / m, static_cast<float>(refCompared / m)) * m,
                                     increased);

@@ -199,11 +199,23 @@ double TIsland::GetGenTotal(int kind) const {
 
 namespace {
 
-// What one bus adds to the shunt parts of its island (which: 1 MW, 2 Mvar).
-void AddShuntPartsOf(const TBus& bus, int which, TIsland::TShuntParts& parts) {
+// Whether any branch of the case (the branches consolidation took out too) carries line
+// shunts: only then do the shunt parts walk the branches at each bus.
+bool CaseHasLineShunts(const TPowerSystem* ps) {
+  if (!ps) return false;
+  for (const TTRLine* head : {ps->FirstBranch(), ps->FirstRemovedBranch(1), ps->FirstRemovedBranch(2)})
+    for (const TTRLine* b = head; b; b = b->NextBranch())
+      if (!b->LineShunts().empty()) return true;
+  return false;
+}
+
+// What one bus adds to the shunt parts of its island (which: 1 MW, 2 Mvar); LineShunts as
+// CaseHasLineShunts answers.
+void AddShuntPartsOf(const TBus& bus, int which, bool lineShunts, TIsland::TShuntParts& parts) {
   parts.Switched += bus.GetSwitchedShuntTotal(which, false, false, false);
   if (!bus.IsConnected()) return;
   parts.Fixed += bus.GetShuntPower(which, false);
+  if (!lineShunts) return;
   const double v2 = bus.GetVoltPU() * bus.GetVoltPU();
   for (const TConnection& c : bus.Connections()) {
     const TTRLine* branch = c.GetBranch();
@@ -221,12 +233,14 @@ void TotalShuntParts(TIsland::TShuntParts& parts) {
   parts.Total = static_cast<float>(parts.Switched + parts.Fixed + parts.Line);
 }
 
+
 }  // namespace
 
 TIsland::TShuntParts TIsland::GetShuntParts(int kind) const {
   TShuntParts parts;
   const int which = kind == 1 ? 1 : 2;
-  ForEachBus([&](const TBus& bus) { AddShuntPartsOf(bus, which, parts); });
+  const bool lineShunts = CaseHasLineShunts(System);
+  ForEachBus([&](const TBus& bus) { AddShuntPartsOf(bus, which, lineShunts, parts); });
   TotalShuntParts(parts);
   return parts;
 }
@@ -369,23 +383,35 @@ double TIsland::GetGenerationNeeded(bool useEstimate, bool dcMode) const {
   return withLosses + GetShuntTotal(1) + GetDCExports(0, false);
 }
 
+TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode) const {
+  TMWTotals totals;
+  TShuntParts shunts;
+  const bool lineShunts = CaseHasLineShunts(System);
+  ForEachBus([&](const TBus& bus) {
+    totals.Load += bus.GetLoadMW(dcMode);
+    totals.Gen += bus.GetGenMW();
+    AddShuntPartsOf(bus, 1, lineShunts, shunts);
+  });
+  TotalShuntParts(shunts);
+  totals.Shunt = shunts.Total;
+  return totals;
+}
+
+double TIsland::GetGenerationShortfall(bool dcMode) const {
+  const TMWTotals t = GetMWTotals(dcMode);
+  if (dcMode) return t.Load + t.Shunt + GetDCExports(0, dcMode) - t.Gen;
+  const double withLosses = LossFractionKnown() && t.Load > 0 ? t.Load * (1 + LossFraction) : t.Load;
+  return withLosses + t.Shunt + GetDCExports(0, false) - t.Gen;
+}
+
 // =======================================================================================
 // Loss fraction
 
 void TIsland::UpdateLossFraction(bool dcMode) {
   if (dcMode) return;
-  // The load, generation and shunt totals of LossesWithLoad in one walk over the buses, each
-  // summed in the same order as on its own.
-  double load = 0;
-  double gen = 0;
-  TShuntParts shunts;
-  ForEachBus([&](const TBus& bus) {
-    load += bus.GetLoadMW(false);
-    gen += bus.GetGenMW();
-    AddShuntPartsOf(bus, 1, shunts);
-  });
-  TotalShuntParts(shunts);
-  LossFraction = load > 0 ? static_cast<float>((gen - GetDCExports(0, false) - load - shunts.Total) / load) : 0.0F;
+  // (The totals of LossesWithLoad.)
+  const TMWTotals t = GetMWTotals(false);
+  LossFraction = t.Load > 0 ? static_cast<float>((t.Gen - GetDCExports(0, false) - t.Load - t.Shunt) / t.Load) : 0.0F;
 }
 
 void TIsland::RestoreLossFraction() {

@@ -145,6 +145,9 @@ class TIsland : public TKyObject {
   std::int32_t GetMinBusNumber() const;
   std::int32_t GetMaxBusNumber() const;
   double GetGenerationNeeded(bool useEstimate, bool dcMode) const;
+  // GetGenerationNeeded(true, DCMode) less GetGenTotal(1), from one walk over the buses that
+  // sums each total in the order it has on its own.
+  double GetGenerationShortfall(bool dcMode) const;
 
   // ---- Operations for the OPF ----
   // Whether the OPF can move MW for Group (an area or super area on OPF control) in this
@@ -210,6 +213,14 @@ class TIsland : public TKyObject {
  private:
   // Calls F for every bus of the case whose island is this one.
   void ForEachBus(const std::function<void(TBus&)>& f) const;
+  // The MW load, generation and shunt totals from one walk over the buses, each summed in
+  // the same order as on its own.
+  struct TMWTotals {
+    double Load = 0;
+    double Gen = 0;
+    double Shunt = 0;
+  };
+  TMWTotals GetMWTotals(bool dcMode) const;
 };
 
 }  // namespace ky

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +238,28 @@ TEST_F(IslandTest, LossFractionIsUpdatedSavedAndRestored) {
   TIsland empty(&ps_, 0, nullptr, 0, false, 7);
   empty.UpdateLossFraction(false);
   EXPECT_EQ(empty.LossFraction, 0);
+}
+
+// The shortfall the interchange step spreads, from one walk, equals the generation needed
+// less the generation taken apart, to the last bit: AC with and without a loss fraction, DC,
+// and in a case without line shunts.
+TEST_F(IslandTest, TheShortfallFromOneWalkEqualsTheTotalsTakenApart) {
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"no loss fraction", [] {}},
+      {"a loss fraction", [&] { a_->UpdateLossFraction(false); }},
+      {"no line shunts in the case", [&] { ps_.FindBranch(2, 3, "1")->LineShunts().clear(); }},
+  };
+  for (const auto& state : states) {
+    state.Set();
+    for (TIsland* island : {a_.get(), b_.get()})
+      for (const bool dc : {false, true})
+        EXPECT_EQ(island->GetGenerationShortfall(dc), island->GetGenerationNeeded(true, dc) - island->GetGenTotal(1))
+            << state.Name << (dc ? ", DC" : ", AC") << ", island " << island->IslandKey;
+  }
+  EXPECT_EQ(a_->GetShuntParts(1).Line, 0);
 }
 
 TEST_F(IslandTest, FieldsAnswerTotalsAndTheSlackBus) {
