@@ -161,8 +161,7 @@ void TYBus::AddToDiagonalB(const TBus* bus, double b) {
 
 TYBus::TShuntsBefore TYBus::ShuntsOf(const TBus* bus) {
   if (!bus) return {};
-  const std::array<double, 2> sums = bus->GetSwitchedShuntNominalSums(false);
-  return {bus, bus->GetShuntG() + sums[1], bus->GetShuntB() + sums[0]};
+  return {bus, bus->GetTotalShuntG(), bus->GetTotalShuntB()};
 }
 
 void TYBus::FollowShunts(const TShuntsBefore& before) {

@@ -91,8 +91,9 @@ class TYBus {
   void AddToDiagonal(const TBus* bus, double g, double b);
   void AddToDiagonalG(const TBus* bus, double g);
   void AddToDiagonalB(const TBus* bus, double b);
-  // A bus's shunt totals (fixed and closed switched shunts, G and B per unit) taken before a
-  // change of its shunts; FollowShunts then moves the bus's diagonal by what the totals moved.
+  // A bus's shunt totals (fixed and closed switched shunts and an applied fault, G and B per
+  // unit) taken before a change of its shunts; FollowShunts then moves the bus's diagonal by
+  // what the totals moved.
   // Every change of a bus's shunts made while the matrix is built follows into it this way.
   struct TShuntsBefore {
     const TBus* Bus = nullptr;

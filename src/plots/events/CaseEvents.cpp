@@ -72,10 +72,9 @@ void NoteNetworkChanged(TPowerSystem& ps) {
 
 template <typename F>
 void ChangeShunts(TPowerSystem& ps, TBus& bus, F change) {
-  const double g = bus.GetTotalShuntG();
-  const double b = bus.GetTotalShuntB();
+  const TYBus::TShuntsBefore before = TYBus::ShuntsOf(&bus);
   change();
-  if (TYBus* y = ps.GetYBus()) y->AddToDiagonal(&bus, bus.GetTotalShuntG() - g, bus.GetTotalShuntB() - b);
+  if (TYBus* y = ps.GetYBus()) y->FollowShunts(before);
   NoteNetworkChanged(ps);
 }
 
