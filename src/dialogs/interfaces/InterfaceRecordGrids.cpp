@@ -45,6 +45,7 @@ constexpr const char* kSendBook = "KYS_PMI_SendNERCBookofFlowgatestoExcel";
 constexpr const char* kBookWorkbook = "KYS_PMI_NERCBookofFlowgatesfromExcel";
 constexpr const char* kBookCSV = "KYS_PMI_NERCBookOfFlowgatesfromCSV";
 constexpr const char* kPROMOD = "KYS_PMI_PROMODdatafile";
+constexpr const char* kOlderFormat = "KYS_PMI_InterfacesinTessarine6or7format";
 // The caption of the automatic insertion's options dialog (a case grid dialog request).
 constexpr std::string_view kAutoInsertDialog = "Auto Insertion of Interfaces";
 
@@ -184,10 +185,14 @@ void TKyFGStringGrid::AddLocalMenuItems() {
   TKyMenuItem& menu = LocalMenu();
   if (TKyMenuItem* saveAs = menu.Find("KYS_PMI_SaveAs")) {
     saveAs->AddSeparator();
+    saveAs->Add(std::string(kOlderFormat) + ":save", GetPmiText(kUnit, kOlderFormat),
+                [this] { SaveInterfacesOlderFormat(); });
     saveAs->Add(kSendBook, GetPmiText(kUnit, kSendBook), [this] { SendNERCBookToWorkbook(); });
   }
   if (TKyMenuItem* load = menu.Find("KYS_PMI_Load")) {
     load->AddSeparator();
+    load->Add(std::string(kOlderFormat) + ":load", GetPmiText(kUnit, kOlderFormat),
+              [this] { LoadInterfacesOlderFormat(); });
     load->Add(kBookWorkbook, GetPmiText(kUnit, kBookWorkbook), [this] { LoadNERCBookFromWorkbook(); });
     load->Add(kBookCSV, GetPmiText(kUnit, kBookCSV), [this] { LoadNERCBookFromCSV(); });
     load->Add(kPROMOD, GetPmiText(kUnit, kPROMOD), [this] { LoadPROMODFile(); });
@@ -235,6 +240,25 @@ void TKyFGStringGrid::LoadPROMODFile() {
   }
   MarkRecordsChanged();
   RefreshData();
+}
+
+void TKyFGStringGrid::LoadInterfacesOlderFormat() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<std::string> file = KyGridFrontEnd().ChooseOpenFile(KyInterfaceRecordFilter, "aux");
+  if (ps && file) {
+    TMessageSinkDialogPort port;
+    ky::LoadInterfacesOlderFormat(*ps, *file, port);
+  }
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+void TKyFGStringGrid::SaveInterfacesOlderFormat() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<TKyGridSaveChoice> choice = KyGridFrontEnd().ChooseGridSaveFile(KyInterfaceRecordFilter, "aux", 2, true);
+  if (!ps || !choice) return;
+  TMessageSinkDialogPort port;
+  ky::SaveInterfacesOlderFormat(*ps, choice->FileName, choice->IdentifyByName, port);
 }
 
 void TKyFGStringGrid::SetLocalMenuOptions() {

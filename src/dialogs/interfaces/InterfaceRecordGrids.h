@@ -55,6 +55,9 @@ class TKyFGStringGrid : public TKyStringGridPS {
   void LoadNERCBookFromWorkbook();
   void SendNERCBookToWorkbook();
   void LoadPROMODFile();
+  // Interface records in the older text format (an ".inf" file is written plain).
+  void LoadInterfacesOlderFormat();
+  void SaveInterfacesOlderFormat();
 
   // How contingencies are named: 0 the interface name, 1 name and number; none: the user
   // cancelled. Without a hook the name alone.
