@@ -36,6 +36,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
+#include "oneline/casegroups/InterfaceObjects.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
@@ -300,6 +301,9 @@ TInterfaceDisplayOptions::TInterfaceDisplayOptions(QWidget* owner, TPowerSystem&
   });
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddNewClick(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
+  connect(btnLink, &QPushButton::clicked, this, [this] {
+    LinkClick(dynamic_cast<TInterface*>(ChooseObjectOfClass(&ps_, &TInterface::StaticClass(), this)));
+  });
   connect(btnInsert, &QPushButton::clicked, this, [this] { InsertElementClick(); });
   connect(btnClone, &QPushButton::clicked, this, [this] {
     CloneClick(dynamic_cast<TInterface*>(ChooseObjectOfClass(&ps_, &TInterface::StaticClass(), this)));
@@ -334,8 +338,10 @@ TInterfaceDisplayOptions::~TInterfaceDisplayOptions() {
   delete gridView_;
 }
 
-void TInterfaceDisplayOptions::LoadFromInterface(TInterface* interface, bool showAdd, bool fillNames) {
-  editor_->Load(interface, showAdd, fillNames);
+void TInterfaceDisplayOptions::LoadFromInterface(TInterface* interface, bool showAdd, bool fillNames,
+                                                 TInterfaceObject* symbol) {
+  editor_->Load(interface, showAdd, fillNames, symbol);
+  if (symbol) Anchored->setChecked(editor_->State().Anchored);
   ShowState();
 }
 
@@ -358,6 +364,10 @@ void TInterfaceDisplayOptions::ShowState() {
   Limits->SetTexts(e.Limits);
   Limits->SetEditableRow(s.Editable && s.NumberPanelVisible ? -1 : 8);
   btnAdd->setVisible(s.ShowAdd);
+  btnLink->setVisible(s.SymbolControlsVisible);
+  Anchored->setVisible(s.SymbolControlsVisible);
+  btnLink->setEnabled(s.Editable);
+  Anchored->setEnabled(s.Editable);
   for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete)}) w->setEnabled(s.Editable);
   btnSave->setVisible(s.SaveVisible);
   DirectionBox->setEnabled(s.DirectionEnabled);
@@ -458,6 +468,10 @@ void TInterfaceDisplayOptions::CloneClick(const TInterface* source) {
 
 void TInterfaceDisplayOptions::InsertElementClick() { editor_->ElementGrid().DoInsert(); }
 
+void TInterfaceDisplayOptions::LinkClick(TInterface* picked) {
+  if (editor_->LinkToInterface(picked)) ShowState();
+}
+
 void TInterfaceDisplayOptions::done(int result) {
   editor_->Close();
   NotifyGridForms();
@@ -469,6 +483,17 @@ int CreateInterfaceFromSelection(QWidget* owner, TPowerSystem& ps, const std::ve
   TInterfaceDisplayOptions dialog(owner, ps, KyInterfaceDialogInterface);
   dialog.LoadWithNewElements(made, branches, true, true);
   return RunModalDialog(dialog);
+}
+
+int ShowInterfaceSymbolDialog(QWidget* owner, TPowerSystem& ps, TInterfaceObject& symbol, IObjectDialogPort* port) {
+  TInterface* interface = symbol.LinkedInterface();
+  if (!interface && DialogWritesCase(ps)) interface = TInterfaceDialogEditor::CreateInterface(ps);
+  if (!interface) return QDialog::Rejected;
+  TInterfaceDisplayOptions dialog(owner, ps, KyInterfaceDialogInterface, port);
+  dialog.LoadFromInterface(interface, true, true, &symbol);
+  const int result = RunModalDialog(dialog);
+  if (result == QDialog::Accepted) ApplyInterfaceSymbolAnchored(symbol, dialog.Anchored->isChecked());
+  return result;
 }
 
 void RegisterInterfaceDialogs() {
