@@ -46,6 +46,8 @@ constexpr const char* kBookWorkbook = "KYS_PMI_NERCBookofFlowgatesfromExcel";
 constexpr const char* kBookCSV = "KYS_PMI_NERCBookOfFlowgatesfromCSV";
 constexpr const char* kPROMOD = "KYS_PMI_PROMODdatafile";
 constexpr const char* kOlderFormat = "KYS_PMI_InterfacesinTessarine6or7format";
+constexpr const char* kOlderFormatSave = "KYS_PMI_InterfacesinTessarine6or7format:save";
+constexpr const char* kOlderFormatLoad = "KYS_PMI_InterfacesinTessarine6or7format:load";
 // The caption of the automatic insertion's options dialog (a case grid dialog request).
 constexpr std::string_view kAutoInsertDialog = "Auto Insertion of Interfaces";
 
@@ -185,13 +187,13 @@ void TKyFGStringGrid::AddLocalMenuItems() {
   TKyMenuItem& menu = LocalMenu();
   if (TKyMenuItem* saveAs = menu.Find("KYS_PMI_SaveAs")) {
     saveAs->AddSeparator();
-    saveAs->Add(std::string(kOlderFormat) + ":save", GetPmiText(kUnit, kOlderFormat),
+    saveAs->Add(kOlderFormatSave, GetPmiText(kUnit, kOlderFormat),
                 [this] { SaveInterfacesOlderFormat(); });
     saveAs->Add(kSendBook, GetPmiText(kUnit, kSendBook), [this] { SendNERCBookToWorkbook(); });
   }
   if (TKyMenuItem* load = menu.Find("KYS_PMI_Load")) {
     load->AddSeparator();
-    load->Add(std::string(kOlderFormat) + ":load", GetPmiText(kUnit, kOlderFormat),
+    load->Add(kOlderFormatLoad, GetPmiText(kUnit, kOlderFormat),
               [this] { LoadInterfacesOlderFormat(); });
     load->Add(kBookWorkbook, GetPmiText(kUnit, kBookWorkbook), [this] { LoadNERCBookFromWorkbook(); });
     load->Add(kBookCSV, GetPmiText(kUnit, kBookCSV), [this] { LoadNERCBookFromCSV(); });
@@ -403,7 +405,8 @@ bool TNomoGramInterfaceStringGrid::IncludeRecord(const TInterface& interface) co
 
 void TNomoGramInterfaceStringGrid::SetLocalMenuOptions() {
   TKyFGStringGrid::SetLocalMenuOptions();
-  ShowLocalMenuItems({kSendBook, kBookWorkbook, kBookCSV, kContingencies, kPostFlows, kAutoInsert, "KYS_PMI_Delete"},
+  ShowLocalMenuItems({kOlderFormatSave, kOlderFormatLoad, kSendBook, kBookWorkbook, kBookCSV, kContingencies, kPostFlows,
+                      kAutoInsert, "KYS_PMI_Delete"},
                      false);
 }
 

@@ -10,6 +10,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "dialogs/interfaces/InterfaceRecordGrids.h"
 #include "dialogs/interfaces/Wecc240Case.h"
+#include "foundation/StringClass.h"
 #include "grids/KyGridMenu.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Area.h"
@@ -44,6 +45,50 @@ class InterfaceRecordGridTest : public ::testing::Test {
   TTRLine* branch_ = nullptr;
   TInterface* plain_ = nullptr;
 };
+
+// The file commands of the interface grid under Load and Save As; the segment interface grid
+// offers none of them, nor Delete, the contingency commands or the automatic insertion.
+TEST_F(InterfaceRecordGridTest, TheSegmentInterfaceGridHidesTheFileAndCaseCommands) {
+  const char* const hidden[] = {"KYS_PMI_InterfacesinTessarine6or7format:save",
+                                "KYS_PMI_InterfacesinTessarine6or7format:load",
+                                "KYS_PMI_SendNERCBookofFlowgatestoExcel",
+                                "KYS_PMI_NERCBookofFlowgatesfromExcel",
+                                "KYS_PMI_NERCBookOfFlowgatesfromCSV",
+                                "KYS_PMI_CreateContingenciesfromContingentInterfac",
+                                "KYS_PMI_CalculatePostCTGMWflows",
+                                "KYS_PMI_AutoInsertInterfaces",
+                                "KYS_PMI_Delete"};
+  auto plain = Grid();
+  auto segments = Grid<TNomoGramInterfaceStringGrid>();
+  for (const char* key : hidden) {
+    SCOPED_TRACE(key);
+    const TKyMenuItem* offered = plain->LocalMenu().Find(key);
+    const TKyMenuItem* absent = segments->LocalMenu().Find(key);
+    ASSERT_NE(offered, nullptr);
+    ASSERT_NE(absent, nullptr);
+    EXPECT_TRUE(offered->Visible);
+    EXPECT_FALSE(absent->Visible);
+  }
+  const TKyMenuItem* saveAs = plain->LocalMenu().Find("KYS_PMI_SaveAs");
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_NE(saveAs->Find("KYS_PMI_InterfacesinTessarine6or7format:save"), nullptr);
+}
+
+// An empty case: the interface, segment interface and nomogram grids say so in their first row.
+TEST_F(InterfaceRecordGridTest, AnEmptyCaseShowsNoneDefinedInEveryGrid) {
+  TInterface* gone = plain_;
+  ps_.DeleteInterface(gone, false);
+  auto plain = Grid();
+  auto segments = Grid<TNomoGramInterfaceStringGrid>();
+  auto nomograms = Grid<TNomoGramStringGrid>();
+  for (TKyStringGrid* grid : {static_cast<TKyStringGrid*>(plain.get()), static_cast<TKyStringGrid*>(segments.get()),
+                              static_cast<TKyStringGrid*>(nomograms.get())}) {
+    ASSERT_EQ(grid->RecordCount(), 0);
+    grid->CellStyle(1, 1);
+    EXPECT_EQ(TrimBlank(grid->Cell(1, 1)), "None");
+    EXPECT_EQ(TrimBlank(grid->Cell(1, 2)), "Defined");
+  }
+}
 
 TEST_F(InterfaceRecordGridTest, SegmentInterfacesAreOnlyInTheNomogramGrid) {
   TNomogram* n = test::AddSegmentedNomogram(ps_, branch_);
