@@ -15,6 +15,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
+#include "oneline/OpenWindows.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -60,6 +61,8 @@ int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPor
   TNERCReadResult result;
   const bool read = csv ? ReadNERCFlowgatesFromCSV(fileName, ps, GetKyLogSink(), result)
                         : ReadNERCFlowgatesFromWorkbook(fileName, ps, GetKyLogSink(), result);
+  // Symbols of the flowgates read (or of the interfaces deleted) show them from now on.
+  RelinkAllOnelines(true);
   RefreshGridForms();
   if (!read) {
     // A read that failed is no load of none: the user learns why.

@@ -17,7 +17,7 @@ class TPowerSystem;
 // (no file chosen, a missing file or the older .xls form refused, a read that failed; the
 // message said why). Before reading, when the case has interfaces besides the nomograms'
 // segment interfaces, the user is asked whether to delete them: Yes deletes those (the
-// nomograms keep theirs), No adds to them.
+// nomograms keep theirs), No adds to them. Every open oneline relinks its objects afterwards.
 int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port);
 // Writes the case's interfaces as the book (an .xlsx workbook); false with the message.
 bool SendNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port);

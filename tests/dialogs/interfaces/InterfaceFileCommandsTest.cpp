@@ -20,6 +20,9 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/caseview/KyForm.h"
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -98,6 +101,27 @@ TEST_F(InterfaceFileCommandsTest, NoToTheDeleteQuestionAddsToThePresentInterface
   ASSERT_EQ(one->ElementCount(), 1);
   EXPECT_EQ(one->GetElement(0)->GetElementType(), KyIntElemArea);
   EXPECT_TRUE(port_.messages.empty());
+}
+
+// A symbol drawn for a flowgate before the book is read shows it afterwards; a symbol of a
+// deleted interface shows nothing.
+TEST_F(InterfaceFileCommandsTest, OpenOnelinesShowTheFlowgatesRead) {
+  TKyForm window({0, 100, 0, 100}, &ps_);
+  RegisterOpenOnelineWindow(window, {});
+  auto* gate = window.AddObject(std::make_unique<TInterfaceObject>(&window, 10.0, 10.0, "GATE ONE"));
+  auto* existing = window.AddObject(std::make_unique<TInterfaceObject>(&window, 20.0, 10.0, "Existing"));
+  gate->LinkName = "GATE ONE";
+  existing->LinkName = "Existing";
+  gate->LinkObject();
+  existing->LinkObject();
+  ASSERT_EQ(gate->GetLinkedObject(), nullptr);
+  ASSERT_EQ(existing->GetLinkedObject(), existing_);
+  port_.script.push_back({"The case has 1 interfaces", 1});
+  EXPECT_EQ(LoadNERCBook(ps_, BookCSV(), port_), 2);
+  UnregisterOpenOnelineWindow(window);
+  ASSERT_NE(ps_.FindInterfaceByName("GATE ONE"), nullptr);
+  EXPECT_EQ(gate->GetLinkedObject(), ps_.FindInterfaceByName("GATE ONE"));
+  EXPECT_EQ(existing->GetLinkedObject(), nullptr);
 }
 
 TEST_F(InterfaceFileCommandsTest, YesDeletesThePlainInterfacesButNotTheNomograms) {
