@@ -19,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "network/ElementUnitHelpers.h"
@@ -331,6 +332,13 @@ void TKyFGStringGrid::SaveAsAuxFile() {
   TKyStringGridPS::SaveAsAuxFile();
 }
 
+std::function<std::optional<int>()>& KyContingencyNamingQuestion() {
+  static std::function<std::optional<int>()> question;
+  return question;
+}
+
+void TKyFGStringGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave(kUnit); }
+
 std::vector<TInterface*> TKyFGStringGrid::SelectedInterfaces() const {
   std::vector<TInterface*> list;
   const TKyGridRect& range = Selection();
@@ -368,8 +376,10 @@ int TKyFGStringGrid::CreateContingencies() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return 0;
   int naming = 0;
-  if (ChooseContingencyNaming) {
-    const std::optional<int> chosen = ChooseContingencyNaming();
+  const std::function<std::optional<int>()>& ask =
+      ChooseContingencyNaming ? ChooseContingencyNaming : KyContingencyNamingQuestion();
+  if (ask) {
+    const std::optional<int> chosen = ask();
     if (!chosen) return 0;
     naming = *chosen;
   }
@@ -478,6 +488,8 @@ void TNomoGramStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"LSName", 0, KyDefaultWidth, 2, 8}},
                       defaultColumnWidth_, true);
 }
+
+void TNomoGramStringGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave("LisNomogram"); }
 
 void TNomoGramStringGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();

@@ -3,7 +3,10 @@
 // interfaces, and the ratings question.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "analysis/contingency/CTGListMaintenance.h"
 #include "case/CTGSet.h"
@@ -11,14 +14,18 @@
 #include "dialogs/interfaces/InterfaceRecordGrids.h"
 #include "dialogs/interfaces/Wecc240Case.h"
 #include "foundation/StringClass.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyGridMenu.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
+#include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -192,6 +199,38 @@ TEST_F(InterfaceRecordGridTest, AnAuxiliarySaveAsksAboutUnlinkedElementsOnlyWhen
   ASSERT_EQ(sink.boxes.size(), plain + 1);
   EXPECT_NE(WideToUTF8(sink.boxes[plain].Text).find("unlinked elements"), std::string::npos);
   EXPECT_FALSE(SaveUnlinkedInterfaceElements()) << "the answer holds for that save only";
+}
+
+// The save asks how the elements' buses are written and puts the style back afterwards.
+TEST_F(InterfaceRecordGridTest, AnAuxiliarySaveIdentifiesTheBusesAsChosen) {
+  const auto saved = KyBusIdentifierQuestion();
+  const int style = KeyIdentifierChoice.load();
+  const std::string byName = "'" + std::string(TrimBlankView(branch_->GetFromBus()->GetNameNomVoltText())) + "'";
+  const std::string byNumber = "BRANCH " + std::to_string(branch_->GetFromBus()->GetBusNum()) + " ";
+  for (const auto& [answer, expect] :
+       std::vector<std::pair<std::optional<int>, std::string>>{{1, byName}, {0, byNumber}, {std::nullopt, byNumber}}) {
+    SCOPED_TRACE(expect);
+    std::string asked;
+    KyBusIdentifierQuestion() = [&](std::string_view unit, int) {
+      asked = unit;
+      return answer;
+    };
+    auto grid = Grid();
+    const std::filesystem::path file = test::UniqueTempPath("interfaces.aux");
+    ASSERT_TRUE(grid->SaveRecords(file.string(), false, false, nullptr, 0));
+    EXPECT_EQ(asked, "LisInter");
+    EXPECT_EQ(KeyIdentifierChoice.load(), style);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::filesystem::remove(file);
+    const std::string all = text.str();
+    const std::size_t sub = all.find("<SUBDATA InterfaceElement>");
+    ASSERT_NE(sub, std::string::npos) << all;
+    EXPECT_NE(all.find(expect, sub), std::string::npos) << all;
+  }
+  KyBusIdentifierQuestion() = saved;
 }
 
 TEST_F(InterfaceRecordGridTest, TheTrackedLimitGridsListTheInterfacesWithATrackOfTheirTool) {

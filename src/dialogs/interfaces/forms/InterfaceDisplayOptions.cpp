@@ -24,6 +24,7 @@
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
+#include "dialogs/interfaces/InterfaceRecordGrids.h"
 #include "dialogs/interfaces/forms/AutoInsertInterfaces.h"
 #include "dialogs/interfaces/forms/InterfaceElementOptions.h"
 #include "foundation/CaptionLookup.h"
@@ -39,6 +40,7 @@
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 
@@ -500,6 +502,18 @@ void RegisterInterfaceDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  KyContingencyNamingQuestion() = []() -> std::optional<int> {
+    TfrmMultipleChoice choice(QApplication::activeWindow());
+    choice.SetChoices({{u"Interface Name"}, {u"Interface Name (Number)"}});
+    choice.SetUseRadioGroup(true);
+    choice.SetCaptionAndExplanation(
+        QString::fromStdU16String(GetBmcText("LisInter", "KYS_BMC_ChooseContingencyNaming:1")),
+        QString::fromStdU16String(GetBmcText("LisInter", "KYS_BMC_ChooseContingencyNaming:2")));
+    choice.SetChoiceIndex(0);
+    if (RunModalDialog(choice) != QDialog::Accepted) return std::nullopt;
+    const int index = choice.GetChoiceIndex();
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+  };
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if (request.Dialog == case_dialog::InterfaceDialog && request.Case) {
       auto* interface = dynamic_cast<TInterface*>(request.Record);
