@@ -27,6 +27,7 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzSupport.h"
+#include "grids/OlderTextInterfaces.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -226,7 +227,7 @@ void WriteCaseSeeds(TSeedCase& seed) {
     }
   }
 
-  // Flowgates: the NERC book as CSV and as a workbook.
+  // Flowgates: the NERC book as CSV and as a workbook, and the older text records.
   {
     std::string csv;
     for (const std::vector<std::string>& row : NERCFlowgateRows(ps)) {
@@ -239,6 +240,9 @@ void WriteCaseSeeds(TSeedCase& seed) {
     Put("flowgates", name + "_nerc.csv", csv);
     const std::string book = ScratchFolder() + "/seed.xlsx";
     if (WriteNERCFlowgatesToWorkbook(book, ps, error)) Put("flowgates", name + "_nerc.xlsx", ReadFile(book));
+    std::ostringstream older;
+    WriteInterfacesOld(ps, older, 0);
+    Put("flowgates", name + "_older.inf", older.str());
   }
 
   // Time simulation binary files.

@@ -1348,7 +1348,7 @@ class TPowerSystem : public TKyDataModel {
   // The first interface with an element joining the two objects (either order).
   TInterface* FindInterfaceJoining(const TKyObject* a, const TKyObject* b) const;
   // Deletes (last first) every interface without elements; with Log each is named, and a
-  // summary line counts them. Answers how many went.
+  // summary line counts them, after which the grid forms refresh. Answers how many went.
   int DeleteInterfacesWithoutElements(bool log);
   // Every interface's list position becomes its index. Adding an interface renumbers
   // while the renumber-on-add switch is on (a batch of additions switches it off and

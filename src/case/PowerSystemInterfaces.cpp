@@ -14,6 +14,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
 
@@ -255,10 +256,12 @@ int TPowerSystem::DeleteInterfacesWithoutElements(bool log) {
     DeleteInterface(interface, log);
     ++count;
   }
-  if (count > 0)
+  if (count > 0) {
     AddMessageToLog(WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:1")) + std::to_string(count) +
                         WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:2")),
                     false);
+    if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
+  }
   return count;
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "grids/OlderTextInterfaces.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
@@ -120,6 +121,7 @@ std::string LineError(const std::string& fileName, int line, std::string_view wh
 
 std::string KyOlderTextKindName(int kind) {
   switch (kind) {
+    case KyOlderTextInterfaces: return "interface records";
     case KyOlderTextDisplayFilters: return "display filters";
     case KyOlderTextDirections: return "direction records";
     case KyOlderTextBusSubstations: return "bus substation records";
@@ -349,6 +351,8 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
     count = WriteSuperAreasOld(ps, out);
   else if (kind == KyOlderTextDirections)
     count = WriteDirectionsOld(ps, out, identifyBy);
+  else if (kind == KyOlderTextInterfaces)
+    count = WriteInterfacesOld(ps, out, identifyBy);
   else
     count = WriteBusSubstationsOld(ps, out, identifyBy);
   if (!plain) out << "</DATA>\n";
@@ -503,6 +507,9 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
       });
       ++records;
     }
+  } else if (kind == KyOlderTextInterfaces) {
+    records = ReadInterfacesOld(fileName, lines, ps, changes, errorText);
+    if (records < 0) return -1;
   } else {
     errorText = "No older text records of kind " + std::to_string(kind);
     return -1;

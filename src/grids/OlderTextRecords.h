@@ -1,6 +1,7 @@
-// The older text records of area, zone and owner display filters (kind 7), bus substation
-// assignments (kind 14) and super areas (kind 15), which the group grids export and import,
-// and the filter settings section of an auxiliary file.
+// The older text records of interfaces (kind 4, laid out in OlderTextInterfaces.h), area,
+// zone and owner display filters (kind 7), bus substation assignments (kind 14) and super
+// areas (kind 15), which the grids export and import, and the filter settings section of an
+// auxiliary file.
 //
 // A file of a kind is, unless written plain:
 //
@@ -29,12 +30,14 @@ namespace ky {
 
 class TPowerSystem;
 
+inline constexpr int KyOlderTextInterfaces = 4;
 inline constexpr int KyOlderTextDisplayFilters = 7;
 inline constexpr int KyOlderTextDirections = 13;
 inline constexpr int KyOlderTextBusSubstations = 14;
 inline constexpr int KyOlderTextSuperAreas = 15;
 
-// "display filters", "direction records", "bus substation records", "superarea records";
+// "interface records", "display filters", "direction records", "bus substation records",
+// "superarea records";
 // empty for another kind.
 std::string KyOlderTextKindName(int kind);
 
@@ -45,7 +48,8 @@ bool WriteFilterSettingsSection(TPowerSystem& ps, std::ostream& out, std::string
 // The records of the kinds; the number of lines (kind 7) or records written.
 int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out);
 int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out);
-// IdentifyBy: the units digit names areas, zones and buses (0 by number, 1 by name).
+// IdentifyBy: the units digit names areas, zones and buses (0 by number, 1 by name); the
+// interface records (kind 4) are in OlderTextInterfaces.h.
 int WriteDirectionsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy);
 // IdentifyBy: the tens digit names buses (0 by number, 1 by name), the units digit
 // substations (0 by number, 1 by name, 2 by ID).

@@ -21,6 +21,7 @@
 #include "network/interfaces/InterfaceCase.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/interfaces/Nomogram.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/SGFieldList.h"
 #include "options/SolutionOptions.h"
 
@@ -84,6 +85,22 @@ TEST_F(InterfaceListTest, DeletingReturnsTheNeighbourToShow) {
   EXPECT_EQ(ps_.DeleteInterface(gone, false), b);
   gone = b;
   EXPECT_EQ(ps_.DeleteInterface(gone, false), nullptr);
+}
+
+// Deleting empty interfaces refreshes the grid forms once; deleting none refreshes nothing.
+TEST_F(InterfaceListTest, DeletingEmptyInterfacesRefreshesTheGridFormsOnce) {
+  struct TCountingNotices : IKyDisplayNotices {
+    void RefreshAllGridForms() override { ++refreshes; }
+    int refreshes = 0;
+  } notices;
+  IKyDisplayNotices* previous = SetKyDisplayNotices(&notices);
+  Add("Empty one");
+  Add("Empty two");
+  EXPECT_EQ(ps_.DeleteInterfacesWithoutElements(false), 2);
+  EXPECT_EQ(notices.refreshes, 1);
+  EXPECT_EQ(ps_.DeleteInterfacesWithoutElements(false), 0);
+  EXPECT_EQ(notices.refreshes, 1);
+  SetKyDisplayNotices(previous);
 }
 
 // Only interfaces without elements go, last first, with one line each and a count.

@@ -1,13 +1,16 @@
 // The interface definitions browser without Qt: which interfaces contain an element, which
 // elements some interface uses, the grids that list them (the case's branches, DC lines,
-// generators, loads and interfaces, optionally only those used; the interfaces of one
+// generators, loads, injection groups, multi-section lines and interfaces, optionally only
+// those used; the interfaces of one
 // element; every interface/element pair) and the settings the next browser opens with.
 #pragma once
 
 #include <unordered_set>
 #include <vector>
 
+#include "dialogs/injection/InjectionGroupRecordsGrid.h"
 #include "dialogs/interfaces/InterfaceRecordGrids.h"
+#include "dialogs/mslines/MSLineRecordsGrid.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 
@@ -101,6 +104,8 @@ class TKyUsedElementGrid : public Base, public TUsedElementTest {
 using TKyGenFGDefStringGrid = TKyUsedElementGrid<TKyGenStringGrid>;
 using TKyLoadFGDefStringGrid = TKyUsedElementGrid<TKyLoadStringGrid>;
 using TKyDCLFGDefStringGrid = TKyUsedElementGrid<TKyDCLStringGrid>;
+using TKyIGFGDefStringGrid = TKyUsedElementGrid<TKyParticipationGroupGrid>;
+using TKyMSLineFGDefStringGrid = TKyUsedElementGrid<TKyMSLineStringGrid>;
 
 // Every interface/element pair of the case; Insert and Show Dialog open the interface
 // dialog of the selected pair's interface.

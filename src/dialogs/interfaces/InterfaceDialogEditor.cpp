@@ -16,6 +16,11 @@
 #include "network/interfaces/InterfaceElement.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/UndoStack.h"
+#include "oneline/casegroups/InterfaceObjects.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -81,8 +86,12 @@ void TInterfaceDialogEditor::FillNames() {
     if (Shows(*i)) names_.push_back(i->GetName());
 }
 
-void TInterfaceDialogEditor::Load(TInterface* interface, bool showAdd, bool fillNames) {
+void TInterfaceDialogEditor::Load(TInterface* interface, bool showAdd, bool fillNames, TInterfaceObject* symbol) {
   LoadCommon(interface, showAdd, fillNames, nullptr);
+  if (!symbol) return;
+  symbol_ = symbol;
+  state_.SymbolControlsVisible = true;
+  state_.Anchored = symbol->IsAnchored();
 }
 
 void TInterfaceDialogEditor::LoadWithNewElements(TInterface* interface, const std::vector<TTRLine*>& branches,
@@ -294,6 +303,11 @@ bool TInterfaceDialogEditor::Save(const TInterfaceDialogEntries& entries) {
   if (!caseInterface_) caseInterface_ = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 0, name));
   ps_.RenameInterface(caseInterface_, name);
   caseInterface_->AssignData(*working_);
+  // A symbol that shows no interface yet shows this one from now on.
+  if (symbol_ && !symbol_->GetLinkedObject()) {
+    symbol_->LinkName = caseInterface_->GetName();
+    symbol_->SetLinkedObject(caseInterface_);
+  }
   FillNames();
   const auto at = std::find(names_.begin(), names_.end(), name);
   selectedName_ = at != names_.end() ? static_cast<int>(at - names_.begin()) : -1;
@@ -325,6 +339,7 @@ bool TInterfaceDialogEditor::DeleteInterface() {
   if (!port_.Confirm(Msg("KYS_Msg_DeleteInterface") + UTF8ToWide(caseInterface_->GetName()) + u" ?")) return false;
   TInterface* gone = caseInterface_;
   caseInterface_ = nullptr;
+  UnlinkRecordFromAllOnelines(gone);
   TInterface* next = ps_.DeleteInterface(gone, true);
   if (!next) {
     FillNames();
@@ -354,6 +369,7 @@ void TInterfaceDialogEditor::Close() {
   if (caseInterface_->ElementCount() == 0) {
     TInterface* gone = caseInterface_;
     caseInterface_ = nullptr;
+    UnlinkRecordFromAllOnelines(gone);
     ps_.DeleteInterface(gone, false);
     AddMessageToLog(WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:1")) + "1" +
                             WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:2")),
@@ -361,8 +377,48 @@ void TInterfaceDialogEditor::Close() {
   } else if (Trimmed(caseInterface_->GetName()).empty()) {
     TInterface* gone = caseInterface_;
     caseInterface_ = nullptr;
+    UnlinkRecordFromAllOnelines(gone);
     ps_.DeleteInterface(gone, false);
   }
+}
+
+bool TInterfaceDialogEditor::LinkToInterface(TInterface* picked) {
+  if (!picked || !symbol_ || mode_ != KyInterfaceDialogInterface || !DialogWritesCase(ps_)) return false;
+  const std::string linkName = symbol_->LinkName;
+  if (Trimmed(linkName) == Trimmed(picked->GetName())) {
+    port_.ShowMessage(Msg("KYS_Msg_InterfaceObjectLinked") + UTF8ToWide(linkName));
+    return false;
+  }
+  const std::string key = "KYS_Msg_ChangeInterfaceLinkFromInteger";
+  if (!port_.Confirm(Msg(key, 1) + UTF8ToWide(linkName) + Msg(key, 2) + UTF8ToWide(picked->GetName()) + Msg(key, 3) +
+                     u" ?"))
+    return false;
+  TNWin* window = symbol_->Window;
+  if (window) {
+    window->BeginUndoGroup();
+    window->AddUndoRecord(symbol_, KyUndoFormat,
+                          std::make_unique<TUndoFormatStringNonChar<TGraphicObject>>(window, *symbol_,
+                                                                                    &TGraphicObject::LinkName));
+  }
+  symbol_->LinkName = picked->GetName();
+  symbol_->SetLinkedObject(picked);
+  Load(picked, state_.ShowAdd, true);
+  if (window) window->EndUndoGroup();
+  return true;
+}
+
+void ApplyInterfaceSymbolAnchored(TInterfaceObject& symbol, bool anchored) {
+  TNWin* window = symbol.Window;
+  if (!window) return;
+  window->BeginUndoGroup();
+  {
+    TGroup group(window);
+    group.NotifyMainWindow = false;
+    group.Add(&symbol, true);
+    group.SetFormatBoolean(anchored, KyFormatAnchored);
+  }
+  window->EndUndoGroup();
+  window->RequestRepaint();
 }
 
 TInterface* TInterfaceDialogEditor::CreateInterface(TPowerSystem& ps) {

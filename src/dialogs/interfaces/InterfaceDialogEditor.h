@@ -24,6 +24,7 @@ namespace ky {
 
 class TElementStringGrid;
 class TInterface;
+class TInterfaceObject;
 class TKyObject;
 class TPowerSystem;
 class TTRLine;
@@ -71,6 +72,10 @@ struct TInterfaceDialogState {
   bool EnforceEnabled = true;
   std::u16string Caption;      // empty: the form's own
   std::array<TCheckState, 4> Constraints{};  // unenforceable base/contingency, binding base/contingency
+  // "Link to New Interface" and "Anchored" (enabled when Editable): shown when the oneline
+  // symbol that opened the dialog was handed to the load; Anchored is the symbol's state.
+  bool SymbolControlsVisible = false;
+  bool Anchored = true;
 };
 
 // Where "Add New Interface" moves the focus.
@@ -94,8 +99,10 @@ class TInterfaceDialogEditor {
 
   // ---- Loading ----
 
-  // The interface to the controls; with FillNames the name list is made anew.
-  void Load(TInterface* interface, bool showAdd, bool fillNames);
+  // The interface to the controls; with FillNames the name list is made anew. A oneline
+  // symbol is remembered and shows its controls; a load without one (the dialog's own
+  // commands, the moves) hides them while the symbol stays remembered.
+  void Load(TInterface* interface, bool showAdd, bool fillNames, TInterfaceObject* symbol = nullptr);
   // The same for an interface just made from a selection: each branch becomes an element
   // of weight 1.0 measured at its from bus.
   void LoadWithNewElements(TInterface* interface, const std::vector<TTRLine*>& branches, bool showAdd,
@@ -139,8 +146,16 @@ class TInterfaceDialogEditor {
   // "Clone Elements From Another Interface": the elements (and the settings) of the source
   // join the working copy, whose name and number stay; the controls show the copy.
   void CloneFrom(const TInterface& source);
+  // "Link to New Interface" with the chooser's pick (none: nothing): a symbol showing it
+  // already gets the message; otherwise, after Yes, the symbol's link name changes to the
+  // pick in one undo group of its window (undone to the old name) and the pick is loaded.
+  // True when relinked.
+  bool LinkToInterface(TInterface* picked);
+  // The symbol that opened the dialog; null without one.
+  TInterfaceObject* Symbol() const { return symbol_; }
   // The dialog closes (any result): the interface of the dialog goes when it is left
-  // without elements or without a name.
+  // without elements or without a name. An interface deleted by the dialog is unlinked
+  // from every open oneline first.
   void Close();
 
   // A new interface "new interface" (then "new interface 1", ...) numbered after the
@@ -169,6 +184,11 @@ class TInterfaceDialogEditor {
   int selectedName_ = -1;
   std::string loadedName_;
   bool identifiersChosen_ = false;
+  TInterfaceObject* symbol_ = nullptr;
 };
+
+// The dialog's "Anchored" state to the symbol that opened it, after OK: in one undo group of
+// its window, which is then redrawn.
+void ApplyInterfaceSymbolAnchored(TInterfaceObject& symbol, bool anchored);
 
 }  // namespace ky

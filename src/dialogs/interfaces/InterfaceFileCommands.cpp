@@ -7,11 +7,15 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
 #include "formats/flowgates/Flowgates.h"
+#include "grids/OlderTextRecords.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
+#include "oneline/OpenWindows.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -57,6 +61,8 @@ int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPor
   TNERCReadResult result;
   const bool read = csv ? ReadNERCFlowgatesFromCSV(fileName, ps, GetKyLogSink(), result)
                         : ReadNERCFlowgatesFromWorkbook(fileName, ps, GetKyLogSink(), result);
+  // Symbols of the flowgates read (or of the interfaces deleted) show them from now on.
+  RelinkAllOnelines(true);
   RefreshGridForms();
   if (!read) {
     // A read that failed is no load of none: the user learns why.
@@ -85,6 +91,42 @@ bool LoadPROMODInterfaces(TPowerSystem& ps, const std::string& fileName, IObject
   RefreshGridForms();
   if (!read) port.ShowMessage(UTF8ToWide(errorText));
   return read;
+}
+
+int LoadInterfacesOlderFormat(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
+  if (fileName.empty()) return -1;
+  TKyGenericDataModel* model = &ps;
+  std::string errorText;
+  TAuxLoadResult result;
+  const bool read =
+      LoadAuxFile(fileName, model, static_cast<std::uint8_t>(KyOlderTextInterfaces), GetKyLogSink(), errorText, &result);
+  RefreshGridForms();
+  if (!read) {
+    port.ShowMessage(UTF8ToWide(errorText));
+    return -1;
+  }
+  return result.Records;
+}
+
+int SaveInterfacesOlderFormat(TPowerSystem& ps, const std::string& fileName, bool identifyByName,
+                              IObjectDialogPort& port) {
+  if (fileName.empty()) return 0;
+  const bool plain = AsciiUpperText(std::filesystem::path(fileName).extension().string()) == ".INF";
+  std::string errorText;
+  const int written = OpenTextFileForOutput(fileName, ps, identifyByName ? 1 : 0, KyAskOverwriteAppendCancel,
+                                            KyOlderTextInterfaces, errorText, plain);
+  if (written < 0) {
+    port.ShowMessage(UTF8ToWide(errorText));
+    return -1;
+  }
+  constexpr std::string_view unit = "lisInter";
+  if (written == 0)
+    AddMessageToLog(GetLogText(unit, "KYS_Log_Norecordswerewritten"), false);
+  else
+    AddMessageToLog(GetLogText(unit, "KYS_Log_Savedrecordstofile:1") + UTF8ToWide(KyOlderTextKindName(KyOlderTextInterfaces)) +
+                        GetLogText(unit, "KYS_Log_Savedrecordstofile:2") + UTF8ToWide(fileName) + u".",
+                    false);
+  return written;
 }
 
 }  // namespace ky

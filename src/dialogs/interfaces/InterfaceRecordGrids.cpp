@@ -19,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "network/ElementUnitHelpers.h"
@@ -45,6 +46,9 @@ constexpr const char* kSendBook = "KYS_PMI_SendNERCBookofFlowgatestoExcel";
 constexpr const char* kBookWorkbook = "KYS_PMI_NERCBookofFlowgatesfromExcel";
 constexpr const char* kBookCSV = "KYS_PMI_NERCBookOfFlowgatesfromCSV";
 constexpr const char* kPROMOD = "KYS_PMI_PROMODdatafile";
+constexpr const char* kOlderFormat = "KYS_PMI_InterfacesinTessarine6or7format";
+constexpr const char* kOlderFormatSave = "KYS_PMI_InterfacesinTessarine6or7format:save";
+constexpr const char* kOlderFormatLoad = "KYS_PMI_InterfacesinTessarine6or7format:load";
 // The caption of the automatic insertion's options dialog (a case grid dialog request).
 constexpr std::string_view kAutoInsertDialog = "Auto Insertion of Interfaces";
 
@@ -184,10 +188,14 @@ void TKyFGStringGrid::AddLocalMenuItems() {
   TKyMenuItem& menu = LocalMenu();
   if (TKyMenuItem* saveAs = menu.Find("KYS_PMI_SaveAs")) {
     saveAs->AddSeparator();
+    saveAs->Add(kOlderFormatSave, GetPmiText(kUnit, kOlderFormat),
+                [this] { SaveInterfacesOlderFormat(); });
     saveAs->Add(kSendBook, GetPmiText(kUnit, kSendBook), [this] { SendNERCBookToWorkbook(); });
   }
   if (TKyMenuItem* load = menu.Find("KYS_PMI_Load")) {
     load->AddSeparator();
+    load->Add(kOlderFormatLoad, GetPmiText(kUnit, kOlderFormat),
+              [this] { LoadInterfacesOlderFormat(); });
     load->Add(kBookWorkbook, GetPmiText(kUnit, kBookWorkbook), [this] { LoadNERCBookFromWorkbook(); });
     load->Add(kBookCSV, GetPmiText(kUnit, kBookCSV), [this] { LoadNERCBookFromCSV(); });
     load->Add(kPROMOD, GetPmiText(kUnit, kPROMOD), [this] { LoadPROMODFile(); });
@@ -235,6 +243,25 @@ void TKyFGStringGrid::LoadPROMODFile() {
   }
   MarkRecordsChanged();
   RefreshData();
+}
+
+void TKyFGStringGrid::LoadInterfacesOlderFormat() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<std::string> file = KyGridFrontEnd().ChooseOpenFile(KyInterfaceRecordFilter, "aux");
+  if (ps && file) {
+    TMessageSinkDialogPort port;
+    ky::LoadInterfacesOlderFormat(*ps, *file, port);
+  }
+  MarkRecordsChanged();
+  RefreshData();
+}
+
+void TKyFGStringGrid::SaveInterfacesOlderFormat() {
+  TPowerSystem* ps = GetPowerSystem();
+  const std::optional<TKyGridSaveChoice> choice = KyGridFrontEnd().ChooseGridSaveFile(KyInterfaceRecordFilter, "aux", 2, true);
+  if (!ps || !choice) return;
+  TMessageSinkDialogPort port;
+  ky::SaveInterfacesOlderFormat(*ps, choice->FileName, choice->IdentifyByName, port);
 }
 
 void TKyFGStringGrid::SetLocalMenuOptions() {
@@ -305,6 +332,13 @@ void TKyFGStringGrid::SaveAsAuxFile() {
   TKyStringGridPS::SaveAsAuxFile();
 }
 
+std::function<std::optional<int>()>& KyContingencyNamingQuestion() {
+  static std::function<std::optional<int>()> question;
+  return question;
+}
+
+void TKyFGStringGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave(kUnit); }
+
 std::vector<TInterface*> TKyFGStringGrid::SelectedInterfaces() const {
   std::vector<TInterface*> list;
   const TKyGridRect& range = Selection();
@@ -342,8 +376,10 @@ int TKyFGStringGrid::CreateContingencies() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return 0;
   int naming = 0;
-  if (ChooseContingencyNaming) {
-    const std::optional<int> chosen = ChooseContingencyNaming();
+  const std::function<std::optional<int>()>& ask =
+      ChooseContingencyNaming ? ChooseContingencyNaming : KyContingencyNamingQuestion();
+  if (ask) {
+    const std::optional<int> chosen = ask();
     if (!chosen) return 0;
     naming = *chosen;
   }
@@ -379,7 +415,8 @@ bool TNomoGramInterfaceStringGrid::IncludeRecord(const TInterface& interface) co
 
 void TNomoGramInterfaceStringGrid::SetLocalMenuOptions() {
   TKyFGStringGrid::SetLocalMenuOptions();
-  ShowLocalMenuItems({kSendBook, kBookWorkbook, kBookCSV, kContingencies, kPostFlows, kAutoInsert, "KYS_PMI_Delete"},
+  ShowLocalMenuItems({kOlderFormatSave, kOlderFormatLoad, kSendBook, kBookWorkbook, kBookCSV, kContingencies, kPostFlows,
+                      kAutoInsert, "KYS_PMI_Delete"},
                      false);
 }
 
@@ -451,6 +488,8 @@ void TNomoGramStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"LSName", 0, KyDefaultWidth, 2, 8}},
                       defaultColumnWidth_, true);
 }
+
+void TNomoGramStringGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave("LisNomogram"); }
 
 void TNomoGramStringGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();

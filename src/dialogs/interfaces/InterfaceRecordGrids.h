@@ -36,6 +36,9 @@ class TKyFGStringGrid : public TKyStringGridPS {
   void DoShowDialog() override;
   // Asks first, when some interface holds unlinked elements, whether they are written too.
   void SaveAsAuxFile() override;
+  // Once the file is chosen: how the elements' buses are identified (the style returns after
+  // the save).
+  void BeforeAuxSave() override;
   // The grid's window text: the case name, a blank, the mode caption and the paste name.
   const std::u16string& GridText() const { return gridText_; }
 
@@ -55,9 +58,12 @@ class TKyFGStringGrid : public TKyStringGridPS {
   void LoadNERCBookFromWorkbook();
   void SendNERCBookToWorkbook();
   void LoadPROMODFile();
+  // Interface records in the older text format (an ".inf" file is written plain).
+  void LoadInterfacesOlderFormat();
+  void SaveInterfacesOlderFormat();
 
   // How contingencies are named: 0 the interface name, 1 name and number; none: the user
-  // cancelled. Without a hook the name alone.
+  // cancelled. Without a hook the program-wide question asks; without that the name alone.
   std::function<std::optional<int>()> ChooseContingencyNaming;
 
  protected:
@@ -120,11 +126,18 @@ class TNomoGramStringGrid : public TKyStringGridPS {
   void SetLocalMenuOptions() override;
   void DoInsert() override;
   void DoShowDialog() override;
+  // How the buses of the nomograms' elements are identified in the file.
+  void BeforeAuxSave() override;
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
   bool DeleteRecord(TKyObject* record) override;
 };
+
+// The program-wide question how contingencies made from interfaces are named ("Interface
+// Name" 0, preselected, or "Interface Name (Number)" 1; none when cancelled), installed by the
+// front end.
+std::function<std::optional<int>()>& KyContingencyNamingQuestion();
 
 // The interface of the source's name followed by " (Reverse)", numbered after the largest,
 // with the source's limits and each of its elements reversed; added to the case (an

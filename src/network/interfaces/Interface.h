@@ -314,8 +314,15 @@ class TInterface : public TPSElement {
   std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
                                         int indent) const;
   // The text of one element as the block writes it; empty when the element is not written.
-  std::string ElementSubDataText(const TInterfaceElement& element, char delimiter,
-                                 int keyStyle) const;
+  // ExactWeight writes the weight as the shortest text that reads back to the same value
+  // (else with six decimals).
+  std::string ElementSubDataText(const TInterfaceElement& element, char delimiter, int keyStyle,
+                                 bool exactWeight = false) const;
+  // One element line of the block (an unlinked element's stored line has the same form):
+  // the element it names is added or updated; a line whose object the case lacks is kept
+  // as an unlinked element, and the log, when given, names it. False (nothing added) for a
+  // line that names no element type.
+  bool AddElementFromSubDataLine(std::string_view line, char delimiter, IKyLogSink* log);
   bool AcceptsSubData(const TKyObjectClass& cls) const override;
   // 0 write the block, 1 never.
   int SubDataWriteMode(const TKyObjectClass& cls) const;

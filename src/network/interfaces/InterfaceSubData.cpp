@@ -66,6 +66,16 @@ bool IsBranchLikeKeyword(std::uint8_t type) {
          type == KyIntElemBranchClose || type == KyIntElemDCLine || type == KyIntElemMSLine;
 }
 
+// The shortest text that reads back, through a double, to the very same single value.
+std::string ExactWeightText(float weight) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, weight);
+  std::string text(buffer, result.ptr);
+  double back = 0;
+  if (StringClass::TryValToDouble(text, back) && static_cast<float>(back) == weight) return text;
+  return FormatRealRoundTrip(weight);
+}
+
 std::string DoubleQuoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -424,36 +434,40 @@ void TInterface::ReadElementsFromBlock(const TKyObjectClass& /*cls*/, TSubDataLi
       closed = true;
       return;
     }
-    const TElementLineParts parts = SplitElementLine(line, std::string_view(&delimiter, 1));
-    if (parts.Keyword.empty()) continue;
-    const TResolvedElement r = ResolveElementText(parts.Keyword, parts.Id[0], parts.Id[1],
-                                                  parts.Id[2], parts.FarEndText,
-                                                  parts.WeightText, nullptr);
-    if (!r.NotFound) {
-      AddElement(r.Type, r.Element, r.OtherGroup, r.FarEnd, r.Direction, r.Weight);
-      continue;
-    }
-    if (log) {
-      const std::string key = "KYS_Log_WarningElementofinterfacelabelednotfound";
-      WideString text = GetLogText("Globals2", key + ":1");
-      text += UTF8ToWide(whoAmI(2, 0));
-      text += GetLogText("Globals2", key + ":2");
-      text += UTF8ToWide(UpperTrim(parts.Items[0]));
-      text += GetLogText("Globals2", key + ":3");
-      text += UTF8ToWide(r.ErrorText);
-      log->AddLine(text, false);
-    }
-    float weight = 1.0F;
-    double w = 1.0;
-    if (!parts.WeightText.empty() && StringClass::TryValToDouble(TrimCopy(parts.WeightText), w))
-      weight = static_cast<float>(w);
-    if (TInterfaceElement* e = AddElement(KyIntElemUnlinked, nullptr, nullptr, false, false, weight))
-      e->SetUnlinkedTexts(line, parts.Tokens);
+    AddElementFromSubDataLine(line, delimiter, log);
   }
 }
 
-std::string TInterface::ElementSubDataText(const TInterfaceElement& element, char delimiter,
-                                           int keyStyle) const {
+bool TInterface::AddElementFromSubDataLine(std::string_view line, char delimiter, IKyLogSink* log) {
+  const TElementLineParts parts = SplitElementLine(line, std::string_view(&delimiter, 1));
+  if (parts.Keyword.empty()) return false;
+  const TResolvedElement r = ResolveElementText(parts.Keyword, parts.Id[0], parts.Id[1], parts.Id[2],
+                                                parts.FarEndText, parts.WeightText, nullptr);
+  if (!r.NotFound) {
+    AddElement(r.Type, r.Element, r.OtherGroup, r.FarEnd, r.Direction, r.Weight);
+    return true;
+  }
+  if (log) {
+    const std::string key = "KYS_Log_WarningElementofinterfacelabelednotfound";
+    WideString text = GetLogText("Globals2", key + ":1");
+    text += UTF8ToWide(whoAmI(2, 0));
+    text += GetLogText("Globals2", key + ":2");
+    text += UTF8ToWide(UpperTrim(parts.Items[0]));
+    text += GetLogText("Globals2", key + ":3");
+    text += UTF8ToWide(r.ErrorText);
+    log->AddLine(text, false);
+  }
+  float weight = 1.0F;
+  double w = 1.0;
+  if (!parts.WeightText.empty() && StringClass::TryValToDouble(TrimCopy(parts.WeightText), w))
+    weight = static_cast<float>(w);
+  if (TInterfaceElement* e = AddElement(KyIntElemUnlinked, nullptr, nullptr, false, false, weight))
+    e->SetUnlinkedTexts(std::string(line), parts.Tokens);
+  return true;
+}
+
+std::string TInterface::ElementSubDataText(const TInterfaceElement& element, char delimiter, int keyStyle,
+                                           bool exactWeight) const {
   if (element.GetElementType() == KyIntElemUnlinked) {
     if (!SaveUnlinkedInterfaceElements()) return {};
     return RequoteElementLine(element.GetStoredLine(), delimiter);
@@ -467,7 +481,7 @@ std::string TInterface::ElementSubDataText(const TInterfaceElement& element, cha
   std::string text = "\"" + id + "\"";
   if (IsBranchLikeElementType(element.GetElementType()))
     text += delimiter + KyBooleanToYesNo(farEnd);
-  if (weight != 1.0F) text += delimiter + FormatRealWithDecimalsDot(8, 6, weight);
+  if (weight != 1.0F) text += delimiter + (exactWeight ? ExactWeightText(weight) : FormatRealWithDecimalsDot(8, 6, weight));
   return text;
 }
 

@@ -3,15 +3,18 @@
 // one element, the interface grid driving the element grids, and the pair list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "dialogs/interfaces/InterfaceDefinitions.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
 #include "dialogs/interfaces/Wecc240Case.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
 #include "support/TestCaptions.h"
 
@@ -65,6 +68,53 @@ TEST_F(InterfaceDefinitionsTest, OnlyUsedElementsListTheTieLinesOfAnAreaPair) {
   InterfaceDefinitionsSettings().OnlyUsedElements = false;
   lines->RefreshData();
   EXPECT_EQ(lines->RecordCount(), ps_.BranchCount());
+}
+
+// Of two injection groups and two multi-section lines, the lists keep the one an interface
+// uses until every element is asked for; the used one's row leads to its interface.
+TEST_F(InterfaceDefinitionsTest, InjectionGroupAndMultiSectionLineListsKeepTheUsedOnes) {
+  TInjectionGroup* groups[2] = {};
+  TMSLine* lines[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    const char* name = k == 0 ? "Unused" : "Used";
+    ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(name, &ps_));
+    groups[k] = ps_.FindInjectionGroupByName(name);
+    auto line = std::make_unique<TMSLine>(&ps_, nullptr, "1", name);
+    line->SetFromBus(tie_->GetFromBus());
+    line->SetToBus(tie_->GetToBus());
+    lines[k] = ps_.AddMSLine(std::move(line));
+    ASSERT_NE(groups[k], nullptr);
+    ASSERT_NE(lines[k], nullptr);
+  }
+  TInterface* uses = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 4, "Uses both"));
+  uses->AddElement(KyIntElemInjGroup, groups[1], nullptr, false, false, 1.0F);
+  uses->AddElement(KyIntElemMSLine, lines[1], nullptr, false, true, 1.0F);
+
+  InterfaceDefinitionsSettings().OnlyUsedElements = true;
+  auto ofElement = Make(new TKyFGEleDefStringGrid(&ps_));
+  auto groupGrid = Make(new TKyIGFGDefStringGrid(&ps_, TInjectionGroup::StaticClass()));
+  auto lineGrid = Make(new TKyMSLineFGDefStringGrid(&ps_, TMSLine::StaticClass()));
+  groupGrid->InterfacesOfElement = ofElement.get();
+  lineGrid->InterfacesOfElement = ofElement.get();
+  const struct {
+    TKyStringGrid* Grid;
+    TKyObject* Used;
+    std::function<void()> ShowInterfaces;
+  } cases[] = {{groupGrid.get(), groups[1], [&] { groupGrid->ShowInterfacesOfSelected(); }},
+               {lineGrid.get(), lines[1], [&] { lineGrid->ShowInterfacesOfSelected(); }}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.Grid->RecordCount(), 1);
+    EXPECT_EQ(c.Grid->GetRecord(1), c.Used);
+    c.Grid->SetCurrentCell(1, 1);
+    c.ShowInterfaces();
+    ASSERT_EQ(ofElement->RecordCount(), 1);
+    EXPECT_EQ(ofElement->GetRecord(1), uses);
+  }
+  InterfaceDefinitionsSettings().OnlyUsedElements = false;
+  for (const auto& c : cases) {
+    c.Grid->RefreshData();
+    EXPECT_EQ(c.Grid->RecordCount(), 2);
+  }
 }
 
 TEST_F(InterfaceDefinitionsTest, TheInterfacesOfAnElementFollowTheSelection) {

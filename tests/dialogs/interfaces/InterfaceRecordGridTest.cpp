@@ -3,21 +3,29 @@
 // interfaces, and the ratings question.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "analysis/contingency/CTGListMaintenance.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
 #include "dialogs/interfaces/InterfaceRecordGrids.h"
 #include "dialogs/interfaces/Wecc240Case.h"
+#include "foundation/StringClass.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyGridMenu.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
+#include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -44,6 +52,50 @@ class InterfaceRecordGridTest : public ::testing::Test {
   TTRLine* branch_ = nullptr;
   TInterface* plain_ = nullptr;
 };
+
+// The file commands of the interface grid under Load and Save As; the segment interface grid
+// offers none of them, nor Delete, the contingency commands or the automatic insertion.
+TEST_F(InterfaceRecordGridTest, TheSegmentInterfaceGridHidesTheFileAndCaseCommands) {
+  const char* const hidden[] = {"KYS_PMI_InterfacesinTessarine6or7format:save",
+                                "KYS_PMI_InterfacesinTessarine6or7format:load",
+                                "KYS_PMI_SendNERCBookofFlowgatestoExcel",
+                                "KYS_PMI_NERCBookofFlowgatesfromExcel",
+                                "KYS_PMI_NERCBookOfFlowgatesfromCSV",
+                                "KYS_PMI_CreateContingenciesfromContingentInterfac",
+                                "KYS_PMI_CalculatePostCTGMWflows",
+                                "KYS_PMI_AutoInsertInterfaces",
+                                "KYS_PMI_Delete"};
+  auto plain = Grid();
+  auto segments = Grid<TNomoGramInterfaceStringGrid>();
+  for (const char* key : hidden) {
+    SCOPED_TRACE(key);
+    const TKyMenuItem* offered = plain->LocalMenu().Find(key);
+    const TKyMenuItem* absent = segments->LocalMenu().Find(key);
+    ASSERT_NE(offered, nullptr);
+    ASSERT_NE(absent, nullptr);
+    EXPECT_TRUE(offered->Visible);
+    EXPECT_FALSE(absent->Visible);
+  }
+  const TKyMenuItem* saveAs = plain->LocalMenu().Find("KYS_PMI_SaveAs");
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_NE(saveAs->Find("KYS_PMI_InterfacesinTessarine6or7format:save"), nullptr);
+}
+
+// An empty case: the interface, segment interface and nomogram grids say so in their first row.
+TEST_F(InterfaceRecordGridTest, AnEmptyCaseShowsNoneDefinedInEveryGrid) {
+  TInterface* gone = plain_;
+  ps_.DeleteInterface(gone, false);
+  auto plain = Grid();
+  auto segments = Grid<TNomoGramInterfaceStringGrid>();
+  auto nomograms = Grid<TNomoGramStringGrid>();
+  for (TKyStringGrid* grid : {static_cast<TKyStringGrid*>(plain.get()), static_cast<TKyStringGrid*>(segments.get()),
+                              static_cast<TKyStringGrid*>(nomograms.get())}) {
+    ASSERT_EQ(grid->RecordCount(), 0);
+    grid->CellStyle(1, 1);
+    EXPECT_EQ(TrimBlank(grid->Cell(1, 1)), "None");
+    EXPECT_EQ(TrimBlank(grid->Cell(1, 2)), "Defined");
+  }
+}
 
 TEST_F(InterfaceRecordGridTest, SegmentInterfacesAreOnlyInTheNomogramGrid) {
   TNomogram* n = test::AddSegmentedNomogram(ps_, branch_);
@@ -147,6 +199,38 @@ TEST_F(InterfaceRecordGridTest, AnAuxiliarySaveAsksAboutUnlinkedElementsOnlyWhen
   ASSERT_EQ(sink.boxes.size(), plain + 1);
   EXPECT_NE(WideToUTF8(sink.boxes[plain].Text).find("unlinked elements"), std::string::npos);
   EXPECT_FALSE(SaveUnlinkedInterfaceElements()) << "the answer holds for that save only";
+}
+
+// The save asks how the elements' buses are written and puts the style back afterwards.
+TEST_F(InterfaceRecordGridTest, AnAuxiliarySaveIdentifiesTheBusesAsChosen) {
+  const auto saved = KyBusIdentifierQuestion();
+  const int style = KeyIdentifierChoice.load();
+  const std::string byName = "'" + std::string(TrimBlankView(branch_->GetFromBus()->GetNameNomVoltText())) + "'";
+  const std::string byNumber = "BRANCH " + std::to_string(branch_->GetFromBus()->GetBusNum()) + " ";
+  for (const auto& [answer, expect] :
+       std::vector<std::pair<std::optional<int>, std::string>>{{1, byName}, {0, byNumber}, {std::nullopt, byNumber}}) {
+    SCOPED_TRACE(expect);
+    std::string asked;
+    KyBusIdentifierQuestion() = [&](std::string_view unit, int) {
+      asked = unit;
+      return answer;
+    };
+    auto grid = Grid();
+    const std::filesystem::path file = test::UniqueTempPath("interfaces.aux");
+    ASSERT_TRUE(grid->SaveRecords(file.string(), false, false, nullptr, 0));
+    EXPECT_EQ(asked, "LisInter");
+    EXPECT_EQ(KeyIdentifierChoice.load(), style);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::filesystem::remove(file);
+    const std::string all = text.str();
+    const std::size_t sub = all.find("<SUBDATA InterfaceElement>");
+    ASSERT_NE(sub, std::string::npos) << all;
+    EXPECT_NE(all.find(expect, sub), std::string::npos) << all;
+  }
+  KyBusIdentifierQuestion() = saved;
 }
 
 TEST_F(InterfaceRecordGridTest, TheTrackedLimitGridsListTheInterfacesWithATrackOfTheirTool) {

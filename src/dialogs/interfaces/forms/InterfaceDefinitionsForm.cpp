@@ -14,9 +14,11 @@
 #include "dialogs/interfaces/InterfaceElementGrids.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/KyStringGridView.h"
+#include "network/branches/MSLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 
@@ -52,7 +54,8 @@ const TInterfaceElementGridKind kElementKinds[] = {
     TInterfaceElementGridKind::BranchClose, TInterfaceElementGridKind::DCLine, TInterfaceElementGridKind::Gen,
     TInterfaceElementGridKind::Load,   TInterfaceElementGridKind::InjGroup,    TInterfaceElementGridKind::MSLine,
     TInterfaceElementGridKind::Interface};
-const char* const kTypePages[] = {"Branches", "DC Lines", "Generators", "Loads", "Interfaces"};
+const char* const kTypePages[] = {"Branches",         "DC Lines",           "Generators", "Loads",
+                                  "Injection Groups", "Multi-Section Lines", "Interfaces"};
 
 }  // namespace
 
@@ -80,12 +83,18 @@ TfrmInterfaceDefinitions::TfrmInterfaceDefinitions(QWidget* owner, TPowerSystem&
   gens->InterfacesOfElement = ofElement_.get();
   auto loads = Whole(std::make_unique<TKyLoadFGDefStringGrid>(&ps, TBusLoad::StaticClass()));
   loads->InterfacesOfElement = ofElement_.get();
+  auto groups = Whole(std::make_unique<TKyIGFGDefStringGrid>(&ps, TInjectionGroup::StaticClass()));
+  groups->InterfacesOfElement = ofElement_.get();
+  auto msLines = Whole(std::make_unique<TKyMSLineFGDefStringGrid>(&ps, TMSLine::StaticClass()));
+  msLines->InterfacesOfElement = ofElement_.get();
   auto nested = Whole(std::make_unique<TKyInterfaceFGDefStringGrid>(&ps));
   nested->InterfacesOfElement = ofElement_.get();
   typeGrids_.push_back(std::move(lines));
   typeGrids_.push_back(std::move(dcLines));
   typeGrids_.push_back(std::move(gens));
   typeGrids_.push_back(std::move(loads));
+  typeGrids_.push_back(std::move(groups));
+  typeGrids_.push_back(std::move(msLines));
   typeGrids_.push_back(std::move(nested));
 
   auto* layout = new QVBoxLayout(this);

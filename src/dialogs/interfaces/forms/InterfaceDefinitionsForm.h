@@ -1,7 +1,8 @@
 // "Interface Definitions": a browser over the case's interfaces and their elements. Page
 // "Interfaces" lists the interfaces and, below, the elements of the selected one, all
 // together and by kind; page "Interface Elements" lists the case's branches, DC lines,
-// generators, loads and interfaces (optionally only those some interface uses) and, below,
+// generators, loads, injection groups, multi-section lines and interfaces (optionally only
+// those some interface uses) and, below,
 // the interfaces that contain the selected one, and every interface/element pair. The lower
 // panes collapse and stay as the user left them for the next browser.
 #pragma once

@@ -24,6 +24,7 @@
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
+#include "dialogs/interfaces/InterfaceRecordGrids.h"
 #include "dialogs/interfaces/forms/AutoInsertInterfaces.h"
 #include "dialogs/interfaces/forms/InterfaceElementOptions.h"
 #include "foundation/CaptionLookup.h"
@@ -36,8 +37,10 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
+#include "oneline/casegroups/InterfaceObjects.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 
@@ -300,6 +303,9 @@ TInterfaceDisplayOptions::TInterfaceDisplayOptions(QWidget* owner, TPowerSystem&
   });
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddNewClick(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
+  connect(btnLink, &QPushButton::clicked, this, [this] {
+    LinkClick(dynamic_cast<TInterface*>(ChooseObjectOfClass(&ps_, &TInterface::StaticClass(), this)));
+  });
   connect(btnInsert, &QPushButton::clicked, this, [this] { InsertElementClick(); });
   connect(btnClone, &QPushButton::clicked, this, [this] {
     CloneClick(dynamic_cast<TInterface*>(ChooseObjectOfClass(&ps_, &TInterface::StaticClass(), this)));
@@ -334,8 +340,10 @@ TInterfaceDisplayOptions::~TInterfaceDisplayOptions() {
   delete gridView_;
 }
 
-void TInterfaceDisplayOptions::LoadFromInterface(TInterface* interface, bool showAdd, bool fillNames) {
-  editor_->Load(interface, showAdd, fillNames);
+void TInterfaceDisplayOptions::LoadFromInterface(TInterface* interface, bool showAdd, bool fillNames,
+                                                 TInterfaceObject* symbol) {
+  editor_->Load(interface, showAdd, fillNames, symbol);
+  if (symbol) Anchored->setChecked(editor_->State().Anchored);
   ShowState();
 }
 
@@ -358,6 +366,10 @@ void TInterfaceDisplayOptions::ShowState() {
   Limits->SetTexts(e.Limits);
   Limits->SetEditableRow(s.Editable && s.NumberPanelVisible ? -1 : 8);
   btnAdd->setVisible(s.ShowAdd);
+  btnLink->setVisible(s.SymbolControlsVisible);
+  Anchored->setVisible(s.SymbolControlsVisible);
+  btnLink->setEnabled(s.Editable);
+  Anchored->setEnabled(s.Editable);
   for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete)}) w->setEnabled(s.Editable);
   btnSave->setVisible(s.SaveVisible);
   DirectionBox->setEnabled(s.DirectionEnabled);
@@ -458,6 +470,10 @@ void TInterfaceDisplayOptions::CloneClick(const TInterface* source) {
 
 void TInterfaceDisplayOptions::InsertElementClick() { editor_->ElementGrid().DoInsert(); }
 
+void TInterfaceDisplayOptions::LinkClick(TInterface* picked) {
+  if (editor_->LinkToInterface(picked)) ShowState();
+}
+
 void TInterfaceDisplayOptions::done(int result) {
   editor_->Close();
   NotifyGridForms();
@@ -471,10 +487,33 @@ int CreateInterfaceFromSelection(QWidget* owner, TPowerSystem& ps, const std::ve
   return RunModalDialog(dialog);
 }
 
+int ShowInterfaceSymbolDialog(QWidget* owner, TPowerSystem& ps, TInterfaceObject& symbol, IObjectDialogPort* port) {
+  TInterface* interface = symbol.LinkedInterface();
+  if (!interface && DialogWritesCase(ps)) interface = TInterfaceDialogEditor::CreateInterface(ps);
+  if (!interface) return QDialog::Rejected;
+  TInterfaceDisplayOptions dialog(owner, ps, KyInterfaceDialogInterface, port);
+  dialog.LoadFromInterface(interface, true, true, &symbol);
+  const int result = RunModalDialog(dialog);
+  if (result == QDialog::Accepted) ApplyInterfaceSymbolAnchored(symbol, dialog.Anchored->isChecked());
+  return result;
+}
+
 void RegisterInterfaceDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  KyContingencyNamingQuestion() = []() -> std::optional<int> {
+    TfrmMultipleChoice choice(QApplication::activeWindow());
+    choice.SetChoices({{u"Interface Name"}, {u"Interface Name (Number)"}});
+    choice.SetUseRadioGroup(true);
+    choice.SetCaptionAndExplanation(
+        QString::fromStdU16String(GetBmcText("LisInter", "KYS_BMC_ChooseContingencyNaming:1")),
+        QString::fromStdU16String(GetBmcText("LisInter", "KYS_BMC_ChooseContingencyNaming:2")));
+    choice.SetChoiceIndex(0);
+    if (RunModalDialog(choice) != QDialog::Accepted) return std::nullopt;
+    const int index = choice.GetChoiceIndex();
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+  };
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if (request.Dialog == case_dialog::InterfaceDialog && request.Case) {
       auto* interface = dynamic_cast<TInterface*>(request.Record);

@@ -26,6 +26,7 @@ class TBranchLimitArrayGrid;
 class TInterface;
 class TInterfaceElement;
 class TInterfaceElementOptions;
+class TInterfaceObject;
 class TTRLine;
 class TfrmKyDataObject;
 
@@ -37,7 +38,9 @@ class TInterfaceDisplayOptions : public TRootDialogNonKyForm {
   ~TInterfaceDisplayOptions() override;
 
   TInterfaceDialogEditor& Editor() const { return *editor_; }
-  void LoadFromInterface(TInterface* interface, bool showAdd, bool fillNames);
+  // With the oneline symbol that opened the dialog: "Link to New Interface" and "Anchored"
+  // (set from the symbol) show.
+  void LoadFromInterface(TInterface* interface, bool showAdd, bool fillNames, TInterfaceObject* symbol = nullptr);
   void LoadWithNewElements(TInterface* interface, const std::vector<TTRLine*>& branches, bool showAdd,
                            bool fillNames);
   // The entries as the controls hold them.
@@ -51,6 +54,8 @@ class TInterfaceDisplayOptions : public TRootDialogNonKyForm {
   void DeleteClick();
   void CloneClick(const TInterface* source);
   void InsertElementClick();
+  // "Link to New Interface" with the chooser's pick.
+  void LinkClick(TInterface* picked);
 
   QComboBox* InterfaceLabel = nullptr;
   QLineEdit *InterfaceNum = nullptr, *MWBaseFlow = nullptr, *MWCTGFlow = nullptr, *MWTotalFlow = nullptr,
@@ -87,6 +92,12 @@ class TInterfaceDisplayOptions : public TRootDialogNonKyForm {
 // elements, and the dialog on it; a cancelled dialog leaves no interface behind. The modal
 // result.
 int CreateInterfaceFromSelection(QWidget* owner, TPowerSystem& ps, const std::vector<TTRLine*>& branches);
+
+// The interface symbol's dialog command: the dialog on the symbol's interface (a symbol
+// without one gets a new empty interface first, in Edit mode only; otherwise nothing opens);
+// OK gives the symbol the dialog's "Anchored" state in one undo group. The modal result.
+int ShowInterfaceSymbolDialog(QWidget* owner, TPowerSystem& ps, TInterfaceObject& symbol,
+                              IObjectDialogPort* port = nullptr);
 
 // Opens the dialog for the grids' requests of "Interface Dialog" (a new interface when the
 // request names none; a segment interface in the nomogram mode), and the automatic

@@ -15,6 +15,7 @@
 #include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -76,6 +77,28 @@ TEST_F(InterfaceDefinitionsFormTest, TheBrowserCouplesItsGridsAndKeepsAHiddenPan
   EXPECT_EQ(again.Pairs().RecordCount(), 2);
   again.btnHideShow->click();
   EXPECT_FALSE(again.pagListElesOfInterf->isHidden());
+}
+
+// The injection group and multi-section line pages sit between the loads and the interfaces.
+TEST_F(InterfaceDefinitionsFormTest, InjectionGroupsAndMultiSectionLinesHaveTheirPages) {
+  ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Used group", &ps_));
+  ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Other group", &ps_));
+  one_->AddElement(KyIntElemInjGroup, ps_.FindInjectionGroupByName("Used group"), nullptr, false, false, 1.0F);
+  TfrmInterfaceDefinitions form(nullptr, ps_);
+  const QStringList pages = {"All Interface/Element Pairs", "Branches",            "DC Lines",  "Generators", "Loads",
+                             "Injection Groups",            "Multi-Section Lines", "Interfaces"};
+  ASSERT_EQ(form.pagElesByType->count(), pages.size());
+  for (int k = 0; k < pages.size(); ++k) EXPECT_EQ(form.pagElesByType->tabText(k), pages[k]);
+  EXPECT_EQ(form.ElementTypeGrid(4).RecordCount(), 1);
+  EXPECT_EQ(form.ElementTypeGrid(5).RecordCount(), 0) << "the case has no multi-section line";
+  form.ElementTypeGrid(4).SetCurrentCell(1, 1);
+  form.ShowInterfacesOfSelected(4);
+  EXPECT_EQ(form.InterfacesOfElement().RecordCount(), 1);
+  form.show();
+  form.Pages->setCurrentIndex(1);
+  form.pagElesByType->setCurrentIndex(5);
+  QApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceInjectionGroupsPage.png")));
 }
 
 }  // namespace interface_definitions_form_test

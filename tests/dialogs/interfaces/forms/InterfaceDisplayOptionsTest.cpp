@@ -2,6 +2,7 @@
 // writes them back; Insert New Element goes through the element dialog into the working
 // copy only; OK with a taken name keeps the dialog open; a nomogram's interface opens
 // pick-only; a cancelled new interface leaves nothing behind. Rendered to a PNG.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,14 +15,17 @@
 
 #include <memory>
 
+#include "analysis/contingency/CTGListMaintenance.h"
+#include "case/CTGSet.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
+#include "dialogs/interfaces/InterfaceRecordGrids.h"
 #include "dialogs/interfaces/Wecc240Case.h"
 #include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
 #include "dialogs/interfaces/forms/InterfaceElementOptions.h"
-#include "case/forms/ChooseKyObject.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "network/branches/TRLine.h"
@@ -31,6 +35,7 @@
 #include "network/interfaces/NomogramInterface.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 namespace interface_display_options_test {
@@ -184,6 +189,36 @@ TEST_F(InterfaceDisplayOptionsTest, TheGridsRequestsOpenTheDialog) {
   request.Record = second_;
   EXPECT_EQ(KyShowCaseDialog(request), KyResultOK);
   EXPECT_EQ(modes, (std::vector<int>{KyInterfaceDialogInterface, KyInterfaceDialogInterface}));
+}
+
+// The question how contingencies made from interfaces are named: the first choice preselected,
+// the second adds the number, Cancel makes none.
+TEST_F(InterfaceDisplayOptionsTest, ContingencyNamingIsAskedWithTheNameFirst) {
+  RegisterInterfaceDialogs();
+  second_->AddElement(KyIntElemBranchOpen, branch_->NextBranch()->NextBranch(), nullptr, false, true, 1.0F);
+  TKyFGStringGrid grid(&ps_);
+  grid.AfterConstruction();
+  const int before = ps_.CTGSet().Count();
+  SetModalRunner([](QDialog& d) {
+    auto& choice = dynamic_cast<TfrmMultipleChoice&>(d);
+    EXPECT_EQ(choice.GetChoiceIndex(), 0);
+    choice.reject();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  EXPECT_EQ(grid.CreateContingencies(), 0);
+  EXPECT_EQ(ps_.CTGSet().Count(), before);
+  SetModalRunner([](QDialog& d) {
+    auto& choice = dynamic_cast<TfrmMultipleChoice&>(d);
+    EXPECT_EQ(choice.GetChosenTexts(), (std::vector<std::u16string>{u"Interface Name"}));
+    choice.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(choice.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../ContingencyNaming.png")));
+    choice.SetChoiceIndex(1);
+    choice.accept();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  EXPECT_EQ(grid.CreateContingencies(), 1);
+  EXPECT_NE(FindContingencyByName(ps_, "Second (7)"), nullptr);
 }
 
 }  // namespace interface_display_options_test
