@@ -15,6 +15,10 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
+#include "network/groups/DeviceOwnerList.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -59,7 +63,147 @@ void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, cons
   }
 }
 
+template <class TGroup>
+void ShowGroup(const TGroup* group, std::string& number, std::string& name) {
+  number = group ? IntToStrWidth(group->GetNumber(), 6) : std::string();
+  name = group ? group->GetName() : std::string();
+}
+
+// The owner page of a generator, or of a new one at Bus (which takes the bus's owner).
+void ShowOwnersAndGroups(const TGen* gen, const TBus* bus, TGenEntries& e) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    e.OwnerNumber[i] = e.OwnerName[i] = std::string();
+    e.OwnerPercent[i] = EntryText(0, 1, i == 0 ? 100.0 : 0.0);
+  }
+  e.DefaultOwner = !gen || gen->HasDefaultOwner();
+  if (gen) {
+    for (int n = 1; n <= std::min(gen->OwnerCount(), 4); ++n) {
+      const auto i = static_cast<std::size_t>(n - 1);
+      if (gen->GetOwnerNumber(n) <= 0) continue;
+      e.OwnerNumber[i] = IntToStrWidth(gen->GetOwnerNumber(n), 6);
+      e.OwnerName[i] = gen->GetOwner(n) ? gen->GetOwner(n)->GetName() : std::string();
+      e.OwnerPercent[i] = EntryText(0, 1, gen->GetOwnerPercent(n));
+    }
+  } else if (bus && bus->GetOwnerNum() > 0) {
+    e.OwnerNumber[0] = IntToStrWidth(bus->GetOwnerNum(), 6);
+    e.OwnerName[0] = bus->GetOwner() ? bus->GetOwner()->GetName() : std::string();
+  }
+  ShowGroup(gen ? gen->GetArea() : (bus ? bus->GetArea() : nullptr), e.AreaNumber, e.AreaName2);
+  ShowGroup(gen ? gen->GetZone() : (bus ? bus->GetZone() : nullptr), e.ZoneNumber, e.ZoneName);
+  ShowGroup(bus ? bus->GetSubstation() : nullptr, e.SubNumber, e.SubName);
+}
+
+// The owner page as read for the save: owners 1 to Count (a blank number after owner 1
+// ends them), each a number from 0 (no owner) and a percentage from 0 to 100.
+struct TOwnerShares {
+  int Count = 0;
+  std::array<int, 4> Number{};
+  std::array<float, 4> Percent{};
+};
+
+// False with the message of the first owner entry that is no number or out of range.
+bool ReadOwnerShares(const TGenEntries& e, TOwnerShares& shares, IObjectDialogPort& port) {
+  for (int n = 0; n < 4; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    if (TrimBlankView(e.OwnerNumber[i]).empty()) break;
+    const std::optional<int> number = ReadEntryInteger(e.OwnerNumber[i]);
+    const std::optional<double> percent = ReadEntryNumber(e.OwnerPercent[i]);
+    if (!number || *number < 0 || *number > 32767 || !percent || *percent < 0 || *percent > 100) {
+      port.ShowMessage(InvalidFieldText(kUnit, u"Owner " + UTF8ToWide(std::to_string(n + 1))));
+      return false;
+    }
+    shares.Number[i] = *number;
+    shares.Percent[i] = static_cast<float>(*percent);
+    shares.Count = n + 1;
+  }
+  return true;
+}
+
+// Owners 1 to Count take the entries; owners after them stay as they were. Shares of one
+// owner merge, entries of no owner go, the percentages are scaled to 100 and a single share
+// of the bus's owner is the default owner again.
+void WriteOwnerShares(TPowerSystem& ps, TGen& gen, const TOwnerShares& shares) {
+  std::vector<std::pair<int, float>> list;
+  for (int n = 0; n < shares.Count; ++n)
+    list.emplace_back(shares.Number[static_cast<std::size_t>(n)], shares.Percent[static_cast<std::size_t>(n)]);
+  if (!gen.HasDefaultOwner())
+    for (int n = shares.Count + 1; n <= gen.OwnerCount(); ++n) list.emplace_back(gen.GetOwnerNumber(n), gen.GetOwnerPercent(n));
+  gen.RegisterWithOwners(false);
+  gen.ClearOwners();
+  TDeviceOwnerList& owners = gen.EnsureOwnerList();
+  for (const auto& [number, percent] : list) owners.Add(nullptr, -1, percent, number);
+  owners.MergeDuplicates(true);
+  const int busOwner = gen.GetBus() ? gen.GetBus()->GetOwnerNum() : 0;
+  if (owners.Empty() || (owners.Count() == 1 && owners.GetItem(0)->Number == busOwner)) gen.ClearOwners();
+  ps.Owners().LinkOwnedElements(false);
+}
+
 }  // namespace
+
+std::string OwnerNumberControl(int n) { return "Owner" + std::to_string(n) + "Number"; }
+std::string OwnerPercentControl(int n) { return "Owner" + std::to_string(n) + "Percent"; }
+
+TGen* FindGenByNumberEntry(const TPowerSystem& ps, const std::string& number, const std::string& id,
+                           bool fromBusField) {
+  const int bus = ReadEntryInteger(number).value_or(0);
+  if (bus <= 0) return nullptr;
+  TGen* gen = ps.GetGenByBusAndID(bus, Trimmed(id));
+  return gen || !fromBusField ? gen : ps.GetGenByBusAndID(bus, " ");
+}
+
+TGen* FindGenByNameEntry(const TPowerSystem& ps, const std::string& name, const std::string& id, bool fromBusField) {
+  if (TrimBlankView(name).empty()) return nullptr;
+  int slot = ps.FindGenIndexByBusNameAndID(name, Trimmed(id));
+  if (slot == 0 && fromBusField) slot = ps.FindGenIndexByBusNameAndID(name, " ");
+  return ps.GetGen(slot);
+}
+
+TGen* NeighbourGen(const TPowerSystem& ps, const TGenKey& key, bool forward) {
+  const TGen* gen = FindGenOfKey(ps, key);
+  const int slot = gen ? ps.GetGenIndex(gen) : 0;
+  return slot > 0 ? ps.GetGen(forward ? slot + 1 : slot - 1) : nullptr;
+}
+
+std::optional<TGenKey> DeleteGenOfKey(TPowerSystem& ps, const TGenKey& key, IObjectDialogPort& port,
+                                      const std::function<void(TGen&)>& beforeDelete) {
+  TGen* gen = FindGenOfKey(ps, key);
+  if (!gen || !DialogWritesCase(ps) ||
+      !port.Confirm(Msg("KYS_Msg_WishDeleteGenerator") + UTF8ToWide(IntToStrWidth(gen->GetBusNumber(), 5)) + u"?"))
+    return std::nullopt;
+  const int slot = ps.GetGenIndex(gen);
+  if (TBus* bus = gen->GetBus()) bus->SetDeviceChangedMark(true);
+  if (beforeDelete) beforeDelete(*gen);
+  if (!ps.DeleteGen(gen)) return std::nullopt;
+  ps.SetModified(true);
+  ps.SetStructureChanged(true);
+  const TGen* after = ps.GetGen(std::min(slot, ps.GenCount()));
+  return after ? TGenKey{after->GetBusNumber(), Trimmed(after->GetID())} : TGenKey{};
+}
+
+bool ConvertCubicToLinearEntries(TGenEntries& e, int count, IObjectDialogPort& port) {
+  if (count < 1) {
+    port.ShowMessage(Msg("KYS_Msg_EnterNumberBreakpoints"));
+    return false;
+  }
+  // The MW limits are shown in the display power unit, the bid grid in MW.
+  const double toMW = GetSBase() / GetDisplaySBase();
+  const double low = ReadEntryNumberDef(e.MinMW, 0) * toMW, high = ReadEntryNumberDef(e.MaxMW, 1000) * toMW;
+  if (!(high > low)) return false;
+  const double b = ReadEntryNumberDef(e.IOB, 10), c = ReadEntryNumberDef(e.IOC, 0.01), d = ReadEntryNumberDef(e.IOD, 0);
+  const double fuel = ReadEntryNumberDef(e.FuelCost, 0), om = ReadEntryNumberDef(e.VariableOM, 0);
+  const double step = (high - low) / count;
+  TCurveCells grid(2, count + 1);
+  grid.SetCell(0, 0, e.Bids.Cell(0, 0));
+  grid.SetCell(1, 0, e.Bids.Cell(1, 0));
+  for (int i = 0; i < count; ++i) {
+    const double p = low + (i + 0.5) * step;
+    grid.SetCell(0, i + 1, EntryText(8, 1, low + i * step));
+    grid.SetCell(1, i + 1, EntryText(8, 2, fuel * (b + 2 * c * p + 3 * d * p * p) + om));
+  }
+  e.Bids = grid;
+  e.CostModel = CostModelToIndex(KyGenCostPiecewiseLinear);
+  return true;
+}
 
 TGen* FindGenOfKey(const TPowerSystem& ps, const TGenKey& key) {
   if (key.Bus <= 0) return nullptr;
@@ -140,8 +284,7 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.StepTap = EntryText(9, 5, gen->GetImpedanceValue(4));
     e.PosR = EntryText(9, 5, gen->GetImpedanceValue(0));
     e.PosX = EntryText(9, 5, gen->GetImpedanceValue(1));
-    e.AreaNumber = std::to_string(gen->GetAreaNum());
-    e.ZoneNumber = std::to_string(gen->GetZoneNum());
+    ShowOwnersAndGroups(gen, bus, e);
   } else {
     const TBus* bus = ps.GetBusByNumber(newBus);
     e.Number = BusNumberText(newBus);
@@ -171,11 +314,8 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.MVABase = EntryText(8, 2, 100);
     e.StepR = e.StepX = e.PosR = e.PosX = EntryText(9, 5, 0);
     e.StepTap = EntryText(9, 5, 1);
-    if (bus) {
-      e.AreaName = bus->GetArea() ? bus->GetArea()->whoAmI(2, 0) : std::string();
-      e.AreaNumber = std::to_string(bus->GetAreaNum());
-      e.ZoneNumber = std::to_string(bus->GetZoneNum());
-    }
+    if (bus) e.AreaName = bus->GetArea() ? bus->GetArea()->whoAmI(2, 0) : std::string();
+    ShowOwnersAndGroups(nullptr, bus, e);
   }
   const std::pair<const char*, const std::string*> shown[] = {
       {"Number", &e.Number},   {"tGenID", &e.ID},          {"tMW", &e.MW},
@@ -210,6 +350,12 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
   }
   for (const TGenFaultText& f : kGenFaultTexts) loaded.Remember(f.Control, e.*f.Text);
   for (const auto& [name, text] : shown) loaded.Remember(name, *text);
+  for (int n = 1; n <= 4; ++n) {
+    loaded.Remember(OwnerNumberControl(n), e.OwnerNumber[static_cast<std::size_t>(n - 1)]);
+    loaded.Remember(OwnerPercentControl(n), e.OwnerPercent[static_cast<std::size_t>(n - 1)]);
+  }
+  loaded.Remember("AreaNumber", e.AreaNumber);
+  loaded.Remember("ZoneNumber", e.ZoneNumber);
   loaded.Remember("Bids", CurveCellsText(e.Bids));
   loaded.Remember("Mvarcap", CurveCellsText(e.Capability));
   return e;
@@ -339,6 +485,26 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
     for (std::size_t i = 0; i < fault.size(); ++i)
       fault[i] = static_cast<float>(valueOf(kGenFaultTexts[i].Control, e.*kGenFaultTexts[i].Text, 0, stored[i]));
   }
+  // The owner page: owners and the own area and zone, each written only when edited; a
+  // blank area or zone keeps the one the unit has.
+  bool ownersEdited = false;
+  for (int n = 1; n <= 4; ++n)
+    ownersEdited = ownersEdited || edited(OwnerNumberControl(n), e.OwnerNumber[static_cast<std::size_t>(n - 1)]) ||
+                   edited(OwnerPercentControl(n), e.OwnerPercent[static_cast<std::size_t>(n - 1)]);
+  TOwnerShares shares;
+  if (ownersEdited && !ReadOwnerShares(e, shares, port)) return result;
+  std::optional<int> groupNumber[2];
+  const std::pair<const char*, const std::string*> groups[2] = {{"AreaNumber", &e.AreaNumber},
+                                                                {"ZoneNumber", &e.ZoneNumber}};
+  for (int k = 0; k < 2; ++k) {
+    const std::string& text = *groups[k].second;
+    if (!edited(groups[k].first, text) || TrimBlankView(text).empty()) continue;
+    groupNumber[k] = ReadEntryInteger(text);
+    if (!groupNumber[k] || *groupNumber[k] <= 0) {
+      port.ShowMessage(InvalidFieldText(kUnit, k == 0 ? u"Area Number" : u"Zone Number"));
+      return result;
+    }
+  }
   const std::string id = Trimmed(e.ID).substr(0, 2);
   const bool capEdited = edited("Mvarcap", CurveCellsText(e.Capability));
   const std::vector<TCapabilityPoint> capPoints = ReadCapabilityCurveGrid(e.Capability);
@@ -433,6 +599,9 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
     FillBidCurveGrid(gen->GetBidCurve(), e.Bids, e.IOB);
   }
   gen->SetFixedCost(static_cast<float>(fixedCost));
+  for (int k = 0; k < 2; ++k)
+    if (groupNumber[k]) gen->PutData(k == 0 ? KyFieldAreaNum : KyFieldZoneNum, std::to_string(*groupNumber[k]));
+  if (ownersEdited) WriteOwnerShares(ps, *gen, shares);
   for (int i = 0; i < 5; ++i) gen->SetImpedanceValue(i, static_cast<float>(imp[i]));
   gen->SetMVABase(static_cast<float>(newMVABase));
   WriteGenFaultRecord(ps, *gen, e, fault);
