@@ -35,34 +35,6 @@ std::string Trimmed(std::string_view text) { return TrimBlank(text); }
 
 std::string BusNumberText(int number) { return IntToStrWidth(number, -5); }
 
-// The generator's fault record after a save (Fault: negative, zero and neutral R and X).
-// A record returned to the defaults (every sequence as the positive one, no neutral
-// impedance, grounded) is removed; defaults left as shown make no record.
-void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, const std::array<float, 6>& fault) {
-  const float r1 = gen.GetImpedanceValue(0), x1 = gen.GetImpedanceValue(1);
-  const bool isDefault = fault[0] == r1 && fault[1] == x1 && fault[2] == r1 && fault[3] == x1 && fault[4] == 0 &&
-                         fault[5] == 0 && e.Grounded;
-  TPowerSystemSC* solver = FaultSolverOf(ps);
-  if (TGenSCRecord* record = solver ? solver->FindGenSC(&gen) : nullptr; record && isDefault) {
-    solver->ElementDeleted(gen);
-    return;
-  }
-  if (e.FaultDefaultsShown || isDefault) return;
-  TPowerSystemSC& s = GetOrCreateFaultSolver(ps);
-  if (TGenSCRecord* record = s.FindGenSC(&gen)) {
-    record->IsDefault = false;
-    record->R2 = fault[0];
-    record->X2 = fault[1];
-    record->R0 = fault[2];
-    record->X0 = fault[3];
-    record->Rn = fault[4];
-    record->Xn = fault[5];
-    record->NeutralGrounded = e.Grounded;
-  } else {
-    s.AddGenSC(&gen, false, e.Grounded, fault[2], fault[3], fault[0], fault[1], fault[4], fault[5], r1, x1, true);
-  }
-}
-
 template <class TGroup>
 void ShowGroup(const TGroup* group, std::string& number, std::string& name) {
   number = group ? IntToStrWidth(group->GetNumber(), 6) : std::string();
@@ -139,6 +111,40 @@ void WriteOwnerShares(TPowerSystem& ps, TGen& gen, const TOwnerShares& shares) {
 }
 
 }  // namespace
+
+void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, const std::array<float, 6>& fault,
+                         bool keepWhileResultsValid) {
+  const float r1 = gen.GetImpedanceValue(0), x1 = gen.GetImpedanceValue(1);
+  const bool isDefault = fault[0] == r1 && fault[1] == x1 && fault[2] == r1 && fault[3] == x1 && fault[4] == 0 &&
+                         fault[5] == 0 && e.Grounded;
+  TPowerSystemSC* solver = FaultSolverOf(ps);
+  if (TGenSCRecord* record = solver ? solver->FindGenSC(&gen) : nullptr; record && isDefault) {
+    // The results of a fault calculation refer to the record: it stays while they are valid.
+    if (!(keepWhileResultsValid && solver->ResultsValid())) solver->ElementDeleted(gen);
+    return;
+  }
+  if (e.FaultDefaultsShown || isDefault) return;
+  TPowerSystemSC& s = GetOrCreateFaultSolver(ps);
+  if (TGenSCRecord* record = s.FindGenSC(&gen)) {
+    record->IsDefault = false;
+    record->R2 = fault[0];
+    record->X2 = fault[1];
+    record->R0 = fault[2];
+    record->X0 = fault[3];
+    record->Rn = fault[4];
+    record->Xn = fault[5];
+    record->NeutralGrounded = e.Grounded;
+  } else {
+    s.AddGenSC(&gen, false, e.Grounded, fault[2], fault[3], fault[0], fault[1], fault[4], fault[5], r1, x1, true);
+  }
+}
+
+std::array<double, 6> StoredGenFaultValues(const TPowerSystem& ps, const TGen* gen, double r1, double x1) {
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  const TGenSCRecord* record = (gen && solver) ? solver->FindGenSC(gen) : nullptr;
+  return record ? std::array<double, 6>{record->R2, record->X2, record->R0, record->X0, record->Rn, record->Xn}
+                : std::array<double, 6>{r1, x1, r1, x1, 0, 0};
+}
 
 std::string OwnerNumberControl(int n) { return "Owner" + std::to_string(n) + "Number"; }
 std::string OwnerPercentControl(int n) { return "Owner" + std::to_string(n) + "Percent"; }
@@ -285,6 +291,9 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.PosR = EntryText(9, 5, gen->GetImpedanceValue(0));
     e.PosX = EntryText(9, 5, gen->GetImpedanceValue(1));
     ShowOwnersAndGroups(gen, bus, e);
+    e.OPFFastStart = gen->GetOPFFastStart();
+    e.OriginalMinMW = EntryText(9, 1, gen->GetOrgMWMin() * GetDisplaySBase());
+    e.OriginalMaxMW = EntryText(9, 1, gen->GetOrgMWMax() * GetDisplaySBase());
   } else {
     const TBus* bus = ps.GetBusByNumber(newBus);
     e.Number = BusNumberText(newBus);
@@ -349,11 +358,14 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.FaultDefaultsShown = true;
   }
   for (const TGenFaultText& f : kGenFaultTexts) loaded.Remember(f.Control, e.*f.Text);
+  loaded.Remember("Grounded", e.Grounded ? "1" : "0");
   for (const auto& [name, text] : shown) loaded.Remember(name, *text);
   for (int n = 1; n <= 4; ++n) {
     loaded.Remember(OwnerNumberControl(n), e.OwnerNumber[static_cast<std::size_t>(n - 1)]);
     loaded.Remember(OwnerPercentControl(n), e.OwnerPercent[static_cast<std::size_t>(n - 1)]);
   }
+  loaded.Remember("tOriginalMinMW", e.OriginalMinMW);
+  loaded.Remember("tOriginalMaxMW", e.OriginalMaxMW);
   loaded.Remember("AreaNumber", e.AreaNumber);
   loaded.Remember("ZoneNumber", e.ZoneNumber);
   loaded.Remember("Bids", CurveCellsText(e.Bids));
@@ -476,15 +488,9 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
   // The fault record's values: negative, zero and neutral R and X; a value left as shown
   // keeps what the record (or the default) holds.
   std::array<float, 6> fault{};
-  {
-    const TPowerSystemSC* solver = FaultSolverOf(ps);
-    const TGenSCRecord* record = (gen && solver) ? solver->FindGenSC(gen) : nullptr;
-    const std::array<double, 6> stored =
-        record ? std::array<double, 6>{record->R2, record->X2, record->R0, record->X0, record->Rn, record->Xn}
-               : std::array<double, 6>{imp[0], imp[1], imp[0], imp[1], 0, 0};
-    for (std::size_t i = 0; i < fault.size(); ++i)
-      fault[i] = static_cast<float>(valueOf(kGenFaultTexts[i].Control, e.*kGenFaultTexts[i].Text, 0, stored[i]));
-  }
+  const std::array<double, 6> storedFault = StoredGenFaultValues(ps, gen, imp[0], imp[1]);
+  for (std::size_t i = 0; i < fault.size(); ++i)
+    fault[i] = static_cast<float>(valueOf(kGenFaultTexts[i].Control, e.*kGenFaultTexts[i].Text, 0, storedFault[i]));
   // The owner page: owners and the own area and zone, each written only when edited; a
   // blank area or zone keeps the one the unit has.
   bool ownersEdited = false;
@@ -604,7 +610,7 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
   if (ownersEdited) WriteOwnerShares(ps, *gen, shares);
   for (int i = 0; i < 5; ++i) gen->SetImpedanceValue(i, static_cast<float>(imp[i]));
   gen->SetMVABase(static_cast<float>(newMVABase));
-  WriteGenFaultRecord(ps, *gen, e, fault);
+  WriteGenFaultRecord(ps, *gen, e, fault, false);
   result.Accepted = true;
   return result;
 }

@@ -75,6 +75,10 @@ struct TGenEntries {
   bool DefaultOwner = true;                                         // fDefaultOwner (shown only)
   std::string AreaNumber, AreaName2, ZoneNumber, ZoneName;          // AreaNumber, AreaName2 ...
   std::string SubNumber, SubName;
+  // The OPF inputs of "Generator Information": the fast-start flag and the original MW
+  // limits (the limits the unit returns to when it drops temporary ones).
+  bool OPFFastStart = false;                                        // eFastStart
+  std::string OriginalMinMW, OriginalMaxMW;                         // tOriginalMinMW, tOriginalMaxMW
 };
 
 // The control names of owner N's number and percent (N from 1).
@@ -95,6 +99,17 @@ inline constexpr TGenFaultText kGenFaultTexts[] = {
     {"NegREdit", &TGenEntries::NegR},   {"NegXEdit", &TGenEntries::NegX},
     {"ZeroREdit", &TGenEntries::ZeroR}, {"ZeroXEdit", &TGenEntries::ZeroX},
     {"NeutralREdit", &TGenEntries::NeutralR}, {"NeutralXEdit", &TGenEntries::NeutralX}};
+
+// The sequence values the fault page keeps for an entry left as shown: the record's, or
+// without one the defaults (every sequence as the positive one R1, X1; no neutral
+// impedance), in the order of kGenFaultTexts.
+std::array<double, 6> StoredGenFaultValues(const TPowerSystem& ps, const TGen* gen, double r1, double x1);
+// Writes the fault page's values (in the order of kGenFaultTexts) into the unit's sequence
+// record: a record back at the defaults is removed (with KeepWhileResultsValid only while
+// the case holds no fault results), values off the defaults update or make one, defaults
+// left as shown make none.
+void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, const std::array<float, 6>& fault,
+                         bool keepWhileResultsValid);
 
 // ---- Navigation ----
 

@@ -8,7 +8,9 @@
 // the ramp limits, which the dialog does not show, are left as they are.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
@@ -16,6 +18,7 @@
 namespace ky {
 
 class TEvent;
+class TGen;
 class TPowerSystem;
 
 
@@ -25,12 +28,33 @@ class TPowerSystem;
 TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& entries,
                                  const TLoadedTexts& loaded, IObjectDialogPort& port, const TCaseEventSender& send);
 
+// What "Generator Information" shows beside its entries, read for the case view (texts as
+// the field access gives them; blank where the case holds no such value).
+struct TGenRunResults {
+  std::string LossSensitivity, RegBusVolt;                          // tLossSen, RegBusVolt
+  bool SlackBus = false;                                            // the AVR box is hidden
+  bool UsingTempMWLimits = false;                                   // eUsingTempMWLimits, Reset
+  std::string TotalFixedCosts, HourlyCost, ActualCost, MarginalCost;  // fTotalFixedCosts ... MarginalCost
+  // The OPF page.
+  std::string MWMarginalCost, LMPProfit, FastStartStatus;           // eMWMC (blank for 0), eLMPProfit ...
+  std::array<std::string, 3> OPFMW, OPFCost, OPFUnscaledCost;       // initial, final, change
+  std::string CurrentMinMW, CurrentMaxMW;                           // tCurrentMinMW, tCurrentMaxMW
+  // Phases A, B and C leaving the unit, while the case holds fault results: magnitudes in
+  // amps when the fault options ask for them (0 at a bus of no nominal kV), else per unit;
+  // angles in degrees.
+  bool FaultCurrentsShown = false;
+  std::array<std::string, 3> FaultMagnitude, FaultAngle;
+};
+TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen);
+
 // Shift+click on a flag box: the value the box is about to take goes to every generator.
 enum class TGenFlag { AGC, AVR, EnforceMWLimits };
 void SetFlagOfAllGens(TPowerSystem& ps, TGenFlag flag, bool value);
 
 // Whether any generator of the case uses temporary MW limits (Reset All is enabled then).
 bool AnyGenUsesTempMWLimits(const TPowerSystem& ps);
+// Reset: the unit drops its temporary MW limits and takes its original ones back.
+void ResetGenMWLimits(TPowerSystem& ps, TGen& gen);
 // Reset All: every generator that uses temporary MW limits gets its original ones back.
 void ResetAllGenMWLimits(TPowerSystem& ps);
 

@@ -101,6 +101,7 @@ class TGenDisplayOptions : public QDialog {
   virtual void AfterLoad() {}
   TPowerSystem* Case() const { return ps_; }
   const TLoadedTexts& Loaded() const { return loaded_; }
+  const TGenEntries& Entries() const { return entries_; }
   IObjectDialogPort& Port() const { return *port_; }
   // Run mode: the reserve and owner pages are shown only (the run-mode dialog's changes go
   // out as events and never change owners or groups) and nothing is deleted.

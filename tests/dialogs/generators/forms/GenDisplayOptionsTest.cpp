@@ -237,14 +237,15 @@ TEST_F(GenDisplayOptionsTest, RendersReadably) {
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-reserves.png")));
-  dialog.Pages()->setCurrentIndex(3);
-  QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-owners.png")));
+  auto render = [&](int page, const char* file) {
+    dialog.Pages()->setCurrentIndex(page);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + file)));
+  };
+  render(3, "generator-options-owners.png");
   dialog.findChild<QWidget*>("CostModel1")->setProperty("checked", true);
   dialog.CostModelClick();
-  dialog.Pages()->setCurrentIndex(1);
-  QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-cubic.png")));
+  render(1, "generator-options-cubic.png");
 }
 
 }  // namespace gen_display_options_test
