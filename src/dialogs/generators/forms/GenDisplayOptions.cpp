@@ -25,6 +25,7 @@
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "foundation/CaptionLookup.h"
@@ -334,6 +335,7 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   pl->addWidget(groupsBox, 1, 0);
   pl->setRowStretch(2, 1);
   pages_->addTab(place, "Owner, Area, Zone, Sub");
+  custom_ = AddCustomPage(*pages_, TGen::StaticClass());
   displayPage_ = new QWidget(pages_);
   auto* dl = new QVBoxLayout(displayPage_);
   dl->addWidget(display_.Build(displayPage_));
@@ -391,6 +393,7 @@ void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, co
   pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_.Symbol != nullptr);
   if (!gen && symbol.Symbol) Edit("tMW")->clear();
   reserves_.Load(gen);
+  custom_->LoadFromObject(gen);
   ApplyViewRule();
   AfterLoad();
 }
@@ -487,6 +490,7 @@ void TGenDisplayOptions::ApplyViewRule() {
   changeArea_->setVisible(writes && storesReserves_);
   changeZone_->setVisible(writes && storesReserves_);
   delete_->setVisible(writes && storesReserves_ && !symbol_.Symbol && ShownKey().Bus != 0);
+  custom_->setEnabled(writes);
   const auto triggers = writes ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers;
   bids_->setEditTriggers(triggers);
   cap_->setEditTriggers(triggers);
@@ -509,6 +513,8 @@ void TGenDisplayOptions::LinkToGen(TGen* gen) {
 bool TGenDisplayOptions::SaveToGen() {
   if (!ps_) return false;
   if (!DialogWritesCase(*ps_)) return true;
+  // The custom page is checked with the other entries, before anything is written.
+  if (!CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); })) return false;
   TGenEntries e = Read();
   const TGenSaveResult r = SaveEntries(e);
   ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result
@@ -519,6 +525,7 @@ bool TGenDisplayOptions::SaveToGen() {
   if (r.Accepted) {
     TGen* gen = FindGenOfKey(*ps_, r.Shown);
     if (storesReserves_ && reserves_.StoreIfChanged(gen)) ps_->SetModified(true);
+    if (StoreCustomPage(*custom_, gen)) ps_->SetModified(true);
     shown_ = r.Shown;
     // The symbol takes the dialog's look and the generator's key.
     if (gen && symbol_.Symbol) {

@@ -28,6 +28,7 @@ namespace ky {
 
 class TKyObject;
 class TPowerSystem;
+class TfrmKyDataObject;
 class TGen;
 
 class TGenDisplayOptions : public QDialog {
@@ -89,6 +90,7 @@ class TGenDisplayOptions : public QDialog {
   QComboBox* WindMode() const { return windMode_; }
   QDoubleSpinBox* WindPowerFactor() const { return windPF_; }
   QCheckBox* UseCap() const { return useCap_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
   QSpinBox* BreakPoints() const { return numBP_; }
   QPushButton* DeleteButton() const { return delete_; }
 
@@ -135,6 +137,7 @@ class TGenDisplayOptions : public QDialog {
   QCheckBox* defaultOwner_ = nullptr;
   QWidget* convert_ = nullptr;
   QSpinBox* numBP_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
   TReserveOfferTab reserves_;
   TDeviceSymbolGroup display_;
   QWidget* displayPage_ = nullptr;

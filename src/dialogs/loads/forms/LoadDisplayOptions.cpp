@@ -23,6 +23,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
@@ -106,6 +107,8 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
   pages->addTab(page_.Page, "OPF Load Dispatch");
   reserves_.Add(*pages);
+  custom_ = AddCustomPage(*pages, TBusLoad::StaticClass());
+  pages_ = pages;
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -142,6 +145,8 @@ void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, in
   display_.Show(LoadDeviceSymbolEntries(symbol_.Symbol), symbol_.Symbol != nullptr);
   linkToNewLoad_->setVisible(symbol_.Symbol != nullptr);
   reserves_.Load(FindLoadOfKey(ps, fill_.Shown));
+  custom_->LoadFromObject(FindLoadOfKey(ps, fill_.Shown));
+  custom_->setEnabled(DialogWritesCase(ps));
   if (symbol_.NewSymbol) ApplySymbolDefaults();
 }
 
@@ -244,6 +249,10 @@ void TLoadDisplayOptions::DeleteClick() {
 
 bool TLoadDisplayOptions::SaveToLoad() {
   if (!ps_) return false;
+  // The custom page is checked with the other entries, before anything is written.
+  if (DialogWritesCase(*ps_) &&
+      !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
+    return false;
   TLoadEditEntries e = Read();
   const TLoadEditSaveResult r = SaveLoadEditEntries(*ps_, fill_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
@@ -252,6 +261,7 @@ bool TLoadDisplayOptions::SaveToLoad() {
   TBusLoad* load = r.Accepted && r.Shown.Bus != 0 ? FindLoadOfKey(*ps_, r.Shown) : nullptr;
   if (load) {
     if (DialogWritesCase(*ps_) && reserves_.StoreIfChanged(load)) ps_->SetModified(true);
+    if (DialogWritesCase(*ps_) && StoreCustomPage(*custom_, load)) ps_->SetModified(true);
     // The symbol takes the dialog's look and the load's key.
     if (symbol_.Symbol && DialogWritesCase(*ps_)) {
       TDeviceSymbolEntries look = display_.Read();

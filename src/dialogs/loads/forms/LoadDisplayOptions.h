@@ -19,12 +19,14 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
 class TPowerSystem;
 class TBusLoad;
+class TfrmKyDataObject;
 
 class TLoadDisplayOptions : public QDialog {
   Q_OBJECT
@@ -58,6 +60,7 @@ class TLoadDisplayOptions : public QDialog {
   QTableWidget* BenefitGrid() const { return page_.Bids; }
   QCheckBox* DefaultOwner() const { return defaultOwner_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
   const TDeviceSymbolGroup& SymbolGroup() const { return display_; }
   const TDeviceSymbolLink& Symbol() const { return symbol_; }
 
@@ -77,6 +80,8 @@ class TLoadDisplayOptions : public QDialog {
   TBenefitPage page_;
   QPushButton* delete_ = nullptr;
   TReserveOfferTab reserves_;
+  QTabWidget* pages_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
   TDeviceSymbolGroup display_;
   TDeviceSymbolLink symbol_;
   bool fromSymbol_ = false;

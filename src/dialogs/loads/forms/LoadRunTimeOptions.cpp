@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
@@ -68,6 +69,8 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
   pages->addTab(page_.Page, "OPF Load Dispatch");
   reserves_.Add(*pages);
+  custom_ = AddCustomPage(*pages, TBusLoad::StaticClass());
+  pages_ = pages;
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -105,6 +108,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     BenefitModelClick();
   }
   reserves_.Load(load);
+  custom_->LoadFromObject(load);
   ApplyViewRule();
 }
 
@@ -121,6 +125,7 @@ void TLoadRunTimeOptions::ApplyViewRule() {
   for (const char* name : KyLoadPartControls) Edit(name)->setReadOnly(!writes);
   page_.ModelBox->setEnabled(writes);
   reserves_.Page()->setEnabled(writes);
+  custom_->setEnabled(writes);
   if (!writes) {
     page_.MWBox->setEnabled(false);
     page_.CurveBox->setEnabled(false);
@@ -135,12 +140,17 @@ void TLoadRunTimeOptions::BenefitModelClick() {
 
 bool TLoadRunTimeOptions::SaveToLoad() {
   if (!ps_) return false;
+  // The custom page is checked with the other entries, before anything is written.
+  if (DialogWritesCase(*ps_) &&
+      !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
+    return false;
   TLoadRunEntries e = Read();
   const TLoadSaveResult r = SaveLoadRunEntries(*ps_, shown_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
   // The reserve offer is the load's own data like its benefit curve: written with the save
   // in the present-case view.
   if (r.Applied && reserves_.StoreIfChanged(FindLoadOfKey(*ps_, shown_))) ps_->SetModified(true);
+  if (r.Applied && StoreCustomPage(*custom_, FindLoadOfKey(*ps_, shown_))) ps_->SetModified(true);
   if (r.Applied) LoadFromLoad(FindLoadOfKey(*ps_, shown_), *ps_);
   return r.Accepted;
 }

@@ -18,12 +18,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
 class TPowerSystem;
 class TBusLoad;
+class TfrmKyDataObject;
 
 class TLoadRunTimeOptions : public QDialog {
   Q_OBJECT
@@ -44,6 +46,7 @@ class TLoadRunTimeOptions : public QDialog {
   QTableWidget* BenefitGrid() const { return page_.Bids; }
   QLabel* MinVoltNote() const { return note_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
 
  private:
   TLoadRunEntries Read() const;
@@ -61,6 +64,8 @@ class TLoadRunTimeOptions : public QDialog {
   TBenefitPage page_;
   QPushButton* save_ = nullptr;
   TReserveOfferTab reserves_;
+  QTabWidget* pages_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
 };
 
 }  // namespace ky

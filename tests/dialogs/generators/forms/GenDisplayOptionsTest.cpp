@@ -18,9 +18,12 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "dialogs/generators/forms/GenRunOptions.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Zone.h"
+#include <QPlainTextEdit>
 #include <QSpinBox>
 
 namespace ky {
@@ -216,6 +219,50 @@ TEST_F(GenDisplayOptionsTest, ConvertFillsTheBidGridFromTheTypedCubicModel) {
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Gen(2)->GetCostModel(), KyGenCostPiecewiseLinear);
   ASSERT_NE(Gen(2)->GetBidCurve(), nullptr);
+}
+
+// Both generator dialogs carry the custom page: checked before anything is written, saved
+// with the generator.
+TEST_F(GenDisplayOptionsTest, TheCustomPageIsCheckedFirstAndSavedWithTheGenerator) {
+  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
+  descriptions.EnsureCount(&TGen::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  descriptions.EnsureCount(&TGen::StaticClass(), KyCustomFieldKinds[2].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  const float max = Gen(2)->GetMWMax();
+  {
+    TGenDisplayOptions dialog;
+    dialog.LoadFromGen(Gen(2), ps_);
+    TfrmKyDataObject& custom = *dialog.CustomPage();
+    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("abc");
+    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+    dialog.Edit("tMaxMW")->setText("55");
+    dialog.OKClick();
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NE(sink_.boxes[0].find("Invalid"), std::string::npos) << sink_.boxes[0];
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Gen(2)->GetMWMax(), max);  // nothing was written
+    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("7");
+    dialog.OKClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(Gen(2)->GetCustomReal(0, valid, 0), 2.5);
+  EXPECT_EQ(Gen(2)->GetCustomInteger(0, valid, 0), 7);
+  EXPECT_FLOAT_EQ(Gen(2)->GetMWMax(), 0.55F);
+
+  TGenRunOptions run;
+  run.SetEventSender([](TPowerSystem&, TEvent&) { return true; });
+  run.LoadFromGen(Gen(2), ps_);
+  run.CustomPage()->Memo()->setPlainText("checked in run mode");
+  run.OKClick();
+  ASSERT_EQ(run.result(), QDialog::Accepted);
+  EXPECT_EQ(Gen(2)->GetMemo(), "checked in run mode");
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  run.LoadFromGen(Gen(2), ps_);
+  EXPECT_FALSE(run.CustomPage()->isEnabled());
+  ps_.SetModelMode(KyModelModePresent, false);
 }
 
 TEST_F(GenDisplayOptionsTest, RendersReadably) {
