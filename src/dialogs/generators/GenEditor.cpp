@@ -294,6 +294,20 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.OPFFastStart = gen->GetOPFFastStart();
     e.OriginalMinMW = EntryText(9, 1, gen->GetOrgMWMin() * GetDisplaySBase());
     e.OriginalMaxMW = EntryText(9, 1, gen->GetOrgMWMax() * GetDisplaySBase());
+    // Outside the present case the stored base case or the difference is shown (and nothing
+    // is written there).
+    if (const int kind = ps.GetModelMode(); kind == 1 || kind == 2) {
+      e.Status = gen->IsOnlineOf(kind) ? 1 : 0;
+      e.MW = power(gen->GetMWOf(kind), 6, 3);
+      e.MinMW = power(gen->GetMWMinOf(kind), 6, 3);
+      e.MaxMW = power(gen->GetMWMaxOf(kind), 6, 3);
+      e.Mvar = power(gen->GetMvarOf(kind), 6, 3);
+      e.MinMvar = power(gen->GetMvarMinOf(kind), 6, 3);
+      e.MaxMvar = power(gen->GetMvarMaxOf(kind), 6, 3);
+      e.Voltage = EntryText(6, 4, gen->GetVoltSetpointOf(kind));
+      e.OriginalMinMW = power(gen->GetMWOrgMinOf(kind), 9, 1);
+      e.OriginalMaxMW = power(gen->GetMWOrgMaxOf(kind), 9, 1);
+    }
   } else {
     const TBus* bus = ps.GetBusByNumber(newBus);
     e.Number = BusNumberText(newBus);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/fault/FaultSolver.h"
+#include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/generators/CurveGrids.h"
 #include "dialogs/generators/GenEditor.h"
@@ -597,6 +598,29 @@ TEST_F(GenSaveTest, ConvertCubicToLinearUsesTheCoefficientsAsTyped) {
   ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
   EXPECT_EQ(gen->GetCostModel(), KyGenCostPiecewiseLinear);
   EXPECT_EQ(Points(gen->GetBidCurve()), (std::vector<std::pair<float, float>>{{0.0F, 22.0F}, {0.5F, 24.0F}}));
+}
+
+// Outside the present case the dialogs show the stored base case or the difference.
+TEST_F(GenSaveTest, TheBaseCaseAndDifferenceViewsShowTheirValues) {
+  TGen* gen = FindGenOfKey(ps_, {2, "1"});
+  SetPresentAsBaseCase(ps_);
+  const double baseMW = gen->GetMW(false) * 100;
+  gen->SetMW(gen->GetMW(false) + 0.1F);
+  gen->SetVoltSetpoint(1.05F);
+  struct TView {
+    int view;
+    double mw;
+  } views[] = {{KyModelModePresent, baseMW + 10}, {KyModelModeBaseCase, baseMW}, {KyModelModeDifference, 10}};
+  for (const TView& v : views) {
+    ps_.SetModelMode(v.view, false);
+    const TGenEntries e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+    EXPECT_NEAR(ReadEntryNumber(e.MW).value_or(-1), v.mw, 0.0006) << v.view;
+    EXPECT_EQ(ReadEntryNumber(e.MaxMW), v.view == KyModelModeDifference ? 0 : gen->GetMWMax() * 100) << v.view;
+  }
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_NE(ReadEntryNumber(LoadGenEntries(ps_, gen, 0, "", loaded_).Voltage), 1.05);
+  ps_.SetModelMode(KyModelModePresent, false);
+  ClearBaseCase(&ps_, false);
 }
 
 }  // namespace gen_editors_test
