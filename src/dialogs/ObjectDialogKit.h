@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/NumberFormat.h"
+
 namespace ky {
 
 class TEvent;
@@ -108,6 +110,13 @@ std::optional<int> ReadEntryInteger(std::string_view text);
 
 // A fixed-point text of (width, decimals) as the dialogs show numbers.
 std::string EntryText(int width, int decimals, double value);
+
+// A group's number (6 wide) and name as the place fields show them; blank without a group.
+template <class TGroup>
+void ShowGroupEntry(const TGroup* group, std::string& number, std::string& name) {
+  number = group ? IntToStrWidth(group->GetNumber(), 6) : std::string();
+  name = group ? group->GetName() : std::string();
+}
 
 // A field's text by its variable name at a location, trimmed; empty for a field the object does
 // not have or holds no value of.

@@ -35,12 +35,6 @@ std::string Trimmed(std::string_view text) { return TrimBlank(text); }
 
 std::string BusNumberText(int number) { return IntToStrWidth(number, -5); }
 
-template <class TGroup>
-void ShowGroup(const TGroup* group, std::string& number, std::string& name) {
-  number = group ? IntToStrWidth(group->GetNumber(), 6) : std::string();
-  name = group ? group->GetName() : std::string();
-}
-
 // The owner page of a generator, or of a new one at Bus (which takes the bus's owner).
 void ShowOwnersAndGroups(const TGen* gen, const TBus* bus, TGenEntries& e) {
   for (std::size_t i = 0; i < 4; ++i) {
@@ -60,9 +54,9 @@ void ShowOwnersAndGroups(const TGen* gen, const TBus* bus, TGenEntries& e) {
     e.OwnerNumber[0] = IntToStrWidth(bus->GetOwnerNum(), 6);
     e.OwnerName[0] = bus->GetOwner() ? bus->GetOwner()->GetName() : std::string();
   }
-  ShowGroup(gen ? gen->GetArea() : (bus ? bus->GetArea() : nullptr), e.AreaNumber, e.AreaName2);
-  ShowGroup(gen ? gen->GetZone() : (bus ? bus->GetZone() : nullptr), e.ZoneNumber, e.ZoneName);
-  ShowGroup(bus ? bus->GetSubstation() : nullptr, e.SubNumber, e.SubName);
+  ShowGroupEntry(gen ? gen->GetArea() : (bus ? bus->GetArea() : nullptr), e.AreaNumber, e.AreaName2);
+  ShowGroupEntry(gen ? gen->GetZone() : (bus ? bus->GetZone() : nullptr), e.ZoneNumber, e.ZoneName);
+  ShowGroupEntry(bus ? bus->GetSubstation() : nullptr, e.SubNumber, e.SubName);
 }
 
 // The owner page as read for the save: owners 1 to Count (a blank number after owner 1

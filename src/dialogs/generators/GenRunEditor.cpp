@@ -193,6 +193,23 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   return result;
 }
 
+TPhaseCurrentTexts PhaseCurrentTexts(const TPowerSystem& ps, double nominalKV,
+                                     const std::function<bool(const IKyFaultSolver&, int, std::complex<double>&)>& get) {
+  TPhaseCurrentTexts t;
+  t.Shown = FaultResultsAvailable(&ps);
+  if (!t.Shown) return t;
+  const bool amps = ps.GetFaultSolver()->FaultCurrentsInAmps();
+  for (int phase = 1; phase <= 3; ++phase) {
+    auto one = [&get, phase](const IKyFaultSolver& solver, std::complex<double>& i) { return get(solver, phase, i); };
+    double magnitude = 0, angle = 0;
+    FaultFieldValue(&ps, false, true, nominalKV, one, magnitude);
+    FaultFieldValue(&ps, true, true, nominalKV, one, angle);
+    t.Magnitude[static_cast<std::size_t>(phase - 1)] = EntryText(8, amps ? 2 : 4, magnitude);
+    t.Angle[static_cast<std::size_t>(phase - 1)] = EntryText(8, 2, angle);
+  }
+  return t;
+}
+
 TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen) {
   TGenRunResults r;
   const TBus* bus = gen.GetBus();
@@ -222,21 +239,10 @@ TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen) {
   }
   r.CurrentMinMW = text("GenMWMin", 9, 1);
   r.CurrentMaxMW = text("GenMWMax", 9, 1);
-  r.FaultCurrentsShown = FaultResultsAvailable(&ps);
-  if (r.FaultCurrentsShown) {
-    const double kv = bus ? bus->GetNomVolt() : 0.0;
-    const bool amps = ps.GetFaultSolver()->FaultCurrentsInAmps();
-    for (int phase = 0; phase < 3; ++phase) {
-      auto get = [&gen, phase](const IKyFaultSolver& solver, std::complex<double>& i) {
-        return solver.GenFaultCurrent(gen, true, phase + 1, i);
-      };
-      double magnitude = 0, angle = 0;
-      FaultFieldValue(&ps, false, true, kv, get, magnitude);
-      FaultFieldValue(&ps, true, true, kv, get, angle);
-      r.FaultMagnitude[static_cast<std::size_t>(phase)] = EntryText(8, amps ? 2 : 4, magnitude);
-      r.FaultAngle[static_cast<std::size_t>(phase)] = EntryText(8, 2, angle);
-    }
-  }
+  r.FaultCurrents = PhaseCurrentTexts(ps, bus ? bus->GetNomVolt() : 0.0,
+                                      [&gen](const IKyFaultSolver& solver, int phase, std::complex<double>& i) {
+                                        return solver.GenFaultCurrent(gen, true, phase, i);
+                                      });
   return r;
 }
 

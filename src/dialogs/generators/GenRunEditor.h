@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,7 @@
 
 namespace ky {
 
+class IKyFaultSolver;
 class TEvent;
 class TGen;
 class TPowerSystem;
@@ -27,6 +29,17 @@ class TPowerSystem;
 // view. An edited entry that is no number refuses the save, as a falling bid price does.
 TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& entries,
                                  const TLoadedTexts& loaded, IObjectDialogPort& port, const TCaseEventSender& send);
+
+// Phases A, B and C of a device's current in the last fault calculation, shown only while
+// the case holds fault results: magnitudes in amps when the fault options ask for them (0
+// at a bus of no nominal kV; 2 decimals), else per unit (4 decimals); angles in degrees.
+// Get answers phase 1 to 3.
+struct TPhaseCurrentTexts {
+  bool Shown = false;
+  std::array<std::string, 3> Magnitude, Angle;
+};
+TPhaseCurrentTexts PhaseCurrentTexts(const TPowerSystem& ps, double nominalKV,
+                                     const std::function<bool(const IKyFaultSolver&, int, std::complex<double>&)>& get);
 
 // What "Generator Information" shows beside its entries, read for the case view (texts as
 // the field access gives them; blank where the case holds no such value).
@@ -39,11 +52,8 @@ struct TGenRunResults {
   std::string MWMarginalCost, LMPProfit, FastStartStatus;           // eMWMC (blank for 0), eLMPProfit ...
   std::array<std::string, 3> OPFMW, OPFCost, OPFUnscaledCost;       // initial, final, change
   std::string CurrentMinMW, CurrentMaxMW;                           // tCurrentMinMW, tCurrentMaxMW
-  // Phases A, B and C leaving the unit, while the case holds fault results: magnitudes in
-  // amps when the fault options ask for them (0 at a bus of no nominal kV), else per unit;
-  // angles in degrees.
-  bool FaultCurrentsShown = false;
-  std::array<std::string, 3> FaultMagnitude, FaultAngle;
+  // The phase currents leaving the unit.
+  TPhaseCurrentTexts FaultCurrents;
 };
 TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen);
 

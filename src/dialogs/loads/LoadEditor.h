@@ -21,12 +21,16 @@ namespace ky {
 class TPowerSystem;
 class TBusLoad;
 
-struct TLoadEditEntries : TLoadModelEntries {
+struct TLoadEditEntries : TLoadModelEntries, TLoadPlaceEntries {
   std::string Number, BusName, ID;                    // Number, BusName, tLoadID
-  std::string AreaNumber, AreaName, ZoneNumber, ZoneName;  // place fields
-  std::string OwnerNumber, OwnerName, SubNumber, SubName;
-  bool DefaultOwner = true;                           // "Same Owner as Terminal Bus"
 };
+
+// Find By Number and Find By Name with the ID entered; when no load has that ID and the
+// search came from the bus field itself, the bus's first load. Null when none.
+TBusLoad* FindLoadByNumberEntry(const TPowerSystem& ps, const std::string& number, const std::string& id,
+                                bool fromBusField);
+TBusLoad* FindLoadByNameEntry(TPowerSystem& ps, const std::string& name, const std::string& id,
+                              bool fromBusField);
 
 // What a fill shows: Shown is the load's key (Bus 0 for a new load); RememberedBus is the
 // bus number the fill found, which the save takes when Number is no number.

@@ -180,7 +180,7 @@ TEST_F(GenRunEditorTest, TheResultsAreTheViewsValuesAndTheFaultCurrentsShowOnlyW
   EXPECT_EQ(ReadEntryNumber(r.CurrentMaxMW), ReadEntryNumber(EntryText(9, 1, gen.GetMWMax() * GetSBase())));
   EXPECT_EQ(r.MWMarginalCost, "");  // no OPF solution: blank, not 0
   EXPECT_FALSE(r.UsingTempMWLimits);
-  EXPECT_FALSE(r.FaultCurrentsShown);
+  EXPECT_FALSE(r.FaultCurrents.Shown);
 
   TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
   ASSERT_TRUE(solver.CalculateFault(ps_.GetBusByNumber(2), 0, KyFaultSLG, 0, 0));
@@ -188,16 +188,16 @@ TEST_F(GenRunEditorTest, TheResultsAreTheViewsValuesAndTheFaultCurrentsShowOnlyW
   for (bool inAmps : {false, true}) {
     TPowerSystemSC::SetShowCurrentsInAmps(inAmps);
     r = GenRunResultTexts(ps_, gen);
-    ASSERT_TRUE(r.FaultCurrentsShown);
+    ASSERT_TRUE(r.FaultCurrents.Shown);
     const double scale = inAmps ? 1000.0 * GetSBase() / (gen.GetBus()->GetNomVolt() * std::sqrt(3.0)) : 1.0;
     for (int phase = 0; phase < 3; ++phase) {
       std::complex<double> i;
       ASSERT_TRUE(solver.GenFaultCurrent(gen, true, phase + 1, i));
-      const std::string& magnitude = r.FaultMagnitude[static_cast<std::size_t>(phase)];
+      const std::string& magnitude = r.FaultCurrents.Magnitude[static_cast<std::size_t>(phase)];
       EXPECT_NEAR(std::stod(magnitude), std::abs(i) * scale, inAmps ? 0.006 : 0.00006) << phase;
       EXPECT_EQ(magnitude.size() - magnitude.find('.') - 1, inAmps ? 2U : 4U) << magnitude;
     }
-    EXPECT_GT(std::stod(r.FaultMagnitude[0]), 0.0);  // phase A carries the fault
+    EXPECT_GT(std::stod(r.FaultCurrents.Magnitude[0]), 0.0);  // phase A carries the fault
   }
   TPowerSystemSC::SetShowCurrentsInAmps(amps);
 }

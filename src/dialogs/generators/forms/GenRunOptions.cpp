@@ -184,12 +184,12 @@ void TGenRunOptions::AfterLoad() {
       {"eOPFDeltaCost", &r.OPFCost[2]},         {"eOPFInitUnscaledCost", &r.OPFUnscaledCost[0]},
       {"eOPFFinalUnscaledCost", &r.OPFUnscaledCost[1]}, {"eOPFDeltaUnscaledCost", &r.OPFUnscaledCost[2]},
       {"tCurrentMinMW", &r.CurrentMinMW},       {"tCurrentMaxMW", &r.CurrentMaxMW},
-      {"AMag", &r.FaultMagnitude[0]},           {"BMag", &r.FaultMagnitude[1]},
-      {"CMag", &r.FaultMagnitude[2]},           {"AAng", &r.FaultAngle[0]},
-      {"BAng", &r.FaultAngle[1]},               {"CAng", &r.FaultAngle[2]}};
+      {"AMag", &r.FaultCurrents.Magnitude[0]},           {"BMag", &r.FaultCurrents.Magnitude[1]},
+      {"CMag", &r.FaultCurrents.Magnitude[2]},           {"AAng", &r.FaultCurrents.Angle[0]},
+      {"BAng", &r.FaultCurrents.Angle[1]},               {"CAng", &r.FaultCurrents.Angle[2]}};
   for (const auto& [name, text] : shown)
     if (auto* label = findChild<QLabel*>(name)) label->setText(ToQ(*text));
-  currents_->setVisible(r.FaultCurrentsShown);
+  currents_->setVisible(r.FaultCurrents.Shown);
   // The slack bus holds its voltage whatever the unit's AVR flag.
   if (auto* avr = findChild<QCheckBox*>("AVR")) avr->setVisible(!r.SlackBus);
   usingTemp_->setChecked(r.UsingTempMWLimits);

@@ -29,11 +29,6 @@
 
 namespace ky {
 
-namespace {
-constexpr const char* kPlaces[8] = {"AreaNumber", "AreaName", "ZoneNumber",  "ZoneName",
-                                    "OwnerNumber", "OwnerName", "SubNumber", "SubName"};
-}  // namespace
-
 TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   setObjectName("LoadDisplayOptions");
   setWindowTitle("Load Options");
@@ -41,19 +36,7 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* ids = new QGridLayout;
   ids->addWidget(new QLabel("Bus Number", this), 0, 0);
   ids->addWidget(NamedEdit(this, "Number"), 0, 1);
-  auto* spin = new QWidget(this);
-  auto* sl = new QVBoxLayout(spin);
-  sl->setContentsMargins(0, 0, 0, 0);
-  sl->setSpacing(0);
-  for (bool up : {true, false}) {
-    auto* b = new QToolButton(spin);
-    b->setObjectName(up ? "SpinUp" : "SpinDown");
-    b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-    b->setFixedSize(18, 12);
-    connect(b, &QToolButton::clicked, this, [this, up] { SpinClick(up); });
-    sl->addWidget(b);
-  }
-  ids->addWidget(spin, 0, 2);
+  ids->addWidget(BuildLoadSpin(this, this, [this](bool up) { SpinClick(up); }), 0, 2);
   ids->addWidget(new QLabel("Bus Name", this), 1, 0);
   ids->addWidget(NamedEdit(this, "BusName"), 1, 1);
   ids->addWidget(new QLabel("ID", this), 0, 3);
@@ -71,16 +54,7 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   status_->addItems({"Open", "Closed"});
   ids->addWidget(new QLabel("Status", this), 1, 3);
   ids->addWidget(status_, 1, 4);
-  const char* placeCaptions[4] = {"Area", "Zone", "Owner", "Substation"};
-  for (int i = 0; i < 4; ++i) {
-    ids->addWidget(new QLabel(placeCaptions[i], this), 2 + i, 0);
-    auto* number = NamedEdit(this, kPlaces[2 * i], true);
-    number->setMaximumWidth(80);
-    auto* row = new QHBoxLayout;
-    row->addWidget(number);
-    row->addWidget(NamedEdit(this, kPlaces[2 * i + 1], true), 1);
-    ids->addLayout(row, 2 + i, 1, 1, 4);
-  }
+  AddLoadPlaceRows(this, *ids, 2);
   defaultOwner_ = new QCheckBox("Same Owner as Terminal Bus", this);
   defaultOwner_->setObjectName("DefaultOwner");
   // It can be ticked, not unticked: ticking gives the load the bus's owner.
@@ -174,9 +148,7 @@ void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
   Edit("BusName")->setText(ToQ(e.BusName));
   Edit("tLoadID")->setText(ToQ(e.ID));
   ShowLoadModel(*this, page_, *status_, e);
-  const std::string* places[8] = {&e.AreaNumber,  &e.AreaName,  &e.ZoneNumber, &e.ZoneName,
-                                  &e.OwnerNumber, &e.OwnerName, &e.SubNumber,  &e.SubName};
-  for (int i = 0; i < 8; ++i) Edit(kPlaces[i])->setText(ToQ(*places[i]));
+  ShowLoadPlaceEntries(*this, e);
   defaultOwner_->setChecked(e.DefaultOwner);
   defaultOwner_->setEnabled(!e.DefaultOwner);
   delete_->setEnabled(fill_.Shown.Bus != 0);
@@ -211,11 +183,7 @@ void TLoadDisplayOptions::SpinClick(bool up) {
 }
 
 void TLoadDisplayOptions::NotFound(const QString& where) {
-  const auto m = [](const char* key) { return QString::fromStdU16String(GetMsgText("LoadDOpt", key)); };
-  port_->ShowMessage((m("KYS_Msg_LoadatbuswithIDnotfoundError:1") + where.trimmed() +
-                      m("KYS_Msg_LoadatbuswithIDnotfoundError:2") + Edit("tLoadID")->text() +
-                      m("KYS_Msg_LoadatbuswithIDnotfoundError:3"))
-                         .toStdU16String());
+  port_->ShowMessage(LoadNotFoundText("LoadDOpt", where, Edit("tLoadID")->text()));
 }
 
 void TLoadDisplayOptions::FindByNumberClick() {

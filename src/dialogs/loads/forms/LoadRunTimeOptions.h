@@ -38,6 +38,15 @@ class TLoadRunTimeOptions : public QDialog {
   bool SaveToLoad();  // Save
   // Save, then close; a refused save keeps the dialog open with the input.
   void OKClick();
+  // The walk to the next (Up) or previous load; a beep at either end.
+  void SpinClick(bool up);
+  // Find By Number and Find By Name (FromField: Enter in the bus number or name itself, which
+  // falls back to the bus's first load); a miss is told and the dialog stays.
+  void FindByNumberClick(bool fromField = false);
+  void FindByNameClick(bool fromField = false);
+  // The object chooser's callback: the dialog shows that load.
+  void MoveToObject(TBusLoad* load);
+  QGroupBox* FaultCurrents() const { return currents_; }
   void BenefitModelClick();
 
   TLoadKey ShownKey() const { return shown_; }
@@ -51,6 +60,8 @@ class TLoadRunTimeOptions : public QDialog {
  private:
   TLoadRunEntries Read() const;
   void ApplyViewRule();
+  void ShowFound(TBusLoad* load, const char* field);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TPowerSystem* ps_ = nullptr;
   TLoadKey shown_;
@@ -65,6 +76,8 @@ class TLoadRunTimeOptions : public QDialog {
   QPushButton* save_ = nullptr;
   TReserveOfferTab reserves_;
   QTabWidget* pages_ = nullptr;
+  QWidget* faultPage_ = nullptr;
+  QGroupBox* currents_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
 };
 
