@@ -107,6 +107,41 @@ TBusLoad* FindLoadByNameEntry(TPowerSystem& ps, const std::string& name, const s
   return LoadOrFirstAtBus(ps.GetBusByName(name), id, fromBusField);
 }
 
+const TKyObjectClass& LoadPlaceClass(int kind) {
+  switch (kind) {
+    case 0: return TArea::StaticClass();
+    case 1: return TZone::StaticClass();
+    default: return TOwnerObject::StaticClass();
+  }
+}
+
+namespace {
+const TBus* PlaceBus(const TPowerSystem& ps, const std::string& busNumber, int rememberedBus) {
+  return ps.GetBusByNumber(ReadEntryInteger(busNumber).value_or(rememberedBus));
+}
+}  // namespace
+
+void ChooseLoadPlace(const TPowerSystem& ps, const TKyObject* chosen, const std::string& busNumber, int rememberedBus,
+                     TLoadPlaceEntries& e) {
+  if (const auto* area = dynamic_cast<const TArea*>(chosen)) {
+    ShowGroupEntry(area, e.AreaNumber, e.AreaName);
+  } else if (const auto* zone = dynamic_cast<const TZone*>(chosen)) {
+    ShowGroupEntry(zone, e.ZoneNumber, e.ZoneName);
+  } else if (const auto* owner = dynamic_cast<const TOwnerObject*>(chosen)) {
+    ShowGroupEntry(owner, e.OwnerNumber, e.OwnerName);
+    const TBus* bus = PlaceBus(ps, busNumber, rememberedBus);
+    e.DefaultOwner = bus && bus->GetOwnerNum() == owner->GetNumber();
+  }
+}
+
+void TakeBusOwner(const TPowerSystem& ps, const std::string& busNumber, int rememberedBus, TLoadPlaceEntries& e) {
+  const TBus* bus = PlaceBus(ps, busNumber, rememberedBus);
+  if (!bus) return;
+  e.OwnerNumber = bus->GetOwnerNum() > 0 ? IntToStrWidth(bus->GetOwnerNum(), 6) : std::string();
+  e.OwnerName = bus->GetOwner() ? bus->GetOwner()->GetName() : std::string();
+  e.DefaultOwner = true;
+}
+
 TBusLoad* FindLoadByEntries(const TPowerSystem& ps, const std::string& number, const std::string& id) {
   const int bus = ReadEntryInteger(number).value_or(0);
   return bus > 0 ? ps.GetLoadByBusAndID(bus, EnteredLoadID(id)) : nullptr;

@@ -18,6 +18,8 @@
 
 namespace ky {
 
+class TKyObject;
+class TKyObjectClass;
 class TPowerSystem;
 class TBusLoad;
 
@@ -57,6 +59,17 @@ TBusLoad* NeighbourLoad(const TPowerSystem& ps, const TBusLoad& load, bool forwa
 // Find By Number: the load at the bus numbered by the text with the ID entered; null when
 // none.
 TBusLoad* FindLoadByEntries(const TPowerSystem& ps, const std::string& number, const std::string& id);
+
+// The place choices of the edit dialog; nothing is written before the save. The classes
+// the three Change buttons offer: 0 areas, 1 zones, 2 owners.
+const TKyObjectClass& LoadPlaceClass(int kind);
+// The chosen area, zone or owner goes into its place fields; an owner ticks "Same Owner as
+// Terminal Bus" exactly when it is the owner of the bus numbered by BusNumber (the
+// remembered bus when that text is no number).
+void ChooseLoadPlace(const TPowerSystem& ps, const TKyObject* chosen, const std::string& busNumber, int rememberedBus,
+                     TLoadPlaceEntries& e);
+// Ticking "Same Owner as Terminal Bus": that bus's owner fills the owner fields.
+void TakeBusOwner(const TPowerSystem& ps, const std::string& busNumber, int rememberedBus, TLoadPlaceEntries& e);
 
 struct TLoadEditSaveResult {
   bool Accepted = false;   // everything asked for was written (OK closes)

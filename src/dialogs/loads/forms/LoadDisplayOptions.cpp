@@ -58,8 +58,25 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   defaultOwner_ = new QCheckBox("Same Owner as Terminal Bus", this);
   defaultOwner_->setObjectName("DefaultOwner");
   // It can be ticked, not unticked: ticking gives the load the bus's owner.
-  connect(defaultOwner_, &QCheckBox::toggled, this, [this](bool on) { defaultOwner_->setEnabled(!on); });
-  ids->addWidget(defaultOwner_, 4, 5);
+  connect(defaultOwner_, &QCheckBox::clicked, this, &TLoadDisplayOptions::DefaultOwnerClick);
+  ids->addWidget(defaultOwner_, 6, 1, 1, 4);
+  const char* changes[3] = {"btnChangeArea", "btnChangeZone", "btnChangeOwner"};
+  for (int k = 0; k < 3; ++k) {
+    auto* change = new QPushButton("Change ...", this);
+    change->setObjectName(changes[k]);
+    change->setAutoDefault(false);
+    connect(change, &QPushButton::clicked, this, [this, k] {
+      if (ps_) ChangePlace(ChooseObjectOfClass(ps_, &LoadPlaceClass(k), this));
+    });
+    ids->addWidget(change, 2 + k, 5);
+  }
+  auto* find = new QPushButton("Find ...", this);
+  find->setObjectName("btnFind");
+  find->setAutoDefault(false);
+  connect(find, &QPushButton::clicked, this, [this] {
+    if (ps_) MoveToObject(dynamic_cast<TBusLoad*>(ChooseObjectOfClass(ps_, &TBusLoad::StaticClass(), this)));
+  });
+  ids->addWidget(find, 1, 6);
   top->addLayout(ids);
 
   auto* pages = new QTabWidget(this);
@@ -162,8 +179,44 @@ TLoadEditEntries TLoadDisplayOptions::Read() const {
   e.BusName = EditText(Edit("BusName"));
   e.ID = EditText(Edit("tLoadID"));
   ReadLoadModel(*this, page_, *status_, e);
+  e.AreaNumber = EditText(Edit("AreaNumber"));
+  e.ZoneNumber = EditText(Edit("ZoneNumber"));
+  e.OwnerNumber = EditText(Edit("OwnerNumber"));
   e.DefaultOwner = defaultOwner_->isChecked();
   return e;
+}
+
+void TLoadDisplayOptions::ShowPlaceChoice(const TLoadPlaceEntries& place) {
+  ShowLoadPlaceEntries(*this, place);
+  defaultOwner_->setChecked(place.DefaultOwner);
+  // It can be ticked, not unticked: choosing another owner unticks it.
+  defaultOwner_->setEnabled(!place.DefaultOwner);
+}
+
+TLoadPlaceEntries TLoadDisplayOptions::ShownPlace() const {
+  TLoadPlaceEntries place;
+  std::string* texts[8] = {&place.AreaNumber,  &place.AreaName,  &place.ZoneNumber, &place.ZoneName,
+                           &place.OwnerNumber, &place.OwnerName, &place.SubNumber,  &place.SubName};
+  for (int i = 0; i < 8; ++i) *texts[i] = EditText(Edit(KyLoadPlaceControls[i]));
+  place.DefaultOwner = defaultOwner_->isChecked();
+  return place;
+}
+
+void TLoadDisplayOptions::ChangePlace(const TKyObject* chosen) {
+  if (!ps_ || !chosen) return;
+  TLoadPlaceEntries place = ShownPlace();
+  ChooseLoadPlace(*ps_, chosen, EditText(Edit("Number")), fill_.RememberedBus, place);
+  ShowPlaceChoice(place);
+}
+
+void TLoadDisplayOptions::DefaultOwnerClick() {
+  TLoadPlaceEntries place = ShownPlace();
+  if (ps_ && place.DefaultOwner) TakeBusOwner(*ps_, EditText(Edit("Number")), fill_.RememberedBus, place);
+  ShowPlaceChoice(place);
+}
+
+void TLoadDisplayOptions::MoveToObject(TBusLoad* load) {
+  if (load && ps_) LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
 }
 
 void TLoadDisplayOptions::BenefitModelClick() {

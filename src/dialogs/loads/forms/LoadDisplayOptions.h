@@ -24,6 +24,7 @@ class QTableWidget;
 
 namespace ky {
 
+class TKyObject;
 class TPowerSystem;
 class TBusLoad;
 class TfrmKyDataObject;
@@ -49,6 +50,11 @@ class TLoadDisplayOptions : public QDialog {
   bool SaveToLoad();  // Save
   void OKClick();
   void SpinClick(bool up);
+  // Change beside the area, zone or owner with the object the chooser gave; ticking "Same
+  // Owner as Terminal Bus"; the object chooser's callback of Find ....
+  void ChangePlace(const TKyObject* chosen);
+  void DefaultOwnerClick();
+  void MoveToObject(TBusLoad* load);
   void FindByNumberClick();
   void FindByNameClick();
   void DeleteClick();
@@ -68,6 +74,8 @@ class TLoadDisplayOptions : public QDialog {
   TLoadEditEntries Read() const;
   void Show(const TLoadEditEntries& e);
   void NotFound(const QString& where);
+  void ShowPlaceChoice(const TLoadPlaceEntries& place);
+  TLoadPlaceEntries ShownPlace() const;
 
   TPowerSystem* ps_ = nullptr;
   TLoadEditFill fill_;

@@ -18,6 +18,7 @@
 #include "dialogs/loads/forms/LoadRunTimeOptions.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/Zone.h"
 
 namespace ky {
 namespace load_display_options_test {
@@ -103,6 +104,27 @@ TEST_F(LoadDisplayOptionsTest, BothLoadDialogsCheckAndSaveTheCustomPage) {
     EXPECT_EQ(load->GetCustomInteger(0, valid, 0), 7 + mode);
     EXPECT_EQ(load->GetMemo(), "memo " + std::to_string(mode));
   }
+}
+
+// Change beside the zone fills its fields; ticking "Same Owner as Terminal Bus" brings the
+// bus's owner back and can't be unticked; OK writes the choices.
+TEST_F(LoadDisplayOptionsTest, ThePlaceChoicesAreWrittenWithOK) {
+  TBusLoad* load = FindLoadOfKey(ps_, {2, "1"});
+  TLoadDisplayOptions dialog;
+  dialog.LoadFromLoad(load, load->GetID(), 2, ps_);
+  dialog.ChangePlace(ps_.GetZoneByNumber(2));
+  EXPECT_EQ(dialog.Edit("ZoneNumber")->text().trimmed(), "2");
+  EXPECT_EQ(dialog.Edit("ZoneName")->text(), "ZONE2");
+  dialog.Edit("OwnerNumber")->setText("2");
+  dialog.DefaultOwner()->setChecked(true);
+  dialog.DefaultOwnerClick();
+  EXPECT_EQ(dialog.Edit("OwnerNumber")->text().trimmed(), "1");  // bus 2's owner
+  EXPECT_FALSE(dialog.DefaultOwner()->isEnabled());
+  sink_.answers = {KyResultYes};  // a zone other than the bus's is asked about
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(load->GetZoneNum(), 2);
+  EXPECT_EQ(load->GetOwnerNumber(), 1);
 }
 
 TEST_F(LoadDisplayOptionsTest, RendersReadably) {
