@@ -27,6 +27,7 @@
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -120,6 +121,10 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   }
   finds->addStretch();
   grid->addLayout(finds, 3, 0, 1, 8);
+  QPushButton* labels = nullptr;
+  grid->addLayout(PrimaryLabelRow(ids, primaryLabel_, labels), 4, 0, 1, 8);
+  labels->setAutoDefault(false);
+  connect(labels, &QPushButton::clicked, this, &TGenDisplayOptions::LabelsClick);
   connect(ids->findChild<QPushButton*>("FindByNumber"), &QPushButton::clicked, this, [this] { FindByNumberClick(); });
   connect(ids->findChild<QPushButton*>("FindByName"), &QPushButton::clicked, this, [this] { FindByNameClick(); });
   connect(ids->findChild<QPushButton*>("btnFindBy"), &QPushButton::clicked, this, [this] {
@@ -147,6 +152,7 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
+  pages_->setUsesScrollButtons(false);  // every page's tab in view
 
   // Power and voltage control.
   auto* control = new QWidget(pages_);
@@ -394,6 +400,7 @@ void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, co
   if (!gen && symbol.Symbol) Edit("tMW")->clear();
   reserves_.Load(gen);
   custom_->LoadFromObject(gen);
+  primaryLabel_->setText(ObjectLabelText(gen));
   ApplyViewRule();
   AfterLoad();
 }
@@ -577,6 +584,10 @@ void TGenDisplayOptions::FindByNumberClick(bool fromField) {
 void TGenDisplayOptions::FindByNameClick(bool fromField) {
   if (ps_)
     ShowFound(FindGenByNameEntry(*ps_, EditText(Edit("BusName")), EditText(Edit("tGenID")), fromField), "BusName");
+}
+
+void TGenDisplayOptions::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindGenOfKey(*ps_, shown_) : nullptr, *primaryLabel_);
 }
 
 void TGenDisplayOptions::MoveToObject(TGen* gen) {

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -68,6 +69,8 @@ class TGenDisplayOptions : public QDialog {
   void FindByNameClick(bool fromField = false);
   // The object chooser's callback: the dialog shows that generator.
   void MoveToObject(TGen* gen);
+  // Labels ...: the label manager of the shown generator; the panel shows its primary label.
+  void LabelsClick();
   // Delete (edit mode, without a symbol): asks, deletes, then shows the generator now in its
   // slot or the one before; closes when none is left.
   void DeleteClick();
@@ -135,6 +138,7 @@ class TGenDisplayOptions : public QDialog {
   QPushButton *ok_ = nullptr, *save_ = nullptr, *delete_ = nullptr;
   QPushButton *changeArea_ = nullptr, *changeZone_ = nullptr;
   QCheckBox* defaultOwner_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
   QWidget* convert_ = nullptr;
   QSpinBox* numBP_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;

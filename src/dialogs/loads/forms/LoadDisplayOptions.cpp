@@ -17,6 +17,7 @@
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
 #include "foundation/CaptionLookup.h"
@@ -77,6 +78,10 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
     if (ps_) MoveToObject(dynamic_cast<TBusLoad*>(ChooseObjectOfClass(ps_, &TBusLoad::StaticClass(), this)));
   });
   ids->addWidget(find, 1, 6);
+  QPushButton* labels = nullptr;
+  ids->addLayout(PrimaryLabelRow(this, primaryLabel_, labels), 7, 0, 1, 6);
+  labels->setAutoDefault(false);
+  connect(labels, &QPushButton::clicked, this, &TLoadDisplayOptions::LabelsClick);
   top->addLayout(ids);
 
   auto* pages = new QTabWidget(this);
@@ -137,6 +142,7 @@ void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, in
   linkToNewLoad_->setVisible(symbol_.Symbol != nullptr);
   reserves_.Load(FindLoadOfKey(ps, fill_.Shown));
   custom_->LoadFromObject(FindLoadOfKey(ps, fill_.Shown));
+  primaryLabel_->setText(ObjectLabelText(FindLoadOfKey(ps, fill_.Shown)));
   custom_->setEnabled(DialogWritesCase(ps));
   if (symbol_.NewSymbol) ApplySymbolDefaults();
 }
@@ -298,6 +304,10 @@ bool TLoadDisplayOptions::SaveToLoad() {
 
 void TLoadDisplayOptions::OKClick() {
   if (SaveToLoad()) accept();
+}
+
+void TLoadDisplayOptions::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindLoadOfKey(*ps_, fill_.Shown) : nullptr, *primaryLabel_);
 }
 
 }  // namespace ky

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -67,6 +68,8 @@ class TLoadDisplayOptions : public QDialog {
   QCheckBox* DefaultOwner() const { return defaultOwner_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
   TfrmKyDataObject* CustomPage() const { return custom_; }
+  // Labels ...: the label manager of the shown load; the panel shows its primary label.
+  void LabelsClick();
   const TDeviceSymbolGroup& SymbolGroup() const { return display_; }
   const TDeviceSymbolLink& Symbol() const { return symbol_; }
 
@@ -90,6 +93,7 @@ class TLoadDisplayOptions : public QDialog {
   TReserveOfferTab reserves_;
   QTabWidget* pages_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
   TDeviceSymbolGroup display_;
   TDeviceSymbolLink symbol_;
   bool fromSymbol_ = false;

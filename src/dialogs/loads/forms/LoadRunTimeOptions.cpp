@@ -20,6 +20,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
@@ -72,6 +73,10 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   Edit("BusNumber")->installEventFilter(this);
   Edit("BusName")->installEventFilter(this);
   AddLoadPlaceRows(this, *ids, 3);
+  QPushButton* labels = nullptr;
+  ids->addLayout(PrimaryLabelRow(this, primaryLabel_, labels), 7, 0, 1, 6);
+  labels->setAutoDefault(false);
+  connect(labels, &QPushButton::clicked, this, &TLoadRunTimeOptions::LabelsClick);
   top->addLayout(ids);
 
   auto* pages = new QTabWidget(this);
@@ -159,6 +164,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
   }
   reserves_.Load(load);
   custom_->LoadFromObject(load);
+  primaryLabel_->setText(ObjectLabelText(load));
   ApplyViewRule();
 }
 
@@ -253,6 +259,10 @@ bool TLoadRunTimeOptions::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TLoadRunTimeOptions::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindLoadOfKey(*ps_, shown_) : nullptr, *primaryLabel_);
 }
 
 }  // namespace ky

@@ -56,6 +56,8 @@ class TLoadRunTimeOptions : public QDialog {
   QLabel* MinVoltNote() const { return note_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
   TfrmKyDataObject* CustomPage() const { return custom_; }
+  // Labels ...: the label manager of the shown load; the panel shows its primary label.
+  void LabelsClick();
 
  private:
   TLoadRunEntries Read() const;
@@ -79,6 +81,7 @@ class TLoadRunTimeOptions : public QDialog {
   QWidget* faultPage_ = nullptr;
   QGroupBox* currents_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
 };
 
 }  // namespace ky
