@@ -413,6 +413,29 @@ void ScaleBidsForFuelCost(TGenEntries& e, double oldCost, double newCost) {
   if (const auto v = ReadEntryNumber(e.FixedCost)) e.FixedCost = EntryText(0, 2, *v * factor);
 }
 
+std::u16string FuelCostChangeQuestion() {
+  return Msg("KYS_Msg_ChangedUnitFuelCost") + u"\r\n\r\n" + Msg("KYS_Msg_UpdatePieceWiseLinearToReflect:1") +
+         Msg("KYS_Msg_UpdatePieceWiseLinearToReflect:2");
+}
+
+bool FollowFuelCostChange(TPowerSystem& ps, TGenEntries& e, double oldCost, double newCost, IObjectDialogPort& port) {
+  if (oldCost == newCost) return false;
+  bool follow = false;
+  switch (ps.GetFuelCostRescaleAnswer()) {
+    case TKyFuelCostRescaleAnswer::YesToAll: follow = true; break;
+    case TKyFuelCostRescaleAnswer::NoToAll: return false;
+    case TKyFuelCostRescaleAnswer::Ask: {
+      const TYesNoAll answer = port.ConfirmYesNoToAll(FuelCostChangeQuestion());
+      if (answer == TYesNoAll::YesToAll) ps.SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::YesToAll);
+      if (answer == TYesNoAll::NoToAll) ps.SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::NoToAll);
+      follow = answer == TYesNoAll::Yes || answer == TYesNoAll::YesToAll;
+      break;
+    }
+  }
+  if (follow) ScaleBidsForFuelCost(e, oldCost, newCost);
+  return follow;
+}
+
 TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& e, const TLoadedTexts& loaded,
                               double rememberedMVABase, IObjectDialogPort& port) {
   TGenSaveResult result;

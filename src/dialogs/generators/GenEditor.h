@@ -162,6 +162,14 @@ struct TGenSaveResult {
   TGenKey Shown;          // the generator the dialog shows afterwards
 };
 
+// The fuel-cost fields' exit in the edit dialog: the unit fuel cost went from Old to New
+// with the piecewise-linear curve shown. The case's remembered answer decides whether the
+// bid prices and the fixed cost follow (ScaleBidsForFuelCost): always, never, or ask, where
+// Yes to All and No to All are remembered. True when the entries were rescaled.
+bool FollowFuelCostChange(TPowerSystem& ps, TGenEntries& e, double oldCost, double newCost, IObjectDialogPort& port);
+// The question whether the piecewise-linear curve follows a new unit fuel cost.
+std::u16string FuelCostChangeQuestion();
+
 // Writes the entries into the case. Shown is the key of the generator the dialog shows
 // (Bus 0: a new generator). The bid grid of Entries is sorted and cut by the check, as the
 // dialog shows it afterwards. Nothing is written outside the present-case view.

@@ -623,5 +623,32 @@ TEST_F(GenSaveTest, TheBaseCaseAndDifferenceViewsShowTheirValues) {
   ClearBaseCase(&ps_, false);
 }
 
+// The fuel-cost exit follows the case's remembered answer: always, never, or ask, where Yes
+// to All and No to All are remembered.
+TEST_F(GenSaveTest, TheFuelCostQuestionRemembersYesToAllAndNoToAll) {
+  using A = TKyFuelCostRescaleAnswer;
+  struct TCase {
+    A remembered;
+    int answer;  // -1: not asked
+    bool scaled;
+    A after;
+  } cases[] = {{A::Ask, 1, true, A::Ask},       {A::Ask, 0, false, A::Ask},   {A::Ask, 2, true, A::YesToAll},
+               {A::Ask, 3, false, A::NoToAll}, {A::YesToAll, -1, true, A::YesToAll},
+               {A::NoToAll, -1, false, A::NoToAll}};
+  for (const TCase& t : cases) {
+    ps_.SetFuelCostRescaleAnswer(t.remembered);
+    TGenEntries e = LoadGenEntries(ps_, FindGenOfKey(ps_, {2, "1"}), 0, "", loaded_);
+    e.Bids = BidGrid({{"10", "20.00"}});
+    e.FixedCost = "100";
+    test::TScriptedPort port;
+    if (t.answer >= 0) port.script = {{"fuel cost", t.answer}};
+    EXPECT_EQ(FollowFuelCostChange(ps_, e, 2, 3, port), t.scaled) << t.answer;
+    EXPECT_TRUE(port.script.empty());
+    EXPECT_EQ(ReadEntryNumber(e.Bids.Cell(1, 1)), t.scaled ? 30 : 20) << t.answer;
+    EXPECT_EQ(ReadEntryNumber(e.FixedCost), t.scaled ? 150 : 100) << t.answer;
+    EXPECT_EQ(ps_.GetFuelCostRescaleAnswer(), t.after) << t.answer;
+  }
+}
+
 }  // namespace gen_editors_test
 }  // namespace ky

@@ -678,12 +678,14 @@ void TGenDisplayOptions::FuelCostExit() {
     fuelCost_ = cost;
     return;
   }
-  if (costModel_[2]->isChecked() &&
-      port_->Confirm(GetMsgText("GenDOpt", "KYS_Msg_ChangedUnitFuelCost") + u"\r\n\r\n" +
-                     GetMsgText("GenDOpt", "KYS_Msg_UpdatePieceWiseLinearToReflect:1") +
-                     GetMsgText("GenDOpt", "KYS_Msg_UpdatePieceWiseLinearToReflect:2"))) {
-    TGenEntries e = Read();
-    ScaleBidsForFuelCost(e, fuelCost_, cost);
+  // Edit mode follows the case's remembered answer; Run mode asks every time.
+  TGenEntries e = Read();
+  const bool follow =
+      costModel_[2]->isChecked() &&
+      (storesReserves_ ? FollowFuelCostChange(*ps_, e, fuelCost_, cost, *port_)
+                       : port_->Confirm(FuelCostChangeQuestion()));
+  if (follow) {
+    if (!storesReserves_) ScaleBidsForFuelCost(e, fuelCost_, cost);
     ShowCurveCells(*bids_, e.Bids);
     Edit("fFixedCost")->setText(ToQ(e.FixedCost));
   }
