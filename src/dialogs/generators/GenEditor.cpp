@@ -642,6 +642,9 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
   for (int i = 0; i < 5; ++i) gen->SetImpedanceValue(i, static_cast<float>(imp[i]));
   gen->SetMVABase(static_cast<float>(newMVABase));
   WriteGenFaultRecord(ps, *gen, e, fault, false);
+  // The output re-applied with no change: the reactive limits follow the capability curve
+  // and the wind control as saved.
+  gen->ChangeMW(0, false, -1, 0);
   result.Accepted = true;
   return result;
 }

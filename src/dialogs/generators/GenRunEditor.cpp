@@ -160,12 +160,16 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   if (gen->GetAVR() != e.AVR && !(bus && bus->GetBusType() == KyBusTypeSlack)) event("AVR", e.AVR ? 1 : 0, 0);
   gen = FindGenOfKey(ps, key);
   if (!gen) return result;
-  if (loaded.Edited("Mvarcap", CurveCellsText(e.Capability))) {
+  const bool curveEdited = loaded.Edited("Mvarcap", CurveCellsText(e.Capability));
+  if (curveEdited) {
     gen->ClearCapabilityCurve();
     for (const TCapabilityPoint& p : ReadCapabilityCurveGrid(e.Capability))
       gen->AddCapabilityPoint(static_cast<float>(p.MvarA), static_cast<float>(p.MvarB), static_cast<float>(p.MW));
   }
   gen->SetUseCapCurve(e.UseCapCurve && gen->CapabilityPointCount() > 0);
+  // The output re-applied with no change: the reactive limits follow the capability curve
+  // and the wind control as saved.
+  gen->ChangeMW(0, false, -1, 0);
   gen->SetCostModel(static_cast<std::uint8_t>(IndexToCostModel(e.CostModel)));
   if (bidsEdited) {
     ReadBidCurveGrid(gen, gen->BidCurve(), e.Bids, true);

@@ -650,5 +650,19 @@ TEST_F(GenSaveTest, TheFuelCostQuestionRemembersYesToAllAndNoToAll) {
   }
 }
 
+// The save re-applies the unit's output once everything is written: its Mvar limits follow
+// the capability curve just saved.
+TEST_F(GenSaveTest, TheMvarLimitsFollowTheCapabilityCurveSaved) {
+  const TGenKey key{2, "1"};
+  TGen* gen = FindGenOfKey(ps_, key);
+  TGenEntries e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+  e.UseCapCurve = true;
+  const char* point[3] = {"40", "-5", "7"};  // the unit's output, 40 MW
+  for (int row = 0; row < 3; ++row) e.Capability.SetCell(1, row, point[row]);
+  ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
+  EXPECT_FLOAT_EQ(gen->GetMvarMin(), -0.05F);
+  EXPECT_FLOAT_EQ(gen->GetMvarMax(), 0.07F);
+}
+
 }  // namespace gen_editors_test
 }  // namespace ky

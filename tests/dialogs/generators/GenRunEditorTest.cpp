@@ -202,5 +202,17 @@ TEST_F(GenRunEditorTest, TheResultsAreTheViewsValuesAndTheFaultCurrentsShowOnlyW
   TPowerSystemSC::SetShowCurrentsInAmps(amps);
 }
 
+// The run-mode save re-applies the output: the Mvar limits follow the capability curve saved.
+TEST_F(GenRunEditorTest, TheMvarLimitsFollowTheCapabilityCurveSaved) {
+  TGen* gen = FindGenOfKey(ps_, {2, "1"});
+  Save({2, "1"}, [](TGenEntries& e) {
+    e.UseCapCurve = true;
+    const char* point[3] = {"40", "-6", "8"};
+    for (int row = 0; row < 3; ++row) e.Capability.SetCell(1, row, point[row]);
+  });
+  EXPECT_FLOAT_EQ(gen->GetMvarMin(), -0.06F);
+  EXPECT_FLOAT_EQ(gen->GetMvarMax(), 0.08F);
+}
+
 }  // namespace gen_run_editor_test
 }  // namespace ky
