@@ -26,6 +26,17 @@ TYesNoAll TMessageSinkDialogPort::ConfirmYesNoAll(const std::u16string& text) {
   return answer == KyResultYes ? TYesNoAll::Yes : TYesNoAll::No;
 }
 
+TYesNoAll TMessageSinkDialogPort::ConfirmYesNoToAll(const std::u16string& text) {
+  const int answer = KyMessageDlg(text, KyDlgInformation, KyBtnYes | KyBtnNo | KyBtnYesToAll | KyBtnNoToAll, 0,
+                                  KyResultYesToAll, false);
+  switch (answer) {
+    case KyResultYes: return TYesNoAll::Yes;
+    case KyResultYesToAll: return TYesNoAll::YesToAll;
+    case KyResultNoToAll: return TYesNoAll::NoToAll;
+    default: return TYesNoAll::No;
+  }
+}
+
 TKeyChoice TMessageSinkDialogPort::ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                                                    const std::u16string& moveCaption) {
   TKyThreeOptionRequest request;

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/NumberFormat.h"
+
 namespace ky {
 
 class TEvent;
@@ -38,8 +40,8 @@ bool DialogWritesCase(const TPowerSystem& ps);
 // element, move the shown one to the new key, or give up.
 enum class TKeyChoice { Add, Move, Cancel };
 
-// The answer of a Yes / No / Yes to All question.
-enum class TYesNoAll { Yes, No, YesToAll };
+// The answer of a Yes / No / Yes to All (/ No to All) question.
+enum class TYesNoAll { Yes, No, YesToAll, NoToAll };
 
 // Everything an editor asks or tells the user.
 class IObjectDialogPort {
@@ -56,6 +58,9 @@ class IObjectDialogPort {
   virtual TYesNoAll ConfirmYesNoAll(const std::u16string& text) {
     return Confirm(text) ? TYesNoAll::Yes : TYesNoAll::No;
   }
+  // The same with No to All as a fourth button (default Yes to All); a port that offers no
+  // fourth button asks the three.
+  virtual TYesNoAll ConfirmYesNoToAll(const std::u16string& text) { return ConfirmYesNoAll(text); }
 };
 
 // The port over the program's message sink: without a user every question takes its
@@ -68,6 +73,8 @@ class TMessageSinkDialogPort : public IObjectDialogPort {
                              const std::u16string& moveCaption) override;
   // Stays on top; Yes without a user.
   TYesNoAll ConfirmYesNoAll(const std::u16string& text) override;
+  // Yes to All without a user.
+  TYesNoAll ConfirmYesNoToAll(const std::u16string& text) override;
 };
 
 // The kit's questions of a dialog family's port, answered by the message sink port; the
@@ -82,6 +89,7 @@ class TMessageSinkPortOf : public TPort {
     return sink_.ChooseAddOrMove(text, addCaption, moveCaption);
   }
   TYesNoAll ConfirmYesNoAll(const std::u16string& text) override { return sink_.ConfirmYesNoAll(text); }
+  TYesNoAll ConfirmYesNoToAll(const std::u16string& text) override { return sink_.ConfirmYesNoToAll(text); }
 
  private:
   TMessageSinkDialogPort sink_;
@@ -108,6 +116,13 @@ std::optional<int> ReadEntryInteger(std::string_view text);
 
 // A fixed-point text of (width, decimals) as the dialogs show numbers.
 std::string EntryText(int width, int decimals, double value);
+
+// A group's number (6 wide) and name as the place fields show them; blank without a group.
+template <class TGroup>
+void ShowGroupEntry(const TGroup* group, std::string& number, std::string& name) {
+  number = group ? IntToStrWidth(group->GetNumber(), 6) : std::string();
+  name = group ? group->GetName() : std::string();
+}
 
 // A field's text by its variable name at a location, trimmed; empty for a field the object does
 // not have or holds no value of.

@@ -90,7 +90,7 @@ inline std::vector<std::string> ChangedLines(const std::string& before, const st
 // One scripted answer: the question's text must contain Expect.
 struct TScriptedAnswer {
   std::string Expect;
-  int Answer = 0;  // Confirm: 1 Yes, 0 No (Yes / No / Yes to All: 2 Yes to All); the add/move
+  int Answer = 0;  // Confirm: 1 Yes, 0 No (Yes / No / Yes to All: 2 Yes to All, 3 No to All); the add/move
                    // question: 0 add, 1 move, 2 cancel
 };
 
@@ -103,6 +103,11 @@ class TScriptedPort : public IObjectDialogPort {
   TYesNoAll ConfirmYesNoAll(const std::u16string& text) override {
     const int a = Next(text);
     return a == 2 ? TYesNoAll::YesToAll : a == 1 ? TYesNoAll::Yes : TYesNoAll::No;
+  }
+  // 3 answers No to All.
+  TYesNoAll ConfirmYesNoToAll(const std::u16string& text) override {
+    const int a = Next(text);
+    return a == 3 ? TYesNoAll::NoToAll : a == 2 ? TYesNoAll::YesToAll : a == 1 ? TYesNoAll::Yes : TYesNoAll::No;
   }
   TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string&, const std::u16string&) override {
     const int a = Next(text);

@@ -117,4 +117,27 @@ std::u16string TfrmKyDataObject::SaveToObject(TKyDataObject& object) const {
   return SaveCustomFieldEntries(loaded_, Entries(), object);
 }
 
+TfrmKyDataObject* AddCustomPage(QTabWidget& pages, const TKyObjectClass& type) {
+  auto* page = new QWidget(&pages);
+  auto* layout = new QVBoxLayout(page);
+  auto* frame = new TfrmKyDataObject(type, page);
+  layout->addWidget(frame);
+  pages.addTab(page, "Custom");
+  return frame;
+}
+
+bool CustomPageAccepts(const TfrmKyDataObject& frame, QTabWidget& pages,
+                       const std::function<void(const std::u16string&)>& show) {
+  const std::u16string refused = frame.Check();
+  if (refused.empty()) return true;
+  show(refused);
+  if (QWidget* page = frame.parentWidget()) pages.setCurrentWidget(page);
+  return false;
+}
+
+bool StoreCustomPage(const TfrmKyDataObject& frame, TKyDataObject* object) {
+  if (!object || !frame.Edited()) return false;
+  return frame.SaveToObject(*object).empty();
+}
+
 }  // namespace ky

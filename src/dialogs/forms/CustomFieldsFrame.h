@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <string>
+
 #include "dialogs/CustomFieldEntries.h"
 
 class QCheckBox;
@@ -47,5 +50,15 @@ class TfrmKyDataObject : public QWidget {
   QPlainTextEdit* memo_ = nullptr;
   QCheckBox* selected_ = nullptr;
 };
+
+// The "Custom" page of a dialog: a page holding a frame of the type, added to Pages.
+TfrmKyDataObject* AddCustomPage(QTabWidget& pages, const TKyObjectClass& type);
+// Before a save: false when the frame refuses, its message shown (through Show) and its page
+// brought to the front.
+bool CustomPageAccepts(const TfrmKyDataObject& frame, QTabWidget& pages,
+                       const std::function<void(const std::u16string&)>& show);
+// After a save: the frame's entries go into the object when they were edited; true when
+// something was written.
+bool StoreCustomPage(const TfrmKyDataObject& frame, TKyDataObject* object);
 
 }  // namespace ky

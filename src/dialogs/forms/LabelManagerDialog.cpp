@@ -1,5 +1,7 @@
 #include "dialogs/forms/LabelManagerDialog.h"
 
+#include "dialogs/forms/ModalRunner.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -68,6 +70,13 @@ QHBoxLayout* PrimaryLabelRow(QWidget* parent, QLabel*& primary, QPushButton*& la
   aliases->hide();
   row->addWidget(aliases);
   return row;
+}
+
+void RunLabelManager(QWidget* owner, TKyDataObject* object, QLabel& panel) {
+  if (!object) return;
+  TfrmLabelManagerDialog dialog(owner, object);
+  RunModalDialog(dialog);
+  panel.setText(ObjectLabelText(object));
 }
 
 TfrmLabelManagerDialog::TfrmLabelManagerDialog(QWidget* owner, TKyDataObject* object)

@@ -24,6 +24,9 @@ QString ObjectLabelText(const TKyDataObject* object);
 // "Labels ..." button ("btnLabels") and the hidden "Aliases ..." button ("btnAliases").
 QHBoxLayout* PrimaryLabelRow(QWidget* parent, QLabel*& primary, QPushButton*& labels);
 
+// Labels ...: the label manager of the object (none: nothing), then Panel shows its labels.
+void RunLabelManager(QWidget* owner, TKyDataObject* object, QLabel& panel);
+
 class TfrmLabelManagerDialog : public QDialog {
   Q_OBJECT
 

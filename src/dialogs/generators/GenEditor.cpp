@@ -15,6 +15,10 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
+#include "network/groups/DeviceOwnerList.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -31,16 +35,86 @@ std::string Trimmed(std::string_view text) { return TrimBlank(text); }
 
 std::string BusNumberText(int number) { return IntToStrWidth(number, -5); }
 
-// The generator's fault record after a save (Fault: negative, zero and neutral R and X).
-// A record returned to the defaults (every sequence as the positive one, no neutral
-// impedance, grounded) is removed; defaults left as shown make no record.
-void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, const std::array<float, 6>& fault) {
+// The owner page of a generator, or of a new one at Bus (which takes the bus's owner).
+void ShowOwnersAndGroups(const TGen* gen, const TBus* bus, TGenEntries& e) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    e.OwnerNumber[i] = e.OwnerName[i] = std::string();
+    e.OwnerPercent[i] = EntryText(0, 1, i == 0 ? 100.0 : 0.0);
+  }
+  e.DefaultOwner = !gen || gen->HasDefaultOwner();
+  if (gen) {
+    for (int n = 1; n <= std::min(gen->OwnerCount(), 4); ++n) {
+      const auto i = static_cast<std::size_t>(n - 1);
+      if (gen->GetOwnerNumber(n) <= 0) continue;
+      e.OwnerNumber[i] = IntToStrWidth(gen->GetOwnerNumber(n), 6);
+      e.OwnerName[i] = gen->GetOwner(n) ? gen->GetOwner(n)->GetName() : std::string();
+      e.OwnerPercent[i] = EntryText(0, 1, gen->GetOwnerPercent(n));
+    }
+  } else if (bus && bus->GetOwnerNum() > 0) {
+    e.OwnerNumber[0] = IntToStrWidth(bus->GetOwnerNum(), 6);
+    e.OwnerName[0] = bus->GetOwner() ? bus->GetOwner()->GetName() : std::string();
+  }
+  ShowGroupEntry(gen ? gen->GetArea() : (bus ? bus->GetArea() : nullptr), e.AreaNumber, e.AreaName2);
+  ShowGroupEntry(gen ? gen->GetZone() : (bus ? bus->GetZone() : nullptr), e.ZoneNumber, e.ZoneName);
+  ShowGroupEntry(bus ? bus->GetSubstation() : nullptr, e.SubNumber, e.SubName);
+}
+
+// The owner page as read for the save: owners 1 to Count (a blank number after owner 1
+// ends them), each a number from 0 (no owner) and a percentage from 0 to 100.
+struct TOwnerShares {
+  int Count = 0;
+  std::array<int, 4> Number{};
+  std::array<float, 4> Percent{};
+};
+
+// False with the message of the first owner entry that is no number or out of range.
+bool ReadOwnerShares(const TGenEntries& e, TOwnerShares& shares, IObjectDialogPort& port) {
+  for (int n = 0; n < 4; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    if (TrimBlankView(e.OwnerNumber[i]).empty()) break;
+    const std::optional<int> number = ReadEntryInteger(e.OwnerNumber[i]);
+    const std::optional<double> percent = ReadEntryNumber(e.OwnerPercent[i]);
+    if (!number || *number < 0 || *number > 32767 || !percent || *percent < 0 || *percent > 100) {
+      port.ShowMessage(InvalidFieldText(kUnit, u"Owner " + UTF8ToWide(std::to_string(n + 1))));
+      return false;
+    }
+    shares.Number[i] = *number;
+    shares.Percent[i] = static_cast<float>(*percent);
+    shares.Count = n + 1;
+  }
+  return true;
+}
+
+// Owners 1 to Count take the entries; owners after them stay as they were. Shares of one
+// owner merge, entries of no owner go, the percentages are scaled to 100 and a single share
+// of the bus's owner is the default owner again.
+void WriteOwnerShares(TPowerSystem& ps, TGen& gen, const TOwnerShares& shares) {
+  std::vector<std::pair<int, float>> list;
+  for (int n = 0; n < shares.Count; ++n)
+    list.emplace_back(shares.Number[static_cast<std::size_t>(n)], shares.Percent[static_cast<std::size_t>(n)]);
+  if (!gen.HasDefaultOwner())
+    for (int n = shares.Count + 1; n <= gen.OwnerCount(); ++n) list.emplace_back(gen.GetOwnerNumber(n), gen.GetOwnerPercent(n));
+  gen.RegisterWithOwners(false);
+  gen.ClearOwners();
+  TDeviceOwnerList& owners = gen.EnsureOwnerList();
+  for (const auto& [number, percent] : list) owners.Add(nullptr, -1, percent, number);
+  owners.MergeDuplicates(true);
+  const int busOwner = gen.GetBus() ? gen.GetBus()->GetOwnerNum() : 0;
+  if (owners.Empty() || (owners.Count() == 1 && owners.GetItem(0)->Number == busOwner)) gen.ClearOwners();
+  ps.Owners().LinkOwnedElements(false);
+}
+
+}  // namespace
+
+void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, const std::array<float, 6>& fault,
+                         bool keepWhileResultsValid) {
   const float r1 = gen.GetImpedanceValue(0), x1 = gen.GetImpedanceValue(1);
   const bool isDefault = fault[0] == r1 && fault[1] == x1 && fault[2] == r1 && fault[3] == x1 && fault[4] == 0 &&
                          fault[5] == 0 && e.Grounded;
   TPowerSystemSC* solver = FaultSolverOf(ps);
   if (TGenSCRecord* record = solver ? solver->FindGenSC(&gen) : nullptr; record && isDefault) {
-    solver->ElementDeleted(gen);
+    // The results of a fault calculation refer to the record: it stays while they are valid.
+    if (!(keepWhileResultsValid && solver->ResultsValid())) solver->ElementDeleted(gen);
     return;
   }
   if (e.FaultDefaultsShown || isDefault) return;
@@ -59,7 +133,77 @@ void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, cons
   }
 }
 
-}  // namespace
+std::array<double, 6> StoredGenFaultValues(const TPowerSystem& ps, const TGen* gen, double r1, double x1) {
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  const TGenSCRecord* record = (gen && solver) ? solver->FindGenSC(gen) : nullptr;
+  return record ? std::array<double, 6>{record->R2, record->X2, record->R0, record->X0, record->Rn, record->Xn}
+                : std::array<double, 6>{r1, x1, r1, x1, 0, 0};
+}
+
+std::string OwnerNumberControl(int n) { return "Owner" + std::to_string(n) + "Number"; }
+std::string OwnerPercentControl(int n) { return "Owner" + std::to_string(n) + "Percent"; }
+
+TGen* FindGenByNumberEntry(const TPowerSystem& ps, const std::string& number, const std::string& id,
+                           bool fromBusField) {
+  const int bus = ReadEntryInteger(number).value_or(0);
+  if (bus <= 0) return nullptr;
+  TGen* gen = ps.GetGenByBusAndID(bus, Trimmed(id));
+  return gen || !fromBusField ? gen : ps.GetGenByBusAndID(bus, " ");
+}
+
+TGen* FindGenByNameEntry(const TPowerSystem& ps, const std::string& name, const std::string& id, bool fromBusField) {
+  if (TrimBlankView(name).empty()) return nullptr;
+  int slot = ps.FindGenIndexByBusNameAndID(name, Trimmed(id));
+  if (slot == 0 && fromBusField) slot = ps.FindGenIndexByBusNameAndID(name, " ");
+  return ps.GetGen(slot);
+}
+
+TGen* NeighbourGen(const TPowerSystem& ps, const TGenKey& key, bool forward) {
+  const TGen* gen = FindGenOfKey(ps, key);
+  const int slot = gen ? ps.GetGenIndex(gen) : 0;
+  return slot > 0 ? ps.GetGen(forward ? slot + 1 : slot - 1) : nullptr;
+}
+
+std::optional<TGenKey> DeleteGenOfKey(TPowerSystem& ps, const TGenKey& key, IObjectDialogPort& port,
+                                      const std::function<void(TGen&)>& beforeDelete) {
+  TGen* gen = FindGenOfKey(ps, key);
+  if (!gen || !DialogWritesCase(ps) ||
+      !port.Confirm(Msg("KYS_Msg_WishDeleteGenerator") + UTF8ToWide(IntToStrWidth(gen->GetBusNumber(), 5)) + u"?"))
+    return std::nullopt;
+  const int slot = ps.GetGenIndex(gen);
+  if (TBus* bus = gen->GetBus()) bus->SetDeviceChangedMark(true);
+  if (beforeDelete) beforeDelete(*gen);
+  if (!ps.DeleteGen(gen)) return std::nullopt;
+  ps.SetModified(true);
+  ps.SetStructureChanged(true);
+  const TGen* after = ps.GetGen(std::min(slot, ps.GenCount()));
+  return after ? TGenKey{after->GetBusNumber(), Trimmed(after->GetID())} : TGenKey{};
+}
+
+bool ConvertCubicToLinearEntries(TGenEntries& e, int count, IObjectDialogPort& port) {
+  if (count < 1) {
+    port.ShowMessage(Msg("KYS_Msg_EnterNumberBreakpoints"));
+    return false;
+  }
+  // The MW limits are shown in the display power unit, the bid grid in MW.
+  const double toMW = GetSBase() / GetDisplaySBase();
+  const double low = ReadEntryNumberDef(e.MinMW, 0) * toMW, high = ReadEntryNumberDef(e.MaxMW, 1000) * toMW;
+  if (!(high > low)) return false;
+  const double b = ReadEntryNumberDef(e.IOB, 10), c = ReadEntryNumberDef(e.IOC, 0.01), d = ReadEntryNumberDef(e.IOD, 0);
+  const double fuel = ReadEntryNumberDef(e.FuelCost, 0), om = ReadEntryNumberDef(e.VariableOM, 0);
+  const double step = (high - low) / count;
+  TCurveCells grid(2, count + 1);
+  grid.SetCell(0, 0, e.Bids.Cell(0, 0));
+  grid.SetCell(1, 0, e.Bids.Cell(1, 0));
+  for (int i = 0; i < count; ++i) {
+    const double p = low + (i + 0.5) * step;
+    grid.SetCell(0, i + 1, EntryText(8, 1, low + i * step));
+    grid.SetCell(1, i + 1, EntryText(8, 2, fuel * (b + 2 * c * p + 3 * d * p * p) + om));
+  }
+  e.Bids = grid;
+  e.CostModel = CostModelToIndex(KyGenCostPiecewiseLinear);
+  return true;
+}
 
 TGen* FindGenOfKey(const TPowerSystem& ps, const TGenKey& key) {
   if (key.Bus <= 0) return nullptr;
@@ -140,8 +284,24 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.StepTap = EntryText(9, 5, gen->GetImpedanceValue(4));
     e.PosR = EntryText(9, 5, gen->GetImpedanceValue(0));
     e.PosX = EntryText(9, 5, gen->GetImpedanceValue(1));
-    e.AreaNumber = std::to_string(gen->GetAreaNum());
-    e.ZoneNumber = std::to_string(gen->GetZoneNum());
+    ShowOwnersAndGroups(gen, bus, e);
+    e.OPFFastStart = gen->GetOPFFastStart();
+    e.OriginalMinMW = EntryText(9, 1, gen->GetOrgMWMin() * GetDisplaySBase());
+    e.OriginalMaxMW = EntryText(9, 1, gen->GetOrgMWMax() * GetDisplaySBase());
+    // Outside the present case the stored base case or the difference is shown (and nothing
+    // is written there).
+    if (const int kind = ps.GetModelMode(); kind == 1 || kind == 2) {
+      e.Status = gen->IsOnlineOf(kind) ? 1 : 0;
+      e.MW = power(gen->GetMWOf(kind), 6, 3);
+      e.MinMW = power(gen->GetMWMinOf(kind), 6, 3);
+      e.MaxMW = power(gen->GetMWMaxOf(kind), 6, 3);
+      e.Mvar = power(gen->GetMvarOf(kind), 6, 3);
+      e.MinMvar = power(gen->GetMvarMinOf(kind), 6, 3);
+      e.MaxMvar = power(gen->GetMvarMaxOf(kind), 6, 3);
+      e.Voltage = EntryText(6, 4, gen->GetVoltSetpointOf(kind));
+      e.OriginalMinMW = power(gen->GetMWOrgMinOf(kind), 9, 1);
+      e.OriginalMaxMW = power(gen->GetMWOrgMaxOf(kind), 9, 1);
+    }
   } else {
     const TBus* bus = ps.GetBusByNumber(newBus);
     e.Number = BusNumberText(newBus);
@@ -171,11 +331,8 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.MVABase = EntryText(8, 2, 100);
     e.StepR = e.StepX = e.PosR = e.PosX = EntryText(9, 5, 0);
     e.StepTap = EntryText(9, 5, 1);
-    if (bus) {
-      e.AreaName = bus->GetArea() ? bus->GetArea()->whoAmI(2, 0) : std::string();
-      e.AreaNumber = std::to_string(bus->GetAreaNum());
-      e.ZoneNumber = std::to_string(bus->GetZoneNum());
-    }
+    if (bus) e.AreaName = bus->GetArea() ? bus->GetArea()->whoAmI(2, 0) : std::string();
+    ShowOwnersAndGroups(nullptr, bus, e);
   }
   const std::pair<const char*, const std::string*> shown[] = {
       {"Number", &e.Number},   {"tGenID", &e.ID},          {"tMW", &e.MW},
@@ -209,7 +366,16 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.FaultDefaultsShown = true;
   }
   for (const TGenFaultText& f : kGenFaultTexts) loaded.Remember(f.Control, e.*f.Text);
+  loaded.Remember("Grounded", e.Grounded ? "1" : "0");
   for (const auto& [name, text] : shown) loaded.Remember(name, *text);
+  for (int n = 1; n <= 4; ++n) {
+    loaded.Remember(OwnerNumberControl(n), e.OwnerNumber[static_cast<std::size_t>(n - 1)]);
+    loaded.Remember(OwnerPercentControl(n), e.OwnerPercent[static_cast<std::size_t>(n - 1)]);
+  }
+  loaded.Remember("tOriginalMinMW", e.OriginalMinMW);
+  loaded.Remember("tOriginalMaxMW", e.OriginalMaxMW);
+  loaded.Remember("AreaNumber", e.AreaNumber);
+  loaded.Remember("ZoneNumber", e.ZoneNumber);
   loaded.Remember("Bids", CurveCellsText(e.Bids));
   loaded.Remember("Mvarcap", CurveCellsText(e.Capability));
   return e;
@@ -245,6 +411,29 @@ void ScaleBidsForFuelCost(TGenEntries& e, double oldCost, double newCost) {
   for (int r = 1; r < e.Bids.Rows(); ++r)
     if (const auto v = ReadEntryNumber(e.Bids.Cell(1, r))) e.Bids.SetCell(1, r, EntryText(8, 2, *v * factor));
   if (const auto v = ReadEntryNumber(e.FixedCost)) e.FixedCost = EntryText(0, 2, *v * factor);
+}
+
+std::u16string FuelCostChangeQuestion() {
+  return Msg("KYS_Msg_ChangedUnitFuelCost") + u"\r\n\r\n" + Msg("KYS_Msg_UpdatePieceWiseLinearToReflect:1") +
+         Msg("KYS_Msg_UpdatePieceWiseLinearToReflect:2");
+}
+
+bool FollowFuelCostChange(TPowerSystem& ps, TGenEntries& e, double oldCost, double newCost, IObjectDialogPort& port) {
+  if (oldCost == newCost) return false;
+  bool follow = false;
+  switch (ps.GetFuelCostRescaleAnswer()) {
+    case TKyFuelCostRescaleAnswer::YesToAll: follow = true; break;
+    case TKyFuelCostRescaleAnswer::NoToAll: return false;
+    case TKyFuelCostRescaleAnswer::Ask: {
+      const TYesNoAll answer = port.ConfirmYesNoToAll(FuelCostChangeQuestion());
+      if (answer == TYesNoAll::YesToAll) ps.SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::YesToAll);
+      if (answer == TYesNoAll::NoToAll) ps.SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::NoToAll);
+      follow = answer == TYesNoAll::Yes || answer == TYesNoAll::YesToAll;
+      break;
+    }
+  }
+  if (follow) ScaleBidsForFuelCost(e, oldCost, newCost);
+  return follow;
 }
 
 TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& e, const TLoadedTexts& loaded,
@@ -330,14 +519,28 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
   // The fault record's values: negative, zero and neutral R and X; a value left as shown
   // keeps what the record (or the default) holds.
   std::array<float, 6> fault{};
-  {
-    const TPowerSystemSC* solver = FaultSolverOf(ps);
-    const TGenSCRecord* record = (gen && solver) ? solver->FindGenSC(gen) : nullptr;
-    const std::array<double, 6> stored =
-        record ? std::array<double, 6>{record->R2, record->X2, record->R0, record->X0, record->Rn, record->Xn}
-               : std::array<double, 6>{imp[0], imp[1], imp[0], imp[1], 0, 0};
-    for (std::size_t i = 0; i < fault.size(); ++i)
-      fault[i] = static_cast<float>(valueOf(kGenFaultTexts[i].Control, e.*kGenFaultTexts[i].Text, 0, stored[i]));
+  const std::array<double, 6> storedFault = StoredGenFaultValues(ps, gen, imp[0], imp[1]);
+  for (std::size_t i = 0; i < fault.size(); ++i)
+    fault[i] = static_cast<float>(valueOf(kGenFaultTexts[i].Control, e.*kGenFaultTexts[i].Text, 0, storedFault[i]));
+  // The owner page: owners and the own area and zone, each written only when edited; a
+  // blank area or zone keeps the one the unit has.
+  bool ownersEdited = false;
+  for (int n = 1; n <= 4; ++n)
+    ownersEdited = ownersEdited || edited(OwnerNumberControl(n), e.OwnerNumber[static_cast<std::size_t>(n - 1)]) ||
+                   edited(OwnerPercentControl(n), e.OwnerPercent[static_cast<std::size_t>(n - 1)]);
+  TOwnerShares shares;
+  if (ownersEdited && !ReadOwnerShares(e, shares, port)) return result;
+  std::optional<int> groupNumber[2];
+  const std::pair<const char*, const std::string*> groups[2] = {{"AreaNumber", &e.AreaNumber},
+                                                                {"ZoneNumber", &e.ZoneNumber}};
+  for (int k = 0; k < 2; ++k) {
+    const std::string& text = *groups[k].second;
+    if (!edited(groups[k].first, text) || TrimBlankView(text).empty()) continue;
+    groupNumber[k] = ReadEntryInteger(text);
+    if (!groupNumber[k] || *groupNumber[k] <= 0) {
+      port.ShowMessage(InvalidFieldText(kUnit, k == 0 ? u"Area Number" : u"Zone Number"));
+      return result;
+    }
   }
   const std::string id = Trimmed(e.ID).substr(0, 2);
   const bool capEdited = edited("Mvarcap", CurveCellsText(e.Capability));
@@ -433,9 +636,15 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
     FillBidCurveGrid(gen->GetBidCurve(), e.Bids, e.IOB);
   }
   gen->SetFixedCost(static_cast<float>(fixedCost));
+  for (int k = 0; k < 2; ++k)
+    if (groupNumber[k]) gen->PutData(k == 0 ? KyFieldAreaNum : KyFieldZoneNum, std::to_string(*groupNumber[k]));
+  if (ownersEdited) WriteOwnerShares(ps, *gen, shares);
   for (int i = 0; i < 5; ++i) gen->SetImpedanceValue(i, static_cast<float>(imp[i]));
   gen->SetMVABase(static_cast<float>(newMVABase));
-  WriteGenFaultRecord(ps, *gen, e, fault);
+  WriteGenFaultRecord(ps, *gen, e, fault, false);
+  // The output re-applied with no change: the reactive limits follow the capability curve
+  // and the wind control as saved.
+  gen->ChangeMW(0, false, -1, 0);
   result.Accepted = true;
   return result;
 }

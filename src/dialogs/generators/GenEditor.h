@@ -9,6 +9,9 @@
 // keeps its stored digits; what the dialog does not show (the ramp limits) is never touched.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "dialogs/ObjectDialogKit.h"
@@ -65,9 +68,22 @@ struct TGenEntries {
   std::string NegR, NegX, ZeroR, ZeroX, NeutralR, NeutralX;
   bool Grounded = true;
   bool FaultDefaultsShown = true;
-  // Shown only.
-  std::string AreaNumber, ZoneNumber;
+  // The "Owner, Area, Zone, Sub" page: owners 1 to 4 with their percentages (the names are
+  // shown only; a blank number ends the owners written), the generator's own area and zone
+  // (typed, or chosen with Change) and its bus's substation (shown only).
+  std::array<std::string, 4> OwnerNumber, OwnerName, OwnerPercent;  // Owner1Number ... Owner4Percent
+  bool DefaultOwner = true;                                         // fDefaultOwner (shown only)
+  std::string AreaNumber, AreaName2, ZoneNumber, ZoneName;          // AreaNumber, AreaName2 ...
+  std::string SubNumber, SubName;
+  // The OPF inputs of "Generator Information": the fast-start flag and the original MW
+  // limits (the limits the unit returns to when it drops temporary ones).
+  bool OPFFastStart = false;                                        // eFastStart
+  std::string OriginalMinMW, OriginalMaxMW;                         // tOriginalMinMW, tOriginalMaxMW
 };
+
+// The control names of owner N's number and percent (N from 1).
+std::string OwnerNumberControl(int n);
+std::string OwnerPercentControl(int n);
 
 // The texts of an existing generator, or of a new one at the bus numbered NewBus under the
 // ID NewID (the new-generator defaults). Loaded receives every text shown.
@@ -84,7 +100,46 @@ inline constexpr TGenFaultText kGenFaultTexts[] = {
     {"ZeroREdit", &TGenEntries::ZeroR}, {"ZeroXEdit", &TGenEntries::ZeroX},
     {"NeutralREdit", &TGenEntries::NeutralR}, {"NeutralXEdit", &TGenEntries::NeutralX}};
 
+// The sequence values the fault page keeps for an entry left as shown: the record's, or
+// without one the defaults (every sequence as the positive one R1, X1; no neutral
+// impedance), in the order of kGenFaultTexts.
+std::array<double, 6> StoredGenFaultValues(const TPowerSystem& ps, const TGen* gen, double r1, double x1);
+// Writes the fault page's values (in the order of kGenFaultTexts) into the unit's sequence
+// record: a record back at the defaults is removed (with KeepWhileResultsValid only while
+// the case holds no fault results), values off the defaults update or make one, defaults
+// left as shown make none.
+void WriteGenFaultRecord(TPowerSystem& ps, TGen& gen, const TGenEntries& e, const std::array<float, 6>& fault,
+                         bool keepWhileResultsValid);
+
+// ---- Navigation ----
+
+// Find By Number (the bus number's text) and Find By Name (the bus name, trimmed, any case)
+// with the ID entered; when nothing has that ID and the search came from the bus field
+// itself, the bus's first generator. Null when none.
+TGen* FindGenByNumberEntry(const TPowerSystem& ps, const std::string& number, const std::string& id,
+                           bool fromBusField);
+TGen* FindGenByNameEntry(const TPowerSystem& ps, const std::string& name, const std::string& id, bool fromBusField);
+
+// The generator after (Forward) or before the one of Key in the case's table; null at
+// either end.
+TGen* NeighbourGen(const TPowerSystem& ps, const TGenKey& key, bool forward);
+
+// Delete: asks, then deletes the generator of Key (BeforeDelete sees it once the user has
+// agreed). Answers the generator to show afterwards (the one now in its slot, else the one
+// before; Bus 0 when none is left), or nothing when the user declined or nothing was
+// deleted.
+std::optional<TGenKey> DeleteGenOfKey(TPowerSystem& ps, const TGenKey& key, IObjectDialogPort& port,
+                                      const std::function<void(TGen&)>& beforeDelete = {});
+
 // ---- Page handlers (texts only; the case is written by the save) ----
+
+// Convert Cubic to Linear: the bid grid becomes Count points from the minimum MW up in
+// equal steps to the maximum, each priced at the incremental cost of the cubic model
+// entered (A to D, unit fuel cost, variable O&M) at the middle of its step; the cost model
+// becomes piecewise linear. The entries as typed are used, not the stored ones; nothing
+// is written before the save. Refused with its message for a count below 1; false also when
+// the maximum MW is not above the minimum (the grid stays).
+bool ConvertCubicToLinearEntries(TGenEntries& e, int count, IObjectDialogPort& port);
 
 // The wind power factor after a step of the up-down field: it never stays inside the open
 // band (-0.01, 0.01), stepping across it jumps to the other side.
@@ -106,6 +161,14 @@ struct TGenSaveResult {
   bool FocusMW = false;   // the output was no number: the focus goes to it
   TGenKey Shown;          // the generator the dialog shows afterwards
 };
+
+// The fuel-cost fields' exit in the edit dialog: the unit fuel cost went from Old to New
+// with the piecewise-linear curve shown. The case's remembered answer decides whether the
+// bid prices and the fixed cost follow (ScaleBidsForFuelCost): always, never, or ask, where
+// Yes to All and No to All are remembered. True when the entries were rescaled.
+bool FollowFuelCostChange(TPowerSystem& ps, TGenEntries& e, double oldCost, double newCost, IObjectDialogPort& port);
+// The question whether the piecewise-linear curve follows a new unit fuel cost.
+std::u16string FuelCostChangeQuestion();
 
 // Writes the entries into the case. Shown is the key of the generator the dialog shows
 // (Bus 0: a new generator). The bid grid of Entries is sorted and cut by the check, as the

@@ -1,10 +1,15 @@
 #include "dialogs/generators/GenRunEditor.h"
 
 #include <algorithm>
+#include <complex>
 #include <optional>
 #include <vector>
 
+#include "analysis/fault/FaultSolver.h"
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "network/FaultFieldValues.h"
+#include "objects/FieldTypeTable.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -61,6 +66,17 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   const std::string* ioTexts[4] = {&e.IOA, &e.IOB, &e.IOC, &e.IOD};
   std::optional<double> io[4];
   for (int i = 0; i < 4; ++i) io[i] = read(ioControls[i], *ioTexts[i], u"Cost Coefficient");
+  const auto orgMinMW = read("tOriginalMinMW", e.OriginalMinMW, u"Original Min MW");
+  const auto orgMaxMW = read("tOriginalMaxMW", e.OriginalMaxMW, u"Original Max MW");
+  // The fault page: the positive sequence goes into the unit, the rest into its record.
+  const auto posR = read("PosREdit", e.PosR, u"Positive Sequence R");
+  const auto posX = read("PosXEdit", e.PosX, u"Positive Sequence X");
+  std::array<std::optional<double>, 6> faultTyped;
+  bool faultEdited = posR || posX || loaded.Edited("Grounded", e.Grounded ? "1" : "0");
+  for (std::size_t i = 0; i < faultTyped.size(); ++i) {
+    faultTyped[i] = read(kGenFaultTexts[i].Control, e.*kGenFaultTexts[i].Text, u"Sequence Impedance");
+    faultEdited = faultEdited || faultTyped[i];
+  }
   std::optional<int> regNumber;
   bool refused = numbers.Refused();
   if (loaded.Edited("RegBusNumber", e.RegBus) && !refused) {
@@ -144,21 +160,100 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   if (gen->GetAVR() != e.AVR && !(bus && bus->GetBusType() == KyBusTypeSlack)) event("AVR", e.AVR ? 1 : 0, 0);
   gen = FindGenOfKey(ps, key);
   if (!gen) return result;
-  if (loaded.Edited("Mvarcap", CurveCellsText(e.Capability))) {
+  const bool curveEdited = loaded.Edited("Mvarcap", CurveCellsText(e.Capability));
+  if (curveEdited) {
     gen->ClearCapabilityCurve();
     for (const TCapabilityPoint& p : ReadCapabilityCurveGrid(e.Capability))
       gen->AddCapabilityPoint(static_cast<float>(p.MvarA), static_cast<float>(p.MvarB), static_cast<float>(p.MW));
   }
   gen->SetUseCapCurve(e.UseCapCurve && gen->CapabilityPointCount() > 0);
+  // The output re-applied with no change: the reactive limits follow the capability curve
+  // and the wind control as saved.
+  gen->ChangeMW(0, false, -1, 0);
   gen->SetCostModel(static_cast<std::uint8_t>(IndexToCostModel(e.CostModel)));
   if (bidsEdited) {
     ReadBidCurveGrid(gen, gen->BidCurve(), e.Bids, true);
     FillBidCurveGrid(gen->GetBidCurve(), e.Bids, e.IOB);
   }
   if (fixedCost) gen->SetFixedCost(static_cast<float>(*fixedCost));
+  // The OPF inputs.
+  gen->SetOPFFastStart(e.OPFFastStart);
+  const std::pair<const char*, const std::optional<double>*> original[2] = {{"GenMWOrgMin", &orgMinMW},
+                                                                             {"GenMWOrgMax", &orgMaxMW}};
+  for (const auto& [variable, value] : original)
+    if (*value)
+      if (const auto field = FindFieldTypeByVariableName(variable)) gen->PutData(*field, EntryText(0, 6, **value));
+  if (faultEdited) {
+    if (posR) gen->SetImpedanceValue(0, static_cast<float>(*posR));
+    if (posX) gen->SetImpedanceValue(1, static_cast<float>(*posX));
+    const std::array<double, 6> stored =
+        StoredGenFaultValues(ps, gen, gen->GetImpedanceValue(0), gen->GetImpedanceValue(1));
+    std::array<float, 6> fault{};
+    for (std::size_t i = 0; i < fault.size(); ++i) fault[i] = static_cast<float>(faultTyped[i].value_or(stored[i]));
+    WriteGenFaultRecord(ps, *gen, e, fault, true);
+  }
   result.Accepted = true;
   result.Shown = key;
   return result;
+}
+
+TPhaseCurrentTexts PhaseCurrentTexts(const TPowerSystem& ps, double nominalKV,
+                                     const std::function<bool(const IKyFaultSolver&, int, std::complex<double>&)>& get) {
+  TPhaseCurrentTexts t;
+  t.Shown = FaultResultsAvailable(&ps);
+  if (!t.Shown) return t;
+  const bool amps = ps.GetFaultSolver()->FaultCurrentsInAmps();
+  for (int phase = 1; phase <= 3; ++phase) {
+    auto one = [&get, phase](const IKyFaultSolver& solver, std::complex<double>& i) { return get(solver, phase, i); };
+    double magnitude = 0, angle = 0;
+    FaultFieldValue(&ps, false, true, nominalKV, one, magnitude);
+    FaultFieldValue(&ps, true, true, nominalKV, one, angle);
+    t.Magnitude[static_cast<std::size_t>(phase - 1)] = EntryText(8, amps ? 2 : 4, magnitude);
+    t.Angle[static_cast<std::size_t>(phase - 1)] = EntryText(8, 2, angle);
+  }
+  return t;
+}
+
+TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen) {
+  TGenRunResults r;
+  const TBus* bus = gen.GetBus();
+  auto text = [&gen](const char* variable, int width, int decimals) {
+    return ObjectFieldText(gen, variable, 0, width, decimals);
+  };
+  r.SlackBus = bus && bus->GetBusType() == KyBusTypeSlack;
+  r.LossSensitivity = text("BusLossSensMW", 6, 4);
+  const TBus* reg = gen.GetRegBus() ? gen.GetRegBus() : bus;
+  r.RegBusVolt = reg ? ObjectFieldText(*reg, "BusPUVolt", 0, 6, 4) : std::string();
+  r.UsingTempMWLimits = gen.IsUsingTempLimit();
+  r.TotalFixedCosts = text("GenTotalFixedCosts", 8, 2);
+  r.HourlyCost = text("GenProdCost", 8, 2);
+  r.ActualCost = text("GenProdCostUnscaled", 8, 2);
+  r.MarginalCost = text("GenICost", 7, 2);
+  r.MWMarginalCost = text("BusMCMW", 9, 2);
+  if (ReadEntryNumber(r.MWMarginalCost).value_or(0) == 0) r.MWMarginalCost.clear();
+  r.LMPProfit = text("GenLMPProfitUnscaled", 8, 2);
+  r.FastStartStatus = text("OPFGenFastStartStatus", 0, 0);
+  const char* mw[3] = {"GenLPOrgMW", "GenMW", "GenLPDeltaMW"};
+  const char* cost[3] = {"GenLPOrgCost", "GenProdCost", "GenLPDeltaCost"};
+  const char* unscaled[3] = {"GenLPOrgUnscaledCost", "GenProdCostUnscaled", "GenLPDeltaUnscaledCost"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    r.OPFMW[i] = text(mw[i], 8, 1);
+    r.OPFCost[i] = text(cost[i], 9, 2);
+    r.OPFUnscaledCost[i] = text(unscaled[i], 9, 2);
+  }
+  r.CurrentMinMW = text("GenMWMin", 9, 1);
+  r.CurrentMaxMW = text("GenMWMax", 9, 1);
+  r.FaultCurrents = PhaseCurrentTexts(ps, bus ? bus->GetNomVolt() : 0.0,
+                                      [&gen](const IKyFaultSolver& solver, int phase, std::complex<double>& i) {
+                                        return solver.GenFaultCurrent(gen, true, phase, i);
+                                      });
+  return r;
+}
+
+void ResetGenMWLimits(TPowerSystem& ps, TGen& gen) {
+  if (!gen.GetTempLimitFlag()) return;
+  gen.SetUsingTempLimit(false);
+  ps.SetModified(true);
 }
 
 void SetFlagOfAllGens(TPowerSystem& ps, TGenFlag flag, bool value) {

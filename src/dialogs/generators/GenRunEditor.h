@@ -8,14 +8,19 @@
 // the ramp limits, which the dialog does not show, are left as they are.
 #pragma once
 
+#include <array>
+#include <complex>
 #include <functional>
+#include <string>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
 
 namespace ky {
 
+class IKyFaultSolver;
 class TEvent;
+class TGen;
 class TPowerSystem;
 
 
@@ -25,12 +30,41 @@ class TPowerSystem;
 TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& entries,
                                  const TLoadedTexts& loaded, IObjectDialogPort& port, const TCaseEventSender& send);
 
+// Phases A, B and C of a device's current in the last fault calculation, shown only while
+// the case holds fault results: magnitudes in amps when the fault options ask for them (0
+// at a bus of no nominal kV; 2 decimals), else per unit (4 decimals); angles in degrees.
+// Get answers phase 1 to 3.
+struct TPhaseCurrentTexts {
+  bool Shown = false;
+  std::array<std::string, 3> Magnitude, Angle;
+};
+TPhaseCurrentTexts PhaseCurrentTexts(const TPowerSystem& ps, double nominalKV,
+                                     const std::function<bool(const IKyFaultSolver&, int, std::complex<double>&)>& get);
+
+// What "Generator Information" shows beside its entries, read for the case view (texts as
+// the field access gives them; blank where the case holds no such value).
+struct TGenRunResults {
+  std::string LossSensitivity, RegBusVolt;                          // tLossSen, RegBusVolt
+  bool SlackBus = false;                                            // the AVR box is hidden
+  bool UsingTempMWLimits = false;                                   // eUsingTempMWLimits, Reset
+  std::string TotalFixedCosts, HourlyCost, ActualCost, MarginalCost;  // fTotalFixedCosts ... MarginalCost
+  // The OPF page.
+  std::string MWMarginalCost, LMPProfit, FastStartStatus;           // eMWMC (blank for 0), eLMPProfit ...
+  std::array<std::string, 3> OPFMW, OPFCost, OPFUnscaledCost;       // initial, final, change
+  std::string CurrentMinMW, CurrentMaxMW;                           // tCurrentMinMW, tCurrentMaxMW
+  // The phase currents leaving the unit.
+  TPhaseCurrentTexts FaultCurrents;
+};
+TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen);
+
 // Shift+click on a flag box: the value the box is about to take goes to every generator.
 enum class TGenFlag { AGC, AVR, EnforceMWLimits };
 void SetFlagOfAllGens(TPowerSystem& ps, TGenFlag flag, bool value);
 
 // Whether any generator of the case uses temporary MW limits (Reset All is enabled then).
 bool AnyGenUsesTempMWLimits(const TPowerSystem& ps);
+// Reset: the unit drops its temporary MW limits and takes its original ones back.
+void ResetGenMWLimits(TPowerSystem& ps, TGen& gen);
 // Reset All: every generator that uses temporary MW limits gets its original ones back.
 void ResetAllGenMWLimits(TPowerSystem& ps);
 

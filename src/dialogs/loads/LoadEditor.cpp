@@ -24,31 +24,6 @@ namespace {
 constexpr const char* kUnit = "LoadDOpt";
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-template <class TGroup>
-void ShowGroup(const TGroup* group, int width, std::string& number, std::string& name) {
-  number = group ? IntToStrWidth(group->GetNumber(), width) : std::string();
-  name = group ? group->GetName() : std::string();
-}
-
-// The place fields of a load, or of a bus for a new load.
-void ShowPlace(const TBus* bus, const TBusLoad* load, TLoadEditEntries& e) {
-  e.DefaultOwner = true;
-  if (!bus) {
-    e.AreaNumber = e.AreaName = e.ZoneNumber = e.ZoneName = std::string();
-    e.OwnerNumber = e.OwnerName = e.SubNumber = e.SubName = std::string();
-    return;
-  }
-  ShowGroup(load ? load->GetArea() : bus->GetArea(), 6, e.AreaNumber, e.AreaName);
-  ShowGroup(load ? load->GetZone() : bus->GetZone(), 6, e.ZoneNumber, e.ZoneName);
-  // The owner by its number, which a case may give without an owner record.
-  const int owner = load ? load->GetOwnerNumber() : bus->GetOwnerNum();
-  e.OwnerNumber = owner > 0 ? IntToStrWidth(owner, 6) : std::string();
-  const TOwnerObject* record = load ? load->GetOwner() : bus->GetOwner();
-  e.OwnerName = record ? record->GetName() : std::string();
-  ShowGroup(bus->GetSubstation(), 6, e.SubNumber, e.SubName);
-  if (load) e.DefaultOwner = load->GetOwnerNum() == 0;
-}
-
 const char* FlagText(bool b) { return b ? "1" : "0"; }
 
 }  // namespace
@@ -68,14 +43,14 @@ TLoadEditFill LoadLoadEditEntries(const TPowerSystem& ps, const TBusLoad* load, 
     e.Number = std::to_string(bus->GetBusNum());
     e.BusName = bus->GetName();
     e.ID = load->GetID();
-    ShowPlace(bus, load, e);
+    ShowLoadPlace(bus, load, e);
     // The stored present values, whatever the case's view.
     LoadLoadModelEntries(*load, KyModelModePresent, e, loaded);
   } else {
     fill.RememberedBus = bus ? bus->GetBusNum() : 0;
     e.Number = bus ? std::to_string(bus->GetBusNum()) : "0";
     e.BusName = bus ? bus->GetName() : std::string();
-    ShowPlace(bus, nullptr, e);
+    ShowLoadPlace(bus, nullptr, e);
     e.ID = newID.substr(0, std::min<std::size_t>(newID.size(), 2));
     e.Status = 1;
     for (auto& p : e.Parts) p = EntryText(8, 3, 0);
@@ -111,6 +86,60 @@ TBusLoad* NeighbourLoad(const TPowerSystem& ps, const TBusLoad& load, bool forwa
   }
   if (!best) return nullptr;
   return forward ? best->Loads().front() : best->Loads().back();
+}
+
+namespace {
+TBusLoad* LoadOrFirstAtBus(const TBus* bus, const std::string& id, bool fromBusField) {
+  if (!bus) return nullptr;
+  TBusLoad* load = bus->FindLoad(EnteredLoadID(id));
+  return load || !fromBusField || bus->Loads().empty() ? load : bus->Loads().front();
+}
+}  // namespace
+
+TBusLoad* FindLoadByNumberEntry(const TPowerSystem& ps, const std::string& number, const std::string& id,
+                                bool fromBusField) {
+  const int bus = ReadEntryInteger(number).value_or(0);
+  return LoadOrFirstAtBus(bus > 0 ? ps.GetBusByNumber(bus) : nullptr, id, fromBusField);
+}
+
+TBusLoad* FindLoadByNameEntry(TPowerSystem& ps, const std::string& name, const std::string& id,
+                              bool fromBusField) {
+  return LoadOrFirstAtBus(ps.GetBusByName(name), id, fromBusField);
+}
+
+const TKyObjectClass& LoadPlaceClass(int kind) {
+  switch (kind) {
+    case 0: return TArea::StaticClass();
+    case 1: return TZone::StaticClass();
+    default: return TOwnerObject::StaticClass();
+  }
+}
+
+namespace {
+const TBus* PlaceBus(const TPowerSystem& ps, const std::string& busNumber, int rememberedBus) {
+  return ps.GetBusByNumber(ReadEntryInteger(busNumber).value_or(rememberedBus));
+}
+}  // namespace
+
+void ChooseLoadPlace(const TPowerSystem& ps, const TKyObject* chosen, const std::string& busNumber, int rememberedBus,
+                     TLoadPlaceEntries& e) {
+  if (const auto* area = dynamic_cast<const TArea*>(chosen)) {
+    ShowGroupEntry(area, e.AreaNumber, e.AreaName);
+  } else if (const auto* zone = dynamic_cast<const TZone*>(chosen)) {
+    ShowGroupEntry(zone, e.ZoneNumber, e.ZoneName);
+  } else if (const auto* owner = dynamic_cast<const TOwnerObject*>(chosen)) {
+    ShowGroupEntry(owner, e.OwnerNumber, e.OwnerName);
+    const TBus* bus = PlaceBus(ps, busNumber, rememberedBus);
+    e.DefaultOwner = bus && bus->GetOwnerNum() == owner->GetNumber();
+  }
+}
+
+void TakeBusOwner(const TPowerSystem& ps, const std::string& busNumber, int rememberedBus, TLoadPlaceEntries& e) {
+  const TBus* bus = PlaceBus(ps, busNumber, rememberedBus);
+  if (!bus) return;
+  e.OwnerNumber = bus->GetOwnerNum() > 0 ? IntToStrWidth(bus->GetOwnerNum(), 6) : std::string();
+  e.OwnerName = bus->GetOwner() ? bus->GetOwner()->GetName() : std::string();
+  e.DefaultOwner = true;
 }
 
 TBusLoad* FindLoadByEntries(const TPowerSystem& ps, const std::string& number, const std::string& id) {

@@ -18,15 +18,21 @@
 
 namespace ky {
 
+class TKyObject;
+class TKyObjectClass;
 class TPowerSystem;
 class TBusLoad;
 
-struct TLoadEditEntries : TLoadModelEntries {
+struct TLoadEditEntries : TLoadModelEntries, TLoadPlaceEntries {
   std::string Number, BusName, ID;                    // Number, BusName, tLoadID
-  std::string AreaNumber, AreaName, ZoneNumber, ZoneName;  // place fields
-  std::string OwnerNumber, OwnerName, SubNumber, SubName;
-  bool DefaultOwner = true;                           // "Same Owner as Terminal Bus"
 };
+
+// Find By Number and Find By Name with the ID entered; when no load has that ID and the
+// search came from the bus field itself, the bus's first load. Null when none.
+TBusLoad* FindLoadByNumberEntry(const TPowerSystem& ps, const std::string& number, const std::string& id,
+                                bool fromBusField);
+TBusLoad* FindLoadByNameEntry(TPowerSystem& ps, const std::string& name, const std::string& id,
+                              bool fromBusField);
 
 // What a fill shows: Shown is the load's key (Bus 0 for a new load); RememberedBus is the
 // bus number the fill found, which the save takes when Number is no number.
@@ -53,6 +59,17 @@ TBusLoad* NeighbourLoad(const TPowerSystem& ps, const TBusLoad& load, bool forwa
 // Find By Number: the load at the bus numbered by the text with the ID entered; null when
 // none.
 TBusLoad* FindLoadByEntries(const TPowerSystem& ps, const std::string& number, const std::string& id);
+
+// The place choices of the edit dialog; nothing is written before the save. The classes
+// the three Change buttons offer: 0 areas, 1 zones, 2 owners.
+const TKyObjectClass& LoadPlaceClass(int kind);
+// The chosen area, zone or owner goes into its place fields; an owner ticks "Same Owner as
+// Terminal Bus" exactly when it is the owner of the bus numbered by BusNumber (the
+// remembered bus when that text is no number).
+void ChooseLoadPlace(const TPowerSystem& ps, const TKyObject* chosen, const std::string& busNumber, int rememberedBus,
+                     TLoadPlaceEntries& e);
+// Ticking "Same Owner as Terminal Bus": that bus's owner fills the owner fields.
+void TakeBusOwner(const TPowerSystem& ps, const std::string& busNumber, int rememberedBus, TLoadPlaceEntries& e);
 
 struct TLoadEditSaveResult {
   bool Accepted = false;   // everything asked for was written (OK closes)

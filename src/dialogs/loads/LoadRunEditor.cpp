@@ -1,5 +1,6 @@
 #include "dialogs/loads/LoadRunEditor.h"
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -7,6 +8,10 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/GenBid.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -75,6 +80,20 @@ void WriteLoadModelEntries(TBusLoad& load, TLoadModelEntries& e, const std::arra
   }
 }
 
+void ShowLoadPlace(const TBus* bus, const TBusLoad* load, TLoadPlaceEntries& e) {
+  e = TLoadPlaceEntries{};
+  if (!bus) return;
+  ShowGroupEntry(load ? load->GetArea() : bus->GetArea(), e.AreaNumber, e.AreaName);
+  ShowGroupEntry(load ? load->GetZone() : bus->GetZone(), e.ZoneNumber, e.ZoneName);
+  // The owner by its number, which a case may give without an owner record.
+  const int owner = load ? load->GetOwnerNumber() : bus->GetOwnerNum();
+  e.OwnerNumber = owner > 0 ? IntToStrWidth(owner, 6) : std::string();
+  const TOwnerObject* record = load ? load->GetOwner() : bus->GetOwner();
+  e.OwnerName = record ? record->GetName() : std::string();
+  ShowGroupEntry(bus->GetSubstation(), e.SubNumber, e.SubName);
+  if (load) e.DefaultOwner = load->GetOwnerNum() == 0;
+}
+
 TLoadRunEntries LoadLoadRunEntries(const TPowerSystem& ps, const TBusLoad& load, TLoadedTexts& loaded) {
   loaded.Clear();
   TLoadRunEntries e;
@@ -92,6 +111,15 @@ TLoadRunEntries LoadLoadRunEntries(const TPowerSystem& ps, const TBusLoad& load,
                                 TTesSolutionOptions::getMinVoltILoad());
   }
   e.LoadMultiplier = EntryText(7, 3, load.GetMWScale(true));
+  const TBus* bus = load.GetBus();
+  e.BusName = bus ? bus->GetName() : std::string();
+  ShowLoadPlace(bus, &load, e);
+  // The total current of the bus's loads leaving the bus.
+  if (bus)
+    e.FaultCurrents = PhaseCurrentTexts(ps, bus->GetNomVolt(),
+                                        [bus](const IKyFaultSolver& solver, int phase, std::complex<double>& i) {
+                                          return solver.LoadFaultCurrent(*bus, nullptr, phase, i);
+                                        });
   return e;
 }
 

@@ -14,10 +14,12 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/CurveGrids.h"
+#include "dialogs/generators/GenRunEditor.h"
 
 namespace ky {
 
 class TPowerSystem;
+class TBus;
 class TBusLoad;
 
 struct TLoadKey {
@@ -47,11 +49,24 @@ struct TLoadModelEntries {
   TCurveCells Bids{2, 2};                // the benefit-curve grid
 };
 
-struct TLoadRunEntries : TLoadModelEntries {
+// Where a load is: its area and zone, its owner and its bus's substation (numbers and
+// names); without a bus all blank.
+struct TLoadPlaceEntries {
+  std::string AreaNumber, AreaName, ZoneNumber, ZoneName;  // AreaNumber, AreaName ...
+  std::string OwnerNumber, OwnerName, SubNumber, SubName;
+  bool DefaultOwner = true;                                // "Same Owner as Terminal Bus"
+};
+// The place of a load, or of a new one at the bus.
+void ShowLoadPlace(const TBus* bus, const TBusLoad* load, TLoadPlaceEntries& e);
+
+struct TLoadRunEntries : TLoadModelEntries, TLoadPlaceEntries {
+  std::string BusName;                   // BusName
   std::string ID;                        // tLoadID
   std::string MW, Mvar;                  // mw, mvr (shown only)
   std::string VoltMag, LoadMultiplier;   // voltmag, loadmultiplier (shown only)
   std::vector<std::u16string> MinVoltNote;  // memoMinVolt; empty: hidden
+  // The "Fault Currents" page: the total load current leaving the bus.
+  TPhaseCurrentTexts FaultCurrents;
 };
 
 // The shared texts of a load in the view (KyModelMode), remembered in Loaded; Remember...

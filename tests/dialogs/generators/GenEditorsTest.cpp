@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/fault/FaultSolver.h"
+#include "case/basecase/BaseCase.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/generators/CurveGrids.h"
 #include "dialogs/generators/GenEditor.h"
@@ -10,6 +11,9 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 
@@ -421,6 +425,243 @@ TEST_F(GenSaveTest, TheFaultRecordIsMadeOnlyForValuesOffTheDefaults) {
     ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
     EXPECT_EQ(FaultSolverOf(ps_)->FindGenSC(gen), nullptr);
   }
+}
+
+// The owners of a unit as (number, percent) pairs.
+std::vector<std::pair<int, float>> Owners(const TGen& gen) {
+  std::vector<std::pair<int, float>> out;
+  for (int n = 1; n <= gen.OwnerCount(); ++n) out.emplace_back(gen.GetOwnerNumber(n), gen.GetOwnerPercent(n));
+  return out;
+}
+
+void SetOwners(TGenEntries& e, const std::vector<std::pair<std::string, std::string>>& owners) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    e.OwnerNumber[i] = i < owners.size() ? owners[i].first : "";
+    e.OwnerPercent[i] = i < owners.size() ? owners[i].second : "0.0";
+  }
+}
+
+TEST_F(GenSaveTest, TheOwnerPageWritesTheOwnersUpToTheFirstBlankAndTheGroups) {
+  const TGenKey key{2, "1"};
+  TGen* gen = FindGenOfKey(ps_, key);
+  ASSERT_NE(gen, nullptr);
+  // The bus's owner, wholly; a new unit shows the same.
+  TGenEntries e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+  EXPECT_TRUE(e.DefaultOwner);
+  EXPECT_EQ(ReadEntryInteger(e.OwnerNumber[0]), 1);
+  EXPECT_EQ(ReadEntryNumber(e.OwnerPercent[0]), 100);
+  EXPECT_EQ(e.OwnerNumber[1], "");
+  EXPECT_EQ(ReadEntryInteger(e.AreaNumber), 1);
+  EXPECT_EQ(ReadEntryInteger(e.SubNumber), ReadEntryInteger(LoadGenEntries(ps_, nullptr, 2, "9", loaded_).SubNumber));
+  EXPECT_EQ(ReadEntryInteger(LoadGenEntries(ps_, nullptr, 6, "9", loaded_).OwnerNumber[0]), 2);
+
+  struct TStep {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> owners;
+    std::vector<std::pair<int, float>> stored;
+  } steps[] = {
+      {"four owners", {{"5", "40"}, {"6", "20"}, {"7", "20"}, {"8", "20"}}, {{5, 40}, {6, 20}, {7, 20}, {8, 20}}},
+      // A blank owner 2 ends the owners written: 2 to 4 stay as they were.
+      {"owner 2 blank", {{"9", "40"}, {"", "0"}, {"3", "50"}}, {{9, 40}, {6, 20}, {7, 20}, {8, 20}}},
+      {"shares scaled to 100 and merged", {{"5", "30"}, {"5", "30"}, {"6", "30"}, {"0", "10"}},
+       {{5, 66.666664F}, {6, 33.333332F}}},
+      // Owner 0 removes that owner; the bus's owner alone is the default owner again.
+      {"owner 2 removed", {{"1", "100"}, {"0", "0"}}, {{1, 100}}},
+  };
+  for (const TStep& t : steps) {
+    e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+    SetOwners(e, t.owners);
+    ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted) << t.what;
+    EXPECT_EQ(Owners(*gen), t.stored) << t.what;
+    // The owners know the unit again.
+    for (int n = 1; n <= gen->OwnerCount(); ++n) {
+      ASSERT_NE(gen->GetOwner(n), nullptr) << t.what;
+      EXPECT_TRUE(gen->GetOwner(n)->HasDevice(gen)) << t.what;
+    }
+  }
+  EXPECT_TRUE(gen->HasDefaultOwner());
+
+  // The own area and zone; a blank one keeps the unit's.
+  e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+  e.ZoneNumber = "2";
+  e.AreaNumber = " ";
+  ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
+  EXPECT_EQ(gen->GetZone()->GetNumber(), 2);
+  EXPECT_EQ(gen->GetArea()->GetNumber(), 1);
+  EXPECT_EQ(LoadGenEntries(ps_, gen, 0, "", loaded_).ZoneName, gen->GetZone()->GetName());
+}
+
+TEST_F(GenSaveTest, OwnerAndGroupEntriesThatAreNoNumbersRefuseTheSave) {
+  const TGenKey key{2, "1"};
+  struct TCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> owners;
+    std::string area;
+    const char* message;
+  } cases[] = {
+      {"owner percent no number", {{"5", "4o"}}, "", "Owner 1"},
+      {"owner percent above 100", {{"5", "60"}, {"6", "150"}}, "", "Owner 2"},
+      {"owner number no number", {{"5x", "60"}}, "", "Owner 1"},
+      {"area no number", {}, "1x", "Area"},
+  };
+  for (const TCase& t : cases) {
+    TOPFSystem ps("ieee14");
+    ASSERT_TRUE(test::ReadIeee14(ps));
+    TLoadedTexts loaded;
+    TGenEntries e = LoadGenEntries(ps, FindGenOfKey(ps, key), 0, "", loaded);
+    if (!t.owners.empty()) SetOwners(e, t.owners);
+    if (!t.area.empty()) e.AreaNumber = t.area;
+    e.MW = "45";
+    test::TScriptedPort port;
+    const std::string before = GenAux(ps);
+    EXPECT_FALSE(SaveGenEntries(ps, key, e, loaded, 100, port).Accepted) << t.what;
+    EXPECT_EQ(GenAux(ps), before) << t.what;
+    ASSERT_EQ(port.messages.size(), 1U) << t.what;
+    EXPECT_NE(port.messages[0].find(t.message), std::string::npos) << port.messages[0];
+  }
+}
+
+TEST_F(GenSaveTest, FindWalkAndDelete) {
+  // Find by number and by name: an unknown ID finds the bus's first unit only from the bus field.
+  EXPECT_EQ(FindGenByNumberEntry(ps_, " 2", "1", false), FindGenOfKey(ps_, {2, "1"}));
+  EXPECT_EQ(FindGenByNumberEntry(ps_, "2", "7", true), FindGenOfKey(ps_, {2, "1"}));
+  EXPECT_EQ(FindGenByNumberEntry(ps_, "2", "7", false), nullptr);
+  EXPECT_EQ(FindGenByNumberEntry(ps_, "4", "1", true), nullptr);  // no unit at the bus
+  EXPECT_EQ(FindGenByNumberEntry(ps_, "two", "1", true), nullptr);
+  EXPECT_EQ(FindGenByNameEntry(ps_, " bus3 ", "1", false), FindGenOfKey(ps_, {3, "1"}));
+  EXPECT_EQ(FindGenByNameEntry(ps_, "BUS3", "7", true), FindGenOfKey(ps_, {3, "1"}));
+  EXPECT_EQ(FindGenByNameEntry(ps_, "BUS3", "7", false), nullptr);
+
+  // The walk goes one slot at a time and stops at the ends.
+  const int count = ps_.GenCount();
+  ASSERT_GE(count, 3);
+  auto keyOf = [](const TGen* g) { return TGenKey{g->GetBusNumber(), TrimBlank(g->GetID())}; };
+  EXPECT_EQ(NeighbourGen(ps_, keyOf(ps_.GetGen(1)), true), ps_.GetGen(2));
+  EXPECT_EQ(NeighbourGen(ps_, keyOf(ps_.GetGen(2)), false), ps_.GetGen(1));
+  EXPECT_EQ(NeighbourGen(ps_, keyOf(ps_.GetGen(1)), false), nullptr);
+  EXPECT_EQ(NeighbourGen(ps_, keyOf(ps_.GetGen(count)), true), nullptr);
+
+  // Delete: declined leaves the case; the last unit steps back to the one before it.
+  const std::string before = GenAux(ps_);
+  port_.script = {{"delete the generator at bus", 0}};
+  EXPECT_FALSE(DeleteGenOfKey(ps_, keyOf(ps_.GetGen(count)), port_));
+  EXPECT_EQ(GenAux(ps_), before);
+  const TGenKey previous = keyOf(ps_.GetGen(count - 1));
+  port_.script = {{"delete the generator at bus", 1}};
+  EXPECT_EQ(DeleteGenOfKey(ps_, keyOf(ps_.GetGen(count)), port_), previous);
+  EXPECT_EQ(ps_.GenCount(), count - 1);
+  // A unit in the middle: the one now in its slot.
+  const TGenKey third = keyOf(ps_.GetGen(3));
+  port_.script = {{"delete", 1}};
+  EXPECT_EQ(DeleteGenOfKey(ps_, keyOf(ps_.GetGen(2)), port_), third);
+  while (ps_.GenCount() > 1) {
+    port_.script = {{"delete", 1}};
+    ASSERT_TRUE(DeleteGenOfKey(ps_, keyOf(ps_.GetGen(1)), port_));
+  }
+  port_.script = {{"delete", 1}};
+  EXPECT_EQ(DeleteGenOfKey(ps_, keyOf(ps_.GetGen(1)), port_), TGenKey{});
+  EXPECT_EQ(ps_.GenCount(), 0);
+  EXPECT_TRUE(ps_.GetModified());
+}
+
+TEST_F(GenSaveTest, ConvertCubicToLinearUsesTheCoefficientsAsTyped) {
+  const TGenKey key{2, "1"};
+  TGen* gen = FindGenOfKey(ps_, key);
+  TGenEntries e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+  const TCurveCells shownBids = e.Bids;
+  EXPECT_FALSE(ConvertCubicToLinearEntries(e, 0, port_));
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find("break points"), std::string::npos);
+  e.MinMW = "100";
+  e.MaxMW = "100";
+  EXPECT_FALSE(ConvertCubicToLinearEntries(e, 2, port_));
+  EXPECT_EQ(e.Bids, shownBids);
+
+  // Typed, not stored: B 10, C 0.01, D 0, fuel 2, O&M 1 over 0 to 100 MW in two steps.
+  e.MinMW = "0";
+  e.MaxMW = "100";
+  e.IOB = "10";
+  e.IOC = "0.01";
+  e.IOD = "0";
+  e.FuelCost = "2";
+  e.VariableOM = "1";
+  const std::string before = GenAux(ps_);
+  ASSERT_TRUE(ConvertCubicToLinearEntries(e, 2, port_));
+  EXPECT_EQ(GenAux(ps_), before);  // nothing written before the save
+  EXPECT_EQ(e.CostModel, 2);
+  ASSERT_EQ(e.Bids.Rows(), 3);
+  EXPECT_EQ(ReadEntryNumber(e.Bids.Cell(0, 1)), 0);
+  EXPECT_EQ(ReadEntryNumber(e.Bids.Cell(1, 1)), 22);  // 2 x (10 + 2 x 0.01 x 25) + 1
+  EXPECT_EQ(ReadEntryNumber(e.Bids.Cell(0, 2)), 50);
+  EXPECT_EQ(ReadEntryNumber(e.Bids.Cell(1, 2)), 24);  // at 75 MW
+  EXPECT_EQ(e.Bids.Cell(0, 0), shownBids.Cell(0, 0));  // the headers stay
+  ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
+  EXPECT_EQ(gen->GetCostModel(), KyGenCostPiecewiseLinear);
+  EXPECT_EQ(Points(gen->GetBidCurve()), (std::vector<std::pair<float, float>>{{0.0F, 22.0F}, {0.5F, 24.0F}}));
+}
+
+// Outside the present case the dialogs show the stored base case or the difference.
+TEST_F(GenSaveTest, TheBaseCaseAndDifferenceViewsShowTheirValues) {
+  TGen* gen = FindGenOfKey(ps_, {2, "1"});
+  SetPresentAsBaseCase(ps_);
+  const double baseMW = gen->GetMW(false) * 100;
+  gen->SetMW(gen->GetMW(false) + 0.1F);
+  gen->SetVoltSetpoint(1.05F);
+  struct TView {
+    int view;
+    double mw;
+  } views[] = {{KyModelModePresent, baseMW + 10}, {KyModelModeBaseCase, baseMW}, {KyModelModeDifference, 10}};
+  for (const TView& v : views) {
+    ps_.SetModelMode(v.view, false);
+    const TGenEntries e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+    EXPECT_NEAR(ReadEntryNumber(e.MW).value_or(-1), v.mw, 0.0006) << v.view;
+    EXPECT_EQ(ReadEntryNumber(e.MaxMW), v.view == KyModelModeDifference ? 0 : gen->GetMWMax() * 100) << v.view;
+  }
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_NE(ReadEntryNumber(LoadGenEntries(ps_, gen, 0, "", loaded_).Voltage), 1.05);
+  ps_.SetModelMode(KyModelModePresent, false);
+  ClearBaseCase(&ps_, false);
+}
+
+// The fuel-cost exit follows the case's remembered answer: always, never, or ask, where Yes
+// to All and No to All are remembered.
+TEST_F(GenSaveTest, TheFuelCostQuestionRemembersYesToAllAndNoToAll) {
+  using A = TKyFuelCostRescaleAnswer;
+  struct TCase {
+    A remembered;
+    int answer;  // -1: not asked
+    bool scaled;
+    A after;
+  } cases[] = {{A::Ask, 1, true, A::Ask},       {A::Ask, 0, false, A::Ask},   {A::Ask, 2, true, A::YesToAll},
+               {A::Ask, 3, false, A::NoToAll}, {A::YesToAll, -1, true, A::YesToAll},
+               {A::NoToAll, -1, false, A::NoToAll}};
+  for (const TCase& t : cases) {
+    ps_.SetFuelCostRescaleAnswer(t.remembered);
+    TGenEntries e = LoadGenEntries(ps_, FindGenOfKey(ps_, {2, "1"}), 0, "", loaded_);
+    e.Bids = BidGrid({{"10", "20.00"}});
+    e.FixedCost = "100";
+    test::TScriptedPort port;
+    if (t.answer >= 0) port.script = {{"fuel cost", t.answer}};
+    EXPECT_EQ(FollowFuelCostChange(ps_, e, 2, 3, port), t.scaled) << t.answer;
+    EXPECT_TRUE(port.script.empty());
+    EXPECT_EQ(ReadEntryNumber(e.Bids.Cell(1, 1)), t.scaled ? 30 : 20) << t.answer;
+    EXPECT_EQ(ReadEntryNumber(e.FixedCost), t.scaled ? 150 : 100) << t.answer;
+    EXPECT_EQ(ps_.GetFuelCostRescaleAnswer(), t.after) << t.answer;
+  }
+}
+
+// The save re-applies the unit's output once everything is written: its Mvar limits follow
+// the capability curve just saved.
+TEST_F(GenSaveTest, TheMvarLimitsFollowTheCapabilityCurveSaved) {
+  const TGenKey key{2, "1"};
+  TGen* gen = FindGenOfKey(ps_, key);
+  TGenEntries e = LoadGenEntries(ps_, gen, 0, "", loaded_);
+  e.UseCapCurve = true;
+  const char* point[3] = {"40", "-5", "7"};  // the unit's output, 40 MW
+  for (int row = 0; row < 3; ++row) e.Capability.SetCell(1, row, point[row]);
+  ASSERT_TRUE(SaveGenEntries(ps_, key, e, loaded_, 100, port_).Accepted);
+  EXPECT_FLOAT_EQ(gen->GetMvarMin(), -0.05F);
+  EXPECT_FLOAT_EQ(gen->GetMvarMax(), 0.07F);
 }
 
 }  // namespace gen_editors_test

@@ -1,12 +1,19 @@
 // The run-mode generator save as recorded case events on the 14-bus case.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
+
+#include "analysis/fault/FaultSolver.h"
+
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/generators/GenRunEditor.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/events/EventKeywords.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 #include "plots/events/CaseEvents.h"
 #include "support/TestCaptions.h"
 
@@ -119,6 +126,92 @@ TEST_F(GenRunEditorTest, CaseWideCommands) {
   EXPECT_FALSE(AnyGenUsesTempMWLimits(ps_));  // temporary limits equal to the original ones
   ps_.Gens()[2]->SetMWMax(0.3F);
   EXPECT_TRUE(AnyGenUsesTempMWLimits(ps_));
+}
+
+// The fault page is written in run mode too, once edited; a record back at the defaults
+// stays while fault results refer to it. The OPF inputs go in directly.
+TEST_F(GenRunEditorTest, TheFaultPageAndTheOPFInputsAreWrittenWhenEdited) {
+  TGen* gen = FindGenOfKey(ps_, {2, "1"});
+  auto record = [this, gen]() -> const TGenSCRecord* {
+    return FaultSolverOf(ps_) ? FaultSolverOf(ps_)->FindGenSC(gen) : nullptr;
+  };
+  Save({2, "1"}, [](TGenEntries&) {});
+  EXPECT_EQ(record(), nullptr);
+  EXPECT_FALSE(gen->GetOPFFastStart());
+  Save({2, "1"}, [](TGenEntries& e) {
+    e.ZeroX = "0.07";
+    e.FaultDefaultsShown = false;
+    e.OPFFastStart = true;
+  });
+  ASSERT_NE(record(), nullptr);
+  EXPECT_FLOAT_EQ(record()->X0, 0.07F);
+  EXPECT_FALSE(record()->IsDefault);
+  EXPECT_TRUE(gen->GetOPFFastStart());
+
+  // Back at the defaults: kept unchanged while the case holds fault results, removed without
+  // them.
+  auto backToDefaults = [](TGenEntries& e) {
+    e.ZeroX = " " + e.PosX;
+    e.FaultDefaultsShown = false;
+  };
+  FaultSolverOf(ps_)->SetResultsValid(true);
+  Save({2, "1"}, backToDefaults);
+  ASSERT_NE(record(), nullptr);
+  EXPECT_FLOAT_EQ(record()->X0, 0.07F);
+  FaultSolverOf(ps_)->SetResultsValid(false);
+  Save({2, "1"}, backToDefaults);
+  EXPECT_EQ(record(), nullptr);
+
+  // An original limit that is no number refuses the save.
+  const float min = gen->GetMWMin();
+  EXPECT_EQ(Save({2, "1"}, [](TGenEntries& e) { e.OriginalMinMW = "ten"; }, false), std::vector<TSent>{});
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find("Original Min MW"), std::string::npos) << port_.messages[0];
+  EXPECT_EQ(gen->GetMWMin(), min);
+}
+
+TEST_F(GenRunEditorTest, TheResultsAreTheViewsValuesAndTheFaultCurrentsShowOnlyWithResults) {
+  const TGen& slack = *FindGenOfKey(ps_, {1, "1"});
+  const TGen& gen = *FindGenOfKey(ps_, {2, "1"});
+  EXPECT_TRUE(GenRunResultTexts(ps_, slack).SlackBus);
+  TGenRunResults r = GenRunResultTexts(ps_, gen);
+  EXPECT_FALSE(r.SlackBus);
+  EXPECT_NEAR(ReadEntryNumber(r.RegBusVolt).value_or(0), 1.0197, 0.00006);
+  EXPECT_EQ(ReadEntryNumber(r.CurrentMaxMW), ReadEntryNumber(EntryText(9, 1, gen.GetMWMax() * GetSBase())));
+  EXPECT_EQ(r.MWMarginalCost, "");  // no OPF solution: blank, not 0
+  EXPECT_FALSE(r.UsingTempMWLimits);
+  EXPECT_FALSE(r.FaultCurrents.Shown);
+
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  ASSERT_TRUE(solver.CalculateFault(ps_.GetBusByNumber(2), 0, KyFaultSLG, 0, 0));
+  const bool amps = TPowerSystemSC::ShowCurrentsInAmps();
+  for (bool inAmps : {false, true}) {
+    TPowerSystemSC::SetShowCurrentsInAmps(inAmps);
+    r = GenRunResultTexts(ps_, gen);
+    ASSERT_TRUE(r.FaultCurrents.Shown);
+    const double scale = inAmps ? 1000.0 * GetSBase() / (gen.GetBus()->GetNomVolt() * std::sqrt(3.0)) : 1.0;
+    for (int phase = 0; phase < 3; ++phase) {
+      std::complex<double> i;
+      ASSERT_TRUE(solver.GenFaultCurrent(gen, true, phase + 1, i));
+      const std::string& magnitude = r.FaultCurrents.Magnitude[static_cast<std::size_t>(phase)];
+      EXPECT_NEAR(std::stod(magnitude), std::abs(i) * scale, inAmps ? 0.006 : 0.00006) << phase;
+      EXPECT_EQ(magnitude.size() - magnitude.find('.') - 1, inAmps ? 2U : 4U) << magnitude;
+    }
+    EXPECT_GT(std::stod(r.FaultCurrents.Magnitude[0]), 0.0);  // phase A carries the fault
+  }
+  TPowerSystemSC::SetShowCurrentsInAmps(amps);
+}
+
+// The run-mode save re-applies the output: the Mvar limits follow the capability curve saved.
+TEST_F(GenRunEditorTest, TheMvarLimitsFollowTheCapabilityCurveSaved) {
+  TGen* gen = FindGenOfKey(ps_, {2, "1"});
+  Save({2, "1"}, [](TGenEntries& e) {
+    e.UseCapCurve = true;
+    const char* point[3] = {"40", "-6", "8"};
+    for (int row = 0; row < 3; ++row) e.Capability.SetCell(1, row, point[row]);
+  });
+  EXPECT_FLOAT_EQ(gen->GetMvarMin(), -0.06F);
+  EXPECT_FLOAT_EQ(gen->GetMvarMax(), 0.08F);
 }
 
 }  // namespace gen_run_editor_test

@@ -8,6 +8,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/GenBid.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -210,6 +212,34 @@ TEST_F(LoadEditorTest, DeleteAsksAndShowsTheNextLoad) {
     EXPECT_EQ(*after, t.next);
     EXPECT_EQ(FindLoadOfKey(ps_, t.gone), nullptr);
   }
+}
+
+// The Change buttons' choices: the chosen group fills its fields; an owner ticks "Same
+// Owner as Terminal Bus" exactly when it is the bus's owner (by the bus number typed, else
+// the remembered one); ticking it takes that bus's owner. Nothing is written.
+TEST_F(LoadEditorTest, PlaceChoicesFillTheirFieldsOnly) {
+  TLoadEditFill fill = Fill(2, "1");
+  const std::string before = LoadAux();
+  TLoadPlaceEntries& place = fill.Entries;
+  ChooseLoadPlace(ps_, ps_.GetAreaByNumber(2), "2", 2, place);
+  EXPECT_EQ(ReadEntryInteger(place.AreaNumber), 2);
+  EXPECT_EQ(place.AreaName, ps_.GetAreaByNumber(2)->GetName());
+  struct TCase {
+    int owner;
+    std::string busText;
+    bool sameAsBus;
+  } cases[] = {{2, "2", false}, {1, "2", true}, {2, "6", true}, {2, "x", false}, {1, "99", false}};
+  for (const TCase& t : cases) {
+    ChooseLoadPlace(ps_, ps_.GetOwnerByNumber(t.owner), t.busText, 2, place);
+    EXPECT_EQ(ReadEntryInteger(place.OwnerNumber), t.owner) << t.busText;
+    EXPECT_EQ(place.DefaultOwner, t.sameAsBus) << t.owner << " " << t.busText;
+  }
+  TakeBusOwner(ps_, "6", 2, place);
+  EXPECT_EQ(ReadEntryInteger(place.OwnerNumber), 2);
+  EXPECT_TRUE(place.DefaultOwner);
+  TakeBusOwner(ps_, "", 2, place);  // no number: the remembered bus
+  EXPECT_EQ(ReadEntryInteger(place.OwnerNumber), 1);
+  EXPECT_EQ(LoadAux(), before);
 }
 
 }  // namespace load_editor_test

@@ -2,7 +2,13 @@
 // digits, kilowatt entries, the minimum-voltage note, refusals and the views.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
+
+#include "analysis/fault/FaultSolver.h"
+
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/loads/LoadEditor.h"
 #include "dialogs/loads/LoadRunEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -109,6 +115,37 @@ TEST_F(LoadRunEditorTest, RefusalsAndOtherViewsWriteNothing) {
   EXPECT_TRUE(SaveLoadRunEntries(ps_, key_, e, loaded_, port_).Accepted);
   ps_.SetModelMode(KyModelModePresent, false);
   EXPECT_EQ(LoadAux(), before);
+}
+
+// The place, the finds' fall-back to the bus's first load, and the fault currents shown
+// only while the case holds fault results.
+TEST_F(LoadRunEditorTest, PlaceFindsAndFaultCurrents) {
+  TLoadRunEntries e = LoadLoadRunEntries(ps_, *load_, loaded_);
+  EXPECT_EQ(TrimBlank(e.BusName), "BUS2");
+  EXPECT_EQ(ReadEntryInteger(e.AreaNumber), 1);
+  EXPECT_EQ(ReadEntryInteger(e.ZoneNumber), 1);
+  EXPECT_EQ(ReadEntryInteger(e.OwnerNumber), 1);
+  EXPECT_FALSE(e.FaultCurrents.Shown);
+
+  EXPECT_EQ(FindLoadByNumberEntry(ps_, "2", "7", true), load_);
+  EXPECT_EQ(FindLoadByNumberEntry(ps_, "2", "7", false), nullptr);
+  EXPECT_EQ(FindLoadByNumberEntry(ps_, "1", "1", true), nullptr);  // no load at the bus
+  EXPECT_EQ(FindLoadByNameEntry(ps_, "BUS2", "7", true), load_);
+  EXPECT_EQ(FindLoadByNameEntry(ps_, "BUS2", "1", false), load_);
+  EXPECT_EQ(FindLoadByNameEntry(ps_, "BUS2", "7", false), nullptr);
+
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  ASSERT_TRUE(solver.CalculateFault(ps_.GetBusByNumber(2), 0, KyFaultSLG, 0, 0));
+  e = LoadLoadRunEntries(ps_, *load_, loaded_);
+  ASSERT_TRUE(e.FaultCurrents.Shown);
+  for (int phase = 1; phase <= 3; ++phase) {
+    std::complex<double> i;
+    ASSERT_TRUE(solver.LoadFaultCurrent(*load_->GetBus(), nullptr, phase, i));
+    const auto k = static_cast<std::size_t>(phase - 1);
+    EXPECT_NEAR(std::stod(e.FaultCurrents.Magnitude[k]), std::abs(i), 0.00006) << phase;
+    const double angle = std::abs(i) < 0.001 ? 0.0 : std::arg(i) * 180.0 / std::acos(-1.0);
+    EXPECT_NEAR(std::stod(e.FaultCurrents.Angle[k]), angle, 0.006) << phase;
+  }
 }
 
 }  // namespace load_run_editor_test

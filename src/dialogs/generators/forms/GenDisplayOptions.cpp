@@ -10,11 +10,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -23,13 +25,18 @@
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 #include <algorithm>
@@ -100,6 +107,29 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   grid->addWidget(up, 0, 7);
   connect(down, &QToolButton::clicked, this, &TGenDisplayOptions::SpinDown);
   connect(up, &QToolButton::clicked, this, &TGenDisplayOptions::SpinUp);
+  // Enter in the bus number or name finds, and never reaches the OK button.
+  Edit("Number")->installEventFilter(this);
+  Edit("BusName")->installEventFilter(this);
+  auto* finds = new QHBoxLayout;
+  const std::pair<const char*, const char*> findButtons[3] = {
+      {"FindByNumber", "Find By Number"}, {"FindByName", "Find By Name"}, {"btnFindBy", "Find ..."}};
+  for (const auto& [name, caption] : findButtons) {
+    auto* button = new QPushButton(caption, ids);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    finds->addWidget(button);
+  }
+  finds->addStretch();
+  grid->addLayout(finds, 3, 0, 1, 8);
+  QPushButton* labels = nullptr;
+  grid->addLayout(PrimaryLabelRow(ids, primaryLabel_, labels), 4, 0, 1, 8);
+  labels->setAutoDefault(false);
+  connect(labels, &QPushButton::clicked, this, &TGenDisplayOptions::LabelsClick);
+  connect(ids->findChild<QPushButton*>("FindByNumber"), &QPushButton::clicked, this, [this] { FindByNumberClick(); });
+  connect(ids->findChild<QPushButton*>("FindByName"), &QPushButton::clicked, this, [this] { FindByNameClick(); });
+  connect(ids->findChild<QPushButton*>("btnFindBy"), &QPushButton::clicked, this, [this] {
+    if (ps_) MoveToObject(dynamic_cast<TGen*>(ChooseObjectOfClass(ps_, &TGen::StaticClass(), this)));
+  });
   status_ = new QComboBox(ids);
   status_->setObjectName("GenStatus");
   status_->addItems({"Open", "Closed"});
@@ -122,6 +152,7 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
+  pages_->setUsesScrollButtons(false);  // every page's tab in view
 
   // Power and voltage control.
   auto* control = new QWidget(pages_);
@@ -219,7 +250,20 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   cuf->addRow("B (MBtu/MWhr)", NamedEdit(cubic_, "tEdB"));
   cuf->addRow("C (MBtu/MW^2hr)", NamedEdit(cubic_, "tEdC"));
   cuf->addRow("D (MBtu/MW^3hr)", NamedEdit(cubic_, "tEdD"));
-  col->addWidget(cubic_, 1, 0, 1, 2);
+  col->addWidget(cubic_, 1, 0);
+  convert_ = new QGroupBox("Convert Cubic to Linear Cost", costs);
+  auto* cvf = new QFormLayout(convert_);
+  numBP_ = new QSpinBox(convert_);
+  numBP_->setObjectName("NumBP");
+  numBP_->setRange(0, 1000000);
+  numBP_->setValue(5);
+  cvf->addRow("Number of Break Points", numBP_);
+  auto* convertButton = new QPushButton("Convert", convert_);
+  convertButton->setObjectName("Convert");
+  convertButton->setAutoDefault(false);
+  connect(convertButton, &QPushButton::clicked, this, &TGenDisplayOptions::ConvertClick);
+  cvf->addRow(convertButton);
+  col->addWidget(convert_, 1, 1);
   piecewise_ = new QGroupBox("Piecewise Linear Bid Curve", costs);
   auto* pwl = new QVBoxLayout(piecewise_);
   bids_ = CurveTable(piecewise_, "BidGrid");
@@ -253,6 +297,51 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(grounded_, &QCheckBox::clicked, this, [this] { entries_.FaultDefaultsShown = false; });
   ff->addRow(grounded_);
   pages_->addTab(fault, "Fault Parameters");
+
+  // Owners, area, zone and substation.
+  auto* place = new QWidget(pages_);
+  auto* pl = new QGridLayout(place);
+  auto* owners = new QGroupBox("Owners", place);
+  auto* og = new QGridLayout(owners);
+  const char* headers[3] = {"Number", "Name", "Percent"};
+  for (int c = 0; c < 3; ++c) og->addWidget(new QLabel(headers[c], owners), 0, c + 1);
+  for (int n = 1; n <= 4; ++n) {
+    og->addWidget(new QLabel(QString("Owner %1").arg(n), owners), n, 0);
+    og->addWidget(NamedEdit(owners, OwnerNumberControl(n).c_str()), n, 1);
+    og->addWidget(NamedEdit(owners, ("Owner" + std::to_string(n) + "Name").c_str(), true), n, 2);
+    og->addWidget(NamedEdit(owners, OwnerPercentControl(n).c_str()), n, 3);
+  }
+  og->setColumnStretch(2, 1);
+  defaultOwner_ = new QCheckBox("Same Owner as Terminal Bus ", owners);
+  defaultOwner_->setObjectName("fDefaultOwner");
+  defaultOwner_->setEnabled(false);
+  og->addWidget(defaultOwner_, 5, 0, 1, 4);
+  pl->addWidget(owners, 0, 0);
+  auto* groupsBox = new QGroupBox("Area, Zone and Substation", place);
+  auto* gg = new QGridLayout(groupsBox);
+  const char* groupRows[3][3] = {{"Area", "AreaNumber", "AreaName2"},
+                                 {"Zone", "ZoneNumber", "ZoneName"},
+                                 {"Substation", "SubNumber", "SubName"}};
+  for (int k = 0; k < 3; ++k) {
+    gg->addWidget(new QLabel(groupRows[k][0], groupsBox), k, 0);
+    gg->addWidget(NamedEdit(groupsBox, groupRows[k][1], k == 2), k, 1);
+    gg->addWidget(NamedEdit(groupsBox, groupRows[k][2], true), k, 2);
+  }
+  gg->setColumnStretch(2, 1);
+  changeArea_ = new QPushButton("Change ...", groupsBox);
+  changeArea_->setObjectName("btnChangeArea");
+  changeZone_ = new QPushButton("Change ...", groupsBox);
+  changeZone_->setObjectName("btnChangeZone");
+  gg->addWidget(changeArea_, 0, 3);
+  gg->addWidget(changeZone_, 1, 3);
+  connect(changeArea_, &QPushButton::clicked, this,
+          [this] { if (ps_) ChangeGroup(ChooseObjectOfClass(ps_, &TArea::StaticClass(), this)); });
+  connect(changeZone_, &QPushButton::clicked, this,
+          [this] { if (ps_) ChangeGroup(ChooseObjectOfClass(ps_, &TZone::StaticClass(), this)); });
+  pl->addWidget(groupsBox, 1, 0);
+  pl->setRowStretch(2, 1);
+  pages_->addTab(place, "Owner, Area, Zone, Sub");
+  custom_ = AddCustomPage(*pages_, TGen::StaticClass());
   displayPage_ = new QWidget(pages_);
   auto* dl = new QVBoxLayout(displayPage_);
   dl->addWidget(display_.Build(displayPage_));
@@ -273,6 +362,9 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
   buttons->addButton(QDialogButtonBox::Cancel);
   save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   save_->setObjectName("Save");
+  delete_ = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
+  delete_->setObjectName("Delete");
+  connect(delete_, &QPushButton::clicked, this, &TGenDisplayOptions::DeleteClick);
   connect(ok_, &QPushButton::clicked, this, &TGenDisplayOptions::OKClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(save_, &QPushButton::clicked, this, [this] { SaveToGen(); });
@@ -307,6 +399,8 @@ void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, co
   pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_.Symbol != nullptr);
   if (!gen && symbol.Symbol) Edit("tMW")->clear();
   reserves_.Load(gen);
+  custom_->LoadFromObject(gen);
+  primaryLabel_->setText(ObjectLabelText(gen));
   ApplyViewRule();
   AfterLoad();
 }
@@ -323,6 +417,17 @@ void TGenDisplayOptions::Show(const TGenEntries& e) {
       {"StepXEdit", &e.StepX}, {"StepTapEdit", &e.StepTap}, {"PosREdit", &e.PosR}, {"PosXEdit", &e.PosX}};
   for (const auto& [name, text] : texts) Edit(name)->setText(ToQ(*text));
   for (const TGenFaultText& f : kGenFaultTexts) Edit(f.Control)->setText(ToQ(e.*f.Text));
+  for (int n = 1; n <= 4; ++n) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    Edit(OwnerNumberControl(n).c_str())->setText(ToQ(e.OwnerNumber[i]));
+    Edit(("Owner" + std::to_string(n) + "Name").c_str())->setText(ToQ(e.OwnerName[i]));
+    Edit(OwnerPercentControl(n).c_str())->setText(ToQ(e.OwnerPercent[i]));
+  }
+  defaultOwner_->setChecked(e.DefaultOwner);
+  const std::pair<const char*, const std::string*> place[] = {
+      {"AreaNumber", &e.AreaNumber}, {"AreaName2", &e.AreaName2}, {"ZoneNumber", &e.ZoneNumber},
+      {"ZoneName", &e.ZoneName},     {"SubNumber", &e.SubNumber}, {"SubName", &e.SubName}};
+  for (const auto& [name, text] : place) Edit(name)->setText(ToQ(*text));
   grounded_->setChecked(e.Grounded);
   status_->setCurrentIndex(e.Status);
   fuel_->setCurrentIndex(e.FuelType);
@@ -353,6 +458,12 @@ TGenEntries TGenDisplayOptions::Read() const {
       {"PosXEdit", &e.PosX}};
   for (const auto& [name, text] : texts) *text = EditText(Edit(name));
   for (const TGenFaultText& f : kGenFaultTexts) e.*f.Text = EditText(Edit(f.Control));
+  for (int n = 1; n <= 4; ++n) {
+    e.OwnerNumber[static_cast<std::size_t>(n - 1)] = EditText(Edit(OwnerNumberControl(n).c_str()));
+    e.OwnerPercent[static_cast<std::size_t>(n - 1)] = EditText(Edit(OwnerPercentControl(n).c_str()));
+  }
+  e.AreaNumber = EditText(Edit("AreaNumber"));
+  e.ZoneNumber = EditText(Edit("ZoneNumber"));
   e.Grounded = grounded_->isChecked();
   e.Status = status_->currentIndex();
   e.FuelType = fuel_->currentIndex();
@@ -373,9 +484,20 @@ TGenEntries TGenDisplayOptions::Read() const {
 void TGenDisplayOptions::ApplyViewRule() {
   const bool writes = ps_ && DialogWritesCase(*ps_);
   save_->setVisible(writes);
+  // Shown only: the names of the area, zone, substation and owners, and in run mode the
+  // owner page.
+  static const QStringList shownOnly = {"AreaName", "AreaName2", "ZoneName", "SubNumber", "SubName",
+                                        "Owner1Name", "Owner2Name", "Owner3Name", "Owner4Name"};
+  static const QStringList place = {"AreaNumber", "ZoneNumber", "Owner1Number", "Owner2Number", "Owner3Number",
+                                    "Owner4Number", "Owner1Percent", "Owner2Percent", "Owner3Percent", "Owner4Percent"};
   for (QLineEdit* edit : findChildren<QLineEdit*>())
     if (edit->objectName() != "Number" && edit->objectName() != "tGenID" && edit->objectName() != "BusName")
-      edit->setReadOnly(!writes || edit->objectName() == "AreaName");
+      edit->setReadOnly(!writes || shownOnly.contains(edit->objectName()) ||
+                        (!storesReserves_ && place.contains(edit->objectName())));
+  changeArea_->setVisible(writes && storesReserves_);
+  changeZone_->setVisible(writes && storesReserves_);
+  delete_->setVisible(writes && storesReserves_ && !symbol_.Symbol && ShownKey().Bus != 0);
+  custom_->setEnabled(writes);
   const auto triggers = writes ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers;
   bids_->setEditTriggers(triggers);
   cap_->setEditTriggers(triggers);
@@ -398,6 +520,8 @@ void TGenDisplayOptions::LinkToGen(TGen* gen) {
 bool TGenDisplayOptions::SaveToGen() {
   if (!ps_) return false;
   if (!DialogWritesCase(*ps_)) return true;
+  // The custom page is checked with the other entries, before anything is written.
+  if (!CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); })) return false;
   TGenEntries e = Read();
   const TGenSaveResult r = SaveEntries(e);
   ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result
@@ -408,6 +532,7 @@ bool TGenDisplayOptions::SaveToGen() {
   if (r.Accepted) {
     TGen* gen = FindGenOfKey(*ps_, r.Shown);
     if (storesReserves_ && reserves_.StoreIfChanged(gen)) ps_->SetModified(true);
+    if (StoreCustomPage(*custom_, gen)) ps_->SetModified(true);
     shown_ = r.Shown;
     // The symbol takes the dialog's look and the generator's key.
     if (gen && symbol_.Symbol) {
@@ -430,22 +555,79 @@ void TGenDisplayOptions::OKClick() {
   if (SaveToGen()) accept();
 }
 
-int TGenDisplayOptions::ShownSlot() const {
-  if (!ps_) return -1;
-  const TGen* gen = FindGenOfKey(*ps_, shown_);
-  return gen ? ps_->GetGenIndex(gen) : -1;
-}
-
 void TGenDisplayOptions::SpinUp() {
-  const int slot = ShownSlot();
-  if (slot < 0 || slot + 1 >= ps_->GenCount()) return;
-  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot + 1)], *ps_, 0, "1", {nullptr, symbol_.Window, false});
+  if (TGen* next = ps_ ? NeighbourGen(*ps_, shown_, true) : nullptr)
+    LoadFromGen(next, *ps_, 0, "1", {nullptr, symbol_.Window, false});
 }
 
 void TGenDisplayOptions::SpinDown() {
-  const int slot = ShownSlot();
-  if (slot <= 0) return;
-  LoadFromGen(ps_->Gens()[static_cast<std::size_t>(slot - 1)], *ps_, 0, "1", {nullptr, symbol_.Window, false});
+  if (TGen* previous = ps_ ? NeighbourGen(*ps_, shown_, false) : nullptr)
+    LoadFromGen(previous, *ps_, 0, "1", {nullptr, symbol_.Window, false});
+}
+
+void TGenDisplayOptions::ShowFound(TGen* gen, const char* field) {
+  if (gen) {
+    MoveToObject(gen);
+    return;
+  }
+  const auto m = [](const char* key) { return GetMsgText("GenDOpt", key); };
+  port_->ShowMessage(m("KYS_Msg_GenAtBusWithIDNotFound:1") + Edit(field)->text().trimmed().toStdU16String() +
+                     m("KYS_Msg_GenAtBusWithIDNotFound:2") + Edit("tGenID")->text().trimmed().toStdU16String() +
+                     m("KYS_Msg_GenAtBusWithIDNotFound:3"));
+}
+
+void TGenDisplayOptions::FindByNumberClick(bool fromField) {
+  if (ps_)
+    ShowFound(FindGenByNumberEntry(*ps_, EditText(Edit("Number")), EditText(Edit("tGenID")), fromField), "Number");
+}
+
+void TGenDisplayOptions::FindByNameClick(bool fromField) {
+  if (ps_)
+    ShowFound(FindGenByNameEntry(*ps_, EditText(Edit("BusName")), EditText(Edit("tGenID")), fromField), "BusName");
+}
+
+void TGenDisplayOptions::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindGenOfKey(*ps_, shown_) : nullptr, *primaryLabel_);
+}
+
+void TGenDisplayOptions::MoveToObject(TGen* gen) {
+  if (gen && ps_) LoadFromGen(gen, *ps_, 0, "1", {nullptr, symbol_.Window, false});
+}
+
+void TGenDisplayOptions::DeleteClick() {
+  if (!ps_ || !storesReserves_ || symbol_.Symbol) return;
+  const auto after = DeleteGenOfKey(*ps_, shown_, *port_, [](TGen& gen) { UnlinkRecordFromAllOnelines(&gen); });
+  if (!after) return;
+  if (after->Bus == 0) {
+    accept();
+    return;
+  }
+  MoveToObject(FindGenOfKey(*ps_, *after));
+}
+
+void TGenDisplayOptions::ConvertClick() {
+  if (!ps_ || !FindGenOfKey(*ps_, shown_)) {
+    port_->ShowMessage(GetMsgText("GenDOpt", "KYS_Msg_EnterNumberBreakpoints"));
+    return;
+  }
+  TGenEntries e = Read();
+  if (!ConvertCubicToLinearEntries(e, numBP_->value(), *port_)) return;
+  ShowCurveCells(*bids_, e.Bids);
+  costModel_[std::clamp(e.CostModel, 0, 2)]->setChecked(true);
+  CostModelClick();
+}
+
+void TGenDisplayOptions::ChangeGroup(const TKyObject* chosen) {
+  const auto* area = dynamic_cast<const TArea*>(chosen);
+  const auto* zone = dynamic_cast<const TZone*>(chosen);
+  if (area) {
+    Edit("AreaNumber")->setText(QString::number(area->GetNumber()));
+    Edit("AreaName2")->setText(ToQ(area->GetName()));
+    Edit("AreaName")->setText(ToQ(area->whoAmI(2, 0)));
+  } else if (zone) {
+    Edit("ZoneNumber")->setText(QString::number(zone->GetNumber()));
+    Edit("ZoneName")->setText(ToQ(zone->GetName()));
+  }
 }
 
 void TGenDisplayOptions::UseCapClick() {
@@ -477,6 +659,7 @@ void TGenDisplayOptions::WindStep(bool up) { windPF_->stepBy(up ? 1 : -1); }
 
 void TGenDisplayOptions::CostModelClick() {
   cubic_->setVisible(costModel_[1]->isChecked());
+  convert_->setVisible(costModel_[1]->isChecked());
   piecewise_->setVisible(costModel_[2]->isChecked());
 }
 
@@ -495,12 +678,14 @@ void TGenDisplayOptions::FuelCostExit() {
     fuelCost_ = cost;
     return;
   }
-  if (costModel_[2]->isChecked() &&
-      port_->Confirm(GetMsgText("GenDOpt", "KYS_Msg_ChangedUnitFuelCost") + u"\r\n\r\n" +
-                     GetMsgText("GenDOpt", "KYS_Msg_UpdatePieceWiseLinearToReflect:1") +
-                     GetMsgText("GenDOpt", "KYS_Msg_UpdatePieceWiseLinearToReflect:2"))) {
-    TGenEntries e = Read();
-    ScaleBidsForFuelCost(e, fuelCost_, cost);
+  // Edit mode follows the case's remembered answer; Run mode asks every time.
+  TGenEntries e = Read();
+  const bool follow =
+      costModel_[2]->isChecked() &&
+      (storesReserves_ ? FollowFuelCostChange(*ps_, e, fuelCost_, cost, *port_)
+                       : port_->Confirm(FuelCostChangeQuestion()));
+  if (follow) {
+    if (!storesReserves_) ScaleBidsForFuelCost(e, fuelCost_, cost);
     ShowCurveCells(*bids_, e.Bids);
     Edit("fFixedCost")->setText(ToQ(e.FixedCost));
   }
@@ -520,6 +705,23 @@ void TGenDisplayOptions::DeleteCapabilityPoint(int column) {
   TCurveCells cells = CurveCellsOf(*cap_);
   DeleteCapabilityColumn(cells, column);
   ShowCurveCells(*cap_, cells);
+}
+
+bool TGenDisplayOptions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == Edit("Number")) {
+        FindByNumberClick(true);
+        return true;
+      }
+      if (watched == Edit("BusName")) {
+        FindByNameClick(true);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TGenDisplayOptions::showEvent(QShowEvent* event) {

@@ -16,16 +16,20 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
 
 namespace ky {
 
+class TKyObject;
 class TPowerSystem;
+class TfrmKyDataObject;
 class TGen;
 
 class TGenDisplayOptions : public QDialog {
@@ -59,6 +63,23 @@ class TGenDisplayOptions : public QDialog {
   void FuelCostExit();
   void InsertCapabilityPoint(int column);
   void DeleteCapabilityPoint(int column);
+  // Find By Number and Find By Name (FromField: Enter in the bus number or name itself, which
+  // falls back to the bus's first generator); a miss is told and the dialog stays.
+  void FindByNumberClick(bool fromField = false);
+  void FindByNameClick(bool fromField = false);
+  // The object chooser's callback: the dialog shows that generator.
+  void MoveToObject(TGen* gen);
+  // Labels ...: the label manager of the shown generator; the panel shows its primary label.
+  void LabelsClick();
+  // Delete (edit mode, without a symbol): asks, deletes, then shows the generator now in its
+  // slot or the one before; closes when none is left.
+  void DeleteClick();
+  // Convert Cubic to Linear with the break-point count of NumBP, from the coefficients as
+  // typed; the case takes the curve with the save.
+  void ConvertClick();
+  // Change beside the area or the zone: the chosen group's number and name are shown; the
+  // case takes them with the save.
+  void ChangeGroup(const TKyObject* chosen);
 
   TGenKey ShownKey() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -72,24 +93,31 @@ class TGenDisplayOptions : public QDialog {
   QComboBox* WindMode() const { return windMode_; }
   QDoubleSpinBox* WindPowerFactor() const { return windPF_; }
   QCheckBox* UseCap() const { return useCap_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
+  QSpinBox* BreakPoints() const { return numBP_; }
+  QPushButton* DeleteButton() const { return delete_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The save of the entries read from the controls; the run-mode dialog saves otherwise.
   virtual TGenSaveResult SaveEntries(TGenEntries& entries);
   // Runs after every fill.
   virtual void AfterLoad() {}
   TPowerSystem* Case() const { return ps_; }
   const TLoadedTexts& Loaded() const { return loaded_; }
+  const TGenEntries& Entries() const { return entries_; }
   IObjectDialogPort& Port() const { return *port_; }
-  // The reserve page is shown only (the run-mode dialog's changes go out as events).
+  // Run mode: the reserve and owner pages are shown only (the run-mode dialog's changes go
+  // out as events and never change owners or groups) and nothing is deleted.
   void ShowReservesOnly();
 
  private:
   void Show(const TGenEntries& e);
   TGenEntries Read() const;
   void ApplyViewRule();
-  int ShownSlot() const;
+  // Shows the generator found, or tells that none was found by the text of Field.
+  void ShowFound(TGen* gen, const char* field);
 
   TPowerSystem* ps_ = nullptr;
   TGenKey shown_;
@@ -107,7 +135,13 @@ class TGenDisplayOptions : public QDialog {
   QRadioButton* costModel_[3] = {};
   QWidget *cubic_ = nullptr, *piecewise_ = nullptr;
   QTableWidget *bids_ = nullptr, *cap_ = nullptr;
-  QPushButton *ok_ = nullptr, *save_ = nullptr;
+  QPushButton *ok_ = nullptr, *save_ = nullptr, *delete_ = nullptr;
+  QPushButton *changeArea_ = nullptr, *changeZone_ = nullptr;
+  QCheckBox* defaultOwner_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  QWidget* convert_ = nullptr;
+  QSpinBox* numBP_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
   TReserveOfferTab reserves_;
   TDeviceSymbolGroup display_;
   QWidget* displayPage_ = nullptr;

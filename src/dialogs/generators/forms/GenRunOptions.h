@@ -10,6 +10,10 @@
 
 #include "dialogs/generators/forms/GenDisplayOptions.h"
 
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace ky {
@@ -26,9 +30,15 @@ class TGenRunOptions : public TGenDisplayOptions {
   void SetPictureFileChooser(std::function<std::string()> chooser) { choosePicture_ = std::move(chooser); }
 
   void ResetAllClick();
+  // Reset: the shown generator's temporary MW limits are dropped.
+  void ResetClick();
   // Ctrl+D: the dialog (never the screen) as a PNG file; false when nothing was saved.
   bool SavePicture();
   QPushButton* ResetAllButton() const { return resetAll_; }
+  QPushButton* ResetButton() const { return reset_; }
+  // The shown value of a result by its control name (tLossSen, eOPFInitMW, AMag ...).
+  QString ResultText(const char* name) const;
+  QGroupBox* FaultCurrents() const { return currents_; }
 
  protected:
   TGenSaveResult SaveEntries(TGenEntries& entries) override;
@@ -38,7 +48,9 @@ class TGenRunOptions : public TGenDisplayOptions {
  private:
   TCaseEventSender send_;
   std::function<std::string()> choosePicture_;
-  QPushButton* resetAll_ = nullptr;
+  QPushButton *resetAll_ = nullptr, *reset_ = nullptr;
+  QCheckBox *usingTemp_ = nullptr, *usingTemp2_ = nullptr, *fastStart_ = nullptr;
+  QGroupBox* currents_ = nullptr;
 };
 
 }  // namespace ky

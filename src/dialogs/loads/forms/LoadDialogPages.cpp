@@ -6,15 +6,18 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/LoadRunEditor.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 
 namespace ky {
@@ -98,6 +101,48 @@ void ReadLoadModel(const QWidget& dialog, const TBenefitPage& page, const QCombo
   e.FixedCost = EditText(EditOf(dialog, "rseFixedCost"));
   e.AGC = page.AGC->isChecked();
   e.Bids = CurveCellsOf(*page.Bids);
+}
+
+QWidget* BuildLoadSpin(QWidget* parent, QObject* context, std::function<void(bool)> onSpin) {
+  auto* spin = new QWidget(parent);
+  auto* sl = new QVBoxLayout(spin);
+  sl->setContentsMargins(0, 0, 0, 0);
+  sl->setSpacing(0);
+  for (bool up : {true, false}) {
+    auto* b = new QToolButton(spin);
+    b->setObjectName(up ? "SpinUp" : "SpinDown");
+    b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    b->setFixedSize(18, 12);
+    QObject::connect(b, &QToolButton::clicked, context, [onSpin, up] { onSpin(up); });
+    sl->addWidget(b);
+  }
+  return spin;
+}
+
+std::u16string LoadNotFoundText(const char* unit, const QString& where, const QString& id) {
+  const auto m = [unit](const char* key) { return GetMsgText(unit, key); };
+  return m("KYS_Msg_LoadatbuswithIDnotfoundError:1") + where.trimmed().toStdU16String() +
+         m("KYS_Msg_LoadatbuswithIDnotfoundError:2") + id.toStdU16String() +
+         m("KYS_Msg_LoadatbuswithIDnotfoundError:3");
+}
+
+void AddLoadPlaceRows(QWidget* parent, QGridLayout& grid, int row) {
+  const char* captions[4] = {"Area", "Zone", "Owner", "Substation"};
+  for (int i = 0; i < 4; ++i) {
+    grid.addWidget(new QLabel(captions[i], parent), row + i, 0);
+    auto* number = NamedEdit(parent, KyLoadPlaceControls[2 * i], true);
+    number->setMaximumWidth(80);
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(number);
+    pair->addWidget(NamedEdit(parent, KyLoadPlaceControls[2 * i + 1], true), 1);
+    grid.addLayout(pair, row + i, 1, 1, 4);
+  }
+}
+
+void ShowLoadPlaceEntries(const QWidget& dialog, const TLoadPlaceEntries& e) {
+  const std::string* places[8] = {&e.AreaNumber,  &e.AreaName,  &e.ZoneNumber, &e.ZoneName,
+                                  &e.OwnerNumber, &e.OwnerName, &e.SubNumber,  &e.SubName};
+  for (int i = 0; i < 8; ++i) EditOf(dialog, KyLoadPlaceControls[i])->setText(QString::fromStdString(*places[i]));
 }
 
 }  // namespace ky

@@ -17,21 +17,18 @@
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 namespace ky {
-
-namespace {
-constexpr const char* kPlaces[8] = {"AreaNumber", "AreaName", "ZoneNumber",  "ZoneName",
-                                    "OwnerNumber", "OwnerName", "SubNumber", "SubName"};
-}  // namespace
 
 TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   setObjectName("LoadDisplayOptions");
@@ -40,19 +37,7 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   auto* ids = new QGridLayout;
   ids->addWidget(new QLabel("Bus Number", this), 0, 0);
   ids->addWidget(NamedEdit(this, "Number"), 0, 1);
-  auto* spin = new QWidget(this);
-  auto* sl = new QVBoxLayout(spin);
-  sl->setContentsMargins(0, 0, 0, 0);
-  sl->setSpacing(0);
-  for (bool up : {true, false}) {
-    auto* b = new QToolButton(spin);
-    b->setObjectName(up ? "SpinUp" : "SpinDown");
-    b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-    b->setFixedSize(18, 12);
-    connect(b, &QToolButton::clicked, this, [this, up] { SpinClick(up); });
-    sl->addWidget(b);
-  }
-  ids->addWidget(spin, 0, 2);
+  ids->addWidget(BuildLoadSpin(this, this, [this](bool up) { SpinClick(up); }), 0, 2);
   ids->addWidget(new QLabel("Bus Name", this), 1, 0);
   ids->addWidget(NamedEdit(this, "BusName"), 1, 1);
   ids->addWidget(new QLabel("ID", this), 0, 3);
@@ -70,21 +55,33 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   status_->addItems({"Open", "Closed"});
   ids->addWidget(new QLabel("Status", this), 1, 3);
   ids->addWidget(status_, 1, 4);
-  const char* placeCaptions[4] = {"Area", "Zone", "Owner", "Substation"};
-  for (int i = 0; i < 4; ++i) {
-    ids->addWidget(new QLabel(placeCaptions[i], this), 2 + i, 0);
-    auto* number = NamedEdit(this, kPlaces[2 * i], true);
-    number->setMaximumWidth(80);
-    auto* row = new QHBoxLayout;
-    row->addWidget(number);
-    row->addWidget(NamedEdit(this, kPlaces[2 * i + 1], true), 1);
-    ids->addLayout(row, 2 + i, 1, 1, 4);
-  }
+  AddLoadPlaceRows(this, *ids, 2);
   defaultOwner_ = new QCheckBox("Same Owner as Terminal Bus", this);
   defaultOwner_->setObjectName("DefaultOwner");
   // It can be ticked, not unticked: ticking gives the load the bus's owner.
-  connect(defaultOwner_, &QCheckBox::toggled, this, [this](bool on) { defaultOwner_->setEnabled(!on); });
-  ids->addWidget(defaultOwner_, 4, 5);
+  connect(defaultOwner_, &QCheckBox::clicked, this, &TLoadDisplayOptions::DefaultOwnerClick);
+  ids->addWidget(defaultOwner_, 6, 1, 1, 4);
+  const char* changes[3] = {"btnChangeArea", "btnChangeZone", "btnChangeOwner"};
+  for (int k = 0; k < 3; ++k) {
+    auto* change = new QPushButton("Change ...", this);
+    change->setObjectName(changes[k]);
+    change->setAutoDefault(false);
+    connect(change, &QPushButton::clicked, this, [this, k] {
+      if (ps_) ChangePlace(ChooseObjectOfClass(ps_, &LoadPlaceClass(k), this));
+    });
+    ids->addWidget(change, 2 + k, 5);
+  }
+  auto* find = new QPushButton("Find ...", this);
+  find->setObjectName("btnFind");
+  find->setAutoDefault(false);
+  connect(find, &QPushButton::clicked, this, [this] {
+    if (ps_) MoveToObject(dynamic_cast<TBusLoad*>(ChooseObjectOfClass(ps_, &TBusLoad::StaticClass(), this)));
+  });
+  ids->addWidget(find, 1, 6);
+  QPushButton* labels = nullptr;
+  ids->addLayout(PrimaryLabelRow(this, primaryLabel_, labels), 7, 0, 1, 6);
+  labels->setAutoDefault(false);
+  connect(labels, &QPushButton::clicked, this, &TLoadDisplayOptions::LabelsClick);
   top->addLayout(ids);
 
   auto* pages = new QTabWidget(this);
@@ -106,6 +103,8 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
   pages->addTab(page_.Page, "OPF Load Dispatch");
   reserves_.Add(*pages);
+  custom_ = AddCustomPage(*pages, TBusLoad::StaticClass());
+  pages_ = pages;
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -142,6 +141,9 @@ void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, in
   display_.Show(LoadDeviceSymbolEntries(symbol_.Symbol), symbol_.Symbol != nullptr);
   linkToNewLoad_->setVisible(symbol_.Symbol != nullptr);
   reserves_.Load(FindLoadOfKey(ps, fill_.Shown));
+  custom_->LoadFromObject(FindLoadOfKey(ps, fill_.Shown));
+  primaryLabel_->setText(ObjectLabelText(FindLoadOfKey(ps, fill_.Shown)));
+  custom_->setEnabled(DialogWritesCase(ps));
   if (symbol_.NewSymbol) ApplySymbolDefaults();
 }
 
@@ -169,9 +171,7 @@ void TLoadDisplayOptions::Show(const TLoadEditEntries& e) {
   Edit("BusName")->setText(ToQ(e.BusName));
   Edit("tLoadID")->setText(ToQ(e.ID));
   ShowLoadModel(*this, page_, *status_, e);
-  const std::string* places[8] = {&e.AreaNumber,  &e.AreaName,  &e.ZoneNumber, &e.ZoneName,
-                                  &e.OwnerNumber, &e.OwnerName, &e.SubNumber,  &e.SubName};
-  for (int i = 0; i < 8; ++i) Edit(kPlaces[i])->setText(ToQ(*places[i]));
+  ShowLoadPlaceEntries(*this, e);
   defaultOwner_->setChecked(e.DefaultOwner);
   defaultOwner_->setEnabled(!e.DefaultOwner);
   delete_->setEnabled(fill_.Shown.Bus != 0);
@@ -185,8 +185,44 @@ TLoadEditEntries TLoadDisplayOptions::Read() const {
   e.BusName = EditText(Edit("BusName"));
   e.ID = EditText(Edit("tLoadID"));
   ReadLoadModel(*this, page_, *status_, e);
+  e.AreaNumber = EditText(Edit("AreaNumber"));
+  e.ZoneNumber = EditText(Edit("ZoneNumber"));
+  e.OwnerNumber = EditText(Edit("OwnerNumber"));
   e.DefaultOwner = defaultOwner_->isChecked();
   return e;
+}
+
+void TLoadDisplayOptions::ShowPlaceChoice(const TLoadPlaceEntries& place) {
+  ShowLoadPlaceEntries(*this, place);
+  defaultOwner_->setChecked(place.DefaultOwner);
+  // It can be ticked, not unticked: choosing another owner unticks it.
+  defaultOwner_->setEnabled(!place.DefaultOwner);
+}
+
+TLoadPlaceEntries TLoadDisplayOptions::ShownPlace() const {
+  TLoadPlaceEntries place;
+  std::string* texts[8] = {&place.AreaNumber,  &place.AreaName,  &place.ZoneNumber, &place.ZoneName,
+                           &place.OwnerNumber, &place.OwnerName, &place.SubNumber,  &place.SubName};
+  for (int i = 0; i < 8; ++i) *texts[i] = EditText(Edit(KyLoadPlaceControls[i]));
+  place.DefaultOwner = defaultOwner_->isChecked();
+  return place;
+}
+
+void TLoadDisplayOptions::ChangePlace(const TKyObject* chosen) {
+  if (!ps_ || !chosen) return;
+  TLoadPlaceEntries place = ShownPlace();
+  ChooseLoadPlace(*ps_, chosen, EditText(Edit("Number")), fill_.RememberedBus, place);
+  ShowPlaceChoice(place);
+}
+
+void TLoadDisplayOptions::DefaultOwnerClick() {
+  TLoadPlaceEntries place = ShownPlace();
+  if (ps_ && place.DefaultOwner) TakeBusOwner(*ps_, EditText(Edit("Number")), fill_.RememberedBus, place);
+  ShowPlaceChoice(place);
+}
+
+void TLoadDisplayOptions::MoveToObject(TBusLoad* load) {
+  if (load && ps_) LoadFromLoad(load, load->GetID(), load->GetBusNumber(), *ps_, {nullptr, symbol_.Window, false});
 }
 
 void TLoadDisplayOptions::BenefitModelClick() {
@@ -206,11 +242,7 @@ void TLoadDisplayOptions::SpinClick(bool up) {
 }
 
 void TLoadDisplayOptions::NotFound(const QString& where) {
-  const auto m = [](const char* key) { return QString::fromStdU16String(GetMsgText("LoadDOpt", key)); };
-  port_->ShowMessage((m("KYS_Msg_LoadatbuswithIDnotfoundError:1") + where.trimmed() +
-                      m("KYS_Msg_LoadatbuswithIDnotfoundError:2") + Edit("tLoadID")->text() +
-                      m("KYS_Msg_LoadatbuswithIDnotfoundError:3"))
-                         .toStdU16String());
+  port_->ShowMessage(LoadNotFoundText("LoadDOpt", where, Edit("tLoadID")->text()));
 }
 
 void TLoadDisplayOptions::FindByNumberClick() {
@@ -244,6 +276,10 @@ void TLoadDisplayOptions::DeleteClick() {
 
 bool TLoadDisplayOptions::SaveToLoad() {
   if (!ps_) return false;
+  // The custom page is checked with the other entries, before anything is written.
+  if (DialogWritesCase(*ps_) &&
+      !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
+    return false;
   TLoadEditEntries e = Read();
   const TLoadEditSaveResult r = SaveLoadEditEntries(*ps_, fill_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
@@ -252,6 +288,7 @@ bool TLoadDisplayOptions::SaveToLoad() {
   TBusLoad* load = r.Accepted && r.Shown.Bus != 0 ? FindLoadOfKey(*ps_, r.Shown) : nullptr;
   if (load) {
     if (DialogWritesCase(*ps_) && reserves_.StoreIfChanged(load)) ps_->SetModified(true);
+    if (DialogWritesCase(*ps_) && StoreCustomPage(*custom_, load)) ps_->SetModified(true);
     // The symbol takes the dialog's look and the load's key.
     if (symbol_.Symbol && DialogWritesCase(*ps_)) {
       TDeviceSymbolEntries look = display_.Read();
@@ -267,6 +304,10 @@ bool TLoadDisplayOptions::SaveToLoad() {
 
 void TLoadDisplayOptions::OKClick() {
   if (SaveToLoad()) accept();
+}
+
+void TLoadDisplayOptions::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindLoadOfKey(*ps_, fill_.Shown) : nullptr, *primaryLabel_);
 }
 
 }  // namespace ky

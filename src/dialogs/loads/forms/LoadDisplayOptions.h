@@ -16,15 +16,19 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
+class TKyObject;
 class TPowerSystem;
 class TBusLoad;
+class TfrmKyDataObject;
 
 class TLoadDisplayOptions : public QDialog {
   Q_OBJECT
@@ -47,6 +51,11 @@ class TLoadDisplayOptions : public QDialog {
   bool SaveToLoad();  // Save
   void OKClick();
   void SpinClick(bool up);
+  // Change beside the area, zone or owner with the object the chooser gave; ticking "Same
+  // Owner as Terminal Bus"; the object chooser's callback of Find ....
+  void ChangePlace(const TKyObject* chosen);
+  void DefaultOwnerClick();
+  void MoveToObject(TBusLoad* load);
   void FindByNumberClick();
   void FindByNameClick();
   void DeleteClick();
@@ -58,6 +67,9 @@ class TLoadDisplayOptions : public QDialog {
   QTableWidget* BenefitGrid() const { return page_.Bids; }
   QCheckBox* DefaultOwner() const { return defaultOwner_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
+  // Labels ...: the label manager of the shown load; the panel shows its primary label.
+  void LabelsClick();
   const TDeviceSymbolGroup& SymbolGroup() const { return display_; }
   const TDeviceSymbolLink& Symbol() const { return symbol_; }
 
@@ -65,6 +77,8 @@ class TLoadDisplayOptions : public QDialog {
   TLoadEditEntries Read() const;
   void Show(const TLoadEditEntries& e);
   void NotFound(const QString& where);
+  void ShowPlaceChoice(const TLoadPlaceEntries& place);
+  TLoadPlaceEntries ShownPlace() const;
 
   TPowerSystem* ps_ = nullptr;
   TLoadEditFill fill_;
@@ -77,6 +91,9 @@ class TLoadDisplayOptions : public QDialog {
   TBenefitPage page_;
   QPushButton* delete_ = nullptr;
   TReserveOfferTab reserves_;
+  QTabWidget* pages_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
   TDeviceSymbolGroup display_;
   TDeviceSymbolLink symbol_;
   bool fromSymbol_ = false;

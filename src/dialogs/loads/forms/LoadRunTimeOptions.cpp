@@ -1,6 +1,8 @@
 #include "dialogs/loads/forms/LoadRunTimeOptions.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -16,12 +18,16 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/generators/forms/CurveGridWidgets.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
+#include "case/forms/ChooseKyObject.h"
+#include "dialogs/loads/LoadEditor.h"
 #include "network/buses/BusLoad.h"
 
 namespace ky {
@@ -33,17 +39,44 @@ QString Power(const char16_t* caption) { return QString::fromStdU16String(Expand
 TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   setObjectName("LoadRunTimeOptions");
   setWindowTitle("Load Options");
+  setMinimumWidth(720);  // every page's tab in view
   auto* top = new QVBoxLayout(this);
   auto* ids = new QGridLayout;
   ids->addWidget(new QLabel("Bus Number", this), 0, 0);
-  ids->addWidget(NamedEdit(this, "BusNumber", true), 0, 1);
-  ids->addWidget(new QLabel("ID", this), 0, 2);
-  ids->addWidget(NamedEdit(this, "tLoadID", true), 0, 3);
+  ids->addWidget(NamedEdit(this, "BusNumber"), 0, 1);
+  ids->addWidget(BuildLoadSpin(this, this, [this](bool up) { SpinClick(up); }), 0, 2);
+  ids->addWidget(new QLabel("Bus Name", this), 1, 0);
+  ids->addWidget(NamedEdit(this, "BusName"), 1, 1);
+  ids->addWidget(new QLabel("ID", this), 0, 3);
+  QLineEdit* id = NamedEdit(this, "tLoadID");
+  id->setMaxLength(2);
+  ids->addWidget(id, 0, 4);
   status_ = new QComboBox(this);
   status_->setObjectName("LStatus");
   status_->addItems({"Open", "Closed"});
-  ids->addWidget(new QLabel("Status", this), 0, 4);
-  ids->addWidget(status_, 0, 5);
+  ids->addWidget(new QLabel("Status", this), 1, 3);
+  ids->addWidget(status_, 1, 4);
+  const std::pair<const char*, const char*> finds[3] = {
+      {"FindByNumber", "Find By Number"}, {"FindByName", "Find By Name"}, {"btnFind", "Find ..."}};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QPushButton(finds[i].second, this);
+    button->setObjectName(finds[i].first);
+    button->setAutoDefault(false);
+    ids->addWidget(button, i, 5);
+  }
+  connect(findChild<QPushButton*>("FindByNumber"), &QPushButton::clicked, this, [this] { FindByNumberClick(); });
+  connect(findChild<QPushButton*>("FindByName"), &QPushButton::clicked, this, [this] { FindByNameClick(); });
+  connect(findChild<QPushButton*>("btnFind"), &QPushButton::clicked, this, [this] {
+    if (ps_) MoveToObject(dynamic_cast<TBusLoad*>(ChooseObjectOfClass(ps_, &TBusLoad::StaticClass(), this)));
+  });
+  // Enter in the bus number or name finds, and never reaches the OK button.
+  Edit("BusNumber")->installEventFilter(this);
+  Edit("BusName")->installEventFilter(this);
+  AddLoadPlaceRows(this, *ids, 3);
+  QPushButton* labels = nullptr;
+  ids->addLayout(PrimaryLabelRow(this, primaryLabel_, labels), 7, 0, 1, 6);
+  labels->setAutoDefault(false);
+  connect(labels, &QPushButton::clicked, this, &TLoadRunTimeOptions::LabelsClick);
   top->addLayout(ids);
 
   auto* pages = new QTabWidget(this);
@@ -64,10 +97,29 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   il->addWidget(note_);
   il->addStretch();
   pages->addTab(info, "Load Information");
+  faultPage_ = new QWidget(pages);
+  auto* fl = new QVBoxLayout(faultPage_);
+  currents_ = new QGroupBox("Total Load Current Leaving Bus", faultPage_);
+  auto* cg = new QGridLayout(currents_);
+  cg->addWidget(new QLabel("Magnitude", currents_), 0, 1);
+  cg->addWidget(new QLabel("Angle (deg)", currents_), 0, 2);
+  const char* phases[3][3] = {{"Phase A", "AMagLoad", "AAngLoad"},
+                              {"Phase B", "BMagLoad", "BAngLoad"},
+                              {"Phase C", "CMagLoad", "CAngLoad"}};
+  for (int k = 0; k < 3; ++k) {
+    cg->addWidget(new QLabel(phases[k][0], currents_), k + 1, 0);
+    cg->addWidget(NamedEdit(currents_, phases[k][1], true), k + 1, 1);
+    cg->addWidget(NamedEdit(currents_, phases[k][2], true), k + 1, 2);
+  }
+  fl->addWidget(currents_);
+  fl->addStretch();
+  pages->addTab(faultPage_, "Fault Currents");
 
   page_ = BuildBenefitPage(pages, this, [this] { BenefitModelClick(); });
   pages->addTab(page_.Page, "OPF Load Dispatch");
   reserves_.Add(*pages);
+  custom_ = AddCustomPage(*pages, TBusLoad::StaticClass());
+  pages_ = pages;
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -92,7 +144,13 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     entries_ = LoadLoadRunEntries(ps, *load, loaded_);
     const TLoadRunEntries& e = entries_;
     Edit("BusNumber")->setText(QString::number(shown_.Bus));
+    Edit("BusName")->setText(ToQ(e.BusName));
     Edit("tLoadID")->setText(ToQ(e.ID));
+    ShowLoadPlaceEntries(*this, e);
+    const char* currents[6] = {"AMagLoad", "BMagLoad", "CMagLoad", "AAngLoad", "BAngLoad", "CAngLoad"};
+    for (std::size_t k = 0; k < 6; ++k)
+      Edit(currents[k])->setText(ToQ(k < 3 ? e.FaultCurrents.Magnitude[k] : e.FaultCurrents.Angle[k - 3]));
+    pages_->setTabVisible(pages_->indexOf(faultPage_), e.FaultCurrents.Shown);
     ShowLoadModel(*this, page_, *status_, e);
     Edit("mw")->setText(ToQ(e.MW));
     Edit("mvr")->setText(ToQ(e.Mvar));
@@ -105,6 +163,8 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     BenefitModelClick();
   }
   reserves_.Load(load);
+  custom_->LoadFromObject(load);
+  primaryLabel_->setText(ObjectLabelText(load));
   ApplyViewRule();
 }
 
@@ -121,6 +181,7 @@ void TLoadRunTimeOptions::ApplyViewRule() {
   for (const char* name : KyLoadPartControls) Edit(name)->setReadOnly(!writes);
   page_.ModelBox->setEnabled(writes);
   reserves_.Page()->setEnabled(writes);
+  custom_->setEnabled(writes);
   if (!writes) {
     page_.MWBox->setEnabled(false);
     page_.CurveBox->setEnabled(false);
@@ -135,18 +196,73 @@ void TLoadRunTimeOptions::BenefitModelClick() {
 
 bool TLoadRunTimeOptions::SaveToLoad() {
   if (!ps_) return false;
+  // The custom page is checked with the other entries, before anything is written.
+  if (DialogWritesCase(*ps_) &&
+      !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
+    return false;
   TLoadRunEntries e = Read();
   const TLoadSaveResult r = SaveLoadRunEntries(*ps_, shown_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result
   // The reserve offer is the load's own data like its benefit curve: written with the save
   // in the present-case view.
   if (r.Applied && reserves_.StoreIfChanged(FindLoadOfKey(*ps_, shown_))) ps_->SetModified(true);
+  if (r.Applied && StoreCustomPage(*custom_, FindLoadOfKey(*ps_, shown_))) ps_->SetModified(true);
   if (r.Applied) LoadFromLoad(FindLoadOfKey(*ps_, shown_), *ps_);
   return r.Accepted;
 }
 
 void TLoadRunTimeOptions::OKClick() {
   if (SaveToLoad()) accept();
+}
+
+void TLoadRunTimeOptions::SpinClick(bool up) {
+  const TBusLoad* load = ps_ ? FindLoadOfKey(*ps_, shown_) : nullptr;
+  TBusLoad* next = load ? NeighbourLoad(*ps_, *load, up) : nullptr;
+  if (!next) {
+    QApplication::beep();
+    return;
+  }
+  MoveToObject(next);
+}
+
+void TLoadRunTimeOptions::ShowFound(TBusLoad* load, const char* field) {
+  if (load)
+    MoveToObject(load);
+  else
+    port_->ShowMessage(LoadNotFoundText("LoadROpt", Edit(field)->text(), Edit("tLoadID")->text()));
+}
+
+void TLoadRunTimeOptions::FindByNumberClick(bool fromField) {
+  if (ps_)
+    ShowFound(FindLoadByNumberEntry(*ps_, EditText(Edit("BusNumber")), EditText(Edit("tLoadID")), fromField),
+              "BusNumber");
+}
+
+void TLoadRunTimeOptions::FindByNameClick(bool fromField) {
+  if (ps_)
+    ShowFound(FindLoadByNameEntry(*ps_, EditText(Edit("BusName")), EditText(Edit("tLoadID")), fromField), "BusName");
+}
+
+void TLoadRunTimeOptions::MoveToObject(TBusLoad* load) {
+  if (load && ps_) LoadFromLoad(load, *ps_);
+}
+
+bool TLoadRunTimeOptions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (watched == Edit("BusNumber") || watched == Edit("BusName"))) {
+      if (watched == Edit("BusNumber"))
+        FindByNumberClick(true);
+      else
+        FindByNameClick(true);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TLoadRunTimeOptions::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindLoadOfKey(*ps_, shown_) : nullptr, *primaryLabel_);
 }
 
 }  // namespace ky

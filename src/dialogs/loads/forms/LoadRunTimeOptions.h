@@ -18,12 +18,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
 class TPowerSystem;
 class TBusLoad;
+class TfrmKyDataObject;
 
 class TLoadRunTimeOptions : public QDialog {
   Q_OBJECT
@@ -36,6 +38,15 @@ class TLoadRunTimeOptions : public QDialog {
   bool SaveToLoad();  // Save
   // Save, then close; a refused save keeps the dialog open with the input.
   void OKClick();
+  // The walk to the next (Up) or previous load; a beep at either end.
+  void SpinClick(bool up);
+  // Find By Number and Find By Name (FromField: Enter in the bus number or name itself, which
+  // falls back to the bus's first load); a miss is told and the dialog stays.
+  void FindByNumberClick(bool fromField = false);
+  void FindByNameClick(bool fromField = false);
+  // The object chooser's callback: the dialog shows that load.
+  void MoveToObject(TBusLoad* load);
+  QGroupBox* FaultCurrents() const { return currents_; }
   void BenefitModelClick();
 
   TLoadKey ShownKey() const { return shown_; }
@@ -44,10 +55,15 @@ class TLoadRunTimeOptions : public QDialog {
   QTableWidget* BenefitGrid() const { return page_.Bids; }
   QLabel* MinVoltNote() const { return note_; }
   const TReserveOfferTab& Reserves() const { return reserves_; }
+  TfrmKyDataObject* CustomPage() const { return custom_; }
+  // Labels ...: the label manager of the shown load; the panel shows its primary label.
+  void LabelsClick();
 
  private:
   TLoadRunEntries Read() const;
   void ApplyViewRule();
+  void ShowFound(TBusLoad* load, const char* field);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TPowerSystem* ps_ = nullptr;
   TLoadKey shown_;
@@ -61,6 +77,11 @@ class TLoadRunTimeOptions : public QDialog {
   TBenefitPage page_;
   QPushButton* save_ = nullptr;
   TReserveOfferTab reserves_;
+  QTabWidget* pages_ = nullptr;
+  QWidget* faultPage_ = nullptr;
+  QGroupBox* currents_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
 };
 
 }  // namespace ky

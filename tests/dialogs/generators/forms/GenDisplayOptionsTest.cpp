@@ -18,7 +18,13 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
+#include "objects/CustomFieldDescriptions.h"
+#include "dialogs/generators/forms/GenRunOptions.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Zone.h"
+#include <QPlainTextEdit>
+#include <QSpinBox>
 
 namespace ky {
 namespace gen_display_options_test {
@@ -117,6 +123,148 @@ TEST_F(GenDisplayOptionsTest, ATypedFaultValueMakesTheSequenceRecord) {
   EXPECT_TRUE(record->NeutralGrounded);
 }
 
+// The owner page takes owners and a chosen zone with OK; in run mode it is shown only.
+TEST_F(GenDisplayOptionsTest, TheOwnerPageWritesWithOKAndIsShownOnlyInRunMode) {
+  {
+    TGenDisplayOptions dialog;
+    dialog.LoadFromGen(Gen(2), ps_);
+    EXPECT_EQ(dialog.Edit("Owner1Number")->text().trimmed(), "1");
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>("fDefaultOwner")->isChecked());
+    EXPECT_TRUE(dialog.Edit("Owner1Name")->isReadOnly());
+    dialog.Edit("Owner1Number")->setText("2");
+    dialog.Edit("Owner1Percent")->setText("70");
+    dialog.Edit("Owner2Number")->setText("1");
+    dialog.Edit("Owner2Percent")->setText("30");
+    dialog.ChangeGroup(ps_.GetZoneByNumber(2));
+    EXPECT_EQ(dialog.Edit("ZoneNumber")->text(), "2");
+    sink_.answers = {KyResultYes};  // a zone other than the bus's is asked about
+    dialog.OKClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  ASSERT_EQ(Gen(2)->OwnerCount(), 2);
+  EXPECT_EQ(Gen(2)->GetOwnerNumber(1), 2);
+  EXPECT_FLOAT_EQ(Gen(2)->GetOwnerPercent(1), 70);
+  EXPECT_EQ(Gen(2)->GetZone()->GetNumber(), 2);
+
+  TGenRunOptions run;
+  run.LoadFromGen(Gen(2), ps_);
+  EXPECT_EQ(run.Edit("Owner2Number")->text().trimmed(), "1");
+  for (const char* name : {"Owner1Number", "Owner1Percent", "AreaNumber", "ZoneNumber"})
+    EXPECT_TRUE(run.Edit(name)->isReadOnly()) << name;
+  EXPECT_FALSE(run.findChild<QPushButton*>("btnChangeZone")->isVisibleTo(&run));
+  EXPECT_FALSE(run.DeleteButton()->isVisibleTo(&run));
+}
+
+// The arrows walk one generator at a time; the finds fall back to the bus's first unit only
+// from the bus field; Delete steps to the unit now in the slot.
+TEST_F(GenDisplayOptionsTest, NavigationFindsAndDelete) {
+  TGenDisplayOptions dialog;
+  dialog.LoadFromGen(ps_.GetGen(1), ps_);
+  dialog.SpinDown();
+  EXPECT_EQ(FindGenOfKey(ps_, dialog.ShownKey()), ps_.GetGen(1));
+  dialog.SpinUp();
+  EXPECT_EQ(FindGenOfKey(ps_, dialog.ShownKey()), ps_.GetGen(2));
+  dialog.SpinDown();
+  EXPECT_EQ(FindGenOfKey(ps_, dialog.ShownKey()), ps_.GetGen(1));
+
+  dialog.Edit("Number")->setText("3");
+  dialog.Edit("tGenID")->setText("7");
+  dialog.FindByNumberClick();
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("No generator at bus 3 with ID 7"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(FindGenOfKey(ps_, dialog.ShownKey()), ps_.GetGen(1));
+  QTest::keyClick(dialog.Edit("Number"), Qt::Key_Return);
+  EXPECT_EQ(dialog.ShownKey(), (TGenKey{3, "1"}));
+  EXPECT_NE(dialog.result(), QDialog::Accepted);  // Enter found, it did not press OK
+  dialog.Edit("BusName")->setText("bus6");
+  dialog.FindByNameClick(true);
+  EXPECT_EQ(dialog.ShownKey(), (TGenKey{6, "1"}));
+
+  const int count = ps_.GenCount();
+  const TGen* next = ps_.GetGen(ps_.GetGenIndex(Gen(6)) + 1);
+  ASSERT_NE(next, nullptr);
+  const TGenKey nextKey{next->GetBusNumber(), TrimBlank(next->GetID())};
+  ASSERT_TRUE(dialog.DeleteButton()->isVisibleTo(&dialog));
+  sink_.answers = {KyResultNo};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps_.GenCount(), count);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps_.GenCount(), count - 1);
+  EXPECT_EQ(Gen(6), nullptr);
+  EXPECT_EQ(dialog.ShownKey(), nextKey);
+}
+
+// Convert builds the bid grid from the coefficients as typed; OK stores it.
+TEST_F(GenDisplayOptionsTest, ConvertFillsTheBidGridFromTheTypedCubicModel) {
+  TGenDisplayOptions dialog;
+  dialog.LoadFromGen(Gen(2), ps_);
+  dialog.findChild<QWidget*>("CostModel1")->setProperty("checked", true);
+  dialog.CostModelClick();
+  dialog.Edit("tMinMW")->setText("0");
+  dialog.Edit("tMaxMW")->setText("100");
+  dialog.Edit("tEdB")->setText("10");
+  dialog.Edit("tEdC")->setText("0");
+  dialog.Edit("tEdD")->setText("0");
+  dialog.Edit("tFuelCost")->setText("1");
+  dialog.Edit("tVariableOM")->setText("0");
+  dialog.BreakPoints()->setValue(4);
+  dialog.ConvertClick();
+  ASSERT_EQ(dialog.BidGrid()->rowCount(), 5);
+  EXPECT_EQ(ReadEntryNumber(dialog.BidGrid()->item(4, 0)->text().toStdString()), 75);
+  EXPECT_EQ(ReadEntryNumber(dialog.BidGrid()->item(4, 1)->text().toStdString()), 10);
+  EXPECT_TRUE(dialog.findChild<QWidget*>("CostModel2")->property("checked").toBool());
+  EXPECT_EQ(Gen(2)->GetBidCurve(), nullptr);  // nothing before OK
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Gen(2)->GetCostModel(), KyGenCostPiecewiseLinear);
+  ASSERT_NE(Gen(2)->GetBidCurve(), nullptr);
+}
+
+// Both generator dialogs carry the custom page: checked before anything is written, saved
+// with the generator.
+TEST_F(GenDisplayOptionsTest, TheCustomPageIsCheckedFirstAndSavedWithTheGenerator) {
+  TCustomFieldTypeDescriptionList& descriptions = KyCustomFieldDescriptionList();
+  descriptions.EnsureCount(&TGen::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  descriptions.EnsureCount(&TGen::StaticClass(), KyCustomFieldKinds[2].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  const float max = Gen(2)->GetMWMax();
+  {
+    TGenDisplayOptions dialog;
+    dialog.LoadFromGen(Gen(2), ps_);
+    TfrmKyDataObject& custom = *dialog.CustomPage();
+    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("abc");
+    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+    dialog.Edit("tMaxMW")->setText("55");
+    dialog.OKClick();
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NE(sink_.boxes[0].find("Invalid"), std::string::npos) << sink_.boxes[0];
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Gen(2)->GetMWMax(), max);  // nothing was written
+    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("7");
+    dialog.OKClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(Gen(2)->GetCustomReal(0, valid, 0), 2.5);
+  EXPECT_EQ(Gen(2)->GetCustomInteger(0, valid, 0), 7);
+  EXPECT_FLOAT_EQ(Gen(2)->GetMWMax(), 0.55F);
+
+  TGenRunOptions run;
+  run.SetEventSender([](TPowerSystem&, TEvent&) { return true; });
+  run.LoadFromGen(Gen(2), ps_);
+  run.CustomPage()->Memo()->setPlainText("checked in run mode");
+  run.OKClick();
+  ASSERT_EQ(run.result(), QDialog::Accepted);
+  EXPECT_EQ(Gen(2)->GetMemo(), "checked in run mode");
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  run.LoadFromGen(Gen(2), ps_);
+  EXPECT_FALSE(run.CustomPage()->isEnabled());
+  ps_.SetModelMode(KyModelModePresent, false);
+}
+
 TEST_F(GenDisplayOptionsTest, RendersReadably) {
   TGenDisplayOptions dialog;
   dialog.LoadFromGen(Gen(2), ps_);
@@ -136,6 +284,15 @@ TEST_F(GenDisplayOptionsTest, RendersReadably) {
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options-reserves.png")));
+  auto render = [&](int page, const char* file) {
+    dialog.Pages()->setCurrentIndex(page);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + file)));
+  };
+  render(3, "generator-options-owners.png");
+  dialog.findChild<QWidget*>("CostModel1")->setProperty("checked", true);
+  dialog.CostModelClick();
+  render(1, "generator-options-cubic.png");
 }
 
 }  // namespace gen_display_options_test

@@ -14,7 +14,12 @@
 
 #include <filesystem>
 
+#include <QGroupBox>
+#include <QTabWidget>
+
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 
 namespace ky {
@@ -87,6 +92,54 @@ TEST_F(GenRunOptionsTest, CtrlDSavesThePictureOfTheDialogOnly) {
   const QImage picture(QString::fromStdString(file));
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), dialog.grab().size());
+}
+
+// The results beside the entries, the fault currents once a fault was calculated, the OPF
+// page's inputs and the Reset of the shown unit's temporary limits.
+TEST_F(GenRunOptionsTest, ResultsFaultCurrentsAndTheOPFPage) {
+  TGenRunOptions dialog;
+  dialog.LoadFromGen(Gen(1), ps_);
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("AVR")->isVisibleTo(&dialog));  // the slack
+  dialog.LoadFromGen(Gen(2), ps_);
+  EXPECT_TRUE(dialog.findChild<QCheckBox*>("AVR")->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.windowTitle().startsWith("Generator Information")) << dialog.windowTitle().toStdString();
+  EXPECT_NEAR(dialog.ResultText("RegBusVolt").toDouble(), 1.0197, 0.00006);
+  EXPECT_TRUE(dialog.FaultCurrents()->isHidden());
+  EXPECT_FALSE(dialog.ResetButton()->isEnabled());
+
+  ASSERT_TRUE(GetOrCreateFaultSolver(ps_).CalculateFault(ps_.GetBusByNumber(2), 0, KyFaultSLG, 0, 0));
+  dialog.LoadFromGen(Gen(2), ps_);
+  ASSERT_FALSE(dialog.FaultCurrents()->isHidden());
+  EXPECT_GT(dialog.ResultText("AMag").toDouble(), 0.0);
+
+  // Reset: only the shown unit's temporary limits go.
+  const float max = Gen(2)->GetMWMax();
+  for (TGen* g : {Gen(2), Gen(3)}) {
+    g->SetUsingTempLimit(true);
+    g->SetMWMax(max / 2);
+  }
+  dialog.LoadFromGen(Gen(2), ps_);
+  ASSERT_TRUE(dialog.ResetButton()->isEnabled());
+  dialog.ResetClick();
+  EXPECT_EQ(Gen(2)->GetMWMax(), max);
+  EXPECT_FALSE(Gen(2)->GetTempLimitFlag());
+  EXPECT_TRUE(Gen(3)->GetTempLimitFlag());
+  EXPECT_FALSE(dialog.ResetButton()->isEnabled());
+
+  dialog.findChild<QCheckBox*>("eFastStart")->setChecked(true);
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(Gen(2)->GetOPFFastStart());
+
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  const std::string bin = std::string(KY_BIN_DIR) + "/../";
+  for (const char* page : {"OPF", "Fault Parameters", "Costs", "Power and Voltage Control"}) {
+    for (int i = 0; i < dialog.Pages()->count(); ++i)
+      if (dialog.Pages()->tabText(i) == page) dialog.Pages()->setCurrentIndex(i);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "gen-run-" + std::to_string(dialog.Pages()->currentIndex()) + ".png")));
+  }
 }
 
 }  // namespace gen_run_options_test

@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 
 namespace ky {
@@ -50,6 +53,46 @@ TEST_F(LoadRunTimeOptionsTest, OKWritesTheEditedPartAndARefusalKeepsTheInput) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(test::ChangedLines(before, LoadAux()).size(), 2U);
   EXPECT_FLOAT_EQ(Load()->GetPart(KyLoadPartZMW), 0.045F);
+}
+
+// The walk, the finds (Enter in the bus number falls back to the bus's first load, the
+// button tells of a miss) and the fault currents page, shown only with fault results.
+TEST_F(LoadRunTimeOptionsTest, NavigationAndTheFaultCurrentsPage) {
+  TLoadRunTimeOptions dialog;
+  dialog.LoadFromLoad(Load(), ps_);
+  EXPECT_EQ(dialog.Edit("AreaNumber")->text().trimmed(), "1");
+  EXPECT_TRUE(dialog.Edit("AreaNumber")->isReadOnly());
+  dialog.SpinClick(true);
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{3, "1"}));
+  dialog.SpinClick(false);
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{2, "1"}));
+  dialog.Edit("BusNumber")->setText("4");
+  dialog.Edit("tLoadID")->setText("7");
+  dialog.FindByNumberClick();
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("No load at bus 4 with ID 7"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{2, "1"}));
+  QTest::keyClick(dialog.Edit("BusNumber"), Qt::Key_Return);
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{4, "1"}));
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+  QTabWidget* pages = dialog.findChild<QTabWidget*>();
+  auto tabShown = [pages](const char* title) {
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->tabText(i) == title) return pages->isTabVisible(i);
+    return false;
+  };
+  EXPECT_FALSE(tabShown("Fault Currents"));
+  ASSERT_TRUE(GetOrCreateFaultSolver(ps_).CalculateFault(ps_.GetBusByNumber(4), 0, KyFaultSLG, 0, 0));
+  dialog.LoadFromLoad(FindLoadOfKey(ps_, {4, "1"}), ps_);
+  EXPECT_TRUE(tabShown("Fault Currents"));
+  EXPECT_GT(dialog.Edit("AMagLoad")->text().toDouble(), 0.0);
+  dialog.resize(dialog.sizeHint());
+  dialog.show();
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->tabText(i) == "Fault Currents") pages->setCurrentIndex(i);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-run-fault.png")));
 }
 
 TEST_F(LoadRunTimeOptionsTest, RendersReadably) {
