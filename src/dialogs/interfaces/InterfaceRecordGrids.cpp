@@ -47,8 +47,9 @@ constexpr const char* kBookWorkbook = "KYS_PMI_NERCBookofFlowgatesfromExcel";
 constexpr const char* kBookCSV = "KYS_PMI_NERCBookOfFlowgatesfromCSV";
 constexpr const char* kPROMOD = "KYS_PMI_PROMODdatafile";
 constexpr const char* kOlderFormat = "KYS_PMI_InterfacesinTessarine6or7format";
-constexpr const char* kOlderFormatSave = "KYS_PMI_InterfacesinTessarine6or7format:save";
-constexpr const char* kOlderFormatLoad = "KYS_PMI_InterfacesinTessarine6or7format:load";
+// The older-format items of the Save As and Load menus share one caption.
+constexpr const char* kOlderFormatSave = "InterfacesOlderFormat.Save";
+constexpr const char* kOlderFormatLoad = "InterfacesOlderFormat.Load";
 // The caption of the automatic insertion's options dialog (a case grid dialog request).
 constexpr std::string_view kAutoInsertDialog = "Auto Insertion of Interfaces";
 

@@ -56,8 +56,8 @@ class InterfaceRecordGridTest : public ::testing::Test {
 // The file commands of the interface grid under Load and Save As; the segment interface grid
 // offers none of them, nor Delete, the contingency commands or the automatic insertion.
 TEST_F(InterfaceRecordGridTest, TheSegmentInterfaceGridHidesTheFileAndCaseCommands) {
-  const char* const hidden[] = {"KYS_PMI_InterfacesinTessarine6or7format:save",
-                                "KYS_PMI_InterfacesinTessarine6or7format:load",
+  const char* const hidden[] = {"InterfacesOlderFormat.Save",
+                                "InterfacesOlderFormat.Load",
                                 "KYS_PMI_SendNERCBookofFlowgatestoExcel",
                                 "KYS_PMI_NERCBookofFlowgatesfromExcel",
                                 "KYS_PMI_NERCBookOfFlowgatesfromCSV",
@@ -78,7 +78,7 @@ TEST_F(InterfaceRecordGridTest, TheSegmentInterfaceGridHidesTheFileAndCaseComman
   }
   const TKyMenuItem* saveAs = plain->LocalMenu().Find("KYS_PMI_SaveAs");
   ASSERT_NE(saveAs, nullptr);
-  EXPECT_NE(saveAs->Find("KYS_PMI_InterfacesinTessarine6or7format:save"), nullptr);
+  EXPECT_NE(saveAs->Find("InterfacesOlderFormat.Save"), nullptr);
 }
 
 // An empty case: the interface, segment interface and nomogram grids say so in their first row.
