@@ -163,7 +163,7 @@ int WriteInterfacesOld(const TPowerSystem& ps, std::ostream& out, int identifyBy
     for (const float limit : i->Limits()) out << ' ' << LimitText(limit, base);
     out << '\n';
     for (const auto& e : i->Elements()) {
-      const std::string text = i->ElementSubDataText(*e, ' ', keyStyle, true);
+      const std::string text = i->ElementSubDataText(*e, ' ', keyStyle);
       if (!text.empty()) out << "  " << TrimBlankView(text) << '\n';
     }
     out << "END\n";

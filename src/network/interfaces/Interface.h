@@ -314,10 +314,8 @@ class TInterface : public TPSElement {
   std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
                                         int indent) const;
   // The text of one element as the block writes it; empty when the element is not written.
-  // ExactWeight writes the weight as the shortest text that reads back to the same value
-  // (else with six decimals).
-  std::string ElementSubDataText(const TInterfaceElement& element, char delimiter, int keyStyle,
-                                 bool exactWeight = false) const;
+  // The weight is the shortest text that reads back to the same value.
+  std::string ElementSubDataText(const TInterfaceElement& element, char delimiter, int keyStyle) const;
   // One element line of the block (an unlinked element's stored line has the same form):
   // the element it names is added or updated; a line whose object the case lacks is kept
   // as an unlinked element, and the log, when given, names it. False (nothing added) for a

@@ -466,8 +466,7 @@ bool TInterface::AddElementFromSubDataLine(std::string_view line, char delimiter
   return true;
 }
 
-std::string TInterface::ElementSubDataText(const TInterfaceElement& element, char delimiter, int keyStyle,
-                                           bool exactWeight) const {
+std::string TInterface::ElementSubDataText(const TInterfaceElement& element, char delimiter, int keyStyle) const {
   if (element.GetElementType() == KyIntElemUnlinked) {
     if (!SaveUnlinkedInterfaceElements()) return {};
     return RequoteElementLine(element.GetStoredLine(), delimiter);
@@ -481,7 +480,7 @@ std::string TInterface::ElementSubDataText(const TInterfaceElement& element, cha
   std::string text = "\"" + id + "\"";
   if (IsBranchLikeElementType(element.GetElementType()))
     text += delimiter + KyBooleanToYesNo(farEnd);
-  if (weight != 1.0F) text += delimiter + (exactWeight ? ExactWeightText(weight) : FormatRealWithDecimalsDot(8, 6, weight));
+  if (weight != 1.0F) text += delimiter + ExactWeightText(weight);
   return text;
 }
 

@@ -187,7 +187,7 @@ TEST_F(InterfaceSubDataTest, UnlinkedElementsLinkWhenTheirObjectComes) {
 TEST_F(InterfaceSubDataTest, TheBlockWrittenBack) {
   TInterface* i = Add("Written");
   i->AddElement(KyIntElemBranch, l12_, nullptr, false, true, 1.0F);
-  i->AddElement(KyIntElemDCLine, dc_, nullptr, true, false, 0.5F);
+  i->AddElement(KyIntElemDCLine, dc_, nullptr, true, false, 0.1234567F);
   i->AddElement(KyIntElemBranchOpen, l23_, nullptr, false, true, 2.0F);
   i->AddElement(KyIntElemArea, Area(1), nullptr, false, false, 1.0F);
   TInterfaceElement* unlinked = i->AddElement(KyIntElemUnlinked, nullptr, nullptr, false, false, 1.0F);
@@ -195,8 +195,8 @@ TEST_F(InterfaceSubDataTest, TheBlockWrittenBack) {
   const std::vector<std::string> expected{
       "   <SUBDATA InterfaceElement>",
       "     \"BRANCH 1 2 1\" NO ",
-      "     \"DCLINE 5 2 1\" YES 0.500000",
-      "     \"BRANCHOPEN 2 3 1\" 2.000000",
+      "     \"DCLINE 5 2 1\" YES 0.1234567",
+      "     \"BRANCHOPEN 2 3 1\" 2",
       "     \"AREA 1 0\"",
       "   </SUBDATA>"};
   EXPECT_EQ(i->WriteSubData(TInterfaceElement::StaticClass(), ' ', 3), expected);
