@@ -27,6 +27,7 @@
 
 #include "grids/CriteriaRecordClass.h"
 #include "objects/Criteria.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -111,7 +112,6 @@ bool KyConditionsMayUseAnotherFilter();
 
 // ---- Field types of the protocol ----
 
-inline constexpr std::uint16_t KyFieldObjectType = 469;
 inline constexpr std::uint16_t KyFieldVariableName = 655;
 inline constexpr std::uint16_t KyFieldConditionType = 656;
 inline constexpr std::uint16_t KyFieldConditionCaseAbs = 657;

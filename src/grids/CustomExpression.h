@@ -38,8 +38,6 @@ class TCustomExpressionBaseList;
 class TKyGenericDataModel;
 
 // Field types of expression records (ObjectType is the custom field descriptions' own).
-inline constexpr std::uint16_t KyFieldTypeWhoAmI = 499;
-inline constexpr std::uint16_t KyFieldTypeVariableName = 655;
 inline constexpr std::uint16_t KyFieldTypeCustomExpressionString = 787;
 inline constexpr std::uint16_t KyFieldTypeCustomExpressionStyle = 908;
 

@@ -51,6 +51,17 @@ inline constexpr std::uint16_t KyFieldTypeCustomExpression = 436;
 inline constexpr std::uint16_t KyFieldTypeSelected = 505;
 inline constexpr std::uint16_t KyFieldTypeLabel = 867;
 
+// Field types that several families read of records they do not own.
+inline constexpr std::uint16_t KyFieldLoadMW = 71;
+inline constexpr std::uint16_t KyFieldLoadMVR = 72;
+inline constexpr std::uint16_t KyFieldGenMW = 93;
+inline constexpr std::uint16_t KyFieldGenMVR = 96;
+inline constexpr std::uint16_t KyFieldSSMaxMVR = 283;
+inline constexpr std::uint16_t KyFieldSSMinMVR = 284;
+inline constexpr std::uint16_t KyFieldObjectType = 469;
+inline constexpr std::uint16_t KyFieldTypeWhoAmI = 499;
+inline constexpr std::uint16_t KyFieldTypeVariableName = 655;
+
 // Authority levels (EnterAuthorityLevel): a caller writes a field when the field's level is
 // at least the caller's level.
 inline constexpr int KyAuthorityNever = -1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "objects/CustomFieldDescriptions.h"  // KyFieldTypeObjectType (469)
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -31,7 +32,6 @@ inline constexpr std::uint16_t KyFieldTypeSOFontSize = 488;    // SOFontSize
 inline constexpr std::uint16_t KyFieldTypeSOData = 489;
 inline constexpr std::uint16_t KyFieldTypeSOUseFillColor = 544; // SOUseFillColor
 inline constexpr std::uint16_t KyFieldTypeMainOneLineFile = 620;
-inline constexpr std::uint16_t KyFieldTypeVariableName = 655;
 inline constexpr std::uint16_t KyFieldTypeFontName = 795;
 inline constexpr std::uint16_t KyFieldTypeFontStyles = 796;
 inline constexpr std::uint16_t KyFieldTypeFontColor = 797;

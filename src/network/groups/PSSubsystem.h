@@ -20,6 +20,7 @@
 
 #include "network/NamedElementClass.h"
 #include "objects/BCKyObject.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -37,19 +38,13 @@ inline constexpr std::uint16_t KyFieldBGShuntMVR = 45;
 inline constexpr std::uint16_t KyFieldBGDisplayFilter = 51;
 inline constexpr std::uint16_t KyFieldBGMinBusNum = 63;
 inline constexpr std::uint16_t KyFieldBGMaxBusNum = 64;
-inline constexpr std::uint16_t KyFieldLoadMW = 71;
-inline constexpr std::uint16_t KyFieldLoadMVR = 72;
-inline constexpr std::uint16_t KyFieldGenMW = 93;
 inline constexpr std::uint16_t KyFieldGenMWMin = 94;
 inline constexpr std::uint16_t KyFieldGenMWMax = 95;
-inline constexpr std::uint16_t KyFieldGenMVR = 96;
 inline constexpr std::uint16_t KyFieldGenMVRMin = 97;
 inline constexpr std::uint16_t KyFieldGenMVRMax = 98;
 inline constexpr std::uint16_t KyFieldGenProdCost = 108;
 inline constexpr std::uint16_t KyFieldLineLossMW = 130;
 inline constexpr std::uint16_t KyFieldLineLossMVR = 131;
-inline constexpr std::uint16_t KyFieldSSMaxMVR = 283;
-inline constexpr std::uint16_t KyFieldSSMinMVR = 284;
 inline constexpr std::uint16_t KyFieldOwnerNum = 304;
 inline constexpr std::uint16_t KyFieldOwnerName = 305;
 inline constexpr std::uint16_t KyFieldNumItemsOwned = 306;

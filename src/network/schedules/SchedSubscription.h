@@ -28,7 +28,6 @@ class TSchedSubscriptionList;
 class TTSSchedule;
 
 inline constexpr std::uint16_t KyFieldSchedSubscName = 1467;
-inline constexpr std::uint16_t KyFieldObjectType = 469;
 inline constexpr std::uint16_t KyFieldSOID1 = 233;
 inline constexpr std::uint16_t KyFieldSOID2 = 234;
 inline constexpr std::uint16_t KyFieldSOIDString = 235;

@@ -40,7 +40,6 @@ inline constexpr std::uint8_t KySchedAudio = 3;
 // Field types of schedules and their points.
 inline constexpr std::uint16_t KyFieldTypeDate = 774;
 inline constexpr std::uint16_t KyFieldTypeHour = 775;
-inline constexpr std::uint16_t KyFieldTypeWhoAmI = 499;
 inline constexpr std::uint16_t KyFieldSchedSValue = 1468;
 inline constexpr std::uint16_t KyFieldSchedBValue = 1469;
 inline constexpr std::uint16_t KyFieldSchedText = 1749;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "oneline/symbols/PwrflowObject.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -23,14 +24,8 @@ class TBusBay;
 
 // Field types the device glyphs read of their records (location 0 unless noted).
 inline constexpr std::uint16_t KyFieldBusPUVolt = 3;
-inline constexpr std::uint16_t KyFieldLoadMW = 71;
-inline constexpr std::uint16_t KyFieldLoadMVR = 72;
 inline constexpr std::uint16_t KyFieldSSAMVR = 83;
-inline constexpr std::uint16_t KyFieldGenMW = 93;
-inline constexpr std::uint16_t KyFieldGenMVR = 96;
 inline constexpr std::uint16_t KyFieldGenPTDF = 112;
-inline constexpr std::uint16_t KyFieldSSMaxMVR = 283;
-inline constexpr std::uint16_t KyFieldSSMinMVR = 284;
 inline constexpr std::uint16_t KyFieldCustomSingle = 351;
 inline constexpr std::uint16_t KyFieldGenFaultPUAmps = 650;
 inline constexpr std::uint16_t KyFieldBusSlack = 651;
