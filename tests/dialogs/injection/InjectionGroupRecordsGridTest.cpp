@@ -1,14 +1,22 @@
 // The injection group records grid on the 14-bus case: its rows and columns, the question
-// about unlinked points before an auxiliary save, and the deletion question of an import.
+// about unlinked points before an auxiliary save, the deletion question of an import, and
+// the older-format save and import.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/OlderTextRecords.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace injection_records_grid_test {
@@ -71,6 +79,53 @@ TEST_F(InjectionGroupRecordsGridTest, AnImportAsksToDeleteOnlyExistingGroups) {
   port_.script = {{"Delete the 2 existing injection groups", 1}};
   EXPECT_TRUE(DeleteGroupsBeforeImport(ps_, port_));
   EXPECT_EQ(ps_.InjectionGroupCount(), 0);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(InjectionGroupRecordsGridTest, OlderFormatSaveWritesIgrPlainAndOffersAppendElsewhere) {
+  AddGroup("West");
+  const std::filesystem::path dir = test::UniqueTempPath("igr_save");
+  std::filesystem::create_directories(dir);
+  test::TQueuedAnswerSinkScope answers;
+  struct TCase {
+    const char* Name;
+    bool Header;
+  };
+  for (const TCase c : {TCase{"groups.igr", false}, TCase{"GROUPS2.IGR", false}, TCase{"groups.txt", true}}) {
+    const std::string file = (dir / c.Name).string();
+    ASSERT_EQ(SaveInjectionGroupsOldFormat(ps_, file, false), 1) << c.Name;
+    const std::string written = ReadText(file);
+    EXPECT_EQ(written.rfind(c.Header ? "<HEADER>\nINJECTION GROUPS\n" : "INJECTIONGROUP 'West'\n  GEN 2 '1' 1 ", 0),
+              0U)
+        << written;
+    EXPECT_TRUE(answers.sink.boxes.empty()) << "a new file asks nothing";
+
+    // Saving again: .igr asks to overwrite (No keeps the file); another file offers
+    // Overwrite, Append (No) and Cancel.
+    answers.sink.answers = {KyResultNo};
+    EXPECT_EQ(SaveInjectionGroupsOldFormat(ps_, file, false), c.Header ? 1 : 0);
+    ASSERT_EQ(answers.sink.boxes.size(), 1U);
+    EXPECT_EQ((answers.sink.boxes[0].Buttons & KyBtnCancel) != 0, c.Header) << c.Name;
+    EXPECT_EQ(ReadText(file), c.Header ? written + written : written);
+    answers.sink.boxes.clear();
+  }
+
+  // Reading the .igr back: asked first, Yes deletes both groups, the file brings one back.
+  AddGroup("East");
+  InstallOlderTextRecordReader();
+  port_.script = {{"Delete the 2 existing injection groups", 1}};
+  EXPECT_TRUE(ImportInjectionGroupsFromFile(ps_, (dir / "groups.igr").string(), port_));
+  ASSERT_EQ(ps_.InjectionGroupCount(), 1);
+  EXPECT_EQ(ps_.GetInjectionGroup(0)->GetName(), "West");
+  EXPECT_EQ(ps_.GetInjectionGroup(0)->PointCount(), 1);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace injection_records_grid_test
