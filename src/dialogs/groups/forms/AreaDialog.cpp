@@ -30,6 +30,9 @@
 #include "dialogs/groups/AreaEditor.h"
 #include "dialogs/groups/AreaTransactionRows.h"
 #include "dialogs/groups/forms/GroupFindBar.h"
+#include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
@@ -145,6 +148,12 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   pages->addTab(control, QStringLiteral("Area Control Options"));
   reserves = new TfrmOPFBGReservesForm(pages);
   pages->addTab(reserves, QStringLiteral("OPF"));
+  const char* const gridPageNames[] = {"Tie Lines", "Buses", "Gens", "Loads"};
+  for (std::size_t p = 0; p < gridPages_.size(); ++p) {
+    gridPages_[p] = new QWidget(pages);
+    new QVBoxLayout(gridPages_[p]);
+    pages->addTab(gridPages_[p], QString::fromLatin1(gridPageNames[p]));
+  }
   layout->addWidget(pages, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
@@ -195,6 +204,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     rows_->PutAmount(row, transactions->item(row, column)->text().toStdString());
     FillTransactions();
   });
+  connect(pages, &QTabWidget::currentChanged, this, [this](int index) { ShowGridPage(index); });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (Save()) accept();
@@ -205,7 +215,41 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     w->setEnabled(edit);
 }
 
-TAreaRunOptions::~TAreaRunOptions() = default;
+TAreaRunOptions::~TAreaRunOptions() {
+  for (TKyStringGridView*& view : views_) delete view;
+}
+
+void TAreaRunOptions::MakeGrids(TArea* area) {
+  for (std::size_t p = 0; p < grids_.size(); ++p) {
+    delete views_[p];
+    views_[p] = nullptr;
+    grids_[p].reset();
+  }
+  gridArea_ = area;
+  if (!area) return;
+  grids_[0] = std::make_unique<TKyTieLineStringGrid>(&ps_, &TArea::StaticClass(), true, area, nullptr, 75);
+  grids_[1] = std::make_unique<TKyBusGroupBusStringGrid>(&ps_, area, nullptr, 80);
+  grids_[2] = std::make_unique<TKyBusGroupGenStringGrid>(&ps_, area, nullptr, 80);
+  grids_[3] = std::make_unique<TKyBusGroupLoadStringGrid>(&ps_, area, nullptr, 80);
+  const int help[] = {1263, 1276, 1277, 1278};
+  for (std::size_t p = 0; p < grids_.size(); ++p) {
+    grids_[p]->AfterConstruction();
+    grids_[p]->HelpContext = help[p];
+    views_[p] = new TKyStringGridView(*grids_[p], gridPages_[p]);
+    gridPages_[p]->layout()->addWidget(views_[p]);
+  }
+}
+
+TKyStringGrid* TAreaRunOptions::PageGrid(int index) const {
+  return index >= 0 && index < static_cast<int>(grids_.size()) ? grids_[static_cast<std::size_t>(index)].get()
+                                                                : nullptr;
+}
+
+void TAreaRunOptions::ShowGridPage(int index) {
+  for (std::size_t p = 0; p < gridPages_.size(); ++p)
+    if (pages->widget(index) == gridPages_[p])
+      if (TKyStringGrid* grid = PageGrid(static_cast<int>(p))) grid->RefreshDisplay();
+}
 
 void TAreaRunOptions::ShowArea() {
   filling_ = true;
@@ -247,6 +291,8 @@ void TAreaRunOptions::ShowArea() {
   rseIGLoadChange->setValue(v.IGPowerFactor);
   fAreaStudyTransactionsShowAll->setChecked(!TTesEnvironmentOptions::getMWTRAreaShowAll());
   if (area) reserves->Load(area->ReserveConstraint(), area);
+  if (area != gridArea_ || !grids_[0]) MakeGrids(area);
+  ShowGridPage(pages->currentIndex());
   filling_ = false;
   FillTransactions();
 }

@@ -1,8 +1,10 @@
 // "Area Dialog" over TAreaEditor (dialogs/groups/AreaEditor.h): the area's interchange and
 // study transactions (the rows of TAreaTransactionRows), its automatic control options and
-// the area control mode with its slack settings.
+// the area control mode with its slack settings, its OPF reserves, and grids of its tie lines,
+// buses, generators and loads.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -23,7 +25,10 @@ namespace ky {
 class IObjectDialogPort;
 class TAreaEditor;
 class TAreaTransactionRows;
+class TArea;
 class TfrmOPFBGReservesForm;
+class TKyStringGrid;
+class TKyStringGridView;
 class TPowerSystem;
 
 class TAreaRunOptions : public TRootDialogNonKyForm {
@@ -38,6 +43,11 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   void ReadControls();
   bool Save();
   void FillTransactions();
+  // The grid of the Tie Lines (0), Buses (1), Gens (2) or Loads (3) page, bound to the area
+  // shown; null without an area.
+  TKyStringGrid* PageGrid(int index) const;
+  // The tab at Index shown: a grid page's grid is refreshed.
+  void ShowGridPage(int index);
 
   QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr;
   QPushButton *FindByNumber = nullptr, *FindByName = nullptr, *btnOK = nullptr, *btnSave = nullptr,
@@ -62,6 +72,13 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   std::unique_ptr<TAreaEditor> editor_;
   std::unique_ptr<TAreaTransactionRows> rows_;
   bool filling_ = false;
+  // The grids of the area's tie lines, buses, generators and loads, made again for each
+  // area shown; the views go before their grids.
+  void MakeGrids(TArea* area);
+  std::array<QWidget*, 4> gridPages_{};
+  std::array<std::unique_ptr<TKyStringGrid>, 4> grids_;
+  std::array<TKyStringGridView*, 4> views_{};
+  TArea* gridArea_ = nullptr;
 };
 
 }  // namespace ky

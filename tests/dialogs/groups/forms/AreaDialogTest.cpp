@@ -1,6 +1,6 @@
 // "Area Dialog" on the offscreen platform over the 240-bus case (4 areas): the area slack
 // refusal restoring the radio, the crossed control items, an amount typed into an empty
-// transaction row, and the spin buttons.
+// transaction row, the spin buttons, and the grid pages of the shown area's elements.
 #include "dialogs/groups/forms/AreaDialog.h"
 
 #include <QButtonGroup>
@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/DialogTestSupport.h"
 #include "network/groups/BusGroupReserves.h"
@@ -22,6 +24,10 @@
 #include "dialogs/generators/GenSetPFEditor.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
+#include "grids/KyStringGrid.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
 #include "options/EnvironmentOptions.h"
@@ -108,6 +114,43 @@ TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
   QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
   EXPECT_EQ(dialog.Editor().Slot(), 2);
   EXPECT_EQ(dialog.AreaName->currentText(), QString::fromStdString(ps_.GetArea(2)->GetName()).trimmed());
+}
+
+TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  const auto counts = [this](const TArea* area) {
+    std::array<int, 3> n{};
+    for (const TBus* bus : ps_.Buses())
+      if (bus && bus->GetArea() == area) ++n[0];
+    // A device belongs to its own area.
+    for (const TGen* gen : ps_.Gens())
+      if (gen->GetArea() == area) ++n[1];
+    for (const TBus* bus : ps_.Buses())
+      if (bus)
+        for (const TBusLoad* load : bus->Loads())
+          if (load->GetArea() == area) ++n[2];
+    return n;
+  };
+  for (const int slot : {1, 2}) {
+    const TArea* area = ps_.GetArea(slot);
+    const std::array<int, 3> expected = counts(area);
+    ASSERT_GT(expected[1], 0);
+    for (int page = 0; page < 4; ++page) {
+      dialog.pages->setCurrentWidget(dialog.pages->widget(dialog.pages->count() - 4 + page));
+      TKyStringGrid* grid = dialog.PageGrid(page);
+      ASSERT_TRUE(grid);
+      if (page == 0)
+        EXPECT_GT(grid->RecordCount(), 0) << "the areas are tied";
+      else
+        EXPECT_EQ(grid->RecordCount(), expected[static_cast<std::size_t>(page - 1)]) << "page " << page;
+    }
+    if (slot == 1) {
+      dialog.pages->setCurrentWidget(dialog.pages->widget(dialog.pages->count() - 2));
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_gens.png")));
+      QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
+    }
+  }
 }
 
 }  // namespace area_dialog_test
