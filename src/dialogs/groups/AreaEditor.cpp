@@ -1,19 +1,38 @@
 #include "dialogs/groups/AreaEditor.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
 namespace {
 
 constexpr const char* kAreaUnit = "AreaROpt";
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// The area's field of the variable name for the case's view; empty without a value.
+std::string FieldShown(const TPowerSystem& ps, const TArea& area, std::string_view name, int location,
+                       int decimals) {
+  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(name);
+  if (!field) return {};
+  bool valid = false;
+  const long double value = area.SGGetValue(*field, location, ps.GetModelMode(), valid);
+  return valid ? Fixed(static_cast<double>(value), decimals) : std::string();
+}
 
 }  // namespace
 
@@ -105,6 +124,37 @@ bool TAreaEditor::FindByName(std::string_view text) {
   }
   Load(slot);
   return true;
+}
+
+TAreaSummary AreaSummaryShown(const TPowerSystem& ps, const TArea& area) {
+  TAreaSummary s;
+  struct TRow {
+    const char* MW;
+    const char* Mvar;
+    int Location;
+    int Decimals;
+  };
+  const TRow rows[] = {{"BGLoadMW", "BGLoadMVR", 0, 1},  {"BGGenMW", "BGGenMVR", 0, 1},
+                       {"BGLossMW", "BGLossMVR", 0, 2},  {"BGIntMW", "BGIntMVR", 0, 1},
+                       {"BGShuntMW", "BGShuntMVR", 2, 1}, {"BGShuntMW", "BGShuntMVR", 1, 1},
+                       {"BGShuntMW", "BGShuntMVR", 3, 1}};
+  for (std::size_t i = 0; i < s.Totals.size(); ++i) {
+    s.Totals[i][0] = FieldShown(ps, area, rows[i].MW, rows[i].Location, rows[i].Decimals);
+    s.Totals[i][1] = FieldShown(ps, area, rows[i].Mvar, rows[i].Location, rows[i].Decimals);
+  }
+  const double base = GetDisplaySBase();
+  s.ScheduledMW = Fixed(area.GetTransactionInterchange() * base, 1);
+  s.ACE = Fixed(area.GetTieFlowACE(nullptr, TPowerSystem::UseDCApprox()) * base, 1);
+  s.MultipleIslands = area.GetIslands().size() > 1;
+  s.GenUp = FieldShown(ps, area, "BGGenAGCRangeUp", 0, 1);
+  s.GenDown = FieldShown(ps, area, "BGGenAGCRangeDown", 0, 1);
+  s.ParticipationFactor = FieldShown(ps, area, "BGGenPart", 0, 2);
+  s.Lambda = area.GetAGCStatus() == KyAGCED ? Fixed(area.GetLambda() / TTesSolutionOptions::getSBase(), 2) : "Off ED";
+  const char* const lmp[] = {"BGLambdaAvg", "BGLambdaSD", "BGLambdaMin", "BGLambdaMax"};
+  for (std::size_t i = 0; i < s.LMP.size(); ++i) s.LMP[i] = FieldShown(ps, area, lmp[i], 0, 2);
+  const char* const costs[] = {"GenProdCost", "GenProdCostUnscaled", "GenLMPProfitUnscaled"};
+  for (std::size_t i = 0; i < s.Costs.size(); ++i) s.Costs[i] = FieldShown(ps, area, costs[i], 0, 2);
+  return s;
 }
 
 double TAreaEditor::HourlyCost() const {

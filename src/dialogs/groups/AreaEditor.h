@@ -1,8 +1,10 @@
 // The area dialog's model, without Qt: the area shown (kept by its number, so that a window
 // left open finds it again), its editable values as the dialog's controls hold them, the
-// control options with their refusals, the hourly cost it shows, and Save.
+// control options with their refusals, the hourly cost and the other figures it shows, and
+// Save.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +24,23 @@ int AreaStatusOfControlItem(int item);
 // The hourly cost the dialog shows: the total, less ACE x lambda while |ACE| is below the
 // tolerance (all per unit but the cost).
 double AreaHourlyCostShown(double totalCost, double ace, double tolerance, double lambda);
+
+// The figures the dialog shows and never writes, as shown (empty where the area has no value):
+// the totals for the case's view in the display power unit (load, generation, losses,
+// interchange, bus shunts, switched shunts, line shunts; MW then Mvar), the scheduled
+// interchange and ACE, whether the area spans several islands, the AGC range up and down,
+// the total participation factor, lambda ("Off ED" unless on economic dispatch), and the
+// OPF's LMP average, deviation, minimum and maximum and the scaled and unscaled production
+// costs and LMP profit.
+struct TAreaSummary {
+  std::array<std::array<std::string, 2>, 7> Totals;
+  std::string ScheduledMW, ACE;
+  bool MultipleIslands = false;
+  std::string GenUp, GenDown, ParticipationFactor, Lambda;
+  std::array<std::string, 4> LMP;
+  std::array<std::string, 3> Costs;
+};
+TAreaSummary AreaSummaryShown(const TPowerSystem& ps, const TArea& area);
 
 struct TAreaValues {
   std::string Name;

@@ -1,12 +1,14 @@
 // The area dialog's model on the 240-bus case (4 areas): the control options and their
-// refusals, the hourly cost it shows, what Save writes and what it refuses.
+// refusals, the hourly cost and the totals it shows, what Save writes and what it refuses.
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/groups/AreaEditor.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -121,6 +123,32 @@ TEST_F(AreaEditorTest, NavigationStaysWithinTheTableAndUnknownKeysAreReported) {
   EXPECT_FALSE(editor.FindByName("NO SUCH AREA"));
   EXPECT_EQ(editor.Slot(), 3);
   EXPECT_EQ(port_.messages.size(), 2U);
+}
+
+TEST_F(AreaEditorTest, TheSummaryShowsTheAreasTotalsAndItsLambdaOnlyOnEconomicDispatch) {
+  TArea* area = ps_.GetArea(1);
+  const double base = GetDisplaySBase();
+  // The load of the area's own loads, summed here.
+  double load = 0;
+  for (const TBus* bus : ps_.Buses())
+    if (bus)
+      for (const TBusLoad* l : bus->Loads())
+        if (l->GetArea() == area && l->IsInService()) load += l->GetMW(false) * base;
+  ASSERT_GT(load, 0);
+  area->SetUnspecifiedInterchange(0.5);
+  area->SetAGCStatus(KyAGCED);
+  area->SetLambda(2500);
+  TAreaSummary s = AreaSummaryShown(ps_, *area);
+  EXPECT_NEAR(std::stod(s.Totals[0][0]), load, 0.051);
+  // Generation less load, shunts and losses is the interchange.
+  const auto mw = [&s](std::size_t row) { return std::stod(s.Totals[row][0]); };
+  EXPECT_NEAR(mw(1) - mw(0) - mw(2) - mw(4) - mw(5) - mw(6), mw(3), 1.0);
+  EXPECT_EQ(s.ScheduledMW, "50.0") << "the unspecified interchange, no transactions";
+  EXPECT_EQ(s.Lambda, "25.00");
+  area->SetAGCStatus(0);
+  s = AreaSummaryShown(ps_, *area);
+  EXPECT_EQ(s.Lambda, "Off ED");
+  EXPECT_FALSE(s.GenUp.empty());
 }
 
 }  // namespace area_editor_test

@@ -81,7 +81,33 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   infoForm->addRow(QStringLiteral("Unspecified MW Interchange"), UnspecifiedStudyMW);
   infoForm->addRow(QStringLiteral("AGC Tolerance (MW)"), Tolerance);
   infoForm->addRow(QStringLiteral("Hourly Cost ($/hr)"), HourlyCost);
-  infoLayout->addLayout(infoForm);
+  BaseMW = new QLabel(info);
+  ACE = new QLabel(info);
+  infoForm->addRow(QStringLiteral("Scheduled Interchange (MW)"), BaseMW);
+  infoForm->addRow(QStringLiteral("ACE (MW)"), ACE);
+  chkMultipleIslands = new QCheckBox(QStringLiteral("Area spans multiple islands"), info);
+  chkMultipleIslands->setEnabled(false);
+  infoForm->addRow(chkMultipleIslands);
+  auto* infoTop = new QHBoxLayout;
+  infoTop->addLayout(infoForm);
+  auto* summary = new QGroupBox(QStringLiteral("Summary"), info);
+  auto* summaryLayout = new QGridLayout(summary);
+  summaryLayout->addWidget(new QLabel(QStringLiteral("MW"), summary), 0, 1, Qt::AlignRight);
+  summaryLayout->addWidget(new QLabel(QStringLiteral("Mvar"), summary), 0, 2, Qt::AlignRight);
+  const char* const totalNames[] = {"Load",       "Generation",      "Losses",     "Interchange",
+                                    "Bus Shunts", "Switched Shunts", "Line Shunts"};
+  for (std::size_t r = 0; r < totals.size(); ++r) {
+    const int row = static_cast<int>(r) + 1;
+    summaryLayout->addWidget(new QLabel(QString::fromLatin1(totalNames[r]), summary), row, 0);
+    for (std::size_t c = 0; c < 2; ++c) {
+      totals[r][c] = new QLabel(summary);
+      totals[r][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      totals[r][c]->setMinimumWidth(70);
+      summaryLayout->addWidget(totals[r][c], row, static_cast<int>(c) + 1);
+    }
+  }
+  infoTop->addWidget(summary);
+  infoLayout->addLayout(infoTop);
   fAreaStudyTransactionsShowAll = new QCheckBox(QStringLiteral("Only show areas with transactions"), info);
   infoLayout->addWidget(fAreaStudyTransactionsShowAll);
   transactions = new QTableWidget(0, 4, info);
@@ -105,6 +131,20 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   LoadMvarMultValue = new QLineEdit(options);
   optionsLayout->addRow(QStringLiteral("Load MW Multiplier"), LoadMWMultValue);
   optionsLayout->addRow(QStringLiteral("Load Mvar Multiplier"), LoadMvarMultValue);
+  auto* results = new QGroupBox(QStringLiteral("OPF Results"), options);
+  auto* resultsLayout = new QFormLayout(results);
+  const char* const lmpNames[] = {"LMP Average", "LMP Standard Deviation", "LMP Minimum", "LMP Maximum"};
+  for (std::size_t i = 0; i < lmp.size(); ++i) {
+    lmp[i] = new QLabel(results);
+    resultsLayout->addRow(QString::fromLatin1(lmpNames[i]), lmp[i]);
+  }
+  const char* const costNames[] = {"Generator Production Cost (scaled)", "Generator Production Cost (unscaled)",
+                                   "Generator LMP Profit"};
+  for (std::size_t i = 0; i < genCosts.size(); ++i) {
+    genCosts[i] = new QLabel(results);
+    resultsLayout->addRow(QString::fromLatin1(costNames[i]), genCosts[i]);
+  }
+  optionsLayout->addRow(results);
   pages->addTab(options, QStringLiteral("Options"));
 
   // Area control options.
@@ -122,6 +162,16 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   }
   btnSetParFac = new QPushButton(QStringLiteral("Set participation factors ..."), radios);
   radiosLayout->addWidget(btnSetParFac);
+  auto* agcForm = new QFormLayout;
+  GenUp = new QLabel(radios);
+  GenDown = new QLabel(radios);
+  genparfac = new QLabel(radios);
+  fLambda = new QLabel(radios);
+  agcForm->addRow(QStringLiteral("AGC Range Up (MW)"), GenUp);
+  agcForm->addRow(QStringLiteral("AGC Range Down (MW)"), GenDown);
+  agcForm->addRow(QStringLiteral("Total Participation Factor"), genparfac);
+  agcForm->addRow(QStringLiteral("Lambda"), fLambda);
+  radiosLayout->addLayout(agcForm);
   radiosLayout->addStretch(1);
   controlLayout->addWidget(radios);
   auto* slack = new QGroupBox(QStringLiteral("Slack"), control);
@@ -160,7 +210,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   btnOK = buttons.Ok;
   btnSave = buttons.Save;
   btnCancel = buttons.Cancel;
-  resize(720, 480);
+  resize(760, 560);
 
   ShowArea();
   connect(SpinUp, &QToolButton::clicked, this, [this] {
@@ -291,10 +341,27 @@ void TAreaRunOptions::ShowArea() {
   rseIGLoadChange->setValue(v.IGPowerFactor);
   fAreaStudyTransactionsShowAll->setChecked(!TTesEnvironmentOptions::getMWTRAreaShowAll());
   if (area) reserves->Load(area->ReserveConstraint(), area);
+  ShowSummary();
   if (area != gridArea_ || !grids_[0]) MakeGrids(area);
   ShowGridPage(pages->currentIndex());
   filling_ = false;
   FillTransactions();
+}
+
+void TAreaRunOptions::ShowSummary() {
+  const TArea* area = editor_->Area();
+  const TAreaSummary s = area ? AreaSummaryShown(ps_, *area) : TAreaSummary{};
+  for (std::size_t r = 0; r < totals.size(); ++r)
+    for (std::size_t c = 0; c < 2; ++c) totals[r][c]->setText(Text(s.Totals[r][c]));
+  BaseMW->setText(Text(s.ScheduledMW));
+  ACE->setText(Text(s.ACE));
+  chkMultipleIslands->setChecked(s.MultipleIslands);
+  GenUp->setText(Text(s.GenUp));
+  GenDown->setText(Text(s.GenDown));
+  genparfac->setText(Text(s.ParticipationFactor));
+  fLambda->setText(Text(s.Lambda));
+  for (std::size_t i = 0; i < lmp.size(); ++i) lmp[i]->setText(Text(s.LMP[i]));
+  for (std::size_t i = 0; i < genCosts.size(); ++i) genCosts[i]->setText(Text(s.Costs[i]));
 }
 
 void TAreaRunOptions::FillTransactions() {

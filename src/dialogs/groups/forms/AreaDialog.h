@@ -43,6 +43,8 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   void ReadControls();
   bool Save();
   void FillTransactions();
+  // The figures shown and never written (AreaSummaryShown).
+  void ShowSummary();
   // The grid of the Tie Lines (0), Buses (1), Gens (2) or Loads (3) page, bound to the area
   // shown; null without an area.
   TKyStringGrid* PageGrid(int index) const;
@@ -55,7 +57,14 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   QToolButton *SpinUp = nullptr, *SpinDown = nullptr;
   QLineEdit *UnspecifiedStudyMW = nullptr, *Tolerance = nullptr, *LoadMWMultValue = nullptr,
             *LoadMvarMultValue = nullptr;
-  QLabel *HourlyCost = nullptr;
+  QLabel *HourlyCost = nullptr, *BaseMW = nullptr, *ACE = nullptr, *GenUp = nullptr, *GenDown = nullptr,
+         *genparfac = nullptr, *fLambda = nullptr;
+  // The summary totals (rows as TAreaSummary::Totals; MW, Mvar), the LMP figures and the
+  // generator costs.
+  std::array<std::array<QLabel*, 2>, 7> totals{};
+  std::array<QLabel*, 4> lmp{};
+  std::array<QLabel*, 3> genCosts{};
+  QCheckBox* chkMultipleIslands = nullptr;
   QCheckBox *ReportLimits = nullptr, *autoShunt = nullptr, *autoxf = nullptr, *cbGenMWLimits = nullptr,
             *fEDIncludeLossPF = nullptr, *fAreaStudyTransactionsShowAll = nullptr, *cbIGSlackEnforceAGC = nullptr,
             *cbIGSlackEnforcePosLoad = nullptr, *cbIGSlackEnforceGenMWLimits = nullptr, *rbUseConstantPF = nullptr;

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -114,6 +115,21 @@ TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
   QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
   EXPECT_EQ(dialog.Editor().Slot(), 2);
   EXPECT_EQ(dialog.AreaName->currentText(), QString::fromStdString(ps_.GetArea(2)->GetName()).trimmed());
+}
+
+TEST_F(AreaDialogTest, TheSummaryIsShownAndSaveShowsTheScheduledInterchangeAgain) {
+  TArea* area = ps_.GetArea(1);
+  area->SetUnspecifiedInterchange(0);
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  EXPECT_EQ(dialog.BaseMW->text(), "0.0");
+  EXPECT_GT(dialog.totals[0][0]->text().toDouble(), 0) << "the area's load";
+  dialog.UnspecifiedStudyMW->setText("40");
+  dialog.btnSave->click();
+  EXPECT_EQ(dialog.BaseMW->text(), "40.0");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_summary.png")));
+  dialog.pages->setCurrentIndex(1);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_options.png")));
 }
 
 TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
