@@ -6,7 +6,10 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
@@ -91,6 +94,7 @@ void TAreaEditor::Load(int slot) {
   v.PVCQMultiplier = area->GetPVCQMultiplier();
   v.CostReferenceKind = area->GetMargCostReferenceKind();
   v.CostReferenceText = area->GetMargCostReferenceText();
+  v.SuperArea = area->GetSuperArea() ? area->GetSuperArea()->GetName() : std::string();
   Values = v;
   loaded_.Clear();
   loaded_.Remember("LoadMWMultValue", v.LoadMWMult);
@@ -124,6 +128,15 @@ bool TAreaEditor::FindByName(std::string_view text) {
   }
   Load(slot);
   return true;
+}
+
+bool CostReferenceNamesObject(int kind) { return kind == 2 || kind == 3; }
+
+std::string CostReferenceTextOf(const TKyObject& object) {
+  if (const auto* group = dynamic_cast<const TInjectionGroup*>(&object)) return group->GetName();
+  if (const auto* bus = dynamic_cast<const TBus*>(&object))
+    return TrimBlank(bus->GetName()) + " (" + std::to_string(bus->GetBusNum()) + ")";
+  return {};
 }
 
 TAreaSummary AreaSummaryShown(const TPowerSystem& ps, const TArea& area) {
@@ -200,6 +213,7 @@ bool TAreaEditor::Save() {
   area->EnterAGCStatus(static_cast<std::uint8_t>(AreaStatusOfControlItem(Values.ControlItem)));
   area->SetEnforceGenMWLimits(Values.GenMWLimits ? 2 : 0);
   area->SetMarginalCostReference(static_cast<std::uint8_t>(Values.CostReferenceKind), Values.CostReferenceText);
+  area->SetSuperAreaByName(TrimBlank(Values.SuperArea), true);
   area->SetUnspecifiedInterchange(ReadEntryNumberDef(Values.UnspecifiedMW, area->GetUnspecifiedInterchange() * base) /
                                   base);
   area->SetEDUsePenaltyFactors(Values.EDIncludeLossPF);

@@ -15,6 +15,7 @@ namespace ky {
 
 class TArea;
 class TBus;
+class TKyObject;
 class TPowerSystem;
 
 // The control-option items: 0 none, 1 participation factors, 2 economic dispatch, 3 area
@@ -54,9 +55,18 @@ struct TAreaValues {
   std::string InjectionGroup;
   bool IGEnforceAGC = false, IGEnforcePosLoad = false, IGConstantPF = false, IGEnforceMWLimits = false;
   double IGPowerFactor = 1, PVCQMultiplier = 1;
+  // 0 loss sensitivities, 1 the area's loads, 2 an injection group, 3 a bus (the text names
+  // the group or bus).
   int CostReferenceKind = 0;
   std::string CostReferenceText;
+  std::string SuperArea;  // blank: in none
 };
+
+// The cost reference kinds that name an object: the injection group (2) and the bus (3).
+bool CostReferenceNamesObject(int kind);
+// The reference text of a chosen object: a group's name, a bus's name and number in
+// parentheses; empty for another object.
+std::string CostReferenceTextOf(const TKyObject& object);
 
 class TAreaEditor {
  public:
@@ -81,7 +91,8 @@ class TAreaEditor {
   bool ChooseControlItem(int item);
   // Writes the values into the area. A name another area has (in any letter case) is
   // refused with the message, and nothing is written. Load multipliers are written only
-  // when their text was changed.
+  // when their text was changed. A super area name the case does not have asks whether it
+  // is made (No leaves the area where it was); a blank one takes the area out of its own.
   bool Save();
 
  private:

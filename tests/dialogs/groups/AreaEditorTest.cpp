@@ -7,9 +7,12 @@
 #include "dialogs/groups/AreaEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace area_editor_test {
@@ -123,6 +126,41 @@ TEST_F(AreaEditorTest, NavigationStaysWithinTheTableAndUnknownKeysAreReported) {
   EXPECT_FALSE(editor.FindByName("NO SUCH AREA"));
   EXPECT_EQ(editor.Slot(), 3);
   EXPECT_EQ(port_.messages.size(), 2U);
+}
+
+TEST_F(AreaEditorTest, SaveJoinsTheSuperAreaAsAnsweredAndKeepsTheCostReference) {
+  test::TQueuedAnswerSinkScope answers;
+  TAreaEditor editor(ps_, port_, 1);
+  TArea* area = editor.Area();
+  ASSERT_FALSE(area->GetSuperArea());
+  // An unknown super area answered No: the area stays in none, the rest is written.
+  answers.sink.answers = {KyResultNo};
+  editor.Values.SuperArea = "Desert";
+  editor.Values.CostReferenceKind = 3;
+  TBus* bus = nullptr;
+  for (TBus* b : ps_.Buses())
+    if (b && b->GetArea() == area) bus = b;
+  ASSERT_TRUE(bus);
+  editor.Values.CostReferenceText = CostReferenceTextOf(*bus);
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(answers.sink.boxes.size(), 1U);
+  EXPECT_FALSE(area->GetSuperArea());
+  EXPECT_EQ(area->GetMargCostReferenceKind(), 3);
+  EXPECT_EQ(area->GetMargCostReferenceText(), TrimBlank(bus->GetName()) + " (" + std::to_string(bus->GetBusNum()) + ")");
+  EXPECT_EQ(editor.Values.SuperArea, "") << "shown again as stored";
+  // Yes makes it; the shown area is then in it, and a blank name takes it out again.
+  answers.sink.answers = {KyResultYes};
+  editor.Values.SuperArea = "Desert";
+  ASSERT_TRUE(editor.Save());
+  ASSERT_TRUE(area->GetSuperArea());
+  EXPECT_EQ(area->GetSuperArea()->GetName(), "Desert");
+  EXPECT_EQ(editor.Values.SuperArea, "Desert");
+  editor.Values.SuperArea = " ";
+  ASSERT_TRUE(editor.Save());
+  EXPECT_FALSE(area->GetSuperArea());
+  EXPECT_EQ(answers.sink.boxes.size(), 2U) << "a known or blank name asks nothing";
+  EXPECT_TRUE(CostReferenceNamesObject(2) && CostReferenceNamesObject(3));
+  EXPECT_FALSE(CostReferenceNamesObject(0) || CostReferenceNamesObject(1));
 }
 
 TEST_F(AreaEditorTest, TheSummaryShowsTheAreasTotalsAndItsLambdaOnlyOnEconomicDispatch) {

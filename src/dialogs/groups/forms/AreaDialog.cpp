@@ -22,6 +22,7 @@
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "network/groups/BusGroupReserves.h"
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/forms/DialogWidgets.h"
@@ -37,6 +38,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -78,6 +80,9 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   UnspecifiedStudyMW = new QLineEdit(info);
   Tolerance = new QLineEdit(info);
   HourlyCost = new QLabel(info);
+  SuperArea = new QComboBox(info);
+  SuperArea->setEditable(true);
+  infoForm->addRow(QStringLiteral("Super Area"), SuperArea);
   infoForm->addRow(QStringLiteral("Unspecified MW Interchange"), UnspecifiedStudyMW);
   infoForm->addRow(QStringLiteral("AGC Tolerance (MW)"), Tolerance);
   infoForm->addRow(QStringLiteral("Hourly Cost ($/hr)"), HourlyCost);
@@ -120,7 +125,9 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
 
   // Options.
   auto* options = new QWidget(pages);
-  auto* optionsLayout = new QFormLayout(options);
+  auto* optionsColumns = new QHBoxLayout(options);
+  auto* optionsLayout = new QFormLayout;
+  optionsColumns->addLayout(optionsLayout, 3);
   ReportLimits = new QCheckBox(QStringLiteral("Report Limit Violations"), options);
   autoShunt = new QCheckBox(QStringLiteral("Automatic Switched Shunt Control"), options);
   autoxf = new QCheckBox(QStringLiteral("Automatic Transformer Control"), options);
@@ -131,6 +138,21 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   LoadMvarMultValue = new QLineEdit(options);
   optionsLayout->addRow(QStringLiteral("Load MW Multiplier"), LoadMWMultValue);
   optionsLayout->addRow(QStringLiteral("Load Mvar Multiplier"), LoadMvarMultValue);
+  auto* reference = new QGroupBox(QStringLiteral("Cost of Energy and Losses Reference"), options);
+  auto* referenceLayout = new QGridLayout(reference);
+  rgCostOfEnergyAndLossesReferenceType = new QButtonGroup(this);
+  const char* const referenceNames[] = {"Existing loss sensitivities directly", "Area's Bus' Loads",
+                                        "Injection Group", "Specific Bus"};
+  for (int i = 0; i < 4; ++i) {
+    auto* r = new QRadioButton(QString::fromLatin1(referenceNames[i]), reference);
+    rgCostOfEnergyAndLossesReferenceType->addButton(r, i);
+    referenceLayout->addWidget(r, i / 2, i % 2);
+  }
+  edCostOfEnergyAndLossesReferenceString = new QLineEdit(reference);
+  btnFindEnergyAndLossesReference = new QPushButton(QStringLiteral("Find..."), reference);
+  referenceLayout->addWidget(edCostOfEnergyAndLossesReferenceString, 2, 0);
+  referenceLayout->addWidget(btnFindEnergyAndLossesReference, 2, 1, Qt::AlignLeft);
+  optionsLayout->addRow(reference);
   auto* results = new QGroupBox(QStringLiteral("OPF Results"), options);
   auto* resultsLayout = new QFormLayout(results);
   const char* const lmpNames[] = {"LMP Average", "LMP Standard Deviation", "LMP Minimum", "LMP Maximum"};
@@ -138,13 +160,15 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     lmp[i] = new QLabel(results);
     resultsLayout->addRow(QString::fromLatin1(lmpNames[i]), lmp[i]);
   }
-  const char* const costNames[] = {"Generator Production Cost (scaled)", "Generator Production Cost (unscaled)",
-                                   "Generator LMP Profit"};
+  const char* const costNames[] = {"Production Cost (scaled)", "Production Cost (unscaled)", "Generator LMP Profit"};
   for (std::size_t i = 0; i < genCosts.size(); ++i) {
     genCosts[i] = new QLabel(results);
     resultsLayout->addRow(QString::fromLatin1(costNames[i]), genCosts[i]);
   }
-  optionsLayout->addRow(results);
+  auto* resultsColumn = new QVBoxLayout;
+  resultsColumn->addWidget(results);
+  resultsColumn->addStretch(1);
+  optionsColumns->addLayout(resultsColumn, 2);
   pages->addTab(options, QStringLiteral("Options"));
 
   // Area control options.
@@ -255,6 +279,15 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     FillTransactions();
   });
   connect(pages, &QTabWidget::currentChanged, this, [this](int index) { ShowGridPage(index); });
+  connect(rgCostOfEnergyAndLossesReferenceType, &QButtonGroup::idClicked, this, [this] { UpdateCostReference(); });
+  connect(btnFindEnergyAndLossesReference, &QPushButton::clicked, this, [this] {
+    const int kind = rgCostOfEnergyAndLossesReferenceType->checkedId();
+    if (!CostReferenceNamesObject(kind)) return;
+    const TKyObjectClass* cls = kind == 2 ? static_cast<const TKyObjectClass*>(&TInjectionGroup::StaticClass())
+                                          : &TBus::StaticClass();
+    if (TKyObject* chosen = ChooseObjectOfClass(&ps_, cls, this))
+      edCostOfEnergyAndLossesReferenceString->setText(Text(CostReferenceTextOf(*chosen)));
+  });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (Save()) accept();
@@ -333,6 +366,12 @@ void TAreaRunOptions::ShowArea() {
   comboInjectionGroup->clear();
   for (const auto& group : ps_.InjectionGroups()) comboInjectionGroup->addItem(Text(group->GetName()));
   comboInjectionGroup->setEditText(Text(v.InjectionGroup));
+  SuperArea->clear();
+  for (int i = 0; i < ps_.SuperAreaCount(); ++i) SuperArea->addItem(Text(ps_.GetSuperArea(i)->GetName()));
+  SuperArea->setEditText(Text(v.SuperArea));
+  if (QAbstractButton* b = rgCostOfEnergyAndLossesReferenceType->button(v.CostReferenceKind)) b->setChecked(true);
+  edCostOfEnergyAndLossesReferenceString->setText(Text(v.CostReferenceText));
+  UpdateCostReference();
   cbIGSlackEnforceAGC->setChecked(v.IGEnforceAGC);
   cbIGSlackEnforcePosLoad->setChecked(v.IGEnforcePosLoad);
   cbIGSlackEnforceGenMWLimits->setChecked(v.IGEnforceMWLimits);
@@ -346,6 +385,12 @@ void TAreaRunOptions::ShowArea() {
   ShowGridPage(pages->currentIndex());
   filling_ = false;
   FillTransactions();
+}
+
+void TAreaRunOptions::UpdateCostReference() {
+  const bool names = CostReferenceNamesObject(rgCostOfEnergyAndLossesReferenceType->checkedId());
+  edCostOfEnergyAndLossesReferenceString->setEnabled(names);
+  btnFindEnergyAndLossesReference->setEnabled(names);
 }
 
 void TAreaRunOptions::ShowSummary() {
@@ -399,6 +444,9 @@ void TAreaRunOptions::ReadControls() {
   v.LoadMvarMult = LoadMvarMultValue->text().toStdString();
   v.SlackBus = static_cast<TBus*>(SlackBus->currentData().value<void*>());
   v.InjectionGroup = comboInjectionGroup->currentText().toStdString();
+  v.SuperArea = SuperArea->currentText().toStdString();
+  v.CostReferenceKind = std::max(0, rgCostOfEnergyAndLossesReferenceType->checkedId());
+  v.CostReferenceText = edCostOfEnergyAndLossesReferenceString->text().toStdString();
   v.IGEnforceAGC = cbIGSlackEnforceAGC->isChecked();
   v.IGEnforcePosLoad = cbIGSlackEnforcePosLoad->isChecked();
   v.IGEnforceMWLimits = cbIGSlackEnforceGenMWLimits->isChecked();

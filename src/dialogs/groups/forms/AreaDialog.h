@@ -43,6 +43,8 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   void ReadControls();
   bool Save();
   void FillTransactions();
+  // The reference text and its Find... button only for a kind that names an object.
+  void UpdateCostReference();
   // The figures shown and never written (AreaSummaryShown).
   void ShowSummary();
   // The grid of the Tie Lines (0), Buses (1), Gens (2) or Loads (3) page, bound to the area
@@ -51,7 +53,12 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   // The tab at Index shown: a grid page's grid is refreshed.
   void ShowGridPage(int index);
 
-  QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr;
+  QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr,
+            *SuperArea = nullptr;
+  // The cost reference: the kind, the group or bus it names, and the chooser of that object.
+  QButtonGroup* rgCostOfEnergyAndLossesReferenceType = nullptr;
+  QLineEdit* edCostOfEnergyAndLossesReferenceString = nullptr;
+  QPushButton* btnFindEnergyAndLossesReference = nullptr;
   QPushButton *FindByNumber = nullptr, *FindByName = nullptr, *btnOK = nullptr, *btnSave = nullptr,
               *btnCancel = nullptr, *btnSetParFac = nullptr;
   QToolButton *SpinUp = nullptr, *SpinDown = nullptr;

@@ -31,8 +31,10 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -128,6 +130,27 @@ TEST_F(AreaDialogTest, TheSummaryIsShownAndSaveShowsTheScheduledInterchangeAgain
   dialog.btnSave->click();
   EXPECT_EQ(dialog.BaseMW->text(), "40.0");
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_summary.png")));
+}
+
+TEST_F(AreaDialogTest, TheCostReferenceNamesAnObjectOnlyForAGroupOrABusAndTheSuperAreaIsSaved) {
+  test::TQueuedAnswerSinkScope answers;
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  for (const int kind : {0, 1, 2, 3}) {
+    dialog.rgCostOfEnergyAndLossesReferenceType->button(kind)->click();
+    EXPECT_EQ(dialog.edCostOfEnergyAndLossesReferenceString->isEnabled(), kind >= 2) << kind;
+    EXPECT_EQ(dialog.btnFindEnergyAndLossesReference->isEnabled(), kind >= 2) << kind;
+  }
+  dialog.edCostOfEnergyAndLossesReferenceString->setText("Some Bus (7)");
+  dialog.SuperArea->setEditText("Desert");
+  answers.sink.answers = {KyResultYes};
+  dialog.btnSave->click();
+  TArea* area = ps_.GetArea(1);
+  EXPECT_EQ(area->GetMargCostReferenceKind(), 3);
+  EXPECT_EQ(area->GetMargCostReferenceText(), "Some Bus (7)");
+  ASSERT_TRUE(area->GetSuperArea());
+  EXPECT_EQ(dialog.SuperArea->currentText(), "Desert");
+  EXPECT_EQ(dialog.SuperArea->count(), 1) << "the case's super areas listed";
   dialog.pages->setCurrentIndex(1);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_options.png")));
 }
