@@ -25,6 +25,7 @@
 #include "case/forms/ChooseKyObject.h"
 #include "network/groups/BusGroupReserves.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
@@ -222,6 +223,8 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   pages->addTab(control, QStringLiteral("Area Control Options"));
   reserves = new TfrmOPFBGReservesForm(pages);
   pages->addTab(reserves, QStringLiteral("OPF"));
+  custom = new TfrmKyDataObject(TArea::StaticClass(), pages);
+  pages->addTab(custom, QStringLiteral("Custom"));
   const char* const gridPageNames[] = {"Tie Lines", "Buses", "Gens", "Loads"};
   for (std::size_t p = 0; p < gridPages_.size(); ++p) {
     gridPages_[p] = new QWidget(pages);
@@ -380,6 +383,7 @@ void TAreaRunOptions::ShowArea() {
   rseIGLoadChange->setValue(v.IGPowerFactor);
   fAreaStudyTransactionsShowAll->setChecked(!TTesEnvironmentOptions::getMWTRAreaShowAll());
   if (area) reserves->Load(area->ReserveConstraint(), area);
+  custom->LoadFromObject(area);
   ShowSummary();
   if (area != gridArea_ || !grids_[0]) MakeGrids(area);
   ShowGridPage(pages->currentIndex());
@@ -457,9 +461,19 @@ void TAreaRunOptions::ReadControls() {
 
 bool TAreaRunOptions::Save() {
   ReadControls();
+  // The custom page is checked before anything is written.
+  if (const std::u16string refused = custom->Check(); !refused.empty()) {
+    port_.ShowMessage(refused);
+    pages->setCurrentWidget(custom);
+    return false;
+  }
+  const bool customEdited = custom->Edited();
   const bool saved = editor_->Save();
   if (saved)
-    if (TArea* area = editor_->Area()) reserves->Store(area->ReserveConstraint(), area);
+    if (TArea* area = editor_->Area()) {
+      reserves->Store(area->ReserveConstraint(), area);
+      if (customEdited) custom->SaveToObject(*area);
+    }
   ShowArea();
   return saved;
 }

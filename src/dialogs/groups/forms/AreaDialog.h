@@ -1,7 +1,7 @@
 // "Area Dialog" over TAreaEditor (dialogs/groups/AreaEditor.h): the area's interchange and
 // study transactions (the rows of TAreaTransactionRows), its automatic control options and
-// the area control mode with its slack settings, its OPF reserves, and grids of its tie lines,
-// buses, generators and loads.
+// the area control mode with its slack settings, its OPF reserves, its custom fields, and
+// grids of its tie lines, buses, generators and loads.
 #pragma once
 
 #include <array>
@@ -26,6 +26,7 @@ class IObjectDialogPort;
 class TAreaEditor;
 class TAreaTransactionRows;
 class TArea;
+class TfrmKyDataObject;
 class TfrmOPFBGReservesForm;
 class TKyStringGrid;
 class TKyStringGridView;
@@ -81,6 +82,8 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   QTabWidget* pages = nullptr;
   // The OPF page: the area's reserve requirements and results.
   TfrmOPFBGReservesForm* reserves = nullptr;
+  // The area's custom fields and memo, written on Save when edited.
+  TfrmKyDataObject* custom = nullptr;
 
  private:
   TPowerSystem& ps_;

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,11 +23,13 @@
 #include "dialogs/DialogTestSupport.h"
 #include "network/groups/BusGroupReserves.h"
 #include "dialogs/Wecc240Case.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/GenSetPFEditor.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
 #include "grids/KyStringGrid.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -153,6 +157,37 @@ TEST_F(AreaDialogTest, TheCostReferenceNamesAnObjectOnlyForAGroupOrABusAndTheSup
   EXPECT_EQ(dialog.SuperArea->count(), 1) << "the case's super areas listed";
   dialog.pages->setCurrentIndex(1);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_options.png")));
+}
+
+TEST_F(AreaDialogTest, TheCustomPageIsCheckedFirstAndFollowsTheArea) {
+  KyCustomFieldDescriptionList().EnsureCount(&TArea::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  TArea* area = ps_.GetArea(1);
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  TfrmKyDataObject& custom = *dialog.custom;
+  EXPECT_EQ(dialog.pages->tabText(dialog.pages->indexOf(&custom)), "Custom");
+  // A bad number refuses the whole Save: the name is not written either.
+  const std::string name = area->GetName();
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  dialog.AreaName->setEditText("Renamed");
+  EXPECT_FALSE(dialog.Save());
+  EXPECT_EQ(port_.messages.size(), 1U);
+  EXPECT_EQ(dialog.pages->currentWidget(), &custom);
+  EXPECT_EQ(area->GetName(), name);
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("4.5");
+  custom.Memo()->setPlainText("note");
+  EXPECT_TRUE(dialog.Save());
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(area->GetCustomReal(0, valid, 0), 4.5);
+  EXPECT_EQ(area->GetMemo(), "note");
+  EXPECT_EQ(area->GetName(), "Renamed");
+  QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
+  EXPECT_TRUE(custom.Memo()->toPlainText().isEmpty()) << "the next area's memo";
+  QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
+  EXPECT_EQ(custom.Memo()->toPlainText(), "note");
 }
 
 TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
