@@ -1,7 +1,6 @@
 #include "dialogs/groups/AreaEditor.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -10,7 +9,6 @@
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
-#include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -21,21 +19,6 @@ namespace {
 
 constexpr const char* kAreaUnit = "AreaROpt";
 
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-// The area's field of the variable name for the case's view; empty without a value.
-std::string FieldShown(const TPowerSystem& ps, const TArea& area, std::string_view name, int location,
-                       int decimals) {
-  const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(name);
-  if (!field) return {};
-  bool valid = false;
-  const long double value = area.SGGetValue(*field, location, ps.GetModelMode(), valid);
-  return valid ? Fixed(static_cast<double>(value), decimals) : std::string();
-}
 
 }  // namespace
 
@@ -139,7 +122,7 @@ std::string CostReferenceTextOf(const TKyObject& object) {
   return {};
 }
 
-TAreaSummary AreaSummaryShown(const TPowerSystem& ps, const TArea& area) {
+TAreaSummary AreaSummaryShown(const TArea& area) {
   TAreaSummary s;
   struct TRow {
     const char* MW;
@@ -152,21 +135,22 @@ TAreaSummary AreaSummaryShown(const TPowerSystem& ps, const TArea& area) {
                        {"BGShuntMW", "BGShuntMVR", 2, 1}, {"BGShuntMW", "BGShuntMVR", 1, 1},
                        {"BGShuntMW", "BGShuntMVR", 3, 1}};
   for (std::size_t i = 0; i < s.Totals.size(); ++i) {
-    s.Totals[i][0] = FieldShown(ps, area, rows[i].MW, rows[i].Location, rows[i].Decimals);
-    s.Totals[i][1] = FieldShown(ps, area, rows[i].Mvar, rows[i].Location, rows[i].Decimals);
+    s.Totals[i][0] = ObjectFieldText(area, rows[i].MW, rows[i].Location, 0, rows[i].Decimals);
+    s.Totals[i][1] = ObjectFieldText(area, rows[i].Mvar, rows[i].Location, 0, rows[i].Decimals);
   }
   const double base = GetDisplaySBase();
-  s.ScheduledMW = Fixed(area.GetTransactionInterchange() * base, 1);
-  s.ACE = Fixed(area.GetTieFlowACE(nullptr, TPowerSystem::UseDCApprox()) * base, 1);
+  s.ScheduledMW = EntryText(0, 1, area.GetTransactionInterchange() * base);
+  s.ACE = EntryText(0, 1, area.GetTieFlowACE(nullptr, TPowerSystem::UseDCApprox()) * base);
   s.MultipleIslands = area.GetIslands().size() > 1;
-  s.GenUp = FieldShown(ps, area, "BGGenAGCRangeUp", 0, 1);
-  s.GenDown = FieldShown(ps, area, "BGGenAGCRangeDown", 0, 1);
-  s.ParticipationFactor = FieldShown(ps, area, "BGGenPart", 0, 2);
-  s.Lambda = area.GetAGCStatus() == KyAGCED ? Fixed(area.GetLambda() / TTesSolutionOptions::getSBase(), 2) : "Off ED";
+  s.GenUp = ObjectFieldText(area, "BGGenAGCRangeUp", 0, 0, 1);
+  s.GenDown = ObjectFieldText(area, "BGGenAGCRangeDown", 0, 0, 1);
+  s.ParticipationFactor = ObjectFieldText(area, "BGGenPart", 0, 0, 2);
+  s.Lambda =
+      area.GetAGCStatus() == KyAGCED ? EntryText(0, 2, area.GetLambda() / TTesSolutionOptions::getSBase()) : "Off ED";
   const char* const lmp[] = {"BGLambdaAvg", "BGLambdaSD", "BGLambdaMin", "BGLambdaMax"};
-  for (std::size_t i = 0; i < s.LMP.size(); ++i) s.LMP[i] = FieldShown(ps, area, lmp[i], 0, 2);
+  for (std::size_t i = 0; i < s.LMP.size(); ++i) s.LMP[i] = ObjectFieldText(area, lmp[i], 0, 0, 2);
   const char* const costs[] = {"GenProdCost", "GenProdCostUnscaled", "GenLMPProfitUnscaled"};
-  for (std::size_t i = 0; i < s.Costs.size(); ++i) s.Costs[i] = FieldShown(ps, area, costs[i], 0, 2);
+  for (std::size_t i = 0; i < s.Costs.size(); ++i) s.Costs[i] = ObjectFieldText(area, costs[i], 0, 0, 2);
   return s;
 }
 

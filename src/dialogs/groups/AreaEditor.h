@@ -41,7 +41,7 @@ struct TAreaSummary {
   std::array<std::string, 4> LMP;
   std::array<std::string, 3> Costs;
 };
-TAreaSummary AreaSummaryShown(const TPowerSystem& ps, const TArea& area);
+TAreaSummary AreaSummaryShown(const TArea& area);
 
 struct TAreaValues {
   std::string Name;

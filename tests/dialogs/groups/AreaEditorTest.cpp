@@ -176,7 +176,7 @@ TEST_F(AreaEditorTest, TheSummaryShowsTheAreasTotalsAndItsLambdaOnlyOnEconomicDi
   area->SetUnspecifiedInterchange(0.5);
   area->SetAGCStatus(KyAGCED);
   area->SetLambda(2500);
-  TAreaSummary s = AreaSummaryShown(ps_, *area);
+  TAreaSummary s = AreaSummaryShown(*area);
   EXPECT_NEAR(std::stod(s.Totals[0][0]), load, 0.051);
   // Generation less load, shunts and losses is the interchange.
   const auto mw = [&s](std::size_t row) { return std::stod(s.Totals[row][0]); };
@@ -184,7 +184,7 @@ TEST_F(AreaEditorTest, TheSummaryShowsTheAreasTotalsAndItsLambdaOnlyOnEconomicDi
   EXPECT_EQ(s.ScheduledMW, "50.0") << "the unspecified interchange, no transactions";
   EXPECT_EQ(s.Lambda, "25.00");
   area->SetAGCStatus(0);
-  s = AreaSummaryShown(ps_, *area);
+  s = AreaSummaryShown(*area);
   EXPECT_EQ(s.Lambda, "Off ED");
   EXPECT_FALSE(s.GenUp.empty());
 }

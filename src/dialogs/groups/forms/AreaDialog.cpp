@@ -96,22 +96,9 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   infoForm->addRow(chkMultipleIslands);
   auto* infoTop = new QHBoxLayout;
   infoTop->addLayout(infoForm);
-  auto* summary = new QGroupBox(QStringLiteral("Summary"), info);
-  auto* summaryLayout = new QGridLayout(summary);
-  summaryLayout->addWidget(new QLabel(QStringLiteral("MW"), summary), 0, 1, Qt::AlignRight);
-  summaryLayout->addWidget(new QLabel(QStringLiteral("Mvar"), summary), 0, 2, Qt::AlignRight);
   const char* const totalNames[] = {"Load",       "Generation",      "Losses",     "Interchange",
                                     "Bus Shunts", "Switched Shunts", "Line Shunts"};
-  for (std::size_t r = 0; r < totals.size(); ++r) {
-    const int row = static_cast<int>(r) + 1;
-    summaryLayout->addWidget(new QLabel(QString::fromLatin1(totalNames[r]), summary), row, 0);
-    for (std::size_t c = 0; c < 2; ++c) {
-      totals[r][c] = new QLabel(summary);
-      totals[r][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      totals[r][c]->setMinimumWidth(70);
-      summaryLayout->addWidget(totals[r][c], row, static_cast<int>(c) + 1);
-    }
-  }
+  QGroupBox* summary = AddMWMvarBox(info, QStringLiteral("Summary"), totalNames, totals);
   infoTop->addWidget(summary);
   infoLayout->addLayout(infoTop);
   fAreaStudyTransactionsShowAll = new QCheckBox(QStringLiteral("Only show areas with transactions"), info);
@@ -157,15 +144,9 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   auto* results = new QGroupBox(QStringLiteral("OPF Results"), options);
   auto* resultsLayout = new QFormLayout(results);
   const char* const lmpNames[] = {"LMP Average", "LMP Standard Deviation", "LMP Minimum", "LMP Maximum"};
-  for (std::size_t i = 0; i < lmp.size(); ++i) {
-    lmp[i] = new QLabel(results);
-    resultsLayout->addRow(QString::fromLatin1(lmpNames[i]), lmp[i]);
-  }
+  AddFigureRows(resultsLayout, results, lmpNames, lmp);
   const char* const costNames[] = {"Production Cost (scaled)", "Production Cost (unscaled)", "Generator LMP Profit"};
-  for (std::size_t i = 0; i < genCosts.size(); ++i) {
-    genCosts[i] = new QLabel(results);
-    resultsLayout->addRow(QString::fromLatin1(costNames[i]), genCosts[i]);
-  }
+  AddFigureRows(resultsLayout, results, costNames, genCosts);
   auto* resultsColumn = new QVBoxLayout;
   resultsColumn->addWidget(results);
   resultsColumn->addStretch(1);
@@ -399,7 +380,7 @@ void TAreaRunOptions::UpdateCostReference() {
 
 void TAreaRunOptions::ShowSummary() {
   const TArea* area = editor_->Area();
-  const TAreaSummary s = area ? AreaSummaryShown(ps_, *area) : TAreaSummary{};
+  const TAreaSummary s = area ? AreaSummaryShown(*area) : TAreaSummary{};
   for (std::size_t r = 0; r < totals.size(); ++r)
     for (std::size_t c = 0; c < 2; ++c) totals[r][c]->setText(Text(s.Totals[r][c]));
   BaseMW->setText(Text(s.ScheduledMW));
