@@ -29,7 +29,6 @@
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
 #include "grids/KyStringGrid.h"
-#include "objects/CustomFieldDescriptions.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -160,10 +159,7 @@ TEST_F(AreaDialogTest, TheCostReferenceNamesAnObjectOnlyForAGroupOrABusAndTheSup
 }
 
 TEST_F(AreaDialogTest, TheCustomPageIsCheckedFirstAndFollowsTheArea) {
-  KyCustomFieldDescriptionList().EnsureCount(&TArea::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
-  struct TRestore {
-    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
-  } restore;
+  const test::TCustomFieldScope customField(TArea::StaticClass());
   TArea* area = ps_.GetArea(1);
   TAreaRunOptions dialog(nullptr, ps_, port_, 1);
   dialog.show();

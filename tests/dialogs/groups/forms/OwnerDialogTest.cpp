@@ -18,7 +18,6 @@
 #include "dialogs/groups/OwnerObjectGrids.h"
 #include "network/buses/Gen.h"
 #include "network/groups/OwnerObject.h"
-#include "objects/CustomFieldDescriptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -84,10 +83,7 @@ TEST_F(OwnerDialogTest, StepsRenameAndTheGridsFollowTheLinks) {
 }
 
 TEST_F(OwnerDialogTest, GeneralInfoShowsTheTotalsAndTheCustomPageIsCheckedFirst) {
-  KyCustomFieldDescriptionList().EnsureCount(&TOwnerObject::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
-  struct TRestore {
-    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
-  } restore;
+  const test::TCustomFieldScope customField(TOwnerObject::StaticClass());
   TOwnerDialog dialog(nullptr, 0, ps_, port_);
   dialog.show();
   TOwnerObject* owner = ps_.Owners().GetOwner(0);

@@ -19,7 +19,6 @@
 #include "network/buses/GenBid.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
-#include "objects/CustomFieldDescriptions.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -81,10 +80,7 @@ TEST_F(StudyTransDialogTest, ANewKeySavesThePairAndTheCurveGoesToTheTransaction)
 }
 
 TEST_F(StudyTransDialogTest, TheCustomPageIsCheckedFirstAndWrittenToBothDirections) {
-  KyCustomFieldDescriptionList().EnsureCount(&TStudyTrans::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
-  struct TRestore {
-    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
-  } restore;
+  const test::TCustomFieldScope customField(TStudyTrans::StaticClass());
   TArea* a = ps_.GetArea(1);
   TArea* b = ps_.GetArea(2);
   TStudyTrans* t = a->AddStudyTransaction(b, "1", 0.2, false);
