@@ -9,11 +9,13 @@
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
+#include "grids/GroupGrids.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/OlderTextRecords.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
@@ -86,6 +88,33 @@ std::string ReadText(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+TEST_F(InjectionGroupRecordsGridTest, TheAuxiliarySaveNamesPointBusesAsChosenForThatFileOnly) {
+  AddGroup("West");
+  const auto saved = KyBusIdentifierQuestion();
+  const int style = KeyIdentifierChoice.load();
+  for (const auto& [answer, busText] :
+       std::vector<std::pair<std::optional<int>, std::string>>{{1, "\"BUS2_ 69.00\" \"1"}, {0, " 2 \"1"}}) {
+    SCOPED_TRACE(busText);
+    KyBusIdentifierQuestion() = [answer = answer](std::string_view unit, int) {
+      EXPECT_EQ(unit, "PartGroupGrid");
+      return answer;
+    };
+    TKyParticipationGroupGrid grid(&ps_);
+    grid.AfterConstruction();
+    grid.RefreshDisplay();
+    const std::filesystem::path file = test::UniqueTempPath("groups.aux");
+    ASSERT_TRUE(grid.SaveRecords(file.string(), false, false, nullptr, 0));
+    EXPECT_EQ(KeyIdentifierChoice.load(), style) << "the choice holds for that file only";
+    const std::string all = ReadText(file);
+    std::filesystem::remove(file);
+    const std::size_t sub = all.find("<SUBDATA PartPoint>");
+    ASSERT_NE(sub, std::string::npos) << all;
+    const std::string point = all.substr(sub, all.find("</SUBDATA>", sub) - sub);
+    EXPECT_NE(point.find(busText), std::string::npos) << point;
+  }
+  KyBusIdentifierQuestion() = saved;
 }
 
 TEST_F(InjectionGroupRecordsGridTest, OlderFormatSaveWritesIgrPlainAndOffersAppendElsewhere) {
