@@ -127,6 +127,15 @@ void TKyParticipationGroupGrid::AddLocalMenuItems() {
     load->Add(std::string(kOldFormatItem) + ":load", caption, [this] { ImportGroupsFromFile(); });
 }
 
+bool TKyParticipationGroupGrid::PrepareLocalMenu() {
+  const bool shown = TKyElementStringGrid::PrepareLocalMenu();
+  if (TKyMenuItem* relink = MenuItem("RelinkUnlinkedElements")) {
+    const TPowerSystem* ps = GetPowerSystem();
+    relink->Visible = ps && HasUnlinkedPartPoints(*ps);
+  }
+  return shown;
+}
+
 IObjectDialogPort& TKyParticipationGroupGrid::ThePort() { return Port ? *Port : sinkPort_; }
 
 void TKyParticipationGroupGrid::DoInsert() {

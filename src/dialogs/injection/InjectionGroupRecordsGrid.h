@@ -50,6 +50,8 @@ class TKyParticipationGroupGrid : public TKyElementStringGrid {
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
   void AddLocalMenuItems() override;
+  // Relink Unlinked Elements is offered only while a group holds an unlinked point.
+  bool PrepareLocalMenu() override;
   // A new group (the "Injection Groups" dialog without elements).
   void DoInsert() override;
   // The "Injection Groups" dialog on the current row's group.

@@ -10,6 +10,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
 #include "grids/GroupGrids.h"
+#include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/OlderTextRecords.h"
 #include "network/buses/Gen.h"
@@ -59,10 +60,22 @@ TEST_F(InjectionGroupRecordsGridTest, UnlinkedPointsAreAskedAboutOnlyWhenThereAr
   EXPECT_FALSE(SaveUnlinkedPartPointsInAux());
   EXPECT_TRUE(port_.asked.empty());
 
+  // The relink command is offered only while there is something to relink.
+  TKyParticipationGroupGrid grid(&ps_);
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  const auto relinkShown = [&grid] {
+    grid.PrepareLocalMenu();
+    const TKyMenuItem* item = grid.MenuItem("RelinkUnlinkedElements");
+    return item && item->Visible;
+  };
+  EXPECT_FALSE(relinkShown());
+
   auto unlinked = std::make_unique<TPartPoint>(nullptr, 1.0, KyPointUnlinkedGen, KyPFSpecified, true, &group);
   unlinked->SetText(0, "GEN 99 1");
   group.AppendPoint(std::move(unlinked));
   ASSERT_TRUE(HasUnlinkedPartPoints(ps_));
+  EXPECT_TRUE(relinkShown());
   for (const int answer : {1, 0}) {
     port_.script = {{"unlinked points", answer}};
     AskSaveUnlinkedPartPoints(ps_, port_);
