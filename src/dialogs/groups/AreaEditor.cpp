@@ -10,6 +10,7 @@
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
 #include "objects/KyObjectText.h"
+#include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -194,7 +195,11 @@ bool TAreaEditor::Save() {
   area->SetAutoSS(Values.AutoShunts ? 1 : 0);
   area->SetAutoXF(Values.AutoTransformers ? 1 : 0);
   area->SetSlackBus(Values.SlackBus);
+  const std::uint8_t statusBefore = area->GetAGCStatus();
   area->EnterAGCStatus(static_cast<std::uint8_t>(AreaStatusOfControlItem(Values.ControlItem)));
+  // In Run mode a changed status is checked against the islands the area spans: its AGC goes
+  // off, with the message, when its generation lies in several islands other areas share.
+  if (IsRunMode() && area->GetAGCStatus() != statusBefore) area->CheckIslandSpan(true);
   area->SetEnforceGenMWLimits(Values.GenMWLimits ? 2 : 0);
   area->SetMarginalCostReference(static_cast<std::uint8_t>(Values.CostReferenceKind), Values.CostReferenceText);
   area->SetSuperAreaByName(TrimBlank(Values.SuperArea), true);

@@ -93,6 +93,7 @@ class TAreaEditor {
   // refused with the message, and nothing is written. Load multipliers are written only
   // when their text was changed. A super area name the case does not have asks whether it
   // is made (No leaves the area where it was); a blank one takes the area out of its own.
+  // In Run mode a changed control status is checked against the islands the area spans.
   bool Save();
 
  private:

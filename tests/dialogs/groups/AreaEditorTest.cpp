@@ -9,6 +9,8 @@
 #include "network/buses/BusLoad.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "network/groups/AreaAGCCheck.h"
+#include "objects/ModeFlags.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
@@ -161,6 +163,26 @@ TEST_F(AreaEditorTest, SaveJoinsTheSuperAreaAsAnsweredAndKeepsTheCostReference) 
   EXPECT_EQ(answers.sink.boxes.size(), 2U) << "a known or blank name asks nothing";
   EXPECT_TRUE(CostReferenceNamesObject(2) && CostReferenceNamesObject(3));
   EXPECT_FALSE(CostReferenceNamesObject(0) || CostReferenceNamesObject(1));
+}
+
+TEST_F(AreaEditorTest, InRunModeAChangedStatusIsCheckedAgainstTheAreasIslands) {
+  TAreaEditor editor(ps_, port_, 1);
+  editor.Area()->SetAGCStatus(0);
+  editor.Load(1);
+  struct TCase {
+    bool Run;
+    int Item;
+    int Checks;
+  };
+  // Edit mode never checks; Run mode checks a change only.
+  for (const TCase& c : {TCase{false, 2, 0}, TCase{true, 2, 0}, TCase{true, 0, 1}, TCase{true, 2, 1}}) {
+    SetRunMode(c.Run);
+    const int before = KyAreaIslandCheckCount();
+    editor.Values.ControlItem = c.Item;
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(KyAreaIslandCheckCount() - before, c.Checks) << c.Run << " " << c.Item;
+  }
+  SetRunMode(false);
 }
 
 TEST_F(AreaEditorTest, TheSummaryShowsTheAreasTotalsAndItsLambdaOnlyOnEconomicDispatch) {
