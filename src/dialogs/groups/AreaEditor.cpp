@@ -92,6 +92,14 @@ void TAreaEditor::Step(int delta) {
   if (slot > 0 && next >= 1 && next <= ps_.AreaCount()) Load(next);
 }
 
+bool TAreaEditor::MoveToObject(const TKyObject* object) {
+  const auto* area = dynamic_cast<const TArea*>(object);
+  const int slot = area ? ps_.FindAreaIndex(area->GetNumber()) : 0;
+  if (slot <= 0) return false;
+  Load(slot);
+  return true;
+}
+
 bool TAreaEditor::FindByNumber(std::string_view text) {
   const std::optional<int> number = ReadEntryInteger(text);
   const int slot = number ? ps_.FindAreaIndex(*number) : 0;

@@ -81,6 +81,8 @@ class TAreaEditor {
   void Step(int delta);
   bool FindByNumber(std::string_view text);
   bool FindByName(std::string_view text);
+  // The Find... chooser's answer: an area of the case is shown; anything else is ignored.
+  bool MoveToObject(const TKyObject* object);
 
   TAreaValues Values;
   // The cost the summary shows for the present values.

@@ -165,6 +165,16 @@ TEST_F(AreaEditorTest, SaveJoinsTheSuperAreaAsAnsweredAndKeepsTheCostReference) 
   EXPECT_FALSE(CostReferenceNamesObject(0) || CostReferenceNamesObject(1));
 }
 
+TEST_F(AreaEditorTest, TheChoosersAnswerShowsAnAreaAndIgnoresAnythingElse) {
+  TAreaEditor editor(ps_, port_, 1);
+  TArea* third = ps_.GetArea(3);
+  EXPECT_TRUE(editor.MoveToObject(third));
+  EXPECT_EQ(editor.Area(), third);
+  EXPECT_FALSE(editor.MoveToObject(ps_.Buses().front()));
+  EXPECT_FALSE(editor.MoveToObject(nullptr));
+  EXPECT_EQ(editor.Area(), third);
+}
+
 TEST_F(AreaEditorTest, InRunModeAChangedStatusIsCheckedAgainstTheAreasIslands) {
   TAreaEditor editor(ps_, port_, 1);
   editor.Area()->SetAGCStatus(0);

@@ -215,6 +215,10 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   layout->addWidget(pages, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
+  // Find... beside OK, Save and Cancel.
+  btnFind = new QPushButton(QStringLiteral("Find..."), this);
+  if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
+    row->insertWidget(0, btnFind);
   btnOK = buttons.Ok;
   btnSave = buttons.Save;
   btnCancel = buttons.Cancel;
@@ -271,6 +275,9 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
                                           : &TBus::StaticClass();
     if (TKyObject* chosen = ChooseObjectOfClass(&ps_, cls, this))
       edCostOfEnergyAndLossesReferenceString->setText(Text(CostReferenceTextOf(*chosen)));
+  });
+  connect(btnFind, &QPushButton::clicked, this, [this] {
+    if (editor_->MoveToObject(ChooseObjectOfClass(&ps_, &TArea::StaticClass(), this))) ShowArea();
   });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnOK, &QPushButton::clicked, this, [this] {

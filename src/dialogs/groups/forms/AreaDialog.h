@@ -61,7 +61,7 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   QLineEdit* edCostOfEnergyAndLossesReferenceString = nullptr;
   QPushButton* btnFindEnergyAndLossesReference = nullptr;
   QPushButton *FindByNumber = nullptr, *FindByName = nullptr, *btnOK = nullptr, *btnSave = nullptr,
-              *btnCancel = nullptr, *btnSetParFac = nullptr;
+              *btnCancel = nullptr, *btnSetParFac = nullptr, *btnFind = nullptr;
   QToolButton *SpinUp = nullptr, *SpinDown = nullptr;
   QLineEdit *UnspecifiedStudyMW = nullptr, *Tolerance = nullptr, *LoadMWMultValue = nullptr,
             *LoadMvarMultValue = nullptr;
