@@ -190,6 +190,8 @@ TEST_F(OlderTextRecordsTest, InjectionGroupsWrittenByNumberOrByNameReadBackEqual
   later->AddOrUpdatePoint(ps_->GetBusByNumber(2)->FindLoad("1"), KyPointLoad, false, KyPFLoadMW, 20);
   later->AddOrUpdatePoint(ps_->GetBusByNumber(3)->FindSwitchedShunt("1"), KyPointShunt, true, KyPFMaxShuntInc,
                           1.0 / 3.0);
+  // A 69 kV bus: its name_kV text holds a blank before the voltage.
+  later->AddOrUpdatePoint(ps_->GetBusByNumber(5)->FindLoad("1"), KyPointLoad, true, KyPFSpecified, 4);
   TInjectionGroup* nested = ps_->GetInjectionGroup(ps_->AddInjectionGroup(std::move(later)));
   auto first = std::make_unique<TInjectionGroup>("O'Neil", ps_.get());
   first->AddOrUpdatePoint(ps_->GetBusByNumber(1)->FindGen("1"), KyPointGen, true, KyPFSpecified, 0.1 + 0.2);
